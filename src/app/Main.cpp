@@ -1,0 +1,25 @@
+#include "app/Main.h"
+
+#include "platform/ProgramHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+
+namespace vantrel {
+
+int runProgram(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Vantrel"));
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    ProgramHome::set(ProgramHome::resolve(QApplication::arguments()));
+    QDir().mkpath(ProgramHome::path());
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Vantrel"));
+    window.resize(1024, 700);
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace vantrel

@@ -1,0 +1,433 @@
+#include "platform/Database.h"
+#include "platform/JetLike.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace vantrel {
+
+DbError::DbError(int code, const QString& message)
+    : std::runtime_error(message.toStdString()), code_(code), message_(message) {}
+
+// ---------------------------------------------------------------------------------------------
+struct Database::Conn {
+    sqlite3* db = nullptr;
+    QString path;
+    int savepointSeq = 0;
+    ~Conn() {
+        if (db) sqlite3_close_v2(db);
+    }
+};
+
+struct Recordset::Impl {
+    std::shared_ptr<Database::Conn> conn;   // keeps the connection alive while rows are read
+    sqlite3_stmt* stmt = nullptr;
+    QHash<QString, int> names;               // lower-case name -> index
+    QStringList columnNames;
+    bool hasRow = false;
+    bool done = false;
+    ~Impl() {
+        if (stmt) sqlite3_finalize(stmt);
+    }
+};
+
+namespace {
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, v.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob64(stmt, index, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                            SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDate: {
+        const QByteArray t = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDateTime: {
+        const QByteArray t =
+            v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int i) {
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                          sqlite3_column_bytes(stmt, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                   sqlite3_column_bytes(stmt, i)));
+    default:
+        return QVariant();
+    }
+}
+
+// Jet's Like as an SQL function: jetlike(pattern, value).
+void jetLikeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString pattern = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+    const QString value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
+    sqlite3_result_int(ctx, jetLikeMatch(value, pattern) ? 1 : 0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+bool Recordset::next() {
+    if (!d || d->done) return false;
+    const int rc = sqlite3_step(d->stmt);
+    if (rc == SQLITE_ROW) {
+        d->hasRow = true;
+        return true;
+    }
+    d->hasRow = false;
+    d->done = true;
+    if (rc != SQLITE_DONE) {
+        throw DbError(rc, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(d->stmt))));
+    }
+    return false;
+}
+
+int Recordset::indexOf(const QString& column) const {
+    if (!d) throw DbError(SQLITE_MISUSE, QStringLiteral("No recordset is open."));
+    const auto it = d->names.constFind(column.toLower());
+    if (it == d->names.constEnd())
+        throw DbError(SQLITE_ERROR, QStringLiteral("Item not found in this collection: %1").arg(column));
+    if (!d->hasRow) throw DbError(SQLITE_ERROR, QStringLiteral("No current record."));
+    return it.value();
+}
+
+bool Recordset::hasColumn(const QString& column) const {
+    return d && d->names.contains(column.toLower());
+}
+int Recordset::columnCount() const { return d ? static_cast<int>(d->columnNames.size()) : 0; }
+QString Recordset::columnName(int index) const { return d ? d->columnNames.value(index) : QString(); }
+
+bool Recordset::isNull(const QString& column) const {
+    return sqlite3_column_type(d->stmt, indexOf(column)) == SQLITE_NULL;
+}
+QVariant Recordset::value(const QString& column) const { return columnValue(d->stmt, indexOf(column)); }
+QVariant Recordset::value(int index) const {
+    if (!d || !d->hasRow || index < 0 || index >= columnCount())
+        throw DbError(SQLITE_RANGE, QStringLiteral("Column %1 is out of range.").arg(index));
+    return columnValue(d->stmt, index);
+}
+QString Recordset::text(const QString& column) const {
+    const QVariant v = value(column);
+    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    return v.isNull() ? QString() : v.toString();
+}
+double Recordset::number(const QString& column) const {
+    const int i = indexOf(column);
+    const int t = sqlite3_column_type(d->stmt, i);
+    if (t == SQLITE_NULL) return 0.0;
+    if (t == SQLITE_TEXT) return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(d->stmt, i))).trimmed().toDouble();
+    return sqlite3_column_double(d->stmt, i);
+}
+qint64 Recordset::integer(const QString& column) const {
+    const int i = indexOf(column);
+    const int t = sqlite3_column_type(d->stmt, i);
+    if (t == SQLITE_NULL) return 0;
+    if (t == SQLITE_FLOAT) return static_cast<qint64>(sqlite3_column_double(d->stmt, i));
+    if (t == SQLITE_TEXT)
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(d->stmt, i))).trimmed().toLongLong();
+    return sqlite3_column_int64(d->stmt, i);
+}
+QDate Recordset::date(const QString& column) const {
+    const QString t = text(column);
+    return QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+QDateTime Recordset::dateTime(const QString& column) const {
+    const QString t = text(column);
+    QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) dt = QDateTime(QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    return dt;
+}
+QByteArray Recordset::blob(const QString& column) const { return value(column).toByteArray(); }
+
+// ---------------------------------------------------------------------------------------------
+Database Database::open(const QString& path, const QString& key, bool create) {
+    if (!create && !QFileInfo(path).isFile())
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
+    Database db;
+    db.c_ = std::make_shared<Conn>();
+    db.c_->path = path;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db.c_->db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db.c_->db ? QString::fromUtf8(sqlite3_errmsg(db.c_->db)) : QString();
+        throw DbError(rc, QStringLiteral("Could not open '%1': %2").arg(path, msg));
+    }
+    const QByteArray k = key.toUtf8();
+    if (!k.isEmpty()) {  // an empty key would mean a plain file, which the reading below refuses
+        rc = sqlite3_key(db.c_->db, k.constData(), static_cast<int>(k.size()));
+        if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("set the key of '%1'").arg(path));
+    }
+    // Reading the schema is what proves the key: a wrong key or a plain file reads as "not a database".
+    rc = sqlite3_exec(db.c_->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        throw DbError(rc, QStringLiteral("Not a valid password, or '%1' is not a database of this program.").arg(path));
+    }
+    sqlite3_busy_timeout(db.c_->db, 5000);
+    sqlite3_create_function_v2(db.c_->db, "jetlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               jetLikeFunction, nullptr, nullptr, nullptr);
+    return db;
+}
+
+QString Database::path() const { return c_ ? c_->path : QString(); }
+void Database::close() { c_.reset(); }
+sqlite3* Database::handle() const { return c_ ? c_->db : nullptr; }
+
+void Database::fail(int rc, const QString& context) const {
+    const QString msg = c_ && c_->db ? QString::fromUtf8(sqlite3_errmsg(c_->db)) : QString();
+    throw DbError(rc, context.isEmpty() ? msg : QStringLiteral("%1 (%2)").arg(msg, context));
+}
+
+sqlite3_stmt* Database::prepare(const QString& sql, const Params& params) {
+    if (!c_) throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray s = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(c_->db, s.constData(), static_cast<int>(s.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        if (stmt) sqlite3_finalize(stmt);
+        fail(rc, sql.simplified().left(200));
+    }
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != static_cast<int>(params.size())) {
+        sqlite3_finalize(stmt);
+        throw DbError(SQLITE_RANGE, QStringLiteral("The statement takes %1 parameters, %2 given: %3")
+                                        .arg(expected).arg(params.size()).arg(sql.simplified().left(200)));
+    }
+    for (int i = 0; i < expected; ++i) bindValue(stmt, i + 1, params[static_cast<size_t>(i)]);
+    return stmt;
+}
+
+int Database::exec(const QString& sql, const Params& params) {
+    sqlite3_stmt* stmt = prepare(sql, params);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) fail(rc, sql.simplified().left(200));
+    return sqlite3_changes(c_->db);
+}
+
+void Database::execScript(const QString& sql) {
+    if (!c_) throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    char* err = nullptr;
+    const int rc = sqlite3_exec(c_->db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QString();
+        sqlite3_free(err);
+        throw DbError(rc, msg);
+    }
+}
+
+bool Database::tryExec(const QString& sql, const Params& params) {
+    try {
+        exec(sql, params);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+Recordset Database::query(const QString& sql, const Params& params) {
+    Recordset rs;
+    rs.d = std::make_shared<Recordset::Impl>();
+    rs.d->conn = c_;
+    rs.d->stmt = prepare(sql, params);
+    const int n = sqlite3_column_count(rs.d->stmt);
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(rs.d->stmt, i));
+        rs.d->columnNames << name;
+        if (!rs.d->names.contains(name.toLower())) rs.d->names.insert(name.toLower(), i);
+    }
+    return rs;
+}
+
+QVariant Database::scalar(const QString& sql, const Params& params) {
+    Recordset rs = query(sql, params);
+    if (!rs.next() || rs.columnCount() == 0) return QVariant();
+    return rs.value(0);
+}
+
+qint64 Database::lastInsertId() const { return c_ ? sqlite3_last_insert_rowid(c_->db) : 0; }
+
+void Database::setBusyTimeout(int ms) {
+    if (c_) sqlite3_busy_timeout(c_->db, ms);
+}
+
+void Database::rekey(const QString& newKey) {
+    if (!c_) throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    const QByteArray k = newKey.toUtf8();
+    const int rc = sqlite3_rekey(c_->db, k.constData(), static_cast<int>(k.size()));
+    if (rc != SQLITE_OK) fail(rc, QStringLiteral("change the password of '%1'").arg(c_->path));
+}
+
+bool Database::inTransaction() const { return c_ && sqlite3_get_autocommit(c_->db) == 0; }
+
+bool Database::tableExists(const QString& table) {
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),
+                  {table}).toLongLong() > 0;
+}
+
+QString Database::quoteIdentifier(const QString& name) {
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QStringList Database::columns(const QString& table) {
+    QStringList out;
+    Recordset rs = query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
+    while (rs.next()) out << rs.text(QStringLiteral("name"));
+    return out;
+}
+
+void Database::rebuildTable(const QString& table, const QStringList& dropColumns,
+                            const QHash<QString, QString>& renameColumns) {
+    auto dropped = [&](const QString& c) {
+        for (const QString& d : dropColumns)
+            if (d.compare(c, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
+    auto renamed = [&](const QString& c) {
+        for (auto it = renameColumns.begin(); it != renameColumns.end(); ++it)
+            if (it.key().compare(c, Qt::CaseInsensitive) == 0) return it.value();
+        return c;
+    };
+
+    struct Col { QString name, type, dflt; bool notNull; int pk; };
+    std::vector<Col> cols;
+    {
+        Recordset rs = query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
+        while (rs.next())
+            cols.push_back({rs.text("name"), rs.text("type"), rs.isNull("dflt_value") ? QString() : rs.text("dflt_value"),
+                            rs.integer("notnull") != 0, static_cast<int>(rs.integer("pk"))});
+    }
+    if (cols.empty()) throw DbError(SQLITE_ERROR, QStringLiteral("No such table: %1").arg(table));
+
+    QStringList defs, from, to, pks;
+    for (const Col& c : cols) {
+        if (dropped(c.name)) continue;
+        const QString n = renamed(c.name);
+        QString def = quoteIdentifier(n) + (c.type.isEmpty() ? QString() : QLatin1Char(' ') + c.type);
+        if (c.notNull) def += QStringLiteral(" NOT NULL");
+        if (!c.dflt.isNull()) def += QStringLiteral(" DEFAULT ") + c.dflt;
+        defs << def;
+        from << quoteIdentifier(c.name);
+        to << quoteIdentifier(n);
+        if (c.pk > 0) pks << quoteIdentifier(n);
+    }
+    if (!pks.isEmpty()) defs << QStringLiteral("PRIMARY KEY (%1)").arg(pks.join(", "));
+
+    // Indexes whose columns all survive are made again on the new table.
+    QStringList indexSql;
+    {
+        Recordset rs = query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name = ? AND sql IS NOT NULL"),
+                             {table});
+        while (rs.next()) {
+            const QString name = rs.text("name");
+            QString sql = rs.text("sql");
+            bool keep = true;
+            Recordset ic = query(QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdentifier(name)));
+            while (ic.next()) {
+                const QString col = ic.text("name");
+                if (dropped(col)) keep = false;
+            }
+            if (!keep) continue;
+            for (auto it = renameColumns.begin(); it != renameColumns.end(); ++it) {
+                const QRegularExpression word(QStringLiteral("(?<![\\w\"])\"?%1\"?(?![\\w\"])").arg(QRegularExpression::escape(it.key())),
+                                              QRegularExpression::CaseInsensitiveOption);
+                const int open = sql.indexOf(QLatin1Char('('));
+                if (open < 0) continue;
+                QString head = sql.left(open), tail = sql.mid(open);
+                tail.replace(word, quoteIdentifier(it.value()));
+                sql = head + tail;
+            }
+            indexSql << sql;
+        }
+    }
+
+    const QString tmp = table + QStringLiteral("_rebuild_tmp");
+    Transaction t(*this);
+    exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdentifier(tmp)));
+    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(tmp), defs.join(", ")));
+    exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+             .arg(quoteIdentifier(tmp), to.join(", "), from.join(", "), quoteIdentifier(table)));
+    exec(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(table)));
+    exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(tmp), quoteIdentifier(table)));
+    for (const QString& s : indexSql) exec(s);
+    t.commit();
+}
+
+// ---------------------------------------------------------------------------------------------
+Transaction::Transaction(Database& db) : db_(db) {
+    if (db_.inTransaction()) {
+        savepoint_ = QStringLiteral("sp_%1").arg(++db_.c_->savepointSeq);
+        db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);
+    } else {
+        db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+}
+
+Transaction::~Transaction() {
+    if (done_) return;
+    try {
+        if (savepoint_.isEmpty()) {
+            db_.exec(QStringLiteral("ROLLBACK"));
+        } else {
+            db_.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
+            db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+        }
+    } catch (...) {
+        // The engine may already have rolled back after the error that brought us here.
+    }
+}
+
+void Transaction::commit() {
+    if (done_) return;
+    db_.exec(savepoint_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint_);
+    done_ = true;
+}
+
+} // namespace vantrel

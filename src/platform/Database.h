@@ -1,0 +1,124 @@
+#pragma once
+// Thin layer over SQLCipher: every database file of the system is opened with a key, every value is
+// a bound parameter, and rows are read by column name.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vantrel {
+
+// A database failure: the engine's code and a message fit for the program-wide error box.
+class DbError : public std::runtime_error {
+public:
+    DbError(int code, const QString& message);
+    int code() const { return code_; }
+    QString message() const { return message_; }
+
+private:
+    int code_;
+    QString message_;
+};
+
+using Params = std::vector<QVariant>;
+
+// One row-reading cursor over a prepared statement. Columns are looked up by name (case-insensitive);
+// Null reads as empty text, 0 or an invalid date through the typed getters.
+class Recordset {
+public:
+    Recordset() = default;
+    bool next();                       // steps to the following row; false at the end
+    bool isNull(const QString& column) const;
+    QVariant value(const QString& column) const;
+    QVariant value(int index) const;
+    QString text(const QString& column) const;
+    double number(const QString& column) const;
+    qint64 integer(const QString& column) const;
+    QDate date(const QString& column) const;       // reads ISO text
+    QDateTime dateTime(const QString& column) const;
+    QByteArray blob(const QString& column) const;
+    int columnCount() const;
+    QString columnName(int index) const;
+    bool hasColumn(const QString& column) const;
+
+private:
+    friend class Database;
+    struct Impl;
+    std::shared_ptr<Impl> d;
+    int indexOf(const QString& column) const;
+};
+
+class Database {
+public:
+    Database() = default;
+
+    // Opens (and with create, makes) the file under the key. A wrong key or a file that is not an
+    // encrypted database of ours throws DbError with a readable message.
+    static Database open(const QString& path, const QString& key, bool create = false);
+
+    bool isOpen() const { return static_cast<bool>(c_); }
+    QString path() const;
+    void close();
+
+    // Runs one statement with bound parameters; returns the number of rows it changed.
+    int exec(const QString& sql, const Params& params = {});
+    // Runs a script of several statements without parameters (schema text written by the program).
+    void execScript(const QString& sql);
+    // Runs one statement and swallows the engine's refusal; returns whether it ran.
+    bool tryExec(const QString& sql, const Params& params = {});
+    Recordset query(const QString& sql, const Params& params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const Params& params = {});
+    qint64 lastInsertId() const;
+
+    void setBusyTimeout(int ms);
+    void rekey(const QString& newKey);
+
+    bool inTransaction() const;
+    bool tableExists(const QString& table);
+    QStringList columns(const QString& table);
+    // Rebuilds a table without the dropped columns and with renamed ones (the engine has neither
+    // DROP COLUMN nor RENAME COLUMN); rows, types and indexes on the remaining columns are kept.
+    void rebuildTable(const QString& table, const QStringList& dropColumns,
+                      const QHash<QString, QString>& renameColumns = {});
+
+    sqlite3* handle() const;
+
+    static QString quoteIdentifier(const QString& name);
+
+private:
+    friend class Transaction;
+    friend class Recordset;
+    struct Conn;
+    std::shared_ptr<Conn> c_;
+    sqlite3_stmt* prepare(const QString& sql, const Params& params);
+    [[noreturn]] void fail(int rc, const QString& context) const;
+};
+
+// RAII transaction: BEGIN IMMEDIATE (or a savepoint when one is already open); rolled back when it
+// goes out of scope without commit(), so an exception leaves nothing half written.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database& db_;
+    QString savepoint_;
+    bool done_ = false;
+};
+
+} // namespace vantrel

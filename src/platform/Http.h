@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+namespace vantrel {
+
+struct HttpResult {
+    bool ok = false;     // a response arrived (any status)
+    long status = 0;     // HTTP status code
+    QString body;        // response text (UTF-8)
+    QString error;       // transport error when !ok
+};
+
+// Plain GET of an http(s) address, following redirects, bounded by `timeoutMs`.
+HttpResult httpGet(const QString& url, int timeoutMs = 15000);
+
+// Percent-encodes one URL parameter value (RFC 3986 unreserved characters stay).
+QString percentEncode(const QString& value);
+
+} // namespace vantrel

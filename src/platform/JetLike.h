@@ -1,0 +1,24 @@
+#pragma once
+// Jet "Like" patterns (* any run, ? one character, # one digit, [abc] / [!abc] a set) matched
+// without regard to case, always against a bound value: a typed pattern never becomes SQL.
+
+#include <QString>
+#include <QVariant>
+
+namespace vantrel {
+
+bool jetLikeMatch(const QString& value, const QString& pattern);
+
+struct LikeCondition {
+    QString sql;      // e.g. "AccountName LIKE ? ESCAPE '\'"; holds exactly one parameter
+    QVariant param;
+};
+
+// Builds the condition for `column` (a name the program chooses, never user text). Patterns with
+// only * and ? become a plain LIKE with the rest escaped; # and [..] need the jetlike() function.
+LikeCondition likeCondition(const QString& column, const QString& jetPattern);
+
+// Exact name match the way the Parts compare names: case-insensitive equality.
+inline QString exactNameCondition(const QString& column) { return column + QStringLiteral(" = ? COLLATE NOCASE"); }
+
+} // namespace vantrel

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+namespace vantrel {
+
+// Reads the leading number of typed text the way the program always has: blanks anywhere are
+// skipped, then an optional sign, digits, one decimal point, an optional exponent; anything else
+// ends the number. "1,500" -> 1, " 12.5x" -> 12.5, "" -> 0, "&H1F" -> 31.
+double Val(const QString& text);
+
+// Rounds half away from zero to `digits` decimals (2.345 -> 2.35, -2.5 -> -3), tolerant of the
+// binary error in values such as 1.005.
+double roundHalfAway(double value, int digits = 0);
+
+// Money compared after rounding to paise.
+inline bool sameMoney(double a, double b) { return roundHalfAway(a, 2) == roundHalfAway(b, 2); }
+
+} // namespace vantrel

@@ -1,0 +1,19 @@
+#pragma once
+// Per-user application settings (the registry area of the original desktop program).
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+namespace vantrel {
+
+class Settings {
+public:
+    // section/key as "Section/Key"; `def` when the key was never written.
+    static QVariant get(const QString& key, const QVariant& def = {});
+    static void set(const QString& key, const QVariant& value);
+    static void remove(const QString& key);
+    static QSettings& store();
+};
+
+} // namespace vantrel

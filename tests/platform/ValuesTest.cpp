@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "platform/Database.h"
+#include "platform/Dates.h"
+#include "platform/JetLike.h"
+#include "platform/Numbers.h"
+#include "TempHome.h"
+
+using namespace vantrel;
+
+TEST(Val, ReadsTheLeadingNumber) {
+    const struct { const char* text; double want; } cases[] = {
+        {"1,500", 1}, {" 12.5x", 12.5}, {"", 0}, {"abc", 0}, {"-3.25", -3.25}, {"+7", 7},
+        {"1 2 3", 123}, {"1.2.3", 1.2}, {"1e3", 1000}, {"2E-2", 0.02}, {"5e", 5}, {"&H1F", 31},
+        {"&O17", 15}, {".5", 0.5}, {"-", 0}, {"\t42\n", 42},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(c.text)), c.want) << c.text;
+}
+
+TEST(Rounding, HalfAwayFromZero) {
+    const struct { double v; int digits; double want; } cases[] = {
+        {2.5, 0, 3}, {-2.5, 0, -3}, {3.5, 0, 4}, {2.4999, 0, 2}, {1.005, 2, 1.01}, {2.675, 2, 2.68},
+        {-1.005, 2, -1.01}, {1234567.125, 2, 1234567.13}, {0.0, 2, 0}, {99.994, 2, 99.99}, {0.285, 2, 0.29},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(roundHalfAway(c.v, c.digits), c.want) << c.v;
+    EXPECT_TRUE(sameMoney(0.1 + 0.2, 0.3));
+}
+
+TEST(Dates, FormatsAndTypedEntry) {
+    const QDate d(2026, 4, 1);
+    EXPECT_EQ(isoDate(d), QStringLiteral("2026-04-01"));
+    EXPECT_EQ(shortDate(d), QStringLiteral("01-Apr-26"));
+    EXPECT_EQ(typedDate(d), QStringLiteral("01-04-2026"));
+    EXPECT_EQ(fromShortDate(QStringLiteral("01-apr-26")), d);
+    EXPECT_EQ(fromIsoDate(QStringLiteral("2026-04-01 10:00:00")), d);
+
+    const struct { const char* text; QDate want; } cases[] = {
+        {"1-4-2026", d}, {"01.04.2026", d}, {"1/4/26", d}, {"1-4", QDate(2025, 4, 1)},
+        {"31-02-2026", QDate()}, {"2026-04-01", QDate()}, {"", QDate()}, {"1-4-20266", QDate()}, {"ab-cd", QDate()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseTypedDate(QString::fromLatin1(c.text), 2025), c.want) << c.text;
+}
+
+TEST(JetLike, MatchesAsTheOldEngineDid) {
+    const struct { const char* value; const char* pattern; bool want; } cases[] = {
+        {"Ramesh Kumar", "ram*", true}, {"Ramesh", "*esh", true}, {"Ramesh", "R?mesh", true},
+        {"Ramesh", "R?esh", false}, {"OPD12", "OPD##", true}, {"OPDx2", "OPD##", false},
+        {"b", "[a-c]", true}, {"d", "[!a-c]", true}, {"a", "[!a-c]", false}, {"100%", "100%", true},
+        {"100x", "100%", false}, {"a_b", "a_b", true}, {"axb", "a_b", false}, {"", "*", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(jetLikeMatch(QString::fromLatin1(c.value), QString::fromLatin1(c.pattern)), c.want) << c.value << " ~ " << c.pattern;
+}
+
+TEST_F(TempHomeTest, LikeConditionRunsAsBoundSql) {
+    Database db = Database::open(home.file(QStringLiteral("l.mdb")), QStringLiteral("k"), true);
+    db.execScript(QStringLiteral("CREATE TABLE P (Name TEXT)"));
+    for (const char* n : {"Anil", "anita", "A_nil", "100% Pure", "OPD42", "O'Neil"})
+        db.exec(QStringLiteral("INSERT INTO P VALUES (?)"), {QString::fromLatin1(n)});
+    auto count = [&](const char* pattern) {
+        const LikeCondition c = likeCondition(QStringLiteral("Name"), QString::fromLatin1(pattern));
+        return db.scalar(QStringLiteral("SELECT count(*) FROM P WHERE ") + c.sql, {c.param}).toInt();
+    };
+    EXPECT_EQ(count("ani*"), 2);
+    EXPECT_EQ(count("A_*"), 1);
+    EXPECT_EQ(count("100%*"), 1);
+    EXPECT_EQ(count("OPD##"), 1);
+    EXPECT_EQ(count("O'*"), 1);
+    EXPECT_EQ(count("*"), 6);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM P WHERE ") + exactNameCondition(QStringLiteral("Name")),
+                        {QStringLiteral("ANIL")}).toInt(), 1);
+}

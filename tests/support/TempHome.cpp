@@ -1,0 +1,5 @@
+#include "TempHome.h"
+
+#include "platform/ProgramHome.h"
+
+TempHome::TempHome() { vantrel::ProgramHome::set(dir_.path()); }
