@@ -17,3 +17,11 @@ inline Database CompanyDb;    // the open company's Ravodurevu12.mdb
 inline QString CompanyFolder; // folder of the open company, without a trailing '/'
 
 } // namespace vantrel
+
+#include "platform/Settings.h"
+
+namespace vantrel {
+// The database passwords are settings; their defaults are the values every installation was made with.
+inline QString commonDbPassword() { return Settings::get(QStringLiteral("Database/Password"), QStringLiteral("quietmango")).toString(); }
+inline QString infoDbPassword() { return Settings::get(QStringLiteral("Database/InfoPassword"), QStringLiteral("brazen")).toString(); }
+} // namespace vantrel

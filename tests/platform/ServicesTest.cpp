@@ -126,3 +126,14 @@ TEST(SettingsStore, KeepsValuesPerUser) {
     Settings::remove(QStringLiteral("Backup/LastFolder"));
     EXPECT_EQ(Settings::get(QStringLiteral("Backup/LastFolder"), QStringLiteral("def")).toString(), QStringLiteral("def"));
 }
+
+#include "platform/PasswordHash.h"
+
+TEST(PasswordHashing, SaltedAndVerifiable) {
+    const QString a = hashPassword(QStringLiteral("O'Neil#1"));
+    EXPECT_NE(a, hashPassword(QStringLiteral("O'Neil#1"))) << "each hash carries its own salt";
+    EXPECT_FALSE(a.contains(QStringLiteral("O'Neil")));
+    EXPECT_TRUE(verifyPassword(a, QStringLiteral("O'Neil#1")));
+    EXPECT_FALSE(verifyPassword(a, QStringLiteral("o'neil#1")));
+    EXPECT_FALSE(verifyPassword(QStringLiteral("O'Neil#1"), QStringLiteral("O'Neil#1"))) << "plain text is never a match";
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Login passwords are kept only as salted hashes (libsodium's password hashing).
+
+#include <QString>
+
+namespace vantrel {
+
+// Hash of `plain` in libsodium's self-describing text form ("$argon2id$...").
+QString hashPassword(const QString& plain);
+// True when `plain` hashes to `stored`. A stored value that is not such a hash never matches.
+bool verifyPassword(const QString& stored, const QString& plain);
+bool isPasswordHash(const QString& stored);
+
+} // namespace vantrel
