@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <ostream>
 
 inline QString printingTableSql() {
     QStringList cols;
@@ -74,3 +75,5 @@ protected:
         return home.file(relative);
     }
 };
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
