@@ -73,6 +73,27 @@ void queueWhatsapp(Database& waDb, const QString& number, const QString& pdfPath
     tx.commit();
 }
 
+int sendQueuedWhatsapp(Database& waDb, const std::function<bool(const QString& url)>& open) {
+    struct Queued {
+        qint64 id;
+        QString url;
+    };
+    std::vector<Queued> queued;
+    Recordset rs = waDb.query(QStringLiteral("SELECT rowid AS id, wanumber, Msg FROM wa WHERE t1 = 'N/A'"));
+    while (rs.next()) {
+        QString text = rs.text(QStringLiteral("Msg"));
+        text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        queued.push_back({rs.integer(QStringLiteral("id")), whatsappChatUrl(rs.text(QStringLiteral("wanumber")), text)});
+    }
+    int sent = 0;
+    for (const Queued& q : queued) {
+        if (!open(q.url)) continue;
+        waDb.exec(QStringLiteral("UPDATE wa SET t1 = 'Sent' WHERE rowid = ?"), {q.id});
+        ++sent;
+    }
+    return sent;
+}
+
 bool whatsappQueueFileExists() {
     const QDir wa(ProgramHome::file(QStringLiteral("wa")));
     for (const QString& f : wa.entryList(QDir::Files))

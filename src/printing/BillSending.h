@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 namespace vantrel {
 
@@ -26,6 +27,10 @@ QString whatsappQueueMessage(const QVariantMap& company, const QString& partyMes
 
 // Replaces whatever the `wa` table holds by one row, in one transaction.
 void queueWhatsapp(Database& waDb, const QString& number, const QString& pdfPath, const QString& message);
+
+// The sender's work: every row not yet sent opens its click-to-chat address through `open` and,
+// when that succeeds, is marked "Sent" in t1. Returns how many were sent.
+int sendQueuedWhatsapp(Database& waDb, const std::function<bool(const QString& url)>& open);
 
 // True when wa/WaDB.mdb exists under the program home (the name compared without regard to case).
 bool whatsappQueueFileExists();
