@@ -48,10 +48,15 @@ const Group kGroups[] = {
     {99, "Treating Staff", true, 0, "C"},
 };
 
-// Accounts the code posts to by number, and the income heads a clinic starts with.
+// Accounts the code posts to by number, and the heads a clinic starts with.
 struct Acc { int id; const char* name; int group; };
 const Acc kAccounts[] = {
     {1, "Cash", 11},
+    {2, "Capital Account", 1},
+    {3, "OPD Fees", 23},
+    {4, "IPD Charges", 23},
+    {5, "Salary", 27},
+    {6, "Rent", 27},
     {7, "Bank Charges", 27},
     {14, "Doctor Sharing Expenses", 24},
     {18, "Depreciation", 27},
