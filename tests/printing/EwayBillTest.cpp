@@ -22,13 +22,13 @@ protected:
             " ('Sunrise \"Care\" Clinic', '12 Park Road', 'Block C\\2', 'Noida', '09AAACS1234F1Z5', '201301', '09')"));
         CompanyDb.exec(QStringLiteral(
             "INSERT INTO Account (AccountID, AccountName, address, Address2, city, OT21, OT23, OT24) VALUES"
-            " (41, 'Medico Traders', '5 Mall Road', '', 'Agra', '09BBBCM5678K1Z2', '09', '282001'),"
-            " (42, 'Delhi Pharma', '7 Ring Road', NULL, 'Delhi', '07CCCDP9012L1Z9', '7', '110001')"));
+            " (901, 'Medico Traders', '5 Mall Road', '', 'Agra', '09BBBCM5678K1Z2', '09', '282001'),"
+            " (902, 'Delhi Pharma', '7 Ring Road', NULL, 'Delhi', '07CCCDP9012L1Z9', '7', '110001')"));
         CompanyDb.exec(QStringLiteral(
             "INSERT INTO Voucher (VoucherID, PurchaseBillNo, EntryDate, AccountID, PartyID, TotalAmount, ValueOfGoods,"
             " CGSTAmount, SGSTAmount, IGSTAmount, AdditionalTaxAmount, EWBSubType, EWBDocType, transMode, Distance,"
             " EWBTransporter, TransID, TransDocNo, TransDocDate, EWBVehicle) VALUES"
-            " (7, 'INV 12/2024', '2024-03-05', 41, 41, 1180, 1000, 90, 90, NULL, 0, 'Supply', 'Invoice', 'Road', '50 KM',"
+            " (7, 'INV 12/2024', '2024-03-05', 901, 901, 1180, 1000, 90, 90, NULL, 0, 'Supply', 'Invoice', 'Road', '50 KM',"
             "  'Fast Movers', '09AAAFM1111A1Z1', 'LR-88', '05-03-2024', 'UP16AB1234')"));
         CompanyDb.exec(QStringLiteral(
             "INSERT INTO Inventory (VoucherID, ItemName, Qty, HSNCode, TaxableAmt, SGSTPercentage, CGSTPercentage, IGSTPercentage)"
@@ -66,9 +66,9 @@ TEST_F(EwayBillTest, StateCodesChooseTheRates) {
         double sgst, igst;
         int toState;
     };
-    const Case cases[] = {{41, QStringLiteral("09"), 9, 0, 9},   // same text: intra-state
-                          {41, QStringLiteral("9"), 0, 18, 9},   // 09 and 9 differ
-                          {42, QStringLiteral("09"), 0, 18, 7}};
+    const Case cases[] = {{901, QStringLiteral("09"), 9, 0, 9},   // same text: intra-state
+                          {901, QStringLiteral("9"), 0, 18, 9},   // 09 and 9 differ
+                          {902, QStringLiteral("09"), 0, 18, 7}};
     for (const Case& c : cases) {
         CompanyDb.exec(QStringLiteral("UPDATE Voucher SET AccountID = ?"), {c.buyer});
         const auto doc = buildEwayBill(CompanyDb, 7, c.companyCode);
@@ -93,7 +93,7 @@ TEST_F(EwayBillTest, BillWithoutLinesHasNoMainHsnAndAnEmptyList) {
 
 TEST_F(EwayBillTest, FailedChecksAreListedAndNoFileIsWritten) {
     CompanyDb.exec(QStringLiteral("UPDATE Voucher SET EWBSubType = '', Distance = NULL, ValueOfGoods = 0"));
-    CompanyDb.exec(QStringLiteral("UPDATE Account SET OT24 = NULL WHERE AccountID = 41"));
+    CompanyDb.exec(QStringLiteral("UPDATE Account SET OT24 = NULL WHERE AccountID = 901"));
     CompanyDb.exec(QStringLiteral("UPDATE Inventory SET HSNCode = NULL WHERE ItemName = 'Syringe 5ml'"));
     CompanyDb.exec(QStringLiteral("UPDATE Company SET ExciseType = ''"));
     EXPECT_TRUE(exportEwayBill(CompanyDb, 7, QStringLiteral("09")).isEmpty());

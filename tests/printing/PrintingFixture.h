@@ -4,6 +4,7 @@
 
 #include "TempHome.h"
 #include "app/Globals.h"
+#include "company/SchemaCatalogue.h"
 #include "platform/Database.h"
 
 #include <QDir>
@@ -11,54 +12,24 @@
 #include <QStringList>
 #include <ostream>
 
-inline QString printingTableSql() {
-    QStringList cols;
-    auto family = [&](const char* prefix, int n, const char* type) {
-        for (int i = 1; i <= n; ++i) cols << QStringLiteral("%1%2 %3").arg(QLatin1String(prefix)).arg(i).arg(QLatin1String(type));
-    };
-    family("T", 80, "TEXT");
-    family("N", 15, "REAL");
-    family("M", 17, "TEXT");
-    family("C", 12, "TEXT");
-    family("OT", 34, "TEXT");
-    family("ON", 16, "REAL");
-    family("OM", 28, "TEXT");
-    cols << QStringLiteral("FromDate TEXT");
-    return QStringLiteral("CREATE TABLE Printing (%1)").arg(cols.join(QLatin1Char(',')));
-}
-
 class PrintingTest : public TempHomeTest {
 protected:
     void SetUp() override {
         using vantrel::Database;
+        using vantrel::DbKind;
         const QString key = vantrel::commonDbPassword();
-        vantrel::RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), key, true);
-        vantrel::RegisterDb.execScript(printingTableSql() + QStringLiteral(";"
-            "CREATE TABLE Design (DesignID REAL, DesignName TEXT, TransactionType TEXT, SetDefault TEXT, path TEXT);"
-            "CREATE TABLE Path (OT7 TEXT, OT11 TEXT, OT12 TEXT, OT13 TEXT);"
-            "INSERT INTO Path (OT7) VALUES (NULL);"));
-        vantrel::PackageDb = Database::open(home.file(QStringLiteral("Package.mdb")), key, true);
-        vantrel::PackageDb.execScript(QStringLiteral(
-            "CREATE TABLE Develop (mobile TEXT, Website TEXT, OM1 TEXT, OT3 TEXT, OT4 TEXT, OM3 TEXT);"));
-        QDir().mkpath(home.file(QStringLiteral("Data 7")));
-        vantrel::CompanyDb = Database::open(home.file(QStringLiteral("Data 7/Ravodurevu12.mdb")), key, true);
-        vantrel::CompanyDb.execScript(QStringLiteral(
-            "CREATE TABLE Company (CompanyName TEXT, address TEXT, Address2 TEXT, city TEXT, phone TEXT, mobile TEXT,"
-            " TINNo TEXT, email TEXT, EnableSED TEXT, DutyType TEXT, ExciseType TEXT, SubName TEXT, ITPAN TEXT,"
-            " DlNo1 TEXT, DlNo2 TEXT, Country TEXT, OT3 TEXT);"
-            "CREATE TABLE Options (ON13 REAL, YN1 INTEGER, OT15 TEXT);"
-            "CREATE TABLE Account (AccountID INTEGER, AccountName TEXT, address TEXT, Address2 TEXT, city TEXT,"
-            " OT21 TEXT, OT23 TEXT, OT24 TEXT);"
-            "CREATE TABLE Voucher (VoucherID INTEGER, PurchaseBillNo TEXT, EntryDate TEXT, AccountID INTEGER,"
-            " PartyID INTEGER, TotalAmount REAL, ValueOfGoods REAL, CGSTAmount REAL, SGSTAmount REAL, IGSTAmount REAL,"
-            " AdditionalTaxAmount REAL, EWBSubType TEXT, EWBDocType TEXT, transMode TEXT, Distance TEXT,"
-            " EWBTransporter TEXT, TransID TEXT, TransDocNo TEXT, TransDocDate TEXT, EWBVehicle TEXT);"
-            "CREATE TABLE Inventory (VoucherID INTEGER, ItemName TEXT, Qty REAL, HSNCode TEXT, TaxableAmt REAL,"
-            " SGSTPercentage REAL, CGSTPercentage REAL, IGSTPercentage REAL);"));
+        auto make = [&](const QString& relative, DbKind kind) {
+            QDir().mkpath(QFileInfo(home.file(relative)).absolutePath());
+            vantrel::createDatabase(home.file(relative), key, kind);
+            return Database::open(home.file(relative), key);
+        };
+        vantrel::RegisterDb = make(QStringLiteral("Rirurizur12.mdb"), DbKind::Register);
+        vantrel::PackageDb = make(QStringLiteral("Package.mdb"), DbKind::Package);
+        vantrel::PackageDb.exec(QStringLiteral("DELETE FROM Develop"));
+        vantrel::CompanyDb = make(QStringLiteral("Data 7/Ravodurevu12.mdb"), DbKind::Company);
+        vantrel::CompanyDb.exec(QStringLiteral("DELETE FROM Company"));
         vantrel::CompanyFolder = home.file(QStringLiteral("Data 7"));
-        QDir().mkpath(home.file(QStringLiteral("wa")));
-        vantrel::WhatsAppDb = Database::open(home.file(QStringLiteral("wa/waDB.mdb")), key, true);
-        vantrel::WhatsAppDb.execScript(QStringLiteral("CREATE TABLE wa (t1 TEXT, wanumber TEXT, M1 TEXT, Msg TEXT);"));
+        vantrel::WhatsAppDb = make(QStringLiteral("wa/waDB.mdb"), DbKind::WhatsApp);
     }
     void TearDown() override {
         vantrel::RegisterDb.close();
