@@ -81,6 +81,7 @@ TEST_F(PrintBillTest, DesignsOfTheKindInTitleOrderAndTheFirstFile) {
     EXPECT_EQ(w->cboFormat->currentText(), QStringLiteral("alpha"));
     EXPECT_EQ(w->lblReportFileName->text(), QStringLiteral("Report File: ") + home.file(QStringLiteral("Bill A5.rpt")));
     EXPECT_EQ(w->txtRPTName->text(), QStringLiteral("Bill A5.rpt"));
+    EXPECT_TRUE(w->grab().save(QStringLiteral(VANTREL_BINARY_DIR "/frmPrintBill.png")));
 }
 
 TEST_F(PrintBillTest, PresetCopiesArePrintedInTheProgramEachWithItsTitle) {
