@@ -12,6 +12,10 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace vantrel;
 
@@ -138,6 +142,48 @@ TEST_F(PrintBillTest, PreviewWritesTheFirstTickedTitle) {
     w->cmdpreview->click();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], QStringLiteral("|Info No.: 53\nReport file not found: ") + home.file(QStringLiteral("Other.rpt")));
+}
+
+int freePort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    const int port = ntohs(a.sin_port);
+    close(s);
+    return port;
+}
+
+TEST_F(PrintBillTest, SmsRequestCarriesEncodedNumbersAndMessage) {
+    const int port = freePort();
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(VANTREL_SOURCE_DIR "/tests/printing/data/echo_server.py"), QString::number(port)});
+    ASSERT_TRUE(server.waitForReadyRead(10000));
+    const QString api = QStringLiteral("http://127.0.0.1:%1/api?key=k").arg(port);
+    frmPrintBill* w = open(0);
+    struct Case {
+        QString numbers, mobText, fullApi, echoed;
+    };
+    const Case cases[] = {
+        {QStringLiteral("98111,98222,98333"), QStringLiteral("to=91"), QString(),
+         QStringLiteral("/api?key=k&to=9198111,9198222,9198333&msg=Bill%20No.%207%20%26%20more")},
+        {QStringLiteral("98111,98222"), QStringLiteral("to"), QStringLiteral("x"),
+         QStringLiteral("/api?key=k&to98111%2C98222&msg=Bill%20No.%207%20%26%20more")},
+    };
+    for (const Case& c : cases) {
+        shown.clear();
+        w->SendMySMS(c.numbers, QStringLiteral("Bill No. 7 & more"), false, api, c.mobText, QStringLiteral("msg="), false, true, c.fullApi);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].section(QLatin1Char('|'), 1).toStdString(), (QStringLiteral("SMS Status = ") + c.echoed).toStdString());
+    }
+    shown.clear();
+    w->SendMySMS({}, {}, false, {}, {}, {}, false, true, QStringLiteral("http://127.0.0.1:%1/full?a=1").arg(port));
+    EXPECT_EQ(shown.value(0).section(QLatin1Char('|'), 1), QStringLiteral("SMS Status = /full?a=1"));
+    server.kill();
+    server.waitForFinished();
 }
 
 } // namespace
