@@ -1,11 +1,15 @@
+#include "app/SharedRoutines.h"
 #include "app/SharedRoutinesWidgets.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace vantrel;
@@ -46,4 +50,24 @@ TEST(ListStripes, ReportListsAlternateIconListsStayPlain) {
     SetListViewStripes(&icons, 16777215, kListStripeColour);
     EXPECT_FALSE(icons.alternatingRowColors());
     SetListViewStripes(nullptr, 0, 0);  // never fails
+}
+
+TEST(FolderPicker, CancelGivesEmptyTextAndConfirmGivesTheFolder) {
+    QTemporaryDir dir;
+    for (const bool confirm : {false, true}) {
+        QTimer closer;
+        QString prompt;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            closer.stop();
+            prompt = d->windowTitle();
+            if (confirm) QMetaObject::invokeMethod(d, "accept");
+            else d->reject();
+        });
+        closer.start(20);
+        const QString chosen = BrowseForFolder(nullptr, dir.path(), QStringLiteral("Want to browse for Folder?"));
+        EXPECT_EQ(prompt, QStringLiteral("Want to browse for Folder?"));
+        EXPECT_EQ(chosen, confirm ? dir.path() : QString());
+    }
 }
