@@ -1,5 +1,6 @@
 #include "users/Positions.h"
 
+#include "app/Session.h"
 #include "platform/JetLike.h"
 
 namespace vantrel {
@@ -77,7 +78,10 @@ void writeRows(Database& db, qint64 id, const QString& name, const QHash<QString
 
 } // namespace
 
+bool mayKeepPositions() { return Session.LoginUserPosition == SuperUserPosition; }
+
 qint64 addPosition(Database& db, const QString& name, const QHash<QString, AreaRights>& areas) {
+    if (!mayKeepPositions()) return 0;
     if (name.isEmpty()) throw DbError(0, QStringLiteral("Enter Position Name"));
     Transaction t(db);
     const qint64 id = nextPositionId(db);
@@ -87,6 +91,7 @@ qint64 addPosition(Database& db, const QString& name, const QHash<QString, AreaR
 }
 
 bool updatePosition(Database& db, qint64 positionId, const QString& name, const QHash<QString, AreaRights>& areas) {
+    if (!mayKeepPositions()) return false;
     if (name.isEmpty()) throw DbError(0, QStringLiteral("Enter Position Name"));
     Transaction t(db);
     const QVariant oldName = db.scalar(QStringLiteral("SELECT Position1 FROM UserProfile WHERE PositionID = ? ORDER BY rowid LIMIT 1"),
@@ -109,6 +114,7 @@ bool updatePosition(Database& db, qint64 positionId, const QString& name, const 
 }
 
 int deletePosition(Database& db, qint64 positionId) {
+    if (!mayKeepPositions()) return 0;
     Transaction t(db);
     const int n = db.exec(QStringLiteral("DELETE FROM UserProfile WHERE PositionID = ?"), {positionId});
     t.commit();

@@ -34,12 +34,15 @@ std::vector<PositionListItem> listPositions(Database& db, const QString& prefix)
 qint64 nextPositionId(Database& db);
 // The rows of one number; `areas` holds only the areas that have a row. False when there is none.
 bool loadPosition(Database& db, qint64 positionId, PositionRights& out);
-// Writes a new position under a new number and returns it. The name must not be empty.
+// Only "SUPER USER" keeps positions: the three changes below do nothing for anyone else.
+bool mayKeepPositions();
+// Writes a new position under a new number and returns it (0 when not allowed). The name must not
+// be empty.
 qint64 addPosition(Database& db, const QString& name, const QHash<QString, AreaRights>& areas);
 // Replaces the rows of `positionId` with the name and rights given; users holding the old name move
 // to the new one when no other number keeps the old name. False when the number has no rows.
 bool updatePosition(Database& db, qint64 positionId, const QString& name, const QHash<QString, AreaRights>& areas);
-// Removes the rows of `positionId`; returns how many went.
+// Removes the rows of `positionId`; returns how many went (users holding it become unrestricted).
 int deletePosition(Database& db, qint64 positionId);
 // Distinct position names, sorted: the choices of the users screen.
 QStringList allPositionNames(Database& db);

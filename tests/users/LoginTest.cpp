@@ -51,7 +51,7 @@ TEST_F(LoginTest, MatchesNameAndEitherPasswordWithoutRegardToCase) {
 TEST_F(LoginTest, GoodLoginWritesNumberedRowAndLoadsState) {
     addHashedUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("pw"), QVariant());
     addHashedUser(3, QStringLiteral("Ravi"), QStringLiteral("Front Office"), QStringLiteral("pw"), QVariant());
-    db().exec(QStringLiteral("INSERT INTO Options VALUES ('http://sms.test/send?', '&to=', '&msg=')"));
+    db().exec(QStringLiteral("UPDATE Options SET OM1 = 'http://sms.test/send?', OT9 = '&to=', OT10 = '&msg='"));
 
     const QDateTime at(QDate(2025, 5, 2), QTime(9, 30));
     const LoginOutcome first = attemptLogin(db(), QStringLiteral("admin"), QStringLiteral("PW"), at);

@@ -69,6 +69,7 @@ TEST_F(RightsTest, ButtonsFollowTheFirstRowOfThePositionInTheArea) {
 }
 
 TEST_F(RightsTest, RenamedPositionKeepsItsNumberRightsAndUsers) {
+    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
     QHash<QString, AreaRights> rights;
     rights.insert(RightArea::Sales, AreaRights{true, false, false, true, false});
     const qint64 front = addPosition(db(), QStringLiteral("Front Office"), rights);
@@ -93,7 +94,21 @@ TEST_F(RightsTest, RenamedPositionKeepsItsNumberRightsAndUsers) {
     EXPECT_FALSE(updatePosition(db(), front, QStringLiteral("Again"), rights));
 }
 
+TEST_F(RightsTest, OnlySuperUserKeepsPositions) {
+    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    const qint64 id = addPosition(db(), QStringLiteral("Lab"), {});
+    for (const char* position : {"super user", "Lab", ""}) {
+        SCOPED_TRACE(position);
+        logInAs(QStringLiteral("3"), QString::fromUtf8(position));
+        EXPECT_EQ(addPosition(db(), QStringLiteral("Mine"), {}), 0);
+        EXPECT_FALSE(updatePosition(db(), id, QStringLiteral("Mine"), {}));
+        EXPECT_EQ(deletePosition(db(), id), 0);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM UserProfile WHERE Position1 = 'Lab'")).toLongLong(), 8);
+}
+
 TEST_F(RightsTest, PositionsAreSavedAsEightRowsAndListedByPrefix) {
+    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
     QHash<QString, AreaRights> rights;
     rights.insert(RightArea::AccountReports, AreaRights{true, true, true, false, true});
     rights.insert(RightArea::User, AreaRights{true, false, true, false, true});
