@@ -125,6 +125,8 @@ TEST_F(ScreensTest, UsersScreenKeepsTheLastSuperUserAndFollowsRights) {
 
     frmUsers users;
     users.show();
+    users.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&users));
     auto* list = child<QTreeWidget>(&users, "LV1");
     EXPECT_EQ(child<QLabel>(&users, "lblCount")->text(), QStringLiteral("#Count : 2"));
     EXPECT_FALSE(child<QLabel>(&users, "lblShow")->isHidden());
@@ -132,6 +134,16 @@ TEST_F(ScreensTest, UsersScreenKeepsTheLastSuperUserAndFollowsRights) {
 
     doubleClickRow(list, 0);  // Admin
     EXPECT_EQ(child<QComboBox>(&users, "cboPosition")->currentText(), QStringLiteral("SUPER USER"));
+    // The stored password never reaches the box; "Show Password" shows only what is typed.
+    auto* password = child<QLineEdit>(&users, "txtPassword");
+    EXPECT_TRUE(password->text().isEmpty());
+    QTest::keyClicks(password, QStringLiteral("abc"));
+    EXPECT_NE(password->displayText(), QStringLiteral("abc"));
+    QTest::mouseClick(child<QLabel>(&users, "lblShow"), Qt::LeftButton);
+    EXPECT_EQ(password->displayText(), QStringLiteral("abc"));
+    password->setFocus();
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    password->clear();
     EXPECT_EQ(child<QPushButton>(&users, "cmdAdd")->text(), QStringLiteral("&Update"));
     child<QPushButton>(&users, "cmdDelete")->click();
     EXPECT_EQ(shown, QStringList({"|Are You Sure To Delete User", "|Last SUPER USER cannot be Deleted"}));
