@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "platform/Dates.h"
+#include "platform/JetLike.h"
 #include "platform/PasswordHash.h"
 #include "users/Rights.h"
 
@@ -129,7 +130,8 @@ void loadSmsGatewayParts(Database& db) {
 }
 
 bool displayMenuVisible(Database& db, const QString& position) {
-    Recordset rs = db.query(QStringLiteral("SELECT View1 FROM UserProfile WHERE Entry = ? AND Position1 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
+    Recordset rs = db.query(QStringLiteral("SELECT View1 FROM UserProfile WHERE Entry = ? AND ")
+                                + exactNameCondition(QStringLiteral("Position1")) + QStringLiteral(" ORDER BY rowid LIMIT 1"),
                             {RightArea::AccountReports, position});
     return !(rs.next() && rs.text(QStringLiteral("View1")) == QLatin1String("N"));
 }
