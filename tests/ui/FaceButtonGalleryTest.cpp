@@ -1,0 +1,102 @@
+// Paints every face the screens use in each state into one picture, and checks the few pixels that
+// tell the states apart. The picture is written for a person to look at.
+#include "ui/FaceButton.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QEnterEvent>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+using namespace vantrel;
+
+namespace {
+
+QRgb rgbOf(quint32 c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+enum class State { Rest, Hover, Pressed, Disabled, Focused };
+
+void hover(FaceButton& b) {
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), b.mapToGlobal(QPointF(10, 10)));
+    QCoreApplication::sendEvent(&b, &enter);
+}
+
+void press(FaceButton& b) {
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(10, 10), b.mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&b, &down);
+}
+
+void focus(FaceButton& b) {
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&b, &in);
+}
+
+QImage paint(int style, State state) {
+    QWidget host;
+    host.resize(100, 30);
+    auto* b = new FaceButton(QStringLiteral("&Save"), &host);
+    b->setGeometry(0, 0, 100, 30);
+    b->setButtonStyle(style);
+    switch (state) {
+    case State::Rest: break;
+    case State::Hover: hover(*b); break;
+    case State::Pressed: hover(*b); press(*b); break;
+    case State::Disabled: b->setEnabled(false); break;
+    case State::Focused: focus(*b); break;
+    }
+    return b->surfaceImage();
+}
+
+} // namespace
+
+TEST(FaceButtonGallery, EveryUsedStyleInEveryState) {
+    const std::vector<std::pair<int, QString>> styles = {{ButtonFace::Thin, "Thin"},
+                                                         {ButtonFace::HotTrack, "HotTrack"},
+                                                         {ButtonFace::Inverting, "Inverting"},
+                                                         {ButtonFace::Glow, "Glow"},
+                                                         {ButtonFace::Etched, "Etched"}};
+    const std::vector<State> states = {State::Rest, State::Hover, State::Pressed, State::Disabled, State::Focused};
+    const int cw = 110, ch = 40;
+    QImage sheet(80 + cw * int(states.size()), 20 + ch * int(styles.size()), QImage::Format_RGB32);
+    sheet.fill(QColor(0xC0, 0xC0, 0xC0));
+    QPainter p(&sheet);
+    const QStringList heads = {"rest", "hover", "pressed", "disabled", "focused"};
+    for (int c = 0; c < int(states.size()); ++c) p.drawText(80 + c * cw, 14, heads[c]);
+    std::map<std::pair<int, int>, QImage> shots;
+    auto shot = [&](int r, int c) { return shots[std::make_pair(r, c)]; };
+    for (int r = 0; r < int(styles.size()); ++r) {
+        p.drawText(4, 20 + r * ch + 20, styles[size_t(r)].second);
+        for (int c = 0; c < int(states.size()); ++c) {
+            const QImage img = paint(styles[size_t(r)].first, states[size_t(c)]);
+            ASSERT_EQ(img.size(), QSize(100, 30));
+            shots[{r, c}] = img;
+            p.drawImage(80 + c * cw, 20 + r * ch, img);
+        }
+    }
+    p.end();
+    const QString out = QStringLiteral(VANTREL_BINARY_DIR) + QStringLiteral("/facebutton-gallery.png");
+    ASSERT_TRUE(sheet.save(out));
+
+    // Thin: raised white/grey frame at rest, sunken when pressed.
+    const QImage thinRest = shot(0, 0);
+    EXPECT_EQ(thinRest.pixel(0, 10), rgbOf(0xFFFFFF));
+    EXPECT_EQ(thinRest.pixel(99, 10), rgbOf(0x808080));
+    EXPECT_EQ(thinRest.pixel(50, 15 - 10), rgbOf(0xC0C0C0));
+    const QImage thinPressed = shot(0, 2);
+    EXPECT_EQ(thinPressed.pixel(0, 10), rgbOf(0x808080));
+    EXPECT_EQ(thinPressed.pixel(99, 10), rgbOf(0xFFFFFF));
+    // HotTrack: no line at rest, a raised frame while hovered.
+    EXPECT_EQ(shot(1, 0).pixel(0, 10), rgbOf(0xC0C0C0));
+    EXPECT_EQ(shot(1, 1).pixel(0, 10), rgbOf(0xFFFFFF));
+    // Inverting: lightened face at rest, dark 0x717170 face when pressed.
+    EXPECT_EQ(shot(2, 0).pixel(50, 5), rgbOf(0xE0E0DF));
+    EXPECT_EQ(shot(2, 2).pixel(50, 5), rgbOf(0x717170));
+    // Glow: dark blue outline at rest.
+    EXPECT_EQ(shot(3, 0).pixel(0, 10), rgbOf(0x733C00));
+    // Etched: the fixed pressed face.
+    EXPECT_EQ(shot(4, 2).pixel(50, 5), rgbOf(0x8D8D8C));
+}
