@@ -118,13 +118,16 @@ FaceButton::FaceButton(const QString& caption, QWidget* parent) : QAbstractButto
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (emittingClicked_) return;
         lastButton_ = 1;
+        emittingClicked_ = true; // Qt has told its listeners already
         acceptClick();
+        emittingClicked_ = false;
     });
     takeContainer();
     refreshContainerBackground();
     caption_ = caption;
     QAbstractButton::setText(caption);
     setShortcut(QKeySequence());
+    updateAccessKey(caption);
     refreshFont();
     refreshBackColor();
 }
@@ -236,7 +239,6 @@ void FaceButton::setButtonShape(int v) {
     }
     shape_ = v;
     capAlign_ = CaptionAlignment::Center; // every shape change centres the caption
-    DelayDrawing(true);
     rebuildAfterResize();
     DelayDrawing(false);
 }
@@ -535,6 +537,7 @@ void FaceButton::acceptClick() {
         return;
     }
     emit Click();
+    if (emittingClicked_) return;
     emittingClicked_ = true;
     emit clicked(value_);
     emittingClicked_ = false;

@@ -87,7 +87,7 @@ public:
     void setShowFocusRect(bool v);
     bool value() const { return value_; }
     void setValue(bool v);
-    int PictureSize() const { return pictureSizePixels_ / 8 - 1; }
+    int PictureSize() const { return (pictureSizePixels_ - 16) / 8; }
     void setPictureSize(int v);
     int MousePointer() const { return mousePointer_; }
     void setMousePointer(int v);
@@ -201,6 +201,7 @@ private:
     void updateAccessKey(const QString& caption);
     void applyEnabledState();
     void ensureBuffer();
+    bool catchUpWithSize();
     void leaveGroupQuietly();
 
     // properties
@@ -238,6 +239,7 @@ private:
     bool clickShifted_ = false;
     bool emittingClicked_ = false;
     bool loading_ = false;
+    bool rebuilding_ = false;
     QPointer<QWidget> container_;
     quint32 containerBack_ = 0xC0C0C0;
     QChar accessKey_;

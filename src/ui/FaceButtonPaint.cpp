@@ -734,8 +734,17 @@ void FaceButton::ensureBuffer() {
     if (clip_) clip_ = *clip_ & QRegion(rect());
 }
 
+bool FaceButton::catchUpWithSize() {
+    // A hidden widget hears of its new size only when shown; anything drawn or laid out before
+    // that must first rebuild for the size it already has.
+    if (drawingSuspended_ || rebuilding_ || buffer_.size() == size() || width() <= 0 || height() <= 0) return false;
+    rebuildAfterResize();
+    return true;
+}
+
 void FaceButton::RedrawButton() {
     if (drawingSuspended_ || width() <= 0 || height() <= 0) return;
+    if (catchUpWithSize()) return;
     ensureBuffer();
     FacePainter fp(*this);
     fp.run();
@@ -765,8 +774,10 @@ void FaceButton::rebuildAfterResize() {
     buffer_ = QImage();
     ensureBuffer();
     if (drawingSuspended_) return;
+    rebuilding_ = true;
     CreateButtonRegion();
     LayoutContent(false);
+    rebuilding_ = false;
     RedrawButton();
 }
 
@@ -937,6 +948,7 @@ void FaceButton::PreparePicture(int width, int height, QRegion* region) {
 }
 
 void FaceButton::LayoutContent(bool pictureChanged) {
+    catchUpWithSize();
     const int w = width(), h = height();
     if (w <= 0 || h <= 0) return;
     int L, Rt, W;
