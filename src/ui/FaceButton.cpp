@@ -753,6 +753,23 @@ void FaceButton::paintEvent(QPaintEvent*) {
 
 void FaceButton::resizeEvent(QResizeEvent*) { rebuildAfterResize(); }
 
+QSize FaceButton::sizeHint() const {
+    // For layouts: the caption with the margins the layout of content keeps, and a picture beside it.
+    const QString text = QString(caption_).replace(QStringLiteral("||"), QStringLiteral("\n"));
+    const QSize t = QFontMetrics(drawFont_).size(Qt::TextShowMnemonic, text);
+    int w = t.width() + 16, h = t.height() + 12;
+    if (!picture_.isNull() && pictureSizePixels_ <= 32) {
+        if (picAlign_ == PictureAlignment::TopCenter || picAlign_ == PictureAlignment::BottomCenter)
+            h += pictureSizePixels_ + 4;
+        else
+            w += pictureSizePixels_ + 8;
+        h = std::max(h, pictureSizePixels_ + 10);
+    }
+    return QSize(std::max(w, 75), std::max(h, 23));
+}
+
+QSize FaceButton::minimumSizeHint() const { return QSize(16, 16); }
+
 void FaceButton::showEvent(QShowEvent* e) {
     QAbstractButton::showEvent(e);
     drawingSuspended_ = false;

@@ -140,6 +140,9 @@ public:
     // The option buttons registered with a container, in the order they joined.
     static QList<FaceButton*> optionGroupMembers(QWidget* container);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void MouseDown(int button, int shift, float x, float y);
     void MouseUp(int button, int shift, float x, float y);

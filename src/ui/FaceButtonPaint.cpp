@@ -903,7 +903,9 @@ void FaceButton::CreateButtonRegion() {
     }
     }
     windowRegion_ = region;
-    setMask(region);
+    // A full rectangle needs no mask; masks cost every repaint of the window something.
+    if ((QRegion(0, 0, w, h) - region).isEmpty()) clearMask();
+    else setMask(region);
 }
 
 QSize FaceButton::FitPictureSize(int width, int height) const {

@@ -38,6 +38,9 @@ void focus(FaceButton& b) {
 QImage paint(int style, State state) {
     QWidget host;
     host.resize(100, 30);
+    QPalette pal = host.palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    host.setPalette(pal);
     auto* b = new FaceButton(QStringLiteral("&Save"), &host);
     b->setGeometry(0, 0, 100, 30);
     b->setButtonStyle(style);
@@ -48,7 +51,8 @@ QImage paint(int style, State state) {
     case State::Disabled: b->setEnabled(false); break;
     case State::Focused: focus(*b); break;
     }
-    return b->surfaceImage();
+    host.show();
+    return host.grab(QRect(0, 0, 100, 30)).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -79,7 +83,8 @@ TEST(FaceButtonGallery, EveryUsedStyleInEveryState) {
     }
     p.end();
     const QString out = QStringLiteral(VANTREL_BINARY_DIR) + QStringLiteral("/facebutton-gallery.png");
-    ASSERT_TRUE(sheet.save(out));
+    // Twice the size, so single pixels can be told apart by eye.
+    ASSERT_TRUE(sheet.scaled(sheet.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(out));
 
     // Thin: raised white/grey frame at rest, sunken when pressed.
     const QImage thinRest = shot(0, 0);
