@@ -119,8 +119,9 @@ FaceButton::FaceButton(const QString& caption, QWidget* parent) : QAbstractButto
         if (emittingClicked_) return;
         lastButton_ = 1;
         emittingClicked_ = true; // Qt has told its listeners already
+        const QPointer<FaceButton> self(this);
         acceptClick();
-        emittingClicked_ = false;
+        if (self) emittingClicked_ = false;
     });
     takeContainer();
     refreshContainerBackground();
@@ -536,11 +537,12 @@ void FaceButton::acceptClick() {
     default:
         return;
     }
+    const QPointer<FaceButton> self(this); // a screen may close its window from Click
     emit Click();
-    if (emittingClicked_) return;
+    if (!self || emittingClicked_) return;
     emittingClicked_ = true;
     emit clicked(value_);
-    emittingClicked_ = false;
+    if (self) emittingClicked_ = false;
 }
 
 void FaceButton::pressWith(int button, Qt::KeyboardModifiers mods, const QPointF& pos) {
@@ -674,8 +676,9 @@ void FaceButton::keyReleaseEvent(QKeyEvent* e) {
         lastButton_ = 1;
         if (mode_ == ButtonMode::Command) {
             RedrawButton();
+            const QPointer<FaceButton> self(this);
             acceptClick();
-            emit KeyUp(virtualKey(key), shift);
+            if (self) emit KeyUp(virtualKey(key), shift);
         } else {
             emit KeyUp(virtualKey(key), shift);
             acceptClick();

@@ -192,9 +192,9 @@ void clsETextBox::LoadTEXT(const QString& fileName) {
         else collected += QStringLiteral("\r\n") + line;
         QCoreApplication::processEvents();
     }
-    const QString current = boxText();
-    const QString text = current.isEmpty() ? collected : current + QStringLiteral("\r\n") + collected;
-    box->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    collected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString current = box->toPlainText();
+    box->setPlainText(current.isEmpty() ? collected : current + QLatin1Char('\n') + collected);
 }
 
 void clsETextBox::SaveTEXT(const QString& fileName) {

@@ -270,3 +270,18 @@ TEST(FaceButtonBehaviour, PictureTransparencyTakesTheTopLeftColourWithinThree) {
     EXPECT_EQ(grey.pixel(pr.x() + 8, pr.y() + 8), qRgb(0x80, 0x80, 0x80));
     EXPECT_EQ(grey.pixel(pr.x() + 9, pr.y() + 8), qRgb(0xC0, 0xC0, 0xC0));
 }
+
+TEST(FaceButtonBehaviour, ClickMayDestroyTheButton) {
+    for (int how = 0; how < 3; ++how) {
+        QWidget window;
+        auto* b = new FaceButton(QStringLiteral("&Close"), &window);
+        b->setGeometry(0, 0, 100, 30);
+        window.show();
+        QPointer<FaceButton> guard(b);
+        QObject::connect(b, &FaceButton::Click, [b] { delete b; });
+        if (how == 0) b->click();
+        else if (how == 1) QTest::keyClick(b, Qt::Key_Space);
+        else QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_TRUE(guard.isNull()) << how;
+    }
+}
