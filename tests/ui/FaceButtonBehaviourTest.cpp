@@ -233,6 +233,27 @@ TEST(FaceButtonBehaviour, PictureAndCaptionLayout) {
     fit->setPictureSize(PictureSizeMode::Fit);
     EXPECT_EQ(fit->PictureRect(), QRect(36, 6, 28, 28));
 
+    // Stretched pictures lie under the caption, 3 pixels inside the edge (1 on a framed oval).
+    auto* stretch = new FaceButton(QString(), &host);
+    stretch->setGeometry(0, 0, 60, 60);
+    stretch->setPicture(big);
+    stretch->setPictureSize(PictureSizeMode::Stretch);
+    EXPECT_EQ(stretch->PictureRect(), QRect(3, 3, 54, 54));
+    stretch->setButtonShape(ShapeKind::OvalFramed);
+    EXPECT_EQ(stretch->PictureRect(), QRect(1, 1, 58, 58));
+
+    // Slanted shapes keep the content off the slants.
+    auto* left = new FaceButton(QStringLiteral("Go"), &host);
+    left->setGeometry(0, 0, 100, 23);
+    left->setButtonShape(ShapeKind::LeftSlant);
+    left->setCaptionAlign(CaptionAlignment::Left);
+    EXPECT_EQ(left->CaptionRect().x(), 19 + 4);
+    auto* right = new FaceButton(QStringLiteral("Go"), &host);
+    right->setGeometry(0, 0, 100, 23);
+    right->setButtonShape(ShapeKind::RightSlant);
+    right->setCaptionAlign(CaptionAlignment::Right);
+    EXPECT_EQ(right->CaptionRect().x() + right->CaptionRect().width(), 84 - 4);
+
     // A caption wider than the face is cut 4 pixels inside its right edge.
     auto* wide = new FaceButton(QStringLiteral("AVeryLongCaptionWithoutBreaks"), &host);
     wide->setGeometry(0, 0, 40, 30);

@@ -105,3 +105,50 @@ TEST(FaceButtonGallery, EveryUsedStyleInEveryState) {
     // Etched: the fixed pressed face.
     EXPECT_EQ(shot(4, 2).pixel(50, 5), rgbOf(0x8D8D8C));
 }
+
+TEST(FaceButtonGallery, ShapesAndPictures) {
+    QWidget host;
+    host.resize(560, 190);
+    QPalette pal = host.palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    host.setPalette(pal);
+    QImage pic(32, 32, QImage::Format_RGB32);
+    pic.fill(Qt::white);
+    for (int y = 4; y < 28; ++y)
+        for (int x = 4; x < 28; ++x)
+            if ((x - 16) * (x - 16) + (y - 16) * (y - 16) < 140) pic.setPixel(x, y, qRgb(0, 0, 160));
+    const int shapes[] = {ShapeKind::Rectangle, ShapeKind::LeftSlant, ShapeKind::RightSlant,
+                          ShapeKind::Parallelogram, ShapeKind::Oval, ShapeKind::OvalFramed};
+    const int styles[] = {ButtonFace::Thin, ButtonFace::Glow, ButtonFace::Inverting};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 6; ++c) {
+            auto* b = new FaceButton(QStringLiteral("Print||Bill"), &host);
+            b->setGeometry(8 + c * 90, 8 + r * 45, 84, 38);
+            b->setButtonStyle(styles[r]);
+            b->setButtonShape(shapes[c]);
+            if (c == 0) {
+                b->setPicture(pic);
+                b->setPictureSize(PictureSizeMode::Size24);
+                b->setCaptionStyle(r == 0 ? CaptionEffect::Embossed : CaptionEffect::Engraved);
+            }
+            if (c >= 4) {
+                b->setMode(ButtonMode::Check);
+                b->setValue(true);
+            }
+        }
+    auto* shaped = new FaceButton(QString(), &host);
+    shaped->setGeometry(8, 145, 64, 40);
+    shaped->setPicture(pic);
+    shaped->setButtonShape(ShapeKind::PictureShapeShaded);
+    auto* disabled = new FaceButton(QStringLiteral("&Off"), &host);
+    disabled->setGeometry(98, 145, 84, 38);
+    disabled->setButtonStyle(ButtonFace::Thin);
+    disabled->setPicture(pic);
+    disabled->setEnabled(false);
+    host.show();
+    const QImage sheet = host.grab().toImage();
+    ASSERT_TRUE(sheet.scaled(sheet.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                    .save(QStringLiteral(VANTREL_BINARY_DIR) + QStringLiteral("/facebutton-shapes.png")));
+    // Outside an oval the window shows through.
+    EXPECT_EQ(sheet.pixel(8 + 4 * 90 + 1, 8 + 1), qRgb(0xC0, 0xC0, 0xC0));
+}
