@@ -7,7 +7,9 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace vantrel {
 
@@ -16,20 +18,43 @@ namespace {
 const QString kNumberFilter = QStringLiteral("1234567890.-,");
 const QString kDateFilter = QStringLiteral("1234567890./-");
 
+// The user's number separators, read once.
+struct Separators {
+    char16_t point = '.';
+    char16_t group = ',';
+};
+
+const Separators& separators() {
+    static const Separators seps = [] {
+        const QLocale loc = QLocale::system();
+        Separators s;
+        const QString point = loc.decimalPoint(), group = loc.groupSeparator();
+        if (point.size() == 1) s.point = point.at(0).unicode();
+        s.group = group.size() == 1 ? group.at(0).unicode() : 0;
+        if (s.group == s.point) s.group = 0;
+        return s;
+    }();
+    return seps;
+}
+
 // Reads collected number text the way the user's locale writes numbers, thousands separators
 // wherever they stand.
-bool localeNumber(QString text, double& out) {
-    const QLocale loc = QLocale::system();
-    const QString group = loc.groupSeparator();
-    const QString point = loc.decimalPoint();
-    if (!group.isEmpty() && group != point) text.remove(group);
-    if (point != QLatin1String(".")) {
-        if (text.contains(QLatin1Char('.'))) return false;
-        text.replace(point, QStringLiteral("."));
+bool localeNumber(const std::string& text, double& out) {
+    const Separators& sep = separators();
+    std::string plain;
+    plain.reserve(text.size());
+    for (const char ch : text) {
+        const char16_t u = char16_t(static_cast<unsigned char>(ch));
+        if (sep.group && u == sep.group) continue;
+        if (u == sep.point) plain += '.';
+        else if (ch == '.') return false;
+        else plain += ch;
     }
-    bool ok = false;
-    out = QLocale::c().toDouble(text, &ok);
-    return ok;
+    if (plain.empty()) return false;
+    const char* first = plain.data();
+    const char* last = first + plain.size();
+    const auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && end == last;
 }
 
 // Middle of a range, halves to the even neighbour.
@@ -49,38 +74,43 @@ GridModel::GridModel() {
 }
 
 double GridModel::rVal(const QString& input) {
-    const QString text = input.trimmed().toUpper();
+    const QStringView text = QStringView(input).trimmed();
     if (text.isEmpty()) return 0;
-    QString collected;
-    int start = 0;
-    if (text.startsWith(QLatin1String("&H")) || text.startsWith(QLatin1String("&O"))) {
-        collected = text.left(2);
-        start = 2;
+    std::string collected;
+    qsizetype i = 0;
+    int base = 10;
+    if (text.size() >= 2 && text.at(0) == QLatin1Char('&')) {
+        const char16_t kind = text.at(1).toUpper().unicode();
+        if (kind == 'H' || kind == 'O') {
+            base = kind == 'H' ? 16 : 8;
+            i = 2;
+        }
     }
-    const bool hex = collected == QLatin1String("&H");
-    for (int i = start; i < text.size(); ++i) {
-        const char16_t ch = text.at(i).unicode();
+    for (; i < text.size(); ++i) {
+        const char16_t ch = text.at(i).toUpper().unicode();
         if ((ch >= '0' && ch <= '9') || ch == 'E' || ch == ',' || ch == '-' || ch == '.') {
-            collected += QChar(ch);
+            collected += char(ch);
         } else if (ch == '$' || ch == 163 || ch == ' ' || ch == '/') {
             continue;
-        } else if (hex && ch >= 'A' && ch <= 'F') {
-            collected += QChar(ch);
+        } else if (base == 16 && ch >= 'A' && ch <= 'F') {
+            collected += char(ch);
         } else {
             break;
         }
     }
-    if (collected.isEmpty()) return text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ? -1 : 0;
+    if (collected.empty() && base == 10) return text.compare(u"true", Qt::CaseInsensitive) == 0 ? -1 : 0;
 
-    if (collected.startsWith(QLatin1Char('&'))) {
-        bool ok = false;
-        const qlonglong v = collected.mid(2).toLongLong(&ok, hex ? 16 : 8);
-        return ok ? double(v) : 0;
+    if (base != 10) {
+        long long v = 0;
+        const char* first = collected.data();
+        const char* last = first + collected.size();
+        const auto [end, ec] = std::from_chars(first, last, v, base);
+        return ec == std::errc() && end == last && !collected.empty() ? double(v) : 0;
     }
     double v = 0;
     if (localeNumber(collected, v) && v != 0) return v;
-    QString again = collected;
-    again.replace(QLatin1Char('.'), QLatin1Char(','));
+    std::string again = collected;
+    std::replace(again.begin(), again.end(), '.', ',');
     if (localeNumber(again, v)) return v;
     return 0;
 }
@@ -182,9 +212,9 @@ int GridModel::addRow(const QString& item, int displayRow, bool checked, bool ma
         cell.Alignment = qint16(column.Alignment);
         cell.FormatIndex = -1;
         cell.Flags = column.Flags;
+        // Back colour, fore colour and font name of a fresh cell all come from the defaults, so
+        // one pass over the formats finds the record the three settings would end on.
         applyCellFormat(LastRow, j, FormatAttr::BackColor, Defaults.BackColor);
-        applyCellFormat(LastRow, j, FormatAttr::ForeColor, Defaults.ForeColor);
-        applyCellFormat(LastRow, j, FormatAttr::FontName, 0, Defaults.FontName);
         if (j < parts.size()) {
             cell.Text = parts.at(j);
             const double v = rVal(cell.Text);
@@ -346,18 +376,50 @@ void GridModel::SetFlagBits(quint16& flags, int mask, bool on) {
     flags = on ? quint16(flags | mask) : quint16(flags & ~mask);
 }
 
+void GridModel::readKeys(int col) {
+    m_keysCol = col;
+    const int type = ColumnTable[size_t(col)].DataType;
+    const size_t n = size_t(LastRow + 1);
+    m_numberKeys.clear();
+    m_dateKeys.clear();
+    m_isDate.clear();
+    if (type == GridType::Number) {
+        m_numberKeys.resize(n);
+        for (size_t r = 0; r < n; ++r) m_numberKeys[r] = rVal(RowTable[r].Cells[size_t(col)].Text);
+    } else if (type == GridType::Date) {
+        m_dateKeys.resize(n);
+        m_isDate.resize(n);
+        for (size_t r = 0; r < n; ++r) m_isDate[r] = readDate(RowTable[r].Cells[size_t(col)].Text, m_dateKeys[r]);
+    }
+}
+
+void GridModel::dropKeys() {
+    m_keysCol = -1;
+    m_numberKeys.clear();
+    m_dateKeys.clear();
+    m_isDate.clear();
+}
+
 bool GridModel::goesBefore(int candidate, int pivot, int col, int sortState) {
-    const GridCell& a = cellAt(candidate, col);
-    const GridCell& b = cellAt(pivot, col);
+    const size_t ra = size_t(RowOrder[size_t(candidate)]), rb = size_t(RowOrder[size_t(pivot)]);
+    const GridCell& a = RowTable[ra].Cells[size_t(col)];
+    const GridCell& b = RowTable[rb].Cells[size_t(col)];
     const bool largerFirst = sortState == 1;
+    const bool keyed = m_keysCol == col;
     switch (ColumnTable[size_t(col)].DataType) {
     case GridType::Number: {
-        const double x = rVal(a.Text), y = rVal(b.Text);
+        const double x = keyed ? m_numberKeys[ra] : rVal(a.Text), y = keyed ? m_numberKeys[rb] : rVal(b.Text);
         return largerFirst ? x > y : x < y;
     }
     case GridType::Date: {
         qint64 x = 0, y = 0;
-        const bool dx = readDate(a.Text, x), dy = readDate(b.Text, y);
+        bool dx, dy;
+        if (keyed) {
+            dx = m_isDate[ra], dy = m_isDate[rb];
+            x = m_dateKeys[ra], y = m_dateKeys[rb];
+        } else {
+            dx = readDate(a.Text, x), dy = readDate(b.Text, y);
+        }
         if (!dx && !dy) return !largerFirst;        // the row being placed counts as the smaller
         if (!dx) return !largerFirst;               // a non-date is below any date
         if (!dy) return largerFirst;
@@ -400,31 +462,40 @@ int GridModel::partition(int first, int last, int col, int sortState) {
     return boundary;
 }
 
-void GridModel::sortRange(int first, int last, int col, int sortState) {
+void GridModel::sortKeyed(int first, int last, int col, int sortState) {
     // The smaller side recurses, the larger one loops: the stack stays logarithmic even when
     // every key is equal and each partition is one-sided.
     while (first < last) {
         const int b = partition(first, last, col, sortState);
         if (b - first < last - b) {
-            sortRange(first, b - 1, col, sortState);
+            sortKeyed(first, b - 1, col, sortState);
             first = b + 1;
         } else {
-            sortRange(b + 1, last, col, sortState);
+            sortKeyed(b + 1, last, col, sortState);
             last = b - 1;
         }
     }
 }
 
+void GridModel::sortRange(int first, int last, int col, int sortState) {
+    if (first >= last) return;
+    readKeys(col);
+    sortKeyed(first, last, col, sortState);
+    dropKeys();
+}
+
 void GridModel::sortSecondKey() {
     if (SortCol2 < 0 || SortCol1 < 0) return;
     const int state = ColumnTable[size_t(SortCol2)].SortState;
+    readKeys(SortCol2);
     int runStart = 0;
     for (int p = 1; p <= LastRow + 1; ++p) {
         const bool endOfRun = p > LastRow || cellAt(p, SortCol1).Text != cellAt(runStart, SortCol1).Text;
         if (!endOfRun) continue;
-        if (p - 1 > runStart) sortRange(runStart, p - 1, SortCol2, state);
+        if (p - 1 > runStart) sortKeyed(runStart, p - 1, SortCol2, state);
         runStart = p;
     }
+    dropKeys();
 }
 
 void GridModel::restoreInsertionOrder() {

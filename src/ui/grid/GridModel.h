@@ -197,6 +197,14 @@ public:
 
 private:
     std::shared_ptr<QCollator> m_collator;
+    // Numbers and dates of the column being sorted, read once per row record.
+    std::vector<double> m_numberKeys;
+    std::vector<qint64> m_dateKeys;
+    std::vector<bool> m_isDate;
+    int m_keysCol = -1;
+    void readKeys(int col);
+    void dropKeys();
+    void sortKeyed(int first, int last, int col, int sortState);
     bool goesBefore(int candidateRow, int pivotRow, int col, int sortState);
     int partition(int first, int last, int col, int sortState);
 };
