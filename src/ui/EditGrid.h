@@ -384,6 +384,7 @@ public:
     void UpdateScrollBars();
     int VisibleRowBelow(int step, int allowLocked) const;
     int VisibleRowAbove(int step, int allowLocked) const;
+    int FindUnlockedRow(bool moveUp) const;
     int EditableColAfter(bool startOver);
     int EditableColBefore(bool startFromEnd);
     int ColDisplayPos(int colIndex) const;

@@ -352,6 +352,15 @@ int EditGrid::VisibleRowAbove(int step, int allowLocked) const {
     return 0;
 }
 
+int EditGrid::FindUnlockedRow(bool moveUp) const {
+    int row = moveUp ? VisibleRowAbove(1, 0) : VisibleRowBelow(1, 0);
+    while (RowLocked(row)) {
+        if (moveUp ? row <= 0 : row >= m_model.LastRow) break;
+        row += moveUp ? -1 : 1;
+    }
+    return row;
+}
+
 int EditGrid::EditableColAfter(bool startOver) {
     const int last = m_model.columnCount() - 1;
     if (last < 0) return -1;
