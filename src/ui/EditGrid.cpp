@@ -256,12 +256,12 @@ void EditGrid::setCellProgressValue(int vRow, int vCol, int value) {
 
 QString EditGrid::CellTag(int vRow, int vCol) const {
     if (!m_model.fixRef(vRow, vCol)) return {};
-    return m_model.cellAt(vRow, vCol).Tag;
+    return m_model.cellAt(vRow, vCol).tag();
 }
 
 void EditGrid::setCellTag(int vRow, int vCol, const QString& value) {
     if (!m_model.fixRef(vRow, vCol)) return;
-    m_model.cellAt(vRow, vCol).Tag = value;
+    m_model.cellAt(vRow, vCol).extras().Tag = value;
 }
 
 bool EditGrid::CellWordWrap(int vRow, int vCol) const { return cellByPos(vRow, vCol).Flags & GridBits::WordWrap; }
@@ -269,12 +269,12 @@ void EditGrid::setCellWordWrap(int vRow, int vCol, bool value) { setCellFlag(vRo
 
 void EditGrid::CellPicture(const QPixmap& picture, int vRow, int vCol) {
     if (!m_model.fixRef(vRow, vCol)) return;
-    m_model.cellAt(vRow, vCol).Picture = picture.isNull() ? nullptr : std::make_shared<const QPixmap>(picture);
+    m_model.cellAt(vRow, vCol).extras().Picture = picture.isNull() ? nullptr : std::make_shared<const QPixmap>(picture);
 }
 
 std::shared_ptr<const QPixmap> EditGrid::CellPictureGet(int vRow, int vCol) const {
     if (!m_model.fixRef(vRow, vCol)) return nullptr;
-    return m_model.cellAt(vRow, vCol).Picture;
+    return m_model.cellAt(vRow, vCol).picture();
 }
 
 // ---- columns ---------------------------------------------------------------------------------
@@ -645,12 +645,14 @@ void EditGrid::setRedraw(bool value) {
 }
 
 void EditGrid::Refresh() {
-    if (m_inRefresh) return;
-    m_inRefresh = true;
-    UpdateMetrics();
-    UpdateScrollBars();
+    // Showing or hiding a bar resizes the viewport; the resize must not start another refresh.
+    if (!m_inRefresh) {
+        m_inRefresh = true;
+        UpdateMetrics();
+        UpdateScrollBars();
+        m_inRefresh = false;
+    }
     repaint();
-    m_inRefresh = false;
 }
 
 void EditGrid::RefreshOrDefer() {

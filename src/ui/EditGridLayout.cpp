@@ -137,7 +137,6 @@ void EditGrid::AutoRowHeight(int r) {
 }
 
 void EditGrid::UpdateScrollBars() {
-    m_scrollPending = m_scrollPending && !m_paintActive;
     if (m_model.LastRow == -1) {
         setSBVisible(0, false);
         setSBVisible(1, false);

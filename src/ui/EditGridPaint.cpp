@@ -450,18 +450,19 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, int rowsPerPage, OleCol
                     textRect.setTop(textRect.top() + m_p.MinVerticalOffset);
                 }
             }
-            if (cell.Picture && !cell.Picture->isNull()) {
+            const std::shared_ptr<const QPixmap> picture = cell.picture();
+            if (picture && !picture->isNull()) {
                 QRect P = CellElementRect(i, c, y, 0);
-                const double ratio = double(cell.Picture->height()) / std::max(cell.Picture->width(), 1);
+                const double ratio = double(picture->height()) / std::max(picture->width(), 1);
                 double pw = P.width(), ph = P.height();
                 if (pw > 0 && ph / pw > ratio) ph = ratio * pw;
                 else pw = ph / ratio;
                 const int align = col.ImageAlignment;
-                if ((align == 2 || align == 6 || align == 10) && cell.Picture->width() < W)
-                    P.moveLeft(P.left() + W - cell.Picture->width() - 5);
-                else if (align == 5 && cell.Picture->width() < W)
+                if ((align == 2 || align == 6 || align == 10) && picture->width() < W)
+                    P.moveLeft(P.left() + W - picture->width() - 5);
+                else if (align == 5 && picture->width() < W)
                     P.moveLeft(P.left() + int(std::lround(std::abs(W - pw))) / 2 - 2);
-                p.drawPixmap(QRect(P.left(), P.top(), int(pw), int(ph)), *cell.Picture);
+                p.drawPixmap(QRect(P.left(), P.top(), int(pw), int(ph)), *picture);
             }
             p.setPen(toQColor(fore));
             PaintText(&p, font, text, textRect, flags);

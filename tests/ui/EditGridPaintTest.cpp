@@ -40,14 +40,14 @@ TEST(EditGridPaint, NothingNewIsShownWhileRedrawIsOff) {
     EXPECT_EQ(g->PaintCount(), before + 1) << "off and on again without a change paints nothing";
 }
 
-TEST(EditGridPaint, ARepaintRequestedDuringAPassIsDropped) {
+TEST(EditGridPaint, TheEndOfAPassMayAskForAnother) {
     auto g = shownGrid();
     g->AddColumn(QStringLiteral("a"));
     g->AddItem(QStringLiteral("x"));
     int nested = 0;
     QObject::connect(g.get(), &EditGrid::RequestRowData, g.get(), [&](int) {
         ++nested;
-        if (nested == 1) g->Refresh();   // the pass has ended: this one paints again
+        if (nested == 1) g->Refresh();   // the pass is over when the event comes: this one paints
     });
     const int before = g->PaintCount();
     g->setRedraw(true);

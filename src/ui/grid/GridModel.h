@@ -70,13 +70,25 @@ struct GridColumn {
     bool Locked = false;
 };
 
+// What few cells carry: kept apart so that a grid of many rows stays small.
+struct CellExtras {
+    QString Tag;
+    std::shared_ptr<const QPixmap> Picture;
+};
+
 struct GridCell {
     qint16 Alignment = 4;
     qint16 FormatIndex = -1;
     quint16 Flags = 0;      // in a progress column the whole field is the value 0..100
     QString Text;
-    QString Tag;
-    std::shared_ptr<const QPixmap> Picture;
+    std::unique_ptr<CellExtras> Extras;
+
+    QString tag() const { return Extras ? Extras->Tag : QString(); }
+    std::shared_ptr<const QPixmap> picture() const { return Extras ? Extras->Picture : nullptr; }
+    CellExtras& extras() {
+        if (!Extras) Extras = std::make_unique<CellExtras>();
+        return *Extras;
+    }
 };
 
 struct GridRow {
