@@ -41,11 +41,12 @@ QPixmap calendarPage(QSize size) {
     p.drawRoundedRect(page.translated(4, 4), 10, 10);
     p.setBrush(Qt::white);
     p.drawRoundedRect(page, 10, 10);
-    QPainterPath top;
-    top.addRoundedRect(QRectF(page.left(), page.top(), page.width(), 64), 10, 10);
-    top.addRect(QRectF(page.left(), page.top() + 40, page.width(), 24));
-    p.setBrush(QColor(200, 30, 40));
-    p.drawPath(top.simplified());
+    QPainterPath pagePath;
+    pagePath.addRoundedRect(page, 10, 10);
+    p.save();
+    p.setClipPath(pagePath);
+    p.fillRect(QRectF(page.left(), page.top(), page.width(), 66), QColor(200, 30, 40));
+    p.restore();
     p.setBrush(QColor(90, 90, 90));
     for (int i = 0; i < 6; ++i) {
         const qreal x = page.left() + 24 + i * (page.width() - 48) / 5;
@@ -82,7 +83,7 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
     lblMonth_->setFont(mf);
     lblMonth_->setStyleSheet(QStringLiteral("color:white;"));
     lblMonth_->setAlignment(Qt::AlignCenter);
-    lblMonth_->setGeometry(6, 30, 248, 40);
+    lblMonth_->setGeometry(6, 24, 248, 50);
     lblDate_->setFont(QFont(QStringLiteral("Calibri"), 72, QFont::Bold));
     lblDate_->setStyleSheet(QStringLiteral("color:#303030;"));
     lblDate_->setAlignment(Qt::AlignCenter);
