@@ -5,6 +5,8 @@
 #include "platform/Database.h"
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace vantrel {
 
@@ -13,5 +15,38 @@ enum class DbKind { Company, Register, Package, Sms, WhatsApp, Info };
 // Makes a new database file under `key` with every table, index and fixed row of its kind.
 // Throws DbError when the file cannot be made; a file that already exists is refused.
 void createDatabase(const QString& path, const QString& key, DbKind kind);
+
+// What a column holds. Dates are ISO text; memo is long text; pictures are bytes.
+enum class ColumnKind { Integer, Real, Text, Date, Memo, Blob };
+
+struct ColumnDef {
+    QString name;
+    ColumnKind kind = ColumnKind::Text;
+};
+
+struct TableDef {
+    QString name;
+    std::vector<ColumnDef> columns;
+    QString counter; // an auto-numbered key column, empty for none
+
+    const ColumnDef* column(const QString& name) const; // case-insensitive, like the engine
+};
+
+struct IndexDef {
+    QString table;
+    QStringList columns;
+    bool unique = false;
+};
+
+// The tables and indexes of one kind of file, in creation order.
+const std::vector<TableDef>& catalogueTables(DbKind kind);
+const std::vector<IndexDef>& catalogueIndexes(DbKind kind);
+const TableDef* catalogueTable(DbKind kind, const QString& table); // case-insensitive; null when absent
+
+// Column type as the engine is told it, and the statements that make a table or add one column.
+QString columnSqlType(ColumnKind kind);
+QString createTableSql(const TableDef& table);
+QString addColumnSql(const QString& table, const ColumnDef& column);
+QString createIndexSql(const IndexDef& index);
 
 } // namespace vantrel

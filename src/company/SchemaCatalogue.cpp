@@ -1,0 +1,181 @@
+#include "company/SchemaCatalogue.h"
+
+#include "company/SchemaRows.h"
+#include "company/SchemaText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <map>
+#include <stdexcept>
+
+namespace vantrel {
+
+namespace {
+
+ColumnKind kindOf(const QString& letter, const QString& where) {
+    if (letter.isEmpty() || letter == QLatin1String("T")) return ColumnKind::Text;
+    if (letter == QLatin1String("I")) return ColumnKind::Integer;
+    if (letter == QLatin1String("R")) return ColumnKind::Real;
+    if (letter == QLatin1String("D")) return ColumnKind::Date;
+    if (letter == QLatin1String("M")) return ColumnKind::Memo;
+    if (letter == QLatin1String("B")) return ColumnKind::Blob;
+    throw std::logic_error(("unknown column kind in " + where).toStdString());
+}
+
+// Reads one data text into tables. A mistake in the text is a programming error, found by the tests.
+std::vector<TableDef> parseTables(const char* text) {
+    std::vector<TableDef> out;
+    static const QRegularExpression family(QStringLiteral("^([A-Za-z_]+?)(\\d+)-(\\d+)$"));
+    static const QRegularExpression head(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*):(.*)$"));
+    QString current;
+    auto flush = [&](const QString& body) {
+        TableDef& t = out.back();
+        for (QString token : body.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            token = token.trimmed();
+            if (token.isEmpty()) continue;
+            const QStringList parts = token.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QString name = parts.value(0);
+            const ColumnKind kind = kindOf(parts.value(1), t.name + QLatin1Char('.') + name);
+            if (name.endsWith(QLatin1Char('+'))) {
+                name.chop(1);
+                t.counter = name;
+            }
+            const auto m = family.match(name);
+            if (m.hasMatch()) {
+                for (int i = m.captured(2).toInt(); i <= m.captured(3).toInt(); ++i)
+                    t.columns.push_back({m.captured(1) + QString::number(i), kind});
+            } else {
+                t.columns.push_back({name, kind});
+            }
+        }
+    };
+    for (const QString& raw : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+        if (raw.trimmed().isEmpty() || raw.trimmed().startsWith(QLatin1Char('#'))) continue;
+        const auto m = head.match(raw);
+        if (m.hasMatch() && !raw.front().isSpace()) {
+            out.push_back(TableDef{m.captured(1), {}, {}});
+            flush(m.captured(2));
+        } else {
+            if (out.empty()) throw std::logic_error("catalogue text starts without a table");
+            flush(raw);
+        }
+    }
+    return out;
+}
+
+std::vector<IndexDef> parseIndexes(const char* text) {
+    std::vector<IndexDef> out;
+    static const QRegularExpression line(QStringLiteral("^(unique\\s+)?([A-Za-z_][A-Za-z0-9_]*)\\(([^)]*)\\)$"));
+    for (const QString& raw : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+        const QString l = raw.trimmed();
+        if (l.isEmpty()) continue;
+        const auto m = line.match(l);
+        if (!m.hasMatch()) throw std::logic_error(("bad index line: " + l).toStdString());
+        IndexDef d;
+        d.unique = !m.captured(1).isEmpty();
+        d.table = m.captured(2);
+        for (const QString& c : m.captured(3).split(QLatin1Char(','), Qt::SkipEmptyParts)) d.columns << c.trimmed();
+        out.push_back(d);
+    }
+    return out;
+}
+
+std::vector<TableDef> join(std::vector<TableDef> a, const std::vector<TableDef>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+} // namespace
+
+const ColumnDef* TableDef::column(const QString& name) const {
+    for (const ColumnDef& c : columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+const std::vector<TableDef>& catalogueTables(DbKind kind) {
+    static const std::map<DbKind, std::vector<TableDef>> all = {
+        {DbKind::Company, parseTables(schema_text::company)},
+        {DbKind::Register, parseTables(schema_text::registerDb)},
+        {DbKind::Info, join(parseTables(schema_text::registerDb), parseTables(schema_text::infoExtra))},
+        {DbKind::Package, parseTables(schema_text::package)},
+        {DbKind::Sms, parseTables(schema_text::sms)},
+        {DbKind::WhatsApp, parseTables(schema_text::whatsApp)},
+    };
+    return all.at(kind);
+}
+
+const std::vector<IndexDef>& catalogueIndexes(DbKind kind) {
+    static const std::vector<IndexDef> company = parseIndexes(schema_text::companyIndexes);
+    static const std::vector<IndexDef> none;
+    return kind == DbKind::Company ? company : none;
+}
+
+const TableDef* catalogueTable(DbKind kind, const QString& table) {
+    for (const TableDef& t : catalogueTables(kind))
+        if (t.name.compare(table, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+QString columnSqlType(ColumnKind kind) {
+    switch (kind) {
+    case ColumnKind::Integer: return QStringLiteral("INTEGER");
+    case ColumnKind::Real: return QStringLiteral("REAL");
+    case ColumnKind::Blob: return QStringLiteral("BLOB");
+    case ColumnKind::Text:
+    case ColumnKind::Date:
+    case ColumnKind::Memo: break;
+    }
+    return QStringLiteral("TEXT");
+}
+
+namespace {
+QString columnSql(const ColumnDef& c, const QString& counter) {
+    QString s = Database::quoteIdentifier(c.name) + QLatin1Char(' ') + columnSqlType(c.kind);
+    if (!counter.isEmpty() && c.name.compare(counter, Qt::CaseInsensitive) == 0)
+        s = Database::quoteIdentifier(c.name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    return s;
+}
+} // namespace
+
+QString createTableSql(const TableDef& table) {
+    QStringList cols;
+    for (const ColumnDef& c : table.columns) cols << columnSql(c, table.counter);
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(Database::quoteIdentifier(table.name), cols.join(QStringLiteral(", ")));
+}
+
+QString addColumnSql(const QString& table, const ColumnDef& column) {
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Database::quoteIdentifier(table), columnSql(column, {}));
+}
+
+QString createIndexSql(const IndexDef& index) {
+    QStringList cols;
+    for (const QString& c : index.columns) cols << Database::quoteIdentifier(c);
+    const QString name = QStringLiteral("ix_%1_%2").arg(index.table, index.columns.join(QLatin1Char('_')));
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), Database::quoteIdentifier(name),
+             Database::quoteIdentifier(index.table), cols.join(QStringLiteral(", ")));
+}
+
+void createDatabase(const QString& path, const QString& key, DbKind kind) {
+    if (QFileInfo::exists(path))
+        throw DbError(1, QStringLiteral("The file %1 already exists.").arg(QDir::toNativeSeparators(path)));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    try {
+        Database db = Database::open(path, key, true);
+        Transaction tx(db);
+        for (const TableDef& t : catalogueTables(kind)) db.exec(createTableSql(t));
+        for (const IndexDef& i : catalogueIndexes(kind)) db.exec(createIndexSql(i));
+        insertFixedRows(db, kind);
+        tx.commit();
+    } catch (...) {
+        // A half-made file would pass for a good one at the next start.
+        QFile::remove(path);
+        throw;
+    }
+}
+
+} // namespace vantrel
