@@ -60,14 +60,25 @@ TEST_F(MainWindowTest, StatusLineShowsLastBackupAndLatestEntry) {
 }
 
 TEST_F(MainWindowTest, ReceivablesListOnlyDebitBalances) {
-    CompanyDb.execScript(QStringLiteral(
-        "INSERT INTO Account VALUES (10, 'Ravi', 'C', 100, 16, 'Sundry Debtors', 'Pune', '');"
-        "INSERT INTO Account VALUES (11, 'Asha', 'C', 100, 16, 'Sundry Debtors', 'Agra', '');"
-        "INSERT INTO Account VALUES (12, 'Cash', 'D', 900, 1, 'Cash', 'Pune', '');"
-        "INSERT INTO Account VALUES (13, 'Mohan', 'D', 20.5, 99, '', 'Goa', '');"
-        "INSERT INTO Ledger VALUES (10, 'D', 500, 1); INSERT INTO Ledger VALUES (10, 'C', 150, 2);"
-        "INSERT INTO Ledger VALUES (11, 'D', 500, 3); INSERT INTO Ledger VALUES (11, 'C', 450, 4);"));
-    EXPECT_EQ(dashboardReceivablesText(CompanyDb), QStringLiteral(" , Mohan-Goa Bal :-20.50 , Ravi-Pune Bal :-250.00"));
+    const QString before = dashboardReceivablesText(CompanyDb);  // the template's own accounts
+    auto account = [](int id, const char* name, const char* dc, double opening, int group, const char* city) {
+        CompanyDb.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, DC, OpBal, AccountsGroupID, city) "
+                                      "VALUES (?, ?, ?, ?, ?, ?)"),
+                       {id, QString::fromUtf8(name), QString::fromLatin1(dc), opening, group, QString::fromUtf8(city)});
+    };
+    auto post = [](int id, const char* dc, double amount) {
+        CompanyDb.exec(QStringLiteral("INSERT INTO Ledger (AccountID, DC, Amount) VALUES (?, ?, ?)"), {id, QString::fromLatin1(dc), amount});
+    };
+    account(9010, "zz Ravi", "C", 100, 16, "Pune");   // 500 - 150 - 100 = 250
+    account(9011, "zz Asha", "C", 100, 16, "Agra");   // 500 - 450 - 100 = -50: left out
+    account(9012, "zz Cash", "D", 900, 1, "Pune");    // not a debtor or creditor group
+    account(9013, "zy Mohan", "D", 20.5, 99, "Goa");
+    post(9010, "D", 500);
+    post(9010, "C", 150);
+    post(9011, "D", 500);
+    post(9011, "C", 450);
+    post(9012, "D", 10);
+    EXPECT_EQ(dashboardReceivablesText(CompanyDb), before + QStringLiteral(" , zy Mohan-Goa Bal :-20.50 , zz Ravi-Pune Bal :-250.00"));
 }
 
 TEST_F(MainWindowTest, SupportButtonsOpenOnlyWebLinks) {

@@ -7,6 +7,7 @@
 #include "app/MDIForm1.h"
 #include "app/Screens.h"
 #include "app/Session.h"
+#include "company/SchemaCatalogue.h"
 #include "platform/Database.h"
 
 #include <QLabel>
@@ -48,24 +49,13 @@ protected:
             messages << text;
             return 0x400;  // OK
         });
-        RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), QStringLiteral("k"), true);
-        RegisterDb.execScript(QStringLiteral(
-            "CREATE TABLE Path (DefaultPath TEXT, BackupPath TEXT, OT1 TEXT, OD1 TEXT, OM10 TEXT, OM11 TEXT, "
-            "OM12 TEXT, OM13 TEXT, OM14 TEXT, OM15 TEXT, ON10 REAL, ON11 REAL);"
-            "INSERT INTO Path (DefaultPath) VALUES ('Data');"));
-        PackageDb = Database::open(home.file(QStringLiteral("Package.mdb")), QStringLiteral("k"), true);
-        PackageDb.execScript(QStringLiteral(
-            "CREATE TABLE Develop (Company TEXT, email TEXT, Website TEXT, mobile TEXT, OM2 TEXT, OM3 TEXT, "
-            "OT2 TEXT, MainPicture BLOB, SplashPicture BLOB);"
-            "INSERT INTO Develop (Company) VALUES ('Maker');"));
-        CompanyDb = Database::open(home.file(QStringLiteral("Ravodurevu12.mdb")), QStringLiteral("k"), true);
-        CompanyDb.execScript(QStringLiteral(
-            "CREATE TABLE Login (LoginNo INTEGER, LoginDateTime TEXT, UserID INTEGER, LogOut TEXT);"
-            "CREATE TABLE Voucher (VoucherID INTEGER, EntryDate TEXT, TransactionType TEXT);"
-            "CREATE TABLE Account (AccountID INTEGER, AccountName TEXT, DC TEXT, OPBal REAL, AccountsGroupID INTEGER, "
-            "AccountsGroupName TEXT, City TEXT, Mobile TEXT);"
-            "CREATE TABLE Ledger (AccountID INTEGER, DC TEXT, Amount REAL, VoucherID INTEGER);"
-            "CREATE TABLE Company (CompanyName TEXT, OT9 TEXT);"));
+        // The files are made by the real creation code, as an installation lays them out.
+        createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), QStringLiteral("k"), DbKind::Register);
+        createDatabase(home.file(QStringLiteral("Package.mdb")), QStringLiteral("k"), DbKind::Package);
+        createDatabase(home.file(QStringLiteral("Ravodurevu12.mdb")), QStringLiteral("k"), DbKind::Company);
+        RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), QStringLiteral("k"));
+        PackageDb = Database::open(home.file(QStringLiteral("Package.mdb")), QStringLiteral("k"));
+        CompanyDb = Database::open(home.file(QStringLiteral("Ravodurevu12.mdb")), QStringLiteral("k"));
         Session = SessionState{};
     }
 
