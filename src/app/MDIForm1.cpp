@@ -237,9 +237,10 @@ void MDIForm1::showKind(const MenuEntry& e) {
     QWidget* w = Screens::show(QString::fromLatin1(e.screen));
     if (!w) return;
     w->setWindowTitle(QString::fromUtf8(e.kindCaption));
-    if (auto* header = w->findChild<QLabel*>(QStringLiteral("lblHeader"))) header->setText(QString::fromUtf8(e.kindHeader));
+    // The header and the kind box are found by name; any control with a text property serves.
+    if (QObject* header = w->findChild<QObject*>(QStringLiteral("lblHeader"))) header->setProperty("text", QString::fromUtf8(e.kindHeader));
     if (*e.kindTranType)
-        if (auto* kind = w->findChild<QLineEdit*>(QStringLiteral("txtTranType"))) kind->setText(QString::fromUtf8(e.kindTranType));
+        if (QObject* kind = w->findChild<QObject*>(QStringLiteral("txtTranType"))) kind->setProperty("text", QString::fromUtf8(e.kindTranType));
     if (qstrcmp(e.screen, "frmQuickPayment") == 0) {
         QMetaObject::invokeMethod(w, "Lv1Load");
         if (auto* date = w->findChild<QWidget*>(QStringLiteral("txtDate"))) date->setFocus();

@@ -25,7 +25,9 @@ struct MenuEntry {
     const char* caption;    // caption as stored, markup included
     const char* key;        // accelerator ("Ctrl+Y"), empty for none
     const char* screen;     // screen it shows, empty for none
-    // For entries that set the kind of the screen they show: caption, header label and kind.
+    // For entries that set the kind of the screen they show: caption, header label and kind. The
+    // screen is shown first; then its caption, its control `lblHeader` and its control `txtTranType`
+    // (any control with a "text" property) are set, and frmQuickPayment's invokable Lv1Load runs.
     const char* kindCaption = "";
     const char* kindHeader = "";
     const char* kindTranType = "";

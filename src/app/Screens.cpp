@@ -126,21 +126,23 @@ QStringList Screens::loadedNames() {
 
 void Screens::close(QWidget* screen) {
     if (!screen) return;
-    if (QMdiSubWindow* sub = frameOf(screen)) {
-        sub->close();
-        // A frame that refused to close leaves the screen alone.
-        return;
-    }
-    screen->close();
+    QMdiSubWindow* sub = frameOf(screen);
+    if (sub ? sub->close() : screen->close())
+        std::erase_if(registry().loaded, [screen](const Loaded& e) { return e.widget == screen; });
 }
 
 void Screens::closeChildren() {
     if (MDIForm1* main = MDIForm1::existing()) {
         const auto subs = main->mdiArea()->subWindowList(QMdiArea::CreationOrder);
         for (QMdiSubWindow* sub : subs) {
+            QWidget* w = sub->widget();
             sub->close();
-            // Unload at once, so the window is gone before the caller goes on.
-            delete sub;
+            // Gone from the main window at once; deleted when control returns to the event loop, so
+            // a screen may end the session from one of its own handlers.
+            main->mdiArea()->removeSubWindow(sub);
+            sub->hide();
+            sub->deleteLater();
+            std::erase_if(registry().loaded, [w](const Loaded& e) { return e.widget == w; });
         }
     }
     prune();

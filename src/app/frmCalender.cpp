@@ -206,7 +206,13 @@ bool frmCalender::handleKey(QKeyEvent* k) {
 }
 
 bool frmCalender::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) return true;
+    if (event->type() == QEvent::Resize && MDIForm1::existing() && watched == MDIForm1::existing()->mdiArea()->viewport()) {
+        fitToMainWindow();
+        return false;
+    }
+    auto* w = qobject_cast<QWidget*>(watched);
+    const bool mine = w && (w == this || isAncestorOf(w));
+    if (mine && event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) return true;
     if (event->type() == QEvent::Enter) {
         if (watched == fraNavigation_ || (watched == lblPanelText_ && !panelExpanded())) setPanelExpanded(true);
     } else if (event->type() == QEvent::Leave && watched == fraNavigation_) {
@@ -227,6 +233,8 @@ void frmCalender::paintEvent(QPaintEvent*) {
 
 void frmCalender::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Follows the main window's size while it is open.
+    if (MDIForm1* main = MDIForm1::existing()) main->mdiArea()->viewport()->installEventFilter(this);
     fitToMainWindow();
 }
 

@@ -133,6 +133,26 @@ TEST_F(MainWindowTest, DashboardKeys) {
     EXPECT_FALSE(CompanyDb.scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = 4")).toString().isEmpty());
 }
 
+TEST_F(MainWindowTest, DashboardFollowsTheMainWindowAndKeepsItsKeysToItself) {
+    MDIForm1* main = MDIForm1::instance();
+    main->resize(900, 600);
+    main->show();
+    registerFake(QStringLiteral("frmLogBook"));
+    auto* dash = Screens::get<frmCalender>();
+    QWidget* frame = dash->parentWidget();
+    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+    EXPECT_EQ(frame->size(), main->mdiArea()->viewport()->size());
+    main->resize(1100, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->size(), main->mdiArea()->viewport()->size());
+
+    // Alt+L typed into another screen is not the dashboard's.
+    registerFake(QStringLiteral("frmOutstanding"));
+    QWidget* other = Screens::show(QStringLiteral("frmOutstanding"));
+    QTest::keyClick(other, Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(Screens::find(QStringLiteral("frmLogBook")), nullptr);
+}
+
 TEST_F(MainWindowTest, SideBarThemeFromTheRegister) {
     SideBar* bar = MDIForm1::instance()->sideBar();
     EXPECT_FALSE(bar->isVisible());
