@@ -4,6 +4,7 @@
 #include "app/frmCalculator.h"
 #include "app/frmCalender.h"
 #include "app/frmKeyBoardShortcut.h"
+#include "app/frmSplash.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -153,6 +154,7 @@ void Screens::registerKnownScreens() {
     registerScreen<frmCalender>();
     registerScreen<frmCalculator>();
     registerScreen<frmKeyBoardShortcut>();
+    registerScreen<frmSplash>(false);
 }
 
 void Screens::setHook(const QString& name, std::function<void()> hook) { registry().hooks.insert(name, std::move(hook)); }

@@ -69,3 +69,15 @@ TEST_F(MainWindowTest, CalculatorShowsTheResultOnEnterAndClosesOnEscape) {
     EXPECT_TRUE(alive.isNull());
     EXPECT_TRUE(childNames().isEmpty());
 }
+
+TEST_F(MainWindowTest, KeyboardHelpStandsTopLeftAndClosesOnEscape) {
+    MDIForm1::instance()->show();
+    QWidget* help = Screens::show(QStringLiteral("frmKeyBoardShortcut"));
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Keyboard Help"));
+    EXPECT_EQ(help->parentWidget()->pos(), QPoint(0, 0));
+    EXPECT_EQ(help->findChild<QLabel*>(QStringLiteral("Label1(28)"))->text(), QStringLiteral("                   CTRL + W"));
+    EXPECT_EQ(help->findChild<QLabel*>(QStringLiteral("Label1(31)"))->text(), QStringLiteral("Close any of the opened Form."));
+    QTest::keyClick(help, Qt::Key_Escape);
+    EXPECT_TRUE(childNames().isEmpty());
+}

@@ -87,3 +87,16 @@ TEST_F(MainWindowTest, TabWidthsFollowTheNumberOfWindows) {
         }
     }
 }
+
+TEST_F(MainWindowTest, StripLabelsOpenTheVideoAndReleaseNoteLists) {
+    MDIForm1* main = MDIForm1::instance();
+    main->show();
+    registerFake(QStringLiteral("frmYoutubeVideo"));
+    registerFake(QStringLiteral("frmVideos"));
+    for (int i = 1; i <= 3; ++i)
+        QTest::mouseClick(main->findChild<QLabel*>(QStringLiteral("imgNotification(%1)").arg(i)), Qt::LeftButton);
+    EXPECT_TRUE(childNames().isEmpty());
+    QTest::mouseClick(main->findChild<QLabel*>(QStringLiteral("imgNotification(0)")), Qt::LeftButton);
+    QTest::mouseClick(main->findChild<QLabel*>(QStringLiteral("lblVideos")), Qt::LeftButton);
+    EXPECT_EQ(childNames(), (QStringList{QStringLiteral("frmVideos"), QStringLiteral("frmYoutubeVideo")}));
+}
