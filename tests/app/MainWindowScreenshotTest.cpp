@@ -3,6 +3,7 @@
 
 #include "app/TabBar.h"
 #include "app/frmCalender.h"
+#include "app/ReleaseCheck.h"
 #include "app/frmSplash.h"
 
 #include <QDir>
@@ -25,7 +26,17 @@ TEST_F(MainWindowTest, ScreenshotOfTheMainWindowWithTheDashboard) {
     const QString out = QDir::tempPath() + QStringLiteral("/vantrel-main-window.png");
     ASSERT_TRUE(main->grab().save(out));
 
+    frmCalender* dash = Screens::find<frmCalender>();
+    dash->setPanelExpanded(true);
+    ASSERT_TRUE(main->grab().save(QDir::tempPath() + QStringLiteral("/vantrel-main-window-panel.png")));
+
     frmSplash splash;
+    ReleaseDetails d;
+    d.title = QStringLiteral("Faster billing");
+    d.whatsnew = QStringLiteral("Bills print in one step.\nNew discharge summary layout.");
+    d.version = QStringLiteral("250501");
+    d.askUpdate = true;
+    splash.showRelease(d);
     ASSERT_TRUE(splash.grab().save(QDir::tempPath() + QStringLiteral("/vantrel-splash.png")));
     EXPECT_TRUE(messages.isEmpty());
 }
