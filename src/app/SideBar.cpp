@@ -153,10 +153,10 @@ bool SideBar::applyTheme(Database& registerDb) {
                 setBack(this, back);
                 setBack(heading_, back);
                 setBack(time_, back);
-                auto part = [&rs](const char* column) {
+                auto channel = [&rs](const char* column) {
                     return std::clamp(static_cast<int>(roundHalfAway(Val(rs.text(QString::fromLatin1(column))))), 0, 255);
                 };
-                const int fr = part("OM13"), fg = part("OM14"), fb = part("OM15");
+                const int fr = channel("OM13"), fg = channel("OM14"), fb = channel("OM15");
                 const QColor fore(fr, fg, fb);
                 const bool bold = roundHalfAway(Val(rs.text(QStringLiteral("ON10")))) == 1;
                 for (QLabel* l : labels_) {

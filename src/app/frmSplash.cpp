@@ -111,8 +111,9 @@ void frmSplash::leave() {
     if (left_) return;
     left_ = true;
     timer1_->stop();
+    const bool deletesItself = testAttribute(Qt::WA_DeleteOnClose);
     close();
-    deleteLater();
+    if (!deletesItself) deleteLater();
     if (!Screens::show(QStringLiteral("frmCompanyList"))) MDIForm1::instance()->show();
 }
 
