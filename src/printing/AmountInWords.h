@@ -1,0 +1,33 @@
+#pragma once
+// An amount in words with the Indian grouping (crores, lakhs, thousands, hundreds) and paise, spelled
+// and spaced the way every bill, receipt and cheque of the program has always printed it.
+
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+
+namespace vantrel {
+
+// Raised for an amount the words cannot be made of: 6 overflow (above 2,147,483,647 rupees),
+// 13 type mismatch (a text that is not a number).
+class AmountError : public std::runtime_error {
+public:
+    AmountError(int number, const QString& description)
+        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+    int number() const { return number_; }
+    QString description() const { return description_; }
+
+private:
+    int number_;
+    QString description_;
+};
+
+QString WordOfDigit(const QString& digit);
+QString WordsOfTens(const QString& twoDigits);
+QString WordsOfHundreds(const QString& group);
+
+// Takes a number or a text holding one (thousands commas allowed). The blanks at the ends and the
+// doubled blanks inside are part of the printed text; callers store the result unchanged.
+QString AmountInWords(const QVariant& amount);
+
+} // namespace vantrel

@@ -1,0 +1,195 @@
+#include "printing/BillSending.h"
+
+#include "platform/Database.h"
+#include "platform/Http.h"
+#include "platform/Numbers.h"
+#include "platform/ProgramHome.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <curl/curl.h>
+
+namespace vantrel {
+
+namespace {
+
+QString setting(const char* key) { return Settings::get(QLatin1String(key)).toString().trimmed(); }
+
+QString field(const QVariantMap& row, const char* name) {
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it)
+        if (it.key().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return it.value().toString();
+    return {};
+}
+
+size_t readFile(char* buffer, size_t size, size_t n, void* user) {
+    return static_cast<size_t>(static_cast<QFile*>(user)->read(buffer, static_cast<qint64>(size * n)));
+}
+
+} // namespace
+
+Branding readBranding(Database& packageDb, bool previewWindow) {
+    Branding b;
+    Recordset rs = packageDb.query(QStringLiteral("SELECT * FROM Develop"));
+    if (!rs.next()) {
+        b.mobileLine = QStringLiteral("Mobile : ") + setting("Vendor/Mobile");
+        b.website = setting("Vendor/Website");
+        return b;
+    }
+    b.mobileLine = QStringLiteral("Mobile :  ") + rs.text(QStringLiteral("mobile"));
+    b.website = rs.text(QStringLiteral("Website"));
+    if (previewWindow) {
+        b.details = rs.text(QStringLiteral("OM3"));
+    } else {
+        b.smsPart1 = rs.text(QStringLiteral("OM1"));
+        b.smsPart2 = rs.text(QStringLiteral("OT3"));
+        b.smsPart3 = rs.text(QStringLiteral("OT4"));
+    }
+    return b;
+}
+
+QString whatsappQueueMessage(const QVariantMap& company, const QString& partyMessage, const QString& details,
+                             const QString& website, const QString& programName) {
+    QStringList lines{QStringLiteral("File has been Generated To"), partyMessage, QStringLiteral("From :-")};
+    if (company.isEmpty()) {
+        lines << QString();
+    } else {
+        lines << QStringLiteral("*") + field(company, "CompanyName") + QStringLiteral("*") << field(company, "address")
+              << field(company, "Address2");
+        if (!field(company, "mobile").isEmpty()) lines << QStringLiteral("Contact : *") + field(company, "mobile") + QStringLiteral("*");
+        if (!field(company, "DutyType").isEmpty()) lines << QStringLiteral("GSTIN : *") + field(company, "DutyType") + QStringLiteral("*");
+    }
+    lines << details << QString() << QStringLiteral("Whatsapp Send Through : ") + programName
+          << (website.isEmpty() ? setting("Vendor/Website") : website);
+    return lines.join(QStringLiteral("\\n"));
+}
+
+void queueWhatsapp(Database& waDb, const QString& number, const QString& pdfPath, const QString& message) {
+    Transaction tx(waDb);
+    waDb.exec(QStringLiteral("DELETE FROM wa"));
+    waDb.exec(QStringLiteral("INSERT INTO wa (t1, wanumber, M1, Msg) VALUES (?, ?, ?, ?)"),
+              {QStringLiteral("N/A"), QStringLiteral("91") + number, pdfPath, message});
+    tx.commit();
+}
+
+int sendQueuedWhatsapp(Database& waDb, const std::function<bool(const QString& url)>& open) {
+    struct Queued {
+        qint64 id;
+        QString url;
+    };
+    std::vector<Queued> queued;
+    Recordset rs = waDb.query(QStringLiteral("SELECT rowid AS id, wanumber, Msg FROM wa WHERE t1 = 'N/A'"));
+    while (rs.next()) {
+        QString text = rs.text(QStringLiteral("Msg"));
+        text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        queued.push_back({rs.integer(QStringLiteral("id")), whatsappChatUrl(rs.text(QStringLiteral("wanumber")), text)});
+    }
+    int sent = 0;
+    for (const Queued& q : queued) {
+        if (!open(q.url)) continue;
+        waDb.exec(QStringLiteral("UPDATE wa SET t1 = 'Sent' WHERE rowid = ?"), {q.id});
+        ++sent;
+    }
+    return sent;
+}
+
+bool whatsappQueueFileExists() {
+    const QDir wa(ProgramHome::file(QStringLiteral("wa")));
+    for (const QString& f : wa.entryList(QDir::Files))
+        if (f.compare(QLatin1String("WaDB.mdb"), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QString billSmsText(const QString& billNo, const QString& billDate, const QString& billAmount, const QString& link,
+                    const QString& companyName, const QString& website) {
+    return QStringLiteral("Bill No. ") + billNo + QStringLiteral(" Dated : ") + billDate + QStringLiteral(" Amount = ") +
+           QString::number(roundHalfAway(Val(billAmount), 2), 'f', 2) + QStringLiteral(" Download from : ") + link +
+           QStringLiteral(" Thanks From : ") + companyName + QStringLiteral("Software Provied By :") + website;
+}
+
+QString billWhatsappText(const QString& billNo, const QString& billDate, const QString& billAmount, const QString& link,
+                         const QString& companyName, const QString& website, const QString& mobileLine) {
+    return QStringLiteral("Invoice No. :") + billNo + QStringLiteral(" Dated : ") + billDate + QStringLiteral(" Amounting To : ") +
+           billAmount + QStringLiteral(" Issued By : ") + companyName + QStringLiteral(" Download PDF Copy From : ") + link +
+           QStringLiteral(" .....Whatsapp message sent from Vav IRI Zadivuva ERP Software With Billing, Financial Accounting, "
+                          "Stock Management, Point of Sale(POS), Barcode Printing, Free Mail, Free SMS, Free Whatsapp | Free Demo "
+                          "Version Available By ") +
+           website + QStringLiteral(" Call for More details: Mobile: ") + mobileLine;
+}
+
+QString whatsappPhone(const QString& country, const QString& mobile) {
+    if (country.isEmpty() || country == QLatin1String("India")) return QStringLiteral("91") + mobile;
+    if (country == QLatin1String("Pakistan")) return QStringLiteral("92") + mobile;
+    return {};
+}
+
+QString whatsappChatUrl(const QString& phone, const QString& text) {
+    const QString base = Settings::get(QStringLiteral("WhatsApp/ChatAddress"), QStringLiteral("https://api.whatsapp.com/send")).toString();
+    return base + QStringLiteral("?phone=") + percentEncode(phone) + QStringLiteral("&text=") + percentEncode(text);
+}
+
+QString vendorSmsUrl(const Branding& b, const QString& mobile, const QString& text) {
+    if (b.smsPart1.trimmed().isEmpty()) return {};
+    return b.smsPart1 + b.smsPart2 + percentEncode(mobile) + b.smsPart3 + percentEncode(text);
+}
+
+bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error) {
+    const QString host = setting("Vendor/FtpHost");
+    const QString linkBase = setting("Vendor/PdfLinkBase");
+    if (host.isEmpty() || linkBase.isEmpty()) {
+        *error = QStringLiteral("The file space for bill PDFs is not configured.");
+        return false;
+    }
+    QFile f(localPath);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("The PDF file cannot be read: %1").arg(localPath);
+        return false;
+    }
+    const QString name = QFileInfo(localPath).fileName();
+    const QByteArray url = (QStringLiteral("ftp://") + host + QStringLiteral("/public_html/cloud/pdfs/") + percentEncode(name)).toUtf8();
+    const QByteArray user = setting("Vendor/FtpUser").toUtf8();
+    const QByteArray password = Settings::get(QStringLiteral("Vendor/FtpPassword")).toString().toUtf8();
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        *error = QStringLiteral("The file transfer could not start.");
+        return false;
+    }
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFile);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &f);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(f.size()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (rc != CURLE_OK) {
+        *error = QString::fromUtf8(curl_easy_strerror(rc));
+        return false;
+    }
+    *publicLink = linkBase + (linkBase.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + percentEncode(name);
+    return true;
+}
+
+bool shortenLink(const QString& longLink, QString* shortLink, QString* error) {
+    const QString host = setting("Vendor/ShortenerAddress");
+    if (host.isEmpty()) {
+        *error = QStringLiteral("The link shortener is not configured.");
+        return false;
+    }
+    const HttpResult r = httpGet(host + QStringLiteral("/create.php?format=simple&url=") + percentEncode(longLink));
+    if (!r.ok) {
+        *error = r.error;
+        return false;
+    }
+    *shortLink = r.body.trimmed();
+    return true;
+}
+
+QString reportAccessWord() { return Settings::get(QStringLiteral("Printing/ReportAccessWord"), QStringLiteral("quib")).toString(); }
+
+} // namespace vantrel

@@ -1,0 +1,45 @@
+#pragma once
+// Print designs: a titled report file offered for one document kind, kept in the register's
+// `Design` table so that every company sees the same designs.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+class Database;
+
+struct DesignRow {
+    qint64 id = 0;
+    QString name;        // DesignName
+    QString kind;        // TransactionType, one of designKinds()
+    QString setDefault;  // "Y" or "N"
+    QString path;        // report file name inside the program home
+};
+
+const QStringList& designKinds();
+
+// Designs whose title, default mark and kind begin with the given texts (any letter case), in title
+// order; an empty `pathPrefix` does not filter the file.
+std::vector<DesignRow> listDesigns(Database& registerDb, const QString& titlePrefix, const QString& defaultPrefix,
+                                   const QString& kindPrefix, const QString& pathPrefix = {});
+// The designs of one kind in title order, as the print bill window offers them.
+std::vector<DesignRow> designsOfKind(Database& registerDb, const QString& kind);
+std::optional<DesignRow> loadDesign(Database& registerDb, qint64 id);
+// The first design with this title (any kind, any letter case).
+std::optional<DesignRow> designByTitle(Database& registerDb, const QString& title);
+qint64 nextDesignId(Database& registerDb);
+// Writes the design under its id; an existing row of that id is replaced in the same transaction.
+void saveDesign(Database& registerDb, const DesignRow& design);
+void deleteDesign(Database& registerDb, qint64 id);
+
+// The full path of a design's report file: inside the program home, whatever the stored text says.
+QString designReportPath(const QString& storedPath);
+
+// A report file chosen anywhere: one outside the program home is copied into it. Returns the name
+// to store, or an empty text with `error` set when a different file of that name is already there.
+QString adoptReportFile(const QString& chosenPath, QString* error);
+
+} // namespace vantrel

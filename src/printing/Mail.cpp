@@ -1,0 +1,192 @@
+#include "printing/Mail.h"
+
+#include "app/Session.h"
+#include "platform/Settings.h"
+#include "printing/Prompts.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QUuid>
+#include <curl/curl.h>
+#include <stdexcept>
+
+namespace vantrel {
+
+namespace {
+
+// Header values never carry line breaks: a typed address cannot add headers of its own.
+QString headerSafe(QString v) {
+    v.remove(QLatin1Char('\r'));
+    v.remove(QLatin1Char('\n'));
+    return v;
+}
+
+QString addressSafe(QString v) {
+    v = headerSafe(v);
+    v.remove(QLatin1Char('<'));
+    v.remove(QLatin1Char('>'));
+    return v.trimmed();
+}
+
+QByteArray encodedWord(const QString& text) {
+    const QString t = headerSafe(text);
+    bool plain = true;
+    for (QChar c : t)
+        if (c.unicode() < 32 || c.unicode() > 126 || QStringLiteral("\"<>()[]:;@\\,=?").contains(c)) plain = false;
+    if (plain) return t.toLatin1();
+    return "=?UTF-8?B?" + t.toUtf8().toBase64() + "?=";
+}
+
+QByteArray subjectWord(const QString& text) {
+    const QString t = headerSafe(text);
+    bool ascii = true;
+    for (QChar c : t)
+        if (c.unicode() < 32 || c.unicode() > 126) ascii = false;
+    return ascii ? t.toLatin1() : "=?UTF-8?B?" + t.toUtf8().toBase64() + "?=";
+}
+
+QByteArray base64Lines(const QByteArray& data) {
+    const QByteArray b64 = data.toBase64();
+    QByteArray out;
+    for (qsizetype i = 0; i < b64.size(); i += 76) out += b64.mid(i, 76) + "\r\n";
+    return out;
+}
+
+struct Upload {
+    QByteArray data;
+    qsizetype pos = 0;
+};
+
+size_t readUpload(char* buffer, size_t size, size_t n, void* user) {
+    auto* u = static_cast<Upload*>(user);
+    const size_t room = size * n;
+    const size_t left = static_cast<size_t>(u->data.size() - u->pos);
+    const size_t take = std::min(room, left);
+    memcpy(buffer, u->data.constData() + u->pos, take);
+    u->pos += static_cast<qsizetype>(take);
+    return take;
+}
+
+QString providerDomain() { return Settings::get(QStringLiteral("Mail/ProviderDomain"), QStringLiteral("@gmail.com")).toString(); }
+QString exampleAddress() { return Settings::get(QStringLiteral("Mail/ExampleAddress"), QStringLiteral("yourname@gmail.com")).toString(); }
+
+} // namespace
+
+MailTransport companyMailTransport() {
+    MailTransport t;
+    t.host = Settings::get(QStringLiteral("Mail/SmtpServer"), QStringLiteral("smtp.gmail.com")).toString();
+    t.port = Settings::get(QStringLiteral("Mail/SmtpPort"), 465).toInt();
+    t.userName = Session.MailSender;
+    t.password = Session.MailPassword;
+    return t;
+}
+
+QByteArray composeMail(const MailMessage& m, const QByteArray& boundary) {
+    QByteArray out;
+    out += "From: " + encodedWord(m.fromName) + "<" + addressSafe(m.fromAddress).toUtf8() + ">\r\n";
+    out += "To: " + encodedWord(m.toName) + "<" + addressSafe(m.toAddress).toUtf8() + ">\r\n";
+    out += "Subject: " + subjectWord(m.subject) + "\r\n";
+    out += "Date: " + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")).toLatin1() +
+           QDateTime::currentDateTime().toString(QStringLiteral("t")).toLatin1() + "\r\n";
+    out += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@vantrel>\r\n";
+    out += "MIME-Version: 1.0\r\n";
+    out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    out += "--" + boundary + "\r\n";
+    out += "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+    out += base64Lines(m.body.toUtf8());
+    if (!m.attachment.isEmpty()) {
+        QFile f(m.attachment);
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error(QStringLiteral("The attachment cannot be read: %1").arg(m.attachment).toStdString());
+        const QByteArray name = encodedWord(QFileInfo(m.attachment).fileName());
+        const bool pdf = m.attachment.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+        out += "--" + boundary + "\r\n";
+        out += QByteArray("Content-Type: ") + (pdf ? "application/pdf" : "application/octet-stream") + "; name=\"" + name + "\"\r\n";
+        out += "Content-Disposition: attachment; filename=\"" + name + "\"\r\n";
+        out += "Content-Transfer-Encoding: base64\r\n\r\n";
+        out += base64Lines(f.readAll());
+    }
+    out += "--" + boundary + "--\r\n";
+    return out;
+}
+
+MailResult sendMail(const MailTransport& t, const MailMessage& m) {
+    MailResult r;
+    Upload upload;
+    try {
+        upload.data = composeMail(m, "=_vantrel_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1());
+    } catch (const std::exception& e) {
+        r.error = QString::fromUtf8(e.what());
+        return r;
+    }
+    if (t.host.trimmed().isEmpty()) {
+        r.error = QStringLiteral("No mail server is configured.");
+        return r;
+    }
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        r.error = QStringLiteral("The mail client could not start.");
+        return r;
+    }
+    const QByteArray url = QStringLiteral("smtps://%1:%2").arg(t.host.trimmed()).arg(t.port).toUtf8();
+    const QByteArray user = t.userName.toUtf8();
+    const QByteArray password = t.password.toUtf8();
+    const QByteArray from = "<" + addressSafe(m.fromAddress).toUtf8() + ">";
+    const QByteArray to = "<" + addressSafe(m.toAddress).toUtf8() + ">";
+    const QByteArray ca = t.caFile.toLocal8Bit();
+    curl_slist* recipients = curl_slist_append(nullptr, to.constData());
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtps");
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    if (!ca.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(t.connectTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    const CURLcode rc = curl_easy_perform(curl);
+    if (rc == CURLE_OK)
+        r.ok = true;
+    else
+        r.error = QString::fromUtf8(curl_easy_strerror(rc));
+    curl_slist_free_all(recipients);
+    curl_easy_cleanup(curl);
+    return r;
+}
+
+bool SendMailmod(const MailMessage& m, const MailTransport& transport) {
+    const QString title = applicationTitle();
+    if (m.toAddress.isEmpty())
+        showPrintingMessage(QMessageBox::NoIcon, title,
+                            QStringLiteral("No Email ID given for ") + m.toAddress +
+                                QStringLiteral("\nWould you like to define Email ID in Account master....?"));
+    if (!m.fromAddress.contains(providerDomain(), Qt::CaseInsensitive)) {
+        showPrintingMessage(QMessageBox::Critical, title,
+                            QStringLiteral("Email address is not a valid gmail address. Please enter correct gmail address like ") +
+                                exampleAddress() + QStringLiteral("."));
+        return false;
+    }
+    if (!m.toAddress.contains(QLatin1Char('@'))) {
+        showPrintingMessage(QMessageBox::Critical, title,
+                            QStringLiteral("Receiver's email address is not a valid email address. Please enter correct address like ") +
+                                exampleAddress() + QStringLiteral("."));
+        return false;
+    }
+    const MailResult r = sendMail(transport, m);
+    if (!r.ok) {
+        showPrintingMessage(QMessageBox::Critical, QStringLiteral("Error"),
+                            QStringLiteral("An error occoured when sending email. Please try again.\r\n"
+                                           "And please also check for right gmail address & password."));
+        return false;
+    }
+    showPrintingMessage(QMessageBox::Information, QStringLiteral("Sucess"), QStringLiteral("Email(s) sent sucessfully."));
+    return true;
+}
+
+} // namespace vantrel

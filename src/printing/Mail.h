@@ -1,0 +1,43 @@
+#pragma once
+// Mail with an attachment from the company's own account, over SMTP with TLS from the first byte.
+
+#include <QString>
+
+namespace vantrel {
+
+struct MailTransport {
+    QString host;                 // setting Mail/SmtpServer
+    int port = 465;               // setting Mail/SmtpPort
+    QString userName;             // the company's mail address
+    QString password;
+    int connectTimeoutSeconds = 40;
+    QString caFile;               // extra trusted certificate; empty: the system's store
+};
+
+struct MailMessage {
+    QString toName, toAddress;
+    QString fromName, fromAddress;
+    QString subject;
+    QString body;                 // sent byte for byte (line breaks as they are)
+    QString attachment;           // full path; empty: none
+};
+
+struct MailResult {
+    bool ok = false;
+    QString error;
+};
+
+// The transport of the open company: server and port from the settings, the login from the session.
+MailTransport companyMailTransport();
+
+// The message as it goes on the wire (headers with CR LF, body and attachment in base64).
+// Throws std::runtime_error when the attachment cannot be read.
+QByteArray composeMail(const MailMessage& message, const QByteArray& boundary);
+
+MailResult sendMail(const MailTransport& transport, const MailMessage& message);
+
+// The checks, the send and the messages every sending window shows; returns whether it was sent.
+// `transport` is the company's unless a caller passes another.
+bool SendMailmod(const MailMessage& message, const MailTransport& transport = companyMailTransport());
+
+} // namespace vantrel

@@ -1,0 +1,460 @@
+#include "printing/ReportEngine.h"
+
+#include "platform/Database.h"
+#include "platform/Dates.h"
+#include "platform/Numbers.h"
+#include "printing/IndianFormat.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+QFont qfont(const FontSpec& f) {
+    QFont font(f.family);
+    font.setPointSizeF(f.size);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    return font;
+}
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::LongLong:
+    case QMetaType::UInt: case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void drawCell(QPainter& p, const QRectF& mm, const QString& text, Qt::Alignment align, bool wrap, double k) {
+    const QRectF r(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
+    int flags = static_cast<int>(align) | (wrap ? Qt::TextWordWrap | Qt::AlignTop : Qt::AlignVCenter);
+    p.drawText(r, flags, text);
+}
+
+QStringList memoLines(const QVariant& v) {
+    QString t = v.toString();
+    t.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    if (t.isEmpty()) return {};
+    return t.split(QLatin1Char('\r'));
+}
+
+// A table of columns at (x, y): an optional title row, then `lines` rows of cell texts.
+void drawTable(QPainter& p, double x, double y, double lineHeight, const std::vector<LayoutColumn>& columns,
+               bool titles, const FontSpec& font, const std::vector<QStringList>& cells,
+               const ReportRow& titleRow, double k) {
+    double cy = y;
+    if (titles) {
+        FontSpec bold = font;
+        bold.bold = true;
+        p.setFont(qfont(bold));
+        double cx = x;
+        for (const auto& c : columns) {
+            drawCell(p, QRectF(cx + 0.5, cy, c.width - 1, lineHeight), expandReportText(c.title, titleRow), c.align, false, k);
+            cx += c.width;
+        }
+        cy += lineHeight;
+    }
+    p.setFont(qfont(font));
+    for (const QStringList& line : cells) {
+        double cx = x;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const QString text = i < static_cast<size_t>(line.size()) ? line.at(static_cast<int>(i)) : QString();
+            drawCell(p, QRectF(cx + 0.5, cy, columns[i].width - 1, lineHeight), text, columns[i].align, false, k);
+            cx += columns[i].width;
+        }
+        cy += lineHeight;
+    }
+}
+
+QString totalText(const LayoutColumn& c, double sum) {
+    return formatReportValue(roundHalfAway(sum, 2), c.format.isEmpty() ? QStringLiteral("0.00") : c.format);
+}
+
+} // namespace
+
+QString formatReportValue(const QVariant& value, const QString& format, bool blankZero) {
+    if (!value.isValid() || value.isNull()) return {};
+    if (blankZero && (isNumber(value) || format.startsWith(QLatin1String("indian")) || format.startsWith(QLatin1Char('0'))) &&
+        Val(value.toString()) == 0)
+        return {};
+    if (format.isEmpty()) {
+        if (isNumber(value)) {
+            const double d = value.toDouble();
+            if (std::floor(d) == d && std::fabs(d) < 1e15) return QString::number(static_cast<qint64>(d));
+            return QString::number(d, 'g', 15);
+        }
+        return value.toString();
+    }
+    const double d = isNumber(value) ? value.toDouble() : Val(value.toString());
+    if (format == QLatin1String("indian")) return formatIndian(d, 2);
+    if (format == QLatin1String("indian0")) return formatIndian(d, 0);
+    if (format == QLatin1String("0.00")) return QString::number(roundHalfAway(d, 2), 'f', 2);
+    if (format == QLatin1String("0")) return QString::number(roundHalfAway(d, 0), 'f', 0);
+    // A date pattern: stored dates are ISO text.
+    const QDate date = value.typeId() == QMetaType::QDate ? value.toDate() : fromIsoDate(value.toString());
+    if (!date.isValid()) return value.toString();
+    return QLocale::c().toString(date, format);
+}
+
+QString expandReportText(const QString& text, const ReportRow& row, const QHash<QString, QString>& extras) {
+    static const QRegularExpression field(QStringLiteral("\\{([A-Za-z][A-Za-z0-9]*)(?::([^}]*))?\\}"));
+    if (!text.contains(QLatin1Char('{'))) return text;
+    QString out;
+    qsizetype last = 0;
+    auto it = field.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        const QString name = m.captured(1);
+        if (extras.contains(name)) {
+            out += extras.value(name);
+        } else {
+            const auto v = row.constFind(name.toUpper());
+            if (v != row.constEnd())
+                out += formatReportValue(v.value(), m.captured(2));
+            else
+                out += m.captured(0);
+        }
+        last = m.capturedEnd();
+    }
+    out += text.mid(last);
+    return out;
+}
+
+Report Report::open(const QString& path) {
+    Report r;
+    r.path_ = path;
+    r.layout_ = loadReportLayout(path);
+    r.paginate();
+    return r;
+}
+
+void Report::setRows(std::vector<ReportRow> rows) {
+    rows_ = std::move(rows);
+    paginate();
+}
+
+void Report::readStagedRows(Database& registerDb) {
+    std::vector<ReportRow> rows;
+    Recordset rs = registerDb.query(QStringLiteral("SELECT * FROM Printing"));
+    while (rs.next()) {
+        ReportRow row;
+        for (int i = 0; i < rs.columnCount(); ++i) row.insert(rs.columnName(i).toUpper(), rs.value(i));
+        rows.push_back(std::move(row));
+    }
+    setRows(std::move(rows));
+}
+
+void Report::paginate() {
+    pages_.clear();
+    const ReportLayout& l = layout_;
+    const int n = static_cast<int>(rows_.size());
+    if (l.kind == ReportLayout::Document) {
+        if (!l.hasRows || n == 0) {
+            pages_.push_back(Page{{}, 0, n});
+            return;
+        }
+        const double room = l.rows.bottom - l.rows.y - (l.rows.titles ? l.rows.rowHeight : 0);
+        const int perPage = std::max(1, static_cast<int>(std::floor(room / l.rows.rowHeight + 1e-9)));
+        for (int first = 0; first < n; first += perPage) pages_.push_back(Page{{}, first, std::min(perPage, n - first)});
+        return;
+    }
+
+    // List: the sequence of lines first, then the lines onto pages.
+    struct Entry {
+        Line line;
+        bool breakBefore = false;
+    };
+    std::vector<Entry> entries;
+    const int groups = static_cast<int>(l.groups.size());
+    std::vector<QHash<QString, double>> groupSums(static_cast<size_t>(groups));
+    QHash<QString, double> grand;
+    auto emitFooters = [&](int downTo, int lastRow) {
+        for (int g = groups - 1; g >= downTo; --g) {
+            const LayoutGroup& grp = l.groups[static_cast<size_t>(g)];
+            if (!grp.footer.isEmpty() || !grp.totals.isEmpty())
+                entries.push_back({Line{Line::GroupFooter, lastRow, g, groupSums[static_cast<size_t>(g)]}, false});
+            groupSums[static_cast<size_t>(g)].clear();
+        }
+    };
+    for (int i = 0; i < n; ++i) {
+        int changed = groups;
+        for (int g = 0; g < groups; ++g) {
+            const QString f = l.groups[static_cast<size_t>(g)].field.toUpper();
+            if (i == 0 || rows_[static_cast<size_t>(i)].value(f).toString() != rows_[static_cast<size_t>(i - 1)].value(f).toString()) {
+                changed = g;
+                break;
+            }
+        }
+        bool pageBreak = false;
+        if (i > 0 && changed < groups) {
+            emitFooters(changed, i - 1);
+            for (int g = changed; g < groups; ++g) pageBreak = pageBreak || l.groups[static_cast<size_t>(g)].newPage;
+        }
+        bool first = true;
+        for (int g = changed; g < groups; ++g) {
+            if (l.groups[static_cast<size_t>(g)].header.isEmpty()) continue;
+            entries.push_back({Line{Line::GroupHeader, i, g, {}}, pageBreak && first});
+            first = false;
+        }
+        entries.push_back({Line{Line::Detail, i, 0, {}}, pageBreak && first});
+        const ReportRow& row = rows_[static_cast<size_t>(i)];
+        for (int g = 0; g < groups; ++g)
+            for (const QString& f : l.groups[static_cast<size_t>(g)].totals)
+                groupSums[static_cast<size_t>(g)][f] += row.value(f.toUpper()).toDouble();
+        for (const QString& f : l.totals) grand[f] += row.value(f.toUpper()).toDouble();
+    }
+    if (n > 0) emitFooters(0, n - 1);
+    if (n > 0 && !l.totals.isEmpty()) entries.push_back({Line{Line::GrandTotal, n - 1, 0, grand}, false});
+    if (l.reportFooter.height > 0) entries.push_back({Line{Line::ReportFooter, std::max(0, n - 1), 0, {}}, false});
+
+    const double room = l.pageHeightMm() - l.pageHeader.height - l.pageFooter.height - (l.columnTitles ? l.rowHeight : 0);
+    pages_.push_back(Page{});
+    double used = 0;
+    for (const Entry& e : entries) {
+        const double h = e.line.kind == Line::ReportFooter ? l.reportFooter.height : l.rowHeight;
+        const bool full = used + h > room + 1e-9;
+        if (!pages_.back().lines.empty() && (e.breakBefore || full)) {
+            pages_.push_back(Page{});
+            used = 0;
+        }
+        pages_.back().lines.push_back(e.line);
+        used += h;
+    }
+}
+
+QHash<QString, QString> Report::extrasFor(int page) const {
+    return {{QStringLiteral("Page"), QString::number(page + 1)},
+            {QStringLiteral("Pages"), QString::number(pageCount())},
+            {QStringLiteral("PrintDate"), typedDate(QDate::currentDate())}};
+}
+
+void Report::paintBand(QPainter& p, const LayoutBand& band, double top, const ReportRow& row,
+                       const QHash<QString, QString>& extras, double k) const {
+    const double ox = layout_.margins.left();
+    const double oy = layout_.margins.top() + top;
+    for (const LayoutItem& it : band.items) {
+        QPen pen(Qt::black);
+        pen.setWidthF(std::max(0.5, it.pen * k));
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        switch (it.kind) {
+        case LayoutItem::Text: {
+            p.setFont(qfont(it.font));
+            const double h = it.h > 0 ? it.h : it.font.size * 0.3528 * 1.5;
+            const double w = it.w > 0 ? it.w : layout_.pageWidthMm() - it.x;
+            drawCell(p, QRectF(ox + it.x, oy + it.y, w, h), expandReportText(it.text, row, extras), it.align, it.wrap, k);
+            break;
+        }
+        case LayoutItem::Line:
+            p.drawLine(QPointF((ox + it.x) * k, (oy + it.y) * k), QPointF((ox + it.x2) * k, (oy + it.y2) * k));
+            break;
+        case LayoutItem::Box:
+            p.drawRect(QRectF((ox + it.x) * k, (oy + it.y) * k, it.w * k, it.h * k));
+            break;
+        case LayoutItem::MemoTable: {
+            std::vector<QStringList> columns;
+            int lines = 0;
+            for (const auto& c : it.columns) {
+                columns.push_back(memoLines(row.value(c.field.toUpper())));
+                lines = std::max(lines, static_cast<int>(columns.back().size()));
+            }
+            std::vector<QStringList> cells(static_cast<size_t>(lines));
+            for (int r = 0; r < lines; ++r)
+                for (const QStringList& col : columns) cells[static_cast<size_t>(r)] << (r < col.size() ? col.at(r) : QString());
+            drawTable(p, ox + it.x, oy + it.y, it.lineHeight, it.columns, it.titles, it.font, cells, row, k);
+            break;
+        }
+        }
+    }
+}
+
+void Report::paintList(QPainter& p, const Page& page, int index, double k) const {
+    const ReportLayout& l = layout_;
+    static const ReportRow empty;
+    const ReportRow& headRow = page.lines.empty() ? (rows_.empty() ? empty : rows_.front())
+                                                  : rows_.empty() ? empty : rows_[static_cast<size_t>(page.lines.front().row)];
+    const auto extras = extrasFor(index);
+    paintBand(p, l.pageHeader, 0, headRow, extras, k);
+    const double x0 = l.margins.left();
+    double y = l.margins.top() + l.pageHeader.height;
+    double tableWidth = 0;
+    for (const auto& c : l.columns) tableWidth += c.width;
+    QPen thin(Qt::black);
+    thin.setWidthF(std::max(0.5, 0.2 * k));
+
+    if (l.columnTitles) {
+        p.setFont(qfont(l.titleFont));
+        p.setPen(thin);
+        double x = x0;
+        for (const auto& c : l.columns) {
+            drawCell(p, QRectF(x + 0.5, y, c.width - 1, l.rowHeight), expandReportText(c.title, headRow), c.align, false, k);
+            x += c.width;
+        }
+        p.drawLine(QPointF(x0 * k, y * k), QPointF((x0 + tableWidth) * k, y * k));
+        p.drawLine(QPointF(x0 * k, (y + l.rowHeight) * k), QPointF((x0 + tableWidth) * k, (y + l.rowHeight) * k));
+        y += l.rowHeight;
+    }
+
+    auto totalsLine = [&](const QString& label, const QHash<QString, double>& sums, const ReportRow& row) {
+        FontSpec bold = l.font;
+        bold.bold = true;
+        p.setFont(qfont(bold));
+        p.setPen(thin);
+        double x = x0;
+        bool labelDone = false;
+        for (const auto& c : l.columns) {
+            const QRectF cell(x + 0.5, y, c.width - 1, l.rowHeight);
+            if (sums.contains(c.field))
+                drawCell(p, cell, totalText(c, sums.value(c.field)), c.align, false, k);
+            else if (!labelDone) {
+                drawCell(p, QRectF(x + 0.5, y, tableWidth, l.rowHeight), expandReportText(label, row), Qt::AlignLeft, false, k);
+                labelDone = true;
+            }
+            x += c.width;
+        }
+        p.drawLine(QPointF(x0 * k, y * k), QPointF((x0 + tableWidth) * k, y * k));
+    };
+
+    for (const Line& line : page.lines) {
+        const ReportRow& row = rows_.empty() ? empty : rows_[static_cast<size_t>(line.row)];
+        switch (line.kind) {
+        case Line::GroupHeader: {
+            FontSpec bold = l.font;
+            bold.bold = true;
+            p.setFont(qfont(bold));
+            p.setPen(thin);
+            drawCell(p, QRectF(x0 + 0.5, y, tableWidth, l.rowHeight),
+                     expandReportText(l.groups[static_cast<size_t>(line.level)].header, row), Qt::AlignLeft, false, k);
+            y += l.rowHeight;
+            break;
+        }
+        case Line::Detail: {
+            p.setFont(qfont(l.font));
+            p.setPen(thin);
+            double x = x0;
+            for (const auto& c : l.columns) {
+                drawCell(p, QRectF(x + 0.5, y, c.width - 1, l.rowHeight),
+                         formatReportValue(row.value(c.field.toUpper()), c.format, c.blankZero), c.align, false, k);
+                x += c.width;
+            }
+            y += l.rowHeight;
+            break;
+        }
+        case Line::GroupFooter:
+            totalsLine(l.groups[static_cast<size_t>(line.level)].footer, line.sums, row);
+            y += l.rowHeight;
+            break;
+        case Line::GrandTotal:
+            totalsLine(l.totalsLabel, line.sums, row);
+            p.drawLine(QPointF(x0 * k, (y + l.rowHeight) * k), QPointF((x0 + tableWidth) * k, (y + l.rowHeight) * k));
+            y += l.rowHeight;
+            break;
+        case Line::ReportFooter:
+            paintBand(p, l.reportFooter, y - l.margins.top(), row, extras, k);
+            y += l.reportFooter.height;
+            break;
+        }
+    }
+    paintBand(p, l.pageFooter, l.pageHeightMm() - l.pageFooter.height, headRow, extras, k);
+}
+
+void Report::paintDocument(QPainter& p, const Page& page, int index, double k) const {
+    const ReportLayout& l = layout_;
+    static const ReportRow empty;
+    const ReportRow& first = rows_.empty() ? empty : rows_.front();
+    const auto extras = extrasFor(index);
+    paintBand(p, l.pageHeader, 0, first, extras, k);
+    paintBand(p, l.body, 0, first, extras, k);
+    if (l.hasRows) {
+        std::vector<QStringList> cells;
+        for (int r = page.firstRow; r < page.firstRow + page.rowCount; ++r) {
+            QStringList line;
+            for (const auto& c : l.rows.columns)
+                line << formatReportValue(rows_[static_cast<size_t>(r)].value(c.field.toUpper()), c.format, c.blankZero);
+            cells.push_back(line);
+        }
+        QPen thin(Qt::black);
+        thin.setWidthF(std::max(0.5, 0.2 * k));
+        p.setPen(thin);
+        drawTable(p, l.margins.left(), l.margins.top() + l.rows.y, l.rows.rowHeight, l.rows.columns, l.rows.titles,
+                  l.font, cells, first, k);
+    }
+    paintBand(p, l.pageFooter, l.pageHeightMm() - l.pageFooter.height, first, extras, k);
+}
+
+void Report::paintPage(QPainter& p, int page, double k) const {
+    if (page < 0 || page >= pageCount()) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    if (layout_.kind == ReportLayout::List)
+        paintList(p, pages_[static_cast<size_t>(page)], page, k);
+    else
+        paintDocument(p, pages_[static_cast<size_t>(page)], page, k);
+    p.restore();
+}
+
+QImage Report::pageImage(int page, int zoomPercent) const {
+    const double dpi = 96.0 * zoomPercent / 100.0;
+    const double k = dpi / 25.4;
+    QSizeF mm = layout_.pageSize.size(QPageSize::Millimeter);
+    if (layout_.orientation == QPageLayout::Landscape) mm.transpose();
+    QImage img(static_cast<int>(std::ceil(mm.width() * k)), static_cast<int>(std::ceil(mm.height() * k)), QImage::Format_RGB32);
+    img.setDotsPerMeterX(static_cast<int>(dpi / 0.0254));
+    img.setDotsPerMeterY(static_cast<int>(dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paintPage(p, page, k);
+    return img;
+}
+
+void Report::exportPdf(const QString& file) const {
+    QPdfWriter writer(file);
+    writer.setResolution(300);
+    writer.setCreator(QStringLiteral("Vantrel"));
+    writer.setPageLayout(QPageLayout(layout_.pageSize, layout_.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    QPainter p;
+    if (!p.begin(&writer))
+        throw ReportError(ReportError::CannotWrite, QStringLiteral("The PDF file could not be written: %1").arg(file));
+    for (int i = 0; i < pageCount(); ++i) {
+        if (i > 0) writer.newPage();
+        paintPage(p, i, writer.resolution() / 25.4);
+    }
+    p.end();
+    if (!QFileInfo(file).isFile())
+        throw ReportError(ReportError::CannotWrite, QStringLiteral("The PDF file could not be written: %1").arg(file));
+}
+
+void Report::preparePrinter(QPrinter& printer) const {
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(layout_.pageSize, layout_.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+}
+
+void Report::print(QPrinter& printer) const {
+    printer.setCopyCount(1);
+    printer.setFullPage(true);
+    QPainter p;
+    if (!printer.isValid() || !p.begin(&printer))
+        throw ReportError(ReportError::PrinterError, QStringLiteral("The printer could not be used."));
+    for (int i = 0; i < pageCount(); ++i) {
+        if (i > 0) printer.newPage();
+        paintPage(p, i, printer.resolution() / 25.4);
+    }
+    p.end();
+}
+
+} // namespace vantrel

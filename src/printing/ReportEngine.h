@@ -1,0 +1,83 @@
+#pragma once
+// Lays staged rows out by a report layout and paints the pages with QPainter: to the preview, to a
+// printer and to PDF. A Report keeps the rows it was given, so what it shows does not change when
+// the staging table does.
+
+#include "printing/ReportLayout.h"
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+
+namespace vantrel {
+
+class Database;
+
+// One staged row; column names are kept upper-case.
+using ReportRow = QHash<QString, QVariant>;
+
+// Text of a value in a layout format ("0", "0.00", "indian", "indian0", a date pattern such as
+// "dd-MM-yyyy"; empty: the value as it stands).
+QString formatReportValue(const QVariant& value, const QString& format, bool blankZero = false);
+
+// Replaces {FIELD} and {FIELD:format} with the row's values; {Page}, {Pages} and {PrintDate} come
+// from `extras`.
+QString expandReportText(const QString& text, const ReportRow& row, const QHash<QString, QString>& extras = {});
+
+class Report {
+public:
+    // Opens a report file; throws ReportError when it is missing or unreadable.
+    static Report open(const QString& path);
+
+    const QString& path() const { return path_; }
+    const ReportLayout& layout() const { return layout_; }
+
+    void setRows(std::vector<ReportRow> rows);
+    // Hands the report the rows of "SELECT * FROM Printing" of the register database.
+    void readStagedRows(Database& registerDb);
+    const std::vector<ReportRow>& rows() const { return rows_; }
+
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    // Paints one page with its top-left paper corner at the painter's origin.
+    void paintPage(QPainter& painter, int page, double pxPerMm) const;
+    QImage pageImage(int page, int zoomPercent) const;
+
+    // Writes every page to a PDF file; throws ReportError when the file cannot be written.
+    void exportPdf(const QString& file) const;
+    // One copy on the given printer, without a dialog; throws ReportError on a printer failure.
+    void print(QPrinter& printer) const;
+    // Sets the printer to the layout's paper and orientation.
+    void preparePrinter(QPrinter& printer) const;
+
+private:
+    struct Line {
+        enum Kind { GroupHeader, Detail, GroupFooter, GrandTotal, ReportFooter } kind = Detail;
+        int row = 0;         // row the line's texts are taken from
+        int level = 0;       // group level of a group header or footer
+        QHash<QString, double> sums;
+    };
+    struct Page {
+        std::vector<Line> lines;  // list
+        int firstRow = 0;         // document: the rows its table shows
+        int rowCount = 0;
+    };
+
+    void paginate();
+    void paintList(QPainter& p, const Page& page, int index, double k) const;
+    void paintDocument(QPainter& p, const Page& page, int index, double k) const;
+    void paintBand(QPainter& p, const LayoutBand& band, double top, const ReportRow& row,
+                   const QHash<QString, QString>& extras, double k) const;
+    QHash<QString, QString> extrasFor(int page) const;
+
+    QString path_;
+    ReportLayout layout_;
+    std::vector<ReportRow> rows_;
+    std::vector<Page> pages_;
+};
+
+} // namespace vantrel

@@ -1,0 +1,118 @@
+#pragma once
+// The report files (.rpt) hold a JSON layout of our own; resources/Reports/README.md describes it.
+// Every position and size is in millimetres from the top-left corner inside the page margins.
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+#include <vector>
+
+namespace vantrel {
+
+// A report file that cannot be used: a number and a description for the error box.
+class ReportError : public std::runtime_error {
+public:
+    ReportError(int number, const QString& description)
+        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+    int number() const { return number_; }
+    QString description() const { return description_; }
+
+    static constexpr int FileNotFound = 53;
+    static constexpr int BadLayout = 20520;
+    static constexpr int CannotWrite = 75;
+    static constexpr int PrinterError = 482;
+
+private:
+    int number_;
+    QString description_;
+};
+
+struct FontSpec {
+    QString family = QStringLiteral("DejaVu Sans");
+    double size = 9;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+struct LayoutColumn {
+    QString field;                  // staged column, e.g. "N2"
+    QString title;                  // heading (a template, so it may hold {T20})
+    double width = 20;
+    Qt::Alignment align = Qt::AlignLeft;
+    QString format;                 // "", "0", "0.00", "indian", "indian0", or a date pattern
+    bool blankZero = false;         // a zero amount prints as nothing
+};
+
+struct LayoutItem {
+    enum Kind { Text, Line, Box, MemoTable } kind = Text;
+    double x = 0, y = 0, w = 0, h = 0;  // Line: from (x, y) to (x2, y2)
+    double x2 = 0, y2 = 0;
+    QString text;                   // template: literal text with {FIELD} or {FIELD:format}
+    Qt::Alignment align = Qt::AlignLeft;
+    bool wrap = false;
+    FontSpec font;
+    double pen = 0.25;              // line width in mm
+    std::vector<LayoutColumn> columns;  // MemoTable: memo fields whose lines stand side by side
+    double lineHeight = 5;
+    bool titles = true;
+};
+
+struct LayoutBand {
+    double height = 0;
+    std::vector<LayoutItem> items;
+};
+
+struct LayoutGroup {
+    QString field;
+    QString header;                 // template printed across the width when the group starts
+    QString footer;                 // label of the group's totals line
+    QStringList totals;             // fields summed for the group
+    bool newPage = false;
+};
+
+struct LayoutRows {                 // a document's table of staged rows (one row per item line)
+    double y = 0;
+    double bottom = 0;              // the table stops here; further rows go to a following page
+    double rowHeight = 5;
+    bool titles = true;
+    std::vector<LayoutColumn> columns;
+};
+
+struct ReportLayout {
+    enum Kind { Document, List } kind = List;
+    QPageSize pageSize = QPageSize(QPageSize::A4);
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins{10, 10, 10, 10};
+    FontSpec font;
+
+    LayoutBand pageHeader;          // every page
+    LayoutBand pageFooter;          // every page, at the bottom
+    LayoutBand reportFooter;        // after the last line of a list
+
+    // List
+    std::vector<LayoutColumn> columns;
+    double rowHeight = 5;
+    bool columnTitles = true;
+    FontSpec titleFont;
+    std::vector<LayoutGroup> groups;
+    QStringList totals;
+    QString totalsLabel = QStringLiteral("Total");
+
+    // Document
+    LayoutBand body;
+    bool hasRows = false;
+    LayoutRows rows;
+
+    double pageWidthMm() const;     // inside the margins
+    double pageHeightMm() const;
+};
+
+// Reads a report file; throws ReportError when it is missing or not a layout of ours.
+ReportLayout loadReportLayout(const QString& path);
+ReportLayout parseReportLayout(const QByteArray& json, const QString& nameForErrors);
+
+} // namespace vantrel

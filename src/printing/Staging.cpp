@@ -1,0 +1,64 @@
+#include "printing/Staging.h"
+
+#include "platform/Database.h"
+#include "platform/ProgramHome.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace vantrel {
+
+void stagePrintingRows(Database& db, const std::vector<QVariantMap>& rows) {
+    // Column names come from the program, but only the staging table's own columns may form SQL.
+    static const QRegularExpression allowed(QStringLiteral("^(T|N|M|C|OT|ON|OM)[0-9]{1,2}$|^FromDate$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> existing;
+    for (const QString& c : db.columns(QStringLiteral("Printing"))) existing.insert(c.toUpper());
+
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM Printing"));
+    for (const QVariantMap& row : rows) {
+        QStringList names;
+        QStringList marks;
+        Params params;
+        for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+            if (!allowed.match(it.key()).hasMatch() || !existing.contains(it.key().toUpper()))
+                throw DbError(1, QStringLiteral("Printing has no column %1").arg(it.key()));
+            names << Database::quoteIdentifier(it.key());
+            marks << QStringLiteral("?");
+            params.push_back(it.value());
+        }
+        if (names.isEmpty()) {
+            db.exec(QStringLiteral("INSERT INTO Printing DEFAULT VALUES"));
+            continue;
+        }
+        db.exec(QStringLiteral("INSERT INTO Printing (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                params);
+    }
+    tx.commit();
+}
+
+QVariantMap readCompanyRow(Database& companyDb) {
+    QVariantMap row;
+    Recordset rs = companyDb.query(QStringLiteral("SELECT * FROM Company"));
+    if (rs.next())
+        for (int i = 0; i < rs.columnCount(); ++i) row.insert(rs.columnName(i), rs.value(i));
+    return row;
+}
+
+QVariantMap companyHeader(const QVariantMap& company) {
+    auto text = [&](const char* column) {
+        for (auto it = company.constBegin(); it != company.constEnd(); ++it)
+            if (it.key().compare(QLatin1String(column), Qt::CaseInsensitive) == 0) return it.value().toString();
+        return QString();
+    };
+    return {{QStringLiteral("C1"), text("CompanyName")}, {QStringLiteral("C2"), text("address")},
+            {QStringLiteral("C3"), text("Address2")},    {QStringLiteral("C4"), text("city")},
+            {QStringLiteral("C5"), text("phone")},       {QStringLiteral("C6"), text("mobile")},
+            {QStringLiteral("C7"), text("TINNo")}};
+}
+
+QString reportsFile(const QString& name) { return ProgramHome::file(QStringLiteral("Reports/") + name); }
+QString programFile(const QString& name) { return ProgramHome::file(name); }
+
+} // namespace vantrel

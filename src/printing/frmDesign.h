@@ -1,0 +1,46 @@
+#pragma once
+// The print designs window: titles, document kinds and report files of the designs the print bill
+// window offers.
+
+#include <QWidget>
+
+class QLineEdit;
+class QComboBox;
+class QCheckBox;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vantrel {
+
+class frmDesign : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDesign(QWidget* parent = nullptr);
+
+    void Lvwload();
+    void Ida();
+    void Clean();
+    void save();
+    void deleteSelected();
+    void loadItem(QTreeWidgetItem* item);
+    void browse();
+    // What the browse does with the chosen file: copied into the home when outside it, its name
+    // into the report file box.
+    void chooseReportFile(const QString& path);
+
+    QLineEdit *txtDesignName, *txtPath, *txtDesignID;
+    QComboBox* cboTransactionType;
+    QCheckBox* chkSetDefault;
+    QPushButton *cmdBrowse, *cmdSave, *cmdClose, *cmdDelete;
+    QTreeWidget* Lvw1;
+    QLineEdit *txtSearch, *txtSearch1, *txtSearch3, *txtSearch2;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void reportError(int number, const QString& description);
+};
+
+} // namespace vantrel

@@ -1,0 +1,250 @@
+#include "printing/frmPrint1.h"
+
+#include "app/Globals.h"
+#include "app/Session.h"
+#include "platform/Desktop.h"
+#include "platform/ProgramHome.h"
+#include "printing/BillSending.h"
+#include "printing/Mail.h"
+#include "printing/PdfFiles.h"
+#include "printing/Prompts.h"
+#include "printing/ReportViewer.h"
+#include "printing/ScreenHost.h"
+#include "printing/Staging.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+const QString kPrefix = QStringLiteral("RPT File :");
+
+void reportFailure(int number, const QString& description) {
+    showPrintingMessage(QMessageBox::Information, QString(), errorText(number, description));
+}
+} // namespace
+
+QPointer<frmPrint1> frmPrint1::instance_;
+
+void FileNameLabel::mouseDoubleClickEvent(QMouseEvent* e) {
+    QLabel::mouseDoubleClickEvent(e);
+    emit doubleClicked();
+}
+
+frmPrint1* frmPrint1::instance() {
+    if (!instance_) {
+        instance_ = new frmPrint1;
+        instance_->resize(printingHost().clientSize());
+        instance_->move(0, 0);
+    }
+    return instance_;
+}
+
+bool frmPrint1::isLoaded() { return !instance_.isNull(); }
+
+std::function<std::unique_ptr<QPrinter>()>& frmPrint1::printerFactory() {
+    static std::function<std::unique_ptr<QPrinter>()> factory = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
+    return factory;
+}
+
+frmPrint1::frmPrint1() {
+    setObjectName(QStringLiteral("frmPrint1"));
+    setWindowTitle(QStringLiteral("PRINT PREVIEW"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* top = new QHBoxLayout;
+    lblRPTFileName = new FileNameLabel(kPrefix);
+    lblRPTFileName->setObjectName(QStringLiteral("lblRPTFileName"));
+    top->addWidget(lblRPTFileName, 1);
+    auto button = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(QLatin1String(name));
+        top->addWidget(b);
+        return b;
+    };
+    cmdPrint = button("cmdPrint", QStringLiteral("&Print"));
+    cmdPrinterSetup = button("cmdPrinterSetup", QStringLiteral("Printer Setup"));
+    cmdPDF = button("cmdPDF", QStringLiteral("PDF &File"));
+    cmdEmail = button("cmdEmail", QStringLiteral("&Email"));
+    cmdWhatsapp = button("cmdWhatsapp", QStringLiteral("&Whatsapp"));
+    cmdClose = button("cmdClose", QStringLiteral("&Close"));
+
+    fraHidden = new QFrame(this);
+    fraHidden->setObjectName(QStringLiteral("fraHidden"));
+    fraHidden->hide();
+    auto box = [&](const char* name) {
+        auto* e = new QLineEdit(fraHidden);
+        e->setObjectName(QLatin1String(name));
+        return e;
+    };
+    txtToEmail = box("txtToEmail");
+    txtMobile = box("txtMobile");
+    txtFromPartyMessage = box("txtFromPartyMessage");
+    txtDetails = box("txtDetails");
+    txtBrandingWebsite = box("txtBrandingWebsite");
+    txtBrandingMobile = box("txtBrandingMobile");
+
+    CRViewer1 = new ReportViewer;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(top);
+    layout->addWidget(CRViewer1, 1);
+
+    connect(cmdPrint, &QPushButton::clicked, this, &frmPrint1::Print);
+    connect(cmdPrinterSetup, &QPushButton::clicked, this, &frmPrint1::PrinterSetup);
+    connect(cmdPDF, &QPushButton::clicked, this, &frmPrint1::PDF);
+    connect(cmdEmail, &QPushButton::clicked, this, &frmPrint1::GetSendToEmail);
+    connect(cmdWhatsapp, &QPushButton::clicked, this, &frmPrint1::GetSendDirectWhatsapp);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(lblRPTFileName, &FileNameLabel::doubleClicked, this, &frmPrint1::openReportFile);
+}
+
+void frmPrint1::showReport(const Report& report, int zoomPercent) {
+    CRViewer1->setReportSource(report);
+    lblRPTFileName->setText(kPrefix + report.path());
+    CRViewer1->Zoom(zoomPercent);
+    printingHost().showChild(this);
+}
+
+QString frmPrint1::reportFilePath() const {
+    QString path = lblRPTFileName->text();
+    path.remove(kPrefix);
+    return path;
+}
+
+void frmPrint1::printStaged(bool withDialog) {
+    try {
+        Report report = Report::open(reportFilePath());
+        report.readStagedRows(RegisterDb);
+        std::unique_ptr<QPrinter> printer = printerFactory()();
+        report.preparePrinter(*printer);
+        if (withDialog) {
+            QPrintDialog dialog(printer.get(), nullptr);
+            if (dialog.exec() != QDialog::Accepted) return;
+        }
+        report.print(*printer);
+    } catch (const ReportError& e) {
+        reportFailure(e.number(), e.description());
+    } catch (const DbError& e) {
+        reportFailure(e.code(), e.message());
+    }
+}
+
+void frmPrint1::Print() { printStaged(false); }
+void frmPrint1::PrinterSetup() { printStaged(true); }
+
+QString frmPrint1::exportPdf(const QString& suffix) {
+    const QString path = newPdfPath(QDateTime::currentDateTime(), suffix);
+    exportStagedReport(reportFilePath(), path);
+    return path;
+}
+
+void frmPrint1::PDF() {
+    try {
+        openExternal(exportPdf());
+    } catch (const ReportError& e) {
+        reportFailure(e.number(), e.description());
+    } catch (const DbError& e) {
+        reportFailure(e.code(), e.message());
+    }
+}
+
+void frmPrint1::GetSendToEmail() {
+    try {
+        AttachmentPath = exportPdf();
+    } catch (const ReportError& e) {
+        reportFailure(e.number(), e.description());
+        return;
+    } catch (const DbError& e) {
+        reportFailure(e.code(), e.message());
+        return;
+    }
+    if (txtToEmail->text().isEmpty()) {
+        const auto answer = printingPrompts().input(QStringLiteral("Enter Email ID"), QStringLiteral("Email ID"), QString());
+        if (answer && !answer->isEmpty()) txtToEmail->setText(*answer);
+    }
+    SendMailmod(MailMessage{QStringLiteral("Hello"), txtToEmail->text(), Session.CurrentCompanyName, Session.MailSender,
+                            QStringLiteral("Kindly Find Attached herewith "), QStringLiteral("Kindly Find Attached here with\r\r......"),
+                            AttachmentPath});
+}
+
+void frmPrint1::PartnerInfo() {
+    const Branding b = readBranding(PackageDb, true);
+    txtBrandingMobile->setText(b.mobileLine);
+    txtBrandingWebsite->setText(b.website);
+    txtDetails->setText(b.details);
+}
+
+void frmPrint1::GetSendDirectWhatsapp() {
+    if (!whatsappQueueFileExists()) {
+        showPrintingMessage(QMessageBox::Information, QString(),
+                            QStringLiteral("Wa Folder doesn't exist in your application Folder\n\nConsult your software vendor for more details"));
+        return;
+    }
+    const auto answer = printingPrompts().input(QStringLiteral("Enter Whatsapp Without CountryCode"), QStringLiteral("Whatsapp No."),
+                                                txtMobile->text());
+    if (!answer || answer->isEmpty()) return;
+    try {
+        txtMobile->setText(*answer);
+        PartnerInfo();
+        if (!WhatsAppDb.isOpen()) throw DbError(91, QStringLiteral("The WhatsApp queue database is not open."));
+        const QString pdf = exportPdf(*answer);
+        const QVariantMap company = CompanyDb.isOpen() ? readCompanyRow(CompanyDb) : QVariantMap();
+        const QString message =
+            whatsappQueueMessage(company, txtFromPartyMessage->text(), txtDetails->text(), txtBrandingWebsite->text(),
+                                 QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+        queueWhatsapp(WhatsAppDb, *answer, pdf, message);
+        // The sender reads the row once it is saved; it starts a moment later and runs on its own.
+        const QString sender = ProgramHome::file(QStringLiteral("wa/wa.exe"));
+        QTimer::singleShot(1000, qApp, [sender] {
+            if (!QProcess::startDetached(sender, {}, QFileInfo(sender).absolutePath()))
+                showPrintingMessage(QMessageBox::NoIcon, applicationTitle(),
+                                    errorText(53, QStringLiteral("The WhatsApp sender could not be started: %1").arg(sender)));
+        });
+    } catch (const ReportError& e) {
+        showPrintingMessage(QMessageBox::NoIcon, applicationTitle(), errorText(e.number(), e.description()));
+    } catch (const DbError& e) {
+        showPrintingMessage(QMessageBox::NoIcon, applicationTitle(), errorText(e.code(), e.message()));
+    }
+}
+
+void frmPrint1::openReportFile() {
+    const auto answer = printingPrompts().input(QStringLiteral("Enter Password"), QString(), QString());
+    if (!answer || *answer != reportAccessWord()) return;
+    openExternal(reportFilePath());
+}
+
+void frmPrint1::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void previewReport(const QString& reportPath, int zoomPercent) {
+    Report report = Report::open(reportPath);
+    report.readStagedRows(RegisterDb);
+    frmPrint1::instance()->showReport(report, zoomPercent);
+}
+
+void printReportNow(const QString& reportPath) {
+    Report report = Report::open(reportPath);
+    report.readStagedRows(RegisterDb);
+    std::unique_ptr<QPrinter> printer = frmPrint1::printerFactory()();
+    report.preparePrinter(*printer);
+    report.print(*printer);
+}
+
+} // namespace vantrel

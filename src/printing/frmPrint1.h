@@ -1,0 +1,80 @@
+#pragma once
+// The one print-preview window every screen shows its reports in.
+
+#include "printing/ReportEngine.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+class QFrame;
+class QPrinter;
+
+namespace vantrel {
+
+class ReportViewer;
+
+class FileNameLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void doubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+};
+
+class frmPrint1 : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ZoomDocument = 110;  // cheques, vouchers, admission and OPD bills, designed bills
+    static constexpr int ZoomRegister = 100;  // OPD and patient registers
+    static constexpr int ZoomDefault = 115;   // every other report and document
+
+    // The window, made and placed on first use.
+    static frmPrint1* instance();
+    static bool isLoaded();
+
+    // The printer the Print buttons use; tests point it at a file.
+    static std::function<std::unique_ptr<QPrinter>()>& printerFactory();
+
+    // Hands the viewer a report, sets the file label and the zoom, and shows the window.
+    void showReport(const Report& report, int zoomPercent);
+
+    QString reportFilePath() const;   // the label without its "RPT File :" prefix
+    QString exportPdf(const QString& suffix = {});  // staged rows as they are now; throws
+    void Print();
+    void PrinterSetup();
+    void PDF();
+    void GetSendToEmail();
+    void GetSendDirectWhatsapp();
+    void PartnerInfo();
+    void openReportFile();
+
+    ReportViewer* CRViewer1;
+    FileNameLabel* lblRPTFileName;
+    QPushButton *cmdPrint, *cmdPrinterSetup, *cmdPDF, *cmdEmail, *cmdWhatsapp, *cmdClose;
+    QFrame* fraHidden;
+    QLineEdit *txtToEmail, *txtMobile, *txtFromPartyMessage, *txtDetails, *txtBrandingWebsite, *txtBrandingMobile;
+    QString AttachmentPath;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    frmPrint1();
+    void printStaged(bool withDialog);
+    static QPointer<frmPrint1> instance_;
+};
+
+// What a printing screen calls once its rows are staged: the report over "SELECT * FROM Printing"
+// in the preview, or printed at once (one copy, no dialog). Both throw ReportError or DbError.
+void previewReport(const QString& reportPath, int zoomPercent = frmPrint1::ZoomDefault);
+void printReportNow(const QString& reportPath);
+
+} // namespace vantrel

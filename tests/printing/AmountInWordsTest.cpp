@@ -1,0 +1,68 @@
+#include "printing/AmountInWords.h"
+
+#include <gtest/gtest.h>
+
+using vantrel::AmountInWords;
+
+namespace {
+
+struct WordsCase {
+    QVariant amount;
+    const char* words;
+};
+
+TEST(AmountInWords, IndianGroupingWithPaiseAndItsBlanks) {
+    const WordsCase cases[] = {
+        {0, "Zero  Only "},
+        {1, "One  Only "},
+        {5, "Five Only "},
+        {20, "Twenty  Only "},
+        {45, "Fourty Five Only "},
+        {100, "One Hundred  Only "},
+        {110, "One Hundred Ten Only "},
+        {1000, "One Thousand  Only "},
+        {20000, "Twenty  Thousand  Only "},
+        {25000, "Twenty Five Thousand  Only "},
+        {100000, " One Lakh  Only "},
+        {105000, " One Lakh Five Thousand  Only "},
+        {200000, "Two Lakhs  Only "},
+        {10000000, " One Crore  Only "},
+        {123456789, "Twelve Crores Thirty Four Lakhs Fifty Six Thousand Seven Hundred Eighty Nine Only "},
+        {1500.50, "One Thousand Five Hundred  & Fifty  Paise Only "},
+        {10.05, "Ten & Five Paise Only "},
+        {10.01, "Ten &  One Only "},
+        {10.999, "Ten & Ninety Nine Paise Only "},
+        {0.75, "Zero  & Seventy Five Paise Only "},
+        {2147483647.0, "Two Hundred Fourteen Crores Seventy Four Lakhs Eighty Three Thousand Six Hundred Fourty Seven Only "},
+        {QStringLiteral("1500.00"), "One Thousand Five Hundred  Only "},
+        {QStringLiteral("1,500"), "One Thousand Five Hundred  Only "},
+        {QStringLiteral(" 10.5 "), "Ten & Fifty  Paise Only "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AmountInWords(c.amount).toStdString(), c.words) << c.amount.toString().toStdString();
+}
+
+TEST(AmountInWords, RefusesOverflowAndText) {
+    try {
+        AmountInWords(2147483648.0);
+        FAIL() << "no overflow";
+    } catch (const vantrel::AmountError& e) {
+        EXPECT_EQ(e.number(), 6);
+    }
+    try {
+        AmountInWords(QStringLiteral("ten"));
+        FAIL() << "no type error";
+    } catch (const vantrel::AmountError& e) {
+        EXPECT_EQ(e.number(), 13);
+    }
+}
+
+TEST(AmountInWords, InnerWords) {
+    EXPECT_EQ(vantrel::WordsOfTens(QStringLiteral("05")), QStringLiteral("Five"));
+    EXPECT_EQ(vantrel::WordsOfTens(QStringLiteral("40")), QStringLiteral("Fourty "));
+    EXPECT_EQ(vantrel::WordsOfHundreds(QStringLiteral("100")), QStringLiteral("One Hundred "));
+    EXPECT_EQ(vantrel::WordsOfHundreds(QStringLiteral("105")), QStringLiteral("One Hundred Five"));
+    EXPECT_EQ(vantrel::WordOfDigit(QStringLiteral("x")), QString());
+}
+
+} // namespace

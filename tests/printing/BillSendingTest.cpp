@@ -1,0 +1,97 @@
+#include "PrintingFixture.h"
+#include "platform/Settings.h"
+#include "printing/BillSending.h"
+#include "printing/PdfFiles.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+using namespace vantrel;
+
+namespace {
+
+class BillSendingTest : public PrintingTest {};
+
+TEST_F(BillSendingTest, SenderOpensEachUnsentRowOnceAndMarksIt) {
+    WhatsAppDb.exec(QStringLiteral("INSERT INTO wa (t1, wanumber, M1, Msg) VALUES "
+                                   "('N/A', '9198111 22', '/x.pdf', 'File has been Generated To\\nFrom :-\\n*A & B*'),"
+                                   "('Sent', '9100', '/y.pdf', 'old')"));
+    QStringList opened;
+    auto open = [&](const QString& url) {
+        opened << url;
+        return true;
+    };
+    EXPECT_EQ(sendQueuedWhatsapp(WhatsAppDb, open), 1);
+    EXPECT_EQ(sendQueuedWhatsapp(WhatsAppDb, open), 0);
+    ASSERT_EQ(opened.size(), 1);
+    const QUrlQuery q(QUrl(opened[0]).query());
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("phone"), QUrl::FullyDecoded), QStringLiteral("9198111 22"));
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded),
+              QStringLiteral("File has been Generated To\nFrom :-\n*A & B*"));
+    EXPECT_FALSE(opened[0].contains(QLatin1Char(' ')));
+    EXPECT_EQ(WhatsAppDb.scalar(QStringLiteral("SELECT COUNT(*) FROM wa WHERE t1 = 'Sent'")).toInt(), 2);
+
+    // A row whose page could not be opened stays queued.
+    WhatsAppDb.exec(QStringLiteral("INSERT INTO wa (t1, wanumber, Msg) VALUES ('N/A', '91', 'm')"));
+    EXPECT_EQ(sendQueuedWhatsapp(WhatsAppDb, [](const QString&) { return false; }), 0);
+    EXPECT_EQ(WhatsAppDb.scalar(QStringLiteral("SELECT COUNT(*) FROM wa WHERE t1 = 'N/A'")).toInt(), 1);
+}
+
+TEST_F(BillSendingTest, BillTextsAndAddresses) {
+    EXPECT_EQ(billSmsText(QStringLiteral("B-7"), QStringLiteral("05-03-2026"), QStringLiteral("12.5"), QStringLiteral("https://s.example/x"),
+                          QStringLiteral("Sunrise"), QStringLiteral("vendor.example")),
+              QStringLiteral("Bill No. B-7 Dated : 05-03-2026 Amount = 12.50 Download from : https://s.example/x Thanks From : "
+                             "SunriseSoftware Provied By :vendor.example"));
+    EXPECT_TRUE(billSmsText({}, {}, {}, {}, {}, {}).contains(QStringLiteral("Amount = 0.00 ")));
+
+    struct Phone {
+        const char* country;
+        const char* phone;
+    };
+    for (const Phone& p : {Phone{"India", "9198111"}, Phone{"", "9198111"}, Phone{"Pakistan", "9298111"}, Phone{"Nepal", ""}})
+        EXPECT_EQ(whatsappPhone(QString::fromLatin1(p.country), QStringLiteral("98111")), QString::fromLatin1(p.phone)) << p.country;
+
+    const QString url = whatsappChatUrl(QStringLiteral("9198111"), QStringLiteral("Invoice No. :7&x=1 #2"));
+    EXPECT_EQ(QUrlQuery(QUrl(url).query()).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded),
+              QStringLiteral("Invoice No. :7&x=1 #2"));
+
+    Branding b;
+    EXPECT_TRUE(vendorSmsUrl(b, QStringLiteral("98111"), QStringLiteral("hi")).isEmpty());
+    b.smsPart1 = QStringLiteral("https://gw.example/send?key=k");
+    b.smsPart2 = QStringLiteral("&to=");
+    b.smsPart3 = QStringLiteral("&msg=");
+    EXPECT_EQ(vendorSmsUrl(b, QStringLiteral("98111&x"), QStringLiteral("Bill No. 7")),
+              QStringLiteral("https://gw.example/send?key=k&to=98111%26x&msg=Bill%20No.%207"));
+}
+
+TEST_F(BillSendingTest, MakersServicesSayWhenTheyAreNotConfigured) {
+    QString link, error;
+    EXPECT_FALSE(uploadBillPdf(home.file(QStringLiteral("x.pdf")), &link, &error));
+    EXPECT_EQ(error, QStringLiteral("The file space for bill PDFs is not configured."));
+    EXPECT_FALSE(shortenLink(QStringLiteral("https://a.example/x.pdf"), &link, &error));
+    EXPECT_EQ(error, QStringLiteral("The link shortener is not configured."));
+}
+
+TEST_F(BillSendingTest, BrandingFallsBackWithoutADevelopRow) {
+    Settings::set(QStringLiteral("Vendor/Mobile"), QStringLiteral("98100 11111, 98100 22222"));
+    Branding b = readBranding(PackageDb, true);
+    EXPECT_EQ(b.mobileLine, QStringLiteral("Mobile : 98100 11111, 98100 22222"));
+    EXPECT_TRUE(b.details.isEmpty());
+    Settings::remove(QStringLiteral("Vendor/Mobile"));
+    PackageDb.exec(QStringLiteral("INSERT INTO Develop (mobile, Website, OM1, OT3, OT4, OM3) VALUES ('981', 'w.example', 'a', 'b', 'c', 'd')"));
+    b = readBranding(PackageDb, false);
+    EXPECT_EQ(b.mobileLine, QStringLiteral("Mobile :  981"));
+    EXPECT_EQ(b.smsPart1 + b.smsPart2 + b.smsPart3, QStringLiteral("abc"));
+}
+
+TEST_F(BillSendingTest, PdfNamesCarryTheYearAndNeverReplaceAFile) {
+    const QDateTime at(QDate(2026, 3, 5), QTime(9, 7, 3));
+    const QString first = newPdfPath(at);
+    EXPECT_EQ(first, home.file(QStringLiteral("PDFs/05032026090703.pdf")));
+    writeFile(QStringLiteral("PDFs/05032026090703.pdf"), "x");
+    EXPECT_EQ(newPdfPath(at), home.file(QStringLiteral("PDFs/05032026090703_2.pdf")));
+    EXPECT_NE(newPdfPath(at.addYears(1)), first);
+    EXPECT_EQ(newPdfPath(at, QStringLiteral("../98 1")), home.file(QStringLiteral("PDFs/05032026090703____98_1.pdf")));
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "PrintingFixture.h"
+#include "printing/Designs.h"
+#include "printing/Prompts.h"
+#include "printing/frmDesign.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+namespace {
+
+class DesignTest : public PrintingTest {
+protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        saved_ = printingPrompts();
+        printingPrompts().message = [this](QMessageBox::Icon, const QString&, const QString& x) { shown << x; };
+        printingPrompts().question = [](const QString&, const QString&) { return true; };
+    }
+    void TearDown() override {
+        printingPrompts() = saved_;
+        PrintingTest::TearDown();
+    }
+    QStringList titles(const frmDesign& w) {
+        QStringList out;
+        for (int i = 0; i < w.Lvw1->topLevelItemCount(); ++i) out << w.Lvw1->topLevelItem(i)->text(1);
+        return out;
+    }
+    QStringList shown;
+
+private:
+    PrintingPrompts saved_;
+};
+
+TEST_F(DesignTest, SaveUpdateListAndDelete) {
+    frmDesign w;
+    w.cmdDelete->click();  // before any save: deletes nothing, says so all the same
+    EXPECT_EQ(shown.takeLast(), QStringLiteral("Template Delete"));
+
+    w.cmdSave->click();
+    EXPECT_EQ(shown.takeLast(), QStringLiteral("Fill Up Template Name"));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Design")).toInt(), 0);
+
+    struct Entry {
+        const char* title;
+        int kind;
+        bool byDefault;
+    };
+    for (const Entry& e : {Entry{"Bill A5", 3, true}, Entry{"bill a4", 3, false}, Entry{"Slip", 0, false}, Entry{"Bill A5", 0, false}}) {
+        w.txtDesignName->setText(QString::fromLatin1(e.title));
+        w.cboTransactionType->setCurrentIndex(e.kind);
+        w.chkSetDefault->setChecked(e.byDefault);
+        w.txtPath->setText(QStringLiteral("OPD Bill.rpt"));
+        w.cmdSave->click();
+        EXPECT_EQ(shown.takeLast(), QStringLiteral("New Template has been Added"));
+        EXPECT_TRUE(w.txtDesignName->text().isEmpty());
+        EXPECT_EQ(w.cboTransactionType->currentIndex(), e.kind);  // ready for another of the same kind
+    }
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT group_concat(DesignID) FROM (SELECT DesignID FROM Design ORDER BY DesignID)")).toString(),
+              QStringLiteral("1,2,3,4"));
+    EXPECT_EQ(titles(w), (QStringList{QStringLiteral("bill a4"), QStringLiteral("Bill A5"), QStringLiteral("Bill A5"), QStringLiteral("Slip")}));
+
+    w.txtSearch->setText(QStringLiteral("BILL"));
+    EXPECT_EQ(titles(w).size(), 3);
+    w.txtSearch1->setText(QStringLiteral("opd b"));
+    EXPECT_EQ(titles(w), (QStringList{QStringLiteral("bill a4"), QStringLiteral("Bill A5")}));
+    w.txtSearch3->setText(QStringLiteral("y"));
+    EXPECT_EQ(titles(w), QStringList{QStringLiteral("Bill A5")});
+    w.txtSearch->setText(QStringLiteral("%"));
+    EXPECT_TRUE(titles(w).isEmpty());
+    for (QLineEdit* box : {w.txtSearch, w.txtSearch1, w.txtSearch3}) box->clear();
+
+    // Loading and saving again keeps the id.
+    QTreeWidgetItem* slip = w.Lvw1->findItems(QStringLiteral("Slip"), Qt::MatchExactly, 1).value(0);
+    ASSERT_TRUE(slip);
+    w.loadItem(slip);
+    EXPECT_EQ(w.cmdSave->text(), QStringLiteral("&Update"));
+    EXPECT_EQ(w.txtDesignID->text(), QStringLiteral("3"));
+    w.txtDesignName->setText(QStringLiteral("Visit Slip"));
+    w.cmdSave->click();
+    EXPECT_EQ(w.cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(loadDesign(RegisterDb, 3)->name, QStringLiteral("Visit Slip"));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Design")).toInt(), 4);
+
+    w.cmdDelete->click();  // the id of the design just saved
+    EXPECT_FALSE(loadDesign(RegisterDb, 3));
+}
+
+TEST_F(DesignTest, ReportFileChosenOutsideTheHomeIsCopiedIn) {
+    QTemporaryDir elsewhere;
+    QFile f(elsewhere.filePath(QStringLiteral("Bill A5.rpt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"kind":"document"})");
+    f.close();
+    frmDesign w;
+    w.chooseReportFile(f.fileName());
+    EXPECT_EQ(w.txtPath->text(), QStringLiteral("Bill A5.rpt"));
+    EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("Bill A5.rpt"))));
+
+    // A different file of the same name is not overwritten.
+    QFile g(elsewhere.filePath(QStringLiteral("other/Bill A5.rpt")));
+    QDir().mkpath(elsewhere.filePath(QStringLiteral("other")));
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("changed");
+    g.close();
+    w.txtPath->clear();
+    w.chooseReportFile(g.fileName());
+    EXPECT_TRUE(w.txtPath->text().isEmpty());
+    EXPECT_EQ(shown.size(), 1);
+
+    EXPECT_EQ(designReportPath(QStringLiteral("Bill A5.rpt")), home.file(QStringLiteral("Bill A5.rpt")));
+    EXPECT_EQ(designReportPath(QStringLiteral("../../etc/passwd")), home.file(QStringLiteral("passwd")));
+    EXPECT_EQ(designReportPath(QStringLiteral("/etc/passwd")), home.file(QStringLiteral("passwd")));
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+#include "PrintingFixture.h"
+#include "printing/Mail.h"
+#include "printing/Prompts.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace vantrel;
+
+namespace {
+
+struct Shown {
+    QMessageBox::Icon icon;
+    QString title, text;
+};
+
+class MailTest : public PrintingTest {
+protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        saved_ = printingPrompts();
+        printingPrompts().message = [this](QMessageBox::Icon i, const QString& t, const QString& x) { shown.push_back({i, t, x}); };
+    }
+    void TearDown() override {
+        printingPrompts() = saved_;
+        PrintingTest::TearDown();
+    }
+    std::vector<Shown> shown;
+
+private:
+    PrintingPrompts saved_;
+};
+
+int freePort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    const int port = ntohs(a.sin_port);
+    close(s);
+    return port;
+}
+
+// A local SMTP server with TLS from the first byte and a certificate made for this test only.
+class LocalSmtp {
+public:
+    explicit LocalSmtp(const QString& dir) : dir_(dir) {
+        port = freePort();
+        cert = dir + QStringLiteral("/cert.pem");
+        const QString key = dir + QStringLiteral("/key.pem");
+        QProcess openssl;
+        openssl.setStandardOutputFile(QProcess::nullDevice());
+        openssl.setStandardErrorFile(QProcess::nullDevice());
+        openssl.start(QStringLiteral("openssl"),
+                          {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                           QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
+                           QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                           QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+        openssl.waitForFinished(30000);
+        maildir = dir + QStringLiteral("/mail");
+        server_.setProcessChannelMode(QProcess::MergedChannels);
+        server_.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral(VANTREL_SOURCE_DIR "/tests/printing/data/smtp_server.py"), QString::number(port), cert, key,
+                       maildir, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret")});
+        for (int i = 0; i < 100 && !output_.contains("ready"); ++i) {
+            server_.waitForReadyRead(200);
+            output_ += server_.readAll();
+        }
+    }
+    ~LocalSmtp() {
+        server_.kill();
+        server_.waitForFinished(5000);
+    }
+    bool ready() const { return output_.contains("ready"); }
+    QStringList messages() const {
+        QStringList files;
+        for (const QString& f : QDir(maildir + QStringLiteral("/new")).entryList(QDir::Files)) files << maildir + QStringLiteral("/new/") + f;
+        return files;
+    }
+    QByteArray output() const { return output_; }
+
+    int port = 0;
+    QString cert, maildir;
+
+private:
+    QString dir_;
+    QProcess server_;
+    QByteArray output_;
+};
+
+QByteArray python(const QString& code, const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), code} + args);
+    p.waitForFinished(20000);
+    return p.readAllStandardOutput();
+}
+
+TEST_F(MailTest, AttachmentReachesTheServerIntact) {
+    QTemporaryDir dir;
+    LocalSmtp smtp(dir.path());
+    ASSERT_TRUE(smtp.ready()) << smtp.output().constData();
+
+    QByteArray content("%PDF-1.4\n");
+    for (int i = 0; i < 5000; ++i) content.append(static_cast<char>(i % 256));
+    const QString attachment = writeFile(QStringLiteral("PDFs/13122026101500.pdf"), content);
+
+    MailTransport t{QStringLiteral("127.0.0.1"), smtp.port, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret"), 40, smtp.cert};
+    MailMessage m{QStringLiteral("Hello"), QStringLiteral("patient@example.org"), QStringLiteral("Sunrise Clinic"),
+                  QStringLiteral("clinic@gmail.com"), QStringLiteral("Kindly Find Attached herewith Invoice No. :B-17"),
+                  QStringLiteral("Kindly Find Attached herewith Invoice No. :\r\r......"), attachment};
+    EXPECT_TRUE(SendMailmod(m, t));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Sucess"));
+    EXPECT_EQ(shown[0].text, QStringLiteral("Email(s) sent sucessfully."));
+
+    const QStringList received = smtp.messages();
+    ASSERT_EQ(received.size(), 1);
+    const QString extract = QStringLiteral(
+        "import email,sys\n"
+        "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
+        "parts=[p for p in m.walk() if not p.is_multipart()]\n"
+        "sys.stdout.buffer.write(parts[int(sys.argv[2])].get_payload(decode=True))\n");
+    EXPECT_EQ(python(extract, {received[0], QStringLiteral("1")}), content);
+    EXPECT_EQ(python(extract, {received[0], QStringLiteral("0")}), QByteArray("Kindly Find Attached herewith Invoice No. :\r\r......"));
+    const QByteArray headers = python(QStringLiteral("import email,sys\n"
+                                                     "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
+                                                     "print(m['To']);print(m['From']);print(m['Subject'])\n"),
+                                      {received[0]});
+    EXPECT_EQ(headers, QByteArray("Hello<patient@example.org>\nSunrise Clinic<clinic@gmail.com>\n"
+                                  "Kindly Find Attached herewith Invoice No. :B-17\n"));
+
+    // A refused login is the send error, and nothing more arrives.
+    shown.clear();
+    t.password = QStringLiteral("wrong");
+    t.connectTimeoutSeconds = 5;  // the test server keeps a refused login waiting
+    EXPECT_FALSE(SendMailmod(m, t));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("An error occoured when sending email. Please try again.")));
+    EXPECT_EQ(smtp.messages().size(), 1);
+}
+
+TEST_F(MailTest, ChecksComeBeforeAnySend) {
+    struct Case {
+        QString from, to;
+        QStringList texts;  // beginnings of the messages shown, in order
+    };
+    const Case cases[] = {
+        {QStringLiteral("clinic@gmail.com"), QString(),
+         {QStringLiteral("No Email ID given for \nWould you like to define Email ID in Account master....?"),
+          QStringLiteral("Receiver's email address is not a valid email address.")}},
+        {QStringLiteral("clinic@example.org"), QStringLiteral("a@b.c"),
+         {QStringLiteral("Email address is not a valid gmail address. Please enter correct gmail address like ")}},
+        {QStringLiteral("clinic@gmail.com"), QStringLiteral("no-at-sign"),
+         {QStringLiteral("Receiver's email address is not a valid email address. Please enter correct address like ")}},
+    };
+    // No server listens here: a case that got past its checks would show the send error.
+    const MailTransport t{QStringLiteral("127.0.0.1"), freePort(), QStringLiteral("u"), QStringLiteral("p"), 5, {}};
+    for (const Case& c : cases) {
+        shown.clear();
+        MailMessage m{QStringLiteral("Hello"), c.to, QStringLiteral("Clinic"), c.from, QStringLiteral("s"), QStringLiteral("b"), {}};
+        EXPECT_FALSE(SendMailmod(m, t));
+        ASSERT_EQ(shown.size(), static_cast<size_t>(c.texts.size())) << c.to.toStdString();
+        for (int i = 0; i < c.texts.size(); ++i) EXPECT_TRUE(shown[static_cast<size_t>(i)].text.startsWith(c.texts[i]));
+    }
+}
+
+TEST(MailCompose, LineBreaksInTypedFieldsAddNoHeaders) {
+    MailMessage m{QStringLiteral("Hello"), QStringLiteral("a@b.c\r\nBcc: x@y.z"), QStringLiteral("Clinic\nX-Bad: 1"),
+                  QStringLiteral("c@gmail.com"), QStringLiteral("Bill\r\nBcc: q@r.s"), QStringLiteral("body"), {}};
+    const QByteArray wire = composeMail(m, "b");
+    EXPECT_FALSE(wire.contains("\r\nBcc:"));
+    EXPECT_FALSE(wire.contains("\nX-Bad:"));
+}
+
+} // namespace

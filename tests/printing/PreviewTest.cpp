@@ -1,0 +1,181 @@
+#include "PrintingFixture.h"
+#include "printing/Prompts.h"
+#include "printing/ReportViewer.h"
+#include "printing/Staging.h"
+#include "printing/frmPrint1.h"
+
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vantrel;
+
+namespace {
+
+const char* kRegister = R"({
+  "kind": "list",
+  "page": {"size": "A4", "orientation": "landscape", "margins": [10, 10, 10, 10]},
+  "pageHeader": {"height": 24, "items": [
+    {"type": "text", "x": 0, "y": 0, "w": 277, "h": 8, "text": "{C1}", "align": "center", "font": {"size": 15, "bold": true}},
+    {"type": "text", "x": 0, "y": 8, "w": 277, "h": 5, "text": "{C2}, {C4}  Phone: {C5}", "align": "center"},
+    {"type": "text", "x": 0, "y": 15, "w": 277, "h": 6, "text": "{T16}  {T17}", "align": "center", "font": {"size": 11, "bold": true}},
+    {"type": "line", "x": 0, "y": 23, "x2": 277, "y2": 23, "pen": 0.4}
+  ]},
+  "pageFooter": {"height": 8, "items": [{"type": "text", "x": 0, "y": 2, "w": 277, "h": 5, "text": "Page {Page} of {Pages}", "align": "right"}]},
+  "rowHeight": 6,
+  "columns": [
+    {"field": "N1", "title": "S.No.", "width": 15, "align": "right"},
+    {"field": "FromDate", "title": "Date", "width": 30, "format": "dd-MMM-yy"},
+    {"field": "T2", "title": "Patient", "width": 90},
+    {"field": "T3", "title": "Doctor", "width": 70},
+    {"field": "N2", "title": "Fee", "width": 40, "align": "right", "format": "indian"}
+  ],
+  "groups": [{"field": "T3", "header": "{T3}", "footer": "Total of {T3}", "totals": ["N2"]}],
+  "totals": {"label": "Grand Total", "fields": ["N2"]}
+})";
+
+class PreviewTest : public PrintingTest {
+protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        saved_ = printingPrompts();
+        printingPrompts().message = [this](QMessageBox::Icon, const QString& t, const QString& x) { shown << t + QLatin1Char('|') + x; };
+        printingPrompts().input = [this](const QString& prompt, const QString&, const QString& proposed) -> std::optional<QString> {
+            asked << prompt + QLatin1Char('|') + proposed;
+            return answer;
+        };
+        layout = writeFile(QStringLiteral("Reports/OPDRegister.rpt"), kRegister);
+        stage(QStringLiteral("Dr. Mehta"), 6);
+    }
+    void TearDown() override {
+        if (frmPrint1::isLoaded()) delete frmPrint1::instance();
+        printingPrompts() = saved_;
+        PrintingTest::TearDown();
+    }
+    void stage(const QString& doctor, int count) {
+        std::vector<QVariantMap> rows;
+        for (int i = 1; i <= count; ++i)
+            rows.push_back({{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")}, {QStringLiteral("C2"), QStringLiteral("12 Park Road")},
+                            {QStringLiteral("C4"), QStringLiteral("Noida")}, {QStringLiteral("C5"), QStringLiteral("0120-445566")},
+                            {QStringLiteral("T16"), QStringLiteral("OPD Register")},
+                            {QStringLiteral("T17"), QStringLiteral("From 01-04-2026 To 30-04-2026")},
+                            {QStringLiteral("N1"), i}, {QStringLiteral("FromDate"), QStringLiteral("2026-04-%1").arg(i, 2, 10, QLatin1Char('0'))},
+                            {QStringLiteral("T2"), QStringLiteral("Patient %1").arg(i)}, {QStringLiteral("T3"), doctor},
+                            {QStringLiteral("N2"), 250.0 * i}});
+        stagePrintingRows(RegisterDb, rows);
+    }
+
+    QString layout;
+    QStringList shown, asked;
+    std::optional<QString> answer;
+
+private:
+    PrintingPrompts saved_;
+};
+
+TEST_F(PreviewTest, ShowsTheRenderedPageAndKeepsItsRows) {
+    previewReport(layout, frmPrint1::ZoomRegister);
+    frmPrint1* w = frmPrint1::instance();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("PRINT PREVIEW"));
+    EXPECT_EQ(w->lblRPTFileName->text(), QStringLiteral("RPT File :") + layout);
+    EXPECT_EQ(w->CRViewer1->zoom(), 100);
+    EXPECT_EQ(w->CRViewer1->shownPages(), 1);
+
+    w->resize(1200, 800);
+    QApplication::processEvents();
+    const QString png = QStringLiteral(VANTREL_BINARY_DIR "/frmPrint1.png");
+    ASSERT_TRUE(w->grab().save(png));
+
+    // A later staging does not change what the preview shows; a second preview replaces it.
+    stage(QStringLiteral("Dr. Rao"), 3);
+    EXPECT_EQ(w->CRViewer1->report().rows().size(), 6u);
+    previewReport(layout);
+    EXPECT_EQ(frmPrint1::instance(), w);
+    EXPECT_EQ(w->CRViewer1->report().rows().size(), 3u);
+    EXPECT_EQ(w->CRViewer1->zoom(), 115);
+
+    // Escape closes the window and leaves the staged rows.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmPrint1::isLoaded());
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 3);
+}
+
+TEST_F(PreviewTest, PrintUsesTheRowsStagedWhenPressed) {
+    previewReport(layout);
+    stage(QStringLiteral("Dr. Rao"), 2);
+    const QString out = home.file(QStringLiteral("printed.pdf"));
+    frmPrint1::printerFactory() = [out] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(out);
+        return p;
+    };
+    QTest::mouseClick(frmPrint1::instance()->cmdPrint, Qt::LeftButton);
+    frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+    p.waitForFinished();
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Total of Dr. Rao")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Dr. Mehta")));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(';')).toStdString();
+}
+
+TEST_F(PreviewTest, MissingReportFileIsReportedWithItsNumber) {
+    previewReport(layout);
+    QFile::remove(layout);
+    QTest::mouseClick(frmPrint1::instance()->cmdPrint, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], QStringLiteral("|Error 53\n Report file not found: ") + layout);
+    EXPECT_THROW(previewReport(home.file(QStringLiteral("Reports/Cash Book.rpt"))), ReportError);
+}
+
+TEST_F(PreviewTest, WhatsappQueuesOneRowWithThePdf) {
+    CompanyDb.exec(QStringLiteral("INSERT INTO Company (CompanyName, address, Address2, mobile, DutyType) "
+                                  "VALUES ('Sunrise Clinic', '12 Park Road', 'Sector 5', '', '09AAACS1234F1Z5')"));
+    PackageDb.exec(QStringLiteral("INSERT INTO Develop (mobile, Website, OM3) VALUES ('98100 00000', 'https://vendor.example', 'Thanks')"));
+    WhatsAppDb.exec(QStringLiteral("INSERT INTO wa (t1, wanumber) VALUES ('N/A', '91000')"));
+    previewReport(layout);
+    frmPrint1* w = frmPrint1::instance();
+    w->txtMobile->setText(QStringLiteral("98111"));
+
+    answer = QString();  // an empty answer changes nothing
+    w->GetSendDirectWhatsapp();
+    EXPECT_EQ(WhatsAppDb.scalar(QStringLiteral("SELECT wanumber FROM wa")).toString(), QStringLiteral("91000"));
+
+    answer = QStringLiteral("98111 22/33");
+    w->GetSendDirectWhatsapp();
+    EXPECT_EQ(asked.last(), QStringLiteral("Enter Whatsapp Without CountryCode|98111"));
+    Recordset rs = WhatsAppDb.query(QStringLiteral("SELECT * FROM wa"));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.text(QStringLiteral("wanumber")), QStringLiteral("9198111 22/33"));
+    const QString pdf = rs.text(QStringLiteral("M1"));
+    EXPECT_TRUE(QFileInfo(pdf).isFile());
+    EXPECT_EQ(QFileInfo(pdf).absolutePath(), home.file(QStringLiteral("PDFs")));
+    EXPECT_TRUE(QFileInfo(pdf).fileName().endsWith(QStringLiteral("_98111_22_33.pdf")));
+    EXPECT_EQ(rs.text(QStringLiteral("Msg")),
+              QStringLiteral("File has been Generated To\\n\\nFrom :-\\n*Sunrise Clinic*\\n12 Park Road\\nSector 5\\n"
+                             "GSTIN : *09AAACS1234F1Z5*\\nThanks\\n\\nWhatsapp Send Through : test_printing\\nhttps://vendor.example"));
+    EXPECT_FALSE(rs.next());
+    EXPECT_EQ(w->txtBrandingMobile->text(), QStringLiteral("Mobile :  98100 00000"));
+}
+
+TEST_F(PreviewTest, ReportFileOpensOnlyWithTheAccessWord) {
+    previewReport(layout);
+    frmPrint1* w = frmPrint1::instance();
+    int opened = 0;
+    for (const char* word : {"QUIB", "", "0"}) {
+        answer = QString::fromLatin1(word);
+        QTest::mouseDClick(w->lblRPTFileName, Qt::LeftButton);
+        ++opened;
+    }
+    EXPECT_EQ(asked.size(), opened);
+    EXPECT_EQ(asked.first(), QStringLiteral("Enter Password|"));
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+#include "PrintingFixture.h"
+#include "printing/IndianFormat.h"
+#include "printing/ReportEngine.h"
+#include "printing/Staging.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace vantrel;
+
+namespace {
+
+QString runTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& file) {
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(runTool(QStringLiteral("pdfinfo"), {file}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+const char* kGroupedList = R"({
+  "kind": "list",
+  "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+  "font": {"family": "DejaVu Sans", "size": 9},
+  "pageHeader": {"height": 30, "items": [
+    {"type": "text", "x": 0, "y": 0, "w": 190, "h": 8, "text": "{C1}", "align": "center", "font": {"size": 14, "bold": true}},
+    {"type": "text", "x": 0, "y": 9, "w": 190, "h": 5, "text": "{C2}", "align": "center"},
+    {"type": "text", "x": 0, "y": 16, "w": 190, "h": 6, "text": "{T16} {T17}", "align": "center", "font": {"bold": true}},
+    {"type": "line", "x": 0, "y": 28, "x2": 190, "y2": 28}
+  ]},
+  "pageFooter": {"height": 10, "items": [
+    {"type": "text", "x": 0, "y": 4, "w": 190, "h": 5, "text": "Page {Page} of {Pages}", "align": "right"}
+  ]},
+  "rowHeight": 6,
+  "columns": [
+    {"field": "N1", "title": "S.No.", "width": 15, "align": "right"},
+    {"field": "T2", "title": "Particulars", "width": 100},
+    {"field": "FromDate", "title": "Date", "width": 30, "format": "dd-MM-yyyy"},
+    {"field": "N2", "title": "Amount", "width": 45, "align": "right", "format": "indian"}
+  ],
+  "groups": [{"field": "T1", "header": "Department : {T1}", "footer": "Total of {T1}", "totals": ["N2"], "newPage": true}],
+  "totals": {"label": "Grand Total", "fields": ["N2"]}
+})";
+
+class ReportEngineTest : public PrintingTest {};
+
+TEST_F(ReportEngineTest, GroupedListPaginatesToPdfWithGroupAndGrandTotals) {
+    const QString layout = writeFile(QStringLiteral("Reports/DayBook.rpt"), kGroupedList);
+    std::vector<QVariantMap> rows;
+    QVariantMap header{{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")},
+                       {QStringLiteral("C2"), QStringLiteral("12 Park Road")},
+                       {QStringLiteral("T16"), QStringLiteral("Day Book")},
+                       {QStringLiteral("T17"), QStringLiteral("01-04-2026 to 30-04-2026")}};
+    for (int i = 1; i <= 50; ++i) {
+        QVariantMap r = header;
+        r.insert(QStringLiteral("T1"), QStringLiteral("Alpha"));
+        r.insert(QStringLiteral("T2"), QStringLiteral("Consultation %1").arg(i));
+        r.insert(QStringLiteral("N1"), i);
+        r.insert(QStringLiteral("N2"), 12345.5);
+        r.insert(QStringLiteral("FromDate"), QStringLiteral("2026-04-05"));
+        rows.push_back(r);
+    }
+    for (int i = 1; i <= 5; ++i) {
+        QVariantMap r = header;
+        r.insert(QStringLiteral("T1"), QStringLiteral("Beta"));
+        r.insert(QStringLiteral("T2"), QStringLiteral("Room rent %1").arg(i));
+        r.insert(QStringLiteral("N1"), i);
+        r.insert(QStringLiteral("N2"), 100000);
+        rows.push_back(r);
+    }
+    stagePrintingRows(RegisterDb, rows);
+
+    Report report = Report::open(layout);
+    report.readStagedRows(RegisterDb);
+    // Alpha: heading, 50 lines and its total (52 lines, 38 to a page) take two pages; Beta starts a
+    // page of its own.
+    ASSERT_EQ(report.pageCount(), 3);
+    const QString pdf = home.file(QStringLiteral("daybook.pdf"));
+    report.exportPdf(pdf);
+    EXPECT_EQ(pdfPages(pdf), 3);
+
+    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Sunrise Clinic")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Day Book 01-04-2026 to 30-04-2026")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Department : Beta")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total of Alpha\\s+6,17,275.00"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total of Beta\\s+5,00,000.00"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Grand Total\\s+11,17,275.00"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("05-04-2026")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 3 of 3")));
+    // The grand total is on the last page only.
+    const QStringList pages = text.split(QLatin1Char('\f'));
+    EXPECT_FALSE(pages.at(1).contains(QStringLiteral("Grand Total")));
+    EXPECT_TRUE(pages.at(2).contains(QStringLiteral("Grand Total")));
+}
+
+TEST_F(ReportEngineTest, DocumentPrintsMemoColumnsSideBySide) {
+    const QString layout = writeFile(QStringLiteral("OPDSlip.rpt"), R"({
+      "kind": "document",
+      "page": {"width": 148, "height": 105, "margins": [5, 5, 5, 5]},
+      "body": {"items": [
+        {"type": "box", "x": 0, "y": 0, "w": 138, "h": 95},
+        {"type": "text", "x": 2, "y": 2, "w": 130, "h": 6, "text": "{C1} - Receipt No. {OT1}"},
+        {"type": "memoTable", "x": 2, "y": 20, "lineHeight": 5, "columns": [
+          {"field": "OM1", "title": "Medicine", "width": 50},
+          {"field": "OM2", "title": "Dose", "width": 30}]},
+        {"type": "text", "x": 2, "y": 80, "w": 130, "h": 6, "text": "{M7}"}
+      ]}
+    })");
+    stagePrintingRows(RegisterDb, {{{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")},
+                                    {QStringLiteral("OT1"), QStringLiteral("R-17")},
+                                    {QStringLiteral("OM1"), QStringLiteral("Paracetamol\rCetirizine")},
+                                    {QStringLiteral("OM2"), QStringLiteral("1-0-1\r0-0-1")},
+                                    {QStringLiteral("M7"), QStringLiteral("Five Hundred  Only ")}}});
+    Report report = Report::open(layout);
+    report.readStagedRows(RegisterDb);
+    ASSERT_EQ(report.pageCount(), 1);
+    const QString pdf = home.file(QStringLiteral("slip.pdf"));
+    report.exportPdf(pdf);
+    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Sunrise Clinic - Receipt No. R-17")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Paracetamol\\s+1-0-1"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Cetirizine\\s+0-0-1"))));
+}
+
+TEST_F(ReportEngineTest, MissingOrUnreadableLayoutIsANumberedError) {
+    struct Case {
+        QByteArray content;  // empty: no file at all
+        int number;
+    };
+    const Case cases[] = {{{}, ReportError::FileNotFound},
+                          {"MZ\x90\x00 binary", ReportError::BadLayout},
+                          {R"({"kind": "chart"})", ReportError::BadLayout},
+                          {R"({"kind": "list", "columns": []})", ReportError::BadLayout}};
+    int i = 0;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("Reports/Bad%1.rpt").arg(i++);
+        if (!c.content.isEmpty()) writeFile(name, c.content);
+        try {
+            Report::open(home.file(name));
+            ADD_FAILURE() << name.toStdString() << " opened";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.number(), c.number) << name.toStdString();
+            EXPECT_FALSE(e.description().isEmpty());
+        }
+    }
+}
+
+TEST_F(ReportEngineTest, StagingIsAllOrNothing) {
+    stagePrintingRows(RegisterDb, {{{QStringLiteral("T1"), QStringLiteral("kept")}}});
+    EXPECT_THROW(stagePrintingRows(RegisterDb, {{{QStringLiteral("T1"), QStringLiteral("new")}},
+                                                {{QStringLiteral("T1; DROP TABLE Printing"), 1}}}),
+                 DbError);
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT group_concat(T1) FROM Printing")).toString(), QStringLiteral("kept"));
+}
+
+TEST(ReportValues, FormatsAndIndianGrouping) {
+    EXPECT_EQ(formatIndian(1234567.5), QStringLiteral("12,34,567.50"));
+    EXPECT_EQ(formatIndian(-999.995), QStringLiteral("-1,000.00"));
+    EXPECT_EQ(formatIndian(100000, 0), QStringLiteral("1,00,000"));
+    EXPECT_EQ(formatIndian(12.5), QStringLiteral("12.50"));
+    EXPECT_EQ(formatReportValue(0.0, QStringLiteral("indian"), true), QString());
+    EXPECT_EQ(formatReportValue(2.345, QStringLiteral("0.00")), QStringLiteral("2.35"));
+    EXPECT_EQ(formatReportValue(QStringLiteral("2026-03-05"), QStringLiteral("dd-MMM-yy")), QStringLiteral("05-Mar-26"));
+    EXPECT_EQ(formatReportValue(7.0, QString()), QStringLiteral("7"));
+    EXPECT_EQ(expandReportText(QStringLiteral("{T1} / {N1:0.00} {Page}"),
+                               {{QStringLiteral("T1"), QStringLiteral("a")}, {QStringLiteral("N1"), 3}},
+                               {{QStringLiteral("Page"), QStringLiteral("2")}}),
+              QStringLiteral("a / 3.00 2"));
+}
+
+} // namespace
