@@ -45,7 +45,7 @@ Patient: PatientID I, PatientNo I, PatientID1, PatientName, FName, Address, Addr
   BGroup, Marital, Age, DOB D, EntryDate D, TransactionType
 Inventory: VoucherID I, EntryDate D, VchNo I, TransactionType, SubType, ItemID I, ItemName, UnitName, PerUnitName,
   ItemCompanyID I, ItemCompanyName, SaltName, Specification, TreamentName, MasterPlanID I, MasterPlanName,
-  BatchID I, Cases, Qty R, AltQty R, Free R, Price R, OurPrice R, SelectedPrice R, BasicAmount R, DiscountRate R,
+  BatchID I, Cases R, Qty R, AltQty R, Free R, Price R, OurPrice R, SelectedPrice R, BasicAmount R, DiscountRate R,
   DiscountAmt R, Subtotal R, TaxableAmt R, HSNCode, VatSlabName, VatPercentage R, SGSTPercentage R,
   CGSTPercentage R, IGSTPercentage R, RDFRate R, RDFValue R, MarketFeesRate R, AccountID I, AccountName,
   TransactionAccountID I, TransactionAccountName, PurchaseBillNo, UserID I, UserName,
@@ -81,6 +81,8 @@ ChequeStatus: ChequeStatusID I, BookName, AccountName, ChequeNumber
 TradingSettings: TitleID I, TitleName, Side, GPRatio R, AccountID I, AccountName
 ClosingStock: Month, ClosingStockValue R
 Tran: Date D, PostType, AccountID I, DC, Amount R
+Vat: VoucherID I, EntryDate D, TransactionType, Region, TaxationType, InputTaxCredit, ZeroTaxType, IGSTPercentage R
+Serials: SerialID I, SerialNo, TransactionType, Qty1 R
 Diary: Date D, Diary M, OM1-5 M, T1-5
 State: StateID I, StateName, StateType, StateCode, OT1-5, ON1-5 R
 Ward: WardID I, WardName, OT1-5, ON1-5 R

@@ -1,0 +1,186 @@
+#include "company/SchemaUpgrade.h"
+
+#include "app/Globals.h"
+#include "company/SchemaCatalogue.h"
+
+#include <functional>
+#include <memory>
+
+namespace vantrel {
+
+namespace {
+
+// One step: a failure of any kind undoes what the step began and the next one runs.
+void step(Database& db, const std::function<void()>& change) {
+    if (!db.isOpen()) return;
+    try {
+        Transaction tx(db);
+        change();
+        tx.commit();
+    } catch (...) {
+    }
+}
+
+// All steps on one file are written together: one write to the disk instead of one per change.
+class Batch {
+public:
+    explicit Batch(Database& db) {
+        if (!db.isOpen()) return;
+        try {
+            tx_ = std::make_unique<Transaction>(db);
+        } catch (...) {
+        }
+    }
+    ~Batch() {
+        if (!tx_) return;
+        try {
+            tx_->commit();
+        } catch (...) {
+        }
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+private:
+    std::unique_ptr<Transaction> tx_;
+};
+
+bool hasColumn(Database& db, const QString& table, const QString& column) {
+    for (const QString& c : db.columns(table))
+        if (c.compare(column, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// Adds the catalogue's columns that the table lacks, each on its own, so that a table which already
+// has some of them still gets the rest.
+void addColumns(Database& db, DbKind kind, const QString& table, const QStringList& columns) {
+    if (!db.tableExists(table)) return;
+    const TableDef* def = catalogueTable(kind, table);
+    for (const QString& name : columns) {
+        if (hasColumn(db, table, name)) continue;
+        const ColumnDef* c = def ? def->column(name) : nullptr;
+        db.tryExec(addColumnSql(table, c ? *c : ColumnDef{name, ColumnKind::Text}));
+    }
+}
+
+QStringList family(const QString& prefix, int first, int last) {
+    QStringList out;
+    for (int i = first; i <= last; ++i) out << prefix + QString::number(i);
+    return out;
+}
+
+void createTable(Database& db, DbKind kind, const QString& table) {
+    if (db.tableExists(table)) return;
+    db.exec(createTableSql(*catalogueTable(kind, table)));
+}
+
+void dropColumns(Database& db, const QString& table, const QStringList& columns) {
+    if (!db.tableExists(table)) return;
+    QStringList present;
+    for (const QString& c : columns)
+        if (hasColumn(db, table, c)) present << c;
+    if (!present.isEmpty()) db.rebuildTable(table, present);
+}
+
+QString declaredType(Database& db, const QString& table, const QString& column) {
+    Recordset rs = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(Database::quoteIdentifier(table)));
+    while (rs.next())
+        if (rs.text(QStringLiteral("name")).compare(column, Qt::CaseInsensitive) == 0) return rs.text(QStringLiteral("type"));
+    return {};
+}
+
+// Gives a column the catalogue's type; the engine cannot change a type in place, so the values move
+// through a new column that then takes the old one's name.
+void retypeColumn(Database& db, const QString& table, const QString& column) {
+    if (!db.tableExists(table) || !hasColumn(db, table, column)) return;
+    const ColumnDef* def = catalogueTable(DbKind::Company, table)->column(column);
+    if (declaredType(db, table, column).compare(columnSqlType(def->kind), Qt::CaseInsensitive) == 0) return;
+    const QString temp = column + QStringLiteral("_retype");
+    Transaction tx(db);
+    db.exec(addColumnSql(table, ColumnDef{temp, def->kind}));
+    db.exec(QStringLiteral("UPDATE %1 SET %2 = %3")
+                .arg(Database::quoteIdentifier(table), Database::quoteIdentifier(temp), Database::quoteIdentifier(column)));
+    db.rebuildTable(table, {column}, {{temp, column}});
+    tx.commit();
+}
+
+void fillPatients(Database& db) {
+    if (!db.tableExists(QStringLiteral("Patient")) || !db.tableExists(QStringLiteral("Voucher"))) return;
+    if (db.scalar(QStringLiteral("SELECT 1 FROM Patient LIMIT 1")).isValid()) return;
+    // One row per OPD visit, as the visits stand.
+    db.exec(QStringLiteral("INSERT INTO Patient (PatientID, PatientID1, PatientName, FName, Address, City, Mobile, "
+                           "Gender, BGroup, Marital, Age, DOB, EntryDate, TransactionType) "
+                           "SELECT SupplierID, SupplierName, PatientName, FatherName, address, city, ContactNo1, "
+                           "Gender, BloodGroup, MaritalStatus, Age, DOB, EntryDate, TransactionType "
+                           "FROM Voucher WHERE TransactionType = ? ORDER BY VoucherID"),
+            {QStringLiteral("OPD Entry")});
+}
+
+void renameLoginTime(Database& db) {
+    const QString table = QStringLiteral("Login");
+    if (!db.tableExists(table) || !hasColumn(db, table, QStringLiteral("LoginTime"))) return;
+    if (hasColumn(db, table, QStringLiteral("LoginDateTime"))) return; // refused: the name is taken
+    db.rebuildTable(table, {}, {{QStringLiteral("LoginTime"), QStringLiteral("LoginDateTime")}});
+}
+
+} // namespace
+
+void AddPatientGroup(Database& db) {
+    Recordset parent = db.query(QStringLiteral("SELECT * FROM AccountsGroup WHERE AccountsGroupID = ?"), {2});
+    QVariant parentId, parentName;
+    if (parent.next()) {
+        parentId = parent.value(QStringLiteral("AccountsGroupID"));
+        parentName = parent.value(QStringLiteral("AccountsGroupName"));
+    }
+    db.exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, Tag, "
+                           "UnderGroupID, UnderGroup) VALUES (?, ?, ?, ?, ?, ?)"),
+            {56, QStringLiteral("Patient"), QStringLiteral("N"), QStringLiteral("N"), parentId, parentName});
+}
+
+void UpgradeCompanyDatabase(Database& c, Database& r, Database& p) {
+    const DbKind C = DbKind::Company;
+    Batch bc(c), br(r), bp(p);
+    step(c, [&] { addColumns(c, C, QStringLiteral("Ref"), {"AccountsGroupID", "AccountsGroupName", "UnderGroupID", "UnderGroupName"}); });
+    step(c, [&] { createTable(c, C, QStringLiteral("Diary")); });
+    step(c, [&] { addColumns(c, C, QStringLiteral("VatSlab"), {"SpecialCess", "AsPer"}); });
+    step(c, [&] { createTable(c, C, QStringLiteral("State")); });
+    step(r, [&] { addColumns(r, DbKind::Register, QStringLiteral("Printing"), family(QStringLiteral("T"), 61, 70)); });
+    step(r, [&] {
+        addColumns(r, DbKind::Register, QStringLiteral("Printing"),
+                   family(QStringLiteral("T"), 71, 80) + family(QStringLiteral("OM"), 21, 28));
+    });
+    step(c, [&] {
+        addColumns(c, C, QStringLiteral("Company"),
+                   {"State", "StateCode", "GSTNo", "Pincode", "Distt", "Area", "ISDCode", "Country", "CountryIndex"});
+    });
+    step(c, [&] {
+        dropColumns(c, QStringLiteral("Account"), {"UserID1", "UserName1", "Batti", "Batti1", "Batti2", "Batti3", "Batti4"});
+    });
+    step(c, [&] { dropColumns(c, QStringLiteral("Account"), {"EntryDate"}); });
+    step(c, [&] {
+        addColumns(c, C, QStringLiteral("Account"),
+                   {"BedID", "BedName", "WardID", "WardName", "ServiceID", "ServiceName", "RegdNo", "DoctorID", "DoctorName"});
+    });
+    step(c, [&] { addColumns(c, C, QStringLiteral("Voucher"), family(QStringLiteral("OM"), 6, 15)); });
+    step(c, [&] { createTable(c, C, QStringLiteral("Ward")); });
+    step(c, [&] { createTable(c, C, QStringLiteral("Bed")); });
+    step(c, [&] {
+        if (!c.scalar(QStringLiteral("SELECT 1 FROM AccountsGroup WHERE AccountsGroupID = ?"), {56}).isValid()) AddPatientGroup(c);
+    });
+    step(c, [&] { addColumns(c, C, QStringLiteral("Account"), {"Status"}); });
+    step(p, [&] { addColumns(p, DbKind::Package, QStringLiteral("Develop"), {"VideoLink"}); });
+    step(c, [&] { createTable(c, C, QStringLiteral("Appointment")); });
+    step(c, [&] { retypeColumn(c, QStringLiteral("Voucher"), QStringLiteral("DOB")); });
+    step(c, [&] { createTable(c, C, QStringLiteral("Patient")); });
+    step(c, [&] { fillPatients(c); });
+    step(c, [&] { c.exec(QStringLiteral("DROP TABLE IF EXISTS \"Warning\"")); });
+    step(c, [&] { dropColumns(c, QStringLiteral("Company"), {"ON2"}); });
+    step(c, [&] { renameLoginTime(c); });
+    step(p, [&] { createTable(p, DbKind::Package, QStringLiteral("VideosLink")); });
+}
+
+void UpgradeCompanyDatabase() {
+    UpgradeCompanyDatabase(CompanyDb, RegisterDb, PackageDb);
+}
+
+} // namespace vantrel

@@ -1,0 +1,220 @@
+#include "TempHome.h"
+#include "company/SchemaCatalogue.h"
+#include "company/SchemaUpgrade.h"
+
+using namespace vantrel;
+
+namespace {
+
+const QString kKey = QStringLiteral("k");
+
+// Everything a file holds, as text: its schema and every row of every table.
+QString dump(Database& db) {
+    QString out;
+    QStringList tables;
+    Recordset m = db.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name"));
+    while (m.next()) {
+        out += m.text(QStringLiteral("sql")) + QLatin1Char('\n');
+        if (m.text(QStringLiteral("type")) == QLatin1String("table")) tables << m.text(QStringLiteral("name"));
+    }
+    for (const QString& t : tables) {
+        Recordset rs = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::quoteIdentifier(t)));
+        while (rs.next()) {
+            out += t + QLatin1Char(':');
+            for (int i = 0; i < rs.columnCount(); ++i) out += rs.value(i).toString() + QLatin1Char('|');
+            out += QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+
+bool has(Database& db, const QString& table, const QString& column) {
+    for (const QString& c : db.columns(table))
+        if (c.compare(column, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+class SchemaUpgradeTest : public TempHomeTest {
+protected:
+    Database company, reg, pkg;
+
+    // Files of an older layout: a few tables with their old columns and some rows.
+    void makeOldFiles() {
+        company = Database::open(home.file(QStringLiteral("Ravodurevu12.mdb")), kKey, true);
+        company.execScript(QStringLiteral(
+            "CREATE TABLE Account (AccountID INTEGER, AccountName TEXT, AccountsGroupID INTEGER, UserID1 INTEGER, "
+            "  UserName1 TEXT, Batti TEXT, Batti1 TEXT, Batti2 TEXT, Batti3 TEXT, Batti4 TEXT, EntryDate TEXT, OpBal REAL);"
+            "CREATE UNIQUE INDEX ix_acc ON Account (AccountID);"
+            "CREATE TABLE AccountsGroup (AccountsGroupID INTEGER, AccountsGroupName TEXT, PrimaryGroup TEXT, "
+            "  UnderGroupID INTEGER, UnderGroup TEXT, Tag TEXT);"
+            "CREATE TABLE Ref (RefID INTEGER, AccountID INTEGER);"
+            "CREATE TABLE VatSlab (VatSlabID INTEGER, VatSlabName TEXT);"
+            "CREATE TABLE Company (CompanyName TEXT, city TEXT, ON2 REAL);"
+            "CREATE TABLE Voucher (VoucherID INTEGER, TransactionType TEXT, EntryDate TEXT, SupplierID INTEGER, "
+            "  SupplierName TEXT, PatientName TEXT, FatherName TEXT, address TEXT, city TEXT, ContactNo1 TEXT, "
+            "  Gender TEXT, BloodGroup TEXT, MaritalStatus TEXT, Age TEXT, DOB REAL, OM1 TEXT, OM2 TEXT);"
+            "CREATE TABLE Login (LoginNo INTEGER, UserID INTEGER, LoginTime TEXT, LogOut TEXT);"
+            "CREATE TABLE Warning (WarningID INTEGER, Msg TEXT);"
+            "INSERT INTO Warning VALUES (1, 'old');"));
+        company.exec(QStringLiteral("INSERT INTO Account VALUES (1, ?, 11, 3, 'u', 'b', 'b1', 'b2', 'b3', 'b4', '2024-04-01', 100)"),
+                     {QStringLiteral("D'Souza \"Cash\"")});
+        company.exec(QStringLiteral("INSERT INTO AccountsGroup VALUES (2, 'Current Assets', 'Y', 0, 'N.A.', 'N')"));
+        company.exec(QStringLiteral("INSERT INTO Company VALUES ('Sai Clinic', 'Pune', 7)"));
+        company.exec(QStringLiteral("INSERT INTO Login VALUES (1, 2, '2024-04-01 09:00:00', NULL)"));
+        const char* visits[][4] = {{"1", "OPD Entry", "P-1", "Ann O'Neil"}, {"2", "Payment", "", ""}, {"3", "OPD Entry", "P-2", "Ravi"}};
+        for (auto& v : visits)
+            company.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, EntryDate, SupplierID, SupplierName, "
+                                        "PatientName, ContactNo1, BloodGroup, DOB) VALUES (?, ?, '2024-05-02', ?, ?, ?, '98', 'B+', NULL)"),
+                         {QString::fromUtf8(v[0]).toInt(), QString::fromUtf8(v[1]), QString::fromUtf8(v[2]).mid(2).toInt(),
+                          QString::fromUtf8(v[2]), QString::fromUtf8(v[3])});
+
+        reg = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), kKey, true);
+        QStringList cols;
+        for (int i = 1; i <= 70; ++i) cols << QStringLiteral("T%1 TEXT").arg(i); // already has T61..T70
+        reg.exec(QStringLiteral("CREATE TABLE Printing (%1)").arg(cols.join(QStringLiteral(", "))));
+        pkg = Database::open(home.file(QStringLiteral("Package.mdb")), kKey, true);
+        pkg.exec(QStringLiteral("CREATE TABLE Develop (Company TEXT, mobile TEXT)"));
+    }
+
+    void makeCurrentFiles() {
+        createDatabase(home.file(QStringLiteral("c.mdb")), kKey, DbKind::Company);
+        createDatabase(home.file(QStringLiteral("r.mdb")), kKey, DbKind::Register);
+        createDatabase(home.file(QStringLiteral("p.mdb")), kKey, DbKind::Package);
+        company = Database::open(home.file(QStringLiteral("c.mdb")), kKey);
+        reg = Database::open(home.file(QStringLiteral("r.mdb")), kKey);
+        pkg = Database::open(home.file(QStringLiteral("p.mdb")), kKey);
+    }
+};
+
+} // namespace
+
+TEST_F(SchemaUpgradeTest, OldLayoutIsBroughtToTheCurrentOne) {
+    makeOldFiles();
+    UpgradeCompanyDatabase(company, reg, pkg);
+
+    struct Want { Database* db; const char* table; QStringList present; QStringList absent; };
+    const Want wants[] = {
+        {&company, "Ref", {"AccountsGroupID", "AccountsGroupName", "UnderGroupID", "UnderGroupName", "RefID"}, {}},
+        {&company, "VatSlab", {"SpecialCess", "AsPer", "VatSlabName"}, {}},
+        {&company, "Company", {"State", "StateCode", "GSTNo", "Pincode", "Distt", "Area", "ISDCode", "Country", "CountryIndex", "city"}, {"ON2"}},
+        {&company, "Account", {"BedID", "BedName", "WardID", "WardName", "ServiceID", "ServiceName", "RegdNo", "DoctorID", "DoctorName", "Status", "OpBal"},
+         {"UserID1", "UserName1", "Batti", "Batti1", "Batti2", "Batti3", "Batti4", "EntryDate"}},
+        {&company, "Voucher", {"OM6", "OM10", "OM15", "DOB", "OM1"}, {}},
+        {&company, "Login", {"LoginDateTime", "LogOut"}, {"LoginTime"}},
+        {&reg, "Printing", {"T61", "T70", "T71", "T80", "OM21", "OM28"}, {}},
+        {&pkg, "Develop", {"VideoLink", "mobile"}, {}},
+    };
+    for (const Want& w : wants) {
+        for (const QString& c : w.present) EXPECT_TRUE(has(*w.db, QString::fromUtf8(w.table), c)) << w.table << "." << c.toStdString();
+        for (const QString& c : w.absent) EXPECT_FALSE(has(*w.db, QString::fromUtf8(w.table), c)) << w.table << "." << c.toStdString();
+    }
+    // New tables take the catalogue's layout.
+    for (const char* t : {"Diary", "State", "Ward", "Bed", "Appointment", "Patient"}) {
+        const TableDef* def = catalogueTable(DbKind::Company, QString::fromUtf8(t));
+        EXPECT_EQ(company.columns(QString::fromUtf8(t)).size(), static_cast<qsizetype>(def->columns.size())) << t;
+    }
+    EXPECT_TRUE(pkg.tableExists(QStringLiteral("VideosLink")));
+    EXPECT_FALSE(company.tableExists(QStringLiteral("Warning")));
+
+    // Rows survive the rebuilt tables, quotes included, and the key stays unique.
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1")).toString(), QStringLiteral("D'Souza \"Cash\""));
+    EXPECT_DOUBLE_EQ(company.scalar(QStringLiteral("SELECT OpBal FROM Account")).toDouble(), 100.0);
+    EXPECT_FALSE(company.tryExec(QStringLiteral("INSERT INTO Account (AccountID) VALUES (1)")));
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT LoginDateTime FROM Login")).toString(), QStringLiteral("2024-04-01 09:00:00"));
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(), QStringLiteral("Sai Clinic"));
+    Recordset dob = company.query(QStringLiteral("PRAGMA table_info(Voucher)"));
+    while (dob.next()) {
+        if (dob.text(QStringLiteral("name")) == QLatin1String("DOB")) {
+            EXPECT_EQ(dob.text(QStringLiteral("type")), QStringLiteral("TEXT"));
+        }
+    }
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 3);
+
+    // Group 56 under group 2, named as group 2 is named.
+    Recordset g = company.query(QStringLiteral("SELECT * FROM AccountsGroup WHERE AccountsGroupID = 56"));
+    ASSERT_TRUE(g.next());
+    EXPECT_EQ(g.text(QStringLiteral("AccountsGroupName")), QStringLiteral("Patient"));
+    EXPECT_EQ(g.integer(QStringLiteral("UnderGroupID")), 2);
+    EXPECT_EQ(g.text(QStringLiteral("UnderGroup")), QStringLiteral("Current Assets"));
+    EXPECT_EQ(g.text(QStringLiteral("PrimaryGroup")), QStringLiteral("N"));
+    EXPECT_EQ(g.text(QStringLiteral("Tag")), QStringLiteral("N"));
+
+    // One patient per OPD visit, mapped from the visit's columns.
+    Recordset p = company.query(QStringLiteral("SELECT * FROM Patient ORDER BY PatientID"));
+    ASSERT_TRUE(p.next());
+    EXPECT_EQ(p.integer(QStringLiteral("PatientID")), 1);
+    EXPECT_EQ(p.text(QStringLiteral("PatientID1")), QStringLiteral("P-1"));
+    EXPECT_EQ(p.text(QStringLiteral("PatientName")), QStringLiteral("Ann O'Neil"));
+    EXPECT_EQ(p.text(QStringLiteral("Mobile")), QStringLiteral("98"));
+    EXPECT_EQ(p.text(QStringLiteral("BGroup")), QStringLiteral("B+"));
+    EXPECT_EQ(p.text(QStringLiteral("EntryDate")), QStringLiteral("2024-05-02"));
+    EXPECT_EQ(p.text(QStringLiteral("TransactionType")), QStringLiteral("OPD Entry"));
+    EXPECT_TRUE(p.isNull(QStringLiteral("PatientNo")));
+    ASSERT_TRUE(p.next());
+    EXPECT_EQ(p.text(QStringLiteral("PatientName")), QStringLiteral("Ravi"));
+    EXPECT_FALSE(p.next());
+}
+
+TEST_F(SchemaUpgradeTest, SecondRunChangesNothing) {
+    makeOldFiles();
+    UpgradeCompanyDatabase(company, reg, pkg);
+    const QString c1 = dump(company), r1 = dump(reg), p1 = dump(pkg);
+    UpgradeCompanyDatabase(company, reg, pkg);
+    EXPECT_EQ(dump(company), c1);
+    EXPECT_EQ(dump(reg), r1);
+    EXPECT_EQ(dump(pkg), p1);
+}
+
+TEST_F(SchemaUpgradeTest, CurrentFilesPassThroughUnchanged) {
+    makeCurrentFiles();
+    company.exec(QStringLiteral("INSERT INTO Patient (PatientID, PatientName) VALUES (9, 'Kept')"));
+    company.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, SupplierID, PatientName) VALUES (1, 'OPD Entry', 4, 'Not copied')"));
+    const QString c1 = dump(company), r1 = dump(reg), p1 = dump(pkg);
+    UpgradeCompanyDatabase(company, reg, pkg);
+    EXPECT_EQ(dump(company), c1);
+    EXPECT_EQ(dump(reg), r1);
+    EXPECT_EQ(dump(pkg), p1);
+}
+
+TEST_F(SchemaUpgradeTest, PatientGroupCases) {
+    struct Case { const char* name; const char* setup; const char* wantName; };
+    const Case cases[] = {
+        {"no group 2: empty parent", "", "Patient"},
+        {"group 56 under another name", "INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName) VALUES (56, 'In-Patients')", "In-Patients"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome h;
+        Database db = Database::open(h.file(QStringLiteral("x.mdb")), kKey, true);
+        db.exec(QStringLiteral("CREATE TABLE AccountsGroup (AccountsGroupID INTEGER, AccountsGroupName TEXT, PrimaryGroup TEXT, UnderGroupID INTEGER, UnderGroup TEXT, Tag TEXT)"));
+        if (*c.setup) db.exec(QString::fromUtf8(c.setup));
+        Database none;
+        UpgradeCompanyDatabase(db, none, none); // shared files not open: passed over
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupID = 56")).toInt(), 1);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = 56")).toString(),
+                  QString::fromUtf8(c.wantName));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupID = 56 "
+                                           "AND UnderGroupID IS NULL AND UnderGroup IS NULL")).toInt(), 1);
+    }
+}
+
+TEST_F(SchemaUpgradeTest, EmptyPatientTableIsFilledWhateverMadeIt) {
+    makeOldFiles();
+    company.exec(createTableSql(*catalogueTable(DbKind::Company, QStringLiteral("Patient"))));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT COUNT(*) FROM Patient")).toInt(), 2);
+}
+
+TEST_F(SchemaUpgradeTest, LoginAlreadyRenamedIsLeftAlone) {
+    makeOldFiles();
+    company.exec(QStringLiteral("ALTER TABLE Login ADD COLUMN LoginDateTime TEXT"));
+    company.exec(QStringLiteral("UPDATE Login SET LoginDateTime = 'new'"));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    EXPECT_TRUE(has(company, QStringLiteral("Login"), QStringLiteral("LoginTime")));
+    EXPECT_EQ(company.scalar(QStringLiteral("SELECT LoginDateTime FROM Login")).toString(), QStringLiteral("new"));
+}
+
+TEST(SchemaUpgradeGlobals, NothingOpenIsNoFailure) {
+    Database a, b, c;
+    EXPECT_NO_THROW(UpgradeCompanyDatabase(a, b, c));
+}
