@@ -26,11 +26,7 @@ void proposedFinancialYear(const QDate& today, QDate& start, QDate& end) {
     end = QDate(y + 1, 3, 31);
 }
 
-QString countryNamePart(const QString& entry) {
-    QString name = entry.section(QLatin1Char('{'), 0, 0);
-    name.remove(QLatin1Char(' '));
-    return name;
-}
+QString countryNamePart(const QString& entry) { return splitCountryEntry(entry).name; }
 
 void prepareTemplate() {
     Database t = Database::open(companyTemplatePath(), commonDbPassword());

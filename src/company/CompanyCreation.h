@@ -2,6 +2,7 @@
 // Making a new company: its number, register row, folder, database copied from the template, the
 // firm's details, its first financial year and its first user.
 
+#include "company/CountryLists.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -9,8 +10,8 @@
 
 namespace vantrel {
 
-inline constexpr int IndiaCountryPosition = 95;
-inline constexpr int PakistanCountryPosition = 161;
+inline constexpr int IndiaCountryPosition = indiaCountryPosition;
+inline constexpr int PakistanCountryPosition = pakistanCountryPosition;
 
 struct NewCompany {
     QString companyName, address, address2, city, pinCode;

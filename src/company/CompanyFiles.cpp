@@ -1,6 +1,8 @@
 #include "company/CompanyFiles.h"
 
 #include "app/Globals.h"
+#include "app/SharedRoutines.h"
+#include "company/SchemaUpgrade.h"
 #include "platform/ProgramHome.h"
 
 #include <QDir>
@@ -8,12 +10,7 @@
 
 namespace vantrel {
 
-// Bound when the schema upgrade is linked in.
-void UpgradeCompanyDatabase(Database& db) __attribute__((weak));
-
-void upgradeCompany(Database& db) {
-    if (&UpgradeCompanyDatabase) UpgradeCompanyDatabase(db);
-}
+void upgradeCompany(Database& db) { UpgradeCompanyDatabase(db, RegisterDb, PackageDb); }
 
 void endCurrentSession() {
     if (CompanyHooks::endSession) CompanyHooks::endSession();
@@ -50,17 +47,9 @@ Database openCompanyFolder(const QString& folder) {
     return Database::open(file, commonDbPassword());
 }
 
-QString errorBoxText(const DbError& e) {
-    return QStringLiteral("Error %1\n %2").arg(e.code()).arg(e.message());
-}
-
-QString scanErrorText(const DbError& e) {
-    return QStringLiteral("Error %1\n%2").arg(e.code()).arg(e.message());
-}
-
-QString vendorErrorText(const DbError& e) {
-    return errorBoxText(e) + QStringLiteral(" \n\nPlease Contact Your Programvendor");
-}
+QString errorBoxText(const DbError& e) { return errorBoxText(e.code(), e.message()); }
+QString scanErrorText(const DbError& e) { return errorBoxTextPlain(e.code(), e.message()); }
+QString vendorErrorText(const DbError& e) { return errorBoxTextContactVendor(e.code(), e.message()); }
 
 qint64 nextNumber(Database& db, const QString& maxQuery) {
     const QVariant v = db.scalar(maxQuery);

@@ -16,7 +16,7 @@ inline const QString CompanyTemplateFile = QStringLiteral("DB/Ravodurevu12_Backu
 struct CompanyHooks {
     // Ends the current session (log-out time, child windows closed, menus disabled).
     static inline std::function<void()> endSession;
-    // Registers the data source of the company database in `folder`.
+    // Registers the data source of the company database in `folder` (unset: the user data source).
     static inline std::function<void(const QString& folder)> registerDataSource;
     // Shows the login window for the company just opened.
     static inline std::function<void()> showLogin;

@@ -47,11 +47,7 @@ CompanyInfo loadCompanyInfo(Database& db) {
     return info;
 }
 
-int countryCodePart(const QString& entry) {
-    const int brace = entry.indexOf(QLatin1Char('{'));
-    if (brace < 0) return 0;
-    return static_cast<int>(Val(entry.mid(brace + 1).section(QLatin1Char('}'), 0, 0)));
-}
+int countryCodePart(const QString& entry) { return splitCountryEntry(entry).code; }
 
 void saveCompanyInfo(Database& db, const CompanyInfo& info, const QString& countryEntry) {
     const QString countryName = countryNamePart(countryEntry);

@@ -1,6 +1,7 @@
 #include "company/CompanyRegister.h"
 
 #include "app/Globals.h"
+#include "app/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"
 
@@ -135,7 +136,10 @@ NewYearProposal proposeNewYear(const QString& folder) {
 void openCompany(const QString& folder) {
     if (folder.isEmpty()) throw DbError(91, QStringLiteral("Object variable or With block variable not set"));
     endCurrentSession();
-    if (CompanyHooks::registerDataSource) CompanyHooks::registerDataSource(folder);
+    if (CompanyHooks::registerDataSource)
+        CompanyHooks::registerDataSource(folder);
+    else
+        RegisterCompanyDataSource(folder);
     Database db = openCompanyFolder(folder);
     upgradeCompany(db);
     CompanyDb = db;
