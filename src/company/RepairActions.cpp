@@ -1,15 +1,10 @@
 #include "company/RepairActions.h"
 
 #include "platform/Numbers.h"
-#include "platform/Settings.h"
 
 #include <vector>
 
 namespace vantrel {
-
-QString repairAccessWord() {
-    return Settings::get(QStringLiteral("Company/RepairAccessWord"), QStringLiteral("quib")).toString();
-}
 
 void repairUpdateGroups(Database& db) {
     Transaction tx(db);

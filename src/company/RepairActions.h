@@ -8,9 +8,6 @@
 
 namespace vantrel {
 
-// The access word the old-patient import asks for: a setting with the program's old default.
-QString repairAccessWord();
-
 // Copies each account's groups onto its ledger lines and rebuilds the signed amounts of accounts
 // (OpBal1) and ledger lines (Amount1).
 void repairUpdateGroups(Database& db);
