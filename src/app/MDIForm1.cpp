@@ -90,6 +90,7 @@ MDIForm1::MDIForm1() {
     h->setSpacing(0);
     h->addWidget(area_, 1);
     side_ = new SideBar(central);
+    installSidebarThemeRoutine();
     h->addWidget(side_);
     v->addLayout(h, 1);
     setCentralWidget(central);

@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 #include "platform/Processes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -217,6 +218,11 @@ void RegisterCompanyDataSource(const QString& companyFolder, const QString& iniF
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text) || out.write((kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 ||
         !out.commit())
         throw AppError(75, QStringLiteral("Path/File access error"));
+}
+
+QString applicationTitle() {
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Vantrel") : name;
 }
 
 } // namespace vantrel

@@ -50,6 +50,9 @@ QString errorBoxTextContactVendor(int number, const QString& description);
 void showErrorBox(int number, const QString& description);
 void showErrorBox(const std::exception& failure);
 
+// The program's own title, for boxes that pass none.
+QString applicationTitle();
+
 // ---- amounts and labels ---------------------------------------------------------------------
 // Two decimals with Indian digit grouping: 1,23,45,678.00; -1,234.50; 0.50.
 QString FormatIndianAmount(double amount);

@@ -5,6 +5,7 @@
 #include "app/Screens.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
+#include "ui/frmColorPickerTheme.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -186,8 +187,10 @@ bool SideBar::applyTheme(Database& registerDb) {
     }
 }
 
-void ApplySidebarTheme() {
-    if (MDIForm1* main = MDIForm1::existing()) main->sideBar()->applyTheme(RegisterDb);
+void installSidebarThemeRoutine() {
+    ApplySidebarThemeHook = [] {
+        if (MDIForm1* main = MDIForm1::existing()) main->sideBar()->applyTheme(RegisterDb);
+    };
 }
 
 } // namespace vantrel

@@ -40,8 +40,8 @@ private:
     QTimer* timer_ = nullptr;
 };
 
-// Applies the register's side-bar theme to the main window (the colour-theme dialog calls this
-// after saving a theme).
-void ApplySidebarTheme();
+// ApplySidebarTheme() (ui/frmColorPickerTheme.h) repaints the main window's side bar once the main
+// window exists: the main window installs the routine behind it.
+void installSidebarThemeRoutine();
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 #include "app/MDIForm1.h"
 #include "app/Screens.h"
 #include "app/SideBar.h"
+#include "ui/frmColorPickerTheme.h"
 #include "app/frmCalenderStatus.h"
 #include "platform/Desktop.h"
 #include "platform/Processes.h"

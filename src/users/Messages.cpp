@@ -13,7 +13,6 @@ MessageHook& hook() {
 
 void setMessageHook(MessageHook h) { hook() = std::move(h); }
 
-QString applicationTitle() { return QCoreApplication::applicationName(); }
 
 void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
     if (hook()) {

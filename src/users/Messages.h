@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "app/SharedRoutines.h"
+
 namespace vantrel {
 
 struct ShownMessage {
@@ -21,8 +23,6 @@ void setMessageHook(MessageHook hook);
 
 void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text);
 bool askYesNo(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text);
-// The program's own title, for boxes that pass none.
-QString applicationTitle();
 // The program-wide error box: "Error ", the number, a line break and the description.
 void showErrorBox(QWidget* parent, int code, const QString& description, const QString& title = applicationTitle());
 
