@@ -48,10 +48,15 @@ const Group kGroups[] = {
     {99, "Treating Staff", true, 0, "C"},
 };
 
-// Accounts the code posts to by number, and the income heads a clinic starts with.
+// Accounts the code posts to by number, and the heads a clinic starts with.
 struct Acc { int id; const char* name; int group; };
 const Acc kAccounts[] = {
     {1, "Cash", 11},
+    {2, "Capital Account", 1},
+    {3, "OPD Fees", 23},
+    {4, "IPD Charges", 23},
+    {5, "Salary", 27},
+    {6, "Rent", 27},
     {7, "Bank Charges", 27},
     {14, "Doctor Sharing Expenses", 24},
     {18, "Depreciation", 27},
@@ -94,11 +99,12 @@ FixedRows accountRows() {
 
 std::vector<FixedRows> companyRows() {
     std::vector<FixedRows> out{groupRows(), accountRows()};
+    // A new company prints nothing unasked and sends no message until its gateway is set up.
     out.push_back({S("Options"),
                    {S("OT15"), S("AskForBillPrinting"), S("OT13"), S("ON2"), S("ON30"), S("OT5"), S("OT9"), S("OT10"),
                     S("OM1"), S("OT11"), S("YN1"), S("YN3"), S("ON7"), S("ON13"), S("ON19"), S("OT33"), S("OT78"),
                     S("AllowRestrictedEntries"), S("BillFooter1"), S("ClosingStockValuation"), S("ItemValuationPrice")},
-                   {{S("Show Max Date"), S("Ask then Preview"), S("0"), 0, 0, S("N"), QString(), QString(), QString(),
+                   {{S("Show Max Date"), S("Dont Print"), S("0"), 0, 0, S("N"), QString(), QString(), QString(),
                      QString(), 0, 0, 0, 0, 0, S("N"), S("N"), S("N"), S("Manual"), S("Manual"),
                      S("Average Purchase Price")}}});
     out.push_back({S("VoucherNumbering"),

@@ -12,8 +12,8 @@ Account: AccountID I, AccountName, AccountsGroupID I, AccountsGroupName, UnderGr
   OpBal R, DC, OpBal1 R, Amount1 R, MyOpBal1 R, Tag, PrintName, address, Address2, city, phone, mobile, email,
   ContactPerson, State, ITPAN, CSTNo, InterestRate R, AnnualDR R, BillByBill, PayeeID I, PayeeName,
   BedID I, BedName, WardID I, WardName, ServiceID I, ServiceName, RegdNo R, DoctorID I, DoctorName, Status,
-  OT1-24, ON1-7 R, OM1-1 M, OD1-2 D
-AccountsGroup: AccountsGroupID I, AccountsGroupName, PrimaryGroup, UnderGroupID I, UnderGroup, UnderGroupName, DC, Tag, OT1-1
+  OT1-24, ON1-7 R, OM1 M, OD1-2 D
+AccountsGroup: AccountsGroupID I, AccountsGroupName, PrimaryGroup, UnderGroupID I, UnderGroup, UnderGroupName, DC, Tag, OT1
 Voucher: VoucherID I, VchNo I, TransactionType, EntryDate D, DueDate D, SubType, PostType, LongNarration,
   AccountID I, AccountName, PartyID I, PartyName, SaleTypeID I, SaleTypeName, DoctorID I, DoctorName,
   SupplierID I, SupplierName, StockID I, ItemId I, ItemName, Qty R, TotalQty R,
@@ -34,13 +34,13 @@ Company: CompanyName, DealsIn, address, Address2, city, phone, mobile, email, We
   OT1-10, OM1-5 M
 FinancialYear: StartDate D, EndDate D
 Options: AskForBillPrinting, AllowRestrictedEntries, BillFooter1, ClosingStockValuation, ItemValuationPrice,
-  OT1-78, ON1-30 R, OM1-1 M, YN1-3 I
+  OT1-78, ON1-30 R, OM1 M, YN1-3 I
 VoucherNumbering: Purchase, Sale, PurchaseReturn, SaleReturn, SaleChallan, Payment, Receipt, Journal, CashPayment
-Users: UserID I, UserName, UserFullName, UserPosition, Password, Password1, OT1-1
+Users: UserID I, UserName, UserFullName, UserPosition, Password, Password1, OT1
 Login: LoginNo I, UserID I, LoginDateTime D, LogOut D
 UserProfile: PositionID I, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1
 TimeLine: VoucherID I, EntryDate D, EntryTime, UserID I, UserName, LoginNo I, TransactionType, ActionTaken,
-  VchNo I, Description, TotalAmount R, OT1-2, OD1-1 D
+  VchNo I, Description, TotalAmount R, OT1-2, OD1 D
 Patient: PatientID I, PatientNo I, PatientID1, PatientName, FName, Address, Address2, City, Mobile, Gender,
   BGroup, Marital, Age, DOB D, EntryDate D, TransactionType
 Inventory: VoucherID I, EntryDate D, VchNo I, TransactionType, SubType, ItemID I, ItemName, UnitName, PerUnitName,
@@ -49,30 +49,30 @@ Inventory: VoucherID I, EntryDate D, VchNo I, TransactionType, SubType, ItemID I
   DiscountAmt R, Subtotal R, TaxableAmt R, HSNCode, VatSlabName, VatPercentage R, SGSTPercentage R,
   CGSTPercentage R, IGSTPercentage R, RDFRate R, RDFValue R, MarketFeesRate R, AccountID I, AccountName,
   TransactionAccountID I, TransactionAccountName, PurchaseBillNo, UserID I, UserName,
-  OT1-1, ON1-5 R, OM1-1 M
+  OT1, ON1-5 R, OM1 M
 Transaction: VoucherID I, VchNo I, TransactionType, Date D, ItemId I, ItemName, MasterPlanID I, MasterPlanName,
-  Qty R, Price R, Subtotal R, TransactionAccountID I, TransactionAccountName, ON1-2 R, OM1-1 M
+  Qty R, Price R, Subtotal R, TransactionAccountID I, TransactionAccountName, ON1-2 R, OM1 M
 BillSundry: BillSundryID I, BillSundryName, PrintName, BillSundryType, IE, ApplyOn, Percentage R, Symbol,
   AccountID I, AccountName, GSTApplicable R, VatSlabID I, VatSlabName, SGSTPercentage R, CGSTPercentage R,
-  IGSTPercentage R, TaxCategory, HSNCode, OT1-1, ON1-2 R, OM1-1 M
+  IGSTPercentage R, TaxCategory, HSNCode, OT1, ON1-2 R, OM1 M
 BillSundryTransaction: VoucherID I, BillSundryID I, BillSundryName, BillSundryType, OnValue R, Percentage R, Amount R
 Ref: RefID I, RefNo, VoucherID I, VchNo I, TransactionType, EntryDate D, DueDate D, AccountID I, AccountName,
-  Method, RefAmount R, DC, AccountsGroupID I, AccountsGroupName, UnderGroupID I, UnderGroupName, OT1-1, ON1-4 R
-Barcode: VoucherID I, AccountID I, ItemID I, OT1-2, ON1-1 R, OM1-1 M
+  Method, RefAmount R, DC, AccountsGroupID I, AccountsGroupName, UnderGroupID I, UnderGroupName, OT1, ON1-4 R
+Barcode: VoucherID I, AccountID I, ItemID I, OT1-2, ON1 R, OM1 M
 Items: ItemID I, ItemName, ItemCompanyID I, ItemCompanyName, ItemGroupName, UnitName, SaltName, DivisionID I,
   DivisionName, SalePrice R, LabourRate R, SewingRate R, DaamiRate R, MarketFeesRate R, RDFRate R, VatSlabID I,
   SaleAccountID I, SaleAccountName, PurchaseAccountID I, PurchaseAccountName, SGSTPercentage R, CGSTPercentage R,
-  IGSTPercentage R, OpStockQty R, OpStockValue R, ON1-1 R, OM1-3 M
+  IGSTPercentage R, OpStockQty R, OpStockValue R, ON1 R, OM1-3 M
 ItemCompany: ItemCompanyID I, ItemCompanyName
 Batch: ItemCompanyID I, ItemCompanyName, OpStock R, OpStockQty R, ConversionFactor R
-ServiceHead: ServiceHeadID I, ServiceHeadName, Price R, AccountID I, OT1-1, ON1-1 R
-SaleType: SaleTypeID I, SaleTypeName, AccountID I, AccountName, OT1-1, ON1-1 R
+ServiceHead: ServiceHeadID I, ServiceHeadName, Price R, AccountID I, OT1, ON1 R
+SaleType: SaleTypeID I, SaleTypeName, AccountID I, AccountName, OT1, ON1 R
 PartyRates: PartyID I, PartyName, AccountID I, AccountName, SaleTypeID I, ItemCOmpanyID I, ItemCOmpanyName,
   SpecialRate R, ON1-2 R
 Additional: MasterType, NoOfFields R, OT1-30, ON1-10 R
 StdNarration: StdNarrationID I, StdNarrationName, Entry
-Material: MaterialName, ON1-2 R, OM1-1 M
-Pack: PackID I, PackName, OM1-1 M
+Material: MaterialName, ON1-2 R, OM1 M
+Pack: PackID I, PackName, OM1 M
 Reminder: ReminderID I, AccountID I, AccountName, Subject, ReminderDate D, Notes M, Completed
 VatSlab: VatSlabID I, VatSlabName, TaxCategory, SGSTPercentage R, CGSTPercentage R, IGSTPercentage R,
   SpecialCess R, AsPer
@@ -94,7 +94,7 @@ Appointment: AppointmentID I, AppointmentNo I, EntryDate D, PatientName, Address
 // The register (Rirurizur12.mdb); the info database starts as a copy of it.
 const char* const registerDb = R"(
 Company: CompanyID I, CompanyName, path, address, Address2, city, phone, mobile, email, Website, StartDate D, EndDate D
-Path: DefaultPath, BackupPath, OT1-13, ON1-11 R, OM1-15 M, OD1-1 D
+Path: DefaultPath, BackupPath, OT1-13, ON1-11 R, OM1-15 M, OD1 D
 Printing: FromDate D, C1-12, T1-80, N1-15 R, M1-17 M, OT1-34, ON1-16 R, OM1-28 M
 Design: DesignID I, DesignName, TransactionType, SetDefault, path
 )";
@@ -134,7 +134,7 @@ Transaction(VoucherID)
 BillSundryTransaction(VoucherID)
 Ref(AccountID)
 Ref(VoucherID)
-Barcode(VoucherID)
+Barcode(ItemID, OT2)
 Patient(PatientID)
 TimeLine(EntryDate)
 TimeLine(VoucherID)

@@ -150,3 +150,50 @@ TEST_F(SchemaCatalogueTest, VoucherKeyIsUnique) {
     const QVariant n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND tbl_name IN ('Ledger','Voucher')"));
     EXPECT_GE(n.toInt(), 4);
 }
+
+// Columns that screens of other areas read or write by name, with the kind they rely on.
+TEST_F(SchemaCatalogueTest, ColumnsOtherAreasRelyOn) {
+    struct Case { DbKind kind; const char* table; const char* column; ColumnKind want; };
+    const Case cases[] = {
+        {DbKind::Company, "Voucher", "SupplierName", ColumnKind::Text},
+        {DbKind::Company, "Voucher", "TotalAmount", ColumnKind::Real},
+        {DbKind::Company, "Voucher", "DOB", ColumnKind::Date},
+        {DbKind::Company, "Voucher", "ChequeStatusID", ColumnKind::Integer},
+        {DbKind::Company, "Ledger", "Amount1", ColumnKind::Real},
+        {DbKind::Company, "Ledger", "ShortNarration", ColumnKind::Text},
+        {DbKind::Company, "Account", "MyOpBal1", ColumnKind::Real},
+        {DbKind::Company, "Account", "OT23", ColumnKind::Text},
+        {DbKind::Company, "Company", "DutyType", ColumnKind::Text},
+        {DbKind::Company, "Company", "CountryIndex", ColumnKind::Real},
+        {DbKind::Company, "Options", "AskForBillPrinting", ColumnKind::Text},
+        {DbKind::Company, "Options", "YN1", ColumnKind::Integer},
+        {DbKind::Company, "Login", "LoginDateTime", ColumnKind::Date},
+        {DbKind::Company, "TimeLine", "EntryTime", ColumnKind::Text},
+        {DbKind::Company, "Patient", "PatientID1", ColumnKind::Text},
+        {DbKind::Company, "Transaction", "TransactionAccountID", ColumnKind::Integer},
+        {DbKind::Register, "Path", "OD1", ColumnKind::Date},
+        {DbKind::Register, "Design", "SetDefault", ColumnKind::Text},
+        {DbKind::Package, "Develop", "SplashPicture", ColumnKind::Blob},
+        {DbKind::Package, "VideosLink", "Title", ColumnKind::Memo},
+        {DbKind::Sms, "Printing1", "ToDate", ColumnKind::Text},
+        {DbKind::WhatsApp, "wa", "Msg", ColumnKind::Memo},
+        {DbKind::Info, "dailyupdates", "releasedate", ColumnKind::Date},
+    };
+    for (const Case& c : cases) {
+        const TableDef* t = catalogueTable(c.kind, QString::fromUtf8(c.table));
+        ASSERT_NE(t, nullptr) << c.table;
+        const ColumnDef* col = t->column(QString::fromUtf8(c.column));
+        ASSERT_NE(col, nullptr) << c.table << "." << c.column;
+        EXPECT_EQ(col->kind, c.want) << c.table << "." << c.column;
+    }
+    EXPECT_EQ(catalogueTable(DbKind::Package, QStringLiteral("VideosLink"))->counter, QStringLiteral("id"));
+}
+
+// The counter column numbers new rows by itself.
+TEST_F(SchemaCatalogueTest, CounterNumbersNewRows) {
+    const QString path = home.file(QStringLiteral("Package.mdb"));
+    createDatabase(path, kKey, DbKind::Package);
+    Database db = Database::open(path, kKey);
+    for (int i = 0; i < 2; ++i) db.exec(QStringLiteral("INSERT INTO VideosLink (SerialNo, Title) VALUES (?, ?)"), {i, QStringLiteral("v")});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT MAX(id) FROM VideosLink")).toInt(), 2);
+}

@@ -30,7 +30,10 @@ TEST_F(SchemaTemplateTest, FixedAccountsSitInExistingGroups) {
         EXPECT_FALSE(rs.text(QStringLiteral("AccountName")).isEmpty());
         EXPECT_EQ(rs.number(QStringLiteral("OpBal1")), 0.0);
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account")), 7);
+    // Every template account names its own group and the primary group above it, as the books read them.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account a JOIN AccountsGroup g ON g.AccountsGroupID = a.AccountsGroupID "
+                                   "WHERE a.UnderGroupID <> CASE WHEN g.PrimaryGroup = 'Y' THEN g.AccountsGroupID ELSE g.UnderGroupID END")),
+              0);
 }
 
 TEST_F(SchemaTemplateTest, GroupTreeHasTheFixedGroups) {

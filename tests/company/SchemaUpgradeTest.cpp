@@ -218,3 +218,17 @@ TEST(SchemaUpgradeGlobals, NothingOpenIsNoFailure) {
     Database a, b, c;
     EXPECT_NO_THROW(UpgradeCompanyDatabase(a, b, c));
 }
+
+// With one handle given, the shared register and package handles of the program are upgraded too.
+TEST_F(SchemaUpgradeTest, SharedHandlesAreTheDefault) {
+    makeOldFiles();
+    const Database savedReg = RegisterDb, savedPkg = PackageDb;
+    RegisterDb = reg;
+    PackageDb = pkg;
+    UpgradeCompanyDatabase(company);
+    RegisterDb = savedReg;
+    PackageDb = savedPkg;
+    EXPECT_TRUE(has(reg, QStringLiteral("Printing"), QStringLiteral("OM28")));
+    EXPECT_TRUE(pkg.tableExists(QStringLiteral("VideosLink")));
+    EXPECT_TRUE(company.tableExists(QStringLiteral("Patient")));
+}
