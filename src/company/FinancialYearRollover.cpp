@@ -107,7 +107,7 @@ RolledYear rollOverFinancialYear(Database& registerDb, const QString& oldFolder,
     RolledYear made;
     made.companyId = nextCompanyNumber(registerDb, root);
     const QString folderName = QStringLiteral("Data ") + QString::number(made.companyId);
-    made.registeredPath = (stored.isEmpty() ? QString() : stored + QLatin1Char('/')) + folderName;
+    made.registeredPath = storedCompanyPath(stored, folderName);
     made.folder = QDir::cleanPath(root + QLatin1Char('/') + folderName);
 
     bool rowWritten = false;
