@@ -99,13 +99,18 @@ TEST_F(CompanyHomeTest, NewYearProposalIsOneYearOn) {
 }
 
 TEST_F(CompanyHomeTest, OpeningSetsTheCompanyOnlyAfterSuccessThenShowsLogin) {
-    placeCompany(dataRoot() + "/Data 1", "Open Me");
+    {
+        // An older layout: the login time column under its old name.
+        Database old = placeCompany(dataRoot() + "/Data 1", "Open Me");
+        old.rebuildTable("Login", {}, {{"LoginDateTime", "LoginTime"}});
+    }
     QStringList calls;
     CompanyHooks::endSession = [&] { calls << "end"; };
     CompanyHooks::registerDataSource = [&](const QString& f) { calls << "dsn " + f; };
     CompanyHooks::showLogin = [&] {
         calls << "login";
-        EXPECT_TRUE(CompanyDb.isOpen());  // the login reads the upgraded database
+        // The login reads the upgraded database.
+        EXPECT_TRUE(CompanyDb.columns("Login").contains("LoginDateTime"));
     };
     openCompany(dataRoot() + "/Data 1");
     EXPECT_EQ(calls, (QStringList{"end", "dsn " + dataRoot() + "/Data 1", "login"}));
