@@ -7,6 +7,7 @@
 #include "company/frmCompanyList.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -376,7 +377,7 @@ bool frmCreateCompany::createCompany() {
 void frmCreateCompany::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
     // The company list comes back and lists a company just made.
-    showScreen(new frmCompanyList);
+    if (!QCoreApplication::closingDown()) showScreen(new frmCompanyList);
 }
 
 } // namespace vantrel
