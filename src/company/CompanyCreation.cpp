@@ -117,7 +117,7 @@ CreatedCompany createCompany(Database& registerDb, const NewCompany& c) {
     CreatedCompany made;
     made.companyId = nextCompanyNumber(registerDb, root);
     const QString folderName = QStringLiteral("Data ") + QString::number(made.companyId);
-    made.registeredPath = (stored.isEmpty() ? QString() : stored + QLatin1Char('/')) + folderName;
+    made.registeredPath = storedCompanyPath(stored, folderName);
     made.folder = QDir::cleanPath(root + QLatin1Char('/') + folderName);
 
     registerDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (?, ?, ?)"),

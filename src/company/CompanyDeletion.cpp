@@ -28,7 +28,7 @@ std::vector<PickedCompany> pickerCompanies(const QString& root) {
                     if (!y.next()) continue;
                     start = typedDate(y.date(QStringLiteral("StartDate")));
                 }
-                Recordset rs = db.query(QStringLiteral("SELECT CompanyName FROM Company ORDER BY CompanyName"));
+                Recordset rs = db.query(QStringLiteral("SELECT CompanyName FROM Company ORDER BY CompanyName COLLATE NOCASE"));
                 while (rs.next())
                     rows.push_back({rs.text(QStringLiteral("CompanyName")), folder + QLatin1Char('/') + f, folder, start});
             } catch (const DbError&) {

@@ -37,6 +37,11 @@ QString resolveStoredPath(const QString& stored) {
     return QDir::cleanPath(p);
 }
 
+QString storedCompanyPath(const QString& storedRoot, const QString& folderName) {
+    if (storedRoot.isEmpty()) return folderName;
+    return storedRoot.endsWith(QLatin1Char('/')) ? storedRoot + folderName : storedRoot + QLatin1Char('/') + folderName;
+}
+
 QString companyDatabaseFile(const QString& folder) { return folder + QLatin1Char('/') + CompanyDatabaseName; }
 
 Database openCompanyFolder(const QString& folder) {

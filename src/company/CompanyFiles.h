@@ -34,6 +34,8 @@ QString resolveDataRoot(const QString& stored);
 // A stored company path (absolute, or relative to the home) as a clean absolute path.
 QString resolveStoredPath(const QString& stored);
 QString companyDatabaseFile(const QString& folder);
+// A company folder as the register keeps it: the data root as stored, "/", the folder's name.
+QString storedCompanyPath(const QString& storedRoot, const QString& folderName);
 // Opens the company database of `folder` under the common password; throws DbError.
 Database openCompanyFolder(const QString& folder);
 

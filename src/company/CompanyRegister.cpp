@@ -58,7 +58,7 @@ std::vector<ListedCompany> readListedCompanies(const QString& folder) {
         if (!y.next()) throw DbError(3021, QStringLiteral("No current record."));
         fy = typed(y.date(QStringLiteral("StartDate"))) + QStringLiteral(" To ") + typed(y.date(QStringLiteral("EndDate")));
     }
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Company ORDER BY CompanyName"));
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Company ORDER BY CompanyName COLLATE NOCASE"));
     while (rs.next()) {
         ListedCompany c;
         c.name = rs.text(QStringLiteral("CompanyName"));

@@ -3,7 +3,6 @@
 #include "app/SharedRoutines.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>

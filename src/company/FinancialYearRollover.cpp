@@ -25,24 +25,49 @@ void say(const RolloverProgress& progress, const QString& text, int done = 0, in
     if (progress) progress(text, done, total);
 }
 
-// Replaces table `t` of the new file by the old year's table: its layout, its indexes and its rows.
-void copyMasterTable(Database& db, const QString& t) {
-    QString createSql;
-    QStringList indexSql;
-    {
-        Recordset def = db.query(QStringLiteral("SELECT sql FROM old.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {t});
-        if (!def.next()) throw DbError(3078, QStringLiteral("The old year has no table '%1'.").arg(t));
-        createSql = def.text(QStringLiteral("sql"));
-        Recordset idx = db.query(QStringLiteral("SELECT sql FROM old.sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"), {t});
-        while (idx.next()) indexSql << idx.text(QStringLiteral("sql"));
-    }
+// The engine type for a column type read from a file: only the four kinds the program uses.
+QString safeType(const QString& declared) {
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT"))) return QStringLiteral("INTEGER");
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return QStringLiteral("REAL");
+    if (t.contains(QLatin1String("BLOB"))) return QStringLiteral("BLOB");
+    return QStringLiteral("TEXT");
+}
 
+// Columns of a table of schema `schema` with their declared types, in table order.
+QList<QPair<QString, QString>> tableColumns(Database& db, const QString& schema, const QString& table) {
+    QList<QPair<QString, QString>> cols;
+    Recordset rs = db.query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, Database::quoteIdentifier(table)));
+    while (rs.next()) cols.append({rs.text(QStringLiteral("name")), rs.text(QStringLiteral("type"))});
+    return cols;
+}
+
+// Fills table `t` of the new file with the old year's rows. The new file keeps its own layout and
+// indexes; a column only the old year has is added first, so every old value comes along. Nothing
+// read from the old file is run as SQL: names are quoted and types are one of the engine's four.
+void copyMasterTable(Database& db, const QString& t) {
+    const auto oldCols = tableColumns(db, QStringLiteral("old"), t);
+    if (oldCols.isEmpty()) throw DbError(3078, QStringLiteral("The old year has no table '%1'.").arg(t));
     const QString q = Database::quoteIdentifier(t);
-    // Drop the new file's own indexes of the table with it, then lay it out as the old one was.
-    db.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(q));
-    db.exec(createSql);
-    for (const QString& s : indexSql) db.exec(s);
-    db.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM old.%1").arg(q));
+    auto newCols = tableColumns(db, QStringLiteral("main"), t);
+    if (newCols.isEmpty()) {
+        QStringList defs;
+        for (const auto& [name, type] : oldCols) defs << Database::quoteIdentifier(name) + QLatin1Char(' ') + safeType(type);
+        db.exec(QStringLiteral("CREATE TABLE main.%1 (%2)").arg(q, defs.join(QStringLiteral(", "))));
+        newCols = oldCols;
+    }
+    QStringList have;
+    for (const auto& c : newCols) have << c.first.toLower();
+    QStringList copied;
+    for (const auto& [name, type] : oldCols) {
+        if (!have.contains(name.toLower()))
+            db.exec(QStringLiteral("ALTER TABLE main.%1 ADD COLUMN %2 %3").arg(q, Database::quoteIdentifier(name), safeType(type)));
+        copied << Database::quoteIdentifier(name);
+    }
+    const QString list = copied.join(QStringLiteral(", "));
+    db.exec(QStringLiteral("DELETE FROM main.%1").arg(q));
+    db.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1").arg(q, list));
 }
 
 } // namespace
@@ -107,7 +132,7 @@ RolledYear rollOverFinancialYear(Database& registerDb, const QString& oldFolder,
     RolledYear made;
     made.companyId = nextCompanyNumber(registerDb, root);
     const QString folderName = QStringLiteral("Data ") + QString::number(made.companyId);
-    made.registeredPath = (stored.isEmpty() ? QString() : stored + QLatin1Char('/')) + folderName;
+    made.registeredPath = storedCompanyPath(stored, folderName);
     made.folder = QDir::cleanPath(root + QLatin1Char('/') + folderName);
 
     bool rowWritten = false;

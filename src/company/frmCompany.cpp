@@ -37,7 +37,8 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("picHeader"));
-    header->setStyleSheet(QStringLiteral("background:#1f3a60;"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("#picHeader { background:#1f3a60; } QPushButton { color: black; font-weight: normal; }"));
     auto* h = new QHBoxLayout(header);
     auto* title = new QLabel(QStringLiteral("COMPANY INFORMATION"), header);
     title->setStyleSheet(QStringLiteral("color:white; font-size:14pt; font-weight:bold;"));
@@ -54,7 +55,9 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     auto* panels = new QHBoxLayout;
     root->addLayout(panels);
     auto* left = new QWidget(this);
-    left->setStyleSheet(QStringLiteral("background:#e6ebf0;"));
+    left->setObjectName(QStringLiteral("picLeft"));
+    left->setAttribute(Qt::WA_StyledBackground);
+    left->setStyleSheet(QStringLiteral("#picLeft { background:#e6ebf0; }"));
     auto* g = new QGridLayout(left);
     txtCompanyName = box(left, QStringLiteral("txtCompanyName"), 50);
     txtAddress = box(left, QStringLiteral("txtAddress"), 50);
@@ -122,7 +125,9 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     panels->addWidget(left, 3);
 
     auto* right = new QWidget(this);
-    right->setStyleSheet(QStringLiteral("background:#e6ebf0;"));
+    right->setObjectName(QStringLiteral("picRight"));
+    right->setAttribute(Qt::WA_StyledBackground);
+    right->setStyleSheet(QStringLiteral("#picRight { background:#e6ebf0; }"));
     auto* rv = new QVBoxLayout(right);
     txtDealsIn = box(right, QStringLiteral("txtDealsIn"), 0);
     txtStockist = new QPlainTextEdit(right);
@@ -134,6 +139,7 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     rv->addWidget(txtStockist);
     rv->addStretch(1);
     panels->addWidget(right, 2);
+    resize(12000 / 15, 8000 / 15);
 
     // Loaded and written back unchanged, never shown.
     txtPreviousYearPath = box(this, QStringLiteral("txtPreviousYearPath"), 0);

@@ -7,6 +7,7 @@
 #include "company/frmCompanyList.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -100,6 +101,7 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     b->addWidget(txtEmail, r, 1);
     b->addWidget(new QLabel(QStringLiteral("Website"), basic), r, 2);
     b->addWidget(txtWebsite, r++, 3);
+    b->setRowStretch(r, 1);
     columns->addWidget(basic, 3);
 
     auto* right = new QVBoxLayout;
@@ -226,6 +228,8 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     }
 
     connect(cboState, &QComboBox::editTextChanged, this, &frmCreateCompany::stateTextChanged);
+    cboState->lineEdit()->installEventFilter(this);
+    cboCountry->installEventFilter(this);
     connect(cmdNew, &QPushButton::clicked, this, [this] { createCompany(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     auto* keys = new KeyPreview(this, [this](QObject* t, QKeyEvent* e) { return handleKey(t, e); });
@@ -279,6 +283,14 @@ bool frmCreateCompany::handleKey(QObject* target, QKeyEvent* e) {
         return true;
     }
     return false;
+}
+
+bool frmCreateCompany::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == cboState->lineEdit()) stateLeft();
+        if (watched == cboCountry) countryLeft();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmCreateCompany::stateTextChanged(const QString& text) {
@@ -365,7 +377,7 @@ bool frmCreateCompany::createCompany() {
 void frmCreateCompany::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
     // The company list comes back and lists a company just made.
-    showScreen(new frmCompanyList);
+    if (!QCoreApplication::closingDown()) showScreen(new frmCompanyList);
 }
 
 } // namespace vantrel

@@ -24,6 +24,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool handleKey(QObject* target, QKeyEvent* e);

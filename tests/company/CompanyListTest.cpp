@@ -38,10 +38,13 @@ TEST_F(CompanyHomeTest, ListFollowsFolderPathOrderAndExactFileName) {
     EXPECT_EQ(rows[2].financialYear, "01-04-2024 To 31-03-2025");
 }
 
-TEST_F(CompanyHomeTest, DataRootWordIsExact) {
+TEST_F(CompanyHomeTest, DataRootWordIsExactAndStoredPathsFollowTheRoot) {
     EXPECT_EQ(resolveDataRoot("Data"), home.file("Data"));
     EXPECT_EQ(resolveDataRoot("data"), home.file("data"));
     EXPECT_EQ(resolveDataRoot("/srv/books"), "/srv/books");
+    EXPECT_EQ(storedCompanyPath("Data", "Data 7"), "Data/Data 7");
+    EXPECT_EQ(storedCompanyPath("/srv/books/", "Data 7"), "/srv/books/Data 7");
+    EXPECT_EQ(resolveStoredPath("Data/Data 7"), home.file("Data/Data 7"));
 }
 
 TEST_F(CompanyHomeTest, EachBadDatabaseIsReportedOnceAndSkipped) {
@@ -96,13 +99,18 @@ TEST_F(CompanyHomeTest, NewYearProposalIsOneYearOn) {
 }
 
 TEST_F(CompanyHomeTest, OpeningSetsTheCompanyOnlyAfterSuccessThenShowsLogin) {
-    placeCompany(dataRoot() + "/Data 1", "Open Me");
+    {
+        // An older layout: the login time column under its old name.
+        Database old = placeCompany(dataRoot() + "/Data 1", "Open Me");
+        old.rebuildTable("Login", {}, {{"LoginDateTime", "LoginTime"}});
+    }
     QStringList calls;
     CompanyHooks::endSession = [&] { calls << "end"; };
     CompanyHooks::registerDataSource = [&](const QString& f) { calls << "dsn " + f; };
     CompanyHooks::showLogin = [&] {
         calls << "login";
-        EXPECT_TRUE(CompanyDb.isOpen());  // the login reads the upgraded database
+        // The login reads the upgraded database.
+        EXPECT_TRUE(CompanyDb.columns("Login").contains("LoginDateTime"));
     };
     openCompany(dataRoot() + "/Data 1");
     EXPECT_EQ(calls, (QStringList{"end", "dsn " + dataRoot() + "/Data 1", "login"}));

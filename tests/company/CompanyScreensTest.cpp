@@ -114,7 +114,15 @@ TEST_F(CompanyScreenTest, CreationWindowCompletesStatesAndCreates) {
     QTest::keyClick(state->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(w->findChild<QLineEdit*>("txtStateCode")->text(), "03");
 
+    // Other Territory has no code: the code stays.
+    state->setEditText("Other Territory");
+    w->findChild<QLineEdit*>("txtCity")->setFocus();
+    EXPECT_EQ(w->findChild<QLineEdit*>("txtStateCode")->text(), "03");
+    state->setEditText("Punjab");
+
     w->findChild<QLineEdit*>("txtMobile")->setText("9876543210");
+    QTest::qWait(20);
+    w->grab().save("/tmp/frmCreateCompany.png");
     EXPECT_FALSE(w->createCompany());
     EXPECT_EQ(shown.last(), "Pls Enter CompanyName First");
     w->findChild<QLineEdit*>("txtCompanyName")->setText("Window Clinic");

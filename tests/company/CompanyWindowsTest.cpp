@@ -112,6 +112,13 @@ TEST_F(CompanyWindowTest, CompanyInfoKeepsThePasswordHiddenUntilAsked) {
     w->findChild<QToolButton*>("cmdSetting")->click();
     EXPECT_TRUE(shown.last().contains("app password"));
 
+    // Enter walks the boxes to Apply; Escape closes without saving.
+    w->show();
+    auto* bank = w->findChild<QWidget*>("txtStockist");
+    bank->setFocus();
+    QTest::keyClick(bank, Qt::Key_Return);
+    EXPECT_EQ(w->focusWidget() ? w->focusWidget()->objectName() : QString(), "cmdApply");
+
     w->findChild<QComboBox*>("cboCountry")->setCurrentIndex(95);
     w->findChild<QLineEdit*>("txtCity")->setText("Amritsar");
     EXPECT_TRUE(w->apply());

@@ -57,6 +57,9 @@ TEST_F(RolloverTest, ClosingBalancesBecomeOpeningBalances) {
         old.exec("INSERT INTO Ledger (VoucherID, AccountID, Amount, DC, ON5) VALUES (2, ?, 1000, 'D', 0)", {6000 + g});
     }
     old.exec("INSERT INTO Users (UserID, UserName, UserPosition) VALUES (9, 'clerk', 'SUPER USER')");
+    // A column only the old year has comes along with its values.
+    old.exec("ALTER TABLE Account ADD COLUMN \"Old Note\" TEXT");
+    old.exec("UPDATE Account SET \"Old Note\" = 'kept' WHERE AccountID = 5001");
     old.close();
 
     bool ended = false;
@@ -83,6 +86,7 @@ TEST_F(RolloverTest, ClosingBalancesBecomeOpeningBalances) {
 
     // Masters come along; the old year's postings do not.
     EXPECT_EQ(db.scalar("SELECT UserName FROM Users WHERE UserID = 9").toString(), "clerk");
+    EXPECT_EQ(db.scalar("SELECT \"Old Note\" FROM Account WHERE AccountID = 5001").toString(), "kept");
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Ledger").toInt(), 0);
     Recordset co = db.query("SELECT CompanyName, OM1 FROM Company");
     ASSERT_TRUE(co.next());
