@@ -150,7 +150,7 @@ void FaceButton::takeContainer() {
 
 void FaceButton::refreshContainerBackground() {
     QWidget* c = parentWidget();
-    containerBack_ = c ? fromQColor(c->palette().color(c->backgroundRole())) : 0xC0C0C0;
+    containerBack_ = c ? qColorToOle(c->palette().color(c->backgroundRole())) : 0xC0C0C0;
 }
 
 void FaceButton::leaveGroupQuietly() {

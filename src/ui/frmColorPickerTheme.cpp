@@ -5,10 +5,6 @@
 
 namespace vantrel {
 
-void ApplySidebarTheme() {
-    if (ApplySidebarThemeHook) ApplySidebarThemeHook();
-}
-
 void saveSidebarTheme(Database& db, const ThemeChoice& choice) {
     if (choice.byDefault) {
         db.exec(QStringLiteral("UPDATE Path SET ON11 = ?"), {0});
@@ -24,8 +20,8 @@ void saveSidebarTheme(Database& db, const ThemeChoice& choice) {
                   choice.bold ? 1 : 0, 1});
 }
 
-SidebarTheme readSidebarTheme(Database& db) {
-    SidebarTheme t;
+StoredSidebarTheme readStoredSidebarTheme(Database& db) {
+    StoredSidebarTheme t;
     Recordset rs = db.query(QStringLiteral("SELECT * FROM Path"));
     if (!rs.next()) return t;
     t.custom = rs.integer(QStringLiteral("ON11")) == 1;
@@ -47,6 +43,8 @@ SidebarTheme readSidebarTheme(Database& db) {
     t.text = colour("OM13", "OM14", "OM15");
     return t;
 }
+
+namespace picker {
 
 int WebSafe(int v) {
     if (v <= 26) return 0;
@@ -110,5 +108,7 @@ QImage hueStrip() {
     }
     return strip;
 }
+
+} // namespace picker
 
 } // namespace vantrel

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 using namespace vantrel;
+using namespace vantrel::picker;
 
 namespace {
 
@@ -49,20 +50,20 @@ protected:
         RegisterDb.exec(QStringLiteral("CREATE TABLE Path (ID INTEGER PRIMARY KEY, DataPath TEXT, OM10 TEXT, "
                                        "OM11 TEXT, OM12 TEXT, OM13 TEXT, OM14 TEXT, OM15 TEXT, ON10 REAL, ON11 REAL)"));
         RegisterDb.exec(QStringLiteral("INSERT INTO Path (ID, DataPath) VALUES (1, 'Data 7')"));
-        ApplySidebarThemeHook = [this] {
+        sidebarThemeHook = [this] {
             ++applied;
-            lastTheme = readSidebarTheme(RegisterDb);
+            lastTheme = readStoredSidebarTheme(RegisterDb);
         };
     }
     void TearDown() override {
-        ApplySidebarThemeHook = nullptr;
+        sidebarThemeHook = nullptr;
         RegisterDb = Database();
     }
     QVariant column(const char* name) {
         return RegisterDb.scalar(QStringLiteral("SELECT %1 FROM Path").arg(QLatin1String(name)));
     }
     int applied = 0;
-    SidebarTheme lastTheme;
+    StoredSidebarTheme lastTheme;
 };
 
 template <typename T> T* child(QWidget& w, const char* name) {
