@@ -8,7 +8,6 @@
 #include <QImage>
 
 #include <functional>
-#include <optional>
 
 namespace vantrel {
 
@@ -28,14 +27,6 @@ struct ThemeChoice {
 // Writes the choice into every row of Path (it holds one); values are bound, never pasted.
 void saveSidebarTheme(Database& registerDb, const ThemeChoice& choice);
 
-struct StoredSidebarTheme {
-    bool custom = false;            // ON11 is 1
-    std::optional<QColor> back;     // empty: the default back colour
-    std::optional<QColor> text;     // empty: the labels' own text colours
-    bool bold = false;
-};
-// Reads the stored theme; a colour whose three columns were never written counts as the default.
-StoredSidebarTheme readStoredSidebarTheme(Database& registerDb);
 
 namespace picker {
 // Channel arithmetic of the picker.
