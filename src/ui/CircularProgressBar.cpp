@@ -43,7 +43,7 @@ void CircleProgressBar::setInactiveZoneColor(OleColour c) { inactiveColor_ = c; 
 void CircleProgressBar::setForeColor(OleColour c) {
     foreColor_ = c;
     QPalette p = label_->palette();
-    p.setColor(QPalette::WindowText, toQColor(resolveColour(c)));
+    p.setColor(QPalette::WindowText, oleToQColor(resolveOleColour(c)));
     label_->setPalette(p);
 }
 
@@ -140,13 +140,13 @@ void CircleProgressBar::refreshProgressbar() {
 void CircleProgressBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // Transparent: the container shows through, as if its picture were copied under the control.
-    if (!transparent_) p.fillRect(rect(), toQColor(resolveColour(backColor_)));
+    if (!transparent_) p.fillRect(rect(), oleToQColor(resolveOleColour(backColor_)));
     p.setRenderHint(QPainter::Antialiasing);
     const double W = width(), H = height(), E = thickness_;
     const QRectF outer(5, 5, W - 10, H - 10);
     const QRectF ring(E + 5, E + 5, W - 10 - 2 * E, H - 10 - 2 * E);
     const QRectF centre(2 * E + 5, 2 * E + 5, W - 10 - 4 * E, H - 10 - 4 * E);
-    const QPen borderPen(toQColor(resolveColour(borderColor_)), 1.0);
+    const QPen borderPen(oleToQColor(resolveOleColour(borderColor_)), 1.0);
     // Qt measures pie angles anticlockwise in sixteenths of a degree.
     auto pie = [&](const QRectF& box, double start, double sweep, OleColour fill) {
         const int a = int(-start * 16), s = int(-sweep * 16);
@@ -156,7 +156,7 @@ void CircleProgressBar::paintEvent(QPaintEvent*) {
             p.drawPie(box, a, s);
         }
         p.setPen(Qt::NoPen);
-        p.setBrush(toQColor(resolveColour(fill)));
+        p.setBrush(oleToQColor(resolveOleColour(fill)));
         p.drawPie(box, a, s);
     };
     if (advanced_) {
@@ -171,17 +171,17 @@ void CircleProgressBar::paintEvent(QPaintEvent*) {
     }
     if (!useGradient_) {
         p.setPen(Qt::NoPen);
-        p.setBrush(toQColor(resolveColour(inactiveColor_)));
+        p.setBrush(oleToQColor(resolveOleColour(inactiveColor_)));
         p.drawEllipse(ring);
     }
     if (sweepDegrees() > 0) {
         p.setPen(Qt::NoPen);
-        p.setBrush(toQColor(resolveColour(progressColor_)));
+        p.setBrush(oleToQColor(resolveOleColour(progressColor_)));
         p.drawPie(ring, 90 * 16, int(-sweepDegrees() * 16));
     }
     if (!useGradient_) {
         p.setPen(Qt::NoPen);
-        p.setBrush(toQColor(resolveColour(frontColor_)));
+        p.setBrush(oleToQColor(resolveOleColour(frontColor_)));
         p.drawEllipse(centre);
     }
 }
@@ -222,7 +222,7 @@ void CircleProgressBar::applySavedKeys(const QVariantMap& keys) {
     captionVisible_ = get("CaptionVisible", true).toBool();
     transparent_ = get("Transparent", false).toBool();
     thickness_ = get("Thickness", 10).toInt();
-    borderColor_ = colourFrom(get("BorderColor", colourTo(rgbValue(81, 81, 81))));
+    borderColor_ = colourFrom(get("BorderColor", colourTo(oleRgb(81, 81, 81))));
     border_ = get("Border", false).toBool();
     max_ = get("Max", 100).toInt();
     useGradient_ = get("UseGradient", false).toBool();
@@ -253,7 +253,7 @@ QVariantMap CircleProgressBar::savedKeys() const {
     put("CaptionVisible", captionVisible_, true);
     put("Transparent", transparent_, false);
     put("Thickness", thickness_, 10);
-    put("BorderColor", colourTo(borderColor_), colourTo(rgbValue(81, 81, 81)));
+    put("BorderColor", colourTo(borderColor_), colourTo(oleRgb(81, 81, 81)));
     put("Border", border_, false);
     put("Max", max_, 100);
     put("UseGradient", useGradient_, false);

@@ -89,16 +89,16 @@ private:
     void placeLabel();
 
     int value_ = 45;
-    OleColour progressColor_ = rgbValue(104, 170, 50);
-    OleColour frontColor_ = rgbValue(232, 232, 232);
-    OleColour backColor_ = rgbValue(229, 229, 229);
-    OleColour progressBackColor_ = rgbValue(234, 234, 234);
-    OleColour inactiveColor_ = rgbValue(205, 205, 205);
+    OleColour progressColor_ = oleRgb(104, 170, 50);
+    OleColour frontColor_ = oleRgb(232, 232, 232);
+    OleColour backColor_ = oleRgb(229, 229, 229);
+    OleColour progressBackColor_ = oleRgb(234, 234, 234);
+    OleColour inactiveColor_ = oleRgb(205, 205, 205);
     OleColour foreColor_ = SysButtonText;
     bool captionVisible_ = true;
     bool transparent_ = false;
     int thickness_ = 10;
-    OleColour borderColor_ = rgbValue(81, 81, 81);
+    OleColour borderColor_ = oleRgb(81, 81, 81);
     bool border_ = false;
     int max_ = 100;
     bool useGradient_ = false;

@@ -150,7 +150,7 @@ void FaceButton::takeContainer() {
 
 void FaceButton::refreshContainerBackground() {
     QWidget* c = parentWidget();
-    containerBack_ = c ? fromQColor(c->palette().color(c->backgroundRole())) : 0xC0C0C0;
+    containerBack_ = c ? qColorToOle(c->palette().color(c->backgroundRole())) : 0xC0C0C0;
 }
 
 void FaceButton::leaveGroupQuietly() {
@@ -483,7 +483,9 @@ QVariantMap FaceButton::savedKeys() const {
     m.insert(QStringLiteral("Value"), value_);
     put("CustomClick", customClick_, 0);
     put("ImgAlign", picAlign_, 0);
-    if (!picture_.isNull()) m.insert(QStringLiteral("Image"), picture_);
+    if (!picture_.isNull())
+        m.insert(QStringLiteral("Image"),
+                 pictureIsIcon_ ? QVariant(QIcon(QPixmap::fromImage(picture_))) : QVariant(picture_));
     put("ImgSize", pictureSizePixels_, 16);
     put("Enabled", isEnabled(), true);
     m.insert(QStringLiteral("cBack"), colourTo(backColor_));

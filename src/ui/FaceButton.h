@@ -49,17 +49,18 @@ namespace HoverLock {
 enum : int { None = 0, BackLocked, ForeLocked, BothLocked };
 }
 
-// The colour arithmetic behind every lighter and darker tone of a button (0x00BBGGRR values).
-quint32 ShiftColor(quint32 colour, int shift, bool scaleBlue);
-// One colour per gradient strip, from a to b.
-std::vector<quint32> BuildGradientTable(int count, quint32 a, quint32 b);
-
 class OptionGroupRegistry;
 
 class FaceButton : public QAbstractButton {
     Q_OBJECT
 public:
     explicit FaceButton(QWidget* parent = nullptr);
+
+    // The colour arithmetic behind every lighter and darker tone of a button (0x00BBGGRR values).
+    static quint32 ShiftColor(quint32 colour, int shift, bool scaleBlue);
+    // One colour per gradient strip, from a to b.
+    static std::vector<quint32> BuildGradientTable(int count, quint32 a, quint32 b);
+
     FaceButton(const QString& caption, QWidget* parent);
     ~FaceButton() override;
 

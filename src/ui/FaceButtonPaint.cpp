@@ -25,7 +25,7 @@ int roundEven(double v) { return int(std::nearbyint(v)); }
 qint64 signedColour(OleColour c) { return qint64(qint32(c)); }
 
 // A colour reaching the drawing: negative values name a system colour by their low byte.
-quint32 drawable(qint64 c) { return c < 0 ? systemColour(int(c & 0xFF)) : quint32(c) & 0xFFFFFF; }
+quint32 drawable(qint64 c) { return c < 0 ? classicSystemColour(int(c & 0xFF)) : quint32(c) & 0xFFFFFF; }
 
 QRgb toRgb(quint32 c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
@@ -40,7 +40,7 @@ QSize screenSize() {
 
 } // namespace
 
-quint32 ShiftColor(quint32 colour, int shift, bool scaleBlue) {
+quint32 FaceButton::ShiftColor(quint32 colour, int shift, bool scaleBlue) {
     int r = int(colour & 0xFF) + shift;
     int g = roundEven(double(colour & 0xFF00) / 255.0 + shift);
     int b;
@@ -56,7 +56,7 @@ quint32 ShiftColor(quint32 colour, int shift, bool scaleBlue) {
     return quint32(g) * 256 + quint32(r) + quint32(b) * 65536;
 }
 
-std::vector<quint32> BuildGradientTable(int count, quint32 a, quint32 b) {
+std::vector<quint32> FaceButton::BuildGradientTable(int count, quint32 a, quint32 b) {
     std::vector<quint32> t;
     if (count <= 0) return t;
     t.resize(size_t(count));
@@ -169,7 +169,7 @@ struct FacePainter {
         if (b.clip_) clip &= *b.clip_;
         p.setClipRegion(clip);
         p.setFont(b.drawFont_);
-        p.setPen(toQColor(c));
+        p.setPen(oleToQColor(c));
         p.drawText(r, align | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, s);
     }
 
@@ -183,7 +183,7 @@ struct FacePainter {
         const int step = q < 4 ? 2 : 1;
         const int n = extent / step;
         if (n <= 0) return;
-        const auto t = BuildGradientTable(n, a, z);
+        const auto t = FaceButton::BuildGradientTable(n, a, z);
         for (int i = 0; i < n; ++i) {
             const quint32 c = (b.gradientMode_ % 2 == 1) ? t[size_t(i)] : t[size_t(n - 1 - i)];
             if (horizontal) fill(i * step, 0, i * step + step, h, c);
@@ -234,7 +234,7 @@ struct FacePainter {
             setClip(b.faceRegion_);
             level = 4;
         } else if (b.shape_ == ShapeKind::PictureShape || (b.shape_ == ShapeKind::OvalFramed && b.mouseOver_)) {
-            frameRegion(img, b.windowRegion_, b.shape_ == ShapeKind::OvalFramed ? kBlack : resolveColour(b.backColor_),
+            frameRegion(img, b.windowRegion_, b.shape_ == ShapeKind::OvalFramed ? kBlack : resolveOleColour(b.backColor_),
                         false);
             setClip(b.edgeRegion_);
             level = 3;
@@ -263,7 +263,7 @@ struct FacePainter {
             }
         } else if (b.style_ == ButtonFace::Glow && (b.isEnabled() || b.mode_ != ButtonMode::Command)) {
             for (int y = 0; y <= h; ++y)
-                fill(0, y, w, y + 1, ShiftColor(cc, roundEven(-(25.0 / h) * y), true));
+                fill(0, y, w, y + 1, FaceButton::ShiftColor(cc, roundEven(-(25.0 / h) * y), true));
         } else {
             fill(0, 0, w, h, cc);
         }
@@ -364,8 +364,8 @@ struct FacePainter {
             else t = signedColour(b.foreColor_);
             if (b.capStyle_ == CaptionEffect::Engraved || b.capStyle_ == CaptionEffect::Embossed) {
                 const int e = b.capStyle_ == CaptionEffect::Embossed ? 40 : -40;
-                text(c.translated(-1, 0), s, align, ShiftColor(fc, e, false));
-                text(c.translated(1, 2), s, align, ShiftColor(fc, -e, false));
+                text(c.translated(-1, 0), s, align, FaceButton::ShiftColor(fc, e, false));
+                text(c.translated(1, 2), s, align, FaceButton::ShiftColor(fc, -e, false));
                 text(c.translated(0, 1), s, align, drawable(t));
             } else {
                 text(c, s, align, drawable(t));
@@ -464,7 +464,7 @@ struct FacePainter {
 
     void commonCourse() {
         const quint32 fc = (checkMode() && b.value_) ? b.checkedFaceColor_ : b.faceColor_;
-        qint64 gc = resolveColour(b.gradientColor_), hc = b.hoverFaceColor_;
+        qint64 gc = resolveOleColour(b.gradientColor_), hc = b.hoverFaceColor_;
         fillFace(fc, gc, hc);
         if (level == 0) return;
         qint64 tc = (!b.isEnabled() && checkMode()) ? qint64(kGrey) : kNone;
@@ -476,7 +476,7 @@ struct FacePainter {
             case ButtonFace::Classic: {
                 const quint32 l = 0xE9E9E9;
                 if (held) { look = 3; tc = kBlack; }
-                else if (slanted()) tc = ShiftColor(fc, -48, false);
+                else if (slanted()) tc = FaceButton::ShiftColor(fc, -48, false);
                 const qint64 outerLT = b.defaultLook_ ? kBlack : kWhite;
                 switch (look) {
                 case 0: set({5, 6}, l); set({7, 8}, kGrey); set({9, 10}, outerLT); set({11, 12}, kBlack); break;
@@ -489,7 +489,7 @@ struct FacePainter {
             case ButtonFace::Outlined:
                 if (held) { look = 2; tc = kBlack; }
                 else {
-                    if (slanted()) tc = ShiftColor(fc, -48, false);
+                    if (slanted()) tc = FaceButton::ShiftColor(fc, -48, false);
                     if (look == 0) look = 1;
                 }
                 if (look == 2) { set({1, 2, 5, 6}, kGrey); set({3, 4, 7, 8}, kWhite); }
@@ -499,18 +499,18 @@ struct FacePainter {
             case ButtonFace::Thin:
                 if (held) { look = 2; tc = kBlack; }
                 else {
-                    if (slanted()) tc = ShiftColor(fc, -48, false);
+                    if (slanted()) tc = FaceButton::ShiftColor(fc, -48, false);
                     if (look == 0) look = 1;
                 }
                 if (look == 2) { set({9, 10}, kGrey); set({11, 12}, kWhite); }
                 else { set({9, 10}, kWhite); set({11, 12}, kGrey); }
                 break;
             case ButtonFace::Soft: {
-                const quint32 l = ShiftColor(0xDFDFDF, 8, false);
+                const quint32 l = FaceButton::ShiftColor(0xDFDFDF, 8, false);
                 if (held) { look = 1; tc = kBlack; }
                 else {
                     look = b.pressedLook() ? 1 : 0;
-                    if (slanted()) tc = ShiftColor(fc, -48, false);
+                    if (slanted()) tc = FaceButton::ShiftColor(fc, -48, false);
                 }
                 if (look == 0) { set({5, 6, 9, 10}, l); set({7, 8, 11, 12}, kGrey); }
                 else { set({5, 6, 9, 10}, kGrey); set({7, 8, 11, 12}, l); }
@@ -548,12 +548,12 @@ struct FacePainter {
         } else {
             base = b.faceColor_;
             if (b.pressedLook() && b.gradientMode_ == 0) fc = b.pressedFaceColor_;
-            else fc = enabled ? b.faceColor_ : ShiftColor(b.faceColor_, -24, true);
+            else fc = enabled ? b.faceColor_ : FaceButton::ShiftColor(b.faceColor_, -24, true);
         }
-        const qint64 tc = enabled ? qint64(kBlack) : qint64(ShiftColor(fc, -104, true));
+        const qint64 tc = enabled ? qint64(kBlack) : qint64(FaceButton::ShiftColor(fc, -104, true));
         qint64 gc = fc;
         if (b.shape_ < ShapeKind::PictureShape && b.gradientMode_ != 0)
-            gc = ShiftColor(resolveColour(b.gradientColor_), 48, true);
+            gc = FaceButton::ShiftColor(resolveOleColour(b.gradientColor_), 48, true);
         qint64 hc = b.hoverFaceColor_;
         fillFace(fc, gc, hc);
         if (level == 0) return;
@@ -565,7 +565,7 @@ struct FacePainter {
             else level = 1;
             return;
         }
-        auto SB = [&](int s) { return qint64(ShiftColor(base, s, true)); };
+        auto SB = [&](int s) { return qint64(FaceButton::ShiftColor(base, s, true)); };
         quint32 o;
         if (enabled) {
             if (b.heldOrChecked()) look = b.defaultLook_ ? 1 : 2;
@@ -591,7 +591,7 @@ struct FacePainter {
             }
             o = 0x733C00;
         } else {
-            o = ShiftColor(base, -84, true);
+            o = FaceButton::ShiftColor(base, -84, true);
         }
         set({9, 10, 11, 12}, o);
         drawBorderRings(-1);
@@ -603,14 +603,14 @@ struct FacePainter {
         quint32 fc = b.faceColor_;
         if (!checkMode() && b.pressedLook()) fc = b.pressedFaceColor_;
         else if (checkMode() && b.value_) fc = b.checkedFaceColor_;
-        qint64 gc = resolveColour(b.gradientColor_), hc = b.hoverFaceColor_;
+        qint64 gc = resolveOleColour(b.gradientColor_), hc = b.hoverFaceColor_;
         fillFace(fc, gc, hc);
         if (level == 0) return;
-        const qint64 tc = enabled ? qint64(kGrey) : qint64(ShiftColor(kGrey, -16, false));
+        const qint64 tc = enabled ? qint64(kGrey) : qint64(FaceButton::ShiftColor(kGrey, -16, false));
         bool single = true;
         drawCaption(fc, tc, false, single);
         if (b.shape_ <= ShapeKind::Parallelogram) {
-            const quint32 d = ShiftColor(kGrey, -26, false);
+            const quint32 d = FaceButton::ShiftColor(kGrey, -26, false);
             quint32 l = kWhite;
             if (enabled || checkMode()) {
                 if (checkMode()) look = (b.value_ || b.heldDown_) ? 2 : 3;
@@ -632,9 +632,9 @@ struct FacePainter {
     void drawHotTrack() {
         const quint32 fc = (checkMode() && b.value_) ? b.checkedFaceColor_ : b.faceColor_;
         const qint64 f = (fc == b.faceColor_ && b.shape_ > ShapeKind::Rectangle)
-                             ? qint64(ShiftColor(b.containerBack_, -32, false))
+                             ? qint64(FaceButton::ShiftColor(b.containerBack_, -32, false))
                              : qint64(kBlack);
-        qint64 gc = resolveColour(b.gradientColor_), hc = b.hoverFaceColor_;
+        qint64 gc = resolveOleColour(b.gradientColor_), hc = b.hoverFaceColor_;
         fillFace(fc, gc, hc);
         if (level == 0) return;
         const qint64 tc = (!b.isEnabled() && checkMode()) ? qint64(kGrey) : kNone;
@@ -661,7 +661,7 @@ struct FacePainter {
         else if (checkMode() && b.value_) fc = b.checkedFaceColor_;
         qint64 g;
         if (b.gradientMode_ != 0 && !b.value_) {
-            g = ShiftColor(resolveColour(b.gradientColor_), 31, false);
+            g = FaceButton::ShiftColor(resolveOleColour(b.gradientColor_), 31, false);
             if (pressed) fc = b.faceColor_;
         } else {
             g = fc;
@@ -671,8 +671,8 @@ struct FacePainter {
         if (level == 0) return;
         qint64 tc;
         if ((pressed && !checkMode()) || b.value_) {
-            tc = (!enabled && b.value_) ? qint64(ShiftColor(fc, -32, true)) : qint64(b.faceColor_);
-        } else if (enabled) tc = resolveColour(b.foreColor_);
+            tc = (!enabled && b.value_) ? qint64(FaceButton::ShiftColor(fc, -32, true)) : qint64(b.faceColor_);
+        } else if (enabled) tc = resolveOleColour(b.foreColor_);
         else tc = checkMode() ? qint64(kGrey) : kNone;
         qint64 f = kNone;
         const OleColour storedHover = b.hoverForeColor_;
@@ -690,13 +690,13 @@ struct FacePainter {
             if (look == 2) {
                 const quint32 q = b.gradientMode_ == 0 ? kGrey : b.faceColor_;
                 fc = q;
-                l1 = ShiftColor(q, -32, false);
-                l2 = ShiftColor(q, -64, false);
-                l3 = ShiftColor(q, -16, false);
+                l1 = FaceButton::ShiftColor(q, -32, false);
+                l2 = FaceButton::ShiftColor(q, -64, false);
+                l3 = FaceButton::ShiftColor(q, -16, false);
             } else {
                 l1 = kWhite;
-                l2 = ShiftColor(fc, 31, true);
-                l3 = ShiftColor(fc, -64, true);
+                l2 = FaceButton::ShiftColor(fc, 31, true);
+                l3 = FaceButton::ShiftColor(fc, -64, true);
             }
             set({1, 2}, l1);
             set({3, 4}, fc);
@@ -730,7 +730,7 @@ struct FacePainter {
 void FaceButton::ensureBuffer() {
     if (buffer_.size() == size()) return;
     buffer_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    buffer_.fill(toQColor(resolveColour(backColor_)));
+    buffer_.fill(oleToQColor(resolveOleColour(backColor_)));
     if (clip_) clip_ = *clip_ & QRegion(rect());
 }
 
@@ -760,10 +760,10 @@ void FaceButton::RedrawButton() {
             else if (shape_ == ShapeKind::OvalFramed) region = windowRegion_;
         } else if (mouseOver_ && !pressed) {
             if (style_ != ButtonFace::Glow) colour = hoverFaceColor_;
-            if (!(style_ != ButtonFace::Glow && quint32(colour) == resolveColour(backColor_))) region = windowRegion_;
+            if (!(style_ != ButtonFace::Glow && quint32(colour) == resolveOleColour(backColor_))) region = windowRegion_;
         } else if (defaultLook_) {
             region = shape_ == ShapeKind::PictureShapeShaded ? faceRegion_ : edgeRegion_;
-            if (value_ && style_ != ButtonFace::Glow) colour = ShiftColor(pressedFaceColor_, -32, false);
+            if (value_ && style_ != ButtonFace::Glow) colour = FaceButton::ShiftColor(pressedFaceColor_, -32, false);
         }
         if (region && colour >= 0) fp.frameRegion(surface_, *region, quint32(colour), false);
     }
@@ -870,7 +870,7 @@ void FaceButton::CreateButtonRegion() {
             fresh.fillGradient(kWhite, kGrey);
             gradientMode_ = remembered;
         } else {
-            fresh.frameRegion(buffer_, region, resolveColour(backColor_), false);
+            fresh.frameRegion(buffer_, region, resolveOleColour(backColor_), false);
         }
         fresh.setClip(edgeRegion_);
         break;
@@ -1084,27 +1084,27 @@ void FaceButton::refreshPicture() {
 }
 
 void FaceButton::refreshBackColor() {
-    faceColor_ = pressedFaceColor_ = resolveColour(backColor_);
-    hoverFaceColor_ = resolveColour(hoverBackColor_);
+    faceColor_ = pressedFaceColor_ = resolveOleColour(backColor_);
+    hoverFaceColor_ = resolveOleColour(hoverBackColor_);
     switch (style_) {
     case ButtonFace::Inverting:
-        faceColor_ = ShiftColor(faceColor_, 31, false);
-        pressedFaceColor_ = ShiftColor(kGrey, -16, false);
-        hoverFaceColor_ = ShiftColor(hoverFaceColor_, 31, false);
-        checkedFaceColor_ = ShiftColor(kGrey, 16, true);
+        faceColor_ = FaceButton::ShiftColor(faceColor_, 31, false);
+        pressedFaceColor_ = FaceButton::ShiftColor(kGrey, -16, false);
+        hoverFaceColor_ = FaceButton::ShiftColor(hoverFaceColor_, 31, false);
+        checkedFaceColor_ = FaceButton::ShiftColor(kGrey, 16, true);
         break;
     case ButtonFace::Glow:
-        faceColor_ = ShiftColor(faceColor_, 48, true);
-        pressedFaceColor_ = ShiftColor(faceColor_, -32, true);
-        hoverFaceColor_ = ShiftColor(hoverFaceColor_, 48, true);
-        checkedFaceColor_ = ShiftColor(kWhite, -32, true);
+        faceColor_ = FaceButton::ShiftColor(faceColor_, 48, true);
+        pressedFaceColor_ = FaceButton::ShiftColor(faceColor_, -32, true);
+        hoverFaceColor_ = FaceButton::ShiftColor(hoverFaceColor_, 48, true);
+        checkedFaceColor_ = FaceButton::ShiftColor(kWhite, -32, true);
         break;
     case ButtonFace::Etched:
-        pressedFaceColor_ = ShiftColor(kGrey, 12, false);
-        checkedFaceColor_ = ShiftColor(pressedFaceColor_, 31, false);
+        pressedFaceColor_ = FaceButton::ShiftColor(kGrey, 12, false);
+        checkedFaceColor_ = FaceButton::ShiftColor(pressedFaceColor_, 31, false);
         break;
     default:
-        checkedFaceColor_ = ShiftColor(kWhite, -32, false);
+        checkedFaceColor_ = FaceButton::ShiftColor(kWhite, -32, false);
         break;
     }
 }

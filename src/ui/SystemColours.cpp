@@ -41,13 +41,13 @@ constexpr std::array<quint32, 31> kClassic = {
 };
 } // namespace
 
-quint32 systemColour(int index) {
+quint32 classicSystemColour(int index) {
     if (index < 0 || index >= int(kClassic.size())) return 0;
     return kClassic[size_t(index)];
 }
 
-quint32 resolveColour(OleColour c) {
-    if (isSystemColour(c)) return systemColour(int(c & 0xFF));
+quint32 resolveOleColour(OleColour c) {
+    if (isSystemColour(c)) return classicSystemColour(int(c & 0xFF));
     return c & 0xFFFFFF;
 }
 

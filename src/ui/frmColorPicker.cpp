@@ -16,6 +16,8 @@
 
 namespace vantrel {
 
+using namespace picker;
+
 namespace {
 
 constexpr quint32 kSelection = 0xA75C0A; // red 10, green 92, blue 167
@@ -47,9 +49,9 @@ protected:
 } // namespace
 
 // The colour field: the generated picture with the marker drawn inverted over it.
-class ColourField : public QWidget {
+class PickerColourField : public QWidget {
 public:
-    ColourField(frmColorPicker* owner, QWidget* parent) : QWidget(parent), f(owner) {}
+    PickerColourField(frmColorPicker* owner, QWidget* parent) : QWidget(parent), f(owner) {}
     frmColorPicker* f;
 
 protected:
@@ -77,9 +79,9 @@ private:
 };
 
 // The hue strip: pressing moves the marker label, releasing takes the colour under the pointer.
-class HueStrip : public QWidget {
+class PickerHueStrip : public QWidget {
 public:
-    HueStrip(frmColorPicker* owner, QWidget* parent) : QWidget(parent), f(owner) {}
+    PickerHueStrip(frmColorPicker* owner, QWidget* parent) : QWidget(parent), f(owner) {}
     frmColorPicker* f;
 
 protected:
@@ -108,12 +110,12 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     lblSelect->setObjectName(QStringLiteral("lblSelect"));
     lblSelect->setGeometry(10, 7, 120, 15);
 
-    picColors_ = new ColourField(this, this);
+    picColors_ = new PickerColourField(this, this);
     picColors_->setObjectName(QStringLiteral("picColors"));
     picColors_->setGeometry(10, 26, 260, 260);
 
     strip_ = hueStrip();
-    picColorSlider_ = new HueStrip(this, this);
+    picColorSlider_ = new PickerHueStrip(this, this);
     picColorSlider_->setObjectName(QStringLiteral("picColorSlider"));
     picColorSlider_->setGeometry(284, 26, 21, 260);
 
@@ -227,7 +229,7 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent, Qt::Dialog) {
 void frmColorPicker::startState(qint32 oldColor) {
     oldColor_ = oldColor;
     for (int i = 0; i < swatches_.size(); ++i)
-        static_cast<Swatch*>(swatches_[i])->colour = toQColor(systemColour(i));
+        static_cast<Swatch*>(swatches_[i])->colour = oleToQColor(classicSystemColour(i));
     markerX_ = 255;
     markerY_ = 0;
     baseR_ = 255;
@@ -281,13 +283,13 @@ void frmColorPicker::ShowPickedColor() {
 
 void frmColorPicker::pickFromStrip(int y) {
     // Outside the strip there is no colour: it reads as -1.
-    const qint32 colour = (y >= 0 && y < strip_.height()) ? qint32(fromQColor(strip_.pixelColor(0, y))) : -1;
+    const qint32 colour = (y >= 0 && y < strip_.height()) ? qint32(qColorToOle(strip_.pixelColor(0, y))) : -1;
     GetRGB(colour, baseR_, baseG_, baseB_);
     DrawColors(baseR_, baseG_, baseB_);
 }
 
 void frmColorPicker::pickSystemColour(int index) {
-    GetRGB(qint32(systemColour(index)), baseR_, baseG_, baseB_);
+    GetRGB(qint32(classicSystemColour(index)), baseR_, baseG_, baseB_);
     markerX_ = 255;
     markerY_ = 0;
     DrawColors(baseR_, baseG_, baseB_);
@@ -333,7 +335,7 @@ void frmColorPicker::onOk() {
         return;
     }
     QMessageBox::information(this, QString(), QStringLiteral("Colour Theme Update Sucessfully"));
-    ApplySidebarTheme();
+    if (sidebarThemeHook) sidebarThemeHook();
 }
 
 } // namespace vantrel

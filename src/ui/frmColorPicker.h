@@ -38,8 +38,8 @@ private:
     void chooseTarget(bool background);
     void onOk();
 
-    friend class ColourField;
-    friend class HueStrip;
+    friend class PickerColourField;
+    friend class PickerHueStrip;
 
     int baseR_ = 255, baseG_ = 0, baseB_ = 0;
     int markerX_ = 255, markerY_ = 0;

@@ -5,10 +5,6 @@
 
 namespace vantrel {
 
-void ApplySidebarTheme() {
-    if (ApplySidebarThemeHook) ApplySidebarThemeHook();
-}
-
 void saveSidebarTheme(Database& db, const ThemeChoice& choice) {
     if (choice.byDefault) {
         db.exec(QStringLiteral("UPDATE Path SET ON11 = ?"), {0});
@@ -24,29 +20,7 @@ void saveSidebarTheme(Database& db, const ThemeChoice& choice) {
                   choice.bold ? 1 : 0, 1});
 }
 
-SidebarTheme readSidebarTheme(Database& db) {
-    SidebarTheme t;
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Path"));
-    if (!rs.next()) return t;
-    t.custom = rs.integer(QStringLiteral("ON11")) == 1;
-    t.bold = rs.integer(QStringLiteral("ON10")) == 1;
-    auto colour = [&](const char* r, const char* g, const char* b) -> std::optional<QColor> {
-        const QString names[3] = {QLatin1String(r), QLatin1String(g), QLatin1String(b)};
-        bool any = false;
-        int v[3] = {0, 0, 0};
-        for (int i = 0; i < 3; ++i) {
-            const QString s = rs.text(names[i]).trimmed();
-            if (s.isEmpty()) continue;
-            any = true;
-            v[i] = std::clamp(s.toInt(), 0, 255);
-        }
-        if (!any) return std::nullopt;
-        return QColor(v[0], v[1], v[2]);
-    };
-    t.back = colour("OM10", "OM11", "OM12");
-    t.text = colour("OM13", "OM14", "OM15");
-    return t;
-}
+namespace picker {
 
 int WebSafe(int v) {
     if (v <= 26) return 0;
@@ -110,5 +84,7 @@ QImage hueStrip() {
     }
     return strip;
 }
+
+} // namespace picker
 
 } // namespace vantrel

@@ -8,14 +8,12 @@
 #include <QImage>
 
 #include <functional>
-#include <optional>
 
 namespace vantrel {
 
-// Repaints the main window's side bar from the Path row. The side bar sets it when it is built;
-// the picker calls it after every Ok.
-inline std::function<void()> ApplySidebarThemeHook;
-void ApplySidebarTheme();
+// Repaints the main window's side bar from the Path row (the side bar's theme routine). The side
+// bar sets it when it is built; the picker calls it after every Ok.
+inline std::function<void()> sidebarThemeHook;
 
 enum class ThemeTarget { None, Background, Font };
 
@@ -29,15 +27,8 @@ struct ThemeChoice {
 // Writes the choice into every row of Path (it holds one); values are bound, never pasted.
 void saveSidebarTheme(Database& registerDb, const ThemeChoice& choice);
 
-struct SidebarTheme {
-    bool custom = false;            // ON11 is 1
-    std::optional<QColor> back;     // empty: the default back colour
-    std::optional<QColor> text;     // empty: the labels' own text colours
-    bool bold = false;
-};
-// Reads the stored theme; a colour whose three columns were never written counts as the default.
-SidebarTheme readSidebarTheme(Database& registerDb);
 
+namespace picker {
 // Channel arithmetic of the picker.
 int WebSafe(int value);
 QString HexByte(int value);
@@ -49,5 +40,6 @@ void DrawFade(QImage& field, int y, int r1, int g1, int b1, int r2, int g2, int 
 QImage generateColourField(int red, int green, int blue, bool webSafe);
 // The hue strip: 19 x 256, one colour a row.
 QImage hueStrip();
+} // namespace picker
 
 } // namespace vantrel

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 using namespace vantrel;
+using namespace vantrel::picker;
 
 namespace {
 
@@ -49,20 +50,21 @@ protected:
         RegisterDb.exec(QStringLiteral("CREATE TABLE Path (ID INTEGER PRIMARY KEY, DataPath TEXT, OM10 TEXT, "
                                        "OM11 TEXT, OM12 TEXT, OM13 TEXT, OM14 TEXT, OM15 TEXT, ON10 REAL, ON11 REAL)"));
         RegisterDb.exec(QStringLiteral("INSERT INTO Path (ID, DataPath) VALUES (1, 'Data 7')"));
-        ApplySidebarThemeHook = [this] {
+        // The side bar repaints from the row as it stands when it is called.
+        sidebarThemeHook = [this] {
             ++applied;
-            lastTheme = readSidebarTheme(RegisterDb);
+            switchedOn = column("ON11").toInt() == 1;
         };
     }
     void TearDown() override {
-        ApplySidebarThemeHook = nullptr;
+        sidebarThemeHook = nullptr;
         RegisterDb = Database();
     }
     QVariant column(const char* name) {
         return RegisterDb.scalar(QStringLiteral("SELECT %1 FROM Path").arg(QLatin1String(name)));
     }
     int applied = 0;
-    SidebarTheme lastTheme;
+    bool switchedOn = false;
 };
 
 template <typename T> T* child(QWidget& w, const char* name) {
@@ -133,9 +135,7 @@ TEST_F(ColourThemePickerTest, OkWritesTheChosenTargetAndRepaintsTheSideBar) {
     EXPECT_TRUE(column("OM13").isNull());
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Colour Theme Update Sucessfully")});
     EXPECT_EQ(applied, 1);
-    EXPECT_TRUE(lastTheme.custom && lastTheme.bold);
-    EXPECT_EQ(lastTheme.back, QColor(0, 0, 128));
-    EXPECT_FALSE(lastTheme.text.has_value()); // never written: the labels' own colours
+    EXPECT_TRUE(switchedOn);
 
     // The font colour: the field's white corner, without bold.
     child<FaceButton>(picker, "cmdFore")->click();
@@ -147,7 +147,7 @@ TEST_F(ColourThemePickerTest, OkWritesTheChosenTargetAndRepaintsTheSideBar) {
     EXPECT_EQ(column("OM13").toString(), QStringLiteral("255"));
     EXPECT_EQ(column("OM12").toString(), QStringLiteral("128")); // the background stays
     EXPECT_EQ(column("ON10").toInt(), 0);
-    EXPECT_EQ(lastTheme.text, QColor(255, 255, 255));
+    EXPECT_EQ(column("OM14").toString(), QStringLiteral("255"));
 
     // By default: only the switch goes off, the colours stay for later.
     child<QCheckBox>(picker, "chkDefault")->setChecked(true);
@@ -155,7 +155,7 @@ TEST_F(ColourThemePickerTest, OkWritesTheChosenTargetAndRepaintsTheSideBar) {
     EXPECT_EQ(column("ON11").toInt(), 0);
     EXPECT_EQ(column("OM10").toString(), QStringLiteral("0"));
     EXPECT_EQ(applied, 3);
-    EXPECT_FALSE(lastTheme.custom);
+    EXPECT_FALSE(switchedOn);
 }
 
 TEST_F(ColourThemePickerTest, TypedTextNeverReachesTheRegister) {

@@ -176,6 +176,15 @@ TEST(FaceButtonBehaviour, SavedKeysRoundTripWithDefaults) {
 
     c.setPictureSize(7);
     EXPECT_EQ(c.PictureSize(), PictureSizeMode::Size16);
+
+    // Pictures keep their kind: an icon stays an icon.
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    c.setPicture(icon, true);
+    FaceButton d(QString(), &host);
+    d.applySavedKeys(c.savedKeys());
+    EXPECT_TRUE(d.pictureIsIcon());
+    EXPECT_EQ(d.Picture().size(), QSize(16, 16));
 }
 
 TEST(FaceButtonBehaviour, OutlinesOfTheShapes) {

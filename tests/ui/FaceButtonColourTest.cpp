@@ -23,7 +23,7 @@ TEST(FaceButtonColour, ShiftColorWorkedValues) {
         {0xFFFFFF, 64, false, 0xFFFFFF},  // clamped
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ShiftColor(c.colour, c.shift, c.scaleBlue), c.expected)
+        EXPECT_EQ(FaceButton::ShiftColor(c.colour, c.shift, c.scaleBlue), c.expected)
             << std::hex << c.colour << " shifted by " << std::dec << c.shift;
 }
 
@@ -48,20 +48,20 @@ TEST(FaceButtonColour, DerivedFaceColoursOfGreyButton) {
 }
 
 TEST(FaceButtonColour, SystemColoursResolveFromTheFixedTable) {
-    EXPECT_EQ(resolveColour(SysButtonFace), 0xC0C0C0u);
-    EXPECT_EQ(resolveColour(SysButtonText), 0x000000u);
-    EXPECT_EQ(resolveColour(0x80000005), 0xFFFFFFu);
-    EXPECT_EQ(resolveColour(0x80000063), 0u); // no such index
-    EXPECT_EQ(resolveColour(0x123456), 0x123456u);
+    EXPECT_EQ(resolveOleColour(SysButtonFace), 0xC0C0C0u);
+    EXPECT_EQ(resolveOleColour(SysButtonText), 0x000000u);
+    EXPECT_EQ(resolveOleColour(0x80000005), 0xFFFFFFu);
+    EXPECT_EQ(resolveOleColour(0x80000063), 0u); // no such index
+    EXPECT_EQ(resolveOleColour(0x123456), 0x123456u);
 }
 
 TEST(FaceButtonColour, GradientTableRunsFromFirstToLastColour) {
-    const auto t = BuildGradientTable(5, 0x000000, 0xFFFFFF);
+    const auto t = FaceButton::BuildGradientTable(5, 0x000000, 0xFFFFFF);
     ASSERT_EQ(t.size(), 5u);
     EXPECT_EQ(t.front(), 0x000000u);
     EXPECT_EQ(t.back(), 0xFFFFFFu);
     for (size_t i = 1; i < t.size(); ++i) EXPECT_GT(t[i] & 0xFF, t[i - 1] & 0xFF);
-    EXPECT_EQ(BuildGradientTable(1, 0x123456, 0xFFFFFF), std::vector<quint32>{0x123456});
+    EXPECT_EQ(FaceButton::BuildGradientTable(1, 0x123456, 0xFFFFFF), std::vector<quint32>{0x123456});
 }
 
 TEST(FaceButtonColour, GradientDirectionsMirrorEachOther) {

@@ -101,8 +101,8 @@ TEST(FaceButtonLooks, GlowShadesRowsAndFlattensWhenDisabled) {
     EXPECT_NE(s.at(10, 3), s.at(10, 26)); // darker towards the bottom
     EXPECT_EQ(s.at(0, 15), rgbOf(0x733C00));
     s.b->setEnabled(false);
-    const quint32 base = 0xF1F1F0, face = ShiftColor(base, -24, true);
-    EXPECT_EQ(s.at(0, 15), rgbOf(ShiftColor(base, -84, true)));
+    const quint32 base = 0xF1F1F0, face = FaceButton::ShiftColor(base, -24, true);
+    EXPECT_EQ(s.at(0, 15), rgbOf(FaceButton::ShiftColor(base, -84, true)));
     EXPECT_EQ(s.at(1, 15), rgbOf(face)); // no middle or inner ring
     EXPECT_EQ(s.at(10, 3), rgbOf(face));
     EXPECT_EQ(s.at(10, 26), rgbOf(face));
@@ -121,7 +121,7 @@ TEST(FaceButtonLooks, InvertingCornersCheckedFaceAndPressedCaption) {
     s.b->setMode(ButtonMode::Check);
     s.b->setValue(true);
     EXPECT_EQ(s.at(10, 15), rgbOf(0x8B9190));
-    EXPECT_EQ(s.at(2, 15), rgbOf(ShiftColor(0x808080, -32, false))); // border from grey shades
+    EXPECT_EQ(s.at(2, 15), rgbOf(FaceButton::ShiftColor(0x808080, -32, false))); // border from grey shades
 }
 
 TEST(FaceButtonLooks, EtchedPressDoesNotMoveCaptionAndFocusIsSolid) {
