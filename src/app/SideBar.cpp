@@ -187,10 +187,10 @@ bool SideBar::applyTheme(Database& registerDb) {
     }
 }
 
-void installSidebarThemeRoutine() {
-    ApplySidebarThemeHook = [] {
-        if (MDIForm1* main = MDIForm1::existing()) main->sideBar()->applyTheme(RegisterDb);
-    };
+void ApplySidebarTheme() {
+    if (MDIForm1* main = MDIForm1::existing()) main->sideBar()->applyTheme(RegisterDb);
 }
+
+void installSidebarThemeRoutine() { sidebarThemeHook = ApplySidebarTheme; }
 
 } // namespace vantrel

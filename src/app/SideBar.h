@@ -40,8 +40,9 @@ private:
     QTimer* timer_ = nullptr;
 };
 
-// ApplySidebarTheme() (ui/frmColorPickerTheme.h) repaints the main window's side bar once the main
-// window exists: the main window installs the routine behind it.
+// Applies the register's side-bar theme to the main window.
+void ApplySidebarTheme();
+// Lets the colour-theme picker (a lower layer) call ApplySidebarTheme after it saves a theme.
 void installSidebarThemeRoutine();
 
 } // namespace vantrel

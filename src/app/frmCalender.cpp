@@ -4,7 +4,6 @@
 #include "app/MDIForm1.h"
 #include "app/Screens.h"
 #include "app/SideBar.h"
-#include "ui/frmColorPickerTheme.h"
 #include "app/frmCalenderStatus.h"
 #include "platform/Desktop.h"
 #include "platform/Processes.h"
