@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/Startup.h"
 #include "platform/ProgramHome.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ int runProgram(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     ProgramHome::set(ProgramHome::resolve(QApplication::arguments()));
     QDir().mkpath(ProgramHome::path());
+
+    if (RunStartup() == StartupOutcome::End) return 0;
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Vantrel"));

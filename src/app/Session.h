@@ -20,9 +20,15 @@ struct SessionState {
     QString PreviousYearFolder;
     QString MailSender;
     QString MailPassword;
+    // SMS gateway address pieces, loaded from the company's options at login.
+    QString SmsUrlPart1;
+    QString SmsUrlPart2;
+    QString SmsUrlPart3;
     bool loggedIn = false;
 };
 
 inline SessionState Session;
+
+inline void resetSession() { Session = SessionState{}; }
 
 } // namespace vantrel

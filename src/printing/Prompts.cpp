@@ -25,10 +25,6 @@ PrintingPrompts& printingPrompts() {
     return prompts;
 }
 
-QString applicationTitle() {
-    const QString name = QApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("Vantrel") : name;
-}
 
 QString errorText(int number, const QString& description) {
     return QStringLiteral("Error ") + QString::number(number) + QStringLiteral("\n ") + description;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "app/SharedRoutines.h"
+
 namespace vantrel {
 
 struct PrintingPrompts {
@@ -22,8 +24,6 @@ inline void showPrintingMessage(QMessageBox::Icon icon, const QString& title, co
     printingPrompts().message(icon, title, text);
 }
 
-// The program's title for message boxes.
-QString applicationTitle();
 
 // The two forms a print action reports a failure in: "Error 53", a line break, a blank and the
 // description; "Info No.: 53", a line break and the description.

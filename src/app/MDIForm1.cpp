@@ -1,0 +1,299 @@
+#include "app/MDIForm1.h"
+
+#include "app/Globals.h"
+#include "app/Screens.h"
+#include "app/Session.h"
+#include "app/SideBar.h"
+#include "app/TabBar.h"
+#include "platform/Dates.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+
+MDIForm1* g_main = nullptr;
+
+bool isBand(const QString& caption) { return caption.startsWith(QLatin1String("{SIDEBAR:")); }
+
+// The caption without its icon markup, as a plain menu shows it.
+QString shownCaption(const QString& caption) {
+    static const QRegularExpression icon(QStringLiteral("^\\{IMG:\\d+\\}"));
+    QString c = caption;
+    c.remove(icon);
+    return c;
+}
+
+// Entries that show no screen of their own but are always there.
+bool ownAction(const QString& name) {
+    return name == QLatin1String("mnuCloseCompany") || name == QLatin1String("mnuabout");
+}
+
+} // namespace
+
+QString programFileBaseName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+
+QPixmap developPicture(const QString& column, QString* error) {
+    try {
+        Recordset rs = PackageDb.query(QStringLiteral("SELECT * FROM Develop"));
+        if (!rs.next()) return {};
+        QPixmap pix;
+        pix.loadFromData(rs.blob(column));
+        return pix;
+    } catch (const DbError& e) {
+        if (error) *error = e.message();
+        return {};
+    }
+}
+
+MDIForm1* MDIForm1::instance() {
+    if (!g_main) g_main = new MDIForm1;
+    return g_main;
+}
+
+MDIForm1* MDIForm1::existing() { return g_main; }
+
+MDIForm1::~MDIForm1() {
+    if (g_main == this) g_main = nullptr;
+}
+
+MDIForm1::MDIForm1() {
+    setObjectName(QStringLiteral("MDIForm1"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(1024, 700);
+
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    area_ = new QMdiArea(central);
+    area_->setObjectName(QStringLiteral("mdiArea"));
+    area_->setBackground(QColor(243, 240, 240));
+    tabs_ = new TabBar(area_, central);
+    v->addWidget(tabs_);
+    auto* h = new QHBoxLayout;
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    h->addWidget(area_, 1);
+    side_ = new SideBar(central);
+    installSidebarThemeRoutine();
+    h->addWidget(side_);
+    v->addLayout(h, 1);
+    setCentralWidget(central);
+
+    Screens::registerKnownScreens();
+    buildMenus();
+
+    timerFormTab_ = new QTimer(this);
+    timerFormTab_->setObjectName(QStringLiteral("timerFormTab"));
+    timerFormTab_->setInterval(50);
+    connect(timerFormTab_, &QTimer::timeout, tabs_, &TabBar::RefreshFormTabs);
+    timerFormTab_->start();
+    connect(area_, &QMdiArea::subWindowActivated, tabs_, [this] { tabs_->RefreshFormTabs(); });
+
+    connect(tabs_, &TabBar::videosClicked, this, [] { Screens::show(QStringLiteral("frmYoutubeVideo")); });
+    connect(tabs_, &TabBar::notificationClicked, this, [](int i) {
+        if (i == 0) Screens::show(QStringLiteral("frmVideos"));
+    });
+    connect(static_cast<ScreensNotifier*>(Screens::notifier()), &ScreensNotifier::screenRegistered, this,
+            &MDIForm1::updateAvailability);
+
+    loadBackgroundPicture();
+    Disale();
+    setWindowTitle(programFileBaseName());
+}
+
+void MDIForm1::loadBackgroundPicture() {
+    QString error;
+    const QPixmap pix = developPicture(QStringLiteral("MainPicture"), &error);
+    if (!error.isEmpty()) {
+        Ui::message(Ui::Icon::None, QString(), QStringLiteral("Error ") + error);
+        return;
+    }
+    if (!pix.isNull()) area_->setBackground(QBrush(pix));
+}
+
+void MDIForm1::buildMenus() {
+    QHash<QString, QMenu*> menus;
+    QHash<QString, QString> topOf;
+    for (const TopMenu& t : mainMenus()) {
+        QMenu* m = menuBar()->addMenu(QString::fromUtf8(t.caption));
+        m->setObjectName(QString::fromLatin1(t.name));
+        m->menuAction()->setObjectName(QString::fromLatin1(t.name));
+        menus.insert(m->objectName(), m);
+        topOf.insert(m->objectName(), m->objectName());
+    }
+    for (const MenuEntry& e : mainMenuEntries()) {
+        const QString parentName = QString::fromLatin1(e.parent);
+        QMenu* parent = menus.value(parentName);
+        const QString name = QString::fromLatin1(e.name);
+        const QString caption = QString::fromUtf8(e.caption);
+        QAction* a = nullptr;
+        if (name == QLatin1String("mnuSep78232") || name == QLatin1String("mnuAccountBooks")) {
+            QMenu* sub = parent->addMenu(shownCaption(caption));
+            sub->setObjectName(name);
+            menus.insert(name, sub);
+            topOf.insert(name, topOf.value(parentName));
+            a = sub->menuAction();
+        } else if (caption.startsWith(QLatin1Char('-'))) {
+            a = caption.size() > 1 ? parent->addSection(caption.mid(1)) : parent->addSeparator();
+        } else {
+            a = parent->addAction(shownCaption(caption));
+            // The side band is drawn by the menu engine; a plain menu has nothing to show for it.
+            if (isBand(caption)) a->setVisible(false);
+        }
+        a->setObjectName(name);
+        a->setProperty("storedCaption", caption);
+        a->setProperty("screen", QString::fromLatin1(e.screen));
+        a->setProperty("topMenu", topOf.value(parentName));
+        if (*e.key) a->setShortcut(QKeySequence(QString::fromLatin1(e.key)));
+        if (!a->isSeparator() && !isBand(caption) && !a->menu()) wireEntry(a, e);
+    }
+    updateAvailability();
+}
+
+void MDIForm1::wireEntry(QAction* a, const MenuEntry& e) {
+    const QString name = QString::fromLatin1(e.name);
+    connect(a, &QAction::triggered, this, [this, a, e, name] {
+        if (!entryUsable(a)) return;
+        if (name == QLatin1String("Open")) {
+            openCompanyList();
+        } else if (name == QLatin1String("Exit")) {
+            exitToCompanyList();
+        } else if (name == QLatin1String("mnuCloseCompany")) {
+            closeCompany();
+        } else if (name == QLatin1String("mnuCalculator")) {
+            try {
+                Screens::show(QString::fromLatin1(e.screen));
+            } catch (...) {
+                // A failure in showing the calculator is passed over.
+            }
+        } else if (*e.kindCaption) {
+            showKind(e);
+        } else if (*e.screen) {
+            Screens::show(QString::fromLatin1(e.screen));
+        }
+    });
+}
+
+void MDIForm1::updateAvailability() {
+    for (const MenuEntry& e : mainMenuEntries()) {
+        QAction* a = entry(QString::fromLatin1(e.name));
+        if (!a || a->isSeparator() || a->menu()) continue;
+        const QString name = a->objectName();
+        if (name == QLatin1String("mnuTest")) a->setEnabled(false);
+        else if (ownAction(name)) a->setEnabled(true);
+        else if (*e.screen) a->setEnabled(Screens::isAvailable(QString::fromLatin1(e.screen)));
+        else if (!isBand(a->property("storedCaption").toString())) a->setEnabled(false);  // shows nothing
+    }
+}
+
+bool MDIForm1::entryUsable(QAction* a) const {
+    if (!a->isEnabled()) return false;
+    QMenu* top = topMenu(a->property("topMenu").toString());
+    return top && top->menuAction()->isEnabled() && top->menuAction()->isVisible();
+}
+
+QMenu* MDIForm1::topMenu(const QString& name) const {
+    for (QAction* a : menuBar()->actions())
+        if (a->menu() && a->menu()->objectName() == name) return a->menu();
+    return nullptr;
+}
+
+QAction* MDIForm1::entry(const QString& name) const { return findChild<QAction*>(name); }
+
+void MDIForm1::runEntry(const QString& name) {
+    if (QAction* a = entry(name)) a->trigger();
+}
+
+void MDIForm1::Disale() {
+    for (const char* m : {"mnuAdministration", "mnuTransaction", "Reportmenu", "mnuUtilities", "mnuhelp"})
+        if (QMenu* menu = topMenu(QString::fromLatin1(m))) menu->menuAction()->setEnabled(false);
+    if (QMenu* file = topMenu(QStringLiteral("File"))) {
+        file->menuAction()->setVisible(true);
+        file->menuAction()->setEnabled(true);
+    }
+}
+
+void MDIForm1::enableMenus() {
+    for (const char* m : {"mnuAdministration", "mnuTransaction", "Reportmenu", "mnuUtilities", "mnuhelp"})
+        if (QMenu* menu = topMenu(QString::fromLatin1(m))) menu->menuAction()->setEnabled(true);
+}
+
+void MDIForm1::showKind(const MenuEntry& e) {
+    QWidget* w = Screens::show(QString::fromLatin1(e.screen));
+    if (!w) return;
+    w->setWindowTitle(QString::fromUtf8(e.kindCaption));
+    // The header and the kind box are found by name; any control with a text property serves.
+    if (QObject* header = w->findChild<QObject*>(QStringLiteral("lblHeader"))) header->setProperty("text", QString::fromUtf8(e.kindHeader));
+    if (*e.kindTranType)
+        if (QObject* kind = w->findChild<QObject*>(QStringLiteral("txtTranType"))) kind->setProperty("text", QString::fromUtf8(e.kindTranType));
+    if (qstrcmp(e.screen, "frmQuickPayment") == 0) {
+        QMetaObject::invokeMethod(w, "Lv1Load");
+        if (auto* date = w->findChild<QWidget*>(QStringLiteral("txtDate"))) date->setFocus();
+    }
+}
+
+void MDIForm1::endSession() {
+    if (!Session.loggedIn) return;
+    try {
+        if (CompanyDb.isOpen())
+            CompanyDb.exec(QStringLiteral("UPDATE [Login] SET LogOut = ? WHERE LoginNo = ?"),
+                           {isoDateTime(QDateTime::currentDateTime()), Session.SessionLoginNo});
+    } catch (const DbError&) {
+        // The session ends all the same: no screen may stay usable on a closed company.
+    }
+    Session.loggedIn = false;
+    Screens::closeChildren();
+    Disale();
+}
+
+void MDIForm1::closeCompany() {
+    endSession();
+    Screens::show(QStringLiteral("frmAutoBackup"));
+    Disale();
+    if (QMenu* file = topMenu(QStringLiteral("File"))) file->menuAction()->setVisible(true);
+}
+
+void MDIForm1::openCompanyList() {
+    endSession();
+    Screens::show(QStringLiteral("frmCompanyList"));
+}
+
+void MDIForm1::exitToCompanyList() {
+    endSession();
+    Screens::show(QStringLiteral("frmCompanyList"));
+    Screens::runHook(QStringLiteral("CloseCompanyPickerConnection"));
+}
+
+QString MDIForm1::lastLoadedWindowName() const {
+    const QStringList names = Screens::loadedNames();
+    return names.isEmpty() ? objectName() : names.last();
+}
+
+void MDIForm1::closeEvent(QCloseEvent* event) {
+    if (lastLoadedWindowName() == QLatin1String("frmCompanyList")) {
+        Screens::closeChildren();
+        event->accept();
+        return;
+    }
+    event->ignore();
+    Screens::show(QStringLiteral("frmCalender"));
+    Screens::show(QStringLiteral("frmAutoBackup"));
+}
+
+} // namespace vantrel

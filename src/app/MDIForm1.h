@@ -1,0 +1,101 @@
+#pragma once
+// The program's frame window: menus, the strip of tabs for the open screens, the side bar, and the
+// area in which every screen opens as a child window.
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <QString>
+
+#include <vector>
+
+class QMdiArea;
+class QMenu;
+class QAction;
+class QTimer;
+
+namespace vantrel {
+
+class TabBar;
+class SideBar;
+
+// One entry of the menu bar as the window stores it.
+struct MenuEntry {
+    const char* parent;     // objectName of the menu or sub-menu that holds it
+    const char* name;       // objectName of the entry
+    const char* caption;    // caption as stored, markup included
+    const char* key;        // accelerator ("Ctrl+Y"), empty for none
+    const char* screen;     // screen it shows, empty for none
+    // For entries that set the kind of the screen they show: caption, header label and kind. The
+    // screen is shown first; then its caption, its control `lblHeader` and its control `txtTranType`
+    // (any control with a "text" property) are set, and frmQuickPayment's invokable Lv1Load runs.
+    const char* kindCaption = "";
+    const char* kindHeader = "";
+    const char* kindTranType = "";
+};
+
+struct TopMenu {
+    const char* name;
+    const char* caption;
+};
+
+const std::vector<TopMenu>& mainMenus();
+// The running program file's name without its extension (the window captions use it).
+QString programFileBaseName();
+// The picture kept in a column of the package database's Develop row; empty when there is none.
+// A database failure is reported through `error`.
+QPixmap developPicture(const QString& column, QString* error);
+const std::vector<MenuEntry>& mainMenuEntries();
+
+class MDIForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // The one main window, made when first asked for.
+    static MDIForm1* instance();
+    // The main window when it exists, else nullptr.
+    static MDIForm1* existing();
+
+    QMdiArea* mdiArea() const { return area_; }
+    TabBar* tabBar() const { return tabs_; }
+    SideBar* sideBar() const { return side_; }
+
+    // Only the Company menu stays usable.
+    void Disale();
+    // The menus a good login switches on.
+    void enableMenus();
+    QMenu* topMenu(const QString& name) const;
+    QAction* entry(const QString& name) const;
+    // Runs a menu entry as if it was chosen (nothing happens while its menu is switched off).
+    void runEntry(const QString& name);
+
+    // Writes the log-out time of the current login, closes every child window and restricts the
+    // menus. Does nothing when no one is logged in.
+    void endSession();
+    void closeCompany();
+    void openCompanyList();
+    void exitToCompanyList();
+
+    // The name of the last loaded window, this window when no screen is loaded.
+    QString lastLoadedWindowName() const;
+
+    ~MDIForm1() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    MDIForm1();
+    void buildMenus();
+    void wireEntry(QAction* action, const MenuEntry& e);
+    void updateAvailability();
+    bool entryUsable(QAction* action) const;
+    void showKind(const MenuEntry& e);
+    void loadBackgroundPicture();
+
+    QMdiArea* area_ = nullptr;
+    TabBar* tabs_ = nullptr;
+    SideBar* side_ = nullptr;
+    QTimer* timerFormTab_ = nullptr;
+    QTimer* timer1_ = nullptr;
+};
+
+} // namespace vantrel

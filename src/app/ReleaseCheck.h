@@ -1,0 +1,60 @@
+#pragma once
+// The release check against the maker's update service and the hand-over to the updater.
+// The service's address is a setting, empty by default: then the program is offline and asks nothing.
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+namespace vantrel {
+
+// The identifier of this release and what the service announced (kept for the whole run).
+inline QString ReleaseTag;
+inline QString LatestReleaseVersion;
+inline QString UpdatePictureName;
+inline constexpr const char* kReleaseTag = "250324";
+
+QString updateServiceAddress();   // setting "Service/Address", empty = offline
+QString productCode();            // setting "Service/ProductCode"
+
+struct ReleaseDetails {
+    QString title;
+    QString whatsnew;
+    QString version;
+    QString jpgfilename;   // a plain file name, or empty
+    bool askUpdate = false;
+};
+
+// Reads the service's answer. "null", a page that is not a JSON object (also inside a one-element
+// array) and an empty answer announce nothing.
+std::optional<ReleaseDetails> parseReleaseDetails(const QString& answer);
+
+// A small reader for the service's JSON: an object of texts (double or single quotes), numbers,
+// true, false, null and nested objects and lists. Values come back as text, numbers and maps.
+std::optional<QVariantMap> parseJsonObject(const QString& text);
+
+QString releaseDetailsUrl(const QString& address, const QString& code);
+QString autoUpdateUrl(const QString& address, const QString& mobile, const QString& code);
+
+// Asks the service for the latest release; nothing when offline or when nothing is announced.
+std::optional<ReleaseDetails> fetchReleaseDetails();
+
+// The hand-over to the updater in the program home: writes software.txt and temp.txt, waits,
+// starts AutoUp.exe and ends the program. Another running copy of the program stops it.
+struct UpdaterHandOver {
+    QString home;
+    QString productCode;
+    QString exeName;       // the program's file name, without extension
+    int waitMs = 2000;
+    std::function<int()> runningCopies;                 // copies of this program now running
+    std::function<bool(const QString& program)> start;  // starts the updater, does not wait
+    std::function<void()> quit;                         // ends the program
+};
+enum class HandOverResult { Started, OtherCopyRunning };
+HandOverResult handOverToUpdater(const UpdaterHandOver& h);
+// The hand-over of the running program (real processes, real exit).
+UpdaterHandOver programHandOver();
+
+} // namespace vantrel

@@ -1,0 +1,226 @@
+#include "app/Screens.h"
+
+#include "app/MDIForm1.h"
+#include "app/frmCalculator.h"
+#include "app/frmCalender.h"
+#include "app/frmKeyBoardShortcut.h"
+#include "app/frmSplash.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <QHash>
+#include <QInputDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+
+#include <vector>
+
+namespace vantrel {
+
+namespace {
+
+struct Registration {
+    Screens::Factory factory;
+    bool child = true;
+};
+
+struct Loaded {
+    QString name;
+    QPointer<QWidget> widget;
+};
+
+struct Registry {
+    QHash<QString, Registration> factories;
+    QHash<QString, std::function<void()>> hooks;
+    std::vector<Loaded> loaded;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+void prune() {
+    auto& l = registry().loaded;
+    std::erase_if(l, [](const Loaded& e) { return e.widget.isNull(); });
+}
+
+QMdiSubWindow* frameOf(QWidget* w) {
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) return sub;
+    return nullptr;
+}
+
+} // namespace
+
+void Screens::registerFactory(const QString& name, Factory factory, bool child) {
+    registry().factories.insert(name, Registration{std::move(factory), child});
+    emit static_cast<ScreensNotifier*>(notifier())->screenRegistered(name);
+}
+
+bool Screens::isAvailable(const QString& name) { return registry().factories.contains(name); }
+
+QWidget* Screens::find(const QString& name) {
+    prune();
+    for (const auto& e : registry().loaded)
+        if (e.name == name) return e.widget;
+    return nullptr;
+}
+
+QWidget* Screens::show(const QString& name) {
+    if (QWidget* w = find(name)) {
+        present(w);
+        return w;
+    }
+    const auto it = registry().factories.constFind(name);
+    if (it == registry().factories.constEnd()) return nullptr;
+    const Registration reg = it.value();
+    QWidget* w = reg.factory();
+    if (!w) return nullptr;
+    adopt(w, name, reg.child);
+    return w;
+}
+
+void Screens::adopt(QWidget* w, const QString& name, bool child) {
+    if (w->objectName().isEmpty()) w->setObjectName(name);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    registry().loaded.push_back(Loaded{name, w});
+    if (child) {
+        MDIForm1* main = MDIForm1::instance();
+        QMdiSubWindow* sub = main->mdiArea()->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setObjectName(QStringLiteral("frame_") + name);
+        // Child windows stand at the top-left corner of the client area.
+        sub->move(0, 0);
+        // A screen that deletes itself takes its frame with it.
+        QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
+        if (!main->isVisible()) main->show();
+        sub->show();
+        w->show();
+        main->mdiArea()->setActiveSubWindow(sub);
+    } else {
+        w->show();
+    }
+}
+
+void Screens::present(QWidget* w) {
+    if (!w) return;
+    if (QMdiSubWindow* sub = frameOf(w)) {
+        sub->show();
+        w->show();
+        if (MDIForm1* main = MDIForm1::existing()) main->mdiArea()->setActiveSubWindow(sub);
+    } else {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+QStringList Screens::loadedNames() {
+    prune();
+    QStringList names;
+    for (const auto& e : registry().loaded) names << e.name;
+    return names;
+}
+
+void Screens::close(QWidget* screen) {
+    if (!screen) return;
+    QMdiSubWindow* sub = frameOf(screen);
+    if (sub ? sub->close() : screen->close())
+        std::erase_if(registry().loaded, [screen](const Loaded& e) { return e.widget == screen; });
+}
+
+void Screens::closeChildren() {
+    if (MDIForm1* main = MDIForm1::existing()) {
+        const auto subs = main->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        for (QMdiSubWindow* sub : subs) {
+            QWidget* w = sub->widget();
+            sub->close();
+            // Gone from the main window at once; deleted when control returns to the event loop, so
+            // a screen may end the session from one of its own handlers.
+            main->mdiArea()->removeSubWindow(sub);
+            sub->hide();
+            sub->deleteLater();
+            std::erase_if(registry().loaded, [w](const Loaded& e) { return e.widget == w; });
+        }
+    }
+    prune();
+}
+
+void Screens::registerKnownScreens() {
+    // Every area adds its screens here, so menus and keys can reach them by name.
+    registerScreen<frmCalender>();
+    registerScreen<frmCalculator>();
+    registerScreen<frmKeyBoardShortcut>();
+    registerScreen<frmSplash>(false);
+}
+
+void Screens::setHook(const QString& name, std::function<void()> hook) { registry().hooks.insert(name, std::move(hook)); }
+
+bool Screens::runHook(const QString& name) {
+    const auto it = registry().hooks.constFind(name);
+    if (it == registry().hooks.constEnd() || !it.value()) return false;
+    const auto hook = it.value();
+    hook();
+    return true;
+}
+
+QObject* Screens::notifier() {
+    static ScreensNotifier* n = new ScreensNotifier;
+    return n;
+}
+
+void Screens::resetForTests() {
+    prune();
+    for (auto& e : registry().loaded)
+        if (e.widget) delete e.widget.data();
+    registry().loaded.clear();
+    registry().factories.clear();
+    registry().hooks.clear();
+}
+
+namespace Ui {
+
+namespace {
+MessageHandler& messageHandler() {
+    static MessageHandler h;
+    return h;
+}
+InputHandler& inputHandler() {
+    static InputHandler h;
+    return h;
+}
+} // namespace
+
+int message(Icon icon, const QString& title, const QString& text) {
+    if (messageHandler()) return messageHandler()(icon, title, text);
+    QMessageBox::Icon qi = QMessageBox::NoIcon;
+    switch (icon) {
+    case Icon::Information: qi = QMessageBox::Information; break;
+    case Icon::Warning: qi = QMessageBox::Warning; break;
+    case Icon::Critical: qi = QMessageBox::Critical; break;
+    case Icon::Question: qi = QMessageBox::Question; break;
+    case Icon::None: break;
+    }
+    QMessageBox box(qi, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    return box.exec();
+}
+
+void errorBox(int number, const QString& description) {
+    message(Icon::Information, QString(),
+            QStringLiteral("Error ") + QString::number(number) + QStringLiteral("\r ") + description);
+}
+
+QString input(const QString& prompt, const QString& title, bool* ok) {
+    if (inputHandler()) return inputHandler()(prompt, title, ok);
+    return QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, QString(), ok);
+}
+
+void setMessageHandler(MessageHandler h) { messageHandler() = std::move(h); }
+void setInputHandler(InputHandler h) { inputHandler() = std::move(h); }
+
+} // namespace Ui
+
+} // namespace vantrel

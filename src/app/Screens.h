@@ -1,0 +1,106 @@
+#pragma once
+// The screen registry: one instance per screen class, shown as a child window of the main window
+// (or free-standing), reachable by class or by name so one screen can fill another.
+//
+// A screen class becomes reachable by name (menu entries, dashboard keys, hooks) once it is
+// registered: Screens::registerScreen<frmOPD>(). Registering enables every menu entry that
+// shows that screen. Screens::get<T>() works without registration.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QMdiArea;
+
+namespace vantrel {
+
+class Screens {
+public:
+    // A screen's name: its class name without the namespace.
+    template <class T>
+    static QString nameOf() {
+        const QString full = QString::fromLatin1(T::staticMetaObject.className());
+        return full.mid(full.lastIndexOf(QLatin1Char(':')) + 1);
+    }
+
+    using Factory = std::function<QWidget*()>;
+
+    // Makes `name` (the screen's class and objectName) openable by name. `child` false keeps the
+    // screen out of the main window (a free-standing window).
+    static void registerFactory(const QString& name, Factory factory, bool child = true);
+    template <class T>
+    static void registerScreen(bool child = true) {
+        registerFactory(nameOf<T>(), [] { return new T; }, child);
+    }
+    static bool isAvailable(const QString& name);
+    // Registers every screen the program knows by name.
+    static void registerKnownScreens();
+
+    // Shows the screen by name: loads it when it is not loaded, brings it to the front when it is.
+    // Returns the screen, or nullptr when no such screen is registered.
+    static QWidget* show(const QString& name);
+
+    // The one instance of T, loaded and shown when needed.
+    template <class T>
+    static T* get(bool child = true) {
+        const QString name = nameOf<T>();
+        if (auto* w = qobject_cast<T*>(find(name))) {
+            present(w);
+            return w;
+        }
+        auto* w = new T;
+        adopt(w, name, child);
+        return w;
+    }
+    template <class T>
+    static T* find() { return qobject_cast<T*>(find(nameOf<T>())); }
+    static QWidget* find(const QString& name);
+
+    // Names of the loaded screens in load order (the oldest first).
+    static QStringList loadedNames();
+    // Closes (unloads) every loaded child window of the main window.
+    static void closeChildren();
+    // Unloads one screen (its child-window frame too).
+    static void close(QWidget* screen);
+
+    // Named calls into code that another area owns (closing the company picker's connection, ...).
+    // Running a hook that nobody set does nothing and returns false.
+    static void setHook(const QString& name, std::function<void()> hook);
+    static bool runHook(const QString& name);
+
+    // Sends a signal whenever a screen name becomes available.
+    static QObject* notifier();
+
+    // Forgets every loaded screen and every registration (tests).
+    static void resetForTests();
+
+    // Puts a screen made elsewhere under the registry (child of the main window or free-standing).
+    static void adopt(QWidget* w, const QString& name, bool child);
+    static void present(QWidget* w);
+};
+
+class ScreensNotifier : public QObject {
+    Q_OBJECT
+signals:
+    void screenRegistered(const QString& name);
+};
+
+// Message boxes that tests can answer. The default shows a real box.
+namespace Ui {
+enum class Icon { None, Information, Warning, Critical, Question };
+using MessageHandler = std::function<int(Icon, const QString& title, const QString& text)>;
+using InputHandler = std::function<QString(const QString& prompt, const QString& title, bool* ok)>;
+// Shows an OK box; returns the button pressed (QMessageBox::StandardButton).
+int message(Icon icon, const QString& title, const QString& text);
+// The program-wide error box: "Error " and the number, a carriage return, a blank and the description.
+void errorBox(int number, const QString& description);
+QString input(const QString& prompt, const QString& title, bool* ok);
+void setMessageHandler(MessageHandler h);   // empty handler restores the real box
+void setInputHandler(InputHandler h);
+} // namespace Ui
+
+} // namespace vantrel

@@ -1,0 +1,228 @@
+#include "app/SharedRoutines.h"
+
+#include "platform/Database.h"
+#include "platform/Http.h"
+#include "platform/Numbers.h"
+#include "platform/Processes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QSaveFile>
+#include <QSysInfo>
+#include <QUrl>
+
+#include <cmath>
+#include <curl/curl.h>
+
+namespace vantrel {
+
+AppError::AppError(int number, const QString& description)
+    : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+
+// ---- message boxes --------------------------------------------------------------------------
+namespace {
+MessageBoxHandler& handlerSlot() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+} // namespace
+
+void showMessageBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
+    if (const MessageBoxHandler& h = handlerSlot()) {
+        h(MessageBoxCall{icon, title, text});
+        return;
+    }
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(icon, title, shown, QMessageBox::Ok);
+    box.exec();
+}
+
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
+    MessageBoxHandler previous = std::move(handlerSlot());
+    handlerSlot() = std::move(handler);
+    return previous;
+}
+
+QString errorBoxText(int number, const QString& description) {
+    return QStringLiteral("Error %1\r %2").arg(number).arg(description);
+}
+QString errorBoxTextPlain(int number, const QString& description) {
+    return QStringLiteral("Error %1\r%2").arg(number).arg(description);
+}
+QString errorBoxTextContactVendor(int number, const QString& description) {
+    return errorBoxText(number, description) + QStringLiteral(" \r\n\rPlease Contact Your Programvendor");
+}
+
+void showErrorBox(int number, const QString& description) {
+    showMessageBox(QMessageBox::Information, QString(), errorBoxText(number, description));
+}
+
+void showErrorBox(const std::exception& failure) {
+    if (const auto* a = dynamic_cast<const AppError*>(&failure)) return showErrorBox(a->number(), a->description());
+    if (const auto* d = dynamic_cast<const DbError*>(&failure)) return showErrorBox(d->code(), d->message());
+    showErrorBox(0, QString::fromStdString(failure.what()));
+}
+
+// ---- amounts and labels ---------------------------------------------------------------------
+QString FormatIndianAmount(double amount) {
+    if (!std::isfinite(amount)) throw AppError(6, QStringLiteral("Overflow"));
+    const double v = std::abs(roundHalfAway(amount, 2));
+    // A value that rounds to nothing shows without a sign.
+    const bool negative = amount < 0 && v != 0.0;
+    const QString fixed = QString::number(v, 'f', 2);
+    const qsizetype dot = fixed.indexOf(QLatin1Char('.'));
+    const QString whole = fixed.left(dot);
+    QString grouped = whole.right(3);
+    for (qsizetype end = whole.size() - 3; end > 0; end -= 2)
+        grouped.prepend(whole.mid(std::max<qsizetype>(0, end - 2), std::min<qsizetype>(2, end)) + QLatin1Char(','));
+    return (negative ? QStringLiteral("-") : QString()) + grouped + fixed.mid(dot);
+}
+
+QString FormatIndianAmount(const QString& amount) {
+    QString t = amount.trimmed();
+    t.remove(QLatin1Char(','));  // digit grouping in typed amounts
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok) throw AppError(kTypeMismatch, QStringLiteral("Type mismatch"));
+    return FormatIndianAmount(v);
+}
+
+QString ShortVoucherType(const QString& kind) {
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("Quick Payment"), QStringLiteral("Pmnt")},
+        {QStringLiteral("Quick Receipt"), QStringLiteral("Rect")},
+        {QStringLiteral("Payment"), QStringLiteral("Pmnt")},
+        {QStringLiteral("Receipt"), QStringLiteral("Rect")},
+        {QStringLiteral("Journal"), QStringLiteral("Jrnl")},
+        {QStringLiteral("Admission"), QStringLiteral("Admn.")},
+        {QStringLiteral("Treatment"), QStringLiteral("Treat.")},
+        {QStringLiteral("Purchase"), QStringLiteral("Prch")},
+        {QStringLiteral("Purchase Return"), QStringLiteral("PRet")},
+        {QStringLiteral("Sale Return"), QStringLiteral("SRet")},
+        {QStringLiteral("Exp. Voucher"), QStringLiteral("E.Vch")},
+        {QStringLiteral("Online Trf"), QStringLiteral("O Trf.")},
+    };
+    return labels.value(kind, kind);
+}
+
+// ---- web, machine, processes ----------------------------------------------------------------
+QString HttpGetText(const QString& url) {
+    const HttpResult r = httpGet(url);
+    if (!r.ok) throw AppError(kNoConnection, r.error);
+    return r.body;
+}
+
+namespace {
+size_t writeToSaveFile(char* data, size_t size, size_t n, void* user) {
+    auto* file = static_cast<QSaveFile*>(user);
+    return file->write(data, static_cast<qint64>(size * n)) == static_cast<qint64>(size * n) ? size * n : 0;
+}
+} // namespace
+
+bool DownloadUrlToFile(const QString& url, const QString& targetFile) {
+    const QUrl u(url);
+    if (!u.isValid() || (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https"))) return false;
+    QSaveFile file(targetFile);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    CURL* curl = curl_easy_init();
+    if (!curl) return false;
+    const QByteArray address = u.toEncoded();
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);  // gives up on a transfer stalled for a minute
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToSaveFile);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file);
+    const CURLcode rc = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    if (rc != CURLE_OK || status >= 400) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QString BrowseForFolder(QWidget* owner, const QString& initialFolder, const QString& prompt) {
+    const QString start = QFileInfo(initialFolder).isDir() ? initialFolder : QDir::homePath();
+    return QFileDialog::getExistingDirectory(owner, prompt, start);
+}
+
+QString GetComputerNameText() { return QSysInfo::machineHostName(); }
+
+void TerminateProcessByName(const QString& imageName) { endProcessByName(imageName); }
+
+// ---- database passwords -------------------------------------------------------------------------
+void ChangeDatabasePassword(const QString& path, const QString& oldPassword, const QString& newPassword) {
+    if (newPassword.size() > kMaxDatabasePasswordLength) {
+        showMessageBox(QMessageBox::Critical, QString(),
+                       QStringLiteral("Your password is too long and must be 20 characters or less.") +
+                           QStringLiteral("  Please try again with a new password"));
+        return;
+    }
+    // An empty password would leave the file unencrypted; that is never wanted.
+    if (newPassword.isEmpty()) return;
+    try {
+        Database db = Database::open(path, oldPassword);
+        db.rekey(newPassword);
+    } catch (const DbError&) {
+        // A file that does not take the old password keeps the one it has.
+    }
+}
+
+// ---- data source --------------------------------------------------------------------------------
+QString userDataSourceFile() {
+    const QString env = qEnvironmentVariable("ODBCINI");
+    return env.isEmpty() ? QDir::homePath() + QStringLiteral("/.odbc.ini") : env;
+}
+
+void RegisterCompanyDataSource(const QString& companyFolder, const QString& iniFile) {
+    const QString iniPath = iniFile.isEmpty() ? userDataSourceFile() : iniFile;
+    const QString database = (companyFolder + QStringLiteral("/Ravodurevu12.mdb")).trimmed();
+    if (database.contains(QLatin1Char('\n')) || database.contains(QLatin1Char('\r')))
+        throw AppError(52, QStringLiteral("Bad file name or number"));
+    const QString section = QStringLiteral("Ravelin 10");
+
+    QStringList kept;
+    QFile in(iniPath);
+    if (in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        bool skipping = false;
+        const QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+        for (const QString& line : lines) {
+            const QString t = line.trimmed();
+            if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+                skipping = t.mid(1, t.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            if (!skipping) kept << line;
+        }
+        while (!kept.isEmpty() && kept.last().trimmed().isEmpty()) kept.removeLast();
+    }
+    // The password stays out of the file: the entry is for tools that ask for it themselves.
+    if (!kept.isEmpty()) kept << QString();
+    kept << QLatin1Char('[') + section + QLatin1Char(']') << QStringLiteral("Driver=SQLCipher")
+         << QStringLiteral("UID=Admin") << QStringLiteral("DBQ=") + database << QStringLiteral("OemToAnsi=No")
+         << QStringLiteral("Database=") + database;
+
+    QSaveFile out(iniPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text) || out.write((kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 ||
+        !out.commit())
+        throw AppError(75, QStringLiteral("Path/File access error"));
+}
+
+QString applicationTitle() {
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Vantrel") : name;
+}
+
+} // namespace vantrel

@@ -1,0 +1,61 @@
+#include "app/SharedRoutinesWidgets.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QTimer>
+
+namespace vantrel {
+
+QColor colorFromNumber(qint64 number) {
+    return QColor(static_cast<int>(number & 0xFF), static_cast<int>((number >> 8) & 0xFF),
+                  static_cast<int>((number >> 16) & 0xFF));
+}
+
+void SelectAllText(QLineEdit* box) {
+    if (box) box->selectAll();
+}
+
+namespace {
+class SelectAllOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            // Later than the focus event: a mouse press that gave the focus would undo the selection.
+            QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(watched);
+            QTimer::singleShot(0, this, [box] { SelectAllText(box); });
+        }
+        return false;
+    }
+};
+} // namespace
+
+void selectAllOnFocus(QLineEdit* box) {
+    static const char* const kMarker = "selectAllOnFocus";
+    if (!box || box->property(kMarker).toBool()) return;
+    box->setProperty(kMarker, true);
+    box->installEventFilter(new SelectAllOnFocus(box));
+}
+
+void SetListViewStripes(QAbstractItemView* list, qint64 firstColour, qint64 secondColour) {
+    if (!list) return;
+    const auto* plainList = qobject_cast<QListView*>(list);
+    if (plainList && plainList->viewMode() == QListView::IconMode) {
+        list->setAlternatingRowColors(false);
+        list->viewport()->update();
+        return;
+    }
+    QPalette p = list->palette();
+    p.setColor(QPalette::Base, colorFromNumber(firstColour));
+    p.setColor(QPalette::AlternateBase, colorFromNumber(secondColour));
+    list->setPalette(p);
+    list->setAlternatingRowColors(true);
+    list->viewport()->update();
+}
+
+} // namespace vantrel

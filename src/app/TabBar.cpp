@@ -1,0 +1,208 @@
+#include "app/TabBar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+int px(double twips) { return static_cast<int>(std::lround(twips / TabBar::TwipsPerPixel)); }
+const QColor kStripBack(192, 192, 192);
+const QColor kPanelBack(62, 179, 223);
+const QColor kTabBack(82, 152, 199);
+const QColor kTabFore(0, 0, 192);
+const QColor kHighlightBack(0, 255, 255);
+} // namespace
+
+TabBar::TabBar(QMdiArea* area, QWidget* parent) : QWidget(parent), area_(area) {
+    setObjectName(QStringLiteral("bgTabBack"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kStripBack);
+    setPalette(pal);
+    setFixedHeight(px(390));
+
+    panel_ = new QWidget(this);
+    panel_->setObjectName(QStringLiteral("bgTab"));
+    panel_->setAutoFillBackground(true);
+    pal.setColor(QPalette::Window, kPanelBack);
+    panel_->setPalette(pal);
+    panel_->setGeometry(px(15), px(15), px(PanelTwips), px(390));
+
+    QPushButton* first = makeTab(0);
+    QFont f(QStringLiteral("Calibri"));
+    f.setPointSizeF(11.25);
+    f.setBold(true);
+    setLook(first, f, kTabBack, kTabFore);
+    first->setGeometry(0, 0, px(MaxTabTwips), px(365));
+    first->hide();
+
+    // The help-video label and the notification pictures keep their places at the right.
+    auto* right = new QWidget(this);
+    right->setObjectName(QStringLiteral("rightOfStrip"));
+    auto* lay = new QHBoxLayout(right);
+    lay->setContentsMargins(0, 0, 4, 0);
+    lay->setSpacing(4);
+    auto* videos = new QLabel(QStringLiteral("Watch Youtube Video's"), right);
+    videos->setObjectName(QStringLiteral("lblVideos"));
+    videos->setAutoFillBackground(true);
+    videos->setStyleSheet(QStringLiteral("QLabel{background:#ff0000;color:#ffffff;font-weight:bold;padding:1px 6px;}"));
+    videos->setCursor(Qt::PointingHandCursor);
+    videos->installEventFilter(this);
+    lay->addWidget(videos);
+    auto* notes = new QWidget(right);
+    notes->setObjectName(QStringLiteral("bgNotification"));
+    auto* nl = new QHBoxLayout(notes);
+    nl->setContentsMargins(0, 0, 0, 0);
+    nl->setSpacing(2);
+    static const char* const glyphs[] = {"\u2709", "\u260E", "\u2605", "\u2139"};
+    for (int i = 0; i < 4; ++i) {
+        auto* img = new QLabel(QString::fromUtf8(glyphs[i]), notes);
+        img->setObjectName(QStringLiteral("imgNotification(%1)").arg(i));
+        img->setProperty("index", i);
+        img->setStyleSheet(QStringLiteral("QLabel{color:#ffffff;font-size:14px;}"));
+        img->installEventFilter(this);
+        nl->addWidget(img);
+    }
+    lay->addWidget(notes);
+    right->adjustSize();
+    right->raise();
+}
+
+int TabBar::tabWidthTwips(int n, int panelTwips, int maxTwips) {
+    if (n <= 0) return 0;
+    const double share = static_cast<double>(panelTwips) / n;
+    // Halves go to the even number.
+    const double w = std::nearbyint(std::min(share, static_cast<double>(maxTwips)));
+    return static_cast<int>(w);
+}
+
+QPushButton* TabBar::makeTab(int index) {
+    auto* b = new QPushButton(panel_);
+    b->setObjectName(QStringLiteral("cmdOpenForms(%1)").arg(index));
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QPushButton::clicked, this, [this, b] { tabClicked(buttons_.indexOf(b)); });
+    if (!buttons_.isEmpty()) {
+        // New tabs take the look of the first one.
+        QPushButton* first = buttons_.first();
+        setLook(b, first->font(), first->property("backColor").value<QColor>(),
+                first->property("foreColor").value<QColor>());
+        b->setProperty("highlighted", false);
+        b->resize(first->size());
+    }
+    buttons_.append(b);
+    return b;
+}
+
+void TabBar::setLook(QPushButton* b, const QFont& font, const QColor& back, const QColor& fore) {
+    b->setFont(font);
+    b->setProperty("backColor", back);
+    b->setProperty("foreColor", fore);
+    b->setStyleSheet(QStringLiteral("QPushButton{background-color:%1;color:%2;border:1px solid #5a6f80;padding:0 2px;}")
+                         .arg(back.name(), fore.name()));
+}
+
+void TabBar::RefreshFormTabs() {
+    int n = 0;
+    FormTabNames.clear();
+    const auto subs = area_->subWindowList(QMdiArea::CreationOrder);
+    buttons_.first()->hide();
+    for (QMdiSubWindow* sub : subs) {
+        QWidget* w = sub->widget();
+        if (!w) continue;
+        QPushButton* b = n < buttons_.size() ? buttons_.at(n) : makeTab(n);
+        if (b->text() != w->windowTitle()) b->setText(w->windowTitle());
+        b->setVisible(true);
+        FormTabNames.append(w->objectName());
+        ++n;
+    }
+    // Surplus tabs go; the first one is only hidden.
+    while (buttons_.size() > std::max(n, 1)) delete buttons_.takeLast();
+
+    const int w = tabWidthTwips(n, PanelTwips, MaxTabWidth);
+    if (n > 0) {
+        int x = 0;
+        for (QPushButton* b : buttons_) {
+            if (!b->isVisibleTo(panel_)) continue;
+            b->setProperty("leftTwips", x);
+            b->setProperty("widthTwips", w);
+            b->setGeometry(px(x), 0, px(w), px(365));
+            x += w;
+        }
+    }
+
+    QMdiSubWindow* active = area_->currentSubWindow();
+    if (active && active->widget()) {
+        const QString name = active->widget()->objectName();
+        if (name != LastActiveFormName) {
+            const int i = FormTabNames.indexOf(name);
+            if (i >= 0) HighlightFormTab(i);
+        }
+        LastActiveFormName = name;
+    }
+}
+
+void TabBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (auto* right = findChild<QWidget*>(QStringLiteral("rightOfStrip"), Qt::FindDirectChildrenOnly))
+        right->move(width() - right->width(), (height() - right->height()) / 2);
+}
+
+void TabBar::HighlightFormTab(int k) {
+    for (int i = 0; i < buttons_.size(); ++i) {
+        QPushButton* b = buttons_.at(i);
+        QFont f = b->font();
+        if (i == k) {
+            f.setFamily(QStringLiteral("Calibri"));
+            f.setPointSize(12);
+            f.setBold(true);
+            setLook(b, f, kHighlightBack, b->property("foreColor").value<QColor>());
+        } else {
+            f.setBold(false);
+            f.setItalic(false);
+            f.setUnderline(false);
+            setLook(b, f, Qt::white, b->property("foreColor").value<QColor>());
+        }
+        b->setProperty("highlighted", i == k);
+    }
+}
+
+void TabBar::tabClicked(int k) {
+    if (k >= 0 && k < FormTabNames.size()) {
+        const auto subs = area_->subWindowList(QMdiArea::CreationOrder);
+        for (QMdiSubWindow* sub : subs) {
+            if (sub->widget() && sub->widget()->objectName() == FormTabNames.at(k)) {
+                if (area_->currentSubWindow() != sub) {
+                    area_->setActiveSubWindow(sub);
+                    sub->widget()->setFocus();
+                }
+                break;
+            }
+        }
+    }
+    HighlightFormTab(k);
+}
+
+bool TabBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched->objectName() == QLatin1String("lblVideos")) {
+            emit videosClicked();
+            return true;
+        }
+        const QVariant idx = watched->property("index");
+        if (idx.isValid()) {
+            emit notificationClicked(idx.toInt());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace vantrel

@@ -1,0 +1,264 @@
+#include "app/frmCalender.h"
+
+#include "app/Globals.h"
+#include "app/MDIForm1.h"
+#include "app/Screens.h"
+#include "app/SideBar.h"
+#include "app/frmCalenderStatus.h"
+#include "platform/Desktop.h"
+#include "platform/Processes.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+
+int px(int twips) { return twips / 15; }
+constexpr int kCollapsed = 215;
+constexpr int kExpanded = 1815;
+
+// The calendar page the date labels stand on.
+QPixmap calendarPage(QSize size) {
+    QPixmap pix(size);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF page(6, 14, size.width() - 12, size.height() - 20);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 60));
+    p.drawRoundedRect(page.translated(4, 4), 10, 10);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(page, 10, 10);
+    QPainterPath pagePath;
+    pagePath.addRoundedRect(page, 10, 10);
+    p.save();
+    p.setClipPath(pagePath);
+    p.fillRect(QRectF(page.left(), page.top(), page.width(), 66), QColor(200, 30, 40));
+    p.restore();
+    p.setBrush(QColor(90, 90, 90));
+    for (int i = 0; i < 6; ++i) {
+        const qreal x = page.left() + 24 + i * (page.width() - 48) / 5;
+        p.drawRoundedRect(QRectF(x - 4, 2, 8, 26), 4, 4);
+    }
+    return pix;
+}
+
+} // namespace
+
+frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmCalender"));
+    setWindowTitle(programFileBaseName());
+    setFocusPolicy(Qt::StrongFocus);
+
+    QString error;
+    background_ = developPicture(QStringLiteral("MainPicture"), &error);
+    if (!error.isEmpty()) Ui::message(Ui::Icon::None, QString(), QStringLiteral("Error ") + error);
+
+    imgCalender_ = new QLabel(this);
+    imgCalender_->setObjectName(QStringLiteral("ImgCalender"));
+    imgCalender_->setPixmap(calendarPage(QSize(260, 280)));
+    imgCalender_->resize(260, 280);
+
+    const QDate today = QDate::currentDate();
+    const QLocale en(QLocale::English);
+    lblMonth_ = new QLabel(en.toString(today, QStringLiteral("MMMM")) + QLatin1Char('-') + en.toString(today, QStringLiteral("yyyy")), imgCalender_);
+    lblMonth_->setObjectName(QStringLiteral("lblMonth"));
+    lblDate_ = new QLabel(en.toString(today, QStringLiteral("dd")), imgCalender_);
+    lblDate_->setObjectName(QStringLiteral("lblDate"));
+    lblDay_ = new QLabel(en.toString(today, QStringLiteral("dddd")), imgCalender_);
+    lblDay_->setObjectName(QStringLiteral("lblDay"));
+    QFont mf(QStringLiteral("Calibri"), 16, QFont::Bold);
+    lblMonth_->setFont(mf);
+    lblMonth_->setStyleSheet(QStringLiteral("color:white;"));
+    lblMonth_->setAlignment(Qt::AlignCenter);
+    lblMonth_->setGeometry(6, 24, 248, 50);
+    lblDate_->setFont(QFont(QStringLiteral("Calibri"), 72, QFont::Bold));
+    lblDate_->setStyleSheet(QStringLiteral("color:#303030;"));
+    lblDate_->setAlignment(Qt::AlignCenter);
+    lblDate_->setGeometry(6, 80, 248, 120);
+    lblDay_->setFont(QFont(QStringLiteral("Calibri"), 18));
+    lblDay_->setStyleSheet(QStringLiteral("color:#c81e28;"));
+    lblDay_->setAlignment(Qt::AlignCenter);
+    lblDay_->setGeometry(6, 205, 248, 40);
+
+    picBar_ = new QFrame(this);
+    picBar_->setObjectName(QStringLiteral("PicBar"));
+    picBar_->setAutoFillBackground(true);
+    picBar_->setStyleSheet(QStringLiteral("QFrame#PicBar{background:#1f3b57;}"));
+    lblPrinter_ = new QLabel(picBar_);
+    lblPrinter_->setObjectName(QStringLiteral("lblPrinter"));
+    lblPrinter_->setStyleSheet(QStringLiteral("color:white;"));
+    lblPrinter_->setFont(QFont(QStringLiteral("Calibri"), 11, QFont::Bold));
+    lblPrinter_->move(px(20) + 2, 4);
+
+    fraNavigation_ = new QFrame(this);
+    fraNavigation_->setObjectName(QStringLiteral("fraNavigation"));
+    fraNavigation_->setAutoFillBackground(true);
+    fraNavigation_->setStyleSheet(QStringLiteral("QFrame#fraNavigation{background:#2b5f8a;}"));
+    fraNavigation_->installEventFilter(this);
+    lblPanelText_ = new QLabel(QStringLiteral("S\nU\nP\nP\nO\nR\nT"), fraNavigation_);
+    lblPanelText_->setObjectName(QStringLiteral("lblPanelText"));
+    lblPanelText_->setStyleSheet(QStringLiteral("color:white;background:#c81e28;font-weight:bold;"));
+    lblPanelText_->setAlignment(Qt::AlignCenter);
+    lblPanelText_->installEventFilter(this);
+    static const char* const captions[] = {"Website", "Contact Us", "Live Chat", "Feedback", "Social Media"};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(captions[i]), fraNavigation_);
+        b->setObjectName(QStringLiteral("cmdSupport(%1)").arg(i));
+        b->setGeometry(8, 10 + i * 40, px(kExpanded) - 34, 32);
+        connect(b, &QPushButton::clicked, this, [this, i] { supportClicked(i); });
+        b->installEventFilter(this);
+        support_[i] = b;
+    }
+
+    maxdaterecord();
+    GetBackupDetails();
+    lblPrinter_->setText(dashboardStatusText(backupText_, entryText_));
+    lblPrinter_->adjustSize();
+    setPanelExpanded(false);
+    ApplySidebarTheme();
+
+    // Keys work wherever the focus is.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    resize(900, 560);
+}
+
+void frmCalender::maxdaterecord() { entryText_ = dashboardEntryText(CompanyDb); }
+
+void frmCalender::GetBackupDetails() { backupText_ = dashboardBackupText(RegisterDb); }
+
+void frmCalender::LoadReceivable() {
+    receivablesText_.clear();
+    try {
+        receivablesText_ = dashboardReceivablesText(CompanyDb);
+    } catch (const DbError& e) {
+        Ui::message(Ui::Icon::None, QString(),
+                    QStringLiteral("Error ") + QString::number(e.code()) + QStringLiteral("\r ") + e.message());
+    }
+}
+
+bool frmCalender::panelExpanded() const { return fraNavigation_->width() > px(kCollapsed); }
+
+void frmCalender::setPanelExpanded(bool expanded) {
+    fraNavigation_->resize(px(expanded ? kExpanded : kCollapsed), fraNavigation_->height());
+    for (QPushButton* b : support_) b->setVisible(expanded);
+    lblPanelText_->setGeometry(expanded ? px(1570) : px(-30) + 2, 0, 16, fraNavigation_->height());
+}
+
+void frmCalender::supportClicked(int index) {
+    switch (index) {
+    case 0: openDevelopLink(QStringLiteral("OM2")); break;
+    case 2: openDevelopLink(QStringLiteral("OM3")); break;
+    case 3: Screens::show(QStringLiteral("frmFeedbackRating")); break;
+    default: break;  // "Contact Us" and "Social Media" do nothing
+    }
+}
+
+void frmCalender::openDevelopLink(const QString& column) {
+    QString link;
+    try {
+        link = developLink(PackageDb, column);
+    } catch (const DbError& e) {
+        Ui::errorBox(e.code(), e.message());
+        return;
+    }
+    // Only web addresses go to the browser; anything else kept there is not run.
+    if (link.isEmpty() || !isWebLink(link)) return;
+    openExternal(link);
+}
+
+bool frmCalender::handleKey(QKeyEvent* k) {
+    const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (k->key() == Qt::Key_F1) {
+        endProcessByName(QStringLiteral("ZUR Avorizoziza.exe"));
+        // The session ends from the main window, after this key has been handled: the dashboard
+        // is closed with the other screens.
+        if (MDIForm1* main = MDIForm1::existing()) {
+            QTimer::singleShot(0, main, [main] {
+                main->endSession();
+                Screens::show(QStringLiteral("frmAutoBackup"));
+                main->Disale();
+            });
+        }
+        return true;
+    }
+    if (k->key() == Qt::Key_L && mods == Qt::AltModifier) {
+        Screens::show(QStringLiteral("frmLogBook"));
+        return true;
+    }
+    if (k->key() == Qt::Key_F12) {
+        Screens::show(QStringLiteral("frmUpdateMasterBalance"));
+        return true;
+    }
+    return false;
+}
+
+bool frmCalender::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && MDIForm1::existing() && watched == MDIForm1::existing()->mdiArea()->viewport()) {
+        fitToMainWindow();
+        return false;
+    }
+    auto* w = qobject_cast<QWidget*>(watched);
+    const bool mine = w && (w == this || isAncestorOf(w));
+    if (mine && event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) return true;
+    if (event->type() == QEvent::Enter) {
+        if (watched == fraNavigation_ || (watched == lblPanelText_ && !panelExpanded())) setPanelExpanded(true);
+    } else if (event->type() == QEvent::Leave && watched == fraNavigation_) {
+        if (!fraNavigation_->rect().contains(fraNavigation_->mapFromGlobal(QCursor::pos()))) setPanelExpanded(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmCalender::keyPressEvent(QKeyEvent* event) {
+    if (!handleKey(event)) QWidget::keyPressEvent(event);
+}
+
+void frmCalender::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!background_.isNull()) p.drawPixmap(rect(), background_);
+    else p.fillRect(rect(), QColor(192, 192, 192));
+}
+
+void frmCalender::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Follows the main window's size while it is open.
+    if (MDIForm1* main = MDIForm1::existing()) main->mdiArea()->viewport()->installEventFilter(this);
+    fitToMainWindow();
+}
+
+void frmCalender::fitToMainWindow() {
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    MDIForm1* main = MDIForm1::existing();
+    if (!frame || !main) return;
+    // Fills the client area from its top-left corner.
+    const QSize area = main->mdiArea()->viewport()->size();
+    frame->setGeometry(0, 0, area.width(), area.height());
+}
+
+void frmCalender::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutChildren();
+}
+
+void frmCalender::layoutChildren() {
+    const int barHeight = 28;
+    picBar_->setGeometry(0, height() - barHeight, width(), barHeight);
+    lblPrinter_->move(lblPrinter_->x(), (barHeight - lblPrinter_->height()) / 2);
+    fraNavigation_->setGeometry(0, 40, fraNavigation_->width(), 230);
+    lblPanelText_->resize(16, fraNavigation_->height());
+    imgCalender_->move(width() - imgCalender_->width() - 40, 40);
+}
+
+} // namespace vantrel

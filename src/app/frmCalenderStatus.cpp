@@ -1,0 +1,80 @@
+#include "app/frmCalenderStatus.h"
+
+#include "platform/Dates.h"
+#include "platform/Database.h"
+#include "platform/Numbers.h"
+
+#include <QLocale>
+#include <QUrl>
+
+namespace vantrel {
+
+QString dashboardEntryText(Database& company) {
+    QString text;
+    try {
+        Recordset rs = company.query(QStringLiteral("SELECT EntryDate FROM Voucher ORDER BY EntryDate DESC"));
+        if (!rs.next()) return {};
+        text = QStringLiteral("Entry Upto: ") + typedDate(rs.date(QStringLiteral("EntryDate")));
+    } catch (const DbError&) {
+        return text;
+    }
+    try {
+        const QVariant count = company.scalar(QStringLiteral("SELECT COUNT(VoucherID) AS a FROM Voucher"));
+        if (count.isValid()) text += QLatin1Char(',') + QString::number(count.isNull() ? 0 : count.toLongLong());
+    } catch (const DbError&) {
+    }
+    return text;
+}
+
+QString dashboardBackupText(Database& registerDb) {
+    try {
+        Recordset rs = registerDb.query(QStringLiteral("SELECT * FROM Path"));
+        if (!rs.next() || rs.isNull(QStringLiteral("OD1"))) return {};
+        const QDateTime when = rs.dateTime(QStringLiteral("OD1"));
+        if (!when.isValid()) return rs.text(QStringLiteral("OD1"));
+        // The date alone when no time of day is kept, as dates turn into text everywhere.
+        if (when.time() == QTime(0, 0)) return shortDate(when.date());
+        return shortDate(when.date()) + QLatin1Char(' ') +
+               QLocale(QLocale::English).toString(when.time(), QStringLiteral("hh:mm:ss AP"));
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+QString dashboardStatusText(const QString& backupText, const QString& entryText) {
+    const QString five(5, QLatin1Char(' '));
+    return QStringLiteral("|") + five + QStringLiteral("Last Bkp: ") + backupText + five + QStringLiteral("|") + five + entryText;
+}
+
+QString dashboardReceivablesText(Database& company) {
+    QString text;
+    Recordset rs = company.query(QStringLiteral(
+        "SELECT Account.AccountID, Account.AccountName, Account.DC, Account.OPBal, Account.City, "
+        "(SELECT SUM(Amount) FROM Ledger L1 WHERE L1.AccountID = Account.AccountID AND L1.DC = 'D') AS Debit, "
+        "(SELECT SUM(Amount) FROM Ledger L1 WHERE L1.AccountID = Account.AccountID AND L1.DC = 'C') AS Amount "
+        "FROM Account WHERE Account.AccountsGroupID IN (16, 17, 100, 99) ORDER BY AccountName"));
+    while (rs.next()) {
+        const double movement = rs.number(QStringLiteral("Debit")) - rs.number(QStringLiteral("Amount"));
+        const double opening = rs.number(QStringLiteral("OPBal"));
+        const double balance = rs.text(QStringLiteral("DC")) == QLatin1String("D") ? movement + opening : movement - opening;
+        if (roundHalfAway(balance, 2) > 0)
+            text += QStringLiteral(" , ") + rs.text(QStringLiteral("AccountName")) + QLatin1Char('-') +
+                    rs.text(QStringLiteral("City")) + QStringLiteral(" Bal :-") +
+                    QString::number(roundHalfAway(balance, 2), 'f', 2);
+    }
+    return text;
+}
+
+QString developLink(Database& package, const QString& column) {
+    Recordset rs = package.query(QStringLiteral("SELECT * FROM Develop"));
+    if (!rs.next()) return {};
+    return rs.text(column).trimmed();
+}
+
+bool isWebLink(const QString& link) {
+    const QUrl url(link.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+} // namespace vantrel

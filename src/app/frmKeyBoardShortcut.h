@@ -1,0 +1,18 @@
+#pragma once
+// A fixed page of key descriptions.
+
+#include <QWidget>
+
+namespace vantrel {
+
+class frmKeyBoardShortcut : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmKeyBoardShortcut(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+};
+
+} // namespace vantrel

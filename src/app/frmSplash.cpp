@@ -1,0 +1,166 @@
+#include "app/frmSplash.h"
+
+#include "app/MDIForm1.h"
+#include "app/ReleaseCheck.h"
+#include "app/Screens.h"
+#include "platform/Http.h"
+#include "platform/Processes.h"
+#include "platform/ProgramHome.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+namespace vantrel {
+
+frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setFixedSize(600, 380);
+
+    ReleaseTag = QString::fromLatin1(kReleaseTag);
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setSingleShot(true);
+    timer1_->setInterval(3500);
+    connect(timer1_, &QTimer::timeout, this, [this] {
+        if (!panel_->isVisible()) leave();
+    });
+    timer1_->start();
+
+    panel_ = new QFrame(this);
+    panel_->setObjectName(QStringLiteral("fraNewVersion"));
+    panel_->setGeometry(rect());
+    panel_->setAutoFillBackground(true);
+    panel_->setStyleSheet(QStringLiteral("QFrame#fraNewVersion{background:#ffffff;border:2px solid #1f3b57;}"));
+    auto* grid = new QGridLayout(panel_);
+    lblTitle_ = new QLabel(QStringLiteral("Real Time Benifits"), panel_);
+    lblTitle_->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle_->setFont(QFont(QStringLiteral("Calibri"), 16, QFont::Bold));
+    auto* product = new QLabel(QStringLiteral("Daily Updates Reminder"), panel_);
+    product->setObjectName(QStringLiteral("lblProduct"));
+    lblClose_ = new QLabel(QStringLiteral("X"), panel_);
+    lblClose_->setObjectName(QStringLiteral("lblClose"));
+    lblClose_->setCursor(Qt::PointingHandCursor);
+    lblClose_->installEventFilter(this);
+    lblWhatsNew_ = new QLabel(panel_);
+    lblWhatsNew_->setObjectName(QStringLiteral("lblWhatsNew"));
+    lblWhatsNew_->setWordWrap(true);
+    lblWhatsNew_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    image1_ = new QLabel(panel_);
+    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setFixedSize(200, 150);
+    image1_->setScaledContents(true);
+    lblNewVersion_ = new QLabel(QStringLiteral("Release Version : #"), panel_);
+    lblNewVersion_->setObjectName(QStringLiteral("lblNewVersion"));
+    lblCurrentVersion_ = new QLabel(panel_);
+    lblCurrentVersion_->setObjectName(QStringLiteral("lblCurrentVersion"));
+    cmdContinue_ = new QPushButton(QStringLiteral("Continue"), panel_);
+    cmdContinue_->setObjectName(QStringLiteral("cmdContinue"));
+    cmdUpdateSoftware_ = new QPushButton(QStringLiteral("Update Software"), panel_);
+    cmdUpdateSoftware_->setObjectName(QStringLiteral("cmdUpdateSoftware"));
+    cmdUpdateSoftware_->hide();
+    grid->addWidget(lblTitle_, 0, 0, 1, 2);
+    grid->addWidget(lblClose_, 0, 2, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(product, 1, 0, 1, 3);
+    grid->addWidget(lblWhatsNew_, 2, 0, 1, 2);
+    grid->addWidget(image1_, 2, 2);
+    grid->addWidget(lblNewVersion_, 3, 0, 1, 3);
+    grid->addWidget(lblCurrentVersion_, 4, 0, 1, 3);
+    grid->addWidget(cmdContinue_, 5, 1);
+    grid->addWidget(cmdUpdateSoftware_, 5, 2);
+    grid->setRowStretch(2, 1);
+    panel_->hide();
+    connect(cmdContinue_, &QPushButton::clicked, this, &frmSplash::leave);
+    connect(cmdUpdateSoftware_, &QPushButton::clicked, this, &frmSplash::updateSoftware);
+
+    // The picture is optional: without it the splash shows its plain face.
+    picture_ = developPicture(QStringLiteral("SplashPicture"), nullptr);
+
+    LoadReleaseDetails();
+    lblCurrentVersion_->setText(QStringLiteral("Current Version : #") + ReleaseTag);
+    if (LatestReleaseVersion == ReleaseTag) cmdUpdateSoftware_->hide();
+    if (!panel_->isHidden()) timer1_->stop();
+}
+
+void frmSplash::LoadReleaseDetails() {
+    if (const auto details = fetchReleaseDetails()) showRelease(*details);
+}
+
+void frmSplash::showRelease(const ReleaseDetails& d) {
+    panel_->show();
+    lblTitle_->setText(d.title);
+    lblWhatsNew_->setText(d.whatsnew);
+    lblNewVersion_->setText(QStringLiteral("Release Version : #") + d.version);
+    LatestReleaseVersion = d.version;
+    if (d.askUpdate) cmdUpdateSoftware_->show();
+    UpdatePictureName = d.jpgfilename;
+    if (!d.jpgfilename.isEmpty()) image1_->setPixmap(QPixmap(ProgramHome::file(QStringLiteral("Updates/") + d.jpgfilename)));
+    if (LatestReleaseVersion == ReleaseTag) cmdUpdateSoftware_->hide();
+    timer1_->stop();
+}
+
+bool frmSplash::timerRunning() const { return timer1_->isActive(); }
+
+void frmSplash::leave() {
+    if (left_) return;
+    left_ = true;
+    timer1_->stop();
+    const bool deletesItself = testAttribute(Qt::WA_DeleteOnClose);
+    close();
+    if (!deletesItself) deleteLater();
+    if (!Screens::show(QStringLiteral("frmCompanyList"))) MDIForm1::instance()->show();
+}
+
+void frmSplash::updateSoftware() {
+    bool ok = false;
+    const QString mobile = Ui::input(QStringLiteral("Enter Your Mobile No."), QString(), &ok);
+    if (!ok || mobile.isEmpty()) return;
+    const QString address = updateServiceAddress();
+    const HttpResult r = address.isEmpty() ? HttpResult{false, 0, {}, QStringLiteral("No update service is set")}
+                                           : httpGet(autoUpdateUrl(address, mobile, productCode()), 15000);
+    if (!r.ok) {
+        Ui::errorBox(0, r.error);
+        return;
+    }
+    endProcessByName(QStringLiteral("AutoUp.exe"));
+    handOverToUpdater(programHandOver());
+}
+
+void frmSplash::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        leave();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool frmSplash::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblClose_ && event->type() == QEvent::MouseButtonRelease) {
+        leave();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmSplash::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!picture_.isNull()) {
+        p.drawPixmap(rect(), picture_);
+        return;
+    }
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(31, 59, 87));
+    g.setColorAt(1, QColor(62, 179, 223));
+    p.fillRect(rect(), g);
+    p.setPen(Qt::white);
+    p.setFont(QFont(QStringLiteral("Calibri"), 36, QFont::Bold));
+    p.drawText(rect(), Qt::AlignCenter, programFileBaseName());
+}
+
+} // namespace vantrel

@@ -1,0 +1,51 @@
+#pragma once
+// The first window: the splash picture and, when the maker's service announces a release, a panel
+// with its news that waits for the user.
+
+#include <QPixmap>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace vantrel {
+
+struct ReleaseDetails;
+
+class frmSplash : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSplash(QWidget* parent = nullptr);
+
+    void LoadReleaseDetails();
+    // Fills the release panel from an answer already read (LoadReleaseDetails asks the service).
+    void showRelease(const ReleaseDetails& details);
+    // Closes the splash and opens the company list.
+    void leave();
+    bool timerRunning() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateSoftware();
+
+    QPixmap picture_;
+    QTimer* timer1_;
+    QFrame* panel_;
+    QLabel* lblTitle_;
+    QLabel* lblWhatsNew_;
+    QLabel* lblNewVersion_;
+    QLabel* lblCurrentVersion_;
+    QLabel* lblClose_;
+    QLabel* image1_;
+    QPushButton* cmdContinue_;
+    QPushButton* cmdUpdateSoftware_;
+    bool left_ = false;
+};
+
+} // namespace vantrel

@@ -1,0 +1,153 @@
+#include "company/CompanyCreation.h"
+
+#include "app/Globals.h"
+#include "company/CompanyFiles.h"
+#include "platform/Dates.h"
+#include "platform/PasswordHash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vantrel {
+
+CreationCheck checkNewCompany(const NewCompany& c) {
+    if (c.companyName.isEmpty()) return {QStringLiteral("Pls Enter CompanyName First"), QStringLiteral("txtCompanyName")};
+    if (c.state.isEmpty()) return {QStringLiteral("Pls Enter State Name"), QStringLiteral("cboState")};
+    if (c.stateCode.isEmpty()) return {QStringLiteral("Pls Enter Proper State Name"), QStringLiteral("txtStateCode")};
+    if (c.countryPosition == IndiaCountryPosition && c.mobile.size() < 10)
+        return {QStringLiteral("Enter 10 Digit Mobile No."), QStringLiteral("txtMobile")};
+    return {};
+}
+
+void proposedFinancialYear(const QDate& today, QDate& start, QDate& end) {
+    const int y = today.month() >= 4 ? today.year() : today.year() - 1;
+    start = QDate(y, 4, 1);
+    end = QDate(y + 1, 3, 31);
+}
+
+QString countryNamePart(const QString& entry) { return splitCountryEntry(entry).name; }
+
+void prepareTemplate() {
+    Database t = Database::open(companyTemplatePath(), commonDbPassword());
+    const QStringList have = t.columns(QStringLiteral("Company"));
+    const QStringList text = {QStringLiteral("State"), QStringLiteral("StateCode"), QStringLiteral("GSTNo"),
+                              QStringLiteral("Pincode"), QStringLiteral("Distt"), QStringLiteral("Area"),
+                              QStringLiteral("ISDCode"), QStringLiteral("Country")};
+    for (const QString& col : text)
+        if (!have.contains(col, Qt::CaseInsensitive))
+            t.tryExec(QStringLiteral("ALTER TABLE Company ADD COLUMN %1 TEXT").arg(Database::quoteIdentifier(col)));
+    if (!have.contains(QStringLiteral("CountryIndex"), Qt::CaseInsensitive))
+        t.tryExec(QStringLiteral("ALTER TABLE Company ADD COLUMN CountryIndex REAL"));
+}
+
+namespace {
+
+// Inserts one row with the values whose columns the table has; a missing column loses only its value.
+void insertRow(Database& db, const QString& table, const QList<QPair<QString, QVariant>>& values) {
+    const QStringList have = db.columns(table);
+    QStringList cols, marks;
+    Params params;
+    for (const auto& [col, val] : values) {
+        if (!have.contains(col, Qt::CaseInsensitive)) continue;
+        cols << Database::quoteIdentifier(col);
+        marks << QStringLiteral("?");
+        params.push_back(val);
+    }
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(Database::quoteIdentifier(table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            params);
+}
+
+void writeCompanyRecords(Database& db, const NewCompany& c) {
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM FinancialYear"));
+    db.exec(QStringLiteral("DELETE FROM Company"));
+    insertRow(db, QStringLiteral("FinancialYear"),
+              {{QStringLiteral("StartDate"), isoDate(c.startDate)}, {QStringLiteral("EndDate"), isoDate(c.endDate)}});
+    insertRow(db, QStringLiteral("Company"),
+              {{QStringLiteral("CompanyName"), c.companyName},
+               {QStringLiteral("DealsIn"), c.dealsIn},
+               {QStringLiteral("address"), c.address},
+               {QStringLiteral("Address2"), c.address2},
+               {QStringLiteral("city"), c.city},
+               {QStringLiteral("phone"), c.phone},
+               {QStringLiteral("mobile"), c.mobile},
+               {QStringLiteral("email"), c.email},
+               {QStringLiteral("Website"), c.website},
+               {QStringLiteral("TINNo"), c.tinNo},
+               {QStringLiteral("CSTNo"), c.cstNo},
+               {QStringLiteral("ITPAN"), c.itPan},
+               {QStringLiteral("DlNo1"), c.dlNo1},
+               {QStringLiteral("DlNo2"), c.dlNo2},
+               {QStringLiteral("SubName"), c.stateCode},
+               {QStringLiteral("EnableSED"), c.state},
+               {QStringLiteral("DutyType"), c.gstNo},
+               {QStringLiteral("ExciseType"), c.pinCode},
+               {QStringLiteral("Stockist"), c.bankDetails},
+               {QStringLiteral("ADD1"), c.countryText},
+               {QStringLiteral("Add3"), c.countryPosition},
+               {QStringLiteral("Distt"), c.district},
+               {QStringLiteral("Country"), countryNamePart(c.countryText)},
+               {QStringLiteral("OM3"), c.countryText},
+               {QStringLiteral("CountryIndex"), static_cast<double>(c.countryPosition)}});
+    // The login compares passwords without regard to case: keep the hash of the upper-cased text.
+    insertRow(db, QStringLiteral("Users"),
+              {{QStringLiteral("UserID"), 2},
+               {QStringLiteral("UserName"), c.userName},
+               {QStringLiteral("UserFullName"), c.userName},
+               {QStringLiteral("UserPosition"), QStringLiteral("SUPER USER")},
+               {QStringLiteral("Password"), hashPassword(c.password.toUpper())}});
+    db.exec(QStringLiteral("UPDATE Account SET State = ?, OT23 = ? WHERE AccountID IN (1)"), {c.state, c.stateCode});
+    tx.commit();
+}
+
+} // namespace
+
+CreatedCompany createCompany(Database& registerDb, const NewCompany& c) {
+    endCurrentSession();
+    // Columns that are already there make this fail: the copy below has them either way.
+    try {
+        prepareTemplate();
+    } catch (const DbError&) {
+    }
+
+    const QString stored = storedDataRoot(registerDb);
+    const QString root = resolveDataRoot(stored);
+    CreatedCompany made;
+    made.companyId = nextCompanyNumber(registerDb, root);
+    const QString folderName = QStringLiteral("Data ") + QString::number(made.companyId);
+    made.registeredPath = storedCompanyPath(stored, folderName);
+    made.folder = QDir::cleanPath(root + QLatin1Char('/') + folderName);
+
+    registerDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (?, ?, ?)"),
+                    {made.companyId, c.companyName, made.registeredPath});
+    try {
+        if (!QDir().mkpath(made.folder))
+            throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(made.folder));
+        const QString file = companyDatabaseFile(made.folder);
+        if (!QFile::copy(companyTemplatePath(), file))
+            throw DbError(53, QStringLiteral("File not found: '%1'").arg(companyTemplatePath()));
+        QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
+        Database db = openCompanyFolder(made.folder);
+        writeCompanyRecords(db, c);
+        CompanyDb = db;
+        CompanyFolder = made.folder;
+    } catch (const DbError&) {
+        // Nothing of a failed creation stays: neither its register row nor its folder.
+        registerDb.tryExec(QStringLiteral("DELETE FROM Company WHERE CompanyID = ? AND path = ?"),
+                           {made.companyId, made.registeredPath});
+        removeFolder(made.folder);
+        throw;
+    }
+    return made;
+}
+
+QString creationMessage(const NewCompany& c) {
+    return QStringLiteral("New Company has been sucessfully created\n\n"
+                          "In the next screen you will be prompted to login to the company\n\n"
+                          "By Default Username = ") +
+           c.userName + QStringLiteral("   Password = ") + c.password + QStringLiteral(" is given");
+}
+
+} // namespace vantrel

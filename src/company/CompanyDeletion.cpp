@@ -1,0 +1,91 @@
+#include "company/CompanyDeletion.h"
+
+#include "company/CompanyFiles.h"
+#include "company/CompanyRegister.h"
+#include "platform/Dates.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vantrel {
+
+QString deleteConfirmationWord() {
+    return Settings::get(QStringLiteral("Company/DeleteConfirmationWord"), QStringLiteral("jqw")).toString();
+}
+
+std::vector<PickedCompany> pickerCompanies(const QString& root) {
+    std::vector<PickedCompany> rows;
+    for (const QString& folder : scanCompanyFolders(root, {})) {
+        const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+        for (const QString& f : files) {
+            if (!f.contains(CompanyDatabaseName, Qt::CaseInsensitive)) continue;
+            try {
+                Database db = openCompanyFolder(folder);
+                QString start;
+                {
+                    Recordset y = db.query(QStringLiteral("SELECT StartDate FROM FinancialYear"));
+                    if (!y.next()) continue;
+                    start = typedDate(y.date(QStringLiteral("StartDate")));
+                }
+                Recordset rs = db.query(QStringLiteral("SELECT CompanyName FROM Company ORDER BY CompanyName COLLATE NOCASE"));
+                while (rs.next())
+                    rows.push_back({rs.text(QStringLiteral("CompanyName")), folder + QLatin1Char('/') + f, folder, start});
+            } catch (const DbError&) {
+            }
+        }
+    }
+    return rows;
+}
+
+namespace {
+
+QString canonical(const QString& path) {
+    const QFileInfo fi(path);
+    const QString c = fi.canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
+}
+
+bool isSameOrInside(const QString& inner, const QString& outer) {
+    return inner == outer || inner.startsWith(outer + QLatin1Char('/'));
+}
+
+bool holdsOtherCompany(const QString& folder) {
+    const QStringList folders = scanCompanyFolders(folder, {});
+    for (const QString& f : folders)
+        if (f != folders.value(0) && QFileInfo(companyDatabaseFile(f)).isFile()) return true;
+    return false;
+}
+
+} // namespace
+
+QString deletionRefusal(const QString& folder, const QString& dataRoot, const QString& openFolder) {
+    if (folder.trimmed().isEmpty()) return QStringLiteral("Pls Select the Company");
+    const QString f = canonical(folder);
+    if (!dataRoot.isEmpty() && isSameOrInside(canonical(dataRoot), f))
+        return QStringLiteral("The data folder itself cannot be deleted.");
+    if (!openFolder.isEmpty() && isSameOrInside(canonical(openFolder), f))
+        return QStringLiteral("The company in use cannot be deleted. Close it first.");
+    if (QFileInfo(f).isDir() && holdsOtherCompany(f))
+        return QStringLiteral("This folder holds other companies and cannot be deleted.");
+    return {};
+}
+
+void deleteCompany(Database& registerDb, const QString& folder, const QString& dataRoot, const QString& openFolder) {
+    const QString refusal = deletionRefusal(folder, dataRoot, openFolder);
+    if (!refusal.isEmpty()) throw DbError(70, refusal);
+    const QString target = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    Transaction tx(registerDb);
+    Recordset rs = registerDb.query(QStringLiteral("SELECT CompanyID, path FROM Company"));
+    std::vector<std::pair<QVariant, QString>> matches;
+    while (rs.next())
+        if (resolveStoredPath(rs.text(QStringLiteral("path"))) == target)
+            matches.emplace_back(rs.value(QStringLiteral("CompanyID")), rs.text(QStringLiteral("path")));
+    for (const auto& [id, path] : matches)
+        registerDb.exec(QStringLiteral("DELETE FROM Company WHERE CompanyID IS ? AND path = ?"), {id, path});
+    if (!removeFolder(target))
+        throw DbError(75, QStringLiteral("Path/File access error: '%1' could not be removed completely.").arg(target));
+    tx.commit();
+}
+
+} // namespace vantrel

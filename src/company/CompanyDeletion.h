@@ -1,0 +1,37 @@
+#pragma once
+// Deleting a company for good: its register rows and its folder, behind a typed confirmation word
+// and guards that keep the data root, the open company and other companies' folders safe.
+
+#include "platform/Database.h"
+
+#include <QString>
+#include <vector>
+
+namespace vantrel {
+
+// The word typed to confirm a deletion: a setting whose default is the word the program always had.
+QString deleteConfirmationWord();
+
+struct PickedCompany {
+    QString name;
+    QString databaseFile;
+    QString folder;
+    QString startDate;  // "dd-MM-yyyy"
+};
+
+// The picker's rows: every database file under `root` whose name contains the company database's
+// name (case ignored), opened as the folder's company database; a database that cannot be read is
+// passed over. Folders in ascending path order, then files, then company names.
+std::vector<PickedCompany> pickerCompanies(const QString& root);
+
+// Why `folder` may not be deleted, or empty when it may: the data root itself, a folder that holds the
+// data root, the open company's folder (or one holding it), and a folder holding other companies are
+// refused.
+QString deletionRefusal(const QString& folder, const QString& dataRoot, const QString& openFolder);
+
+// Removes the register rows whose stored path names `folder` exactly and the folder with everything
+// in it, after the guards above. Throws DbError (a refusal too); when the folder cannot be removed the
+// register rows stay.
+void deleteCompany(Database& registerDb, const QString& folder, const QString& dataRoot, const QString& openFolder);
+
+} // namespace vantrel

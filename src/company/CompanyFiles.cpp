@@ -1,0 +1,87 @@
+#include "company/CompanyFiles.h"
+
+#include "app/Globals.h"
+#include "app/SharedRoutines.h"
+#include "company/SchemaUpgrade.h"
+#include "platform/ProgramHome.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vantrel {
+
+void upgradeCompany(Database& db) { UpgradeCompanyDatabase(db, RegisterDb, PackageDb); }
+
+void endCurrentSession() {
+    if (CompanyHooks::endSession) CompanyHooks::endSession();
+}
+
+QString companyTemplatePath() { return ProgramHome::file(CompanyTemplateFile); }
+
+QString storedDataRoot(Database& registerDb) {
+    QString root;
+    Recordset rs = registerDb.query(QStringLiteral("SELECT DefaultPath FROM Path"));
+    while (rs.next()) root = rs.text(QStringLiteral("DefaultPath"));
+    return root;
+}
+
+QString resolveDataRoot(const QString& stored) {
+    if (stored == QLatin1String("Data")) return ProgramHome::file(QStringLiteral("Data"));
+    return resolveStoredPath(stored);
+}
+
+QString resolveStoredPath(const QString& stored) {
+    if (stored.isEmpty()) return {};
+    QString p = QDir::fromNativeSeparators(stored);
+    if (QDir::isRelativePath(p)) p = ProgramHome::path() + QLatin1Char('/') + p;
+    return QDir::cleanPath(p);
+}
+
+QString storedCompanyPath(const QString& storedRoot, const QString& folderName) {
+    if (storedRoot.isEmpty()) return folderName;
+    return storedRoot.endsWith(QLatin1Char('/')) ? storedRoot + folderName : storedRoot + QLatin1Char('/') + folderName;
+}
+
+QString companyDatabaseFile(const QString& folder) { return folder + QLatin1Char('/') + CompanyDatabaseName; }
+
+Database openCompanyFolder(const QString& folder) {
+    const QString file = companyDatabaseFile(folder);
+    // Opening a missing file would make an empty one: refuse it the way the engine would.
+    if (!QFileInfo(file).isFile())
+        throw DbError(3024, QStringLiteral("Could not find file '%1'.").arg(file));
+    return Database::open(file, commonDbPassword());
+}
+
+QString errorBoxText(const DbError& e) { return errorBoxText(e.code(), e.message()); }
+QString scanErrorText(const DbError& e) { return errorBoxTextPlain(e.code(), e.message()); }
+QString vendorErrorText(const DbError& e) { return errorBoxTextContactVendor(e.code(), e.message()); }
+
+qint64 nextNumber(Database& db, const QString& maxQuery) {
+    const QVariant v = db.scalar(maxQuery);
+    return static_cast<qint64>(v.isNull() ? 0 : v.toDouble()) + 1;
+}
+
+qint64 nextCompanyNumber(Database& registerDb, const QString& dataRoot) {
+    qint64 n = nextNumber(registerDb, QStringLiteral("SELECT MAX(CompanyID) FROM Company"));
+    while (QFileInfo::exists(dataRoot + QStringLiteral("/Data ") + QString::number(n))) ++n;
+    return n;
+}
+
+bool removeFolder(const QString& folder) {
+    QDir dir(folder);
+    if (!dir.exists()) return true;
+    // Read-only files go too: give every entry write permission first.
+    const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& fi : entries) {
+        if (fi.isDir() && !fi.isSymLink()) {
+            QFile::setPermissions(fi.absoluteFilePath(), fi.permissions() | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            if (!removeFolder(fi.absoluteFilePath())) return false;
+        } else {
+            QFile::setPermissions(fi.absoluteFilePath(), fi.permissions() | QFileDevice::WriteOwner);
+            if (!QFile::remove(fi.absoluteFilePath())) return false;
+        }
+    }
+    return QDir().rmdir(folder);
+}
+
+} // namespace vantrel

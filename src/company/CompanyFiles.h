@@ -1,0 +1,59 @@
+#pragma once
+// Where the company files lie: the data root, the company folders and their database, and the
+// hooks through which the company screens reach the session and the login without knowing them.
+
+#include "platform/Database.h"
+
+#include <QString>
+#include <functional>
+
+namespace vantrel {
+
+inline const QString CompanyDatabaseName = QStringLiteral("Ravodurevu12.mdb");
+inline const QString CompanyTemplateFile = QStringLiteral("DB/Ravodurevu12_Backup.mdb");
+
+// Hooks set by whoever owns the session, the login and the main window; unset hooks do nothing.
+struct CompanyHooks {
+    // Ends the current session (log-out time, child windows closed, menus disabled).
+    static inline std::function<void()> endSession;
+    // Registers the data source of the company database in `folder` (unset: the user data source).
+    static inline std::function<void(const QString& folder)> registerDataSource;
+    // Shows the login window for the company just opened.
+    static inline std::function<void()> showLogin;
+};
+
+void endCurrentSession();
+
+// The template of a company database in the program home.
+QString companyTemplatePath();
+// The data root as stored in the register's Path row (the last row's DefaultPath; empty when none).
+QString storedDataRoot(Database& registerDb);
+// The folder a stored data root names: exactly "Data" is the home's Data folder; another relative
+// value is relative to the home; an absolute one stands as it is.
+QString resolveDataRoot(const QString& stored);
+// A stored company path (absolute, or relative to the home) as a clean absolute path.
+QString resolveStoredPath(const QString& stored);
+QString companyDatabaseFile(const QString& folder);
+// A company folder as the register keeps it: the data root as stored, "/", the folder's name.
+QString storedCompanyPath(const QString& storedRoot, const QString& folderName);
+// Opens the company database of `folder` under the common password; throws DbError.
+Database openCompanyFolder(const QString& folder);
+
+// Error texts of the three boxes: the program-wide one, the scan's (no blank), and the one that asks
+// the user to call for help.
+QString errorBoxText(const DbError& e);
+QString scanErrorText(const DbError& e);
+QString vendorErrorText(const DbError& e);
+
+// Ida: the first value of the query plus one, an empty value counting as 0.
+qint64 nextNumber(Database& db, const QString& maxQuery);
+// The next company number: Ida on the register, then past every "Data N" folder already in the root.
+qint64 nextCompanyNumber(Database& registerDb, const QString& dataRoot);
+
+// Brings a company database to the current layout (every change that is already in place is passed over).
+void upgradeCompany(Database& db);
+
+// Removes a folder with everything in it; true when nothing is left.
+bool removeFolder(const QString& folder);
+
+} // namespace vantrel

@@ -1,0 +1,79 @@
+#include "company/CompanyInformation.h"
+
+#include "app/Globals.h"
+#include "app/Session.h"
+#include "company/CompanyCreation.h"
+#include "platform/Numbers.h"
+
+namespace vantrel {
+
+CompanyInfo loadCompanyInfo(Database& db) {
+    CompanyInfo info;
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Company"));
+    bool any = false;
+    auto col = [&rs](const char* name) {
+        const QString c = QString::fromLatin1(name);
+        return rs.hasColumn(c) ? rs.text(c) : QString();
+    };
+    while (rs.next()) {
+        any = true;
+        info.name = col("CompanyName");
+        info.dealsIn = col("DealsIn");
+        info.address = col("address");
+        info.address2 = col("Address2");
+        info.city = col("city");
+        info.phone = col("phone");
+        info.mobile = col("mobile");
+        info.email = col("email");
+        info.website = col("Website");
+        info.tinNo = col("TINNo");
+        info.cstNo = col("CSTNo");
+        info.itPan = col("ITPAN");
+        info.dlNo1 = col("DlNo1");
+        info.dlNo2 = col("DlNo2");
+        info.stateCode = col("SubName");
+        info.state = col("EnableSED");
+        info.gstNo = col("DutyType");
+        info.bank = col("Stockist");
+        info.mailPassword = col("OT3");
+        info.previousYearFolder = col("OM1");
+        info.pinCode = col("ExciseType");
+        const QString tax = col("Add10");
+        info.taxSystem = tax.isEmpty() ? QStringLiteral("GST") : tax;
+        info.countryPosition = static_cast<int>(Val(col("Add3")));
+        info.hiddenNumber = rs.hasColumn(QStringLiteral("BEDRate")) ? rs.number(QStringLiteral("BEDRate")) : 0;
+    }
+    if (!any) throw DbError(3021, QStringLiteral("No current record."));
+    return info;
+}
+
+int countryCodePart(const QString& entry) { return splitCountryEntry(entry).code; }
+
+void saveCompanyInfo(Database& db, const CompanyInfo& info, const QString& countryEntry) {
+    const QString countryName = countryNamePart(countryEntry);
+    const int code = countryCodePart(countryEntry);
+    {
+        Transaction tx(db);
+        const QVariant first = db.scalar(QStringLiteral("SELECT MIN(rowid) FROM Company"));
+        if (!first.isValid() || first.isNull()) throw DbError(3021, QStringLiteral("No current record."));
+        db.exec(QStringLiteral(
+                    "UPDATE Company SET CompanyName = ?, DealsIn = ?, address = ?, Address2 = ?, city = ?, phone = ?, "
+                    "mobile = ?, email = ?, Website = ?, CSTNo = ?, ITPAN = ?, TINNo = ?, DutyType = ?, SubName = ?, "
+                    "DlNo1 = ?, DlNo2 = ?, EnableSED = ?, Stockist = ?, OT3 = ?, OM1 = ?, ExciseType = ?, OM3 = ?, "
+                    "Country = ?, OT8 = ?, ADD1 = ?, ADD2 = ?, Add3 = ?, Add10 = ?, BEDRate = ? WHERE rowid = ?"),
+                {info.name, info.dealsIn, info.address, info.address2, info.city, info.phone, info.mobile, info.email,
+                 info.website, info.cstNo, info.itPan, info.tinNo, info.gstNo, info.stateCode, info.dlNo1, info.dlNo2,
+                 info.state, info.bank, info.mailPassword, info.previousYearFolder, info.pinCode, countryEntry,
+                 countryName, code, countryName, code, info.countryPosition, info.taxSystem, info.hiddenNumber, first});
+        tx.commit();
+    }
+    Session.PreviousYearFolder = info.previousYearFolder;
+    Session.CurrentCompanySubName = info.stateCode;
+    Session.CurrentCompanyCountry = countryName;
+    // Only the sending address goes to the info database: nothing reads a password there.
+    if (InfoDb.isOpen()) InfoDb.exec(QStringLiteral("UPDATE Path SET OT2 = ?"), {info.email});
+    Session.MailSender = info.email;
+    Session.MailPassword = info.mailPassword;
+}
+
+} // namespace vantrel

@@ -1,0 +1,30 @@
+#pragma once
+// The open company's details: its one Company row, and the session values taken from it.
+
+#include "platform/Database.h"
+
+#include <QString>
+
+namespace vantrel {
+
+struct CompanyInfo {
+    QString name, address, address2, city, pinCode, state, stateCode;
+    int countryPosition = 0;  // position in the country list
+    QString mobile, phone, email, mailPassword, website;
+    QString gstNo, itPan, tinNo, cstNo, dlNo1, dlNo2, dealsIn, bank;
+    QString previousYearFolder;  // kept unchanged by the window
+    QString taxSystem = QStringLiteral("GST");
+    double hiddenNumber = 0;     // kept unchanged by the window
+};
+
+// Reads the Company row (the last one when there are several). Throws DbError when there is none.
+CompanyInfo loadCompanyInfo(Database& db);
+
+// The dialling code of a country entry: the number after "{" ("New Zealand  {64}" gives 64).
+int countryCodePart(const QString& entry);
+
+// Saves the first Company row in one transaction, then the session's values and the sending mail
+// address of the info database. Throws DbError; then the row is unchanged.
+void saveCompanyInfo(Database& db, const CompanyInfo& info, const QString& countryEntry);
+
+} // namespace vantrel

@@ -1,0 +1,150 @@
+#include "company/CompanyRegister.h"
+
+#include "app/Globals.h"
+#include "app/SharedRoutines.h"
+#include "company/CompanyFiles.h"
+#include "platform/Dates.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vantrel {
+
+namespace {
+
+bool pathLess(const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+QString typed(const QDate& d) { return d.isValid() ? typedDate(d) : QString(); }
+
+} // namespace
+
+QStringList scanCompanyFolders(const QString& root, const ProblemReport& report) {
+    QStringList found;
+    const QFileInfo rootInfo(root);
+    if (root.isEmpty() || !rootInfo.isDir()) {
+        if (report) report(DbError(76, QStringLiteral("Path not found: '%1'").arg(root)));
+        return found;
+    }
+    std::vector<QString> pending{QDir::cleanPath(rootInfo.absoluteFilePath())};
+    while (!pending.empty()) {
+        const QString folder = pending.back();
+        pending.pop_back();
+        const QFileInfo fi(folder);
+        if (!fi.isReadable() || !fi.isExecutable()) {
+            if (report) report(DbError(75, QStringLiteral("Path/File access error: '%1'").arg(folder)));
+            continue;
+        }
+        found << folder;
+        const auto subs = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        for (const QFileInfo& s : subs) pending.push_back(QDir::cleanPath(s.absoluteFilePath()));
+    }
+    std::sort(found.begin(), found.end(), pathLess);
+    return found;
+}
+
+std::vector<ListedCompany> readListedCompanies(const QString& folder) {
+    std::vector<ListedCompany> rows;
+    const QFileInfo file(companyDatabaseFile(folder));
+    // The name must match exactly, letter case included.
+    if (!file.isFile() || !QDir(folder).entryList(QDir::Files).contains(CompanyDatabaseName)) return rows;
+
+    Database db = openCompanyFolder(folder);
+    QString fy;
+    {
+        Recordset y = db.query(QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear"));
+        if (!y.next()) throw DbError(3021, QStringLiteral("No current record."));
+        fy = typed(y.date(QStringLiteral("StartDate"))) + QStringLiteral(" To ") + typed(y.date(QStringLiteral("EndDate")));
+    }
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Company ORDER BY CompanyName COLLATE NOCASE"));
+    while (rs.next()) {
+        ListedCompany c;
+        c.name = rs.text(QStringLiteral("CompanyName"));
+        c.databaseFile = file.filePath();
+        c.folder = folder;
+        c.city = rs.text(QStringLiteral("city"));
+        c.financialYear = fy;
+        c.gstNo = rs.text(QStringLiteral("DutyType"));
+        c.pan = rs.text(QStringLiteral("ITPAN"));
+        c.state = rs.text(QStringLiteral("EnableSED"));
+        c.stateCode = rs.text(QStringLiteral("SubName"));
+        c.bank = rs.text(QStringLiteral("Stockist"));
+        const QString om4 = rs.hasColumn(QStringLiteral("OM4")) ? rs.text(QStringLiteral("OM4")) : QString();
+        const QString om5 = rs.hasColumn(QStringLiteral("OM5")) ? rs.text(QStringLiteral("OM5")) : QString();
+        if (!om4.isEmpty() || !om5.isEmpty())
+            c.status = QStringLiteral("GST Return :  ") + om4 + QStringLiteral("       ,          ") +
+                       QStringLiteral("AUDIT :  ") + om5;
+        rows.push_back(c);
+    }
+    return rows;
+}
+
+std::vector<ListedCompany> listCompanies(const QString& root, const ProblemReport& scanProblem,
+                                         const ProblemReport& fillProblem) {
+    std::vector<ListedCompany> all;
+    for (const QString& folder : scanCompanyFolders(root, scanProblem)) {
+        try {
+            auto rows = readListedCompanies(folder);
+            all.insert(all.end(), rows.begin(), rows.end());
+        } catch (const DbError& e) {
+            if (fillProblem) fillProblem(e);
+        }
+    }
+    return all;
+}
+
+QString lastEntryText(const QString& folder) {
+    QString text = QStringLiteral("Last Entry Date :   ");
+    try {
+        Database db = openCompanyFolder(folder);
+        Recordset rs = db.query(QStringLiteral("SELECT EntryDate, TotalAmount FROM Voucher ORDER BY VoucherID DESC LIMIT 1"));
+        if (rs.next())
+            text += typed(rs.date(QStringLiteral("EntryDate"))) + QStringLiteral(" , Amt :  ") +
+                    QString::number(rs.number(QStringLiteral("TotalAmount")), 'f', 2);
+    } catch (const DbError&) {
+    }
+    return text;
+}
+
+void applyCompanyStatus(const QString& folder, const QString& gstReturn, const QString& audit) {
+    try {
+        Database db = openCompanyFolder(folder);
+        db.exec(QStringLiteral("UPDATE Company SET OM4 = ?, OM5 = ?"), {gstReturn, audit});
+    } catch (const DbError&) {
+    }
+}
+
+NewYearProposal proposeNewYear(const QString& folder) {
+    Database db = openCompanyFolder(folder);
+    Recordset rs = db.query(QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear"));
+    if (!rs.next()) throw DbError(3021, QStringLiteral("No current record."));
+    const QDate start = rs.date(QStringLiteral("StartDate"));
+    const QDate end = rs.date(QStringLiteral("EndDate"));
+    if (!start.isValid() || !end.isValid()) throw DbError(94, QStringLiteral("Invalid use of Null"));
+    NewYearProposal p;
+    p.financialYear = QStringLiteral("From : ") + typedDate(start) + QStringLiteral(" To ") + typedDate(end);
+    p.lastDate = end;
+    // The same day and month one year on; a day that year lacks (29 February) is refused.
+    p.start = QDate(start.year() + 1, start.month(), start.day());
+    p.end = QDate(end.year() + 1, end.month(), end.day());
+    if (!p.start.isValid() || !p.end.isValid()) throw DbError(13, QStringLiteral("Type mismatch"));
+    return p;
+}
+
+void openCompany(const QString& folder) {
+    if (folder.isEmpty()) throw DbError(91, QStringLiteral("Object variable or With block variable not set"));
+    endCurrentSession();
+    if (CompanyHooks::registerDataSource)
+        CompanyHooks::registerDataSource(folder);
+    else
+        RegisterCompanyDataSource(folder);
+    Database db = openCompanyFolder(folder);
+    upgradeCompany(db);
+    CompanyDb = db;
+    CompanyFolder = folder;
+    if (CompanyHooks::showLogin) CompanyHooks::showLogin();
+}
+
+} // namespace vantrel

@@ -1,0 +1,66 @@
+#pragma once
+// The company list: every folder under the data root that holds a company database, each database's
+// Company rows with its financial year, and opening one of them as the current company.
+
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace vantrel {
+
+using ProblemReport = std::function<void(const DbError&)>;
+
+// Every folder from `root` down, sorted by full path without regard to case. A root or folder that
+// cannot be read is reported once and passed over; symbolic links are not followed.
+QStringList scanCompanyFolders(const QString& root, const ProblemReport& report);
+
+struct ListedCompany {
+    QString name;           // Company Name
+    QString databaseFile;   // CompanyID column: the folder and the file
+    QString folder;         // Path column
+    QString city;
+    QString financialYear;  // "dd-MM-yyyy To dd-MM-yyyy"
+    QString gstNo;
+    QString pan;
+    QString state;
+    QString stateCode;
+    QString bank;
+    QString status;         // GST return and audit status, or empty
+};
+
+// The rows of one folder: none when it holds no file named exactly like a company database, else one
+// row per Company row (by name) with the database's financial year. Throws DbError when the database
+// cannot be opened or read or has no financial year; then no row of it is given.
+std::vector<ListedCompany> readListedCompanies(const QString& folder);
+
+// Scan and fill in one go: each folder or database that fails is reported once and skipped.
+std::vector<ListedCompany> listCompanies(const QString& root, const ProblemReport& scanProblem,
+                                         const ProblemReport& fillProblem);
+
+// "Last Entry Date :   dd-MM-yyyy , Amt :  0.00" for the voucher with the highest number.
+QString lastEntryText(const QString& folder);
+
+// Writes the GST return and audit status into every Company row of the folder's database.
+// Failures are passed over.
+void applyCompanyStatus(const QString& folder, const QString& gstReturn, const QString& audit);
+
+struct NewYearProposal {
+    QString financialYear;  // "From : dd-MM-yyyy To dd-MM-yyyy"
+    QDate start;            // the old start one year on
+    QDate end;              // the old end one year on
+    QDate lastDate;         // the old end
+};
+// Reads the folder's financial year and proposes the following one; throws DbError (also for a
+// day that does not exist a year on).
+NewYearProposal proposeNewYear(const QString& folder);
+
+// Opens the company of `folder`: ends the session, registers the data source, opens the database
+// and upgrades it; only then are CompanyDb and CompanyFolder set and the login shown.
+// Throws DbError and leaves CompanyDb and CompanyFolder as they were.
+void openCompany(const QString& folder);
+
+} // namespace vantrel

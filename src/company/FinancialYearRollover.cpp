@@ -1,0 +1,185 @@
+#include "company/FinancialYearRollover.h"
+
+#include "app/Globals.h"
+#include "company/CompanyFiles.h"
+#include "platform/Dates.h"
+#include "platform/Numbers.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace vantrel {
+
+const QStringList& rolloverMasterTables() {
+    static const QStringList tables = {
+        QStringLiteral("Account"),     QStringLiteral("AccountsGroup"), QStringLiteral("Users"),
+        QStringLiteral("UserProfile"), QStringLiteral("Company"),       QStringLiteral("Items"),
+        QStringLiteral("Batch"),       QStringLiteral("ItemCompany"),   QStringLiteral("ServiceHead"),
+        QStringLiteral("SaleType"),    QStringLiteral("Additional"),    QStringLiteral("Options")};
+    return tables;
+}
+
+namespace {
+
+void say(const RolloverProgress& progress, const QString& text, int done = 0, int total = 0) {
+    if (progress) progress(text, done, total);
+}
+
+// The engine type for a column type read from a file: only the four kinds the program uses.
+QString safeType(const QString& declared) {
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT"))) return QStringLiteral("INTEGER");
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return QStringLiteral("REAL");
+    if (t.contains(QLatin1String("BLOB"))) return QStringLiteral("BLOB");
+    return QStringLiteral("TEXT");
+}
+
+// Columns of a table of schema `schema` with their declared types, in table order.
+QList<QPair<QString, QString>> tableColumns(Database& db, const QString& schema, const QString& table) {
+    QList<QPair<QString, QString>> cols;
+    Recordset rs = db.query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, Database::quoteIdentifier(table)));
+    while (rs.next()) cols.append({rs.text(QStringLiteral("name")), rs.text(QStringLiteral("type"))});
+    return cols;
+}
+
+// Fills table `t` of the new file with the old year's rows. The new file keeps its own layout and
+// indexes; a column only the old year has is added first, so every old value comes along. Nothing
+// read from the old file is run as SQL: names are quoted and types are one of the engine's four.
+void copyMasterTable(Database& db, const QString& t) {
+    const auto oldCols = tableColumns(db, QStringLiteral("old"), t);
+    if (oldCols.isEmpty()) throw DbError(3078, QStringLiteral("The old year has no table '%1'.").arg(t));
+    const QString q = Database::quoteIdentifier(t);
+    auto newCols = tableColumns(db, QStringLiteral("main"), t);
+    if (newCols.isEmpty()) {
+        QStringList defs;
+        for (const auto& [name, type] : oldCols) defs << Database::quoteIdentifier(name) + QLatin1Char(' ') + safeType(type);
+        db.exec(QStringLiteral("CREATE TABLE main.%1 (%2)").arg(q, defs.join(QStringLiteral(", "))));
+        newCols = oldCols;
+    }
+    QStringList have;
+    for (const auto& c : newCols) have << c.first.toLower();
+    QStringList copied;
+    for (const auto& [name, type] : oldCols) {
+        if (!have.contains(name.toLower()))
+            db.exec(QStringLiteral("ALTER TABLE main.%1 ADD COLUMN %2 %3").arg(q, Database::quoteIdentifier(name), safeType(type)));
+        copied << Database::quoteIdentifier(name);
+    }
+    const QString list = copied.join(QStringLiteral(", "));
+    db.exec(QStringLiteral("DELETE FROM main.%1").arg(q));
+    db.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1").arg(q, list));
+}
+
+} // namespace
+
+void carryBalances(Database& db, const RolloverProgress& progress) {
+    struct Carry {
+        qint64 id;
+        QString name;
+        double balance;
+    };
+    std::vector<Carry> carries;
+    {
+    // Old opening (signed by its side) plus every ordinary-book posting of the old year, whatever its date.
+    Recordset rs = db.query(QStringLiteral(
+        "SELECT a.AccountID AS AccountID, a.AccountName AS AccountName, "
+        "  (SELECT CASE WHEN o.DC = 'D' THEN IFNULL(o.OpBal, 0) ELSE -IFNULL(o.OpBal, 0) END "
+        "     FROM old.Account o WHERE o.AccountID = a.AccountID LIMIT 1) AS Opening, "
+        "  (SELECT SUM(CASE WHEN l.DC = 'D' THEN IFNULL(l.Amount, 0) ELSE -IFNULL(l.Amount, 0) END) "
+        "     FROM old.Ledger l WHERE (l.ON5 = 0 OR l.ON5 IS NULL) AND l.AccountID = a.AccountID) AS Posted "
+        "FROM main.Account a WHERE IFNULL(a.AccountsGroupID, -1) NOT IN (22, 23, 24, 25, 26, 27) "
+        "ORDER BY a.AccountID"));
+    while (rs.next())
+        carries.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName")),
+                           roundHalfAway(rs.number(QStringLiteral("Opening")) + rs.number(QStringLiteral("Posted")), 2)});
+    }
+
+    const int total = static_cast<int>(carries.size());
+    int done = 0;
+    for (const Carry& c : carries) {
+        say(progress, QStringLiteral("Account Update : ") + c.name, done, total);
+        const bool debit = c.balance > 0;
+        const double signedBalance = c.balance == 0 ? 0.0 : c.balance;  // no "-0"
+        db.exec(QStringLiteral("UPDATE main.Account SET OpBal = ?, DC = ?, OpBal1 = ?, Amount1 = ? WHERE AccountID = ?"),
+                {debit ? signedBalance : -signedBalance + 0.0, debit ? QStringLiteral("D") : QStringLiteral("C"),
+                 signedBalance, signedBalance, c.id});
+        ++done;
+    }
+    say(progress, QString(), done, total);
+}
+
+RolledYear rollOverFinancialYear(Database& registerDb, const QString& oldFolder, const QDate& start,
+                                 const QDate& end, const RolloverProgress& progress) {
+    endCurrentSession();
+    CompanyDb = Database();
+    CompanyFolder.clear();
+
+    const QString stored = storedDataRoot(registerDb);
+    const QString root = resolveDataRoot(stored);
+    if (!QDir(root).exists()) throw DbError(76, QStringLiteral("Path not found: '%1'").arg(root));
+    const QString oldFile = companyDatabaseFile(oldFolder);
+
+    // Read the old year first: a folder that is not a company stops before anything is made.
+    QHash<QString, QString> details;
+    {
+        Database old = openCompanyFolder(oldFolder);
+        Recordset rs = old.query(QStringLiteral("SELECT * FROM Company"));
+        if (rs.next())
+            for (const char* col : {"CompanyName", "address", "Address2", "city", "phone", "mobile", "email", "Website"})
+                details[QString::fromLatin1(col)] = rs.hasColumn(QString::fromLatin1(col)) ? rs.text(QString::fromLatin1(col)) : QString();
+    }
+
+    RolledYear made;
+    made.companyId = nextCompanyNumber(registerDb, root);
+    const QString folderName = QStringLiteral("Data ") + QString::number(made.companyId);
+    made.registeredPath = storedCompanyPath(stored, folderName);
+    made.folder = QDir::cleanPath(root + QLatin1Char('/') + folderName);
+
+    bool rowWritten = false;
+    try {
+        if (!QDir().mkpath(made.folder))
+            throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(made.folder));
+        const QString newFile = companyDatabaseFile(made.folder);
+        if (!QFile::copy(companyTemplatePath(), newFile))
+            throw DbError(53, QStringLiteral("File not found: '%1'").arg(companyTemplatePath()));
+        QFile::setPermissions(newFile, QFile::permissions(newFile) | QFileDevice::WriteOwner);
+
+        registerDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, address, Address2, city, phone, "
+                                       "mobile, email, Website, path, StartDate, EndDate) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {made.companyId, details.value(QStringLiteral("CompanyName")), details.value(QStringLiteral("address")),
+                         details.value(QStringLiteral("Address2")), details.value(QStringLiteral("city")),
+                         details.value(QStringLiteral("phone")), details.value(QStringLiteral("mobile")),
+                         details.value(QStringLiteral("email")), details.value(QStringLiteral("Website")),
+                         made.registeredPath, isoDate(start), isoDate(end)});
+        rowWritten = true;
+
+        say(progress, QStringLiteral("Switching to New Financial Year"));
+        Database db = openCompanyFolder(made.folder);
+        db.exec(QStringLiteral("ATTACH DATABASE ? AS old KEY ?"), {oldFile, commonDbPassword()});
+        {
+            Transaction tx(db);
+            say(progress, QStringLiteral("Checking New Masters"));
+            for (const QString& t : rolloverMasterTables()) copyMasterTable(db, t);
+            // A template without a year row still gets the new year's dates.
+            if (db.exec(QStringLiteral("UPDATE main.FinancialYear SET StartDate = ?, EndDate = ?"), {isoDate(start), isoDate(end)}) == 0)
+                db.exec(QStringLiteral("INSERT INTO main.FinancialYear (StartDate, EndDate) VALUES (?, ?)"), {isoDate(start), isoDate(end)});
+            db.exec(QStringLiteral("UPDATE main.Company SET OM1 = ?"), {oldFolder});
+            carryBalances(db, progress);
+            tx.commit();
+        }
+        db.exec(QStringLiteral("DETACH DATABASE old"));
+        say(progress, QStringLiteral("Checking Database"));
+        upgradeCompany(db);
+    } catch (const DbError&) {
+        // A year left half made would be listed and numbered past: take it away again.
+        if (rowWritten)
+            registerDb.tryExec(QStringLiteral("DELETE FROM Company WHERE CompanyID = ? AND path = ?"),
+                               {made.companyId, made.registeredPath});
+        removeFolder(made.folder);
+        throw;
+    }
+    return made;
+}
+
+} // namespace vantrel

@@ -1,0 +1,35 @@
+#pragma once
+// Rolling a company over into a new financial year: a new company number, folder and database made
+// from the template, the old year's masters copied in, and each account's closing balance carried
+// as its new opening balance (the trading and profit-and-loss groups keep their old opening).
+
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace vantrel {
+
+struct RolledYear {
+    qint64 companyId = 0;
+    QString registeredPath;
+    QString folder;
+};
+
+// The master tables that pass into the new year, in the order they are replaced.
+const QStringList& rolloverMasterTables();
+
+// Progress text shown while the roll-over runs ("Switching to New Financial Year", ...).
+using RolloverProgress = std::function<void(const QString& message, int done, int total)>;
+
+// Rolls the company in `oldFolder` over to the year `start`..`end` (taken as they stand). Ends the
+// session first and leaves no company open. Throws DbError; a failure removes the new register row
+// and the new folder again, and the old year is only read.
+RolledYear rollOverFinancialYear(Database& registerDb, const QString& oldFolder, const QDate& start,
+                                 const QDate& end, const RolloverProgress& progress = {});
+
+// Carries the balances of the attached old year (schema `old`) into the accounts of `db`.
+void carryBalances(Database& db, const RolloverProgress& progress = {});
+
+} // namespace vantrel

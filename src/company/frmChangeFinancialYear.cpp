@@ -1,0 +1,165 @@
+#include "company/frmChangeFinancialYear.h"
+
+#include "app/Globals.h"
+#include "company/CompanyFiles.h"
+#include "company/CompanyScreens.h"
+#include "company/FinancialYearRollover.h"
+#include "company/frmCompanyList.h"
+
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+QPointer<frmChangeFinancialYear> g_window;
+
+QDateEdit* datePicker(QWidget* parent, const QString& name) {
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(name);
+    d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+QLineEdit* readOnlyBox(QWidget* parent, const QString& name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    return e;
+}
+} // namespace
+
+frmChangeFinancialYear* frmChangeFinancialYear::instance() {
+    if (!g_window) g_window = new frmChangeFinancialYear;
+    return g_window.data();
+}
+
+frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmChangeFinancialYear"));
+    setWindowTitle(QStringLiteral("Change Financial Year"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* root = new QVBoxLayout(this);
+    auto* band = new QLabel(QStringLiteral("Change Financial Year"), this);
+    band->setObjectName(QStringLiteral("lblTitle"));
+    band->setStyleSheet(QStringLiteral("background:#1f3a60; color:white; font-size:14pt; font-weight:bold; padding:4px;"));
+    root->addWidget(band);
+
+    root->addWidget(new QLabel(QStringLiteral("Current Company Details"), this));
+    auto* current = new QFormLayout;
+    txtCompanyName = readOnlyBox(this, QStringLiteral("txtCompanyName"));
+    txtFY = readOnlyBox(this, QStringLiteral("txtFY"));
+    txtCompany = readOnlyBox(this, QStringLiteral("txtCompany"));
+    current->addRow(QStringLiteral("Company Name"), txtCompanyName);
+    current->addRow(QStringLiteral("Financial Year Info:"), txtFY);
+    current->addRow(QStringLiteral("Database Located at"), txtCompany);
+    root->addLayout(current);
+
+    root->addWidget(new QLabel(QStringLiteral("New Financial Year Date Range"), this));
+    auto* range = new QFormLayout;
+    dtpStartDate = datePicker(this, QStringLiteral("dtpStartDate"));
+    dtpEndDate = datePicker(this, QStringLiteral("dtpEndDate"));
+    range->addRow(QStringLiteral("Start From"), dtpStartDate);
+    range->addRow(QStringLiteral("End On"), dtpEndDate);
+    root->addLayout(range);
+
+    lblMessage = new QLabel(this);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    root->addWidget(lblMessage);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
+    root->addWidget(ProgressBar1);
+    auto* buttons = new QHBoxLayout;
+    cmdCreateCompany = new QPushButton(QStringLiteral("C&hange Financial Year"), this);
+    cmdCreateCompany->setObjectName(QStringLiteral("cmdCreateCompany"));
+    auto* cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    buttons->addWidget(cmdCreateCompany);
+    buttons->addWidget(cmdClose);
+    root->addLayout(buttons);
+
+    // Working fields, never shown.
+    auto* fra = new QFrame(this);
+    fra->setObjectName(QStringLiteral("fra"));
+    auto* hidden = new QFormLayout(fra);
+    txtPath = new QLineEdit(fra);
+    txtPath->setObjectName(QStringLiteral("txtPath"));
+    txtCompanyID = new QLineEdit(fra);
+    txtCompanyID->setObjectName(QStringLiteral("txtCompanyID"));
+    dtpLastDate = datePicker(fra, QStringLiteral("dtpLastDate"));
+    hidden->addRow(QStringLiteral("Database Path"), txtPath);
+    hidden->addRow(QStringLiteral("Select Company of Which You wish to Change Financial Year"), txtCompanyID);
+    hidden->addRow(QString(), dtpLastDate);
+    fra->setEnabled(false);
+    fra->hide();
+    root->addWidget(fra);
+
+    connect(cmdCreateCompany, &QPushButton::clicked, this, [this] { changeFinancialYear(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    new KeyPreview(this, [this](QObject*, QKeyEvent* e) {
+        if (e->key() != Qt::Key_Escape) return false;
+        close();
+        return true;
+    });
+    GetPathLoad();
+}
+
+frmChangeFinancialYear::~frmChangeFinancialYear() = default;
+
+void frmChangeFinancialYear::GetPathLoad() {
+    try {
+        txtPath->setText(storedDataRoot(RegisterDb));
+    } catch (const DbError&) {
+    }
+}
+
+void frmChangeFinancialYear::fill(const QString& companyName, const QString& folder, const NewYearProposal& p) {
+    txtCompanyName->setText(companyName);
+    txtCompany->setText(folder);
+    txtFY->setText(p.financialYear);
+    dtpStartDate->setDate(p.start);
+    dtpLastDate->setDate(p.lastDate);
+    dtpEndDate->setDate(p.end);
+}
+
+bool frmChangeFinancialYear::changeFinancialYear() {
+    try {
+        const RolledYear made = rollOverFinancialYear(
+            RegisterDb, txtCompany->text(), dtpStartDate->date(), dtpEndDate->date(),
+            [this](const QString& message, int done, int total) {
+                lblMessage->setText(message);
+                if (total > 0) {
+                    ProgressBar1->setMaximum(total);
+                    ProgressBar1->setValue(done);
+                    ProgressBar1->show();
+                }
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        txtCompanyID->setText(QString::number(made.companyId));
+        ProgressBar1->hide();
+        showInformation(this, QString(), QStringLiteral("Financial Year Changed Sucessfully"));
+        close();
+        if (frmCompanyList* list = frmCompanyList::current()) {
+            list->GetLoadAllCompany();
+            list->list()->setFocus();
+        }
+        return true;
+    } catch (const DbError& e) {
+        ProgressBar1->hide();
+        lblMessage->clear();
+        showInformation(this, programTitle(), vendorErrorText(e));
+        return false;
+    }
+}
+
+} // namespace vantrel

@@ -1,0 +1,372 @@
+#include "company/frmCompanyList.h"
+
+#include "app/Globals.h"
+#include "app/SharedRoutines.h"
+#include "app/SharedRoutinesWidgets.h"
+#include "company/CompanyFiles.h"
+#include "company/CompanyScreens.h"
+#include "company/frmChangeDataPath.h"
+#include "company/frmChangeFinancialYear.h"
+#include "company/frmCreateCompany.h"
+#include "platform/Desktop.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+QPointer<frmCompanyList> g_current;
+
+enum Column { ColName, ColFile, ColPath, ColCity, ColYear, ColGst, ColPan, ColState, ColStateCode, ColBank, ColStatus };
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+} // namespace
+
+frmCompanyList* frmCompanyList::current() { return g_current.data(); }
+
+frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmCompanyList"));
+    setWindowTitle(QStringLiteral("SELECT COMPANY"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    g_current = this;
+
+    auto* root = new QVBoxLayout(this);
+    lblHeader = label(this, QStringLiteral("lblHeader"), QStringLiteral("SELECT COMPANY"));
+    lblHeader->setStyleSheet(QStringLiteral("background:#1f3a60; color:white; font-size:16pt; font-weight:bold; padding:6px;"));
+    root->addWidget(lblHeader);
+
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(label(this, QStringLiteral("Label1"), QStringLiteral("Look in Data Path")));
+    pathRow->addWidget(label(this, QStringLiteral("Label5(0)"), QStringLiteral("Look in Data Path : ")));
+    findChild<QLabel*>(QStringLiteral("Label5(0)"))->hide();
+    txtPath = new QLineEdit(this);
+    txtPath->setObjectName(QStringLiteral("txtPath"));
+    pathRow->addWidget(txtPath, 1);
+    auto* browseButton = new QToolButton(this);
+    browseButton->setObjectName(QStringLiteral("cmdEdit(1)"));
+    browseButton->setText(QStringLiteral("..."));
+    pathRow->addWidget(browseButton);
+    auto* idleButton = new QToolButton(this);
+    idleButton->setObjectName(QStringLiteral("cmdEdit(0)"));
+    idleButton->setText(QStringLiteral(" "));
+    pathRow->addWidget(idleButton);
+    root->addLayout(pathRow);
+
+    LV1 = new QTreeWidget(this);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setRootIsDecorated(false);
+    LV1->setUniformRowHeights(true);
+    LV1->setAlternatingRowColors(true);
+    LV1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LV1->setHeaderLabels({QStringLiteral("Company Name"), QStringLiteral("CompanyID"), QStringLiteral("Path"),
+                          QStringLiteral("City"), QStringLiteral("F.Y From"), QStringLiteral("GSTNo"), QStringLiteral("PANo"),
+                          QStringLiteral("State"), QStringLiteral("StateCode"), QStringLiteral("Bank"), QString()});
+    const int widths[] = {7900, 0, 0, 3500, 3200, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 11; ++i) {
+        if (widths[i] == 0)
+            LV1->setColumnHidden(i, true);
+        else
+            LV1->setColumnWidth(i, widths[i] / 15);
+    }
+    SetListViewStripes(LV1, 16777215, kListStripeColour);
+    root->addWidget(LV1, 1);
+
+    auto* details = new QFrame(this);
+    details->setObjectName(QStringLiteral("fraDetails"));
+    details->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(details);
+    grid->addWidget(label(details, QStringLiteral("Label4"), QStringLiteral("Company Database Path : ")), 0, 0);
+    txtSearch = new QLineEdit(details);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setReadOnly(true);
+    grid->addWidget(txtSearch, 0, 1, 1, 3);
+    lblLastEntry = label(details, QStringLiteral("lblLastEntry"), QStringLiteral("Last Entry Date : "));
+    lblGSTNo = label(details, QStringLiteral("lblGSTNo"), QStringLiteral("GST No."));
+    lblITPAN = label(details, QStringLiteral("lblITPAN"), QStringLiteral("PAN No."));
+    lblState = label(details, QStringLiteral("lblState"), QStringLiteral("State : "));
+    lblStateCode = label(details, QStringLiteral("lblStateCode"), QStringLiteral("State Code : "));
+    lblBankName = label(details, QStringLiteral("lblBankName"), QStringLiteral("Bank Name :  "));
+    lblGSTReturnStatus = label(details, QStringLiteral("lblGSTReturnStatus"), QString());
+    lblGSTReturnStatus->setAutoFillBackground(true);
+    lblGSTReturnStatus->setStyleSheet(QStringLiteral("background-color: rgb(251, 251, 217);"));
+    grid->addWidget(lblLastEntry, 1, 0, 1, 2);
+    grid->addWidget(lblGSTNo, 1, 2);
+    grid->addWidget(lblITPAN, 1, 3);
+    grid->addWidget(lblState, 2, 0, 1, 2);
+    grid->addWidget(lblStateCode, 2, 2);
+    grid->addWidget(lblBankName, 2, 3);
+    grid->addWidget(lblGSTReturnStatus, 3, 0, 1, 4);
+    root->addWidget(details);
+
+    fraCompanyAnother = new QFrame(this);
+    fraCompanyAnother->setObjectName(QStringLiteral("fraCompanyAnother"));
+    fraCompanyAnother->setFrameShape(QFrame::Box);
+    auto* panel = new QGridLayout(fraCompanyAnother);
+    auto* title = label(fraCompanyAnother, QStringLiteral("Label6"),
+                        QString(27, QLatin1Char(' ')) + QStringLiteral("Company GST Status") + QString(34, QLatin1Char(' ')) + QStringLiteral("X"));
+    title->setStyleSheet(QStringLiteral("background:#1f3a60; color:white; font-weight:bold;"));
+    title->installEventFilter(this);
+    panel->addWidget(title, 0, 0, 1, 2);
+    lblCompanyName = label(fraCompanyAnother, QStringLiteral("lblCompanyName"), QString());
+    panel->addWidget(lblCompanyName, 1, 0, 1, 2);
+    lblDbPath = label(fraCompanyAnother, QStringLiteral("lblDbPath"), QString());
+    lblDbPath->hide();
+    panel->addWidget(label(fraCompanyAnother, QStringLiteral("lblGSTReturn"), QStringLiteral("GST Return Status : ")), 2, 0);
+    cboStatus1 = new QComboBox(fraCompanyAnother);
+    cboStatus1->setObjectName(QStringLiteral("cboStatus1"));
+    cboStatus1->addItems({QStringLiteral("Monthly"), QStringLiteral("Quaterly"), QStringLiteral("Not Applicable"), QStringLiteral("Others")});
+    panel->addWidget(cboStatus1, 2, 1);
+    panel->addWidget(label(fraCompanyAnother, QStringLiteral("lblAudit"), QStringLiteral("Audit Status : ")), 3, 0);
+    cboStatus = new QComboBox(fraCompanyAnother);
+    cboStatus->setObjectName(QStringLiteral("cboStatus"));
+    cboStatus->addItems({QStringLiteral("Audit Pending"), QStringLiteral("Non Audit"), QStringLiteral("Audit Complete"), QStringLiteral("Other")});
+    panel->addWidget(cboStatus, 3, 1);
+    auto* cmdApply = new QPushButton(QStringLiteral("&Apply"), fraCompanyAnother);
+    cmdApply->setObjectName(QStringLiteral("cmdApply"));
+    panel->addWidget(cmdApply, 4, 1);
+    fraCompanyAnother->hide();
+    root->addWidget(fraCompanyAnother);
+
+    auto* shortcuts = new QFrame(this);
+    shortcuts->setObjectName(QStringLiteral("FraShortcut"));
+    auto* shortcutRow = new QHBoxLayout(shortcuts);
+    shortcutRow->addWidget(label(shortcuts, QStringLiteral("Label15"),
+                                 QStringLiteral("[F3 - Create a New Company]  [F4 - Set Database Path]  [F5 - Backup My Data]  "
+                                                "[F6 - Restore My Data]  [F8 - Change Financial Year]  [F7 - Other Settings]")));
+    root->addWidget(shortcuts);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(label(this, QStringLiteral("Label5(6)"), QStringLiteral(": Our Updates :")));
+    bottom->addStretch(1);
+    auto* cmdNew = new QPushButton(QStringLiteral("&Create A New Company"), this);
+    cmdNew->setObjectName(QStringLiteral("cmdNew"));
+    auto* cmdclose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdclose->setObjectName(QStringLiteral("cmdclose"));
+    bottom->addWidget(cmdNew);
+    bottom->addWidget(cmdclose);
+    root->addLayout(bottom);
+    resize(15200 / 15, 8400 / 15);
+
+    connect(browseButton, &QToolButton::clicked, this, &frmCompanyList::browse);
+    connect(LV1, &QTreeWidget::itemClicked, this, &frmCompanyList::rowClicked);
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(false); });
+    connect(cmdApply, &QPushButton::clicked, this, &frmCompanyList::applyStatus);
+    connect(cmdNew, &QPushButton::clicked, this, &frmCompanyList::createCompany);
+    connect(cmdclose, &QPushButton::clicked, this, [] {
+        if (CompanyScreenHooks::closeMainWindow) CompanyScreenHooks::closeMainWindow();
+    });
+
+    keys_ = new KeyPreview(this, [this](QObject* t, QKeyEvent* e) { return handleKey(t, e); });
+    keys_->setEnterOrder({QStringLiteral("cboStatus1"), QStringLiteral("cboStatus"), QStringLiteral("cmdApply")});
+
+    pathload();
+    GetLoadAllCompany();
+}
+
+void frmCompanyList::closeEvent(QCloseEvent* e) {
+    if (g_current == this) g_current = nullptr;
+    QWidget::closeEvent(e);
+}
+
+void frmCompanyList::pathload() {
+    try {
+        txtPath->setText(storedDataRoot(RegisterDb));
+    } catch (const DbError& e) {
+        showInformation(this, QString(), errorBoxText(e));
+    }
+}
+
+void frmCompanyList::GetLoadAllCompany() {
+    LV1->clear();
+    FindFilesAPI();
+}
+
+void frmCompanyList::FindFilesAPI() {
+    listed_ = 0;
+    LV1->clear();
+    folders_ = scanCompanyFolders(resolveDataRoot(txtPath->text()), [this](const DbError& e) {
+        showInformation(this, programTitle(), scanErrorText(e));
+    });
+    // The databases are opened once the window has been painted.
+    QTimer::singleShot(1, this, &frmCompanyList::fillPending);
+}
+
+void frmCompanyList::fillPending() {
+    while (listed_ < folders_.size()) {
+        const QString folder = folders_[listed_++];
+        try {
+            for (const ListedCompany& c : readListedCompanies(folder)) {
+                auto* item = new QTreeWidgetItem(LV1);
+                item->setText(ColName, c.name);
+                item->setText(ColFile, c.databaseFile);
+                item->setText(ColPath, c.folder);
+                item->setText(ColCity, c.city);
+                item->setText(ColYear, c.financialYear);
+                item->setText(ColGst, c.gstNo);
+                item->setText(ColPan, c.pan);
+                item->setText(ColState, c.state);
+                item->setText(ColStateCode, c.stateCode);
+                item->setText(ColBank, c.bank);
+                item->setText(ColStatus, c.status);
+            }
+        } catch (const DbError& e) {
+            showInformation(this, QString(), errorBoxText(e));
+        }
+    }
+    if (!LV1->currentItem() && LV1->topLevelItemCount() > 0) LV1->setCurrentItem(LV1->topLevelItem(0));
+}
+
+bool frmCompanyList::handleKey(QObject* target, QKeyEvent* e) {
+    const bool inList = target == LV1 || target == LV1->viewport();
+    const bool hasRows = LV1->topLevelItemCount() > 0 && LV1->currentItem();
+    switch (e->key()) {
+    case Qt::Key_F3:
+        createCompany();
+        return true;
+    case Qt::Key_F4:
+        showDataFolder();
+        return true;
+    case Qt::Key_F5:
+        if (CompanyScreenHooks::showBackup) CompanyScreenHooks::showBackup();
+        return true;
+    case Qt::Key_Escape:
+        if (fraCompanyAnother->isVisible())
+            fraCompanyAnother->hide();
+        else if (CompanyScreenHooks::closeMainWindow)
+            CompanyScreenHooks::closeMainWindow();
+        return true;
+    default:
+        break;
+    }
+    if (inList) {
+        switch (e->key()) {
+        case Qt::Key_F7:
+            if (hasRows) showStatusPanel();
+            return true;
+        case Qt::Key_F8:
+            newFinancialYear();
+            return true;
+        case Qt::Key_F10:
+            if (hasRows) openInDesktop(ColPath);
+            return true;
+        case Qt::Key_F12:
+            if (hasRows) openInDesktop(ColFile);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            openSelected(true);
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (target == txtPath && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        FindFilesAPI();
+        return true;
+    }
+    return false;
+}
+
+bool frmCompanyList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched->objectName() == QLatin1String("Label6") && event->type() == QEvent::MouseButtonPress) {
+        fraCompanyAnother->hide();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmCompanyList::rowClicked() {
+    QTreeWidgetItem* row = LV1->currentItem();
+    if (!row) return;
+    txtSearch->setText(row->text(ColPath));
+    lblBankName->setText(QStringLiteral("Bank Details :   ") + row->text(ColBank));
+    lblState->setText(QStringLiteral("State :   ") + row->text(ColState));
+    lblStateCode->setText(QStringLiteral("State Code :   ") + row->text(ColStateCode));
+    lblGSTNo->setText(QStringLiteral("GST No. :   ") + row->text(ColGst));
+    lblITPAN->setText(QStringLiteral("PAN No. :   ") + row->text(ColPan));
+    lblGSTReturnStatus->setText(row->text(ColStatus));
+    lblLastEntry->setText(lastEntryText(row->text(ColPath)));
+}
+
+void frmCompanyList::GetLoadCompany() {
+    QTreeWidgetItem* row = LV1->currentItem();
+    if (!row) throw DbError(91, QStringLiteral("Object variable or With block variable not set"));
+    openCompany(row->text(ColPath));
+    close();
+}
+
+void frmCompanyList::openSelected(bool fromKey) {
+    try {
+        GetLoadCompany();
+    } catch (const DbError& e) {
+        showInformation(this, programTitle(), fromKey ? vendorErrorText(e) : errorBoxText(e));
+    }
+}
+
+void frmCompanyList::showStatusPanel() {
+    QTreeWidgetItem* row = LV1->currentItem();
+    lblCompanyName->setText(row->text(ColName));
+    lblDbPath->setText(row->text(ColPath));
+    fraCompanyAnother->show();
+    cboStatus1->setFocus();
+}
+
+void frmCompanyList::applyStatus() {
+    applyCompanyStatus(lblDbPath->text(), cboStatus1->currentText(), cboStatus->currentText());
+    showInformation(this, QString(), QStringLiteral("Company Status Update Successully"));
+    fraCompanyAnother->hide();
+}
+
+void frmCompanyList::newFinancialYear() {
+    if (txtSearch->text().isEmpty()) {
+        showInformation(this, QString(), QStringLiteral("Select Firm Name which u want to change Financial Year"));
+        return;
+    }
+    try {
+        const NewYearProposal p = proposeNewYear(txtSearch->text());
+        QTreeWidgetItem* row = LV1->currentItem();
+        auto* w = frmChangeFinancialYear::instance();
+        w->fill(row ? row->text(ColName) : QString(), txtSearch->text(), p);
+        showScreen(w);
+    } catch (const DbError& e) {
+        showInformation(this, QString(), errorBoxText(e));
+    }
+}
+
+void frmCompanyList::openInDesktop(int column) {
+    if (QTreeWidgetItem* row = LV1->currentItem()) openExternal(row->text(column), true);
+}
+
+void frmCompanyList::browse() {
+    const QString folder = browseForFolder(this, QStringLiteral("Want to browse for Folder?"));
+    if (folder.isEmpty()) return;
+    txtPath->setText(folder);
+    FindFilesAPI();
+}
+
+void frmCompanyList::createCompany() {
+    auto* w = new frmCreateCompany;
+    showScreen(w);
+    close();
+}
+
+void frmCompanyList::showDataFolder() { showScreen(frmChangeDataPath::instance()); }
+
+} // namespace vantrel

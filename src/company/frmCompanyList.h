@@ -1,0 +1,67 @@
+#pragma once
+// The company list: every company found under the data root, its details and status, and the keys
+// that open, create, roll over or show a company.
+
+#include "company/CompanyRegister.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vantrel {
+
+class KeyPreview;
+
+class frmCompanyList : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmCompanyList(QWidget* parent = nullptr);
+
+    void pathload();           // the data root from the register into the path box
+    void FindFilesAPI();       // scans the folder named in the path box
+    void GetLoadAllCompany();  // empties the list and scans again
+    void fillPending();        // lists the folders the scan found and the list does not show yet
+    void GetLoadCompany();     // opens the selected company; throws DbError
+
+    QTreeWidget* list() const { return LV1; }
+    const QStringList& foldersFound() const { return folders_; }
+
+    // Set by the screens this one opens, so they reach a live list.
+    static frmCompanyList* current();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool handleKey(QObject* target, QKeyEvent* e);
+    void rowClicked();
+    void openSelected(bool fromKey);
+    void showStatusPanel();
+    void applyStatus();
+    void newFinancialYear();
+    void openInDesktop(int column);
+    void browse();
+    void createCompany();
+    void showDataFolder();
+
+    QLabel* lblHeader;
+    QLineEdit* txtPath;
+    QTreeWidget* LV1;
+    QLineEdit* txtSearch;
+    QLabel *lblLastEntry, *lblGSTNo, *lblITPAN, *lblState, *lblStateCode, *lblBankName, *lblGSTReturnStatus;
+    QFrame* fraCompanyAnother;
+    QLabel *lblCompanyName, *lblDbPath;
+    QComboBox *cboStatus1, *cboStatus;
+    KeyPreview* keys_;
+    QStringList folders_;
+    int listed_ = 0;
+};
+
+} // namespace vantrel

@@ -1,0 +1,45 @@
+#pragma once
+// "CREATE COMPANY": the firm's details, its first year and its first user, then the new company.
+
+#include "company/CompanyCreation.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace vantrel {
+
+class frmCreateCompany : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmCreateCompany(QWidget* parent = nullptr, const QDate& today = QDate::currentDate());
+
+    NewCompany typed() const;
+    bool createCompany();  // true when the company was made (the window is then closed)
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool handleKey(QObject* target, QKeyEvent* e);
+    void stateTextChanged(const QString& text);
+    void countryLeft();
+    void stateLeft();
+
+    QLineEdit *txtCompanyName, *txtAddress, *txtAddress2, *txtCity, *txtPinCode, *txtStateCode, *txtDistt;
+    QLineEdit *txtMobile, *txtPhone, *txtEmail, *txtWebsite, *txtGSTNo, *txtTinNo, *txtITPAN, *txtCSTNo;
+    QLineEdit *txtDLNo1, *txtDLNo2, *txtDealsIn, *txtUserName, *txtPassword, *txtCompanyID, *txtPath;
+    QComboBox *cboCountry, *cboState, *cboDateFormat;
+    QDateEdit *dtpStartDate, *dtpEndDate;
+    QPlainTextEdit* txtStockist;
+    QLabel *lblDataPath, *lblVATName, *lblPANNo, *lblCSTNo;
+    bool completionLock_ = false;
+};
+
+} // namespace vantrel

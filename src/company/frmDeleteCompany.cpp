@@ -1,0 +1,174 @@
+#include "company/frmDeleteCompany.h"
+
+#include "app/Globals.h"
+#include "app/SharedRoutines.h"
+#include "app/SharedRoutinesWidgets.h"
+#include "company/CompanyDeletion.h"
+#include "company/CompanyFiles.h"
+#include "company/CompanyScreens.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+QPointer<frmDeleteCompany> g_delete;
+QPointer<frmListCompany> g_picker;
+
+QLineEdit* readOnlyBox(QWidget* parent, const QString& name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    return e;
+}
+} // namespace
+
+frmDeleteCompany* frmDeleteCompany::instance() {
+    if (!g_delete) g_delete = new frmDeleteCompany;
+    return g_delete.data();
+}
+
+frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmDeleteCompany"));
+    setWindowTitle(QStringLiteral("Delete Company"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* g = new QGridLayout(this);
+    int r = 0;
+    g->addWidget(new QLabel(QStringLiteral("Step 1."), this), r, 0);
+    auto* cmdsecompany = new QPushButton(QStringLiteral("     &Select Company      To Delete"), this);
+    cmdsecompany->setObjectName(QStringLiteral("cmdsecompany"));
+    g->addWidget(cmdsecompany, r++, 1);
+    txtcompany = readOnlyBox(this, QStringLiteral("txtcompany"));
+    txtfincal = readOnlyBox(this, QStringLiteral("txtfincal"));
+    text1 = readOnlyBox(this, QStringLiteral("text1"));
+    g->addWidget(new QLabel(QStringLiteral("Company Name"), this), r, 0);
+    g->addWidget(txtcompany, r++, 1);
+    g->addWidget(new QLabel(QStringLiteral("Financial Year"), this), r, 0);
+    g->addWidget(txtfincal, r++, 1);
+    g->addWidget(new QLabel(QStringLiteral("Database Located at"), this), r, 0);
+    g->addWidget(text1, r++, 1);
+    g->addWidget(new QLabel(QStringLiteral("Step 2"), this), r, 0);
+    g->addWidget(new QLabel(QStringLiteral("Enter \"%1\" in this box to reconfirm deletion").arg(deleteConfirmationWord()), this), r++, 1);
+    txtcheck = new QLineEdit(this);
+    txtcheck->setObjectName(QStringLiteral("txtcheck"));
+    txtcheck->setAlignment(Qt::AlignCenter);
+    txtcheck->setEchoMode(QLineEdit::Password);
+    g->addWidget(txtcheck, r++, 1);
+    g->addWidget(new QLabel(QStringLiteral("Click only if  you are sure to delete"), this), r++, 1);
+    g->addWidget(new QLabel(QStringLiteral("Step 3"), this), r, 0);
+    auto* cmddelcom = new QPushButton(QStringLiteral("&Delete company"), this);
+    cmddelcom->setObjectName(QStringLiteral("cmddelcom"));
+    g->addWidget(cmddelcom, r++, 1);
+    auto* FaceButton1 = new QPushButton(QStringLiteral("Exit without delete"), this);
+    FaceButton1->setObjectName(QStringLiteral("FaceButton1"));
+    g->addWidget(FaceButton1, r++, 1);
+
+    connect(cmdsecompany, &QPushButton::clicked, this, [] { showScreen(frmListCompany::instance()); });
+    connect(cmddelcom, &QPushButton::clicked, this, [this] { deleteCompany(); });
+    connect(FaceButton1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmDeleteCompany::pick(const QString& name, const QString& startDate, const QString& folder) {
+    txtcompany->setText(name);
+    txtfincal->setText(QStringLiteral("From : ") + startDate.trimmed());
+    text1->setText(folder.trimmed());
+}
+
+bool frmDeleteCompany::deleteCompany() {
+    if (text1->text().isEmpty()) {
+        showMessageBox(QMessageBox::Critical, programTitle(), QStringLiteral("Pls Select the Company"));
+        return false;
+    }
+    if (txtcheck->text() != deleteConfirmationWord()) {
+        showInformation(this, programTitle(), QStringLiteral("Please Enter [%1] to confirm delete").arg(deleteConfirmationWord()));
+        return false;
+    }
+    if (!askYesNo(this, QString(), QStringLiteral("Are You Sure To Delete Company\r\nThis Action will be irreversible"), true))
+        return false;
+    try {
+        QString root;
+        try {
+            root = resolveDataRoot(storedDataRoot(RegisterDb));
+        } catch (const DbError&) {
+        }
+        vantrel::deleteCompany(RegisterDb, text1->text(), root, CompanyDb.isOpen() ? CompanyFolder : QString());
+    } catch (const DbError& e) {
+        showInformation(this, programTitle(), errorBoxText(e) + QStringLiteral(" "));
+        return false;
+    }
+    showInformation(this, QString(), QStringLiteral("Company has been deleted sucessfully"));
+    close();
+    return true;
+}
+
+frmListCompany* frmListCompany::instance() {
+    if (!g_picker) g_picker = new frmListCompany;
+    return g_picker.data();
+}
+
+frmListCompany::frmListCompany(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmListCompany"));
+    setWindowTitle(QStringLiteral("SELECT COMPANY"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(new QLabel(QStringLiteral("Look in Data Path"), this));
+    Text1 = readOnlyBox(this, QStringLiteral("Text1"));
+    v->addWidget(Text1);
+    Lvw1 = new QTreeWidget(this);
+    Lvw1->setObjectName(QStringLiteral("Lvw1"));
+    Lvw1->setRootIsDecorated(false);
+    Lvw1->setHeaderLabels({QStringLiteral("Company Name"), QStringLiteral("CompanyID"), QStringLiteral("Path"),
+                           QStringLiteral("F.Y From"), QStringLiteral("IDPath")});
+    const int widths[] = {7200, 0, 0, 2800, 0};
+    for (int i = 0; i < 5; ++i) {
+        if (widths[i] == 0)
+            Lvw1->setColumnHidden(i, true);
+        else
+            Lvw1->setColumnWidth(i, widths[i] / 15);
+    }
+    SetListViewStripes(Lvw1, 16777215, kListStripeColour);
+    v->addWidget(Lvw1, 1);
+    v->addWidget(new QLabel(QStringLiteral("This company is stored at the following database path"), this));
+    txtdatapath = readOnlyBox(this, QStringLiteral("txtdatapath"));
+    v->addWidget(txtdatapath);
+    resize(10400 / 15, 6000 / 15);
+
+    connect(Lvw1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { txtdatapath->setText(item->text(2)); });
+    connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, [this] { choose(); });
+    pathload();
+    FindFilesAPI();
+}
+
+void frmListCompany::pathload() {
+    try {
+        Text1->setText(storedDataRoot(RegisterDb));
+    } catch (const DbError&) {
+    }
+}
+
+void frmListCompany::FindFilesAPI() {
+    Lvw1->clear();
+    for (const PickedCompany& c : pickerCompanies(resolveDataRoot(Text1->text()))) {
+        auto* item = new QTreeWidgetItem(Lvw1);
+        item->setText(0, c.name);
+        item->setText(1, c.databaseFile);
+        item->setText(2, c.folder);
+        item->setText(3, c.startDate);
+    }
+}
+
+void frmListCompany::choose() {
+    QTreeWidgetItem* row = Lvw1->currentItem();
+    if (!row) return;
+    frmDeleteCompany::instance()->pick(row->text(0), row->text(3), row->text(2));
+    close();
+}
+
+} // namespace vantrel

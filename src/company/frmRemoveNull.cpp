@@ -1,0 +1,135 @@
+#include "company/frmRemoveNull.h"
+
+#include "app/Globals.h"
+#include "app/SharedRoutines.h"
+#include "company/CompanyFiles.h"
+#include "company/CompanyScreens.h"
+#include "company/RepairActions.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace vantrel {
+
+namespace {
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(left / 15, top / 15, width / 15, 615 / 15);
+    return b;
+}
+
+// Runs a repair after the user agreed to it; a failure leaves the database as it was.
+void runRepair(QWidget* w, const QString& caption, const std::function<void(Database&)>& repair,
+               const QString& done, QMessageBox::Icon icon) {
+    if (!askYesNo(w, caption, QStringLiteral("Run \"%1\" on the current company?").arg(caption))) return;
+    try {
+        repair(CompanyDb);
+    } catch (const DbError& e) {
+        showInformation(w, QString(), errorBoxText(e));
+        return;
+    }
+    showMessageBox(icon, QString(), done);
+}
+
+} // namespace
+
+frmRemoveNull::frmRemoveNull(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmRemoveNull"));
+    setWindowTitle(QStringLiteral("Remove Null"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(5925 / 15, 5580 / 15);
+
+    // Buttons beyond the right edge stay reachable from the keyboard, as they always were.
+    auto* cmdRemoveNull = button(this, QStringLiteral("cmdRemoveNull"), QStringLiteral("Remove Null"), 120, 240, 1695);
+    auto* Command23 = button(this, QStringLiteral("Command23"), QStringLiteral("Update Groups"), 6960, 240, 1695);
+    auto* Command25 = button(this, QStringLiteral("Command25"), QStringLiteral("Delete Zero Account"), 10680, 960, 2055);
+    auto* Command27 = button(this, QStringLiteral("Command27"), QStringLiteral("Update State"), 10680, 4560, 2055);
+    auto* Command29 = button(this, QStringLiteral("Command29"), QStringLiteral("Update All Items"), 10680, 5280, 2055);
+    auto* cmdUpdateBatch = button(this, QStringLiteral("cmdUpdateBatch"), QStringLiteral("Update Batch"), 10680, 6000, 2055);
+    auto* Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("Update Old Patuent ID"), 120, 1200, 1695);
+    auto* Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("Import OLD Patient Recod"), 120, 2520, 1695);
+    QWidget* order[] = {cmdRemoveNull, Command23, Command25, Command27, Command29, cmdUpdateBatch, Command1, Command2};
+    for (int i = 0; i + 1 < 8; ++i) setTabOrder(order[i], order[i + 1]);
+    for (QWidget* b : order) b->setFocusPolicy(Qt::StrongFocus);
+    (void)cmdUpdateBatch;
+
+    connect(Command23, &QPushButton::clicked, this, [this] {
+        runRepair(this, QStringLiteral("Update Groups"), repairUpdateGroups, QStringLiteral("All Entries Update Scucessfuly"),
+                  QMessageBox::NoIcon);
+    });
+    connect(Command25, &QPushButton::clicked, this, [this] {
+        runRepair(this, QStringLiteral("Delete Zero Account"), repairDeleteZeroAccount,
+                  QStringLiteral("Zero Account Deleted Sucessfully"), QMessageBox::Information);
+    });
+    connect(Command27, &QPushButton::clicked, this, [this] {
+        runRepair(this, QStringLiteral("Update State"), repairUpdateStates, QStringLiteral("State Updated Sucessfully"),
+                  QMessageBox::Information);
+    });
+    connect(Command29, &QPushButton::clicked, this, [this] {
+        runRepair(this, QStringLiteral("Update All Items"), repairUpdateItems, QStringLiteral("All Items Update Sucessfully"),
+                  QMessageBox::Information);
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        runRepair(this, QStringLiteral("Update Old Patuent ID"), repairOldPatientIds,
+                  QStringLiteral("OLD Patient ID Update Sucessfully"), QMessageBox::NoIcon);
+    });
+    // Asks for the access word and ends whatever the answer: nothing is imported.
+    connect(Command2, &QPushButton::clicked, this, [this] { askText(this, QStringLiteral("Enter Password"), true); });
+    cmdRemoveNull->setFocus();
+}
+
+frmUpdateMasterBalance::frmUpdateMasterBalance(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmUpdateMasterBalance"));
+    setWindowTitle(QStringLiteral("UPDATE MASTER"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(6240 / 15, 4170 / 15);
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* lblHeader = new QLabel(QStringLiteral("Re-Indexing Master Balance"), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    lblHeader->setStyleSheet(QStringLiteral("font-size:13pt; font-weight:bold;"));
+    auto* cmdclose = new QPushButton(QStringLiteral("X"), this);
+    cmdclose->setObjectName(QStringLiteral("cmdclose"));
+    top->addWidget(lblHeader, 1);
+    top->addWidget(cmdclose);
+    v->addLayout(top);
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* f = new QVBoxLayout(frame);
+    auto* Label3 = new QLabel(QStringLiteral("Click Apply Button Start Process of Balance Updation"), frame);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    auto* ProgressBar1 = new QProgressBar(frame);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setValue(0);
+    auto* lblPercentage = new QLabel(frame);
+    lblPercentage->setObjectName(QStringLiteral("lblPercentage"));
+    f->addWidget(Label3);
+    f->addWidget(ProgressBar1);
+    f->addWidget(lblPercentage);
+    v->addWidget(frame);
+    auto* Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    v->addWidget(Label1);
+    auto* cmdUpdate = new QPushButton(QStringLiteral("&Apply"), this);
+    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+    v->addWidget(cmdUpdate);
+    connect(cmdUpdate, &QPushButton::clicked, this, [] {
+        showMessageBox(QMessageBox::Information, QStringLiteral("Update Master Balances"),
+                       QStringLiteral("Master Balances Updated Scuessfully"));
+    });
+    connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
+    new KeyPreview(this, [this](QObject*, QKeyEvent* e) {
+        if (e->key() != Qt::Key_Escape) return false;
+        close();
+        return true;
+    });
+}
+
+} // namespace vantrel

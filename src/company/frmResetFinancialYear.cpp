@@ -1,0 +1,78 @@
+#include "company/frmResetFinancialYear.h"
+
+#include "app/Globals.h"
+#include "company/CompanyFiles.h"
+#include "company/CompanyScreens.h"
+#include "company/FinancialYearReset.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace vantrel {
+
+frmResetFinancialYear::frmResetFinancialYear(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmResetFinancialYear"));
+    setWindowTitle(QStringLiteral("Reset Financial Year"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* g = new QGridLayout(this);
+    auto* Label4 = new QLabel(QStringLiteral("Reset Financial Year of Current Company"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setStyleSheet(QStringLiteral("font-weight:bold;"));
+    g->addWidget(Label4, 0, 0, 1, 2);
+    auto* Label2 = new QLabel(QStringLiteral("From"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    auto* Label3 = new QLabel(QStringLiteral("To"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    dtpStartDate = new QDateEdit(this);
+    dtpStartDate->setObjectName(QStringLiteral("dtpStartDate"));
+    dtpEndDate = new QDateEdit(this);
+    dtpEndDate->setObjectName(QStringLiteral("dtpEndDate"));
+    for (QDateEdit* d : {dtpStartDate, dtpEndDate}) {
+        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        d->setCalendarPopup(true);
+    }
+    g->addWidget(Label2, 1, 0);
+    g->addWidget(dtpStartDate, 1, 1);
+    g->addWidget(Label3, 2, 0);
+    g->addWidget(dtpEndDate, 2, 1);
+    auto* cmdCreateCompany = new QPushButton(QStringLiteral("C&hange"), this);
+    cmdCreateCompany->setObjectName(QStringLiteral("cmdCreateCompany"));
+    auto* cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    g->addWidget(cmdCreateCompany, 3, 0);
+    g->addWidget(cmdClose, 3, 1);
+    connect(cmdCreateCompany, &QPushButton::clicked, this, [this] { change(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    auto* keys = new KeyPreview(this, [this](QObject*, QKeyEvent* e) {
+        if (e->key() != Qt::Key_Escape) return false;
+        close();
+        return true;
+    });
+    keys->setEnterOrder({QStringLiteral("dtpStartDate"), QStringLiteral("dtpEndDate"), QStringLiteral("cmdCreateCompany")});
+    datepickaa();
+}
+
+void frmResetFinancialYear::datepickaa() {
+    QDate start = dtpStartDate->date(), end = dtpEndDate->date();
+    if (readFinancialYear(CompanyDb, start, end)) {
+        dtpStartDate->setDate(start);
+        dtpEndDate->setDate(end);
+    }
+}
+
+bool frmResetFinancialYear::change() {
+    if (!askYesNo(this, QString(), QStringLiteral("Do you sure to reset financial year of current company?"))) return false;
+    try {
+        resetFinancialYear(CompanyDb, dtpStartDate->date(), dtpEndDate->date());
+    } catch (const DbError& e) {
+        showInformation(this, QString(), errorBoxText(e));
+        return false;
+    }
+    showInformation(this, QString(), QStringLiteral("Financial Year has been reset successfully"));
+    return true;
+}
+
+} // namespace vantrel

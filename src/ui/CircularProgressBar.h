@@ -1,0 +1,116 @@
+#pragma once
+// A square control drawing a circular progress ring: an outer band (a full disc, or two wedges that
+// can turn slowly), the ring whose sweep follows value / Max, a centre disc and the value as caption.
+
+#include "ui/SystemColours.h"
+
+#include <QFont>
+#include <QTimer>
+#include <QVariantMap>
+#include <QWidget>
+
+class QLabel;
+
+namespace vantrel {
+
+class CircleProgressBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit CircleProgressBar(QWidget* parent = nullptr);
+
+    int value() const { return value_; }
+    void setValue(int v);
+    OleColour ProgressBarColor() const { return progressColor_; }
+    void setProgressBarColor(OleColour c);
+    OleColour FrontColor() const { return frontColor_; }
+    void setFrontColor(OleColour c);
+    OleColour BackColor() const { return backColor_; }
+    void setBackColor(OleColour c);
+    OleColour ProgressBackColor() const { return progressBackColor_; }
+    void setProgressBackColor(OleColour c);
+    OleColour InactiveZoneColor() const { return inactiveColor_; }
+    void setInactiveZoneColor(OleColour c);
+    OleColour ForeColor() const { return foreColor_; }
+    void setForeColor(OleColour c);
+    bool CaptionVisible() const { return captionVisible_; }
+    void setCaptionVisible(bool v);
+    bool Transparent() const { return transparent_; }
+    void setTransparent(bool v);
+    int Thickness() const { return thickness_; }
+    void setThickness(int v);
+    OleColour BorderColor() const { return borderColor_; }
+    void setBorderColor(OleColour c);
+    bool Border() const { return border_; }
+    void setBorder(bool v);
+    int Max() const { return max_; }
+    void setMax(int v);
+    bool UseGradient() const { return useGradient_; }
+    void setUseGradient(bool v);
+    QString CaptionSymbol() const { return captionSymbol_; }
+    void setCaptionSymbol(const QString& v);
+    bool ValueVisibility() const { return valueVisibility_; }
+    void setValueVisibility(bool v);
+    int WedgeOneStart() const { return wedge_[0]; }
+    void setWedgeOneStart(int v) { setWedge(0, v); }
+    int WedgeOneSweep() const { return wedge_[1]; }
+    void setWedgeOneSweep(int v) { setWedge(1, v); }
+    int WedgeTwoStart() const { return wedge_[2]; }
+    void setWedgeTwoStart(int v) { setWedge(2, v); }
+    int WedgeTwoSweep() const { return wedge_[3]; }
+    void setWedgeTwoSweep(int v) { setWedge(3, v); }
+    bool AdvancedStyle() const { return advanced_; }
+    void setAdvancedStyle(bool v);
+    bool AdvancedAnimation() const { return animation_; }
+    void setAdvancedAnimation(bool v);
+
+    // Saved settings: every key read with its default and stored as read.
+    void applySavedKeys(const QVariantMap& keys);
+    QVariantMap savedKeys() const;
+
+    QString captionText() const;
+    bool captionShown() const;
+    bool animating() const { return timer_.isActive(); }
+    int redrawCount() const { return redraws_; }
+    // The angle the ring sweeps, clockwise from twelve o'clock.
+    double sweepDegrees() const;
+    // One step of the animation, as the timer runs it.
+    void animationTick();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void changeEvent(QEvent*) override;
+
+private:
+    void setWedge(int index, int v);
+    void refreshProgressbar();
+    void updateCaption();
+    void placeLabel();
+
+    int value_ = 45;
+    OleColour progressColor_ = oleRgb(104, 170, 50);
+    OleColour frontColor_ = oleRgb(232, 232, 232);
+    OleColour backColor_ = oleRgb(229, 229, 229);
+    OleColour progressBackColor_ = oleRgb(234, 234, 234);
+    OleColour inactiveColor_ = oleRgb(205, 205, 205);
+    OleColour foreColor_ = SysButtonText;
+    bool captionVisible_ = true;
+    bool transparent_ = false;
+    int thickness_ = 10;
+    OleColour borderColor_ = oleRgb(81, 81, 81);
+    bool border_ = false;
+    int max_ = 100;
+    bool useGradient_ = false;
+    QString captionSymbol_ = QStringLiteral("%");
+    bool valueVisibility_ = true;
+    int wedge_[4] = {150, 100, 0, 45};
+    bool advanced_ = true;
+    bool animation_ = false;
+
+    QLabel* label_;
+    QTimer timer_;
+    int redraws_ = 0;
+};
+
+} // namespace vantrel

@@ -1,0 +1,1186 @@
+#include "ui/EditGrid.h"
+
+#include "platform/Settings.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace vantrel {
+
+namespace {
+
+QString booleanText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+
+QString gridSettingKey(const QString& grid, const QString& key) { return grid + QLatin1Char('/') + key; }
+
+} // namespace
+
+EditGrid::EditGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
+    horizontalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setSingleStep(1);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    m_model.customSort = [this](bool& ascending, int& col, QString& v1, QString& v2, bool& swap) {
+        emit CustomSort(ascending, col, v1, v2, swap);
+    };
+    m_autoScrollTimer = new QTimer(this);
+    m_autoScrollTimer->setInterval(25);
+    connect(m_autoScrollTimer, &QTimer::timeout, this, [this] { DragAutoScroll(m_autoScrollDir); });
+
+    InitProperties();
+
+    // The window is live from the start: bars driven in row and column units.
+    setSBStyle(1);
+    setSBLargeChange(0, 5);
+    setSBLargeChange(1, 5);
+    setSBMin(1, 0);
+    setSBMin(0, 0);
+    Clear();
+    UpdateMetrics();
+}
+
+EditGrid::~EditGrid() {
+    m_terminating = true;
+    m_paintActive = false;
+    m_redraw = false;
+}
+
+// ---- content ---------------------------------------------------------------------------------
+
+int EditGrid::AddColumn(const QString& Caption, float Width, int Alignment, int DataType, const QString& Format,
+                        const QString& InputFilter, int ImageAlignment, bool WordWrap, int Index, bool bVisible,
+                        bool bLocked) {
+    const int pos = m_model.addColumn(Caption, Width, Alignment, DataType, Format, InputFilter, ImageAlignment,
+                                      WordWrap, Index, bVisible, bLocked);
+    GridColumn& c = m_model.ColumnTable.back();
+    c.WidthPx = ToPixelsX(c.Width);
+    if (m_model.LastRow < 0) {
+        RefreshOrDefer();
+        return pos;
+    }
+    EnablePainting(false);
+    m_model.extendRowsForNewColumn();
+    EnablePainting(true);
+    RefreshOrDefer();
+    return pos;
+}
+
+int EditGrid::AddRow(const QString& vstrItem, int vRow, bool vbRowChecked, bool vbMarkAsNew, bool vbRowLocked,
+                     bool vbRowVisible, int vRowData) {
+    if (m_model.columnCount() == 0) AddColumn(QString(), float(VisibleWidth()), 4, 0, QString(), QString(), 4);
+    const int pos = m_model.addRow(vstrItem, vRow, vbRowChecked, vbMarkAsNew, vbRowLocked, vbRowVisible, vRowData,
+                                   m_defaultRowHeight);
+    if (m_p.AllowWordWrap) AutoRowHeight(pos);
+    RefreshOrDefer();
+    emit RowCountChanged();
+    return pos;
+}
+
+void EditGrid::Clear() {
+    m_model.clearRows();
+    m_pendingCol = -1;
+    m_hotHeaderCol = -1;
+    m_editPending = false;
+    StopAutoScroll();
+    m_cellsChanged = false;
+    m_redraw = false;
+    m_paintActive = false;
+    PaintGrid(true, false);
+}
+
+void EditGrid::ClearAll() {
+    m_model.clearAll();
+    Clear();
+}
+
+QString EditGrid::CellText(int vRow, int vCol) const {
+    if (!m_model.fixRef(vRow, vCol)) return {};
+    return m_model.cellAt(vRow, vCol).Text;
+}
+
+void EditGrid::setCellText(int vRow, int vCol, const QString& text) {
+    if (!m_model.fixRef(vRow, vCol)) return;
+    m_model.replaceText(vRow, vCol, text);
+    AutoRowHeight(vRow);
+    MarkCellChanged(vRow, vCol);
+    if (m_paintActive) repaint();
+}
+
+QVariant EditGrid::CellValue(int vRow, int vCol) const {
+    if (!m_model.fixRef(vRow, vCol)) return {};
+    const QString text = m_model.cellAt(vRow, vCol).Text.trimmed();
+    if (column(vCol).DataType != GridType::CheckBox) return GridModel::rVal(text);
+    if (text.isEmpty() || text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+    bool ok = false;
+    const double v = QLocale::system().toDouble(text, &ok);
+    if (!ok) return {};
+    return v != 0;
+}
+
+void EditGrid::setCellValue(int vRow, int vCol, const QVariant& value) {
+    const QString asText = value.typeId() == QMetaType::Bool ? booleanText(value.toBool()) : value.toString();
+    setCellText(vRow, vCol, QString::number(GridModel::rVal(asText), 'g', 15));
+}
+
+void EditGrid::DeleteSelected() {
+    if (m_model.LastRow < 0) return;
+    if (m_p.MultiSelect == 0) {
+        RemoveItem(-1);
+        return;
+    }
+    EnablePainting(false);
+    int p = 0;
+    while (p <= m_model.LastRow) {
+        if (m_model.rowAt(p).Flags & GridBits::Selected) RemoveItem(p);
+        else ++p;
+    }
+    if (m_model.LastRow >= 0) RowColSet(0, -1);
+    EnablePainting(true);
+    repaint();
+}
+
+void EditGrid::MarkCellChanged(int vRow, int vCol) {
+    GridRow& row = m_model.rowAt(vRow);
+    GridModel::SetFlagBits(row.Cells[size_t(vCol)].Flags, GridBits::Changed, true);
+    GridModel::SetFlagBits(row.Flags, GridBits::Changed, true);
+    m_cellsChanged = true;
+}
+
+// ---- cells -----------------------------------------------------------------------------------
+
+const GridCell& EditGrid::cellByPos(int vRow, int displayCol) const {
+    if (vRow < 0 || vRow > m_model.LastRow) throw std::out_of_range("row");
+    const int k = m_model.ColumnOrder.at(size_t(displayCol));
+    return m_model.rowAt(vRow).Cells.at(size_t(k));
+}
+
+const CellFormat& EditGrid::formatByPos(int vRow, int displayCol) const {
+    const GridCell& c = cellByPos(vRow, displayCol);
+    if (c.FormatIndex < 0) throw std::out_of_range("format");
+    return m_model.CellFormats.at(size_t(c.FormatIndex));
+}
+
+static const GridCell& cellByIndex(const GridModel& m, int vRow, int vCol) {
+    if (vRow < 0 || vRow > m.LastRow) throw std::out_of_range("row");
+    return m.rowAt(vRow).Cells.at(size_t(vCol));
+}
+
+void EditGrid::setCellFlag(int vRow, int vCol, int bit, bool on) {
+    if (!m_model.fixRef(vRow, vCol)) return;
+    GridModel::SetFlagBits(m_model.cellAt(vRow, vCol).Flags, bit, on);
+    repaint();
+}
+
+void EditGrid::applyFormatAt(int vRow, int vCol, int attribute, OleColor number, const QString& text) {
+    if (!m_model.fixRef(vRow, vCol)) return;
+    m_model.applyCellFormat(m_model.RowOrder[size_t(vRow)], vCol, attribute, number, text);
+    repaint();
+}
+
+int EditGrid::CellAlignment(int vRow, int vCol) const { return cellByPos(vRow, vCol).Alignment; }
+void EditGrid::setCellAlignment(int vRow, int vCol, int value) {
+    if (!m_model.fixRef(vRow, vCol)) return;
+    m_model.cellAt(vRow, vCol).Alignment = qint16(value);
+    repaint();
+}
+OleColor EditGrid::CellBackColor(int vRow, int vCol) const { return formatByPos(vRow, vCol).BackColor; }
+void EditGrid::setCellBackColor(int vRow, int vCol, OleColor value) { applyFormatAt(vRow, vCol, FormatAttr::BackColor, value); }
+bool EditGrid::CellChanged(int vRow, int vCol) const { return cellByPos(vRow, vCol).Flags & GridBits::Changed; }
+
+bool EditGrid::CellChecked(int vRow, int vCol) const {
+    if (!m_model.fixRef(vRow, vCol)) return false;
+    return m_model.cellAt(vRow, vCol).Flags & GridBits::Checked;
+}
+
+void EditGrid::setCellChecked(int vRow, int vCol, bool value) {
+    if (!m_model.fixRef(vRow, vCol)) return;
+    GridCell& cell = m_model.cellAt(vRow, vCol);
+    GridModel::SetFlagBits(cell.Flags, GridBits::Checked, value);
+    if (column(vCol).DataType == GridType::CheckBox) {
+        cell.Text = booleanText(value);
+        AutoRowHeight(vRow);
+    }
+    MarkCellChanged(vRow, vCol);
+    repaint();
+}
+
+bool EditGrid::CellFontBold(int vRow, int vCol) const { return cellByIndex(m_model, vRow, vCol).Flags & GridBits::Bold; }
+void EditGrid::setCellFontBold(int vRow, int vCol, bool value) { setCellFlag(vRow, vCol, GridBits::Bold, value); }
+bool EditGrid::CellFontItalic(int vRow, int vCol) const { return cellByIndex(m_model, vRow, vCol).Flags & GridBits::Italic; }
+void EditGrid::setCellFontItalic(int vRow, int vCol, bool value) { setCellFlag(vRow, vCol, GridBits::Italic, value); }
+bool EditGrid::CellFontUnderline(int vRow, int vCol) const {
+    return cellByIndex(m_model, vRow, vCol).Flags & GridBits::Underline;
+}
+void EditGrid::setCellFontUnderline(int vRow, int vCol, bool value) { setCellFlag(vRow, vCol, GridBits::Underline, value); }
+QString EditGrid::CellFontName(int vRow, int vCol) const { return formatByPos(vRow, vCol).FontName; }
+void EditGrid::setCellFontName(int vRow, int vCol, const QString& value) {
+    applyFormatAt(vRow, vCol, FormatAttr::FontName, 0, value);
+}
+OleColor EditGrid::CellForeColor(int vRow, int vCol) const { return formatByPos(vRow, vCol).ForeColor; }
+void EditGrid::setCellForeColor(int vRow, int vCol, OleColor value) { applyFormatAt(vRow, vCol, FormatAttr::ForeColor, value); }
+bool EditGrid::CellHandPointer(int vRow, int vCol) const { return formatByPos(vRow, vCol).HandPointer; }
+void EditGrid::setCellHandPointer(int vRow, int vCol, bool value) {
+    applyFormatAt(vRow, vCol, FormatAttr::HandPointer, value ? 1 : 0);
+}
+int EditGrid::CellImage(int vRow, int vCol) const { return formatByPos(vRow, vCol).Image; }
+
+void EditGrid::setCellImage(int vRow, int vCol, const QVariant& value) {
+    // Keys name images of an image list; without one a key gives no image.
+    bool numeric = false;
+    const int index = value.toInt(&numeric);
+    applyFormatAt(vRow, vCol, FormatAttr::Image, OleColor(qint16(numeric ? index : 0)));
+}
+
+int EditGrid::CellProgressValue(int vRow, int vCol) const {
+    if (column(vCol).DataType != GridType::Progress) return 0;
+    return cellByPos(vRow, vCol).Flags;
+}
+
+void EditGrid::setCellProgressValue(int vRow, int vCol, int value) {
+    if (!m_model.fixRef(vRow, vCol)) return;
+    if (column(vCol).DataType != GridType::Progress) return;
+    m_model.cellAt(vRow, vCol).Flags = quint16(std::clamp(value, 0, 100));
+    repaint();
+}
+
+QString EditGrid::CellTag(int vRow, int vCol) const {
+    if (!m_model.fixRef(vRow, vCol)) return {};
+    return m_model.cellAt(vRow, vCol).tag();
+}
+
+void EditGrid::setCellTag(int vRow, int vCol, const QString& value) {
+    if (!m_model.fixRef(vRow, vCol)) return;
+    m_model.cellAt(vRow, vCol).extras().Tag = value;
+}
+
+bool EditGrid::CellWordWrap(int vRow, int vCol) const { return cellByPos(vRow, vCol).Flags & GridBits::WordWrap; }
+void EditGrid::setCellWordWrap(int vRow, int vCol, bool value) { setCellFlag(vRow, vCol, GridBits::WordWrap, value); }
+
+void EditGrid::CellPicture(const QPixmap& picture, int vRow, int vCol) {
+    if (!m_model.fixRef(vRow, vCol)) return;
+    m_model.cellAt(vRow, vCol).extras().Picture = picture.isNull() ? nullptr : std::make_shared<const QPixmap>(picture);
+}
+
+std::shared_ptr<const QPixmap> EditGrid::CellPictureGet(int vRow, int vCol) const {
+    if (!m_model.fixRef(vRow, vCol)) return nullptr;
+    return m_model.cellAt(vRow, vCol).picture();
+}
+
+// ---- columns ---------------------------------------------------------------------------------
+
+int EditGrid::Col() const {
+    if (m_model.columnCount() == 0) return 0;
+    if (m_model.CurCol < 0) return -1;
+    return m_model.ColumnOrder.at(size_t(m_model.CurCol));
+}
+
+void EditGrid::setCol(int vCol) {
+    RowColSet(-1, vCol);
+    repaint();
+}
+
+void EditGrid::setColAlignment(int vCol, int value) { columnRef(vCol).Alignment = value; repaint(); }
+void EditGrid::setColFormat(int vCol, const QString& value) { columnRef(vCol).Format = value; repaint(); }
+void EditGrid::setColHeading(int vCol, const QString& value) { columnRef(vCol).Caption = value; repaint(); }
+void EditGrid::setColImageAlignment(int vCol, int value) { columnRef(vCol).ImageAlignment = value; repaint(); }
+
+bool EditGrid::ColLocked(int vCol) const {
+    if (vCol == -1 || m_colMoveRefused) return true;
+    return column(vCol).Locked;
+}
+
+void EditGrid::setColLocked(int vCol, bool value) { columnRef(vCol).Locked = value; repaint(); }
+void EditGrid::setColVisible(int vCol, bool value) { columnRef(vCol).Visible = value; repaint(); }
+
+void EditGrid::setColWidth(int vCol, float width) {
+    if (vCol >= 0 && vCol < m_model.columnCount()) {
+        GridColumn& c = m_model.ColumnTable[size_t(vCol)];
+        c.Width = width;
+        c.WidthPx = ToPixelsX(width);
+    }
+    repaint();
+}
+
+void EditGrid::setColWordWrap(int vCol, bool value) {
+    GridModel::SetFlagBits(columnRef(vCol).Flags, GridBits::WordWrap, value);
+}
+
+void EditGrid::BindControl(int vCol, QWidget* Ctrl, int MoveControl) {
+    GridColumn& c = columnRef(vCol);
+    c.BoundControl = Ctrl;
+    c.MoveControl = quint16(MoveControl);
+}
+
+// ---- column layout ---------------------------------------------------------------------------
+
+void EditGrid::ColWidthAutoSize(int vCol) {
+    auto autoSize = [this](int c) {
+        if (c < 0 || c >= m_model.columnCount()) return;
+        const GridColumn& col = m_model.ColumnTable[size_t(c)];
+        if (col.DataType == GridType::CheckBox) {
+            setColWidth(c, 480);
+            return;
+        }
+        if (col.DataType == GridType::Progress || col.DataType == GridType::Button || m_model.LastRow < 0) return;
+        int w = 0;
+        if (m_p.TotalsLineShow && col.DataType == GridType::Number) {
+            const QString t = m_model.TotalsLineCols[size_t(c)].Caption
+                + formatNumber(m_model.ColumnTotals[size_t(c)], col.Format);
+            w = measureTextWidth(m_font, t);
+        }
+        for (int r = 0; r <= m_model.LastRow; ++r) {
+            const GridCell& cell = m_model.RowTable[size_t(r)].Cells[size_t(c)];
+            QFont f = m_font;
+            const QString name = m_model.formatOf(cell).FontName;
+            if (!name.isEmpty()) f.setFamily(name);
+            f.setBold(cell.Flags & GridBits::Bold);
+            f.setItalic(cell.Flags & GridBits::Italic);
+            f.setUnderline(cell.Flags & GridBits::Underline);
+            int t = measureTextWidth(f, displayText(col, cell.Text));
+            if (m_metrics.HasImageList) {
+                if ((c != 0 && m_model.formatOf(cell).Image != 0) || (c == 0 && m_model.RowTable[size_t(r)].Image != 0))
+                    t += m_metrics.ImageWidth;
+            }
+            w = std::max(w, t);
+        }
+        const double T = TwipsPerPixelX();
+        setColWidth(c, float((w + T) * T));
+    };
+    if (vCol == -1) {
+        for (int c = 0; c < m_model.columnCount(); ++c) autoSize(c);
+    } else {
+        autoSize(vCol);
+    }
+    UpdateScrollBars();
+}
+
+void EditGrid::ColForceFit() {
+    EnablePainting(false);
+    if (m_model.columnCount() > 0) {
+        qint32 sum = 0;
+        for (const GridColumn& c : m_model.ColumnTable)
+            if (c.Visible) sum = qint32(std::nearbyint(double(sum) + double(c.Width)));
+        if (m_p.ShowRowNumbers && m_rowNumberWidth == 0) m_rowNumberWidth = 19;
+        if (sum != 0) {
+            const double v = VisibleWidth();
+            for (int i = 0; i < m_model.columnCount(); ++i)
+                setColWidth(i, float(double(m_model.ColumnTable[size_t(i)].Width) * v / sum));
+        }
+        m_metricsPending = true;
+    }
+    EnablePainting(true);
+    if (m_redraw) Refresh();
+}
+
+void EditGrid::ColOrderSave(const QString& UniqueGridName) const {
+    const int last = m_model.columnCount() - 1;
+    Settings::set(gridSettingKey(UniqueGridName, QStringLiteral("Count")), QString::number(last));
+    for (int p = 0; p <= last; ++p)
+        Settings::set(gridSettingKey(UniqueGridName, QString::number(p)), QString::number(m_model.ColumnOrder[size_t(p)]));
+}
+
+void EditGrid::ColOrderLoad(const QString& UniqueGridName) {
+    const int last = m_model.columnCount() - 1;
+    const QString count = Settings::get(gridSettingKey(UniqueGridName, QStringLiteral("Count")), QString()).toString();
+    if (int(std::nearbyint(GridModel::rVal(count))) != last) return;
+    std::vector<int> order(size_t(std::max(last + 1, 0)));
+    std::vector<bool> seen(order.size(), false);
+    for (int p = 0; p <= last; ++p) {
+        const QString v = Settings::get(gridSettingKey(UniqueGridName, QString::number(p)), QString::number(p)).toString();
+        const int k = int(std::nearbyint(GridModel::rVal(v)));
+        // An order edited outside the program that is no permutation would point at missing columns.
+        if (k < 0 || k > last || seen[size_t(k)]) return;
+        seen[size_t(k)] = true;
+        order[size_t(p)] = k;
+    }
+    m_model.ColumnOrder = order;
+    RefreshOrDefer();
+    emit ColumnOrderChanged(0, 0);
+}
+
+void EditGrid::ColOrderRestore(const QString&) {
+    if (m_model.columnCount() < 2) return;
+    for (int p = 0; p < m_model.columnCount(); ++p) m_model.ColumnOrder[size_t(p)] = p;
+    RowColSet(-1, m_pendingCol);
+    RefreshOrDefer();
+    emit ColumnOrderChanged(0, 0);
+}
+
+void EditGrid::ColWidthsSave(const QString& UniqueGridName) const {
+    for (int i = 0; i < m_model.columnCount(); ++i)
+        Settings::set(gridSettingKey(UniqueGridName, QStringLiteral("W%1").arg(i)),
+                      QLocale::system().toString(m_model.ColumnTable[size_t(i)].Width, 'g', 7));
+}
+
+void EditGrid::ColWidthsLoad(const QString& UniqueGridName) {
+    for (int i = 0; i < m_model.columnCount(); ++i) {
+        const QString key = gridSettingKey(UniqueGridName, QStringLiteral("W%1").arg(i));
+        const QVariant v = Settings::get(key);
+        if (!v.isValid()) continue;
+        setColWidth(i, float(GridModel::rVal(v.toString())));
+    }
+}
+
+// ---- rows ------------------------------------------------------------------------------------
+
+bool EditGrid::fixRow(int& vRow) const {
+    if (m_model.LastRow < 0) return false;
+    if (vRow < 0) vRow = m_model.Row < 0 ? 0 : m_model.Row;
+    if (vRow > m_model.LastRow) vRow = m_model.LastRow;
+    return true;
+}
+
+int EditGrid::RowData(int vRow) const { return fixRow(vRow) ? m_model.rowAt(vRow).Data : 0; }
+void EditGrid::setRowData(int vRow, int value) {
+    if (fixRow(vRow)) m_model.rowAt(vRow).Data = value;
+}
+QString EditGrid::RowTag(int vRow) const { return fixRow(vRow) ? m_model.rowAt(vRow).Tag : QString(); }
+void EditGrid::setRowTag(int vRow, const QString& value) {
+    if (fixRow(vRow)) m_model.rowAt(vRow).Tag = value;
+}
+bool EditGrid::RowGroupHeader(int vRow) const { return fixRow(vRow) && m_model.rowAt(vRow).GroupHeader; }
+void EditGrid::setRowGroupHeader(int vRow, bool value) {
+    if (fixRow(vRow)) m_model.rowAt(vRow).GroupHeader = value;
+}
+bool EditGrid::RowVisible(int vRow) const { return fixRow(vRow) && m_model.rowAt(vRow).Visible; }
+
+void EditGrid::setRowVisible(int vRow, bool value) {
+    if (!fixRow(vRow) || m_model.rowAt(vRow).Visible == value) return;
+    m_model.rowAt(vRow).Visible = value;
+    UpdateScrollBars();
+    repaint();
+}
+
+float EditGrid::RowHeight(int vRow) const { return fixRow(vRow) ? float(m_model.rowAt(vRow).Height) : 0.0f; }
+
+void EditGrid::setRowHeight(int vRow, float value) {
+    if (!fixRow(vRow)) return;
+    if (value == -1) AutoRowHeight(vRow);
+    else m_model.rowAt(vRow).Height = int(std::nearbyint(value));
+    UpdateScrollBars();
+    repaint();
+}
+
+QVariant EditGrid::RowImage(int vRow) const {
+    if (!fixRow(vRow)) return {};
+    const int image = m_model.rowAt(vRow).Image;
+    if (image >= 0) return image;
+    return {};   // a keyed image needs an image list to name it
+}
+
+void EditGrid::setRowImage(int vRow, const QVariant& value) {
+    if (!fixRow(vRow)) return;
+    bool numeric = false;
+    const int n = value.toInt(&numeric);
+    if (!numeric) {
+        m_model.rowAt(vRow).Image = 0;
+        return;
+    }
+    m_model.rowAt(vRow).Image = n;
+    repaint();
+}
+
+bool EditGrid::RowChecked(int vRow) const { return fixRow(vRow) && (m_model.rowAt(vRow).Flags & GridBits::Checked); }
+void EditGrid::setRowChecked(int vRow, bool value) {
+    if (!fixRow(vRow)) return;
+    GridModel::SetFlagBits(m_model.rowAt(vRow).Flags, GridBits::Checked, value);
+    repaint();
+}
+bool EditGrid::RowSelected(int vRow) const { return fixRow(vRow) && (m_model.rowAt(vRow).Flags & GridBits::Selected); }
+void EditGrid::setRowSelected(int vRow, bool value) {
+    if (!fixRow(vRow)) return;
+    GridModel::SetFlagBits(m_model.rowAt(vRow).Flags, GridBits::Selected, value);
+    repaint();
+}
+
+bool EditGrid::RowLocked(int vRow) const {
+    if (!fixRow(vRow) || m_rowMoveRefused) return true;
+    return m_model.rowAt(vRow).Flags & GridBits::Locked;
+}
+
+void EditGrid::setRowLocked(int vRow, bool value) {
+    if (!fixRow(vRow)) return;
+    GridModel::SetFlagBits(m_model.rowAt(vRow).Flags, GridBits::Locked, value);
+    repaint();
+}
+
+bool EditGrid::RowAdded(int vRow) const {
+    if (vRow < 0 || vRow > m_model.LastRow) throw std::out_of_range("row");
+    return m_model.rowAt(vRow).Flags & GridBits::New;
+}
+
+bool EditGrid::RowChanged(int vRow) const {
+    if (vRow < 0 || vRow > m_model.LastRow) throw std::out_of_range("row");
+    return m_model.rowAt(vRow).Flags & GridBits::Changed;
+}
+
+void EditGrid::setRowBackColor(int vRow, OleColor value) {
+    if (!fixRow(vRow)) return;
+    for (int c = 0; c < m_model.columnCount(); ++c) setCellBackColor(vRow, c, value);
+    repaint();
+}
+
+void EditGrid::setRowForeColor(int vRow, OleColor value) {
+    if (!fixRow(vRow)) return;
+    for (int c = 0; c < m_model.columnCount(); ++c) setCellForeColor(vRow, c, value);
+    repaint();
+}
+
+void EditGrid::setRowFontBold(int vRow, bool value) {
+    if (!fixRow(vRow)) return;
+    for (int c = 0; c < m_model.columnCount(); ++c) setCellFontBold(vRow, c, value);
+    repaint();
+}
+
+void EditGrid::RemoveRow(int vRow) {
+    if (m_model.LastRow < 0) return;
+    if (vRow == -1) vRow = m_model.Row;
+    if (vRow < 0 || vRow > m_model.LastRow) throw std::out_of_range("row");
+    const GridModel::Removed gone = m_model.removeRow(vRow);
+    if (gone.nowEmpty) {
+        // Emptying the grid this way keeps the screen's painting switch: the row must vanish.
+        const bool redraw = m_redraw;
+        Clear();
+        m_redraw = redraw;
+    } else {
+        if (gone.wasSelected) {
+            if (m_p.MultiSelect != 0) {
+                emit SelectionChanged();
+            } else {
+                const int p = std::min(vRow, m_model.LastRow);
+                GridModel::SetFlagBits(m_model.rowAt(p).Flags, GridBits::Selected, true);
+            }
+        }
+        if (vRow > m_model.LastRow) SetCurrentCell(m_model.Row - 1, m_model.CurCol, false, true);
+    }
+    EnablePainting(true);
+    RefreshOrDefer();
+    emit RowCountChanged();
+}
+
+void EditGrid::RowColSet(int lNewRow, int lNewCol) {
+    try {
+        int colPos = -1;
+        if (lNewCol != -1) {
+            if (!column(lNewCol).Visible) return;
+            colPos = std::min(ColDisplayPos(lNewCol), m_model.columnCount() - 1);
+            m_model.CurCol = colPos;
+            setSBValue(0, colPos);
+        }
+        if (!fixRow(lNewRow)) return;
+        if (!m_model.rowAt(lNewRow).Visible) return;
+        bool selectionChanged = false;
+        if (lNewRow != m_model.Row) {
+            int from = -1, to = -1;
+            selectionChanged = SelectRowRange(false, from, to);
+        }
+        SetCurrentCell(lNewRow, colPos, false, true);
+        GridRow& row = m_model.rowAt(lNewRow);
+        if (!(row.Flags & GridBits::Selected)) {
+            GridModel::SetFlagBits(row.Flags, GridBits::Selected, true);
+            emit SelectionChanged();
+            selectionChanged = true;
+        }
+        const bool moved = SetCurrentCell(lNewRow, colPos, true, true);
+        if (moved || selectionChanged) {
+            m_model.Row = lNewRow;
+            if (lNewRow < m_rowFirstVisible || lNewRow > m_rowLastVisible) setSBValue(1, lNewRow);
+            repaint();
+        }
+    } catch (const std::exception&) {
+        // a column or row that does not exist ends the move quietly
+    }
+}
+
+void EditGrid::setMultiSelect(int value) {
+    m_p.MultiSelect = value;
+    notify("MultiSelect");
+    if (value == 0) {
+        int from = -1, to = -1;
+        if (m_model.LastRow >= 0) SelectRowRange(false, from, to);
+        RowColSet(-1, -1);
+        RefreshOrDefer();
+    }
+}
+
+void EditGrid::setRowCheckBoxes(bool value) {
+    m_p.RowCheckBoxes = value;
+    notify("CheckBoxes");
+    RefreshOrDefer();
+}
+
+void EditGrid::RowUnSelect() {
+    if (m_model.LastRow < 0) return;
+    for (int r = 0; r <= m_model.LastRow; ++r)
+        GridModel::SetFlagBits(m_model.RowTable[size_t(r)].Flags, GridBits::Selected, false);
+    repaint();
+}
+
+void EditGrid::setRedraw(bool value) {
+    m_paintActive = value;
+    m_redraw = value;
+    notify("Redraw");
+    if (value) {
+        if (m_scrollPending) UpdateScrollBars();
+        if (m_metricsPending) {
+            UpdateMetrics();
+            repaint();
+        }
+    } else {
+        m_metricsPending = false;
+        m_scrollPending = false;
+    }
+    if (SBValue(0) < m_p.FreezeAtCol + 1) setSBValue(0, m_p.FreezeAtCol + 1);
+}
+
+void EditGrid::Refresh() {
+    // Showing or hiding a bar resizes the viewport; the resize must not start another refresh.
+    if (!m_inRefresh) {
+        m_inRefresh = true;
+        UpdateMetrics();
+        UpdateScrollBars();
+        m_inRefresh = false;
+    }
+    repaint();
+}
+
+void EditGrid::RefreshOrDefer() {
+    if (m_paintActive) {
+        Refresh();
+    } else {
+        m_metricsPending = true;
+        m_scrollPending = true;
+    }
+}
+
+void EditGrid::setScaleUnits(int value) {
+    m_p.ScaleUnits = value;
+    notify("ScaleUnits");
+}
+
+// ---- selection and sorting -------------------------------------------------------------------
+
+void EditGrid::SelectedClearAll() {
+    for (int r = 0; r <= m_model.LastRow; ++r)
+        GridModel::SetFlagBits(m_model.RowTable[size_t(r)].Flags, GridBits::Selected, false);
+}
+
+void EditGrid::setSearchColumn(int value) {
+    m_p.SearchColumn = value;
+    notify("SearchColumn");
+}
+
+bool EditGrid::SelectRowRange(bool on, int& rowFrom, int& rowTo) {
+    if (m_model.LastRow < 0) return false;
+    return m_model.selectRowRange(on, rowFrom, rowTo);
+}
+
+void EditGrid::Sort(int vCol1, int vCol1SortType, int vCol2, int vCol2SortType) {
+    if (m_model.LastRow == -1) return;
+    if (!commitPendingEdit()) return;
+    GridModel& m = m_model;
+    if (vCol1 != -1) m.SortCol1 = vCol1;
+    if (vCol2 != -1) m.SortCol2 = vCol2;
+    if (m.SortCol1 == -1 && m.SortCol2 != -1) {
+        m.SortCol1 = m.SortCol2;
+        m.SortCol2 = -1;
+    } else if (m.SortCol1 == m.SortCol2) {
+        m.SortCol2 = -1;
+    }
+    if (m.SortCol1 < 0 || m.SortCol1 >= m.columnCount()) {
+        m.SortCol1 = -1;
+        return;
+    }
+    if (m.SortCol2 >= m.columnCount()) m.SortCol2 = -1;
+
+    GridColumn& primary = m.ColumnTable[size_t(m.SortCol1)];
+    if (vCol1SortType == -1) {
+        if (primary.SortState == 0) primary.SortState = 2;
+        else if (primary.SortState == 2) primary.SortState = 1;
+        else if (primary.SortState == 1) primary.SortState = 0;
+    } else {
+        primary.SortState = vCol1SortType;
+    }
+    if (m.SortCol2 != -1) m.ColumnTable[size_t(m.SortCol2)].SortState = vCol2SortType != -1 ? vCol2SortType : primary.SortState;
+
+    const int keep = m.Row != -1 ? m.RowOrder[size_t(m.Row)] : 0;
+    if (primary.SortState != 0) {
+        m.sortRange(0, m.LastRow, m.SortCol1, primary.SortState);
+        m.sortSecondKey();
+    } else {
+        m.restoreInsertionOrder();
+        m.SortCol1 = -1;
+        m.SortCol2 = -1;
+    }
+    for (int p = 0; p <= m.LastRow; ++p) {
+        if (m.RowOrder[size_t(p)] == keep) {
+            RowColSet(p, -1);
+            break;
+        }
+    }
+    emit SortComplete();
+    repaint();
+}
+
+// ---- totals and row numbers ------------------------------------------------------------------
+
+void EditGrid::setTotalsLineShow(bool value) {
+    m_p.TotalsLineShow = value;
+    notify("TotalsLineShow");
+    repaint();
+}
+
+void EditGrid::setTotalsLineCaption(int Index, const QString& value) {
+    if (Index < 0 || Index >= m_model.columnCount()) return;
+    m_model.TotalsLineCols[size_t(Index)].Caption = value;
+    repaint();
+}
+
+void EditGrid::setTotalsLineColAvg(int Index, bool value) {
+    if (Index < 0 || Index >= m_model.columnCount()) return;
+    m_model.TotalsLineCols[size_t(Index)].Avg = value;
+    repaint();
+}
+
+double EditGrid::TotalsCol(int vCol) const {
+    if (vCol < 0 || vCol >= m_model.columnCount()) return 0;
+    return m_model.ColumnTotals[size_t(vCol)];
+}
+
+void EditGrid::setShowRowNumbers(bool value) {
+    if (m_editPending) return;
+    m_p.ShowRowNumbers = value;
+    notify("ShowRowNumbers");
+    repaint();
+}
+
+void EditGrid::setShowRowNumbersVary(bool value) {
+    if (m_editPending) return;
+    m_p.ShowRowNumbersVary = value;
+    notify("ShowRowNumbersVary");
+    repaint();
+}
+
+// ---- themes ----------------------------------------------------------------------------------
+
+bool EditGrid::IsThemed() {
+    // The widget style draws header parts the way the platform's visual style would.
+    return QApplication::style() != nullptr;
+}
+
+void EditGrid::ApplyThemeColor() {
+    int preset = m_p.ThemeColor;
+    if (preset == 6) preset = IsThemed() ? 0 : 5;   // no named colour scheme here: the standard set
+    SetDefaultThemeColor(preset, m_c, m_p.FocusRowHighlightStyle);
+    m_model.Defaults.BackColor = m_c.BackColor;
+    m_model.Defaults.ForeColor = m_c.ForeColor;
+    applySurfaceLook();
+}
+
+void EditGrid::setThemeColor(int vData) {
+    if (vData == m_p.ThemeColor) return;
+    m_p.ThemeColor = vData;
+    notify("ThemeColor");
+    ApplyThemeColor();
+    repaint();
+}
+
+void EditGrid::setThemeCustomColorFrom(OleColor new_ColorFrom) {
+    const OleColor c = TranslateColor(new_ColorFrom);
+    notify("ThemeColorFrom");
+    if (m_p.ThemeColor == 5) m_c.ThemeCustomColorFrom = c;
+    Refresh();
+}
+
+void EditGrid::setThemeCustomColorTo(OleColor new_ColorTo) {
+    const OleColor c = TranslateColor(new_ColorTo);
+    notify("ThemeColorTo");
+    if (m_p.ThemeColor == 5) m_c.ThemeCustomColorTo = c;
+    Refresh();
+}
+
+void EditGrid::setThemeStyle(int value) {
+    m_p.ThemeStyle = value;
+    notify("ThemeStyle");
+    repaint();
+}
+
+// ---- grid-wide settings ----------------------------------------------------------------------
+
+void EditGrid::setAllowColumnDrag(bool v) {
+    m_p.AllowColumnDrag = v;
+    if (v) m_p.AllowColumnSwap = false;
+    notify("ColumnDrag");
+}
+
+void EditGrid::setAllowColumnSwap(bool v) {
+    m_p.AllowColumnSwap = v;
+    if (v) m_p.AllowColumnDrag = false;
+    notify("ColumnSwap");
+}
+
+void EditGrid::setAllowColumnHover(bool v) {
+    m_p.AllowColumnHover = v;
+    notify("HotHeaderTracking");
+    if (!v) {
+        m_hotHeaderCol = -1;
+        repaint();
+    }
+}
+
+void EditGrid::setAllowEdit(bool v) {
+    m_p.AllowEdit = v;
+    notify("Editable");
+    if (v && m_p.FocusRectMode == 0) m_p.FocusRectMode = 2;
+}
+
+void EditGrid::setAllowWordWrap(bool v) { m_p.AllowWordWrap = v; notify("AllowWordWrap"); repaint(); }
+void EditGrid::setAlphaBlendSelection(bool v) { m_p.AlphaBlendSelection = v; notify("AlphaBlendSelection"); RefreshOrDefer(); }
+void EditGrid::setAppearance(int v) { m_p.Appearance = v; notify("Appearance"); applySurfaceLook(); }
+void EditGrid::setApplySelectionToImages(bool v) { m_p.ApplySelectionToImages = v; notify("ApplySelectionToImages"); repaint(); }
+
+void EditGrid::setBackColor(OleColor v) {
+    m_c.BackColor = v;
+    m_model.Defaults.BackColor = v;
+    notify("BackColor");
+    applySurfaceLook();
+    repaint();
+}
+
+void EditGrid::setBackColorBkg(OleColor v) {
+    m_c.BackColorBkg = v;
+    notify("BackColorBkg");
+    applySurfaceLook();
+    RefreshOrDefer();
+}
+
+void EditGrid::setBackColorSel(OleColor v) { m_c.BackColorSel = v; notify("BackColorSel"); RefreshOrDefer(); }
+void EditGrid::setBorderStyle(int v) { m_p.BorderStyle = v; notify("BorderStyle"); applySurfaceLook(); }
+void EditGrid::setCacheIncrement(int v) { m_model.CacheIncrement = v < 0 ? 10 : v; notify("CacheIncrement"); }
+
+void EditGrid::setCaption(const QString& v) {
+    m_p.Caption = v;
+    notify("Caption");
+    UpdateMetrics();
+    RefreshOrDefer();
+}
+
+void EditGrid::setCaptionAlignment(int v) { m_p.CaptionAlignment = v; notify("CaptionAlignment"); RefreshOrDefer(); }
+void EditGrid::setCellProgressBarColor(OleColor v) { m_p.CellProgressBarColor = v; notify("ProgressBarColor"); repaint(); }
+
+void EditGrid::setColumnHeaderLines(int v) {
+    if (v <= 0) {
+        m_p.ColumnHeaderLines = 1;
+    } else {
+        m_p.ColumnHeaderLines = v;
+        notify("ColumnHeaderLines");
+    }
+    UpdateMetrics();
+    RefreshOrDefer();
+}
+
+void EditGrid::setColumnHeaders(bool v) {
+    m_p.ColumnHeaders = v;
+    notify("ShowColumnHeaders");
+    UpdateMetrics();
+    RefreshOrDefer();
+}
+
+void EditGrid::setDisplayEllipsis(bool v) {
+    m_p.DisplayEllipsis = v;
+    m_metrics.TextFlags = v ? GridText::WordEllipsis : 0;
+    notify("DisplayEllipsis");
+    RefreshOrDefer();
+}
+
+void EditGrid::setFocusRowHighlightKeepTextForecolor(bool v) {
+    m_p.FocusRowHighlightKeepTextForecolor = v;
+    notify("FocusRowHighlightKeepTextForecolor");
+    ApplyThemeColor();
+    RefreshOrDefer();
+}
+
+void EditGrid::setFocusRowHighlightStyle(int v) {
+    m_p.FocusRowHighlightStyle = v;
+    notify("FocusRowHighlightStyle");
+    ApplyThemeColor();
+    RefreshOrDefer();
+}
+
+void EditGrid::setFont(const QFont& f) {
+    m_font = f;
+    m_model.Defaults.FontName = f.family();
+    QAbstractScrollArea::setFont(f);
+    notify("Font");
+    UpdateMetrics();
+    repaint();
+}
+
+void EditGrid::setFontHeader(const QFont& f) {
+    m_fontHeader = f;
+    notify("FontHeader");
+    UpdateMetrics();
+    repaint();
+}
+
+void EditGrid::setFreezeAtCol(int v) {
+    m_p.FreezeAtCol = v;
+    notify("FreezeAtCol");
+    if (SBValue(0) < v + 1) setSBValue(0, v + 1);
+}
+
+void EditGrid::setMinRowHeight(int v) {
+    m_p.MinRowHeight = v;
+    notify("MinRowHeight");
+    m_defaultRowHeight = 0;
+    UpdateMetrics();
+    RefreshOrDefer();
+}
+
+void EditGrid::setMinVerticalOffset(int v) {
+    m_p.MinVerticalOffset = v;
+    notify("MinVerticalOffset");
+    m_defaultRowHeight = 0;
+    UpdateMetrics();
+    RefreshOrDefer();
+}
+
+void EditGrid::applySurfaceLook() {
+    if (m_p.BorderStyle == 1) {
+        setFrameShape(QFrame::StyledPanel);
+        setFrameShadow(m_p.Appearance == 1 ? QFrame::Sunken : QFrame::Plain);
+    } else {
+        setFrameShape(QFrame::NoFrame);
+    }
+    QPalette pal = viewport()->palette();
+    const OleColor bkg = TranslateColor(m_c.BackColorBkg);
+    pal.setColor(QPalette::Window, toQColor(bkg));
+    viewport()->setPalette(pal);
+}
+
+// ---- stored settings -------------------------------------------------------------------------
+
+void EditGrid::InitProperties() {
+    m_p = Props{};
+    m_font = QApplication::font(this);
+    m_fontHeader = m_font;
+    m_model.CacheIncrement = 10;
+    m_c = ThemeColors{};
+    m_c.BackColor = SystemColor(SysColor::Window);
+    m_c.BackColorBkg = SystemColor(SysColor::AppWorkspace);
+    m_c.BackColorSel = SystemColor(SysColor::Highlight);
+    m_c.ForeColor = SystemColor(SysColor::WindowText);
+    m_c.ForeColorSel = SystemColor(SysColor::HighlightText);
+    m_c.FocusRectColor = 0xFFFF;
+    m_c.GridColor = 0xC0C0C0;
+    m_c.ThemeCustomColorFrom = TranslateColor(0x404080);
+    m_c.ThemeCustomColorTo = TranslateColor(0xC0E0FF);
+    m_model.Defaults.FontName = m_font.family();
+    m_redraw = false;
+    m_paintActive = false;
+    ApplyThemeColor();
+    applySurfaceLook();
+}
+
+void EditGrid::WriteProperties(GridPropertyBag& bag) const {
+    const QFont ambient = QApplication::font(this);
+    auto colour = [&bag](const char* key, OleColor v, OleColor def) {
+        bag.write(QString::fromLatin1(key), QVariant::fromValue<uint>(v), QVariant::fromValue<uint>(def));
+    };
+    auto flag = [&bag](const char* key, bool v, bool def) { bag.write(QString::fromLatin1(key), v, def); };
+    auto number = [&bag](const char* key, int v, int def) { bag.write(QString::fromLatin1(key), v, def); };
+    auto always = [&bag](const char* key, bool v) { bag.writeAlways(QString::fromLatin1(key), v); };
+
+    bag.write(QStringLiteral("Font"), m_font, ambient);
+    bag.write(QStringLiteral("FontHeader"), m_fontHeader, ambient);
+    flag("ApplySelectionToImages", m_p.ApplySelectionToImages, false);
+    colour("BackColor", m_c.BackColor, SystemColor(5));
+    colour("BackColorBkg", m_c.BackColorBkg, SystemColor(12));
+    colour("BackColorEdit", m_p.BackColorEdit, SystemColor(24));
+    colour("BackColorSel", m_c.BackColorSel, SystemColor(13));
+    colour("ForeColor", m_c.ForeColor, SystemColor(8));
+    colour("ForeColorEdit", m_p.ForeColorEdit, SystemColor(23));
+    colour("ForeColorHdr", m_p.ForeColorHdr, SystemColor(8));
+    colour("ForeColorSel", m_c.ForeColorSel, SystemColor(14));
+    colour("BackColorEvenRows", m_p.BackColorEvenRows, 0xEDEBE0);
+    flag("BackColorEvenRowsEnabled", m_p.BackColorEvenRowsEnabled, true);
+    colour("CustomColorFrom", m_c.ThemeCustomColorFrom, 0x404080);
+    colour("CustomColorTo", m_c.ThemeCustomColorTo, 0xC0E0FF);
+    colour("GridColor", m_c.GridColor, 0xC0C0C0);
+    colour("ProgressBarColor", m_p.CellProgressBarColor, 0x8080FF);
+    flag("AlphaBlendSelection", m_p.AlphaBlendSelection, false);
+    number("BorderStyle", m_p.BorderStyle, 1);
+    flag("DisplayEllipsis", m_p.DisplayEllipsis, true);
+    number("FocusRectMode", m_p.FocusRectMode, 0);
+    colour("FocusRectColor", m_c.FocusRectColor, 0xFFFF);
+    number("FocusRectStyle", m_p.FocusRectStyle, 1);
+    number("GridLines", m_p.GridLines, 1);
+    number("GridLineWidth", m_p.GridLineWidth, 1);
+    number("ThemeColor", m_p.ThemeColor, 6);
+    number("ThemeStyle", m_p.ThemeStyle, 2);
+    flag("ShowColumnHeaders", m_p.ColumnHeaders, true);
+    flag("CenterRowImage", m_p.CenterRowImage, true);
+    number("ScrollBars", m_p.ScrollBars, 2);
+    number("MinVerticalOffset", m_p.MinVerticalOffset, 2);
+    number("ColumnHeaderLines", m_p.ColumnHeaderLines, 1);
+    bag.write(QStringLiteral("Caption"), m_p.Caption, QString());
+    number("CaptionAlignment", m_p.CaptionAlignment, 5);
+    number("Appearance", m_p.Appearance, 1);
+    always("ColumnHeaderSmall", m_p.ColumnHeaderSmall);
+    number("ScrollBarStyle", m_p.ScrollBarStyle, 0);
+    always("TotalsLineShow", m_p.TotalsLineShow);
+    always("FocusRowHighlightKeepTextForecolor", m_p.FocusRowHighlightKeepTextForecolor);
+    always("ShowRowNumbers", m_p.ShowRowNumbers);
+    always("ShowRowNumbersVary", m_p.ShowRowNumbersVary);
+    flag("AllowColumnResizing", m_p.AllowColumnResizing, false);
+    flag("AllowRowResizing", m_p.AllowRowResizing, false);
+    flag("AllowWordWrap", m_p.AllowWordWrap, false);
+    flag("Checkboxes", m_p.RowCheckBoxes, false);
+    flag("ColumnSwap", m_p.AllowColumnSwap, false);
+    flag("ColumnDrag", m_p.AllowColumnDrag, false);
+    flag("ColumnSort", m_p.AllowColumnSort, false);
+    flag("Editable", m_p.AllowEdit, false);
+    flag("AllowDelete", m_p.AllowDelete, false);
+    flag("AllowInsert", m_p.AllowInsert, false);
+    number("EditTrigger", m_p.EditTrigger, 52);
+    number("EditMove", m_p.EditMove, 0);
+    flag("FullRowSelect", m_p.FocusRowHighlight, true);
+    number("FocusRowHighlightStyle", m_p.FocusRowHighlightStyle, 0);
+    flag("HideSelection", m_p.FocusRectHide, false);
+    flag("HotHeaderTracking", m_p.AllowColumnHover, true);
+    number("MultiSelect", m_p.MultiSelect, 0);
+    flag("ScrollTrack", m_p.ScrollTrack, true);
+    flag("AutoToolTips", m_p.AutoToolTips, true);
+    flag("Enabled", isEnabled(), true);
+    number("FreezeAtCol", m_p.FreezeAtCol, -1);
+    number("CacheIncrement", m_model.CacheIncrement, 10);
+    flag("Enabled", m_p.KeyPressEnabled, true);
+    number("MaxLineCount", m_p.MaxLineCount, 0);
+    number("MinRowHeight", m_p.MinRowHeight, 0);
+    number("ScaleUnits", m_p.ScaleUnits, 1);
+    number("SearchColumn", m_p.SearchColumn, 0);
+}
+
+void EditGrid::ReadProperties(const GridPropertyBag& bag) {
+    auto colour = [&bag](const char* key, OleColor def) {
+        return OleColor(bag.read(QString::fromLatin1(key), QVariant::fromValue<uint>(def)).toUInt());
+    };
+    auto flag = [&bag](const char* key, bool def) { return bag.read(QString::fromLatin1(key), def).toBool(); };
+    auto number = [&bag](const char* key, int def) { return bag.read(QString::fromLatin1(key), def).toInt(); };
+
+    const QFont ambient = QApplication::font(this);
+    m_font = bag.read(QStringLiteral("Font"), ambient).value<QFont>();
+    QAbstractScrollArea::setFont(m_font);
+    m_fontHeader = bag.read(QStringLiteral("FontHeader"), m_font).value<QFont>();
+    m_model.Defaults.FontName = m_font.family();
+
+    m_p.ApplySelectionToImages = flag("ApplySelectionToImages", false);
+    m_c.BackColor = colour("BackColor", SystemColor(5));
+    m_c.BackColorBkg = colour("BackColorBkg", SystemColor(12));
+    m_p.BackColorEdit = colour("BackColorEdit", SystemColor(24));
+    m_c.BackColorSel = colour("BackColorSel", SystemColor(13));
+    m_c.ForeColor = colour("ForeColor", SystemColor(8));
+    m_p.ForeColorEdit = colour("ForeColorEdit", SystemColor(23));
+    m_p.ForeColorHdr = colour("ForeColorHdr", SystemColor(8));
+    m_c.ForeColorSel = colour("ForeColorSel", SystemColor(14));
+    m_p.BackColorEvenRows = colour("BackColorEvenRows", 0xEDEBE0);
+    m_p.BackColorEvenRowsEnabled = flag("BackColorEvenRowsEnabled", true);
+    m_c.ThemeCustomColorFrom = colour("CustomColorFrom", TranslateColor(0x404080));
+    m_c.ThemeCustomColorTo = colour("CustomColorTo", TranslateColor(0xC0E0FF));
+    m_c.GridColor = colour("GridColor", 0xC0C0C0);
+    m_p.CellProgressBarColor = colour("ProgressBarColor", 0x8080FF);
+    m_p.AlphaBlendSelection = flag("AlphaBlendSelection", false);
+    m_p.BorderStyle = number("BorderStyle", 1);
+    m_p.DisplayEllipsis = flag("DisplayEllipsis", true);
+    m_p.FocusRectMode = number("FocusRectMode", 0);
+    m_c.FocusRectColor = colour("FocusRectColor", 0xFFFF);
+    m_p.FocusRectStyle = number("FocusRectStyle", 1);
+    m_p.GridLines = std::abs(number("GridLines", 1));
+    m_p.GridLineWidth = number("GridLineWidth", 1);
+    m_p.ThemeColor = number("ThemeColor", 6);
+    m_p.ThemeStyle = number("ThemeStyle", 2);
+    m_p.ColumnHeaders = flag("ShowColumnHeaders", true);
+    m_p.CenterRowImage = flag("CenterRowImage", true);
+    m_p.ScrollBars = number("ScrollBars", 2);
+    m_p.MinVerticalOffset = number("MinVerticalOffset", 2);
+    m_p.ColumnHeaderLines = number("ColumnHeaderLines", 1);
+    m_p.Caption = bag.read(QStringLiteral("Caption"), QString()).toString();
+    m_p.CaptionAlignment = number("CaptionAlignment", 5);
+    m_p.Appearance = number("Appearance", 1);
+    m_p.ColumnHeaderSmall = flag("ColumnHeaderSmall", false);
+    m_p.ScrollBarStyle = number("ScrollBarStyle", 0);
+    m_p.TotalsLineShow = flag("TotalsLineShow", false);
+    m_p.FocusRowHighlightKeepTextForecolor = flag("FocusRowHighlightKeepTextForecolor", false);
+    m_p.ShowRowNumbers = flag("ShowRowNumbers", false);
+    m_p.ShowRowNumbersVary = flag("ShowRowNumbersVary", true);
+    m_p.AllowColumnResizing = flag("AllowColumnResizing", false);
+    m_p.AllowRowResizing = flag("AllowRowResizing", false);
+    m_p.AllowWordWrap = flag("AllowWordWrap", false);
+    m_p.RowCheckBoxes = flag("Checkboxes", false);
+    m_p.AllowColumnSwap = flag("ColumnSwap", false);
+    m_p.AllowColumnDrag = flag("ColumnDrag", false);
+    m_p.AllowColumnSort = flag("ColumnSort", false);
+    m_p.AllowEdit = flag("Editable", false);
+    m_p.AllowDelete = flag("AllowDelete", false);
+    m_p.AllowInsert = flag("AllowInsert", false);
+    m_p.EditTrigger = number("EditTrigger", 52);
+    m_p.EditMove = number("EditMove", 0);
+    m_p.FocusRowHighlight = flag("FullRowSelect", true);
+    m_p.FocusRowHighlightStyle = number("FocusRowHighlightStyle", 0);
+    m_p.FocusRectHide = flag("HideSelection", false);
+    m_p.AllowColumnHover = flag("HotHeaderTracking", true);
+    m_p.MultiSelect = std::abs(number("MultiSelect", 0));
+    m_p.ScrollTrack = flag("ScrollTrack", true);
+    m_p.AutoToolTips = flag("AutoToolTips", true);
+    setEnabled(flag("Enabled", true));
+    m_p.FreezeAtCol = number("FreezeAtCol", -1);
+    m_model.CacheIncrement = number("CacheIncrement", 10);
+    if (m_model.CacheIncrement < 0) m_model.CacheIncrement = 10;
+    m_p.KeyPressEnabled = flag("Enabled", true);
+    m_p.MaxLineCount = number("MaxLineCount", 0);
+    m_p.MinRowHeight = number("MinRowHeight", 0);
+    m_p.ScaleUnits = number("ScaleUnits", 1);
+    m_p.SearchColumn = number("SearchColumn", 0);
+
+    ApplyThemeColor();
+    applySurfaceLook();
+    setScrollTrack(m_p.ScrollTrack);
+    Clear();
+    UpdateMetrics();
+}
+
+// ---- helpers ---------------------------------------------------------------------------------
+
+int EditGrid::measureTextWidth(const QFont& f, const QString& text) const {
+    return int(std::nearbyint(QFontMetricsF(f, viewport()).horizontalAdvance(text)));
+}
+
+QString EditGrid::formatNumber(double value, const QString& format) const {
+    if (format.isEmpty()) return QString::number(value, 'g', 15);
+    // Formats in the screens' style: "0", "0.00", "#,##0.00".
+    const int point = format.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
+    QLocale loc = QLocale::system();
+    if (!format.contains(QLatin1Char(','))) loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'))) return loc.toString(value, 'f', decimals);
+    return QString::number(value, 'g', 15);
+}
+
+QString EditGrid::displayText(const GridColumn& c, const QString& text) const {
+    if (c.Format.isEmpty() || text.isEmpty()) return text;
+    if (c.DataType == GridType::Number) return formatNumber(GridModel::rVal(text), c.Format);
+    return text;
+}
+
+} // namespace vantrel

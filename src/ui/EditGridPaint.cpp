@@ -1,0 +1,587 @@
+// EditGrid: the paint pass. Everything is drawn into a backing pixmap; the viewport only shows
+// that picture, so a grid whose painting is off keeps showing what it showed before.
+#include "ui/EditGrid.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionHeader>
+
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+// Rectangle from exclusive right and bottom edges, as the layout computes them.
+QRect edges(int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r - 1, b - 1)); }
+
+QColor qc(OleColor c) { return toQColor(TranslateColor(c)); }
+
+int qtAlignment(int flags) {
+    int a = 0;
+    if (flags & GridText::Center) a |= Qt::AlignHCenter;
+    else if (flags & GridText::Right) a |= Qt::AlignRight;
+    else a |= Qt::AlignLeft;
+    if (flags & GridText::VCenter) a |= Qt::AlignVCenter;
+    else if (flags & GridText::Bottom) a |= Qt::AlignBottom;
+    else a |= Qt::AlignTop;
+    return a;
+}
+
+} // namespace
+
+// ---- primitives ------------------------------------------------------------------------------
+
+void EditGrid::DrawLine(QPainter& p, int x1, int y1, int x2, int y2, OleColor colour, int width) {
+    QPen pen(toQColor(colour));
+    pen.setWidth(std::max(width, 1));
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    // The end point itself is not drawn.
+    if (y1 == y2) p.drawLine(x1, y1, x2 > x1 ? x2 - 1 : x2, y2);
+    else if (x1 == x2) p.drawLine(x1, y1, x2, y2 > y1 ? y2 - 1 : y2);
+    else p.drawLine(x1, y1, x2, y2);
+}
+
+void EditGrid::DrawRect(QPainter& p, const QRect& r, OleColor colour, bool fill) {
+    if (fill) {
+        p.fillRect(r, toQColor(colour));
+    } else {
+        p.setPen(QPen(toQColor(colour), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+}
+
+QRect EditGrid::PaintText(QPainter* p, const QFont& font, const QString& text, const QRect& r, int flags) const {
+    flags |= m_metrics.TextFlags | GridText::NoPrefix;
+    const bool wrap = flags & GridText::WordBreak;
+    int qtFlags = qtAlignment(flags);
+    if (wrap) qtFlags |= Qt::TextWordWrap;
+    else qtFlags |= Qt::TextSingleLine;
+    const QFontMetrics fm(font, const_cast<EditGrid*>(this)->viewport());
+    if (flags & GridText::CalcRect) {
+        if (text.isEmpty()) return QRect(r.topLeft(), QSize(0, 0));
+        const QRect bound = wrap ? fm.boundingRect(QRect(r.left(), r.top(), std::max(r.width(), 1), 100000),
+                                                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
+                                 : fm.boundingRect(QRect(r.left(), r.top(), 100000, 100000),
+                                                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        return QRect(r.topLeft(), bound.size());
+    }
+    if (!p) return r;
+    QString shown = text;
+    if (!wrap && (flags & GridText::WordEllipsis) && fm.horizontalAdvance(text) > r.width())
+        shown = fm.elidedText(text, Qt::ElideRight, std::max(r.width(), 0));
+    p->setFont(font);
+    p->drawText(r, qtFlags, shown);
+    return r;
+}
+
+// ---- header band -----------------------------------------------------------------------------
+
+void EditGrid::DrawHeaderBack(QPainter& p, const QRect& r, int state) {
+    const OleColor face = TranslateColor(SystemColor(SysColor::ButtonFace));
+    const OleColor from = TranslateColor(m_c.ThemeCustomColorFrom);
+    const OleColor to = TranslateColor(m_c.ThemeCustomColorTo);
+    auto gradient = [&p, &r](OleColor a, OleColor b) {
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, toQColor(a));
+        g.setColorAt(1, toQColor(b));
+        p.fillRect(r, g);
+    };
+    switch (m_p.ThemeStyle) {
+    case 0:
+    case 1: {
+        QStyleOptionButton opt;
+        opt.initFrom(viewport());
+        opt.rect = r;
+        opt.state = QStyle::State_Enabled | (state == 3 ? QStyle::State_Sunken : QStyle::State_Raised);
+        if (m_p.ThemeStyle == 1) opt.features = QStyleOptionButton::Flat;
+        p.fillRect(r, toQColor(face));
+        style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, &p, viewport());
+        break;
+    }
+    case 2:
+        if (IsThemed()) {
+            QStyleOptionHeader opt;
+            opt.initFrom(viewport());
+            opt.rect = r;
+            opt.state = QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_Horizontal;
+            if (state == 2) opt.state |= QStyle::State_MouseOver;
+            if (state == 3) opt.state |= QStyle::State_Sunken;
+            style()->drawControl(QStyle::CE_HeaderSection, &opt, &p, viewport());
+            break;
+        }
+        [[fallthrough]];
+    case 4:
+        gradient(ShiftColor(face, 30), ShiftColor(face, -20));
+        DrawLine(p, r.right(), r.top() + 3, r.right(), r.bottom() - 2, ShiftColor(face, -40), 1);
+        break;
+    case 3:
+        gradient(from, to);
+        DrawLine(p, r.right(), r.top(), r.right(), r.bottom() + 1, to, 1);
+        DrawLine(p, r.right() - 1, r.top(), r.right() - 1, r.bottom() + 1, from, 1);
+        break;
+    case 5:
+        gradient(state == 3 ? to : from, state == 3 ? from : to);
+        DrawLine(p, r.right(), r.top() + 3, r.right(), r.bottom() - 2, ShiftColor(to, -40), 1);
+        break;
+    case 6:
+    case 7: {
+        const OleColor base = m_p.ThemeStyle == 6 ? to : face;
+        const QRect upper(r.left(), r.top(), r.width(), r.height() / 2);
+        const QRect lower(r.left(), r.top() + r.height() / 2, r.width(), r.height() - r.height() / 2);
+        p.fillRect(upper, toQColor(ShiftColor(base, state == 2 ? 40 : 30)));
+        QLinearGradient g(lower.topLeft(), lower.bottomLeft());
+        g.setColorAt(0, toQColor(ShiftColor(base, -5)));
+        g.setColorAt(1, toQColor(ShiftColor(base, 15)));
+        p.fillRect(lower, g);
+        DrawLine(p, r.right(), r.top() + 2, r.right(), r.bottom() - 1, ShiftColor(base, -25), 1);
+        break;
+    }
+    default:
+        p.fillRect(r, toQColor(face));
+        break;
+    }
+}
+
+void EditGrid::DrawCaptionBar(QPainter& p) {
+    if (m_p.Caption.isEmpty() || m_metrics.CaptionHeight <= 0) return;
+    const QRect r = edges(0, 0, viewport()->width(), m_metrics.CaptionHeight);
+    DrawHeaderBack(p, r, 1);
+    p.setPen(qc(m_p.ForeColorHdr));
+    PaintText(&p, m_fontHeader, m_p.Caption, r.adjusted(3, 0, -3, 0), m_p.CaptionAlignment | GridText::SingleLine);
+}
+
+int EditGrid::DrawHeaders(QPainter& p, bool singleLine) {
+    m_hotHeaderCol = -1;
+    if (m_model.columnCount() == 0) return 0;
+    const int first = SBValue(0);
+    const int top = m_metrics.CaptionHeight;
+    const int bottom = m_metrics.HeaderHeight;
+    const bool draw = m_p.ColumnHeaders && bottom > top;
+    if (draw && m_rowNumberWidth > 0) DrawHeaderBack(p, edges(0, top, m_rowNumberWidth, bottom), 1);
+    int x = 0;
+    for (int c = 0; c < m_model.columnCount(); ++c) {
+        if (!(c <= m_p.FreezeAtCol || c >= first)) continue;
+        const int k = m_model.ColumnOrder[size_t(c)];
+        GridColumn& col = m_model.ColumnTable[size_t(k)];
+        if (!col.Visible) continue;
+        col.LeftPx = x;
+        if (draw && col.WidthPx > 0) {
+            const QRect r = edges(m_rowNumberWidth + x, top, m_rowNumberWidth + x + col.WidthPx, bottom);
+            DrawHeaderBack(p, r, 1);
+            QRect textRect = r.adjusted(3, 0, -3, 0);
+            const bool sorted = col.SortState != 0 && (k == m_model.SortCol1 || k == m_model.SortCol2);
+            if (sorted) {
+                const int size = k == m_model.SortCol1 ? 8 : 6;
+                const int mx = r.right() - size - 4, my = r.center().y();
+                QPolygon tri;
+                if (col.SortState == 2) tri << QPoint(mx, my + size / 2) << QPoint(mx + size, my + size / 2) << QPoint(mx + size / 2, my - size / 2);
+                else tri << QPoint(mx, my - size / 2) << QPoint(mx + size, my - size / 2) << QPoint(mx + size / 2, my + size / 2);
+                p.setPen(Qt::NoPen);
+                p.setBrush(qc(m_p.ForeColorHdr));
+                p.setRenderHint(QPainter::Antialiasing, true);
+                p.drawPolygon(tri);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                p.setBrush(Qt::NoBrush);
+                textRect.setRight(mx - 2);
+            }
+            p.setPen(qc(m_p.ForeColorHdr));
+            const bool oneLine = singleLine || m_p.ColumnHeaderLines < 2;
+            const int horizontal = col.Alignment & 3;
+            PaintText(&p, m_fontHeader, col.Caption, textRect,
+                      horizontal | GridText::VCenter | (oneLine ? GridText::SingleLine : GridText::WordBreak));
+        }
+        x += col.WidthPx;
+    }
+    return m_rowNumberWidth + x;
+}
+
+// ---- the pass --------------------------------------------------------------------------------
+
+void EditGrid::PaintGrid(bool paintActive, bool hideFocus) {
+    if (m_painting || m_terminating) return;
+    m_painting = true;
+    m_metricsPending = !paintActive;
+    bool raiseEnd = false;
+    int endRow = -1;
+    if (paintActive) {
+        ++m_paintCount;
+        const QSize size = viewport()->size().expandedTo(QSize(1, 1));
+        const qreal dpr = viewport()->devicePixelRatioF();
+        const QSize device = (QSizeF(size) * dpr).toSize();
+        if (m_backing.size() != device) {
+            m_backing = QPixmap(device);
+            m_backing.setDevicePixelRatio(dpr);
+        }
+        QPainter p(&m_backing);
+
+        // 3. Preparation
+        int firstScrolled = SBValue(0);
+        if (firstScrolled < m_p.FreezeAtCol) {
+            firstScrolled = m_p.FreezeAtCol + 1;
+            setSBValue(0, firstScrolled);
+        }
+        const OleColor gridColor = TranslateColor(m_c.GridColor);
+        const int rowsPerPage = RowsPerPage();
+        OleColor strip;
+        if (m_p.ThemeStyle == 3 || m_p.ThemeStyle == 5)
+            strip = BlendColors(TranslateColor(m_c.ThemeCustomColorFrom), TranslateColor(m_c.ThemeCustomColorTo), 128);
+        else if (m_p.ThemeStyle == 6)
+            strip = ShiftColor(TranslateColor(m_c.ThemeCustomColorTo), 50);
+        else
+            strip = TranslateColor(SystemColor(SysColor::ButtonFace));
+        const OleColor separator = ShiftColor(strip, -40);
+
+        // 4. Clear
+        p.fillRect(QRect(QPoint(0, 0), size), qc(m_c.BackColorBkg));
+
+        if (m_model.LastRow == -1) {
+            DrawCaptionBar(p);
+            DrawHeaders(p, false);
+            p.end();
+            viewport()->update();
+            m_painting = false;
+            emit RequestRowData(-1);
+            return;
+        }
+        m_hideFocusPass = hideFocus;
+        paintRows(p, firstScrolled, rowsPerPage, gridColor, strip, separator);
+        raiseEnd = m_rowLastVisible >= m_model.LastRow;
+        endRow = m_rowLastVisible;
+        p.end();
+        viewport()->update();
+    }
+    m_painting = false;
+    if (raiseEnd) emit RequestRowData(endRow);
+}
+
+void EditGrid::paintRows(QPainter& p, int firstScrolled, int rowsPerPage, OleColor gridColor, OleColor stripColor,
+                         OleColor separatorColor) {
+    GridModel& m = m_model;
+    const int width = viewport()->width();
+    const int height = viewport()->height();
+    const int lineWidth = m_p.GridLineWidth;
+    int y = m_metrics.HeaderHeight;
+
+    // 6. First row
+    m_rowFirstVisible = std::min(SBValue(1), m.LastRow);
+    int lastFit = std::min(m_rowFirstVisible + rowsPerPage, m.LastRow);
+
+    // 7. Keeping the current row in view after a move down through tall rows
+    if ((m_p.AllowWordWrap || m_p.AllowRowResizing) && m.Row > 0 && m_lastKeyCode == 40) {
+        const int available = height - m_metrics.HeaderHeight;
+        int units = m_rowFirstVisible;
+        int pixels = m_p.TotalsLineShow ? m_defaultRowHeight : 0;
+        for (int q = m_rowFirstVisible; q <= lastFit; ++q) {
+            const GridRow& r = m.rowAt(q);
+            if (r.Visible) {
+                units += int(std::nearbyint(double(r.Height) / std::max(m_defaultRowHeight, 1)));
+                pixels += r.Height;
+            }
+            if (q == m.Row) break;
+        }
+        if (units > lastFit && pixels > available) {
+            m_rowFirstVisible = std::min(m_rowFirstVisible + units - lastFit, m.Row);
+            setSBValue(1, m_rowFirstVisible);
+            lastFit = m_rowFirstVisible + rowsPerPage;
+        }
+        lastFit = std::min(lastFit, m.LastRow);
+    }
+
+    // 8. Row-number strip width
+    if (m_p.ShowRowNumbers) {
+        const int n = m_p.ShowRowNumbersVary ? lastFit + 1 : m.LastRow + 1;
+        m_rowNumberWidth = std::max(measureTextWidth(m_font, QString::number(n)) + 5, 19);
+    } else {
+        m_rowNumberWidth = 0;
+    }
+
+    // 9. Caption and headers
+    DrawCaptionBar(p);
+    const int right = DrawHeaders(p, false);
+
+    // 10. Parity seed
+    bool parity = false;
+    for (int q = m_rowFirstVisible; q <= m.LastRow; ++q) {
+        if (m.rowAt(q).Visible) {
+            parity = q % 2 == 1;
+            break;
+        }
+    }
+
+    // 11. Rows
+    const OleColor back = TranslateColor(m_c.BackColor);
+    const OleColor even = TranslateColor(m_p.BackColorEvenRows);
+    const OleColor foreSel = TranslateColor(m_c.ForeColorSel);
+    const OleColor foreHdr = TranslateColor(m_p.ForeColorHdr);
+    int i = m_rowFirstVisible;
+    int lastBottom = y;
+    bool lastWasButton = false;
+    for (; i <= m.LastRow; ++i) {
+        GridRow& row = m.rowAt(i);
+        if (!row.Visible && !row.GroupHeader) continue;
+        const int h = row.Height;
+        parity = !parity;
+
+        if (m_p.ShowRowNumbers) {
+            p.fillRect(edges(0, y, m_rowNumberWidth, y + h), toQColor(stripColor));
+            p.setPen(toQColor(foreHdr));
+            PaintText(&p, m_font, QString::number(i + 1), edges(0, y, m_rowNumberWidth - 3, y + h),
+                      GridText::SingleLine | GridText::VCenter | GridText::Center);
+        }
+
+        // Row background
+        const bool selected = (row.Flags & GridBits::Selected) && (m_p.MultiSelect > 0 || m_p.FocusRowHighlight);
+        const OleColor plain = (m_p.BackColorEvenRowsEnabled && !parity) ? even : back;
+        if (!selected) {
+            p.fillRect(edges(m_rowNumberWidth, y + 1, right, y + h + 1), toQColor(plain));
+        } else {
+            int barLeft = m_rowNumberWidth - 1;
+            if (firstScrolled == 0 && m.columnCount() > 0) {
+                const int w0 = m.ColumnTable[0].WidthPx;
+                const int w = w0 >= m_metrics.FirstColTextLeft ? m_metrics.FirstColTextLeft : w0;
+                p.fillRect(edges(m_rowNumberWidth, y + 1, m_rowNumberWidth + w, y + h + 1), toQColor(plain));
+                barLeft = m_rowNumberWidth + w - 1;
+            }
+            OleColor sel = TranslateColor(m_c.BackColorSel);
+            if (m_p.AlphaBlendSelection && m.columnCount() > 0 && !row.Cells.empty()) {
+                const OleColor cellBack = m.formatOf(row.Cells[0]).BackColor;
+                sel = cellBack == m_c.BackColor ? BlendColors(sel, back, 150) : BlendColors(TranslateColor(cellBack), back, 150);
+            }
+            const QRect bar = edges(barLeft, y + 1, right, y + h + 1);
+            if (m_p.FocusRowHighlightStyle == 0) {
+                p.fillRect(bar, toQColor(sel));
+            } else if (m_p.FocusRowHighlightStyle == 1 || m_p.FocusRowHighlightStyle == 2) {
+                QLinearGradient g(bar.topLeft(), m_p.FocusRowHighlightStyle == 1 ? bar.bottomLeft() : bar.topRight());
+                g.setColorAt(0, toQColor(sel));
+                g.setColorAt(1, toQColor(back));
+                p.fillRect(bar, g);
+            }
+        }
+
+        // Cells
+        int x = m_rowNumberWidth;
+        for (int c = 0; c < m.columnCount(); ++c) {
+            const int k = m.ColumnOrder[size_t(c)];
+            const GridColumn& col = m.ColumnTable[size_t(k)];
+            if ((m_p.FreezeAtCol < c && c < firstScrolled) || !col.Visible) continue;
+            if (size_t(k) >= row.Cells.size()) continue;
+            const GridCell& cell = row.Cells[size_t(k)];
+            const CellFormat& f = m.formatOf(cell);
+            const int W = col.WidthPx;
+            const QRect R = edges(x, y, x + W, y + h);
+            p.setClipRect(R);
+            OleColor fore = foreSel;
+            if (selected) {
+                if (m_p.FocusRowHighlightKeepTextForecolor) fore = TranslateColor(f.ForeColor);
+            } else {
+                if (f.BackColor != m_c.BackColor) p.fillRect(R.adjusted(0, 1, 0, 1), qc(f.BackColor));
+                fore = TranslateColor(f.ForeColor);
+            }
+            QRect textRect = edges(x + 3, y, x + W - 3, y + h);
+            lastWasButton = false;
+            if (c == 0) {
+                if (!row.GroupHeader && m_p.RowCheckBoxes) {
+                    QStyleOptionButton opt;
+                    opt.initFrom(viewport());
+                    const int s = m_metrics.CheckBoxSize;
+                    opt.rect = QRect(m_rowNumberWidth + 3, y + (h - s) / 2, s, s);
+                    opt.state = QStyle::State_Enabled | ((row.Flags & GridBits::Checked) ? QStyle::State_On : QStyle::State_Off);
+                    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &p, viewport());
+                }
+                textRect = edges(m_metrics.FirstColTextLeft + m_rowNumberWidth + 3, y, x + W - 3, y + h);
+            }
+            if (col.DataType == GridType::CheckBox) {
+                if (!row.GroupHeader) {
+                    QStyleOptionButton opt;
+                    opt.initFrom(viewport());
+                    const QRect box = CellElementRect(i, c, y, 1);
+                    opt.rect = box;
+                    opt.state = QStyle::State_Enabled | ((cell.Flags & GridBits::Checked) ? QStyle::State_On : QStyle::State_Off);
+                    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &p, viewport());
+                }
+                p.setClipping(false);
+                x += W;
+                if (x > width) break;
+                continue;
+            }
+            if (!row.GroupHeader) {
+                if (col.DataType == GridType::Button) {
+                    QStyleOptionButton opt;
+                    opt.initFrom(viewport());
+                    opt.rect = R;
+                    opt.state = QStyle::State_Enabled | QStyle::State_Raised;
+                    style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, &p, viewport());
+                    textRect = R.adjusted(0, 0, 1, 1);
+                    fore = TranslateColor(SystemColor(SysColor::ButtonText));
+                    lastWasButton = true;
+                } else if (col.DataType == GridType::Progress) {
+                    const int v = cell.Flags;
+                    if (v >= 1) {
+                        const int b = int(std::lround((W - 2) / 100.0 * v));
+                        p.fillRect(edges(x + 2, y + 2, x + b, y + h - 2), qc(m_p.CellProgressBarColor));
+                    }
+                    textRect = edges(x + 3, y, x + W - 3, y + h);
+                }
+            }
+            QFont font = m_font;
+            if (!f.FontName.isEmpty()) font.setFamily(f.FontName);
+            const bool progressValue = col.DataType == GridType::Progress && !row.GroupHeader;
+            font.setBold(!progressValue && (cell.Flags & GridBits::Bold));
+            font.setItalic(!progressValue && (cell.Flags & GridBits::Italic));
+            font.setUnderline(!progressValue && (cell.Flags & GridBits::Underline));
+
+            const QString text = displayText(col, cell.Text);
+            int flags = cell.Alignment | GridText::SingleLine;
+            bool hasBreak = text.contains(QLatin1Char('\r'));
+            const int available = W - 15;
+            if (m_p.AllowWordWrap && (cell.Flags & GridBits::WordWrap)) {
+                if (m_p.MinRowHeight > 0 && !hasBreak) hasBreak = WrapText(text, available, -1).contains(QLatin1Char('\r'));
+                const QRect one = PaintText(nullptr, font, text, QRect(0, 0, available, h), GridText::CalcRect | GridText::SingleLine);
+                if ((available < one.width() + 6 && m_defaultRowHeight < h) || hasBreak) {
+                    flags = GridText::WordBreak;
+                    textRect.setTop(textRect.top() + m_p.MinVerticalOffset);
+                }
+            }
+            const std::shared_ptr<const QPixmap> picture = cell.picture();
+            if (picture && !picture->isNull()) {
+                QRect P = CellElementRect(i, c, y, 0);
+                const double ratio = double(picture->height()) / std::max(picture->width(), 1);
+                double pw = P.width(), ph = P.height();
+                if (pw > 0 && ph / pw > ratio) ph = ratio * pw;
+                else pw = ph / ratio;
+                const int align = col.ImageAlignment;
+                if ((align == 2 || align == 6 || align == 10) && picture->width() < W)
+                    P.moveLeft(P.left() + W - picture->width() - 5);
+                else if (align == 5 && picture->width() < W)
+                    P.moveLeft(P.left() + int(std::lround(std::abs(W - pw))) / 2 - 2);
+                p.drawPixmap(QRect(P.left(), P.top(), int(pw), int(ph)), *picture);
+            }
+            p.setPen(toQColor(fore));
+            PaintText(&p, font, text, textRect, flags);
+            p.setClipping(false);
+            x += W;
+            if (x > width) break;
+        }
+        p.setClipping(false);
+
+        if (m_p.GridLines == 1 || m_p.GridLines == 3) DrawLine(p, m_rowNumberWidth, y, right, y, gridColor, lineWidth);
+        if (m_p.ShowRowNumbers) DrawLine(p, 0, y, m_rowNumberWidth, y, separatorColor, lineWidth);
+        y += h;
+        lastBottom = y + (lastWasButton ? 1 : 0);
+        if (y > height) break;
+    }
+
+    // 12. After the rows
+    m_rowLastVisible = std::min(i, m.LastRow);
+    if (!m_p.TotalsLineShow) {
+        DrawLine(p, 0, y, right, y, gridColor, lineWidth);
+    } else if (i > m.LastRow) {
+        const QRect band = edges(0, y + 1, right, y + m_defaultRowHeight + 1);
+        DrawHeaderBack(p, band, 1);
+        DrawLine(p, 0, y, right, y, foreHdr, lineWidth);
+        int x = m_rowNumberWidth;
+        for (int c = 0; c < m.columnCount(); ++c) {
+            const int k = m.ColumnOrder[size_t(c)];
+            const GridColumn& col = m.ColumnTable[size_t(k)];
+            if ((m_p.FreezeAtCol < c && c < firstScrolled) || !col.Visible) continue;
+            const QString text = TotalsLineText(k);
+            if (!text.isEmpty()) {
+                p.setPen(toQColor(foreHdr));
+                PaintText(&p, m_font, text, edges(x + 3, y + 3, x + col.WidthPx - 3, y + m_defaultRowHeight), col.Alignment);
+            }
+            x += col.WidthPx;
+        }
+        lastBottom = y + m_defaultRowHeight + 1;
+    }
+
+    // 13. Vertical lines
+    if (m_p.GridLines == 1 || m_p.GridLines == 2) {
+        int x = m_rowNumberWidth;
+        bool doubled = false;
+        for (int c = 0; c < m.columnCount(); ++c) {
+            const GridColumn& col = m.ColumnTable[size_t(m.ColumnOrder[size_t(c)])];
+            if (!((c <= m_p.FreezeAtCol || c >= firstScrolled) && col.Visible)) continue;
+            int w = lineWidth;
+            if (!doubled && m_p.FreezeAtCol >= 0 && c > m_p.FreezeAtCol) {
+                w = lineWidth * 2;
+                doubled = true;
+            }
+            DrawLine(p, x, m_metrics.HeaderHeight, x, lastBottom, gridColor, w);
+            x += col.WidthPx;
+        }
+        DrawLine(p, x, m_metrics.HeaderHeight, x, lastBottom, gridColor, lineWidth);
+    }
+
+    // 14. Focus rectangle
+    if (m.Row != -1 && m_p.FocusRectMode != 0 && !m_hideFocusPass) {
+        const int t = RowTop(m.Row, m_rowFirstVisible);
+        if (t != -1 && m.Row <= m.LastRow) {
+            const int h = m.rowAt(m.Row).Height;
+            QRect fr;
+            int l = 1, r = right;
+            if (m_p.FocusRectMode == 2 && m.CurCol >= 0 && m.CurCol < m.columnCount()) {
+                QRect ext;
+                ColumnExtent(m.CurCol, ext);
+                l = ext.left();
+                r = ext.right() + 1;
+            } else if (m_p.FocusRectMode == 2) {
+                r = m_rowNumberWidth;
+            }
+            if (r > m_rowNumberWidth) {
+                fr = edges(l, t + 1, r, t + h);
+                const OleColor colour = m_p.FocusRowHighlight ? TranslateColor(m_c.FocusRectColor) : OffsetColor(m_c.BackColorSel, -50);
+                if (m_p.FocusRectStyle == 0) {
+                    QPen pen(toQColor(TranslateColor(m_c.ForeColor)), 1, Qt::DotLine);
+                    p.setPen(pen);
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRect(fr.adjusted(0, 0, -1, -1));
+                } else if (m_p.FocusRectStyle == 1) {
+                    p.setPen(QPen(toQColor(colour), 3));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRect(fr.adjusted(1, 1, -2, -2));
+                } else {
+                    DrawRect(p, fr, colour, false);
+                }
+            }
+        }
+    }
+}
+
+void EditGrid::paintEvent(QPaintEvent* e) {
+    QPainter p(viewport());
+    if (m_backing.isNull()) {
+        p.fillRect(e->rect(), qc(m_c.BackColorBkg));
+        return;
+    }
+    p.drawPixmap(0, 0, m_backing);
+    const QSize shown = (QSizeF(m_backing.size()) / m_backing.devicePixelRatio()).toSize();
+    if (shown.width() < viewport()->width())
+        p.fillRect(QRect(shown.width(), 0, viewport()->width() - shown.width(), viewport()->height()), qc(m_c.BackColorBkg));
+    if (shown.height() < viewport()->height())
+        p.fillRect(QRect(0, shown.height(), viewport()->width(), viewport()->height() - shown.height()), qc(m_c.BackColorBkg));
+}
+
+QString EditGrid::TotalsLineText(int k) const {
+    const GridColumn& col = m_model.ColumnTable.at(size_t(k));
+    const TotalsLineCol& setting = m_model.TotalsLineCols.at(size_t(k));
+    if (col.DataType != GridType::Number) return setting.Caption;
+    double total = m_model.ColumnTotals.at(size_t(k));
+    // The average is over the rows there are; a grid without rows averages to 0.
+    const int rows = m_model.LastRow + 1;
+    if (setting.Avg) total = rows > 0 ? total / rows : 0;
+    QString text = formatNumber(total, col.Format);
+    if (!setting.Caption.isEmpty()) text = setting.Caption + QLatin1Char(' ') + text;
+    return text;
+}
+
+QImage EditGrid::grabGrid() { return m_backing.toImage(); }
+
+} // namespace vantrel

@@ -1,0 +1,784 @@
+#include "ui/FaceButton.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QFocusEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace vantrel {
+
+// The option buttons of one container. It is a child of the container, so it goes away with it;
+// it holds no button, only guarded references in the order they joined.
+class OptionGroupRegistry : public QObject {
+public:
+    explicit OptionGroupRegistry(QWidget* container) : QObject(container) {
+        setObjectName(QStringLiteral("faceButtonOptionGroup"));
+    }
+    static OptionGroupRegistry* of(QWidget* container, bool create) {
+        if (!container) return nullptr;
+        auto* found = container->findChild<QObject*>(QStringLiteral("faceButtonOptionGroup"),
+                                                     Qt::FindDirectChildrenOnly);
+        if (found) return static_cast<OptionGroupRegistry*>(found);
+        return create ? new OptionGroupRegistry(container) : nullptr;
+    }
+    QList<QPointer<FaceButton>> members;
+};
+
+namespace {
+
+bool backLocked(int locks) { return locks == HoverLock::BackLocked || locks == HoverLock::BothLocked; }
+bool foreLocked(int locks) { return locks == HoverLock::ForeLocked || locks == HoverLock::BothLocked; }
+
+int shiftMask(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+int mouseButtonCode(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int mouseButtonsCode(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
+// Screens compare key codes with the classic virtual-key numbers.
+int virtualKey(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return key & 0xFFFF;
+    }
+}
+
+bool isArrow(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+OleColour colourFrom(const QVariant& v) { return OleColour(quint64(v.toLongLong()) & 0xFFFFFFFFu); }
+QVariant colourTo(OleColour c) { return QVariant(int(qint32(c))); }
+
+Qt::CursorShape cursorFor(int code) {
+    switch (code) {
+    case 1: return Qt::ArrowCursor;
+    case 2: return Qt::CrossCursor;
+    case 3: return Qt::IBeamCursor;
+    case 5: return Qt::SizeAllCursor;
+    case 6: return Qt::SizeBDiagCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 8: return Qt::SizeFDiagCursor;
+    case 9: return Qt::SizeHorCursor;
+    case 10: return Qt::UpArrowCursor;
+    case 11: return Qt::WaitCursor;
+    case 12: return Qt::ForbiddenCursor;
+    case 13: return Qt::BusyCursor;
+    case 14: return Qt::WhatsThisCursor;
+    case 15: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+} // namespace
+
+FaceButton::FaceButton(QWidget* parent) : FaceButton(QString(), parent) {}
+
+FaceButton::FaceButton(const QString& caption, QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    // A programmatic click() (or a shortcut Qt handles itself) counts as a left click.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (emittingClicked_) return;
+        lastButton_ = 1;
+        emittingClicked_ = true; // Qt has told its listeners already
+        const QPointer<FaceButton> self(this);
+        acceptClick();
+        if (self) emittingClicked_ = false;
+    });
+    takeContainer();
+    refreshContainerBackground();
+    caption_ = caption;
+    QAbstractButton::setText(caption);
+    setShortcut(QKeySequence());
+    updateAccessKey(caption);
+    refreshFont();
+    refreshBackColor();
+}
+
+FaceButton::~FaceButton() { leaveGroupQuietly(); }
+
+QList<FaceButton*> FaceButton::optionGroupMembers(QWidget* container) {
+    QList<FaceButton*> out;
+    if (auto* reg = OptionGroupRegistry::of(container, false))
+        for (const auto& m : reg->members) out.append(m.data());
+    return out;
+}
+
+void FaceButton::takeContainer() {
+    if (container_) container_->removeEventFilter(this);
+    container_ = parentWidget();
+    if (container_) container_->installEventFilter(this);
+}
+
+void FaceButton::refreshContainerBackground() {
+    QWidget* c = parentWidget();
+    containerBack_ = c ? qColorToOle(c->palette().color(c->backgroundRole())) : 0xC0C0C0;
+}
+
+void FaceButton::leaveGroupQuietly() {
+    if (auto* reg = OptionGroupRegistry::of(container_, false)) {
+        reg->members.removeAll(QPointer<FaceButton>(this));
+        if (reg->members.isEmpty()) delete reg;
+    }
+}
+
+// ---- properties ---------------------------------------------------------------------------
+
+void FaceButton::setButtonStyle(int v) {
+    if (v < ButtonFace::Classic || v > ButtonFace::Inverting) return;
+    const int old = style_;
+    style_ = v;
+    if (((old == ButtonFace::HotTrack || v == ButtonFace::HotTrack) && shape_ < ShapeKind::PictureShape) ||
+        shape_ < ShapeKind::Oval)
+        CreateButtonRegion();
+    LayoutContent(false);
+    refreshBackColor();
+    RedrawButton();
+}
+
+void FaceButton::setMode(int v) {
+    if (v < ButtonMode::Command || v > ButtonMode::Option) return;
+    if (mode_ == ButtonMode::Option && v != ButtonMode::Option) OptionGroup(GroupOp::Leave);
+    else if (mode_ != ButtonMode::Option && v == ButtonMode::Option) {
+        takeContainer();
+        OptionGroup(GroupOp::Join);
+    }
+    if (v == ButtonMode::Command && mode_ != ButtonMode::Command) setValue(false);
+    mode_ = v;
+    RedrawButton();
+}
+
+void FaceButton::updateAccessKey(const QString& caption) {
+    for (int i = int(caption.size()) - 1; i >= 0; --i) {
+        if (caption[i] != QLatin1Char('&')) continue;
+        if (i > 0 && caption[i - 1] == QLatin1Char('&')) { --i; continue; } // "&&" is a literal ampersand
+        accessKey_ = i + 1 < caption.size() ? caption[i + 1] : QChar();
+        break;
+    }
+    if (accessKey_.isNull()) setShortcut(QKeySequence());
+    else setShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(accessKey_.toUpper().unicode()))));
+}
+
+void FaceButton::setCaption(const QString& v) {
+    caption_ = v;
+    QAbstractButton::setText(v); // keeps text() useful; the access key is ours, set just below
+    updateAccessKey(v);
+    LayoutContent(false);
+    RedrawButton();
+}
+
+void FaceButton::setCaptionAlign(int v) {
+    if (v < CaptionAlignment::Left || v > CaptionAlignment::Center) return;
+    if (v != CaptionAlignment::Center && pictureWidth_ + pictureHeight_ > 0 &&
+        (picAlign_ == PictureAlignment::TopCenter || picAlign_ == PictureAlignment::BottomCenter))
+        return;
+    capAlign_ = v;
+    LayoutContent(false);
+    RedrawButton();
+}
+
+void FaceButton::setCaptionStyle(int v) {
+    if (v < CaptionEffect::Plain || v > CaptionEffect::Embossed) return;
+    capStyle_ = v;
+    if (!caption_.isEmpty()) {
+        LayoutContent(false);
+        RedrawButton();
+    }
+}
+
+void FaceButton::setCustomClick(int v) {
+    if (v < 0 || v > 8) return;
+    customClick_ = v;
+}
+
+void FaceButton::setButtonShape(int v) {
+    if (v < ShapeKind::Rectangle || v > ShapeKind::PictureShapeShaded) return;
+    const bool pictureShape = v >= ShapeKind::PictureShape;
+    if (pictureShape && (picture_.isNull() || pictureIsIcon_)) return;
+    if (pictureShape && pictureSizePixels_ != 48) {
+        DelayDrawing(true);
+        setPictureSize(PictureSizeMode::Fit);
+        drawingSuspended_ = false;
+    }
+    shape_ = v;
+    capAlign_ = CaptionAlignment::Center; // every shape change centres the caption
+    rebuildAfterResize();
+    DelayDrawing(false);
+}
+
+void FaceButton::setPicture(const QImage& picture, bool isIcon) {
+    picture_ = picture;
+    pictureIsIcon_ = isIcon && !picture.isNull();
+    if (pictureSizePixels_ == 0) pictureSizePixels_ = 16;
+    refreshPicture();
+    if (shape_ < ShapeKind::PictureShape) {
+        LayoutContent(true);
+        RedrawButton();
+    } else {
+        if (picture_.isNull() || pictureIsIcon_) shape_ = ShapeKind::Rectangle;
+        rebuildAfterResize();
+    }
+}
+
+void FaceButton::setPictureAlign(int v) {
+    if (v < PictureAlignment::LeftEdge || v > PictureAlignment::BottomCenter) return;
+    picAlign_ = v;
+    if (v == PictureAlignment::TopCenter || v == PictureAlignment::BottomCenter)
+        setCaptionAlign(CaptionAlignment::Center);
+    LayoutContent(false);
+    RedrawButton();
+}
+
+void FaceButton::applyEnabledState() {
+    if (loading_) return;
+    if (style_ == ButtonFace::Etched && mode_ == ButtonMode::Command && shape_ < ShapeKind::Oval) {
+        DelayDrawing(true);
+        CreateButtonRegion();
+        LayoutContent(false);
+        DelayDrawing(false);
+    } else {
+        RedrawButton();
+    }
+}
+
+void FaceButton::setShowFocusRect(bool v) {
+    showFocusRect_ = v;
+    // On a button showing as default the mark goes at once, whatever the new value.
+    defaultLook_ = false;
+    RedrawButton();
+}
+
+void FaceButton::setValue(bool v) {
+    if (v && mode_ == ButtonMode::Command) return;
+    value_ = v;
+    if (v && mode_ == ButtonMode::Option) OptionGroup(GroupOp::ClearOthers);
+    RedrawButton();
+}
+
+void FaceButton::setPictureSize(int v) {
+    if (v < PictureSizeMode::Size16 || v > PictureSizeMode::Fit) return;
+    if (shape_ >= ShapeKind::PictureShape) return;
+    pictureSizePixels_ = 16 + 8 * v;
+    LayoutContent(true);
+    RedrawButton();
+}
+
+void FaceButton::setMousePointer(int v) {
+    mousePointer_ = v;
+    if (v == 99 && !mouseIcon_.isNull()) setCursor(QCursor(QPixmap::fromImage(mouseIcon_)));
+    else if (v == 0) unsetCursor();
+    else setCursor(cursorFor(v));
+}
+
+void FaceButton::setMouseIcon(const QImage& icon) {
+    mouseIcon_ = icon;
+    if (icon.isNull()) return;
+    setMousePointer(99);
+}
+
+int FaceButton::FontStyle() const {
+    const QFont f = font();
+    return (f.bold() ? 2 : 0) + (f.italic() ? 4 : 0) + (f.underline() ? 8 : 0);
+}
+
+void FaceButton::setFontStyle(int v) {
+    QFont f = font();
+    f.setBold(v & 2);
+    f.setItalic(v & 4);
+    f.setUnderline(v & 8);
+    setFont(f); // the font change rebuilds the drawing font, lays out and repaints
+}
+
+void FaceButton::setForeColor(OleColour v) {
+    if (v == foreColor_) return;
+    foreColor_ = v;
+    if (!foreLocked(hoverLocks_)) setHoverForeColor(v);
+    drawingSuspended_ = false;
+    RedrawButton();
+}
+
+void FaceButton::setBackColor(OleColour v) {
+    backColor_ = v;
+    if (!backLocked(hoverLocks_)) setHoverBackColor(gradientMode_ != 0 ? gradientColor_ : v);
+    refreshBackColor();
+    RedrawButton();
+}
+
+void FaceButton::setGradientColor(OleColour v) {
+    if (!backLocked(hoverLocks_) && gradientMode_ > 0) hoverBackColor_ = v;
+    gradientColor_ = v;
+    refreshBackColor();
+    if (gradientMode_ != 0) RedrawButton();
+}
+
+void FaceButton::setGradientMode(int v) {
+    if (v < GradientDirection::None || v > GradientDirection::BottomToTop) return;
+    gradientMode_ = v;
+    if (!backLocked(hoverLocks_)) {
+        hoverBackColor_ = v == 0 ? backColor_ : gradientColor_;
+        refreshBackColor();
+    }
+    RedrawButton();
+}
+
+void FaceButton::setResetDefaultColors(bool) {
+    // Acts only while a form is being designed, which this program never does.
+}
+
+void FaceButton::setHoverColorLocks(int v) {
+    hoverLocks_ = v;
+    if (!backLocked(v)) hoverBackColor_ = gradientMode_ != 0 ? gradientColor_ : backColor_;
+    if (!foreLocked(v)) hoverForeColor_ = foreColor_;
+    refreshBackColor();
+}
+
+void FaceButton::setHoverForeColor(OleColour v) {
+    if (v == hoverForeColor_) return;
+    hoverForeColor_ = v;
+    if (v != foreColor_ && !foreLocked(hoverLocks_))
+        hoverLocks_ = hoverLocks_ == HoverLock::None ? HoverLock::ForeLocked : HoverLock::BothLocked;
+}
+
+void FaceButton::setHoverBackColor(OleColour v) {
+    if (v == hoverBackColor_) return;
+    hoverBackColor_ = v;
+    if (v != backColor_ && !backLocked(hoverLocks_))
+        hoverLocks_ = hoverLocks_ == HoverLock::None ? HoverLock::BackLocked : HoverLock::BothLocked;
+    refreshBackColor();
+}
+
+void FaceButton::Refresh() {
+    drawingSuspended_ = false;
+    RedrawButton();
+}
+
+void FaceButton::DelayDrawing(bool suspend) {
+    drawingSuspended_ = suspend;
+    if (!suspend) Refresh();
+}
+
+// ---- saved settings -----------------------------------------------------------------------
+
+void FaceButton::applySavedKeys(const QVariantMap& keys) {
+    QHash<QString, QVariant> k;
+    for (auto it = keys.begin(); it != keys.end(); ++it) k.insert(it.key().toLower(), it.value());
+    auto get = [&](const char* name, const QVariant& def) {
+        auto it = k.constFind(QString::fromLatin1(name).toLower());
+        return it == k.constEnd() ? def : *it;
+    };
+
+    leaveGroupQuietly();
+    takeContainer();
+    refreshContainerBackground();
+    drawingSuspended_ = true;
+    loading_ = true;
+
+    const QString caption = get("Caption", QString()).toString();
+    capAlign_ = get("CapAlign", 2).toInt();
+    style_ = get("BackStyle", 0).toInt();
+    shape_ = get("Shape", 0).toInt();
+    gradientMode_ = get("Gradient", 0).toInt();
+    gradientColor_ = colourFrom(get("cGradient", colourTo(SysButtonFace)));
+    foreColor_ = colourFrom(get("cFore", colourTo(SysButtonText)));
+    const QVariant f = get("Font", QVariant());
+    if (f.canConvert<QFont>() && f.isValid()) setFont(f.value<QFont>());
+    showFocusRect_ = get("Focus", true).toBool();
+    mode_ = get("Mode", 0).toInt();
+    value_ = get("Value", false).toBool();
+    customClick_ = get("CustomClick", 0).toInt();
+    const QVariant image = get("Image", QVariant());
+    pictureIsIcon_ = false;
+    if (image.metaType() == QMetaType::fromType<QIcon>()) {
+        const QIcon icon = image.value<QIcon>();
+        const QList<QSize> sizes = icon.availableSizes();
+        picture_ = icon.pixmap(sizes.isEmpty() ? QSize(32, 32) : sizes.last()).toImage();
+        pictureIsIcon_ = !picture_.isNull();
+    } else if (image.metaType() == QMetaType::fromType<QPixmap>()) {
+        picture_ = image.value<QPixmap>().toImage();
+    } else {
+        picture_ = image.value<QImage>();
+    }
+    pictureSizePixels_ = get("ImgSize", 16).toInt();
+    if (pictureSizePixels_ == 0) pictureSizePixels_ = 16;
+    picAlign_ = get("ImgAlign", 0).toInt();
+    hoverForeColor_ = colourFrom(get("cFHover", colourTo(SysButtonText)));
+    setEnabled(get("Enabled", true).toBool());
+    backColor_ = colourFrom(get("cBack", colourTo(containerBack_)));
+    hoverBackColor_ = colourFrom(get("cBHover", colourTo(backColor_)));
+    hoverLocks_ = get("LockHover", 0).toInt();
+    capStyle_ = get("CapStyle", 0).toInt();
+    const QVariant icon = get("mIcon", QVariant());
+    if (icon.isValid()) setMouseIcon(icon.metaType() == QMetaType::fromType<QPixmap>() ? icon.value<QPixmap>().toImage()
+                                                                                          : icon.value<QImage>());
+    setMousePointer(get("mPointer", 0).toInt());
+    loading_ = false;
+
+    refreshPicture();
+    refreshFont();
+    refreshBackColor();
+    setCaption(caption);
+    if (mode_ == ButtonMode::Option) OptionGroup(GroupOp::Join);
+    drawingSuspended_ = false;
+    rebuildAfterResize();
+}
+
+QVariantMap FaceButton::savedKeys() const {
+    QVariantMap m;
+    auto put = [&](const char* key, const QVariant& v, const QVariant& def) {
+        if (v != def) m.insert(QString::fromLatin1(key), v);
+    };
+    const QFont containerFont = parentWidget() ? parentWidget()->font() : QApplication::font();
+    put("Caption", caption_, QString());
+    put("CapAlign", capAlign_, 2);
+    put("BackStyle", style_, 0);
+    put("Shape", shape_, 0);
+    put("Font", font(), containerFont);
+    put("cFore", colourTo(foreColor_), colourTo(SysButtonText));
+    put("cFHover", colourTo(hoverForeColor_), colourTo(SysButtonText));
+    put("cBhover", colourTo(hoverBackColor_), colourTo(backColor_));
+    put("Focus", showFocusRect_, true);
+    put("LockHover", hoverLocks_, 0);
+    put("cGradient", colourTo(gradientColor_), colourTo(SysButtonFace));
+    put("Gradient", gradientMode_, 0);
+    put("CapStyle", capStyle_, 0);
+    m.insert(QStringLiteral("Mode"), mode_);
+    m.insert(QStringLiteral("Value"), value_);
+    put("CustomClick", customClick_, 0);
+    put("ImgAlign", picAlign_, 0);
+    if (!picture_.isNull())
+        m.insert(QStringLiteral("Image"),
+                 pictureIsIcon_ ? QVariant(QIcon(QPixmap::fromImage(picture_))) : QVariant(picture_));
+    put("ImgSize", pictureSizePixels_, 16);
+    put("Enabled", isEnabled(), true);
+    m.insert(QStringLiteral("cBack"), colourTo(backColor_));
+    put("mPointer", mousePointer_, 0);
+    if (!mouseIcon_.isNull()) m.insert(QStringLiteral("mIcon"), mouseIcon_);
+    return m;
+}
+
+// ---- option groups ------------------------------------------------------------------------
+
+bool FaceButton::OptionGroup(GroupOp op) {
+    auto* reg = OptionGroupRegistry::of(container_, op == GroupOp::Join);
+    if (!reg) return false;
+    if (value_ && !reg->members.isEmpty()) {
+        const auto members = reg->members; // a member's repaint may not change the list, but be safe
+        for (const auto& m : members)
+            if (m && m != this) m->setValue(false);
+    }
+    switch (op) {
+    case GroupOp::Join:
+        if (!reg->members.contains(QPointer<FaceButton>(this))) reg->members.append(this);
+        return false;
+    case GroupOp::Leave:
+        reg->members.removeAll(QPointer<FaceButton>(this));
+        if (reg->members.isEmpty()) delete reg;
+        return false;
+    case GroupOp::ClearOthers:
+        return false;
+    case GroupOp::AnyPressed:
+        for (const auto& m : reg->members)
+            if (m && m->value_) return true;
+        return false;
+    }
+    return false;
+}
+
+// ---- clicks, mouse, keys, hover, focus -----------------------------------------------------
+
+void FaceButton::acceptClick() {
+    if (lastButton_ != 1) return;
+    switch (mode_) {
+    case ButtonMode::Command:
+        break;
+    case ButtonMode::Check:
+        setValue(!value_);
+        break;
+    case ButtonMode::Option:
+        if (value_) return;
+        setValue(true);
+        break;
+    default:
+        return;
+    }
+    const QPointer<FaceButton> self(this); // a screen may close its window from Click
+    emit Click();
+    if (!self || emittingClicked_) return;
+    emittingClicked_ = true;
+    emit clicked(value_);
+    if (self) emittingClicked_ = false;
+}
+
+void FaceButton::pressWith(int button, Qt::KeyboardModifiers mods, const QPointF& pos) {
+    lastButton_ = button;
+    if (button == 1) {
+        pressArmed_ = true;
+        heldDown_ = true;
+        drawingSuspended_ = false;
+        RedrawButton();
+    }
+    emit MouseDown(button, shiftMask(mods), float(pos.x()), float(pos.y()));
+}
+
+void FaceButton::mousePressEvent(QMouseEvent* e) {
+    pressWith(mouseButtonCode(e->button()), e->modifiers(), e->position());
+    e->accept();
+}
+
+void FaceButton::mouseReleaseEvent(QMouseEvent* e) {
+    const int button = mouseButtonCode(e->button());
+    const bool wasArmed = pressArmed_;
+    heldDown_ = false;
+    if (button == 1) {
+        pressArmed_ = false;
+        drawingSuspended_ = false;
+        if (mode_ == ButtonMode::Command) RedrawButton();
+    }
+    emit MouseUp(button, shiftMask(e->modifiers()), float(e->position().x()), float(e->position().y()));
+    const bool doubleClicked = lastButton_ == -1;
+    lastButton_ = button;
+    // The second release of a double click is no click of its own.
+    if (button == 1 && wasArmed && !doubleClicked && hitButton(e->position().toPoint())) acceptClick();
+    e->accept();
+}
+
+void FaceButton::mouseDoubleClickEvent(QMouseEvent* e) {
+    emit DoubleClick(lastButton_);
+    if (lastButton_ == 1) {
+        pressWith(1, Qt::NoModifier, e->position());
+        lastButton_ = -1;
+    } else {
+        emit MouseDown(1, 0, float(e->position().x()), float(e->position().y()));
+    }
+    e->accept();
+}
+
+void FaceButton::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    const bool over = rect().contains(p) && hitButton(p);
+    if (!mouseOver_ && over) hoverBegin(e->buttons() & Qt::LeftButton);
+    else if (mouseOver_ && !over) hoverEnd();
+    emit MouseMove(mouseButtonsCode(e->buttons()), shiftMask(e->modifiers()), float(p.x()), float(p.y()));
+    e->accept();
+}
+
+void FaceButton::enterEvent(QEnterEvent* e) {
+    if (!mouseOver_ && hitButton(e->position().toPoint()))
+        hoverBegin(QGuiApplication::mouseButtons() & Qt::LeftButton);
+}
+
+void FaceButton::leaveEvent(QEvent*) {
+    if (mouseOver_) hoverEnd();
+}
+
+void FaceButton::hoverBegin(bool leftDown) {
+    hoverLook_ = true;
+    emit MouseOnButton(true);
+    mouseOver_ = true;
+    drawingSuspended_ = false;
+    if (leftDown) heldDown_ = true;
+    RedrawButton();
+}
+
+void FaceButton::hoverEnd() {
+    hoverLook_ = false;
+    mouseOver_ = false;
+    drawingSuspended_ = false;
+    emit MouseOnButton(false);
+    heldDown_ = false;
+    RedrawButton();
+}
+
+void FaceButton::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    const int shift = shiftMask(e->modifiers());
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter on a focused button is the default-button press: it clicks a command button only.
+        if (mode_ != ButtonMode::Command) { e->ignore(); return; }
+        lastButton_ = 1;
+        acceptClick();
+        e->accept();
+        return;
+    }
+    if (key == Qt::Key_Escape) { e->ignore(); return; }
+    if (isArrow(key)) {
+        if (container_)
+            QCoreApplication::postEvent(container_, new QKeyEvent(QEvent::KeyPress, key, e->modifiers()));
+        e->accept();
+        return;
+    }
+    if (key == Qt::Key_Space && !e->isAutoRepeat() && !pressArmed_) {
+        hoverLook_ = true;
+        heldDown_ = true;
+        pressArmed_ = true;
+        RedrawButton();
+        if (!mouseOver_) hoverLook_ = false;
+    }
+    emit KeyDown(virtualKey(key), shift);
+    const QString text = e->text();
+    if (!text.isEmpty()) emit KeyPress(text.at(0).unicode());
+    e->accept();
+}
+
+void FaceButton::keyReleaseEvent(QKeyEvent* e) {
+    heldDown_ = false;
+    if (e->isAutoRepeat()) { e->accept(); return; }
+    const int key = e->key();
+    const int shift = shiftMask(e->modifiers());
+    if (isArrow(key)) {
+        if (mode_ == ButtonMode::Option && !value_) {
+            lastButton_ = 1;
+            acceptClick();
+        }
+        e->accept();
+        return;
+    }
+    if (key == Qt::Key_Shift) { e->accept(); return; }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) { e->ignore(); return; }
+    if (key == Qt::Key_Space && pressArmed_) {
+        pressArmed_ = false;
+        lastButton_ = 1;
+        if (mode_ == ButtonMode::Command) {
+            RedrawButton();
+            const QPointer<FaceButton> self(this);
+            acceptClick();
+            if (self) emit KeyUp(virtualKey(key), shift);
+        } else {
+            emit KeyUp(virtualKey(key), shift);
+            acceptClick();
+        }
+        e->accept();
+        return;
+    }
+    emit KeyUp(virtualKey(key), shift);
+    e->accept();
+}
+
+void FaceButton::focusInEvent(QFocusEvent* e) {
+    QAbstractButton::focusInEvent(e);
+    // The focused button shows as the window's default button.
+    defaultLook_ = showFocusRect_;
+    if (mode_ == ButtonMode::Option && !value_ && !OptionGroup(GroupOp::AnyPressed)) {
+        lastButton_ = 1;
+        acceptClick();
+    }
+    RedrawButton();
+}
+
+void FaceButton::focusOutEvent(QFocusEvent* e) {
+    QAbstractButton::focusOutEvent(e);
+    defaultLook_ = false;
+    RedrawButton();
+}
+
+bool FaceButton::event(QEvent* e) {
+    if (e->type() == QEvent::Shortcut) {
+        // The access key: a click in every mode.
+        if (!defaultLook_) RedrawButton();
+        lastButton_ = 1;
+        acceptClick();
+        return true;
+    }
+    if (e->type() == QEvent::ParentChange) {
+        const bool member = mode_ == ButtonMode::Option;
+        if (member) leaveGroupQuietly();
+        takeContainer();
+        refreshContainerBackground();
+        if (member) OptionGroup(GroupOp::Join);
+    }
+    return QAbstractButton::event(e);
+}
+
+bool FaceButton::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == container_ && e->type() == QEvent::PaletteChange) {
+        refreshContainerBackground();
+        if (shape_ > ShapeKind::Parallelogram || style_ == ButtonFace::HotTrack) RedrawButton();
+    }
+    return QAbstractButton::eventFilter(watched, e);
+}
+
+void FaceButton::changeEvent(QEvent* e) {
+    QAbstractButton::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange) applyEnabledState();
+    else if (e->type() == QEvent::FontChange) {
+        refreshFont();
+        LayoutContent(false);
+        RedrawButton();
+    }
+}
+
+bool FaceButton::hitButton(const QPoint& pos) const {
+    if (!rect().contains(pos)) return false;
+    return windowRegion_.isEmpty() || windowRegion_.contains(pos);
+}
+
+void FaceButton::paintEvent(QPaintEvent*) {
+    if (surface_.size() != size() && !drawingSuspended_) rebuildAfterResize();
+    QPainter p(this);
+    if (!surface_.isNull()) p.drawImage(0, 0, surface_);
+}
+
+void FaceButton::resizeEvent(QResizeEvent*) { rebuildAfterResize(); }
+
+QSize FaceButton::sizeHint() const {
+    // For layouts: the caption with the margins the layout of content keeps, and a picture beside it.
+    const QString text = QString(caption_).replace(QStringLiteral("||"), QStringLiteral("\n"));
+    const QSize t = QFontMetrics(drawFont_).size(Qt::TextShowMnemonic, text);
+    int w = t.width() + 16, h = t.height() + 12;
+    if (!picture_.isNull() && pictureSizePixels_ <= 32) {
+        if (picAlign_ == PictureAlignment::TopCenter || picAlign_ == PictureAlignment::BottomCenter)
+            h += pictureSizePixels_ + 4;
+        else
+            w += pictureSizePixels_ + 8;
+        h = std::max(h, pictureSizePixels_ + 10);
+    }
+    return QSize(std::max(w, 75), std::max(h, 23));
+}
+
+QSize FaceButton::minimumSizeHint() const { return QSize(16, 16); }
+
+void FaceButton::showEvent(QShowEvent* e) {
+    QAbstractButton::showEvent(e);
+    drawingSuspended_ = false;
+    if (surface_.size() != size()) rebuildAfterResize();
+}
+
+} // namespace vantrel

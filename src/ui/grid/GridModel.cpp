@@ -1,0 +1,505 @@
+#include "ui/grid/GridModel.h"
+
+#include "platform/Dates.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QPixmap>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace vantrel {
+
+namespace {
+
+const QString kNumberFilter = QStringLiteral("1234567890.-,");
+const QString kDateFilter = QStringLiteral("1234567890./-");
+
+// The user's number separators, read once.
+struct Separators {
+    char16_t point = '.';
+    char16_t group = ',';
+};
+
+const Separators& separators() {
+    static const Separators seps = [] {
+        const QLocale loc = QLocale::system();
+        Separators s;
+        const QString point = loc.decimalPoint(), group = loc.groupSeparator();
+        if (point.size() == 1) s.point = point.at(0).unicode();
+        s.group = group.size() == 1 ? group.at(0).unicode() : 0;
+        if (s.group == s.point) s.group = 0;
+        return s;
+    }();
+    return seps;
+}
+
+// Reads collected number text the way the user's locale writes numbers, thousands separators
+// wherever they stand.
+bool localeNumber(const std::string& text, double& out) {
+    const Separators& sep = separators();
+    std::string plain;
+    plain.reserve(text.size());
+    for (const char ch : text) {
+        const char16_t u = char16_t(static_cast<unsigned char>(ch));
+        if (sep.group && u == sep.group) continue;
+        if (u == sep.point) plain += '.';
+        else if (ch == '.') return false;
+        else plain += ch;
+    }
+    if (plain.empty()) return false;
+    const char* first = plain.data();
+    const char* last = first + plain.size();
+    const auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && end == last;
+}
+
+// Middle of a range, halves to the even neighbour.
+int middle(int first, int last) {
+    const int sum = first + last;
+    if (sum % 2 == 0) return sum / 2;
+    const int lo = (sum - 1) / 2;
+    return (lo % 2 == 0) ? lo : lo + 1;
+}
+
+} // namespace
+
+GridModel::GridModel() {
+    RowTable.resize(1);
+    RowOrder.resize(1, 0);
+    CellFormats.resize(1);
+}
+
+double GridModel::rVal(const QString& input) {
+    const QStringView text = QStringView(input).trimmed();
+    if (text.isEmpty()) return 0;
+    std::string collected;
+    qsizetype i = 0;
+    int base = 10;
+    if (text.size() >= 2 && text.at(0) == QLatin1Char('&')) {
+        const char16_t kind = text.at(1).toUpper().unicode();
+        if (kind == 'H' || kind == 'O') {
+            base = kind == 'H' ? 16 : 8;
+            i = 2;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        const char16_t ch = text.at(i).toUpper().unicode();
+        if ((ch >= '0' && ch <= '9') || ch == 'E' || ch == ',' || ch == '-' || ch == '.') {
+            collected += char(ch);
+        } else if (ch == '$' || ch == 163 || ch == ' ' || ch == '/') {
+            continue;
+        } else if (base == 16 && ch >= 'A' && ch <= 'F') {
+            collected += char(ch);
+        } else {
+            break;
+        }
+    }
+    if (collected.empty() && base == 10) return text.compare(u"true", Qt::CaseInsensitive) == 0 ? -1 : 0;
+
+    if (base != 10) {
+        long long v = 0;
+        const char* first = collected.data();
+        const char* last = first + collected.size();
+        const auto [end, ec] = std::from_chars(first, last, v, base);
+        return ec == std::errc() && end == last && !collected.empty() ? double(v) : 0;
+    }
+    double v = 0;
+    if (localeNumber(collected, v) && v != 0) return v;
+    std::string again = collected;
+    std::replace(again.begin(), again.end(), '.', ',');
+    if (localeNumber(again, v)) return v;
+    return 0;
+}
+
+bool GridModel::readDate(const QString& text, qint64& julianDay) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    QDate d = fromIsoDate(t);
+    if (!d.isValid()) d = fromShortDate(t);
+    if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("dd-MMM-yyyy"));
+    if (!d.isValid()) d = parseTypedDate(t);
+    if (!d.isValid()) return false;
+    julianDay = d.toJulianDay();
+    return true;
+}
+
+int GridModel::addColumn(const QString& caption, float width, int alignment, int dataType, const QString& format,
+                         const QString& inputFilter, int imageAlignment, bool wordWrap, int index, bool visible,
+                         bool locked) {
+    const int n = columnCount();
+    ColumnTable.resize(size_t(n) + 1);
+    ColumnOrder.resize(size_t(n) + 1, 0);
+    TotalsLineCols.resize(size_t(n) + 1);
+    ColumnTotals.resize(size_t(n) + 1, 0.0);
+
+    int result = n;
+    if (index > 0 && index < n) {
+        for (int p = n; p > index; --p) ColumnOrder[size_t(p)] = ColumnOrder[size_t(p) - 1];
+        ColumnOrder[size_t(index)] = n;
+        result = index;
+    } else {
+        ColumnOrder[size_t(n)] = n;
+    }
+
+    GridColumn& c = ColumnTable[size_t(n)];
+    c.Caption = caption;
+    c.Width = width + 1;
+    c.Alignment = alignment;
+    c.ImageAlignment = imageAlignment;
+    c.SortState = 0;
+    c.DataType = qint16(dataType);
+    c.Format = format;
+    if (!inputFilter.isEmpty()) c.InputFilter = inputFilter;
+    else if (dataType == GridType::Number) c.InputFilter = kNumberFilter;
+    else if (dataType == GridType::Date) c.InputFilter = kDateFilter;
+    c.Flags = wordWrap ? GridBits::WordWrap : 0;
+    c.Visible = visible;
+    c.Locked = locked;
+    return result;
+}
+
+void GridModel::extendRowsForNewColumn() {
+    const int col = columnCount() - 1;
+    if (col < 0) return;
+    for (int r = 0; r <= LastRow; ++r) {
+        GridRow& row = RowTable[size_t(r)];
+        row.Cells.resize(size_t(col) + 1);
+        GridCell& cell = row.Cells[size_t(col)];
+        cell.Alignment = qint16(ColumnTable[size_t(col)].Alignment);
+        cell.FormatIndex = -1;
+        cell.Flags = 0;
+    }
+    for (int r = 0; r <= LastRow; ++r) {
+        applyCellFormat(r, col, FormatAttr::BackColor, Defaults.BackColor);
+        applyCellFormat(r, col, FormatAttr::ForeColor, Defaults.ForeColor);
+        applyCellFormat(r, col, FormatAttr::FontName, 0, Defaults.FontName);
+    }
+}
+
+int GridModel::addRow(const QString& item, int displayRow, bool checked, bool markAsNew, bool locked, bool visible,
+                      int rowData, int height) {
+    ++LastRow;
+    if (int(RowTable.size()) <= LastRow) {
+        const size_t capacity = size_t(LastRow) + size_t(std::max(CacheIncrement, 0)) + 1;
+        RowTable.resize(capacity);
+        RowOrder.resize(capacity, 0);
+    }
+    int result;
+    if (displayRow < 0 || displayRow >= LastRow) {
+        RowOrder[size_t(LastRow)] = LastRow;
+        result = LastRow;
+    } else {
+        for (int p = LastRow; p > displayRow; --p) RowOrder[size_t(p)] = RowOrder[size_t(p) - 1];
+        RowOrder[size_t(displayRow)] = LastRow;
+        result = displayRow;
+    }
+
+    GridRow& row = RowTable[size_t(LastRow)];
+    row = GridRow{};
+    row.Height = height;
+    const int cols = columnCount();
+    row.Cells.resize(size_t(cols));
+
+    QStringList parts;
+    if (!item.isEmpty()) parts = item.split(QLatin1Char('\t'));
+    for (int j = 0; j < cols; ++j) {
+        const GridColumn& column = ColumnTable[size_t(j)];
+        GridCell& cell = row.Cells[size_t(j)];
+        cell.Alignment = qint16(column.Alignment);
+        cell.FormatIndex = -1;
+        cell.Flags = column.Flags;
+        // Back colour, fore colour and font name of a fresh cell all come from the defaults, so
+        // one pass over the formats finds the record the three settings would end on.
+        applyCellFormat(LastRow, j, FormatAttr::BackColor, Defaults.BackColor);
+        if (j < parts.size()) {
+            cell.Text = parts.at(j);
+            const double v = rVal(cell.Text);
+            if (column.DataType == GridType::CheckBox) SetFlagBits(cell.Flags, GridBits::Checked, v != 0);
+            ColumnTotals[size_t(j)] += v;
+        }
+    }
+    row.Data = rowData;
+    SetFlagBits(row.Flags, GridBits::Checked, checked);
+    SetFlagBits(row.Flags, GridBits::Locked, locked);
+    SetFlagBits(row.Flags, GridBits::New, markAsNew);
+    row.Visible = visible;
+    return result;
+}
+
+const CellFormat& GridModel::formatOf(const GridCell& cell) const {
+    if (cell.FormatIndex >= 0 && size_t(cell.FormatIndex) < CellFormats.size()) return CellFormats[size_t(cell.FormatIndex)];
+    return Defaults;
+}
+
+void GridModel::applyCellFormat(int row, int col, int attribute, OleColor number, const QString& text) {
+    if (LastRow < 0) return;
+    GridCell& cell = RowTable[size_t(row)].Cells[size_t(col)];
+    CellFormat wanted = formatOf(cell);
+    switch (attribute) {
+    case FormatAttr::BackColor: wanted.BackColor = number; break;
+    case FormatAttr::ForeColor: wanted.ForeColor = number; break;
+    case FormatAttr::Image: wanted.Image = qint16(number); break;
+    case FormatAttr::FontName: wanted.FontName = text; break;
+    case FormatAttr::HandPointer: wanted.HandPointer = number != 0; break;
+    default: break;
+    }
+    int chosen = -1;
+    bool equal = false;
+    for (size_t i = 0; i < CellFormats.size(); ++i) {
+        if (CellFormats[i].sameLook(wanted)) { chosen = int(i); equal = true; break; }
+        if (CellFormats[i].UseCount == 0) { chosen = int(i); break; }
+    }
+    if (chosen < 0) {
+        // The index is 16-bit: past that the cell keeps its present format.
+        if (CellFormats.size() + 10 > 32768) return;
+        chosen = int(CellFormats.size());
+        CellFormats.resize(CellFormats.size() + 10);
+    }
+    if (!equal) {
+        CellFormat& f = CellFormats[size_t(chosen)];
+        const int uses = (chosen == cell.FormatIndex) ? f.UseCount : 0;
+        f = wanted;
+        f.UseCount = uses;
+    }
+    if (chosen != cell.FormatIndex) {
+        ++CellFormats[size_t(chosen)].UseCount;
+        if (cell.FormatIndex >= 0) --CellFormats[size_t(cell.FormatIndex)].UseCount;
+    }
+    cell.FormatIndex = qint16(chosen);
+}
+
+bool GridModel::fixRef(int& row, int& col) const {
+    if (LastRow == -1) return false;
+    if (row < 0) row = Row < 0 ? 0 : Row;
+    if (row > LastRow) row = LastRow;
+    if (col >= 0) return col <= columnCount() - 1;
+    if (ColumnOrder.empty()) return false;
+    col = (CurCol < 0 || CurCol >= int(ColumnOrder.size())) ? ColumnOrder[0] : ColumnOrder[size_t(CurCol)];
+    return col < columnCount();
+}
+
+void GridModel::replaceText(int displayRow, int col, const QString& text) {
+    GridCell& cell = cellAt(displayRow, col);
+    const double v = rVal(text);
+    if (ColumnTable[size_t(col)].DataType == GridType::CheckBox) SetFlagBits(cell.Flags, GridBits::Checked, v != 0);
+    ColumnTotals[size_t(col)] += v - rVal(cell.Text);
+    cell.Text = text;
+}
+
+GridModel::Removed GridModel::removeRow(int displayRow) {
+    Removed out;
+    if (LastRow < 0 || displayRow < 0 || displayRow > LastRow) return out;
+    const int s = RowOrder[size_t(displayRow)];
+    GridRow& gone = RowTable[size_t(s)];
+    out.wasSelected = gone.Flags & GridBits::Selected;
+    for (int i = 0; i < columnCount() && size_t(i) < gone.Cells.size(); ++i) {
+        const GridCell& cell = gone.Cells[size_t(i)];
+        if (cell.FormatIndex >= 0 && size_t(cell.FormatIndex) < CellFormats.size()) --CellFormats[size_t(cell.FormatIndex)].UseCount;
+        ColumnTotals[size_t(i)] -= rVal(cell.Text);
+    }
+    std::move(RowTable.begin() + s + 1, RowTable.begin() + LastRow + 1, RowTable.begin() + s);
+    RowTable[size_t(LastRow)] = GridRow{};
+    for (int p = displayRow; p < LastRow; ++p) RowOrder[size_t(p)] = RowOrder[size_t(p) + 1];
+    for (int p = 0; p < LastRow; ++p)
+        if (RowOrder[size_t(p)] > s) --RowOrder[size_t(p)];
+    --LastRow;
+    out.done = true;
+    if (LastRow < 0) {
+        out.nowEmpty = true;
+        return out;
+    }
+    if (LastRow + CacheIncrement < int(RowTable.size()) - 1) {
+        RowTable.resize(size_t(LastRow) + 1);
+        RowOrder.resize(size_t(LastRow) + 1);
+    }
+    return out;
+}
+
+void GridModel::clearRows() {
+    RowTable.clear();
+    RowTable.resize(1);
+    RowOrder.assign(1, 0);
+    CellFormats.clear();
+    CellFormats.resize(1);
+    ColumnTotals.assign(size_t(columnCount()), 0.0);
+    LastRow = -1;
+    Row = -1;
+    CurCol = -1;
+    SortCol1 = -1;
+    SortCol2 = -1;
+}
+
+void GridModel::clearAll() {
+    ColumnTable.clear();
+    ColumnOrder.clear();
+    TotalsLineCols.clear();
+    clearRows();
+}
+
+bool GridModel::selectRowRange(bool on, int& rowFrom, int& rowTo) {
+    if (rowFrom == -1) rowFrom = 0;
+    if (rowTo == -1) rowTo = LastRow;
+    bool changed = false;
+    const int step = rowFrom < rowTo ? 1 : -1;
+    for (int p = rowFrom;; p += step) {
+        if (p >= 0 && p <= LastRow) {
+            GridRow& r = rowAt(p);
+            if (bool(r.Flags & GridBits::Selected) != on) {
+                SetFlagBits(r.Flags, GridBits::Selected, on);
+                changed = true;
+            }
+        }
+        if (p == rowTo) break;
+    }
+    return changed;
+}
+
+int GridModel::selectedCount() const {
+    int n = 0;
+    for (int r = 0; r <= LastRow; ++r)
+        if (RowTable[size_t(r)].Flags & GridBits::Selected) ++n;
+    return n;
+}
+
+int GridModel::checkedCount() const {
+    int n = 0;
+    for (int r = 0; r <= LastRow; ++r)
+        if (RowTable[size_t(r)].Flags & GridBits::Checked) ++n;
+    return n;
+}
+
+void GridModel::SetFlagBits(quint16& flags, int mask, bool on) {
+    flags = on ? quint16(flags | mask) : quint16(flags & ~mask);
+}
+
+void GridModel::readKeys(int col) {
+    m_keysCol = col;
+    const int type = ColumnTable[size_t(col)].DataType;
+    const size_t n = size_t(LastRow + 1);
+    m_numberKeys.clear();
+    m_dateKeys.clear();
+    m_isDate.clear();
+    if (type == GridType::Number) {
+        m_numberKeys.resize(n);
+        for (size_t r = 0; r < n; ++r) m_numberKeys[r] = rVal(RowTable[r].Cells[size_t(col)].Text);
+    } else if (type == GridType::Date) {
+        m_dateKeys.resize(n);
+        m_isDate.resize(n);
+        for (size_t r = 0; r < n; ++r) m_isDate[r] = readDate(RowTable[r].Cells[size_t(col)].Text, m_dateKeys[r]);
+    }
+}
+
+void GridModel::dropKeys() {
+    m_keysCol = -1;
+    m_numberKeys.clear();
+    m_dateKeys.clear();
+    m_isDate.clear();
+}
+
+bool GridModel::goesBefore(int candidate, int pivot, int col, int sortState) {
+    const size_t ra = size_t(RowOrder[size_t(candidate)]), rb = size_t(RowOrder[size_t(pivot)]);
+    const GridCell& a = RowTable[ra].Cells[size_t(col)];
+    const GridCell& b = RowTable[rb].Cells[size_t(col)];
+    const bool largerFirst = sortState == 1;
+    const bool keyed = m_keysCol == col;
+    switch (ColumnTable[size_t(col)].DataType) {
+    case GridType::Number: {
+        const double x = keyed ? m_numberKeys[ra] : rVal(a.Text), y = keyed ? m_numberKeys[rb] : rVal(b.Text);
+        return largerFirst ? x > y : x < y;
+    }
+    case GridType::Date: {
+        qint64 x = 0, y = 0;
+        bool dx, dy;
+        if (keyed) {
+            dx = m_isDate[ra], dy = m_isDate[rb];
+            x = m_dateKeys[ra], y = m_dateKeys[rb];
+        } else {
+            dx = readDate(a.Text, x), dy = readDate(b.Text, y);
+        }
+        if (!dx && !dy) return !largerFirst;        // the row being placed counts as the smaller
+        if (!dx) return !largerFirst;               // a non-date is below any date
+        if (!dy) return largerFirst;
+        return largerFirst ? x > y : x < y;
+    }
+    case GridType::CheckBox: {
+        const int x = (a.Flags & GridBits::Checked) ? 0 : 1, y = (b.Flags & GridBits::Checked) ? 0 : 1;
+        return largerFirst ? x > y : x < y;
+    }
+    case GridType::Custom: {
+        if (!customSort) return false;
+        bool ascending = largerFirst;
+        int c = col;
+        QString v1 = a.Text, v2 = b.Text;
+        bool swap = false;
+        customSort(ascending, c, v1, v2, swap);
+        return swap;
+    }
+    default: {
+        if (!m_collator) {
+            m_collator = std::make_shared<QCollator>(QLocale::system());
+            m_collator->setCaseSensitivity(Qt::CaseInsensitive);
+        }
+        const int c = m_collator->compare(a.Text, b.Text);
+        return largerFirst ? c > 0 : c < 0;
+    }
+    }
+}
+
+int GridModel::partition(int first, int last, int col, int sortState) {
+    swapOrder(first, middle(first, last));
+    int boundary = first;
+    for (int i = first + 1; i <= last; ++i) {
+        if (goesBefore(i, first, col, sortState)) {
+            ++boundary;
+            swapOrder(boundary, i);
+        }
+    }
+    swapOrder(first, boundary);
+    return boundary;
+}
+
+void GridModel::sortKeyed(int first, int last, int col, int sortState) {
+    // The smaller side recurses, the larger one loops: the stack stays logarithmic even when
+    // every key is equal and each partition is one-sided.
+    while (first < last) {
+        const int b = partition(first, last, col, sortState);
+        if (b - first < last - b) {
+            sortKeyed(first, b - 1, col, sortState);
+            first = b + 1;
+        } else {
+            sortKeyed(b + 1, last, col, sortState);
+            last = b - 1;
+        }
+    }
+}
+
+void GridModel::sortRange(int first, int last, int col, int sortState) {
+    if (first >= last) return;
+    readKeys(col);
+    sortKeyed(first, last, col, sortState);
+    dropKeys();
+}
+
+void GridModel::sortSecondKey() {
+    if (SortCol2 < 0 || SortCol1 < 0) return;
+    const int state = ColumnTable[size_t(SortCol2)].SortState;
+    readKeys(SortCol2);
+    int runStart = 0;
+    for (int p = 1; p <= LastRow + 1; ++p) {
+        const bool endOfRun = p > LastRow || cellAt(p, SortCol1).Text != cellAt(runStart, SortCol1).Text;
+        if (!endOfRun) continue;
+        if (p - 1 > runStart) sortKeyed(runStart, p - 1, SortCol2, state);
+        runStart = p;
+    }
+    dropKeys();
+}
+
+void GridModel::restoreInsertionOrder() {
+    for (int i = 0; i <= LastRow; ++i) RowOrder[size_t(i)] = i;
+}
+
+} // namespace vantrel

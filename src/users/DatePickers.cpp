@@ -1,0 +1,62 @@
+#include "users/DatePickers.h"
+
+#include "app/Globals.h"
+#include "platform/Dates.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace vantrel {
+
+std::optional<YearBounds> financialYearBounds(Database& db) {
+    Recordset rs = db.query(QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear ORDER BY rowid"));
+    std::optional<YearBounds> out;
+    while (rs.next()) out = YearBounds{rs.date(QStringLiteral("StartDate")), rs.date(QStringLiteral("EndDate"))};
+    return out;
+}
+
+void datepickaa(Database& db, const QList<QDateEdit*>& pickers, BoundFailures failures) {
+    std::optional<YearBounds> year;
+    try {
+        year = financialYearBounds(db);
+    } catch (const DbError&) {
+        if (failures == BoundFailures::Raise) throw;
+        return;
+    }
+    if (!year) return;
+    auto fail = [&](const char* what) {
+        if (failures == BoundFailures::Raise) throw DbError(0, QString::fromLatin1(what));
+    };
+    for (QDateEdit* p : pickers) {
+        if (!p) continue;
+        if (year->start.isValid() && year->end.isValid() && year->start <= year->end) {
+            p->setDateRange(year->start, year->end);
+            continue;
+        }
+        // Each bound on its own: one that cannot be set leaves the picker's own bound in place.
+        if (year->start.isValid() && year->start <= p->maximumDate()) p->setMinimumDate(year->start);
+        else fail("The first day of the financial year cannot be set.");
+        if (year->end.isValid() && year->end >= p->minimumDate()) p->setMaximumDate(year->end);
+        else fail("The last day of the financial year cannot be set.");
+    }
+}
+
+void datepickaa(const QList<QDateEdit*>& pickers, BoundFailures failures) { datepickaa(CompanyDb, pickers, failures); }
+
+bool setPickerDate(QDateEdit* picker, const QDate& date) {
+    if (!picker || !date.isValid() || date < picker->minimumDate() || date > picker->maximumDate()) return false;
+    picker->setDate(date);
+    return true;
+}
+
+bool acceptTypedDate(QDateEdit* picker, QLineEdit* box) {
+    if (!picker || !box) return false;
+    // A date typed without its year falls in whichever year of the range holds it.
+    const QString text = box->text().trimmed();
+    const QDate early = parseTypedDate(text, picker->minimumDate().year());
+    const bool ok = setPickerDate(picker, early) || setPickerDate(picker, parseTypedDate(text, picker->maximumDate().year()));
+    box->setText(typedDate(picker->date()));
+    return ok;
+}
+
+} // namespace vantrel

@@ -1,0 +1,44 @@
+#pragma once
+// Date pickers kept inside the open company's financial year. Screens call datepickaa() with their
+// pickers while they open. QDateEdit would pull a date set outside its range to the nearest bound
+// without a word; setPickerDate() and acceptTypedDate() refuse it instead and keep the old date.
+
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QList>
+#include <optional>
+
+class QDateEdit;
+class QLineEdit;
+
+namespace vantrel {
+
+struct YearBounds {
+    QDate start;
+    QDate end;
+};
+
+// The FinancialYear row's first and last day (the last row when there are several); nullopt
+// without a row. Throws DbError when the table cannot be read.
+std::optional<YearBounds> financialYearBounds(Database& db);
+
+enum class BoundFailures {
+    Skip,   // no message, the picker keeps the bound it had
+    Raise,  // the first failure throws DbError to the screen
+};
+
+// Bounds every picker to the year, in the order given. Without a row nothing is bounded.
+void datepickaa(Database& db, const QList<QDateEdit*>& pickers, BoundFailures failures = BoundFailures::Skip);
+void datepickaa(const QList<QDateEdit*>& pickers, BoundFailures failures = BoundFailures::Skip);
+
+// Sets the picker's date when it lies within the picker's bounds; otherwise changes nothing and
+// returns false.
+bool setPickerDate(QDateEdit* picker, const QDate& date);
+
+// Reads a date typed in `box` ("dd-MM-yyyy"; without a year, the year of the range that holds it) into the
+// picker. A text that is not a date, or a date outside the picker's bounds, is refused: the picker
+// keeps its date and the box shows it again.
+bool acceptTypedDate(QDateEdit* picker, QLineEdit* box);
+
+} // namespace vantrel

@@ -1,0 +1,146 @@
+#include "users/Login.h"
+
+#include "app/Session.h"
+#include "platform/Dates.h"
+#include "platform/JetLike.h"
+#include "platform/PasswordHash.h"
+#include "users/Rights.h"
+
+namespace vantrel {
+
+namespace {
+
+struct StoredPassword {
+    bool present = false;
+    QString value;
+};
+
+StoredPassword readPassword(const Recordset& rs, const QString& column) {
+    return {!rs.isNull(column), rs.text(column)};
+}
+
+// The login compares upper-cased text, so hashes are of the upper-cased password. A value still
+// in the clear (from before hashing) is compared the old way.
+bool passwordMatches(const StoredPassword& stored, const QString& upperTyped) {
+    if (!stored.present) return false;
+    if (isPasswordHash(stored.value)) return verifyPassword(stored.value, upperTyped);
+    return stored.value.toUpper() == upperTyped;
+}
+
+} // namespace
+
+qint64 nextLoginNo(Database& db) {
+    const QVariant max = db.scalar(QStringLiteral("SELECT MAX(LoginNo) FROM Login"));
+    return (max.isNull() ? 0 : max.toLongLong()) + 1;
+}
+
+LoginOutcome attemptLogin(Database& db, const QString& userName, const QString& password, const QDateTime& now) {
+    LoginOutcome out;
+    const QString upperName = userName.toUpper();
+    Recordset users = db.query(QStringLiteral("SELECT * FROM Users ORDER BY rowid"));
+    bool found = false;
+    while (users.next()) {
+        if (users.text(QStringLiteral("UserName")).toUpper() == upperName) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) return out;
+
+    const QString upperTyped = password.toUpper();
+    const StoredPassword p0 = readPassword(users, QStringLiteral("Password"));
+    const StoredPassword p1 = readPassword(users, QStringLiteral("Password1"));
+    if (!passwordMatches(p0, upperTyped) && !passwordMatches(p1, upperTyped)) {
+        out.result = LoginResult::WrongPassword;
+        return out;
+    }
+
+    const QVariant userId = users.value(QStringLiteral("UserID"));
+    const QString userIdText = users.text(QStringLiteral("UserID"));
+    const QString name = users.text(QStringLiteral("UserName"));
+    const QString position = users.text(QStringLiteral("UserPosition"));
+
+    // Clear-text passwords left by older data are replaced by their hashes now that one is known good.
+    QHash<QString, QString> migrate;
+    for (const auto& [column, stored] : {std::pair{QStringLiteral("Password"), p0}, std::pair{QStringLiteral("Password1"), p1}})
+        if (stored.present && !isPasswordHash(stored.value)) migrate.insert(column, hashPassword(stored.value.toUpper()));
+
+    {
+        Transaction t(db);
+        for (auto it = migrate.cbegin(); it != migrate.cend(); ++it)
+            db.exec(QStringLiteral("UPDATE Users SET %1 = ? WHERE UserID = ?").arg(it.key()), {it.value(), userId});
+        out.loginNo = nextLoginNo(db);
+        db.exec(QStringLiteral("INSERT INTO Login (LoginNo, UserID, LoginDateTime) VALUES (?, ?, ?)"),
+                {out.loginNo, userId, isoDateTime(now)});
+        t.commit();
+    }
+
+    Session.SessionLoginNo = out.loginNo;
+    Session.LoginUserName = name;
+    Session.LoginUserID = userIdText;
+    Session.LoginUserPosition = position;
+    Session.loggedIn = true;
+
+    Recordset fy = db.query(QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear ORDER BY rowid LIMIT 1"));
+    if (fy.next()) {
+        const QDate start = fy.date(QStringLiteral("StartDate"));
+        const QDate end = fy.date(QStringLiteral("EndDate"));
+        Session.FYStartYear = start.toString(QStringLiteral("yyyy"));
+        Session.FYEndYear = end.toString(QStringLiteral("yyyy"));
+        out.yearText = typedDate(start) + QStringLiteral(" To ") + typedDate(end);
+    } else {
+        Session.FYStartYear.clear();
+        Session.FYEndYear.clear();
+    }
+
+    Recordset co = db.query(QStringLiteral("SELECT * FROM Company ORDER BY rowid LIMIT 1"));
+    const bool hasCompany = co.next();
+    auto col = [&](const char* c) { return hasCompany ? co.text(QLatin1String(c)) : QString(); };
+    Session.CurrentCompanyName = col("CompanyName");
+    Session.CurrentCompanySubName = col("SubName");
+    Session.PreviousYearFolder = col("OM1");
+    Session.CurrentCompanyCountry = col("Country");
+    Session.CurrentCompanyCity = col("city");
+    Session.MailSender = col("email");
+    Session.MailPassword = col("OT3");
+    out.city = Session.CurrentCompanyCity;
+
+    out.result = LoginResult::Ok;
+    return out;
+}
+
+QString lastLoginLine(Database& db) {
+    Recordset last = db.query(QStringLiteral("SELECT * FROM Login ORDER BY LoginNo DESC LIMIT 1"));
+    if (!last.next()) return {};
+    Recordset user = db.query(QStringLiteral("SELECT UserName, UserPosition FROM Users WHERE UserID = ?"),
+                              {last.value(QStringLiteral("UserID"))});
+    if (!user.next()) return {};
+    const QDateTime when = last.dateTime(QStringLiteral("LoginDateTime"));
+    return QStringLiteral("Last Login Dt : ") + when.toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")) + QLatin1Char('\n')
+           + QStringLiteral(" User : ") + user.text(QStringLiteral("UserName")) + QStringLiteral(" Position : ")
+           + user.text(QStringLiteral("UserPosition"));
+}
+
+void loadSmsGatewayParts(Database& db) {
+    Recordset rs = db.query(QStringLiteral("SELECT OM1, OT9, OT10 FROM Options ORDER BY rowid LIMIT 1"));
+    if (!rs.next()) return;
+    Session.SmsUrlPart1 = rs.text(QStringLiteral("OM1"));
+    Session.SmsUrlPart2 = rs.text(QStringLiteral("OT9"));
+    Session.SmsUrlPart3 = rs.text(QStringLiteral("OT10"));
+}
+
+bool displayMenuVisible(Database& db, const QString& position) {
+    Recordset rs = db.query(QStringLiteral("SELECT View1 FROM UserProfile WHERE Entry = ? AND ")
+                                + exactNameCondition(QStringLiteral("Position1")) + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                            {RightArea::AccountReports, position});
+    return !(rs.next() && rs.text(QStringLiteral("View1")) == QLatin1String("N"));
+}
+
+QString loginTitle(const TitleParts& p) {
+    return p.programName + QStringLiteral(" #") + p.releaseTag + QStringLiteral(" [") + p.companyName + QLatin1Char(',') + p.city
+           + QStringLiteral(" ]") + QStringLiteral(" [FY=") + p.yearText + QLatin1Char(']') + QStringLiteral(" User = ")
+           + QLatin1Char(' ') + p.userName + QStringLiteral(" [") + p.position + QLatin1Char(']') + QStringLiteral(" @")
+           + p.companyFolder;
+}
+
+} // namespace vantrel

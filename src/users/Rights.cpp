@@ -1,0 +1,79 @@
+#include "users/Rights.h"
+
+#include "app/Globals.h"
+#include "app/Session.h"
+#include "platform/JetLike.h"
+
+#include <QWidget>
+
+namespace vantrel {
+
+namespace {
+bool yes(const Recordset& rs, const char* column) { return rs.text(QLatin1String(column)) == QLatin1String("Y"); }
+} // namespace
+
+std::optional<AreaRights> positionRights(Database& db, const QString& area, const QString& position) {
+    // The position is a bound value compared as a whole name: pattern characters in it are literal.
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM UserProfile WHERE Entry = ? AND ")
+                                + exactNameCondition(QStringLiteral("Position1"))
+                                + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                            {area, position});
+    if (!rs.next()) return std::nullopt;
+    AreaRights r;
+    r.add = yes(rs, "ADD1");
+    r.modify = yes(rs, "Modify1");
+    r.del = yes(rs, "Delete1");
+    r.view = yes(rs, "View1");
+    r.print = yes(rs, "Print1");
+    return r;
+}
+
+bool mayDo(Database& db, const QString& area, const QString& position, RightAction action) {
+    const auto r = positionRights(db, area, position);
+    if (!r) return true;
+    switch (action) {
+    case RightAction::Add: return r->add;
+    case RightAction::Modify: return r->add && r->modify;
+    case RightAction::Delete: return r->del;
+    case RightAction::Print: return r->print;
+    case RightAction::View: return r->view;
+    }
+    return false;
+}
+
+bool mayDo(const QString& area, RightAction action) {
+    return mayDo(CompanyDb, area, Session.LoginUserPosition, action);
+}
+
+void setButtonCaption(QWidget* button, const QString& caption) {
+    if (!button) return;
+    if (button->metaObject()->indexOfProperty("text") >= 0) button->setProperty("text", caption);
+    else button->setProperty("Caption", caption);
+}
+
+void GetUserPositionAdd(Database& db, const QString& area, const QString& position, const RightButtons& b) {
+    const auto r = positionRights(db, area, position);
+    if (!r) return;
+    if (b.save) b.save->setVisible(r->add);
+}
+
+void GetUserPositionAdd(const QString& area, const RightButtons& b) {
+    GetUserPositionAdd(CompanyDb, area, Session.LoginUserPosition, b);
+}
+
+void GetUserPositionModify(Database& db, const QString& area, const QString& position, const RightButtons& b) {
+    const auto r = positionRights(db, area, position);
+    if (!r) return;
+    if (b.save) {
+        if (r->modify) setButtonCaption(b.save, QStringLiteral("&Update"));
+        else b.save->setVisible(false);
+    }
+    if (b.del) b.del->setVisible(r->del);
+    if (b.print) b.print->setVisible(r->print);
+}
+
+void GetUserPositionModify(const QString& area, const RightButtons& b) {
+    GetUserPositionModify(CompanyDb, area, Session.LoginUserPosition, b);
+}
+
+} // namespace vantrel

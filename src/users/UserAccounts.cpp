@@ -1,0 +1,115 @@
+#include "users/UserAccounts.h"
+
+#include "app/Session.h"
+#include "platform/PasswordHash.h"
+#include "users/Positions.h"
+#include "users/Rights.h"
+
+namespace vantrel {
+
+QString storedPassword(const QString& typed) { return hashPassword(typed.toUpper()); }
+
+std::vector<UserListItem> listUsers(Database& db, const QString& prefix) {
+    const LikeCondition like = prefixCondition(QStringLiteral("UserName"), prefix);
+    Recordset rs = db.query(QStringLiteral("SELECT UserID, UserName, UserPosition FROM Users WHERE ") + like.sql
+                                + QStringLiteral(" ORDER BY UserName COLLATE NOCASE, UserID"),
+                            {like.param});
+    std::vector<UserListItem> out;
+    while (rs.next())
+        out.push_back({rs.integer(QStringLiteral("UserID")), rs.text(QStringLiteral("UserName")),
+                       rs.text(QStringLiteral("UserPosition"))});
+    return out;
+}
+
+qint64 nextUserId(Database& db) {
+    const QVariant max = db.scalar(QStringLiteral("SELECT MAX(UserID) FROM Users"));
+    return max.isNull() ? 1 : max.toLongLong() + 1;
+}
+
+bool loadUser(Database& db, qint64 userId, UserRecord& out) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Users WHERE UserID = ?"), {userId});
+    if (!rs.next()) return false;
+    out.userId = rs.integer(QStringLiteral("UserID"));
+    out.userName = rs.text(QStringLiteral("UserName"));
+    out.position = rs.text(QStringLiteral("UserPosition"));
+    out.userCode = rs.text(QStringLiteral("OT1"));
+    return true;
+}
+
+bool mayUpdateUsers(Database& db) {
+    return Session.LoginUserPosition == SuperUserPosition
+           && mayDo(db, RightArea::User, Session.LoginUserPosition, RightAction::Modify);
+}
+
+bool mayDeleteUsers(Database& db) {
+    const auto r = positionRights(db, RightArea::User, Session.LoginUserPosition);
+    return r ? r->del : Session.LoginUserPosition == SuperUserPosition;
+}
+
+namespace {
+
+bool nameTaken(Database& db, const QString& name, qint64 exceptId) {
+    // The login finds users by name in any letter case, so names must differ beyond case.
+    Recordset rs = db.query(QStringLiteral("SELECT UserID, UserName FROM Users WHERE UserID <> ?"), {exceptId});
+    const QString upper = name.toUpper();
+    while (rs.next())
+        if (rs.text(QStringLiteral("UserName")).toUpper() == upper) return true;
+    return false;
+}
+
+qint64 superUserCount(Database& db) {
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserPosition = ?"), {SuperUserPosition}).toLongLong();
+}
+
+} // namespace
+
+UserChange addUser(Database& db, UserRecord& rec, const QString& password) {
+    if (!mayDo(db, RightArea::User, Session.LoginUserPosition, RightAction::Add)) return UserChange::NotAllowed;
+    if (rec.userName.isEmpty()) return UserChange::EmptyName;
+    const QString hash = storedPassword(password);  // slow: outside the transaction
+    Transaction t(db);
+    if (nameTaken(db, rec.userName, -1)) return UserChange::DuplicateName;
+    rec.userId = nextUserId(db);
+    db.exec(QStringLiteral("INSERT INTO Users (UserID, UserName, UserPosition, Password, Password1, OT1) VALUES (?, ?, ?, ?, ?, ?)"),
+            {rec.userId, rec.userName, rec.position, hash, hash, rec.userCode});
+    t.commit();
+    return UserChange::Done;
+}
+
+UserChange updateUser(Database& db, const UserRecord& rec, const QString& password) {
+    if (!mayUpdateUsers(db)) return UserChange::NotAllowed;
+    if (rec.userName.isEmpty()) return UserChange::EmptyName;
+    const QString newHash = password.isEmpty() ? QString() : storedPassword(password);
+    Transaction t(db);
+    Recordset rs = db.query(QStringLiteral("SELECT UserPosition, Password FROM Users WHERE UserID = ?"), {rec.userId});
+    if (!rs.next()) return UserChange::NotFound;
+    const QString oldPosition = rs.text(QStringLiteral("UserPosition"));
+    const bool hadPassword = !rs.isNull(QStringLiteral("Password"));
+    const QString oldPassword = rs.text(QStringLiteral("Password"));
+    if (nameTaken(db, rec.userName, rec.userId)) return UserChange::DuplicateName;
+    if (oldPosition == SuperUserPosition && rec.position != SuperUserPosition && superUserCount(db) <= 1)
+        return UserChange::LastSuperUser;
+    // Both password columns end equal, as the screen always wrote them; a password still in the
+    // clear is hashed on the way.
+    QVariant hash;
+    if (!newHash.isEmpty()) hash = newHash;
+    else if (hadPassword) hash = isPasswordHash(oldPassword) ? oldPassword : storedPassword(oldPassword);
+    db.exec(QStringLiteral("UPDATE Users SET UserName = ?, UserPosition = ?, Password = ?, Password1 = ?, OT1 = ? WHERE UserID = ?"),
+            {rec.userName, rec.position, hash, hash, rec.userCode, rec.userId});
+    t.commit();
+    return UserChange::Done;
+}
+
+UserChange deleteUser(Database& db, qint64 userId) {
+    if (!mayDeleteUsers(db)) return UserChange::NotAllowed;
+    Transaction t(db);
+    const QVariant position = db.scalar(QStringLiteral("SELECT UserPosition FROM Users WHERE UserID = ?"), {userId});
+    if (!position.isValid()) return UserChange::NotFound;
+    if (QString::number(userId) == Session.LoginUserID) return UserChange::LoggedInUser;
+    if (position.toString() == SuperUserPosition && superUserCount(db) <= 1) return UserChange::LastSuperUser;
+    db.exec(QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {userId});
+    t.commit();
+    return UserChange::Done;
+}
+
+} // namespace vantrel

@@ -1,0 +1,148 @@
+#include "users/frmLogin.h"
+
+#include "app/Globals.h"
+#include "app/Session.h"
+#include "users/Login.h"
+#include "users/LoginMenus.h"
+#include "users/Messages.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmLogin::frmLogin(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("LOGIN"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    txtUserName = new QLineEdit(QStringLiteral("Enter User Name"), this);
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    // The placeholder is real text and readable; the mask comes with the first change.
+    txtPassword = new QLineEdit(QStringLiteral("Enter Password"), this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    cmdLogin = new QPushButton(QStringLiteral("&LOGIN"), this);
+    cmdLogin->setObjectName(QStringLiteral("cmdLogin"));
+    cmdLogin->setAutoDefault(true);
+    lblLastLogin = new QLabel(this);
+    lblLastLogin->setObjectName(QStringLiteral("lblLastLogin"));
+    lblLastLogin->setAlignment(Qt::AlignCenter);
+    lblLastLogin->setAutoFillBackground(true);
+    QPalette pal = lblLastLogin->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    lblLastLogin->setPalette(pal);
+    lblLastLogin->setMinimumHeight(40);
+    lblLastLogin->setMargin(6);
+    txtLoginID = new QLineEdit(this);
+    txtLoginID->setObjectName(QStringLiteral("txtLoginID"));
+    txtLoginID->hide();
+
+    for (QLineEdit* box : {txtUserName, txtPassword}) {
+        box->setMinimumWidth(220);
+        box->installEventFilter(this);
+    }
+    QFont big = cmdLogin->font();
+    big.setBold(true);
+    cmdLogin->setFont(big);
+    cmdLogin->setMinimumHeight(30);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(10);
+    layout->addWidget(txtUserName);
+    layout->addWidget(txtPassword);
+    layout->addWidget(cmdLogin);
+    layout->addWidget(lblLastLogin);
+
+    connect(txtPassword, &QLineEdit::textEdited, this, [this] { txtPassword->setEchoMode(QLineEdit::Password); });
+    connect(cmdLogin, &QPushButton::clicked, this, &frmLogin::cmdLogin_Click);
+
+    move(0, 0);
+    // Nothing is fetched here: the updater is installed with the program.
+    GetLoginDetail();
+}
+
+void frmLogin::GetLoginDetail() {
+    try {
+        lblLastLogin->setText(lastLoginLine(CompanyDb));
+    } catch (const DbError&) {
+        lblLastLogin->clear();
+    }
+}
+
+QMainWindow* frmLogin::mainWindow() const {
+    if (auto* w = qobject_cast<QMainWindow*>(window())) return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("MDIForm1"))
+            if (auto* m = qobject_cast<QMainWindow*>(w)) return m;
+    return nullptr;
+}
+
+bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && event->type() == QEvent::FocusIn) {
+        // After the focus change has settled, so a click does not undo the selection.
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    } else if (box && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            (box == txtUserName ? static_cast<QWidget*>(txtPassword) : cmdLogin)->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmLogin::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        emit backToCompanyList();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmLogin::cmdLogin_Click() {
+    LoginOutcome out;
+    try {
+        out = attemptLogin(CompanyDb, txtUserName->text(), txtPassword->text());
+    } catch (const DbError& e) {
+        showErrorBox(this, e.code(), e.message());
+        return;
+    }
+    if (out.result == LoginResult::UnknownUser) {
+        showMessage(this, QMessageBox::Information, QStringLiteral("Login Info"), QStringLiteral("Invalid Password"));
+        txtPassword->setFocus();
+        if (txtUserName->text().isEmpty() || txtPassword->text().isEmpty())
+            showMessage(this, QMessageBox::Information, QStringLiteral("ok"), QStringLiteral("Complete Information"));
+        return;
+    }
+    if (out.result == LoginResult::WrongPassword) {
+        showMessage(this, QMessageBox::Information, QStringLiteral("Login Info"), QStringLiteral("Invalid Password"));
+        return;
+    }
+    txtLoginID->setText(QString::number(out.loginNo));
+
+    TitleParts t;
+    t.programName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    t.releaseTag = QCoreApplication::applicationVersion();
+    t.companyName = Session.CurrentCompanyName;
+    t.city = out.city;
+    t.yearText = out.yearText;
+    t.userName = Session.LoginUserName;
+    t.position = Session.LoginUserPosition;
+    t.companyFolder = CompanyFolder;
+    if (QMainWindow* w = mainWindow()) applyLoginToMainWindow(w, CompanyDb, loginTitle(t));
+    else ApplyLoginSettings(nullptr, CompanyDb);
+    emit loggedIn();
+    close();
+}
+
+} // namespace vantrel

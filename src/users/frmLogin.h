@@ -1,0 +1,45 @@
+#pragma once
+// The login window shown after a company is opened.
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QMainWindow;
+
+namespace vantrel {
+
+class frmLogin : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmLogin(QWidget* parent = nullptr);
+
+    // The main window whose menus and title a good login sets: the window this one lives in,
+    // else the top-level window named MDIForm1.
+    QMainWindow* mainWindow() const;
+
+signals:
+    // After a good login, before the window closes: the main window shows the home dashboard.
+    void loggedIn();
+    // Escape: the company list is shown again.
+    void backToCompanyList();
+
+public slots:
+    void cmdLogin_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void GetLoginDetail();
+
+    QLineEdit* txtUserName;
+    QLineEdit* txtPassword;
+    QPushButton* cmdLogin;
+    QLabel* lblLastLogin;
+    QLineEdit* txtLoginID;
+};
+
+} // namespace vantrel

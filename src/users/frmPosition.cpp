@@ -1,0 +1,287 @@
+#include "users/frmPosition.h"
+
+#include "app/Globals.h"
+#include "users/Messages.h"
+#include "users/Positions.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+struct RightsRow {
+    QString area;
+    const char* caption;
+    const char* prefix;
+};
+// Screen order, top to bottom.
+const RightsRow kRows[] = {
+    {RightArea::Sales, "O.P.D Entry", "Sales"},
+    {RightArea::Purchase, "Patient Entry", "Purchase"},
+    {RightArea::User, "User", "User"},
+    {RightArea::AccountVouchers, "Payment / Receipts", "AV"},
+    {RightArea::Customer, "Patient Admission", "Customer"},
+    {RightArea::Items, "Routine Treatment", "Items"},
+    {RightArea::Discharge, "Discharge Entry", "Doctor"},
+};
+const char* const kRights[] = {"Add", "Modify", "Delete", "View", "Print"};
+} // namespace
+
+frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmPosition"));
+    setWindowTitle(QStringLiteral("USER POSITION"));
+
+    auto* header = new QLabel(QStringLiteral("USER POSITION ENTRY FORM"), this);
+    QFont hf = header->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 3);
+    header->setFont(hf);
+    header->setAlignment(Qt::AlignCenter);
+
+    fraPositionInformation = new QGroupBox(QStringLiteral("Position Information"), this);
+    fraPositionInformation->setObjectName(QStringLiteral("fraPositionInformation"));
+    txtPositionName = new QLineEdit(fraPositionInformation);
+    txtPositionName->setObjectName(QStringLiteral("txtPositionName"));
+    txtPositionName->installEventFilter(this);
+    auto* infoLayout = new QHBoxLayout(fraPositionInformation);
+    infoLayout->addWidget(new QLabel(QStringLiteral("Position Name"), fraPositionInformation));
+    infoLayout->addWidget(txtPositionName, 1);
+
+    // The number of the position in hand is never shown.
+    txtPositionID = new QLineEdit(this);
+    txtPositionID->setObjectName(QStringLiteral("txtPositionID"));
+    txtPositionID->hide();
+
+    fraRights = new QGroupBox(QStringLiteral("User Rights"), this);
+    fraRights->setObjectName(QStringLiteral("fraRights"));
+    auto* grid = new QGridLayout(fraRights);
+    for (int c = 0; c < 5; ++c) {
+        auto* l = new QLabel(QString::fromLatin1(kRights[c]), fraRights);
+        l->setAlignment(Qt::AlignCenter);
+        grid->addWidget(l, 0, c + 1);
+    }
+    int r = 1;
+    for (const RightsRow& row : kRows) {
+        grid->addWidget(new QLabel(QString::fromUtf8(row.caption), fraRights), r, 0);
+        std::array<QCheckBox*, 5> set{};
+        for (int c = 0; c < 5; ++c) {
+            auto* box = new QCheckBox(fraRights);
+            box->setObjectName(QStringLiteral("chk") + QLatin1String(row.prefix) + QLatin1String(kRights[c]));
+            grid->addWidget(box, r, c + 1, Qt::AlignCenter);
+            set[static_cast<size_t>(c)] = box;
+        }
+        boxes.insert(row.area, set);
+        ++r;
+    }
+    chkAccountReports = new QCheckBox(QStringLiteral("Display Reports"), fraRights);
+    chkAccountReports->setObjectName(QStringLiteral("chkAccountReports"));
+    grid->addWidget(chkAccountReports, r, 0, 1, 6);
+
+    auto* fraSearch = new QGroupBox(QStringLiteral("Search"), this);
+    txtSearch = new QLineEdit(fraSearch);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    auto* searchLayout = new QHBoxLayout(fraSearch);
+    searchLayout->addWidget(new QLabel(QStringLiteral("Position Name"), fraSearch));
+    searchLayout->addWidget(txtSearch, 1);
+
+    Lv1 = new QTreeWidget(this);
+    Lv1->setObjectName(QStringLiteral("Lv1"));
+    Lv1->setRootIsDecorated(false);
+    Lv1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Position Name")});
+    Lv1->setColumnHidden(0, true);
+    Lv1->setMinimumWidth(220);
+
+    cmdAdd = new QPushButton(QStringLiteral("&Add"), this);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
+    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(fraPositionInformation);
+    left->addWidget(fraRights);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {cmdAdd, cmdUpdate, cmdDelete, cmdClose}) buttons->addWidget(b);
+    left->addLayout(buttons);
+    auto* right = new QVBoxLayout;
+    right->addWidget(fraSearch);
+    right->addWidget(Lv1, 1);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 3);
+    body->addLayout(right, 2);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(header);
+    outer->addLayout(body, 1);
+
+    connect(txtSearch, &QLineEdit::textChanged, this, &frmPosition::Lv1Load);
+    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmPosition::LV1_DblClick);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmPosition::cmdAdd_Click);
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmPosition::cmdUpdate_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmPosition::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+
+    setFramesEnabled(false);
+    move(0, 0);
+    Lv1Load();
+}
+
+void frmPosition::setFramesEnabled(bool on) {
+    fraPositionInformation->setEnabled(on);
+    fraRights->setEnabled(on);
+}
+
+QHash<QString, AreaRights> frmPosition::ticked() const {
+    QHash<QString, AreaRights> out;
+    for (auto it = boxes.cbegin(); it != boxes.cend(); ++it) {
+        const auto& b = it.value();
+        out.insert(it.key(), AreaRights{b[0]->isChecked(), b[1]->isChecked(), b[2]->isChecked(), b[3]->isChecked(),
+                                        b[4]->isChecked()});
+    }
+    AreaRights reports;
+    reports.view = chkAccountReports->isChecked();
+    out.insert(RightArea::AccountReports, reports);
+    return out;
+}
+
+void frmPosition::Lv1Load() {
+    try {
+        Lv1->clear();
+        for (const PositionListItem& p : listPositions(CompanyDb, txtSearch->text()))
+            Lv1->addTopLevelItem(new QTreeWidgetItem({QString::number(p.positionId), p.name}));
+    } catch (const DbError& e) {
+        showErrorBox(this, e.code(), e.message());
+    }
+}
+
+void frmPosition::LV1_DblClick() {
+    QTreeWidgetItem* item = Lv1->currentItem();
+    if (!item) return;
+    try {
+        PositionRights p;
+        if (!loadPosition(CompanyDb, item->text(0).toLongLong(), p)) return;
+        txtPositionID->setText(QString::number(p.positionId));
+        txtPositionName->setText(p.name);
+        // Areas the position has no row for keep the ticks they show.
+        for (auto it = p.areas.cbegin(); it != p.areas.cend(); ++it) {
+            const AreaRights& r = it.value();
+            if (it.key() == RightArea::AccountReports) {
+                chkAccountReports->setChecked(r.view);
+            } else if (boxes.contains(it.key())) {
+                const auto& b = boxes[it.key()];
+                const bool flags[] = {r.add, r.modify, r.del, r.view, r.print};
+                for (int i = 0; i < 5; ++i) b[static_cast<size_t>(i)]->setChecked(flags[i]);
+            }
+        }
+        setFramesEnabled(true);
+        cmdAdd->setEnabled(false);
+        cmdUpdate->setEnabled(true);
+    } catch (const DbError& e) {
+        showErrorBox(this, e.code(), e.message());
+    }
+}
+
+void frmPosition::cmdAdd_Click() {
+    if (cmdAdd->text() == QLatin1String("&Add")) {
+        cmdAdd->setText(QStringLiteral("&Save"));
+        setFramesEnabled(true);
+        txtPositionName->setFocus();
+        return;
+    }
+    if (txtPositionName->text().isEmpty()) {
+        showMessage(this, QMessageBox::Information, applicationTitle(), QStringLiteral("Enter Position Name"));
+        txtPositionName->setFocus();
+        return;
+    }
+    try {
+        const qint64 id = addPosition(CompanyDb, txtPositionName->text(), ticked());
+        if (id == 0) return;
+        txtPositionID->setText(QString::number(id));
+        cmdAdd->setText(QStringLiteral("&Add"));
+        setFramesEnabled(false);
+        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
+        txtPositionName->clear();
+        Lv1Load();
+    } catch (const DbError& e) {
+        showErrorBox(this, e.code(), e.message());
+    }
+}
+
+void frmPosition::cmdUpdate_Click() {
+    if (txtPositionName->text().isEmpty()) {
+        showMessage(this, QMessageBox::Information, applicationTitle(), QStringLiteral("Enter Position Name"));
+        txtPositionName->setFocus();
+        return;
+    }
+    try {
+        // Changed by its number, so a new name replaces the old one instead of adding to it.
+        if (!updatePosition(CompanyDb, txtPositionID->text().toLongLong(), txtPositionName->text(), ticked())) {
+            showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Select a Position from the List"));
+            return;
+        }
+        cmdAdd->setText(QStringLiteral("&Add"));
+        setFramesEnabled(false);
+        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
+        txtPositionName->clear();
+        cmdAdd->setEnabled(true);
+        cmdUpdate->setEnabled(false);
+        cmdDelete->setEnabled(false);
+        Lv1Load();
+    } catch (const DbError& e) {
+        showErrorBox(this, e.code(), e.message());
+    }
+}
+
+void frmPosition::cmdDelete_Click() {
+    const bool yes = askYesNo(this, QMessageBox::Critical, QString(),
+                              QStringLiteral("Position Name : ") + txtPositionName->text() + QStringLiteral("\r\n")
+                                  + QStringLiteral("Are you sure you want to Delete this Position?"));
+    if (!yes) {
+        cmdDelete->setEnabled(false);
+        return;
+    }
+    try {
+        if (deletePosition(CompanyDb, txtPositionID->text().toLongLong()) == 0) return;
+        txtPositionID->clear();
+        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Position Delete"));
+        txtPositionName->clear();
+        Lv1Load();
+        cmdAdd->setText(QStringLiteral("&Add"));
+        cmdUpdate->setEnabled(false);
+        cmdDelete->setEnabled(false);
+    } catch (const DbError& e) {
+        showErrorBox(this, e.code(), e.message());
+    }
+}
+
+void frmPosition::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool frmPosition::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtPositionName && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            boxes[RightArea::Sales][0]->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace vantrel

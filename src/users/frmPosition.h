@@ -1,0 +1,53 @@
+#pragma once
+// The positions screen: positions (roles) and their rights per area.
+
+#include "users/Rights.h"
+
+#include <QHash>
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace vantrel {
+
+class frmPosition : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmPosition(QWidget* parent = nullptr);
+
+public slots:
+    void Lv1Load();
+    void LV1_DblClick();
+    void cmdAdd_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setFramesEnabled(bool on);
+    QHash<QString, AreaRights> ticked() const;
+
+    QLineEdit* txtPositionName;
+    QLineEdit* txtPositionID;
+    QLineEdit* txtSearch;
+    QTreeWidget* Lv1;
+    QGroupBox* fraPositionInformation;
+    QGroupBox* fraRights;
+    QPushButton* cmdAdd;
+    QPushButton* cmdUpdate;
+    QPushButton* cmdDelete;
+    QPushButton* cmdClose;
+    QCheckBox* chkAccountReports;
+    // By area key, the five boxes add, modify, delete, view, print.
+    QHash<QString, std::array<QCheckBox*, 5>> boxes;
+};
+
+} // namespace vantrel

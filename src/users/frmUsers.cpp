@@ -1,0 +1,299 @@
+#include "users/frmUsers.h"
+
+#include "app/Globals.h"
+#include "app/Session.h"
+#include "users/Messages.h"
+#include "users/Positions.h"
+#include "users/Rights.h"
+#include "users/UserAccounts.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmUsers"));
+    setWindowTitle(QStringLiteral("User's Information"));
+
+    auto* header = new QLabel(QStringLiteral("User's Information"), this);
+    QFont hf = header->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 3);
+    header->setFont(hf);
+    header->setAlignment(Qt::AlignCenter);
+
+    fraUser = new QGroupBox(this);
+    fraUser->setObjectName(QStringLiteral("fraUser"));
+    txtUserName = new QLineEdit(fraUser);
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    cboPosition = new QComboBox(fraUser);  // pick-only
+    cboPosition->setObjectName(QStringLiteral("cboPosition"));
+    txtPassword = new QLineEdit(fraUser);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtUserCode = new QLineEdit(fraUser);
+    txtUserCode->setObjectName(QStringLiteral("txtUserCode"));
+    lblShow = new QLabel(QStringLiteral("Show Password"), fraUser);
+    lblShow->setObjectName(QStringLiteral("lblShow"));
+    lblShow->setCursor(Qt::PointingHandCursor);
+    QPalette lp = lblShow->palette();
+    lp.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    lblShow->setPalette(lp);
+    auto* form = new QFormLayout(fraUser);
+    form->addRow(QStringLiteral("User Name:"), txtUserName);
+    form->addRow(QStringLiteral("Position:"), cboPosition);
+    form->addRow(QStringLiteral("Password:"), txtPassword);
+    form->addRow(QString(), lblShow);
+    form->addRow(QStringLiteral("User Code : "), txtUserCode);
+
+    // The number of the user in hand is never shown.
+    txtUserID = new QLineEdit(this);
+    txtUserID->setObjectName(QStringLiteral("txtUserID"));
+    txtUserID->hide();
+
+    auto* listTitle = new QLabel(QStringLiteral("User's List"), this);
+    listTitle->setFont(hf);
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    LV1 = new QTreeWidget(this);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setRootIsDecorated(false);
+    LV1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("S.N"), QStringLiteral("User Name"), QStringLiteral("Position")});
+    LV1->setColumnHidden(0, true);
+    LV1->setColumnWidth(1, 40);
+    LV1->setColumnWidth(2, 140);
+    LV1->setMinimumWidth(330);
+    LV1->setAlternatingRowColors(true);
+    QPalette stripes = LV1->palette();
+    stripes.setColor(QPalette::Base, QColor(255, 255, 255));
+    stripes.setColor(QPalette::AlternateBase, QColor(237, 243, 243));
+    LV1->setPalette(stripes);
+    lblCount = new QLabel(this);
+    lblCount->setObjectName(QStringLiteral("lblCount"));
+
+    cmdAdd = new QPushButton(QStringLiteral("&New"), this);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdDelete = new QPushButton(QStringLiteral("De&lete"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(fraUser);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {cmdAdd, cmdDelete, cmdClose}) buttons->addWidget(b);
+    left->addLayout(buttons);
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(listTitle);
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("User Name : "), this));
+    search->addWidget(txtSearch, 1);
+    right->addLayout(search);
+    right->addWidget(LV1, 1);
+    right->addWidget(lblCount);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addLayout(right, 1);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(header);
+    outer->addLayout(body, 1);
+
+    for (QWidget* w : {static_cast<QWidget*>(txtUserName), static_cast<QWidget*>(cboPosition),
+                       static_cast<QWidget*>(txtPassword), static_cast<QWidget*>(txtUserCode), static_cast<QWidget*>(lblShow)})
+        w->installEventFilter(this);
+    connect(txtSearch, &QLineEdit::textChanged, this, &frmUsers::Lv1Load);
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmUsers::LV1_DblClick);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmUsers::cmdAdd_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmUsers::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+
+    fraUser->setEnabled(false);
+    move(0, 0);
+    LoadAllPosition();
+    Lv1Load();
+    try {
+        GetUserPositionAdd(RightArea::User, {cmdAdd, cmdDelete, nullptr});
+    } catch (const DbError& e) {
+        showErrorBox(this, e.code(), e.message());
+    }
+    lblShow->setVisible(Session.LoginUserPosition == SuperUserPosition);
+}
+
+void frmUsers::LoadAllPosition() {
+    cboPosition->clear();
+    try {
+        cboPosition->addItems(allPositionNames(CompanyDb));
+    } catch (const DbError& e) {
+        showErrorBox(this, e.code(), e.message());
+    }
+}
+
+void frmUsers::Lv1Load() {
+    LV1->clear();
+    try {
+        int sn = 0;
+        for (const UserListItem& u : listUsers(CompanyDb, txtSearch->text()))
+            LV1->addTopLevelItem(new QTreeWidgetItem({QString::number(u.userId), QString::number(++sn), u.userName, u.position}));
+    } catch (const DbError& e) {
+        showErrorBox(this, e.code(), e.message());
+    }
+    lblCount->setText(QStringLiteral("#Count : ") + QString::number(LV1->topLevelItemCount()));
+}
+
+void frmUsers::clearBoxes() {
+    txtUserName->clear();
+    txtPassword->clear();
+    txtUserCode->clear();
+}
+
+void frmUsers::LV1_DblClick() {
+    QTreeWidgetItem* item = LV1->currentItem();
+    if (!item) return;
+    try {
+        UserRecord u;
+        if (!loadUser(CompanyDb, item->text(0).toLongLong(), u)) return;
+        txtUserID->setText(QString::number(u.userId));
+        txtUserName->setText(u.userName);
+        // A position no longer offered (or "SUPER USER", which has no rows) is shown as it is.
+        if (cboPosition->findText(u.position, Qt::MatchExactly) < 0) cboPosition->addItem(u.position);
+        cboPosition->setCurrentIndex(cboPosition->findText(u.position, Qt::MatchExactly));
+        // Only hashes are stored: the box stays empty, and an empty box keeps the password.
+        txtPassword->clear();
+        txtPassword->setEchoMode(QLineEdit::Password);
+        txtUserCode->setText(u.userCode);
+        fraUser->setEnabled(true);
+        txtUserName->setFocus();
+        if (Session.LoginUserPosition == SuperUserPosition) {
+            cmdAdd->setText(QStringLiteral("&Update"));
+            lblShow->show();
+            cmdDelete->setEnabled(true);
+        } else {
+            lblShow->hide();
+            cmdAdd->hide();
+            cmdDelete->hide();
+        }
+        GetUserPositionModify(RightArea::User, {cmdAdd, cmdDelete, nullptr});
+    } catch (const DbError& e) {
+        showErrorBox(this, e.code(), e.message());
+    }
+}
+
+void frmUsers::cmdAdd_Click() {
+    const QString caption = cmdAdd->text();
+    if (caption == QLatin1String("&New")) {
+        fraUser->setEnabled(true);
+        txtUserName->setFocus();
+        cmdAdd->setText(QStringLiteral("&Save"));
+        return;
+    }
+    UserRecord u;
+    u.userId = txtUserID->text().toLongLong();
+    u.userName = txtUserName->text();
+    u.position = cboPosition->currentText();
+    u.userCode = txtUserCode->text();
+    UserChange result;
+    try {
+        result = caption == QLatin1String("&Update") ? updateUser(CompanyDb, u, txtPassword->text())
+                                                    : addUser(CompanyDb, u, txtPassword->text());
+    } catch (const DbError& e) {
+        showErrorBox(this, e.code(), e.message());
+        return;
+    }
+    switch (result) {
+    case UserChange::Done: break;
+    case UserChange::EmptyName:
+        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Enter User Name"));
+        txtUserName->setFocus();
+        return;
+    case UserChange::DuplicateName:
+        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("User Name Already Exists"));
+        txtUserName->setFocus();
+        return;
+    case UserChange::LastSuperUser:
+        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Last SUPER USER cannot be Changed"));
+        return;
+    case UserChange::NotFound: return;  // removed meanwhile
+    default:
+        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
+        return;
+    }
+    txtUserID->setText(QString::number(u.userId));
+    showMessage(this, QMessageBox::Information, QString(), QStringLiteral("New User has been Added"));
+    clearBoxes();
+    cmdAdd->setText(QStringLiteral("&New"));
+    cmdAdd->setFocus();
+    Lv1Load();
+}
+
+void frmUsers::cmdDelete_Click() {
+    if (!askYesNo(this, QMessageBox::Question, QString(), QStringLiteral("Are You Sure To Delete User"))) return;
+    UserChange result;
+    try {
+        result = deleteUser(CompanyDb, txtUserID->text().toLongLong());
+    } catch (const DbError& e) {
+        showErrorBox(this, e.code(), e.message());
+        return;
+    }
+    switch (result) {
+    case UserChange::Done: break;
+    case UserChange::NotFound: return;  // nothing loaded: nothing to report
+    case UserChange::LastSuperUser:
+        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Last SUPER USER cannot be Deleted"));
+        return;
+    case UserChange::LoggedInUser:
+        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Logged in User cannot be Deleted"));
+        return;
+    default:
+        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
+        return;
+    }
+    cmdAdd->setText(QStringLiteral("&New"));
+    fraUser->setEnabled(true);
+    showMessage(this, QMessageBox::Information, QString(), QStringLiteral("User Delete"));
+    clearBoxes();
+    Lv1Load();
+}
+
+void frmUsers::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool frmUsers::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblShow) {
+        // Shows only what is being typed: stored passwords are hashes and never reach the box.
+        if (event->type() == QEvent::MouseButtonPress) txtPassword->setEchoMode(QLineEdit::Password);
+        if (event->type() == QEvent::MouseButtonRelease) {
+            txtPassword->setEchoMode(QLineEdit::Normal);
+            txtUserName->setFocus();
+        }
+    } else if (watched == txtPassword && event->type() == QEvent::FocusIn) {
+        txtPassword->setEchoMode(QLineEdit::Password);
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == txtUserName) cboPosition->setFocus();
+            else if (watched == cboPosition) txtPassword->setFocus();
+            else if (watched == txtPassword) txtUserCode->setFocus();
+            else if (watched == txtUserCode && !cmdAdd->isHidden()) cmdAdd->setFocus();
+            else return QWidget::eventFilter(watched, event);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace vantrel

@@ -1,0 +1,96 @@
+#pragma once
+// A program home with the register, the package database and an open company, the main window's
+// message boxes answered, and every screen unloaded afterwards.
+
+#include "TempHome.h"
+#include "app/Globals.h"
+#include "app/MDIForm1.h"
+#include "app/Screens.h"
+#include "app/Session.h"
+#include "company/SchemaCatalogue.h"
+#include "platform/Database.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStringList>
+#include <QVBoxLayout>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
+QT_END_NAMESPACE
+
+// Stand-ins for screens that other areas build: a caption, a header label and a kind box.
+class FakeScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit FakeScreen(const QString& name, QWidget* parent = nullptr) : QWidget(parent) {
+        setObjectName(name);
+        setWindowTitle(name);
+        auto* v = new QVBoxLayout(this);
+        auto* header = new QLabel(this);
+        header->setObjectName(QStringLiteral("lblHeader"));
+        auto* kind = new QLineEdit(this);
+        kind->setObjectName(QStringLiteral("txtTranType"));
+        v->addWidget(header);
+        v->addWidget(kind);
+    }
+};
+
+class MainWindowTest : public TempHomeTest {
+protected:
+    QStringList messages;
+
+    void SetUp() override {
+        using namespace vantrel;
+        Ui::setMessageHandler([this](Ui::Icon, const QString&, const QString& text) {
+            messages << text;
+            return 0x400;  // OK
+        });
+        // The files are made by the real creation code, as an installation lays them out.
+        createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), QStringLiteral("k"), DbKind::Register);
+        createDatabase(home.file(QStringLiteral("Package.mdb")), QStringLiteral("k"), DbKind::Package);
+        createDatabase(home.file(QStringLiteral("Ravodurevu12.mdb")), QStringLiteral("k"), DbKind::Company);
+        RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), QStringLiteral("k"));
+        PackageDb = Database::open(home.file(QStringLiteral("Package.mdb")), QStringLiteral("k"));
+        CompanyDb = Database::open(home.file(QStringLiteral("Ravodurevu12.mdb")), QStringLiteral("k"));
+        Session = SessionState{};
+    }
+
+    void TearDown() override {
+        using namespace vantrel;
+        Screens::resetForTests();
+        delete MDIForm1::existing();
+        Ui::setMessageHandler({});
+        Ui::setInputHandler({});
+        Session = SessionState{};
+        RegisterDb.close();
+        PackageDb.close();
+        CompanyDb.close();
+    }
+
+    // Registers a stand-in screen under `name`.
+    static void registerFake(const QString& name, bool child = true) {
+        vantrel::Screens::registerFactory(name, [name] { return new FakeScreen(name); }, child);
+    }
+
+    // A logged-in session on login record `loginNo`.
+    void logIn(qint64 loginNo) {
+        using namespace vantrel;
+        CompanyDb.exec(QStringLiteral("INSERT INTO Login (LoginNo, LoginDateTime, UserID) VALUES (?, ?, 1)"),
+                       {loginNo, QStringLiteral("2026-12-13 08:00:00")});
+        Session.SessionLoginNo = loginNo;
+        Session.loggedIn = true;
+        MDIForm1::instance()->enableMenus();
+    }
+
+    static QStringList childNames() {
+        QStringList names;
+        if (auto* main = vantrel::MDIForm1::existing())
+            for (QMdiSubWindow* sub : main->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+                if (sub->widget()) names << sub->widget()->objectName();
+        return names;
+    }
+};

@@ -1,0 +1,101 @@
+// Ending a session (Close Company, Open, Exit) and the rule that decides whether the main window
+// may close.
+#include "MainWindowFixture.h"
+
+#include <QAction>
+#include <QMenu>
+
+using namespace vantrel;
+
+namespace {
+bool menuOn(MDIForm1* main, const char* m) { return main->topMenu(QString::fromLatin1(m))->menuAction()->isEnabled(); }
+
+QVariant logOutOf(qint64 loginNo) {
+    return CompanyDb.scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = ?"), {loginNo});
+}
+} // namespace
+
+TEST_F(MainWindowTest, CloseCompanyEndsTheSessionAndRestrictsTheMenus) {
+    MDIForm1* main = MDIForm1::instance();
+    registerFake(QStringLiteral("frmOutstanding"));
+    registerFake(QStringLiteral("frmAutoBackup"));
+    logIn(1);
+    logIn(2);
+    main->runEntry(QStringLiteral("mnuoutstadinh"));
+    main->runEntry(QStringLiteral("mnuCalculator"));
+    ASSERT_EQ(childNames().size(), 2);
+
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    main->runEntry(QStringLiteral("mnuCloseCompany"));
+
+    // The current login's row, and only that one, gets its log-out time.
+    const QDateTime out = QDateTime::fromString(logOutOf(2).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    ASSERT_TRUE(out.isValid()) << logOutOf(2).toString().toStdString();
+    EXPECT_GE(out, before);
+    EXPECT_TRUE(logOutOf(1).isNull());
+    // Every screen of the company is gone; the backup window is the one child left.
+    EXPECT_EQ(childNames(), QStringList{QStringLiteral("frmAutoBackup")});
+    EXPECT_TRUE(menuOn(main, "File"));
+    EXPECT_TRUE(main->topMenu(QStringLiteral("File"))->menuAction()->isVisible());
+    for (const char* m : {"mnuAdministration", "mnuTransaction", "Reportmenu", "mnuUtilities", "mnuhelp"}) EXPECT_FALSE(menuOn(main, m)) << m;
+    EXPECT_FALSE(Session.loggedIn);
+    EXPECT_EQ(Session.SessionLoginNo, 2);
+    // The company stays open until another one is opened.
+    EXPECT_TRUE(CompanyDb.isOpen());
+}
+
+TEST_F(MainWindowTest, OpenAndExitEndTheSessionBeforeTheCompanyList) {
+    for (const char* entry : {"Open", "Exit"}) {
+        SCOPED_TRACE(entry);
+        MDIForm1* main = MDIForm1::instance();
+        registerFake(QStringLiteral("frmCompanyList"));
+        registerFake(QStringLiteral("frmOutstanding"));
+        bool pickerClosed = false;
+        Screens::setHook(QStringLiteral("CloseCompanyPickerConnection"), [&pickerClosed] { pickerClosed = true; });
+        CompanyDb.exec(QStringLiteral("DELETE FROM Login"));
+        logIn(7);
+        main->runEntry(QStringLiteral("mnuoutstadinh"));
+        main->runEntry(QStringLiteral("Open") == QLatin1String(entry) ? QStringLiteral("Open") : QStringLiteral("Exit"));
+        EXPECT_FALSE(logOutOf(7).toString().isEmpty());
+        EXPECT_EQ(childNames(), QStringList{QStringLiteral("frmCompanyList")});
+        EXPECT_FALSE(menuOn(main, "mnuTransaction"));
+        EXPECT_EQ(pickerClosed, qstrcmp(entry, "Exit") == 0);
+        Screens::resetForTests();
+        delete MDIForm1::existing();
+    }
+}
+
+TEST_F(MainWindowTest, OpenWithoutASessionOnlyShowsTheCompanyList) {
+    MDIForm1* main = MDIForm1::instance();
+    registerFake(QStringLiteral("frmCompanyList"));
+    CompanyDb.exec(QStringLiteral("INSERT INTO Login (LoginNo) VALUES (3)"));
+    Session.SessionLoginNo = 3;  // a closed session keeps its number
+    main->runEntry(QStringLiteral("Open"));
+    EXPECT_TRUE(logOutOf(3).isNull());
+    EXPECT_EQ(childNames(), QStringList{QStringLiteral("frmCompanyList")});
+}
+
+TEST_F(MainWindowTest, ClosingIsRefusedUnlessTheCompanyListWasLoadedLast) {
+    registerFake(QStringLiteral("frmCompanyList"));
+    registerFake(QStringLiteral("frmAutoBackup"));
+    registerFake(QStringLiteral("frmOutstanding"));
+    QPointer<MDIForm1> main = MDIForm1::instance();
+    main->show();
+    Screens::show(QStringLiteral("frmCompanyList"));
+    Screens::show(QStringLiteral("frmOutstanding"));
+
+    EXPECT_FALSE(main->close());
+    ASSERT_FALSE(main.isNull());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(childNames(), (QStringList{QStringLiteral("frmCompanyList"), QStringLiteral("frmOutstanding"),
+                                         QStringLiteral("frmCalender"), QStringLiteral("frmAutoBackup")}));
+
+    Screens::closeChildren();
+    EXPECT_FALSE(main->close());  // nothing loaded: the main window itself was loaded last
+    Screens::closeChildren();
+    Screens::show(QStringLiteral("frmCompanyList"));
+    EXPECT_TRUE(main->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.isNull());
+    EXPECT_TRUE(Screens::loadedNames().isEmpty());
+}

@@ -1,0 +1,91 @@
+#include "SharedRoutinesMessageCapture.h"
+#include "TempHome.h"
+#include "app/Globals.h"
+#include "app/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QWidget>
+
+using namespace vantrel;
+
+namespace {
+QByteArray jpegBytes(QSize size) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(QColor(20, 120, 200));
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPG");
+    return bytes;
+}
+
+QSize backgroundSize(const QWidget& w) { return w.palette().brush(QPalette::Window).texture().size(); }
+} // namespace
+
+class StoredPictures : public TempHomeTest {
+protected:
+    void SetUp() override {
+        PackageDb = Database::open(home.file(QStringLiteral("Package.mdb")), QStringLiteral("k"), true);
+        PackageDb.execScript(QStringLiteral("CREATE TABLE Develop (MainPicture BLOB, SplashPicture BLOB, OM2 TEXT)"));
+        // Pictures are read from memory: the temporary folder must stay as it was.
+        qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    }
+    void TearDown() override {
+        EXPECT_TRUE(QDir(tmp.path()).isEmpty()) << "files left in the temporary folder";
+        qunsetenv("TMPDIR");
+        PackageDb.close();
+    }
+    QTemporaryDir tmp;
+};
+
+TEST_F(StoredPictures, PictureColumnBecomesTheBackground) {
+    PackageDb.exec(QStringLiteral("INSERT INTO Develop (MainPicture, SplashPicture) VALUES (?, ?)"),
+                   {jpegBytes({64, 48}), jpegBytes({32, 16})});
+    QWidget dashboard, splash;
+    QMdiArea area;
+    MessageCapture messages;
+    TestLoadPicture(&dashboard, kMainPictureColumn, true);
+    TestLoadPicture(&splash, kSplashPictureColumn, false);
+    TestLoadPicture(&area, kMainPictureColumn, true);
+    EXPECT_EQ(backgroundSize(dashboard), QSize(64, 48));
+    EXPECT_TRUE(dashboard.autoFillBackground());
+    EXPECT_EQ(backgroundSize(splash), QSize(32, 16));
+    EXPECT_EQ(area.background().texture().size(), QSize(64, 48));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(StoredPictures, EmptyOrBadColumnsAndNoRowLeaveTheWindowAsDesigned) {
+    MessageCapture messages;
+    QWidget w;
+    const QBrush designed = w.palette().brush(QPalette::Window);
+    TestLoadPicture(&w, kMainPictureColumn, true);  // no Develop row
+    PackageDb.exec(QStringLiteral("INSERT INTO Develop (MainPicture, SplashPicture) VALUES (NULL, ?)"),
+                   {QByteArray("not a picture")});
+    TestLoadPicture(&w, kMainPictureColumn, true);
+    TestLoadPicture(&w, kSplashPictureColumn, true);
+    Recordset rs = PackageDb.query(QStringLiteral("SELECT * FROM Develop"));
+    ASSERT_TRUE(rs.next());
+    EXPECT_FALSE(LoadPictureFromDB(&w, rs, kMainPictureColumn));
+    EXPECT_FALSE(LoadPictureFromDB(&w, rs, kSplashPictureColumn));
+    EXPECT_FALSE(LoadPictureFromDB(&w, rs, QStringLiteral("NoSuchColumn")));
+    EXPECT_EQ(w.palette().brush(QPalette::Window), designed);
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(StoredPictures, UnreadablePackageDatabaseIsReportedOnlyWhereAsked) {
+    PackageDb.close();
+    MessageCapture messages;
+    QWidget w;
+    TestLoadPicture(&w, kSplashPictureColumn, false);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    TestLoadPicture(&w, kMainPictureColumn, true);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Error "))) << messages.shown[0].text.toStdString();
+    EXPECT_GT(messages.shown[0].text.size(), 6);
+    EXPECT_TRUE(messages.shown[0].title.isEmpty());
+}

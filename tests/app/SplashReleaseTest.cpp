@@ -1,0 +1,224 @@
+// The splash window's release check: reading the service's answer, the panel, the hand-over to
+// the updater.
+#include "MainWindowFixture.h"
+
+#include "app/ReleaseCheck.h"
+#include "app/frmSplash.h"
+#include "platform/Settings.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+using namespace vantrel;
+
+namespace {
+
+// Answers every GET on 127.0.0.1 with one fixed body and keeps the request lines.
+class StubService {
+public:
+    explicit StubService(std::string body) : body_(std::move(body)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        ::listen(fd_, 4);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~StubService() {
+        stop_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        thread_.join();
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    QStringList requests() {
+        std::lock_guard<std::mutex> g(m_);
+        return requests_;
+    }
+
+private:
+    void serve() {
+        while (!stop_) {
+            const int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            char buf[4096];
+            const ssize_t n = ::recv(c, buf, sizeof buf - 1, 0);
+            if (n > 0) {
+                buf[n] = 0;
+                std::lock_guard<std::mutex> g(m_);
+                requests_ << QString::fromLatin1(buf).section(QLatin1Char('\r'), 0, 0);
+            }
+            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
+                                      std::to_string(body_.size()) + "\r\n\r\n" + body_;
+            ::send(c, reply.data(), reply.size(), 0);
+            ::close(c);
+        }
+    }
+    std::string body_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::mutex m_;
+    QStringList requests_;
+};
+
+struct SplashTest : MainWindowTest {
+    void TearDown() override {
+        Settings::remove(QStringLiteral("Service/Address"));
+        LatestReleaseVersion.clear();
+        UpdatePictureName.clear();
+        MainWindowTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST(ReleaseAnswer, OnlyAJsonObjectAnnouncesARelease) {
+    EXPECT_FALSE(parseReleaseDetails(QStringLiteral("null")));
+    EXPECT_FALSE(parseReleaseDetails(QString()));
+    EXPECT_FALSE(parseReleaseDetails(QStringLiteral("<html><body>502 Bad Gateway</body></html>")));
+    EXPECT_FALSE(parseReleaseDetails(QStringLiteral("{\"title\": \"cut off")));
+    EXPECT_FALSE(parseReleaseDetails(QStringLiteral("\"just text\"")));
+
+    const auto full = parseReleaseDetails(QStringLiteral(
+        "{\"title\":\"Big Update\",\"whatsnew\":\"Faster \\\"bills\\\"\",\"version\":250401,\"askupdate\":1,\"jpgfilename\":\"u1.jpg\"}"));
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->title, QStringLiteral("Big Update"));
+    EXPECT_EQ(full->whatsnew, QStringLiteral("Faster \"bills\""));
+    EXPECT_EQ(full->version, QStringLiteral("250401"));
+    EXPECT_TRUE(full->askUpdate);
+    EXPECT_EQ(full->jpgfilename, QStringLiteral("u1.jpg"));
+
+    // A one-element array, single quotes, brackets inside values dropped, missing keys empty.
+    const auto wrapped = parseReleaseDetails(QStringLiteral(" [{'version':'250324','askupdate':'1','whatsnew':'Fixed [12] issues'}] "));
+    ASSERT_TRUE(wrapped);
+    EXPECT_EQ(wrapped->version, QStringLiteral("250324"));
+    EXPECT_TRUE(wrapped->askUpdate);
+    EXPECT_EQ(wrapped->whatsnew, QStringLiteral("Fixed 12 issues"));
+    EXPECT_EQ(wrapped->title, QString());
+
+    // A picture name that reaches outside the updates folder is not taken.
+    for (const char* bad : {"../AutoUp.exe", "/etc/passwd", "a\\\\b.jpg", ".."}) {
+        const auto d = parseReleaseDetails(QStringLiteral("{\"askupdate\":0,\"jpgfilename\":\"%1\"}").arg(QLatin1String(bad)));
+        ASSERT_TRUE(d) << bad;
+        EXPECT_EQ(d->jpgfilename, QString()) << bad;
+        EXPECT_FALSE(d->askUpdate);
+    }
+}
+
+TEST_F(SplashTest, OfflineSplashShowsNoPanelAndKeepsItsTimer) {
+    frmSplash splash;
+    EXPECT_EQ(ReleaseTag, QStringLiteral("250324"));
+    EXPECT_TRUE(splash.findChild<QWidget*>(QStringLiteral("fraNewVersion"))->isHidden());
+    EXPECT_TRUE(splash.timerRunning());
+    EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("lblCurrentVersion"))->text(), QStringLiteral("Current Version : #250324"));
+}
+
+TEST_F(SplashTest, AnnouncedReleaseShowsThePanelAndWaits) {
+    struct Case {
+        std::string body;
+        bool panel;
+        bool updateButton;
+    };
+    const Case cases[] = {
+        {"null", false, false},
+        {"<html>Service moved</html>", false, false},
+        {"[{\"title\":\"T\",\"version\":\"250324\",\"askupdate\":1}]", true, false},  // this release: no update
+        {"{\"title\":\"T\",\"version\":\"250501\",\"askupdate\":0}", true, false},
+        {"{\"title\":\"New\",\"whatsnew\":\"More\",\"version\":\"250501\",\"askupdate\":1}", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        StubService service(c.body);
+        Settings::set(QStringLiteral("Service/Address"), service.address());
+        LatestReleaseVersion.clear();
+        frmSplash splash;
+        EXPECT_EQ(!splash.findChild<QWidget*>(QStringLiteral("fraNewVersion"))->isHidden(), c.panel);
+        EXPECT_EQ(splash.timerRunning(), !c.panel);
+        EXPECT_EQ(!splash.findChild<QPushButton*>(QStringLiteral("cmdUpdateSoftware"))->isHidden(), c.updateButton);
+        ASSERT_EQ(service.requests().size(), 1);
+        EXPECT_EQ(service.requests().first(), QStringLiteral("GET /test/json.php?type=releasedetails&software=VANTREL12 HTTP/1.1"));
+        if (c.updateButton) {
+            EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("New"));
+            EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("lblNewVersion"))->text(), QStringLiteral("Release Version : #250501"));
+            EXPECT_EQ(LatestReleaseVersion, QStringLiteral("250501"));
+        }
+    }
+}
+
+TEST_F(SplashTest, LeavingOpensTheCompanyList) {
+    registerFake(QStringLiteral("frmCompanyList"));
+    auto* splash = new frmSplash;
+    splash->show();
+    QPointer<frmSplash> alive = splash;
+    QTest::keyClick(splash, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(childNames(), QStringList{QStringLiteral("frmCompanyList")});
+}
+
+TEST_F(SplashTest, UpdateHandsOverToTheUpdaterInTheHome) {
+    QString started;
+    bool quit = false;
+    UpdaterHandOver h;
+    h.home = home.path();
+    h.productCode = QStringLiteral("VANTREL12");
+    h.exeName = QStringLiteral("vantrel");
+    h.waitMs = 0;
+    h.runningCopies = [] { return 1; };
+    h.start = [&started](const QString& program) {
+        started = program;
+        return true;
+    };
+    h.quit = [&quit] { quit = true; };
+    EXPECT_EQ(handOverToUpdater(h), HandOverResult::Started);
+    EXPECT_EQ(started, home.file(QStringLiteral("AutoUp.exe")));
+    EXPECT_TRUE(quit);
+    auto read = [this](const char* f) {
+        QFile file(home.file(QString::fromLatin1(f)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll());
+    };
+    EXPECT_EQ(read("software.txt"), QStringLiteral("VANTREL12\r\n"));
+    EXPECT_EQ(read("temp.txt"), QStringLiteral("vantrel\r\n"));
+
+    // Another copy of the program running: nothing is written or started.
+    QFile::remove(home.file(QStringLiteral("software.txt")));
+    started.clear();
+    quit = false;
+    h.runningCopies = [] { return 2; };
+    EXPECT_EQ(handOverToUpdater(h), HandOverResult::OtherCopyRunning);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_FALSE(quit);
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("software.txt"))));
+}
+
+TEST_F(SplashTest, EmptyMobileNumberSendsNothing) {
+    StubService service("{\"version\":\"250501\",\"askupdate\":1}");
+    Settings::set(QStringLiteral("Service/Address"), service.address());
+    Ui::setInputHandler([](const QString& prompt, const QString&, bool* ok) {
+        EXPECT_EQ(prompt, QStringLiteral("Enter Your Mobile No."));
+        *ok = true;
+        return QString();
+    });
+    frmSplash splash;
+    splash.findChild<QPushButton*>(QStringLiteral("cmdUpdateSoftware"))->click();
+    EXPECT_EQ(service.requests().size(), 1);  // only the release check
+    EXPECT_TRUE(messages.isEmpty());
+}

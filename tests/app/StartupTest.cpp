@@ -1,0 +1,166 @@
+#include "SharedRoutinesMessageCapture.h"
+#include "TempHome.h"
+#include "app/Globals.h"
+#include "app/Startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace vantrel;
+
+namespace {
+const QString kUpdaterMessage = QStringLiteral(
+    "This application failed to start because AutoUpdate.exe was not found.\r\rPlease Contact Your Program Vendor");
+
+bool opensWith(const QString& path, const QString& key) {
+    try {
+        Database::open(path, key);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+} // namespace
+
+class Startup : public TempHomeTest {
+protected:
+    void TearDown() override { RegisterDb = PackageDb = SmsDb = WhatsAppDb = InfoDb = Database(); }
+    // The program's own tools folder, as the build lays it out next to the test program.
+    StartupOptions builtTools() const { return {QStringLiteral(VANTREL_BINARY_DIR "/tools")}; }
+    MessageCapture messages;
+};
+
+TEST_F(Startup, FirstStartLaysOutTheHomeAndOpensEveryDatabase) {
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    const QString common = commonDbPassword();
+    const struct {
+        const char* file;
+        QString key;
+    } files[] = {
+        {"Rirurizur12.mdb", common}, {"Package.mdb", common}, {"SMS.mdb", common},
+        {"wa/waDB.mdb", common},     {"DBInfo.mdb", infoDbPassword()}, {"DB/Ravodurevu12_Backup.mdb", common},
+    };
+    for (const auto& f : files) {
+        const QString path = home.file(QString::fromUtf8(f.file));
+        EXPECT_TRUE(opensWith(path, f.key)) << f.file;
+        EXPECT_FALSE(opensWith(path, QStringLiteral("not the key"))) << f.file;
+    }
+    EXPECT_TRUE(QFileInfo(home.file(QStringLiteral("Reports"))).isDir());
+    const QFileInfo updater(home.file(QStringLiteral("AutoUp.exe")));
+    EXPECT_TRUE(updater.isFile() && updater.isExecutable());
+
+    for (const Database* db : {&RegisterDb, &PackageDb, &SmsDb, &WhatsAppDb, &InfoDb}) EXPECT_TRUE(db->isOpen());
+    EXPECT_EQ(RegisterDb.path(), home.file(QStringLiteral("Rirurizur12.mdb")));
+    EXPECT_EQ(WhatsAppDb.path(), home.file(QStringLiteral("wa/waDB.mdb")));
+    EXPECT_EQ(InfoDb.path(), home.file(QStringLiteral("DBInfo.mdb")));
+}
+
+TEST_F(Startup, LaterStartsReuseTheFiles) {
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    for (Database* db : {&RegisterDb, &PackageDb, &SmsDb, &WhatsAppDb, &InfoDb})
+        db->execScript(QStringLiteral("CREATE TABLE KeptAcrossStarts (A INTEGER)"));
+
+    // No tools at hand now: everything comes from the home.
+    ASSERT_EQ(RunStartup({home.file(QStringLiteral("no-tools"))}), StartupOutcome::GoOn);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    for (Database* db : {&RegisterDb, &PackageDb, &SmsDb, &WhatsAppDb, &InfoDb})
+        EXPECT_TRUE(db->tableExists(QStringLiteral("KeptAcrossStarts"))) << db->path().toStdString();
+}
+
+TEST_F(Startup, MissingQueueDatabasesLeaveTheirHandlesUnset) {
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    ASSERT_TRUE(QFile::remove(home.file(QStringLiteral("SMS.mdb"))));
+
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    EXPECT_FALSE(SmsDb.isOpen());
+    EXPECT_TRUE(WhatsAppDb.isOpen());
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("SMS.mdb"))));
+
+    ASSERT_TRUE(QFile::remove(home.file(QStringLiteral("wa/waDB.mdb"))));
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    EXPECT_FALSE(WhatsAppDb.isOpen());
+    EXPECT_TRUE(RegisterDb.isOpen() && PackageDb.isOpen() && InfoDb.isOpen());
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(Startup, MissingUpdaterShowsItsMessageAndEnds) {
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    ASSERT_TRUE(QFile::remove(home.file(QStringLiteral("AutoUp.exe"))));
+
+    EXPECT_EQ(RunStartup(builtTools()), StartupOutcome::End);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(messages.shown[0].title.isEmpty());
+    EXPECT_EQ(messages.shown[0].text, kUpdaterMessage);
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("AutoUp.exe"))));  // only the first start lays it in
+}
+
+TEST_F(Startup, FirstStartWithoutTheUpdaterAtHandEndsAfterLayingOutTheRest) {
+    EXPECT_EQ(RunStartup({home.file(QStringLiteral("no-tools"))}), StartupOutcome::End);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, kUpdaterMessage);
+    EXPECT_TRUE(InfoDb.isOpen());
+    EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("DB/Ravodurevu12_Backup.mdb"))));
+}
+
+TEST_F(Startup, UpdaterIsTakenFromAFolderOfItsOwnOrDirectly) {
+    QTemporaryDir tools;
+    QFile f(tools.filePath(QStringLiteral("AutoUp.exe")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nexit 0\n");
+    f.close();
+    ASSERT_EQ(RunStartup({tools.path()}), StartupOutcome::GoOn);
+    QFile copied(home.file(QStringLiteral("AutoUp.exe")));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray("#!/bin/sh\nexit 0\n"));
+}
+
+TEST_F(Startup, UnreadableSharedDatabaseShowsTheErrorAndEnds) {
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    for (const char* file : {"Rirurizur12.mdb", "Package.mdb", "SMS.mdb", "wa/waDB.mdb"}) {
+        SCOPED_TRACE(file);
+        const QString path = home.file(QString::fromUtf8(file));
+        const QString kept = path + QStringLiteral(".kept");
+        ASSERT_TRUE(QFile::rename(path, kept));
+        QFile broken(path);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray(4096, 'x'));
+        broken.close();
+
+        messages.shown.clear();
+        EXPECT_EQ(RunStartup(builtTools()), StartupOutcome::End);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].icon, QMessageBox::Information);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Error 26\r "))) << messages.shown[0].text.toStdString();
+
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::rename(kept, path));
+    }
+}
+
+TEST_F(Startup, InfoDatabaseFailuresArePassedOver) {
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    // A missing info database is replaced by a copy of the register, which keeps the register's
+    // password and so does not open as the info database.
+    ASSERT_TRUE(QFile::remove(home.file(QStringLiteral("DBInfo.mdb"))));
+    EXPECT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_FALSE(InfoDb.isOpen());
+    EXPECT_TRUE(opensWith(home.file(QStringLiteral("DBInfo.mdb")), commonDbPassword()));
+    EXPECT_TRUE(RegisterDb.isOpen());
+}
+
+TEST(Updater, StandInRunsNothingAndSaysWhereUpdatesComeFrom) {
+    QProcess p;
+    p.start(QStringLiteral(VANTREL_BINARY_DIR "/tools/AutoUp/AutoUp.exe"), {});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardOutput().contains("package manager"));
+}

@@ -1,0 +1,68 @@
+#include "CompanyFixture.h"
+
+#include "company/CompanyDeletion.h"
+
+using namespace vantrel;
+
+TEST_F(CompanyHomeTest, DeletionGuardsRefuseRootOpenCompanyAndParents) {
+    placeCompany(dataRoot() + "/Data 1", "One");
+    placeCompany(dataRoot() + "/Data 2", "Two");
+    placeCompany(dataRoot() + "/Data 2/Data 3", "Nested");
+    const QString open = dataRoot() + "/Data 1";
+    struct Case {
+        QString folder;
+        bool refused;
+    };
+    const Case cases[] = {
+        {dataRoot(), true},                  // the data root itself
+        {home.path(), true},                 // a folder holding the data root
+        {open, true},                        // the open company
+        {dataRoot() + "/Data 2", true},      // holds another company
+        {dataRoot() + "/Data 2/Data 3", false},
+        {"", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.folder.toStdString());
+        EXPECT_EQ(!deletionRefusal(k.folder, dataRoot(), open).isEmpty(), k.refused);
+        if (k.refused) {
+            EXPECT_THROW(deleteCompany(RegisterDb, k.folder, dataRoot(), open), DbError);
+        }
+    }
+    EXPECT_TRUE(QFileInfo::exists(companyDatabaseFile(open)));
+    EXPECT_TRUE(QFileInfo::exists(companyDatabaseFile(dataRoot() + "/Data 2")));
+}
+
+TEST_F(CompanyHomeTest, DeletionRemovesFolderAndRowsWithExactlyThatPath) {
+    placeCompany(dataRoot() + "/Data 1", "One");
+    placeCompany(dataRoot() + "/Data 11", "Eleven");
+    QFile extra(dataRoot() + "/Data 1/notes.txt");
+    ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
+    extra.close();
+    QFile::setPermissions(extra.fileName(), QFileDevice::ReadOwner);
+    RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'One', 'Data/Data 1')");
+    RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (11, 'Eleven', 'Data/Data 11')");
+    RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (12, 'Pattern', 'Data/Data _')");
+    RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (13, 'Absolute', ?)", {dataRoot() + "/Data 1"});
+
+    deleteCompany(RegisterDb, dataRoot() + "/Data 1", dataRoot(), QString());
+    EXPECT_FALSE(QFileInfo::exists(dataRoot() + "/Data 1"));
+    EXPECT_TRUE(QFileInfo::exists(companyDatabaseFile(dataRoot() + "/Data 11")));
+    Recordset rs = RegisterDb.query("SELECT CompanyID FROM Company ORDER BY CompanyID");
+    QList<qint64> left;
+    while (rs.next()) left << rs.integer("CompanyID");
+    EXPECT_EQ(left, (QList<qint64>{11, 12}));
+}
+
+TEST_F(CompanyHomeTest, PickerListsEachDatabaseFileByFolderAndName) {
+    placeCompany(dataRoot() + "/Data 2", "Zeta").exec("INSERT INTO Company (CompanyName) VALUES ('Alpha')");
+    placeCompany(dataRoot() + "/Data 1", "One", QDate(2023, 4, 1));
+    QFile::copy(companyDatabaseFile(dataRoot() + "/Data 1"), dataRoot() + "/Data 1/Ravodurevu12.mdb.old");
+    const auto rows = pickerCompanies(dataRoot());
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].name, "One");
+    EXPECT_EQ(rows[0].startDate, "01-04-2023");
+    EXPECT_EQ(rows[1].databaseFile, dataRoot() + "/Data 1/Ravodurevu12.mdb.old");
+    EXPECT_EQ(rows[2].name, "Alpha");
+    EXPECT_EQ(rows[3].name, "Zeta");
+    EXPECT_EQ(rows[3].folder, dataRoot() + "/Data 2");
+}

@@ -1,0 +1,133 @@
+#include "CompanyFixture.h"
+
+#include "app/SharedRoutines.h"
+#include "company/CompanyScreens.h"
+#include "company/frmChangeFinancialYear.h"
+#include "company/frmCompanyList.h"
+#include "company/frmCreateCompany.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+class CompanyScreenTest : public CompanyHomeTest {
+protected:
+    void SetUp() override {
+        CompanyHomeTest::SetUp();
+        previous = setMessageBoxHandler([this](const MessageBoxCall& c) { shown << c.text; });
+        CompanyScreenHooks::showWindow = [](QWidget* w) { w->show(); };
+    }
+    void TearDown() override {
+        setMessageBoxHandler(previous);
+        CompanyScreenHooks::showWindow = nullptr;
+        CompanyScreenHooks::question = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CompanyHomeTest::TearDown();
+    }
+    frmCompanyList* openList() {
+        auto* w = new frmCompanyList;
+        w->show();
+        QTest::qWait(20);
+        return w;
+    }
+    MessageBoxHandler previous;
+    QStringList shown;
+};
+
+TEST_F(CompanyScreenTest, ListShowsCompaniesAndDetailsOfTheClickedRow) {
+    placeCompany(dataRoot() + "/Data 2", "Zenith Care").exec(
+        "UPDATE Company SET DutyType = '03AAAAA0000A1Z5', EnableSED = 'Punjab', SubName = '03', Stockist = 'State Bank'");
+    placeCompany(dataRoot() + "/Data 1", "Anand Hospital");
+    frmCompanyList* w = openList();
+    QTreeWidget* lv = w->list();
+    ASSERT_EQ(lv->topLevelItemCount(), 2);
+    EXPECT_EQ(lv->topLevelItem(0)->text(0), "Anand Hospital");
+    EXPECT_EQ(lv->topLevelItem(1)->text(4), "01-04-2024 To 31-03-2025");
+    EXPECT_TRUE(lv->isColumnHidden(2));
+
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(lv->topLevelItem(1)).center());
+    EXPECT_EQ(w->findChild<QLineEdit*>("txtSearch")->text(), dataRoot() + "/Data 2");
+    EXPECT_EQ(w->findChild<QLabel*>("lblGSTNo")->text(), "GST No. :   03AAAAA0000A1Z5");
+    EXPECT_EQ(w->findChild<QLabel*>("lblBankName")->text(), "Bank Details :   State Bank");
+
+    // F7 opens the status panel, Escape hides it again.
+    lv->setFocus();
+    QTest::keyClick(lv, Qt::Key_F7);
+    EXPECT_TRUE(w->findChild<QWidget*>("fraCompanyAnother")->isVisible());
+    EXPECT_EQ(w->findChild<QLabel*>("lblCompanyName")->text(), "Zenith Care");
+    QTest::keyClick(lv, Qt::Key_Escape);
+    EXPECT_FALSE(w->findChild<QWidget*>("fraCompanyAnother")->isVisible());
+
+    QTest::qWait(20);
+    w->grab().save("/tmp/frmCompanyList.png");
+}
+
+TEST_F(CompanyScreenTest, F8FillsTheNewYearWindowOnlyAfterARowWasClicked) {
+    placeCompany(dataRoot() + "/Data 1", "Anand Hospital");
+    frmCompanyList* w = openList();
+    QTreeWidget* lv = w->list();
+    lv->setFocus();
+    QTest::keyClick(lv, Qt::Key_F8);
+    EXPECT_EQ(shown, QStringList{"Select Firm Name which u want to change Financial Year"});
+
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(lv->topLevelItem(0)).center());
+    QTest::keyClick(lv, Qt::Key_F8);
+    frmChangeFinancialYear* y = frmChangeFinancialYear::instance();
+    EXPECT_EQ(y->findChild<QLineEdit*>("txtCompanyName")->text(), "Anand Hospital");
+    EXPECT_EQ(y->findChild<QLineEdit*>("txtFY")->text(), "From : 01-04-2024 To 31-03-2025");
+    EXPECT_EQ(y->findChild<QDateEdit*>("dtpStartDate")->date(), QDate(2025, 4, 1));
+    EXPECT_EQ(y->findChild<QDateEdit*>("dtpEndDate")->date(), QDate(2026, 3, 31));
+
+    ASSERT_TRUE(y->changeFinancialYear());
+    EXPECT_EQ(shown.last(), "Financial Year Changed Sucessfully");
+    QTest::qWait(20);
+    ASSERT_EQ(lv->topLevelItemCount(), 2);
+    EXPECT_EQ(lv->topLevelItem(1)->text(4), "01-04-2025 To 31-03-2026");
+}
+
+TEST_F(CompanyScreenTest, EnterOnAnEmptyListAsksToContactTheVendor) {
+    frmCompanyList* w = openList();
+    w->list()->setFocus();
+    QTest::keyClick(w->list(), Qt::Key_Return);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].endsWith("Please Contact Your Programvendor"));
+}
+
+TEST_F(CompanyScreenTest, CreationWindowCompletesStatesAndCreates) {
+    auto* w = new frmCreateCompany(nullptr, QDate(2026, 5, 10));
+    w->show();
+    EXPECT_EQ(w->findChild<QDateEdit*>("dtpStartDate")->date(), QDate(2026, 4, 1));
+    auto* state = w->findChild<QComboBox*>("cboState");
+    state->lineEdit()->setFocus();
+    QTest::keyClicks(state->lineEdit(), "utt");
+    EXPECT_EQ(state->currentText(), "Uttar Pradesh");
+    QTest::keyClick(state->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(state->currentText(), "Utt");  // no new proposal after Backspace
+    state->setEditText("");
+    QTest::keyClicks(state->lineEdit(), "Punj");
+    QTest::keyClick(state->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(w->findChild<QLineEdit*>("txtStateCode")->text(), "03");
+
+    // Other Territory has no code: the code stays.
+    state->setEditText("Other Territory");
+    w->findChild<QLineEdit*>("txtCity")->setFocus();
+    EXPECT_EQ(w->findChild<QLineEdit*>("txtStateCode")->text(), "03");
+    state->setEditText("Punjab");
+
+    w->findChild<QLineEdit*>("txtMobile")->setText("9876543210");
+    QTest::qWait(20);
+    w->grab().save("/tmp/frmCreateCompany.png");
+    EXPECT_FALSE(w->createCompany());
+    EXPECT_EQ(shown.last(), "Pls Enter CompanyName First");
+    w->findChild<QLineEdit*>("txtCompanyName")->setText("Window Clinic");
+    ASSERT_TRUE(w->createCompany());
+    EXPECT_TRUE(shown.last().startsWith("New Company has been sucessfully created"));
+    EXPECT_EQ(RegisterDb.scalar("SELECT CompanyName FROM Company").toString(), "Window Clinic");
+    EXPECT_EQ(CompanyFolder, dataRoot() + "/Data 1");
+}

@@ -1,0 +1,150 @@
+#include "CompanyFixture.h"
+
+#include "app/SharedRoutines.h"
+#include "company/CompanyScreens.h"
+#include "company/frmCompany.h"
+#include "company/frmDeleteCompany.h"
+#include "company/frmRemoveNull.h"
+#include "company/frmResetFinancialYear.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+class CompanyWindowTest : public CompanyHomeTest {
+protected:
+    void SetUp() override {
+        CompanyHomeTest::SetUp();
+        previous = setMessageBoxHandler([this](const MessageBoxCall& c) { shown << c.text; });
+        CompanyScreenHooks::showWindow = [](QWidget* w) { w->show(); };
+        CompanyScreenHooks::question = [this](QWidget*, const QString&, const QString& text) {
+            asked << text;
+            return answer;
+        };
+    }
+    void TearDown() override {
+        setMessageBoxHandler(previous);
+        CompanyScreenHooks::showWindow = nullptr;
+        CompanyScreenHooks::question = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CompanyHomeTest::TearDown();
+    }
+    MessageBoxHandler previous;
+    QStringList shown, asked;
+    bool answer = true;
+};
+
+TEST_F(CompanyWindowTest, DeleteWindowNeedsAPickTheExactWordAndAYes) {
+    placeCompany(dataRoot() + "/Data 1", "Doomed");
+    RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'Doomed', 'Data/Data 1')");
+    frmDeleteCompany* w = frmDeleteCompany::instance();
+    w->show();
+    auto* word = w->findChild<QLineEdit*>("txtcheck");
+    word->setText("jqw");
+    EXPECT_FALSE(w->deleteCompany());
+    EXPECT_EQ(shown.last(), "Pls Select the Company");
+
+    frmListCompany* picker = frmListCompany::instance();
+    ASSERT_EQ(picker->list()->topLevelItemCount(), 1);
+    picker->list()->setCurrentItem(picker->list()->topLevelItem(0));
+    picker->choose();
+    EXPECT_EQ(w->findChild<QLineEdit*>("txtcompany")->text(), "Doomed");
+    EXPECT_EQ(w->findChild<QLineEdit*>("txtfincal")->text(), "From : 01-04-2024");
+    EXPECT_EQ(w->findChild<QLineEdit*>("text1")->text(), dataRoot() + "/Data 1");
+
+    for (const char* wrong : {"JQW", "jqw ", ""}) {
+        word->setText(wrong);
+        EXPECT_FALSE(w->deleteCompany());
+        EXPECT_EQ(shown.last(), "Please Enter [jqw] to confirm delete");
+    }
+    word->setText("jqw");
+    answer = false;
+    EXPECT_FALSE(w->deleteCompany());
+    EXPECT_TRUE(QFileInfo::exists(dataRoot() + "/Data 1"));
+    EXPECT_EQ(w->findChild<QLineEdit*>("txtcompany")->text(), "Doomed");
+
+    answer = true;
+    EXPECT_TRUE(w->deleteCompany());
+    EXPECT_EQ(shown.last(), "Company has been deleted sucessfully");
+    EXPECT_FALSE(QFileInfo::exists(dataRoot() + "/Data 1"));
+    EXPECT_EQ(RegisterDb.scalar("SELECT COUNT(*) FROM Company").toInt(), 0);
+}
+
+TEST_F(CompanyWindowTest, ResetWindowStoresOnlyAfterYes) {
+    CompanyDb = placeCompany(dataRoot() + "/Data 1", "Reset Co");
+    auto* w = new frmResetFinancialYear;
+    EXPECT_EQ(w->findChild<QDateEdit*>("dtpStartDate")->date(), QDate(2024, 4, 1));
+    w->findChild<QDateEdit*>("dtpStartDate")->setDate(QDate(2025, 1, 1));
+    w->findChild<QDateEdit*>("dtpEndDate")->setDate(QDate(2025, 12, 31));
+    answer = false;
+    EXPECT_FALSE(w->change());
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(CompanyDb.scalar("SELECT StartDate FROM FinancialYear").toString(), "2024-04-01");
+    answer = true;
+    EXPECT_TRUE(w->change());
+    EXPECT_EQ(shown.last(), "Financial Year has been reset successfully");
+    EXPECT_EQ(CompanyDb.scalar("SELECT StartDate FROM FinancialYear").toString(), "2025-01-01");
+    EXPECT_EQ(CompanyDb.scalar("SELECT EndDate FROM FinancialYear").toString(), "2025-12-31");
+    delete w;
+}
+
+TEST_F(CompanyWindowTest, CompanyInfoKeepsThePasswordHiddenUntilAsked) {
+    CompanyDb = placeCompany(dataRoot() + "/Data 1", "Info Co");
+    CompanyDb.exec("UPDATE Company SET OT3 = 'secret', Add3 = NULL");
+    auto* w = new frmCompany;
+    auto* password = w->findChild<QLineEdit*>("txtEmailPassword");
+    EXPECT_EQ(password->text(), "secret");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    auto* show = w->findChild<QToolButton*>("cmdShow(0)");
+    show->click();
+    EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+    show->click();
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w->findChild<QComboBox*>("cboCountry")->currentText(), "Afghanistan   {93}");
+
+    w->findChild<QToolButton*>("cmdSetting")->click();
+    EXPECT_TRUE(shown.last().contains("app password"));
+
+    // Enter walks the boxes to Apply; Escape closes without saving.
+    w->show();
+    auto* bank = w->findChild<QWidget*>("txtStockist");
+    bank->setFocus();
+    QTest::keyClick(bank, Qt::Key_Return);
+    EXPECT_EQ(w->focusWidget() ? w->focusWidget()->objectName() : QString(), "cmdApply");
+
+    w->findChild<QComboBox*>("cboCountry")->setCurrentIndex(95);
+    w->findChild<QLineEdit*>("txtCity")->setText("Amritsar");
+    EXPECT_TRUE(w->apply());
+    EXPECT_EQ(shown.last(), "Company Update");
+    EXPECT_EQ(CompanyDb.scalar("SELECT city FROM Company").toString(), "Amritsar");
+    EXPECT_EQ(CompanyDb.scalar("SELECT OT3 FROM Company").toString(), "secret");
+    EXPECT_EQ(CompanyDb.scalar("SELECT Add3 FROM Company").toInt(), 95);
+    delete w;
+}
+
+TEST_F(CompanyWindowTest, RepairsRunOnlyAfterConfirmationAndHiddenOnesAreReachedByTab) {
+    CompanyDb = placeCompany(dataRoot() + "/Data 1", "Repair Co");
+    CompanyDb.exec("INSERT INTO Account (AccountID, AccountName) VALUES (0, 'Stray')");
+    auto* w = new frmRemoveNull;
+    w->show();
+    auto* zero = w->findChild<QPushButton*>("Command25");
+    EXPECT_GT(zero->geometry().left(), w->width());  // beyond the right edge
+
+    answer = false;
+    zero->click();
+    EXPECT_EQ(CompanyDb.scalar("SELECT COUNT(*) FROM Account WHERE AccountID = 0").toInt(), 1);
+    EXPECT_TRUE(shown.isEmpty());
+    answer = true;
+    zero->click();
+    EXPECT_EQ(CompanyDb.scalar("SELECT COUNT(*) FROM Account WHERE AccountID = 0").toInt(), 0);
+    EXPECT_EQ(shown.last(), "Zero Account Deleted Sucessfully");
+    EXPECT_EQ(w->findChild<QPushButton*>("cmdRemoveNull")->nextInFocusChain()->objectName(), "Command23");
+    delete w;
+}

@@ -1,0 +1,82 @@
+#include "CompanyFixture.h"
+
+#include "company/RepairActions.h"
+#include "platform/Numbers.h"
+
+using namespace vantrel;
+
+class RepairTest : public CompanyHomeTest {
+protected:
+    void SetUp() override {
+        CompanyHomeTest::SetUp();
+        db = placeCompany(dataRoot() + "/Data 1", "Repair Co");
+    }
+    Database db;
+};
+
+TEST_F(RepairTest, UpdateGroupsCopiesGroupsAndRebuildsSignedAmounts) {
+    db.exec("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName, OpBal, DC) "
+            "VALUES (7001, 'A', 16, 'Sundry Debtors', NULL, 'Current Assets', 500, 'C')");
+    db.exec("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC) VALUES (7002, 'B', 17, NULL, 'D')");
+    struct Line {
+        QVariant amount, dc, expected;
+    };
+    const Line lines[] = {{10.005, "D", 10.01}, {20, "C", -20}, {30, "d", -30}, {40, QVariant(), 99}, {QVariant(), "D", 99}};
+    for (const Line& l : lines)
+        db.exec("INSERT INTO Ledger (VoucherID, AccountID, Amount, DC, Amount1) VALUES (1, 7001, ?, ?, 99)", {l.amount, l.dc});
+    repairUpdateGroups(db);
+    EXPECT_EQ(db.scalar("SELECT OpBal1 FROM Account WHERE AccountID = 7001").toDouble(), -500);
+    EXPECT_EQ(db.scalar("SELECT OpBal1 FROM Account WHERE AccountID = 7002").toDouble(), 0);
+    Recordset rs = db.query("SELECT * FROM Ledger WHERE AccountID = 7001 ORDER BY rowid");
+    for (const Line& l : lines) {
+        ASSERT_TRUE(rs.next());
+        EXPECT_DOUBLE_EQ(rs.number("Amount1"), l.expected.toDouble());
+        EXPECT_EQ(rs.text("AccountsGroupName"), "Sundry Debtors");
+        EXPECT_EQ(rs.number("UnderGroupID"), 0);
+        EXPECT_EQ(rs.text("UnderGroupName"), "Current Assets");
+    }
+}
+
+TEST_F(RepairTest, UpdateStateLeavesTheFixedListTwiceOver) {
+    db.exec("INSERT INTO State (StateID, StateName) VALUES (99, 'Typed By Hand')");
+    repairUpdateStates(db);
+    repairUpdateStates(db);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM State").toInt(), 37);
+    EXPECT_EQ(db.scalar("SELECT StateCode FROM State WHERE StateID = 28").toString(), "37");
+    EXPECT_EQ(db.scalar("SELECT StateName FROM State WHERE StateID = 1").toString(), "Jammu & Kashmir");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM State WHERE StateType = 'O'").toInt(), 37);
+}
+
+TEST_F(RepairTest, ZeroAccountAndPatientNumbers) {
+    db.exec("INSERT INTO Account (AccountID, AccountName) VALUES (0, 'Stray')");
+    repairDeleteZeroAccount(db);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Account WHERE AccountID = 0").toInt(), 0);
+
+    db.exec("DELETE FROM Voucher");
+    for (int v : {30, 10, 20})
+        db.exec("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (?, 'OPD Entry')", {v});
+    db.exec("INSERT INTO Voucher (VoucherID, TransactionType, SupplierID) VALUES (15, 'Sale', 77)");
+    repairOldPatientIds(db);
+    Recordset rs = db.query("SELECT SupplierID, SupplierName FROM Voucher ORDER BY VoucherID");
+    QStringList got;
+    while (rs.next()) got << rs.text("SupplierID") + "/" + rs.text("SupplierName");
+    EXPECT_EQ(got, (QStringList{"1/1", "77/", "2/2", "3/3"}));
+}
+
+TEST_F(RepairTest, UpdateItemsStopsWholeAtAMissingSlab) {
+    db.exec("DELETE FROM Items");
+    db.exec("DELETE FROM VatSlab");
+    db.exec("INSERT INTO VatSlab (VatSlabID, SGSTPercentage, CGSTPercentage, IGSTPercentage) VALUES (1, 6, 6, 12)");
+    db.exec("INSERT INTO Items (ItemID, VatSlabID) VALUES (1, 1)");
+    repairUpdateItems(db);
+    Recordset it = db.query("SELECT * FROM Items WHERE ItemID = 1");
+    ASSERT_TRUE(it.next());
+    EXPECT_EQ(it.text("SaleAccountName"), "Sales");
+    EXPECT_EQ(Val(it.text("PurchaseAccountID")), 5);
+    EXPECT_EQ(it.number("IGSTPercentage"), 12);
+
+    db.exec("UPDATE Items SET SGSTPercentage = 0");
+    db.exec("INSERT INTO Items (ItemID, VatSlabID) VALUES (2, 8)");
+    EXPECT_THROW(repairUpdateItems(db), DbError);
+    EXPECT_EQ(db.scalar("SELECT SGSTPercentage FROM Items WHERE ItemID = 1").toDouble(), 0);
+}

@@ -1,0 +1,133 @@
+#include "CompanyFixture.h"
+
+#include "company/FinancialYearRollover.h"
+
+using namespace vantrel;
+
+namespace {
+struct Posting {
+    double amount;
+    QVariant dc;
+    int book;  // ON5: 0 ordinary, 1 second book
+};
+struct CarryCase {
+    const char* what;
+    int group;
+    double opBal;
+    const char* dc;
+    std::vector<Posting> postings;
+    double newOpBal;
+    const char* newDc;
+    double newSigned;  // OpBal1 and Amount1
+};
+} // namespace
+
+class RolloverTest : public CompanyHomeTest {
+protected:
+    QString oldFolder() const { return dataRoot() + "/Data 1"; }
+};
+
+TEST_F(RolloverTest, ClosingBalancesBecomeOpeningBalances) {
+    const std::vector<CarryCase> cases = {
+        {"500 C with 800 of debits", 16, 500, "C", {{800, "D", 0}}, 300, "D", 300},
+        {"nets to zero", 17, 200, "D", {{100, "D", 0}, {300, "C", 0}}, 0, "C", 0},
+        {"second-book lines ignored", 16, 250, "D", {{900, "D", 1}}, 250, "D", 250},
+        {"zero opening with only second-book lines", 16, 0, "D", {{40, "C", 1}}, 0, "C", 0},
+        {"credit balance", 17, 100, "C", {{30, "D", 0}, {10.25, "C", 0}}, 80.25, "C", -80.25},
+        {"line without a side counts as credit", 11, 100, "D", {{40, QVariant(), 0}}, 60, "D", 60},
+        {"empty book number is the ordinary book", 11, 0, "C", {{75, "D", -1}}, 75, "D", 75},
+    };
+    Database old = placeCompany(oldFolder(), "Roll Co");
+    RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'Roll Co', 'Data/Data 1')");
+    old.exec("UPDATE Company SET address = 'Mall Road', email = 'desk@example.org'");
+    int id = 5000;
+    for (const CarryCase& k : cases) {
+        ++id;
+        old.exec("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC, OpBal1, Amount1) "
+                 "VALUES (?, ?, ?, ?, ?, 0, 0)",
+                 {id, QString::fromUtf8(k.what), k.group, k.opBal, QString::fromLatin1(k.dc)});
+        for (const Posting& p : k.postings)
+            old.exec("INSERT INTO Ledger (VoucherID, AccountID, Amount, DC, ON5, EntryDate) VALUES (1, ?, ?, ?, ?, '2023-01-01')",
+                     {id, p.amount, p.dc, p.book < 0 ? QVariant() : QVariant(p.book)});
+    }
+    // Trading and profit-and-loss accounts keep what they had, whatever was posted.
+    for (int g = 22; g <= 27; ++g) {
+        old.exec("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC, OpBal1, Amount1) "
+                 "VALUES (?, 'Income', ?, 70, 'D', 70, 55)", {6000 + g, g});
+        old.exec("INSERT INTO Ledger (VoucherID, AccountID, Amount, DC, ON5) VALUES (2, ?, 1000, 'D', 0)", {6000 + g});
+    }
+    old.exec("INSERT INTO Users (UserID, UserName, UserPosition) VALUES (9, 'clerk', 'SUPER USER')");
+    // A column only the old year has comes along with its values.
+    old.exec("ALTER TABLE Account ADD COLUMN \"Old Note\" TEXT");
+    old.exec("UPDATE Account SET \"Old Note\" = 'kept' WHERE AccountID = 5001");
+    old.close();
+
+    bool ended = false;
+    CompanyHooks::endSession = [&] { ended = true; };
+    const RolledYear made = rollOverFinancialYear(RegisterDb, oldFolder(), QDate(2025, 4, 1), QDate(2026, 3, 31));
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(CompanyDb.isOpen());
+    EXPECT_EQ(made.companyId, 2);
+    EXPECT_EQ(made.folder, dataRoot() + "/Data 2");
+
+    Database db = Database::open(companyDatabaseFile(made.folder), commonDbPassword());
+    id = 5000;
+    for (const CarryCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        Recordset a = db.query("SELECT OpBal, DC, OpBal1, Amount1 FROM Account WHERE AccountID = ?", {++id});
+        ASSERT_TRUE(a.next());
+        EXPECT_DOUBLE_EQ(a.number("OpBal"), k.newOpBal);
+        EXPECT_EQ(a.text("DC"), k.newDc);
+        EXPECT_DOUBLE_EQ(a.number("OpBal1"), k.newSigned);
+        EXPECT_DOUBLE_EQ(a.number("Amount1"), k.newSigned);
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Account WHERE AccountID BETWEEN 6022 AND 6027 "
+                        "AND OpBal = 70 AND DC = 'D' AND OpBal1 = 70 AND Amount1 = 55").toInt(), 6);
+
+    // Masters come along; the old year's postings do not.
+    EXPECT_EQ(db.scalar("SELECT UserName FROM Users WHERE UserID = 9").toString(), "clerk");
+    EXPECT_EQ(db.scalar("SELECT \"Old Note\" FROM Account WHERE AccountID = 5001").toString(), "kept");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Ledger").toInt(), 0);
+    Recordset co = db.query("SELECT CompanyName, OM1 FROM Company");
+    ASSERT_TRUE(co.next());
+    EXPECT_EQ(co.text("CompanyName"), "Roll Co");
+    EXPECT_EQ(co.text("OM1"), oldFolder());
+    Recordset fy = db.query("SELECT StartDate, EndDate FROM FinancialYear");
+    ASSERT_TRUE(fy.next());
+    EXPECT_EQ(fy.date("StartDate"), QDate(2025, 4, 1));
+    EXPECT_EQ(fy.date("EndDate"), QDate(2026, 3, 31));
+
+    Recordset reg = RegisterDb.query("SELECT * FROM Company WHERE CompanyID = 2");
+    ASSERT_TRUE(reg.next());
+    EXPECT_EQ(reg.text("CompanyName"), "Roll Co");
+    EXPECT_EQ(reg.text("address"), "Mall Road");
+    EXPECT_EQ(reg.text("email"), "desk@example.org");
+    EXPECT_EQ(reg.text("path"), "Data/Data 2");
+    EXPECT_EQ(reg.date("StartDate"), QDate(2025, 4, 1));
+    EXPECT_EQ(reg.date("EndDate"), QDate(2026, 3, 31));
+
+    // The old year is only read.
+    Database again = Database::open(companyDatabaseFile(oldFolder()), commonDbPassword());
+    EXPECT_EQ(again.scalar("SELECT OpBal FROM Account WHERE AccountID = 5001").toDouble(), 500);
+    EXPECT_EQ(again.scalar("SELECT COUNT(*) FROM Ledger").toInt(), 9 + 6);
+}
+
+TEST_F(RolloverTest, FailedRolloverLeavesNoHalfMadeYear) {
+    Database old = placeCompany(oldFolder(), "Broken");
+    old.exec("DROP TABLE Batch");
+    old.close();
+    try {
+        rollOverFinancialYear(RegisterDb, oldFolder(), QDate(2025, 4, 1), QDate(2026, 3, 31));
+        ADD_FAILURE() << "the roll-over went through";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("Batch")) << e.message().toStdString();
+    }
+    EXPECT_EQ(RegisterDb.scalar("SELECT COUNT(*) FROM Company").toInt(), 0);
+    EXPECT_FALSE(QFileInfo::exists(dataRoot() + "/Data 2"));
+    EXPECT_TRUE(QFileInfo::exists(companyDatabaseFile(oldFolder())));
+
+    // A missing data root stops it before anything is made.
+    setDataRoot(home.file("nowhere"));
+    EXPECT_THROW(rollOverFinancialYear(RegisterDb, oldFolder(), QDate(2025, 4, 1), QDate(2026, 3, 31)), DbError);
+    EXPECT_EQ(RegisterDb.scalar("SELECT COUNT(*) FROM Company").toInt(), 0);
+}

@@ -1,0 +1,129 @@
+// The circular progress bar: setter ranges, caption, the ring's sweep, the animation and saved keys.
+#include "ui/CircularProgressBar.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+using namespace vantrel;
+
+TEST(CircularProgressBar, SettersHoldValuesInRange) {
+    CircleProgressBar bar;
+    struct Case { int max, set, expected; };
+    const Case values[] = {{100, 150, 0}, {100, -5, 0}, {50, 80, 50}, {100, 100, 100}};
+    for (const Case& c : values) {
+        bar.setMax(c.max);
+        bar.setValue(c.set);
+        EXPECT_EQ(bar.value(), c.expected) << c.set;
+    }
+    bar.setMax(100);
+    bar.setValue(60);
+    bar.setMax(5);
+    EXPECT_EQ(bar.Max(), 10);
+    EXPECT_EQ(bar.value(), 10);
+
+    const std::pair<int, int> thickness[] = {{0, 10}, {51, 10}, {50, 50}, {1, 1}};
+    for (auto [set, expected] : thickness) {
+        bar.setThickness(set);
+        EXPECT_EQ(bar.Thickness(), expected);
+    }
+    const std::pair<int, int> angles[] = {{361, 0}, {-1, 0}, {360, 360}, {45, 45}};
+    for (auto [set, expected] : angles) {
+        bar.setWedgeTwoSweep(set);
+        EXPECT_EQ(bar.WedgeTwoSweep(), expected);
+    }
+}
+
+TEST(CircularProgressBar, CaptionFollowsValueAndSymbol) {
+    CircleProgressBar bar;
+    EXPECT_EQ(bar.captionText(), QStringLiteral("45%"));
+    bar.setValueVisibility(false);
+    EXPECT_EQ(bar.captionText(), QStringLiteral("%"));
+    bar.setValueVisibility(true);
+    bar.setCaptionSymbol(QString());
+    bar.setValue(7);
+    EXPECT_EQ(bar.captionText(), QStringLiteral("7"));
+    bar.setCaptionVisible(false);
+    bar.setValue(9);
+    EXPECT_FALSE(bar.captionShown());
+    EXPECT_EQ(bar.captionText(), QStringLiteral("7")); // hidden: left as it was
+}
+
+TEST(CircularProgressBar, BorderColourRedrawsOnlyWithBorder) {
+    CircleProgressBar bar;
+    const int before = bar.redrawCount();
+    bar.setBorderColor(0x0000FF);
+    EXPECT_EQ(bar.redrawCount(), before);
+    bar.setBorder(true);
+    const int withBorder = bar.redrawCount();
+    bar.setBorderColor(0x00FF00);
+    EXPECT_EQ(bar.redrawCount(), withBorder + 1);
+}
+
+TEST(CircularProgressBar, StaysSquare) {
+    QWidget host;
+    auto* bar = new CircleProgressBar(&host);
+    host.show();
+    bar->resize(200, 120);
+    EXPECT_EQ(bar->size(), QSize(200, 200));
+}
+
+TEST(CircularProgressBar, AnimationTurnsWedgesBackwardsAndWraps) {
+    CircleProgressBar bar;
+    EXPECT_FALSE(bar.animating()); // a new bar shows the two wedges standing still
+    bar.setAdvancedAnimation(true);
+    EXPECT_TRUE(bar.animating());
+    bar.setWedgeOneStart(2);
+    bar.setWedgeTwoStart(30);
+    bar.animationTick();
+    EXPECT_EQ(bar.WedgeOneStart(), 1);
+    bar.animationTick();
+    EXPECT_EQ(bar.WedgeOneStart(), 360);
+    EXPECT_EQ(bar.WedgeTwoStart(), 28);
+    bar.setAdvancedStyle(false);
+    EXPECT_FALSE(bar.animating());
+}
+
+TEST(CircularProgressBar, RingSweepFollowsValueOverMax) {
+    QWidget host;
+    host.resize(200, 200);
+    auto* bar = new CircleProgressBar(&host);
+    bar->setGeometry(0, 0, 100, 100);
+    bar->setAdvancedStyle(false);
+    bar->setValue(25);
+    EXPECT_DOUBLE_EQ(bar->sweepDegrees(), 90.0);
+    const QImage img = bar->grab().toImage();
+    // The ring band lies between 15 and 25 pixels from the edge: the first quarter, from twelve to
+    // three o'clock, is drawn in the progress colour; the rest in the inactive colour.
+    EXPECT_EQ(img.pixelColor(50 + 20, 50 - 20).rgb(), qRgb(104, 170, 50));
+    EXPECT_EQ(img.pixelColor(50 - 20, 50 + 20).rgb(), qRgb(205, 205, 205));
+    EXPECT_EQ(img.pixelColor(50, 32).rgb(), qRgb(232, 232, 232)); // the centre disc, above the caption
+    img.save(QStringLiteral(VANTREL_BINARY_DIR) + QStringLiteral("/circle-progress.png"));
+    EXPECT_EQ(img.pixelColor(2, 2).rgb(), qRgb(229, 229, 229));   // the margin
+    bar->setMax(50);
+    EXPECT_DOUBLE_EQ(bar->sweepDegrees(), 180.0);
+}
+
+TEST(CircularProgressBar, SavedSetOfBlackColoursStoresNoColourKey) {
+    CircleProgressBar bar;
+    for (auto set : {&CircleProgressBar::setProgressBarColor, &CircleProgressBar::setFrontColor,
+                     &CircleProgressBar::setBackColor, &CircleProgressBar::setProgressBackColor,
+                     &CircleProgressBar::setInactiveZoneColor})
+        (bar.*set)(0);
+    const QVariantMap saved = bar.savedKeys();
+    for (const char* key : {"ProgressBarColor", "FrontColor", "BackColor", "ProgressBackColor", "InactiveZoneColor"})
+        EXPECT_FALSE(saved.contains(QLatin1String(key))) << key;
+    EXPECT_EQ(saved.value("value").toInt(), 45);
+
+    CircleProgressBar back;
+    back.applySavedKeys(saved);
+    EXPECT_EQ(back.ProgressBarColor(), 0u);
+    EXPECT_EQ(back.BackColor(), 0u);
+    EXPECT_EQ(back.value(), 45);
+
+    // A restored set is taken as saved: no range rules.
+    CircleProgressBar raw;
+    raw.applySavedKeys({{"thickness", 70}, {"max", 3}});
+    EXPECT_EQ(raw.Thickness(), 70);
+    EXPECT_EQ(raw.Max(), 3);
+}

@@ -1,0 +1,289 @@
+// Filling and emptying the grid: placement of rows and columns, cells, totals, shared formats,
+// the lenient number reader and removing rows.
+#include "EditGridTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+using namespace vantrel;
+using vantrel::testing_grid::columnTexts;
+using vantrel::testing_grid::shownGrid;
+
+namespace {
+
+std::unique_ptr<EditGrid> threeRows() {
+    auto g = std::make_unique<EditGrid>();
+    g->AddColumn(QStringLiteral("Name"), 1000);
+    for (const char* t : {"A", "B", "C"}) g->AddItem(QString::fromLatin1(t));
+    return g;
+}
+
+} // namespace
+
+TEST(EditGridModel, AddRowPlacesByDisplayPosition) {
+    struct Case { int vRow; int result; const char* order; };
+    const Case cases[] = {
+        {0, 0, "N,A,B,C"}, {1, 1, "A,N,B,C"}, {2, 2, "A,B,N,C"}, {3, 3, "A,B,C,N"}, {-1, 3, "A,B,C,N"}, {99, 3, "A,B,C,N"},
+    };
+    for (const Case& c : cases) {
+        auto g = threeRows();
+        EXPECT_EQ(g->AddRow(QStringLiteral("N"), c.vRow), c.result) << c.vRow;
+        EXPECT_EQ(columnTexts(*g, 0).join(QLatin1Char(',')), QString::fromLatin1(c.order)) << c.vRow;
+        EXPECT_EQ(g->model().RowOrder[size_t(c.result)], 3) << "the new row keeps the next row index";
+    }
+}
+
+TEST(EditGridModel, AddRowSplitsTabsOverTheColumns) {
+    EditGrid g;
+    g.AddColumn(QStringLiteral("a"));
+    g.AddColumn(QStringLiteral("b"));
+    g.AddItem(QStringLiteral("x\ty\tz"));
+    g.AddItem(QStringLiteral("only"));
+    g.AddItem(QString());
+    EXPECT_EQ(g.CellText(0, 0), QStringLiteral("x"));
+    EXPECT_EQ(g.CellText(0, 1), QStringLiteral("y"));
+    EXPECT_EQ(g.CellText(1, 1), QString());
+    EXPECT_EQ(g.CellText(2, 0), QString());
+    EXPECT_EQ(g.model().RowTable[0].Cells.size(), 2u);
+}
+
+TEST(EditGridModel, AddRowOnAGridWithoutColumnsMakesOneFullWidthColumn) {
+    auto g = shownGrid(401, 200);
+    const int visible = g->VisibleWidth();
+    EXPECT_EQ(g->AddItem(QStringLiteral("alone")), 0);
+    ASSERT_EQ(g->Cols(), 1);
+    EXPECT_EQ(g->ColAlignment(0), 4);
+    EXPECT_FLOAT_EQ(g->ColWidth(0), float(visible + 1));
+    EXPECT_EQ(g->CellText(0, 0), QStringLiteral("alone"));
+}
+
+TEST(EditGridModel, AddColumnPlacementWidthAndFilters) {
+    EditGrid g;
+    EXPECT_EQ(g.AddColumn(QStringLiteral("0"), 1000), 0);
+    EXPECT_EQ(g.AddColumn(QStringLiteral("1")), 1);
+    EXPECT_EQ(g.AddColumn(QStringLiteral("2"), 500, 4, 1, {}, {}, 4, false, 1), 1);
+    EXPECT_EQ(g.model().ColumnOrder, (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(g.AddColumn(QStringLiteral("3"), 500, 4, 2, {}, {}, 4, false, 0), 3) << "Index 0 appends";
+    EXPECT_EQ(g.AddColumn(QStringLiteral("4"), 500, 4, 0, {}, {}, 4, false, 9), 4) << "an Index past the end appends";
+    EXPECT_FLOAT_EQ(g.ColWidth(0), 1001);
+    EXPECT_EQ(g.ColInputFilter(2), QStringLiteral("1234567890.-,"));
+    EXPECT_EQ(g.ColInputFilter(3), QStringLiteral("1234567890./-"));
+    EXPECT_EQ(g.ColInputFilter(0), QString());
+    EXPECT_EQ(g.model().ColumnTotals.size(), 5u);
+    EXPECT_EQ(g.model().TotalsLineCols.size(), 5u);
+}
+
+TEST(EditGridModel, AddColumnToAFilledGridExtendsEveryRow) {
+    auto g = threeRows();
+    g->AddColumn(QStringLiteral("late"), 800, 6);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(g->CellText(r, 1), QString());
+        EXPECT_EQ(g->CellAlignment(r, 1), 6);
+        EXPECT_EQ(g->CellBackColor(r, 1), g->BackColor());
+    }
+}
+
+TEST(EditGridModel, TotalsFollowAddsEditsAndRemovals) {
+    EditGrid g;
+    g.AddColumn(QStringLiteral("Amount"), 1000, 6, 1);
+    g.AddColumn(QStringLiteral("Note"));
+    g.AddItem(QStringLiteral("10\tten"));
+    g.AddItem(QStringLiteral("2.5\tsome words"));
+    EXPECT_DOUBLE_EQ(g.TotalsCol(0), 12.5);
+    EXPECT_DOUBLE_EQ(g.TotalsCol(1), 0);
+    g.setCellText(0, 0, QStringLiteral("4"));
+    EXPECT_DOUBLE_EQ(g.TotalsCol(0), 6.5);
+    g.setCellValue(1, 0, QStringLiteral("3 kg"));
+    EXPECT_EQ(g.CellText(1, 0), QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(g.TotalsCol(0), 7);
+    g.RemoveItem(0);
+    EXPECT_DOUBLE_EQ(g.TotalsCol(0), 3);
+    EXPECT_DOUBLE_EQ(g.TotalsCol(7), 0) << "a column that does not exist totals 0";
+    EXPECT_TRUE(g.CellsChanged());
+}
+
+TEST(EditGridModel, CheckBoxColumnFollowsTheNumberOfItsText) {
+    struct Case { const char* text; bool checked; };
+    const Case cases[] = {{"1", true}, {"True", true}, {"-2", true}, {"0", false}, {"", false}, {"False", false}, {"yes", false}};
+    EditGrid g;
+    g.AddColumn(QStringLiteral("Pick"), 480, 5, 3);
+    for (const Case& c : cases) g.AddItem(QString::fromLatin1(c.text));
+    for (int i = 0; i < int(std::size(cases)); ++i) EXPECT_EQ(g.CellChecked(i, 0), cases[i].checked) << cases[i].text;
+
+    g.setCellChecked(3, 0, true);
+    EXPECT_EQ(g.CellText(3, 0), QStringLiteral("True"));
+    EXPECT_DOUBLE_EQ(g.TotalsCol(0), 1 - 1 - 2) << "checking a cell leaves the column total alone";
+    EXPECT_EQ(g.CellValue(3, 0), QVariant(true));
+    EXPECT_EQ(g.CellValue(4, 0), QVariant(false));
+    EXPECT_FALSE(g.CellValue(6, 0).isValid()) << "a word that is no Boolean gives an empty value";
+}
+
+TEST(EditGridModel, CellMembersNormaliseTheirRow) {
+    EditGrid g;
+    g.AddColumn(QStringLiteral("a"));
+    for (int i = 0; i < 5; ++i) g.AddItem(QString::number(i));
+    g.RowColSet(2, -1);
+    EXPECT_EQ(g.CellText(-1, 0), QStringLiteral("2")) << "-1 is the current row";
+    EXPECT_EQ(g.CellText(99, 0), QStringLiteral("4")) << "past the end is the last row";
+    g.setCellText(0, 5, QStringLiteral("x"));
+    EXPECT_EQ(g.CellText(0, 0), QStringLiteral("0")) << "a column past the last is not written";
+    g.setRowTag(9999, QStringLiteral("last"));
+    g.setRowData(-5, 77);
+    EXPECT_EQ(g.RowTag(4), QStringLiteral("last"));
+    EXPECT_EQ(g.RowData(2), 77);
+    EXPECT_THROW(g.CellFontBold(7, 0), std::out_of_range);
+    EXPECT_THROW(g.ColWidth(3), std::out_of_range);
+}
+
+TEST(EditGridModel, EqualFormatsAreSharedAndCounted) {
+    EditGrid g;
+    g.AddColumn(QStringLiteral("a"));
+    g.AddColumn(QStringLiteral("b"));
+    g.AddItem(QStringLiteral("1\t2"));
+    g.AddItem(QStringLiteral("3\t4"));
+    const auto& m = g.model();
+    const int plain = m.RowTable[0].Cells[0].FormatIndex;
+    EXPECT_EQ(m.CellFormats[size_t(plain)].UseCount, 4);
+
+    g.setCellBackColor(0, 0, Rgb(255, 0, 0));
+    g.setCellBackColor(1, 1, Rgb(255, 0, 0));
+    const int red = m.RowTable[0].Cells[0].FormatIndex;
+    EXPECT_EQ(m.RowTable[1].Cells[1].FormatIndex, red);
+    EXPECT_EQ(m.CellFormats[size_t(red)].UseCount, 2);
+    EXPECT_EQ(m.CellFormats[size_t(plain)].UseCount, 2);
+
+    g.setCellBackColor(0, 0, Rgb(0, 0, 255));
+    EXPECT_NE(m.RowTable[0].Cells[0].FormatIndex, red);
+    EXPECT_EQ(m.CellFormats[size_t(red)].UseCount, 1);
+
+    g.RemoveItem(1);
+    EXPECT_EQ(m.CellFormats[size_t(red)].UseCount, 0) << "removing a row releases its formats";
+}
+
+TEST(EditGridModel, ClearKeepsColumnsAndHoldsPainting) {
+    auto g = threeRows();
+    g->setRedraw(true);
+    g->Clear();
+    EXPECT_EQ(g->Rows(), 0);
+    EXPECT_EQ(g->Cols(), 1);
+    EXPECT_FALSE(g->Redraw());
+    EXPECT_EQ(g->Row(), -1);
+    EXPECT_EQ(g->CheckedCount(), 0);
+    EXPECT_FALSE(g->CellsChanged());
+    g->ClearAll();
+    EXPECT_EQ(g->Cols(), 0);
+    EXPECT_EQ(g->AddColumn(QStringLiteral("again")), 0);
+}
+
+TEST(EditGridModel, DeleteSelectedUnderMultiSelect) {
+    EditGrid g;
+    g.DeleteSelected();   // empty grid: nothing to do
+    g.AddColumn(QStringLiteral("a"));
+    for (const char* t : {"r0", "r1", "r2", "r3"}) g.AddItem(QString::fromLatin1(t));
+    g.setMultiSelect(1);
+    g.setRowSelected(1, true);
+    g.setRowSelected(2, true);
+    g.DeleteSelected();
+    EXPECT_EQ(columnTexts(g, 0), (QStringList{QStringLiteral("r0"), QStringLiteral("r3")}));
+    EXPECT_EQ(g.Row(), 0);
+}
+
+TEST(EditGridModel, RemovingRows) {
+    {
+        EditGrid g;
+        g.AddColumn(QStringLiteral("a"));
+        g.AddItem(QStringLiteral("only"));
+        QSignalSpy counted(&g, &EditGrid::RowCountChanged);
+        g.RemoveItem(0);
+        EXPECT_EQ(g.Rows(), 0);
+        EXPECT_EQ(counted.count(), 1);
+    }
+    {
+        // Removing the last row in display order moves the current row up by one.
+        EditGrid g;
+        g.AddColumn(QStringLiteral("a"));
+        for (int i = 0; i < 5; ++i) g.AddItem(QString::number(i));
+        g.RowColSet(2, -1);
+        g.RemoveItem(4);
+        EXPECT_EQ(g.Row(), 1);
+    }
+    {
+        // Single selection: the row moving into the place of a removed selected row is selected.
+        EditGrid g;
+        g.AddColumn(QStringLiteral("a"));
+        for (int i = 0; i < 4; ++i) g.AddItem(QString::number(i));
+        g.RowColSet(1, -1);
+        QSignalSpy sel(&g, &EditGrid::SelectionChanged);
+        g.RemoveItem(1);
+        EXPECT_TRUE(g.RowSelected(1));
+        EXPECT_EQ(g.CellText(1, 0), QStringLiteral("2"));
+        EXPECT_EQ(sel.count(), 0);
+        g.setMultiSelect(1);
+        g.setRowSelected(0, true);
+        g.RemoveItem(0);
+        EXPECT_EQ(sel.count(), 1);
+    }
+    {
+        // Totals drop by the removed values whatever the column order.
+        EditGrid g;
+        g.AddColumn(QStringLiteral("a"), 500, 4, 1);
+        g.AddColumn(QStringLiteral("b"), 500, 4, 1, {}, {}, 4, false, 0);
+        g.AddColumn(QStringLiteral("c"), 500, 4, 1, {}, {}, 4, false, 1);
+        g.AddItem(QStringLiteral("1\t2\t3"));
+        g.AddItem(QStringLiteral("10\t20\t30"));
+        g.RemoveItem(1);
+        EXPECT_DOUBLE_EQ(g.TotalsCol(0), 1);
+        EXPECT_DOUBLE_EQ(g.TotalsCol(1), 2);
+        EXPECT_DOUBLE_EQ(g.TotalsCol(2), 3);
+    }
+}
+
+TEST(EditGridModel, RemovingTheOnlyRowKeepsTheGridPainting) {
+    // Emptying the grid by removing its last row must not freeze it: a row added next is shown.
+    auto g = shownGrid();
+    g->AddColumn(QStringLiteral("a"));
+    g->AddItem(QStringLiteral("x"));
+    g->setRedraw(true);
+    g->RemoveItem(0);
+    EXPECT_TRUE(g->Redraw());
+    const int before = g->PaintCount();
+    g->AddItem(QStringLiteral("y"));
+    EXPECT_GT(g->PaintCount(), before);
+}
+
+TEST(EditGridModel, RowTablesGrowAndShrinkInCacheSteps) {
+    EditGrid g;
+    g.AddColumn(QStringLiteral("a"));
+    for (int i = 0; i < 25; ++i) g.AddItem(QString::number(i));
+    const auto& m = g.model();
+    EXPECT_GE(m.RowTable.size(), 26u);
+    EXPECT_LE(m.RowTable.size(), 26u + 10u);
+    EXPECT_EQ(m.RowTable.size(), m.RowOrder.size());
+    for (int i = 0; i < 20; ++i) g.RemoveItem(0);
+    EXPECT_LE(m.RowTable.size(), 5u + 10u + 1u);
+    EXPECT_EQ(columnTexts(g, 0).first(), QStringLiteral("20"));
+}
+
+TEST(EditGridModel, RValReadsTextLeniently) {
+    struct Case { const char* text; double value; };
+    const Case cases[] = {
+        {"", 0}, {"   ", 0}, {" 1,234.50 ", 1234.5}, {"$ 12", 12}, {"12 kg", 12}, {"&HFF", 255}, {"&O17", 15},
+        {"True", -1}, {"true", -1}, {"False", 0}, {"abc", 0}, {"12/05", 1205}, {"-7.25", -7.25}, {"1E3", 1000},
+        {"\xc2\xa3" "5", 5},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(EditGrid::rVal(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(EditGridModel, RowMembersOnAnEmptyGrid) {
+    EditGrid g;
+    EXPECT_EQ(g.RowData(), 0);
+    EXPECT_EQ(g.RowTag(), QString());
+    EXPECT_TRUE(g.RowLocked());
+    EXPECT_FALSE(g.RowImage().isValid());
+    EXPECT_EQ(g.SelectedCount(), 0);
+    g.RowUnSelect();
+    g.SelectedClearAll();
+    g.RemoveItem();
+    EXPECT_EQ(g.Rows(), 0);
+}

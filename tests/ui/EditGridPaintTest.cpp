@@ -1,0 +1,153 @@
+// The paint pass: held while Redraw is off, the row-number strip, even rows, the totals line,
+// and a picture of a filled grid.
+#include "EditGridTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFontMetricsF>
+#include <QSignalSpy>
+
+#include <cmath>
+
+using namespace vantrel;
+using vantrel::testing_grid::shownGrid;
+
+namespace {
+
+QColor pixel(EditGrid& g, int x, int y) { return g.grabGrid().pixelColor(QPoint(x, y) * g.grabGrid().devicePixelRatio()); }
+
+} // namespace
+
+TEST(EditGridPaint, NothingNewIsShownWhileRedrawIsOff) {
+    auto g = shownGrid();
+    g->Clear();
+    EXPECT_FALSE(g->Redraw());
+    const int before = g->PaintCount();
+    g->AddColumn(QStringLiteral("a"));
+    for (int i = 0; i < 50; ++i) g->AddItem(QString::number(i));
+    g->setCellText(0, 0, QStringLiteral("changed"));
+    EXPECT_EQ(g->PaintCount(), before);
+    EXPECT_TRUE(g->MetricsPending());
+    EXPECT_TRUE(g->ScrollPending());
+
+    g->setRedraw(true);
+    EXPECT_EQ(g->PaintCount(), before + 1) << "one recomputation and one paint";
+    EXPECT_FALSE(g->MetricsPending());
+
+    g->setRedraw(false);
+    g->setRedraw(true);
+    EXPECT_EQ(g->PaintCount(), before + 1) << "off and on again without a change paints nothing";
+}
+
+TEST(EditGridPaint, TheEndOfAPassMayAskForAnother) {
+    auto g = shownGrid();
+    g->AddColumn(QStringLiteral("a"));
+    g->AddItem(QStringLiteral("x"));
+    int nested = 0;
+    QObject::connect(g.get(), &EditGrid::RequestRowData, g.get(), [&](int) {
+        ++nested;
+        if (nested == 1) g->Refresh();   // the pass is over when the event comes: this one paints
+    });
+    const int before = g->PaintCount();
+    g->setRedraw(true);
+    EXPECT_EQ(nested, 2);
+    EXPECT_EQ(g->PaintCount(), before + 2);
+}
+
+TEST(EditGridPaint, EmptyGridAsksForRowDataWithMinusOne) {
+    auto g = shownGrid();
+    g->AddColumn(QStringLiteral("a"));
+    QSignalSpy asked(g.get(), &EditGrid::RequestRowData);
+    g->setRedraw(true);
+    g->Refresh();
+    ASSERT_GE(asked.count(), 1);
+    EXPECT_EQ(asked.last().at(0).toInt(), -1);
+}
+
+TEST(EditGridPaint, RowNumberStripWidth) {
+    struct Case { int rows; bool vary; };
+    for (const Case& c : {Case{5, false}, Case{12000, false}, Case{12000, true}}) {
+        auto g = shownGrid(300, 200);
+        g->AddColumn(QStringLiteral("a"));
+        g->setShowRowNumbers(true);
+        g->setShowRowNumbersVary(c.vary);
+        for (int i = 0; i < c.rows; ++i) g->AddItem(QString::number(i));
+        g->setRedraw(true);
+        const int shownLast = c.vary ? std::min(g->RowFirstVisible() + g->RowsPerPage(), c.rows - 1) + 1 : c.rows;
+        const int text = int(std::nearbyint(QFontMetricsF(g->Font(), g->viewport()).horizontalAdvance(QString::number(shownLast))));
+        EXPECT_EQ(g->RowNumberWidth(), std::max(text + 5, 19)) << c.rows << c.vary;
+    }
+}
+
+TEST(EditGridPaint, EvenRowsAndHiddenRows) {
+    auto g = shownGrid(300, 300);
+    g->setThemeColor(5);
+    g->setBackColor(Rgb(255, 255, 255));
+    g->setBackColorEvenRows(Rgb(200, 0, 0));
+    g->setGridLines(0);
+    g->AddColumn(QStringLiteral("a"), 3000);
+    for (int i = 0; i < 4; ++i) g->AddItem(QString());
+    g->setRedraw(true);
+    auto colourOf = [&](int row) {
+        const int y = g->RowTop(row, 0) + g->DefaultRowHeight() / 2;
+        return pixel(*g, 150, y);
+    };
+    EXPECT_EQ(colourOf(0), QColor(255, 255, 255));
+    EXPECT_EQ(colourOf(1), QColor(200, 0, 0));
+    EXPECT_EQ(colourOf(2), QColor(255, 255, 255));
+    EXPECT_EQ(colourOf(3), QColor(200, 0, 0));
+    g->setRowVisible(1, false);
+    EXPECT_NE(colourOf(0), colourOf(2)) << "a hidden row does not count";
+}
+
+TEST(EditGridPaint, TotalsLineOnlyUnderTheLastRow) {
+    auto g = shownGrid(300, 150);
+    g->AddColumn(QStringLiteral("Amount"), 2000, 6, GridType::Number);
+    g->setTotalsLineShow(true);
+    for (int i = 0; i < 40; ++i) g->AddItem(QString::number(i));
+    QSignalSpy asked(g.get(), &EditGrid::RequestRowData);
+    g->setRedraw(true);
+    EXPECT_LT(g->RowLastVisible(), g->Rows() - 1);
+    EXPECT_EQ(asked.count(), 0) << "the end is not reached while the last row is off screen";
+    g->setSBValue(1, g->SBMax(1));
+    g->Refresh();
+    EXPECT_EQ(g->RowLastVisible(), g->Rows() - 1);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.last().at(0).toInt(), g->Rows() - 1);
+}
+
+TEST(EditGridPaint, ScreenshotWithHeaderTotalsAndRowNumbers) {
+    auto g = shownGrid(520, 260);
+    g->setBorderStyle(1);
+    g->Clear();
+    g->AddColumn(QStringLiteral("Patient"), 2200);
+    g->AddColumn(QStringLiteral("Visit"), 1300, 5, GridType::Date);
+    g->AddColumn(QStringLiteral("Paid"), 700, 5, GridType::CheckBox);
+    g->AddColumn(QStringLiteral("Amount"), 1300, 6, GridType::Number, QStringLiteral("0.00"));
+    g->AddColumn(QStringLiteral("Done"), 1200, 4, GridType::Progress);
+    const char* rows[] = {"Asha Verma\t01-04-2026\t1\t350\t", "Ravi Kumar\t02-04-2026\t0\t1200.5\t",
+                          "Meena Iyer\t02-04-2026\t1\t75\t", "John D'Souza\t03-04-2026\t1\t500\t",
+                          "Fatima Khan\t04-04-2026\t0\t220\t"};
+    for (const char* r : rows) g->AddItem(QString::fromLatin1(r));
+    for (int r = 0; r < 5; ++r) g->setCellProgressValue(r, 4, 20 * (r + 1));
+    g->setCellFontBold(1, 0, true);
+    g->setCellForeColor(2, 3, Rgb(200, 0, 0));
+    g->setShowRowNumbers(true);
+    g->setTotalsLineShow(true);
+    g->setTotalsLineCaption(3, QStringLiteral("Total"));
+    g->setTotalsLineCaption(0, QStringLiteral("5 patients"));
+    g->setThemeStyle(5);
+    g->setFocusRectMode(1);
+    g->setRedraw(true);
+    g->ColForceFit();
+    g->RowColSet(1, -1);
+
+    const QString out = QDir::temp().filePath(QStringLiteral("editgrid_screenshot.png"));
+    const QImage shot = g->grab().toImage();
+    ASSERT_TRUE(shot.save(out));
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_EQ(g->RowNumberWidth(), 19);
+    EXPECT_EQ(g->TotalsLineText(3), QStringLiteral("Total 2345.50"));
+    EXPECT_TRUE(g->RowSelected(1));
+}

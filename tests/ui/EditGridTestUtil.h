@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers shared by the grid tests.
+
+#include "ui/EditGrid.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace vantrel::testing_grid {
+
+// A shown grid of a fixed size, so that its viewport has the size the figures assume.
+inline std::unique_ptr<EditGrid> shownGrid(int width = 400, int height = 300) {
+    auto g = std::make_unique<EditGrid>();
+    g->setBorderStyle(0);
+    g->resize(width, height);
+    g->show();
+    return g;
+}
+
+// The texts of one column in display order.
+inline QStringList columnTexts(const EditGrid& g, int col) {
+    QStringList out;
+    for (int r = 0; r < g.Rows(); ++r) out << g.CellText(r, col);
+    return out;
+}
+
+} // namespace vantrel::testing_grid

@@ -1,0 +1,117 @@
+#include "CompanyFixture.h"
+
+#include "platform/PasswordHash.h"
+#include "users/Login.h"
+#include "users/UserAccounts.h"
+
+using namespace vantrel;
+
+namespace {
+
+class LoginTest : public CompanyFixture {
+protected:
+    void addHashedUser(qint64 id, const QString& name, const QString& position, const QVariant& p, const QVariant& p1) {
+        auto h = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(storedPassword(v.toString())); };
+        addPlainUser(id, name, position, h(p), h(p1));
+    }
+    qint64 loginRows() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Login")).toLongLong(); }
+};
+
+TEST_F(LoginTest, MatchesNameAndEitherPasswordWithoutRegardToCase) {
+    addHashedUser(2, QStringLiteral("D'Souza"), QStringLiteral("SUPER USER"), QStringLiteral("Secret1"), QVariant());
+    addHashedUser(3, QStringLiteral("ASHA"), QStringLiteral("Front Office"), QStringLiteral("first"), QStringLiteral("second"));
+    addHashedUser(4, QStringLiteral("Empty"), QStringLiteral("Nurse"), QString(""), QVariant());
+    addHashedUser(5, QStringLiteral("Nobody"), QStringLiteral("Nurse"), QVariant(), QVariant());
+
+    struct Case { const char* name; const char* password; LoginResult expected; };
+    const Case cases[] = {
+        {"d'souza", "secret1", LoginResult::Ok},            // apostrophe in the name, password in small letters
+        {"D'SOUZA", "SECRET1", LoginResult::Ok},
+        {"D'Souza", "Secret2", LoginResult::WrongPassword},
+        {"D'Souza", "", LoginResult::WrongPassword},        // no second password to fall back on
+        {"asha", "FIRST", LoginResult::Ok},
+        {"asha", "Second", LoginResult::Ok},                // the second password is accepted too
+        {"asha", "third", LoginResult::WrongPassword},
+        {"empty", "", LoginResult::Ok},                     // an empty stored password matches an empty box
+        {"nobody", "", LoginResult::WrongPassword},         // a missing password never matches
+        {"D'Souza ", "secret1", LoginResult::UnknownUser},  // the typed name is not trimmed
+        {"' OR '1'='1", "x", LoginResult::UnknownUser},
+        {"Enter User Name", "Enter Password", LoginResult::UnknownUser},
+    };
+    qint64 expectedRows = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.password);
+        const LoginOutcome out = attemptLogin(db(), QString::fromUtf8(c.name), QString::fromUtf8(c.password));
+        EXPECT_EQ(out.result, c.expected);
+        if (c.expected == LoginResult::Ok) ++expectedRows;
+        EXPECT_EQ(loginRows(), expectedRows);  // only a good login writes a row
+    }
+}
+
+TEST_F(LoginTest, GoodLoginWritesNumberedRowAndLoadsState) {
+    addHashedUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("pw"), QVariant());
+    addHashedUser(3, QStringLiteral("Ravi"), QStringLiteral("Front Office"), QStringLiteral("pw"), QVariant());
+    db().exec(QStringLiteral("UPDATE Options SET OM1 = 'http://sms.test/send?', OT9 = '&to=', OT10 = '&msg='"));
+
+    const QDateTime at(QDate(2025, 5, 2), QTime(9, 30));
+    const LoginOutcome first = attemptLogin(db(), QStringLiteral("admin"), QStringLiteral("PW"), at);
+    ASSERT_EQ(first.result, LoginResult::Ok);
+    EXPECT_EQ(first.loginNo, 1);
+    const LoginOutcome second = attemptLogin(db(), QStringLiteral("ravi"), QStringLiteral("pw"), at.addSecs(60));
+    EXPECT_EQ(second.loginNo, 2);
+
+    Recordset rs = db().query(QStringLiteral("SELECT * FROM Login WHERE LoginNo = 2"));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.integer(QStringLiteral("UserID")), 3);
+    EXPECT_EQ(rs.text(QStringLiteral("LoginDateTime")), QStringLiteral("2025-05-02 09:31:00"));
+    EXPECT_TRUE(rs.isNull(QStringLiteral("LogOut")));
+
+    EXPECT_EQ(Session.SessionLoginNo, 2);
+    EXPECT_EQ(Session.LoginUserName, QStringLiteral("Ravi"));
+    EXPECT_EQ(Session.LoginUserID, QStringLiteral("3"));
+    EXPECT_EQ(Session.LoginUserPosition, QStringLiteral("Front Office"));
+    EXPECT_EQ(Session.FYStartYear, QStringLiteral("2025"));
+    EXPECT_EQ(Session.FYEndYear, QStringLiteral("2026"));
+    EXPECT_EQ(Session.CurrentCompanyName, QStringLiteral("Shanti Clinic"));
+    EXPECT_EQ(Session.CurrentCompanyCity, QStringLiteral("Pune"));
+    EXPECT_EQ(Session.CurrentCompanySubName, QStringLiteral("27"));
+    EXPECT_EQ(Session.CurrentCompanyCountry, QStringLiteral("India"));
+    EXPECT_EQ(Session.MailSender, QStringLiteral("desk@clinic.test"));
+    EXPECT_EQ(Session.MailPassword, QStringLiteral("mailpw"));
+    EXPECT_EQ(second.yearText, QStringLiteral("01-04-2025 To 31-03-2026"));
+
+    EXPECT_EQ(lastLoginLine(db()),
+              QStringLiteral("Last Login Dt : 02-05-2025 09:31:00\n User : Ravi Position : Front Office"));
+    EXPECT_EQ(loginTitle({QStringLiteral("vantrel"), QStringLiteral("12.0"), Session.CurrentCompanyName, second.city,
+                          second.yearText, Session.LoginUserName, Session.LoginUserPosition, QStringLiteral("/data/Data 7")}),
+              QStringLiteral("vantrel #12.0 [Shanti Clinic,Pune ] [FY=01-04-2025 To 31-03-2026] User =  Ravi [Front Office] @/data/Data 7"));
+}
+
+TEST_F(LoginTest, LastLoginLineEmptyWithoutLoginOrUser) {
+    EXPECT_EQ(lastLoginLine(db()), QString());
+    db().exec(QStringLiteral("INSERT INTO Login (LoginNo, UserID, LoginDateTime) VALUES (1, 99, '2025-05-02 09:00:00')"));
+    EXPECT_EQ(lastLoginLine(db()), QString());
+}
+
+TEST_F(LoginTest, ClearTextPasswordsAreHashedAtTheFirstGoodLogin) {
+    addPlainUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("Secret"), QStringLiteral("Other"));
+    addPlainUser(3, QStringLiteral("Asha"), QStringLiteral("Nurse"), QStringLiteral("plain"));
+
+    EXPECT_EQ(attemptLogin(db(), QStringLiteral("admin"), QStringLiteral("wrong")).result, LoginResult::WrongPassword);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Password FROM Users WHERE UserID = 2")).toString(), QStringLiteral("Secret"));
+
+    ASSERT_EQ(attemptLogin(db(), QStringLiteral("admin"), QStringLiteral("SECRET")).result, LoginResult::Ok);
+    Recordset rs = db().query(QStringLiteral("SELECT Password, Password1 FROM Users WHERE UserID = 2"));
+    ASSERT_TRUE(rs.next());
+    EXPECT_TRUE(isPasswordHash(rs.text(QStringLiteral("Password"))));
+    EXPECT_TRUE(isPasswordHash(rs.text(QStringLiteral("Password1"))));
+    // Another user's clear text waits for that user's own login.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Password FROM Users WHERE UserID = 3")).toString(), QStringLiteral("plain"));
+
+    // Both passwords still work, in any case, after the change.
+    EXPECT_EQ(attemptLogin(db(), QStringLiteral("Admin"), QStringLiteral("secret")).result, LoginResult::Ok);
+    EXPECT_EQ(attemptLogin(db(), QStringLiteral("Admin"), QStringLiteral("oTHER")).result, LoginResult::Ok);
+    EXPECT_EQ(attemptLogin(db(), QStringLiteral("Admin"), QStringLiteral("Secrets")).result, LoginResult::WrongPassword);
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "CompanyFixture.h"
+
+#include "users/Positions.h"
+#include "users/Rights.h"
+
+#include <QPushButton>
+
+using namespace vantrel;
+
+namespace {
+
+class RightsTest : public CompanyFixture {
+protected:
+    // Buttons as a screen has them when it opens: all shown, the save button reading "&Save".
+    struct Screen {
+        QWidget parent;
+        QPushButton* save = new QPushButton(QStringLiteral("&Save"), &parent);
+        QPushButton* del = new QPushButton(QStringLiteral("&Delete"), &parent);
+        QPushButton* print = new QPushButton(QStringLiteral("&Print"), &parent);
+        RightButtons buttons() { return {save, del, print}; }
+    };
+    // "s" shown / "-" hidden for save, delete, print, then the save caption.
+    static std::string state(Screen& s) {
+        std::string out;
+        for (QWidget* w : {static_cast<QWidget*>(s.save), static_cast<QWidget*>(s.del), static_cast<QWidget*>(s.print)})
+            out += w->isHidden() ? '-' : 's';
+        return out + ' ' + s.save->text().toStdString();
+    }
+};
+
+TEST_F(RightsTest, ButtonsFollowTheFirstRowOfThePositionInTheArea) {
+    addRight(1, QStringLiteral("Front Office"), RightArea::Sales, QStringLiteral("YNYNN"));
+    addRight(1, QStringLiteral("Front Office"), RightArea::Purchase, QStringLiteral("NYNNY"));
+    addRight(2, QStringLiteral("Nurse"), RightArea::Sales, QStringLiteral("YYNNY"));
+    addRight(3, QStringLiteral("Nurse"), RightArea::Sales, QStringLiteral("NNNNN"));  // same name: never looked at
+    addRight(4, QStringLiteral("Odd"), RightArea::Sales, QStringLiteral("yYyYy"));    // only "Y" grants
+    addRight(5, QStringLiteral("Lab%"), RightArea::Sales, QStringLiteral("NNNNN"));
+
+    struct Case { const char* position; QString area; const char* afterAdd; const char* afterModify; };
+    const Case cases[] = {
+        {"SUPER USER", RightArea::Sales, "sss &Save", "sss &Save"},     // no rows: unrestricted
+        {"Front Office", RightArea::Items, "sss &Save", "sss &Save"},   // no row for the area
+        {"Gone", RightArea::Sales, "sss &Save", "sss &Save"},           // a position nobody keeps
+        {"", RightArea::Sales, "sss &Save", "sss &Save"},
+        {"Front Office", RightArea::Sales, "sss &Save", "-s- &Save"},   // add on, modify off
+        {"FRONT OFFICE", RightArea::Sales, "sss &Save", "-s- &Save"},   // letter case ignored
+        {"Front Office", RightArea::Purchase, "-ss &Save", "--s &Update"}, // modify on but add off: stays hidden
+        {"Nurse", RightArea::Sales, "sss &Save", "s-s &Update"},
+        {"Odd", RightArea::Sales, "-ss &Save", "--- &Update"},
+        {"Front", RightArea::Sales, "sss &Save", "sss &Save"},          // a whole name, not a prefix
+        {"Lab_", RightArea::Sales, "sss &Save", "sss &Save"},           // pattern characters are literal
+        {"Lab%", RightArea::Sales, "-ss &Save", "--- &Save"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.position) + " in " + c.area.toStdString());
+        const QString position = QString::fromUtf8(c.position);
+        Screen s;
+        GetUserPositionAdd(db(), c.area, position, s.buttons());
+        EXPECT_EQ(state(s), c.afterAdd);
+        GetUserPositionModify(db(), c.area, position, s.buttons());
+        EXPECT_EQ(state(s), c.afterModify);
+
+        // The actions ask the same rights as the buttons show.
+        EXPECT_EQ(mayDo(db(), c.area, position, RightAction::Add), c.afterAdd[0] == 's');
+        EXPECT_EQ(mayDo(db(), c.area, position, RightAction::Modify), c.afterModify[0] == 's');
+        EXPECT_EQ(mayDo(db(), c.area, position, RightAction::Delete), c.afterModify[1] == 's');
+        EXPECT_EQ(mayDo(db(), c.area, position, RightAction::Print), c.afterModify[2] == 's');
+    }
+}
+
+TEST_F(RightsTest, RenamedPositionKeepsItsNumberRightsAndUsers) {
+    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    QHash<QString, AreaRights> rights;
+    rights.insert(RightArea::Sales, AreaRights{true, false, false, true, false});
+    const qint64 front = addPosition(db(), QStringLiteral("Front Office"), rights);
+    const qint64 lab = addPosition(db(), QStringLiteral("Lab"), {});
+    addPlainUser(3, QStringLiteral("Ravi"), QStringLiteral("Front Office"), QStringLiteral("x"));
+
+    ASSERT_TRUE(updatePosition(db(), front, QStringLiteral("Reception"), rights));
+
+    // The old name is gone; the new one is bound; the number and the other position are untouched.
+    EXPECT_TRUE(mayDo(db(), RightArea::Sales, QStringLiteral("Front Office"), RightAction::Delete));
+    EXPECT_FALSE(mayDo(db(), RightArea::Sales, QStringLiteral("Reception"), RightAction::Delete));
+    EXPECT_TRUE(mayDo(db(), RightArea::Sales, QStringLiteral("Reception"), RightAction::Add));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM UserProfile WHERE PositionID = ? AND Position1 = 'Reception'"),
+                          {front}).toLongLong(), 8);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM UserProfile WHERE PositionID = ?"), {lab}).toLongLong(), 8);
+    // Its user goes with it rather than falling out of every restriction.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT UserPosition FROM Users WHERE UserID = 3")).toString(), QStringLiteral("Reception"));
+
+    // Deleting by number removes exactly that position; its users are then unrestricted.
+    EXPECT_EQ(deletePosition(db(), front), 8);
+    EXPECT_TRUE(mayDo(db(), RightArea::Sales, QStringLiteral("Reception"), RightAction::Delete));
+    EXPECT_FALSE(updatePosition(db(), front, QStringLiteral("Again"), rights));
+}
+
+TEST_F(RightsTest, OnlySuperUserKeepsPositions) {
+    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    const qint64 id = addPosition(db(), QStringLiteral("Lab"), {});
+    for (const char* position : {"super user", "Lab", ""}) {
+        SCOPED_TRACE(position);
+        logInAs(QStringLiteral("3"), QString::fromUtf8(position));
+        EXPECT_EQ(addPosition(db(), QStringLiteral("Mine"), {}), 0);
+        EXPECT_FALSE(updatePosition(db(), id, QStringLiteral("Mine"), {}));
+        EXPECT_EQ(deletePosition(db(), id), 0);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM UserProfile WHERE Position1 = 'Lab'")).toLongLong(), 8);
+}
+
+TEST_F(RightsTest, PositionsAreSavedAsEightRowsAndListedByPrefix) {
+    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    QHash<QString, AreaRights> rights;
+    rights.insert(RightArea::AccountReports, AreaRights{true, true, true, false, true});
+    rights.insert(RightArea::User, AreaRights{true, false, true, false, true});
+    EXPECT_EQ(addPosition(db(), QStringLiteral("Front Office"), rights), 1);
+    EXPECT_EQ(addPosition(db(), QStringLiteral("front desk"), {}), 2);
+    addPosition(db(), QStringLiteral("Super User"), {});
+    addPosition(db(), QStringLiteral("F_x"), {});
+    EXPECT_THROW(addPosition(db(), QString(), {}), DbError);
+
+    Recordset rs = db().query(QStringLiteral("SELECT * FROM UserProfile WHERE PositionID = 1 ORDER BY rowid"));
+    QStringList entries;
+    while (rs.next()) {
+        entries << rs.text(QStringLiteral("Entry"));
+        if (rs.text(QStringLiteral("Entry")) == RightArea::AccountReports) {
+            EXPECT_EQ(rs.text(QStringLiteral("View1")), QStringLiteral("N"));
+            EXPECT_TRUE(rs.isNull(QStringLiteral("ADD1")));
+        }
+        if (rs.text(QStringLiteral("Entry")) == RightArea::User) {
+            EXPECT_EQ(rs.text(QStringLiteral("ADD1")) + rs.text(QStringLiteral("Modify1")) + rs.text(QStringLiteral("Delete1"))
+                          + rs.text(QStringLiteral("View1")) + rs.text(QStringLiteral("Print1")),
+                      QStringLiteral("YNYNY"));
+        }
+    }
+    EXPECT_EQ(entries, QStringList({"Sales", "Purchase", "User", "Account Vouchers", "Account Reports", "Customer", "Items",
+                                    "Discharge"}));
+
+    auto names = [&](const QString& prefix) {
+        QStringList out;
+        for (const auto& p : listPositions(db(), prefix)) out << p.name;
+        return out;
+    };
+    EXPECT_EQ(names(QString()), QStringList({"F_x", "front desk", "Front Office"}));
+    EXPECT_EQ(names(QStringLiteral("FR")), QStringList({"front desk", "Front Office"}));
+    EXPECT_EQ(names(QStringLiteral("F_")), QStringList({"F_x"}));
+    EXPECT_EQ(names(QStringLiteral("'")), QStringList());
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+#include "CompanyFixture.h"
+
+#include "users/Messages.h"
+#include "users/UserAccounts.h"
+#include "users/frmLogin.h"
+#include "users/frmPosition.h"
+#include "users/frmUsers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+namespace {
+
+class ScreensTest : public CompanyFixture {
+protected:
+    void SetUp() override {
+        CompanyFixture::SetUp();
+        setMessageHook([this](const ShownMessage& m) {
+            shown << m.title + QLatin1Char('|') + m.text;
+            return answer;
+        });
+    }
+    void TearDown() override {
+        setMessageHook({});
+        CompanyFixture::TearDown();
+    }
+    template <class T>
+    static T* child(QWidget* w, const char* name) {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static void doubleClickRow(QTreeWidget* list, int row) {
+        list->setCurrentItem(list->topLevelItem(row));
+        emit list->itemDoubleClicked(list->topLevelItem(row), 0);
+    }
+    qint64 rows(const char* table) {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toLongLong();
+    }
+    QStringList shown;
+    bool answer = true;
+};
+
+TEST_F(ScreensTest, LoginWindowRefusesThenAdmitsAndSetsTheMainWindow) {
+    addPlainUser(2, QStringLiteral("D'Souza"), QStringLiteral("SUPER USER"), storedPassword(QStringLiteral("Secret")));
+    CompanyFolder = home.file(QStringLiteral("Data 7"));
+    QMainWindow main;
+    main.setObjectName(QStringLiteral("MDIForm1"));
+    QMenu* file = main.menuBar()->addMenu(QStringLiteral("&Company"));
+    file->setObjectName(QStringLiteral("File"));
+    QMenu* masters = main.menuBar()->addMenu(QStringLiteral("M&asters"));
+    masters->setObjectName(QStringLiteral("mnuAdministration"));
+    masters->menuAction()->setEnabled(false);
+
+    QPointer<frmLogin> login = new frmLogin;
+    QSignalSpy in(login.data(), &frmLogin::loggedIn);
+    login->show();
+    auto* name = child<QLineEdit>(login, "txtUserName");
+    auto* password = child<QLineEdit>(login, "txtPassword");
+    EXPECT_EQ(name->text(), QStringLiteral("Enter User Name"));
+    EXPECT_EQ(password->displayText(), QStringLiteral("Enter Password"));  // readable until typed over
+
+    // Unknown name, empty password: two messages.
+    name->setText(QStringLiteral("nobody"));
+    password->clear();
+    child<QPushButton>(login, "cmdLogin")->click();
+    EXPECT_EQ(shown, QStringList({"Login Info|Invalid Password", "ok|Complete Information"}));
+
+    shown.clear();
+    name->setText(QStringLiteral("d'souza"));
+    QTest::keyClicks(password, QStringLiteral("wrong"));
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    child<QPushButton>(login, "cmdLogin")->click();
+    EXPECT_EQ(shown, QStringList({"Login Info|Invalid Password"}));
+    EXPECT_EQ(rows("Login"), 0);
+
+    login->grab().save(QStringLiteral("/tmp/frmLogin.png"));
+
+    shown.clear();
+    password->clear();
+    QTest::keyClicks(password, QStringLiteral("sEcReT"));
+    QTest::keyClick(password, Qt::Key_Return);  // to the LOGIN button
+    QTest::keyClick(child<QPushButton>(login, "cmdLogin"), Qt::Key_Return);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(';')).toStdString();
+    EXPECT_EQ(in.count(), 1);
+    EXPECT_EQ(rows("Login"), 1);
+    EXPECT_EQ(Session.LoginUserName, QStringLiteral("D'Souza"));
+    EXPECT_TRUE(masters->menuAction()->isEnabled());
+    EXPECT_FALSE(file->menuAction()->isVisible());
+    EXPECT_TRUE(main.windowTitle().endsWith(QStringLiteral(" [Shanti Clinic,Pune ] [FY=01-04-2025 To 31-03-2026] User =  D'Souza [SUPER USER] @")
+                                            + CompanyFolder))
+        << main.windowTitle().toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(login.isNull());
+
+    // A new login window shows that login; Escape leaves without writing.
+    QPointer<frmLogin> again = new frmLogin;
+    QSignalSpy back(again.data(), &frmLogin::backToCompanyList);
+    EXPECT_TRUE(child<QLabel>(again, "lblLastLogin")->text().contains(QStringLiteral(" User : D'Souza Position : SUPER USER")));
+    again->show();
+    again->grab().save(QStringLiteral("/tmp/frmLogin2.png"));
+    QTest::keyClick(again, Qt::Key_Escape);
+    EXPECT_EQ(back.count(), 1);
+    EXPECT_EQ(rows("Login"), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(again.isNull());
+}
+
+TEST_F(ScreensTest, UsersScreenKeepsTheLastSuperUserAndFollowsRights) {
+    addPlainUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("a"));
+    addPlainUser(3, QStringLiteral("Ravi"), QStringLiteral("Front Office"), QStringLiteral("r"));
+    addRight(1, QStringLiteral("Front Office"), QStringLiteral("User"), QStringLiteral("NNYNN"));
+    logInAs(QStringLiteral("9"), QStringLiteral("SUPER USER"));
+
+    frmUsers users;
+    users.show();
+    users.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&users));
+    auto* list = child<QTreeWidget>(&users, "LV1");
+    EXPECT_EQ(child<QLabel>(&users, "lblCount")->text(), QStringLiteral("#Count : 2"));
+    EXPECT_FALSE(child<QLabel>(&users, "lblShow")->isHidden());
+    users.grab().save(QStringLiteral("/tmp/frmUsers.png"));
+
+    doubleClickRow(list, 0);  // Admin
+    EXPECT_EQ(child<QComboBox>(&users, "cboPosition")->currentText(), QStringLiteral("SUPER USER"));
+    // The stored password never reaches the box; "Show Password" shows only what is typed.
+    auto* password = child<QLineEdit>(&users, "txtPassword");
+    EXPECT_TRUE(password->text().isEmpty());
+    QTest::keyClicks(password, QStringLiteral("abc"));
+    EXPECT_NE(password->displayText(), QStringLiteral("abc"));
+    QTest::mouseClick(child<QLabel>(&users, "lblShow"), Qt::LeftButton);
+    EXPECT_EQ(password->displayText(), QStringLiteral("abc"));
+    password->setFocus();
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    password->clear();
+    EXPECT_EQ(child<QPushButton>(&users, "cmdAdd")->text(), QStringLiteral("&Update"));
+    child<QPushButton>(&users, "cmdDelete")->click();
+    EXPECT_EQ(shown, QStringList({"|Are You Sure To Delete User", "|Last SUPER USER cannot be Deleted"}));
+    EXPECT_EQ(rows("Users"), 2);
+
+    // A new user through the screen, then a clash of names.
+    shown.clear();
+    auto* add = child<QPushButton>(&users, "cmdAdd");
+    add->setText(QStringLiteral("&New"));
+    add->click();
+    child<QLineEdit>(&users, "txtUserName")->setText(QStringLiteral("Asha"));
+    child<QComboBox>(&users, "cboPosition")->setCurrentText(QStringLiteral("Front Office"));
+    QTest::keyClicks(child<QLineEdit>(&users, "txtPassword"), QStringLiteral("pw"));
+    add->click();
+    EXPECT_EQ(shown, QStringList({"|New User has been Added"}));
+    EXPECT_EQ(child<QLabel>(&users, "lblCount")->text(), QStringLiteral("#Count : 3"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT UserPosition FROM Users WHERE UserName = 'Asha'")).toString(),
+              QStringLiteral("Front Office"));
+    shown.clear();
+    add->click();  // "&New"
+    child<QLineEdit>(&users, "txtUserName")->setText(QStringLiteral("ravi"));
+    add->click();
+    EXPECT_EQ(shown, QStringList({"|User Name Already Exists"}));
+    EXPECT_EQ(rows("Users"), 3);
+
+    // A position with a User row: no add, no change; delete as its row says.
+    logInAs(QStringLiteral("3"), QStringLiteral("Front Office"));
+    frmUsers limited;
+    limited.show();
+    EXPECT_TRUE(child<QPushButton>(&limited, "cmdAdd")->isHidden());
+    EXPECT_TRUE(child<QLabel>(&limited, "lblShow")->isHidden());
+    doubleClickRow(child<QTreeWidget>(&limited, "LV1"), 0);
+    EXPECT_TRUE(child<QPushButton>(&limited, "cmdAdd")->isHidden());
+    EXPECT_FALSE(child<QPushButton>(&limited, "cmdDelete")->isHidden());
+}
+
+TEST_F(ScreensTest, PositionsScreenSavesRenamesAndDeletesByNumber) {
+    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    frmPosition screen;
+    screen.show();
+    auto* add = child<QPushButton>(&screen, "cmdAdd");
+    auto* name = child<QLineEdit>(&screen, "txtPositionName");
+    auto* list = child<QTreeWidget>(&screen, "Lv1");
+
+    add->click();
+    add->click();
+    EXPECT_EQ(shown, QStringList({QCoreApplication::applicationName() + QStringLiteral("|Enter Position Name")}));
+    shown.clear();
+    name->setText(QStringLiteral("Front Office"));
+    child<QCheckBox>(&screen, "chkSalesAdd")->setChecked(true);
+    child<QCheckBox>(&screen, "chkDoctorDelete")->setChecked(true);
+    add->click();
+    EXPECT_EQ(shown, QStringList({"|New Position has been Added"}));
+    EXPECT_EQ(rows("UserProfile"), 8);
+    screen.grab().save(QStringLiteral("/tmp/frmPosition.png"));
+
+    doubleClickRow(list, 0);
+    EXPECT_EQ(name->text(), QStringLiteral("Front Office"));
+    EXPECT_TRUE(child<QCheckBox>(&screen, "chkDoctorDelete")->isChecked());
+    name->setText(QStringLiteral("Reception"));
+    child<QPushButton>(&screen, "cmdUpdate")->click();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Reception"));
+    EXPECT_EQ(rows("UserProfile"), 8);
+
+    doubleClickRow(list, 0);
+    answer = false;
+    child<QPushButton>(&screen, "cmdDelete")->click();
+    EXPECT_FALSE(child<QPushButton>(&screen, "cmdDelete")->isEnabled());
+    EXPECT_EQ(rows("UserProfile"), 8);
+    child<QPushButton>(&screen, "cmdDelete")->setEnabled(true);
+    answer = true;
+    child<QPushButton>(&screen, "cmdDelete")->click();
+    EXPECT_EQ(rows("UserProfile"), 0);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
+} // namespace
