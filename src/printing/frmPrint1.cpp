@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -115,6 +116,13 @@ void frmPrint1::showReport(const Report& report, int zoomPercent) {
     lblRPTFileName->setText(kPrefix + report.path());
     CRViewer1->Zoom(zoomPercent);
     printingHost().showChild(this);
+    if (!placed_) {
+        // On loading the preview takes the main window's whole client area.
+        QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+        frame->move(0, 0);
+        frame->resize(printingHost().clientSize());
+        placed_ = true;
+    }
 }
 
 QString frmPrint1::reportFilePath() const {

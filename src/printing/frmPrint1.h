@@ -69,6 +69,7 @@ protected:
 private:
     frmPrint1();
     void printStaged(bool withDialog);
+    bool placed_ = false;
     static QPointer<frmPrint1> instance_;
 };
 

@@ -1,6 +1,7 @@
 #include "printing/frmPrintBill.h"
 
 #include "app/Globals.h"
+#include "app/Screens.h"
 #include "app/Session.h"
 #include "platform/Desktop.h"
 #include "platform/Http.h"
@@ -155,11 +156,7 @@ frmPrintBill::frmPrintBill() {
     connect(imgWhatsapp, &QPushButton::clicked, this, &frmPrintBill::sendPdfWhatsapp);
     connect(lblJSON, &ClickLabel::clicked, this, &frmPrintBill::createEwayBill);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdEdit0, &QPushButton::clicked, this, [] {
-        auto* designs = new frmDesign;
-        designs->setAttribute(Qt::WA_DeleteOnClose);
-        printingHost().showChild(designs);
-    });
+    connect(cmdEdit0, &QPushButton::clicked, this, [] { Screens::get<frmDesign>(); });
     connect(cmdEdit1, &QPushButton::clicked, this, [this] { openExternal(reportFilePath()); });
 }
 

@@ -3,6 +3,7 @@
 #include "printing/ReportViewer.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
+#include "app/MDIForm1.h"
 #include "app/Session.h"
 #include "platform/Settings.h"
 
@@ -78,6 +79,9 @@ private:
 };
 
 TEST_F(PreviewTest, ShowsTheRenderedPageAndKeepsItsRows) {
+    MDIForm1::instance()->resize(1280, 900);
+    MDIForm1::instance()->show();
+    QApplication::processEvents();
     previewReport(layout, frmPrint1::ZoomRegister);
     frmPrint1* w = frmPrint1::instance();
     ASSERT_TRUE(w->isVisible());
@@ -86,8 +90,8 @@ TEST_F(PreviewTest, ShowsTheRenderedPageAndKeepsItsRows) {
     EXPECT_EQ(w->CRViewer1->zoom(), 100);
     EXPECT_EQ(w->CRViewer1->shownPages(), 1);
 
-    w->resize(1200, 800);
     QApplication::processEvents();
+    EXPECT_GT(w->width(), 1000);
     const QString png = QStringLiteral(VANTREL_BINARY_DIR "/frmPrint1.png");
     ASSERT_TRUE(w->grab().save(png));
 
