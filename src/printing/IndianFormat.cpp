@@ -1,5 +1,6 @@
 #include "printing/IndianFormat.h"
 
+#include "app/SharedRoutines.h"
 #include "platform/Numbers.h"
 
 #include <cmath>
@@ -7,6 +8,8 @@
 namespace vantrel {
 
 QString formatIndian(double value, int decimals) {
+    if (!std::isfinite(value)) return {};
+    if (decimals == 2) return FormatIndianAmount(value);
     const double rounded = roundHalfAway(value, decimals);
     const bool negative = rounded < 0;
     const QString plain = QString::number(std::fabs(rounded), 'f', decimals);

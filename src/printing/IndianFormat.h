@@ -1,6 +1,6 @@
 #pragma once
 // Amounts as the reports print them: Indian digit grouping (12,34,567.50), rounded half away from
-// zero. Kept here until the program-wide routine lands; the output is the same.
+// zero; two decimals through the program-wide routine, other counts of decimals here.
 
 #include <QString>
 
