@@ -18,7 +18,7 @@ namespace vantrel {
 
 namespace {
 
-QFont qfont(const FontSpec& f) {
+QFont qfont(const FontStyle& f) {
     QFont font(f.family);
     font.setPointSizeF(f.size);
     font.setBold(f.bold);
@@ -53,11 +53,11 @@ QStringList memoLines(const QVariant& v) {
 
 // A table of columns at (x, y): an optional title row, then `lines` rows of cell texts.
 void drawTable(QPainter& p, double x, double y, double lineHeight, const std::vector<LayoutColumn>& columns,
-               bool titles, const FontSpec& font, const std::vector<QStringList>& cells,
+               bool titles, const FontStyle& font, const std::vector<QStringList>& cells,
                const ReportRow& titleRow, double k) {
     double cy = y;
     if (titles) {
-        FontSpec bold = font;
+        FontStyle bold = font;
         bold.bold = true;
         p.setFont(qfont(bold));
         double cx = x;
@@ -310,7 +310,7 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
     }
 
     auto totalsLine = [&](const QString& label, const QHash<QString, double>& sums, const ReportRow& row) {
-        FontSpec bold = l.font;
+        FontStyle bold = l.font;
         bold.bold = true;
         p.setFont(qfont(bold));
         p.setPen(thin);
@@ -333,7 +333,7 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
         const ReportRow& row = rows_.empty() ? empty : rows_[static_cast<size_t>(line.row)];
         switch (line.kind) {
         case Line::GroupHeader: {
-            FontSpec bold = l.font;
+            FontStyle bold = l.font;
             bold.bold = true;
             p.setFont(qfont(bold));
             p.setPen(thin);

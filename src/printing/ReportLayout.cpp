@@ -21,8 +21,8 @@ Qt::Alignment alignmentOf(const QString& text) {
     return Qt::AlignLeft;
 }
 
-FontSpec fontOf(const QJsonValue& v, const FontSpec& base) {
-    FontSpec f = base;
+FontStyle fontOf(const QJsonValue& v, const FontStyle& base) {
+    FontStyle f = base;
     if (!v.isObject()) return f;
     const QJsonObject o = v.toObject();
     f.family = o.value(QLatin1String("family")).toString(f.family);
@@ -53,7 +53,7 @@ std::vector<LayoutColumn> columnsOf(const QJsonValue& v, const QString& name) {
     return result;
 }
 
-LayoutItem itemOf(const QJsonValue& v, const FontSpec& base, const QString& name) {
+LayoutItem itemOf(const QJsonValue& v, const FontStyle& base, const QString& name) {
     if (!v.isObject()) bad(name, QStringLiteral("an item is not an object"));
     const QJsonObject o = v.toObject();
     LayoutItem it;
@@ -85,7 +85,7 @@ LayoutItem itemOf(const QJsonValue& v, const FontSpec& base, const QString& name
     return it;
 }
 
-LayoutBand bandOf(const QJsonValue& v, const FontSpec& base, const QString& name) {
+LayoutBand bandOf(const QJsonValue& v, const FontStyle& base, const QString& name) {
     LayoutBand b;
     if (v.isUndefined() || v.isNull()) return b;
     if (!v.isObject()) bad(name, QStringLiteral("a band is not an object"));
@@ -152,7 +152,7 @@ ReportLayout parseReportLayout(const QByteArray& json, const QString& name) {
         l.margins = QMarginsF(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble());
     if (l.pageWidthMm() <= 0 || l.pageHeightMm() <= 0) bad(name, QStringLiteral("the margins leave no page"));
 
-    l.font = fontOf(o.value(QLatin1String("font")), FontSpec{});
+    l.font = fontOf(o.value(QLatin1String("font")), FontStyle{});
     l.pageHeader = bandOf(o.value(QLatin1String("pageHeader")), l.font, name);
     l.pageFooter = bandOf(o.value(QLatin1String("pageFooter")), l.font, name);
     l.reportFooter = bandOf(o.value(QLatin1String("reportFooter")), l.font, name);
@@ -163,7 +163,7 @@ ReportLayout parseReportLayout(const QByteArray& json, const QString& name) {
         l.rowHeight = o.value(QLatin1String("rowHeight")).toDouble(l.rowHeight);
         if (l.rowHeight <= 0) bad(name, QStringLiteral("the row height is not positive"));
         l.columnTitles = o.value(QLatin1String("columnTitles")).toBool(true);
-        FontSpec bold = l.font;
+        FontStyle bold = l.font;
         bold.bold = true;
         l.titleFont = fontOf(o.value(QLatin1String("titleFont")), bold);
         for (const QJsonValue& g : o.value(QLatin1String("groups")).toArray()) {

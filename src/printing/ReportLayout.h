@@ -30,7 +30,7 @@ private:
     QString description_;
 };
 
-struct FontSpec {
+struct FontStyle {
     QString family = QStringLiteral("DejaVu Sans");
     double size = 9;
     bool bold = false;
@@ -54,7 +54,7 @@ struct LayoutItem {
     QString text;                   // template: literal text with {FIELD} or {FIELD:format}
     Qt::Alignment align = Qt::AlignLeft;
     bool wrap = false;
-    FontSpec font;
+    FontStyle font;
     double pen = 0.25;              // line width in mm
     std::vector<LayoutColumn> columns;  // MemoTable: memo fields whose lines stand side by side
     double lineHeight = 5;
@@ -87,7 +87,7 @@ struct ReportLayout {
     QPageSize pageSize = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{10, 10, 10, 10};
-    FontSpec font;
+    FontStyle font;
 
     LayoutBand pageHeader;          // every page
     LayoutBand pageFooter;          // every page, at the bottom
@@ -97,7 +97,7 @@ struct ReportLayout {
     std::vector<LayoutColumn> columns;
     double rowHeight = 5;
     bool columnTitles = true;
-    FontSpec titleFont;
+    FontStyle titleFont;
     std::vector<LayoutGroup> groups;
     QStringList totals;
     QString totalsLabel = QStringLiteral("Total");

@@ -19,6 +19,7 @@
 #include "printing/frmDesign.h"
 #include "printing/frmPrint1.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -285,6 +286,11 @@ QString frmPrintBill::billPdf(QString* error) {
 
 // The bill as a PDF on the maker's file space, by a short public link.
 QString frmPrintBill::billLink(QString* error) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
     const QString pdf = billPdf(error);
     if (pdf.isEmpty()) return {};
     QString link, shortLink, why;

@@ -144,6 +144,19 @@ TEST_F(PrintBillTest, PreviewWritesTheFirstTickedTitle) {
     EXPECT_EQ(shown[0], QStringLiteral("|Info No.: 53\nReport file not found: ") + home.file(QStringLiteral("Other.rpt")));
 }
 
+TEST_F(PrintBillTest, BillLinksSayTheMakersServicesAreNotConfigured) {
+    frmPrintBill* w = open(0);
+    w->txtMobile->setText(QStringLiteral("98111"));
+    for (QPushButton* b : {w->cmdPDFSMS, w->imgWhatsapp}) {
+        shown.clear();
+        b->click();
+        ASSERT_EQ(shown.size(), 1) << b->objectName().toStdString();
+        EXPECT_EQ(shown[0], QStringLiteral("|Error 5\n The file space for bill PDFs is not configured."));
+    }
+    // The bill was made as a PDF each time all the same.
+    EXPECT_EQ(QDir(home.file(QStringLiteral("PDFs"))).entryList(QDir::Files).size(), 2);
+}
+
 int freePort() {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
