@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QUuid>
 #include <curl/curl.h>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace vantrel {
@@ -88,8 +89,13 @@ QByteArray composeMail(const MailMessage& m, const QByteArray& boundary) {
     out += "From: " + encodedWord(m.fromName) + "<" + addressSafe(m.fromAddress).toUtf8() + ">\r\n";
     out += "To: " + encodedWord(m.toName) + "<" + addressSafe(m.toAddress).toUtf8() + ">\r\n";
     out += "Subject: " + subjectWord(m.subject) + "\r\n";
-    out += "Date: " + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")).toLatin1() +
-           QDateTime::currentDateTime().toString(QStringLiteral("t")).toLatin1() + "\r\n";
+    const QDateTime now = QDateTime::currentDateTime();
+    const int offset = now.offsetFromUtc() / 60;
+    const QString zone = QStringLiteral("%1%2%3")
+                             .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                             .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
+                             .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
+    out += "Date: " + QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")).toLatin1() + zone.toLatin1() + "\r\n";
     out += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@vantrel>\r\n";
     out += "MIME-Version: 1.0\r\n";
     out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";

@@ -1,5 +1,7 @@
 #include "printing/Prompts.h"
 
+#include "app/Screens.h"
+
 #include <QApplication>
 #include <QInputDialog>
 
@@ -7,14 +9,23 @@ namespace vantrel {
 
 PrintingPrompts& printingPrompts() {
     static PrintingPrompts prompts{
+        // Through the program-wide boxes, so that whoever answers those answers these too.
         [](QMessageBox::Icon icon, const QString& title, const QString& text) {
-            QMessageBox box(icon, title, text, QMessageBox::Ok, QApplication::activeWindow());
-            box.exec();
+            Ui::Icon ui = Ui::Icon::None;
+            switch (icon) {
+            case QMessageBox::Information: ui = Ui::Icon::Information; break;
+            case QMessageBox::Warning: ui = Ui::Icon::Warning; break;
+            case QMessageBox::Critical: ui = Ui::Icon::Critical; break;
+            case QMessageBox::Question: ui = Ui::Icon::Question; break;
+            default: break;
+            }
+            Ui::message(ui, title, text);
         },
         [](const QString& prompt, const QString& title, const QString& proposed) -> std::optional<QString> {
             bool ok = false;
-            const QString answer =
-                QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, proposed, &ok);
+            const QString answer = proposed.isEmpty()
+                                       ? Ui::input(prompt, title, &ok)
+                                       : QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, proposed, &ok);
             if (!ok) return std::nullopt;
             return answer;
         },
@@ -24,7 +35,6 @@ PrintingPrompts& printingPrompts() {
         }};
     return prompts;
 }
-
 
 QString errorText(int number, const QString& description) {
     return QStringLiteral("Error ") + QString::number(number) + QStringLiteral("\n ") + description;

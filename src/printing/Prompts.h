@@ -24,7 +24,6 @@ inline void showPrintingMessage(QMessageBox::Icon icon, const QString& title, co
     printingPrompts().message(icon, title, text);
 }
 
-
 // The two forms a print action reports a failure in: "Error 53", a line break, a blank and the
 // description; "Info No.: 53", a line break and the description.
 QString errorText(int number, const QString& description);

@@ -1,6 +1,6 @@
 #pragma once
-// How a printing window becomes a child window of the main window. The main window installs its
-// own; until then the windows show on their own.
+// How a printing window becomes a child window of the main window: through the screen registry by
+// default; tests may put their own.
 
 #include <QSize>
 #include <QWidget>
@@ -9,14 +9,11 @@
 namespace vantrel {
 
 struct PrintingHost {
-    std::function<void(QWidget*)> showChild = [](QWidget* w) { w->show(); };
+    std::function<void(QWidget*)> showChild;
     // The main window's client area, which the preview fills.
-    std::function<QSize()> clientSize = [] { return QSize(1000, 700); };
+    std::function<QSize()> clientSize;
 };
 
-inline PrintingHost& printingHost() {
-    static PrintingHost host;
-    return host;
-}
+PrintingHost& printingHost();
 
 } // namespace vantrel

@@ -76,6 +76,9 @@ TEST_F(DesignTest, SaveUpdateListAndDelete) {
     EXPECT_TRUE(titles(w).isEmpty());
     for (QLineEdit* box : {w.txtSearch, w.txtSearch1, w.txtSearch3}) box->clear();
 
+    w.show();
+    EXPECT_TRUE(w.grab().save(QStringLiteral(VANTREL_BINARY_DIR "/frmDesign.png")));
+
     // Loading and saving again keeps the id.
     QTreeWidgetItem* slip = w.Lvw1->findItems(QStringLiteral("Slip"), Qt::MatchExactly, 1).value(0);
     ASSERT_TRUE(slip);

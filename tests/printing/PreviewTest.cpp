@@ -3,6 +3,8 @@
 #include "printing/ReportViewer.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
+#include "app/Session.h"
+#include "platform/Settings.h"
 
 #include <QLineEdit>
 #include <QPrinter>
@@ -163,6 +165,50 @@ TEST_F(PreviewTest, WhatsappQueuesOneRowWithThePdf) {
                              "GSTIN : *09AAACS1234F1Z5*\\nThanks\\n\\nWhatsapp Send Through : test_printing\\nhttps://vendor.example"));
     EXPECT_FALSE(rs.next());
     EXPECT_EQ(w->txtBrandingMobile->text(), QStringLiteral("Mobile :  98100 00000"));
+}
+
+TEST_F(PreviewTest, EmailAsksOnceForTheRecipientAndKeepsTheAnswer) {
+    Session.MailSender = QStringLiteral("clinic@gmail.com");
+    previewReport(layout);
+    frmPrint1* w = frmPrint1::instance();
+
+    answer = std::nullopt;  // cancelled: the PDF is made, the checks say what is missing
+    w->GetSendToEmail();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Enter Email ID|")});
+    EXPECT_TRUE(QFileInfo(w->AttachmentPath).isFile());
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("No Email ID given for ")));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("Receiver's email address is not a valid email address.")));
+
+    answer = QStringLiteral("no-at-sign");
+    w->GetSendToEmail();
+    const QString first = w->AttachmentPath;
+    w->GetSendToEmail();  // the answer is kept: no second question
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(w->txtToEmail->text(), QStringLiteral("no-at-sign"));
+    EXPECT_NE(w->AttachmentPath, first);
+    EXPECT_TRUE(shown.last().contains(QStringLiteral("Receiver's email address is not a valid email address.")));
+    Session.MailSender.clear();
+}
+
+TEST_F(PreviewTest, SenderProgramMarksWhatItOpened) {
+    const QString sender = QStringLiteral(VANTREL_BINARY_DIR "/tools/wa/wa.exe");
+    if (!QFileInfo(sender).isFile()) GTEST_SKIP() << "wa.exe not built";
+    // A chat address the desktop refuses: the row stays queued and the program says so.
+    Settings::set(QStringLiteral("WhatsApp/ChatAddress"), QStringLiteral("file:///etc/passwd"));
+    WhatsAppDb.exec(QStringLiteral("INSERT INTO wa (t1, wanumber, Msg) VALUES ('N/A', '9198111', 'hi')"));
+    QProcess p;
+    p.start(sender, {QStringLiteral("--db"), home.file(QStringLiteral("wa/waDB.mdb"))});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("wa: 0 message(s) opened"));
+    EXPECT_EQ(WhatsAppDb.scalar(QStringLiteral("SELECT t1 FROM wa")).toString(), QStringLiteral("N/A"));
+    Settings::remove(QStringLiteral("WhatsApp/ChatAddress"));
+
+    QProcess missing;
+    missing.start(sender, {QStringLiteral("--db"), home.file(QStringLiteral("nowhere.mdb"))});
+    ASSERT_TRUE(missing.waitForFinished(30000));
+    EXPECT_EQ(missing.exitCode(), 2);
 }
 
 TEST_F(PreviewTest, ReportFileOpensOnlyWithTheAccessWord) {

@@ -127,6 +127,37 @@ TEST_F(ReportEngineTest, DocumentPrintsMemoColumnsSideBySide) {
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Cetirizine\\s+0-0-1"))));
 }
 
+TEST_F(ReportEngineTest, DocumentItemLinesContinueOnFollowingPages) {
+    const QString layout = writeFile(QStringLiteral("Treatment.rpt"), R"({
+      "kind": "document",
+      "page": {"size": "A5", "margins": [8, 8, 8, 8]},
+      "body": {"items": [{"type": "text", "x": 0, "y": 0, "w": 130, "h": 7, "text": "Bill {OT1} - {OT2}"}]},
+      "rows": {"y": 20, "bottom": 86, "rowHeight": 6, "columns": [
+        {"field": "N1", "title": "No.", "width": 12, "align": "right"},
+        {"field": "T1", "title": "Treatment", "width": 80},
+        {"field": "N2", "title": "Amount", "width": 30, "align": "right", "format": "0.00"}]},
+      "pageFooter": {"height": 6, "items": [{"type": "text", "x": 0, "y": 0, "w": 130, "h": 5, "text": "{Page}/{Pages}", "align": "right"}]}
+    })");
+    std::vector<QVariantMap> rows;
+    for (int i = 1; i <= 25; ++i)
+        rows.push_back({{QStringLiteral("OT1"), QStringLiteral("T-9")}, {QStringLiteral("OT2"), QStringLiteral("Asha Verma")},
+                        {QStringLiteral("N1"), i}, {QStringLiteral("T1"), QStringLiteral("Dressing %1").arg(i)}, {QStringLiteral("N2"), 40.5}});
+    stagePrintingRows(RegisterDb, rows);
+    Report report = Report::open(layout);
+    report.readStagedRows(RegisterDb);
+    // 66 mm of table: a heading and ten lines of 6 mm a page.
+    ASSERT_EQ(report.pageCount(), 3);
+    const QString pdf = home.file(QStringLiteral("treatment.pdf"));
+    report.exportPdf(pdf);
+    const QStringList pages = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Dressing 10")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Dressing 11")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Bill T-9 - Asha Verma")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Dressing 25")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("3/3")));
+}
+
 TEST_F(ReportEngineTest, MissingOrUnreadableLayoutIsANumberedError) {
     struct Case {
         QByteArray content;  // empty: no file at all

@@ -1,0 +1,386 @@
+#include "printing/frmPrintBill.h"
+
+#include "app/Globals.h"
+#include "app/Session.h"
+#include "platform/Desktop.h"
+#include "platform/Http.h"
+#include "platform/Numbers.h"
+#include "platform/ProgramHome.h"
+#include "printing/BillSending.h"
+#include "printing/BillValues.h"
+#include "printing/Designs.h"
+#include "printing/EwayBill.h"
+#include "printing/Mail.h"
+#include "printing/PdfFiles.h"
+#include "printing/Prompts.h"
+#include "printing/ReportEngine.h"
+#include "printing/ScreenHost.h"
+#include "printing/frmDesign.h"
+#include "printing/frmPrint1.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+const QString kPrefix = QStringLiteral("Report File: ");
+
+void infoFailure(int number, const QString& description) {
+    showPrintingMessage(QMessageBox::Information, QString(), infoText(number, description));
+}
+void errorFailure(int number, const QString& description) {
+    showPrintingMessage(QMessageBox::Information, QString(), errorText(number, description));
+}
+} // namespace
+
+QPointer<frmPrintBill> frmPrintBill::instance_;
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
+    QLabel::mouseReleaseEvent(e);
+    emit clicked();
+}
+
+frmPrintBill* frmPrintBill::instance() {
+    if (!instance_) {
+        instance_ = new frmPrintBill;
+        instance_->move(1100 / 15, 3300 / 15);
+        instance_->loadformat();
+        instance_->GetEwayBillStatus();
+        printingHost().showChild(instance_);
+        instance_->cboFormat->setFocus();
+        instance_->formatlocation();
+    }
+    return instance_;
+}
+
+bool frmPrintBill::isLoaded() { return !instance_.isNull(); }
+
+frmPrintBill::frmPrintBill() {
+    setObjectName(QStringLiteral("frmPrintBill"));
+    setWindowTitle(QStringLiteral("Print Bill"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto named = [](auto* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    auto* header = new QLabel(QStringLiteral("PRINT BILL"));
+    QFont hf = header->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 4);
+    header->setFont(hf);
+    cboFormat = named(new QComboBox, "cboFormat");
+    lblReportFileName = named(new QLabel(kPrefix), "lblReportFileName");
+    txtRPTName = named(new QLineEdit(this), "txtRPTName");
+    txtRPTName->hide();
+    txtVoucherID = named(new QLineEdit(this), "txtVoucherID");
+    txtVoucherID->hide();
+    lblAttachment = named(new QLabel(this), "lblAttachment");
+    lblAttachment->hide();
+    txtBrandingMobile = named(new QLineEdit(this), "txtBrandingMobile");
+    txtBrandingMobile->hide();
+    txtBrandingWebsite = named(new QLineEdit(this), "txtBrandingWebsite");
+    txtBrandingWebsite->hide();
+    chkOriginalCopy = named(new QCheckBox(QStringLiteral("&Original Copy")), "chkOriginalCopy");
+    chkTransporterCopy = named(new QCheckBox(QStringLiteral("&Transporter Copy")), "chkTransporterCopy");
+    chkDuplicatecopy = named(new QCheckBox(QStringLiteral("&Duplicate Copy")), "chkDuplicatecopy");
+    chkBlankCopy = named(new QCheckBox(QStringLiteral("&Blank Copy")), "chkBlankCopy");
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print")), "cmdPrint");
+    cmdpreview = named(new QPushButton(QStringLiteral("Pre&view")), "cmdpreview");
+    cmdEdit0 = named(new QPushButton(QStringLiteral("Designs")), "cmdEdit(0)");
+    cmdEdit1 = named(new QPushButton(QStringLiteral("Report File")), "cmdEdit(1)");
+    cmdClose = named(new QPushButton(QStringLiteral("X")), "cmdClose");
+    cmdEmail = named(new QPushButton(QStringLiteral("&Email")), "cmdEmail");
+    cmdExcel = named(new QPushButton(QStringLiteral("&Excel")), "cmdExcel");
+    lblJSON = named(new ClickLabel(QStringLiteral("<u>Create E-Way Bill JSON File</u>")), "lblJSON");
+    lblJSON->setCursor(Qt::PointingHandCursor);
+
+    fraPDFSMS = named(new QFrame, "fraPDFSMS");
+    fraPDFSMS->setFrameShape(QFrame::StyledPanel);
+    txtMobile = named(new QLineEdit, "txtMobile");
+    cmdPDFSMS = named(new QPushButton(QStringLiteral("Send PDF SMS")), "cmdPDFSMS");
+    imgWhatsapp = named(new QPushButton(QStringLiteral("WhatsApp")), "imgWhatsapp");
+    auto* sms = new QGridLayout(fraPDFSMS);
+    sms->addWidget(new QLabel(QStringLiteral("Whatsapp Or SMS")), 0, 0, 1, 2);
+    sms->addWidget(new QLabel(QStringLiteral("Mobile No. of Customer")), 1, 0);
+    sms->addWidget(txtMobile, 1, 1);
+    sms->addWidget(cmdPDFSMS, 2, 0);
+    sms->addWidget(imgWhatsapp, 2, 1);
+    auto* note = new QLabel(QStringLiteral("PDF SMS Service Available only for GST  Regsiterd  Customers (B2B Invoices)"));
+    note->setWordWrap(true);
+    sms->addWidget(note, 3, 0, 1, 2);
+    // The two information panels share the bill-link panel's place; the bill-link panel lies on top.
+    fraEBill = named(new QFrame(this), "fraEBill");
+    fraEBill->hide();
+    fraInvoiceApp = named(new QFrame(this), "fraInvoiceApp");
+    fraInvoiceApp->hide();
+
+    auto* copies = new QVBoxLayout;
+    for (QCheckBox* c : {chkOriginalCopy, chkTransporterCopy, chkDuplicatecopy, chkBlankCopy}) copies->addWidget(c);
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Format")), 0, 0);
+    grid->addWidget(cboFormat, 0, 1, 1, 3);
+    grid->addWidget(lblReportFileName, 1, 0, 1, 4);
+    grid->addLayout(copies, 2, 0, 1, 2);
+    grid->addWidget(fraPDFSMS, 2, 2, 1, 2);
+    auto* edit = new QHBoxLayout;
+    edit->addWidget(new QLabel(QStringLiteral("Edit")));
+    edit->addWidget(cmdEdit0);
+    edit->addWidget(cmdEdit1);
+    grid->addLayout(edit, 3, 0, 1, 2);
+    grid->addWidget(lblJSON, 3, 2, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {cmdPrint, cmdpreview, cmdEmail, cmdExcel}) buttons->addWidget(b);
+    auto* top = new QHBoxLayout;
+    top->addWidget(header, 1);
+    top->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(cboFormat, &QComboBox::currentIndexChanged, this, &frmPrintBill::formatlocation);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmPrintBill::GetDirectPrint);
+    connect(cmdpreview, &QPushButton::clicked, this, &frmPrintBill::preview);
+    connect(cmdEmail, &QPushButton::clicked, this, &frmPrintBill::email);
+    connect(cmdPDFSMS, &QPushButton::clicked, this, &frmPrintBill::sendPdfSms);
+    connect(imgWhatsapp, &QPushButton::clicked, this, &frmPrintBill::sendPdfWhatsapp);
+    connect(lblJSON, &ClickLabel::clicked, this, &frmPrintBill::createEwayBill);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdEdit0, &QPushButton::clicked, this, [] {
+        auto* designs = new frmDesign;
+        designs->setAttribute(Qt::WA_DeleteOnClose);
+        printingHost().showChild(designs);
+    });
+    connect(cmdEdit1, &QPushButton::clicked, this, [this] { openExternal(reportFilePath()); });
+}
+
+void frmPrintBill::loadformat() {
+    try {
+        const auto designs = designsOfKind(RegisterDb, PrintDocumentType);
+        QSignalBlocker block(cboFormat);
+        cboFormat->clear();
+        for (const DesignRow& d : designs) cboFormat->addItem(d.name);
+        if (!designs.empty()) cboFormat->setCurrentIndex(0);
+    } catch (const DbError& e) {
+        showPrintingMessage(QMessageBox::NoIcon, applicationTitle(), errorText(e.code(), e.message()));
+    }
+    formatlocation();
+}
+
+void frmPrintBill::GetEwayBillStatus() {
+    BillPrintSettings s;
+    try {
+        s = billPrintSettings(CompanyDb);
+    } catch (const DbError&) {
+        s.copies.original = true;
+    }
+    lblJSON->setVisible(s.ewayLink);
+    chkOriginalCopy->setChecked(s.copies.original);
+    chkTransporterCopy->setChecked(s.copies.transporter);
+    chkDuplicatecopy->setChecked(s.copies.duplicate);
+    chkBlankCopy->setChecked(false);
+    printMode_ = s.printMode;
+}
+
+void frmPrintBill::formatlocation() {
+    try {
+        if (const auto d = designByTitle(RegisterDb, cboFormat->currentText())) {
+            lblReportFileName->setText(kPrefix + designReportPath(d->path));
+            txtRPTName->setText(d->path);
+        }
+    } catch (const DbError&) {
+    }
+}
+
+QString frmPrintBill::reportFilePath() const { return lblReportFileName->text().mid(13, 500); }
+
+CopyChoice frmPrintBill::copies() const {
+    return {chkOriginalCopy->isChecked(), chkTransporterCopy->isChecked(), chkDuplicatecopy->isChecked(), chkBlankCopy->isChecked()};
+}
+
+void frmPrintBill::preview() {
+    try {
+        if (const auto title = copyTitle(copies())) setStagedCopyTitle(RegisterDb, *title);
+        Report report = Report::open(reportFilePath());
+        report.readStagedRows(RegisterDb);
+        frmPrint1::instance()->showReport(report, frmPrint1::ZoomDocument);
+    } catch (const ReportError& e) {
+        infoFailure(e.number(), e.description());
+    } catch (const DbError& e) {
+        infoFailure(e.code(), e.message());
+    }
+}
+
+void frmPrintBill::GetDirectPrint() {
+    formatlocation();
+    try {
+        if (printMode_ == QLatin1String("Y")) {
+            setStagedCopyTitle(RegisterDb, copyTitleOf(0));
+            printReportNow(reportFilePath());
+        } else {
+            writeCopySettings(RegisterDb, txtRPTName->text(), copies());
+            printCopiesFromSettings(RegisterDb);
+        }
+    } catch (const ReportError& e) {
+        infoFailure(e.number(), e.description());
+    } catch (const DbError& e) {
+        infoFailure(e.code(), e.message());
+    }
+}
+
+void frmPrintBill::GetContinueBillDirectPrint() {
+    formatlocation();
+    try {
+        printReportNow(reportFilePath());
+    } catch (const ReportError& e) {
+        infoFailure(e.number(), e.description());
+    } catch (const DbError& e) {
+        infoFailure(e.code(), e.message());
+    }
+}
+
+void frmPrintBill::email() {
+    const QString path = newPdfPath();
+    try {
+        exportStagedReport(reportFilePath(), path);
+    } catch (const std::exception&) {
+        // The mail below reports the missing attachment.
+    }
+    lblAttachment->setText(path);
+    SendMailmod(MailMessage{QStringLiteral("Hello"), SendBillEmail, Session.CurrentCompanyName, Session.MailSender,
+                            QStringLiteral("Kindly Find Attached herewith Invoice No. :") + SendBillNo,
+                            QStringLiteral("Kindly Find Attached herewith Invoice No. :\r\r......Mail Sent Via Quorvix |   A Complete "
+                                           "Business Solution  By ") +
+                                readBranding(PackageDb, false).website,
+                            lblAttachment->text()});
+}
+
+void frmPrintBill::PartnerInfo() {
+    const Branding b = readBranding(PackageDb, false);
+    txtBrandingMobile->setText(b.mobileLine);
+    txtBrandingWebsite->setText(b.website);
+    VendorSmsUrlPart1 = b.smsPart1;
+    VendorSmsUrlPart2 = b.smsPart2;
+    VendorSmsUrlPart3 = b.smsPart3;
+}
+
+QString frmPrintBill::billPdf(QString* error) {
+    try {
+        const QString path = newPdfPath();
+        exportStagedReport(reportFilePath(), path);
+        return path;
+    } catch (const ReportError& e) {
+        *error = errorText(e.number(), e.description());
+    } catch (const DbError& e) {
+        *error = errorText(e.code(), e.message());
+    }
+    return {};
+}
+
+// The bill as a PDF on the maker's file space, by a short public link.
+QString frmPrintBill::billLink(QString* error) {
+    const QString pdf = billPdf(error);
+    if (pdf.isEmpty()) return {};
+    QString link, shortLink, why;
+    if (!uploadBillPdf(pdf, &link, &why) || !shortenLink(link, &shortLink, &why)) {
+        *error = errorText(5, why);
+        return {};
+    }
+    return shortLink;
+}
+
+void frmPrintBill::sendPdfSms() {
+    QString error;
+    const QString link = billLink(&error);
+    if (link.isEmpty()) {
+        showPrintingMessage(QMessageBox::Information, QString(), error);
+        return;
+    }
+    try {
+        PartnerInfo();
+    } catch (const DbError& e) {
+        errorFailure(e.code(), e.message());
+        return;
+    }
+    const QString text = billSmsText(SendBillNo, SendBillDate, SendBillAmount, link, Session.CurrentCompanyName, txtBrandingWebsite->text());
+    const QString url = vendorSmsUrl(Branding{{}, {}, {}, VendorSmsUrlPart1, VendorSmsUrlPart2, VendorSmsUrlPart3}, txtMobile->text(), text);
+    if (url.isEmpty()) {
+        errorFailure(5, QStringLiteral("The SMS gateway is not configured."));
+        return;
+    }
+    const HttpResult r = httpGet(url);
+    if (!r.ok) {
+        errorFailure(5, r.error);
+        return;
+    }
+    showPrintingMessage(QMessageBox::NoIcon, applicationTitle(), r.body);
+}
+
+void frmPrintBill::sendPdfWhatsapp() {
+    QString error;
+    const QString link = billLink(&error);
+    if (link.isEmpty()) {
+        showPrintingMessage(QMessageBox::Information, QString(), error);
+        return;
+    }
+    try {
+        PartnerInfo();
+    } catch (const DbError& e) {
+        errorFailure(e.code(), e.message());
+        return;
+    }
+    const QString text = billWhatsappText(SendBillNo, SendBillDate, SendBillAmount, link, Session.CurrentCompanyName,
+                                          txtBrandingWebsite->text(), txtBrandingMobile->text());
+    openExternal(whatsappChatUrl(whatsappPhone(Session.CurrentCompanyCountry, txtMobile->text()), text));
+}
+
+void frmPrintBill::createEwayBill() {
+    exportEwayBill(CompanyDb, static_cast<qint64>(Val(txtVoucherID->text())), Session.CurrentCompanySubName);
+}
+
+void frmPrintBill::SendMySMS(const QString& myMob, const QString& myMsg, bool, const QString& UserDeveloperAPI, const QString& MobText,
+                             const QString& MsgText, bool, bool ShowStatus, const QString& FullAPI) {
+    QString url;
+    if (FullAPI.size() >= 2) {
+        url = FullAPI;
+    } else {
+        const QStringList eq = MobText.split(QLatin1Char('='));
+        const QString prefix = eq.size() >= 2 ? eq.at(1) : QString();
+        const QStringList numbers = myMob.split(QLatin1Char(','));
+        QString joined;
+        if (!prefix.isEmpty() && numbers.size() >= 2) {
+            for (int i = 0; i < numbers.size(); ++i)
+                joined += (i == 0 ? QString() : QStringLiteral(",") + prefix) + percentEncode(numbers.at(i));
+        } else {
+            joined = percentEncode(myMob);
+        }
+        url = UserDeveloperAPI + QLatin1Char('&') + MobText + joined + QLatin1Char('&') + MsgText + percentEncode(myMsg);
+    }
+    const HttpResult r = httpGet(url);
+    if (!r.ok) throw DbError(5, r.error);
+    if (ShowStatus) showPrintingMessage(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("SMS Status = ") + r.body);
+    unsetCursor();
+}
+
+void frmPrintBill::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && cboFormat->hasFocus()) {
+        cmdPrint->setFocus();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+} // namespace vantrel

@@ -1,0 +1,75 @@
+#pragma once
+// The print bill window: the designs of the bill's kind, the copies, preview, print, mail, bill
+// links by SMS and WhatsApp, and the e-way bill file.
+
+#include "printing/PrintBill.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
+namespace vantrel {
+
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+class frmPrintBill : public QWidget {
+    Q_OBJECT
+public:
+    static frmPrintBill* instance();
+    static bool isLoaded();
+
+    void loadformat();
+    void GetEwayBillStatus();
+    void formatlocation();
+    void GetDirectPrint();
+    void GetContinueBillDirectPrint();
+    void preview();
+    void email();
+    void PartnerInfo();
+    void sendPdfSms();
+    void sendPdfWhatsapp();
+    void createEwayBill();
+    void SendMySMS(const QString& myMob, const QString& myMsg, bool IsTest, const QString& UserDeveloperAPI,
+                   const QString& MobText, const QString& MsgText, bool AskToSend, bool ShowStatus, const QString& FullAPI);
+
+    QString reportFilePath() const;   // the label from its 14th character
+    QString printMode() const { return printMode_; }
+    CopyChoice copies() const;
+
+    QComboBox* cboFormat;
+    QLabel* lblReportFileName;
+    QLineEdit *txtRPTName, *txtVoucherID, *txtMobile, *txtBrandingMobile, *txtBrandingWebsite;
+    QLabel* lblAttachment;
+    QCheckBox *chkOriginalCopy, *chkTransporterCopy, *chkDuplicatecopy, *chkBlankCopy;
+    QPushButton *cmdPrint, *cmdpreview, *cmdEdit0, *cmdEdit1, *cmdClose, *cmdEmail, *cmdPDFSMS, *imgWhatsapp, *cmdExcel;
+    QFrame *fraPDFSMS, *fraEBill, *fraInvoiceApp;
+    ClickLabel* lblJSON;
+    QString VendorSmsUrlPart1, VendorSmsUrlPart2, VendorSmsUrlPart3;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    frmPrintBill();
+    QString billPdf(QString* error);
+    QString billLink(QString* error);
+    QString printMode_;
+    static QPointer<frmPrintBill> instance_;
+};
+
+} // namespace vantrel

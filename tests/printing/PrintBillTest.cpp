@@ -1,0 +1,189 @@
+#include "PrintingFixture.h"
+#include "printing/BillValues.h"
+#include "printing/Designs.h"
+#include "printing/Prompts.h"
+#include "printing/Staging.h"
+#include "printing/frmPrint1.h"
+#include "printing/frmPrintBill.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace vantrel;
+
+namespace {
+
+class PrintBillTest : public PrintingTest {
+protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        saved_ = printingPrompts();
+        printingPrompts().message = [this](QMessageBox::Icon, const QString& t, const QString& x) { shown << t + QLatin1Char('|') + x; };
+        writeFile(QStringLiteral("Bill A5.rpt"), R"({"kind": "document", "page": {"size": "A5"},
+            "body": {"items": [{"type": "text", "x": 0, "y": 0, "w": 120, "h": 8, "text": "{T33}"},
+                               {"type": "text", "x": 0, "y": 10, "w": 120, "h": 8, "text": "Bill {OT1} of {C1}"}]}})");
+        saveDesign(RegisterDb, {1, QStringLiteral("Zeta"), QStringLiteral("OPD Billing"), QStringLiteral("Y"), QStringLiteral("Other.rpt")});
+        saveDesign(RegisterDb, {2, QStringLiteral("alpha"), QStringLiteral("OPD Billing"), QStringLiteral("N"), QStringLiteral("Bill A5.rpt")});
+        saveDesign(RegisterDb, {3, QStringLiteral("Slip"), QStringLiteral("OPD"), QStringLiteral("N"), QStringLiteral("Slip.rpt")});
+        stagePrintingRows(RegisterDb, {{{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")}, {QStringLiteral("OT1"), QStringLiteral("B-17")},
+                                        {QStringLiteral("T33"), QStringLiteral("as staged")}}});
+        if (CompanyDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Options")).toInt() == 0)
+            CompanyDb.exec(QStringLiteral("INSERT INTO Options (ON13) VALUES (0)"));
+        printed_ = 0;
+        frmPrint1::printerFactory() = [this] {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(home.file(QStringLiteral("copy%1.pdf").arg(++printed_)));
+            return p;
+        };
+    }
+    void TearDown() override {
+        frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
+        if (frmPrintBill::isLoaded()) delete frmPrintBill::instance();
+        if (frmPrint1::isLoaded()) delete frmPrint1::instance();
+        printingPrompts() = saved_;
+        PrintingTest::TearDown();
+    }
+    frmPrintBill* open(int preset) {
+        CompanyDb.exec(QStringLiteral("UPDATE Options SET ON13 = ?"), {preset});
+        PrintDocumentType = QStringLiteral("OPD Billing");
+        frmPrintBill* w = frmPrintBill::instance();
+        w->loadformat();
+        return w;
+    }
+    QStringList copyTitles() {
+        QStringList titles;
+        for (int i = 1; i <= printed_; ++i) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {home.file(QStringLiteral("copy%1.pdf").arg(i)), QStringLiteral("-")});
+            p.waitForFinished();
+            titles << QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')).value(0);
+        }
+        return titles;
+    }
+    QString staged(const char* sql) { return RegisterDb.scalar(QString::fromLatin1(sql)).toString(); }
+
+    QStringList shown;
+    int printed_ = 0;
+
+private:
+    PrintingPrompts saved_;
+};
+
+TEST_F(PrintBillTest, DesignsOfTheKindInTitleOrderAndTheFirstFile) {
+    frmPrintBill* w = open(0);
+    ASSERT_EQ(w->cboFormat->count(), 2);
+    EXPECT_EQ(w->cboFormat->itemText(0), QStringLiteral("alpha"));
+    EXPECT_EQ(w->cboFormat->currentText(), QStringLiteral("alpha"));
+    EXPECT_EQ(w->lblReportFileName->text(), QStringLiteral("Report File: ") + home.file(QStringLiteral("Bill A5.rpt")));
+    EXPECT_EQ(w->txtRPTName->text(), QStringLiteral("Bill A5.rpt"));
+    EXPECT_TRUE(w->grab().save(QStringLiteral(VANTREL_BINARY_DIR "/frmPrintBill.png")));
+}
+
+TEST_F(PrintBillTest, PresetCopiesArePrintedInTheProgramEachWithItsTitle) {
+    frmPrintBill* w = open(3);
+    EXPECT_TRUE(w->chkOriginalCopy->isChecked() && w->chkTransporterCopy->isChecked() && w->chkDuplicatecopy->isChecked());
+    EXPECT_FALSE(w->chkBlankCopy->isChecked());
+    EXPECT_EQ(w->printMode(), QStringLiteral("N"));
+    w->cmdPrint->click();
+    EXPECT_EQ(staged("SELECT OT7 || OT11 || OT12 || OT13 FROM Path"), QStringLiteral("Bill A5.rptYYY"));
+    EXPECT_EQ(copyTitles(), (QStringList{QStringLiteral("Original For Buyer"), QStringLiteral("Transpoter Copy"), QStringLiteral("Duplicate Copy")}));
+    EXPECT_EQ(staged("SELECT T33 FROM Printing"), QStringLiteral("as staged"));
+
+    printed_ = 0;
+    w->chkTransporterCopy->setChecked(false);
+    w->cmdPrint->click();
+    EXPECT_EQ(staged("SELECT OT11 || OT12 || OT13 FROM Path"), QStringLiteral("YNY"));
+    EXPECT_EQ(copyTitles(), (QStringList{QStringLiteral("Original For Buyer"), QStringLiteral("Duplicate Copy")}));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(';')).toStdString();
+}
+
+TEST_F(PrintBillTest, PresetZeroPrintsOneOriginalWhateverIsTicked) {
+    frmPrintBill* w = open(0);
+    EXPECT_EQ(w->printMode(), QStringLiteral("Y"));
+    for (QCheckBox* c : {w->chkOriginalCopy, w->chkTransporterCopy, w->chkDuplicatecopy, w->chkBlankCopy}) c->setChecked(true);
+    w->cmdPrint->click();
+    EXPECT_EQ(copyTitles(), QStringList{QStringLiteral("Original For Buyer")});
+    EXPECT_EQ(staged("SELECT T33 FROM Printing"), QStringLiteral("Original For Buyer"));
+}
+
+TEST_F(PrintBillTest, PreviewWritesTheFirstTickedTitle) {
+    frmPrintBill* w = open(0);
+    struct Case {
+        bool o, t, d, b;
+        const char* t33;
+    };
+    for (const Case& c : {Case{false, true, true, false, "Transpoter Copy"}, Case{false, false, false, true, ""}}) {
+        w->chkOriginalCopy->setChecked(c.o);
+        w->chkTransporterCopy->setChecked(c.t);
+        w->chkDuplicatecopy->setChecked(c.d);
+        w->chkBlankCopy->setChecked(c.b);
+        w->cmdpreview->click();
+        EXPECT_EQ(staged("SELECT T33 FROM Printing"), QString::fromLatin1(c.t33));
+    }
+    // With no box ticked the title stays as the screen staged it.
+    RegisterDb.exec(QStringLiteral("UPDATE Printing SET T33 = 'kept'"));
+    w->chkBlankCopy->setChecked(false);
+    w->cmdpreview->click();
+    EXPECT_EQ(staged("SELECT T33 FROM Printing"), QStringLiteral("kept"));
+    EXPECT_EQ(frmPrint1::instance()->lblRPTFileName->text(), QStringLiteral("RPT File :") + home.file(QStringLiteral("Bill A5.rpt")));
+    EXPECT_TRUE(shown.isEmpty());
+
+    // A design whose file is missing is reported in the window's own form.
+    w->cboFormat->setCurrentIndex(1);
+    w->cmdpreview->click();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], QStringLiteral("|Info No.: 53\nReport file not found: ") + home.file(QStringLiteral("Other.rpt")));
+}
+
+int freePort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    const int port = ntohs(a.sin_port);
+    close(s);
+    return port;
+}
+
+TEST_F(PrintBillTest, SmsRequestCarriesEncodedNumbersAndMessage) {
+    const int port = freePort();
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(VANTREL_SOURCE_DIR "/tests/printing/data/echo_server.py"), QString::number(port)});
+    ASSERT_TRUE(server.waitForReadyRead(10000));
+    const QString api = QStringLiteral("http://127.0.0.1:%1/api?key=k").arg(port);
+    frmPrintBill* w = open(0);
+    struct Case {
+        QString numbers, mobText, fullApi, echoed;
+    };
+    const Case cases[] = {
+        {QStringLiteral("98111,98222,98333"), QStringLiteral("to=91"), QString(),
+         QStringLiteral("/api?key=k&to=9198111,9198222,9198333&msg=Bill%20No.%207%20%26%20more")},
+        {QStringLiteral("98111,98222"), QStringLiteral("to"), QStringLiteral("x"),
+         QStringLiteral("/api?key=k&to98111%2C98222&msg=Bill%20No.%207%20%26%20more")},
+    };
+    for (const Case& c : cases) {
+        shown.clear();
+        w->SendMySMS(c.numbers, QStringLiteral("Bill No. 7 & more"), false, api, c.mobText, QStringLiteral("msg="), false, true, c.fullApi);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].section(QLatin1Char('|'), 1).toStdString(), (QStringLiteral("SMS Status = ") + c.echoed).toStdString());
+    }
+    shown.clear();
+    w->SendMySMS({}, {}, false, {}, {}, {}, false, true, QStringLiteral("http://127.0.0.1:%1/full?a=1").arg(port));
+    EXPECT_EQ(shown.value(0).section(QLatin1Char('|'), 1), QStringLiteral("SMS Status = /full?a=1"));
+    server.kill();
+    server.waitForFinished();
+}
+
+} // namespace
