@@ -1,11 +1,11 @@
 #include "app/Main.h"
 
+#include "app/ProgramFlow.h"
 #include "app/Startup.h"
 #include "platform/ProgramHome.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMainWindow>
 
 namespace vantrel {
 
@@ -18,10 +18,8 @@ int runProgram(int argc, char** argv) {
 
     if (RunStartup() == StartupOutcome::End) return 0;
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vantrel"));
-    window.resize(1024, 700);
-    window.show();
+    wireProgram();
+    showFirstWindows();
     return QApplication::exec();
 }
 

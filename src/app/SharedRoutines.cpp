@@ -24,31 +24,6 @@ namespace vantrel {
 AppError::AppError(int number, const QString& description)
     : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
 
-// ---- message boxes --------------------------------------------------------------------------
-namespace {
-MessageBoxHandler& handlerSlot() {
-    static MessageBoxHandler handler;
-    return handler;
-}
-} // namespace
-
-void showMessageBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
-    if (const MessageBoxHandler& h = handlerSlot()) {
-        h(MessageBoxCall{icon, title, text});
-        return;
-    }
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(icon, title, shown, QMessageBox::Ok);
-    box.exec();
-}
-
-MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
-    MessageBoxHandler previous = std::move(handlerSlot());
-    handlerSlot() = std::move(handler);
-    return previous;
-}
-
 QString errorBoxText(int number, const QString& description) {
     return QStringLiteral("Error %1\r %2").arg(number).arg(description);
 }

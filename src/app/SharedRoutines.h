@@ -2,6 +2,8 @@
 // Small program-wide routines that screens everywhere call. None keeps state between calls; failures
 // rise to the caller as AppError (or DbError), whose screen shows them in the program-wide error box.
 
+#include "app/Dialogs.h"
+
 #include <QMessageBox>
 #include <QString>
 
@@ -27,20 +29,7 @@ private:
 inline constexpr int kTypeMismatch = 13;
 inline constexpr int kNoConnection = 0;
 
-// ---- message boxes --------------------------------------------------------------------------
-// Every message of the program goes through one function, so tests can read what would be shown.
-struct MessageBoxCall {
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString title;
-    QString text;
-};
-using MessageBoxHandler = std::function<void(const MessageBoxCall&)>;
-
-// Shows an OK box (or hands it to the handler set below). Carriage returns in `text` break lines.
-void showMessageBox(QMessageBox::Icon icon, const QString& title, const QString& text);
-// Replaces the box by `handler` (an empty one restores the real box); returns the one it replaces.
-MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
-
+// ---- message boxes: see app/Dialogs.h -----------------------------------------------------
 // The three forms of the error box text: "Error 3024\r description" (program-wide), the same
 // without the blank, and the program-wide text followed by the request to contact the vendor.
 QString errorBoxText(int number, const QString& description);

@@ -19,11 +19,11 @@ class CompanyScreenTest : public CompanyHomeTest {
 protected:
     void SetUp() override {
         CompanyHomeTest::SetUp();
-        previous = setMessageBoxHandler([this](const MessageBoxCall& c) { shown << c.text; });
+        previous = setDialogHandler([this](const DialogCall& c) { shown << c.text; return DialogAnswer{}; });
         CompanyScreenHooks::showWindow = [](QWidget* w) { w->show(); };
     }
     void TearDown() override {
-        setMessageBoxHandler(previous);
+        setDialogHandler(previous);
         CompanyScreenHooks::showWindow = nullptr;
         CompanyScreenHooks::question = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
@@ -36,7 +36,7 @@ protected:
         QTest::qWait(20);
         return w;
     }
-    MessageBoxHandler previous;
+    DialogHandler previous;
     QStringList shown;
 };
 

@@ -21,7 +21,7 @@ class CompanyWindowTest : public CompanyHomeTest {
 protected:
     void SetUp() override {
         CompanyHomeTest::SetUp();
-        previous = setMessageBoxHandler([this](const MessageBoxCall& c) { shown << c.text; });
+        previous = setDialogHandler([this](const DialogCall& c) { shown << c.text; return DialogAnswer{}; });
         CompanyScreenHooks::showWindow = [](QWidget* w) { w->show(); };
         CompanyScreenHooks::question = [this](QWidget*, const QString&, const QString& text) {
             asked << text;
@@ -29,14 +29,14 @@ protected:
         };
     }
     void TearDown() override {
-        setMessageBoxHandler(previous);
+        setDialogHandler(previous);
         CompanyScreenHooks::showWindow = nullptr;
         CompanyScreenHooks::question = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CompanyHomeTest::TearDown();
     }
-    MessageBoxHandler previous;
+    DialogHandler previous;
     QStringList shown, asked;
     bool answer = true;
 };

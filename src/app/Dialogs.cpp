@@ -1,0 +1,77 @@
+#include "app/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+
+namespace vantrel {
+
+namespace {
+DialogHandler& handlerSlot() {
+    static DialogHandler h;
+    return h;
+}
+
+QString lines(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+DialogAnswer realBox(const DialogCall& c) {
+    DialogAnswer a;
+    QWidget* parent = QApplication::activeWindow();
+    switch (c.kind) {
+    case DialogCall::Kind::Message:
+    case DialogCall::Kind::Question: {
+        QMessageBox box(c.icon, c.title, lines(c.text), c.buttons, parent);
+        a.button = static_cast<QMessageBox::StandardButton>(box.exec());
+        break;
+    }
+    case DialogCall::Kind::Input: {
+        bool ok = false;
+        const QString t = QInputDialog::getText(parent, c.title, lines(c.text), QLineEdit::Normal, c.proposed, &ok);
+        if (ok) a.text = t;
+        a.button = ok ? QMessageBox::Ok : QMessageBox::Cancel;
+        break;
+    }
+    case DialogCall::Kind::Folder: {
+        const QString d = QFileDialog::getExistingDirectory(parent, c.text, c.proposed);
+        if (!d.isEmpty()) a.text = d;
+        a.button = d.isEmpty() ? QMessageBox::Cancel : QMessageBox::Ok;
+        break;
+    }
+    }
+    return a;
+}
+
+DialogAnswer ask(const DialogCall& c) {
+    if (const DialogHandler& h = handlerSlot()) return h(c);
+    return realBox(c);
+}
+} // namespace
+
+DialogHandler setDialogHandler(DialogHandler handler) {
+    DialogHandler previous = std::move(handlerSlot());
+    handlerSlot() = std::move(handler);
+    return previous;
+}
+
+void showMessageBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
+    ask({DialogCall::Kind::Message, icon, title, text, {}, QMessageBox::Ok});
+}
+
+QMessageBox::StandardButton askQuestion(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons) {
+    return ask({DialogCall::Kind::Question, icon, title, text, {}, buttons}).button;
+}
+
+std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& proposed) {
+    return ask({DialogCall::Kind::Input, QMessageBox::NoIcon, title, prompt, proposed,
+                QMessageBox::Ok | QMessageBox::Cancel}).text;
+}
+
+std::optional<QString> chooseFolder(const QString& prompt, const QString& startFolder) {
+    return ask({DialogCall::Kind::Folder, QMessageBox::NoIcon, QString(), prompt, startFolder,
+                QMessageBox::Ok | QMessageBox::Cancel}).text;
+}
+
+} // namespace vantrel

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace vantrel {
+
+// Registers every built screen by name and connects the areas' hooks, so the program runs from
+// the splash through the company list and the login to the dashboard.
+void wireProgram();
+
+// What start-up hands over to: the main window behind the splash window.
+void showFirstWindows();
+
+} // namespace vantrel

@@ -1,0 +1,72 @@
+// The road a user takes on a new installation: start-up, splash, company list, a new company,
+// its login, the dashboard, and Close Company.
+#include "DialogScript.h"
+#include "TempHome.h"
+
+#include "app/Globals.h"
+#include "app/MDIForm1.h"
+#include "app/ProgramFlow.h"
+#include "app/Screens.h"
+#include "app/Session.h"
+#include "app/Startup.h"
+#include "company/CompanyCreation.h"
+#include "company/CompanyRegister.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+using namespace vantrel;
+
+TEST(ProgramFlow, FromFirstStartToLoginAndCloseCompany) {
+    TempHome home;
+    DialogScript dialogs;
+    StartupOptions options;
+    options.toolsFolder = QStringLiteral(VANTREL_BINARY_DIR "/tools");
+    ASSERT_EQ(RunStartup(options), StartupOutcome::GoOn) << dialogs.texts().join(" | ").toStdString();
+
+    wireProgram();
+    showFirstWindows();
+    QWidget* splash = Screens::find(QStringLiteral("frmSplash"));
+    ASSERT_NE(splash, nullptr);
+    auto* cont = splash->findChild<QAbstractButton*>(QStringLiteral("cmdContinue"));
+    ASSERT_NE(cont, nullptr);
+    cont->click();
+    QCoreApplication::processEvents();
+    ASSERT_NE(Screens::find(QStringLiteral("frmCompanyList")), nullptr) << "Continue leads to the company list";
+
+    NewCompany c;
+    c.companyName = QStringLiteral("D'Souza Clinic");
+    c.city = QStringLiteral("Pune");
+    c.state = QStringLiteral("Maharashtra");
+    c.stateCode = QStringLiteral("27");
+    c.startDate = QDate(2026, 4, 1);
+    c.endDate = QDate(2027, 3, 31);
+    c.userName = QStringLiteral("Admin");
+    c.password = QStringLiteral("Secret");
+    const CreatedCompany made = createCompany(RegisterDb, c);
+    openCompany(made.folder);
+
+    auto* login = qobject_cast<QWidget*>(Screens::find(QStringLiteral("frmLogin")));
+    ASSERT_NE(login, nullptr) << "opening a company shows the login";
+    login->findChild<QLineEdit*>(QStringLiteral("txtUserName"))->setText(QStringLiteral("admin"));
+    login->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("SECRET"));
+    login->findChild<QAbstractButton*>(QStringLiteral("cmdLogin"))->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Session.loggedIn) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(Session.CurrentCompanyName, c.companyName);
+    EXPECT_NE(Screens::find(QStringLiteral("frmCalender")), nullptr) << "a good login shows the dashboard";
+
+    MDIForm1* main = MDIForm1::instance();
+    EXPECT_TRUE(main->topMenu(QStringLiteral("mnuAdministration"))->menuAction()->isEnabled());
+    const qint64 loginNo = Session.SessionLoginNo;
+    main->closeCompany();
+    EXPECT_FALSE(Session.loggedIn);
+    EXPECT_FALSE(main->topMenu(QStringLiteral("mnuAdministration"))->menuAction()->isEnabled());
+    EXPECT_TRUE(main->topMenu(QStringLiteral("File"))->menuAction()->isEnabled());
+    EXPECT_FALSE(CompanyDb.scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = ?"), {loginNo}).toString().isEmpty());
+
+    Screens::resetForTests();
+    delete main;
+}
