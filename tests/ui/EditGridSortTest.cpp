@@ -89,8 +89,11 @@ TEST(EditGridSort, SecondaryKeyOrdersOnlyRunsOfEqualPrimaryTexts) {
     cased->Sort(0, 2, 1, 2);
     const QStringList firsts = columnTexts(*cased, 0);
     const QStringList seconds = columnTexts(*cased, 1);
-    for (int i = 0; i + 1 < firsts.size(); ++i)
-        if (firsts[i] == firsts[i + 1]) EXPECT_LE(seconds[i], seconds[i + 1]);
+    for (int i = 0; i + 1 < firsts.size(); ++i) {
+        if (firsts[i] == firsts[i + 1]) {
+            EXPECT_LE(seconds[i], seconds[i + 1]);
+        }
+    }
     EXPECT_EQ(cased->model().ColumnTable[1].SortState, 2);
 
     // The secondary column takes the primary state when none is given.
