@@ -207,6 +207,16 @@ void frmDesign::keyPressEvent(QKeyEvent* e) {
         close();
         return;
     }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        QWidget* next = nullptr;
+        if (focusWidget() == txtDesignName) next = cboTransactionType;
+        else if (focusWidget() == cboTransactionType) next = chkSetDefault;
+        else if (focusWidget() == chkSetDefault) next = cmdBrowse;
+        if (next) {
+            next->setFocus();
+            return;
+        }
+    }
     QWidget::keyPressEvent(e);
 }
 

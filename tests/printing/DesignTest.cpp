@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -93,6 +94,22 @@ TEST_F(DesignTest, SaveUpdateListAndDelete) {
 
     w.cmdDelete->click();  // the id of the design just saved
     EXPECT_FALSE(loadDesign(RegisterDb, 3));
+}
+
+TEST_F(DesignTest, EnterWalksTheEntryPanelAndEscapeCloses) {
+    auto* w = new frmDesign;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<frmDesign> alive(w);
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->txtDesignName->setFocus();
+    for (QWidget* expected : std::initializer_list<QWidget*>{w->cboTransactionType, w->chkSetDefault, w->cmdBrowse}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
+    }
+    QTest::keyClick(w, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
 }
 
 TEST_F(DesignTest, ReportFileChosenOutsideTheHomeIsCopiedIn) {

@@ -139,6 +139,21 @@ TEST_F(PreviewTest, MissingReportFileIsReportedWithItsNumber) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], QStringLiteral("|Error 53\n Report file not found: ") + layout);
     EXPECT_THROW(previewReport(home.file(QStringLiteral("Reports/Cash Book.rpt"))), ReportError);
+
+    // A printer that cannot be used is reported the same way, and nothing else changes.
+    writeFile(QStringLiteral("Reports/OPDRegister.rpt"), kRegister);
+    frmPrint1::printerFactory() = [] {
+        auto p = std::make_unique<QPrinter>();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(QStringLiteral("/nonexistent-folder/x.pdf"));
+        return p;
+    };
+    shown.clear();
+    QTest::mouseClick(frmPrint1::instance()->cmdPrint, Qt::LeftButton);
+    frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("|Error 482\n ")));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 6);
 }
 
 TEST_F(PreviewTest, WhatsappQueuesOneRowWithThePdf) {

@@ -1,4 +1,5 @@
 #include "PrintingFixture.h"
+#include "app/Session.h"
 #include "printing/BillValues.h"
 #include "printing/Designs.h"
 #include "printing/Prompts.h"
@@ -8,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -155,6 +157,19 @@ TEST_F(PrintBillTest, BillLinksSayTheMakersServicesAreNotConfigured) {
     }
     // The bill was made as a PDF each time all the same.
     EXPECT_EQ(QDir(home.file(QStringLiteral("PDFs"))).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(PrintBillTest, MailWithoutThePartysAddressStopsAtTheChecksAfterThePdf) {
+    frmPrintBill* w = open(0);
+    SendBillEmail.clear();
+    SendBillNo = QStringLiteral("B-17");
+    Session.MailSender = QStringLiteral("clinic@gmail.com");
+    w->cmdEmail->click();
+    EXPECT_TRUE(QFileInfo(w->lblAttachment->text()).isFile());
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("No Email ID given for \nWould you like to define Email ID in Account master....?")));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("Receiver's email address is not a valid email address.")));
+    Session.MailSender.clear();
 }
 
 int freePort() {
