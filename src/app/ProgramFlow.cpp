@@ -13,6 +13,7 @@
 #include "company/frmDeleteCompany.h"
 #include "company/frmRemoveNull.h"
 #include "company/frmResetFinancialYear.h"
+#include "printing/frmDesign.h"
 #include "ui/frmColorPicker.h"
 #include "users/frmLogin.h"
 #include "users/frmPosition.h"
@@ -26,12 +27,6 @@ namespace {
 template <class T>
 void registerSingleton() {
     Screens::registerFactory(Screens::nameOf<T>(), [] { return static_cast<QWidget*>(T::instance()); });
-}
-
-void showUnderMainWindow(QWidget* w) {
-    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-    if (Screens::find(name) == w) Screens::present(w);
-    else Screens::adopt(w, name, true);
 }
 
 // A good login leads to the dashboard; Escape back to the company list.
@@ -59,12 +54,13 @@ void wireProgram() {
     Screens::registerScreen<frmUsers>();
     Screens::registerScreen<frmPosition>();
     Screens::registerScreen<frmColorPicker>();
+    Screens::registerScreen<frmDesign>();
 
     CompanyHooks::endSession = [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();
     };
     CompanyHooks::showLogin = [] { Screens::show(QStringLiteral("frmLogin")); };
-    CompanyScreenHooks::showWindow = showUnderMainWindow;
+    CompanyScreenHooks::showWindow = Screens::showChild;
     CompanyScreenHooks::closeMainWindow = [] { MDIForm1::instance()->close(); };
 }
 

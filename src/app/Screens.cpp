@@ -105,6 +105,12 @@ void Screens::adopt(QWidget* w, const QString& name, bool child) {
     }
 }
 
+void Screens::showChild(QWidget* w) {
+    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (find(name) == w) present(w);
+    else adopt(w, name, true);
+}
+
 void Screens::present(QWidget* w) {
     if (!w) return;
     if (QMdiSubWindow* sub = frameOf(w)) {

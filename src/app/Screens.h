@@ -81,6 +81,8 @@ public:
     // Puts a screen made elsewhere under the registry (child of the main window or free-standing).
     static void adopt(QWidget* w, const QString& name, bool child);
     static void present(QWidget* w);
+    // Shows a screen made elsewhere as a child window: adopted the first time, brought forward after.
+    static void showChild(QWidget* w);
 };
 
 class ScreensNotifier : public QObject {

@@ -22,23 +22,24 @@ const QString kInfoFile = QStringLiteral("DBInfo.mdb");
 const QString kTemplateFile = QStringLiteral("DB/Ravodurevu12_Backup.mdb");
 const QString kUpdaterFile = QStringLiteral("AutoUp.exe");
 
-QString findTool(const QString& folder, const QString& fileName) {
-    const QString base = QFileInfo(fileName).completeBaseName();
-    for (const QString& candidate : {folder + QLatin1Char('/') + base + QLatin1Char('/') + fileName,
+// A built tool is found in its own folder under the tools folder (tools/wa/wa.exe), or directly in it.
+QString findTool(const QString& folder, const QString& toolFolder, const QString& fileName) {
+    for (const QString& candidate : {folder + QLatin1Char('/') + toolFolder + QLatin1Char('/') + fileName,
                                      folder + QLatin1Char('/') + fileName}) {
         if (QFileInfo(candidate).isFile()) return candidate;
     }
     return {};
 }
 
-void installTool(const QString& toolsFolder, const QString& fileName) {
-    const QString target = ProgramHome::file(fileName);
-    if (QFileInfo::exists(target)) return;
-    const QString source = findTool(toolsFolder, fileName);
-    if (source.isEmpty()) return;  // the check for the updater below reports it
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    if (!QFile::copy(source, target)) throw AppError(75, QStringLiteral("Could not copy '%1' into '%2'.").arg(source, target));
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+// Copies a stand-in program into the home at `target` (relative), unless it is there already.
+void installTool(const QString& toolsFolder, const QString& toolFolder, const QString& target) {
+    const QString path = ProgramHome::file(target);
+    if (QFileInfo::exists(path)) return;
+    const QString source = findTool(toolsFolder, toolFolder, QFileInfo(target).fileName());
+    if (source.isEmpty()) return;  // a missing updater is reported by start-up itself
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!QFile::copy(source, path)) throw AppError(75, QStringLiteral("Could not copy '%1' into '%2'.").arg(source, path));
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ReadOwner);
 }
 
 // What a delivered installation carries, made in an empty home; files already there are kept.
@@ -58,7 +59,9 @@ void layOutHome(const StartupOptions& options) {
         if (!QFileInfo::exists(path)) createDatabase(path, f.infoPassword ? infoDbPassword() : commonDbPassword(), f.kind);
     }
     QDir().mkpath(ProgramHome::file(QStringLiteral("Reports")));
-    installTool(options.toolsFolder.isEmpty() ? defaultToolsFolder() : options.toolsFolder, kUpdaterFile);
+    const QString tools = options.toolsFolder.isEmpty() ? defaultToolsFolder() : options.toolsFolder;
+    installTool(tools, QStringLiteral("AutoUp"), kUpdaterFile);
+    installTool(tools, QStringLiteral("wa"), QStringLiteral("wa/wa.exe"));
 }
 
 } // namespace

@@ -9,12 +9,7 @@ namespace vantrel {
 
 PrintingHost& printingHost() {
     static PrintingHost host{
-        [](QWidget* w) {
-            if (Screens::find(w->objectName()) == w)
-                Screens::present(w);
-            else
-                Screens::adopt(w, w->objectName(), true);
-        },
+        [](QWidget* w) { Screens::showChild(w); },
         [] {
             if (MDIForm1* main = MDIForm1::existing()) return main->mdiArea()->viewport()->size();
             return QSize(1000, 700);

@@ -53,8 +53,10 @@ TEST_F(Startup, FirstStartLaysOutTheHomeAndOpensEveryDatabase) {
         EXPECT_FALSE(opensWith(path, QStringLiteral("not the key"))) << f.file;
     }
     EXPECT_TRUE(QFileInfo(home.file(QStringLiteral("Reports"))).isDir());
-    const QFileInfo updater(home.file(QStringLiteral("AutoUp.exe")));
-    EXPECT_TRUE(updater.isFile() && updater.isExecutable());
+    for (const char* program : {"AutoUp.exe", "wa/wa.exe"}) {
+        const QFileInfo tool(home.file(QString::fromLatin1(program)));
+        EXPECT_TRUE(tool.isFile() && tool.isExecutable()) << program;
+    }
 
     for (const Database* db : {&RegisterDb, &PackageDb, &SmsDb, &WhatsAppDb, &InfoDb}) EXPECT_TRUE(db->isOpen());
     EXPECT_EQ(RegisterDb.path(), home.file(QStringLiteral("Rirurizur12.mdb")));
