@@ -130,9 +130,9 @@ bool DownloadUrlToFile(const QString& url, const QString& targetFile) {
     return file.commit();
 }
 
-QString BrowseForFolder(QWidget* owner, const QString& initialFolder, const QString& prompt) {
+QString BrowseForFolder(QWidget*, const QString& initialFolder, const QString& prompt) {
     const QString start = QFileInfo(initialFolder).isDir() ? initialFolder : QDir::homePath();
-    return QFileDialog::getExistingDirectory(owner, prompt, start);
+    return chooseFolder(prompt, start).value_or(QString());
 }
 
 QString GetComputerNameText() { return QSysInfo::machineHostName(); }

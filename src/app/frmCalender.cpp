@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/MDIForm1.h"
 #include "app/Screens.h"
+#include "app/SharedRoutines.h"
 #include "app/SideBar.h"
 #include "app/frmCalenderStatus.h"
 #include "platform/Desktop.h"
@@ -64,7 +65,7 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
 
     QString error;
     background_ = developPicture(QStringLiteral("MainPicture"), &error);
-    if (!error.isEmpty()) Ui::message(Ui::Icon::None, QString(), QStringLiteral("Error ") + error);
+    if (!error.isEmpty()) showMessageBox(QMessageBox::NoIcon, QString(), QStringLiteral("Error ") + error);
 
     imgCalender_ = new QLabel(this);
     imgCalender_->setObjectName(QStringLiteral("ImgCalender"));
@@ -144,8 +145,7 @@ void frmCalender::LoadReceivable() {
     try {
         receivablesText_ = dashboardReceivablesText(CompanyDb);
     } catch (const DbError& e) {
-        Ui::message(Ui::Icon::None, QString(),
-                    QStringLiteral("Error ") + QString::number(e.code()) + QStringLiteral("\r ") + e.message());
+        showMessageBox(QMessageBox::NoIcon, QString(), errorBoxText(e.code(), e.message()));
     }
 }
 
@@ -171,7 +171,7 @@ void frmCalender::openDevelopLink(const QString& column) {
     try {
         link = developLink(PackageDb, column);
     } catch (const DbError& e) {
-        Ui::errorBox(e.code(), e.message());
+        showErrorBox(e.code(), e.message());
         return;
     }
     // Only web addresses go to the browser; anything else kept there is not run.

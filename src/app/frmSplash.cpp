@@ -3,6 +3,7 @@
 #include "app/MDIForm1.h"
 #include "app/ReleaseCheck.h"
 #include "app/Screens.h"
+#include "app/SharedRoutines.h"
 #include "platform/Http.h"
 #include "platform/Processes.h"
 #include "platform/ProgramHome.h"
@@ -118,14 +119,13 @@ void frmSplash::leave() {
 }
 
 void frmSplash::updateSoftware() {
-    bool ok = false;
-    const QString mobile = Ui::input(QStringLiteral("Enter Your Mobile No."), QString(), &ok);
-    if (!ok || mobile.isEmpty()) return;
+    const QString mobile = inputBox(QStringLiteral("Enter Your Mobile No."), QString()).value_or(QString());
+    if (mobile.isEmpty()) return;
     const QString address = updateServiceAddress();
     const HttpResult r = address.isEmpty() ? HttpResult{false, 0, {}, QStringLiteral("No update service is set")}
                                            : httpGet(autoUpdateUrl(address, mobile, productCode()), 15000);
     if (!r.ok) {
-        Ui::errorBox(0, r.error);
+        showErrorBox(0, r.error);
         return;
     }
     endProcessByName(QStringLiteral("AutoUp.exe"));

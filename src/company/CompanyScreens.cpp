@@ -1,40 +1,8 @@
 #include "company/CompanyScreens.h"
 
-#include "app/SharedRoutines.h"
-
-#include <QCoreApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMessageBox>
 
 namespace vantrel {
-
-QString programTitle() { return QCoreApplication::applicationName(); }
-
-void showInformation(QWidget*, const QString& title, const QString& text) {
-    showMessageBox(QMessageBox::Information, title, text);
-}
-
-bool askYesNo(QWidget* parent, const QString& title, const QString& text, bool critical) {
-    if (CompanyScreenHooks::question) return CompanyScreenHooks::question(parent, title, text);
-    QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::Question, title, text,
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    return box.exec() == QMessageBox::Yes;
-}
-
-QString askText(QWidget* parent, const QString& prompt, bool masked) {
-    if (CompanyScreenHooks::inputText) return CompanyScreenHooks::inputText(parent, prompt);
-    bool ok = false;
-    const QString t = QInputDialog::getText(parent, QString(), prompt, masked ? QLineEdit::Password : QLineEdit::Normal,
-                                            QString(), &ok);
-    return ok ? t : QString();
-}
-
-QString browseForFolder(QWidget* parent, const QString& prompt) {
-    if (CompanyScreenHooks::browseFolder) return CompanyScreenHooks::browseFolder(parent, prompt);
-    return BrowseForFolder(parent, QString(), prompt);
-}
 
 void showScreen(QWidget* w) {
     if (CompanyScreenHooks::showWindow) return CompanyScreenHooks::showWindow(w);

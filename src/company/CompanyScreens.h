@@ -1,6 +1,6 @@
 #pragma once
-// What the company screens share: message boxes that tests can answer, key preview with Enter moving
-// the focus, and the hooks through which they reach windows of other areas.
+// What the company screens share: key preview with Enter moving the focus, and the hooks through
+// which they reach windows of other areas.
 
 #include <QObject>
 #include <QString>
@@ -19,17 +19,8 @@ struct CompanyScreenHooks {
     static inline std::function<void()> closeMainWindow;
     // Shows the backup window (F5 on the company list).
     static inline std::function<void()> showBackup;
-    // Questions, typed answers and folder choices: replaced in tests. `question` returns true for Yes.
-    static inline std::function<bool(QWidget*, const QString& title, const QString& text)> question;
-    static inline std::function<QString(QWidget*, const QString& prompt)> inputText;
-    static inline std::function<QString(QWidget*, const QString& prompt)> browseFolder;
 };
 
-QString programTitle();
-void showInformation(QWidget* parent, const QString& title, const QString& text);
-bool askYesNo(QWidget* parent, const QString& title, const QString& text, bool critical = false);
-QString askText(QWidget* parent, const QString& prompt, bool masked = false);
-QString browseForFolder(QWidget* parent, const QString& prompt);
 void showScreen(QWidget* w);
 
 // Sees every key of `root` and its children before they do; the handler returns true to swallow it.

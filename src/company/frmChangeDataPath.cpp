@@ -1,6 +1,7 @@
 #include "company/frmChangeDataPath.h"
 
 #include "app/Globals.h"
+#include "app/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
 #include "company/DataFolder.h"
@@ -82,7 +83,7 @@ frmChangeDataPath::frmChangeDataPath(QWidget* parent) : QWidget(parent) {
     root->addLayout(buttons);
 
     auto pick = [this](QLineEdit* box) {
-        const QString folder = browseForFolder(this, QStringLiteral("Want to browse for Folder?"));
+        const QString folder = BrowseForFolder(this, QString(), QStringLiteral("Want to browse for Folder?"));
         if (!folder.isEmpty()) box->setText(folder);
     };
     connect(Command1, &QPushButton::clicked, this, [=, this] { pick(txtpath); });
@@ -99,7 +100,7 @@ void frmChangeDataPath::load() {
         txtbackuppath->setText(s.backupFolder);
         Check1->setChecked(s.automaticBackup);
     } catch (const DbError& e) {
-        showInformation(this, QString(), errorBoxText(e));
+        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
     }
 }
 
@@ -107,10 +108,10 @@ bool frmChangeDataPath::apply() {
     try {
         storeDataFolderSettings(RegisterDb, {txtpath->text(), txtbackuppath->text(), Check1->isChecked()});
     } catch (const DbError& e) {
-        showInformation(this, QString(), errorBoxText(e));
+        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
         return false;
     }
-    showInformation(this, QString(), QStringLiteral("Database Path Sucessfully Changed"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Database Path Sucessfully Changed"));
     close();
     if (frmCompanyList* list = frmCompanyList::current()) {
         list->list()->clear();

@@ -1,6 +1,7 @@
 #include "company/frmChangeFinancialYear.h"
 
 #include "app/Globals.h"
+#include "app/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
 #include "company/FinancialYearRollover.h"
@@ -147,7 +148,7 @@ bool frmChangeFinancialYear::changeFinancialYear() {
             });
         txtCompanyID->setText(QString::number(made.companyId));
         ProgressBar1->hide();
-        showInformation(this, QString(), QStringLiteral("Financial Year Changed Sucessfully"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Financial Year Changed Sucessfully"));
         close();
         if (frmCompanyList* list = frmCompanyList::current()) {
             list->GetLoadAllCompany();
@@ -157,7 +158,7 @@ bool frmChangeFinancialYear::changeFinancialYear() {
     } catch (const DbError& e) {
         ProgressBar1->hide();
         lblMessage->clear();
-        showInformation(this, programTitle(), vendorErrorText(e));
+        showMessageBox(QMessageBox::Information, applicationTitle(), vendorErrorText(e));
         return false;
     }
 }

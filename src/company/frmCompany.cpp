@@ -1,6 +1,7 @@
 #include "company/frmCompany.h"
 
 #include "app/Globals.h"
+#include "app/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyInformation.h"
 #include "company/CompanyScreens.h"
@@ -156,7 +157,7 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
                                                                                             : QLineEdit::Password);
     });
     connect(cmdSetting, &QToolButton::clicked, this, [this] {
-        showInformation(this, QString(),
+        showMessageBox(QMessageBox::Information, QString(),
                         QStringLiteral("Mail is sent through the account above. Many mail services refuse a plain "
                                        "sign-in password here: create an app password in your mail account's "
                                        "security settings and enter that as the Email Password."));
@@ -210,7 +211,7 @@ void frmCompany::GetCompanyInfo() {
         cboCountry->setCurrentIndex(c.countryPosition);
         txtHiddenID->setText(QString::number(c.hiddenNumber));
     } catch (const DbError& e) {
-        showInformation(this, QString(), errorBoxText(e));
+        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
     }
 }
 
@@ -244,10 +245,10 @@ bool frmCompany::apply() {
         if (c.countryPosition < 0) throw DbError(5, QStringLiteral("Invalid procedure call or argument"));
         saveCompanyInfo(CompanyDb, c, cboCountry->currentText());
     } catch (const DbError& e) {
-        showInformation(this, QString(), e.message() + QStringLiteral(" \r\n"));
+        showMessageBox(QMessageBox::Information, QString(), e.message() + QStringLiteral(" \r\n"));
         return false;
     }
-    showInformation(this, QString(), QStringLiteral("Company Update"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Company Update"));
     return true;
 }
 

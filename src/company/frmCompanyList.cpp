@@ -189,7 +189,7 @@ void frmCompanyList::pathload() {
     try {
         txtPath->setText(storedDataRoot(RegisterDb));
     } catch (const DbError& e) {
-        showInformation(this, QString(), errorBoxText(e));
+        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
     }
 }
 
@@ -202,7 +202,7 @@ void frmCompanyList::FindFilesAPI() {
     listed_ = 0;
     LV1->clear();
     folders_ = scanCompanyFolders(resolveDataRoot(txtPath->text()), [this](const DbError& e) {
-        showInformation(this, programTitle(), scanErrorText(e));
+        showMessageBox(QMessageBox::Information, applicationTitle(), scanErrorText(e));
     });
     // The databases are opened once the window has been painted.
     QTimer::singleShot(1, this, &frmCompanyList::fillPending);
@@ -227,7 +227,7 @@ void frmCompanyList::fillPending() {
                 item->setText(ColStatus, c.status);
             }
         } catch (const DbError& e) {
-            showInformation(this, QString(), errorBoxText(e));
+            showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
         }
     }
     if (!LV1->currentItem() && LV1->topLevelItemCount() > 0) LV1->setCurrentItem(LV1->topLevelItem(0));
@@ -316,7 +316,7 @@ void frmCompanyList::openSelected(bool fromKey) {
     try {
         GetLoadCompany();
     } catch (const DbError& e) {
-        showInformation(this, programTitle(), fromKey ? vendorErrorText(e) : errorBoxText(e));
+        showMessageBox(QMessageBox::Information, applicationTitle(), fromKey ? vendorErrorText(e) : errorBoxText(e));
     }
 }
 
@@ -330,13 +330,13 @@ void frmCompanyList::showStatusPanel() {
 
 void frmCompanyList::applyStatus() {
     applyCompanyStatus(lblDbPath->text(), cboStatus1->currentText(), cboStatus->currentText());
-    showInformation(this, QString(), QStringLiteral("Company Status Update Successully"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Company Status Update Successully"));
     fraCompanyAnother->hide();
 }
 
 void frmCompanyList::newFinancialYear() {
     if (txtSearch->text().isEmpty()) {
-        showInformation(this, QString(), QStringLiteral("Select Firm Name which u want to change Financial Year"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select Firm Name which u want to change Financial Year"));
         return;
     }
     try {
@@ -346,7 +346,7 @@ void frmCompanyList::newFinancialYear() {
         w->fill(row ? row->text(ColName) : QString(), txtSearch->text(), p);
         showScreen(w);
     } catch (const DbError& e) {
-        showInformation(this, QString(), errorBoxText(e));
+        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
     }
 }
 
@@ -355,7 +355,7 @@ void frmCompanyList::openInDesktop(int column) {
 }
 
 void frmCompanyList::browse() {
-    const QString folder = browseForFolder(this, QStringLiteral("Want to browse for Folder?"));
+    const QString folder = BrowseForFolder(this, QString(), QStringLiteral("Want to browse for Folder?"));
     if (folder.isEmpty()) return;
     txtPath->setText(folder);
     FindFilesAPI();

@@ -1,6 +1,7 @@
 #include "company/frmCreateCompany.h"
 
 #include "app/Globals.h"
+#include "app/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
 #include "company/CountryLists.h"
@@ -358,7 +359,7 @@ bool frmCreateCompany::createCompany() {
     const NewCompany c = typed();
     const CreationCheck check = checkNewCompany(c);
     if (!check.message.isEmpty()) {
-        showInformation(this, QStringLiteral("Don't Create Company"), check.message);
+        showMessageBox(QMessageBox::Information, QStringLiteral("Don't Create Company"), check.message);
         if (auto* w = findChild<QWidget*>(check.focus)) w->setFocus();
         return false;
     }
@@ -366,10 +367,10 @@ bool frmCreateCompany::createCompany() {
         const CreatedCompany made = vantrel::createCompany(RegisterDb, c);
         txtCompanyID->setText(QString::number(made.companyId));
     } catch (const DbError& e) {
-        showInformation(this, programTitle(), vendorErrorText(e));
+        showMessageBox(QMessageBox::Information, applicationTitle(), vendorErrorText(e));
         return false;
     }
-    showInformation(this, QStringLiteral("Company Created Sucessfully"), creationMessage(c));
+    showMessageBox(QMessageBox::Information, QStringLiteral("Company Created Sucessfully"), creationMessage(c));
     close();
     return true;
 }

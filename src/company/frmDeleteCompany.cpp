@@ -83,14 +83,14 @@ void frmDeleteCompany::pick(const QString& name, const QString& startDate, const
 
 bool frmDeleteCompany::deleteCompany() {
     if (text1->text().isEmpty()) {
-        showMessageBox(QMessageBox::Critical, programTitle(), QStringLiteral("Pls Select the Company"));
+        showMessageBox(QMessageBox::Critical, applicationTitle(), QStringLiteral("Pls Select the Company"));
         return false;
     }
     if (txtcheck->text() != deleteConfirmationWord()) {
-        showInformation(this, programTitle(), QStringLiteral("Please Enter [%1] to confirm delete").arg(deleteConfirmationWord()));
+        showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Please Enter [%1] to confirm delete").arg(deleteConfirmationWord()));
         return false;
     }
-    if (!askYesNo(this, QString(), QStringLiteral("Are You Sure To Delete Company\r\nThis Action will be irreversible"), true))
+    if (!askYesNo(QString(), QStringLiteral("Are You Sure To Delete Company\r\nThis Action will be irreversible"), QMessageBox::Critical))
         return false;
     try {
         QString root;
@@ -100,10 +100,10 @@ bool frmDeleteCompany::deleteCompany() {
         }
         vantrel::deleteCompany(RegisterDb, text1->text(), root, CompanyDb.isOpen() ? CompanyFolder : QString());
     } catch (const DbError& e) {
-        showInformation(this, programTitle(), errorBoxText(e) + QStringLiteral(" "));
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxText(e) + QStringLiteral(" "));
         return false;
     }
-    showInformation(this, QString(), QStringLiteral("Company has been deleted sucessfully"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Company has been deleted sucessfully"));
     close();
     return true;
 }

@@ -26,13 +26,13 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 }
 
 // Runs a repair after the user agreed to it; a failure leaves the database as it was.
-void runRepair(QWidget* w, const QString& caption, const std::function<void(Database&)>& repair,
+void runRepair(const QString& caption, const std::function<void(Database&)>& repair,
                const QString& done, QMessageBox::Icon icon) {
-    if (!askYesNo(w, caption, QStringLiteral("Run \"%1\" on the current company?").arg(caption))) return;
+    if (!askYesNo(caption, QStringLiteral("Run \"%1\" on the current company?").arg(caption))) return;
     try {
         repair(CompanyDb);
     } catch (const DbError& e) {
-        showInformation(w, QString(), errorBoxText(e));
+        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
         return;
     }
     showMessageBox(icon, QString(), done);
@@ -61,27 +61,27 @@ frmRemoveNull::frmRemoveNull(QWidget* parent) : QWidget(parent) {
     (void)cmdUpdateBatch;
 
     connect(Command23, &QPushButton::clicked, this, [this] {
-        runRepair(this, QStringLiteral("Update Groups"), repairUpdateGroups, QStringLiteral("All Entries Update Scucessfuly"),
+        runRepair(QStringLiteral("Update Groups"), repairUpdateGroups, QStringLiteral("All Entries Update Scucessfuly"),
                   QMessageBox::NoIcon);
     });
     connect(Command25, &QPushButton::clicked, this, [this] {
-        runRepair(this, QStringLiteral("Delete Zero Account"), repairDeleteZeroAccount,
+        runRepair(QStringLiteral("Delete Zero Account"), repairDeleteZeroAccount,
                   QStringLiteral("Zero Account Deleted Sucessfully"), QMessageBox::Information);
     });
     connect(Command27, &QPushButton::clicked, this, [this] {
-        runRepair(this, QStringLiteral("Update State"), repairUpdateStates, QStringLiteral("State Updated Sucessfully"),
+        runRepair(QStringLiteral("Update State"), repairUpdateStates, QStringLiteral("State Updated Sucessfully"),
                   QMessageBox::Information);
     });
     connect(Command29, &QPushButton::clicked, this, [this] {
-        runRepair(this, QStringLiteral("Update All Items"), repairUpdateItems, QStringLiteral("All Items Update Sucessfully"),
+        runRepair(QStringLiteral("Update All Items"), repairUpdateItems, QStringLiteral("All Items Update Sucessfully"),
                   QMessageBox::Information);
     });
     connect(Command1, &QPushButton::clicked, this, [this] {
-        runRepair(this, QStringLiteral("Update Old Patuent ID"), repairOldPatientIds,
+        runRepair(QStringLiteral("Update Old Patuent ID"), repairOldPatientIds,
                   QStringLiteral("OLD Patient ID Update Sucessfully"), QMessageBox::NoIcon);
     });
     // Asks for the access word and ends whatever the answer: nothing is imported.
-    connect(Command2, &QPushButton::clicked, this, [this] { askText(this, QStringLiteral("Enter Password"), true); });
+    connect(Command2, &QPushButton::clicked, this, [this] { passwordBox(QStringLiteral("Enter Password")); });
     cmdRemoveNull->setFocus();
 }
 

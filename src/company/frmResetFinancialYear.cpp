@@ -1,6 +1,7 @@
 #include "company/frmResetFinancialYear.h"
 
 #include "app/Globals.h"
+#include "app/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
 #include "company/FinancialYearReset.h"
@@ -64,14 +65,14 @@ void frmResetFinancialYear::datepickaa() {
 }
 
 bool frmResetFinancialYear::change() {
-    if (!askYesNo(this, QString(), QStringLiteral("Do you sure to reset financial year of current company?"))) return false;
+    if (!askYesNo(QString(), QStringLiteral("Do you sure to reset financial year of current company?"))) return false;
     try {
         resetFinancialYear(CompanyDb, dtpStartDate->date(), dtpEndDate->date());
     } catch (const DbError& e) {
-        showInformation(this, QString(), errorBoxText(e));
+        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
         return false;
     }
-    showInformation(this, QString(), QStringLiteral("Financial Year has been reset successfully"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Financial Year has been reset successfully"));
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include "app/Session.h"
 #include "users/Login.h"
 #include "users/LoginMenus.h"
-#include "users/Messages.h"
+#include "app/SharedRoutines.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -114,18 +114,18 @@ void frmLogin::cmdLogin_Click() {
     try {
         out = attemptLogin(CompanyDb, txtUserName->text(), txtPassword->text());
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
         return;
     }
     if (out.result == LoginResult::UnknownUser) {
-        showMessage(this, QMessageBox::Information, QStringLiteral("Login Info"), QStringLiteral("Invalid Password"));
+        showMessageBox(QMessageBox::Information, QStringLiteral("Login Info"), QStringLiteral("Invalid Password"));
         txtPassword->setFocus();
         if (txtUserName->text().isEmpty() || txtPassword->text().isEmpty())
-            showMessage(this, QMessageBox::Information, QStringLiteral("ok"), QStringLiteral("Complete Information"));
+            showMessageBox(QMessageBox::Information, QStringLiteral("ok"), QStringLiteral("Complete Information"));
         return;
     }
     if (out.result == LoginResult::WrongPassword) {
-        showMessage(this, QMessageBox::Information, QStringLiteral("Login Info"), QStringLiteral("Invalid Password"));
+        showMessageBox(QMessageBox::Information, QStringLiteral("Login Info"), QStringLiteral("Invalid Password"));
         return;
     }
     txtLoginID->setText(QString::number(out.loginNo));

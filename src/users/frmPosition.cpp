@@ -1,7 +1,7 @@
 #include "users/frmPosition.h"
 
 #include "app/Globals.h"
-#include "users/Messages.h"
+#include "app/SharedRoutines.h"
 #include "users/Positions.h"
 
 #include <QCheckBox>
@@ -161,7 +161,7 @@ void frmPosition::Lv1Load() {
         for (const PositionListItem& p : listPositions(CompanyDb, txtSearch->text()))
             Lv1->addTopLevelItem(new QTreeWidgetItem({QString::number(p.positionId), p.name}));
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
 }
 
@@ -188,7 +188,7 @@ void frmPosition::LV1_DblClick() {
         cmdAdd->setEnabled(false);
         cmdUpdate->setEnabled(true);
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
 }
 
@@ -200,7 +200,7 @@ void frmPosition::cmdAdd_Click() {
         return;
     }
     if (txtPositionName->text().isEmpty()) {
-        showMessage(this, QMessageBox::Information, applicationTitle(), QStringLiteral("Enter Position Name"));
+        showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Enter Position Name"));
         txtPositionName->setFocus();
         return;
     }
@@ -210,43 +210,44 @@ void frmPosition::cmdAdd_Click() {
         txtPositionID->setText(QString::number(id));
         cmdAdd->setText(QStringLiteral("&Add"));
         setFramesEnabled(false);
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
         txtPositionName->clear();
         Lv1Load();
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
 }
 
 void frmPosition::cmdUpdate_Click() {
     if (txtPositionName->text().isEmpty()) {
-        showMessage(this, QMessageBox::Information, applicationTitle(), QStringLiteral("Enter Position Name"));
+        showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Enter Position Name"));
         txtPositionName->setFocus();
         return;
     }
     try {
         // Changed by its number, so a new name replaces the old one instead of adding to it.
         if (!updatePosition(CompanyDb, txtPositionID->text().toLongLong(), txtPositionName->text(), ticked())) {
-            showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Select a Position from the List"));
+            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select a Position from the List"));
             return;
         }
         cmdAdd->setText(QStringLiteral("&Add"));
         setFramesEnabled(false);
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
         txtPositionName->clear();
         cmdAdd->setEnabled(true);
         cmdUpdate->setEnabled(false);
         cmdDelete->setEnabled(false);
         Lv1Load();
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
 }
 
 void frmPosition::cmdDelete_Click() {
-    const bool yes = askYesNo(this, QMessageBox::Critical, QString(),
+    const bool yes = askYesNo(QString(),
                               QStringLiteral("Position Name : ") + txtPositionName->text() + QStringLiteral("\r\n")
-                                  + QStringLiteral("Are you sure you want to Delete this Position?"));
+                                  + QStringLiteral("Are you sure you want to Delete this Position?"),
+                              QMessageBox::Critical);
     if (!yes) {
         cmdDelete->setEnabled(false);
         return;
@@ -254,14 +255,14 @@ void frmPosition::cmdDelete_Click() {
     try {
         if (deletePosition(CompanyDb, txtPositionID->text().toLongLong()) == 0) return;
         txtPositionID->clear();
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Position Delete"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Position Delete"));
         txtPositionName->clear();
         Lv1Load();
         cmdAdd->setText(QStringLiteral("&Add"));
         cmdUpdate->setEnabled(false);
         cmdDelete->setEnabled(false);
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/Session.h"
-#include "users/Messages.h"
+#include "app/SharedRoutines.h"
 #include "users/Positions.h"
 #include "users/Rights.h"
 #include "users/UserAccounts.h"
@@ -124,7 +124,7 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     try {
         GetUserPositionAdd(RightArea::User, {cmdAdd, cmdDelete, nullptr});
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
     lblShow->setVisible(Session.LoginUserPosition == SuperUserPosition);
 }
@@ -134,7 +134,7 @@ void frmUsers::LoadAllPosition() {
     try {
         cboPosition->addItems(allPositionNames(CompanyDb));
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
 }
 
@@ -145,7 +145,7 @@ void frmUsers::Lv1Load() {
         for (const UserListItem& u : listUsers(CompanyDb, txtSearch->text()))
             LV1->addTopLevelItem(new QTreeWidgetItem({QString::number(u.userId), QString::number(++sn), u.userName, u.position}));
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
     lblCount->setText(QStringLiteral("#Count : ") + QString::number(LV1->topLevelItemCount()));
 }
@@ -184,7 +184,7 @@ void frmUsers::LV1_DblClick() {
         }
         GetUserPositionModify(RightArea::User, {cmdAdd, cmdDelete, nullptr});
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
 }
 
@@ -206,29 +206,29 @@ void frmUsers::cmdAdd_Click() {
         result = caption == QLatin1String("&Update") ? updateUser(CompanyDb, u, txtPassword->text())
                                                     : addUser(CompanyDb, u, txtPassword->text());
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
         return;
     }
     switch (result) {
     case UserChange::Done: break;
     case UserChange::EmptyName:
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Enter User Name"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Enter User Name"));
         txtUserName->setFocus();
         return;
     case UserChange::DuplicateName:
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("User Name Already Exists"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("User Name Already Exists"));
         txtUserName->setFocus();
         return;
     case UserChange::LastSuperUser:
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Last SUPER USER cannot be Changed"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Last SUPER USER cannot be Changed"));
         return;
     case UserChange::NotFound: return;  // removed meanwhile
     default:
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
         return;
     }
     txtUserID->setText(QString::number(u.userId));
-    showMessage(this, QMessageBox::Information, QString(), QStringLiteral("New User has been Added"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New User has been Added"));
     clearBoxes();
     cmdAdd->setText(QStringLiteral("&New"));
     cmdAdd->setFocus();
@@ -236,30 +236,30 @@ void frmUsers::cmdAdd_Click() {
 }
 
 void frmUsers::cmdDelete_Click() {
-    if (!askYesNo(this, QMessageBox::Question, QString(), QStringLiteral("Are You Sure To Delete User"))) return;
+    if (!askYesNo(QString(), QStringLiteral("Are You Sure To Delete User"), QMessageBox::Question)) return;
     UserChange result;
     try {
         result = deleteUser(CompanyDb, txtUserID->text().toLongLong());
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
         return;
     }
     switch (result) {
     case UserChange::Done: break;
     case UserChange::NotFound: return;  // nothing loaded: nothing to report
     case UserChange::LastSuperUser:
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Last SUPER USER cannot be Deleted"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Last SUPER USER cannot be Deleted"));
         return;
     case UserChange::LoggedInUser:
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Logged in User cannot be Deleted"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Logged in User cannot be Deleted"));
         return;
     default:
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
         return;
     }
     cmdAdd->setText(QStringLiteral("&New"));
     fraUser->setEnabled(true);
-    showMessage(this, QMessageBox::Information, QString(), QStringLiteral("User Delete"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("User Delete"));
     clearBoxes();
     Lv1Load();
 }

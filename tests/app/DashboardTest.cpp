@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, StatusLineShowsLastBackupAndLatestEntry) {
               QStringLiteral("|") + five + QStringLiteral("Last Bkp: 05-Apr-24 06:30:05 PM") + five + QStringLiteral("|") + five +
                   QStringLiteral("Entry Upto: 31-03-2024,1532"));
     EXPECT_EQ(dash->findChild<QLabel*>(QStringLiteral("lblDate"))->text(), QDate::currentDate().toString(QStringLiteral("dd")));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(MainWindowTest, ReceivablesListOnlyDebitBalances) {
@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, SupportButtonsOpenOnlyWebLinks) {
     EXPECT_EQ(urls.opened.size(), 1);
     click(3);
     EXPECT_NE(Screens::find(QStringLiteral("frmFeedbackRating")), nullptr);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(MainWindowTest, DashboardKeys) {
@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, SideBarThemeFromTheRegister) {
     // A custom theme without its back colour: the error box, the earlier colours stay.
     setPath({1, QVariant(), QStringLiteral("2"), QStringLiteral("3"), QVariant(), QVariant(), QVariant(), QVariant()});
     EXPECT_FALSE(bar->applyTheme(RegisterDb));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Error 13\r Type mismatch")});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Error 13\r Type mismatch")});
     EXPECT_EQ(bar->backColor(), QColor(1, 2, 3));
 
     // Anything but 1 in ON11: the default colours, whatever the others hold.

@@ -38,5 +38,5 @@ TEST_F(MainWindowTest, ScreenshotOfTheMainWindowWithTheDashboard) {
     d.askUpdate = true;
     splash.showRelease(d);
     ASSERT_TRUE(splash.grab().save(QDir::tempPath() + QStringLiteral("/vantrel-splash.png")));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
 }

@@ -212,13 +212,12 @@ TEST_F(SplashTest, UpdateHandsOverToTheUpdaterInTheHome) {
 TEST_F(SplashTest, EmptyMobileNumberSendsNothing) {
     StubService service("{\"version\":\"250501\",\"askupdate\":1}");
     Settings::set(QStringLiteral("Service/Address"), service.address());
-    Ui::setInputHandler([](const QString& prompt, const QString&, bool* ok) {
-        EXPECT_EQ(prompt, QStringLiteral("Enter Your Mobile No."));
-        *ok = true;
-        return QString();
-    });
+    dialogs.type(QString());
     frmSplash splash;
     splash.findChild<QPushButton*>(QStringLiteral("cmdUpdateSoftware"))->click();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].kind, DialogCall::Kind::Input);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Enter Your Mobile No."));
     EXPECT_EQ(service.requests().size(), 1);  // only the release check
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
 }
