@@ -8,6 +8,7 @@
 #include "app/frmCalenderStatus.h"
 #include "platform/Desktop.h"
 #include "platform/Processes.h"
+#include "ui/KeyPreview.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -132,7 +133,7 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
     ApplySidebarTheme();
 
     // Keys work wherever the focus is.
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    new KeyPreview(this, [this](QObject*, QKeyEvent* k) { return handleKey(k); });
     resize(900, 560);
 }
 
@@ -210,19 +211,12 @@ bool frmCalender::eventFilter(QObject* watched, QEvent* event) {
         fitToMainWindow();
         return false;
     }
-    auto* w = qobject_cast<QWidget*>(watched);
-    const bool mine = w && (w == this || isAncestorOf(w));
-    if (mine && event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) return true;
     if (event->type() == QEvent::Enter) {
         if (watched == fraNavigation_ || (watched == lblPanelText_ && !panelExpanded())) setPanelExpanded(true);
     } else if (event->type() == QEvent::Leave && watched == fraNavigation_) {
         if (!fraNavigation_->rect().contains(fraNavigation_->mapFromGlobal(QCursor::pos()))) setPanelExpanded(false);
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void frmCalender::keyPressEvent(QKeyEvent* event) {
-    if (!handleKey(event)) QWidget::keyPressEvent(event);
 }
 
 void frmCalender::paintEvent(QPaintEvent*) {

@@ -7,6 +7,7 @@
 #include "platform/Http.h"
 #include "platform/Processes.h"
 #include "platform/ProgramHome.h"
+#include "ui/KeyPreview.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -79,6 +80,7 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     panel_->hide();
     connect(cmdContinue_, &QPushButton::clicked, this, &frmSplash::leave);
     connect(cmdUpdateSoftware_, &QPushButton::clicked, this, &frmSplash::updateSoftware);
+    (new KeyPreview(this))->setEscape([this] { leave(); });
 
     // The picture is optional: without it the splash shows its plain face.
     picture_ = developPicture(QStringLiteral("SplashPicture"), nullptr);
@@ -130,14 +132,6 @@ void frmSplash::updateSoftware() {
     }
     endProcessByName(QStringLiteral("AutoUp.exe"));
     handOverToUpdater(programHandOver());
-}
-
-void frmSplash::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        leave();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 bool frmSplash::eventFilter(QObject* watched, QEvent* event) {

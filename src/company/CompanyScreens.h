@@ -1,14 +1,9 @@
 #pragma once
-// What the company screens share: key preview with Enter moving the focus, and the hooks through
-// which they reach windows of other areas.
+// The hooks through which the company screens reach windows of other areas.
 
-#include <QObject>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 #include <functional>
-
-class QKeyEvent;
 
 namespace vantrel {
 
@@ -22,22 +17,5 @@ struct CompanyScreenHooks {
 };
 
 void showScreen(QWidget* w);
-
-// Sees every key of `root` and its children before they do; the handler returns true to swallow it.
-class KeyPreview : public QObject {
-public:
-    KeyPreview(QWidget* root, std::function<bool(QObject* target, QKeyEvent* e)> handler);
-    // Enter in one of `order` (object names) moves the focus to the following one.
-    void setEnterOrder(const QStringList& order);
-    void refresh();  // watch children added since
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QWidget* root_;
-    std::function<bool(QObject*, QKeyEvent*)> handler_;
-    QStringList order_;
-};
 
 } // namespace vantrel

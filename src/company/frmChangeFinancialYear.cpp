@@ -6,6 +6,7 @@
 #include "company/CompanyScreens.h"
 #include "company/FinancialYearRollover.h"
 #include "company/frmCompanyList.h"
+#include "ui/KeyPreview.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -107,11 +108,7 @@ frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent) : QWidget(parent
 
     connect(cmdCreateCompany, &QPushButton::clicked, this, [this] { changeFinancialYear(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    new KeyPreview(this, [this](QObject*, QKeyEvent* e) {
-        if (e->key() != Qt::Key_Escape) return false;
-        close();
-        return true;
-    });
+    (new KeyPreview(this))->setEscape([this] { close(); });
     GetPathLoad();
 }
 

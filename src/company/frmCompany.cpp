@@ -7,6 +7,7 @@
 #include "company/CompanyScreens.h"
 #include "company/CountryLists.h"
 #include "platform/Numbers.h"
+#include "ui/KeyPreview.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -162,11 +163,8 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
                                        "sign-in password here: create an app password in your mail account's "
                                        "security settings and enter that as the Email Password."));
     });
-    auto* keys = new KeyPreview(this, [this](QObject*, QKeyEvent* e) {
-        if (e->key() != Qt::Key_Escape) return false;
-        close();
-        return true;
-    });
+    auto* keys = new KeyPreview(this);
+    keys->setEscape([this] { close(); });
     keys->setEnterOrder({QStringLiteral("txtCompanyName"), QStringLiteral("txtAddress"), QStringLiteral("txtAddress2"),
                          QStringLiteral("txtCity"), QStringLiteral("txtPincode"), QStringLiteral("cboStateText"),
                          QStringLiteral("txtSubName"), QStringLiteral("cboCountry"), QStringLiteral("txtMobile"),

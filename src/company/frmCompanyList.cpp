@@ -9,6 +9,7 @@
 #include "company/frmChangeFinancialYear.h"
 #include "company/frmCreateCompany.h"
 #include "platform/Desktop.h"
+#include "ui/KeyPreview.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

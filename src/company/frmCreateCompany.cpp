@@ -6,6 +6,7 @@
 #include "company/CompanyScreens.h"
 #include "company/CountryLists.h"
 #include "company/frmCompanyList.h"
+#include "ui/KeyPreview.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -5,6 +5,7 @@
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
 #include "company/RepairActions.h"
+#include "ui/KeyPreview.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -125,11 +126,7 @@ frmUpdateMasterBalance::frmUpdateMasterBalance(QWidget* parent) : QWidget(parent
                        QStringLiteral("Master Balances Updated Scuessfully"));
     });
     connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
-    new KeyPreview(this, [this](QObject*, QKeyEvent* e) {
-        if (e->key() != Qt::Key_Escape) return false;
-        close();
-        return true;
-    });
+    (new KeyPreview(this))->setEscape([this] { close(); });
 }
 
 } // namespace vantrel

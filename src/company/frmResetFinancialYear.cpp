@@ -5,6 +5,7 @@
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
 #include "company/FinancialYearReset.h"
+#include "ui/KeyPreview.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -47,11 +48,8 @@ frmResetFinancialYear::frmResetFinancialYear(QWidget* parent) : QWidget(parent) 
     g->addWidget(cmdClose, 3, 1);
     connect(cmdCreateCompany, &QPushButton::clicked, this, [this] { change(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    auto* keys = new KeyPreview(this, [this](QObject*, QKeyEvent* e) {
-        if (e->key() != Qt::Key_Escape) return false;
-        close();
-        return true;
-    });
+    auto* keys = new KeyPreview(this);
+    keys->setEscape([this] { close(); });
     keys->setEnterOrder({QStringLiteral("dtpStartDate"), QStringLiteral("dtpEndDate"), QStringLiteral("cmdCreateCompany")});
     datepickaa();
 }

@@ -5,6 +5,7 @@
 #include "users/Login.h"
 #include "users/LoginMenus.h"
 #include "app/SharedRoutines.h"
+#include "ui/KeyPreview.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -64,6 +65,14 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent) {
     connect(txtPassword, &QLineEdit::textEdited, this, [this] { txtPassword->setEchoMode(QLineEdit::Password); });
     connect(cmdLogin, &QPushButton::clicked, this, &frmLogin::cmdLogin_Click);
 
+    auto* keys = new KeyPreview(this);
+    keys->setEnterOrder({QStringLiteral("txtUserName"), QStringLiteral("txtPassword"), QStringLiteral("cmdLogin")},
+                        Qt::OtherFocusReason);
+    keys->setEscape([this] {
+        emit backToCompanyList();
+        close();
+    });
+
     move(0, 0);
     // Nothing is fetched here: the updater is installed with the program.
     GetLoginDetail();
@@ -90,23 +99,8 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
     if (box && event->type() == QEvent::FocusIn) {
         // After the focus change has settled, so a click does not undo the selection.
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
-    } else if (box && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            (box == txtUserName ? static_cast<QWidget*>(txtPassword) : cmdLogin)->setFocus();
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void frmLogin::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        emit backToCompanyList();
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void frmLogin::cmdLogin_Click() {

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/SharedRoutines.h"
 #include "users/Positions.h"
+#include "ui/KeyPreview.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -51,7 +52,6 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
     fraPositionInformation->setObjectName(QStringLiteral("fraPositionInformation"));
     txtPositionName = new QLineEdit(fraPositionInformation);
     txtPositionName->setObjectName(QStringLiteral("txtPositionName"));
-    txtPositionName->installEventFilter(this);
     auto* infoLayout = new QHBoxLayout(fraPositionInformation);
     infoLayout->addWidget(new QLabel(QStringLiteral("Position Name"), fraPositionInformation));
     infoLayout->addWidget(txtPositionName, 1);
@@ -131,6 +131,11 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
     connect(cmdUpdate, &QPushButton::clicked, this, &frmPosition::cmdUpdate_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmPosition::cmdDelete_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* keys = new KeyPreview(this);
+    keys->setEnterOrder({QStringLiteral("txtPositionName"), boxes[RightArea::Sales][0]->objectName()},
+                        Qt::OtherFocusReason);
+    keys->setEscape([this] { close(); });
 
     setFramesEnabled(false);
     move(0, 0);
@@ -264,25 +269,6 @@ void frmPosition::cmdDelete_Click() {
     } catch (const DbError& e) {
         showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
-}
-
-void frmPosition::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool frmPosition::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtPositionName && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            boxes[RightArea::Sales][0]->setFocus();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace vantrel

@@ -6,6 +6,7 @@
 #include "users/Positions.h"
 #include "users/Rights.h"
 #include "users/UserAccounts.h"
+#include "ui/KeyPreview.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -108,9 +109,18 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     outer->addWidget(header);
     outer->addLayout(body, 1);
 
-    for (QWidget* w : {static_cast<QWidget*>(txtUserName), static_cast<QWidget*>(cboPosition),
-                       static_cast<QWidget*>(txtPassword), static_cast<QWidget*>(txtUserCode), static_cast<QWidget*>(lblShow)})
-        w->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(txtPassword), static_cast<QWidget*>(lblShow)}) w->installEventFilter(this);
+    // Enter from the user code reaches Add only while Add is there.
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
+        if (target != txtUserCode || (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) || cmdAdd->isHidden())
+            return false;
+        cmdAdd->setFocus();
+        return true;
+    });
+    keys->setEnterOrder({QStringLiteral("txtUserName"), QStringLiteral("cboPosition"), QStringLiteral("txtPassword"),
+                         QStringLiteral("txtUserCode")},
+                        Qt::OtherFocusReason);
+    keys->setEscape([this] { close(); });
     connect(txtSearch, &QLineEdit::textChanged, this, &frmUsers::Lv1Load);
     connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmUsers::LV1_DblClick);
     connect(cmdAdd, &QPushButton::clicked, this, &frmUsers::cmdAdd_Click);
@@ -264,14 +274,6 @@ void frmUsers::cmdDelete_Click() {
     Lv1Load();
 }
 
-void frmUsers::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 bool frmUsers::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lblShow) {
         // Shows only what is being typed: stored passwords are hashes and never reach the box.
@@ -282,16 +284,6 @@ bool frmUsers::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (watched == txtPassword && event->type() == QEvent::FocusIn) {
         txtPassword->setEchoMode(QLineEdit::Password);
-    } else if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == txtUserName) cboPosition->setFocus();
-            else if (watched == cboPosition) txtPassword->setFocus();
-            else if (watched == txtPassword) txtUserCode->setFocus();
-            else if (watched == txtUserCode && !cmdAdd->isHidden()) cmdAdd->setFocus();
-            else return QWidget::eventFilter(watched, event);
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -25,7 +25,6 @@ public slots:
     void cmdDelete_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
