@@ -1,5 +1,6 @@
 // The splash window's release check: reading the service's answer, the panel, the hand-over to
 // the updater.
+#include "LocalHttpServer.h"
 #include "MainWindowFixture.h"
 
 #include "app/ReleaseCheck.h"
@@ -10,72 +11,15 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <mutex>
-#include <thread>
-
 using namespace vantrel;
 
 namespace {
 
-// Answers every GET on 127.0.0.1 with one fixed body and keeps the request lines.
-class StubService {
-public:
-    explicit StubService(std::string body) : body_(std::move(body)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        ::listen(fd_, 4);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~StubService() {
-        stop_ = true;
-        ::shutdown(fd_, SHUT_RDWR);
-        ::close(fd_);
-        thread_.join();
-    }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
-    QStringList requests() {
-        std::lock_guard<std::mutex> g(m_);
-        return requests_;
-    }
-
-private:
-    void serve() {
-        while (!stop_) {
-            const int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) return;
-            char buf[4096];
-            const ssize_t n = ::recv(c, buf, sizeof buf - 1, 0);
-            if (n > 0) {
-                buf[n] = 0;
-                std::lock_guard<std::mutex> g(m_);
-                requests_ << QString::fromLatin1(buf).section(QLatin1Char('\r'), 0, 0);
-            }
-            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                                      std::to_string(body_.size()) + "\r\n\r\n" + body_;
-            ::send(c, reply.data(), reply.size(), 0);
-            ::close(c);
-        }
-    }
-    std::string body_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    std::mutex m_;
-    QStringList requests_;
+// Answers every GET with one fixed body and keeps the request lines.
+struct StubService : LocalHttpServer {
+    explicit StubService(const std::string& body)
+        : LocalHttpServer(response("200 OK", QByteArray::fromStdString(body), "Content-Type: text/html\r\n"), 0) {}
+    QStringList requests() { return requestLines(); }
 };
 
 struct SplashTest : MainWindowTest {
