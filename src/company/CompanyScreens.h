@@ -1,9 +1,14 @@
 #pragma once
-// The hooks through which the company screens reach windows of other areas.
+// What the company screens share: the hooks through which they reach windows of other areas, and
+// the controls they make by object name.
 
 #include <QString>
 #include <QWidget>
 #include <functional>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
 
 namespace vantrel {
 
@@ -17,5 +22,11 @@ struct CompanyScreenHooks {
 };
 
 void showScreen(QWidget* w);
+
+QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text);
+QLineEdit* namedBox(QWidget* parent, const QString& name);
+QLineEdit* readOnlyBox(QWidget* parent, const QString& name);
+// A typed date (dd-MM-yyyy) with a calendar to pick from.
+QDateEdit* datePicker(QWidget* parent, const QString& name);
 
 } // namespace vantrel

@@ -22,11 +22,6 @@ namespace vantrel {
 namespace {
 QPointer<frmChangeDataPath> g_window;
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 } // namespace
 
 frmChangeDataPath* frmChangeDataPath::instance() {
@@ -43,22 +38,22 @@ frmChangeDataPath::frmChangeDataPath(QWidget* parent) : QWidget(parent) {
     auto* Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* g1 = new QGridLayout(Frame1);
-    g1->addWidget(label(Frame1, QStringLiteral("Label1"), QStringLiteral(" Set Path Where Your Data is Located")), 0, 0, 1, 2);
-    g1->addWidget(label(Frame1, QStringLiteral("Label2"), QStringLiteral("Current Database Path")), 1, 0, 1, 2);
+    g1->addWidget(namedLabel(Frame1, QStringLiteral("Label1"), QStringLiteral(" Set Path Where Your Data is Located")), 0, 0, 1, 2);
+    g1->addWidget(namedLabel(Frame1, QStringLiteral("Label2"), QStringLiteral("Current Database Path")), 1, 0, 1, 2);
     txtpath = new QLineEdit(Frame1);
     txtpath->setObjectName(QStringLiteral("txtpath"));
     g1->addWidget(txtpath, 2, 0);
     auto* Command1 = new QPushButton(QStringLiteral("Select New Path"), Frame1);
     Command1->setObjectName(QStringLiteral("Command1"));
     g1->addWidget(Command1, 2, 1);
-    g1->addWidget(label(Frame1, QStringLiteral("Label6"), QStringLiteral("{F2} = Change Data Path Manually")), 3, 0);
-    g1->addWidget(label(Frame1, QStringLiteral("Label7"), QStringLiteral("{F3} = Select Data Folder")), 3, 1);
+    g1->addWidget(namedLabel(Frame1, QStringLiteral("Label6"), QStringLiteral("{F2} = Change Data Path Manually")), 3, 0);
+    g1->addWidget(namedLabel(Frame1, QStringLiteral("Label7"), QStringLiteral("{F3} = Select Data Folder")), 3, 1);
     root->addWidget(Frame1);
 
     auto* Frame2 = new QGroupBox(this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto* g2 = new QGridLayout(Frame2);
-    g2->addWidget(label(Frame2, QStringLiteral("Label3"), QStringLiteral("Set Path Where you want to Store Auto Backup")), 0, 0, 1, 2);
+    g2->addWidget(namedLabel(Frame2, QStringLiteral("Label3"), QStringLiteral("Set Path Where you want to Store Auto Backup")), 0, 0, 1, 2);
     txtbackuppath = new QLineEdit(Frame2);
     txtbackuppath->setObjectName(QStringLiteral("txtbackuppath"));
     g2->addWidget(txtbackuppath, 1, 0);
@@ -68,8 +63,8 @@ frmChangeDataPath::frmChangeDataPath(QWidget* parent) : QWidget(parent) {
     Check1 = new QCheckBox(QStringLiteral("Enable Automatic Backup"), Frame2);
     Check1->setObjectName(QStringLiteral("Check1"));
     g2->addWidget(Check1, 2, 0, 1, 2);
-    g2->addWidget(label(Frame2, QStringLiteral("Label4"), QStringLiteral("{F2} = Change Data Path Manually")), 3, 0);
-    g2->addWidget(label(Frame2, QStringLiteral("Label5"), QStringLiteral("{F3} = Select Data Folder")), 3, 1);
+    g2->addWidget(namedLabel(Frame2, QStringLiteral("Label4"), QStringLiteral("{F2} = Change Data Path Manually")), 3, 0);
+    g2->addWidget(namedLabel(Frame2, QStringLiteral("Label5"), QStringLiteral("{F3} = Select Data Folder")), 3, 1);
     root->addWidget(Frame2);
 
     auto* buttons = new QHBoxLayout;

@@ -26,19 +26,6 @@ namespace vantrel {
 namespace {
 QPointer<frmChangeFinancialYear> g_window;
 
-QDateEdit* datePicker(QWidget* parent, const QString& name) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-QLineEdit* readOnlyBox(QWidget* parent, const QString& name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
 } // namespace
 
 frmChangeFinancialYear* frmChangeFinancialYear::instance() {

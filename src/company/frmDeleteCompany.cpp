@@ -22,12 +22,6 @@ namespace {
 QPointer<frmDeleteCompany> g_delete;
 QPointer<frmListCompany> g_picker;
 
-QLineEdit* readOnlyBox(QWidget* parent, const QString& name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
 } // namespace
 
 frmDeleteCompany* frmDeleteCompany::instance() {

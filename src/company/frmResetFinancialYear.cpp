@@ -28,14 +28,8 @@ frmResetFinancialYear::frmResetFinancialYear(QWidget* parent) : QWidget(parent) 
     Label2->setObjectName(QStringLiteral("Label2"));
     auto* Label3 = new QLabel(QStringLiteral("To"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    dtpStartDate = new QDateEdit(this);
-    dtpStartDate->setObjectName(QStringLiteral("dtpStartDate"));
-    dtpEndDate = new QDateEdit(this);
-    dtpEndDate->setObjectName(QStringLiteral("dtpEndDate"));
-    for (QDateEdit* d : {dtpStartDate, dtpEndDate}) {
-        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        d->setCalendarPopup(true);
-    }
+    dtpStartDate = datePicker(this, QStringLiteral("dtpStartDate"));
+    dtpEndDate = datePicker(this, QStringLiteral("dtpEndDate"));
     g->addWidget(Label2, 1, 0);
     g->addWidget(dtpStartDate, 1, 1);
     g->addWidget(Label3, 2, 0);
