@@ -1,8 +1,6 @@
-#include "CompanyFixture.h"
+#include "CompanyWindowFixture.h"
 
-#include "DialogScript.h"
 #include "app/SharedRoutines.h"
-#include "company/CompanyScreens.h"
 #include "company/frmChangeFinancialYear.h"
 #include "company/frmCompanyList.h"
 #include "company/frmCreateCompany.h"
@@ -16,18 +14,8 @@
 
 using namespace vantrel;
 
-class CompanyScreenTest : public CompanyHomeTest {
+class CompanyScreenTest : public CompanyWindowFixture {
 protected:
-    void SetUp() override {
-        CompanyHomeTest::SetUp();
-        CompanyScreenHooks::showWindow = [](QWidget* w) { w->show(); };
-    }
-    void TearDown() override {
-        CompanyScreenHooks::showWindow = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CompanyHomeTest::TearDown();
-    }
     frmCompanyList* openList() {
         auto* w = new frmCompanyList;
         w->show();
@@ -35,7 +23,6 @@ protected:
         return w;
     }
     QStringList shown() const { return dialogs.texts(); }
-    DialogScript dialogs;
 };
 
 TEST_F(CompanyScreenTest, ListShowsCompaniesAndDetailsOfTheClickedRow) {

@@ -1,8 +1,6 @@
-#include "CompanyFixture.h"
+#include "CompanyWindowFixture.h"
 
-#include "DialogScript.h"
 #include "app/SharedRoutines.h"
-#include "company/CompanyScreens.h"
 #include "company/frmCompany.h"
 #include "company/frmDeleteCompany.h"
 #include "company/frmRemoveNull.h"
@@ -18,18 +16,8 @@
 
 using namespace vantrel;
 
-class CompanyWindowTest : public CompanyHomeTest {
+class CompanyWindowTest : public CompanyWindowFixture {
 protected:
-    void SetUp() override {
-        CompanyHomeTest::SetUp();
-        CompanyScreenHooks::showWindow = [](QWidget* w) { w->show(); };
-    }
-    void TearDown() override {
-        CompanyScreenHooks::showWindow = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CompanyHomeTest::TearDown();
-    }
     // Texts of the message boxes shown (questions left out).
     QStringList shown() const {
         QStringList texts;
@@ -37,7 +25,6 @@ protected:
             if (c.kind == DialogCall::Kind::Message) texts << c.text;
         return texts;
     }
-    DialogScript dialogs;
 };
 
 TEST_F(CompanyWindowTest, DeleteWindowNeedsAPickTheExactWordAndAYes) {
