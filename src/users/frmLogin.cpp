@@ -6,6 +6,7 @@
 #include "users/LoginMenus.h"
 #include "app/SharedRoutines.h"
 #include "ui/KeyPreview.h"
+#include "ui/FaceButton.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,9 +29,8 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent) {
     // The placeholder is real text and readable; the mask comes with the first change.
     txtPassword = new QLineEdit(QStringLiteral("Enter Password"), this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    cmdLogin = new QPushButton(QStringLiteral("&LOGIN"), this);
+    cmdLogin = newScreenButton(QStringLiteral("&LOGIN"), this);
     cmdLogin->setObjectName(QStringLiteral("cmdLogin"));
-    cmdLogin->setAutoDefault(true);
     lblLastLogin = new QLabel(this);
     lblLastLogin->setObjectName(QStringLiteral("lblLastLogin"));
     lblLastLogin->setAlignment(Qt::AlignCenter);
@@ -63,7 +62,7 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent) {
     layout->addWidget(lblLastLogin);
 
     connect(txtPassword, &QLineEdit::textEdited, this, [this] { txtPassword->setEchoMode(QLineEdit::Password); });
-    connect(cmdLogin, &QPushButton::clicked, this, &frmLogin::cmdLogin_Click);
+    connect(cmdLogin, &FaceButton::clicked, this, &frmLogin::cmdLogin_Click);
 
     auto* keys = new KeyPreview(this);
     keys->setEnterOrder({QStringLiteral("txtUserName"), QStringLiteral("txtPassword"), QStringLiteral("cmdLogin")},

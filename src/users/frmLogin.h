@@ -5,10 +5,11 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QMainWindow;
 
 namespace vantrel {
+
+class FaceButton;
 
 class frmLogin : public QWidget {
     Q_OBJECT
@@ -36,7 +37,7 @@ private:
 
     QLineEdit* txtUserName;
     QLineEdit* txtPassword;
-    QPushButton* cmdLogin;
+    FaceButton* cmdLogin;
     QLabel* lblLastLogin;
     QLineEdit* txtLoginID;
 };

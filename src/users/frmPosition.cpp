@@ -4,6 +4,7 @@
 #include "app/SharedRoutines.h"
 #include "users/Positions.h"
 #include "ui/KeyPreview.h"
+#include "ui/FaceButton.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -100,20 +100,20 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
     Lv1->setColumnHidden(0, true);
     Lv1->setMinimumWidth(220);
 
-    cmdAdd = new QPushButton(QStringLiteral("&Add"), this);
+    cmdAdd = newScreenButton(QStringLiteral("&Add"), this);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
+    cmdUpdate = newScreenButton(QStringLiteral("&Update"), this);
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
+    cmdDelete = newScreenButton(QStringLiteral("&Delete"), this);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
     auto* left = new QVBoxLayout;
     left->addWidget(fraPositionInformation);
     left->addWidget(fraRights);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdAdd, cmdUpdate, cmdDelete, cmdClose}) buttons->addWidget(b);
+    for (FaceButton* b : {cmdAdd, cmdUpdate, cmdDelete, cmdClose}) buttons->addWidget(b);
     left->addLayout(buttons);
     auto* right = new QVBoxLayout;
     right->addWidget(fraSearch);
@@ -127,10 +127,10 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
 
     connect(txtSearch, &QLineEdit::textChanged, this, &frmPosition::Lv1Load);
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmPosition::LV1_DblClick);
-    connect(cmdAdd, &QPushButton::clicked, this, &frmPosition::cmdAdd_Click);
-    connect(cmdUpdate, &QPushButton::clicked, this, &frmPosition::cmdUpdate_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmPosition::cmdDelete_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdAdd, &FaceButton::clicked, this, &frmPosition::cmdAdd_Click);
+    connect(cmdUpdate, &FaceButton::clicked, this, &frmPosition::cmdUpdate_Click);
+    connect(cmdDelete, &FaceButton::clicked, this, &frmPosition::cmdDelete_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
 
     auto* keys = new KeyPreview(this);
     keys->setEnterOrder({QStringLiteral("txtPositionName"), boxes[RightArea::Sales][0]->objectName()},
@@ -199,7 +199,7 @@ void frmPosition::LV1_DblClick() {
 
 void frmPosition::cmdAdd_Click() {
     if (cmdAdd->text() == QLatin1String("&Add")) {
-        cmdAdd->setText(QStringLiteral("&Save"));
+        cmdAdd->setCaption(QStringLiteral("&Save"));
         setFramesEnabled(true);
         txtPositionName->setFocus();
         return;
@@ -213,7 +213,7 @@ void frmPosition::cmdAdd_Click() {
         const qint64 id = addPosition(CompanyDb, txtPositionName->text(), ticked());
         if (id == 0) return;
         txtPositionID->setText(QString::number(id));
-        cmdAdd->setText(QStringLiteral("&Add"));
+        cmdAdd->setCaption(QStringLiteral("&Add"));
         setFramesEnabled(false);
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
         txtPositionName->clear();
@@ -235,7 +235,7 @@ void frmPosition::cmdUpdate_Click() {
             showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select a Position from the List"));
             return;
         }
-        cmdAdd->setText(QStringLiteral("&Add"));
+        cmdAdd->setCaption(QStringLiteral("&Add"));
         setFramesEnabled(false);
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
         txtPositionName->clear();
@@ -263,7 +263,7 @@ void frmPosition::cmdDelete_Click() {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Position Delete"));
         txtPositionName->clear();
         Lv1Load();
-        cmdAdd->setText(QStringLiteral("&Add"));
+        cmdAdd->setCaption(QStringLiteral("&Add"));
         cmdUpdate->setEnabled(false);
         cmdDelete->setEnabled(false);
     } catch (const DbError& e) {

@@ -7,6 +7,7 @@
 #include "users/Rights.h"
 #include "users/UserAccounts.h"
 #include "ui/KeyPreview.h"
+#include "ui/FaceButton.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -81,17 +81,17 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     lblCount = new QLabel(this);
     lblCount->setObjectName(QStringLiteral("lblCount"));
 
-    cmdAdd = new QPushButton(QStringLiteral("&New"), this);
+    cmdAdd = newScreenButton(QStringLiteral("&New"), this);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdDelete = new QPushButton(QStringLiteral("De&lete"), this);
+    cmdDelete = newScreenButton(QStringLiteral("De&lete"), this);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
     auto* left = new QVBoxLayout;
     left->addWidget(fraUser);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdAdd, cmdDelete, cmdClose}) buttons->addWidget(b);
+    for (FaceButton* b : {cmdAdd, cmdDelete, cmdClose}) buttons->addWidget(b);
     left->addLayout(buttons);
     left->addStretch(1);
     auto* right = new QVBoxLayout;
@@ -123,9 +123,9 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { close(); });
     connect(txtSearch, &QLineEdit::textChanged, this, &frmUsers::Lv1Load);
     connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmUsers::LV1_DblClick);
-    connect(cmdAdd, &QPushButton::clicked, this, &frmUsers::cmdAdd_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmUsers::cmdDelete_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdAdd, &FaceButton::clicked, this, &frmUsers::cmdAdd_Click);
+    connect(cmdDelete, &FaceButton::clicked, this, &frmUsers::cmdDelete_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
 
     fraUser->setEnabled(false);
     move(0, 0);
@@ -184,7 +184,7 @@ void frmUsers::LV1_DblClick() {
         fraUser->setEnabled(true);
         txtUserName->setFocus();
         if (Session.LoginUserPosition == SuperUserPosition) {
-            cmdAdd->setText(QStringLiteral("&Update"));
+            cmdAdd->setCaption(QStringLiteral("&Update"));
             lblShow->show();
             cmdDelete->setEnabled(true);
         } else {
@@ -203,7 +203,7 @@ void frmUsers::cmdAdd_Click() {
     if (caption == QLatin1String("&New")) {
         fraUser->setEnabled(true);
         txtUserName->setFocus();
-        cmdAdd->setText(QStringLiteral("&Save"));
+        cmdAdd->setCaption(QStringLiteral("&Save"));
         return;
     }
     UserRecord u;
@@ -240,7 +240,7 @@ void frmUsers::cmdAdd_Click() {
     txtUserID->setText(QString::number(u.userId));
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New User has been Added"));
     clearBoxes();
-    cmdAdd->setText(QStringLiteral("&New"));
+    cmdAdd->setCaption(QStringLiteral("&New"));
     cmdAdd->setFocus();
     Lv1Load();
 }
@@ -267,7 +267,7 @@ void frmUsers::cmdDelete_Click() {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
         return;
     }
-    cmdAdd->setText(QStringLiteral("&New"));
+    cmdAdd->setCaption(QStringLiteral("&New"));
     fraUser->setEnabled(true);
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("User Delete"));
     clearBoxes();

@@ -7,10 +7,11 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTreeWidget;
 
 namespace vantrel {
+
+class FaceButton;
 
 class frmUsers : public QWidget {
     Q_OBJECT
@@ -40,9 +41,9 @@ private:
     QLineEdit* txtSearch;
     QTreeWidget* LV1;
     QLabel* lblCount;
-    QPushButton* cmdAdd;
-    QPushButton* cmdDelete;
-    QPushButton* cmdClose;
+    FaceButton* cmdAdd;
+    FaceButton* cmdDelete;
+    FaceButton* cmdClose;
 };
 
 } // namespace vantrel

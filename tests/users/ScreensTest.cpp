@@ -14,7 +14,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -72,14 +72,14 @@ TEST_F(ScreensTest, LoginWindowRefusesThenAdmitsAndSetsTheMainWindow) {
     // Unknown name, empty password: two messages.
     name->setText(QStringLiteral("nobody"));
     password->clear();
-    child<QPushButton>(login, "cmdLogin")->click();
+    child<QAbstractButton>(login, "cmdLogin")->click();
     EXPECT_EQ(shown(), QStringList({"Login Info|Invalid Password", "ok|Complete Information"}));
 
     dialogs.shown.clear();
     name->setText(QStringLiteral("d'souza"));
     QTest::keyClicks(password, QStringLiteral("wrong"));
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-    child<QPushButton>(login, "cmdLogin")->click();
+    child<QAbstractButton>(login, "cmdLogin")->click();
     EXPECT_EQ(shown(), QStringList({"Login Info|Invalid Password"}));
     EXPECT_EQ(rows("Login"), 0);
 
@@ -89,7 +89,7 @@ TEST_F(ScreensTest, LoginWindowRefusesThenAdmitsAndSetsTheMainWindow) {
     password->clear();
     QTest::keyClicks(password, QStringLiteral("sEcReT"));
     QTest::keyClick(password, Qt::Key_Return);  // to the LOGIN button
-    QTest::keyClick(child<QPushButton>(login, "cmdLogin"), Qt::Key_Return);
+    QTest::keyClick(child<QAbstractButton>(login, "cmdLogin"), Qt::Key_Return);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char(';')).toStdString();
     EXPECT_EQ(in.count(), 1);
     EXPECT_EQ(rows("Login"), 1);
@@ -142,14 +142,14 @@ TEST_F(ScreensTest, UsersScreenKeepsTheLastSuperUserAndFollowsRights) {
     password->setFocus();
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     password->clear();
-    EXPECT_EQ(child<QPushButton>(&users, "cmdAdd")->text(), QStringLiteral("&Update"));
-    child<QPushButton>(&users, "cmdDelete")->click();
+    EXPECT_EQ(child<QAbstractButton>(&users, "cmdAdd")->text(), QStringLiteral("&Update"));
+    child<QAbstractButton>(&users, "cmdDelete")->click();
     EXPECT_EQ(shown(), QStringList({"|Are You Sure To Delete User", "|Last SUPER USER cannot be Deleted"}));
     EXPECT_EQ(rows("Users"), 2);
 
     // A new user through the screen, then a clash of names.
     dialogs.shown.clear();
-    auto* add = child<QPushButton>(&users, "cmdAdd");
+    auto* add = child<QAbstractButton>(&users, "cmdAdd");
     add->setText(QStringLiteral("&New"));
     add->click();
     child<QLineEdit>(&users, "txtUserName")->setText(QStringLiteral("Asha"));
@@ -171,18 +171,18 @@ TEST_F(ScreensTest, UsersScreenKeepsTheLastSuperUserAndFollowsRights) {
     logInAs(QStringLiteral("3"), QStringLiteral("Front Office"));
     frmUsers limited;
     limited.show();
-    EXPECT_TRUE(child<QPushButton>(&limited, "cmdAdd")->isHidden());
+    EXPECT_TRUE(child<QAbstractButton>(&limited, "cmdAdd")->isHidden());
     EXPECT_TRUE(child<QLabel>(&limited, "lblShow")->isHidden());
     doubleClickRow(child<QTreeWidget>(&limited, "LV1"), 0);
-    EXPECT_TRUE(child<QPushButton>(&limited, "cmdAdd")->isHidden());
-    EXPECT_FALSE(child<QPushButton>(&limited, "cmdDelete")->isHidden());
+    EXPECT_TRUE(child<QAbstractButton>(&limited, "cmdAdd")->isHidden());
+    EXPECT_FALSE(child<QAbstractButton>(&limited, "cmdDelete")->isHidden());
 }
 
 TEST_F(ScreensTest, PositionsScreenSavesRenamesAndDeletesByNumber) {
     logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
     frmPosition screen;
     screen.show();
-    auto* add = child<QPushButton>(&screen, "cmdAdd");
+    auto* add = child<QAbstractButton>(&screen, "cmdAdd");
     auto* name = child<QLineEdit>(&screen, "txtPositionName");
     auto* list = child<QTreeWidget>(&screen, "Lv1");
 
@@ -202,20 +202,20 @@ TEST_F(ScreensTest, PositionsScreenSavesRenamesAndDeletesByNumber) {
     EXPECT_EQ(name->text(), QStringLiteral("Front Office"));
     EXPECT_TRUE(child<QCheckBox>(&screen, "chkDoctorDelete")->isChecked());
     name->setText(QStringLiteral("Reception"));
-    child<QPushButton>(&screen, "cmdUpdate")->click();
+    child<QAbstractButton>(&screen, "cmdUpdate")->click();
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Reception"));
     EXPECT_EQ(rows("UserProfile"), 8);
 
     doubleClickRow(list, 0);
     // The double click leaves Delete off; a No keeps the position and turns Delete off again.
-    child<QPushButton>(&screen, "cmdDelete")->setEnabled(true);
+    child<QAbstractButton>(&screen, "cmdDelete")->setEnabled(true);
     dialogs.answer(QMessageBox::No);
-    child<QPushButton>(&screen, "cmdDelete")->click();
-    EXPECT_FALSE(child<QPushButton>(&screen, "cmdDelete")->isEnabled());
+    child<QAbstractButton>(&screen, "cmdDelete")->click();
+    EXPECT_FALSE(child<QAbstractButton>(&screen, "cmdDelete")->isEnabled());
     EXPECT_EQ(rows("UserProfile"), 8);
-    child<QPushButton>(&screen, "cmdDelete")->setEnabled(true);
-    child<QPushButton>(&screen, "cmdDelete")->click();
+    child<QAbstractButton>(&screen, "cmdDelete")->setEnabled(true);
+    child<QAbstractButton>(&screen, "cmdDelete")->click();
     EXPECT_EQ(rows("UserProfile"), 0);
     EXPECT_EQ(list->topLevelItemCount(), 0);
 }
