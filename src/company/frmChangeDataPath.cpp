@@ -6,6 +6,7 @@
 #include "company/CompanyScreens.h"
 #include "company/DataFolder.h"
 #include "company/frmCompanyList.h"
+#include "ui/FaceButton.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -43,7 +43,7 @@ frmChangeDataPath::frmChangeDataPath(QWidget* parent) : QWidget(parent) {
     txtpath = new QLineEdit(Frame1);
     txtpath->setObjectName(QStringLiteral("txtpath"));
     g1->addWidget(txtpath, 2, 0);
-    auto* Command1 = new QPushButton(QStringLiteral("Select New Path"), Frame1);
+    auto* Command1 = newScreenButton(QStringLiteral("Select New Path"), Frame1);
     Command1->setObjectName(QStringLiteral("Command1"));
     g1->addWidget(Command1, 2, 1);
     g1->addWidget(namedLabel(Frame1, QStringLiteral("Label6"), QStringLiteral("{F2} = Change Data Path Manually")), 3, 0);
@@ -57,7 +57,7 @@ frmChangeDataPath::frmChangeDataPath(QWidget* parent) : QWidget(parent) {
     txtbackuppath = new QLineEdit(Frame2);
     txtbackuppath->setObjectName(QStringLiteral("txtbackuppath"));
     g2->addWidget(txtbackuppath, 1, 0);
-    auto* Command2 = new QPushButton(QStringLiteral("Select New Path"), Frame2);
+    auto* Command2 = newScreenButton(QStringLiteral("Select New Path"), Frame2);
     Command2->setObjectName(QStringLiteral("Command2"));
     g2->addWidget(Command2, 1, 1);
     Check1 = new QCheckBox(QStringLiteral("Enable Automatic Backup"), Frame2);
@@ -68,9 +68,9 @@ frmChangeDataPath::frmChangeDataPath(QWidget* parent) : QWidget(parent) {
     root->addWidget(Frame2);
 
     auto* buttons = new QHBoxLayout;
-    auto* FaceButton1 = new QPushButton(QStringLiteral("&Apply"), this);
+    auto* FaceButton1 = newScreenButton(QStringLiteral("&Apply"), this);
     FaceButton1->setObjectName(QStringLiteral("FaceButton1"));
-    auto* cmdclose = new QPushButton(QStringLiteral("Close"), this);
+    auto* cmdclose = newScreenButton(QStringLiteral("Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
     buttons->addStretch(1);
     buttons->addWidget(FaceButton1);
@@ -81,10 +81,10 @@ frmChangeDataPath::frmChangeDataPath(QWidget* parent) : QWidget(parent) {
         const QString folder = BrowseForFolder(this, QString(), QStringLiteral("Want to browse for Folder?"));
         if (!folder.isEmpty()) box->setText(folder);
     };
-    connect(Command1, &QPushButton::clicked, this, [=, this] { pick(txtpath); });
-    connect(Command2, &QPushButton::clicked, this, [=, this] { pick(txtbackuppath); });
-    connect(FaceButton1, &QPushButton::clicked, this, [this] { apply(); });
-    connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command1, &FaceButton::clicked, this, [=, this] { pick(txtpath); });
+    connect(Command2, &FaceButton::clicked, this, [=, this] { pick(txtbackuppath); });
+    connect(FaceButton1, &FaceButton::clicked, this, [this] { apply(); });
+    connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
     load();
 }
 

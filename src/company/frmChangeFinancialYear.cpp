@@ -7,6 +7,7 @@
 #include "company/FinancialYearRollover.h"
 #include "company/frmCompanyList.h"
 #include "ui/KeyPreview.h"
+#include "ui/FaceButton.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -69,9 +69,9 @@ frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent) : QWidget(parent
     ProgressBar1->hide();
     root->addWidget(ProgressBar1);
     auto* buttons = new QHBoxLayout;
-    cmdCreateCompany = new QPushButton(QStringLiteral("C&hange Financial Year"), this);
+    cmdCreateCompany = newScreenButton(QStringLiteral("C&hange Financial Year"), this);
     cmdCreateCompany->setObjectName(QStringLiteral("cmdCreateCompany"));
-    auto* cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    auto* cmdClose = newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     buttons->addWidget(cmdCreateCompany);
     buttons->addWidget(cmdClose);
@@ -93,8 +93,8 @@ frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent) : QWidget(parent
     fra->hide();
     root->addWidget(fra);
 
-    connect(cmdCreateCompany, &QPushButton::clicked, this, [this] { changeFinancialYear(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdCreateCompany, &FaceButton::clicked, this, [this] { changeFinancialYear(); });
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     (new KeyPreview(this))->setEscape([this] { close(); });
     GetPathLoad();
 }

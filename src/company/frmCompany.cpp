@@ -8,6 +8,7 @@
 #include "company/CountryLists.h"
 #include "platform/Numbers.h"
 #include "ui/KeyPreview.h"
+#include "ui/FaceButton.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,15 +40,15 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("picHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#picHeader { background:#1f3a60; } QPushButton { color: black; font-weight: normal; }"));
+    header->setStyleSheet(QStringLiteral("#picHeader { background:#1f3a60; }"));
     auto* h = new QHBoxLayout(header);
     auto* title = new QLabel(QStringLiteral("COMPANY INFORMATION"), header);
     title->setStyleSheet(QStringLiteral("color:white; font-size:14pt; font-weight:bold;"));
     h->addWidget(title);
     h->addStretch(1);
-    auto* cmdApply = new QPushButton(QStringLiteral("&Apply"), header);
+    auto* cmdApply = newScreenButton(QStringLiteral("&Apply"), header);
     cmdApply->setObjectName(QStringLiteral("cmdApply"));
-    auto* cmdClose = new QPushButton(QStringLiteral("X"), header);
+    auto* cmdClose = newScreenButton(QStringLiteral("X"), header);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     h->addWidget(cmdApply);
     h->addWidget(cmdClose);
@@ -151,8 +151,8 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     cboTaxSystem->addItems({QStringLiteral("GST"), QStringLiteral("VAT")});
     for (QWidget* w : std::initializer_list<QWidget*>{txtPreviousYearPath, txtHiddenID, cboTaxSystem}) w->hide();
 
-    connect(cmdApply, &QPushButton::clicked, this, [this] { apply(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdApply, &FaceButton::clicked, this, [this] { apply(); });
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(cmdShow, &QToolButton::clicked, this, [this] {
         txtEmailPassword->setEchoMode(txtEmailPassword->echoMode() == QLineEdit::Password ? QLineEdit::Normal
                                                                                             : QLineEdit::Password);

@@ -10,6 +10,7 @@
 #include "company/frmCreateCompany.h"
 #include "platform/Desktop.h"
 #include "ui/KeyPreview.h"
+#include "ui/FaceButton.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -134,7 +134,7 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     cboStatus->setObjectName(QStringLiteral("cboStatus"));
     cboStatus->addItems({QStringLiteral("Audit Pending"), QStringLiteral("Non Audit"), QStringLiteral("Audit Complete"), QStringLiteral("Other")});
     panel->addWidget(cboStatus, 3, 1);
-    auto* cmdApply = new QPushButton(QStringLiteral("&Apply"), fraCompanyAnother);
+    auto* cmdApply = newScreenButton(QStringLiteral("&Apply"), fraCompanyAnother);
     cmdApply->setObjectName(QStringLiteral("cmdApply"));
     panel->addWidget(cmdApply, 4, 1);
     fraCompanyAnother->hide();
@@ -151,9 +151,9 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(namedLabel(this, QStringLiteral("Label5(6)"), QStringLiteral(": Our Updates :")));
     bottom->addStretch(1);
-    auto* cmdNew = new QPushButton(QStringLiteral("&Create A New Company"), this);
+    auto* cmdNew = newScreenButton(QStringLiteral("&Create A New Company"), this);
     cmdNew->setObjectName(QStringLiteral("cmdNew"));
-    auto* cmdclose = new QPushButton(QStringLiteral("&Close"), this);
+    auto* cmdclose = newScreenButton(QStringLiteral("&Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
     bottom->addWidget(cmdNew);
     bottom->addWidget(cmdclose);
@@ -163,9 +163,9 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     connect(browseButton, &QToolButton::clicked, this, &frmCompanyList::browse);
     connect(LV1, &QTreeWidget::itemClicked, this, &frmCompanyList::rowClicked);
     connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(false); });
-    connect(cmdApply, &QPushButton::clicked, this, &frmCompanyList::applyStatus);
-    connect(cmdNew, &QPushButton::clicked, this, &frmCompanyList::createCompany);
-    connect(cmdclose, &QPushButton::clicked, this, [] {
+    connect(cmdApply, &FaceButton::clicked, this, &frmCompanyList::applyStatus);
+    connect(cmdNew, &FaceButton::clicked, this, &frmCompanyList::createCompany);
+    connect(cmdclose, &FaceButton::clicked, this, [] {
         if (CompanyScreenHooks::closeMainWindow) CompanyScreenHooks::closeMainWindow();
     });
 

@@ -7,6 +7,7 @@
 #include "company/CountryLists.h"
 #include "company/frmCompanyList.h"
 #include "ui/KeyPreview.h"
+#include "ui/FaceButton.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -172,9 +172,9 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     lower->addWidget(user, 2);
 
     auto* buttons = new QHBoxLayout;
-    auto* cmdNew = new QPushButton(QStringLiteral("&Create Company"), this);
+    auto* cmdNew = newScreenButton(QStringLiteral("&Create Company"), this);
     cmdNew->setObjectName(QStringLiteral("cmdNew"));
-    auto* cmdClose = new QPushButton(QStringLiteral("&No thanks, Close it"), this);
+    auto* cmdClose = newScreenButton(QStringLiteral("&No thanks, Close it"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     buttons->addStretch(1);
     buttons->addWidget(cmdNew);
@@ -213,8 +213,8 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     connect(cboState, &QComboBox::editTextChanged, this, &frmCreateCompany::stateTextChanged);
     cboState->lineEdit()->installEventFilter(this);
     cboCountry->installEventFilter(this);
-    connect(cmdNew, &QPushButton::clicked, this, [this] { createCompany(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdNew, &FaceButton::clicked, this, [this] { createCompany(); });
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     auto* keys = new KeyPreview(this, [this](QObject* t, QKeyEvent* e) { return handleKey(t, e); });
     keys->setEnterOrder({QStringLiteral("txtCompanyName"), QStringLiteral("txtAddress"), QStringLiteral("txtAddress2"),
                          QStringLiteral("txtCity"), QStringLiteral("txtPinCode"), QStringLiteral("cboCountry"),

@@ -6,13 +6,13 @@
 #include "company/CompanyDeletion.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
+#include "ui/FaceButton.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -36,7 +36,7 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
     auto* g = new QGridLayout(this);
     int r = 0;
     g->addWidget(new QLabel(QStringLiteral("Step 1."), this), r, 0);
-    auto* cmdsecompany = new QPushButton(QStringLiteral("     &Select Company      To Delete"), this);
+    auto* cmdsecompany = newScreenButton(QStringLiteral("     &Select Company      To Delete"), this);
     cmdsecompany->setObjectName(QStringLiteral("cmdsecompany"));
     g->addWidget(cmdsecompany, r++, 1);
     txtcompany = readOnlyBox(this, QStringLiteral("txtcompany"));
@@ -57,16 +57,16 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
     g->addWidget(txtcheck, r++, 1);
     g->addWidget(new QLabel(QStringLiteral("Click only if  you are sure to delete"), this), r++, 1);
     g->addWidget(new QLabel(QStringLiteral("Step 3"), this), r, 0);
-    auto* cmddelcom = new QPushButton(QStringLiteral("&Delete company"), this);
+    auto* cmddelcom = newScreenButton(QStringLiteral("&Delete company"), this);
     cmddelcom->setObjectName(QStringLiteral("cmddelcom"));
     g->addWidget(cmddelcom, r++, 1);
-    auto* FaceButton1 = new QPushButton(QStringLiteral("Exit without delete"), this);
+    auto* FaceButton1 = newScreenButton(QStringLiteral("Exit without delete"), this);
     FaceButton1->setObjectName(QStringLiteral("FaceButton1"));
     g->addWidget(FaceButton1, r++, 1);
 
-    connect(cmdsecompany, &QPushButton::clicked, this, [] { showScreen(frmListCompany::instance()); });
-    connect(cmddelcom, &QPushButton::clicked, this, [this] { deleteCompany(); });
-    connect(FaceButton1, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdsecompany, &FaceButton::clicked, this, [] { showScreen(frmListCompany::instance()); });
+    connect(cmddelcom, &FaceButton::clicked, this, [this] { deleteCompany(); });
+    connect(FaceButton1, &FaceButton::clicked, this, &QWidget::close);
 }
 
 void frmDeleteCompany::pick(const QString& name, const QString& startDate, const QString& folder) {

@@ -6,12 +6,12 @@
 #include "company/CompanyScreens.h"
 #include "company/FinancialYearReset.h"
 #include "ui/KeyPreview.h"
+#include "ui/FaceButton.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 
 namespace vantrel {
 
@@ -34,14 +34,14 @@ frmResetFinancialYear::frmResetFinancialYear(QWidget* parent) : QWidget(parent) 
     g->addWidget(dtpStartDate, 1, 1);
     g->addWidget(Label3, 2, 0);
     g->addWidget(dtpEndDate, 2, 1);
-    auto* cmdCreateCompany = new QPushButton(QStringLiteral("C&hange"), this);
+    auto* cmdCreateCompany = newScreenButton(QStringLiteral("C&hange"), this);
     cmdCreateCompany->setObjectName(QStringLiteral("cmdCreateCompany"));
-    auto* cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    auto* cmdClose = newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     g->addWidget(cmdCreateCompany, 3, 0);
     g->addWidget(cmdClose, 3, 1);
-    connect(cmdCreateCompany, &QPushButton::clicked, this, [this] { change(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdCreateCompany, &FaceButton::clicked, this, [this] { change(); });
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     auto* keys = new KeyPreview(this);
     keys->setEscape([this] { close(); });
     keys->setEnterOrder({QStringLiteral("dtpStartDate"), QStringLiteral("dtpEndDate"), QStringLiteral("cmdCreateCompany")});

@@ -9,7 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -118,7 +118,7 @@ TEST_F(CompanyWindowTest, RepairsRunOnlyAfterConfirmationAndHiddenOnesAreReached
     CompanyDb.exec("INSERT INTO Account (AccountID, AccountName) VALUES (0, 'Stray')");
     auto* w = new frmRemoveNull;
     w->show();
-    auto* zero = w->findChild<QPushButton*>("Command25");
+    auto* zero = w->findChild<QAbstractButton*>("Command25");
     EXPECT_GT(zero->geometry().left(), w->width());  // beyond the right edge
 
     dialogs.answer(QMessageBox::No);
@@ -128,6 +128,6 @@ TEST_F(CompanyWindowTest, RepairsRunOnlyAfterConfirmationAndHiddenOnesAreReached
     zero->click();
     EXPECT_EQ(CompanyDb.scalar("SELECT COUNT(*) FROM Account WHERE AccountID = 0").toInt(), 0);
     EXPECT_EQ(shown().last(), "Zero Account Deleted Sucessfully");
-    EXPECT_EQ(w->findChild<QPushButton*>("cmdRemoveNull")->nextInFocusChain()->objectName(), "Command23");
+    EXPECT_EQ(w->findChild<QAbstractButton*>("cmdRemoveNull")->nextInFocusChain()->objectName(), "Command23");
     delete w;
 }
