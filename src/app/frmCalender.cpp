@@ -9,6 +9,7 @@
 #include "platform/Desktop.h"
 #include "platform/Processes.h"
 #include "ui/KeyPreview.h"
+#include "ui/FaceButton.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -19,7 +20,6 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -117,10 +117,10 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
     lblPanelText_->installEventFilter(this);
     static const char* const captions[] = {"Website", "Contact Us", "Live Chat", "Feedback", "Social Media"};
     for (int i = 0; i < 5; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(captions[i]), fraNavigation_);
+        auto* b = newScreenButton(QString::fromLatin1(captions[i]), fraNavigation_);
         b->setObjectName(QStringLiteral("cmdSupport(%1)").arg(i));
         b->setGeometry(8, 10 + i * 40, px(kExpanded) - 34, 32);
-        connect(b, &QPushButton::clicked, this, [this, i] { supportClicked(i); });
+        connect(b, &FaceButton::clicked, this, [this, i] { supportClicked(i); });
         b->installEventFilter(this);
         support_[i] = b;
     }
@@ -154,7 +154,7 @@ bool frmCalender::panelExpanded() const { return fraNavigation_->width() > px(kC
 
 void frmCalender::setPanelExpanded(bool expanded) {
     fraNavigation_->resize(px(expanded ? kExpanded : kCollapsed), fraNavigation_->height());
-    for (QPushButton* b : support_) b->setVisible(expanded);
+    for (FaceButton* b : support_) b->setVisible(expanded);
     lblPanelText_->setGeometry(expanded ? px(1570) : px(-30) + 2, 0, 16, fraNavigation_->height());
 }
 

@@ -8,13 +8,13 @@
 #include "platform/Processes.h"
 #include "platform/ProgramHome.h"
 #include "ui/KeyPreview.h"
+#include "ui/FaceButton.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QTimer>
 
 namespace vantrel {
@@ -62,9 +62,9 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     lblNewVersion_->setObjectName(QStringLiteral("lblNewVersion"));
     lblCurrentVersion_ = new QLabel(panel_);
     lblCurrentVersion_->setObjectName(QStringLiteral("lblCurrentVersion"));
-    cmdContinue_ = new QPushButton(QStringLiteral("Continue"), panel_);
+    cmdContinue_ = newScreenButton(QStringLiteral("Continue"), panel_);
     cmdContinue_->setObjectName(QStringLiteral("cmdContinue"));
-    cmdUpdateSoftware_ = new QPushButton(QStringLiteral("Update Software"), panel_);
+    cmdUpdateSoftware_ = newScreenButton(QStringLiteral("Update Software"), panel_);
     cmdUpdateSoftware_->setObjectName(QStringLiteral("cmdUpdateSoftware"));
     cmdUpdateSoftware_->hide();
     grid->addWidget(lblTitle_, 0, 0, 1, 2);
@@ -78,8 +78,8 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     grid->addWidget(cmdUpdateSoftware_, 5, 2);
     grid->setRowStretch(2, 1);
     panel_->hide();
-    connect(cmdContinue_, &QPushButton::clicked, this, &frmSplash::leave);
-    connect(cmdUpdateSoftware_, &QPushButton::clicked, this, &frmSplash::updateSoftware);
+    connect(cmdContinue_, &FaceButton::clicked, this, &frmSplash::leave);
+    connect(cmdUpdateSoftware_, &FaceButton::clicked, this, &frmSplash::updateSoftware);
     (new KeyPreview(this))->setEscape([this] { leave(); });
 
     // The picture is optional: without it the splash shows its plain face.

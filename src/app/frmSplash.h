@@ -7,10 +7,11 @@
 
 class QFrame;
 class QLabel;
-class QPushButton;
 class QTimer;
 
 namespace vantrel {
+
+class FaceButton;
 
 struct ReleaseDetails;
 
@@ -42,8 +43,8 @@ private:
     QLabel* lblCurrentVersion_;
     QLabel* lblClose_;
     QLabel* image1_;
-    QPushButton* cmdContinue_;
-    QPushButton* cmdUpdateSoftware_;
+    FaceButton* cmdContinue_;
+    FaceButton* cmdUpdateSoftware_;
     bool left_ = false;
 };
 

@@ -7,7 +7,7 @@
 
 #include <QDesktopServices>
 #include <QMenu>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
 #include <QUrl>
 
@@ -86,7 +86,7 @@ TEST_F(MainWindowTest, SupportButtonsOpenOnlyWebLinks) {
     MDIForm1::instance()->show();
     registerFake(QStringLiteral("frmFeedbackRating"));
     auto* dash = Screens::get<frmCalender>();
-    auto click = [dash](int i) { dash->findChild<QPushButton*>(QStringLiteral("cmdSupport(%1)").arg(i))->click(); };
+    auto click = [dash](int i) { dash->findChild<QAbstractButton*>(QStringLiteral("cmdSupport(%1)").arg(i))->click(); };
 
     click(0);  // no link kept: nothing, and no message
     EXPECT_TRUE(urls.opened.isEmpty());
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, DashboardKeys) {
     registerFake(QStringLiteral("frmUpdateMasterBalance"));
     logIn(4);
     auto* dash = Screens::get<frmCalender>();
-    QWidget* button = dash->findChild<QPushButton*>(QStringLiteral("cmdSupport(0)"));
+    QWidget* button = dash->findChild<QAbstractButton*>(QStringLiteral("cmdSupport(0)"));
 
     QTest::keyClick(button, Qt::Key_L, Qt::ControlModifier);
     QTest::keyClick(button, Qt::Key_L, Qt::ShiftModifier);

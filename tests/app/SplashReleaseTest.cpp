@@ -8,7 +8,7 @@
 #include "platform/Settings.h"
 
 #include <QFile>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
 
 using namespace vantrel;
@@ -95,7 +95,7 @@ TEST_F(SplashTest, AnnouncedReleaseShowsThePanelAndWaits) {
         frmSplash splash;
         EXPECT_EQ(!splash.findChild<QWidget*>(QStringLiteral("fraNewVersion"))->isHidden(), c.panel);
         EXPECT_EQ(splash.timerRunning(), !c.panel);
-        EXPECT_EQ(!splash.findChild<QPushButton*>(QStringLiteral("cmdUpdateSoftware"))->isHidden(), c.updateButton);
+        EXPECT_EQ(!splash.findChild<QAbstractButton*>(QStringLiteral("cmdUpdateSoftware"))->isHidden(), c.updateButton);
         ASSERT_EQ(service.requests().size(), 1);
         EXPECT_EQ(service.requests().first(), QStringLiteral("GET /test/json.php?type=releasedetails&software=VANTREL12 HTTP/1.1"));
         if (c.updateButton) {
@@ -158,7 +158,7 @@ TEST_F(SplashTest, EmptyMobileNumberSendsNothing) {
     Settings::set(QStringLiteral("Service/Address"), service.address());
     dialogs.type(QString());
     frmSplash splash;
-    splash.findChild<QPushButton*>(QStringLiteral("cmdUpdateSoftware"))->click();
+    splash.findChild<QAbstractButton*>(QStringLiteral("cmdUpdateSoftware"))->click();
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, DialogCall::Kind::Input);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Enter Your Mobile No."));
