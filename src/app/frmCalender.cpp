@@ -8,8 +8,8 @@
 #include "app/frmCalenderStatus.h"
 #include "platform/Desktop.h"
 #include "platform/Processes.h"
-#include "ui/KeyPreview.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -6,8 +6,8 @@
 #include "company/CompanyScreens.h"
 #include "company/FinancialYearRollover.h"
 #include "company/frmCompanyList.h"
-#include "ui/KeyPreview.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>

@@ -7,8 +7,8 @@
 #include "company/CompanyScreens.h"
 #include "company/CountryLists.h"
 #include "platform/Numbers.h"
-#include "ui/KeyPreview.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -9,8 +9,8 @@
 #include "company/frmChangeFinancialYear.h"
 #include "company/frmCreateCompany.h"
 #include "platform/Desktop.h"
-#include "ui/KeyPreview.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "company/CompanyScreens.h"
 #include "company/CountryLists.h"
 #include "company/frmCompanyList.h"
-#include "ui/KeyPreview.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -5,8 +5,8 @@
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
 #include "company/RepairActions.h"
-#include "ui/KeyPreview.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 
 #include <QFrame>
 #include <QKeyEvent>

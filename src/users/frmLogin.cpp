@@ -2,11 +2,11 @@
 
 #include "app/Globals.h"
 #include "app/Session.h"
+#include "app/SharedRoutines.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/Login.h"
 #include "users/LoginMenus.h"
-#include "app/SharedRoutines.h"
-#include "ui/KeyPreview.h"
-#include "ui/FaceButton.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 
 #include "app/Globals.h"
 #include "app/SharedRoutines.h"
-#include "users/Positions.h"
-#include "ui/KeyPreview.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+#include "users/Positions.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

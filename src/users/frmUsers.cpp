@@ -3,11 +3,11 @@
 #include "app/Globals.h"
 #include "app/Session.h"
 #include "app/SharedRoutines.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/Positions.h"
 #include "users/Rights.h"
 #include "users/UserAccounts.h"
-#include "ui/KeyPreview.h"
-#include "ui/FaceButton.h"
 
 #include <QComboBox>
 #include <QFormLayout>
