@@ -28,7 +28,7 @@ DialogAnswer realBox(const DialogCall& c) {
     }
     case DialogCall::Kind::Input: {
         bool ok = false;
-        const QString t = QInputDialog::getText(parent, c.title, lines(c.text), QLineEdit::Normal, c.proposed, &ok);
+        const QString t = QInputDialog::getText(parent, c.title, lines(c.text), c.masked ? QLineEdit::Password : QLineEdit::Normal, c.proposed, &ok);
         if (ok) a.text = t;
         a.button = ok ? QMessageBox::Ok : QMessageBox::Cancel;
         break;
@@ -67,6 +67,11 @@ QMessageBox::StandardButton askQuestion(QMessageBox::Icon icon, const QString& t
 std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& proposed) {
     return ask({DialogCall::Kind::Input, QMessageBox::NoIcon, title, prompt, proposed,
                 QMessageBox::Ok | QMessageBox::Cancel}).text;
+}
+
+std::optional<QString> passwordBox(const QString& prompt, const QString& title) {
+    return ask({DialogCall::Kind::Input, QMessageBox::NoIcon, title, prompt, {}, QMessageBox::Ok | QMessageBox::Cancel,
+                true}).text;
 }
 
 std::optional<QString> chooseFolder(const QString& prompt, const QString& startFolder) {

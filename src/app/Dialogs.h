@@ -20,6 +20,7 @@ struct DialogCall {
     QString text;       // message or prompt; carriage returns break lines
     QString proposed;   // input: proposed text; folder: starting folder
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    bool masked = false;  // input: typed characters are not shown
 };
 
 struct DialogAnswer {
@@ -42,6 +43,8 @@ inline bool askYesNo(const QString& title, const QString& text, QMessageBox::Ico
 }
 // An input box; nullopt when cancelled.
 std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& proposed = {});
+// The same with the typed characters hidden.
+std::optional<QString> passwordBox(const QString& prompt, const QString& title = {});
 // A folder picker; nullopt when cancelled.
 std::optional<QString> chooseFolder(const QString& prompt, const QString& startFolder);
 

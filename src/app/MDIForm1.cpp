@@ -1,5 +1,6 @@
 #include "app/MDIForm1.h"
 
+#include "app/Dialogs.h"
 #include "app/Globals.h"
 #include "app/Screens.h"
 #include "app/Session.h"
@@ -121,7 +122,7 @@ void MDIForm1::loadBackgroundPicture() {
     QString error;
     const QPixmap pix = developPicture(QStringLiteral("MainPicture"), &error);
     if (!error.isEmpty()) {
-        Ui::message(Ui::Icon::None, QString(), QStringLiteral("Error ") + error);
+        showMessageBox(QMessageBox::NoIcon, QString(), QStringLiteral("Error ") + error);
         return;
     }
     if (!pix.isNull()) area_->setBackground(QBrush(pix));

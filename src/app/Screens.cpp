@@ -7,13 +7,10 @@
 #include "app/frmSplash.h"
 
 #include <QApplication>
-#include <QLineEdit>
 
 #include <QHash>
-#include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 
 #include <vector>
 
@@ -186,47 +183,5 @@ void Screens::resetForTests() {
     registry().factories.clear();
     registry().hooks.clear();
 }
-
-namespace Ui {
-
-namespace {
-MessageHandler& messageHandler() {
-    static MessageHandler h;
-    return h;
-}
-InputHandler& inputHandler() {
-    static InputHandler h;
-    return h;
-}
-} // namespace
-
-int message(Icon icon, const QString& title, const QString& text) {
-    if (messageHandler()) return messageHandler()(icon, title, text);
-    QMessageBox::Icon qi = QMessageBox::NoIcon;
-    switch (icon) {
-    case Icon::Information: qi = QMessageBox::Information; break;
-    case Icon::Warning: qi = QMessageBox::Warning; break;
-    case Icon::Critical: qi = QMessageBox::Critical; break;
-    case Icon::Question: qi = QMessageBox::Question; break;
-    case Icon::None: break;
-    }
-    QMessageBox box(qi, title, text, QMessageBox::Ok, QApplication::activeWindow());
-    return box.exec();
-}
-
-void errorBox(int number, const QString& description) {
-    message(Icon::Information, QString(),
-            QStringLiteral("Error ") + QString::number(number) + QStringLiteral("\r ") + description);
-}
-
-QString input(const QString& prompt, const QString& title, bool* ok) {
-    if (inputHandler()) return inputHandler()(prompt, title, ok);
-    return QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, QString(), ok);
-}
-
-void setMessageHandler(MessageHandler h) { messageHandler() = std::move(h); }
-void setInputHandler(InputHandler h) { inputHandler() = std::move(h); }
-
-} // namespace Ui
 
 } // namespace vantrel

@@ -91,18 +91,4 @@ signals:
     void screenRegistered(const QString& name);
 };
 
-// Message boxes that tests can answer. The default shows a real box.
-namespace Ui {
-enum class Icon { None, Information, Warning, Critical, Question };
-using MessageHandler = std::function<int(Icon, const QString& title, const QString& text)>;
-using InputHandler = std::function<QString(const QString& prompt, const QString& title, bool* ok)>;
-// Shows an OK box; returns the button pressed (QMessageBox::StandardButton).
-int message(Icon icon, const QString& title, const QString& text);
-// The program-wide error box: "Error " and the number, a carriage return, a blank and the description.
-void errorBox(int number, const QString& description);
-QString input(const QString& prompt, const QString& title, bool* ok);
-void setMessageHandler(MessageHandler h);   // empty handler restores the real box
-void setInputHandler(InputHandler h);
-} // namespace Ui
-
 } // namespace vantrel

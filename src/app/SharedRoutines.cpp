@@ -14,10 +14,8 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QSysInfo>
-#include <QUrl>
 
 #include <cmath>
-#include <curl/curl.h>
 
 namespace vantrel {
 
@@ -93,51 +91,31 @@ QString HttpGetText(const QString& url) {
     return r.body;
 }
 
-namespace {
-size_t writeToSaveFile(char* data, size_t size, size_t n, void* user) {
-    auto* file = static_cast<QSaveFile*>(user);
-    return file->write(data, static_cast<qint64>(size * n)) == static_cast<qint64>(size * n) ? size * n : 0;
-}
-} // namespace
-
 bool DownloadUrlToFile(const QString& url, const QString& targetFile) {
-    const QUrl u(url);
-    if (!u.isValid() || (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https"))) return false;
     QSaveFile file(targetFile);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    CURL* curl = curl_easy_init();
-    if (!curl) return false;
-    const QByteArray address = u.toEncoded();
-    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);  // gives up on a transfer stalled for a minute
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToSaveFile);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file);
-    const CURLcode rc = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-    if (rc != CURLE_OK || status >= 400) {
+    const HttpResult r = httpDownload(url, file);
+    if (!r.ok || r.status >= 400) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
 }
 
-QString BrowseForFolder(QWidget* owner, const QString& initialFolder, const QString& prompt) {
+QString BrowseForFolder(QWidget*, const QString& initialFolder, const QString& prompt) {
     const QString start = QFileInfo(initialFolder).isDir() ? initialFolder : QDir::homePath();
-    return QFileDialog::getExistingDirectory(owner, prompt, start);
+    return chooseFolder(prompt, start).value_or(QString());
 }
 
 QString GetComputerNameText() { return QSysInfo::machineHostName(); }
 
 void TerminateProcessByName(const QString& imageName) { endProcessByName(imageName); }
+
+// ---- numbering -----------------------------------------------------------------------------------
+qint64 nextNumber(Database& db, const QString& maxQuery) {
+    const QVariant v = db.scalar(maxQuery);
+    return static_cast<qint64>(v.isNull() ? 0 : v.toDouble()) + 1;
+}
 
 // ---- database passwords -------------------------------------------------------------------------
 void ChangeDatabasePassword(const QString& path, const QString& oldPassword, const QString& newPassword) {

@@ -14,6 +14,8 @@ class QWidget;
 
 namespace vantrel {
 
+class Database;
+
 // A failure with the number and description that the error box shows.
 class AppError : public std::runtime_error {
 public:
@@ -62,6 +64,10 @@ QString BrowseForFolder(QWidget* owner, const QString& initialFolder, const QStr
 QString GetComputerNameText();
 // Ends this user's processes started from a program of that file name.
 void TerminateProcessByName(const QString& imageName);
+
+// ---- numbering -----------------------------------------------------------------------------------
+// Ida: the first value of the query (a MAX over a number column) plus one, an empty value counting as 0.
+qint64 nextNumber(Database& db, const QString& maxQuery);
 
 // ---- database passwords -------------------------------------------------------------------------
 inline constexpr int kMaxDatabasePasswordLength = 20;

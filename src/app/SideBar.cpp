@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/MDIForm1.h"
 #include "app/Screens.h"
+#include "app/SharedRoutines.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
 #include "ui/frmColorPickerTheme.h"
@@ -147,7 +148,7 @@ bool SideBar::applyTheme(Database& registerDb) {
                 if (!component(rs.text(QStringLiteral("OM10")), &r) ||
                     !component(rs.text(QStringLiteral("OM11")), &g) ||
                     !component(rs.text(QStringLiteral("OM12")), &b)) {
-                    Ui::errorBox(13, QStringLiteral("Type mismatch"));
+                    showErrorBox(13, QStringLiteral("Type mismatch"));
                     return false;
                 }
                 const QColor back(r, g, b);
@@ -182,7 +183,7 @@ bool SideBar::applyTheme(Database& registerDb) {
         }
         return true;
     } catch (const DbError& e) {
-        Ui::errorBox(e.code(), e.message());
+        showErrorBox(e.code(), e.message());
         return false;
     }
 }

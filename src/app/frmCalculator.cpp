@@ -2,6 +2,7 @@
 
 #include "app/CalculatorEval.h"
 #include "app/Screens.h"
+#include "ui/KeyPreview.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -27,7 +28,6 @@ frmCalculator::frmCalculator(QWidget* parent) : QWidget(parent) {
     l3->setObjectName(QStringLiteral("Label3"));
     txttype_ = new QLineEdit(this);
     txttype_->setObjectName(QStringLiteral("txttype"));
-    txttype_->installEventFilter(this);
     grid->addWidget(l3, 1, 0);
     grid->addWidget(txttype_, 1, 1);
 
@@ -45,30 +45,13 @@ frmCalculator::frmCalculator(QWidget* parent) : QWidget(parent) {
     grid->addWidget(l1, 3, 0);
     grid->addWidget(l5, 3, 1);
     resize(420, 160);
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* k) {
+        if (target != txttype_ || (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)) return false;
+        txtresult_->setText(calculate(txttype_->text()));
+        return true;
+    });
+    keys->setEscape([this] { Screens::close(this); });
     txttype_->setFocus();
-}
-
-bool frmCalculator::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txttype_ && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            txtresult_->setText(calculate(txttype_->text()));
-            return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            Screens::close(this);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void frmCalculator::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        Screens::close(this);
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace vantrel

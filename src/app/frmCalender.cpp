@@ -3,10 +3,13 @@
 #include "app/Globals.h"
 #include "app/MDIForm1.h"
 #include "app/Screens.h"
+#include "app/SharedRoutines.h"
 #include "app/SideBar.h"
 #include "app/frmCalenderStatus.h"
 #include "platform/Desktop.h"
 #include "platform/Processes.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -17,7 +20,6 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -64,7 +66,7 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
 
     QString error;
     background_ = developPicture(QStringLiteral("MainPicture"), &error);
-    if (!error.isEmpty()) Ui::message(Ui::Icon::None, QString(), QStringLiteral("Error ") + error);
+    if (!error.isEmpty()) showMessageBox(QMessageBox::NoIcon, QString(), QStringLiteral("Error ") + error);
 
     imgCalender_ = new QLabel(this);
     imgCalender_->setObjectName(QStringLiteral("ImgCalender"));
@@ -115,10 +117,10 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
     lblPanelText_->installEventFilter(this);
     static const char* const captions[] = {"Website", "Contact Us", "Live Chat", "Feedback", "Social Media"};
     for (int i = 0; i < 5; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(captions[i]), fraNavigation_);
+        auto* b = newScreenButton(QString::fromLatin1(captions[i]), fraNavigation_);
         b->setObjectName(QStringLiteral("cmdSupport(%1)").arg(i));
         b->setGeometry(8, 10 + i * 40, px(kExpanded) - 34, 32);
-        connect(b, &QPushButton::clicked, this, [this, i] { supportClicked(i); });
+        connect(b, &FaceButton::clicked, this, [this, i] { supportClicked(i); });
         b->installEventFilter(this);
         support_[i] = b;
     }
@@ -131,7 +133,7 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
     ApplySidebarTheme();
 
     // Keys work wherever the focus is.
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    new KeyPreview(this, [this](QObject*, QKeyEvent* k) { return handleKey(k); });
     resize(900, 560);
 }
 
@@ -144,8 +146,7 @@ void frmCalender::LoadReceivable() {
     try {
         receivablesText_ = dashboardReceivablesText(CompanyDb);
     } catch (const DbError& e) {
-        Ui::message(Ui::Icon::None, QString(),
-                    QStringLiteral("Error ") + QString::number(e.code()) + QStringLiteral("\r ") + e.message());
+        showMessageBox(QMessageBox::NoIcon, QString(), errorBoxText(e.code(), e.message()));
     }
 }
 
@@ -153,7 +154,7 @@ bool frmCalender::panelExpanded() const { return fraNavigation_->width() > px(kC
 
 void frmCalender::setPanelExpanded(bool expanded) {
     fraNavigation_->resize(px(expanded ? kExpanded : kCollapsed), fraNavigation_->height());
-    for (QPushButton* b : support_) b->setVisible(expanded);
+    for (FaceButton* b : support_) b->setVisible(expanded);
     lblPanelText_->setGeometry(expanded ? px(1570) : px(-30) + 2, 0, 16, fraNavigation_->height());
 }
 
@@ -171,7 +172,7 @@ void frmCalender::openDevelopLink(const QString& column) {
     try {
         link = developLink(PackageDb, column);
     } catch (const DbError& e) {
-        Ui::errorBox(e.code(), e.message());
+        showErrorBox(e.code(), e.message());
         return;
     }
     // Only web addresses go to the browser; anything else kept there is not run.
@@ -210,19 +211,12 @@ bool frmCalender::eventFilter(QObject* watched, QEvent* event) {
         fitToMainWindow();
         return false;
     }
-    auto* w = qobject_cast<QWidget*>(watched);
-    const bool mine = w && (w == this || isAncestorOf(w));
-    if (mine && event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) return true;
     if (event->type() == QEvent::Enter) {
         if (watched == fraNavigation_ || (watched == lblPanelText_ && !panelExpanded())) setPanelExpanded(true);
     } else if (event->type() == QEvent::Leave && watched == fraNavigation_) {
         if (!fraNavigation_->rect().contains(fraNavigation_->mapFromGlobal(QCursor::pos()))) setPanelExpanded(false);
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void frmCalender::keyPressEvent(QKeyEvent* event) {
-    if (!handleKey(event)) QWidget::keyPressEvent(event);
 }
 
 void frmCalender::paintEvent(QPaintEvent*) {

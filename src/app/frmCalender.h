@@ -7,9 +7,10 @@
 
 class QFrame;
 class QLabel;
-class QPushButton;
 
 namespace vantrel {
+
+class FaceButton;
 
 class frmCalender : public QWidget {
     Q_OBJECT
@@ -27,7 +28,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -51,7 +51,7 @@ private:
     QLabel* lblPrinter_ = nullptr;
     QFrame* fraNavigation_ = nullptr;
     QLabel* lblPanelText_ = nullptr;
-    QPushButton* support_[5] = {};
+    FaceButton* support_[5] = {};
 };
 
 } // namespace vantrel

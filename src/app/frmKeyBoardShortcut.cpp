@@ -1,6 +1,7 @@
 #include "app/frmKeyBoardShortcut.h"
 
 #include "app/Screens.h"
+#include "ui/KeyPreview.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -54,6 +55,7 @@ frmKeyBoardShortcut::frmKeyBoardShortcut(QWidget* parent) : QWidget(parent) {
     }
     grid->setColumnStretch(1, 1);
     resize(620, 480);
+    (new KeyPreview(this))->setEscape([this] { Screens::close(this); });
 }
 
 void frmKeyBoardShortcut::showEvent(QShowEvent* event) {
@@ -61,14 +63,6 @@ void frmKeyBoardShortcut::showEvent(QShowEvent* event) {
     // Stands at the top-left corner.
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->move(0, 0);
     else move(0, 0);
-}
-
-void frmKeyBoardShortcut::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        Screens::close(this);
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace vantrel

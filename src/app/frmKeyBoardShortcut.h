@@ -11,7 +11,6 @@ public:
     explicit frmKeyBoardShortcut(QWidget* parent = nullptr);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 };
 

@@ -3,16 +3,18 @@
 #include "app/MDIForm1.h"
 #include "app/ReleaseCheck.h"
 #include "app/Screens.h"
+#include "app/SharedRoutines.h"
 #include "platform/Http.h"
 #include "platform/Processes.h"
 #include "platform/ProgramHome.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QTimer>
 
 namespace vantrel {
@@ -60,9 +62,9 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     lblNewVersion_->setObjectName(QStringLiteral("lblNewVersion"));
     lblCurrentVersion_ = new QLabel(panel_);
     lblCurrentVersion_->setObjectName(QStringLiteral("lblCurrentVersion"));
-    cmdContinue_ = new QPushButton(QStringLiteral("Continue"), panel_);
+    cmdContinue_ = newScreenButton(QStringLiteral("Continue"), panel_);
     cmdContinue_->setObjectName(QStringLiteral("cmdContinue"));
-    cmdUpdateSoftware_ = new QPushButton(QStringLiteral("Update Software"), panel_);
+    cmdUpdateSoftware_ = newScreenButton(QStringLiteral("Update Software"), panel_);
     cmdUpdateSoftware_->setObjectName(QStringLiteral("cmdUpdateSoftware"));
     cmdUpdateSoftware_->hide();
     grid->addWidget(lblTitle_, 0, 0, 1, 2);
@@ -76,8 +78,9 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     grid->addWidget(cmdUpdateSoftware_, 5, 2);
     grid->setRowStretch(2, 1);
     panel_->hide();
-    connect(cmdContinue_, &QPushButton::clicked, this, &frmSplash::leave);
-    connect(cmdUpdateSoftware_, &QPushButton::clicked, this, &frmSplash::updateSoftware);
+    connect(cmdContinue_, &FaceButton::clicked, this, &frmSplash::leave);
+    connect(cmdUpdateSoftware_, &FaceButton::clicked, this, &frmSplash::updateSoftware);
+    (new KeyPreview(this))->setEscape([this] { leave(); });
 
     // The picture is optional: without it the splash shows its plain face.
     picture_ = developPicture(QStringLiteral("SplashPicture"), nullptr);
@@ -118,26 +121,17 @@ void frmSplash::leave() {
 }
 
 void frmSplash::updateSoftware() {
-    bool ok = false;
-    const QString mobile = Ui::input(QStringLiteral("Enter Your Mobile No."), QString(), &ok);
-    if (!ok || mobile.isEmpty()) return;
+    const QString mobile = inputBox(QStringLiteral("Enter Your Mobile No."), QString()).value_or(QString());
+    if (mobile.isEmpty()) return;
     const QString address = updateServiceAddress();
     const HttpResult r = address.isEmpty() ? HttpResult{false, 0, {}, QStringLiteral("No update service is set")}
                                            : httpGet(autoUpdateUrl(address, mobile, productCode()), 15000);
     if (!r.ok) {
-        Ui::errorBox(0, r.error);
+        showErrorBox(0, r.error);
         return;
     }
     endProcessByName(QStringLiteral("AutoUp.exe"));
     handOverToUpdater(programHandOver());
-}
-
-void frmSplash::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        leave();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 bool frmSplash::eventFilter(QObject* watched, QEvent* event) {

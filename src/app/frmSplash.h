@@ -7,10 +7,11 @@
 
 class QFrame;
 class QLabel;
-class QPushButton;
 class QTimer;
 
 namespace vantrel {
+
+class FaceButton;
 
 struct ReleaseDetails;
 
@@ -27,7 +28,6 @@ public:
     bool timerRunning() const;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -43,8 +43,8 @@ private:
     QLabel* lblCurrentVersion_;
     QLabel* lblClose_;
     QLabel* image1_;
-    QPushButton* cmdContinue_;
-    QPushButton* cmdUpdateSoftware_;
+    FaceButton* cmdContinue_;
+    FaceButton* cmdUpdateSoftware_;
     bool left_ = false;
 };
 

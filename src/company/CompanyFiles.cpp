@@ -56,11 +56,6 @@ QString errorBoxText(const DbError& e) { return errorBoxText(e.code(), e.message
 QString scanErrorText(const DbError& e) { return errorBoxTextPlain(e.code(), e.message()); }
 QString vendorErrorText(const DbError& e) { return errorBoxTextContactVendor(e.code(), e.message()); }
 
-qint64 nextNumber(Database& db, const QString& maxQuery) {
-    const QVariant v = db.scalar(maxQuery);
-    return static_cast<qint64>(v.isNull() ? 0 : v.toDouble()) + 1;
-}
-
 qint64 nextCompanyNumber(Database& registerDb, const QString& dataRoot) {
     qint64 n = nextNumber(registerDb, QStringLiteral("SELECT MAX(CompanyID) FROM Company"));
     while (QFileInfo::exists(dataRoot + QStringLiteral("/Data ") + QString::number(n))) ++n;

@@ -45,8 +45,6 @@ QString errorBoxText(const DbError& e);
 QString scanErrorText(const DbError& e);
 QString vendorErrorText(const DbError& e);
 
-// Ida: the first value of the query plus one, an empty value counting as 0.
-qint64 nextNumber(Database& db, const QString& maxQuery);
 // The next company number: Ida on the register, then past every "Data N" folder already in the root.
 qint64 nextCompanyNumber(Database& registerDb, const QString& dataRoot);
 

@@ -1,14 +1,14 @@
 #pragma once
-// What the company screens share: message boxes that tests can answer, key preview with Enter moving
-// the focus, and the hooks through which they reach windows of other areas.
+// What the company screens share: the hooks through which they reach windows of other areas, and
+// the controls they make by object name.
 
-#include <QObject>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 #include <functional>
 
-class QKeyEvent;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
 
 namespace vantrel {
 
@@ -19,34 +19,14 @@ struct CompanyScreenHooks {
     static inline std::function<void()> closeMainWindow;
     // Shows the backup window (F5 on the company list).
     static inline std::function<void()> showBackup;
-    // Questions, typed answers and folder choices: replaced in tests. `question` returns true for Yes.
-    static inline std::function<bool(QWidget*, const QString& title, const QString& text)> question;
-    static inline std::function<QString(QWidget*, const QString& prompt)> inputText;
-    static inline std::function<QString(QWidget*, const QString& prompt)> browseFolder;
 };
 
-QString programTitle();
-void showInformation(QWidget* parent, const QString& title, const QString& text);
-bool askYesNo(QWidget* parent, const QString& title, const QString& text, bool critical = false);
-QString askText(QWidget* parent, const QString& prompt, bool masked = false);
-QString browseForFolder(QWidget* parent, const QString& prompt);
 void showScreen(QWidget* w);
 
-// Sees every key of `root` and its children before they do; the handler returns true to swallow it.
-class KeyPreview : public QObject {
-public:
-    KeyPreview(QWidget* root, std::function<bool(QObject* target, QKeyEvent* e)> handler);
-    // Enter in one of `order` (object names) moves the focus to the following one.
-    void setEnterOrder(const QStringList& order);
-    void refresh();  // watch children added since
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QWidget* root_;
-    std::function<bool(QObject*, QKeyEvent*)> handler_;
-    QStringList order_;
-};
+QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text);
+QLineEdit* namedBox(QWidget* parent, const QString& name);
+QLineEdit* readOnlyBox(QWidget* parent, const QString& name);
+// A typed date (dd-MM-yyyy) with a calendar to pick from.
+QDateEdit* datePicker(QWidget* parent, const QString& name);
 
 } // namespace vantrel

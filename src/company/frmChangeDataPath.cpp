@@ -1,10 +1,12 @@
 #include "company/frmChangeDataPath.h"
 
 #include "app/Globals.h"
+#include "app/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
 #include "company/DataFolder.h"
 #include "company/frmCompanyList.h"
+#include "ui/FaceButton.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -21,11 +22,6 @@ namespace vantrel {
 namespace {
 QPointer<frmChangeDataPath> g_window;
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 } // namespace
 
 frmChangeDataPath* frmChangeDataPath::instance() {
@@ -42,39 +38,39 @@ frmChangeDataPath::frmChangeDataPath(QWidget* parent) : QWidget(parent) {
     auto* Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* g1 = new QGridLayout(Frame1);
-    g1->addWidget(label(Frame1, QStringLiteral("Label1"), QStringLiteral(" Set Path Where Your Data is Located")), 0, 0, 1, 2);
-    g1->addWidget(label(Frame1, QStringLiteral("Label2"), QStringLiteral("Current Database Path")), 1, 0, 1, 2);
+    g1->addWidget(namedLabel(Frame1, QStringLiteral("Label1"), QStringLiteral(" Set Path Where Your Data is Located")), 0, 0, 1, 2);
+    g1->addWidget(namedLabel(Frame1, QStringLiteral("Label2"), QStringLiteral("Current Database Path")), 1, 0, 1, 2);
     txtpath = new QLineEdit(Frame1);
     txtpath->setObjectName(QStringLiteral("txtpath"));
     g1->addWidget(txtpath, 2, 0);
-    auto* Command1 = new QPushButton(QStringLiteral("Select New Path"), Frame1);
+    auto* Command1 = newScreenButton(QStringLiteral("Select New Path"), Frame1);
     Command1->setObjectName(QStringLiteral("Command1"));
     g1->addWidget(Command1, 2, 1);
-    g1->addWidget(label(Frame1, QStringLiteral("Label6"), QStringLiteral("{F2} = Change Data Path Manually")), 3, 0);
-    g1->addWidget(label(Frame1, QStringLiteral("Label7"), QStringLiteral("{F3} = Select Data Folder")), 3, 1);
+    g1->addWidget(namedLabel(Frame1, QStringLiteral("Label6"), QStringLiteral("{F2} = Change Data Path Manually")), 3, 0);
+    g1->addWidget(namedLabel(Frame1, QStringLiteral("Label7"), QStringLiteral("{F3} = Select Data Folder")), 3, 1);
     root->addWidget(Frame1);
 
     auto* Frame2 = new QGroupBox(this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto* g2 = new QGridLayout(Frame2);
-    g2->addWidget(label(Frame2, QStringLiteral("Label3"), QStringLiteral("Set Path Where you want to Store Auto Backup")), 0, 0, 1, 2);
+    g2->addWidget(namedLabel(Frame2, QStringLiteral("Label3"), QStringLiteral("Set Path Where you want to Store Auto Backup")), 0, 0, 1, 2);
     txtbackuppath = new QLineEdit(Frame2);
     txtbackuppath->setObjectName(QStringLiteral("txtbackuppath"));
     g2->addWidget(txtbackuppath, 1, 0);
-    auto* Command2 = new QPushButton(QStringLiteral("Select New Path"), Frame2);
+    auto* Command2 = newScreenButton(QStringLiteral("Select New Path"), Frame2);
     Command2->setObjectName(QStringLiteral("Command2"));
     g2->addWidget(Command2, 1, 1);
     Check1 = new QCheckBox(QStringLiteral("Enable Automatic Backup"), Frame2);
     Check1->setObjectName(QStringLiteral("Check1"));
     g2->addWidget(Check1, 2, 0, 1, 2);
-    g2->addWidget(label(Frame2, QStringLiteral("Label4"), QStringLiteral("{F2} = Change Data Path Manually")), 3, 0);
-    g2->addWidget(label(Frame2, QStringLiteral("Label5"), QStringLiteral("{F3} = Select Data Folder")), 3, 1);
+    g2->addWidget(namedLabel(Frame2, QStringLiteral("Label4"), QStringLiteral("{F2} = Change Data Path Manually")), 3, 0);
+    g2->addWidget(namedLabel(Frame2, QStringLiteral("Label5"), QStringLiteral("{F3} = Select Data Folder")), 3, 1);
     root->addWidget(Frame2);
 
     auto* buttons = new QHBoxLayout;
-    auto* FaceButton1 = new QPushButton(QStringLiteral("&Apply"), this);
+    auto* FaceButton1 = newScreenButton(QStringLiteral("&Apply"), this);
     FaceButton1->setObjectName(QStringLiteral("FaceButton1"));
-    auto* cmdclose = new QPushButton(QStringLiteral("Close"), this);
+    auto* cmdclose = newScreenButton(QStringLiteral("Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
     buttons->addStretch(1);
     buttons->addWidget(FaceButton1);
@@ -82,13 +78,13 @@ frmChangeDataPath::frmChangeDataPath(QWidget* parent) : QWidget(parent) {
     root->addLayout(buttons);
 
     auto pick = [this](QLineEdit* box) {
-        const QString folder = browseForFolder(this, QStringLiteral("Want to browse for Folder?"));
+        const QString folder = BrowseForFolder(this, QString(), QStringLiteral("Want to browse for Folder?"));
         if (!folder.isEmpty()) box->setText(folder);
     };
-    connect(Command1, &QPushButton::clicked, this, [=, this] { pick(txtpath); });
-    connect(Command2, &QPushButton::clicked, this, [=, this] { pick(txtbackuppath); });
-    connect(FaceButton1, &QPushButton::clicked, this, [this] { apply(); });
-    connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command1, &FaceButton::clicked, this, [=, this] { pick(txtpath); });
+    connect(Command2, &FaceButton::clicked, this, [=, this] { pick(txtbackuppath); });
+    connect(FaceButton1, &FaceButton::clicked, this, [this] { apply(); });
+    connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
     load();
 }
 
@@ -99,7 +95,7 @@ void frmChangeDataPath::load() {
         txtbackuppath->setText(s.backupFolder);
         Check1->setChecked(s.automaticBackup);
     } catch (const DbError& e) {
-        showInformation(this, QString(), errorBoxText(e));
+        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
     }
 }
 
@@ -107,10 +103,10 @@ bool frmChangeDataPath::apply() {
     try {
         storeDataFolderSettings(RegisterDb, {txtpath->text(), txtbackuppath->text(), Check1->isChecked()});
     } catch (const DbError& e) {
-        showInformation(this, QString(), errorBoxText(e));
+        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
         return false;
     }
-    showInformation(this, QString(), QStringLiteral("Database Path Sucessfully Changed"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Database Path Sucessfully Changed"));
     close();
     if (frmCompanyList* list = frmCompanyList::current()) {
         list->list()->clear();

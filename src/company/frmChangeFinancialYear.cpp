@@ -1,10 +1,13 @@
 #include "company/frmChangeFinancialYear.h"
 
 #include "app/Globals.h"
+#include "app/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
 #include "company/FinancialYearRollover.h"
 #include "company/frmCompanyList.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -15,7 +18,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -24,19 +26,6 @@ namespace vantrel {
 namespace {
 QPointer<frmChangeFinancialYear> g_window;
 
-QDateEdit* datePicker(QWidget* parent, const QString& name) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-QLineEdit* readOnlyBox(QWidget* parent, const QString& name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
 } // namespace
 
 frmChangeFinancialYear* frmChangeFinancialYear::instance() {
@@ -80,9 +69,9 @@ frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent) : QWidget(parent
     ProgressBar1->hide();
     root->addWidget(ProgressBar1);
     auto* buttons = new QHBoxLayout;
-    cmdCreateCompany = new QPushButton(QStringLiteral("C&hange Financial Year"), this);
+    cmdCreateCompany = newScreenButton(QStringLiteral("C&hange Financial Year"), this);
     cmdCreateCompany->setObjectName(QStringLiteral("cmdCreateCompany"));
-    auto* cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    auto* cmdClose = newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     buttons->addWidget(cmdCreateCompany);
     buttons->addWidget(cmdClose);
@@ -104,13 +93,9 @@ frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent) : QWidget(parent
     fra->hide();
     root->addWidget(fra);
 
-    connect(cmdCreateCompany, &QPushButton::clicked, this, [this] { changeFinancialYear(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    new KeyPreview(this, [this](QObject*, QKeyEvent* e) {
-        if (e->key() != Qt::Key_Escape) return false;
-        close();
-        return true;
-    });
+    connect(cmdCreateCompany, &FaceButton::clicked, this, [this] { changeFinancialYear(); });
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    (new KeyPreview(this))->setEscape([this] { close(); });
     GetPathLoad();
 }
 
@@ -147,7 +132,7 @@ bool frmChangeFinancialYear::changeFinancialYear() {
             });
         txtCompanyID->setText(QString::number(made.companyId));
         ProgressBar1->hide();
-        showInformation(this, QString(), QStringLiteral("Financial Year Changed Sucessfully"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Financial Year Changed Sucessfully"));
         close();
         if (frmCompanyList* list = frmCompanyList::current()) {
             list->GetLoadAllCompany();
@@ -157,7 +142,7 @@ bool frmChangeFinancialYear::changeFinancialYear() {
     } catch (const DbError& e) {
         ProgressBar1->hide();
         lblMessage->clear();
-        showInformation(this, programTitle(), vendorErrorText(e));
+        showMessageBox(QMessageBox::Information, applicationTitle(), vendorErrorText(e));
         return false;
     }
 }

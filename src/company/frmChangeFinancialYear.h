@@ -9,9 +9,10 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QPushButton;
 
 namespace vantrel {
+
+class FaceButton;
 
 class frmChangeFinancialYear : public QWidget {
     Q_OBJECT
@@ -31,7 +32,7 @@ private:
     QDateEdit *dtpStartDate, *dtpEndDate, *dtpLastDate;
     QLabel* lblMessage;
     QProgressBar* ProgressBar1;
-    QPushButton* cmdCreateCompany;
+    FaceButton* cmdCreateCompany;
 };
 
 } // namespace vantrel

@@ -1,11 +1,14 @@
 #include "company/frmCompany.h"
 
 #include "app/Globals.h"
+#include "app/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyInformation.h"
 #include "company/CompanyScreens.h"
 #include "company/CountryLists.h"
 #include "platform/Numbers.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,15 +40,15 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("picHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#picHeader { background:#1f3a60; } QPushButton { color: black; font-weight: normal; }"));
+    header->setStyleSheet(QStringLiteral("#picHeader { background:#1f3a60; }"));
     auto* h = new QHBoxLayout(header);
     auto* title = new QLabel(QStringLiteral("COMPANY INFORMATION"), header);
     title->setStyleSheet(QStringLiteral("color:white; font-size:14pt; font-weight:bold;"));
     h->addWidget(title);
     h->addStretch(1);
-    auto* cmdApply = new QPushButton(QStringLiteral("&Apply"), header);
+    auto* cmdApply = newScreenButton(QStringLiteral("&Apply"), header);
     cmdApply->setObjectName(QStringLiteral("cmdApply"));
-    auto* cmdClose = new QPushButton(QStringLiteral("X"), header);
+    auto* cmdClose = newScreenButton(QStringLiteral("X"), header);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     h->addWidget(cmdApply);
     h->addWidget(cmdClose);
@@ -149,23 +151,20 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     cboTaxSystem->addItems({QStringLiteral("GST"), QStringLiteral("VAT")});
     for (QWidget* w : std::initializer_list<QWidget*>{txtPreviousYearPath, txtHiddenID, cboTaxSystem}) w->hide();
 
-    connect(cmdApply, &QPushButton::clicked, this, [this] { apply(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdApply, &FaceButton::clicked, this, [this] { apply(); });
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(cmdShow, &QToolButton::clicked, this, [this] {
         txtEmailPassword->setEchoMode(txtEmailPassword->echoMode() == QLineEdit::Password ? QLineEdit::Normal
                                                                                             : QLineEdit::Password);
     });
     connect(cmdSetting, &QToolButton::clicked, this, [this] {
-        showInformation(this, QString(),
+        showMessageBox(QMessageBox::Information, QString(),
                         QStringLiteral("Mail is sent through the account above. Many mail services refuse a plain "
                                        "sign-in password here: create an app password in your mail account's "
                                        "security settings and enter that as the Email Password."));
     });
-    auto* keys = new KeyPreview(this, [this](QObject*, QKeyEvent* e) {
-        if (e->key() != Qt::Key_Escape) return false;
-        close();
-        return true;
-    });
+    auto* keys = new KeyPreview(this);
+    keys->setEscape([this] { close(); });
     keys->setEnterOrder({QStringLiteral("txtCompanyName"), QStringLiteral("txtAddress"), QStringLiteral("txtAddress2"),
                          QStringLiteral("txtCity"), QStringLiteral("txtPincode"), QStringLiteral("cboStateText"),
                          QStringLiteral("txtSubName"), QStringLiteral("cboCountry"), QStringLiteral("txtMobile"),
@@ -210,7 +209,7 @@ void frmCompany::GetCompanyInfo() {
         cboCountry->setCurrentIndex(c.countryPosition);
         txtHiddenID->setText(QString::number(c.hiddenNumber));
     } catch (const DbError& e) {
-        showInformation(this, QString(), errorBoxText(e));
+        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
     }
 }
 
@@ -244,10 +243,10 @@ bool frmCompany::apply() {
         if (c.countryPosition < 0) throw DbError(5, QStringLiteral("Invalid procedure call or argument"));
         saveCompanyInfo(CompanyDb, c, cboCountry->currentText());
     } catch (const DbError& e) {
-        showInformation(this, QString(), e.message() + QStringLiteral(" \r\n"));
+        showMessageBox(QMessageBox::Information, QString(), e.message() + QStringLiteral(" \r\n"));
         return false;
     }
-    showInformation(this, QString(), QStringLiteral("Company Update"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Company Update"));
     return true;
 }
 

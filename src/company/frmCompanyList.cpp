@@ -9,6 +9,8 @@
 #include "company/frmChangeFinancialYear.h"
 #include "company/frmCreateCompany.h"
 #include "platform/Desktop.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -32,11 +33,6 @@ QPointer<frmCompanyList> g_current;
 
 enum Column { ColName, ColFile, ColPath, ColCity, ColYear, ColGst, ColPan, ColState, ColStateCode, ColBank, ColStatus };
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 } // namespace
 
 frmCompanyList* frmCompanyList::current() { return g_current.data(); }
@@ -48,13 +44,13 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     g_current = this;
 
     auto* root = new QVBoxLayout(this);
-    lblHeader = label(this, QStringLiteral("lblHeader"), QStringLiteral("SELECT COMPANY"));
+    lblHeader = namedLabel(this, QStringLiteral("lblHeader"), QStringLiteral("SELECT COMPANY"));
     lblHeader->setStyleSheet(QStringLiteral("background:#1f3a60; color:white; font-size:16pt; font-weight:bold; padding:6px;"));
     root->addWidget(lblHeader);
 
     auto* pathRow = new QHBoxLayout;
-    pathRow->addWidget(label(this, QStringLiteral("Label1"), QStringLiteral("Look in Data Path")));
-    pathRow->addWidget(label(this, QStringLiteral("Label5(0)"), QStringLiteral("Look in Data Path : ")));
+    pathRow->addWidget(namedLabel(this, QStringLiteral("Label1"), QStringLiteral("Look in Data Path")));
+    pathRow->addWidget(namedLabel(this, QStringLiteral("Label5(0)"), QStringLiteral("Look in Data Path : ")));
     findChild<QLabel*>(QStringLiteral("Label5(0)"))->hide();
     txtPath = new QLineEdit(this);
     txtPath->setObjectName(QStringLiteral("txtPath"));
@@ -92,18 +88,18 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     details->setObjectName(QStringLiteral("fraDetails"));
     details->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(details);
-    grid->addWidget(label(details, QStringLiteral("Label4"), QStringLiteral("Company Database Path : ")), 0, 0);
+    grid->addWidget(namedLabel(details, QStringLiteral("Label4"), QStringLiteral("Company Database Path : ")), 0, 0);
     txtSearch = new QLineEdit(details);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->setReadOnly(true);
     grid->addWidget(txtSearch, 0, 1, 1, 3);
-    lblLastEntry = label(details, QStringLiteral("lblLastEntry"), QStringLiteral("Last Entry Date : "));
-    lblGSTNo = label(details, QStringLiteral("lblGSTNo"), QStringLiteral("GST No."));
-    lblITPAN = label(details, QStringLiteral("lblITPAN"), QStringLiteral("PAN No."));
-    lblState = label(details, QStringLiteral("lblState"), QStringLiteral("State : "));
-    lblStateCode = label(details, QStringLiteral("lblStateCode"), QStringLiteral("State Code : "));
-    lblBankName = label(details, QStringLiteral("lblBankName"), QStringLiteral("Bank Name :  "));
-    lblGSTReturnStatus = label(details, QStringLiteral("lblGSTReturnStatus"), QString());
+    lblLastEntry = namedLabel(details, QStringLiteral("lblLastEntry"), QStringLiteral("Last Entry Date : "));
+    lblGSTNo = namedLabel(details, QStringLiteral("lblGSTNo"), QStringLiteral("GST No."));
+    lblITPAN = namedLabel(details, QStringLiteral("lblITPAN"), QStringLiteral("PAN No."));
+    lblState = namedLabel(details, QStringLiteral("lblState"), QStringLiteral("State : "));
+    lblStateCode = namedLabel(details, QStringLiteral("lblStateCode"), QStringLiteral("State Code : "));
+    lblBankName = namedLabel(details, QStringLiteral("lblBankName"), QStringLiteral("Bank Name :  "));
+    lblGSTReturnStatus = namedLabel(details, QStringLiteral("lblGSTReturnStatus"), QString());
     lblGSTReturnStatus->setAutoFillBackground(true);
     lblGSTReturnStatus->setStyleSheet(QStringLiteral("background-color: rgb(251, 251, 217);"));
     grid->addWidget(lblLastEntry, 1, 0, 1, 2);
@@ -119,26 +115,26 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     fraCompanyAnother->setObjectName(QStringLiteral("fraCompanyAnother"));
     fraCompanyAnother->setFrameShape(QFrame::Box);
     auto* panel = new QGridLayout(fraCompanyAnother);
-    auto* title = label(fraCompanyAnother, QStringLiteral("Label6"),
+    auto* title = namedLabel(fraCompanyAnother, QStringLiteral("Label6"),
                         QString(27, QLatin1Char(' ')) + QStringLiteral("Company GST Status") + QString(34, QLatin1Char(' ')) + QStringLiteral("X"));
     title->setStyleSheet(QStringLiteral("background:#1f3a60; color:white; font-weight:bold;"));
     title->installEventFilter(this);
     panel->addWidget(title, 0, 0, 1, 2);
-    lblCompanyName = label(fraCompanyAnother, QStringLiteral("lblCompanyName"), QString());
+    lblCompanyName = namedLabel(fraCompanyAnother, QStringLiteral("lblCompanyName"), QString());
     panel->addWidget(lblCompanyName, 1, 0, 1, 2);
-    lblDbPath = label(fraCompanyAnother, QStringLiteral("lblDbPath"), QString());
+    lblDbPath = namedLabel(fraCompanyAnother, QStringLiteral("lblDbPath"), QString());
     lblDbPath->hide();
-    panel->addWidget(label(fraCompanyAnother, QStringLiteral("lblGSTReturn"), QStringLiteral("GST Return Status : ")), 2, 0);
+    panel->addWidget(namedLabel(fraCompanyAnother, QStringLiteral("lblGSTReturn"), QStringLiteral("GST Return Status : ")), 2, 0);
     cboStatus1 = new QComboBox(fraCompanyAnother);
     cboStatus1->setObjectName(QStringLiteral("cboStatus1"));
     cboStatus1->addItems({QStringLiteral("Monthly"), QStringLiteral("Quaterly"), QStringLiteral("Not Applicable"), QStringLiteral("Others")});
     panel->addWidget(cboStatus1, 2, 1);
-    panel->addWidget(label(fraCompanyAnother, QStringLiteral("lblAudit"), QStringLiteral("Audit Status : ")), 3, 0);
+    panel->addWidget(namedLabel(fraCompanyAnother, QStringLiteral("lblAudit"), QStringLiteral("Audit Status : ")), 3, 0);
     cboStatus = new QComboBox(fraCompanyAnother);
     cboStatus->setObjectName(QStringLiteral("cboStatus"));
     cboStatus->addItems({QStringLiteral("Audit Pending"), QStringLiteral("Non Audit"), QStringLiteral("Audit Complete"), QStringLiteral("Other")});
     panel->addWidget(cboStatus, 3, 1);
-    auto* cmdApply = new QPushButton(QStringLiteral("&Apply"), fraCompanyAnother);
+    auto* cmdApply = newScreenButton(QStringLiteral("&Apply"), fraCompanyAnother);
     cmdApply->setObjectName(QStringLiteral("cmdApply"));
     panel->addWidget(cmdApply, 4, 1);
     fraCompanyAnother->hide();
@@ -147,17 +143,17 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     auto* shortcuts = new QFrame(this);
     shortcuts->setObjectName(QStringLiteral("FraShortcut"));
     auto* shortcutRow = new QHBoxLayout(shortcuts);
-    shortcutRow->addWidget(label(shortcuts, QStringLiteral("Label15"),
+    shortcutRow->addWidget(namedLabel(shortcuts, QStringLiteral("Label15"),
                                  QStringLiteral("[F3 - Create a New Company]  [F4 - Set Database Path]  [F5 - Backup My Data]  "
                                                 "[F6 - Restore My Data]  [F8 - Change Financial Year]  [F7 - Other Settings]")));
     root->addWidget(shortcuts);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(label(this, QStringLiteral("Label5(6)"), QStringLiteral(": Our Updates :")));
+    bottom->addWidget(namedLabel(this, QStringLiteral("Label5(6)"), QStringLiteral(": Our Updates :")));
     bottom->addStretch(1);
-    auto* cmdNew = new QPushButton(QStringLiteral("&Create A New Company"), this);
+    auto* cmdNew = newScreenButton(QStringLiteral("&Create A New Company"), this);
     cmdNew->setObjectName(QStringLiteral("cmdNew"));
-    auto* cmdclose = new QPushButton(QStringLiteral("&Close"), this);
+    auto* cmdclose = newScreenButton(QStringLiteral("&Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
     bottom->addWidget(cmdNew);
     bottom->addWidget(cmdclose);
@@ -167,9 +163,9 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     connect(browseButton, &QToolButton::clicked, this, &frmCompanyList::browse);
     connect(LV1, &QTreeWidget::itemClicked, this, &frmCompanyList::rowClicked);
     connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(false); });
-    connect(cmdApply, &QPushButton::clicked, this, &frmCompanyList::applyStatus);
-    connect(cmdNew, &QPushButton::clicked, this, &frmCompanyList::createCompany);
-    connect(cmdclose, &QPushButton::clicked, this, [] {
+    connect(cmdApply, &FaceButton::clicked, this, &frmCompanyList::applyStatus);
+    connect(cmdNew, &FaceButton::clicked, this, &frmCompanyList::createCompany);
+    connect(cmdclose, &FaceButton::clicked, this, [] {
         if (CompanyScreenHooks::closeMainWindow) CompanyScreenHooks::closeMainWindow();
     });
 
@@ -189,7 +185,7 @@ void frmCompanyList::pathload() {
     try {
         txtPath->setText(storedDataRoot(RegisterDb));
     } catch (const DbError& e) {
-        showInformation(this, QString(), errorBoxText(e));
+        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
     }
 }
 
@@ -202,7 +198,7 @@ void frmCompanyList::FindFilesAPI() {
     listed_ = 0;
     LV1->clear();
     folders_ = scanCompanyFolders(resolveDataRoot(txtPath->text()), [this](const DbError& e) {
-        showInformation(this, programTitle(), scanErrorText(e));
+        showMessageBox(QMessageBox::Information, applicationTitle(), scanErrorText(e));
     });
     // The databases are opened once the window has been painted.
     QTimer::singleShot(1, this, &frmCompanyList::fillPending);
@@ -227,7 +223,7 @@ void frmCompanyList::fillPending() {
                 item->setText(ColStatus, c.status);
             }
         } catch (const DbError& e) {
-            showInformation(this, QString(), errorBoxText(e));
+            showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
         }
     }
     if (!LV1->currentItem() && LV1->topLevelItemCount() > 0) LV1->setCurrentItem(LV1->topLevelItem(0));
@@ -316,7 +312,7 @@ void frmCompanyList::openSelected(bool fromKey) {
     try {
         GetLoadCompany();
     } catch (const DbError& e) {
-        showInformation(this, programTitle(), fromKey ? vendorErrorText(e) : errorBoxText(e));
+        showMessageBox(QMessageBox::Information, applicationTitle(), fromKey ? vendorErrorText(e) : errorBoxText(e));
     }
 }
 
@@ -330,13 +326,13 @@ void frmCompanyList::showStatusPanel() {
 
 void frmCompanyList::applyStatus() {
     applyCompanyStatus(lblDbPath->text(), cboStatus1->currentText(), cboStatus->currentText());
-    showInformation(this, QString(), QStringLiteral("Company Status Update Successully"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Company Status Update Successully"));
     fraCompanyAnother->hide();
 }
 
 void frmCompanyList::newFinancialYear() {
     if (txtSearch->text().isEmpty()) {
-        showInformation(this, QString(), QStringLiteral("Select Firm Name which u want to change Financial Year"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select Firm Name which u want to change Financial Year"));
         return;
     }
     try {
@@ -346,7 +342,7 @@ void frmCompanyList::newFinancialYear() {
         w->fill(row ? row->text(ColName) : QString(), txtSearch->text(), p);
         showScreen(w);
     } catch (const DbError& e) {
-        showInformation(this, QString(), errorBoxText(e));
+        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
     }
 }
 
@@ -355,7 +351,7 @@ void frmCompanyList::openInDesktop(int column) {
 }
 
 void frmCompanyList::browse() {
-    const QString folder = browseForFolder(this, QStringLiteral("Want to browse for Folder?"));
+    const QString folder = BrowseForFolder(this, QString(), QStringLiteral("Want to browse for Folder?"));
     if (folder.isEmpty()) return;
     txtPath->setText(folder);
     FindFilesAPI();

@@ -1,10 +1,13 @@
 #include "company/frmCreateCompany.h"
 
 #include "app/Globals.h"
+#include "app/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
 #include "company/CountryLists.h"
 #include "company/frmCompanyList.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -17,33 +20,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vantrel {
-
-namespace {
-QLineEdit* box(QWidget* parent, const QString& name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-QLabel* label(QWidget* parent, const QString& name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-} // namespace
 
 frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidget(parent) {
     setObjectName(QStringLiteral("frmCreateCompany"));
     setWindowTitle(QStringLiteral("CREATE COMPANY"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* root = new QVBoxLayout(this);
-    auto* heading = label(this, QStringLiteral("lblHeading"), QStringLiteral("Create a New Organization"));
+    auto* heading = namedLabel(this, QStringLiteral("lblHeading"), QStringLiteral("Create a New Organization"));
     heading->setStyleSheet(QStringLiteral("background:#1f3a60; color:white; font-size:14pt; font-weight:bold; padding:4px;"));
     root->addWidget(heading);
-    lblDataPath = label(this, QStringLiteral("lblDataPath"), QString());
+    lblDataPath = namedLabel(this, QStringLiteral("lblDataPath"), QString());
     root->addWidget(lblDataPath);
 
     auto* columns = new QHBoxLayout;
@@ -51,11 +40,11 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
 
     auto* basic = new QGroupBox(QStringLiteral(" Basic Details"), this);
     auto* b = new QGridLayout(basic);
-    txtCompanyName = box(basic, QStringLiteral("txtCompanyName"));
-    txtAddress = box(basic, QStringLiteral("txtAddress"));
-    txtAddress2 = box(basic, QStringLiteral("txtAddress2"));
-    txtCity = box(basic, QStringLiteral("txtCity"));
-    txtPinCode = box(basic, QStringLiteral("txtPinCode"));
+    txtCompanyName = namedBox(basic, QStringLiteral("txtCompanyName"));
+    txtAddress = namedBox(basic, QStringLiteral("txtAddress"));
+    txtAddress2 = namedBox(basic, QStringLiteral("txtAddress2"));
+    txtCity = namedBox(basic, QStringLiteral("txtCity"));
+    txtPinCode = namedBox(basic, QStringLiteral("txtPinCode"));
     cboCountry = new QComboBox(basic);
     cboCountry->setObjectName(QStringLiteral("cboCountry"));
     cboCountry->addItems(countryEntries());
@@ -68,12 +57,12 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     cboState->addItems(stateNames());
     cboState->setCurrentIndex(-1);
     cboState->setEditText(QString());
-    txtStateCode = box(basic, QStringLiteral("txtStateCode"));
-    txtDistt = box(basic, QStringLiteral("txtDistt"));
-    txtMobile = box(basic, QStringLiteral("txtMobile"));
-    txtPhone = box(basic, QStringLiteral("txtPhone"));
-    txtEmail = box(basic, QStringLiteral("txtEmail"));
-    txtWebsite = box(basic, QStringLiteral("txtWebsite"));
+    txtStateCode = namedBox(basic, QStringLiteral("txtStateCode"));
+    txtDistt = namedBox(basic, QStringLiteral("txtDistt"));
+    txtMobile = namedBox(basic, QStringLiteral("txtMobile"));
+    txtPhone = namedBox(basic, QStringLiteral("txtPhone"));
+    txtEmail = namedBox(basic, QStringLiteral("txtEmail"));
+    txtWebsite = namedBox(basic, QStringLiteral("txtWebsite"));
     int r = 0;
     b->addWidget(new QLabel(QStringLiteral("Enter Name of Company / Firm / Organization "), basic), r++, 0, 1, 4);
     b->addWidget(txtCompanyName, r++, 0, 1, 4);
@@ -108,16 +97,16 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     columns->addLayout(right, 2);
     auto* reg = new QGroupBox(QStringLiteral(" Registration Details"), this);
     auto* g = new QGridLayout(reg);
-    txtGSTNo = box(reg, QStringLiteral("txtGSTNo"));
-    txtTinNo = box(reg, QStringLiteral("txtTinNo"));
-    txtITPAN = box(reg, QStringLiteral("txtITPAN"));
-    txtCSTNo = box(reg, QStringLiteral("txtCSTNo"));
-    txtDLNo1 = box(reg, QStringLiteral("txtDLNo1"));
-    txtDLNo2 = box(reg, QStringLiteral("txtDLNo2"));
-    txtDealsIn = box(reg, QStringLiteral("txtDealsIn"));
-    lblVATName = label(reg, QStringLiteral("lblVATName"), QStringLiteral("VAT No."));
-    lblPANNo = label(reg, QStringLiteral("lblPANNo"), QStringLiteral("PAN No./PIN"));
-    lblCSTNo = label(reg, QStringLiteral("lblCSTNo"), QStringLiteral("CST No."));
+    txtGSTNo = namedBox(reg, QStringLiteral("txtGSTNo"));
+    txtTinNo = namedBox(reg, QStringLiteral("txtTinNo"));
+    txtITPAN = namedBox(reg, QStringLiteral("txtITPAN"));
+    txtCSTNo = namedBox(reg, QStringLiteral("txtCSTNo"));
+    txtDLNo1 = namedBox(reg, QStringLiteral("txtDLNo1"));
+    txtDLNo2 = namedBox(reg, QStringLiteral("txtDLNo2"));
+    txtDealsIn = namedBox(reg, QStringLiteral("txtDealsIn"));
+    lblVATName = namedLabel(reg, QStringLiteral("lblVATName"), QStringLiteral("VAT No."));
+    lblPANNo = namedLabel(reg, QStringLiteral("lblPANNo"), QStringLiteral("PAN No./PIN"));
+    lblCSTNo = namedLabel(reg, QStringLiteral("lblCSTNo"), QStringLiteral("CST No."));
     r = 0;
     g->addWidget(new QLabel(QStringLiteral("GST No."), reg), r, 0);
     g->addWidget(txtGSTNo, r++, 1);
@@ -138,14 +127,8 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
 
     auto* year = new QGroupBox(QStringLiteral(" Financial Year Date Range"), this);
     auto* y = new QGridLayout(year);
-    dtpStartDate = new QDateEdit(year);
-    dtpStartDate->setObjectName(QStringLiteral("dtpStartDate"));
-    dtpEndDate = new QDateEdit(year);
-    dtpEndDate->setObjectName(QStringLiteral("dtpEndDate"));
-    for (QDateEdit* d : {dtpStartDate, dtpEndDate}) {
-        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        d->setCalendarPopup(true);
-    }
+    dtpStartDate = datePicker(year, QStringLiteral("dtpStartDate"));
+    dtpEndDate = datePicker(year, QStringLiteral("dtpEndDate"));
     y->addWidget(new QLabel(QStringLiteral("Financial Year Starting Date"), year), 0, 0);
     y->addWidget(dtpStartDate, 0, 1);
     y->addWidget(new QLabel(QStringLiteral("Financial Year Will Close On"), year), 1, 0);
@@ -177,8 +160,8 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
 
     auto* user = new QGroupBox(QStringLiteral(" Make a Super User for this company"), this);
     auto* u = new QGridLayout(user);
-    txtUserName = box(user, QStringLiteral("txtUserName"));
-    txtPassword = box(user, QStringLiteral("txtPassword"));
+    txtUserName = namedBox(user, QStringLiteral("txtUserName"));
+    txtPassword = namedBox(user, QStringLiteral("txtPassword"));
     txtUserName->setText(QStringLiteral("1"));
     txtPassword->setText(QStringLiteral("1"));
     u->addWidget(new QLabel(QStringLiteral("User Name:"), user), 0, 0);
@@ -189,9 +172,9 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     lower->addWidget(user, 2);
 
     auto* buttons = new QHBoxLayout;
-    auto* cmdNew = new QPushButton(QStringLiteral("&Create Company"), this);
+    auto* cmdNew = newScreenButton(QStringLiteral("&Create Company"), this);
     cmdNew->setObjectName(QStringLiteral("cmdNew"));
-    auto* cmdClose = new QPushButton(QStringLiteral("&No thanks, Close it"), this);
+    auto* cmdClose = newScreenButton(QStringLiteral("&No thanks, Close it"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     buttons->addStretch(1);
     buttons->addWidget(cmdNew);
@@ -199,8 +182,8 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     root->addLayout(buttons);
 
     // Working values, never shown.
-    txtCompanyID = box(this, QStringLiteral("txtCompanyID"));
-    txtPath = box(this, QStringLiteral("txtPath"));
+    txtCompanyID = namedBox(this, QStringLiteral("txtCompanyID"));
+    txtPath = namedBox(this, QStringLiteral("txtPath"));
     cboDateFormat = new QComboBox(this);
     cboDateFormat->setObjectName(QStringLiteral("cboDateFormat"));
     cboDateFormat->addItems({QStringLiteral("Indian"), QStringLiteral("American"), QStringLiteral("Nepali")});
@@ -230,8 +213,8 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     connect(cboState, &QComboBox::editTextChanged, this, &frmCreateCompany::stateTextChanged);
     cboState->lineEdit()->installEventFilter(this);
     cboCountry->installEventFilter(this);
-    connect(cmdNew, &QPushButton::clicked, this, [this] { createCompany(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdNew, &FaceButton::clicked, this, [this] { createCompany(); });
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     auto* keys = new KeyPreview(this, [this](QObject* t, QKeyEvent* e) { return handleKey(t, e); });
     keys->setEnterOrder({QStringLiteral("txtCompanyName"), QStringLiteral("txtAddress"), QStringLiteral("txtAddress2"),
                          QStringLiteral("txtCity"), QStringLiteral("txtPinCode"), QStringLiteral("cboCountry"),
@@ -358,7 +341,7 @@ bool frmCreateCompany::createCompany() {
     const NewCompany c = typed();
     const CreationCheck check = checkNewCompany(c);
     if (!check.message.isEmpty()) {
-        showInformation(this, QStringLiteral("Don't Create Company"), check.message);
+        showMessageBox(QMessageBox::Information, QStringLiteral("Don't Create Company"), check.message);
         if (auto* w = findChild<QWidget*>(check.focus)) w->setFocus();
         return false;
     }
@@ -366,10 +349,10 @@ bool frmCreateCompany::createCompany() {
         const CreatedCompany made = vantrel::createCompany(RegisterDb, c);
         txtCompanyID->setText(QString::number(made.companyId));
     } catch (const DbError& e) {
-        showInformation(this, programTitle(), vendorErrorText(e));
+        showMessageBox(QMessageBox::Information, applicationTitle(), vendorErrorText(e));
         return false;
     }
-    showInformation(this, QStringLiteral("Company Created Sucessfully"), creationMessage(c));
+    showMessageBox(QMessageBox::Information, QStringLiteral("Company Created Sucessfully"), creationMessage(c));
     close();
     return true;
 }

@@ -6,13 +6,13 @@
 #include "company/CompanyDeletion.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
+#include "ui/FaceButton.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -22,12 +22,6 @@ namespace {
 QPointer<frmDeleteCompany> g_delete;
 QPointer<frmListCompany> g_picker;
 
-QLineEdit* readOnlyBox(QWidget* parent, const QString& name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
 } // namespace
 
 frmDeleteCompany* frmDeleteCompany::instance() {
@@ -42,7 +36,7 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
     auto* g = new QGridLayout(this);
     int r = 0;
     g->addWidget(new QLabel(QStringLiteral("Step 1."), this), r, 0);
-    auto* cmdsecompany = new QPushButton(QStringLiteral("     &Select Company      To Delete"), this);
+    auto* cmdsecompany = newScreenButton(QStringLiteral("     &Select Company      To Delete"), this);
     cmdsecompany->setObjectName(QStringLiteral("cmdsecompany"));
     g->addWidget(cmdsecompany, r++, 1);
     txtcompany = readOnlyBox(this, QStringLiteral("txtcompany"));
@@ -63,16 +57,16 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
     g->addWidget(txtcheck, r++, 1);
     g->addWidget(new QLabel(QStringLiteral("Click only if  you are sure to delete"), this), r++, 1);
     g->addWidget(new QLabel(QStringLiteral("Step 3"), this), r, 0);
-    auto* cmddelcom = new QPushButton(QStringLiteral("&Delete company"), this);
+    auto* cmddelcom = newScreenButton(QStringLiteral("&Delete company"), this);
     cmddelcom->setObjectName(QStringLiteral("cmddelcom"));
     g->addWidget(cmddelcom, r++, 1);
-    auto* FaceButton1 = new QPushButton(QStringLiteral("Exit without delete"), this);
+    auto* FaceButton1 = newScreenButton(QStringLiteral("Exit without delete"), this);
     FaceButton1->setObjectName(QStringLiteral("FaceButton1"));
     g->addWidget(FaceButton1, r++, 1);
 
-    connect(cmdsecompany, &QPushButton::clicked, this, [] { showScreen(frmListCompany::instance()); });
-    connect(cmddelcom, &QPushButton::clicked, this, [this] { deleteCompany(); });
-    connect(FaceButton1, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdsecompany, &FaceButton::clicked, this, [] { showScreen(frmListCompany::instance()); });
+    connect(cmddelcom, &FaceButton::clicked, this, [this] { deleteCompany(); });
+    connect(FaceButton1, &FaceButton::clicked, this, &QWidget::close);
 }
 
 void frmDeleteCompany::pick(const QString& name, const QString& startDate, const QString& folder) {
@@ -83,14 +77,14 @@ void frmDeleteCompany::pick(const QString& name, const QString& startDate, const
 
 bool frmDeleteCompany::deleteCompany() {
     if (text1->text().isEmpty()) {
-        showMessageBox(QMessageBox::Critical, programTitle(), QStringLiteral("Pls Select the Company"));
+        showMessageBox(QMessageBox::Critical, applicationTitle(), QStringLiteral("Pls Select the Company"));
         return false;
     }
     if (txtcheck->text() != deleteConfirmationWord()) {
-        showInformation(this, programTitle(), QStringLiteral("Please Enter [%1] to confirm delete").arg(deleteConfirmationWord()));
+        showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Please Enter [%1] to confirm delete").arg(deleteConfirmationWord()));
         return false;
     }
-    if (!askYesNo(this, QString(), QStringLiteral("Are You Sure To Delete Company\r\nThis Action will be irreversible"), true))
+    if (!askYesNo(QString(), QStringLiteral("Are You Sure To Delete Company\r\nThis Action will be irreversible"), QMessageBox::Critical))
         return false;
     try {
         QString root;
@@ -100,10 +94,10 @@ bool frmDeleteCompany::deleteCompany() {
         }
         vantrel::deleteCompany(RegisterDb, text1->text(), root, CompanyDb.isOpen() ? CompanyFolder : QString());
     } catch (const DbError& e) {
-        showInformation(this, programTitle(), errorBoxText(e) + QStringLiteral(" "));
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxText(e) + QStringLiteral(" "));
         return false;
     }
-    showInformation(this, QString(), QStringLiteral("Company has been deleted sucessfully"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Company has been deleted sucessfully"));
     close();
     return true;
 }

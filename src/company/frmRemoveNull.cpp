@@ -5,12 +5,13 @@
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
 #include "company/RepairActions.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -18,21 +19,21 @@ namespace vantrel {
 
 namespace {
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width) {
-    auto* b = new QPushButton(caption, parent);
+FaceButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width) {
+    auto* b = newScreenButton(caption, parent);
     b->setObjectName(name);
     b->setGeometry(left / 15, top / 15, width / 15, 615 / 15);
     return b;
 }
 
 // Runs a repair after the user agreed to it; a failure leaves the database as it was.
-void runRepair(QWidget* w, const QString& caption, const std::function<void(Database&)>& repair,
+void runRepair(const QString& caption, const std::function<void(Database&)>& repair,
                const QString& done, QMessageBox::Icon icon) {
-    if (!askYesNo(w, caption, QStringLiteral("Run \"%1\" on the current company?").arg(caption))) return;
+    if (!askYesNo(caption, QStringLiteral("Run \"%1\" on the current company?").arg(caption))) return;
     try {
         repair(CompanyDb);
     } catch (const DbError& e) {
-        showInformation(w, QString(), errorBoxText(e));
+        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
         return;
     }
     showMessageBox(icon, QString(), done);
@@ -60,28 +61,28 @@ frmRemoveNull::frmRemoveNull(QWidget* parent) : QWidget(parent) {
     for (QWidget* b : order) b->setFocusPolicy(Qt::StrongFocus);
     (void)cmdUpdateBatch;
 
-    connect(Command23, &QPushButton::clicked, this, [this] {
-        runRepair(this, QStringLiteral("Update Groups"), repairUpdateGroups, QStringLiteral("All Entries Update Scucessfuly"),
+    connect(Command23, &FaceButton::clicked, this, [this] {
+        runRepair(QStringLiteral("Update Groups"), repairUpdateGroups, QStringLiteral("All Entries Update Scucessfuly"),
                   QMessageBox::NoIcon);
     });
-    connect(Command25, &QPushButton::clicked, this, [this] {
-        runRepair(this, QStringLiteral("Delete Zero Account"), repairDeleteZeroAccount,
+    connect(Command25, &FaceButton::clicked, this, [this] {
+        runRepair(QStringLiteral("Delete Zero Account"), repairDeleteZeroAccount,
                   QStringLiteral("Zero Account Deleted Sucessfully"), QMessageBox::Information);
     });
-    connect(Command27, &QPushButton::clicked, this, [this] {
-        runRepair(this, QStringLiteral("Update State"), repairUpdateStates, QStringLiteral("State Updated Sucessfully"),
+    connect(Command27, &FaceButton::clicked, this, [this] {
+        runRepair(QStringLiteral("Update State"), repairUpdateStates, QStringLiteral("State Updated Sucessfully"),
                   QMessageBox::Information);
     });
-    connect(Command29, &QPushButton::clicked, this, [this] {
-        runRepair(this, QStringLiteral("Update All Items"), repairUpdateItems, QStringLiteral("All Items Update Sucessfully"),
+    connect(Command29, &FaceButton::clicked, this, [this] {
+        runRepair(QStringLiteral("Update All Items"), repairUpdateItems, QStringLiteral("All Items Update Sucessfully"),
                   QMessageBox::Information);
     });
-    connect(Command1, &QPushButton::clicked, this, [this] {
-        runRepair(this, QStringLiteral("Update Old Patuent ID"), repairOldPatientIds,
+    connect(Command1, &FaceButton::clicked, this, [this] {
+        runRepair(QStringLiteral("Update Old Patuent ID"), repairOldPatientIds,
                   QStringLiteral("OLD Patient ID Update Sucessfully"), QMessageBox::NoIcon);
     });
     // Asks for the access word and ends whatever the answer: nothing is imported.
-    connect(Command2, &QPushButton::clicked, this, [this] { askText(this, QStringLiteral("Enter Password"), true); });
+    connect(Command2, &FaceButton::clicked, this, [this] { passwordBox(QStringLiteral("Enter Password")); });
     cmdRemoveNull->setFocus();
 }
 
@@ -95,7 +96,7 @@ frmUpdateMasterBalance::frmUpdateMasterBalance(QWidget* parent) : QWidget(parent
     auto* lblHeader = new QLabel(QStringLiteral("Re-Indexing Master Balance"), this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
     lblHeader->setStyleSheet(QStringLiteral("font-size:13pt; font-weight:bold;"));
-    auto* cmdclose = new QPushButton(QStringLiteral("X"), this);
+    auto* cmdclose = newScreenButton(QStringLiteral("X"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
     top->addWidget(lblHeader, 1);
     top->addWidget(cmdclose);
@@ -117,19 +118,15 @@ frmUpdateMasterBalance::frmUpdateMasterBalance(QWidget* parent) : QWidget(parent
     auto* Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     v->addWidget(Label1);
-    auto* cmdUpdate = new QPushButton(QStringLiteral("&Apply"), this);
+    auto* cmdUpdate = newScreenButton(QStringLiteral("&Apply"), this);
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
     v->addWidget(cmdUpdate);
-    connect(cmdUpdate, &QPushButton::clicked, this, [] {
+    connect(cmdUpdate, &FaceButton::clicked, this, [] {
         showMessageBox(QMessageBox::Information, QStringLiteral("Update Master Balances"),
                        QStringLiteral("Master Balances Updated Scuessfully"));
     });
-    connect(cmdclose, &QPushButton::clicked, this, &QWidget::close);
-    new KeyPreview(this, [this](QObject*, QKeyEvent* e) {
-        if (e->key() != Qt::Key_Escape) return false;
-        close();
-        return true;
-    });
+    connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
+    (new KeyPreview(this))->setEscape([this] { close(); });
 }
 
 } // namespace vantrel

@@ -1,15 +1,17 @@
 #include "company/frmResetFinancialYear.h"
 
 #include "app/Globals.h"
+#include "app/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
 #include "company/FinancialYearReset.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 
 namespace vantrel {
 
@@ -26,31 +28,22 @@ frmResetFinancialYear::frmResetFinancialYear(QWidget* parent) : QWidget(parent) 
     Label2->setObjectName(QStringLiteral("Label2"));
     auto* Label3 = new QLabel(QStringLiteral("To"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    dtpStartDate = new QDateEdit(this);
-    dtpStartDate->setObjectName(QStringLiteral("dtpStartDate"));
-    dtpEndDate = new QDateEdit(this);
-    dtpEndDate->setObjectName(QStringLiteral("dtpEndDate"));
-    for (QDateEdit* d : {dtpStartDate, dtpEndDate}) {
-        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        d->setCalendarPopup(true);
-    }
+    dtpStartDate = datePicker(this, QStringLiteral("dtpStartDate"));
+    dtpEndDate = datePicker(this, QStringLiteral("dtpEndDate"));
     g->addWidget(Label2, 1, 0);
     g->addWidget(dtpStartDate, 1, 1);
     g->addWidget(Label3, 2, 0);
     g->addWidget(dtpEndDate, 2, 1);
-    auto* cmdCreateCompany = new QPushButton(QStringLiteral("C&hange"), this);
+    auto* cmdCreateCompany = newScreenButton(QStringLiteral("C&hange"), this);
     cmdCreateCompany->setObjectName(QStringLiteral("cmdCreateCompany"));
-    auto* cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    auto* cmdClose = newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     g->addWidget(cmdCreateCompany, 3, 0);
     g->addWidget(cmdClose, 3, 1);
-    connect(cmdCreateCompany, &QPushButton::clicked, this, [this] { change(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    auto* keys = new KeyPreview(this, [this](QObject*, QKeyEvent* e) {
-        if (e->key() != Qt::Key_Escape) return false;
-        close();
-        return true;
-    });
+    connect(cmdCreateCompany, &FaceButton::clicked, this, [this] { change(); });
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    auto* keys = new KeyPreview(this);
+    keys->setEscape([this] { close(); });
     keys->setEnterOrder({QStringLiteral("dtpStartDate"), QStringLiteral("dtpEndDate"), QStringLiteral("cmdCreateCompany")});
     datepickaa();
 }
@@ -64,14 +57,14 @@ void frmResetFinancialYear::datepickaa() {
 }
 
 bool frmResetFinancialYear::change() {
-    if (!askYesNo(this, QString(), QStringLiteral("Do you sure to reset financial year of current company?"))) return false;
+    if (!askYesNo(QString(), QStringLiteral("Do you sure to reset financial year of current company?"))) return false;
     try {
         resetFinancialYear(CompanyDb, dtpStartDate->date(), dtpEndDate->date());
     } catch (const DbError& e) {
-        showInformation(this, QString(), errorBoxText(e));
+        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
         return false;
     }
-    showInformation(this, QString(), QStringLiteral("Financial Year has been reset successfully"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Financial Year has been reset successfully"));
     return true;
 }
 

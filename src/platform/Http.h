@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QIODevice;
+
 namespace vantrel {
 
 struct HttpResult {
@@ -12,6 +14,10 @@ struct HttpResult {
 
 // Plain GET of an http(s) address, following redirects, bounded by `timeoutMs`.
 HttpResult httpGet(const QString& url, int timeoutMs = 15000);
+
+// GET of an http(s) address with the body streamed into `out` (binary safe; `body` stays empty).
+// Connecting is bounded by `connectTimeoutMs`; a transfer stalled for a minute is given up.
+HttpResult httpDownload(const QString& url, QIODevice& out, int connectTimeoutMs = 15000);
 
 // Percent-encodes one URL parameter value (RFC 3986 unreserved characters stay).
 QString percentEncode(const QString& value);

@@ -781,4 +781,10 @@ void FaceButton::showEvent(QShowEvent* e) {
     if (surface_.size() != size()) rebuildAfterResize();
 }
 
+FaceButton* newScreenButton(const QString& caption, QWidget* parent) {
+    auto* b = new FaceButton(caption, parent);
+    b->setButtonStyle(ButtonFace::Thin);
+    return b;
+}
+
 } // namespace vantrel

@@ -269,4 +269,7 @@ private:
     quint32 checkedFaceColor_ = 0;
 };
 
+// A command button of a screen: the thin face the screens use.
+FaceButton* newScreenButton(const QString& caption, QWidget* parent);
+
 } // namespace vantrel

@@ -1,6 +1,7 @@
 #include "ui/frmColorPicker.h"
 
 #include "app/Globals.h"
+#include "app/SharedRoutines.h"
 #include "ui/FaceButton.h"
 #include "ui/SystemColours.h"
 #include "ui/frmColorPickerTheme.h"
@@ -319,7 +320,7 @@ void frmColorPicker::onOk() {
             bool ok = false;
             const int v = boxes[i]->text().trimmed().toInt(&ok);
             if (!ok || v < 0 || v > 255) {
-                QMessageBox::information(this, QString(), QStringLiteral("Enter a colour value from 0 to 255"));
+                showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Enter a colour value from 0 to 255"));
                 boxes[i]->setFocus();
                 return;
             }
@@ -330,11 +331,10 @@ void frmColorPicker::onOk() {
     try {
         saveSidebarTheme(RegisterDb, choice);
     } catch (const DbError& e) {
-        QMessageBox::information(this, QString(),
-                                 QStringLiteral("Error %1\r %2").arg(e.code()).arg(e.message()));
+        showErrorBox(e.code(), e.message());
         return;
     }
-    QMessageBox::information(this, QString(), QStringLiteral("Colour Theme Update Sucessfully"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Colour Theme Update Sucessfully"));
     if (sidebarThemeHook) sidebarThemeHook();
 }
 

@@ -1,6 +1,7 @@
 #include "users/Positions.h"
 
 #include "app/Session.h"
+#include "app/SharedRoutines.h"
 #include "platform/JetLike.h"
 
 namespace vantrel {
@@ -34,8 +35,7 @@ std::vector<PositionListItem> listPositions(Database& db, const QString& prefix)
 }
 
 qint64 nextPositionId(Database& db) {
-    const QVariant max = db.scalar(QStringLiteral("SELECT MAX(PositionID) FROM UserProfile"));
-    return max.isNull() ? 1 : max.toLongLong() + 1;
+    return nextNumber(db, QStringLiteral("SELECT MAX(PositionID) FROM UserProfile"));
 }
 
 bool loadPosition(Database& db, qint64 positionId, PositionRights& out) {

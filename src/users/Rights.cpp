@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Session.h"
 #include "platform/JetLike.h"
+#include "ui/FaceButton.h"
 
 #include <QWidget>
 
@@ -47,7 +48,8 @@ bool mayDo(const QString& area, RightAction action) {
 
 void setButtonCaption(QWidget* button, const QString& caption) {
     if (!button) return;
-    if (button->metaObject()->indexOfProperty("text") >= 0) button->setProperty("text", caption);
+    if (auto* face = qobject_cast<FaceButton*>(button)) face->setCaption(caption);
+    else if (button->metaObject()->indexOfProperty("text") >= 0) button->setProperty("text", caption);
     else button->setProperty("Caption", caption);
 }
 

@@ -62,7 +62,7 @@ void GetUserPositionAdd(const QString& area, const RightButtons& b);
 void GetUserPositionModify(Database& db, const QString& area, const QString& position, const RightButtons& b);
 void GetUserPositionModify(const QString& area, const RightButtons& b);
 
-// Sets the caption of a push button of any kind (its "text" or "Caption" property).
+// Sets the caption of a push button of any kind (a face button's caption, else its "text" property).
 void setButtonCaption(QWidget* button, const QString& caption);
 
 } // namespace vantrel

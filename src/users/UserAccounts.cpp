@@ -1,6 +1,7 @@
 #include "users/UserAccounts.h"
 
 #include "app/Session.h"
+#include "app/SharedRoutines.h"
 #include "platform/PasswordHash.h"
 #include "users/Positions.h"
 #include "users/Rights.h"
@@ -22,8 +23,7 @@ std::vector<UserListItem> listUsers(Database& db, const QString& prefix) {
 }
 
 qint64 nextUserId(Database& db) {
-    const QVariant max = db.scalar(QStringLiteral("SELECT MAX(UserID) FROM Users"));
-    return max.isNull() ? 1 : max.toLongLong() + 1;
+    return nextNumber(db, QStringLiteral("SELECT MAX(UserID) FROM Users"));
 }
 
 bool loadUser(Database& db, qint64 userId, UserRecord& out) {

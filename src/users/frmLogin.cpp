@@ -2,9 +2,11 @@
 
 #include "app/Globals.h"
 #include "app/Session.h"
+#include "app/SharedRoutines.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/Login.h"
 #include "users/LoginMenus.h"
-#include "users/Messages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,9 +29,8 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent) {
     // The placeholder is real text and readable; the mask comes with the first change.
     txtPassword = new QLineEdit(QStringLiteral("Enter Password"), this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    cmdLogin = new QPushButton(QStringLiteral("&LOGIN"), this);
+    cmdLogin = newScreenButton(QStringLiteral("&LOGIN"), this);
     cmdLogin->setObjectName(QStringLiteral("cmdLogin"));
-    cmdLogin->setAutoDefault(true);
     lblLastLogin = new QLabel(this);
     lblLastLogin->setObjectName(QStringLiteral("lblLastLogin"));
     lblLastLogin->setAlignment(Qt::AlignCenter);
@@ -62,7 +62,15 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent) {
     layout->addWidget(lblLastLogin);
 
     connect(txtPassword, &QLineEdit::textEdited, this, [this] { txtPassword->setEchoMode(QLineEdit::Password); });
-    connect(cmdLogin, &QPushButton::clicked, this, &frmLogin::cmdLogin_Click);
+    connect(cmdLogin, &FaceButton::clicked, this, &frmLogin::cmdLogin_Click);
+
+    auto* keys = new KeyPreview(this);
+    keys->setEnterOrder({QStringLiteral("txtUserName"), QStringLiteral("txtPassword"), QStringLiteral("cmdLogin")},
+                        Qt::OtherFocusReason);
+    keys->setEscape([this] {
+        emit backToCompanyList();
+        close();
+    });
 
     move(0, 0);
     // Nothing is fetched here: the updater is installed with the program.
@@ -90,23 +98,8 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
     if (box && event->type() == QEvent::FocusIn) {
         // After the focus change has settled, so a click does not undo the selection.
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
-    } else if (box && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            (box == txtUserName ? static_cast<QWidget*>(txtPassword) : cmdLogin)->setFocus();
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void frmLogin::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        emit backToCompanyList();
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void frmLogin::cmdLogin_Click() {
@@ -114,18 +107,18 @@ void frmLogin::cmdLogin_Click() {
     try {
         out = attemptLogin(CompanyDb, txtUserName->text(), txtPassword->text());
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
         return;
     }
     if (out.result == LoginResult::UnknownUser) {
-        showMessage(this, QMessageBox::Information, QStringLiteral("Login Info"), QStringLiteral("Invalid Password"));
+        showMessageBox(QMessageBox::Information, QStringLiteral("Login Info"), QStringLiteral("Invalid Password"));
         txtPassword->setFocus();
         if (txtUserName->text().isEmpty() || txtPassword->text().isEmpty())
-            showMessage(this, QMessageBox::Information, QStringLiteral("ok"), QStringLiteral("Complete Information"));
+            showMessageBox(QMessageBox::Information, QStringLiteral("ok"), QStringLiteral("Complete Information"));
         return;
     }
     if (out.result == LoginResult::WrongPassword) {
-        showMessage(this, QMessageBox::Information, QStringLiteral("Login Info"), QStringLiteral("Invalid Password"));
+        showMessageBox(QMessageBox::Information, QStringLiteral("Login Info"), QStringLiteral("Invalid Password"));
         return;
     }
     txtLoginID->setText(QString::number(out.loginNo));

@@ -5,10 +5,11 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QMainWindow;
 
 namespace vantrel {
+
+class FaceButton;
 
 class frmLogin : public QWidget {
     Q_OBJECT
@@ -30,14 +31,13 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void GetLoginDetail();
 
     QLineEdit* txtUserName;
     QLineEdit* txtPassword;
-    QPushButton* cmdLogin;
+    FaceButton* cmdLogin;
     QLabel* lblLastLogin;
     QLineEdit* txtLoginID;
 };

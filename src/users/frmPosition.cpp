@@ -1,7 +1,9 @@
 #include "users/frmPosition.h"
 
 #include "app/Globals.h"
-#include "users/Messages.h"
+#include "app/SharedRoutines.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/Positions.h"
 
 #include <QCheckBox>
@@ -11,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -51,7 +52,6 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
     fraPositionInformation->setObjectName(QStringLiteral("fraPositionInformation"));
     txtPositionName = new QLineEdit(fraPositionInformation);
     txtPositionName->setObjectName(QStringLiteral("txtPositionName"));
-    txtPositionName->installEventFilter(this);
     auto* infoLayout = new QHBoxLayout(fraPositionInformation);
     infoLayout->addWidget(new QLabel(QStringLiteral("Position Name"), fraPositionInformation));
     infoLayout->addWidget(txtPositionName, 1);
@@ -100,20 +100,20 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
     Lv1->setColumnHidden(0, true);
     Lv1->setMinimumWidth(220);
 
-    cmdAdd = new QPushButton(QStringLiteral("&Add"), this);
+    cmdAdd = newScreenButton(QStringLiteral("&Add"), this);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
+    cmdUpdate = newScreenButton(QStringLiteral("&Update"), this);
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
+    cmdDelete = newScreenButton(QStringLiteral("&Delete"), this);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
     auto* left = new QVBoxLayout;
     left->addWidget(fraPositionInformation);
     left->addWidget(fraRights);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdAdd, cmdUpdate, cmdDelete, cmdClose}) buttons->addWidget(b);
+    for (FaceButton* b : {cmdAdd, cmdUpdate, cmdDelete, cmdClose}) buttons->addWidget(b);
     left->addLayout(buttons);
     auto* right = new QVBoxLayout;
     right->addWidget(fraSearch);
@@ -127,10 +127,15 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
 
     connect(txtSearch, &QLineEdit::textChanged, this, &frmPosition::Lv1Load);
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmPosition::LV1_DblClick);
-    connect(cmdAdd, &QPushButton::clicked, this, &frmPosition::cmdAdd_Click);
-    connect(cmdUpdate, &QPushButton::clicked, this, &frmPosition::cmdUpdate_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmPosition::cmdDelete_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdAdd, &FaceButton::clicked, this, &frmPosition::cmdAdd_Click);
+    connect(cmdUpdate, &FaceButton::clicked, this, &frmPosition::cmdUpdate_Click);
+    connect(cmdDelete, &FaceButton::clicked, this, &frmPosition::cmdDelete_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+
+    auto* keys = new KeyPreview(this);
+    keys->setEnterOrder({QStringLiteral("txtPositionName"), boxes[RightArea::Sales][0]->objectName()},
+                        Qt::OtherFocusReason);
+    keys->setEscape([this] { close(); });
 
     setFramesEnabled(false);
     move(0, 0);
@@ -161,7 +166,7 @@ void frmPosition::Lv1Load() {
         for (const PositionListItem& p : listPositions(CompanyDb, txtSearch->text()))
             Lv1->addTopLevelItem(new QTreeWidgetItem({QString::number(p.positionId), p.name}));
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
 }
 
@@ -188,19 +193,19 @@ void frmPosition::LV1_DblClick() {
         cmdAdd->setEnabled(false);
         cmdUpdate->setEnabled(true);
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
 }
 
 void frmPosition::cmdAdd_Click() {
     if (cmdAdd->text() == QLatin1String("&Add")) {
-        cmdAdd->setText(QStringLiteral("&Save"));
+        cmdAdd->setCaption(QStringLiteral("&Save"));
         setFramesEnabled(true);
         txtPositionName->setFocus();
         return;
     }
     if (txtPositionName->text().isEmpty()) {
-        showMessage(this, QMessageBox::Information, applicationTitle(), QStringLiteral("Enter Position Name"));
+        showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Enter Position Name"));
         txtPositionName->setFocus();
         return;
     }
@@ -208,45 +213,46 @@ void frmPosition::cmdAdd_Click() {
         const qint64 id = addPosition(CompanyDb, txtPositionName->text(), ticked());
         if (id == 0) return;
         txtPositionID->setText(QString::number(id));
-        cmdAdd->setText(QStringLiteral("&Add"));
+        cmdAdd->setCaption(QStringLiteral("&Add"));
         setFramesEnabled(false);
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
         txtPositionName->clear();
         Lv1Load();
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
 }
 
 void frmPosition::cmdUpdate_Click() {
     if (txtPositionName->text().isEmpty()) {
-        showMessage(this, QMessageBox::Information, applicationTitle(), QStringLiteral("Enter Position Name"));
+        showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Enter Position Name"));
         txtPositionName->setFocus();
         return;
     }
     try {
         // Changed by its number, so a new name replaces the old one instead of adding to it.
         if (!updatePosition(CompanyDb, txtPositionID->text().toLongLong(), txtPositionName->text(), ticked())) {
-            showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Select a Position from the List"));
+            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select a Position from the List"));
             return;
         }
-        cmdAdd->setText(QStringLiteral("&Add"));
+        cmdAdd->setCaption(QStringLiteral("&Add"));
         setFramesEnabled(false);
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
         txtPositionName->clear();
         cmdAdd->setEnabled(true);
         cmdUpdate->setEnabled(false);
         cmdDelete->setEnabled(false);
         Lv1Load();
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
 }
 
 void frmPosition::cmdDelete_Click() {
-    const bool yes = askYesNo(this, QMessageBox::Critical, QString(),
+    const bool yes = askYesNo(QString(),
                               QStringLiteral("Position Name : ") + txtPositionName->text() + QStringLiteral("\r\n")
-                                  + QStringLiteral("Are you sure you want to Delete this Position?"));
+                                  + QStringLiteral("Are you sure you want to Delete this Position?"),
+                              QMessageBox::Critical);
     if (!yes) {
         cmdDelete->setEnabled(false);
         return;
@@ -254,34 +260,15 @@ void frmPosition::cmdDelete_Click() {
     try {
         if (deletePosition(CompanyDb, txtPositionID->text().toLongLong()) == 0) return;
         txtPositionID->clear();
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Position Delete"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Position Delete"));
         txtPositionName->clear();
         Lv1Load();
-        cmdAdd->setText(QStringLiteral("&Add"));
+        cmdAdd->setCaption(QStringLiteral("&Add"));
         cmdUpdate->setEnabled(false);
         cmdDelete->setEnabled(false);
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
-}
-
-void frmPosition::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool frmPosition::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtPositionName && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            boxes[RightArea::Sales][0]->setFocus();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace vantrel

@@ -10,10 +10,11 @@
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
-class QPushButton;
 class QTreeWidget;
 
 namespace vantrel {
+
+class FaceButton;
 
 class frmPosition : public QWidget {
     Q_OBJECT
@@ -28,8 +29,6 @@ public slots:
     void cmdDelete_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setFramesEnabled(bool on);
@@ -41,10 +40,10 @@ private:
     QTreeWidget* Lv1;
     QGroupBox* fraPositionInformation;
     QGroupBox* fraRights;
-    QPushButton* cmdAdd;
-    QPushButton* cmdUpdate;
-    QPushButton* cmdDelete;
-    QPushButton* cmdClose;
+    FaceButton* cmdAdd;
+    FaceButton* cmdUpdate;
+    FaceButton* cmdDelete;
+    FaceButton* cmdClose;
     QCheckBox* chkAccountReports;
     // By area key, the five boxes add, modify, delete, view, print.
     QHash<QString, std::array<QCheckBox*, 5>> boxes;

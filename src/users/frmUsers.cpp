@@ -2,7 +2,9 @@
 
 #include "app/Globals.h"
 #include "app/Session.h"
-#include "users/Messages.h"
+#include "app/SharedRoutines.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/Positions.h"
 #include "users/Rights.h"
 #include "users/UserAccounts.h"
@@ -14,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -80,17 +81,17 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     lblCount = new QLabel(this);
     lblCount->setObjectName(QStringLiteral("lblCount"));
 
-    cmdAdd = new QPushButton(QStringLiteral("&New"), this);
+    cmdAdd = newScreenButton(QStringLiteral("&New"), this);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdDelete = new QPushButton(QStringLiteral("De&lete"), this);
+    cmdDelete = newScreenButton(QStringLiteral("De&lete"), this);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
     auto* left = new QVBoxLayout;
     left->addWidget(fraUser);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdAdd, cmdDelete, cmdClose}) buttons->addWidget(b);
+    for (FaceButton* b : {cmdAdd, cmdDelete, cmdClose}) buttons->addWidget(b);
     left->addLayout(buttons);
     left->addStretch(1);
     auto* right = new QVBoxLayout;
@@ -108,14 +109,23 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     outer->addWidget(header);
     outer->addLayout(body, 1);
 
-    for (QWidget* w : {static_cast<QWidget*>(txtUserName), static_cast<QWidget*>(cboPosition),
-                       static_cast<QWidget*>(txtPassword), static_cast<QWidget*>(txtUserCode), static_cast<QWidget*>(lblShow)})
-        w->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(txtPassword), static_cast<QWidget*>(lblShow)}) w->installEventFilter(this);
+    // Enter from the user code reaches Add only while Add is there.
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
+        if (target != txtUserCode || (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) || cmdAdd->isHidden())
+            return false;
+        cmdAdd->setFocus();
+        return true;
+    });
+    keys->setEnterOrder({QStringLiteral("txtUserName"), QStringLiteral("cboPosition"), QStringLiteral("txtPassword"),
+                         QStringLiteral("txtUserCode")},
+                        Qt::OtherFocusReason);
+    keys->setEscape([this] { close(); });
     connect(txtSearch, &QLineEdit::textChanged, this, &frmUsers::Lv1Load);
     connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmUsers::LV1_DblClick);
-    connect(cmdAdd, &QPushButton::clicked, this, &frmUsers::cmdAdd_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmUsers::cmdDelete_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdAdd, &FaceButton::clicked, this, &frmUsers::cmdAdd_Click);
+    connect(cmdDelete, &FaceButton::clicked, this, &frmUsers::cmdDelete_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
 
     fraUser->setEnabled(false);
     move(0, 0);
@@ -124,7 +134,7 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     try {
         GetUserPositionAdd(RightArea::User, {cmdAdd, cmdDelete, nullptr});
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
     lblShow->setVisible(Session.LoginUserPosition == SuperUserPosition);
 }
@@ -134,7 +144,7 @@ void frmUsers::LoadAllPosition() {
     try {
         cboPosition->addItems(allPositionNames(CompanyDb));
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
 }
 
@@ -145,7 +155,7 @@ void frmUsers::Lv1Load() {
         for (const UserListItem& u : listUsers(CompanyDb, txtSearch->text()))
             LV1->addTopLevelItem(new QTreeWidgetItem({QString::number(u.userId), QString::number(++sn), u.userName, u.position}));
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
     lblCount->setText(QStringLiteral("#Count : ") + QString::number(LV1->topLevelItemCount()));
 }
@@ -174,7 +184,7 @@ void frmUsers::LV1_DblClick() {
         fraUser->setEnabled(true);
         txtUserName->setFocus();
         if (Session.LoginUserPosition == SuperUserPosition) {
-            cmdAdd->setText(QStringLiteral("&Update"));
+            cmdAdd->setCaption(QStringLiteral("&Update"));
             lblShow->show();
             cmdDelete->setEnabled(true);
         } else {
@@ -184,7 +194,7 @@ void frmUsers::LV1_DblClick() {
         }
         GetUserPositionModify(RightArea::User, {cmdAdd, cmdDelete, nullptr});
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
 }
 
@@ -193,7 +203,7 @@ void frmUsers::cmdAdd_Click() {
     if (caption == QLatin1String("&New")) {
         fraUser->setEnabled(true);
         txtUserName->setFocus();
-        cmdAdd->setText(QStringLiteral("&Save"));
+        cmdAdd->setCaption(QStringLiteral("&Save"));
         return;
     }
     UserRecord u;
@@ -206,70 +216,62 @@ void frmUsers::cmdAdd_Click() {
         result = caption == QLatin1String("&Update") ? updateUser(CompanyDb, u, txtPassword->text())
                                                     : addUser(CompanyDb, u, txtPassword->text());
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
         return;
     }
     switch (result) {
     case UserChange::Done: break;
     case UserChange::EmptyName:
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Enter User Name"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Enter User Name"));
         txtUserName->setFocus();
         return;
     case UserChange::DuplicateName:
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("User Name Already Exists"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("User Name Already Exists"));
         txtUserName->setFocus();
         return;
     case UserChange::LastSuperUser:
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Last SUPER USER cannot be Changed"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Last SUPER USER cannot be Changed"));
         return;
     case UserChange::NotFound: return;  // removed meanwhile
     default:
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
         return;
     }
     txtUserID->setText(QString::number(u.userId));
-    showMessage(this, QMessageBox::Information, QString(), QStringLiteral("New User has been Added"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New User has been Added"));
     clearBoxes();
-    cmdAdd->setText(QStringLiteral("&New"));
+    cmdAdd->setCaption(QStringLiteral("&New"));
     cmdAdd->setFocus();
     Lv1Load();
 }
 
 void frmUsers::cmdDelete_Click() {
-    if (!askYesNo(this, QMessageBox::Question, QString(), QStringLiteral("Are You Sure To Delete User"))) return;
+    if (!askYesNo(QString(), QStringLiteral("Are You Sure To Delete User"), QMessageBox::Question)) return;
     UserChange result;
     try {
         result = deleteUser(CompanyDb, txtUserID->text().toLongLong());
     } catch (const DbError& e) {
-        showErrorBox(this, e.code(), e.message());
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
         return;
     }
     switch (result) {
     case UserChange::Done: break;
     case UserChange::NotFound: return;  // nothing loaded: nothing to report
     case UserChange::LastSuperUser:
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Last SUPER USER cannot be Deleted"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Last SUPER USER cannot be Deleted"));
         return;
     case UserChange::LoggedInUser:
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("Logged in User cannot be Deleted"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Logged in User cannot be Deleted"));
         return;
     default:
-        showMessage(this, QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
         return;
     }
-    cmdAdd->setText(QStringLiteral("&New"));
+    cmdAdd->setCaption(QStringLiteral("&New"));
     fraUser->setEnabled(true);
-    showMessage(this, QMessageBox::Information, QString(), QStringLiteral("User Delete"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("User Delete"));
     clearBoxes();
     Lv1Load();
-}
-
-void frmUsers::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 bool frmUsers::eventFilter(QObject* watched, QEvent* event) {
@@ -282,16 +284,6 @@ bool frmUsers::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (watched == txtPassword && event->type() == QEvent::FocusIn) {
         txtPassword->setEchoMode(QLineEdit::Password);
-    } else if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == txtUserName) cboPosition->setFocus();
-            else if (watched == cboPosition) txtPassword->setFocus();
-            else if (watched == txtPassword) txtUserCode->setFocus();
-            else if (watched == txtUserCode && !cmdAdd->isHidden()) cmdAdd->setFocus();
-            else return QWidget::eventFilter(watched, event);
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -7,10 +7,11 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTreeWidget;
 
 namespace vantrel {
+
+class FaceButton;
 
 class frmUsers : public QWidget {
     Q_OBJECT
@@ -25,7 +26,6 @@ public slots:
     void cmdDelete_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -41,9 +41,9 @@ private:
     QLineEdit* txtSearch;
     QTreeWidget* LV1;
     QLabel* lblCount;
-    QPushButton* cmdAdd;
-    QPushButton* cmdDelete;
-    QPushButton* cmdClose;
+    FaceButton* cmdAdd;
+    FaceButton* cmdDelete;
+    FaceButton* cmdClose;
 };
 
 } // namespace vantrel

@@ -7,7 +7,7 @@
 
 #include <QDesktopServices>
 #include <QMenu>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
 #include <QUrl>
 
@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, StatusLineShowsLastBackupAndLatestEntry) {
               QStringLiteral("|") + five + QStringLiteral("Last Bkp: 05-Apr-24 06:30:05 PM") + five + QStringLiteral("|") + five +
                   QStringLiteral("Entry Upto: 31-03-2024,1532"));
     EXPECT_EQ(dash->findChild<QLabel*>(QStringLiteral("lblDate"))->text(), QDate::currentDate().toString(QStringLiteral("dd")));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(MainWindowTest, ReceivablesListOnlyDebitBalances) {
@@ -86,7 +86,7 @@ TEST_F(MainWindowTest, SupportButtonsOpenOnlyWebLinks) {
     MDIForm1::instance()->show();
     registerFake(QStringLiteral("frmFeedbackRating"));
     auto* dash = Screens::get<frmCalender>();
-    auto click = [dash](int i) { dash->findChild<QPushButton*>(QStringLiteral("cmdSupport(%1)").arg(i))->click(); };
+    auto click = [dash](int i) { dash->findChild<QAbstractButton*>(QStringLiteral("cmdSupport(%1)").arg(i))->click(); };
 
     click(0);  // no link kept: nothing, and no message
     EXPECT_TRUE(urls.opened.isEmpty());
@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, SupportButtonsOpenOnlyWebLinks) {
     EXPECT_EQ(urls.opened.size(), 1);
     click(3);
     EXPECT_NE(Screens::find(QStringLiteral("frmFeedbackRating")), nullptr);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(MainWindowTest, DashboardKeys) {
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, DashboardKeys) {
     registerFake(QStringLiteral("frmUpdateMasterBalance"));
     logIn(4);
     auto* dash = Screens::get<frmCalender>();
-    QWidget* button = dash->findChild<QPushButton*>(QStringLiteral("cmdSupport(0)"));
+    QWidget* button = dash->findChild<QAbstractButton*>(QStringLiteral("cmdSupport(0)"));
 
     QTest::keyClick(button, Qt::Key_L, Qt::ControlModifier);
     QTest::keyClick(button, Qt::Key_L, Qt::ShiftModifier);
@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, SideBarThemeFromTheRegister) {
     // A custom theme without its back colour: the error box, the earlier colours stay.
     setPath({1, QVariant(), QStringLiteral("2"), QStringLiteral("3"), QVariant(), QVariant(), QVariant(), QVariant()});
     EXPECT_FALSE(bar->applyTheme(RegisterDb));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Error 13\r Type mismatch")});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Error 13\r Type mismatch")});
     EXPECT_EQ(bar->backColor(), QColor(1, 2, 3));
 
     // Anything but 1 in ON11: the default colours, whatever the others hold.

@@ -2,6 +2,7 @@
 // A program home with the register, the package database and an open company, the main window's
 // message boxes answered, and every screen unloaded afterwards.
 
+#include "DialogScript.h"
 #include "TempHome.h"
 #include "app/Globals.h"
 #include "app/MDIForm1.h"
@@ -41,14 +42,17 @@ public:
 
 class MainWindowTest : public TempHomeTest {
 protected:
-    QStringList messages;
+    DialogScript dialogs;
+    // Texts of the message and question boxes shown (input boxes left out).
+    QStringList messages() const {
+        QStringList texts;
+        for (const auto& c : dialogs.shown)
+            if (c.kind != vantrel::DialogCall::Kind::Input) texts << c.text;
+        return texts;
+    }
 
     void SetUp() override {
         using namespace vantrel;
-        Ui::setMessageHandler([this](Ui::Icon, const QString&, const QString& text) {
-            messages << text;
-            return 0x400;  // OK
-        });
         // The files are made by the real creation code, as an installation lays them out.
         createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), QStringLiteral("k"), DbKind::Register);
         createDatabase(home.file(QStringLiteral("Package.mdb")), QStringLiteral("k"), DbKind::Package);
@@ -63,8 +67,6 @@ protected:
         using namespace vantrel;
         Screens::resetForTests();
         delete MDIForm1::existing();
-        Ui::setMessageHandler({});
-        Ui::setInputHandler({});
         Session = SessionState{};
         RegisterDb.close();
         PackageDb.close();

@@ -1,9 +1,9 @@
 // A picture of the main window with the dashboard and a few tabs, for looking at by eye.
 #include "MainWindowFixture.h"
 
+#include "app/ReleaseCheck.h"
 #include "app/TabBar.h"
 #include "app/frmCalender.h"
-#include "app/ReleaseCheck.h"
 #include "app/frmSplash.h"
 
 #include <QDir>
@@ -38,5 +38,5 @@ TEST_F(MainWindowTest, ScreenshotOfTheMainWindowWithTheDashboard) {
     d.askUpdate = true;
     splash.showRelease(d);
     ASSERT_TRUE(splash.grab().save(QDir::tempPath() + QStringLiteral("/vantrel-splash.png")));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
 }

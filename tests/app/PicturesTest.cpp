@@ -1,4 +1,4 @@
-#include "SharedRoutinesMessageCapture.h"
+#include "DialogScript.h"
 #include "TempHome.h"
 #include "app/Globals.h"
 #include "app/Pictures.h"
@@ -48,7 +48,7 @@ TEST_F(StoredPictures, PictureColumnBecomesTheBackground) {
                    {jpegBytes({64, 48}), jpegBytes({32, 16})});
     QWidget dashboard, splash;
     QMdiArea area;
-    MessageCapture messages;
+    DialogScript messages;
     TestLoadPicture(&dashboard, kMainPictureColumn, true);
     TestLoadPicture(&splash, kSplashPictureColumn, false);
     TestLoadPicture(&area, kMainPictureColumn, true);
@@ -60,7 +60,7 @@ TEST_F(StoredPictures, PictureColumnBecomesTheBackground) {
 }
 
 TEST_F(StoredPictures, EmptyOrBadColumnsAndNoRowLeaveTheWindowAsDesigned) {
-    MessageCapture messages;
+    DialogScript messages;
     QWidget w;
     const QBrush designed = w.palette().brush(QPalette::Window);
     TestLoadPicture(&w, kMainPictureColumn, true);  // no Develop row
@@ -79,7 +79,7 @@ TEST_F(StoredPictures, EmptyOrBadColumnsAndNoRowLeaveTheWindowAsDesigned) {
 
 TEST_F(StoredPictures, UnreadablePackageDatabaseIsReportedOnlyWhereAsked) {
     PackageDb.close();
-    MessageCapture messages;
+    DialogScript messages;
     QWidget w;
     TestLoadPicture(&w, kSplashPictureColumn, false);
     EXPECT_TRUE(messages.shown.isEmpty());

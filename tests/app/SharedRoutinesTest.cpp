@@ -1,7 +1,7 @@
-#include "SharedRoutinesMessageCapture.h"
+#include "DialogScript.h"
 #include "TempHome.h"
-#include "app/SharedRoutines.h"
 #include "app/Globals.h"
+#include "app/SharedRoutines.h"
 #include "platform/Database.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +83,7 @@ TEST(ErrorBox, TheThreeTextForms) {
     EXPECT_EQ(errorBoxTextContactVendor(5, QStringLiteral("Invalid")),
               QStringLiteral("Error 5\r Invalid \r\n\rPlease Contact Your Programvendor"));
 
-    MessageCapture messages;
+    DialogScript messages;
     showErrorBox(DbError(14, QStringLiteral("unable to open database file")));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].icon, QMessageBox::Information);
@@ -111,7 +111,7 @@ TEST_F(DatabasePassword, TwentyCharactersAreTakenTwentyOneRefusedWithTheMessage)
     const QString twenty = QStringLiteral("abcdefghij0123456789");
     const QString twentyOne = twenty + QLatin1Char('x');
     const QString path = makeFile(QStringLiteral("old"));
-    MessageCapture messages;
+    DialogScript messages;
 
     ChangeDatabasePassword(path, QStringLiteral("old"), twentyOne);
     ASSERT_EQ(messages.shown.size(), 1);
@@ -128,7 +128,7 @@ TEST_F(DatabasePassword, TwentyCharactersAreTakenTwentyOneRefusedWithTheMessage)
 
 TEST_F(DatabasePassword, FailuresAreSilentAndChangeNothing) {
     const QString path = makeFile(QStringLiteral("old"));
-    MessageCapture messages;
+    DialogScript messages;
     ChangeDatabasePassword(path, QStringLiteral("wrong"), QStringLiteral("new"));
     ChangeDatabasePassword(path, QString(), QStringLiteral("new"));
     ChangeDatabasePassword(home.file(QStringLiteral("Missing.mdb")), QStringLiteral("old"), QStringLiteral("new"));

@@ -1,5 +1,6 @@
 // The splash window's release check: reading the service's answer, the panel, the hand-over to
 // the updater.
+#include "LocalHttpServer.h"
 #include "MainWindowFixture.h"
 
 #include "app/ReleaseCheck.h"
@@ -7,75 +8,18 @@
 #include "platform/Settings.h"
 
 #include <QFile>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <mutex>
-#include <thread>
 
 using namespace vantrel;
 
 namespace {
 
-// Answers every GET on 127.0.0.1 with one fixed body and keeps the request lines.
-class StubService {
-public:
-    explicit StubService(std::string body) : body_(std::move(body)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        ::listen(fd_, 4);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~StubService() {
-        stop_ = true;
-        ::shutdown(fd_, SHUT_RDWR);
-        ::close(fd_);
-        thread_.join();
-    }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
-    QStringList requests() {
-        std::lock_guard<std::mutex> g(m_);
-        return requests_;
-    }
-
-private:
-    void serve() {
-        while (!stop_) {
-            const int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) return;
-            char buf[4096];
-            const ssize_t n = ::recv(c, buf, sizeof buf - 1, 0);
-            if (n > 0) {
-                buf[n] = 0;
-                std::lock_guard<std::mutex> g(m_);
-                requests_ << QString::fromLatin1(buf).section(QLatin1Char('\r'), 0, 0);
-            }
-            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                                      std::to_string(body_.size()) + "\r\n\r\n" + body_;
-            ::send(c, reply.data(), reply.size(), 0);
-            ::close(c);
-        }
-    }
-    std::string body_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    std::mutex m_;
-    QStringList requests_;
+// Answers every GET with one fixed body and keeps the request lines.
+struct StubService : LocalHttpServer {
+    explicit StubService(const std::string& body)
+        : LocalHttpServer(response("200 OK", QByteArray::fromStdString(body), "Content-Type: text/html\r\n"), 0) {}
+    QStringList requests() { return requestLines(); }
 };
 
 struct SplashTest : MainWindowTest {
@@ -151,7 +95,7 @@ TEST_F(SplashTest, AnnouncedReleaseShowsThePanelAndWaits) {
         frmSplash splash;
         EXPECT_EQ(!splash.findChild<QWidget*>(QStringLiteral("fraNewVersion"))->isHidden(), c.panel);
         EXPECT_EQ(splash.timerRunning(), !c.panel);
-        EXPECT_EQ(!splash.findChild<QPushButton*>(QStringLiteral("cmdUpdateSoftware"))->isHidden(), c.updateButton);
+        EXPECT_EQ(!splash.findChild<QAbstractButton*>(QStringLiteral("cmdUpdateSoftware"))->isHidden(), c.updateButton);
         ASSERT_EQ(service.requests().size(), 1);
         EXPECT_EQ(service.requests().first(), QStringLiteral("GET /test/json.php?type=releasedetails&software=VANTREL12 HTTP/1.1"));
         if (c.updateButton) {
@@ -212,13 +156,12 @@ TEST_F(SplashTest, UpdateHandsOverToTheUpdaterInTheHome) {
 TEST_F(SplashTest, EmptyMobileNumberSendsNothing) {
     StubService service("{\"version\":\"250501\",\"askupdate\":1}");
     Settings::set(QStringLiteral("Service/Address"), service.address());
-    Ui::setInputHandler([](const QString& prompt, const QString&, bool* ok) {
-        EXPECT_EQ(prompt, QStringLiteral("Enter Your Mobile No."));
-        *ok = true;
-        return QString();
-    });
+    dialogs.type(QString());
     frmSplash splash;
-    splash.findChild<QPushButton*>(QStringLiteral("cmdUpdateSoftware"))->click();
+    splash.findChild<QAbstractButton*>(QStringLiteral("cmdUpdateSoftware"))->click();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].kind, DialogCall::Kind::Input);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Enter Your Mobile No."));
     EXPECT_EQ(service.requests().size(), 1);  // only the release check
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "SharedRoutinesMessageCapture.h"
+#include "DialogScript.h"
 #include "TempHome.h"
 #include "app/Globals.h"
 #include "app/Startup.h"
@@ -32,7 +32,7 @@ protected:
     void TearDown() override { RegisterDb = PackageDb = SmsDb = WhatsAppDb = InfoDb = Database(); }
     // The program's own tools folder, as the build lays it out next to the test program.
     StartupOptions builtTools() const { return {QStringLiteral(VANTREL_BINARY_DIR "/tools")}; }
-    MessageCapture messages;
+    DialogScript messages;
 };
 
 TEST_F(Startup, FirstStartLaysOutTheHomeAndOpensEveryDatabase) {

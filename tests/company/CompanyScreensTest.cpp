@@ -1,7 +1,6 @@
-#include "CompanyFixture.h"
+#include "CompanyWindowFixture.h"
 
 #include "app/SharedRoutines.h"
-#include "company/CompanyScreens.h"
 #include "company/frmChangeFinancialYear.h"
 #include "company/frmCompanyList.h"
 #include "company/frmCreateCompany.h"
@@ -15,29 +14,15 @@
 
 using namespace vantrel;
 
-class CompanyScreenTest : public CompanyHomeTest {
+class CompanyScreenTest : public CompanyWindowFixture {
 protected:
-    void SetUp() override {
-        CompanyHomeTest::SetUp();
-        previous = setDialogHandler([this](const DialogCall& c) { shown << c.text; return DialogAnswer{}; });
-        CompanyScreenHooks::showWindow = [](QWidget* w) { w->show(); };
-    }
-    void TearDown() override {
-        setDialogHandler(previous);
-        CompanyScreenHooks::showWindow = nullptr;
-        CompanyScreenHooks::question = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CompanyHomeTest::TearDown();
-    }
     frmCompanyList* openList() {
         auto* w = new frmCompanyList;
         w->show();
         QTest::qWait(20);
         return w;
     }
-    DialogHandler previous;
-    QStringList shown;
+    QStringList shown() const { return dialogs.texts(); }
 };
 
 TEST_F(CompanyScreenTest, ListShowsCompaniesAndDetailsOfTheClickedRow) {
@@ -74,7 +59,7 @@ TEST_F(CompanyScreenTest, F8FillsTheNewYearWindowOnlyAfterARowWasClicked) {
     QTreeWidget* lv = w->list();
     lv->setFocus();
     QTest::keyClick(lv, Qt::Key_F8);
-    EXPECT_EQ(shown, QStringList{"Select Firm Name which u want to change Financial Year"});
+    EXPECT_EQ(shown(), QStringList{"Select Firm Name which u want to change Financial Year"});
 
     QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(lv->topLevelItem(0)).center());
     QTest::keyClick(lv, Qt::Key_F8);
@@ -85,7 +70,7 @@ TEST_F(CompanyScreenTest, F8FillsTheNewYearWindowOnlyAfterARowWasClicked) {
     EXPECT_EQ(y->findChild<QDateEdit*>("dtpEndDate")->date(), QDate(2026, 3, 31));
 
     ASSERT_TRUE(y->changeFinancialYear());
-    EXPECT_EQ(shown.last(), "Financial Year Changed Sucessfully");
+    EXPECT_EQ(shown().last(), "Financial Year Changed Sucessfully");
     QTest::qWait(20);
     ASSERT_EQ(lv->topLevelItemCount(), 2);
     EXPECT_EQ(lv->topLevelItem(1)->text(4), "01-04-2025 To 31-03-2026");
@@ -95,8 +80,8 @@ TEST_F(CompanyScreenTest, EnterOnAnEmptyListAsksToContactTheVendor) {
     frmCompanyList* w = openList();
     w->list()->setFocus();
     QTest::keyClick(w->list(), Qt::Key_Return);
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].endsWith("Please Contact Your Programvendor"));
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].endsWith("Please Contact Your Programvendor"));
 }
 
 TEST_F(CompanyScreenTest, CreationWindowCompletesStatesAndCreates) {
@@ -124,10 +109,10 @@ TEST_F(CompanyScreenTest, CreationWindowCompletesStatesAndCreates) {
     QTest::qWait(20);
     w->grab().save("/tmp/frmCreateCompany.png");
     EXPECT_FALSE(w->createCompany());
-    EXPECT_EQ(shown.last(), "Pls Enter CompanyName First");
+    EXPECT_EQ(shown().last(), "Pls Enter CompanyName First");
     w->findChild<QLineEdit*>("txtCompanyName")->setText("Window Clinic");
     ASSERT_TRUE(w->createCompany());
-    EXPECT_TRUE(shown.last().startsWith("New Company has been sucessfully created"));
+    EXPECT_TRUE(shown().last().startsWith("New Company has been sucessfully created"));
     EXPECT_EQ(RegisterDb.scalar("SELECT CompanyName FROM Company").toString(), "Window Clinic");
     EXPECT_EQ(CompanyFolder, dataRoot() + "/Data 1");
 }

@@ -1,7 +1,6 @@
-#include "CompanyFixture.h"
+#include "CompanyWindowFixture.h"
 
 #include "app/SharedRoutines.h"
-#include "company/CompanyScreens.h"
 #include "company/frmCompany.h"
 #include "company/frmDeleteCompany.h"
 #include "company/frmRemoveNull.h"
@@ -10,35 +9,22 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
 using namespace vantrel;
 
-class CompanyWindowTest : public CompanyHomeTest {
+class CompanyWindowTest : public CompanyWindowFixture {
 protected:
-    void SetUp() override {
-        CompanyHomeTest::SetUp();
-        previous = setDialogHandler([this](const DialogCall& c) { shown << c.text; return DialogAnswer{}; });
-        CompanyScreenHooks::showWindow = [](QWidget* w) { w->show(); };
-        CompanyScreenHooks::question = [this](QWidget*, const QString&, const QString& text) {
-            asked << text;
-            return answer;
-        };
+    // Texts of the message boxes shown (questions left out).
+    QStringList shown() const {
+        QStringList texts;
+        for (const auto& c : dialogs.shown)
+            if (c.kind == DialogCall::Kind::Message) texts << c.text;
+        return texts;
     }
-    void TearDown() override {
-        setDialogHandler(previous);
-        CompanyScreenHooks::showWindow = nullptr;
-        CompanyScreenHooks::question = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CompanyHomeTest::TearDown();
-    }
-    DialogHandler previous;
-    QStringList shown, asked;
-    bool answer = true;
 };
 
 TEST_F(CompanyWindowTest, DeleteWindowNeedsAPickTheExactWordAndAYes) {
@@ -49,7 +35,7 @@ TEST_F(CompanyWindowTest, DeleteWindowNeedsAPickTheExactWordAndAYes) {
     auto* word = w->findChild<QLineEdit*>("txtcheck");
     word->setText("jqw");
     EXPECT_FALSE(w->deleteCompany());
-    EXPECT_EQ(shown.last(), "Pls Select the Company");
+    EXPECT_EQ(shown().last(), "Pls Select the Company");
 
     frmListCompany* picker = frmListCompany::instance();
     ASSERT_EQ(picker->list()->topLevelItemCount(), 1);
@@ -62,17 +48,16 @@ TEST_F(CompanyWindowTest, DeleteWindowNeedsAPickTheExactWordAndAYes) {
     for (const char* wrong : {"JQW", "jqw ", ""}) {
         word->setText(wrong);
         EXPECT_FALSE(w->deleteCompany());
-        EXPECT_EQ(shown.last(), "Please Enter [jqw] to confirm delete");
+        EXPECT_EQ(shown().last(), "Please Enter [jqw] to confirm delete");
     }
     word->setText("jqw");
-    answer = false;
+    dialogs.answer(QMessageBox::No);
     EXPECT_FALSE(w->deleteCompany());
     EXPECT_TRUE(QFileInfo::exists(dataRoot() + "/Data 1"));
     EXPECT_EQ(w->findChild<QLineEdit*>("txtcompany")->text(), "Doomed");
 
-    answer = true;
     EXPECT_TRUE(w->deleteCompany());
-    EXPECT_EQ(shown.last(), "Company has been deleted sucessfully");
+    EXPECT_EQ(shown().last(), "Company has been deleted sucessfully");
     EXPECT_FALSE(QFileInfo::exists(dataRoot() + "/Data 1"));
     EXPECT_EQ(RegisterDb.scalar("SELECT COUNT(*) FROM Company").toInt(), 0);
 }
@@ -83,13 +68,12 @@ TEST_F(CompanyWindowTest, ResetWindowStoresOnlyAfterYes) {
     EXPECT_EQ(w->findChild<QDateEdit*>("dtpStartDate")->date(), QDate(2024, 4, 1));
     w->findChild<QDateEdit*>("dtpStartDate")->setDate(QDate(2025, 1, 1));
     w->findChild<QDateEdit*>("dtpEndDate")->setDate(QDate(2025, 12, 31));
-    answer = false;
+    dialogs.answer(QMessageBox::No);
     EXPECT_FALSE(w->change());
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(CompanyDb.scalar("SELECT StartDate FROM FinancialYear").toString(), "2024-04-01");
-    answer = true;
     EXPECT_TRUE(w->change());
-    EXPECT_EQ(shown.last(), "Financial Year has been reset successfully");
+    EXPECT_EQ(shown().last(), "Financial Year has been reset successfully");
     EXPECT_EQ(CompanyDb.scalar("SELECT StartDate FROM FinancialYear").toString(), "2025-01-01");
     EXPECT_EQ(CompanyDb.scalar("SELECT EndDate FROM FinancialYear").toString(), "2025-12-31");
     delete w;
@@ -110,7 +94,7 @@ TEST_F(CompanyWindowTest, CompanyInfoKeepsThePasswordHiddenUntilAsked) {
     EXPECT_EQ(w->findChild<QComboBox*>("cboCountry")->currentText(), "Afghanistan   {93}");
 
     w->findChild<QToolButton*>("cmdSetting")->click();
-    EXPECT_TRUE(shown.last().contains("app password"));
+    EXPECT_TRUE(shown().last().contains("app password"));
 
     // Enter walks the boxes to Apply; Escape closes without saving.
     w->show();
@@ -122,7 +106,7 @@ TEST_F(CompanyWindowTest, CompanyInfoKeepsThePasswordHiddenUntilAsked) {
     w->findChild<QComboBox*>("cboCountry")->setCurrentIndex(95);
     w->findChild<QLineEdit*>("txtCity")->setText("Amritsar");
     EXPECT_TRUE(w->apply());
-    EXPECT_EQ(shown.last(), "Company Update");
+    EXPECT_EQ(shown().last(), "Company Update");
     EXPECT_EQ(CompanyDb.scalar("SELECT city FROM Company").toString(), "Amritsar");
     EXPECT_EQ(CompanyDb.scalar("SELECT OT3 FROM Company").toString(), "secret");
     EXPECT_EQ(CompanyDb.scalar("SELECT Add3 FROM Company").toInt(), 95);
@@ -134,17 +118,16 @@ TEST_F(CompanyWindowTest, RepairsRunOnlyAfterConfirmationAndHiddenOnesAreReached
     CompanyDb.exec("INSERT INTO Account (AccountID, AccountName) VALUES (0, 'Stray')");
     auto* w = new frmRemoveNull;
     w->show();
-    auto* zero = w->findChild<QPushButton*>("Command25");
+    auto* zero = w->findChild<QAbstractButton*>("Command25");
     EXPECT_GT(zero->geometry().left(), w->width());  // beyond the right edge
 
-    answer = false;
+    dialogs.answer(QMessageBox::No);
     zero->click();
     EXPECT_EQ(CompanyDb.scalar("SELECT COUNT(*) FROM Account WHERE AccountID = 0").toInt(), 1);
-    EXPECT_TRUE(shown.isEmpty());
-    answer = true;
+    EXPECT_TRUE(shown().isEmpty());
     zero->click();
     EXPECT_EQ(CompanyDb.scalar("SELECT COUNT(*) FROM Account WHERE AccountID = 0").toInt(), 0);
-    EXPECT_EQ(shown.last(), "Zero Account Deleted Sucessfully");
-    EXPECT_EQ(w->findChild<QPushButton*>("cmdRemoveNull")->nextInFocusChain()->objectName(), "Command23");
+    EXPECT_EQ(shown().last(), "Zero Account Deleted Sucessfully");
+    EXPECT_EQ(w->findChild<QAbstractButton*>("cmdRemoveNull")->nextInFocusChain()->objectName(), "Command23");
     delete w;
 }

@@ -1,3 +1,4 @@
+#include "LocalHttpServer.h"
 #include "TempHome.h"
 #include "platform/Desktop.h"
 #include "platform/Http.h"
@@ -6,69 +7,11 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QThread>
-
-#include <arpa/inet.h>
-#include <atomic>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 using namespace vantrel;
 
-namespace {
-// A one-shot HTTP server on 127.0.0.1: answers the first request with `reply` (or nothing when
-// `silent`), and remembers the request line.
-class OneShotServer {
-public:
-    explicit OneShotServer(QByteArray reply, bool silent = false) : reply_(std::move(reply)), silent_(silent) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(fd_, 1);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] {
-            const int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) return;
-            char buf[4096];
-            const ssize_t n = ::recv(c, buf, sizeof buf, 0);
-            if (n > 0) request_ = QByteArray(buf, static_cast<int>(n));
-            if (silent_) {
-                for (int i = 0; i < 40 && !stop_; ++i) QThread::msleep(50);
-            } else {
-                ::send(c, reply_.constData(), static_cast<size_t>(reply_.size()), 0);
-            }
-            ::close(c);
-        });
-    }
-    ~OneShotServer() {
-        stop_ = true;
-        ::shutdown(fd_, SHUT_RDWR);
-        ::close(fd_);
-        thread_.join();
-    }
-    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path); }
-    QByteArray request() const { return request_; }
-
-private:
-    QByteArray reply_;
-    bool silent_;
-    int fd_ = -1;
-    quint16 port_ = 0;
-    std::thread thread_;
-    QByteArray request_;
-    std::atomic<bool> stop_{false};
-};
-} // namespace
-
 TEST(Http, GetReturnsTheBodyAndEncodesParameters) {
-    OneShotServer server("HTTP/1.1 200 OK\r\nContent-Length: 12\r\nConnection: close\r\n\r\nMessage sent");
+    LocalHttpServer server("HTTP/1.1 200 OK\r\nContent-Length: 12\r\nConnection: close\r\n\r\nMessage sent");
     const QString msg = QStringLiteral("Dear Ram & Co, pay 100%? #1");
     const HttpResult r = httpGet(server.url(QStringLiteral("/send?msg=") + percentEncode(msg)), 5000);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -79,7 +22,7 @@ TEST(Http, GetReturnsTheBodyAndEncodesParameters) {
 }
 
 TEST(Http, TimeoutAndRefusedAddressesFailCleanly) {
-    OneShotServer silent("", true);
+    LocalHttpServer silent("", 1, true);
     const HttpResult r = httpGet(silent.url(QStringLiteral("/")), 300);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());

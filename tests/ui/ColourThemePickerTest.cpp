@@ -2,6 +2,7 @@
 // the side bar.
 #include "ui/frmColorPicker.h"
 
+#include "DialogScript.h"
 #include "TempHome.h"
 #include "app/Globals.h"
 #include "ui/FaceButton.h"
@@ -12,35 +13,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 using namespace vantrel;
 using namespace vantrel::picker;
 
 namespace {
-
-// Answers every message box as it opens and keeps its text.
-class MessageCatcher {
-public:
-    MessageCatcher() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                    texts << box->text();
-                    box->accept();
-                }
-        });
-        timer_.start();
-    }
-    QStringList texts;
-
-private:
-    QTimer timer_;
-};
 
 class ColourThemePickerTest : public TempHomeTest {
 protected:
@@ -117,7 +96,7 @@ TEST(ColourThemeArithmetic, FieldRunsFromGreyToTheBaseColour) {
 }
 
 TEST_F(ColourThemePickerTest, OkWritesTheChosenTargetAndRepaintsTheSideBar) {
-    MessageCatcher messages;
+    DialogScript messages;
     frmColorPicker picker;
     picker.GetColor(0);
     EXPECT_EQ(child<QLineEdit>(picker, "txtHEX")->text(), QStringLiteral("FF0000"));
@@ -133,7 +112,7 @@ TEST_F(ColourThemePickerTest, OkWritesTheChosenTargetAndRepaintsTheSideBar) {
     EXPECT_EQ(column("ON10").toInt(), 1);
     EXPECT_EQ(column("ON11").toInt(), 1);
     EXPECT_TRUE(column("OM13").isNull());
-    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Colour Theme Update Sucessfully")});
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Colour Theme Update Sucessfully")});
     EXPECT_EQ(applied, 1);
     EXPECT_TRUE(switchedOn);
 
@@ -159,15 +138,15 @@ TEST_F(ColourThemePickerTest, OkWritesTheChosenTargetAndRepaintsTheSideBar) {
 }
 
 TEST_F(ColourThemePickerTest, TypedTextNeverReachesTheRegister) {
-    MessageCatcher messages;
+    DialogScript messages;
     frmColorPicker picker;
     child<QLineEdit>(picker, "txtR")->setText(QStringLiteral("1', ON11='1"));
     QTest::mouseClick(child<QPushButton>(picker, "cmdOk"), Qt::LeftButton);
     EXPECT_TRUE(column("OM10").isNull());
     EXPECT_TRUE(column("ON11").isNull());
     EXPECT_EQ(applied, 0);
-    ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_NE(messages.texts[0], QStringLiteral("Colour Theme Update Sucessfully"));
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_NE(messages.texts()[0], QStringLiteral("Colour Theme Update Sucessfully"));
 }
 
 TEST_F(ColourThemePickerTest, MarkerStaysInTheFieldAndStripPicksItsRow) {

@@ -1,6 +1,7 @@
 #include "CompanyFixture.h"
 
-#include "users/Messages.h"
+#include "DialogScript.h"
+#include "app/SharedRoutines.h"
 #include "users/UserAccounts.h"
 #include "users/frmLogin.h"
 #include "users/frmPosition.h"
@@ -13,7 +14,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -26,14 +27,6 @@ class ScreensTest : public CompanyFixture {
 protected:
     void SetUp() override {
         CompanyFixture::SetUp();
-        setMessageHook([this](const ShownMessage& m) {
-            shown << m.title + QLatin1Char('|') + m.text;
-            return answer;
-        });
-    }
-    void TearDown() override {
-        setMessageHook({});
-        CompanyFixture::TearDown();
     }
     template <class T>
     static T* child(QWidget* w, const char* name) {
@@ -48,8 +41,13 @@ protected:
     qint64 rows(const char* table) {
         return db().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toLongLong();
     }
-    QStringList shown;
-    bool answer = true;
+    // Every box shown, as "title|text".
+    QStringList shown() const {
+        QStringList s;
+        for (const auto& c : dialogs.shown) s << c.title + QLatin1Char('|') + c.text;
+        return s;
+    }
+    DialogScript dialogs;
 };
 
 TEST_F(ScreensTest, LoginWindowRefusesThenAdmitsAndSetsTheMainWindow) {
@@ -74,25 +72,25 @@ TEST_F(ScreensTest, LoginWindowRefusesThenAdmitsAndSetsTheMainWindow) {
     // Unknown name, empty password: two messages.
     name->setText(QStringLiteral("nobody"));
     password->clear();
-    child<QPushButton>(login, "cmdLogin")->click();
-    EXPECT_EQ(shown, QStringList({"Login Info|Invalid Password", "ok|Complete Information"}));
+    child<QAbstractButton>(login, "cmdLogin")->click();
+    EXPECT_EQ(shown(), QStringList({"Login Info|Invalid Password", "ok|Complete Information"}));
 
-    shown.clear();
+    dialogs.shown.clear();
     name->setText(QStringLiteral("d'souza"));
     QTest::keyClicks(password, QStringLiteral("wrong"));
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-    child<QPushButton>(login, "cmdLogin")->click();
-    EXPECT_EQ(shown, QStringList({"Login Info|Invalid Password"}));
+    child<QAbstractButton>(login, "cmdLogin")->click();
+    EXPECT_EQ(shown(), QStringList({"Login Info|Invalid Password"}));
     EXPECT_EQ(rows("Login"), 0);
 
     login->grab().save(QStringLiteral("/tmp/frmLogin.png"));
 
-    shown.clear();
+    dialogs.shown.clear();
     password->clear();
     QTest::keyClicks(password, QStringLiteral("sEcReT"));
     QTest::keyClick(password, Qt::Key_Return);  // to the LOGIN button
-    QTest::keyClick(child<QPushButton>(login, "cmdLogin"), Qt::Key_Return);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(';')).toStdString();
+    QTest::keyClick(child<QAbstractButton>(login, "cmdLogin"), Qt::Key_Return);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char(';')).toStdString();
     EXPECT_EQ(in.count(), 1);
     EXPECT_EQ(rows("Login"), 1);
     EXPECT_EQ(Session.LoginUserName, QStringLiteral("D'Souza"));
@@ -144,59 +142,59 @@ TEST_F(ScreensTest, UsersScreenKeepsTheLastSuperUserAndFollowsRights) {
     password->setFocus();
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     password->clear();
-    EXPECT_EQ(child<QPushButton>(&users, "cmdAdd")->text(), QStringLiteral("&Update"));
-    child<QPushButton>(&users, "cmdDelete")->click();
-    EXPECT_EQ(shown, QStringList({"|Are You Sure To Delete User", "|Last SUPER USER cannot be Deleted"}));
+    EXPECT_EQ(child<QAbstractButton>(&users, "cmdAdd")->text(), QStringLiteral("&Update"));
+    child<QAbstractButton>(&users, "cmdDelete")->click();
+    EXPECT_EQ(shown(), QStringList({"|Are You Sure To Delete User", "|Last SUPER USER cannot be Deleted"}));
     EXPECT_EQ(rows("Users"), 2);
 
     // A new user through the screen, then a clash of names.
-    shown.clear();
-    auto* add = child<QPushButton>(&users, "cmdAdd");
+    dialogs.shown.clear();
+    auto* add = child<QAbstractButton>(&users, "cmdAdd");
     add->setText(QStringLiteral("&New"));
     add->click();
     child<QLineEdit>(&users, "txtUserName")->setText(QStringLiteral("Asha"));
     child<QComboBox>(&users, "cboPosition")->setCurrentText(QStringLiteral("Front Office"));
     QTest::keyClicks(child<QLineEdit>(&users, "txtPassword"), QStringLiteral("pw"));
     add->click();
-    EXPECT_EQ(shown, QStringList({"|New User has been Added"}));
+    EXPECT_EQ(shown(), QStringList({"|New User has been Added"}));
     EXPECT_EQ(child<QLabel>(&users, "lblCount")->text(), QStringLiteral("#Count : 3"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT UserPosition FROM Users WHERE UserName = 'Asha'")).toString(),
               QStringLiteral("Front Office"));
-    shown.clear();
+    dialogs.shown.clear();
     add->click();  // "&New"
     child<QLineEdit>(&users, "txtUserName")->setText(QStringLiteral("ravi"));
     add->click();
-    EXPECT_EQ(shown, QStringList({"|User Name Already Exists"}));
+    EXPECT_EQ(shown(), QStringList({"|User Name Already Exists"}));
     EXPECT_EQ(rows("Users"), 3);
 
     // A position with a User row: no add, no change; delete as its row says.
     logInAs(QStringLiteral("3"), QStringLiteral("Front Office"));
     frmUsers limited;
     limited.show();
-    EXPECT_TRUE(child<QPushButton>(&limited, "cmdAdd")->isHidden());
+    EXPECT_TRUE(child<QAbstractButton>(&limited, "cmdAdd")->isHidden());
     EXPECT_TRUE(child<QLabel>(&limited, "lblShow")->isHidden());
     doubleClickRow(child<QTreeWidget>(&limited, "LV1"), 0);
-    EXPECT_TRUE(child<QPushButton>(&limited, "cmdAdd")->isHidden());
-    EXPECT_FALSE(child<QPushButton>(&limited, "cmdDelete")->isHidden());
+    EXPECT_TRUE(child<QAbstractButton>(&limited, "cmdAdd")->isHidden());
+    EXPECT_FALSE(child<QAbstractButton>(&limited, "cmdDelete")->isHidden());
 }
 
 TEST_F(ScreensTest, PositionsScreenSavesRenamesAndDeletesByNumber) {
     logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
     frmPosition screen;
     screen.show();
-    auto* add = child<QPushButton>(&screen, "cmdAdd");
+    auto* add = child<QAbstractButton>(&screen, "cmdAdd");
     auto* name = child<QLineEdit>(&screen, "txtPositionName");
     auto* list = child<QTreeWidget>(&screen, "Lv1");
 
     add->click();
     add->click();
-    EXPECT_EQ(shown, QStringList({QCoreApplication::applicationName() + QStringLiteral("|Enter Position Name")}));
-    shown.clear();
+    EXPECT_EQ(shown(), QStringList({QCoreApplication::applicationName() + QStringLiteral("|Enter Position Name")}));
+    dialogs.shown.clear();
     name->setText(QStringLiteral("Front Office"));
     child<QCheckBox>(&screen, "chkSalesAdd")->setChecked(true);
     child<QCheckBox>(&screen, "chkDoctorDelete")->setChecked(true);
     add->click();
-    EXPECT_EQ(shown, QStringList({"|New Position has been Added"}));
+    EXPECT_EQ(shown(), QStringList({"|New Position has been Added"}));
     EXPECT_EQ(rows("UserProfile"), 8);
     screen.grab().save(QStringLiteral("/tmp/frmPosition.png"));
 
@@ -204,19 +202,20 @@ TEST_F(ScreensTest, PositionsScreenSavesRenamesAndDeletesByNumber) {
     EXPECT_EQ(name->text(), QStringLiteral("Front Office"));
     EXPECT_TRUE(child<QCheckBox>(&screen, "chkDoctorDelete")->isChecked());
     name->setText(QStringLiteral("Reception"));
-    child<QPushButton>(&screen, "cmdUpdate")->click();
+    child<QAbstractButton>(&screen, "cmdUpdate")->click();
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Reception"));
     EXPECT_EQ(rows("UserProfile"), 8);
 
     doubleClickRow(list, 0);
-    answer = false;
-    child<QPushButton>(&screen, "cmdDelete")->click();
-    EXPECT_FALSE(child<QPushButton>(&screen, "cmdDelete")->isEnabled());
+    // The double click leaves Delete off; a No keeps the position and turns Delete off again.
+    child<QAbstractButton>(&screen, "cmdDelete")->setEnabled(true);
+    dialogs.answer(QMessageBox::No);
+    child<QAbstractButton>(&screen, "cmdDelete")->click();
+    EXPECT_FALSE(child<QAbstractButton>(&screen, "cmdDelete")->isEnabled());
     EXPECT_EQ(rows("UserProfile"), 8);
-    child<QPushButton>(&screen, "cmdDelete")->setEnabled(true);
-    answer = true;
-    child<QPushButton>(&screen, "cmdDelete")->click();
+    child<QAbstractButton>(&screen, "cmdDelete")->setEnabled(true);
+    child<QAbstractButton>(&screen, "cmdDelete")->click();
     EXPECT_EQ(rows("UserProfile"), 0);
     EXPECT_EQ(list->topLevelItemCount(), 0);
 }

@@ -1,5 +1,7 @@
 #include "ui/grid/GridColors.h"
 
+#include "ui/SystemColours.h"
+
 #include <QApplication>
 #include <QPalette>
 
@@ -57,9 +59,9 @@ OleColor TranslateColor(OleColor colour) {
     return fromQColor(c);
 }
 
-QColor toQColor(OleColor rgb) { return QColor(red(rgb), green(rgb), blue(rgb)); }
+QColor toQColor(OleColor rgb) { return oleToQColor(rgb); }
 
-OleColor fromQColor(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
+OleColor fromQColor(const QColor& c) { return qColorToOle(c); }
 
 OleColor BlendColors(OleColor a, OleColor b, int weight) {
     auto mix = [weight](int ca, int cb) {

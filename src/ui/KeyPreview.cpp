@@ -1,0 +1,48 @@
+#include "ui/KeyPreview.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace vantrel {
+
+KeyPreview::KeyPreview(QWidget* root, Handler handler) : QObject(root), root_(root), handler_(std::move(handler)) {
+    refresh();
+}
+
+void KeyPreview::setEnterOrder(const QStringList& order, Qt::FocusReason reason) {
+    order_ = order;
+    reason_ = reason;
+}
+
+void KeyPreview::setEscape(std::function<void()> action) { escape_ = std::move(action); }
+
+void KeyPreview::refresh() {
+    root_->removeEventFilter(this);
+    root_->installEventFilter(this);
+    for (QWidget* w : root_->findChildren<QWidget*>()) {
+        w->removeEventFilter(this);
+        w->installEventFilter(this);
+    }
+}
+
+bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (handler_ && handler_(watched, ke)) return true;
+    if (ke->key() == Qt::Key_Escape && escape_) {
+        escape_();
+        return true;
+    }
+    if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && !(ke->modifiers() & Qt::ControlModifier)) {
+        const int at = order_.indexOf(watched->objectName());
+        if (at >= 0 && at + 1 < order_.size()) {
+            if (auto* next = root_->findChild<QWidget*>(order_[at + 1])) {
+                next->setFocus(reason_);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace vantrel

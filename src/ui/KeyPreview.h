@@ -1,0 +1,39 @@
+#pragma once
+// The one key preview of the screens: sees every key of a screen and its children before they do, so
+// a screen can run its own keys, move the focus on Enter and close on Escape.
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+namespace vantrel {
+
+class KeyPreview : public QObject {
+public:
+    // Returns true when it dealt with the key, which then goes no further.
+    using Handler = std::function<bool(QObject* target, QKeyEvent* e)>;
+
+    explicit KeyPreview(QWidget* root, Handler handler = {});
+    // Enter (without Ctrl) in one of `order` (object names) moves the focus to the following one, which
+    // gets it for `reason` (a tab reason selects a line box's text).
+    void setEnterOrder(const QStringList& order, Qt::FocusReason reason = Qt::TabFocusReason);
+    // Escape anywhere on the screen runs `action`; the handler sees the key first.
+    void setEscape(std::function<void()> action);
+    void refresh();  // watch children added since
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* root_;
+    Handler handler_;
+    QStringList order_;
+    Qt::FocusReason reason_ = Qt::TabFocusReason;
+    std::function<void()> escape_;
+};
+
+} // namespace vantrel

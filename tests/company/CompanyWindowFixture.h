@@ -1,0 +1,25 @@
+#pragma once
+// A company home for tests that open the company windows: windows show on their own, boxes are
+// answered by a script, and every window left open is deleted afterwards.
+#include "CompanyFixture.h"
+#include "DialogScript.h"
+
+#include "company/CompanyScreens.h"
+
+#include <QApplication>
+#include <QWidget>
+
+class CompanyWindowFixture : public CompanyHomeTest {
+protected:
+    void SetUp() override {
+        CompanyHomeTest::SetUp();
+        vantrel::CompanyScreenHooks::showWindow = [](QWidget* w) { w->show(); };
+    }
+    void TearDown() override {
+        vantrel::CompanyScreenHooks::showWindow = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CompanyHomeTest::TearDown();
+    }
+    DialogScript dialogs;
+};

@@ -1,0 +1,108 @@
+#pragma once
+// A small HTTP server on 127.0.0.1 for tests: answers requests with one fixed reply (or holds them
+// unanswered) and keeps what it was sent.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+class LocalHttpServer {
+public:
+    // Answers up to `maxRequests` requests (0: any number) with `reply`, a whole HTTP response.
+    // `silent` holds each request for up to two seconds and answers nothing.
+    explicit LocalHttpServer(QByteArray reply, int maxRequests = 1, bool silent = false)
+        : reply_(std::move(reply)), maxRequests_(maxRequests), silent_(silent) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 4);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~LocalHttpServer() {
+        stop_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        thread_.join();
+    }
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    // A whole response with the body's length; `headers` are further "Name: value\r\n" lines.
+    static QByteArray response(const char* status, const QByteArray& body, const QByteArray& headers = {}) {
+        return QByteArray("HTTP/1.1 ") + status + "\r\n" + headers + "Connection: close\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    }
+    // An address on 127.0.0.1 where nothing listens.
+    static QString deadUrl() {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        ::close(fd);
+        return QStringLiteral("http://127.0.0.1:%1/x").arg(ntohs(addr.sin_port));
+    }
+
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    QString url(const QString& path) const { return address() + path; }
+    // The first request as received.
+    QByteArray request() {
+        std::lock_guard<std::mutex> g(m_);
+        return requests_.isEmpty() ? QByteArray() : requests_.first();
+    }
+    // The request line of every request, in order.
+    QStringList requestLines() {
+        std::lock_guard<std::mutex> g(m_);
+        QStringList lines;
+        for (const QByteArray& r : requests_) lines << QString::fromLatin1(r).section(QLatin1Char('\r'), 0, 0);
+        return lines;
+    }
+
+private:
+    void serve() {
+        for (int served = 0; !stop_ && (maxRequests_ == 0 || served < maxRequests_); ++served) {
+            const int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            char buf[4096];
+            const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+            if (n > 0) {
+                std::lock_guard<std::mutex> g(m_);
+                requests_ << QByteArray(buf, static_cast<int>(n));
+            }
+            if (silent_) {
+                for (int i = 0; i < 40 && !stop_; ++i) QThread::msleep(50);
+            } else {
+                (void)::send(c, reply_.constData(), static_cast<size_t>(reply_.size()), 0);
+            }
+            ::close(c);
+        }
+    }
+
+    QByteArray reply_;
+    int maxRequests_;
+    bool silent_;
+    int fd_ = -1;
+    quint16 port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::mutex m_;
+    QList<QByteArray> requests_;
+};
