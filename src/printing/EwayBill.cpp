@@ -100,7 +100,7 @@ bool GetEwayValidation(Database& db, qint64 voucherId) {
     const QString failed = ewayValidationText(db, voucherId);
     if (failed.isEmpty()) return true;
     const QString billNo = db.scalar(QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE VoucherID = ?"), {voucherId}).toString();
-    showPrintingMessage(QMessageBox::Information, QStringLiteral("E-Way Bill Data Validation"),
+    showMessageBox(QMessageBox::Information, QStringLiteral("E-Way Bill Data Validation"),
                         QStringLiteral("Invoice No : ") + billNo + QStringLiteral("\n\n") + failed);
     return false;
 }
@@ -204,7 +204,7 @@ QString exportEwayBill(Database& db, qint64 voucherId, const QString& companySta
         if (!GetEwayValidation(db, voucherId)) return {};
         const auto doc = buildEwayBill(db, voucherId, companyStateCode);
         if (!doc) {
-            showPrintingMessage(QMessageBox::Information, applicationTitle(), QStringLiteral("No bill to export."));
+            showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("No bill to export."));
             return {};
         }
         const QString path = folder + QLatin1Char('/') + doc->fileName;
@@ -212,16 +212,15 @@ QString exportEwayBill(Database& db, qint64 voucherId, const QString& companySta
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(doc->text) != doc->text.size())
             throw std::runtime_error(QStringLiteral("The file %1 cannot be written.").arg(path).toStdString());
         f.close();
-        const bool open = printingPrompts().question(
-            QStringLiteral("JSON File Sucessfully Created\nFile Name: ") + doc->fileName + QStringLiteral("\nPath : ") + folder +
-                QStringLiteral("\n\nDo you want to Open this file"),
-            applicationTitle());
+        const bool open = askYesNo(applicationTitle(),
+                                   QStringLiteral("JSON File Sucessfully Created\nFile Name: ") + doc->fileName +
+                                       QStringLiteral("\nPath : ") + folder + QStringLiteral("\n\nDo you want to Open this file"));
         if (open) openExternal(path);
         return path;
     } catch (const DbError& e) {
-        showPrintingMessage(QMessageBox::NoIcon, applicationTitle(), errorText(e.code(), e.message()));
+        showMessageBox(QMessageBox::NoIcon, applicationTitle(), errorBoxText(e.code(), e.message()));
     } catch (const std::exception& e) {
-        showPrintingMessage(QMessageBox::NoIcon, applicationTitle(), errorText(5, QString::fromUtf8(e.what())));
+        showMessageBox(QMessageBox::NoIcon, applicationTitle(), errorBoxText(5, QString::fromUtf8(e.what())));
     }
     return {};
 }

@@ -169,29 +169,29 @@ MailResult sendMail(const MailTransport& t, const MailMessage& m) {
 bool SendMailmod(const MailMessage& m, const MailTransport& transport) {
     const QString title = applicationTitle();
     if (m.toAddress.isEmpty())
-        showPrintingMessage(QMessageBox::NoIcon, title,
+        showMessageBox(QMessageBox::NoIcon, title,
                             QStringLiteral("No Email ID given for ") + m.toAddress +
                                 QStringLiteral("\nWould you like to define Email ID in Account master....?"));
     if (!m.fromAddress.contains(providerDomain(), Qt::CaseInsensitive)) {
-        showPrintingMessage(QMessageBox::Critical, title,
+        showMessageBox(QMessageBox::Critical, title,
                             QStringLiteral("Email address is not a valid gmail address. Please enter correct gmail address like ") +
                                 exampleAddress() + QStringLiteral("."));
         return false;
     }
     if (!m.toAddress.contains(QLatin1Char('@'))) {
-        showPrintingMessage(QMessageBox::Critical, title,
+        showMessageBox(QMessageBox::Critical, title,
                             QStringLiteral("Receiver's email address is not a valid email address. Please enter correct address like ") +
                                 exampleAddress() + QStringLiteral("."));
         return false;
     }
     const MailResult r = sendMail(transport, m);
     if (!r.ok) {
-        showPrintingMessage(QMessageBox::Critical, QStringLiteral("Error"),
+        showMessageBox(QMessageBox::Critical, QStringLiteral("Error"),
                             QStringLiteral("An error occoured when sending email. Please try again.\r\n"
                                            "And please also check for right gmail address & password."));
         return false;
     }
-    showPrintingMessage(QMessageBox::Information, QStringLiteral("Sucess"), QStringLiteral("Email(s) sent sucessfully."));
+    showMessageBox(QMessageBox::Information, QStringLiteral("Sucess"), QStringLiteral("Email(s) sent sucessfully."));
     return true;
 }
 

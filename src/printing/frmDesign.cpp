@@ -111,7 +111,7 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
 }
 
 void frmDesign::reportError(int number, const QString& description) {
-    showPrintingMessage(QMessageBox::NoIcon, applicationTitle(), errorText(number, description));
+    showMessageBox(QMessageBox::NoIcon, applicationTitle(), errorBoxText(number, description));
 }
 
 void frmDesign::Lvwload() {
@@ -134,7 +134,7 @@ void frmDesign::Clean() {
 
 void frmDesign::save() {
     if (txtDesignName->text().isEmpty()) {
-        showPrintingMessage(QMessageBox::Information, applicationTitle(), QStringLiteral("Fill Up Template Name"));
+        showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Fill Up Template Name"));
         Lvwload();
         return;
     }
@@ -144,7 +144,7 @@ void frmDesign::save() {
                           chkSetDefault->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"), txtPath->text()};
         saveDesign(RegisterDb, d);
         cmdSave->setText(QStringLiteral("&Save"));
-        showPrintingMessage(QMessageBox::Information, applicationTitle(), QStringLiteral("New Template has been Added"));
+        showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("New Template has been Added"));
         Clean();
         txtDesignName->setFocus();
     } catch (const DbError& e) {
@@ -154,10 +154,10 @@ void frmDesign::save() {
 }
 
 void frmDesign::deleteSelected() {
-    if (!printingPrompts().question(QStringLiteral("Are You Sure To Delete Format"), QStringLiteral("Bill Format"))) return;
+    if (!askYesNo(QStringLiteral("Bill Format"), QStringLiteral("Are You Sure To Delete Format"))) return;
     try {
         deleteDesign(RegisterDb, static_cast<qint64>(Val(txtDesignID->text())));
-        showPrintingMessage(QMessageBox::Information, QString(), QStringLiteral("Template Delete"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Template Delete"));
     } catch (const DbError& e) {
         reportError(e.code(), e.message());
     }
@@ -196,7 +196,7 @@ void frmDesign::chooseReportFile(const QString& path) {
     QString error;
     const QString name = adoptReportFile(path, &error);
     if (name.isEmpty()) {
-        showPrintingMessage(QMessageBox::Information, applicationTitle(), error);
+        showMessageBox(QMessageBox::Information, applicationTitle(), error);
         return;
     }
     txtPath->setText(name);

@@ -32,7 +32,7 @@ namespace {
 const QString kPrefix = QStringLiteral("RPT File :");
 
 void reportFailure(int number, const QString& description) {
-    showPrintingMessage(QMessageBox::Information, QString(), errorText(number, description));
+    showMessageBox(QMessageBox::Information, QString(), errorBoxText(number, description));
 }
 } // namespace
 
@@ -179,7 +179,7 @@ void frmPrint1::GetSendToEmail() {
         return;
     }
     if (txtToEmail->text().isEmpty()) {
-        const auto answer = printingPrompts().input(QStringLiteral("Enter Email ID"), QStringLiteral("Email ID"), QString());
+        const auto answer = inputBox(QStringLiteral("Enter Email ID"), QStringLiteral("Email ID"), QString());
         if (answer && !answer->isEmpty()) txtToEmail->setText(*answer);
     }
     SendMailmod(MailMessage{QStringLiteral("Hello"), txtToEmail->text(), Session.CurrentCompanyName, Session.MailSender,
@@ -196,11 +196,11 @@ void frmPrint1::PartnerInfo() {
 
 void frmPrint1::GetSendDirectWhatsapp() {
     if (!whatsappQueueFileExists()) {
-        showPrintingMessage(QMessageBox::Information, QString(),
+        showMessageBox(QMessageBox::Information, QString(),
                             QStringLiteral("Wa Folder doesn't exist in your application Folder\n\nConsult your software vendor for more details"));
         return;
     }
-    const auto answer = printingPrompts().input(QStringLiteral("Enter Whatsapp Without CountryCode"), QStringLiteral("Whatsapp No."),
+    const auto answer = inputBox(QStringLiteral("Enter Whatsapp Without CountryCode"), QStringLiteral("Whatsapp No."),
                                                 txtMobile->text());
     if (!answer || answer->isEmpty()) return;
     try {
@@ -217,18 +217,18 @@ void frmPrint1::GetSendDirectWhatsapp() {
         const QString sender = ProgramHome::file(QStringLiteral("wa/wa.exe"));
         QTimer::singleShot(1000, qApp, [sender] {
             if (!QProcess::startDetached(sender, {}, QFileInfo(sender).absolutePath()))
-                showPrintingMessage(QMessageBox::NoIcon, applicationTitle(),
-                                    errorText(53, QStringLiteral("The WhatsApp sender could not be started: %1").arg(sender)));
+                showMessageBox(QMessageBox::NoIcon, applicationTitle(),
+                                    errorBoxText(53, QStringLiteral("The WhatsApp sender could not be started: %1").arg(sender)));
         });
     } catch (const ReportError& e) {
-        showPrintingMessage(QMessageBox::NoIcon, applicationTitle(), errorText(e.number(), e.description()));
+        showMessageBox(QMessageBox::NoIcon, applicationTitle(), errorBoxText(e.number(), e.description()));
     } catch (const DbError& e) {
-        showPrintingMessage(QMessageBox::NoIcon, applicationTitle(), errorText(e.code(), e.message()));
+        showMessageBox(QMessageBox::NoIcon, applicationTitle(), errorBoxText(e.code(), e.message()));
     }
 }
 
 void frmPrint1::openReportFile() {
-    const auto answer = printingPrompts().input(QStringLiteral("Enter Password"), QString(), QString());
+    const auto answer = passwordBox(QStringLiteral("Enter Password"));
     if (!answer || *answer != reportAccessWord()) return;
     openExternal(reportFilePath());
 }

@@ -37,10 +37,10 @@ namespace {
 const QString kPrefix = QStringLiteral("Report File: ");
 
 void infoFailure(int number, const QString& description) {
-    showPrintingMessage(QMessageBox::Information, QString(), infoText(number, description));
+    showMessageBox(QMessageBox::Information, QString(), infoText(number, description));
 }
 void errorFailure(int number, const QString& description) {
-    showPrintingMessage(QMessageBox::Information, QString(), errorText(number, description));
+    showMessageBox(QMessageBox::Information, QString(), errorBoxText(number, description));
 }
 } // namespace
 
@@ -169,7 +169,7 @@ void frmPrintBill::loadformat() {
         for (const DesignRow& d : designs) cboFormat->addItem(d.name);
         if (!designs.empty()) cboFormat->setCurrentIndex(0);
     } catch (const DbError& e) {
-        showPrintingMessage(QMessageBox::NoIcon, applicationTitle(), errorText(e.code(), e.message()));
+        showMessageBox(QMessageBox::NoIcon, applicationTitle(), errorBoxText(e.code(), e.message()));
     }
     formatlocation();
 }
@@ -277,9 +277,9 @@ QString frmPrintBill::billPdf(QString* error) {
         exportStagedReport(reportFilePath(), path);
         return path;
     } catch (const ReportError& e) {
-        *error = errorText(e.number(), e.description());
+        *error = errorBoxText(e.number(), e.description());
     } catch (const DbError& e) {
-        *error = errorText(e.code(), e.message());
+        *error = errorBoxText(e.code(), e.message());
     }
     return {};
 }
@@ -295,7 +295,7 @@ QString frmPrintBill::billLink(QString* error) {
     if (pdf.isEmpty()) return {};
     QString link, shortLink, why;
     if (!uploadBillPdf(pdf, &link, &why) || !shortenLink(link, &shortLink, &why)) {
-        *error = errorText(5, why);
+        *error = errorBoxText(5, why);
         return {};
     }
     return shortLink;
@@ -305,7 +305,7 @@ void frmPrintBill::sendPdfSms() {
     QString error;
     const QString link = billLink(&error);
     if (link.isEmpty()) {
-        showPrintingMessage(QMessageBox::Information, QString(), error);
+        showMessageBox(QMessageBox::Information, QString(), error);
         return;
     }
     try {
@@ -325,14 +325,14 @@ void frmPrintBill::sendPdfSms() {
         errorFailure(5, r.error);
         return;
     }
-    showPrintingMessage(QMessageBox::NoIcon, applicationTitle(), r.body);
+    showMessageBox(QMessageBox::NoIcon, applicationTitle(), r.body);
 }
 
 void frmPrintBill::sendPdfWhatsapp() {
     QString error;
     const QString link = billLink(&error);
     if (link.isEmpty()) {
-        showPrintingMessage(QMessageBox::Information, QString(), error);
+        showMessageBox(QMessageBox::Information, QString(), error);
         return;
     }
     try {
@@ -370,7 +370,7 @@ void frmPrintBill::SendMySMS(const QString& myMob, const QString& myMsg, bool, c
     }
     const HttpResult r = httpGet(url);
     if (!r.ok) throw DbError(5, r.error);
-    if (ShowStatus) showPrintingMessage(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("SMS Status = ") + r.body);
+    if (ShowStatus) showMessageBox(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("SMS Status = ") + r.body);
     unsetCursor();
 }
 

@@ -20,12 +20,13 @@ class DesignTest : public PrintingTest {
 protected:
     void SetUp() override {
         PrintingTest::SetUp();
-        saved_ = printingPrompts();
-        printingPrompts().message = [this](QMessageBox::Icon, const QString&, const QString& x) { shown << x; };
-        printingPrompts().question = [](const QString&, const QString&) { return true; };
+        saved_ = setDialogHandler([this](const DialogCall& c) {
+            if (c.kind == DialogCall::Kind::Message) shown << c.text;
+            return DialogAnswer{QMessageBox::Yes, std::nullopt};
+        });
     }
     void TearDown() override {
-        printingPrompts() = saved_;
+        setDialogHandler(saved_);
         PrintingTest::TearDown();
     }
     QStringList titles(const frmDesign& w) {
@@ -36,7 +37,7 @@ protected:
     QStringList shown;
 
 private:
-    PrintingPrompts saved_;
+    DialogHandler saved_;
 };
 
 TEST_F(DesignTest, SaveUpdateListAndDelete) {

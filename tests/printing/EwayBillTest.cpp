@@ -14,9 +14,14 @@ class EwayBillTest : public PrintingTest {
 protected:
     void SetUp() override {
         PrintingTest::SetUp();
-        saved_ = printingPrompts();
-        printingPrompts().message = [this](QMessageBox::Icon, const QString& t, const QString& x) { shown << t + QLatin1Char('|') + x; };
-        printingPrompts().question = [this](const QString& x, const QString&) { shown << x; return false; };
+        saved_ = setDialogHandler([this](const DialogCall& c) {
+            if (c.kind == DialogCall::Kind::Question) {
+                shown << c.text;
+                return DialogAnswer{QMessageBox::No, std::nullopt};
+            }
+            shown << c.title + QLatin1Char('|') + c.text;
+            return DialogAnswer{};
+        });
         CompanyDb.exec(QStringLiteral(
             "INSERT INTO Company (CompanyName, address, Address2, city, DutyType, ExciseType, SubName) VALUES"
             " ('Sunrise \"Care\" Clinic', '12 Park Road', 'Block C\\2', 'Noida', '09AAACS1234F1Z5', '201301', '09')"));
@@ -35,13 +40,13 @@ protected:
             " VALUES (7, 'Syringe 5ml', 100, '9018', 600, 9, 9, 18), (7, 'Gloves \"L\"', 2.5, '4015', 400, 9, 9, 18)"));
     }
     void TearDown() override {
-        printingPrompts() = saved_;
+        setDialogHandler(saved_);
         PrintingTest::TearDown();
     }
     QStringList shown;
 
 private:
-    PrintingPrompts saved_;
+    DialogHandler saved_;
 };
 
 TEST_F(EwayBillTest, BillMatchesTheGoldenFile) {

@@ -23,17 +23,19 @@ class MailTest : public PrintingTest {
 protected:
     void SetUp() override {
         PrintingTest::SetUp();
-        saved_ = printingPrompts();
-        printingPrompts().message = [this](QMessageBox::Icon i, const QString& t, const QString& x) { shown.push_back({i, t, x}); };
+        saved_ = setDialogHandler([this](const DialogCall& c) {
+            shown.push_back({c.icon, c.title, c.text});
+            return DialogAnswer{};
+        });
     }
     void TearDown() override {
-        printingPrompts() = saved_;
+        setDialogHandler(saved_);
         PrintingTest::TearDown();
     }
     std::vector<Shown> shown;
 
 private:
-    PrintingPrompts saved_;
+    DialogHandler saved_;
 };
 
 int freePort() {

@@ -43,18 +43,20 @@ class PreviewTest : public PrintingTest {
 protected:
     void SetUp() override {
         PrintingTest::SetUp();
-        saved_ = printingPrompts();
-        printingPrompts().message = [this](QMessageBox::Icon, const QString& t, const QString& x) { shown << t + QLatin1Char('|') + x; };
-        printingPrompts().input = [this](const QString& prompt, const QString&, const QString& proposed) -> std::optional<QString> {
-            asked << prompt + QLatin1Char('|') + proposed;
-            return answer;
-        };
+        saved_ = setDialogHandler([this](const DialogCall& c) {
+            if (c.kind == DialogCall::Kind::Input) {
+                asked << c.text + QLatin1Char('|') + c.proposed;
+                return DialogAnswer{answer ? QMessageBox::Ok : QMessageBox::Cancel, answer};
+            }
+            shown << c.title + QLatin1Char('|') + c.text;
+            return DialogAnswer{};
+        });
         layout = writeFile(QStringLiteral("Reports/OPDRegister.rpt"), kRegister);
         stage(QStringLiteral("Dr. Mehta"), 6);
     }
     void TearDown() override {
         if (frmPrint1::isLoaded()) delete frmPrint1::instance();
-        printingPrompts() = saved_;
+        setDialogHandler(saved_);
         PrintingTest::TearDown();
     }
     void stage(const QString& doctor, int count) {
@@ -75,7 +77,7 @@ protected:
     std::optional<QString> answer;
 
 private:
-    PrintingPrompts saved_;
+    DialogHandler saved_;
 };
 
 TEST_F(PreviewTest, ShowsTheRenderedPageAndKeepsItsRows) {
@@ -137,7 +139,7 @@ TEST_F(PreviewTest, MissingReportFileIsReportedWithItsNumber) {
     QFile::remove(layout);
     QTest::mouseClick(frmPrint1::instance()->cmdPrint, Qt::LeftButton);
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0], QStringLiteral("|Error 53\n Report file not found: ") + layout);
+    EXPECT_EQ(shown[0], QStringLiteral("|Error 53\r Report file not found: ") + layout);
     EXPECT_THROW(previewReport(home.file(QStringLiteral("Reports/Cash Book.rpt"))), ReportError);
 
     // A printer that cannot be used is reported the same way, and nothing else changes.
@@ -152,7 +154,7 @@ TEST_F(PreviewTest, MissingReportFileIsReportedWithItsNumber) {
     QTest::mouseClick(frmPrint1::instance()->cmdPrint, Qt::LeftButton);
     frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("|Error 482\n ")));
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("|Error 482\r ")));
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 6);
 }
 

@@ -27,8 +27,10 @@ class PrintBillTest : public PrintingTest {
 protected:
     void SetUp() override {
         PrintingTest::SetUp();
-        saved_ = printingPrompts();
-        printingPrompts().message = [this](QMessageBox::Icon, const QString& t, const QString& x) { shown << t + QLatin1Char('|') + x; };
+        saved_ = setDialogHandler([this](const DialogCall& c) {
+            shown << c.title + QLatin1Char('|') + c.text;
+            return DialogAnswer{};
+        });
         writeFile(QStringLiteral("Bill A5.rpt"), R"({"kind": "document", "page": {"size": "A5"},
             "body": {"items": [{"type": "text", "x": 0, "y": 0, "w": 120, "h": 8, "text": "{T33}"},
                                {"type": "text", "x": 0, "y": 10, "w": 120, "h": 8, "text": "Bill {OT1} of {C1}"}]}})");
@@ -51,7 +53,7 @@ protected:
         frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
         if (frmPrintBill::isLoaded()) delete frmPrintBill::instance();
         if (frmPrint1::isLoaded()) delete frmPrint1::instance();
-        printingPrompts() = saved_;
+        setDialogHandler(saved_);
         PrintingTest::TearDown();
     }
     frmPrintBill* open(int preset) {
@@ -77,7 +79,7 @@ protected:
     int printed_ = 0;
 
 private:
-    PrintingPrompts saved_;
+    DialogHandler saved_;
 };
 
 TEST_F(PrintBillTest, DesignsOfTheKindInTitleOrderAndTheFirstFile) {
@@ -153,7 +155,7 @@ TEST_F(PrintBillTest, BillLinksSayTheMakersServicesAreNotConfigured) {
         shown.clear();
         b->click();
         ASSERT_EQ(shown.size(), 1) << b->objectName().toStdString();
-        EXPECT_EQ(shown[0], QStringLiteral("|Error 5\n The file space for bill PDFs is not configured."));
+        EXPECT_EQ(shown[0], QStringLiteral("|Error 5\r The file space for bill PDFs is not configured."));
     }
     // The bill was made as a PDF each time all the same.
     EXPECT_EQ(QDir(home.file(QStringLiteral("PDFs"))).entryList(QDir::Files).size(), 2);
