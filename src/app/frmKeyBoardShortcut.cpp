@@ -4,7 +4,6 @@
 #include "ui/KeyPreview.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 

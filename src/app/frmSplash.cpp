@@ -10,9 +10,9 @@
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>

@@ -13,7 +13,6 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>

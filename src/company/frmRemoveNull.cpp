@@ -9,7 +9,6 @@
 #include "ui/KeyPreview.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>

@@ -10,7 +10,6 @@
 
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 
 namespace vantrel {

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Session.h"
 #include "app/SharedRoutines.h"
+#include "app/SharedRoutinesWidgets.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 #include "users/Login.h"
@@ -10,11 +11,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -46,7 +45,7 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent) {
 
     for (QLineEdit* box : {txtUserName, txtPassword}) {
         box->setMinimumWidth(220);
-        box->installEventFilter(this);
+        selectAllOnFocus(box);
     }
     QFont big = cmdLogin->font();
     big.setBold(true);
@@ -91,15 +90,6 @@ QMainWindow* frmLogin::mainWindow() const {
         if (w->objectName() == QLatin1String("MDIForm1"))
             if (auto* m = qobject_cast<QMainWindow*>(w)) return m;
     return nullptr;
-}
-
-bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box && event->type() == QEvent::FocusIn) {
-        // After the focus change has settled, so a click does not undo the selection.
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmLogin::cmdLogin_Click() {

@@ -29,9 +29,6 @@ signals:
 public slots:
     void cmdLogin_Click();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void GetLoginDetail();
 
