@@ -1,4 +1,5 @@
 #include "printing/frmDesign.h"
+#include "ui/FaceButton.h"
 
 #include "app/Globals.h"
 #include "platform/Numbers.h"
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -31,13 +31,13 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
     cboTransactionType = static_cast<QComboBox*>(named(new QComboBox, "cboTransactionType"));
     cboTransactionType->addItems(designKinds());
     txtPath = static_cast<QLineEdit*>(named(new QLineEdit, "txtPath"));
-    cmdBrowse = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("&Browse RPT")), "cmdBrowse"));
+    cmdBrowse = static_cast<FaceButton*>(named(newScreenButton(QStringLiteral("&Browse RPT"), nullptr), "cmdBrowse"));
     chkSetDefault = static_cast<QCheckBox*>(named(new QCheckBox(QStringLiteral("Show this By Default")), "chkSetDefault"));
     txtDesignID = static_cast<QLineEdit*>(named(new QLineEdit, "txtDesignID"));
     txtDesignID->hide();
-    cmdSave = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("&Save")), "cmdSave"));
-    cmdClose = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("X")), "cmdClose"));
-    cmdDelete = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("De&lete")), "cmdDelete"));
+    cmdSave = static_cast<FaceButton*>(named(newScreenButton(QStringLiteral("&Save"), nullptr), "cmdSave"));
+    cmdClose = static_cast<FaceButton*>(named(newScreenButton(QStringLiteral("X"), nullptr), "cmdClose"));
+    cmdDelete = static_cast<FaceButton*>(named(newScreenButton(QStringLiteral("De&lete"), nullptr), "cmdDelete"));
     txtSearch = static_cast<QLineEdit*>(named(new QLineEdit, "txtSearch"));
     txtSearch1 = static_cast<QLineEdit*>(named(new QLineEdit, "txtSearch1"));
     txtSearch3 = static_cast<QLineEdit*>(named(new QLineEdit, "txtSearch3"));
@@ -99,10 +99,10 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
     layout->addWidget(search);
     resize(900, 560);
 
-    connect(cmdSave, &QPushButton::clicked, this, &frmDesign::save);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmDesign::deleteSelected);
-    connect(cmdBrowse, &QPushButton::clicked, this, &frmDesign::browse);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdSave, &QAbstractButton::clicked, this, &frmDesign::save);
+    connect(cmdDelete, &QAbstractButton::clicked, this, &frmDesign::deleteSelected);
+    connect(cmdBrowse, &QAbstractButton::clicked, this, &frmDesign::browse);
+    connect(cmdClose, &QAbstractButton::clicked, this, &QWidget::close);
     connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { loadItem(item); });
     for (QLineEdit* box : {txtSearch, txtSearch1, txtSearch3, txtSearch2})
         connect(box, &QLineEdit::textChanged, this, &frmDesign::Lvwload);

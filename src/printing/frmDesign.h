@@ -2,12 +2,13 @@
 // The print designs window: titles, document kinds and report files of the designs the print bill
 // window offers.
 
+#include "ui/FaceButton.h"
 #include <QWidget>
 
 class QLineEdit;
 class QComboBox;
 class QCheckBox;
-class QPushButton;
+class QAbstractButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -32,7 +33,7 @@ public:
     QLineEdit *txtDesignName, *txtPath, *txtDesignID;
     QComboBox* cboTransactionType;
     QCheckBox* chkSetDefault;
-    QPushButton *cmdBrowse, *cmdSave, *cmdClose, *cmdDelete;
+    FaceButton *cmdBrowse, *cmdSave, *cmdClose, *cmdDelete;
     QTreeWidget* Lvw1;
     QLineEdit *txtSearch, *txtSearch1, *txtSearch3, *txtSearch2;
 

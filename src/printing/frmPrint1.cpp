@@ -1,5 +1,6 @@
 #include "printing/frmPrint1.h"
 
+#include "ui/FaceButton.h"
 #include "app/Globals.h"
 #include "app/Session.h"
 #include "platform/Desktop.h"
@@ -22,7 +23,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -69,7 +69,7 @@ frmPrint1::frmPrint1() {
     lblRPTFileName->setObjectName(QStringLiteral("lblRPTFileName"));
     top->addWidget(lblRPTFileName, 1);
     auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption);
+        auto* b = newScreenButton(caption, nullptr);
         b->setObjectName(QLatin1String(name));
         top->addWidget(b);
         return b;
@@ -102,12 +102,12 @@ frmPrint1::frmPrint1() {
     layout->addLayout(top);
     layout->addWidget(CRViewer1, 1);
 
-    connect(cmdPrint, &QPushButton::clicked, this, &frmPrint1::Print);
-    connect(cmdPrinterSetup, &QPushButton::clicked, this, &frmPrint1::PrinterSetup);
-    connect(cmdPDF, &QPushButton::clicked, this, &frmPrint1::PDF);
-    connect(cmdEmail, &QPushButton::clicked, this, &frmPrint1::GetSendToEmail);
-    connect(cmdWhatsapp, &QPushButton::clicked, this, &frmPrint1::GetSendDirectWhatsapp);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdPrint, &QAbstractButton::clicked, this, &frmPrint1::Print);
+    connect(cmdPrinterSetup, &QAbstractButton::clicked, this, &frmPrint1::PrinterSetup);
+    connect(cmdPDF, &QAbstractButton::clicked, this, &frmPrint1::PDF);
+    connect(cmdEmail, &QAbstractButton::clicked, this, &frmPrint1::GetSendToEmail);
+    connect(cmdWhatsapp, &QAbstractButton::clicked, this, &frmPrint1::GetSendDirectWhatsapp);
+    connect(cmdClose, &QAbstractButton::clicked, this, &QWidget::close);
     connect(lblRPTFileName, &FileNameLabel::doubleClicked, this, &frmPrint1::openReportFile);
 }
 

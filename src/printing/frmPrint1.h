@@ -1,6 +1,7 @@
 #pragma once
 // The one print-preview window every screen shows its reports in.
 
+#include "ui/FaceButton.h"
 #include "printing/ReportEngine.h"
 
 #include <QLabel>
@@ -10,7 +11,7 @@
 #include <memory>
 
 class QLineEdit;
-class QPushButton;
+class QAbstractButton;
 class QFrame;
 class QPrinter;
 
@@ -58,7 +59,7 @@ public:
 
     ReportViewer* CRViewer1;
     FileNameLabel* lblRPTFileName;
-    QPushButton *cmdPrint, *cmdPrinterSetup, *cmdPDF, *cmdEmail, *cmdWhatsapp, *cmdClose;
+    FaceButton *cmdPrint, *cmdPrinterSetup, *cmdPDF, *cmdEmail, *cmdWhatsapp, *cmdClose;
     QFrame* fraHidden;
     QLineEdit *txtToEmail, *txtMobile, *txtFromPartyMessage, *txtDetails, *txtBrandingWebsite, *txtBrandingMobile;
     QString AttachmentPath;

@@ -1,4 +1,5 @@
 #include "printing/frmPrintBill.h"
+#include "ui/FaceButton.h"
 
 #include "app/Globals.h"
 #include "app/Screens.h"
@@ -27,7 +28,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -95,21 +95,21 @@ frmPrintBill::frmPrintBill() {
     chkTransporterCopy = named(new QCheckBox(QStringLiteral("&Transporter Copy")), "chkTransporterCopy");
     chkDuplicatecopy = named(new QCheckBox(QStringLiteral("&Duplicate Copy")), "chkDuplicatecopy");
     chkBlankCopy = named(new QCheckBox(QStringLiteral("&Blank Copy")), "chkBlankCopy");
-    cmdPrint = named(new QPushButton(QStringLiteral("&Print")), "cmdPrint");
-    cmdpreview = named(new QPushButton(QStringLiteral("Pre&view")), "cmdpreview");
-    cmdEdit0 = named(new QPushButton(QStringLiteral("Designs")), "cmdEdit(0)");
-    cmdEdit1 = named(new QPushButton(QStringLiteral("Report File")), "cmdEdit(1)");
-    cmdClose = named(new QPushButton(QStringLiteral("X")), "cmdClose");
-    cmdEmail = named(new QPushButton(QStringLiteral("&Email")), "cmdEmail");
-    cmdExcel = named(new QPushButton(QStringLiteral("&Excel")), "cmdExcel");
+    cmdPrint = named(newScreenButton(QStringLiteral("&Print"), nullptr), "cmdPrint");
+    cmdpreview = named(newScreenButton(QStringLiteral("Pre&view"), nullptr), "cmdpreview");
+    cmdEdit0 = named(newScreenButton(QStringLiteral("Designs"), nullptr), "cmdEdit(0)");
+    cmdEdit1 = named(newScreenButton(QStringLiteral("Report File"), nullptr), "cmdEdit(1)");
+    cmdClose = named(newScreenButton(QStringLiteral("X"), nullptr), "cmdClose");
+    cmdEmail = named(newScreenButton(QStringLiteral("&Email"), nullptr), "cmdEmail");
+    cmdExcel = named(newScreenButton(QStringLiteral("&Excel"), nullptr), "cmdExcel");
     lblJSON = named(new ClickLabel(QStringLiteral("<u>Create E-Way Bill JSON File</u>")), "lblJSON");
     lblJSON->setCursor(Qt::PointingHandCursor);
 
     fraPDFSMS = named(new QFrame, "fraPDFSMS");
     fraPDFSMS->setFrameShape(QFrame::StyledPanel);
     txtMobile = named(new QLineEdit, "txtMobile");
-    cmdPDFSMS = named(new QPushButton(QStringLiteral("Send PDF SMS")), "cmdPDFSMS");
-    imgWhatsapp = named(new QPushButton(QStringLiteral("WhatsApp")), "imgWhatsapp");
+    cmdPDFSMS = named(newScreenButton(QStringLiteral("Send PDF SMS"), nullptr), "cmdPDFSMS");
+    imgWhatsapp = named(newScreenButton(QStringLiteral("WhatsApp"), nullptr), "imgWhatsapp");
     auto* sms = new QGridLayout(fraPDFSMS);
     sms->addWidget(new QLabel(QStringLiteral("Whatsapp Or SMS")), 0, 0, 1, 2);
     sms->addWidget(new QLabel(QStringLiteral("Mobile No. of Customer")), 1, 0);
@@ -140,7 +140,7 @@ frmPrintBill::frmPrintBill() {
     grid->addLayout(edit, 3, 0, 1, 2);
     grid->addWidget(lblJSON, 3, 2, 1, 2);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdPrint, cmdpreview, cmdEmail, cmdExcel}) buttons->addWidget(b);
+    for (FaceButton* b : {cmdPrint, cmdpreview, cmdEmail, cmdExcel}) buttons->addWidget(b);
     auto* top = new QHBoxLayout;
     top->addWidget(header, 1);
     top->addWidget(cmdClose);
@@ -150,15 +150,15 @@ frmPrintBill::frmPrintBill() {
     layout->addLayout(buttons);
 
     connect(cboFormat, &QComboBox::currentIndexChanged, this, &frmPrintBill::formatlocation);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmPrintBill::GetDirectPrint);
-    connect(cmdpreview, &QPushButton::clicked, this, &frmPrintBill::preview);
-    connect(cmdEmail, &QPushButton::clicked, this, &frmPrintBill::email);
-    connect(cmdPDFSMS, &QPushButton::clicked, this, &frmPrintBill::sendPdfSms);
-    connect(imgWhatsapp, &QPushButton::clicked, this, &frmPrintBill::sendPdfWhatsapp);
+    connect(cmdPrint, &QAbstractButton::clicked, this, &frmPrintBill::GetDirectPrint);
+    connect(cmdpreview, &QAbstractButton::clicked, this, &frmPrintBill::preview);
+    connect(cmdEmail, &QAbstractButton::clicked, this, &frmPrintBill::email);
+    connect(cmdPDFSMS, &QAbstractButton::clicked, this, &frmPrintBill::sendPdfSms);
+    connect(imgWhatsapp, &QAbstractButton::clicked, this, &frmPrintBill::sendPdfWhatsapp);
     connect(lblJSON, &ClickLabel::clicked, this, &frmPrintBill::createEwayBill);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdEdit0, &QPushButton::clicked, this, [] { Screens::get<frmDesign>(); });
-    connect(cmdEdit1, &QPushButton::clicked, this, [this] { openExternal(reportFilePath()); });
+    connect(cmdClose, &QAbstractButton::clicked, this, &QWidget::close);
+    connect(cmdEdit0, &QAbstractButton::clicked, this, [] { Screens::get<frmDesign>(); });
+    connect(cmdEdit1, &QAbstractButton::clicked, this, [this] { openExternal(reportFilePath()); });
 }
 
 void frmPrintBill::loadformat() {

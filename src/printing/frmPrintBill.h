@@ -2,6 +2,7 @@
 // The print bill window: the designs of the bill's kind, the copies, preview, print, mail, bill
 // links by SMS and WhatsApp, and the e-way bill file.
 
+#include "ui/FaceButton.h"
 #include "printing/PrintBill.h"
 
 #include <QLabel>
@@ -12,7 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLineEdit;
-class QPushButton;
+class QAbstractButton;
 
 namespace vantrel {
 
@@ -56,7 +57,7 @@ public:
     QLineEdit *txtRPTName, *txtVoucherID, *txtMobile, *txtBrandingMobile, *txtBrandingWebsite;
     QLabel* lblAttachment;
     QCheckBox *chkOriginalCopy, *chkTransporterCopy, *chkDuplicatecopy, *chkBlankCopy;
-    QPushButton *cmdPrint, *cmdpreview, *cmdEdit0, *cmdEdit1, *cmdClose, *cmdEmail, *cmdPDFSMS, *imgWhatsapp, *cmdExcel;
+    FaceButton *cmdPrint, *cmdpreview, *cmdEdit0, *cmdEdit1, *cmdClose, *cmdEmail, *cmdPDFSMS, *imgWhatsapp, *cmdExcel;
     QFrame *fraPDFSMS, *fraEBill, *fraInvoiceApp;
     ClickLabel* lblJSON;
     QString VendorSmsUrlPart1, VendorSmsUrlPart2, VendorSmsUrlPart3;

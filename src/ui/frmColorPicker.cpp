@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 
 namespace vantrel {
 
@@ -145,10 +144,10 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     picTheColor_->setObjectName(QStringLiteral("picTheColor"));
     picTheColor_->setGeometry(twips(4815, 390, 930, 1050));
 
-    cmdOk_ = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdOk_ = newScreenButton(QStringLiteral("&Ok"), this);
     cmdOk_->setObjectName(QStringLiteral("cmdOk"));
     cmdOk_->setGeometry(twips(5955, 390, 780, 345));
-    cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel_ = newScreenButton(QStringLiteral("&Cancel"), this);
     cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel_->setGeometry(twips(5955, 795, 780, 345));
 
@@ -221,8 +220,8 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     connect(cmdBack_, &FaceButton::Click, this, [this] { chooseTarget(true); });
     connect(cmdFore_, &FaceButton::Click, this, [this] { chooseTarget(false); });
     connect(chkWebSafe_, &QCheckBox::clicked, this, [this] { DrawColors(baseR_, baseG_, baseB_); });
-    connect(cmdCancel_, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdOk_, &QPushButton::clicked, this, &frmColorPicker::onOk);
+    connect(cmdCancel_, &QAbstractButton::clicked, this, &QWidget::close);
+    connect(cmdOk_, &QAbstractButton::clicked, this, &frmColorPicker::onOk);
 
     startState(0);
 }

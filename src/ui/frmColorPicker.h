@@ -2,13 +2,14 @@
 // The colour-theme dialog of the main window's side bar: pick a background or font colour in a
 // colour field, or go back to the default colours; Ok stores the choice and repaints the side bar.
 
+#include "ui/FaceButton.h"
 #include <QImage>
 #include <QWidget>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QAbstractButton;
 
 namespace vantrel {
 
@@ -54,7 +55,7 @@ private:
     QLineEdit *txtR_, *txtG_, *txtB_, *txtRp_, *txtGp_, *txtBp_, *txtHEX_;
     QCheckBox *chkBold_, *chkDefault_, *chkWebSafe_;
     FaceButton *cmdBack_, *cmdFore_;
-    QPushButton *cmdOk_, *cmdCancel_;
+    FaceButton *cmdOk_, *cmdCancel_;
     QList<QWidget*> swatches_;
 };
 

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
 
 using namespace vantrel;

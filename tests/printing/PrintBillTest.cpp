@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -151,7 +151,7 @@ TEST_F(PrintBillTest, PreviewWritesTheFirstTickedTitle) {
 TEST_F(PrintBillTest, BillLinksSayTheMakersServicesAreNotConfigured) {
     frmPrintBill* w = open(0);
     w->txtMobile->setText(QStringLiteral("98111"));
-    for (QPushButton* b : {w->cmdPDFSMS, w->imgWhatsapp}) {
+    for (QAbstractButton* b : {w->cmdPDFSMS, w->imgWhatsapp}) {
         shown.clear();
         b->click();
         ASSERT_EQ(shown.size(), 1) << b->objectName().toStdString();

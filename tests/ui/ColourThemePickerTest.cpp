@@ -13,7 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
 
 using namespace vantrel;
@@ -105,7 +105,7 @@ TEST_F(ColourThemePickerTest, OkWritesTheChosenTargetAndRepaintsTheSideBar) {
     picker.pickSystemColour(13); // highlight: navy
     EXPECT_EQ(child<QLineEdit>(picker, "txtB")->text(), QStringLiteral("128"));
     child<QCheckBox>(picker, "chkBold")->setChecked(true);
-    QTest::mouseClick(child<QPushButton>(picker, "cmdOk"), Qt::LeftButton);
+    QTest::mouseClick(child<QAbstractButton>(picker, "cmdOk"), Qt::LeftButton);
     EXPECT_EQ(column("OM10").toString(), QStringLiteral("0"));
     EXPECT_EQ(column("OM11").toString(), QStringLiteral("0"));
     EXPECT_EQ(column("OM12").toString(), QStringLiteral("128"));
@@ -122,7 +122,7 @@ TEST_F(ColourThemePickerTest, OkWritesTheChosenTargetAndRepaintsTheSideBar) {
     EXPECT_EQ(child<FaceButton>(picker, "cmdBack")->BackColor(), 0xE0E0E0u);
     picker.setMarker(0, 0);
     child<QCheckBox>(picker, "chkBold")->setChecked(false);
-    QTest::mouseClick(child<QPushButton>(picker, "cmdOk"), Qt::LeftButton);
+    QTest::mouseClick(child<QAbstractButton>(picker, "cmdOk"), Qt::LeftButton);
     EXPECT_EQ(column("OM13").toString(), QStringLiteral("255"));
     EXPECT_EQ(column("OM12").toString(), QStringLiteral("128")); // the background stays
     EXPECT_EQ(column("ON10").toInt(), 0);
@@ -130,7 +130,7 @@ TEST_F(ColourThemePickerTest, OkWritesTheChosenTargetAndRepaintsTheSideBar) {
 
     // By default: only the switch goes off, the colours stay for later.
     child<QCheckBox>(picker, "chkDefault")->setChecked(true);
-    QTest::mouseClick(child<QPushButton>(picker, "cmdOk"), Qt::LeftButton);
+    QTest::mouseClick(child<QAbstractButton>(picker, "cmdOk"), Qt::LeftButton);
     EXPECT_EQ(column("ON11").toInt(), 0);
     EXPECT_EQ(column("OM10").toString(), QStringLiteral("0"));
     EXPECT_EQ(applied, 3);
@@ -141,7 +141,7 @@ TEST_F(ColourThemePickerTest, TypedTextNeverReachesTheRegister) {
     DialogScript messages;
     frmColorPicker picker;
     child<QLineEdit>(picker, "txtR")->setText(QStringLiteral("1', ON11='1"));
-    QTest::mouseClick(child<QPushButton>(picker, "cmdOk"), Qt::LeftButton);
+    QTest::mouseClick(child<QAbstractButton>(picker, "cmdOk"), Qt::LeftButton);
     EXPECT_TRUE(column("OM10").isNull());
     EXPECT_TRUE(column("ON11").isNull());
     EXPECT_EQ(applied, 0);
