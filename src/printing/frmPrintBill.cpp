@@ -301,19 +301,26 @@ QString frmPrintBill::billLink(QString* error) {
     return shortLink;
 }
 
-void frmPrintBill::sendPdfSms() {
+// The bill's short link, with the party's details read; empty, after saying why, when either fails.
+QString frmPrintBill::preparedBillLink() {
     QString error;
     const QString link = billLink(&error);
     if (link.isEmpty()) {
         showMessageBox(QMessageBox::Information, QString(), error);
-        return;
+        return {};
     }
     try {
         PartnerInfo();
     } catch (const DbError& e) {
         errorFailure(e.code(), e.message());
-        return;
+        return {};
     }
+    return link;
+}
+
+void frmPrintBill::sendPdfSms() {
+    const QString link = preparedBillLink();
+    if (link.isEmpty()) return;
     const QString text = billSmsText(SendBillNo, SendBillDate, SendBillAmount, link, Session.CurrentCompanyName, txtBrandingWebsite->text());
     const QString url = vendorSmsUrl(Branding{{}, {}, {}, VendorSmsUrlPart1, VendorSmsUrlPart2, VendorSmsUrlPart3}, txtMobile->text(), text);
     if (url.isEmpty()) {
@@ -329,18 +336,8 @@ void frmPrintBill::sendPdfSms() {
 }
 
 void frmPrintBill::sendPdfWhatsapp() {
-    QString error;
-    const QString link = billLink(&error);
-    if (link.isEmpty()) {
-        showMessageBox(QMessageBox::Information, QString(), error);
-        return;
-    }
-    try {
-        PartnerInfo();
-    } catch (const DbError& e) {
-        errorFailure(e.code(), e.message());
-        return;
-    }
+    const QString link = preparedBillLink();
+    if (link.isEmpty()) return;
     const QString text = billWhatsappText(SendBillNo, SendBillDate, SendBillAmount, link, Session.CurrentCompanyName,
                                           txtBrandingWebsite->text(), txtBrandingMobile->text());
     openExternal(whatsappChatUrl(whatsappPhone(Session.CurrentCompanyCountry, txtMobile->text()), text));

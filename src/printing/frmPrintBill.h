@@ -69,6 +69,7 @@ private:
     frmPrintBill();
     QString billPdf(QString* error);
     QString billLink(QString* error);
+    QString preparedBillLink();
     QString printMode_;
     static QPointer<frmPrintBill> instance_;
 };

@@ -1,3 +1,4 @@
+#include "LocalHttpServer.h"
 #include "PrintingFixture.h"
 #include "printing/Mail.h"
 #include "printing/Prompts.h"
@@ -5,10 +6,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace vantrel;
 
@@ -38,24 +35,12 @@ private:
     DialogHandler saved_;
 };
 
-int freePort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    const int port = ntohs(a.sin_port);
-    close(s);
-    return port;
-}
 
 // A local SMTP server with TLS from the first byte and a certificate made for this test only.
 class LocalSmtp {
 public:
     explicit LocalSmtp(const QString& dir) : dir_(dir) {
-        port = freePort();
+        port = freeLocalPort();
         cert = dir + QStringLiteral("/cert.pem");
         const QString key = dir + QStringLiteral("/key.pem");
         QProcess openssl;
@@ -165,7 +150,7 @@ TEST_F(MailTest, ChecksComeBeforeAnySend) {
          {QStringLiteral("Receiver's email address is not a valid email address. Please enter correct address like ")}},
     };
     // No server listens here: a case that got past its checks would show the send error.
-    const MailTransport t{QStringLiteral("127.0.0.1"), freePort(), QStringLiteral("u"), QStringLiteral("p"), 5, {}};
+    const MailTransport t{QStringLiteral("127.0.0.1"), freeLocalPort(), QStringLiteral("u"), QStringLiteral("p"), 5, {}};
     for (const Case& c : cases) {
         shown.clear();
         MailMessage m{QStringLiteral("Hello"), c.to, QStringLiteral("Clinic"), c.from, QStringLiteral("s"), QStringLiteral("b"), {}};

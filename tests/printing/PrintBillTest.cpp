@@ -1,3 +1,4 @@
+#include "LocalHttpServer.h"
 #include "PrintingFixture.h"
 #include "app/Session.h"
 #include "printing/BillValues.h"
@@ -14,10 +15,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QAbstractButton>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace vantrel;
 
@@ -174,21 +171,9 @@ TEST_F(PrintBillTest, MailWithoutThePartysAddressStopsAtTheChecksAfterThePdf) {
     Session.MailSender.clear();
 }
 
-int freePort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    const int port = ntohs(a.sin_port);
-    close(s);
-    return port;
-}
 
 TEST_F(PrintBillTest, SmsRequestCarriesEncodedNumbersAndMessage) {
-    const int port = freePort();
+    const int port = freeLocalPort();
     QProcess server;
     server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(VANTREL_SOURCE_DIR "/tests/printing/data/echo_server.py"), QString::number(port)});
     ASSERT_TRUE(server.waitForReadyRead(10000));

@@ -16,6 +16,20 @@
 #include <mutex>
 #include <thread>
 
+// A port on 127.0.0.1 that nothing listens on at the moment of the call.
+inline int freeLocalPort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    const int port = ntohs(a.sin_port);
+    ::close(s);
+    return port;
+}
+
 class LocalHttpServer {
 public:
     // Answers up to `maxRequests` requests (0: any number) with `reply`, a whole HTTP response.
