@@ -30,14 +30,19 @@ TEST(Http, TimeoutAndRefusedAddressesFailCleanly) {
     EXPECT_FALSE(httpGet(QStringLiteral("not a url")).ok);
 }
 
-TEST(Processes, FindsAndEndsThisUsersProcessesByName) {
+TEST_F(TempHomeTest, ProcessesAreFoundAndEndedByName) {
+    // A copy of sleep under a name of its own, so ending it touches no other process.
+    const QString name = QStringLiteral("Vantrel-Sleeper-%1.exe").arg(QCoreApplication::applicationPid());
+    const QString program = home.file(name);
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
     QProcess p;
-    p.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    p.start(program, {QStringLiteral("30")});
     ASSERT_TRUE(p.waitForStarted());
-    const QList<qint64> found = processesByName(QStringLiteral("SLEEP"));
-    EXPECT_TRUE(found.contains(p.processId()));
-    EXPECT_GE(endProcessByName(QStringLiteral("sleep")), 1);
+    EXPECT_TRUE(processesByName(name.toUpper()).contains(p.processId()));
+    EXPECT_EQ(endProcessByName(name), 1);
     EXPECT_TRUE(p.waitForFinished(5000));
+    EXPECT_TRUE(processesByName(name).isEmpty());
     EXPECT_TRUE(processesByName(QStringLiteral("no-such-program.exe")).isEmpty());
 }
 
