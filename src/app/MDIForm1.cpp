@@ -1,11 +1,12 @@
 #include "app/MDIForm1.h"
 
-#include "app/Dialogs.h"
-#include "app/Globals.h"
-#include "app/Screens.h"
-#include "app/Session.h"
+#include "app/ProgramFlow.h"
 #include "app/SideBar.h"
 #include "app/TabBar.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/Screens.h"
+#include "common/Session.h"
 #include "platform/Dates.h"
 
 #include <QAction>
@@ -61,6 +62,15 @@ QPixmap developPicture(const QString& column, QString* error) {
     }
 }
 
+// Child screens go into this window's client area; asking for one with `create` makes the window.
+[[maybe_unused]] const bool mainAreaProvided = [] {
+    Screens::setMainArea([](bool create) -> QMdiArea* {
+        MDIForm1* main = create ? MDIForm1::instance() : MDIForm1::existing();
+        return main ? main->mdiArea() : nullptr;
+    });
+    return true;
+}();
+
 MDIForm1* MDIForm1::instance() {
     if (!g_main) g_main = new MDIForm1;
     return g_main;
@@ -96,7 +106,7 @@ MDIForm1::MDIForm1() {
     v->addLayout(h, 1);
     setCentralWidget(central);
 
-    Screens::registerKnownScreens();
+    registerShellScreens();
     buildMenus();
 
     timerFormTab_ = new QTimer(this);

@@ -1,12 +1,16 @@
 #include "app/ProgramFlow.h"
 
 #include "app/MDIForm1.h"
-#include "app/Screens.h"
+#include "app/frmCalculator.h"
+#include "app/frmCalender.h"
+#include "app/frmKeyBoardShortcut.h"
 #include "app/frmSplash.h"
+#include "common/Screens.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
 #include "company/frmChangeDataPath.h"
 #include "company/frmChangeFinancialYear.h"
+#include "company/frmColorPicker.h"
 #include "company/frmCompany.h"
 #include "company/frmCompanyList.h"
 #include "company/frmCreateCompany.h"
@@ -14,7 +18,6 @@
 #include "company/frmRemoveNull.h"
 #include "company/frmResetFinancialYear.h"
 #include "printing/frmDesign.h"
-#include "ui/frmColorPicker.h"
 #include "users/frmLogin.h"
 #include "users/frmPosition.h"
 #include "users/frmUsers.h"
@@ -39,8 +42,15 @@ QWidget* makeLogin() {
 
 } // namespace
 
+void registerShellScreens() {
+    Screens::registerScreen<frmCalender>();
+    Screens::registerScreen<frmCalculator>();
+    Screens::registerScreen<frmKeyBoardShortcut>();
+    Screens::registerScreen<frmSplash>(false);
+}
+
 void wireProgram() {
-    Screens::registerKnownScreens();
+    registerShellScreens();
     Screens::registerScreen<frmCompanyList>();
     Screens::registerScreen<frmCreateCompany>();
     Screens::registerScreen<frmCompany>();

@@ -2,6 +2,8 @@
 
 namespace vantrel {
 
+// Makes the shell's own screens reachable by name.
+void registerShellScreens();
 // Registers every built screen by name and connects the areas' hooks, so the program runs from
 // the splash through the company list and the login to the dashboard.
 void wireProgram();

@@ -1,12 +1,12 @@
 #include "app/SideBar.h"
 
-#include "app/Globals.h"
 #include "app/MDIForm1.h"
-#include "app/Screens.h"
-#include "app/SharedRoutines.h"
+#include "common/Globals.h"
+#include "common/Screens.h"
+#include "common/SharedRoutines.h"
+#include "company/frmColorPickerTheme.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
-#include "ui/frmColorPickerTheme.h"
 
 #include <QDateTime>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
-#include "app/Globals.h"
-#include "app/SharedRoutines.h"
+#include "common/Globals.h"
+#include "common/SharedRoutines.h"
 #include "company/SchemaCatalogue.h"
 #include "platform/ProgramHome.h"
 

@@ -1,7 +1,7 @@
 #include "app/frmCalculator.h"
 
 #include "app/CalculatorEval.h"
-#include "app/Screens.h"
+#include "common/Screens.h"
 #include "ui/KeyPreview.h"
 
 #include <QGridLayout>

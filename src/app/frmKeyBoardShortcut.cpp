@@ -1,6 +1,6 @@
 #include "app/frmKeyBoardShortcut.h"
 
-#include "app/Screens.h"
+#include "common/Screens.h"
 #include "ui/KeyPreview.h"
 
 #include <QGridLayout>

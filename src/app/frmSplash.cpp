@@ -2,8 +2,8 @@
 
 #include "app/MDIForm1.h"
 #include "app/ReleaseCheck.h"
-#include "app/Screens.h"
-#include "app/SharedRoutines.h"
+#include "common/Screens.h"
+#include "common/SharedRoutines.h"
 #include "platform/Http.h"
 #include "platform/Processes.h"
 #include "platform/ProgramHome.h"

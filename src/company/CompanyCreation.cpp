@@ -1,6 +1,6 @@
 #include "company/CompanyCreation.h"
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"
 #include "platform/PasswordHash.h"

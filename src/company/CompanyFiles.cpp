@@ -1,7 +1,7 @@
 #include "company/CompanyFiles.h"
 
-#include "app/Globals.h"
-#include "app/SharedRoutines.h"
+#include "common/Globals.h"
+#include "common/SharedRoutines.h"
 #include "company/SchemaUpgrade.h"
 #include "platform/ProgramHome.h"
 

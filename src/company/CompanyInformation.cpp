@@ -1,7 +1,7 @@
 #include "company/CompanyInformation.h"
 
-#include "app/Globals.h"
-#include "app/Session.h"
+#include "common/Globals.h"
+#include "common/Session.h"
 #include "company/CompanyCreation.h"
 #include "platform/Numbers.h"
 

@@ -1,7 +1,7 @@
 #include "company/CompanyRegister.h"
 
-#include "app/Globals.h"
-#include "app/SharedRoutines.h"
+#include "common/Globals.h"
+#include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"
 

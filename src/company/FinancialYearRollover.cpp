@@ -1,6 +1,6 @@
 #include "company/FinancialYearRollover.h"
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"

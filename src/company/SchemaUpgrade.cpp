@@ -1,6 +1,6 @@
 #include "company/SchemaUpgrade.h"
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "company/SchemaCatalogue.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // Brings a company database of any older layout, with the shared register and package files, to the
 // layout the program reads and writes. Run at every opening of a company and on a new year's file.
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "platform/Database.h"
 
 namespace vantrel {

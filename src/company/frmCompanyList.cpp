@@ -1,8 +1,8 @@
 #include "company/frmCompanyList.h"
 
-#include "app/Globals.h"
-#include "app/SharedRoutines.h"
-#include "app/SharedRoutinesWidgets.h"
+#include "common/Globals.h"
+#include "common/SharedRoutines.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
 #include "company/frmChangeDataPath.h"

@@ -1,8 +1,8 @@
 #include "company/frmDeleteCompany.h"
 
-#include "app/Globals.h"
-#include "app/SharedRoutines.h"
-#include "app/SharedRoutinesWidgets.h"
+#include "common/Globals.h"
+#include "common/SharedRoutines.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "company/CompanyDeletion.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"

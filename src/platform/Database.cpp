@@ -8,9 +8,6 @@
 
 namespace vantrel {
 
-DbError::DbError(int code, const QString& message)
-    : std::runtime_error(message.toStdString()), code_(code), message_(message) {}
-
 // ---------------------------------------------------------------------------------------------
 struct Database::Conn {
     sqlite3* db = nullptr;

@@ -2,6 +2,8 @@
 // Thin layer over SQLCipher: every database file of the system is opened with a key, every value is
 // a bound parameter, and rows are read by column name.
 
+#include "platform/Errors.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -19,15 +21,11 @@ struct sqlite3_stmt;
 namespace vantrel {
 
 // A database failure: the engine's code and a message fit for the program-wide error box.
-class DbError : public std::runtime_error {
+class DbError : public Error {
 public:
-    DbError(int code, const QString& message);
-    int code() const { return code_; }
-    QString message() const { return message_; }
-
-private:
-    int code_;
-    QString message_;
+    DbError(int code, const QString& message) : Error(code, message) {}
+    int code() const { return number(); }
+    QString message() const { return description(); }
 };
 
 using Params = std::vector<QVariant>;

@@ -1,6 +1,6 @@
 #include "printing/IndianFormat.h"
 
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 #include "platform/Numbers.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "printing/Mail.h"
 
-#include "app/Session.h"
+#include "common/Session.h"
 #include "platform/Settings.h"
 #include "printing/Prompts.h"
 

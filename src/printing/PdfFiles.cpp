@@ -1,6 +1,6 @@
 #include "printing/PdfFiles.h"
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "platform/ProgramHome.h"
 #include "printing/ReportEngine.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The second form a print action reports a failure in; the first is the program-wide error box text.
 
-#include "app/Dialogs.h"
-#include "app/SharedRoutines.h"
+#include "common/Dialogs.h"
+#include "common/SharedRoutines.h"
 
 #include <QString>
 

@@ -1,7 +1,6 @@
 #include "printing/ScreenHost.h"
 
-#include "app/MDIForm1.h"
-#include "app/Screens.h"
+#include "common/Screens.h"
 
 #include <QMdiArea>
 
@@ -11,7 +10,7 @@ PrintingHost& printingHost() {
     static PrintingHost host{
         [](QWidget* w) { Screens::showChild(w); },
         [] {
-            if (MDIForm1* main = MDIForm1::existing()) return main->mdiArea()->viewport()->size();
+            if (QMdiArea* area = Screens::mainArea()) return area->viewport()->size();
             return QSize(1000, 700);
         }};
     return host;

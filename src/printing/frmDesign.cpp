@@ -1,7 +1,7 @@
 #include "printing/frmDesign.h"
 #include "ui/FaceButton.h"
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "platform/Numbers.h"
 #include "printing/Designs.h"
 #include "printing/Prompts.h"

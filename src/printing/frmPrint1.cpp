@@ -1,8 +1,7 @@
 #include "printing/frmPrint1.h"
 
-#include "ui/FaceButton.h"
-#include "app/Globals.h"
-#include "app/Session.h"
+#include "common/Globals.h"
+#include "common/Session.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramHome.h"
 #include "printing/BillSending.h"
@@ -12,6 +11,7 @@
 #include "printing/ReportViewer.h"
 #include "printing/ScreenHost.h"
 #include "printing/Staging.h"
+#include "ui/FaceButton.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "printing/frmPrintBill.h"
 #include "ui/FaceButton.h"
 
-#include "app/Globals.h"
-#include "app/Screens.h"
-#include "app/Session.h"
+#include "common/Globals.h"
+#include "common/Screens.h"
+#include "common/Session.h"
 #include "platform/Desktop.h"
 #include "platform/Http.h"
 #include "platform/Numbers.h"

@@ -1,6 +1,6 @@
 #include "users/DatePickers.h"
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "platform/Dates.h"
 
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #include "users/Login.h"
 
-#include "app/Session.h"
+#include "common/Session.h"
 #include "platform/Dates.h"
 #include "platform/JetLike.h"
 #include "platform/PasswordHash.h"

@@ -1,6 +1,6 @@
 #include "users/LoginMenus.h"
 
-#include "app/Session.h"
+#include "common/Session.h"
 #include "users/Login.h"
 #include "users/Rights.h"
 

@@ -1,7 +1,7 @@
 #include "users/Positions.h"
 
-#include "app/Session.h"
-#include "app/SharedRoutines.h"
+#include "common/Session.h"
+#include "common/SharedRoutines.h"
 #include "platform/JetLike.h"
 
 namespace vantrel {

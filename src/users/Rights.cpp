@@ -1,7 +1,7 @@
 #include "users/Rights.h"
 
-#include "app/Globals.h"
-#include "app/Session.h"
+#include "common/Globals.h"
+#include "common/Session.h"
 #include "platform/JetLike.h"
 #include "ui/FaceButton.h"
 

@@ -1,7 +1,7 @@
 #include "users/UserAccounts.h"
 
-#include "app/Session.h"
-#include "app/SharedRoutines.h"
+#include "common/Session.h"
+#include "common/SharedRoutines.h"
 #include "platform/PasswordHash.h"
 #include "users/Positions.h"
 #include "users/Rights.h"

@@ -1,9 +1,9 @@
 #include "users/frmLogin.h"
 
-#include "app/Globals.h"
-#include "app/Session.h"
-#include "app/SharedRoutines.h"
-#include "app/SharedRoutinesWidgets.h"
+#include "common/Globals.h"
+#include "common/Session.h"
+#include "common/SharedRoutines.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 #include "users/Login.h"

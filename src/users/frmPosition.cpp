@@ -1,7 +1,7 @@
 #include "users/frmPosition.h"
 
-#include "app/Globals.h"
-#include "app/SharedRoutines.h"
+#include "common/Globals.h"
+#include "common/SharedRoutines.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 #include "users/Positions.h"

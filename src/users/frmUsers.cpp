@@ -1,8 +1,8 @@
 #include "users/frmUsers.h"
 
-#include "app/Globals.h"
-#include "app/Session.h"
-#include "app/SharedRoutines.h"
+#include "common/Globals.h"
+#include "common/Session.h"
+#include "common/SharedRoutines.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 #include "users/Positions.h"

@@ -4,10 +4,10 @@
 
 #include "DialogScript.h"
 #include "TempHome.h"
-#include "app/Globals.h"
 #include "app/MDIForm1.h"
-#include "app/Screens.h"
-#include "app/Session.h"
+#include "common/Globals.h"
+#include "common/Screens.h"
+#include "common/Session.h"
 #include "company/SchemaCatalogue.h"
 #include "platform/Database.h"
 

@@ -3,12 +3,12 @@
 #include "DialogScript.h"
 #include "TempHome.h"
 
-#include "app/Globals.h"
 #include "app/MDIForm1.h"
 #include "app/ProgramFlow.h"
-#include "app/Screens.h"
-#include "app/Session.h"
 #include "app/Startup.h"
+#include "common/Globals.h"
+#include "common/Screens.h"
+#include "common/Session.h"
 #include "company/CompanyCreation.h"
 #include "company/CompanyRegister.h"
 

@@ -1,7 +1,7 @@
 #include "DialogScript.h"
 #include "TempHome.h"
-#include "app/Globals.h"
 #include "app/Startup.h"
+#include "common/Globals.h"
 
 #include <gtest/gtest.h>
 

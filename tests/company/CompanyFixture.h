@@ -3,7 +3,7 @@
 // and helpers that lay company folders into it.
 #include "TempHome.h"
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "company/CompanyCreation.h"
 #include "company/CompanyFiles.h"
 #include "company/SchemaCatalogue.h"

@@ -1,6 +1,6 @@
 #include "CompanyWindowFixture.h"
 
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 #include "company/frmChangeFinancialYear.h"
 #include "company/frmCompanyList.h"
 #include "company/frmCreateCompany.h"

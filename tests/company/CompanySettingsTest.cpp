@@ -1,6 +1,6 @@
 #include "CompanyFixture.h"
 
-#include "app/Session.h"
+#include "common/Session.h"
 #include "company/CompanyInformation.h"
 #include "company/DataFolder.h"
 #include "company/FinancialYearReset.h"

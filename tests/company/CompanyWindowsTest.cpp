@@ -1,6 +1,6 @@
 #include "CompanyWindowFixture.h"
 
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 #include "company/frmCompany.h"
 #include "company/frmDeleteCompany.h"
 #include "company/frmRemoveNull.h"

@@ -1,11 +1,11 @@
 #include "PrintingFixture.h"
+#include "app/MDIForm1.h"
+#include "common/Session.h"
+#include "platform/Settings.h"
 #include "printing/Prompts.h"
 #include "printing/ReportViewer.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
-#include "app/MDIForm1.h"
-#include "app/Session.h"
-#include "platform/Settings.h"
 
 #include <QLineEdit>
 #include <QPrinter>

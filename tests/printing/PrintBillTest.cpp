@@ -1,6 +1,6 @@
 #include "LocalHttpServer.h"
 #include "PrintingFixture.h"
-#include "app/Session.h"
+#include "common/Session.h"
 #include "printing/BillValues.h"
 #include "printing/Designs.h"
 #include "printing/Prompts.h"

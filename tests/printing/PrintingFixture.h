@@ -3,7 +3,7 @@
 // printing layer reads and writes.
 
 #include "TempHome.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "company/SchemaCatalogue.h"
 #include "platform/Database.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the user at every box the program shows during one test: records each box and
 // answers from a queue (Yes/Ok and "cancelled" input when the queue is empty).
-#include "app/Dialogs.h"
+#include "common/Dialogs.h"
 
 #include <QList>
 #include <deque>

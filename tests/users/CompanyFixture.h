@@ -2,8 +2,8 @@
 // A company database with the tables the login, users and rights code reads, opened as CompanyDb.
 #include "TempHome.h"
 
-#include "app/Globals.h"
-#include "app/Session.h"
+#include "common/Globals.h"
+#include "common/Session.h"
 #include "platform/Database.h"
 
 #include <QString>

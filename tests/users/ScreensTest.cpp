@@ -1,7 +1,7 @@
 #include "CompanyFixture.h"
 
 #include "DialogScript.h"
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 #include "users/UserAccounts.h"
 #include "users/frmLogin.h"
 #include "users/frmPosition.h"

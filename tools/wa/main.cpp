@@ -2,7 +2,7 @@
 // click-to-chat page with its number and message in the browser, and is marked as sent.
 // Usage: wa.exe [--db PATH]   (default: waDB.mdb in the program's own folder)
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "platform/Database.h"
 #include "platform/Desktop.h"
 #include "printing/BillSending.h"

@@ -1,4 +1,4 @@
-#include "app/SharedRoutinesWidgets.h"
+#include "common/SharedRoutinesWidgets.h"
 
 #include <QAbstractItemView>
 #include <QEvent>

@@ -37,8 +37,12 @@ public:
         registerFactory(nameOf<T>(), [] { return new T; }, child);
     }
     static bool isAvailable(const QString& name);
-    // Registers every screen the program knows by name.
-    static void registerKnownScreens();
+
+    // The main window's client area that child screens go into. The shell provides it; `create`
+    // makes the main window when there is none yet. Without a provider child screens stand alone.
+    using MainArea = std::function<QMdiArea*(bool create)>;
+    static void setMainArea(MainArea provider);
+    static QMdiArea* mainArea(bool create = false);
 
     // Shows the screen by name: loads it when it is not loaded, brings it to the front when it is.
     // Returns the screen, or nullptr when no such screen is registered.

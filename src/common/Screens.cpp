@@ -1,10 +1,4 @@
-#include "app/Screens.h"
-
-#include "app/MDIForm1.h"
-#include "app/frmCalculator.h"
-#include "app/frmCalender.h"
-#include "app/frmKeyBoardShortcut.h"
-#include "app/frmSplash.h"
+#include "common/Screens.h"
 
 #include <QApplication>
 
@@ -32,6 +26,7 @@ struct Registry {
     QHash<QString, Registration> factories;
     QHash<QString, std::function<void()>> hooks;
     std::vector<Loaded> loaded;
+    Screens::MainArea mainArea;
 };
 
 Registry& registry() {
@@ -84,9 +79,10 @@ void Screens::adopt(QWidget* w, const QString& name, bool child) {
     if (w->objectName().isEmpty()) w->setObjectName(name);
     w->setAttribute(Qt::WA_DeleteOnClose);
     registry().loaded.push_back(Loaded{name, w});
-    if (child) {
-        MDIForm1* main = MDIForm1::instance();
-        QMdiSubWindow* sub = main->mdiArea()->addSubWindow(w);
+    QMdiArea* area = child ? mainArea(true) : nullptr;
+    if (area) {
+        QWidget* main = area->window();
+        QMdiSubWindow* sub = area->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setObjectName(QStringLiteral("frame_") + name);
         // Child windows stand at the top-left corner of the client area.
@@ -96,7 +92,7 @@ void Screens::adopt(QWidget* w, const QString& name, bool child) {
         if (!main->isVisible()) main->show();
         sub->show();
         w->show();
-        main->mdiArea()->setActiveSubWindow(sub);
+        area->setActiveSubWindow(sub);
     } else {
         w->show();
     }
@@ -113,7 +109,7 @@ void Screens::present(QWidget* w) {
     if (QMdiSubWindow* sub = frameOf(w)) {
         sub->show();
         w->show();
-        if (MDIForm1* main = MDIForm1::existing()) main->mdiArea()->setActiveSubWindow(sub);
+        if (QMdiArea* area = mainArea()) area->setActiveSubWindow(sub);
     } else {
         w->show();
         w->raise();
@@ -136,14 +132,14 @@ void Screens::close(QWidget* screen) {
 }
 
 void Screens::closeChildren() {
-    if (MDIForm1* main = MDIForm1::existing()) {
-        const auto subs = main->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    if (QMdiArea* area = mainArea()) {
+        const auto subs = area->subWindowList(QMdiArea::CreationOrder);
         for (QMdiSubWindow* sub : subs) {
             QWidget* w = sub->widget();
             sub->close();
             // Gone from the main window at once; deleted when control returns to the event loop, so
             // a screen may end the session from one of its own handlers.
-            main->mdiArea()->removeSubWindow(sub);
+            area->removeSubWindow(sub);
             sub->hide();
             sub->deleteLater();
             std::erase_if(registry().loaded, [w](const Loaded& e) { return e.widget == w; });
@@ -152,12 +148,11 @@ void Screens::closeChildren() {
     prune();
 }
 
-void Screens::registerKnownScreens() {
-    // Every area adds its screens here, so menus and keys can reach them by name.
-    registerScreen<frmCalender>();
-    registerScreen<frmCalculator>();
-    registerScreen<frmKeyBoardShortcut>();
-    registerScreen<frmSplash>(false);
+void Screens::setMainArea(MainArea provider) { registry().mainArea = std::move(provider); }
+
+QMdiArea* Screens::mainArea(bool create) {
+    const auto& provider = registry().mainArea;
+    return provider ? provider(create) : nullptr;
 }
 
 void Screens::setHook(const QString& name, std::function<void()> hook) { registry().hooks.insert(name, std::move(hook)); }

@@ -1,7 +1,7 @@
 #include "DialogScript.h"
 #include "TempHome.h"
-#include "app/Globals.h"
-#include "app/SharedRoutines.h"
+#include "common/Globals.h"
+#include "common/SharedRoutines.h"
 #include "platform/Database.h"
 
 #include <gtest/gtest.h>

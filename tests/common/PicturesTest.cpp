@@ -1,7 +1,7 @@
 #include "DialogScript.h"
 #include "TempHome.h"
-#include "app/Globals.h"
-#include "app/Pictures.h"
+#include "common/Globals.h"
+#include "common/Pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "ui/frmColorPicker.h"
+#include "company/frmColorPicker.h"
 
-#include "app/Globals.h"
-#include "app/SharedRoutines.h"
+#include "common/Globals.h"
+#include "common/SharedRoutines.h"
+#include "company/frmColorPickerTheme.h"
 #include "ui/FaceButton.h"
 #include "ui/SystemColours.h"
-#include "ui/frmColorPickerTheme.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,5 +1,5 @@
 #include "LocalHttpServer.h"
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/SharedRoutines.h"
-#include "app/SharedRoutinesWidgets.h"
+#include "common/SharedRoutines.h"
+#include "common/SharedRoutinesWidgets.h"
 
 #include <gtest/gtest.h>
 

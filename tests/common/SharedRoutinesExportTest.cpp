@@ -1,5 +1,5 @@
-#include "app/SharedRoutines.h"
-#include "app/SharedRoutinesExport.h"
+#include "common/SharedRoutines.h"
+#include "common/SharedRoutinesExport.h"
 
 #include <gtest/gtest.h>
 

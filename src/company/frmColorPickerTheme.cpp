@@ -1,4 +1,4 @@
-#include "ui/frmColorPickerTheme.h"
+#include "company/frmColorPickerTheme.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "DialogScript.h"
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 // Small program-wide routines that screens everywhere call. None keeps state between calls; failures
 // rise to the caller as AppError (or DbError), whose screen shows them in the program-wide error box.
 
-#include "app/Dialogs.h"
+#include "common/Dialogs.h"
+#include "platform/Errors.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -17,15 +18,9 @@ namespace vantrel {
 class Database;
 
 // A failure with the number and description that the error box shows.
-class AppError : public std::runtime_error {
+class AppError : public Error {
 public:
-    AppError(int number, const QString& description);
-    int number() const { return number_; }
-    QString description() const { return description_; }
-
-private:
-    int number_;
-    QString description_;
+    using Error::Error;
 };
 
 inline constexpr int kTypeMismatch = 13;

@@ -1,6 +1,6 @@
-#include "app/SharedRoutinesExport.h"
+#include "common/SharedRoutinesExport.h"
 
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 #include "platform/Desktop.h"
 
 #include <QAbstractItemModel>

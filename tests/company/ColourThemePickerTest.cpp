@@ -1,12 +1,12 @@
 // The colour-theme picker: the field it generates, and the Path row Ok writes before it repaints
 // the side bar.
-#include "ui/frmColorPicker.h"
+#include "company/frmColorPicker.h"
 
 #include "DialogScript.h"
 #include "TempHome.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
+#include "company/frmColorPickerTheme.h"
 #include "ui/FaceButton.h"
-#include "ui/frmColorPickerTheme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "app/Pictures.h"
+#include "common/Pictures.h"
 
-#include "app/Globals.h"
-#include "app/SharedRoutines.h"
+#include "common/Globals.h"
+#include "common/SharedRoutines.h"
 
 #include <QMdiArea>
 #include <QPixmap>

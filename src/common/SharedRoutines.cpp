@@ -1,4 +1,4 @@
-#include "app/SharedRoutines.h"
+#include "common/SharedRoutines.h"
 
 #include "platform/Database.h"
 #include "platform/Http.h"
@@ -18,9 +18,6 @@
 #include <cmath>
 
 namespace vantrel {
-
-AppError::AppError(int number, const QString& description)
-    : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
 
 QString errorBoxText(int number, const QString& description) {
     return QStringLiteral("Error %1\r %2").arg(number).arg(description);

@@ -1,0 +1,25 @@
+#pragma once
+// The document dispatcher: each document area registers how to open one of its documents by kind
+// (the voucher's transaction type, "OPD Entry", "Payment" ...), so registers and books open any
+// document without knowing the area that owns it.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vantrel {
+
+class Documents {
+public:
+    using Opener = std::function<void(qint64 voucherId)>;
+
+    static void registerOpener(const QString& kind, Opener opener);
+    static bool canOpen(const QString& kind);
+    // Opens the document; false when no area has registered the kind.
+    static bool open(const QString& kind, qint64 voucherId);
+    static QStringList kinds();
+    static void resetForTests();
+};
+
+} // namespace vantrel

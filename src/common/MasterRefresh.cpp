@@ -1,0 +1,40 @@
+#include "common/MasterRefresh.h"
+
+#include <QPointer>
+
+#include <vector>
+
+namespace vantrel {
+
+namespace {
+struct Listener {
+    QString tag;
+    QPointer<QObject> owner;
+    std::function<void()> refresh;
+};
+std::vector<Listener>& listeners() {
+    static std::vector<Listener> all;
+    return all;
+}
+} // namespace
+
+void MasterRefresh::listen(const QString& tag, QObject* owner, std::function<void()> refresh) {
+    listeners().push_back(Listener{tag.trimmed(), owner, std::move(refresh)});
+}
+
+int MasterRefresh::notify(const QString& tag) {
+    std::erase_if(listeners(), [](const Listener& l) { return l.owner.isNull(); });
+    // A refresh may open or close screens: run a copy.
+    const std::vector<Listener> now = listeners();
+    int run = 0;
+    for (const Listener& l : now)
+        if (!l.owner.isNull() && l.tag.compare(tag.trimmed(), Qt::CaseInsensitive) == 0 && l.refresh) {
+            l.refresh();
+            ++run;
+        }
+    return run;
+}
+
+void MasterRefresh::resetForTests() { listeners().clear(); }
+
+} // namespace vantrel

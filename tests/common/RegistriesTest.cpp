@@ -1,0 +1,37 @@
+#include "common/Documents.h"
+#include "common/MasterRefresh.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+
+#include <memory>
+
+using namespace vantrel;
+
+TEST(DocumentsTest, OpensByKindWhateverTheCaseAndRefusesUnknownKinds) {
+    Documents::resetForTests();
+    qint64 opened = 0;
+    Documents::registerOpener(QStringLiteral("OPD Entry"), [&](qint64 id) { opened = id; });
+    EXPECT_TRUE(Documents::open(QStringLiteral("opd entry"), 42));
+    EXPECT_EQ(opened, 42);
+    EXPECT_FALSE(Documents::open(QStringLiteral("Payment"), 7));
+    EXPECT_FALSE(Documents::canOpen(QStringLiteral("Payment")));
+    Documents::resetForTests();
+}
+
+TEST(MasterRefreshTest, RunsListenersOfTheTagUntilTheirOwnerIsGone) {
+    MasterRefresh::resetForTests();
+    int admissions = 0, visits = 0;
+    auto owner = std::make_unique<QObject>();
+    QObject other;
+    MasterRefresh::listen(QStringLiteral("PatientReg"), owner.get(), [&] { ++admissions; });
+    MasterRefresh::listen(QStringLiteral("OPD"), &other, [&] { ++visits; });
+    EXPECT_EQ(MasterRefresh::notify(QStringLiteral("patientreg")), 1);
+    EXPECT_EQ(admissions, 1);
+    EXPECT_EQ(visits, 0);
+    owner.reset();
+    EXPECT_EQ(MasterRefresh::notify(QStringLiteral("PatientReg")), 0);
+    EXPECT_EQ(admissions, 1);
+    MasterRefresh::resetForTests();
+}
