@@ -14,7 +14,7 @@ int runProgram(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Vantrel"));
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     ProgramHome::set(ProgramHome::resolve(QApplication::arguments()));
-    QDir().mkpath(ProgramHome::path());
+    if (!QDir().mkpath(ProgramHome::path())) qWarning("Could not make the home folder %s", qPrintable(ProgramHome::path()));
 
     if (RunStartup() == StartupOutcome::End) return 0;
 

@@ -37,14 +37,14 @@ void installTool(const QString& toolsFolder, const QString& toolFolder, const QS
     if (QFileInfo::exists(path)) return;
     const QString source = findTool(toolsFolder, toolFolder, QFileInfo(target).fileName());
     if (source.isEmpty()) return;  // a missing updater is reported by start-up itself
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) throw AppError(75, QStringLiteral("Path/File access error: '%1'").arg(path));
     if (!QFile::copy(source, path)) throw AppError(75, QStringLiteral("Could not copy '%1' into '%2'.").arg(source, path));
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ReadOwner);
 }
 
 // What a delivered installation carries, made in an empty home; files already there are kept.
 void layOutHome(const StartupOptions& options) {
-    QDir().mkpath(ProgramHome::path());
+    if (!QDir().mkpath(ProgramHome::path())) throw AppError(75, QStringLiteral("Path/File access error: '%1'").arg(ProgramHome::path()));
     const struct {
         const QString& file;
         DbKind kind;
@@ -58,7 +58,8 @@ void layOutHome(const StartupOptions& options) {
         const QString path = ProgramHome::file(f.file);
         if (!QFileInfo::exists(path)) createDatabase(path, f.infoPassword ? infoDbPassword() : commonDbPassword(), f.kind);
     }
-    QDir().mkpath(ProgramHome::file(QStringLiteral("Reports")));
+    if (!QDir().mkpath(ProgramHome::file(QStringLiteral("Reports"))))
+        throw AppError(75, QStringLiteral("Path/File access error: '%1'").arg(ProgramHome::file(QStringLiteral("Reports"))));
     const QString tools = options.toolsFolder.isEmpty() ? defaultToolsFolder() : options.toolsFolder;
     installTool(tools, QStringLiteral("AutoUp"), kUpdaterFile);
     installTool(tools, QStringLiteral("wa"), QStringLiteral("wa/wa.exe"));
@@ -88,7 +89,7 @@ StartupOutcome RunStartup(const StartupOptions& options) {
     // From here on a failing step is passed over. The system date format is left alone: the
     // program formats its own dates.
     const QString info = ProgramHome::file(kInfoFile);
-    if (!QFileInfo::exists(info)) QFile::copy(ProgramHome::file(kRegisterFile), info);
+    if (!QFileInfo::exists(info) && !QFile::copy(ProgramHome::file(kRegisterFile), info)) qWarning("Could not copy the register into %s", qPrintable(info));
     ChangeDatabasePassword(info, QString(), infoDbPassword());
     try {
         InfoDb = Database::open(info, infoDbPassword());

@@ -108,12 +108,6 @@ QString GetComputerNameText() { return QSysInfo::machineHostName(); }
 
 void TerminateProcessByName(const QString& imageName) { endProcessByName(imageName); }
 
-// ---- numbering -----------------------------------------------------------------------------------
-qint64 nextNumber(Database& db, const QString& maxQuery) {
-    const QVariant v = db.scalar(maxQuery);
-    return static_cast<qint64>(v.isNull() ? 0 : v.toDouble()) + 1;
-}
-
 // ---- database passwords -------------------------------------------------------------------------
 void ChangeDatabasePassword(const QString& path, const QString& oldPassword, const QString& newPassword) {
     if (newPassword.size() > kMaxDatabasePasswordLength) {

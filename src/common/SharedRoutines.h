@@ -60,10 +60,6 @@ QString GetComputerNameText();
 // Ends this user's processes started from a program of that file name.
 void TerminateProcessByName(const QString& imageName);
 
-// ---- numbering -----------------------------------------------------------------------------------
-// Ida: the first value of the query (a MAX over a number column) plus one, an empty value counting as 0.
-qint64 nextNumber(Database& db, const QString& maxQuery);
-
 // ---- database passwords -------------------------------------------------------------------------
 inline constexpr int kMaxDatabasePasswordLength = 20;
 // Gives the database file the new password in place of the old one. A password over 20 characters

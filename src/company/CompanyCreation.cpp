@@ -46,17 +46,10 @@ namespace {
 // Inserts one row with the values whose columns the table has; a missing column loses only its value.
 void insertRow(Database& db, const QString& table, const QList<QPair<QString, QVariant>>& values) {
     const QStringList have = db.columns(table);
-    QStringList cols, marks;
-    Params params;
-    for (const auto& [col, val] : values) {
-        if (!have.contains(col, Qt::CaseInsensitive)) continue;
-        cols << Database::quoteIdentifier(col);
-        marks << QStringLiteral("?");
-        params.push_back(val);
-    }
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(Database::quoteIdentifier(table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-            params);
+    ColumnValues row;
+    for (const auto& [col, val] : values)
+        if (have.contains(col, Qt::CaseInsensitive)) row.emplace_back(col, val);
+    db.insert(table, row);
 }
 
 void writeCompanyRecords(Database& db, const NewCompany& c) {

@@ -57,7 +57,7 @@ QString scanErrorText(const DbError& e) { return errorBoxTextPlain(e.code(), e.m
 QString vendorErrorText(const DbError& e) { return errorBoxTextContactVendor(e.code(), e.message()); }
 
 qint64 nextCompanyNumber(Database& registerDb, const QString& dataRoot) {
-    qint64 n = nextNumber(registerDb, QStringLiteral("SELECT MAX(CompanyID) FROM Company"));
+    qint64 n = registerDb.nextNumber(QStringLiteral("Company"), QStringLiteral("CompanyID"));
     while (QFileInfo::exists(dataRoot + QStringLiteral("/Data ") + QString::number(n))) ++n;
     return n;
 }

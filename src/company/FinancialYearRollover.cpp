@@ -156,7 +156,7 @@ RolledYear rollOverFinancialYear(Database& registerDb, const QString& oldFolder,
 
         say(progress, QStringLiteral("Switching to New Financial Year"));
         Database db = openCompanyFolder(made.folder);
-        db.exec(QStringLiteral("ATTACH DATABASE ? AS old KEY ?"), {oldFile, commonDbPassword()});
+        db.attach(oldFile, QStringLiteral("old"), commonDbPassword());
         {
             Transaction tx(db);
             say(progress, QStringLiteral("Checking New Masters"));

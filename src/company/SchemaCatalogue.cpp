@@ -163,7 +163,8 @@ QString createIndexSql(const IndexDef& index) {
 void createDatabase(const QString& path, const QString& key, DbKind kind) {
     if (QFileInfo::exists(path))
         throw DbError(1, QStringLiteral("The file %1 already exists.").arg(QDir::toNativeSeparators(path)));
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(QFileInfo(path).absolutePath()));
     try {
         Database db = Database::open(path, key, true);
         Transaction tx(db);

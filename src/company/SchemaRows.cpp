@@ -163,14 +163,11 @@ const std::vector<FixedRows>& fixedRows(DbKind kind) {
 
 void insertFixedRows(Database& db, DbKind kind) {
     for (const FixedRows& f : fixedRows(kind)) {
-        QStringList cols, marks;
-        for (const QString& c : f.columns) {
-            cols << Database::quoteIdentifier(c);
-            marks << QStringLiteral("?");
+        for (const auto& row : f.rows) {
+            ColumnValues values;
+            for (qsizetype i = 0; i < f.columns.size(); ++i) values.emplace_back(f.columns[i], row[static_cast<size_t>(i)]);
+            db.insert(f.table, values);
         }
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(Database::quoteIdentifier(f.table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        for (const auto& row : f.rows) db.exec(sql, Params(row.begin(), row.end()));
     }
 }
 

@@ -1,10 +1,16 @@
 #include "platform/Database.h"
 #include "platform/JetLike.h"
 
+#include "platform/Numbers.h"
+
+#include <sodium.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
+
+#include <list>
 
 namespace vantrel {
 
@@ -13,7 +19,44 @@ struct Database::Conn {
     sqlite3* db = nullptr;
     QString path;
     int savepointSeq = 0;
+
+    // Idle prepared statements by SQL text, least recently used first. A statement is taken out
+    // while it runs or while a Recordset reads it, so it is never handed to two users at once.
+    static constexpr size_t kMaxIdle = 64;
+    using Idle = std::list<std::pair<QByteArray, sqlite3_stmt*>>;
+    Idle idle;
+    QHash<QByteArray, Idle::iterator> idleBySql;
+
+    sqlite3_stmt* take(const QByteArray& sql) {
+        const auto it = idleBySql.constFind(sql);
+        if (it == idleBySql.constEnd()) return nullptr;
+        sqlite3_stmt* stmt = it.value()->second;
+        idle.erase(it.value());
+        idleBySql.erase(it);
+        return stmt;
+    }
+    void giveBack(const QByteArray& sql, sqlite3_stmt* stmt) {
+        sqlite3_reset(stmt);  // the step's error, if any, was already reported
+        sqlite3_clear_bindings(stmt);
+        if (idleBySql.contains(sql)) {  // a second copy of a statement in use meanwhile
+            sqlite3_finalize(stmt);
+            return;
+        }
+        idle.emplace_back(sql, stmt);
+        idleBySql.insert(sql, std::prev(idle.end()));
+        if (idle.size() > kMaxIdle) {
+            idleBySql.remove(idle.front().first);
+            sqlite3_finalize(idle.front().second);
+            idle.pop_front();
+        }
+    }
+    void clearIdle() {
+        for (auto& [sql, stmt] : idle) sqlite3_finalize(stmt);
+        idle.clear();
+        idleBySql.clear();
+    }
     ~Conn() {
+        clearIdle();
         if (db) sqlite3_close_v2(db);
     }
 };
@@ -21,22 +64,20 @@ struct Database::Conn {
 struct Recordset::Impl {
     std::shared_ptr<Database::Conn> conn;   // keeps the connection alive while rows are read
     sqlite3_stmt* stmt = nullptr;
+    QByteArray sql;
     QHash<QString, int> names;               // lower-case name -> index
     QStringList columnNames;
     bool hasRow = false;
     bool done = false;
     ~Impl() {
-        if (stmt) sqlite3_finalize(stmt);
+        if (stmt) conn->giveBack(sql, stmt);
     }
 };
 
 namespace {
 
-void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
-    if (!v.isValid() || v.isNull()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
+int bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return sqlite3_bind_null(stmt, index);
     switch (v.typeId()) {
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -47,32 +88,27 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-        sqlite3_bind_int64(stmt, index, v.toLongLong());
-        break;
+        return sqlite3_bind_int64(stmt, index, v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
-        sqlite3_bind_double(stmt, index, v.toDouble());
-        break;
+        return sqlite3_bind_double(stmt, index, v.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
-        sqlite3_bind_blob64(stmt, index, b.constData(), static_cast<sqlite3_uint64>(b.size()),
-                            SQLITE_TRANSIENT);
-        break;
+        return sqlite3_bind_blob64(stmt, index, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                   SQLITE_TRANSIENT);
     }
     case QMetaType::QDate: {
         const QByteArray t = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-        sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-        break;
+        return sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
     }
     case QMetaType::QDateTime: {
         const QByteArray t =
             v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-        sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-        break;
+        return sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
     }
     default: {
         const QByteArray t = v.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        return sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
     }
     }
 }
@@ -94,7 +130,7 @@ QVariant columnValue(sqlite3_stmt* stmt, int i) {
     }
 }
 
-// Jet's Like as an SQL function: jetlike(pattern, value).
+// The search-pattern match as an SQL function: jetlike(pattern, value).
 void jetLikeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
@@ -103,6 +139,84 @@ void jetLikeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const QString pattern = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
     const QString value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
     sqlite3_result_int(ctx, jetLikeMatch(value, pattern) ? 1 : 0);
+}
+
+// The program's rounding as an SQL function, so that set-based statements round as the C++ code
+// does: vround(x, digits), half away from zero; NULL in, NULL out.
+void vroundFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_double(ctx, roundHalfAway(sqlite3_value_double(argv[0]), sqlite3_value_int(argv[1])));
+}
+
+// What sqlite3_prepare leaves after the first statement may hold only blanks, comments and
+// semicolons; anything else is a second statement that would silently never run.
+bool onlyBlanksAfter(const char* tail, const char* end) {
+    const char* p = tail;
+    while (p < end) {
+        const char c = *p;
+        if (c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            ++p;
+        } else if (c == '-' && p + 1 < end && p[1] == '-') {
+            while (p < end && *p != '\n') ++p;
+        } else if (c == '/' && p + 1 < end && p[1] == '*') {
+            p += 2;
+            while (p + 1 < end && !(p[0] == '*' && p[1] == '/')) ++p;
+            p = p + 1 < end ? p + 2 : end;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- keys ----------------------------------------------------------------------------------------
+// A password is stretched into a raw 256-bit key with Argon2id (libsodium crypto_pwhash, the
+// interactive limits the login hash uses): memory-hard, so each guess at a stolen file costs at least
+// what the engine's own 64,000-round stretching cost, but the work is done once per password per
+// process instead of on every open. The salt is the program's own and fixed, because the key must be
+// known before a new file exists; the engine still gives every file its own random salt for the
+// page authentication keys. Keys live only in this process's memory, found by a hash of the password.
+QByteArray rawKeyText(const QString& password) {
+    static QMutex mutex;
+    static QHash<QByteArray, QByteArray> keys;
+    static const bool ready = sodium_init() >= 0;
+    if (!ready) throw DbError(SQLITE_ERROR, QStringLiteral("The key library could not start."));
+
+    const QByteArray p = password.toUtf8();
+    QByteArray id(crypto_generichash_BYTES, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char*>(id.data()), static_cast<size_t>(id.size()),
+                       reinterpret_cast<const unsigned char*>(p.constData()), static_cast<unsigned long long>(p.size()),
+                       nullptr, 0);
+    QMutexLocker lock(&mutex);
+    const auto it = keys.constFind(id);
+    if (it != keys.constEnd()) return it.value();
+
+    static const unsigned char salt[crypto_pwhash_SALTBYTES] = {'V', 'a', 'n', 't', 'r', 'e', 'l', ' ',
+                                                                'd', 'a', 't', 'a', 'k', 'e', 'y', '1'};
+    unsigned char key[32];
+    if (crypto_pwhash(key, sizeof key, p.constData(), static_cast<unsigned long long>(p.size()), salt,
+                      crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                      crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw DbError(SQLITE_NOMEM, QStringLiteral("Out of memory while preparing a database key."));
+    const QByteArray text = "x'" + QByteArray(reinterpret_cast<const char*>(key), sizeof key).toHex() + "'";
+    sodium_memzero(key, sizeof key);
+    keys.insert(id, text);
+    return text;
+}
+
+// Opens a handle and keys it; true when the schema can be read, which is what proves the key.
+bool openKeyed(const QString& path, int flags, const QByteArray& key, sqlite3** out, int* rc) {
+    *rc = sqlite3_open_v2(QFile::encodeName(path).constData(), out, flags, nullptr);
+    if (*rc != SQLITE_OK) return false;
+    if (!key.isEmpty()) {  // an empty key would mean a plain file, which the reading below refuses
+        *rc = sqlite3_key(*out, key.constData(), static_cast<int>(key.size()));
+        if (*rc != SQLITE_OK) return false;
+    }
+    *rc = sqlite3_exec(*out, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    return *rc == SQLITE_OK;
 }
 
 } // namespace
@@ -182,30 +296,48 @@ QByteArray Recordset::blob(const QString& column) const { return value(column).t
 
 // ---------------------------------------------------------------------------------------------
 Database Database::open(const QString& path, const QString& key, bool create) {
-    if (!create && !QFileInfo(path).isFile())
+    const QFileInfo file(path);
+    if (!create && !file.isFile())
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
+    const bool existed = file.isFile() && file.size() > 0;
     Database db;
     db.c_ = std::make_shared<Conn>();
     db.c_->path = path;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db.c_->db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg = db.c_->db ? QString::fromUtf8(sqlite3_errmsg(db.c_->db)) : QString();
-        throw DbError(rc, QStringLiteral("Could not open '%1': %2").arg(path, msg));
+    const QByteArray raw = key.isEmpty() ? QByteArray() : rawKeyText(key);
+    int rc = SQLITE_OK;
+    if (!openKeyed(path, flags, raw, &db.c_->db, &rc)) {
+        if (rc == SQLITE_NOTADB && existed && !key.isEmpty()) {
+            // A file keyed with the password itself, as files were before raw keys: open it that way
+            // once and re-key it in place, so that the next open costs no stretching.
+            sqlite3_close_v2(db.c_->db);
+            db.c_->db = nullptr;
+            const QByteArray k = key.toUtf8();
+            if (openKeyed(path, flags, k, &db.c_->db, &rc)) {
+                rc = sqlite3_rekey(db.c_->db, raw.constData(), static_cast<int>(raw.size()));
+                if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("re-key '%1'").arg(path));
+            }
+        }
+        if (rc == SQLITE_NOTADB)
+            throw DbError(rc, QStringLiteral("Not a valid password, or '%1' is not a database of this program.").arg(path));
+        if (rc != SQLITE_OK) {
+            const QString msg = db.c_->db ? QString::fromUtf8(sqlite3_errmsg(db.c_->db)) : QString();
+            throw DbError(rc, QStringLiteral("Could not open '%1': %2").arg(path, msg));
+        }
     }
-    const QByteArray k = key.toUtf8();
-    if (!k.isEmpty()) {  // an empty key would mean a plain file, which the reading below refuses
-        rc = sqlite3_key(db.c_->db, k.constData(), static_cast<int>(k.size()));
-        if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("set the key of '%1'").arg(path));
-    }
-    // Reading the schema is what proves the key: a wrong key or a plain file reads as "not a database".
-    rc = sqlite3_exec(db.c_->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        throw DbError(rc, QStringLiteral("Not a valid password, or '%1' is not a database of this program.").arg(path));
-    }
-    sqlite3_busy_timeout(db.c_->db, 5000);
-    sqlite3_create_function_v2(db.c_->db, "jetlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                               jetLikeFunction, nullptr, nullptr, nullptr);
+    // Sorts and temporary tables stay in memory (never on disk unencrypted); commits wait for the
+    // disk; a 64 MiB page cache keeps a year's ledger decrypted once (measured in bench/).
+    rc = sqlite3_exec(db.c_->db, "PRAGMA temp_store = MEMORY; PRAGMA synchronous = FULL; PRAGMA cache_size = -65536;",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("set up '%1'").arg(path));
+    rc = sqlite3_busy_timeout(db.c_->db, 5000);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db.c_->db, "jetlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                        jetLikeFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db.c_->db, "vround", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                        vroundFunction, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("set up '%1'").arg(path));
     return db;
 }
 
@@ -218,33 +350,56 @@ void Database::fail(int rc, const QString& context) const {
     throw DbError(rc, context.isEmpty() ? msg : QStringLiteral("%1 (%2)").arg(msg, context));
 }
 
-sqlite3_stmt* Database::prepare(const QString& sql, const Params& params) {
+sqlite3_stmt* Database::prepare(const QString& sql, const Params& params, QByteArray* cacheKey) {
     if (!c_) throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
-    sqlite3_stmt* stmt = nullptr;
     const QByteArray s = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(c_->db, s.constData(), static_cast<int>(s.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        if (stmt) sqlite3_finalize(stmt);
-        fail(rc, sql.simplified().left(200));
+    sqlite3_stmt* stmt = c_->take(s);
+    if (!stmt) {
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(c_->db, s.constData(), static_cast<int>(s.size()), &stmt, &tail);
+        if (rc != SQLITE_OK) {
+            if (stmt) sqlite3_finalize(stmt);
+            fail(rc, sql.simplified().left(200));
+        }
+        if (!stmt)
+            throw DbError(SQLITE_MISUSE, QStringLiteral("There is no statement to run: '%1'").arg(sql.simplified().left(200)));
+        if (!onlyBlanksAfter(tail, s.constData() + s.size())) {
+            sqlite3_finalize(stmt);
+            throw DbError(SQLITE_MISUSE, QStringLiteral("Only one statement may run at a time; refused: %1")
+                                             .arg(sql.simplified().left(200)));
+        }
     }
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != static_cast<int>(params.size())) {
-        sqlite3_finalize(stmt);
+        c_->giveBack(s, stmt);
         throw DbError(SQLITE_RANGE, QStringLiteral("The statement takes %1 parameters, %2 given: %3")
                                         .arg(expected).arg(params.size()).arg(sql.simplified().left(200)));
     }
-    for (int i = 0; i < expected; ++i) bindValue(stmt, i + 1, params[static_cast<size_t>(i)]);
+    for (int i = 0; i < expected; ++i) {
+        const int rc = bindValue(stmt, i + 1, params[static_cast<size_t>(i)]);
+        if (rc != SQLITE_OK) {
+            c_->giveBack(s, stmt);
+            fail(rc, QStringLiteral("parameter %1 of %2").arg(i + 1).arg(sql.simplified().left(200)));
+        }
+    }
+    *cacheKey = s;
     return stmt;
 }
 
 int Database::exec(const QString& sql, const Params& params) {
-    sqlite3_stmt* stmt = prepare(sql, params);
+    QByteArray key;
+    sqlite3_stmt* stmt = prepare(sql, params, &key);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) fail(rc, sql.simplified().left(200));
-    return sqlite3_changes(c_->db);
+    const int changes = sqlite3_changes(c_->db);
+    if (rc != SQLITE_DONE) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(c_->db));
+        c_->giveBack(key, stmt);
+        throw DbError(rc, QStringLiteral("%1 (%2)").arg(msg, sql.simplified().left(200)));
+    }
+    c_->giveBack(key, stmt);
+    return changes;
 }
 
 void Database::execScript(const QString& sql) {
@@ -271,7 +426,7 @@ Recordset Database::query(const QString& sql, const Params& params) {
     Recordset rs;
     rs.d = std::make_shared<Recordset::Impl>();
     rs.d->conn = c_;
-    rs.d->stmt = prepare(sql, params);
+    rs.d->stmt = prepare(sql, params, &rs.d->sql);
     const int n = sqlite3_column_count(rs.d->stmt);
     for (int i = 0; i < n; ++i) {
         const QString name = QString::fromUtf8(sqlite3_column_name(rs.d->stmt, i));
@@ -295,9 +450,62 @@ void Database::setBusyTimeout(int ms) {
 
 void Database::rekey(const QString& newKey) {
     if (!c_) throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
-    const QByteArray k = newKey.toUtf8();
+    if (newKey.isEmpty()) throw DbError(SQLITE_MISUSE, QStringLiteral("A database is never left without a password."));
+    const QByteArray k = rawKeyText(newKey);
+    c_->clearIdle();
     const int rc = sqlite3_rekey(c_->db, k.constData(), static_cast<int>(k.size()));
     if (rc != SQLITE_OK) fail(rc, QStringLiteral("change the password of '%1'").arg(c_->path));
+}
+
+void Database::attach(const QString& path, const QString& schema, const QString& key) {
+    requireIdentifier(schema);
+    // Opening it first proves the key and brings a file keyed the earlier way to the raw key.
+    Database::open(path, key).close();
+    exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {path, QString::fromLatin1(rawKeyText(key))});
+}
+
+void Database::insert(const QString& table, const ColumnValues& values) {
+    requireIdentifier(table);
+    if (values.empty()) {
+        exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table));
+        return;
+    }
+    QString cols, marks;
+    Params params;
+    params.reserve(values.size());
+    for (const auto& [column, value] : values) {
+        requireIdentifier(column);
+        if (!params.empty()) {
+            cols += QLatin1Char(',');
+            marks += QLatin1Char(',');
+        }
+        cols += column;
+        marks += QLatin1Char('?');
+        params.push_back(value);
+    }
+    exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols, marks), params);
+}
+
+qint64 Database::nextNumber(const QString& table, const QString& column) {
+    requireIdentifier(table);
+    requireIdentifier(column);
+    const QVariant v = scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table));
+    return static_cast<qint64>(v.isNull() ? 0 : v.toDouble()) + 1;
+}
+
+bool Database::isPlainIdentifier(const QString& name) {
+    if (name.isEmpty() || name.size() > 128) return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!letter && !(i > 0 && c >= u'0' && c <= u'9')) return false;
+    }
+    return true;
+}
+
+void Database::requireIdentifier(const QString& name) {
+    if (!isPlainIdentifier(name))
+        throw DbError(SQLITE_MISUSE, QStringLiteral("'%1' is not a plain table or column name.").arg(name));
 }
 
 bool Database::inTransaction() const { return c_ && sqlite3_get_autocommit(c_->db) == 0; }

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -29,6 +30,8 @@ public:
 };
 
 using Params = std::vector<QVariant>;
+// Column name -> value, in the order the columns are written.
+using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 
 // One row-reading cursor over a prepared statement. Columns are looked up by name (case-insensitive);
 // Null reads as empty text, 0 or an invalid date through the typed getters.
@@ -68,7 +71,8 @@ public:
     QString path() const;
     void close();
 
-    // Runs one statement with bound parameters; returns the number of rows it changed.
+    // Runs one statement with bound parameters; returns the number of rows it changed. Text holding a
+    // second statement is refused. Statements are prepared once and kept for the next call.
     int exec(const QString& sql, const Params& params = {});
     // Runs a script of several statements without parameters (schema text written by the program).
     void execScript(const QString& sql);
@@ -78,6 +82,12 @@ public:
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const Params& params = {});
     qint64 lastInsertId() const;
+    // One row into `table`, every value bound; table and column names must be plain identifiers.
+    void insert(const QString& table, const ColumnValues& values);
+    // The highest `column` of `table` plus one (1 for an empty table).
+    qint64 nextNumber(const QString& table, const QString& column);
+    // Attaches another file of ours under `schema` (a plain identifier), keyed by its password.
+    void attach(const QString& path, const QString& schema, const QString& key);
 
     void setBusyTimeout(int ms);
     void rekey(const QString& newKey);
@@ -93,13 +103,18 @@ public:
     sqlite3* handle() const;
 
     static QString quoteIdentifier(const QString& name);
+    // Letters, digits and underscores, not starting with a digit: safe to write into SQL text.
+    static bool isPlainIdentifier(const QString& name);
+    static void requireIdentifier(const QString& name);
 
 private:
     friend class Transaction;
     friend class Recordset;
     struct Conn;
     std::shared_ptr<Conn> c_;
-    sqlite3_stmt* prepare(const QString& sql, const Params& params);
+    // A statement from the idle cache or freshly prepared, with the parameters bound; `cacheKey`
+    // receives the text under which it goes back to the cache.
+    sqlite3_stmt* prepare(const QString& sql, const Params& params, QByteArray* cacheKey);
     [[noreturn]] void fail(int rc, const QString& context) const;
 };
 

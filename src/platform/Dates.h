@@ -1,5 +1,5 @@
 #pragma once
-// Dates are stored as ISO text; the Parts' formats are only for what is shown, typed or printed.
+// Dates are stored as ISO text; the day-first formats below are only for what is shown, typed or printed.
 
 #include <QDate>
 #include <QDateTime>

@@ -1,74 +1,129 @@
 #include "platform/JetLike.h"
 
+#include <vector>
+
 namespace vantrel {
 
 namespace {
 
-bool matchFrom(const QString& v, qsizetype vi, const QString& p, qsizetype pi) {
-    while (pi < p.size()) {
-        const QChar pc = p[pi];
+// One pattern element: a literal, ? (any one), # (a digit), * (any run) or a [set].
+struct Token {
+    enum Kind { Literal, Any, Digit, Star, Set } kind;
+    QChar c;          // Literal, lower case
+    QString set;      // Set, lower case, without the brackets and the leading '!'
+    bool negate = false;
+};
+
+std::vector<Token> tokenize(const QString& p) {
+    std::vector<Token> out;
+    out.reserve(static_cast<size_t>(p.size()));
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const QChar pc = p[i];
         if (pc == QLatin1Char('*')) {
-            while (pi < p.size() && p[pi] == QLatin1Char('*')) ++pi;
-            if (pi == p.size()) return true;
-            for (qsizetype k = vi; k <= v.size(); ++k)
-                if (matchFrom(v, k, p, pi)) return true;
-            return false;
-        }
-        if (vi >= v.size()) return false;
-        const QChar vc = v[vi];
-        if (pc == QLatin1Char('?')) {
-            ++pi;
+            if (out.empty() || out.back().kind != Token::Star) out.push_back({Token::Star, {}, {}});
+        } else if (pc == QLatin1Char('?')) {
+            out.push_back({Token::Any, {}, {}});
         } else if (pc == QLatin1Char('#')) {
-            if (!vc.isDigit()) return false;
-            ++pi;
+            out.push_back({Token::Digit, {}, {}});
         } else if (pc == QLatin1Char('[')) {
-            const qsizetype close = p.indexOf(QLatin1Char(']'), pi + 1);
+            const qsizetype close = p.indexOf(QLatin1Char(']'), i + 1);
             if (close < 0) {  // an unclosed bracket is a literal
-                if (vc != pc) return false;
-                ++pi;
-            } else {
-                QString set = p.mid(pi + 1, close - pi - 1);
-                bool negate = set.startsWith(QLatin1Char('!'));
-                if (negate) set.remove(0, 1);
-                bool in = false;
-                const QChar lc = vc.toLower();
-                for (qsizetype k = 0; k < set.size(); ++k) {
-                    if (k + 2 < set.size() && set[k + 1] == QLatin1Char('-')) {
-                        if (lc >= set[k].toLower() && lc <= set[k + 2].toLower()) in = true;
-                        k += 2;
-                    } else if (set[k].toLower() == lc) {
-                        in = true;
-                    }
-                }
-                if (in == negate) return false;
-                pi = close + 1;
+                out.push_back({Token::Literal, pc, {}});
+                continue;
             }
+            Token t{Token::Set, {}, p.mid(i + 1, close - i - 1).toLower()};
+            t.negate = t.set.startsWith(QLatin1Char('!'));
+            if (t.negate) t.set.remove(0, 1);
+            out.push_back(t);
+            i = close;
         } else {
-            if (pc.toLower() != vc.toLower()) return false;
-            ++pi;
+            out.push_back({Token::Literal, pc.toLower(), {}});
         }
-        ++vi;
     }
-    return vi == v.size();
+    return out;
+}
+
+bool matchesOne(const Token& t, QChar vc) {
+    switch (t.kind) {
+    case Token::Literal: return vc.toLower() == t.c;
+    case Token::Any: return true;
+    case Token::Digit: return vc.isDigit();
+    case Token::Set: {
+        const QChar lc = vc.toLower();
+        bool in = false;
+        for (qsizetype k = 0; k < t.set.size(); ++k) {
+            if (k + 2 < t.set.size() && t.set[k + 1] == QLatin1Char('-')) {
+                if (lc >= t.set[k] && lc <= t.set[k + 2]) in = true;
+                k += 2;
+            } else if (t.set[k] == lc) {
+                in = true;
+            }
+        }
+        return in != t.negate;
+    }
+    case Token::Star: break;
+    }
+    return false;
 }
 
 } // namespace
 
-bool jetLikeMatch(const QString& value, const QString& pattern) { return matchFrom(value, 0, pattern, 0); }
+// Greedy, going back only to the last star seen: every element before that star has already matched
+// at the earliest place it could, so nothing earlier needs another try. At most value × pattern steps.
+bool jetLikeMatch(const QString& value, const QString& pattern) {
+    const std::vector<Token> tokens = tokenize(pattern);
+    const size_t m = tokens.size();
+    const qsizetype n = value.size();
+    size_t t = 0;
+    qsizetype i = 0;
+    size_t afterStar = 0;
+    qsizetype starFrom = -1;
+    while (i < n) {
+        if (t < m && tokens[t].kind == Token::Star) {
+            afterStar = ++t;
+            starFrom = i;
+        } else if (t < m && matchesOne(tokens[t], value[i])) {
+            ++t;
+            ++i;
+        } else if (starFrom >= 0) {
+            t = afterStar;
+            i = ++starFrom;
+        } else {
+            return false;
+        }
+    }
+    while (t < m && tokens[t].kind == Token::Star) ++t;
+    return t == m;
+}
+
+namespace {
+// Escapes LIKE's own wildcards and the escape character so that text matches itself.
+void appendEscaped(QString& like, QChar c) {
+    if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) like += QLatin1Char('\\');
+    like += c;
+}
+} // namespace
 
 LikeCondition likeCondition(const QString& column, const QString& jetPattern) {
-    if (jetPattern.contains(QLatin1Char('#')) || jetPattern.contains(QLatin1Char('[')))
+    // The engine's LIKE retries every split between several % and can take hours over a long name,
+    // so patterns with more than one star go through the linear matcher as well.
+    if (jetPattern.contains(QLatin1Char('#')) || jetPattern.contains(QLatin1Char('[')) || jetPattern.count(QLatin1Char('*')) > 1)
         return {QStringLiteral("jetlike(?, %1) = 1").arg(column), jetPattern};
     QString like;
     like.reserve(jetPattern.size() + 4);
     for (const QChar c : jetPattern) {
         if (c == QLatin1Char('*')) like += QLatin1Char('%');
         else if (c == QLatin1Char('?')) like += QLatin1Char('_');
-        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) {
-            like += QLatin1Char('\\');
-            like += c;
-        } else like += c;
+        else appendEscaped(like, c);
     }
+    return {QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(column), like};
+}
+
+LikeCondition prefixCondition(const QString& column, const QString& prefix) {
+    QString like;
+    like.reserve(prefix.size() + 1);
+    for (const QChar c : prefix) appendEscaped(like, c);
+    like += QLatin1Char('%');
     return {QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(column), like};
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Jet "Like" patterns (* any run, ? one character, # one digit, [abc] / [!abc] a set) matched
+// Search patterns as users type them (* any run, ? one character, # one digit, [abc] / [!abc] a set) matched
 // without regard to case, always against a bound value: a typed pattern never becomes SQL.
 
 #include <QString>
@@ -15,10 +15,14 @@ struct LikeCondition {
 };
 
 // Builds the condition for `column` (a name the program chooses, never user text). Patterns with
-// only * and ? become a plain LIKE with the rest escaped; # and [..] need the jetlike() function.
+// ? and at most one * become a plain LIKE with the rest escaped; # and [..] and several stars use
+// the jetlike() function.
 LikeCondition likeCondition(const QString& column, const QString& jetPattern);
 
-// Exact name match the way the Parts compare names: case-insensitive equality.
+// Rows whose `column` starts with `prefix`, taken literally whatever characters it holds.
+LikeCondition prefixCondition(const QString& column, const QString& prefix);
+
+// Exact name match as names are compared everywhere: case-insensitive equality.
 inline QString exactNameCondition(const QString& column) { return column + QStringLiteral(" = ? COLLATE NOCASE"); }
 
 } // namespace vantrel

@@ -3,7 +3,7 @@
 
 namespace vantrel {
 
-// Reads the leading number of typed text the way the program always has: blanks anywhere are
+// Reads the leading number of typed text: blanks anywhere are
 // skipped, then an optional sign, digits, one decimal point, an optional exponent; anything else
 // ends the number. "1,500" -> 1, " 12.5x" -> 12.5, "" -> 0, "&H1F" -> 31.
 double Val(const QString& text);

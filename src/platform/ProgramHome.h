@@ -4,7 +4,7 @@
 
 namespace vantrel {
 
-// The program's home folder (the "program folder" of the original installation):
+// The program's home folder, holding its databases, reports and helper programs:
 // --home DIR, else $VANTREL_HOME, else $XDG_DATA_HOME/vantrel (~/.local/share/vantrel).
 class ProgramHome {
 public:

@@ -1,5 +1,5 @@
 #pragma once
-// Per-user application settings (the registry area of the original desktop program).
+// Per-user application settings, kept by QSettings under the organisation "Vantrel".
 
 #include <QSettings>
 #include <QString>

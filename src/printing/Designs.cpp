@@ -39,20 +39,13 @@ const QStringList& designKinds() {
 std::vector<DesignRow> listDesigns(Database& db, const QString& titlePrefix, const QString& defaultPrefix,
                                    const QString& kindPrefix, const QString& pathPrefix) {
     // Typed prefixes are matched literally, whatever characters they hold.
-    auto prefix = [](const QString& column, const QString& typed) {
-        QString escaped = typed;
-        escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-        escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-        escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        return LikeCondition{column + QStringLiteral(" LIKE ? ESCAPE '\\'"), escaped + QLatin1Char('%')};
-    };
-    const LikeCondition a = prefix(QStringLiteral("DesignName"), titlePrefix);
-    const LikeCondition b = prefix(QStringLiteral("SetDefault"), defaultPrefix);
-    const LikeCondition c = prefix(QStringLiteral("TransactionType"), kindPrefix);
+    const LikeCondition a = prefixCondition(QStringLiteral("DesignName"), titlePrefix);
+    const LikeCondition b = prefixCondition(QStringLiteral("SetDefault"), defaultPrefix);
+    const LikeCondition c = prefixCondition(QStringLiteral("TransactionType"), kindPrefix);
     QString sql = QStringLiteral("SELECT * FROM Design WHERE %1 AND %2 AND %3").arg(a.sql, b.sql, c.sql);
     Params params{a.param, b.param, c.param};
     if (!pathPrefix.isEmpty()) {
-        const LikeCondition d = prefix(QStringLiteral("path"), pathPrefix);
+        const LikeCondition d = prefixCondition(QStringLiteral("path"), pathPrefix);
         sql += QStringLiteral(" AND ") + d.sql;
         params.push_back(d.param);
     }

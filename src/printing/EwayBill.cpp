@@ -199,8 +199,8 @@ std::optional<EwayDocument> buildEwayBill(Database& db, qint64 voucherId, const 
 
 QString exportEwayBill(Database& db, qint64 voucherId, const QString& companyStateCode) {
     const QString folder = ProgramHome::file(QStringLiteral("JSON"));
-    QDir().mkpath(folder);
     try {
+        if (!QDir().mkpath(folder)) throw std::runtime_error(QStringLiteral("The folder %1 cannot be made.").arg(folder).toStdString());
         if (!GetEwayValidation(db, voucherId)) return {};
         const auto doc = buildEwayBill(db, voucherId, companyStateCode);
         if (!doc) {

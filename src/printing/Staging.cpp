@@ -18,22 +18,13 @@ void stagePrintingRows(Database& db, const std::vector<QVariantMap>& rows) {
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM Printing"));
     for (const QVariantMap& row : rows) {
-        QStringList names;
-        QStringList marks;
-        Params params;
+        ColumnValues values;
         for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
             if (!allowed.match(it.key()).hasMatch() || !existing.contains(it.key().toUpper()))
                 throw DbError(1, QStringLiteral("Printing has no column %1").arg(it.key()));
-            names << Database::quoteIdentifier(it.key());
-            marks << QStringLiteral("?");
-            params.push_back(it.value());
+            values.emplace_back(it.key(), it.value());
         }
-        if (names.isEmpty()) {
-            db.exec(QStringLiteral("INSERT INTO Printing DEFAULT VALUES"));
-            continue;
-        }
-        db.exec(QStringLiteral("INSERT INTO Printing (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                params);
+        db.insert(QStringLiteral("Printing"), values);
     }
     tx.commit();
 }

@@ -13,16 +13,6 @@ const std::array<QString, 8>& rightAreas() {
     return areas;
 }
 
-LikeCondition prefixCondition(const QString& column, const QString& prefix) {
-    QString like;
-    for (const QChar c : prefix) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) like += QLatin1Char('\\');
-        like += c;
-    }
-    like += QLatin1Char('%');
-    return {column + QStringLiteral(" LIKE ? ESCAPE '\\'"), like};
-}
-
 std::vector<PositionListItem> listPositions(Database& db, const QString& prefix) {
     const LikeCondition like = prefixCondition(QStringLiteral("Position1"), prefix);
     Recordset rs = db.query(QStringLiteral("SELECT PositionID, Position1 FROM UserProfile WHERE ")
@@ -35,7 +25,7 @@ std::vector<PositionListItem> listPositions(Database& db, const QString& prefix)
 }
 
 qint64 nextPositionId(Database& db) {
-    return nextNumber(db, QStringLiteral("SELECT MAX(PositionID) FROM UserProfile"));
+    return db.nextNumber(QStringLiteral("UserProfile"), QStringLiteral("PositionID"));
 }
 
 bool loadPosition(Database& db, qint64 positionId, PositionRights& out) {

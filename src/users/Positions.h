@@ -47,7 +47,4 @@ int deletePosition(Database& db, qint64 positionId);
 // Distinct position names, sorted: the choices of the users screen.
 QStringList allPositionNames(Database& db);
 
-// A prefix condition on `column` for text typed in a search box: pattern characters are literal.
-LikeCondition prefixCondition(const QString& column, const QString& prefix);
-
 } // namespace vantrel

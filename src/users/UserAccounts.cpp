@@ -23,7 +23,7 @@ std::vector<UserListItem> listUsers(Database& db, const QString& prefix) {
 }
 
 qint64 nextUserId(Database& db) {
-    return nextNumber(db, QStringLiteral("SELECT MAX(UserID) FROM Users"));
+    return db.nextNumber(QStringLiteral("Users"), QStringLiteral("UserID"));
 }
 
 bool loadUser(Database& db, qint64 userId, UserRecord& out) {

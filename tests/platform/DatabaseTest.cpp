@@ -1,5 +1,8 @@
 #include "TempHome.h"
 #include "platform/Database.h"
+#include "platform/Money.h"
+
+#include <sqlcipher/sqlite3.h>
 
 #include <QFile>
 
@@ -128,4 +131,147 @@ TEST_F(DatabaseTest, DatesBindAsIsoText) {
     EXPECT_EQ(rs.text(QStringLiteral("D")), QStringLiteral("2026-04-01"));
     EXPECT_EQ(rs.date(QStringLiteral("D")), QDate(2026, 4, 1));
     EXPECT_EQ(rs.dateTime(QStringLiteral("T")), QDateTime(QDate(2026, 4, 1), QTime(9, 5, 7)));
+}
+
+TEST_F(DatabaseTest, OnlyOneStatementRunsAtATime) {
+    Database db = make();
+    const struct { const char* sql; bool runs; } cases[] = {
+        {"INSERT INTO Account (AccountID) VALUES (1)", true},
+        {"INSERT INTO Account (AccountID) VALUES (2);", true},
+        {"INSERT INTO Account (AccountID) VALUES (3); ; -- the end\n /* note */ ;\n", true},
+        {"INSERT INTO Account (AccountID) VALUES (4); DELETE FROM Account", false},
+        {"INSERT INTO Account (AccountID) VALUES (5); /* c */ DELETE FROM Account", false},
+        {"INSERT INTO Account (AccountID) VALUES (6) -- x\n; DROP TABLE Account", false},
+        {"-- nothing but a comment", false},
+    };
+    for (const auto& c : cases) {
+        if (c.runs) {
+            EXPECT_NO_THROW(db.exec(QString::fromLatin1(c.sql))) << c.sql;
+        } else {
+            EXPECT_THROW(db.exec(QString::fromLatin1(c.sql)), DbError) << c.sql;
+            EXPECT_THROW(db.query(QString::fromLatin1(c.sql)), DbError) << c.sql;
+        }
+    }
+    // The refused texts ran neither part.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(AccountID) FROM Account")).toString(), QStringLiteral("1,2,3"));
+}
+
+TEST_F(DatabaseTest, AStatementBeingReadIsNotHandedOutAgain) {
+    Database db = make();
+    for (int i = 1; i <= 3; ++i) db.exec(QStringLiteral("INSERT INTO Account VALUES (?, ?, ?)"), {i, QStringLiteral("A%1").arg(i), i});
+    const QString sql = QStringLiteral("SELECT AccountID FROM Account WHERE AccountID >= ? ORDER BY AccountID");
+    Recordset outer = db.query(sql, {1});
+    ASSERT_TRUE(outer.next());
+    EXPECT_EQ(outer.integer(QStringLiteral("AccountID")), 1);
+    {
+        Recordset inner = db.query(sql, {3});
+        ASSERT_TRUE(inner.next());
+        EXPECT_EQ(inner.integer(QStringLiteral("AccountID")), 3);
+        EXPECT_FALSE(inner.next());
+    }
+    ASSERT_TRUE(outer.next());
+    EXPECT_EQ(outer.integer(QStringLiteral("AccountID")), 2);
+    // A statement that failed is reusable, with no leftover bindings.
+    EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO Account VALUES (?, ?, ?)"), {1, QStringLiteral("dup"), 0}), DbError);
+    EXPECT_EQ(db.exec(QStringLiteral("INSERT INTO Account VALUES (?, ?, ?)"), {9, QStringLiteral("new"), 0}), 1);
+    EXPECT_EQ(db.scalar(sql, {9}).toInt(), 9);
+}
+
+TEST_F(DatabaseTest, InsertBindsValuesAndAcceptsOnlyPlainNames) {
+    Database db = make();
+    EXPECT_EQ(db.nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), 1);
+    const QString name = QStringLiteral("x'); DROP TABLE Account; --");
+    db.insert(QStringLiteral("Account"), {{QStringLiteral("AccountID"), 7}, {QStringLiteral("AccountName"), name}});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 7")).toString(), name);
+    EXPECT_EQ(db.nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), 8);
+
+    for (const char* bad : {"Account; DROP TABLE Account", "Account\"", "1Account", "", "Acc ount", "main.Account"}) {
+        EXPECT_THROW(db.insert(QString::fromLatin1(bad), {{QStringLiteral("AccountID"), 1}}), DbError) << bad;
+        EXPECT_THROW(db.insert(QStringLiteral("Account"), {{QString::fromLatin1(bad), 1}}), DbError) << bad;
+        EXPECT_THROW(db.nextNumber(QStringLiteral("Account"), QString::fromLatin1(bad)), DbError) << bad;
+        EXPECT_THROW(db.nextNumber(QString::fromLatin1(bad), QStringLiteral("AccountID")), DbError) << bad;
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 1);
+}
+
+TEST_F(DatabaseTest, SqlRoundsAsTheProgramDoes) {
+    Database db = make();
+    const struct { const char* expr; QVariant want; } cases[] = {
+        {"vround(1.005, 2)", 1.01}, {"vround(-2.5, 0)", -3.0}, {"vround(2.345, 2)", 2.35}, {"vround(2.5, 0)", 3.0},
+        {"vround(-1.005, 2)", -1.01}, {"vround(NULL, 2)", QVariant()}, {"vround(1.5, NULL)", QVariant()},
+    };
+    for (const auto& c : cases) {
+        const QVariant got = db.scalar(QStringLiteral("SELECT ") + QString::fromLatin1(c.expr));
+        EXPECT_EQ(got.isNull(), c.want.isNull()) << c.expr;
+        if (!c.want.isNull()) EXPECT_EQ(got.toDouble(), c.want.toDouble()) << c.expr;
+    }
+    for (double a : {0.1, 0.1, 0.1, 0.2}) db.exec(QStringLiteral("INSERT INTO Account (OpBal) VALUES (?)"), {a});
+    EXPECT_NE(db.scalar(QStringLiteral("SELECT sum(OpBal) FROM Account")).toDouble(), 0.5);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT vround(sum(OpBal), 2) FROM Account")).toDouble(), 0.5);
+}
+
+TEST(Money, SumsCompareAfterRounding) {
+    EXPECT_NE(0.1 + 0.1 + 0.1 + 0.2, 0.5);
+    EXPECT_EQ(money::sum({0.1, 0.1, 0.1, 0.2}), 0.5);
+    EXPECT_TRUE(money::same(0.1 * 3 + 0.2, 0.5));
+    EXPECT_FALSE(money::same(0.1 * 3 + 0.2, 0.51));
+}
+
+namespace {
+// Whether the file opens under `key` handed to the engine as it stands (a passphrase or x'..').
+bool opensWithEngineKey(const QString& path, const QByteArray& key) {
+    sqlite3* h = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_key(h, key.constData(), static_cast<int>(key.size())) == SQLITE_OK &&
+              sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close_v2(h);
+    return ok;
+}
+} // namespace
+
+TEST_F(DatabaseTest, FileKeyedWithThePasswordItselfOpensAndIsRekeyed) {
+    {  // a file made the earlier way: the password handed to the engine to stretch
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_key(h, "secret", 6), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE T (X TEXT); INSERT INTO T VALUES ('kept');", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close_v2(h);
+    }
+    ASSERT_TRUE(opensWithEngineKey(dbPath, "secret"));
+    EXPECT_THROW(Database::open(dbPath, QStringLiteral("wrong")), DbError);
+    {
+        Database db = Database::open(dbPath, QStringLiteral("secret"));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT X FROM T")).toString(), QStringLiteral("kept"));
+    }
+    EXPECT_FALSE(opensWithEngineKey(dbPath, "secret")) << "the file should now carry the stretched key";
+    EXPECT_FALSE(opensWithEngineKey(dbPath, QByteArray()));
+    Database again = Database::open(dbPath, QStringLiteral("secret"));
+    EXPECT_EQ(again.scalar(QStringLiteral("SELECT X FROM T")).toString(), QStringLiteral("kept"));
+}
+
+TEST_F(DatabaseTest, PasswordChangeLeavesOnlyTheNewPassword) {
+    {
+        Database db = make();
+        db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (1, 'Cash')"));
+        db.rekey(QStringLiteral("newer"));
+        EXPECT_THROW(db.rekey(QString()), DbError);
+    }
+    for (const char* key : {"secret", ""}) EXPECT_FALSE(opensWithEngineKey(dbPath, key)) << key;
+    EXPECT_THROW(Database::open(dbPath, QStringLiteral("secret")), DbError);
+    Database db = Database::open(dbPath, QStringLiteral("newer"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT AccountName FROM Account")).toString(), QStringLiteral("Cash"));
+}
+
+TEST_F(DatabaseTest, AttachedFileIsReadUnderItsOwnPassword) {
+    const QString other = home.file(QStringLiteral("other.mdb"));
+    {
+        Database o = Database::open(other, QStringLiteral("theirs"), true);
+        o.exec(QStringLiteral("CREATE TABLE Old (N INTEGER)"));
+        o.exec(QStringLiteral("INSERT INTO Old VALUES (42)"));
+    }
+    Database db = make();
+    EXPECT_THROW(db.attach(other, QStringLiteral("old"), QStringLiteral("wrong")), DbError);
+    EXPECT_THROW(db.attach(other, QStringLiteral("old; DETACH main"), QStringLiteral("theirs")), DbError);
+    db.attach(other, QStringLiteral("old"), QStringLiteral("theirs"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT N FROM old.Old")).toInt(), 42);
 }

@@ -41,12 +41,15 @@ TEST(Dates, FormatsAndTypedEntry) {
     for (const auto& c : cases) EXPECT_EQ(parseTypedDate(QString::fromLatin1(c.text), 2025), c.want) << c.text;
 }
 
-TEST(JetLike, MatchesAsTheOldEngineDid) {
+TEST(JetLike, MatchesSearchPatterns) {
     const struct { const char* value; const char* pattern; bool want; } cases[] = {
         {"Ramesh Kumar", "ram*", true}, {"Ramesh", "*esh", true}, {"Ramesh", "R?mesh", true},
         {"Ramesh", "R?esh", false}, {"OPD12", "OPD##", true}, {"OPDx2", "OPD##", false},
         {"b", "[a-c]", true}, {"d", "[!a-c]", true}, {"a", "[!a-c]", false}, {"100%", "100%", true},
         {"100x", "100%", false}, {"a_b", "a_b", true}, {"axb", "a_b", false}, {"", "*", true},
+        {"", "", true}, {"a", "", false}, {"", "?", false}, {"abc", "a*c", true}, {"abcbc", "*bc", true},
+        {"abcbd", "a*b?", true}, {"abcbd", "a*bc", false}, {"Mr Ram Lal", "*ram*", true}, {"ab", "a**b", true},
+        {"x[y", "x[y", true}, {"B", "[a-c]", true}, {"9", "[]", false}, {"a1b2", "*#*#", true}, {"a1b", "*#*#", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(jetLikeMatch(QString::fromLatin1(c.value), QString::fromLatin1(c.pattern)), c.want) << c.value << " ~ " << c.pattern;
@@ -67,6 +70,42 @@ TEST_F(TempHomeTest, LikeConditionRunsAsBoundSql) {
     EXPECT_EQ(count("OPD##"), 1);
     EXPECT_EQ(count("O'*"), 1);
     EXPECT_EQ(count("*"), 6);
+    EXPECT_EQ(count("*n*l"), 3);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM P WHERE ") + exactNameCondition(QStringLiteral("Name")),
                         {QStringLiteral("ANIL")}).toInt(), 1);
+}
+
+TEST(JetLike, ManyStarsAnswerWithoutBacktrackingForever) {
+    const QString name = QString(1000, QLatin1Char('a'));
+    QString pattern;
+    for (int i = 0; i < 30; ++i) pattern += QStringLiteral("*a");
+    EXPECT_TRUE(jetLikeMatch(name, pattern));
+    EXPECT_FALSE(jetLikeMatch(name, pattern + QStringLiteral("*b")));
+    EXPECT_FALSE(jetLikeMatch(name, pattern + QStringLiteral("#")));
+}
+
+TEST_F(TempHomeTest, ManyStarsAnswerInSqlToo) {
+    Database db = Database::open(home.file(QStringLiteral("s.mdb")), QStringLiteral("k"), true);
+    QString pattern;
+    for (int i = 0; i < 30; ++i) pattern += QStringLiteral("*a");
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT jetlike(?, ?)"), {pattern + QStringLiteral("*#"), QString(1000, QLatin1Char('a'))}).toInt(), 0);
+    db.execScript(QStringLiteral("CREATE TABLE P (Name TEXT)"));
+    db.exec(QStringLiteral("INSERT INTO P VALUES (?)"), {QString(1000, QLatin1Char('a'))});
+    const LikeCondition c = likeCondition(QStringLiteral("Name"), pattern + QStringLiteral("*b"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM P WHERE ") + c.sql, {c.param}).toInt(), 0);
+}
+
+TEST_F(TempHomeTest, PrefixConditionTakesTheTextLiterally) {
+    Database db = Database::open(home.file(QStringLiteral("p.mdb")), QStringLiteral("k"), true);
+    db.execScript(QStringLiteral("CREATE TABLE P (Name TEXT)"));
+    for (const char* n : {"100% Pure", "1000 Pure", "A_b", "Axb", "a\\b", "ab*"})
+        db.exec(QStringLiteral("INSERT INTO P VALUES (?)"), {QString::fromLatin1(n)});
+    const struct { const char* prefix; const char* want; } cases[] = {
+        {"100%", "100% Pure"}, {"a_", "A_b"}, {"a\\", "a\\b"}, {"ab*", "ab*"}, {"ax", "Axb"}, {"?", ""},
+    };
+    for (const auto& c : cases) {
+        const LikeCondition like = prefixCondition(QStringLiteral("Name"), QString::fromLatin1(c.prefix));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT ifnull(group_concat(Name), '') FROM P WHERE ") + like.sql, {like.param}).toString(),
+                  QString::fromLatin1(c.want)) << c.prefix;
+    }
 }
