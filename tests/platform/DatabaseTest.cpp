@@ -205,16 +205,18 @@ TEST_F(DatabaseTest, SqlRoundsAsTheProgramDoes) {
         EXPECT_EQ(got.isNull(), c.want.isNull()) << c.expr;
         if (!c.want.isNull()) EXPECT_EQ(got.toDouble(), c.want.toDouble()) << c.expr;
     }
-    for (double a : {0.1, 0.1, 0.1, 0.2}) db.exec(QStringLiteral("INSERT INTO Account (OpBal) VALUES (?)"), {a});
-    EXPECT_NE(db.scalar(QStringLiteral("SELECT sum(OpBal) FROM Account")).toDouble(), 0.5);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT vround(sum(OpBal), 2) FROM Account")).toDouble(), 0.5);
+    for (double a : {0.1, 0.1, 0.1}) db.exec(QStringLiteral("INSERT INTO Account (OpBal) VALUES (?)"), {a});
+    EXPECT_NE(db.scalar(QStringLiteral("SELECT sum(OpBal) FROM Account")).toDouble(), 0.3);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT vround(sum(OpBal), 2) FROM Account")).toDouble(), 0.3);
 }
 
 TEST(Money, SumsCompareAfterRounding) {
-    EXPECT_NE(0.1 + 0.1 + 0.1 + 0.2, 0.5);
     EXPECT_EQ(money::sum({0.1, 0.1, 0.1, 0.2}), 0.5);
     EXPECT_TRUE(money::same(0.1 * 3 + 0.2, 0.5));
     EXPECT_FALSE(money::same(0.1 * 3 + 0.2, 0.51));
+    EXPECT_NE(1.1 + 2.2, 3.3);
+    EXPECT_EQ(money::sum({1.1, 2.2}), 3.3);
+    EXPECT_TRUE(money::same(0.1 * 3, 0.3));
 }
 
 namespace {
