@@ -1,7 +1,7 @@
 #include "common/Pictures.h"
 
-#include "common/Globals.h"
 #include "common/SharedRoutines.h"
+#include "platform/Database.h"
 
 #include <QMdiArea>
 #include <QPixmap>
@@ -34,9 +34,9 @@ bool LoadPictureFromDB(QWidget* window, const Recordset& row, const QString& fie
     }
 }
 
-void TestLoadPicture(QWidget* window, const QString& fieldName, bool reportFailure) {
+void TestLoadPicture(Database& packageDb, QWidget* window, const QString& fieldName, bool reportFailure) {
     try {
-        Recordset rs = PackageDb.query(QStringLiteral("SELECT * FROM Develop"));
+        Recordset rs = packageDb.query(QStringLiteral("SELECT * FROM Develop"));
         if (rs.next()) LoadPictureFromDB(window, rs, fieldName);
     } catch (const DbError& e) {
         if (reportFailure) showMessageBox(QMessageBox::NoIcon, QString(), QStringLiteral("Error ") + e.message());

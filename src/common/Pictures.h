@@ -8,6 +8,7 @@ class QWidget;
 
 namespace vantrel {
 
+class Database;
 class Recordset;
 
 inline const QString kMainPictureColumn = QStringLiteral("MainPicture");      // main window, dashboard
@@ -21,8 +22,8 @@ void setBackgroundPicture(QWidget* window, const QImage& picture);
 bool LoadPictureFromDB(QWidget* window, const Recordset& row, const QString& fieldName);
 
 // Reads the Develop row of the package database and loads its picture column onto the window.
-// When the package database cannot be read, `reportFailure` shows "Error " and the description;
+// When `packageDb` cannot be read, `reportFailure` shows "Error " and the description;
 // otherwise the failure is passed over.
-void TestLoadPicture(QWidget* window, const QString& fieldName, bool reportFailure);
+void TestLoadPicture(Database& packageDb, QWidget* window, const QString& fieldName, bool reportFailure);
 
 } // namespace vantrel

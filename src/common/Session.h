@@ -2,6 +2,8 @@
 // The login state: what a good login sets and every screen reads. One place, so closing a company
 // can reset it in one call.
 
+#include "common/LoginUser.h"
+
 #include <QString>
 
 namespace vantrel {
@@ -30,5 +32,8 @@ struct SessionState {
 inline SessionState Session;
 
 inline void resetSession() { Session = SessionState{}; }
+
+// The logged-in user, as screens hand it to the logic.
+inline LoginUser loggedInUser() { return {Session.LoginUserName, Session.LoginUserID, Session.LoginUserPosition}; }
 
 } // namespace vantrel

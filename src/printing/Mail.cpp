@@ -1,6 +1,5 @@
 #include "printing/Mail.h"
 
-#include "common/Session.h"
 #include "platform/Settings.h"
 #include "printing/Prompts.h"
 
@@ -75,12 +74,12 @@ QString exampleAddress() { return Settings::get(QStringLiteral("Mail/ExampleAddr
 
 } // namespace
 
-MailTransport companyMailTransport() {
+MailTransport companyMailTransport(const QString& sender, const QString& password) {
     MailTransport t;
     t.host = Settings::get(QStringLiteral("Mail/SmtpServer"), QStringLiteral("smtp.gmail.com")).toString();
     t.port = Settings::get(QStringLiteral("Mail/SmtpPort"), 465).toInt();
-    t.userName = Session.MailSender;
-    t.password = Session.MailPassword;
+    t.userName = sender;
+    t.password = password;
     return t;
 }
 

@@ -27,8 +27,8 @@ struct MailResult {
     QString error;
 };
 
-// The transport of the open company: server and port from the settings, the login from the session.
-MailTransport companyMailTransport();
+// The transport of a company: server and port from the settings, the login its mail address and password.
+MailTransport companyMailTransport(const QString& sender, const QString& password);
 
 // The message as it goes on the wire (headers with CR LF, body and attachment in base64).
 // Throws std::runtime_error when the attachment cannot be read.
@@ -37,7 +37,6 @@ QByteArray composeMail(const MailMessage& message, const QByteArray& boundary);
 MailResult sendMail(const MailTransport& transport, const MailMessage& message);
 
 // The checks, the send and the messages every sending window shows; returns whether it was sent.
-// `transport` is the company's unless a caller passes another.
-bool SendMailmod(const MailMessage& message, const MailTransport& transport = companyMailTransport());
+bool SendMailmod(const MailMessage& message, const MailTransport& transport);
 
 } // namespace vantrel

@@ -1,6 +1,5 @@
 #include "printing/PdfFiles.h"
 
-#include "common/Globals.h"
 #include "platform/ProgramHome.h"
 #include "printing/ReportEngine.h"
 
@@ -26,9 +25,9 @@ QString newPdfPath(const QDateTime& now, const QString& suffix) {
     return path;
 }
 
-void exportStagedReport(const QString& reportPath, const QString& pdfPath) {
+void exportStagedReport(Database& registerDb, const QString& reportPath, const QString& pdfPath) {
     Report report = Report::open(reportPath);
-    report.readStagedRows(RegisterDb);
+    report.readStagedRows(registerDb);
     report.exportPdf(pdfPath);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // PDF copies of reports and bills, in the PDFs folder of the program home.
 
+#include "platform/Database.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -13,8 +15,8 @@ QString pdfsFolder();
 // file is replaced. Characters of the suffix that a file name should not carry become "_".
 QString newPdfPath(const QDateTime& now = QDateTime::currentDateTime(), const QString& suffix = {});
 
-// Opens the report file, hands it the rows of the staging table as they are now and writes the
-// PDF; throws ReportError or DbError.
-void exportStagedReport(const QString& reportPath, const QString& pdfPath);
+// Opens the report file, hands it the rows of the register's staging table as they are now and
+// writes the PDF; throws ReportError or DbError.
+void exportStagedReport(Database& registerDb, const QString& reportPath, const QString& pdfPath);
 
 } // namespace vantrel

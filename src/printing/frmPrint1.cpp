@@ -154,7 +154,7 @@ void frmPrint1::PrinterSetup() { printStaged(true); }
 
 QString frmPrint1::exportPdf(const QString& suffix) {
     const QString path = newPdfPath(QDateTime::currentDateTime(), suffix);
-    exportStagedReport(reportFilePath(), path);
+    exportStagedReport(RegisterDb, reportFilePath(), path);
     return path;
 }
 
@@ -184,7 +184,8 @@ void frmPrint1::GetSendToEmail() {
     }
     SendMailmod(MailMessage{QStringLiteral("Hello"), txtToEmail->text(), Session.CurrentCompanyName, Session.MailSender,
                             QStringLiteral("Kindly Find Attached herewith "), QStringLiteral("Kindly Find Attached here with\r\r......"),
-                            AttachmentPath});
+                            AttachmentPath},
+                companyMailTransport(Session.MailSender, Session.MailPassword));
 }
 
 void frmPrint1::PartnerInfo() {

@@ -249,7 +249,7 @@ void frmPrintBill::GetContinueBillDirectPrint() {
 void frmPrintBill::email() {
     const QString path = newPdfPath();
     try {
-        exportStagedReport(reportFilePath(), path);
+        exportStagedReport(RegisterDb, reportFilePath(), path);
     } catch (const std::exception&) {
         // The mail below reports the missing attachment.
     }
@@ -259,7 +259,8 @@ void frmPrintBill::email() {
                             QStringLiteral("Kindly Find Attached herewith Invoice No. :\r\r......Mail Sent Via Quorvix |   A Complete "
                                            "Business Solution  By ") +
                                 readBranding(PackageDb, false).website,
-                            lblAttachment->text()});
+                            lblAttachment->text()},
+                companyMailTransport(Session.MailSender, Session.MailPassword));
 }
 
 void frmPrintBill::PartnerInfo() {
@@ -274,7 +275,7 @@ void frmPrintBill::PartnerInfo() {
 QString frmPrintBill::billPdf(QString* error) {
     try {
         const QString path = newPdfPath();
-        exportStagedReport(reportFilePath(), path);
+        exportStagedReport(RegisterDb, reportFilePath(), path);
         return path;
     } catch (const ReportError& e) {
         *error = errorBoxText(e.number(), e.description());

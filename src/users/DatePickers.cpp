@@ -1,6 +1,5 @@
 #include "users/DatePickers.h"
 
-#include "common/Globals.h"
 #include "platform/Dates.h"
 
 #include <QDateEdit>
@@ -40,8 +39,6 @@ void datepickaa(Database& db, const QList<QDateEdit*>& pickers, BoundFailures fa
         else fail("The last day of the financial year cannot be set.");
     }
 }
-
-void datepickaa(const QList<QDateEdit*>& pickers, BoundFailures failures) { datepickaa(CompanyDb, pickers, failures); }
 
 bool setPickerDate(QDateEdit* picker, const QDate& date) {
     if (!picker || !date.isValid() || date < picker->minimumDate() || date > picker->maximumDate()) return false;

@@ -30,7 +30,6 @@ enum class BoundFailures {
 
 // Bounds every picker to the year, in the order given. Without a row nothing is bounded.
 void datepickaa(Database& db, const QList<QDateEdit*>& pickers, BoundFailures failures = BoundFailures::Skip);
-void datepickaa(const QList<QDateEdit*>& pickers, BoundFailures failures = BoundFailures::Skip);
 
 // Sets the picker's date when it lies within the picker's bounds; otherwise changes nothing and
 // returns false.

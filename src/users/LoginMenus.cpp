@@ -1,6 +1,5 @@
 #include "users/LoginMenus.h"
 
-#include "common/Session.h"
 #include "users/Login.h"
 #include "users/Rights.h"
 
@@ -57,24 +56,24 @@ void hideCompanyMenu(QMainWindow* w) {
     setVisible(w, QStringLiteral("File"), false);
 }
 
-void ApplyLoginSettings(QMainWindow* w, Database& db) {
+void ApplyLoginSettings(QMainWindow* w, Database& db, const LoginUser& user) {
     try {
         loadSmsGatewayParts(db);
     } catch (const DbError&) {
     }
-    setVisible(w, QStringLiteral("mnuPosition"), Session.LoginUserPosition == SuperUserPosition);
+    setVisible(w, QStringLiteral("mnuPosition"), user.position == SuperUserPosition);
     try {
-        setVisible(w, QStringLiteral("Reportmenu"), displayMenuVisible(db, Session.LoginUserPosition));
+        setVisible(w, QStringLiteral("Reportmenu"), displayMenuVisible(db, user.position));
     } catch (const DbError&) {
     }
 }
 
-void applyLoginToMainWindow(QMainWindow* w, Database& db, const QString& title) {
+void applyLoginToMainWindow(QMainWindow* w, Database& db, const LoginUser& user, const QString& title) {
     if (!w) return;
     ENAY(w);
     hideCompanyMenu(w);
     w->setWindowTitle(title);
-    ApplyLoginSettings(w, db);
+    ApplyLoginSettings(w, db, user);
 }
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 // What a good login does to the main window's menus. Menus and entries are found by objectName,
 // so this works on whatever main window carries those names.
 
+#include "common/LoginUser.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -20,10 +21,10 @@ void ENAY(QMainWindow* w);
 // Takes the Company menu away and disables Delete Company.
 void hideCompanyMenu(QMainWindow* w);
 // SMS gateway pieces into Session; User Profile for "SUPER USER" only; the Display menu by the
-// position's Account Reports row. A failing statement is skipped.
-void ApplyLoginSettings(QMainWindow* w, Database& db);
+// Account Reports row of the user's position. A failing statement is skipped.
+void ApplyLoginSettings(QMainWindow* w, Database& db, const LoginUser& user);
 
 // The main window's side of a good login: menus, company menu, title and login settings.
-void applyLoginToMainWindow(QMainWindow* w, Database& db, const QString& title);
+void applyLoginToMainWindow(QMainWindow* w, Database& db, const LoginUser& user, const QString& title);
 
 } // namespace vantrel

@@ -1,6 +1,5 @@
 #include "users/Positions.h"
 
-#include "common/Session.h"
 #include "common/SharedRoutines.h"
 #include "platform/JetLike.h"
 
@@ -68,10 +67,10 @@ void writeRows(Database& db, qint64 id, const QString& name, const QHash<QString
 
 } // namespace
 
-bool mayKeepPositions() { return Session.LoginUserPosition == SuperUserPosition; }
+bool mayKeepPositions(const LoginUser& by) { return by.position == SuperUserPosition; }
 
-qint64 addPosition(Database& db, const QString& name, const QHash<QString, AreaRights>& areas) {
-    if (!mayKeepPositions()) return 0;
+qint64 addPosition(Database& db, const LoginUser& by, const QString& name, const QHash<QString, AreaRights>& areas) {
+    if (!mayKeepPositions(by)) return 0;
     if (name.isEmpty()) throw DbError(0, QStringLiteral("Enter Position Name"));
     Transaction t(db);
     const qint64 id = nextPositionId(db);
@@ -80,8 +79,8 @@ qint64 addPosition(Database& db, const QString& name, const QHash<QString, AreaR
     return id;
 }
 
-bool updatePosition(Database& db, qint64 positionId, const QString& name, const QHash<QString, AreaRights>& areas) {
-    if (!mayKeepPositions()) return false;
+bool updatePosition(Database& db, const LoginUser& by, qint64 positionId, const QString& name, const QHash<QString, AreaRights>& areas) {
+    if (!mayKeepPositions(by)) return false;
     if (name.isEmpty()) throw DbError(0, QStringLiteral("Enter Position Name"));
     Transaction t(db);
     const QVariant oldName = db.scalar(QStringLiteral("SELECT Position1 FROM UserProfile WHERE PositionID = ? ORDER BY rowid LIMIT 1"),
@@ -103,8 +102,8 @@ bool updatePosition(Database& db, qint64 positionId, const QString& name, const 
     return true;
 }
 
-int deletePosition(Database& db, qint64 positionId) {
-    if (!mayKeepPositions()) return 0;
+int deletePosition(Database& db, const LoginUser& by, qint64 positionId) {
+    if (!mayKeepPositions(by)) return 0;
     Transaction t(db);
     const int n = db.exec(QStringLiteral("DELETE FROM UserProfile WHERE PositionID = ?"), {positionId});
     t.commit();

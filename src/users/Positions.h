@@ -2,6 +2,7 @@
 // Positions (roles) and their rights: a position is its eight UserProfile rows, all carrying one
 // PositionID. Positions are loaded, changed and deleted by that number.
 
+#include "common/LoginUser.h"
 #include "platform/Database.h"
 #include "platform/JetLike.h"
 #include "users/Rights.h"
@@ -34,16 +35,16 @@ std::vector<PositionListItem> listPositions(Database& db, const QString& prefix)
 qint64 nextPositionId(Database& db);
 // The rows of one number; `areas` holds only the areas that have a row. False when there is none.
 bool loadPosition(Database& db, qint64 positionId, PositionRights& out);
-// Only "SUPER USER" keeps positions: the three changes below do nothing for anyone else.
-bool mayKeepPositions();
+// Only "SUPER USER" keeps positions: the three changes below do nothing when `by` holds another.
+bool mayKeepPositions(const LoginUser& by);
 // Writes a new position under a new number and returns it (0 when not allowed). The name must not
 // be empty.
-qint64 addPosition(Database& db, const QString& name, const QHash<QString, AreaRights>& areas);
+qint64 addPosition(Database& db, const LoginUser& by, const QString& name, const QHash<QString, AreaRights>& areas);
 // Replaces the rows of `positionId` with the name and rights given; users holding the old name move
 // to the new one when no other number keeps the old name. False when the number has no rows.
-bool updatePosition(Database& db, qint64 positionId, const QString& name, const QHash<QString, AreaRights>& areas);
+bool updatePosition(Database& db, const LoginUser& by, qint64 positionId, const QString& name, const QHash<QString, AreaRights>& areas);
 // Removes the rows of `positionId`; returns how many went (users holding it become unrestricted).
-int deletePosition(Database& db, qint64 positionId);
+int deletePosition(Database& db, const LoginUser& by, qint64 positionId);
 // Distinct position names, sorted: the choices of the users screen.
 QStringList allPositionNames(Database& db);
 

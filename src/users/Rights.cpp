@@ -1,7 +1,5 @@
 #include "users/Rights.h"
 
-#include "common/Globals.h"
-#include "common/Session.h"
 #include "platform/JetLike.h"
 #include "ui/FaceButton.h"
 
@@ -42,10 +40,6 @@ bool mayDo(Database& db, const QString& area, const QString& position, RightActi
     return false;
 }
 
-bool mayDo(const QString& area, RightAction action) {
-    return mayDo(CompanyDb, area, Session.LoginUserPosition, action);
-}
-
 void setButtonCaption(QWidget* button, const QString& caption) {
     if (!button) return;
     if (auto* face = qobject_cast<FaceButton*>(button)) face->setCaption(caption);
@@ -59,10 +53,6 @@ void GetUserPositionAdd(Database& db, const QString& area, const QString& positi
     if (b.save) b.save->setVisible(r->add);
 }
 
-void GetUserPositionAdd(const QString& area, const RightButtons& b) {
-    GetUserPositionAdd(CompanyDb, area, Session.LoginUserPosition, b);
-}
-
 void GetUserPositionModify(Database& db, const QString& area, const QString& position, const RightButtons& b) {
     const auto r = positionRights(db, area, position);
     if (!r) return;
@@ -72,10 +62,6 @@ void GetUserPositionModify(Database& db, const QString& area, const QString& pos
     }
     if (b.del) b.del->setVisible(r->del);
     if (b.print) b.print->setVisible(r->print);
-}
-
-void GetUserPositionModify(const QString& area, const RightButtons& b) {
-    GetUserPositionModify(CompanyDb, area, Session.LoginUserPosition, b);
 }
 
 } // namespace vantrel

@@ -44,8 +44,6 @@ std::optional<AreaRights> positionRights(Database& db, const QString& area, cons
 // Whether `position` may do `action` in `area`. Changing a saved document needs both the add and
 // the modify right, as the buttons give it.
 bool mayDo(Database& db, const QString& area, const QString& position, RightAction action);
-// The same for the logged-in user on the open company.
-bool mayDo(const QString& area, RightAction action);
 
 // A screen's buttons; any may be null when the screen has no such button.
 struct RightButtons {
@@ -56,11 +54,9 @@ struct RightButtons {
 
 // Run when the screen loads: the save button shows only with the add right.
 void GetUserPositionAdd(Database& db, const QString& area, const QString& position, const RightButtons& b);
-void GetUserPositionAdd(const QString& area, const RightButtons& b);
 // Run after a saved document is loaded: the save button becomes "&Update" with the modify right and
 // is hidden without it (never shown again); delete and print show with their rights.
 void GetUserPositionModify(Database& db, const QString& area, const QString& position, const RightButtons& b);
-void GetUserPositionModify(const QString& area, const RightButtons& b);
 
 // Sets the caption of a push button of any kind (a face button's caption, else its "text" property).
 void setButtonCaption(QWidget* button, const QString& caption);

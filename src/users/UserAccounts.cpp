@@ -1,6 +1,5 @@
 #include "users/UserAccounts.h"
 
-#include "common/Session.h"
 #include "common/SharedRoutines.h"
 #include "platform/PasswordHash.h"
 #include "users/Positions.h"
@@ -36,14 +35,13 @@ bool loadUser(Database& db, qint64 userId, UserRecord& out) {
     return true;
 }
 
-bool mayUpdateUsers(Database& db) {
-    return Session.LoginUserPosition == SuperUserPosition
-           && mayDo(db, RightArea::User, Session.LoginUserPosition, RightAction::Modify);
+bool mayUpdateUsers(Database& db, const LoginUser& by) {
+    return by.position == SuperUserPosition && mayDo(db, RightArea::User, by.position, RightAction::Modify);
 }
 
-bool mayDeleteUsers(Database& db) {
-    const auto r = positionRights(db, RightArea::User, Session.LoginUserPosition);
-    return r ? r->del : Session.LoginUserPosition == SuperUserPosition;
+bool mayDeleteUsers(Database& db, const LoginUser& by) {
+    const auto r = positionRights(db, RightArea::User, by.position);
+    return r ? r->del : by.position == SuperUserPosition;
 }
 
 namespace {
@@ -63,8 +61,8 @@ qint64 superUserCount(Database& db) {
 
 } // namespace
 
-UserChange addUser(Database& db, UserRecord& rec, const QString& password) {
-    if (!mayDo(db, RightArea::User, Session.LoginUserPosition, RightAction::Add)) return UserChange::NotAllowed;
+UserChange addUser(Database& db, const LoginUser& by, UserRecord& rec, const QString& password) {
+    if (!mayDo(db, RightArea::User, by.position, RightAction::Add)) return UserChange::NotAllowed;
     if (rec.userName.isEmpty()) return UserChange::EmptyName;
     const QString hash = storedPassword(password);  // slow: outside the transaction
     Transaction t(db);
@@ -76,8 +74,8 @@ UserChange addUser(Database& db, UserRecord& rec, const QString& password) {
     return UserChange::Done;
 }
 
-UserChange updateUser(Database& db, const UserRecord& rec, const QString& password) {
-    if (!mayUpdateUsers(db)) return UserChange::NotAllowed;
+UserChange updateUser(Database& db, const LoginUser& by, const UserRecord& rec, const QString& password) {
+    if (!mayUpdateUsers(db, by)) return UserChange::NotAllowed;
     if (rec.userName.isEmpty()) return UserChange::EmptyName;
     const QString newHash = password.isEmpty() ? QString() : storedPassword(password);
     Transaction t(db);
@@ -100,12 +98,12 @@ UserChange updateUser(Database& db, const UserRecord& rec, const QString& passwo
     return UserChange::Done;
 }
 
-UserChange deleteUser(Database& db, qint64 userId) {
-    if (!mayDeleteUsers(db)) return UserChange::NotAllowed;
+UserChange deleteUser(Database& db, const LoginUser& by, qint64 userId) {
+    if (!mayDeleteUsers(db, by)) return UserChange::NotAllowed;
     Transaction t(db);
     const QVariant position = db.scalar(QStringLiteral("SELECT UserPosition FROM Users WHERE UserID = ?"), {userId});
     if (!position.isValid()) return UserChange::NotFound;
-    if (QString::number(userId) == Session.LoginUserID) return UserChange::LoggedInUser;
+    if (QString::number(userId) == by.id) return UserChange::LoggedInUser;
     if (position.toString() == SuperUserPosition && superUserCount(db) <= 1) return UserChange::LastSuperUser;
     db.exec(QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {userId});
     t.commit();

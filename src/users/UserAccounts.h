@@ -1,8 +1,9 @@
 #pragma once
 // The users of the open company (table Users). Passwords are kept only as salted hashes of the
-// upper-cased password, which is what the login compares. Every change asks the rights of the
-// logged-in user (Session) itself, not only the screen's buttons.
+// upper-cased password, which is what the login compares. Every change asks the rights of the user
+// it is made for (`by`) itself, not only the screen's buttons.
 
+#include "common/LoginUser.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -27,10 +28,10 @@ enum class UserChange {
     Done,
     EmptyName,
     DuplicateName,
-    NotAllowed,     // the logged-in user lacks the right
+    NotAllowed,     // the acting user lacks the right
     NotFound,
     LastSuperUser,  // the company would be left without a SUPER USER
-    LoggedInUser,   // the user logged in cannot delete himself
+    LoggedInUser,   // the acting user cannot delete himself
 };
 
 // What a password column holds for a typed password.
@@ -43,14 +44,14 @@ qint64 nextUserId(Database& db);
 bool loadUser(Database& db, qint64 userId, UserRecord& out);
 
 // Adds a user under a new number (set into rec.userId).
-UserChange addUser(Database& db, UserRecord& rec, const QString& password);
+UserChange addUser(Database& db, const LoginUser& by, UserRecord& rec, const QString& password);
 // Changes the user in place; an empty `password` keeps the stored one. Other columns (the full
 // name) are kept.
-UserChange updateUser(Database& db, const UserRecord& rec, const QString& password);
-UserChange deleteUser(Database& db, qint64 userId);
+UserChange updateUser(Database& db, const LoginUser& by, const UserRecord& rec, const QString& password);
+UserChange deleteUser(Database& db, const LoginUser& by, qint64 userId);
 
-// Whether the logged-in user may change or delete a loaded user (the screen's button rules).
-bool mayUpdateUsers(Database& db);
-bool mayDeleteUsers(Database& db);
+// Whether `by` may change or delete a loaded user (the screen's button rules).
+bool mayUpdateUsers(Database& db, const LoginUser& by);
+bool mayDeleteUsers(Database& db, const LoginUser& by);
 
 } // namespace vantrel

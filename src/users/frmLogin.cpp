@@ -122,8 +122,8 @@ void frmLogin::cmdLogin_Click() {
     t.userName = Session.LoginUserName;
     t.position = Session.LoginUserPosition;
     t.companyFolder = CompanyFolder;
-    if (QMainWindow* w = mainWindow()) applyLoginToMainWindow(w, CompanyDb, loginTitle(t));
-    else ApplyLoginSettings(nullptr, CompanyDb);
+    if (QMainWindow* w = mainWindow()) applyLoginToMainWindow(w, CompanyDb, loggedInUser(), loginTitle(t));
+    else ApplyLoginSettings(nullptr, CompanyDb, loggedInUser());
     emit loggedIn();
     close();
 }

@@ -1,6 +1,7 @@
 #include "users/frmPosition.h"
 
 #include "common/Globals.h"
+#include "common/Session.h"
 #include "common/SharedRoutines.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
@@ -209,7 +210,7 @@ void frmPosition::cmdAdd_Click() {
         return;
     }
     try {
-        const qint64 id = addPosition(CompanyDb, txtPositionName->text(), ticked());
+        const qint64 id = addPosition(CompanyDb, loggedInUser(), txtPositionName->text(), ticked());
         if (id == 0) return;
         txtPositionID->setText(QString::number(id));
         cmdAdd->setCaption(QStringLiteral("&Add"));
@@ -230,7 +231,7 @@ void frmPosition::cmdUpdate_Click() {
     }
     try {
         // Changed by its number, so a new name replaces the old one instead of adding to it.
-        if (!updatePosition(CompanyDb, txtPositionID->text().toLongLong(), txtPositionName->text(), ticked())) {
+        if (!updatePosition(CompanyDb, loggedInUser(), txtPositionID->text().toLongLong(), txtPositionName->text(), ticked())) {
             showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select a Position from the List"));
             return;
         }
@@ -257,7 +258,7 @@ void frmPosition::cmdDelete_Click() {
         return;
     }
     try {
-        if (deletePosition(CompanyDb, txtPositionID->text().toLongLong()) == 0) return;
+        if (deletePosition(CompanyDb, loggedInUser(), txtPositionID->text().toLongLong()) == 0) return;
         txtPositionID->clear();
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Position Delete"));
         txtPositionName->clear();

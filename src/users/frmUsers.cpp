@@ -132,7 +132,7 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     LoadAllPosition();
     Lv1Load();
     try {
-        GetUserPositionAdd(RightArea::User, {cmdAdd, cmdDelete, nullptr});
+        GetUserPositionAdd(CompanyDb, RightArea::User, Session.LoginUserPosition, {cmdAdd, cmdDelete, nullptr});
     } catch (const DbError& e) {
         showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
@@ -192,7 +192,7 @@ void frmUsers::LV1_DblClick() {
             cmdAdd->hide();
             cmdDelete->hide();
         }
-        GetUserPositionModify(RightArea::User, {cmdAdd, cmdDelete, nullptr});
+        GetUserPositionModify(CompanyDb, RightArea::User, Session.LoginUserPosition, {cmdAdd, cmdDelete, nullptr});
     } catch (const DbError& e) {
         showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
@@ -213,8 +213,8 @@ void frmUsers::cmdAdd_Click() {
     u.userCode = txtUserCode->text();
     UserChange result;
     try {
-        result = caption == QLatin1String("&Update") ? updateUser(CompanyDb, u, txtPassword->text())
-                                                    : addUser(CompanyDb, u, txtPassword->text());
+        result = caption == QLatin1String("&Update") ? updateUser(CompanyDb, loggedInUser(), u, txtPassword->text())
+                                                    : addUser(CompanyDb, loggedInUser(), u, txtPassword->text());
     } catch (const DbError& e) {
         showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
         return;
@@ -249,7 +249,7 @@ void frmUsers::cmdDelete_Click() {
     if (!askYesNo(QString(), QStringLiteral("Are You Sure To Delete User"), QMessageBox::Question)) return;
     UserChange result;
     try {
-        result = deleteUser(CompanyDb, txtUserID->text().toLongLong());
+        result = deleteUser(CompanyDb, loggedInUser(), txtUserID->text().toLongLong());
     } catch (const DbError& e) {
         showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
         return;

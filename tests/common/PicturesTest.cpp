@@ -49,9 +49,9 @@ TEST_F(StoredPictures, PictureColumnBecomesTheBackground) {
     QWidget dashboard, splash;
     QMdiArea area;
     DialogScript messages;
-    TestLoadPicture(&dashboard, kMainPictureColumn, true);
-    TestLoadPicture(&splash, kSplashPictureColumn, false);
-    TestLoadPicture(&area, kMainPictureColumn, true);
+    TestLoadPicture(PackageDb, &dashboard, kMainPictureColumn, true);
+    TestLoadPicture(PackageDb, &splash, kSplashPictureColumn, false);
+    TestLoadPicture(PackageDb, &area, kMainPictureColumn, true);
     EXPECT_EQ(backgroundSize(dashboard), QSize(64, 48));
     EXPECT_TRUE(dashboard.autoFillBackground());
     EXPECT_EQ(backgroundSize(splash), QSize(32, 16));
@@ -63,11 +63,11 @@ TEST_F(StoredPictures, EmptyOrBadColumnsAndNoRowLeaveTheWindowAsDesigned) {
     DialogScript messages;
     QWidget w;
     const QBrush designed = w.palette().brush(QPalette::Window);
-    TestLoadPicture(&w, kMainPictureColumn, true);  // no Develop row
+    TestLoadPicture(PackageDb, &w, kMainPictureColumn, true);  // no Develop row
     PackageDb.exec(QStringLiteral("INSERT INTO Develop (MainPicture, SplashPicture) VALUES (NULL, ?)"),
                    {QByteArray("not a picture")});
-    TestLoadPicture(&w, kMainPictureColumn, true);
-    TestLoadPicture(&w, kSplashPictureColumn, true);
+    TestLoadPicture(PackageDb, &w, kMainPictureColumn, true);
+    TestLoadPicture(PackageDb, &w, kSplashPictureColumn, true);
     Recordset rs = PackageDb.query(QStringLiteral("SELECT * FROM Develop"));
     ASSERT_TRUE(rs.next());
     EXPECT_FALSE(LoadPictureFromDB(&w, rs, kMainPictureColumn));
@@ -81,9 +81,9 @@ TEST_F(StoredPictures, UnreadablePackageDatabaseIsReportedOnlyWhereAsked) {
     PackageDb.close();
     DialogScript messages;
     QWidget w;
-    TestLoadPicture(&w, kSplashPictureColumn, false);
+    TestLoadPicture(PackageDb, &w, kSplashPictureColumn, false);
     EXPECT_TRUE(messages.shown.isEmpty());
-    TestLoadPicture(&w, kMainPictureColumn, true);
+    TestLoadPicture(PackageDb, &w, kMainPictureColumn, true);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Error "))) << messages.shown[0].text.toStdString();
     EXPECT_GT(messages.shown[0].text.size(), 6);

@@ -20,4 +20,7 @@ protected:
     // One position's row for an area: flags as "YNYNY" for add, modify, delete, view, print.
     void addRight(qint64 positionId, const QString& position, const QString& area, const QString& flags);
     void logInAs(const QString& userId, const QString& position);
+    // The user the logic acts for. The session stays empty, so the logic cannot lean on it.
+    void actAs(const QString& userId, const QString& position) { by = {QString(), userId, position}; }
+    vantrel::LoginUser by;
 };

@@ -66,8 +66,7 @@ TEST_F(LoginMenusTest, LoginSwitchesMenusByPosition) {
     MainWindow w;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        Session.LoginUserPosition = QString::fromUtf8(c.position);
-        applyLoginToMainWindow(&w, db(), QStringLiteral("title"));
+        applyLoginToMainWindow(&w, db(), {QString(), QString(), QString::fromUtf8(c.position)}, QStringLiteral("title"));
         EXPECT_EQ(state(w), c.menus);
     }
     EXPECT_EQ(w.windowTitle(), QStringLiteral("title"));
@@ -76,8 +75,7 @@ TEST_F(LoginMenusTest, LoginSwitchesMenusByPosition) {
     // No options row keeps the gateway pieces; a broken table is skipped without a word.
     db().exec(QStringLiteral("DELETE FROM Options"));
     db().exec(QStringLiteral("DROP TABLE UserProfile"));
-    Session.LoginUserPosition = QStringLiteral("Nurse");
-    EXPECT_NO_THROW(ApplyLoginSettings(&w, db()));
+    EXPECT_NO_THROW(ApplyLoginSettings(&w, db(), {QString(), QString(), QStringLiteral("Nurse")}));
     EXPECT_EQ(Session.SmsUrlPart1, QStringLiteral("http://sms.test/?"));
 }
 

@@ -1,5 +1,6 @@
 #include "CompanyFixture.h"
 
+#include "company/SchemaCatalogue.h"
 #include "platform/PasswordHash.h"
 #include "users/Login.h"
 #include "users/UserAccounts.h"
@@ -85,6 +86,26 @@ TEST_F(LoginTest, GoodLoginWritesNumberedRowAndLoadsState) {
     EXPECT_EQ(loginTitle({QStringLiteral("vantrel"), QStringLiteral("12.0"), Session.CurrentCompanyName, second.city,
                           second.yearText, Session.LoginUserName, Session.LoginUserPosition, QStringLiteral("/data/Data 7")}),
               QStringLiteral("vantrel #12.0 [Shanti Clinic,Pune ] [FY=01-04-2025 To 31-03-2026] User =  Ravi [Front Office] @/data/Data 7"));
+}
+
+TEST_F(LoginTest, LogsInOnTheDatabaseGivenNotTheOpenCompany) {
+    addHashedUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("pw"), QVariant());
+    const QString path = home.file(QStringLiteral("Other.mdb"));
+    createDatabase(path, QStringLiteral("k2"), DbKind::Company);
+    Database other = Database::open(path, QStringLiteral("k2"));
+    other.exec(QStringLiteral("INSERT INTO Company (CompanyName, city) VALUES ('Other Clinic', 'Nashik')"));
+    other.exec(QStringLiteral("INSERT INTO Users (UserID, UserName, UserPosition, Password) VALUES (7, 'Meera', 'Nurse', ?)"),
+               {storedPassword(QStringLiteral("m"))});
+
+    EXPECT_EQ(attemptLogin(other, QStringLiteral("admin"), QStringLiteral("pw")).result, LoginResult::UnknownUser);
+    const LoginOutcome out = attemptLogin(other, QStringLiteral("meera"), QStringLiteral("M"));
+    ASSERT_EQ(out.result, LoginResult::Ok);
+    EXPECT_EQ(out.city, QStringLiteral("Nashik"));
+    EXPECT_EQ(Session.LoginUserID, QStringLiteral("7"));
+    EXPECT_EQ(Session.CurrentCompanyName, QStringLiteral("Other Clinic"));
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT UserID FROM Login")).toLongLong(), 7);
+    EXPECT_EQ(loginRows(), 0);  // the open company's book of logins is untouched
+    other.close();
 }
 
 TEST_F(LoginTest, LastLoginLineEmptyWithoutLoginOrUser) {

@@ -69,14 +69,14 @@ TEST_F(RightsTest, ButtonsFollowTheFirstRowOfThePositionInTheArea) {
 }
 
 TEST_F(RightsTest, RenamedPositionKeepsItsNumberRightsAndUsers) {
-    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    actAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
     QHash<QString, AreaRights> rights;
     rights.insert(RightArea::Sales, AreaRights{true, false, false, true, false});
-    const qint64 front = addPosition(db(), QStringLiteral("Front Office"), rights);
-    const qint64 lab = addPosition(db(), QStringLiteral("Lab"), {});
+    const qint64 front = addPosition(db(), by, QStringLiteral("Front Office"), rights);
+    const qint64 lab = addPosition(db(), by, QStringLiteral("Lab"), {});
     addPlainUser(3, QStringLiteral("Ravi"), QStringLiteral("Front Office"), QStringLiteral("x"));
 
-    ASSERT_TRUE(updatePosition(db(), front, QStringLiteral("Reception"), rights));
+    ASSERT_TRUE(updatePosition(db(), by, front, QStringLiteral("Reception"), rights));
 
     // The old name is gone; the new one is bound; the number and the other position are untouched.
     EXPECT_TRUE(mayDo(db(), RightArea::Sales, QStringLiteral("Front Office"), RightAction::Delete));
@@ -89,34 +89,34 @@ TEST_F(RightsTest, RenamedPositionKeepsItsNumberRightsAndUsers) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT UserPosition FROM Users WHERE UserID = 3")).toString(), QStringLiteral("Reception"));
 
     // Deleting by number removes exactly that position; its users are then unrestricted.
-    EXPECT_EQ(deletePosition(db(), front), 8);
+    EXPECT_EQ(deletePosition(db(), by, front), 8);
     EXPECT_TRUE(mayDo(db(), RightArea::Sales, QStringLiteral("Reception"), RightAction::Delete));
-    EXPECT_FALSE(updatePosition(db(), front, QStringLiteral("Again"), rights));
+    EXPECT_FALSE(updatePosition(db(), by, front, QStringLiteral("Again"), rights));
 }
 
 TEST_F(RightsTest, OnlySuperUserKeepsPositions) {
-    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
-    const qint64 id = addPosition(db(), QStringLiteral("Lab"), {});
+    actAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    const qint64 id = addPosition(db(), by, QStringLiteral("Lab"), {});
     for (const char* position : {"super user", "Lab", ""}) {
         SCOPED_TRACE(position);
-        logInAs(QStringLiteral("3"), QString::fromUtf8(position));
-        EXPECT_EQ(addPosition(db(), QStringLiteral("Mine"), {}), 0);
-        EXPECT_FALSE(updatePosition(db(), id, QStringLiteral("Mine"), {}));
-        EXPECT_EQ(deletePosition(db(), id), 0);
+        actAs(QStringLiteral("3"), QString::fromUtf8(position));
+        EXPECT_EQ(addPosition(db(), by, QStringLiteral("Mine"), {}), 0);
+        EXPECT_FALSE(updatePosition(db(), by, id, QStringLiteral("Mine"), {}));
+        EXPECT_EQ(deletePosition(db(), by, id), 0);
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM UserProfile WHERE Position1 = 'Lab'")).toLongLong(), 8);
 }
 
 TEST_F(RightsTest, PositionsAreSavedAsEightRowsAndListedByPrefix) {
-    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    actAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
     QHash<QString, AreaRights> rights;
     rights.insert(RightArea::AccountReports, AreaRights{true, true, true, false, true});
     rights.insert(RightArea::User, AreaRights{true, false, true, false, true});
-    EXPECT_EQ(addPosition(db(), QStringLiteral("Front Office"), rights), 1);
-    EXPECT_EQ(addPosition(db(), QStringLiteral("front desk"), {}), 2);
-    addPosition(db(), QStringLiteral("Super User"), {});
-    addPosition(db(), QStringLiteral("F_x"), {});
-    EXPECT_THROW(addPosition(db(), QString(), {}), DbError);
+    EXPECT_EQ(addPosition(db(), by, QStringLiteral("Front Office"), rights), 1);
+    EXPECT_EQ(addPosition(db(), by, QStringLiteral("front desk"), {}), 2);
+    addPosition(db(), by, QStringLiteral("Super User"), {});
+    addPosition(db(), by, QStringLiteral("F_x"), {});
+    EXPECT_THROW(addPosition(db(), by, QString(), {}), DbError);
 
     Recordset rs = db().query(QStringLiteral("SELECT * FROM UserProfile WHERE PositionID = 1 ORDER BY rowid"));
     QStringList entries;

@@ -17,53 +17,53 @@ qint64 count(Database& db, const QString& where = QStringLiteral("1")) {
 TEST_F(UserAccountsTest, LastSuperUserAndTheLoggedInUserCannotBeDeleted) {
     addPlainUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("a"));
     addPlainUser(3, QStringLiteral("Ravi"), QStringLiteral("Front Office"), QStringLiteral("r"));
-    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    actAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
 
-    EXPECT_EQ(deleteUser(db(), 2), UserChange::LoggedInUser);
-    logInAs(QStringLiteral("9"), QStringLiteral("SUPER USER"));  // someone else holding the position
-    EXPECT_EQ(deleteUser(db(), 2), UserChange::LastSuperUser);
+    EXPECT_EQ(deleteUser(db(), by, 2), UserChange::LoggedInUser);
+    actAs(QStringLiteral("9"), QStringLiteral("SUPER USER"));  // someone else holding the position
+    EXPECT_EQ(deleteUser(db(), by, 2), UserChange::LastSuperUser);
     EXPECT_EQ(count(db(), QStringLiteral("UserID = 2")), 1);
     // Nor may the last one be moved to another position.
     UserRecord admin{2, QStringLiteral("Admin"), QStringLiteral("Front Office"), {}};
-    EXPECT_EQ(updateUser(db(), admin, QString()), UserChange::LastSuperUser);
+    EXPECT_EQ(updateUser(db(), by, admin, QString()), UserChange::LastSuperUser);
 
     UserRecord second{0, QStringLiteral("Boss"), QStringLiteral("SUPER USER"), {}};
-    ASSERT_EQ(addUser(db(), second, QStringLiteral("b")), UserChange::Done);
-    EXPECT_EQ(deleteUser(db(), 2), UserChange::Done);  // another SUPER USER remains
-    EXPECT_EQ(deleteUser(db(), second.userId), UserChange::LastSuperUser);
-    EXPECT_EQ(deleteUser(db(), 3), UserChange::Done);
-    EXPECT_EQ(deleteUser(db(), 3), UserChange::NotFound);
+    ASSERT_EQ(addUser(db(), by, second, QStringLiteral("b")), UserChange::Done);
+    EXPECT_EQ(deleteUser(db(), by, 2), UserChange::Done);  // another SUPER USER remains
+    EXPECT_EQ(deleteUser(db(), by, second.userId), UserChange::LastSuperUser);
+    EXPECT_EQ(deleteUser(db(), by, 3), UserChange::Done);
+    EXPECT_EQ(deleteUser(db(), by, 3), UserChange::NotFound);
     EXPECT_EQ(count(db()), 1);
 }
 
 TEST_F(UserAccountsTest, NamesMustBeGivenAndDifferBeyondLetterCase) {
     addPlainUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("a"));
-    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    actAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
 
     UserRecord u{0, QString(), QStringLiteral("Nurse"), {}};
-    EXPECT_EQ(addUser(db(), u, QStringLiteral("x")), UserChange::EmptyName);
+    EXPECT_EQ(addUser(db(), by, u, QStringLiteral("x")), UserChange::EmptyName);
     u.userName = QStringLiteral("ADMIN");
-    EXPECT_EQ(addUser(db(), u, QStringLiteral("x")), UserChange::DuplicateName);
+    EXPECT_EQ(addUser(db(), by, u, QStringLiteral("x")), UserChange::DuplicateName);
     u.userName = QStringLiteral("O'Brien");
-    ASSERT_EQ(addUser(db(), u, QStringLiteral("x")), UserChange::Done);
+    ASSERT_EQ(addUser(db(), by, u, QStringLiteral("x")), UserChange::Done);
     EXPECT_EQ(u.userId, 3);
     u.userName = QStringLiteral("admin");
-    EXPECT_EQ(updateUser(db(), u, QString()), UserChange::DuplicateName);
+    EXPECT_EQ(updateUser(db(), by, u, QString()), UserChange::DuplicateName);
     u.userName = QString();
-    EXPECT_EQ(updateUser(db(), u, QString()), UserChange::EmptyName);
+    EXPECT_EQ(updateUser(db(), by, u, QString()), UserChange::EmptyName);
     EXPECT_EQ(count(db()), 2);
 }
 
 TEST_F(UserAccountsTest, UpdateChangesTheRowInPlace) {
     addPlainUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("a"));
     addPlainUser(3, QStringLiteral("Ravi"), QStringLiteral("Front Office"), QStringLiteral("old"), QStringLiteral("other"));
-    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    actAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
 
     UserRecord r;
     ASSERT_TRUE(loadUser(db(), 3, r));
     r.userName = QStringLiteral("Ravi K");
     r.userCode = QStringLiteral("RK");
-    ASSERT_EQ(updateUser(db(), r, QString()), UserChange::Done);  // password left as it was
+    ASSERT_EQ(updateUser(db(), by, r, QString()), UserChange::Done);  // password left as it was
     Recordset rs = db().query(QStringLiteral("SELECT rowid, * FROM Users WHERE UserID = 3"));
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs.integer(QStringLiteral("rowid")), 2);  // the same row, not a new one
@@ -72,8 +72,8 @@ TEST_F(UserAccountsTest, UpdateChangesTheRowInPlace) {
     EXPECT_EQ(attemptLogin(db(), QStringLiteral("ravi k"), QStringLiteral("OLD")).result, LoginResult::Ok);
     EXPECT_EQ(attemptLogin(db(), QStringLiteral("ravi k"), QStringLiteral("other")).result, LoginResult::WrongPassword);
 
-    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
-    ASSERT_EQ(updateUser(db(), r, QStringLiteral("New")), UserChange::Done);
+    actAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    ASSERT_EQ(updateUser(db(), by, r, QStringLiteral("New")), UserChange::Done);
     EXPECT_TRUE(isPasswordHash(db().scalar(QStringLiteral("SELECT Password FROM Users WHERE UserID = 3")).toString()));
     EXPECT_EQ(attemptLogin(db(), QStringLiteral("Ravi K"), QStringLiteral("new")).result, LoginResult::Ok);
     EXPECT_EQ(attemptLogin(db(), QStringLiteral("Ravi K"), QStringLiteral("old")).result, LoginResult::WrongPassword);
@@ -89,18 +89,41 @@ TEST_F(UserAccountsTest, ChangesFollowTheRightsOfTheLoggedInPosition) {
     UserRecord r{4, QStringLiteral("Asha"), QStringLiteral("Nurse"), {}};
     UserRecord fresh{0, QStringLiteral("New"), QStringLiteral("Nurse"), {}};
 
-    logInAs(QStringLiteral("3"), QStringLiteral("Front Office"));  // may delete, may not add, never update
-    EXPECT_EQ(addUser(db(), fresh, QStringLiteral("x")), UserChange::NotAllowed);
-    EXPECT_EQ(updateUser(db(), r, QString()), UserChange::NotAllowed);
-    logInAs(QStringLiteral("4"), QStringLiteral("Nurse"));  // may add, not delete
-    EXPECT_EQ(deleteUser(db(), 3), UserChange::NotAllowed);
-    EXPECT_EQ(addUser(db(), fresh, QStringLiteral("x")), UserChange::Done);
-    logInAs(QStringLiteral("9"), QStringLiteral("Lab"));  // no User row: may add only
-    EXPECT_EQ(deleteUser(db(), 3), UserChange::NotAllowed);
-    EXPECT_EQ(updateUser(db(), r, QString()), UserChange::NotAllowed);
-    logInAs(QStringLiteral("3"), QStringLiteral("Front Office"));
-    EXPECT_EQ(deleteUser(db(), fresh.userId), UserChange::Done);
+    actAs(QStringLiteral("3"), QStringLiteral("Front Office"));  // may delete, may not add, never update
+    EXPECT_EQ(addUser(db(), by, fresh, QStringLiteral("x")), UserChange::NotAllowed);
+    EXPECT_EQ(updateUser(db(), by, r, QString()), UserChange::NotAllowed);
+    actAs(QStringLiteral("4"), QStringLiteral("Nurse"));  // may add, not delete
+    EXPECT_EQ(deleteUser(db(), by, 3), UserChange::NotAllowed);
+    EXPECT_EQ(addUser(db(), by, fresh, QStringLiteral("x")), UserChange::Done);
+    actAs(QStringLiteral("9"), QStringLiteral("Lab"));  // no User row: may add only
+    EXPECT_EQ(deleteUser(db(), by, 3), UserChange::NotAllowed);
+    EXPECT_EQ(updateUser(db(), by, r, QString()), UserChange::NotAllowed);
+    actAs(QStringLiteral("3"), QStringLiteral("Front Office"));
+    EXPECT_EQ(deleteUser(db(), by, fresh.userId), UserChange::Done);
     EXPECT_EQ(count(db()), 3);
+}
+
+TEST_F(UserAccountsTest, TheUserActedForDecidesNotTheOneLoggedIn) {
+    addPlainUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("a"));
+    addPlainUser(3, QStringLiteral("Ravi"), QStringLiteral("Front Office"), QStringLiteral("r"));
+    addPlainUser(4, QStringLiteral("Boss"), QStringLiteral("SUPER USER"), QStringLiteral("b"));
+    addRight(1, QStringLiteral("Front Office"), QStringLiteral("User"), QStringLiteral("NNNYY"));
+    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));  // the desk's session
+
+    UserRecord fresh{0, QStringLiteral("New"), QStringLiteral("Nurse"), {}};
+    UserRecord ravi{3, QStringLiteral("Ravi"), QStringLiteral("Front Office"), {}};
+    actAs(QStringLiteral("3"), QStringLiteral("Front Office"));
+    EXPECT_EQ(addUser(db(), by, fresh, QStringLiteral("x")), UserChange::NotAllowed);
+    EXPECT_EQ(updateUser(db(), by, ravi, QString()), UserChange::NotAllowed);
+    EXPECT_EQ(deleteUser(db(), by, 4), UserChange::NotAllowed);
+    EXPECT_FALSE(mayUpdateUsers(db(), by));
+    EXPECT_FALSE(mayDeleteUsers(db(), by));
+
+    // Another SUPER USER may remove the one logged in here; only removing oneself is refused.
+    actAs(QStringLiteral("4"), QStringLiteral("SUPER USER"));
+    EXPECT_EQ(deleteUser(db(), by, 4), UserChange::LoggedInUser);
+    EXPECT_EQ(deleteUser(db(), by, 2), UserChange::Done);
+    EXPECT_EQ(count(db()), 2);
 }
 
 TEST_F(UserAccountsTest, ListFiltersByLiteralPrefixSortedByName) {
