@@ -205,3 +205,64 @@ TEST(ReportValues, FormatsAndIndianGrouping) {
 }
 
 } // namespace
+
+// A year's register: the pages a user gets must not change with the way rows are staged and read.
+TEST_F(ReportEngineTest, YearRegisterPrintsTheSamePages) {
+    const QString layout = writeFile(QStringLiteral("Reports/OPDRegister.rpt"), R"({
+      "kind": "list",
+      "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+      "pageHeader": {"height": 18, "items": [
+        {"type": "text", "x": 0, "y": 0, "w": 190, "h": 7, "text": "{C1}", "align": "center", "font": {"size": 12, "bold": true}},
+        {"type": "text", "x": 0, "y": 8, "w": 190, "h": 5, "text": "{T16} {T17}", "align": "center"}]},
+      "pageFooter": {"height": 8, "items": [
+        {"type": "text", "x": 0, "y": 2, "w": 190, "h": 5, "text": "Page {Page} of {Pages}", "align": "right"}]},
+      "columns": [
+        {"field": "N1", "title": "No.", "width": 18, "align": "right"},
+        {"field": "FromDate", "title": "Date", "width": 25, "format": "dd-MM-yyyy"},
+        {"field": "T2", "title": "Patient", "width": 80},
+        {"field": "T3", "title": "{T18}", "width": 35},
+        {"field": "N2", "title": "Fees", "width": 32, "align": "right", "format": "indian", "blankZero": true}],
+      "groups": [{"field": "T1", "header": "Doctor : {T1}", "footer": "Total of {T1}", "totals": ["N2"]}],
+      "totals": {"label": "Grand Total", "fields": ["N2"]}
+    })");
+    const QDate start(2025, 4, 1);
+    std::vector<QVariantMap> rows;
+    rows.reserve(40000);
+    for (int i = 1; i <= 40000; ++i)
+        rows.push_back({{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")},
+                        {QStringLiteral("C2"), QStringLiteral("12 Park Road")},
+                        {QStringLiteral("T16"), QStringLiteral("OPD Register")},
+                        {QStringLiteral("T17"), QStringLiteral("01-04-2025 to 31-03-2026")},
+                        {QStringLiteral("T18"), QStringLiteral("Mobile")},
+                        {QStringLiteral("T1"), QStringLiteral("Dr. %1").arg(QChar(u'A' + (i - 1) / 10000))},
+                        {QStringLiteral("T2"), QStringLiteral("Patient %1").arg(i)},
+                        {QStringLiteral("T3"), QStringLiteral("98%1").arg(i, 8, 10, QLatin1Char('0'))},
+                        {QStringLiteral("T40"), QStringLiteral("not printed")},
+                        {QStringLiteral("N1"), i},
+                        {QStringLiteral("N2"), i % 7 == 0 ? 0.0 : 150.25 + i % 5},
+                        {QStringLiteral("FromDate"), start.addDays(i / 110).toString(Qt::ISODate)}});
+    stagePrintingRows(RegisterDb, rows);
+    rows.clear();
+
+    Report report = Report::open(layout);
+    report.readStagedRows(RegisterDb);
+    const QString pdf = home.file(QStringLiteral("register.pdf"));
+    report.exportPdf(pdf);
+    EXPECT_EQ(report.pageCount(), 817);
+    EXPECT_EQ(pdfPages(pdf), 817);
+    auto lines = [&](int page) {
+        const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                                                                   QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+        QStringList out;
+        for (const QString& l : text.split(QLatin1Char('\n')))
+            if (!l.trimmed().isEmpty()) out << l.simplified();
+        return out;
+    };
+    const QStringList first = lines(1);
+    const QStringList last = lines(pdfPages(pdf));
+    EXPECT_EQ(first.mid(0, 5).join(QLatin1Char('|')).toStdString(),
+              "Sunrise Clinic|OPD Register 01-04-2025 to 31-03-2026|No. Date Patient Mobile Fees|Doctor : Dr. A|"
+              "1 01-04-2025 Patient 1 9800000001 151.25");
+    EXPECT_EQ(last.mid(last.size() - 4).join(QLatin1Char('|')).toStdString(),
+              "40000 30-03-2026 Patient 40000 9800040000 150.25|Total of Dr. D 13,04,932.75|Grand Total 52,20,041.50|Page 817 of 817");
+}
