@@ -1,5 +1,6 @@
 #include "app/ProgramFlow.h"
 
+#include "accounts/AccountScreens.h"
 #include "app/MDIForm1.h"
 #include "app/frmCalculator.h"
 #include "app/frmCalender.h"
@@ -65,6 +66,7 @@ void wireProgram() {
     Screens::registerScreen<frmPosition>();
     Screens::registerScreen<frmColorPicker>();
     Screens::registerScreen<frmDesign>();
+    registerAccountScreens();
 
     CompanyHooks::endSession = [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();

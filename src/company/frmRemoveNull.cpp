@@ -1,5 +1,6 @@
 #include "company/frmRemoveNull.h"
 
+#include "accounts/BalanceService.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
@@ -120,9 +121,21 @@ frmUpdateMasterBalance::frmUpdateMasterBalance(QWidget* parent) : QWidget(parent
     auto* cmdUpdate = newScreenButton(QStringLiteral("&Apply"), this);
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
     v->addWidget(cmdUpdate);
-    connect(cmdUpdate, &FaceButton::clicked, this, [] {
-        showMessageBox(QMessageBox::Information, QStringLiteral("Update Master Balances"),
-                       QStringLiteral("Master Balances Updated Scuessfully"));
+    connect(cmdUpdate, &FaceButton::clicked, this, [ProgressBar1, lblPercentage] {
+        try {
+            // Stored balances as of the open year's last day (today when the year is unknown).
+            QDate asOf = CompanyDb.scalar(QStringLiteral("SELECT MAX(EndDate) FROM FinancialYear")).toDate();
+            if (!asOf.isValid()) asOf = QDate::currentDate();
+            const int n = UpdateAllAccountBalances(CompanyDb, asOf);
+            ProgressBar1->setValue(ProgressBar1->maximum());
+            lblPercentage->setText(QStringLiteral("100 %"));
+            showMessageBox(QMessageBox::Information, QStringLiteral("Update Master Balances"),
+                           QStringLiteral("Master Balances Updated Scuessfully\r%1 Accounts as on %2")
+                               .arg(n)
+                               .arg(asOf.toString(QStringLiteral("dd-MM-yyyy"))));
+        } catch (const std::exception& e) {
+            showErrorBox(e);
+        }
     });
     connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
     (new KeyPreview(this))->setEscape([this] { close(); });

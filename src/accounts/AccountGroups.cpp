@@ -1,0 +1,131 @@
+#include "accounts/AccountGroups.h"
+
+#include "accounts/AccountMaster.h"
+#include "accounts/MasterChecks.h"
+#include "common/SharedRoutines.h"
+#include "platform/JetLike.h"
+#include "platform/Settings.h"
+
+#include <QSet>
+
+namespace vantrel {
+
+namespace {
+
+const QString kName = QStringLiteral("txtAccountsGroupName");
+
+GroupRow readRow(Recordset& rs) {
+    GroupRow g;
+    g.groupId = rs.integer(QStringLiteral("AccountsGroupID"));
+    g.name = rs.text(QStringLiteral("AccountsGroupName"));
+    g.primary = rs.text(QStringLiteral("PrimaryGroup")) == QLatin1String("Y");
+    g.underGroupId = rs.integer(QStringLiteral("UnderGroupID"));
+    g.underGroup = rs.text(QStringLiteral("UnderGroup"));
+    g.dc = rs.text(QStringLiteral("DC"));
+    g.tag = rs.text(QStringLiteral("Tag"));
+    g.annexure = rs.text(QStringLiteral("OT1")) == QLatin1String("Annexure");
+    return g;
+}
+
+struct Parent {
+    qint64 id = 0;
+    QString name = kNoParent;
+    QString dc = QStringLiteral("D");
+};
+
+Parent resolveParent(Database& db, const GroupEntry& e) {
+    if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Group Name"), {}, QMessageBox::Information, kName);
+    checkLength(e.name, QStringLiteral("Group Name"), kName);
+    Parent p;
+    if (e.primary || e.underGroup == kNoParent) return p;
+    Recordset rs = db.query(QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, DC FROM AccountsGroup WHERE ")
+                                + exactNameCondition(QStringLiteral("AccountsGroupName")) + QStringLiteral(" ORDER BY AccountsGroupID"),
+                            {e.underGroup});
+    if (!rs.next())
+        throw MasterRefused(QStringLiteral("Select Valid Under Group"), {}, QMessageBox::Information, QStringLiteral("cboUnderGroup"));
+    p.id = rs.integer(QStringLiteral("AccountsGroupID"));
+    p.name = rs.text(QStringLiteral("AccountsGroupName"));
+    p.dc = rs.text(QStringLiteral("DC"));
+    return p;
+}
+
+} // namespace
+
+QString groupDeleteWord() { return Settings::get(QStringLiteral("Accounts/GroupDeleteWord"), QStringLiteral("dg")).toString(); }
+
+std::vector<GroupRow> listGroups(Database& db) {
+    std::vector<GroupRow> out;
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM AccountsGroup ORDER BY AccountsGroupName COLLATE NOCASE"));
+    while (rs.next()) out.push_back(readRow(rs));
+    return out;
+}
+
+std::optional<GroupRow> loadGroup(Database& db, qint64 groupId) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM AccountsGroup WHERE AccountsGroupID = ?"), {groupId});
+    if (!rs.next()) return std::nullopt;
+    return readRow(rs);
+}
+
+qint64 addGroup(Database& db, const GroupEntry& e) {
+    const Parent p = resolveParent(db, e);
+    Transaction tx(db);
+    const qint64 id = nextNumber(db, QStringLiteral("SELECT MAX(AccountsGroupID) FROM AccountsGroup"));
+    db.exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, UnderGroupID, UnderGroup,"
+                           " DC, Tag, OT1) VALUES (?, ?, ?, ?, ?, ?, 'Y', ?)"),
+            {id, e.name, e.primary ? "Y" : "N", p.id, p.name, p.dc, e.annexure ? "Annexure" : "Detailed"});
+    tx.commit();
+    return id;
+}
+
+void updateGroup(Database& db, qint64 groupId, const GroupEntry& e) {
+    const Parent p = resolveParent(db, e);
+    const std::optional<GroupRow> old = loadGroup(db, groupId);
+    if (!old) throw MasterRefused(QStringLiteral("Select Group First"), {}, QMessageBox::Information, kName);
+    // Walking up from the new parent must never come back to this group.
+    QSet<qint64> seen;
+    for (qint64 up = p.id; up != 0 && !seen.contains(up);) {
+        if (up == groupId)
+            throw MasterRefused(QStringLiteral("A Group can not be placed under itself or its own Sub Group"), {},
+                                QMessageBox::Information, QStringLiteral("cboUnderGroup"));
+        seen.insert(up);
+        up = db.scalar(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {up}).toLongLong();
+    }
+    if (isFixedGroup(groupId) && p.id != old->underGroupId)
+        throw MasterRefused(QStringLiteral("This is pre-defined master and you can not change its Under Group"),
+                            QStringLiteral("Can Not Change"), QMessageBox::Critical, QStringLiteral("cboUnderGroup"));
+    Transaction tx(db);
+    db.exec(QStringLiteral("UPDATE AccountsGroup SET AccountsGroupName = ?, PrimaryGroup = ?, UnderGroupID = ?, UnderGroup = ?,"
+                           " DC = ?, OT1 = ? WHERE AccountsGroupID = ?"),
+            {e.name, e.primary ? "Y" : "N", p.id, p.name, p.dc, e.annexure ? "Annexure" : "Detailed", groupId});
+    db.exec(QStringLiteral("UPDATE Account SET AccountsGroupName = ? WHERE AccountsGroupID = ?"), {e.name, groupId});
+    db.exec(QStringLiteral("UPDATE Ledger SET AccountsGroupName = ? WHERE AccountsGroupID = ?"), {e.name, groupId});
+    db.exec(QStringLiteral("UPDATE AccountsGroup SET UnderGroup = ? WHERE UnderGroupID = ? AND AccountsGroupID <> ?"),
+            {e.name, groupId, groupId});
+    db.exec(QStringLiteral("UPDATE Account SET UnderGroupName = ? WHERE UnderGroupID = ?"), {e.name, groupId});
+    db.exec(QStringLiteral("UPDATE Ledger SET UnderGroupName = ? WHERE UnderGroupID = ?"), {e.name, groupId});
+    const GroupHead head = groupHead(db, groupId);
+    db.exec(QStringLiteral("UPDATE Account SET UnderGroupID = ?, UnderGroupName = ? WHERE AccountsGroupID = ?"),
+            {head.id, head.name, groupId});
+    tx.commit();
+}
+
+void checkGroupDeletable(Database& db, qint64 groupId) {
+    const std::optional<GroupRow> g = loadGroup(db, groupId);
+    if (!g) throw MasterRefused(QStringLiteral("Select Group First"), {}, QMessageBox::Information, kName);
+    if (g->tag == QLatin1String("N") || isFixedGroup(groupId))
+        throw MasterRefused(QStringLiteral("This is pre-defined master and you can not delete if"), QStringLiteral("Can Not Delete"),
+                            QMessageBox::Critical);
+    refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM Account WHERE AccountsGroupID = ? LIMIT 1"), {groupId},
+                   QStringLiteral("This Group has been use in Account Can't be Deleted"), kName);
+    refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM AccountsGroup WHERE UnderGroupID = ? AND AccountsGroupID <> ? LIMIT 1"),
+                   {groupId, groupId}, QStringLiteral("This Group has been use in Sub Group Can't be Deleted"), kName);
+}
+
+void deleteGroup(Database& db, qint64 groupId) {
+    Transaction tx(db);
+    checkGroupDeletable(db, groupId);
+    db.exec(QStringLiteral("DELETE FROM AccountsGroup WHERE AccountsGroupID = ?"), {groupId});
+    tx.commit();
+}
+
+} // namespace vantrel

@@ -1,0 +1,48 @@
+#pragma once
+// The group tree (AccountsGroup). The parent's name is kept in the column UnderGroup, the one the
+// template and the schema upgrade write; accounts and ledger lines keep their copy in UnderGroupName.
+// A change is one in-place update; renames and moves reach accounts, ledger lines and sub-groups by
+// key (AccountsGroupID / UnderGroupID), never by the old name.
+
+#include "platform/Database.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+inline const QString kNoParent = QStringLiteral("N.A.");
+
+struct GroupEntry {
+    QString name;
+    bool primary = false;
+    QString underGroup = kNoParent;  // a listed group name or "N.A."
+    bool annexure = false;
+};
+
+struct GroupRow {
+    qint64 groupId = 0;
+    QString name;
+    bool primary = false;
+    qint64 underGroupId = 0;
+    QString underGroup;
+    QString dc;
+    QString tag;
+    bool annexure = false;
+};
+
+std::vector<GroupRow> listGroups(Database& db);  // by name
+std::optional<GroupRow> loadGroup(Database& db, qint64 groupId);
+
+// Refusals are MasterRefused with the window's texts.
+qint64 addGroup(Database& db, const GroupEntry& entry);
+void updateGroup(Database& db, qint64 groupId, const GroupEntry& entry);
+// Pre-defined ("N" or fixed) and used (accounts or sub-groups) groups are refused.
+void checkGroupDeletable(Database& db, qint64 groupId);
+void deleteGroup(Database& db, qint64 groupId);
+
+// The word a user types before a group is deleted (a setting).
+QString groupDeleteWord();
+
+} // namespace vantrel

@@ -1,0 +1,157 @@
+#include "accounts/AccountMaster.h"
+
+#include "accounts/MasterChecks.h"
+#include "common/SharedRoutines.h"
+#include "platform/JetLike.h"
+
+namespace vantrel {
+
+namespace {
+
+const QString kName = QStringLiteral("txtAccountName");
+
+AccountRow readRow(Recordset& rs) {
+    AccountRow r;
+    r.accountId = rs.integer(QStringLiteral("AccountID"));
+    r.name = rs.text(QStringLiteral("AccountName"));
+    r.address = rs.text(QStringLiteral("address"));
+    r.city = rs.text(QStringLiteral("city"));
+    r.phone = rs.text(QStringLiteral("phone"));
+    r.groupId = rs.integer(QStringLiteral("AccountsGroupID"));
+    r.groupName = rs.text(QStringLiteral("AccountsGroupName"));
+    r.dc = rs.text(QStringLiteral("DC"));
+    r.opBal = rs.number(QStringLiteral("OpBal"));
+    return r;
+}
+
+struct Resolved {
+    qint64 groupId = 0;
+    QString groupName;
+    GroupHead head;
+    double opBal = 0;
+    double opBal1 = 0;
+    QString dc;
+};
+
+// Every check that needs no key: lengths, the amount, the group.
+Resolved resolve(Database& db, const AccountEntry& e) {
+    checkLength(e.name, QStringLiteral("Account Name"), kName);
+    checkLength(e.address, QStringLiteral("Address"), QStringLiteral("txtAddress"));
+    checkLength(e.city, QStringLiteral("City"), QStringLiteral("txtCity"));
+    checkLength(e.phone, QStringLiteral("Mobile"), QStringLiteral("txtPhone"));
+    Resolved r;
+    r.opBal = typedAmount(e.opBal, QStringLiteral("Opening Balance"), QStringLiteral("txtOPBal"));
+    r.dc = e.dc == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("C");
+    r.opBal1 = r.dc == QLatin1String("D") ? r.opBal : 0.0 - r.opBal;  // never -0
+    Recordset g = db.query(QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup WHERE ")
+                               + exactNameCondition(QStringLiteral("AccountsGroupName")) + QStringLiteral(" ORDER BY AccountsGroupID"),
+                           {e.groupName});
+    if (!g.next())
+        throw MasterRefused(QStringLiteral("Select Valid Group"), {}, QMessageBox::Information, QStringLiteral("cboAccountsGroupName"));
+    r.groupId = g.integer(QStringLiteral("AccountsGroupID"));
+    r.groupName = g.text(QStringLiteral("AccountsGroupName"));
+    r.head = groupHead(db, r.groupId);
+    return r;
+}
+
+} // namespace
+
+GroupHead groupHead(Database& db, qint64 groupId) {
+    Recordset g = db.query(QStringLiteral("SELECT g.AccountsGroupName AS name, g.PrimaryGroup AS pri, p.AccountsGroupID AS pid,"
+                                          " p.AccountsGroupName AS pname FROM AccountsGroup g LEFT JOIN AccountsGroup p"
+                                          " ON p.AccountsGroupID = g.UnderGroupID WHERE g.AccountsGroupID = ?"),
+                           {groupId});
+    if (!g.next()) return {};
+    const bool own = g.text(QStringLiteral("pri")) == QLatin1String("Y") || groupId == 16 || groupId == 17 ||
+                     g.isNull(QStringLiteral("pid")) || g.integer(QStringLiteral("pid")) == 0;
+    if (own) return {groupId, g.text(QStringLiteral("name"))};
+    return {g.integer(QStringLiteral("pid")), g.text(QStringLiteral("pname"))};
+}
+
+QStringList accountGroupNames(Database& db) {
+    QStringList out;
+    Recordset rs = db.query(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup ORDER BY AccountsGroupName COLLATE NOCASE"));
+    while (rs.next()) out << rs.text(QStringLiteral("AccountsGroupName"));
+    return out;
+}
+
+qint64 addAccount(Database& db, const AccountEntry& e) {
+    const QString name = e.name.trimmed();
+    if (name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Account Name"), {}, QMessageBox::Information, kName);
+    AccountEntry trimmed = e;
+    trimmed.name = name;
+    const Resolved r = resolve(db, trimmed);
+    Transaction tx(db);
+    if (db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName")), {name}).isValid())
+        throw MasterRefused(QStringLiteral("Master Already Exits"), {}, QMessageBox::Critical, kName);
+    const qint64 id = nextNumber(db, QStringLiteral("SELECT MAX(AccountID) FROM Account"));
+    db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, address, city, phone, AccountsGroupID, AccountsGroupName,"
+                           " UnderGroupID, UnderGroupName, DC, Tag, OpBal, OpBal1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Y', ?, ?)"),
+            {id, name, e.address, e.city, e.phone, r.groupId, r.groupName, r.head.id, r.head.name, r.dc, r.opBal, r.opBal1});
+    tx.commit();
+    return id;
+}
+
+void updateAccount(Database& db, qint64 accountId, const AccountEntry& e) {
+    if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up AccountName"), {}, QMessageBox::Information, kName);
+    const std::optional<AccountRow> old = loadAccount(db, accountId);
+    if (!old) throw MasterRefused(QStringLiteral("Select Account First"), {}, QMessageBox::Information, kName);
+    const Resolved r = resolve(db, e);
+    if (isFixedAccount(accountId) && r.groupId != old->groupId)
+        throw MasterRefused(QStringLiteral("This is pre-defined master and you can not change its Group"),
+                            QStringLiteral("Can Not Change"), QMessageBox::Critical, QStringLiteral("cboAccountsGroupName"));
+    Transaction tx(db);
+    db.exec(QStringLiteral("UPDATE Account SET AccountName = ?, address = ?, city = ?, phone = ?, AccountsGroupID = ?,"
+                           " AccountsGroupName = ?, UnderGroupID = ?, UnderGroupName = ?, DC = ?, OpBal = ?, OpBal1 = ?"
+                           " WHERE AccountID = ?"),
+            {e.name, e.address, e.city, e.phone, r.groupId, r.groupName, r.head.id, r.head.name, r.dc, r.opBal, r.opBal1, accountId});
+    tx.commit();
+}
+
+void checkAccountDeletable(Database& db, qint64 accountId) {
+    if (!loadAccount(db, accountId)) throw MasterRefused(QStringLiteral("Select Account First"), {}, QMessageBox::Information, kName);
+    if (isFixedAccount(accountId))
+        throw MasterRefused(QStringLiteral("This is pre-defined master and you can not delete if"), QStringLiteral("Can Not Delete"),
+                            QMessageBox::Critical);
+    const QString used = QStringLiteral("This Test has been use in Transaction Can't be Deleted");
+    refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM Ledger WHERE AccountID = ? LIMIT 1"), {accountId}, used);
+    refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM SaleType WHERE AccountID = ? LIMIT 1"), {accountId}, used);
+    refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM ServiceHead WHERE ON1 = ? LIMIT 1"), {accountId}, used);
+    refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM PartyRates WHERE PartyID = ? LIMIT 1"), {accountId},
+                   QStringLiteral("This Test has been use in Party Rates Can't be Deleted"));
+}
+
+void deleteAccount(Database& db, qint64 accountId) {
+    Transaction tx(db);
+    checkAccountDeletable(db, accountId);
+    db.exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {accountId});
+    tx.commit();
+}
+
+std::optional<AccountRow> loadAccount(Database& db, qint64 accountId) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {accountId});
+    if (!rs.next()) return std::nullopt;
+    return readRow(rs);
+}
+
+std::optional<AccountRow> findAccountByName(Database& db, const QString& name) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName"))
+                                + QStringLiteral(" ORDER BY AccountID"),
+                            {name});
+    if (!rs.next()) return std::nullopt;
+    return readRow(rs);
+}
+
+std::vector<AccountRow> addressBookRows(Database& db, const QString& nameStart, const QString& groupStart) {
+    const LikeCondition n = likeCondition(QStringLiteral("AccountName"), nameStart + QLatin1Char('*'));
+    const LikeCondition g = likeCondition(QStringLiteral("AccountsGroupName"), groupStart + QLatin1Char('*'));
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Account WHERE %1 AND %2 AND AccountsGroupID NOT IN (55)"
+                                           " ORDER BY AccountName COLLATE NOCASE")
+                                .arg(n.sql, g.sql),
+                            {n.param, g.param});
+    std::vector<AccountRow> out;
+    while (rs.next()) out.push_back(readRow(rs));
+    return out;
+}
+
+} // namespace vantrel

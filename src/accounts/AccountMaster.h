@@ -1,0 +1,62 @@
+#pragma once
+// The chart of accounts: adding, changing and deleting Account rows. A save validates and resolves
+// every name first and then writes in one transaction; a change rewrites only the master's own
+// columns in place, so what the admission or doctor screens keep in the row survives.
+
+#include "platform/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+// What the account master's boxes hold.
+struct AccountEntry {
+    QString name;
+    QString groupName;
+    QString opBal;  // as typed; blank is 0
+    QString dc;     // "D" or "C"
+    QString address;
+    QString city;
+    QString phone;
+};
+
+struct AccountRow {
+    qint64 accountId = 0;
+    QString name;
+    QString address;
+    QString city;
+    QString phone;
+    qint64 groupId = 0;
+    QString groupName;
+    QString dc;
+    double opBal = 0;
+};
+
+// The head an account of `groupId` rolls up to: the group's parent, or the group itself when it is
+// primary, has no parent, or is debtors (16) or creditors (17).
+struct GroupHead {
+    qint64 id = 0;
+    QString name;
+};
+GroupHead groupHead(Database& db, qint64 groupId);
+
+QStringList accountGroupNames(Database& db);  // by name
+
+// Refusals are MasterRefused with the master's own texts.
+qint64 addAccount(Database& db, const AccountEntry& entry);
+void updateAccount(Database& db, qint64 accountId, const AccountEntry& entry);
+// The in-use checks alone, run before the user is asked.
+void checkAccountDeletable(Database& db, qint64 accountId);
+void deleteAccount(Database& db, qint64 accountId);
+
+std::optional<AccountRow> loadAccount(Database& db, qint64 accountId);
+std::optional<AccountRow> findAccountByName(Database& db, const QString& name);
+
+// The address book's list: accounts whose name and group name begin with the filters (typed * and ?
+// keep their pattern meaning), doctors (group 55) left out, by name.
+std::vector<AccountRow> addressBookRows(Database& db, const QString& nameStart, const QString& groupStart);
+
+} // namespace vantrel

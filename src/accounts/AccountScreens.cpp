@@ -1,0 +1,65 @@
+#include "accounts/AccountScreens.h"
+
+#include "accounts/MasterChecks.h"
+#include "accounts/frmAccounts.h"
+#include "accounts/frmAccountsGroup.h"
+#include "accounts/frmAddressBook.h"
+#include "accounts/frmBillSundry.h"
+#include "accounts/frmOpeningBalances.h"
+#include "accounts/frmStateList.h"
+#include "accounts/frmStdNarration.h"
+#include "accounts/frmVoucherNumbering.h"
+#include "common/MasterRefresh.h"
+#include "common/Screens.h"
+#include "common/SharedRoutines.h"
+
+#include <QLabel>
+
+namespace vantrel {
+
+bool runMasterAction(QWidget* screen, const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const MasterRefused& r) {
+        showMessageBox(r.icon(), r.title(), r.text());
+        if (!r.focus().isEmpty())
+            if (auto* w = screen->findChild<QWidget*>(r.focus())) w->setFocus();
+    } catch (const std::exception& e) {
+        showErrorBox(e);
+    }
+    return false;
+}
+
+QLabel* headerLabel(QWidget* parent, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QStringLiteral("lblHeader"));
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+void refreshCaller(const QString& tag, const QStringList& table) {
+    if (!table.contains(tag, Qt::CaseSensitive)) return;
+    try {
+        MasterRefresh::notify(tag);
+    } catch (...) {
+        // A loader that fails leaves its list as it was; closing goes on.
+    }
+}
+
+void registerAccountScreens() {
+    Screens::registerScreen<frmAccounts>();
+    Screens::registerScreen<frmAddressBook>();
+    Screens::registerScreen<frmAccountsGroup>();
+    Screens::registerScreen<frmOpeningBalances>();
+    Screens::registerScreen<frmStdNarration>();
+    Screens::registerScreen<frmVoucherNumbering>();
+    Screens::registerScreen<frmBillSundry>();
+    Screens::registerScreen<frmStateList>();
+}
+
+} // namespace vantrel

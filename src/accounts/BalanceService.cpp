@@ -1,0 +1,95 @@
+#include "accounts/BalanceService.h"
+
+#include "platform/Money.h"
+#include "platform/Numbers.h"
+
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+enum class Span { AsOf, Before, All };
+
+// Dates are ISO text; "up to and including a day" is "before the following day", so a line that
+// carries a time of day still counts and the (AccountID, EntryDate) index bounds the range.
+QString dateBound(const QDate& date, Span span) {
+    return (span == Span::AsOf ? date.addDays(1) : date).toString(Qt::ISODate);
+}
+
+std::optional<double> balance(Database& db, const QString& accountId, const QString& mode, const QDate& date, Span span) {
+    const std::optional<Book> book = bookFromMode(mode);
+    if (!book) return std::nullopt;
+    const bool second = *book == Book::Second;
+    QString sql = QStringLiteral("SELECT %1 AS op, (SELECT SUM(l.Amount1) FROM Ledger l WHERE l.AccountID = a.AccountID AND %2%3)"
+                                 " AS bal FROM Account a WHERE a.AccountID = ?")
+                      .arg(second ? QStringLiteral("a.MyOpBal1") : QStringLiteral("a.OpBal1"),
+                           second ? QStringLiteral("l.ON5 = 1") : QStringLiteral("(l.ON5 = 0 OR l.ON5 IS NULL)"),
+                           span == Span::All ? QString() : QStringLiteral(" AND l.EntryDate < ?"));
+    Params p;
+    if (span != Span::All) p.push_back(dateBound(date, span));
+    p.push_back(accountIdFromText(accountId));
+    Recordset rs = db.query(sql, p);
+    if (!rs.next()) return std::nullopt;
+    return money::sum({rs.number(QStringLiteral("op")), rs.number(QStringLiteral("bal"))});
+}
+
+} // namespace
+
+std::optional<Book> bookFromMode(const QString& mode) {
+    if (mode == QLatin1String("1") || mode == QLatin1String("0")) return Book::Main;
+    if (mode == QLatin1String("2")) return Book::Second;
+    return std::nullopt;
+}
+
+qint64 accountIdFromText(const QString& id) {
+    const double v = Val(id);
+    // A fractional or huge identifier names no account; keep it out of the integer range used by keys.
+    if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 9e15) return -1;
+    return static_cast<qint64>(v);
+}
+
+std::optional<double> GetBalanceAsOf(Database& db, const QString& accountId, const QString& mode, const QDate& date) {
+    return balance(db, accountId, mode, date, Span::AsOf);
+}
+
+std::optional<double> GetBalanceBefore(Database& db, const QString& accountId, const QString& mode, const QDate& date) {
+    return balance(db, accountId, mode, date, Span::Before);
+}
+
+std::optional<double> GetBalance(Database& db, const QString& accountId, const QString& mode) {
+    return balance(db, accountId, mode, QDate(), Span::All);
+}
+
+QString sqlRoundPaise(const QString& expr) {
+    // CAST truncates toward zero, which on the absolute value is floor; the nudge matches roundHalfAway.
+    return QStringLiteral("(CASE WHEN (%1) < 0 THEN -1 ELSE 1 END * CAST(abs(%1) * 100 * (1 + 1.7763568394002505e-15) + 0.5 AS INTEGER) / 100.0)")
+        .arg(expr);
+}
+
+int UpdateAllAccountBalances(Database& db, const QDate& date) {
+    Transaction tx(db);
+    // One pass sums, a second rounds the stored value: the sum is computed once per account.
+    const int n = db.exec(
+        QStringLiteral("UPDATE Account SET Amount1 = CASE WHEN DC = 'D' THEN IFNULL(OpBal, 0) ELSE -IFNULL(OpBal, 0) END"
+                       " + IFNULL((SELECT SUM(l.Amount1) FROM Ledger l WHERE l.AccountID = Account.AccountID"
+                       " AND (l.ON5 = 0 OR l.ON5 IS NULL) AND l.EntryDate < ?), 0)"),
+        {dateBound(date, Span::AsOf)});
+    db.exec(QStringLiteral("UPDATE Account SET Amount1 = %1").arg(sqlRoundPaise(QStringLiteral("Amount1"))));
+    tx.commit();
+    return n;
+}
+
+bool UpdateAccountBalance(Database& db, const QVariant& accountId) {
+    const qint64 id = accountIdFromText(accountId.toString());
+    Transaction tx(db);
+    const int n = db.exec(QStringLiteral("UPDATE Account SET Amount1 = IFNULL(OpBal1, 0) + IFNULL((SELECT SUM(l.Amount1) FROM Ledger l"
+                                         " WHERE l.AccountID = Account.AccountID AND (l.ON5 = 0 OR l.ON5 IS NULL)), 0)"
+                                         " WHERE AccountID = ?"),
+                          {id});
+    db.exec(QStringLiteral("UPDATE Account SET Amount1 = %1 WHERE AccountID = ?").arg(sqlRoundPaise(QStringLiteral("Amount1"))), {id});
+    tx.commit();
+    return n > 0;
+}
+
+} // namespace vantrel

@@ -1,0 +1,37 @@
+#pragma once
+// The one place that turns an account's opening balance and its ledger lines into a balance. Each
+// balance is one SQL sum over Ledger by (AccountID, EntryDate); the result is rounded to paise once.
+// A balance above 0 is a debit balance, below 0 a credit one.
+
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace vantrel {
+
+// Book modes as callers pass them: "1" and "0" the main book (ON5 0 or empty, opening OpBal1),
+// "2" the second book (ON5 = 1, opening MyOpBal1). Any other text is no mode.
+enum class Book { Main, Second };
+std::optional<Book> bookFromMode(const QString& mode);
+
+// The account identifier as callers pass it (a field value or typed text): its leading number.
+qint64 accountIdFromText(const QString& id);
+
+// Empty for an unrecognised mode or an unknown account; callers read empty as 0.
+std::optional<double> GetBalanceAsOf(Database& db, const QString& accountId, const QString& mode, const QDate& date);
+std::optional<double> GetBalanceBefore(Database& db, const QString& accountId, const QString& mode, const QDate& date);
+std::optional<double> GetBalance(Database& db, const QString& accountId, const QString& mode);
+
+// Account.Amount1 := opening signed by DC + main-book lines up to and including `date`, for every
+// account, in one statement inside one transaction. Returns the number of accounts written.
+int UpdateAllAccountBalances(Database& db, const QDate& date);
+// Account.Amount1 := OpBal1 + main-book lines of all dates, for one account. Returns whether the
+// account exists.
+bool UpdateAccountBalance(Database& db, const QVariant& accountId);
+
+// SQL that rounds `expr` to paise half away from zero, the way roundHalfAway does.
+QString sqlRoundPaise(const QString& expr);
+
+} // namespace vantrel

@@ -1,0 +1,134 @@
+#include "accounts/BillSundries.h"
+
+#include "accounts/MasterChecks.h"
+#include "common/SharedRoutines.h"
+#include "platform/JetLike.h"
+
+namespace vantrel {
+
+const QStringList& applyOnChoices() {
+    static const QStringList c = {QStringLiteral("Net"), QStringLiteral("Basic Amount"), QStringLiteral("ItemsTotal"),
+                                  QStringLiteral("Previous Bill Sundry Item"), QStringLiteral("1 Before Previous Item"),
+                                  QStringLiteral("2 Before Previous Item"), QStringLiteral("Taxable Amount"),
+                                  QStringLiteral("Tax Amount"), QStringLiteral("Tax + Surcharge"), QStringLiteral("Service Charges"),
+                                  QStringLiteral("Auto Round Off"), QStringLiteral("Same as Previous"),
+                                  QStringLiteral("Net - 1 Previous"), QStringLiteral("Net - 2 Previous")};
+    return c;
+}
+
+QStringList postingAccountNames(Database& db) {
+    QStringList out;
+    Recordset rs = db.query(QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (11, 24, 25, 27, 18)"
+                                           " ORDER BY AccountName COLLATE NOCASE"));
+    while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
+    return out;
+}
+
+QStringList vatSlabNames(Database& db) {
+    QStringList out;
+    Recordset rs = db.query(QStringLiteral("SELECT VatSlabName FROM VatSlab ORDER BY VatSlabName COLLATE NOCASE"));
+    while (rs.next()) out << rs.text(QStringLiteral("VatSlabName"));
+    return out;
+}
+
+namespace {
+BillSundryRow readRow(Recordset& rs) {
+    BillSundryRow r;
+    r.id = rs.integer(QStringLiteral("BillSundryID"));
+    BillSundryEntry& e = r.entry;
+    e.name = rs.text(QStringLiteral("BillSundryName"));
+    e.printName = rs.text(QStringLiteral("PrintName"));
+    e.accountName = rs.text(QStringLiteral("AccountName"));
+    e.additive = rs.text(QStringLiteral("BillSundryType")) == QLatin1String("+");
+    e.symbol = rs.text(QStringLiteral("Symbol"));
+    e.percentage = rs.isNull(QStringLiteral("Percentage")) ? QString() : QString::number(rs.number(QStringLiteral("Percentage")));
+    e.applyOnPercentage = QString::number(rs.number(QStringLiteral("ON1")));
+    e.applyOn = rs.text(QStringLiteral("ApplyOn"));
+    e.gst = rs.number(QStringLiteral("GSTApplicable")) == 1;
+    e.vatSlabName = rs.text(QStringLiteral("VatSlabName"));
+    e.hsnCode = rs.text(QStringLiteral("HSNCode"));
+    return r;
+}
+} // namespace
+
+std::vector<BillSundryRow> listBillSundries(Database& db) {
+    std::vector<BillSundryRow> out;
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM BillSundry ORDER BY BillSundryName COLLATE NOCASE"));
+    while (rs.next()) out.push_back(readRow(rs));
+    return out;
+}
+
+std::optional<BillSundryRow> loadBillSundry(Database& db, qint64 id) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM BillSundry WHERE BillSundryID = ?"), {id});
+    if (!rs.next()) return std::nullopt;
+    return readRow(rs);
+}
+
+qint64 saveBillSundry(Database& db, qint64 id, const BillSundryEntry& e) {
+    const QString focus = QStringLiteral("txtBillSundryName");
+    if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Enter Charges Name"), {}, QMessageBox::Information, focus);
+    checkLength(e.name, QStringLiteral("Charges Heading"), focus);
+    checkLength(e.printName, QStringLiteral("Print As"), QStringLiteral("txtPrintName"));
+    checkLength(e.hsnCode, QStringLiteral("HSN / SAC Code"), QStringLiteral("txtHSNCode"));
+    const double percentage = typedAmount(e.percentage, QStringLiteral("Value"), QStringLiteral("txtPercentage"));
+    const double applyOnPct = typedAmount(e.applyOnPercentage, QStringLiteral("Percentage"), QStringLiteral("txtApplyOnPercentage"));
+    // Both lookups before any write: a missing account or slab leaves the table as it was.
+    Recordset acc = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE ")
+                                 + exactNameCondition(QStringLiteral("AccountName")) + QStringLiteral(" ORDER BY AccountID"),
+                             {e.accountName});
+    if (!acc.next())
+        throw MasterRefused(QStringLiteral("Select Account Head to Post"), {}, QMessageBox::Information, QStringLiteral("cboAccountName"));
+    const qint64 accountId = acc.integer(QStringLiteral("AccountID"));
+    const QString accountName = acc.text(QStringLiteral("AccountName"));
+    QVariant slabId, slabName, sgst, cgst, igst, category, hsn;
+    if (e.gst) {
+        Recordset s = db.query(QStringLiteral("SELECT * FROM VatSlab WHERE ") + exactNameCondition(QStringLiteral("VatSlabName"))
+                                   + QStringLiteral(" ORDER BY VatSlabID"),
+                               {e.vatSlabName});
+        if (!s.next())
+            throw MasterRefused(QStringLiteral("Select Tax Slab"), {}, QMessageBox::Information, QStringLiteral("cboVatSlabName"));
+        slabId = s.integer(QStringLiteral("VatSlabID"));
+        slabName = s.text(QStringLiteral("VatSlabName"));
+        sgst = s.number(QStringLiteral("SGSTPercentage"));
+        cgst = s.number(QStringLiteral("CGSTPercentage"));
+        igst = s.number(QStringLiteral("IGSTPercentage"));
+        category = s.value(QStringLiteral("TaxCategory"));
+        hsn = e.hsnCode;
+    }
+    const Params values{e.name, percentage, e.additive ? "+" : "-", e.applyOn, accountId, accountName, applyOnPct,
+                        e.gst ? 1 : 0, slabId, slabName, sgst, cgst, igst, category, hsn, e.printName, e.symbol};
+    const QString set = QStringLiteral("BillSundryName = ?, Percentage = ?, BillSundryType = ?, IE = 'E', ApplyOn = ?, AccountID = ?,"
+                                       " AccountName = ?, OT1 = 'N.A.', ON1 = ?, GSTApplicable = ?, VatSlabID = ?, VatSlabName = ?,"
+                                       " SGSTPercentage = ?, CGSTPercentage = ?, IGSTPercentage = ?, TaxCategory = ?, HSNCode = ?,"
+                                       " PrintName = ?, Symbol = ?");
+    Transaction tx(db);
+    if (id > 0) {
+        Params p = values;
+        p.push_back(id);
+        if (db.exec(QStringLiteral("UPDATE BillSundry SET ") + set + QStringLiteral(" WHERE BillSundryID = ?"), p) > 0) {
+            tx.commit();
+            return id;
+        }
+    }
+    const qint64 key = nextNumber(db, QStringLiteral("SELECT MAX(BillSundryID) FROM BillSundry"));
+    db.exec(QStringLiteral("INSERT INTO BillSundry (BillSundryID) VALUES (?)"), {key});
+    Params p = values;
+    p.push_back(key);
+    db.exec(QStringLiteral("UPDATE BillSundry SET ") + set + QStringLiteral(" WHERE BillSundryID = ?"), p);
+    tx.commit();
+    return key;
+}
+
+void checkBillSundryDeletable(Database& db, qint64 id) {
+    refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM BillSundryTransaction WHERE BillSundryID = ? LIMIT 1"), {id},
+                   QStringLiteral("This Master has been use in Transaction Can't be Deleted"));
+}
+
+void deleteBillSundry(Database& db, qint64 id) {
+    Transaction tx(db);
+    checkBillSundryDeletable(db, id);
+    db.exec(QStringLiteral("DELETE FROM BillSundry WHERE BillSundryID = ?"), {id});
+    tx.commit();
+}
+
+} // namespace vantrel

@@ -1,0 +1,39 @@
+#include "accounts/MasterChecks.h"
+
+#include <QRegularExpression>
+
+namespace vantrel {
+
+bool isFixedAccount(qint64 accountId) {
+    for (qint64 id : {1, 7, 14, 18, 42, 990, 991})
+        if (id == accountId) return true;
+    return false;
+}
+
+bool isFixedGroup(qint64 groupId) {
+    for (qint64 id : {4, 11, 12, 16, 17, 20, 22, 23, 24, 25, 26, 27, 28, 50, 55, 56})
+        if (id == groupId) return true;
+    return false;
+}
+
+void checkLength(const QString& value, const QString& field, const QString& focus) {
+    if (value.size() > kMaxNameLength)
+        throw MasterRefused(QStringLiteral("%1 is too long (%2 characters at most)").arg(field).arg(kMaxNameLength), {},
+                            QMessageBox::Information, focus);
+}
+
+double typedAmount(const QString& text, const QString& field, const QString& focus) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!plain.match(t).hasMatch())
+        throw MasterRefused(QStringLiteral("Enter Valid %1").arg(field), {}, QMessageBox::Information, focus);
+    return t.toDouble();
+}
+
+void refuseWhenUsed(Database& db, const QString& sql, const Params& params, const QString& message, const QString& focus) {
+    Recordset rs = db.query(sql, params);
+    if (rs.next()) throw MasterRefused(message, QStringLiteral("Can't be Delete"), QMessageBox::Critical, focus);
+}
+
+} // namespace vantrel

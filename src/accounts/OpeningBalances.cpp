@@ -1,0 +1,90 @@
+#include "accounts/OpeningBalances.h"
+
+#include "accounts/MasterChecks.h"
+#include "platform/JetLike.h"
+
+namespace vantrel {
+
+namespace {
+
+// Chosen column -> SQL; names of the program's own choosing, never typed text.
+QString filterColumn(const QString& chosen, bool nullAsZero) {
+    if (chosen == QLatin1String("Group")) return QStringLiteral("AccountsGroupName");
+    if (chosen == QLatin1String("Address")) return nullAsZero ? QStringLiteral("IFNULL(address, '0')") : QStringLiteral("address");
+    if (chosen == QLatin1String("City")) return nullAsZero ? QStringLiteral("IFNULL(city, '0')") : QStringLiteral("city");
+    if (chosen == QLatin1String("OpBal")) return QStringLiteral("OpBal");
+    if (chosen == QLatin1String("DC")) return QStringLiteral("DC");
+    return QStringLiteral("AccountName");
+}
+
+QString amountText(double v) { return QString::number(v, 'f', 2); }
+
+} // namespace
+
+std::vector<OpeningRow> openingRows(Database& db, const OpeningFilter& f1, const OpeningFilter& f2, const OpeningFilter& f3) {
+    const LikeCondition c1 = likeCondition(filterColumn(f1.column, false), f1.start + QLatin1Char('*'));
+    const LikeCondition c2 = likeCondition(filterColumn(f2.column, false), f2.start + QLatin1Char('*'));
+    const LikeCondition c3 = likeCondition(filterColumn(f3.column, true), f3.start + QLatin1Char('*'));
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID, AccountName, AccountsGroupName, city, mobile, OpBal, DC FROM Account"
+                                           " WHERE %1 AND %2 AND %3 ORDER BY AccountName COLLATE NOCASE")
+                                .arg(c1.sql, c2.sql, c3.sql),
+                            {c1.param, c2.param, c3.param});
+    std::vector<OpeningRow> out;
+    while (rs.next()) {
+        OpeningRow r;
+        r.accountId = rs.integer(QStringLiteral("AccountID"));
+        r.name = rs.text(QStringLiteral("AccountName"));
+        r.group = rs.text(QStringLiteral("AccountsGroupName"));
+        r.city = rs.text(QStringLiteral("city"));
+        r.mobile = rs.text(QStringLiteral("mobile"));
+        const QString dc = rs.text(QStringLiteral("DC"));
+        const QString amount = amountText(rs.number(QStringLiteral("OpBal")));
+        if (dc == QLatin1String("D")) {
+            r.debit = amount;
+            r.credit = QStringLiteral("0");
+        } else if (dc == QLatin1String("C")) {
+            r.debit = QStringLiteral("0");
+            r.credit = amount;
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+int saveOpeningBalances(Database& db, const std::vector<OpeningEntry>& rows) {
+    struct Write {
+        qint64 id;
+        double amount;
+        QString dc;
+    };
+    std::vector<Write> writes;
+    writes.reserve(rows.size());
+    for (const OpeningEntry& e : rows) {
+        const double dr = typedAmount(e.debit, QStringLiteral("Dr. Balance"), QStringLiteral("Grid"));
+        const double cr = typedAmount(e.credit, QStringLiteral("Cr. Balance"), QStringLiteral("Grid"));
+        if (dr > 0) writes.push_back({e.accountId, dr, QStringLiteral("D")});
+        else if (cr > 0) writes.push_back({e.accountId, cr, QStringLiteral("C")});
+        else if (dr == 0 && cr == 0) writes.push_back({e.accountId, 0, QStringLiteral("C")});
+    }
+    Transaction tx(db);
+    int n = 0;
+    for (const Write& w : writes)
+        n += db.exec(QStringLiteral("UPDATE Account SET OpBal = ?, DC = ?, OpBal1 = ? WHERE AccountID = ?"),
+                     {w.amount, w.dc, w.dc == QLatin1String("D") ? w.amount : 0.0 - w.amount, w.id});
+    tx.commit();
+    return n;
+}
+
+QHash<qint64, double> previousYearClosing(Database& previousDb) {
+    // An empty opening counts as 0 rather than ending the carry-forward half way.
+    Recordset rs = previousDb.query(QStringLiteral(
+        "SELECT a.AccountID AS id, CASE WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END"
+        " + IFNULL((SELECT SUM(CASE WHEN l.DC = 'D' THEN IFNULL(l.Amount, 0) ELSE -IFNULL(l.Amount, 0) END) FROM Ledger l"
+        " WHERE l.AccountID = a.AccountID AND (l.ON5 = 0 OR l.ON5 IS NULL)), 0) AS closing"
+        " FROM Account a WHERE IFNULL(a.AccountsGroupID, 0) NOT IN (22, 23, 24, 25, 26, 27)"));
+    QHash<qint64, double> out;
+    while (rs.next()) out.insert(rs.integer(QStringLiteral("id")), rs.number(QStringLiteral("closing")));
+    return out;
+}
+
+} // namespace vantrel

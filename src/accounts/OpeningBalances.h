@@ -1,0 +1,47 @@
+#pragma once
+// Opening balances of the accounts: the editor's list, its save (all rows in one transaction, every
+// typed amount checked before anything is written) and the carry-forward of last year's closing
+// balances by AccountID.
+
+#include "platform/Database.h"
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+namespace vantrel {
+
+// The filter columns a user can choose: "AccountName", "Group", "Address", "City", "OpBal", "DC".
+struct OpeningFilter {
+    QString column;
+    QString start;  // the text the column must begin with
+};
+
+struct OpeningRow {
+    qint64 accountId = 0;
+    QString name;
+    QString group;
+    QString city;
+    QString mobile;
+    QString debit;   // "0.00" style text, empty when DC is neither "D" nor "C"
+    QString credit;
+};
+
+// Every account matching all three filters, by name. An empty city or address reads "0" for the
+// third filter, as the list always has.
+std::vector<OpeningRow> openingRows(Database& db, const OpeningFilter& f1, const OpeningFilter& f2, const OpeningFilter& f3);
+
+struct OpeningEntry {
+    qint64 accountId = 0;
+    QString debit;   // as typed
+    QString credit;
+};
+// Debit above 0 wins, else credit above 0, else both 0 writes 0 "C"; a negative amount leaves the
+// account as it is. Returns the number of accounts written.
+int saveOpeningBalances(Database& db, const std::vector<OpeningEntry>& rows);
+
+// Closing balances of last year's main book for the accounts outside groups 22 to 27, by AccountID
+// (debit positive). `previousDb` is last year's company database.
+QHash<qint64, double> previousYearClosing(Database& previousDb);
+
+} // namespace vantrel

@@ -1,0 +1,58 @@
+#include "accounts/StdNarrations.h"
+
+#include "accounts/MasterChecks.h"
+#include "common/SharedRoutines.h"
+
+namespace vantrel {
+
+const QStringList& narrationKinds() {
+    static const QStringList kinds = {
+        QStringLiteral("Payment"), QStringLiteral("Receipt"), QStringLiteral("Journal"), QStringLiteral("Contra"),
+        QStringLiteral("Sale"), QStringLiteral("Purchase"), QStringLiteral("Sale Return"), QStringLiteral("Purchase Return"),
+        QStringLiteral("Sale Challan"), QStringLiteral("Purchase Challan"), QStringLiteral("Cheque Issued"),
+        QStringLiteral("Cheque / Draft / RTGS Received"), QStringLiteral("Deposit Cash Into Bank"),
+        QStringLiteral("Withdraw Cash From Bank"), QStringLiteral("Bank Expenses"), QStringLiteral("Online Transfer"),
+        QStringLiteral("Job Process Issue"), QStringLiteral("Finished Goods Receive"), QStringLiteral("Job Process Transfer")};
+    return kinds;
+}
+
+std::vector<NarrationRow> listNarrations(Database& db) {
+    std::vector<NarrationRow> out;
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM StdNarration ORDER BY StdNarrationName COLLATE NOCASE"));
+    while (rs.next())
+        out.push_back({rs.integer(QStringLiteral("StdNarrationID")), rs.text(QStringLiteral("StdNarrationName")),
+                       rs.text(QStringLiteral("Entry"))});
+    return out;
+}
+
+qint64 saveNarration(Database& db, qint64 id, const QString& text, const QString& entry) {
+    const QString focus = QStringLiteral("txtStdNarrationName");
+    if (text.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Narration Name"), {}, QMessageBox::Information, focus);
+    checkLength(text, QStringLiteral("Narration"), focus);
+    Transaction tx(db);
+    if (id > 0 && db.exec(QStringLiteral("UPDATE StdNarration SET StdNarrationName = ?, Entry = ? WHERE StdNarrationID = ?"),
+                          {text, entry, id}) > 0) {
+        tx.commit();
+        return id;
+    }
+    const qint64 key = nextNumber(db, QStringLiteral("SELECT MAX(StdNarrationID) FROM StdNarration"));
+    db.exec(QStringLiteral("INSERT INTO StdNarration (StdNarrationID, StdNarrationName, Entry) VALUES (?, ?, ?)"), {key, text, entry});
+    tx.commit();
+    return key;
+}
+
+void deleteNarration(Database& db, qint64 id) {
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM StdNarration WHERE StdNarrationID = ?"), {id});
+    tx.commit();
+}
+
+QStringList narrationsFor(Database& db, const QString& entry) {
+    QStringList out;
+    Recordset rs = db.query(QStringLiteral("SELECT StdNarrationName FROM StdNarration WHERE Entry = ? ORDER BY StdNarrationName COLLATE NOCASE"),
+                            {entry});
+    while (rs.next()) out << rs.text(QStringLiteral("StdNarrationName"));
+    return out;
+}
+
+} // namespace vantrel

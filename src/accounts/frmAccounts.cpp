@@ -1,0 +1,216 @@
+#include "accounts/frmAccounts.h"
+
+#include "accounts/AccountMaster.h"
+#include "accounts/AccountScreens.h"
+#include "accounts/frmAccountsGroup.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/Screens.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+QLineEdit* box(QWidget* parent, const char* name) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+} // namespace
+
+const QStringList& frmAccounts::tagTable() {
+    static const QStringList t = {QStringLiteral("OPD"), QStringLiteral("PATIENTCARD"), QStringLiteral("PATIENTEWALLET"),
+                                  QStringLiteral("PATIENTBANK"), QStringLiteral("PATIENTCREDIT"), QStringLiteral("Service"),
+                                  QStringLiteral("Series"), QStringLiteral("PatientReg"), QStringLiteral("DischargeBank"),
+                                  QStringLiteral("DischargeBank1"), QStringLiteral("DischargeBank2"), QStringLiteral("DischargeeWallet")};
+    return t;
+}
+
+frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmAccounts"));
+    setWindowTitle(QStringLiteral("Create Account"));
+
+    fraCreateAccount = new QGroupBox(this);
+    fraCreateAccount->setObjectName(QStringLiteral("fraCreateAccount"));
+    txtAccountName = box(fraCreateAccount, "txtAccountName");
+    cboAccountsGroupName = new QComboBox(fraCreateAccount);
+    cboAccountsGroupName->setObjectName(QStringLiteral("cboAccountsGroupName"));
+    txtOPBal = box(fraCreateAccount, "txtOPBal");
+    cboDC = new QComboBox(fraCreateAccount);
+    cboDC->setObjectName(QStringLiteral("cboDC"));
+    cboDC->addItems({QStringLiteral("D"), QStringLiteral("C")});
+    txtAddress = box(fraCreateAccount, "txtAddress");
+    txtCity = box(fraCreateAccount, "txtCity");
+    txtPhone = box(fraCreateAccount, "txtPhone");
+    auto* form = new QFormLayout(fraCreateAccount);
+    form->addRow(QStringLiteral("Account Name"), txtAccountName);
+    form->addRow(QStringLiteral("Group"), cboAccountsGroupName);
+    form->addRow(QStringLiteral("Op.Bal"), txtOPBal);
+    form->addRow(QStringLiteral("Dr/Cr"), cboDC);
+    form->addRow(QStringLiteral("Address"), txtAddress);
+    form->addRow(QStringLiteral("City"), txtCity);
+    form->addRow(QStringLiteral("Mobile"), txtPhone);
+
+    // The boxes the master keeps for itself are never shown.
+    txtAccountID = box(this, "txtAccountID");
+    txtAccountsGroupID = box(this, "txtAccountsGroupID");
+    txtEntryFocus = box(this, "txtEntryFocus");
+    for (QLineEdit* b : {txtAccountID, txtAccountsGroupID, txtEntryFocus}) b->hide();
+
+    cmdAdd = newScreenButton(QStringLiteral("&Add"), this);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdUpdate = newScreenButton(QStringLiteral("&Update"), this);
+    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+    cmdDelete = newScreenButton(QStringLiteral("De&lete"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdClose = newScreenButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    auto* buttons = new QHBoxLayout;
+    for (FaceButton* b : {cmdAdd, cmdUpdate, cmdDelete, cmdClose}) buttons->addWidget(b);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(headerLabel(this, QStringLiteral("ACCOUNT ENTRY FORM")));
+    outer->addWidget(fraCreateAccount);
+    outer->addLayout(buttons);
+
+    connect(cmdAdd, &FaceButton::clicked, this, &frmAccounts::cmdAdd_Click);
+    connect(cmdUpdate, &FaceButton::clicked, this, &frmAccounts::cmdUpdate_Click);
+    connect(cmdDelete, &FaceButton::clicked, this, &frmAccounts::cmdDelete_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
+        if (e->key() == Qt::Key_F3 && target == cboAccountsGroupName) {
+            auto* groups = Screens::get<frmAccountsGroup>();
+            groups->setEntryFocus(QStringLiteral("Account"));
+            return true;
+        }
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && target == txtPhone) {
+            (cmdAdd->isEnabled() ? cmdAdd : cmdUpdate)->setFocus();
+            return true;
+        }
+        return false;
+    });
+    keys->setEnterOrder({QStringLiteral("txtAccountName"), QStringLiteral("cboAccountsGroupName"), QStringLiteral("txtOPBal"),
+                         QStringLiteral("cboDC"), QStringLiteral("txtAddress"), QStringLiteral("txtCity"), QStringLiteral("txtPhone")});
+    keys->setEscape([this] { close(); });
+
+    fraCreateAccount->setEnabled(false);
+    resize(480, 360);
+    LoadGroups();
+}
+
+void frmAccounts::LoadGroups() {
+    runMasterAction(this, [this] {
+        cboAccountsGroupName->clear();
+        cboAccountsGroupName->addItems(accountGroupNames(CompanyDb));
+        cboAccountsGroupName->setCurrentIndex(0);
+    });
+}
+
+AccountEntry frmAccounts::entry() const {
+    return AccountEntry{txtAccountName->text(), cboAccountsGroupName->currentText(), txtOPBal->text(), cboDC->currentText(),
+                        txtAddress->text(), txtCity->text(), txtPhone->text()};
+}
+
+void frmAccounts::Clean() {
+    for (QLineEdit* b : {txtAccountName, txtCity, txtAddress, txtPhone, txtOPBal}) b->clear();
+}
+
+void frmAccounts::cmdAdd_Click() {
+    if (cmdAdd->text() == QLatin1String("&Add")) {
+        cmdAdd->setCaption(QStringLiteral("&Save"));
+        fraCreateAccount->setEnabled(true);
+        txtAccountName->setFocus();
+        return;
+    }
+    qint64 id = 0;
+    if (!runMasterAction(this, [&] { id = addAccount(CompanyDb, entry()); })) return;
+    txtAccountID->setText(QString::number(id));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Account has been Added"));
+    Clean();
+    cmdAdd->setCaption(QStringLiteral("&Add"));
+}
+
+void frmAccounts::cmdUpdate_Click() {
+    if (!runMasterAction(this, [&] { updateAccount(CompanyDb, txtAccountID->text().toLongLong(), entry()); })) return;
+    cmdUpdate->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    cmdAdd->setEnabled(true);
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Account has been Added"));
+    Clean();
+    cmdAdd->setCaption(QStringLiteral("&Add"));
+    cmdAdd->setFocus();
+}
+
+void frmAccounts::cmdDelete_Click() {
+    const qint64 id = txtAccountID->text().toLongLong();
+    if (!runMasterAction(this, [&] { checkAccountDeletable(CompanyDb, id); })) return;
+    if (!askYesNo(QString(), QStringLiteral("Account Name: ") + txtAccountName->text() +
+                                 QStringLiteral("\r\nAre you sure you want to Delete this Account?")))
+        return;
+    if (!runMasterAction(this, [&] { deleteAccount(CompanyDb, id); })) return;
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Account Deleted."));
+    cmdUpdate->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    cmdAdd->setEnabled(true);
+    cmdAdd->setCaption(QStringLiteral("&Add"));
+    Clean();
+    cmdAdd->setFocus();
+}
+
+void frmAccounts::showAccount(qint64 accountId) {
+    runMasterAction(this, [&] {
+        if (const std::optional<AccountRow> a = loadAccount(CompanyDb, accountId)) {
+            txtAccountID->setText(QString::number(a->accountId));
+            txtAccountName->setText(a->name);
+            txtAddress->setText(a->address);
+            txtCity->setText(a->city);
+            txtPhone->setText(a->phone);
+            txtAccountsGroupID->setText(QString::number(a->groupId));
+            cboAccountsGroupName->setCurrentText(a->groupName);
+            cboDC->setCurrentText(a->dc);
+            txtOPBal->setText(QString::number(a->opBal));
+        }
+    });
+    fraCreateAccount->setEnabled(true);
+    cmdAdd->setEnabled(false);
+    cmdUpdate->setEnabled(true);
+    cmdDelete->setEnabled(true);
+}
+
+void frmAccounts::LoadAccountForEdit(qint64 accountId) { showAccount(accountId); }
+
+void frmAccounts::LoadAccountForEditByName(const QString& name) {
+    qint64 id = -1;
+    runMasterAction(this, [&] {
+        if (const std::optional<AccountRow> a = findAccountByName(CompanyDb, name)) id = a->accountId;
+    });
+    showAccount(id);
+}
+
+void frmAccounts::StartNewAccount() {
+    cmdAdd->setEnabled(true);
+    cmdAdd->setCaption(QStringLiteral("&Save"));
+    fraCreateAccount->setEnabled(true);
+    txtAccountName->setFocus();
+}
+
+void frmAccounts::setEntryFocus(const QString& tag) { txtEntryFocus->setText(tag); }
+
+void frmAccounts::closeEvent(QCloseEvent* e) {
+    refreshCaller(txtEntryFocus->text(), tagTable());
+    QWidget::closeEvent(e);
+}
+
+} // namespace vantrel

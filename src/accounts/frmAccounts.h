@@ -1,0 +1,58 @@
+#pragma once
+// The account master: creates, changes and deletes accounts.
+
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+
+namespace vantrel {
+
+class FaceButton;
+
+class frmAccounts : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAccounts(QWidget* parent = nullptr);
+
+    // The opener's tag; closing refreshes the opener's list when the tag is in the table.
+    static const QStringList& tagTable();
+    void setEntryFocus(const QString& tag);
+
+public slots:
+    void LoadAccountForEdit(qint64 accountId);
+    void LoadAccountForEditByName(const QString& name);
+    void StartNewAccount();  // the address book's New: straight into new-account mode
+    void LoadGroups();
+    void cmdAdd_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void showAccount(qint64 accountId);
+    void Clean();
+    struct AccountEntry entry() const;
+
+    QLineEdit* txtAccountName;
+    QComboBox* cboAccountsGroupName;
+    QLineEdit* txtOPBal;
+    QComboBox* cboDC;
+    QLineEdit* txtAddress;
+    QLineEdit* txtCity;
+    QLineEdit* txtPhone;
+    QLineEdit* txtAccountID;
+    QLineEdit* txtAccountsGroupID;
+    QLineEdit* txtEntryFocus;
+    QGroupBox* fraCreateAccount;
+    FaceButton* cmdAdd;
+    FaceButton* cmdUpdate;
+    FaceButton* cmdDelete;
+    FaceButton* cmdClose;
+};
+
+} // namespace vantrel

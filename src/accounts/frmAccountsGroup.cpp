@@ -1,0 +1,198 @@
+#include "accounts/frmAccountsGroup.h"
+
+#include "accounts/AccountGroups.h"
+#include "accounts/AccountScreens.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/SharedRoutines.h"
+#include "ui/EditGrid.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmAccountsGroup"));
+    setWindowTitle(QStringLiteral("ACCOUNT GROUP"));
+
+    fraInformation = new QGroupBox(this);
+    fraInformation->setObjectName(QStringLiteral("fraInformation"));
+    txtAccountsGroupName = new QLineEdit(fraInformation);
+    txtAccountsGroupName->setObjectName(QStringLiteral("txtAccountsGroupName"));
+    chkPrimaryGroup = new QCheckBox(QStringLiteral("This is a Primary Group"), fraInformation);
+    chkPrimaryGroup->setObjectName(QStringLiteral("chkPrimaryGroup"));
+    cboUnderGroup = new QComboBox(fraInformation);
+    cboUnderGroup->setObjectName(QStringLiteral("cboUnderGroup"));
+    OpAnnexure = new QRadioButton(QStringLiteral("Annexure"), fraInformation);
+    OpAnnexure->setObjectName(QStringLiteral("OpAnnexure"));
+    OpDetailed = new QRadioButton(QStringLiteral("Detailed"), fraInformation);
+    OpDetailed->setObjectName(QStringLiteral("OpDetailed"));
+    OpDetailed->setChecked(true);
+    auto* g = new QGridLayout(fraInformation);
+    g->addWidget(new QLabel(QStringLiteral("Group Name"), fraInformation), 0, 0);
+    g->addWidget(txtAccountsGroupName, 0, 1, 1, 2);
+    g->addWidget(chkPrimaryGroup, 1, 1, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Under Group"), fraInformation), 2, 0);
+    g->addWidget(cboUnderGroup, 2, 1, 1, 2);
+    g->addWidget(OpAnnexure, 3, 1);
+    g->addWidget(OpDetailed, 3, 2);
+
+    txtAccountsGroupID = new QLineEdit(this);
+    txtAccountsGroupID->setObjectName(QStringLiteral("txtAccountsGroupID"));
+    txtTag = new QLineEdit(this);
+    txtTag->setObjectName(QStringLiteral("txtTag"));
+    txtEntryFocus = new QLineEdit(this);
+    txtEntryFocus->setObjectName(QStringLiteral("txtEntryFocus"));
+    for (QLineEdit* b : {txtAccountsGroupID, txtTag, txtEntryFocus}) b->hide();
+
+    L1 = new EditGrid(this);
+    L1->setObjectName(QStringLiteral("L1"));
+    L1->AddColumn(QStringLiteral("AccountsGroupID"), 0);
+    L1->AddColumn(QStringLiteral("Group"), 5000);
+    L1->AddColumn(QStringLiteral("Primary"), 1700, 5, 3);
+    L1->AddColumn(QStringLiteral("Under Group"), 4200);
+    L1->setRedraw(true);
+    L1->setThemeStyle(2);
+    L1->setMinimumHeight(260);
+
+    cmdAdd = newScreenButton(QStringLiteral("&Add"), this);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdDelete = newScreenButton(QStringLiteral("&Delete"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdclose = newScreenButton(QStringLiteral("&Close"), this);
+    cmdclose->setObjectName(QStringLiteral("cmdclose"));
+    auto* buttons = new QHBoxLayout;
+    for (FaceButton* b : {cmdAdd, cmdDelete, cmdclose}) buttons->addWidget(b);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(headerLabel(this, QStringLiteral("ACCOUNT GROUP")));
+    outer->addWidget(fraInformation);
+    outer->addLayout(buttons);
+    outer->addWidget(L1, 1);
+
+    connect(chkPrimaryGroup, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) {
+            cboUnderGroup->setCurrentIndex(0);
+            cboUnderGroup->setEnabled(false);
+        } else {
+            cboUnderGroup->setEnabled(true);
+            UnderGroupLOad();
+        }
+    });
+    connect(L1, &EditGrid::DblClick, this, &frmAccountsGroup::L1_DblClick);
+    connect(cmdAdd, &FaceButton::clicked, this, &frmAccountsGroup::cmdAdd_Click);
+    connect(cmdDelete, &FaceButton::clicked, this, &frmAccountsGroup::cmdDelete_Click);
+    connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
+
+    auto* keys = new KeyPreview(this);
+    keys->setEnterOrder({QStringLiteral("txtAccountsGroupName"), QStringLiteral("chkPrimaryGroup"), QStringLiteral("cboUnderGroup"),
+                         QStringLiteral("OpDetailed"), QStringLiteral("cmdAdd")});
+    keys->setEscape([this] { close(); });
+
+    fraInformation->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    resize(720, 520);
+    UnderGroupLOad();
+    loaderGroup();
+}
+
+void frmAccountsGroup::setEntryFocus(const QString& tag) { txtEntryFocus->setText(tag); }
+
+void frmAccountsGroup::loaderGroup() {
+    runMasterAction(this, [this] {
+        L1->setRedraw(false);
+        L1->Clear();
+        for (const GroupRow& r : listGroups(CompanyDb)) {
+            const int row = L1->AddItem(QString::number(r.groupId));
+            L1->setCellText(row, 1, r.name);
+            L1->setCellChecked(row, 2, r.primary);
+            L1->setCellText(row, 3, r.underGroup);
+        }
+        L1->setRedraw(true);
+        L1->Refresh();
+        L1->ColForceFit();
+    });
+}
+
+void frmAccountsGroup::UnderGroupLOad() {
+    runMasterAction(this, [this] {
+        cboUnderGroup->clear();
+        cboUnderGroup->addItem(kNoParent);
+        for (const GroupRow& r : listGroups(CompanyDb)) cboUnderGroup->addItem(r.name);
+        cboUnderGroup->setCurrentIndex(0);
+    });
+}
+
+void frmAccountsGroup::L1_DblClick() {
+    if (L1->Rows() == 0 || L1->Row() < 0) return;
+    const qint64 id = L1->CellText(L1->Row(), 0).toLongLong();
+    runMasterAction(this, [&] {
+        const std::optional<GroupRow> g = loadGroup(CompanyDb, id);
+        if (!g) return;
+        txtAccountsGroupID->setText(QString::number(g->groupId));
+        txtAccountsGroupName->setText(g->name);
+        txtTag->setText(g->tag);
+        chkPrimaryGroup->setChecked(g->primary);
+        cboUnderGroup->setEnabled(!g->primary);
+        cboUnderGroup->setCurrentText(g->underGroupId == 0 ? kNoParent : g->underGroup);
+        (g->annexure ? OpAnnexure : OpDetailed)->setChecked(true);
+        fraInformation->setEnabled(true);
+        cmdAdd->setCaption(QStringLiteral("&Update"));
+        cmdDelete->setEnabled(true);
+        txtAccountsGroupName->setFocus();
+    });
+}
+
+void frmAccountsGroup::cmdAdd_Click() {
+    const QString caption = cmdAdd->text();
+    if (caption == QLatin1String("&Add")) {
+        cmdAdd->setCaption(QStringLiteral("&Save"));
+        fraInformation->setEnabled(true);
+        txtAccountsGroupName->setFocus();
+        return;
+    }
+    const GroupEntry e{txtAccountsGroupName->text(), chkPrimaryGroup->isChecked(), cboUnderGroup->currentText(), OpAnnexure->isChecked()};
+    const bool ok = runMasterAction(this, [&] {
+        if (caption == QLatin1String("&Update"))
+            updateGroup(CompanyDb, txtAccountsGroupID->text().toLongLong(), e);
+        else
+            txtAccountsGroupID->setText(QString::number(addGroup(CompanyDb, e)));
+    });
+    if (!ok) return;
+    showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("New AccountsGroup has been Added"));
+    txtAccountsGroupName->clear();
+    cmdAdd->setCaption(QStringLiteral("&Add"));
+    fraInformation->setEnabled(false);
+    cmdAdd->setFocus();
+    loaderGroup();
+}
+
+void frmAccountsGroup::cmdDelete_Click() {
+    const std::optional<QString> word = inputBox(QStringLiteral("Enter Password : ") + groupDeleteWord(), QString());
+    if (!word || word->isEmpty() || *word == QLatin1String("0") || *word != groupDeleteWord()) return;
+    const qint64 id = txtAccountsGroupID->text().toLongLong();
+    if (!runMasterAction(this, [&] { checkGroupDeletable(CompanyDb, id); })) return;
+    if (!askYesNo(QString(), QStringLiteral("Are You Sure To Delete AccountGroup"))) {
+        cmdDelete->setEnabled(false);
+        return;
+    }
+    if (!runMasterAction(this, [&] { deleteGroup(CompanyDb, id); })) return;
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Group Deleted"));
+    txtAccountsGroupName->clear();
+    cmdDelete->setEnabled(false);
+    cmdAdd->setCaption(QStringLiteral("&Add"));
+    cmdAdd->setFocus();
+    loaderGroup();
+}
+
+} // namespace vantrel

@@ -1,0 +1,46 @@
+#pragma once
+// The account-group master: lists the groups, adds, changes and deletes one.
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace vantrel {
+
+class EditGrid;
+class FaceButton;
+
+class frmAccountsGroup : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAccountsGroup(QWidget* parent = nullptr);
+    void setEntryFocus(const QString& tag);
+
+public slots:
+    void loaderGroup();
+    void UnderGroupLOad();
+    void L1_DblClick();
+    void cmdAdd_Click();
+    void cmdDelete_Click();
+
+private:
+    QLineEdit* txtAccountsGroupName;
+    QCheckBox* chkPrimaryGroup;
+    QComboBox* cboUnderGroup;
+    QRadioButton* OpAnnexure;
+    QRadioButton* OpDetailed;
+    QGroupBox* fraInformation;
+    QLineEdit* txtAccountsGroupID;
+    QLineEdit* txtTag;
+    QLineEdit* txtEntryFocus;
+    EditGrid* L1;
+    FaceButton* cmdAdd;
+    FaceButton* cmdDelete;
+    FaceButton* cmdclose;
+};
+
+} // namespace vantrel

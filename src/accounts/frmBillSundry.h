@@ -1,0 +1,69 @@
+#pragma once
+// The bill sundry (other charges) master.
+
+#include <QStringList>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace vantrel {
+
+class EditGrid;
+class FaceButton;
+
+class frmBillSundry : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmBillSundry(QWidget* parent = nullptr);
+    static const QStringList& tagTable();
+    void setEntryFocus(const QString& tag);
+    void StartNew();  // a bill's F3: straight into Save mode
+
+public slots:
+    void LoadAccount();
+    void TaxSlabLoad();
+    void Lvwload();
+    void LoadBillSundryForEdit(qint64 id);
+    void LV1_DblClick();
+    void cmdNew_Click();
+    void cmdDelete_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Clean();
+
+    EditGrid* LV1;
+    QGroupBox* fraInformation;
+    QLineEdit* txtBillSundryName;
+    QLineEdit* txtPrintName;
+    QComboBox* cboAccountName;
+    QRadioButton* optAdditive;
+    QRadioButton* optSubtractive;
+    QRadioButton* optAbsoluteAmount;
+    QRadioButton* optPercentage;
+    QRadioButton* optOnQty;
+    QRadioButton* optOnBags;
+    QRadioButton* optOnWeightNugs;
+    QLineEdit* txtPercentage;
+    QWidget* fraApplyOn;
+    QLineEdit* txtApplyOnPercentage;
+    QComboBox* cboApplyOn;
+    QCheckBox* chkRoundOff;
+    QCheckBox* chkGSTApplicable;
+    QWidget* fraVATSlab;
+    QComboBox* cboVatSlabName;
+    QLineEdit* txtHSNCode;
+    QLineEdit* txtBillSundryID;
+    QLineEdit* txtEntryFocus;
+    FaceButton* cmdNew;
+    FaceButton* cmdDelete;
+    FaceButton* cmdClose;
+};
+
+} // namespace vantrel

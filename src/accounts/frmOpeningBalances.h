@@ -1,0 +1,47 @@
+#pragma once
+// The opening-balance editor: every account's opening balance as a debit and a credit cell, running
+// totals, the save, and the carry-forward of last year's closing balances.
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+
+namespace vantrel {
+
+class EditGrid;
+class FaceButton;
+
+class frmOpeningBalances : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmOpeningBalances(QWidget* parent = nullptr);
+
+public slots:
+    void Lvwload();
+    void TotAmt();
+    void cmdSave_Click();
+    void lblAutoUpdate_Click();
+
+private:
+    EditGrid* Grid;
+    QComboBox* cboSearch;
+    QComboBox* cboSearch1;
+    QComboBox* cboSearch2;
+    QLineEdit* txtSearch;
+    QLineEdit* txtSearch1;
+    QLineEdit* txtSearch2;
+    QLineEdit* txtDr;
+    QLineEdit* txtCr;
+    QLabel* lblAutoUpdate;
+    QLabel* lblAutoUpdate1;
+    QLabel* lblLastDBPath;
+    QProgressBar* ProgressBar1;
+    FaceButton* cmdSave;
+    FaceButton* cmdClose;
+    FaceButton* cmdExcel;
+};
+
+} // namespace vantrel

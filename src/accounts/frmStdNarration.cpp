@@ -1,0 +1,156 @@
+#include "accounts/frmStdNarration.h"
+
+#include "accounts/AccountScreens.h"
+#include "accounts/StdNarrations.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "ui/EditGrid.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+const QStringList& frmStdNarration::tagTable() {
+    static const QStringList t = {QStringLiteral("BANKENTRY")};
+    return t;
+}
+
+frmStdNarration::frmStdNarration(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmStdNarration"));
+    setWindowTitle(QStringLiteral("Standard Narration"));
+
+    txtStdNarrationName = new QLineEdit(this);
+    txtStdNarrationName->setObjectName(QStringLiteral("txtStdNarrationName"));
+    cboEntry = new QComboBox(this);
+    cboEntry->setObjectName(QStringLiteral("cboEntry"));
+    cboEntry->addItems(narrationKinds());
+    txtStdNarrationID = new QLineEdit(this);
+    txtStdNarrationID->setObjectName(QStringLiteral("txtStdNarrationID"));
+    txtEntryFocus = new QLineEdit(this);
+    txtEntryFocus->setObjectName(QStringLiteral("txtEntryFocus"));
+    txtStdNarrationID->hide();
+    txtEntryFocus->hide();
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Narration"), txtStdNarrationName);
+    form->addRow(QStringLiteral("Entry"), cboEntry);
+
+    auto* frame = new QGroupBox(QStringLiteral("List Of Delivery Modes"), this);
+    LV1 = new EditGrid(frame);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->AddColumn(QStringLiteral("ID"), 0);
+    LV1->AddColumn(QStringLiteral("Narration"), 3800);
+    LV1->AddColumn(QStringLiteral("Entry"), 2500);
+    LV1->setRedraw(true);
+    LV1->setMinimumHeight(240);
+    auto* fl = new QVBoxLayout(frame);
+    fl->addWidget(new QLabel(QStringLiteral("Double Click on any item salt to Update or delete"), frame));
+    fl->addWidget(LV1, 1);
+
+    cmdSave = newScreenButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdDelete = newScreenButton(QStringLiteral("De&lete"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdClose = newScreenButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    auto* buttons = new QHBoxLayout;
+    for (FaceButton* b : {cmdSave, cmdDelete, cmdClose}) buttons->addWidget(b);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(headerLabel(this, QStringLiteral("STANDARD NARRATION")));
+    outer->addLayout(form);
+    outer->addLayout(buttons);
+    outer->addWidget(frame, 1);
+
+    connect(LV1, &EditGrid::DblClick, this, &frmStdNarration::LV1_DblClick);
+    connect(cmdSave, &FaceButton::clicked, this, &frmStdNarration::cmdSave_Click);
+    connect(cmdDelete, &FaceButton::clicked, this, &frmStdNarration::cmdDelete_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    auto* keys = new KeyPreview(this);
+    keys->setEnterOrder({QStringLiteral("txtStdNarrationName"), QStringLiteral("cboEntry"), QStringLiteral("cmdSave")});
+    keys->setEscape([this] { close(); });
+
+    resize(560, 480);
+    cboEntry->setCurrentIndex(0);
+    loader();
+}
+
+void frmStdNarration::setEntryFocus(const QString& tag) { txtEntryFocus->setText(tag); }
+
+void frmStdNarration::presetEntry(const QString& entry) {
+    const int i = cboEntry->findText(entry);
+    if (i >= 0) cboEntry->setCurrentIndex(i);
+}
+
+void frmStdNarration::loader() {
+    runMasterAction(this, [this] {
+        LV1->setRedraw(false);
+        LV1->Clear();
+        for (const NarrationRow& r : listNarrations(CompanyDb)) {
+            const int row = LV1->AddItem(QString::number(r.id));
+            LV1->setCellText(row, 1, r.text);
+            LV1->setCellText(row, 2, r.entry);
+        }
+        LV1->setRedraw(true);
+        LV1->Refresh();
+        LV1->ColForceFit();
+    });
+}
+
+void frmStdNarration::LV1_DblClick() {
+    if (LV1->Rows() == 0 || LV1->Row() < 0) return;
+    const qint64 id = LV1->CellText(LV1->Row(), 0).toLongLong();
+    for (const NarrationRow& r : listNarrations(CompanyDb)) {
+        if (r.id != id) continue;
+        txtStdNarrationID->setText(QString::number(r.id));
+        txtStdNarrationName->setText(r.text);
+        presetEntry(r.entry);
+        cmdDelete->setEnabled(true);
+        cmdSave->setCaption(QStringLiteral("&Update"));
+    }
+}
+
+void frmStdNarration::cmdSave_Click() {
+    const bool update = cmdSave->text() == QLatin1String("&Update");
+    qint64 id = 0;
+    if (!runMasterAction(this, [&] {
+            id = saveNarration(CompanyDb, update ? txtStdNarrationID->text().toLongLong() : 0, txtStdNarrationName->text(),
+                               cboEntry->currentText());
+        }))
+        return;
+    txtStdNarrationID->setText(QString::number(id));
+    cmdSave->setCaption(QStringLiteral("&Save"));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Std. Narration has been Added"));
+    loader();
+    txtStdNarrationName->clear();
+    txtStdNarrationName->setFocus();
+}
+
+void frmStdNarration::cmdDelete_Click() {
+    if (txtStdNarrationID->text().isEmpty()) return;
+    if (!askYesNo(QString(), QStringLiteral("Are You Sure To Delete Std Narration"))) {
+        txtStdNarrationName->setFocus();
+        return;
+    }
+    if (!runMasterAction(this, [&] { deleteNarration(CompanyDb, txtStdNarrationID->text().toLongLong()); })) return;
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Std Narration Delete"));
+    cmdSave->setCaption(QStringLiteral("&Save"));
+    txtStdNarrationName->clear();
+    txtStdNarrationName->setFocus();
+    cmdDelete->setEnabled(false);
+    loader();
+}
+
+void frmStdNarration::closeEvent(QCloseEvent* e) {
+    refreshCaller(txtEntryFocus->text(), tagTable());
+    QWidget::closeEvent(e);
+}
+
+} // namespace vantrel

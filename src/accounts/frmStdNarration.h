@@ -1,0 +1,44 @@
+#pragma once
+// Standard narrations: stock texts per kind of entry.
+
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+
+namespace vantrel {
+
+class EditGrid;
+class FaceButton;
+
+class frmStdNarration : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmStdNarration(QWidget* parent = nullptr);
+    static const QStringList& tagTable();
+    void setEntryFocus(const QString& tag);
+    // An opener's preselected kind; a text outside the list is ignored.
+    void presetEntry(const QString& entry);
+
+public slots:
+    void loader();
+    void LV1_DblClick();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QLineEdit* txtStdNarrationName;
+    QComboBox* cboEntry;
+    QLineEdit* txtStdNarrationID;
+    QLineEdit* txtEntryFocus;
+    EditGrid* LV1;
+    FaceButton* cmdSave;
+    FaceButton* cmdDelete;
+    FaceButton* cmdClose;
+};
+
+} // namespace vantrel

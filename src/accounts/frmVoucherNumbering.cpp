@@ -1,0 +1,84 @@
+#include "accounts/frmVoucherNumbering.h"
+
+#include "accounts/AccountScreens.h"
+#include "accounts/VoucherNumbering.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmVoucherNumbering::frmVoucherNumbering(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmVoucherNumbering"));
+    setWindowTitle(QStringLiteral("VOUCHER NUMBERING"));
+    lstVoucherType = new QListWidget(this);
+    lstVoucherType->setObjectName(QStringLiteral("lstVoucherType"));
+    lstVoucherType->addItems(numberingTypes());
+    txtVoucherNumbering = new QLineEdit(this);
+    txtVoucherNumbering->setObjectName(QStringLiteral("txtVoucherNumbering"));
+    txtVoucherNumbering->setReadOnly(true);
+    cboVoucherNumbering = new QComboBox(this);
+    cboVoucherNumbering->setObjectName(QStringLiteral("cboVoucherNumbering"));
+    cboVoucherNumbering->addItems(numberingMethods());
+    cboVoucherNumbering->setCurrentIndex(-1);
+    cboVoucherNumbering->setEnabled(false);
+    cmdChange = newScreenButton(QStringLiteral("Change"), this);
+    cmdChange->setObjectName(QStringLiteral("cmdChange"));
+    cmdOK = newScreenButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdClose = newScreenButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdRefreshNumbering = newScreenButton(QStringLiteral("Refresh All Voucher Numberings"), this);
+    cmdRefreshNumbering->setObjectName(QStringLiteral("cmdRefreshNumbering"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Voucher Type"), lstVoucherType);
+    form->addRow(QStringLiteral("Voucher Numbering"), txtVoucherNumbering);
+    form->addRow(cmdChange, cboVoucherNumbering);
+    auto* buttons = new QHBoxLayout;
+    for (FaceButton* b : {cmdRefreshNumbering, cmdOK, cmdClose}) buttons->addWidget(b);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(headerLabel(this, QStringLiteral("VOUCHER NUMBERING")));
+    outer->addLayout(form, 1);
+    outer->addLayout(buttons);
+
+    connect(lstVoucherType, &QListWidget::currentRowChanged, this, &frmVoucherNumbering::GetVchNumber);
+    connect(lstVoucherType, &QListWidget::itemClicked, this, &frmVoucherNumbering::GetVchNumber);
+    connect(cmdChange, &FaceButton::clicked, this, &frmVoucherNumbering::cmdChange_Click);
+    connect(cmdOK, &FaceButton::clicked, this, &frmVoucherNumbering::cmdOK_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    (new KeyPreview(this))->setEscape([this] { close(); });
+    resize(460, 520);
+    move(0, 0);
+}
+
+void frmVoucherNumbering::GetVchNumber() {
+    QListWidgetItem* item = lstVoucherType->currentItem();
+    if (!item || numberingShownColumn(item->text()).isEmpty()) return;
+    runMasterAction(this, [&] { txtVoucherNumbering->setText(vantrel::GetVchNumber(CompanyDb, item->text())); });
+}
+
+void frmVoucherNumbering::cmdChange_Click() {
+    cboVoucherNumbering->setEnabled(true);
+    cboVoucherNumbering->setCurrentIndex(0);
+}
+
+void frmVoucherNumbering::cmdOK_Click() {
+    QListWidgetItem* item = lstVoucherType->currentItem();
+    if (!item) return;
+    bool stored = false;
+    if (!runMasterAction(this, [&] { stored = storeNumberingMethod(CompanyDb, item->text(), cboVoucherNumbering->currentText()); }))
+        return;
+    if (stored) showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher Numbering Changes Sucessfully"));
+}
+
+} // namespace vantrel

@@ -1,0 +1,119 @@
+#include "AccountsFixture.h"
+
+#include "accounts/AccountGroups.h"
+#include "accounts/AccountMaster.h"
+#include "accounts/MasterChecks.h"
+
+using namespace vantrel;
+
+namespace {
+
+class AccountGroupsTest : public AccountsFixture {
+protected:
+    QString refusal(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const MasterRefused& r) {
+            return r.text();
+        }
+        return {};
+    }
+    qint64 groups() { return count(QStringLiteral("SELECT COUNT(*) FROM AccountsGroup")); }
+    GroupEntry under(const QString& name, const QString& parent) { return GroupEntry{name, false, parent, false}; }
+};
+
+TEST_F(AccountGroupsTest, NewGroupsTakeTheParentsSideAndTheNextKey) {
+    const qint64 wards = addGroup(db(), under(QStringLiteral("Ward Deposits"), QStringLiteral("Current Liabilities")));
+    EXPECT_EQ(wards, 100);  // the template's highest group is 99
+    auto g = loadGroup(db(), wards);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->underGroupId, 3);
+    EXPECT_EQ(g->underGroup, QStringLiteral("Current Liabilities"));
+    EXPECT_EQ(g->dc, QStringLiteral("C"));
+    EXPECT_EQ(g->tag, QStringLiteral("Y"));
+    // Unticked and "N.A.": no parent, debit side.
+    const qint64 loose = addGroup(db(), under(QStringLiteral("Loose"), kNoParent));
+    g = loadGroup(db(), loose);
+    EXPECT_FALSE(g->primary);
+    EXPECT_EQ(g->underGroupId, 0);
+    EXPECT_EQ(g->underGroup, kNoParent);
+    EXPECT_EQ(g->dc, QStringLiteral("D"));
+    EXPECT_EQ(text(QStringLiteral("SELECT OT1 FROM AccountsGroup WHERE AccountsGroupID = ?"), {loose}), QStringLiteral("Detailed"));
+}
+
+TEST_F(AccountGroupsTest, RenameAndMoveReachAccountsLedgerAndSubGroupsByKey) {
+    const qint64 parent = addGroup(db(), under(QStringLiteral("Clinic Assets"), QStringLiteral("Current Assets")));
+    const qint64 child = addGroup(db(), under(QStringLiteral("Instruments"), QStringLiteral("Clinic Assets")));
+    const qint64 acc = addAccount(db(), AccountEntry{QStringLiteral("Stethoscopes"), QStringLiteral("Clinic Assets"), {}, QStringLiteral("D"), {}, {}, {}});
+    const qint64 deep = addAccount(db(), AccountEntry{QStringLiteral("Scalpels"), QStringLiteral("Instruments"), {}, QStringLiteral("D"), {}, {}, {}});
+    EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM Account WHERE AccountID = ?"), {acc}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM Account WHERE AccountID = ?"), {deep}), parent);
+    db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, AccountID, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName)"
+                             " VALUES (1, ?, ?, 'Clinic Assets', 2, 'Current Assets')"),
+              {acc, parent});
+    // Another group once had the same name: nothing matches by the old name.
+    db().exec(QStringLiteral("UPDATE Account SET AccountsGroupName = 'Clinic Assets' WHERE AccountID = 1"));
+
+    updateGroup(db(), parent, under(QStringLiteral("Clinic Equipment"), QStringLiteral("Fixed Assets")));
+
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountsGroupName FROM Account WHERE AccountID = ?"), {acc}), QStringLiteral("Clinic Equipment"));
+    EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM Account WHERE AccountID = ?"), {acc}), 4);
+    EXPECT_EQ(text(QStringLiteral("SELECT UnderGroupName FROM Account WHERE AccountID = ?"), {acc}), QStringLiteral("Fixed Assets"));
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountsGroupName FROM Ledger")), QStringLiteral("Clinic Equipment"));
+    EXPECT_EQ(text(QStringLiteral("SELECT UnderGroup FROM AccountsGroup WHERE AccountsGroupID = ?"), {child}), QStringLiteral("Clinic Equipment"));
+    EXPECT_EQ(text(QStringLiteral("SELECT UnderGroupName FROM Account WHERE AccountID = ?"), {deep}), QStringLiteral("Clinic Equipment"));
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountsGroupName FROM Account WHERE AccountID = 1")), QStringLiteral("Clinic Assets"));
+    EXPECT_EQ(text(QStringLiteral("SELECT DC FROM AccountsGroup WHERE AccountsGroupID = ?"), {parent}), QStringLiteral("D"));
+}
+
+TEST_F(AccountGroupsTest, DebtorsAndCreditorsHeadTheirOwnAccounts) {
+    const qint64 acc = addAccount(db(), AccountEntry{QStringLiteral("Supplier A"), QStringLiteral("SUPPLIERS"), {}, QStringLiteral("C"), {}, {}, {}});
+    updateGroup(db(), 17, under(QStringLiteral("Creditors"), QStringLiteral("Current Liabilities")));
+    EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM Account WHERE AccountID = ?"), {acc}), 17);
+    EXPECT_EQ(text(QStringLiteral("SELECT UnderGroupName FROM Account WHERE AccountID = ?"), {acc}), QStringLiteral("Creditors"));
+}
+
+TEST_F(AccountGroupsTest, LoopsBadNamesAndFixedMovesAreRefused) {
+    const qint64 a = addGroup(db(), under(QStringLiteral("A"), QStringLiteral("Current Assets")));
+    const qint64 b = addGroup(db(), under(QStringLiteral("B"), QStringLiteral("A")));
+    const qint64 before = groups();
+    const QString loop = QStringLiteral("A Group can not be placed under itself or its own Sub Group");
+    struct Case {
+        qint64 id;
+        GroupEntry e;
+        QString message;
+    } cases[] = {
+        {a, under(QStringLiteral("A"), QStringLiteral("A")), loop},
+        {a, under(QStringLiteral("A"), QStringLiteral("B")), loop},
+        {a, under(QString(), QStringLiteral("Current Assets")), QStringLiteral("Fill Up Group Name")},
+        {a, under(QString(300, QLatin1Char('g')), QStringLiteral("Current Assets")), QStringLiteral("Group Name is too long (255 characters at most)")},
+        {a, under(QStringLiteral("A"), QStringLiteral("Curr*")), QStringLiteral("Select Valid Under Group")},
+        {12, under(QStringLiteral("Bank Accounts"), QStringLiteral("Current Liabilities")),
+         QStringLiteral("This is pre-defined master and you can not change its Under Group")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        EXPECT_EQ(refusal([&] { updateGroup(db(), c.id, c.e); }), c.message);
+    }
+    EXPECT_EQ(groups(), before);
+    EXPECT_EQ(text(QStringLiteral("SELECT UnderGroup FROM AccountsGroup WHERE AccountsGroupID = ?"), {a}), QStringLiteral("Current Assets"));
+    EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {b}), a);
+    EXPECT_EQ(refusal([&] { addGroup(db(), under(QStringLiteral("It's 100% *"), QStringLiteral("A"))); }), QString());
+}
+
+TEST_F(AccountGroupsTest, UsedAndPredefinedGroupsAreNotDeleted) {
+    const qint64 parent = addGroup(db(), under(QStringLiteral("Parent"), QStringLiteral("Current Assets")));
+    addGroup(db(), under(QStringLiteral("Child"), QStringLiteral("Parent")));
+    const qint64 withAccount = addGroup(db(), under(QStringLiteral("Holder"), QStringLiteral("Current Assets")));
+    addAccount(db(), AccountEntry{QStringLiteral("Held"), QStringLiteral("Holder"), {}, QStringLiteral("D"), {}, {}, {}});
+    const qint64 before = groups();
+    EXPECT_EQ(refusal([&] { deleteGroup(db(), parent); }), QStringLiteral("This Group has been use in Sub Group Can't be Deleted"));
+    EXPECT_EQ(refusal([&] { deleteGroup(db(), withAccount); }), QStringLiteral("This Group has been use in Account Can't be Deleted"));
+    EXPECT_EQ(refusal([&] { deleteGroup(db(), 13); }), QStringLiteral("This is pre-defined master and you can not delete if"));
+    EXPECT_EQ(groups(), before);
+    const qint64 spare = addGroup(db(), under(QStringLiteral("Spare"), kNoParent));
+    deleteGroup(db(), spare);
+    EXPECT_EQ(groups(), before);
+}
+
+} // namespace

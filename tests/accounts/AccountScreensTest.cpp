@@ -1,0 +1,297 @@
+#include "AccountsFixture.h"
+#include "DialogScript.h"
+
+#include "accounts/AccountGroups.h"
+#include "accounts/AccountMaster.h"
+#include "accounts/frmAccounts.h"
+#include "accounts/frmAccountsGroup.h"
+#include "accounts/frmAddressBook.h"
+#include "accounts/frmBillSundry.h"
+#include "accounts/frmOpeningBalances.h"
+#include "accounts/frmStateList.h"
+#include "accounts/frmStdNarration.h"
+#include "accounts/frmVoucherNumbering.h"
+#include "company/frmRemoveNull.h"
+#include "ui/EditGrid.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+namespace {
+
+class AccountScreensTest : public AccountsFixture {
+protected:
+    template <class W = QWidget>
+    W* child(QWidget* screen, const char* name) {
+        W* w = screen->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void activate(QWidget* w) {
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    void click(QWidget* screen, const char* button) { child<QAbstractButton>(screen, button)->click(); }
+    void type(QWidget* screen, const char* box, const QString& text) {
+        auto* b = child<QLineEdit>(screen, box);
+        b->setFocus();
+        b->clear();
+        QTest::keyClicks(b, text);
+    }
+    // A look at the screen; VANTREL_SHOTS keeps the pictures after the test.
+    void shoot(QWidget* w) {
+        const QString dir = qEnvironmentVariable("VANTREL_SHOTS", home.path());
+        EXPECT_TRUE(w->grab().save(dir + QLatin1Char('/') + w->objectName() + QStringLiteral(".png")));
+    }
+};
+
+TEST_F(AccountScreensTest, AccountMasterAddsLoadsUpdatesAndRefreshesItsCaller) {
+    DialogScript boxes;
+    int refreshed = 0;
+    QObject opener;
+    MasterRefresh::listen(QStringLiteral("OPD"), &opener, [&] { ++refreshed; });
+    auto* w = Screens::get<frmAccounts>();
+    activate(w);
+    w->setEntryFocus(QStringLiteral("OPD"));
+    click(w, "cmdAdd");
+    type(w, "txtAccountName", QStringLiteral("Ramesh D'Souza"));
+    child<QComboBox>(w, "cboAccountsGroupName")->setCurrentText(QStringLiteral("CUSTOMERS"));
+    type(w, "txtOPBal", QStringLiteral("1000"));
+    child<QComboBox>(w, "cboDC")->setCurrentText(QStringLiteral("C"));
+    type(w, "txtCity", QStringLiteral("Pune"));
+    QTest::keyClick(child(w, "txtCity"), Qt::Key_Return);
+    EXPECT_TRUE(child(w, "txtPhone")->hasFocus());
+    click(w, "cmdAdd");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("New Account has been Added"));
+    const auto saved = findAccountByName(db(), QStringLiteral("Ramesh D'Souza"));
+    ASSERT_TRUE(saved);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT OpBal1 FROM Account WHERE AccountID = ?"), {saved->accountId}), -1000);
+    EXPECT_EQ(saved->city, QStringLiteral("Pune"));
+    EXPECT_TRUE(child<QLineEdit>(w, "txtAccountName")->text().isEmpty());
+
+    w->LoadAccountForEdit(saved->accountId);
+    EXPECT_FALSE(child(w, "cmdAdd")->isEnabled());
+    type(w, "txtOPBal", QStringLiteral("abc"));
+    click(w, "cmdUpdate");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Enter Valid Opening Balance"));
+    EXPECT_TRUE(child(w, "txtOPBal")->hasFocus());
+    type(w, "txtOPBal", QStringLiteral("250"));
+    shoot(w);
+    click(w, "cmdUpdate");
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT OpBal1 FROM Account WHERE AccountID = ?"), {saved->accountId}), -250);
+    w->close();
+    EXPECT_EQ(refreshed, 1);
+}
+
+TEST_F(AccountScreensTest, TagsOutsideTheTableRefreshNothing) {
+    int refreshed = 0;
+    QObject opener;
+    MasterRefresh::listen(QStringLiteral("SPAYMENT"), &opener, [&] { ++refreshed; });
+    MasterRefresh::listen(QStringLiteral("opd"), &opener, [&] { ++refreshed; });
+    for (const char* tag : {"SPAYMENT", "opd", ""}) {
+        frmAccounts w;
+        w.setEntryFocus(QLatin1String(tag));
+        w.close();
+    }
+    EXPECT_EQ(refreshed, 0);
+}
+
+TEST_F(AccountScreensTest, AddressBookFiltersAndOpensTheMaster) {
+    DialogScript boxes;
+    account(500, QStringLiteral("Cardio Lab"), 24, 1000, QStringLiteral("C"), -1000);
+    account(501, QStringLiteral("Dr. Mehta"), 55, 0, QStringLiteral("D"), 0);
+    auto* w = Screens::get<frmAddressBook>();
+    activate(w);
+    auto* list = child<QTreeWidget>(w, "LV1");
+    EXPECT_EQ(list->topLevelItemCount(), count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID <> 55")));
+    type(w, "txtSearch", QStringLiteral("cA"));
+    ASSERT_EQ(list->topLevelItemCount(), 3);  // Capital Account, Cardio Lab, Cash
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("Cardio Lab"));
+    EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("1000"));
+    type(w, "txtSearch1", QStringLiteral("zz"));
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    type(w, "txtSearch1", QString());
+    shoot(w);
+    type(w, "txtSearch", QStringLiteral("Cardio"));
+    list->setCurrentItem(list->topLevelItem(0));
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    auto* master = Screens::find<frmAccounts>();
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(child<QLineEdit>(master, "txtAccountName")->text(), QStringLiteral("Cardio Lab"));
+    click(w, "cmdNew");
+    EXPECT_EQ(child<QAbstractButton>(master, "cmdAdd")->text(), QStringLiteral("&Save"));
+    EXPECT_TRUE(child(master, "fraCreateAccount")->isEnabled());
+}
+
+TEST_F(AccountScreensTest, GroupMasterAddsLoadsRenamesAndGuardsDelete) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmAccountsGroup>();
+    activate(w);
+    click(w, "cmdAdd");
+    type(w, "txtAccountsGroupName", QStringLiteral("Lab Deposits"));
+    child<QComboBox>(w, "cboUnderGroup")->setCurrentText(QStringLiteral("Current Liabilities"));
+    child<QRadioButton>(w, "OpAnnexure")->setChecked(true);
+    click(w, "cmdAdd");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("New AccountsGroup has been Added"));
+    const qint64 id = count(QStringLiteral("SELECT AccountsGroupID FROM AccountsGroup WHERE AccountsGroupName = 'Lab Deposits'"));
+    EXPECT_EQ(text(QStringLiteral("SELECT OT1 || UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {id}), QStringLiteral("Annexure3"));
+
+    auto* grid = child<EditGrid>(w, "L1");
+    int row = -1;
+    for (int r = 0; r < grid->Rows(); ++r)
+        if (grid->CellText(r, 0).toLongLong() == id) row = r;
+    ASSERT_GE(row, 0);
+    grid->RowColSet(row, 1);
+    emit grid->DblClick();
+    EXPECT_EQ(child<QAbstractButton>(w, "cmdAdd")->text(), QStringLiteral("&Update"));
+    type(w, "txtAccountsGroupName", QStringLiteral("Lab Advances"));
+    shoot(w);
+    click(w, "cmdAdd");
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = ?"), {id}), QStringLiteral("Lab Advances"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupID = ?"), {id}), 1);
+
+    emit grid->DblClick();  // the same row, now renamed
+    boxes.type(QStringLiteral("wrong"));
+    click(w, "cmdDelete");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupID = ?"), {id}), 1);
+    boxes.type(groupDeleteWord());
+    click(w, "cmdDelete");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Group Deleted"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupID = ?"), {id}), 0);
+}
+
+TEST_F(AccountScreensTest, OpeningBalanceEditorSavesTheGrid) {
+    DialogScript boxes;
+    db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID > 2"));
+    auto* w = Screens::get<frmOpeningBalances>();
+    activate(w);
+    auto* grid = child<EditGrid>(w, "Grid");
+    ASSERT_EQ(grid->Rows(), 2);  // Capital Account, Cash
+    EXPECT_EQ(grid->CellText(1, 0), QStringLiteral("Cash"));
+    grid->setCellText(1, 5, QStringLiteral("1500"));
+    grid->setCellText(0, 6, QStringLiteral("1500"));
+    emit grid->MouseLeave();
+    EXPECT_EQ(child<QLineEdit>(w, "txtDr")->text(), QStringLiteral("1500.00"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtCr")->text(), QStringLiteral("1500.00"));
+    EXPECT_FALSE(child(w, "lblAutoUpdate")->isVisible());
+    shoot(w);
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Opening Balance Updated Sucessfully"));
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT OpBal1 FROM Account WHERE AccountID = 1")), 1500);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT OpBal1 FROM Account WHERE AccountID = 2")), -1500);
+}
+
+TEST_F(AccountScreensTest, NarrationScreenSavesAndRefreshesTheBankEntry) {
+    DialogScript boxes;
+    int refreshed = 0;
+    QObject bankEntry;
+    MasterRefresh::listen(QStringLiteral("BANKENTRY"), &bankEntry, [&] { ++refreshed; });
+    auto* w = Screens::get<frmStdNarration>();
+    activate(w);
+    w->setEntryFocus(QStringLiteral("BANKENTRY"));
+    w->presetEntry(QStringLiteral("Draft Issued"));  // not a listed kind: the choice stays
+    EXPECT_EQ(child<QComboBox>(w, "cboEntry")->currentText(), QStringLiteral("Payment"));
+    w->presetEntry(QStringLiteral("Deposit Cash Into Bank"));
+    type(w, "txtStdNarrationName", QStringLiteral("Cash deposited"));
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Std. Narration has been Added"));
+    EXPECT_EQ(text(QStringLiteral("SELECT StdNarrationID || Entry FROM StdNarration")), QStringLiteral("1Deposit Cash Into Bank"));
+    EXPECT_EQ(child<EditGrid>(w, "LV1")->Rows(), 1);
+    shoot(w);
+    w->close();
+    EXPECT_EQ(refreshed, 1);
+}
+
+TEST_F(AccountScreensTest, NumberingScreenStoresTheChosenMethod) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmVoucherNumbering>();
+    activate(w);
+    auto* types = child<QListWidget>(w, "lstVoucherType");
+    types->setCurrentRow(14);  // Journal
+    EXPECT_EQ(child<QLineEdit>(w, "txtVoucherNumbering")->text(), QStringLiteral("Automatic"));
+    click(w, "cmdChange");
+    child<QComboBox>(w, "cboVoucherNumbering")->setCurrentText(QStringLiteral("Manual"));
+    click(w, "cmdOK");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Voucher Numbering Changes Sucessfully"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Journal FROM VoucherNumbering")), QStringLiteral("Manual"));
+    types->setCurrentRow(15);  // Contra: nothing stored, nothing said
+    const int shown = boxes.shown.size();
+    click(w, "cmdOK");
+    EXPECT_EQ(boxes.shown.size(), shown);
+    shoot(w);
+}
+
+TEST_F(AccountScreensTest, BillSundryScreenSavesAndChangesInPlace) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmBillSundry>();
+    activate(w);
+    click(w, "cmdNew");
+    type(w, "txtBillSundryName", QStringLiteral("Discount"));
+    child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Discount"));
+    child<QRadioButton>(w, "optSubtractive")->setChecked(true);
+    child<QRadioButton>(w, "optPercentage")->setChecked(true);
+    EXPECT_TRUE(child(w, "fraApplyOn")->isVisible());
+    type(w, "txtApplyOnPercentage", QStringLiteral("5"));
+    shoot(w);
+    click(w, "cmdNew");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("New BillSundry has been Added."));
+    EXPECT_EQ(text(QStringLiteral("SELECT BillSundryType || Symbol || ON1 || ApplyOn || AccountID FROM BillSundry")),
+              QStringLiteral("-%5.0Net42"));
+    w->LoadBillSundryForEdit(1);
+    type(w, "txtBillSundryName", QStringLiteral("Cash Discount"));
+    click(w, "cmdNew");
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) || BillSundryName FROM BillSundry")), QStringLiteral("1Cash Discount"));
+}
+
+TEST_F(AccountScreensTest, StateListAddsSearchesAndChanges) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmStateList>();
+    activate(w);
+    click(w, "cmdAdd");
+    type(w, "txtStateName", QStringLiteral("Punjab"));
+    type(w, "txtStateCode", QStringLiteral("03"));
+    click(w, "cmdUpdate");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("State Update Scuessfully"));
+    click(w, "cmdAdd");
+    type(w, "txtStateName", QStringLiteral("Kerala"));
+    child<QComboBox>(w, "cboStateType")->setCurrentText(QStringLiteral("W"));
+    click(w, "cmdUpdate");
+    auto* list = child<QTreeWidget>(w, "Lvw1");
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    list->setFocus();
+    QTest::keyClicks(list, QStringLiteral("pu"));
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("Out Of State"));
+    list->setCurrentItem(list->topLevelItem(0));
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    type(w, "txtStateCode", QStringLiteral("3"));
+    click(w, "cmdUpdate");
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) || StateCode || StateType FROM State WHERE StateName = 'Punjab'")), QStringLiteral("13O"));
+    QTest::keyClick(list, Qt::Key_Backspace);
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    shoot(w);
+}
+
+TEST_F(AccountScreensTest, RepairWindowUpdatesTheStoredBalances) {
+    DialogScript boxes;
+    account(500, QStringLiteral("Party"), 16, 100, QStringLiteral("D"), 100);
+    line(1, 500, QStringLiteral("2026-03-31"), 50.255);
+    line(2, 500, QStringLiteral("2026-04-01"), 1000);  // after the year: not counted
+    frmUpdateMasterBalance w;
+    activate(&w);
+    click(&w, "cmdUpdate");
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Account WHERE AccountID = 500")), 150.26);
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Master Balances Updated Scuessfully\r%1 Accounts as on 31-03-2026")
+                                    .arg(count(QStringLiteral("SELECT COUNT(*) FROM Account"))));
+}
+
+} // namespace
