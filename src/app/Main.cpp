@@ -2,6 +2,7 @@
 
 #include "app/ProgramFlow.h"
 #include "app/Startup.h"
+#include "common/Application.h"
 #include "platform/ProgramHome.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@
 namespace vantrel {
 
 int runProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Vantrel"));
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     ProgramHome::set(ProgramHome::resolve(QApplication::arguments()));

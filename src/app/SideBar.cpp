@@ -2,6 +2,7 @@
 
 #include "app/MDIForm1.h"
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "company/frmColorPickerTheme.h"
@@ -139,7 +140,8 @@ QColor SideBar::backColor() const { return palette().color(QPalette::Window); }
 bool SideBar::eventFilter(QObject* watched, QEvent* event) { return QFrame::eventFilter(watched, event); }
 
 bool SideBar::applyTheme(Database& registerDb) {
-    try {
+    bool applied = false;
+    runGuarded([&] {
         Recordset rs = registerDb.query(QStringLiteral("SELECT * FROM Path"));
         while (rs.next()) {
             const bool custom = roundHalfAway(Val(rs.text(QStringLiteral("ON11")))) == 1;
@@ -149,7 +151,7 @@ bool SideBar::applyTheme(Database& registerDb) {
                     !component(rs.text(QStringLiteral("OM11")), &g) ||
                     !component(rs.text(QStringLiteral("OM12")), &b)) {
                     showErrorBox(13, QStringLiteral("Type mismatch"));
-                    return false;
+                    return;
                 }
                 const QColor back(r, g, b);
                 setBack(this, back);
@@ -181,11 +183,9 @@ bool SideBar::applyTheme(Database& registerDb) {
                 }
             }
         }
-        return true;
-    } catch (const DbError& e) {
-        showErrorBox(e.code(), e.message());
-        return false;
-    }
+        applied = true;
+    });
+    return applied;
 }
 
 void ApplySidebarTheme() {

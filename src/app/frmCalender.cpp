@@ -4,6 +4,7 @@
 #include "app/SideBar.h"
 #include "app/frmCalenderStatus.h"
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "platform/Desktop.h"
@@ -143,11 +144,9 @@ void frmCalender::GetBackupDetails() { backupText_ = dashboardBackupText(Registe
 
 void frmCalender::LoadReceivable() {
     receivablesText_.clear();
-    try {
+    runGuarded([&] {
         receivablesText_ = dashboardReceivablesText(CompanyDb);
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::NoIcon, QString(), errorBoxText(e.code(), e.message()));
-    }
+    }, {.icon = QMessageBox::NoIcon});
 }
 
 bool frmCalender::panelExpanded() const { return fraNavigation_->width() > px(kCollapsed); }
@@ -169,12 +168,10 @@ void frmCalender::supportClicked(int index) {
 
 void frmCalender::openDevelopLink(const QString& column) {
     QString link;
-    try {
+    const bool ran = runGuarded([&] {
         link = developLink(PackageDb, column);
-    } catch (const DbError& e) {
-        showErrorBox(e.code(), e.message());
-        return;
-    }
+    });
+    if (!ran) return;
     // Only web addresses go to the browser; anything else kept there is not run.
     if (link.isEmpty() || !isWebLink(link)) return;
     openExternal(link);

@@ -34,8 +34,7 @@ void showErrorBox(int number, const QString& description) {
 }
 
 void showErrorBox(const std::exception& failure) {
-    if (const auto* a = dynamic_cast<const AppError*>(&failure)) return showErrorBox(a->number(), a->description());
-    if (const auto* d = dynamic_cast<const DbError*>(&failure)) return showErrorBox(d->code(), d->message());
+    if (const auto* e = dynamic_cast<const Error*>(&failure)) return showErrorBox(e->number(), e->description());
     showErrorBox(0, QString::fromStdString(failure.what()));
 }
 

@@ -1,6 +1,7 @@
 #include "company/frmChangeDataPath.h"
 
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
@@ -89,23 +90,19 @@ frmChangeDataPath::frmChangeDataPath(QWidget* parent) : QWidget(parent) {
 }
 
 void frmChangeDataPath::load() {
-    try {
+    runGuarded([&] {
         const DataFolderSettings s = readDataFolderSettings(RegisterDb);
         txtpath->setText(s.dataRoot);
         txtbackuppath->setText(s.backupFolder);
         Check1->setChecked(s.automaticBackup);
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
-    }
+    });
 }
 
 bool frmChangeDataPath::apply() {
-    try {
+    const bool ran = runGuarded([&] {
         storeDataFolderSettings(RegisterDb, {txtpath->text(), txtbackuppath->text(), Check1->isChecked()});
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
-        return false;
-    }
+    });
+    if (!ran) return false;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Database Path Sucessfully Changed"));
     close();
     if (frmCompanyList* list = frmCompanyList::current()) {

@@ -1,6 +1,7 @@
 #include "company/frmChangeFinancialYear.h"
 
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
@@ -117,7 +118,7 @@ void frmChangeFinancialYear::fill(const QString& companyName, const QString& fol
 }
 
 bool frmChangeFinancialYear::changeFinancialYear() {
-    try {
+    return runGuarded([&] {
         const RolledYear made = rollOverFinancialYear(
             RegisterDb, txtCompany->text(), dtpStartDate->date(), dtpEndDate->date(),
             [this](const QString& message, int done, int total) {
@@ -137,13 +138,11 @@ bool frmChangeFinancialYear::changeFinancialYear() {
             list->GetLoadAllCompany();
             list->list()->setFocus();
         }
-        return true;
-    } catch (const DbError& e) {
+    }, [this](const Failure& f) {
         ProgressBar1->hide();
         lblMessage->clear();
-        showMessageBox(QMessageBox::Information, applicationTitle(), vendorErrorText(e));
-        return false;
-    }
+        showFailure(f, {.text = ErrorBoxStyle::Text::ContactVendor, .title = applicationTitle()});
+    });
 }
 
 } // namespace vantrel

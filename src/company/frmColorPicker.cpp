@@ -1,6 +1,7 @@
 #include "company/frmColorPicker.h"
 
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/SharedRoutines.h"
 #include "company/frmColorPickerTheme.h"
 #include "ui/FaceButton.h"
@@ -327,12 +328,10 @@ void frmColorPicker::onOk() {
         }
         choice.bold = chkBold_->isChecked();
     }
-    try {
+    const bool ran = runGuarded([&] {
         saveSidebarTheme(RegisterDb, choice);
-    } catch (const DbError& e) {
-        showErrorBox(e.code(), e.message());
-        return;
-    }
+    });
+    if (!ran) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Colour Theme Update Sucessfully"));
     if (sidebarThemeHook) sidebarThemeHook();
 }

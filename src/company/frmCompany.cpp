@@ -1,6 +1,7 @@
 #include "company/frmCompany.h"
 
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyInformation.h"
@@ -177,7 +178,7 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
 
 void frmCompany::GetCompanyInfo() {
     cboTaxSystem->setCurrentIndex(0);
-    try {
+    runGuarded([&] {
         const CompanyInfo c = loadCompanyInfo(CompanyDb);
         txtCompanyName->setText(c.name);
         txtDealsIn->setText(c.dealsIn);
@@ -207,9 +208,7 @@ void frmCompany::GetCompanyInfo() {
             throw DbError(380, QStringLiteral("Invalid property value"));
         cboCountry->setCurrentIndex(c.countryPosition);
         txtHiddenID->setText(QString::number(c.hiddenNumber));
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
-    }
+    });
 }
 
 bool frmCompany::apply() {
@@ -238,13 +237,11 @@ bool frmCompany::apply() {
     c.countryPosition = cboCountry->currentIndex();
     c.taxSystem = cboTaxSystem->currentText();
     c.hiddenNumber = Val(txtHiddenID->text());
-    try {
+    const bool ran = runGuarded([&] {
         if (c.countryPosition < 0) throw DbError(5, QStringLiteral("Invalid procedure call or argument"));
         saveCompanyInfo(CompanyDb, c, cboCountry->currentText());
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, QString(), e.message() + QStringLiteral(" \r\n"));
-        return false;
-    }
+    }, [](const Failure& f) { showMessageBox(QMessageBox::Information, QString(), f.description + QStringLiteral(" \r\n")); });
+    if (!ran) return false;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Company Update"));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "company/frmCompanyList.h"
 
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "company/CompanyFiles.h"
@@ -182,11 +183,9 @@ void frmCompanyList::closeEvent(QCloseEvent* e) {
 }
 
 void frmCompanyList::pathload() {
-    try {
+    runGuarded([&] {
         txtPath->setText(storedDataRoot(RegisterDb));
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
-    }
+    });
 }
 
 void frmCompanyList::GetLoadAllCompany() {
@@ -207,7 +206,7 @@ void frmCompanyList::FindFilesAPI() {
 void frmCompanyList::fillPending() {
     while (listed_ < folders_.size()) {
         const QString folder = folders_[listed_++];
-        try {
+        runGuarded([&] {
             for (const ListedCompany& c : readListedCompanies(folder)) {
                 auto* item = new QTreeWidgetItem(LV1);
                 item->setText(ColName, c.name);
@@ -222,9 +221,7 @@ void frmCompanyList::fillPending() {
                 item->setText(ColBank, c.bank);
                 item->setText(ColStatus, c.status);
             }
-        } catch (const DbError& e) {
-            showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
-        }
+        });
     }
     if (!LV1->currentItem() && LV1->topLevelItemCount() > 0) LV1->setCurrentItem(LV1->topLevelItem(0));
 }
@@ -309,11 +306,9 @@ void frmCompanyList::GetLoadCompany() {
 }
 
 void frmCompanyList::openSelected(bool fromKey) {
-    try {
+    runGuarded([&] {
         GetLoadCompany();
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), fromKey ? vendorErrorText(e) : errorBoxText(e));
-    }
+    }, {.text = fromKey ? ErrorBoxStyle::Text::ContactVendor : ErrorBoxStyle::Text::Standard, .title = applicationTitle()});
 }
 
 void frmCompanyList::showStatusPanel() {
@@ -335,15 +330,13 @@ void frmCompanyList::newFinancialYear() {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select Firm Name which u want to change Financial Year"));
         return;
     }
-    try {
+    runGuarded([&] {
         const NewYearProposal p = proposeNewYear(txtSearch->text());
         QTreeWidgetItem* row = LV1->currentItem();
         auto* w = frmChangeFinancialYear::instance();
         w->fill(row ? row->text(ColName) : QString(), txtSearch->text(), p);
         showScreen(w);
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
-    }
+    });
 }
 
 void frmCompanyList::openInDesktop(int column) {

@@ -1,6 +1,7 @@
 #include "company/frmCreateCompany.h"
 
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
@@ -345,13 +346,11 @@ bool frmCreateCompany::createCompany() {
         if (auto* w = findChild<QWidget*>(check.focus)) w->setFocus();
         return false;
     }
-    try {
+    const bool ran = runGuarded([&] {
         const CreatedCompany made = vantrel::createCompany(RegisterDb, c);
         txtCompanyID->setText(QString::number(made.companyId));
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), vendorErrorText(e));
-        return false;
-    }
+    }, {.text = ErrorBoxStyle::Text::ContactVendor, .title = applicationTitle()});
+    if (!ran) return false;
     showMessageBox(QMessageBox::Information, QStringLiteral("Company Created Sucessfully"), creationMessage(c));
     close();
     return true;

@@ -1,6 +1,7 @@
 #include "company/frmDeleteCompany.h"
 
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "company/CompanyDeletion.h"
@@ -86,17 +87,17 @@ bool frmDeleteCompany::deleteCompany() {
     }
     if (!askYesNo(QString(), QStringLiteral("Are You Sure To Delete Company\r\nThis Action will be irreversible"), QMessageBox::Critical))
         return false;
-    try {
+    const bool ran = runGuarded([&] {
         QString root;
         try {
             root = resolveDataRoot(storedDataRoot(RegisterDb));
         } catch (const DbError&) {
         }
         vantrel::deleteCompany(RegisterDb, text1->text(), root, CompanyDb.isOpen() ? CompanyFolder : QString());
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxText(e) + QStringLiteral(" "));
-        return false;
-    }
+    }, [](const Failure& f) {
+        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxText(f, ErrorBoxStyle::Text::Standard) + QStringLiteral(" "));
+    });
+    if (!ran) return false;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Company has been deleted sucessfully"));
     close();
     return true;

@@ -2,6 +2,7 @@
 
 #include "accounts/BalanceService.h"
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
@@ -30,12 +31,10 @@ FaceButton* button(QWidget* parent, const QString& name, const QString& caption,
 void runRepair(const QString& caption, const std::function<void(Database&)>& repair,
                const QString& done, QMessageBox::Icon icon) {
     if (!askYesNo(caption, QStringLiteral("Run \"%1\" on the current company?").arg(caption))) return;
-    try {
+    const bool ran = runGuarded([&] {
         repair(CompanyDb);
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
-        return;
-    }
+    });
+    if (!ran) return;
     showMessageBox(icon, QString(), done);
 }
 

@@ -1,6 +1,7 @@
 #include "company/frmResetFinancialYear.h"
 
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
@@ -57,12 +58,10 @@ void frmResetFinancialYear::datepickaa() {
 
 bool frmResetFinancialYear::change() {
     if (!askYesNo(QString(), QStringLiteral("Do you sure to reset financial year of current company?"))) return false;
-    try {
+    const bool ran = runGuarded([&] {
         resetFinancialYear(CompanyDb, dtpStartDate->date(), dtpEndDate->date());
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
-        return false;
-    }
+    });
+    if (!ran) return false;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Financial Year has been reset successfully"));
     return true;
 }

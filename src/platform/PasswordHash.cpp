@@ -2,14 +2,12 @@
 
 #include <sodium.h>
 
-#include <stdexcept>
-
 namespace vantrel {
 
 namespace {
 void ensureSodium() {
     static const bool ready = sodium_init() >= 0;
-    if (!ready) throw std::runtime_error("The password library could not start.");
+    if (!ready) throw HashError(HashError::LibraryFailed, QStringLiteral("The password library could not start."));
 }
 // Interactive limits keep a login well under a second on a small machine.
 constexpr unsigned long long kOps = crypto_pwhash_OPSLIMIT_INTERACTIVE;
@@ -21,7 +19,7 @@ QString hashPassword(const QString& plain) {
     const QByteArray p = plain.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()), kOps, kMem) != 0)
-        throw std::runtime_error("Out of memory while hashing a password.");
+        throw HashError(HashError::OutOfMemory, QStringLiteral("Out of memory while hashing a password."));
     return QString::fromLatin1(out);
 }
 

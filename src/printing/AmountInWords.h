@@ -2,24 +2,18 @@
 // An amount in words with the Indian grouping (crores, lakhs, thousands, hundreds) and paise, spelled
 // and spaced the way every bill, receipt and cheque of the program has always printed it.
 
+#include "platform/Errors.h"
+
 #include <QString>
 #include <QVariant>
-#include <stdexcept>
 
 namespace vantrel {
 
 // Raised for an amount the words cannot be made of: 6 overflow (above 2,147,483,647 rupees),
 // 13 type mismatch (a text that is not a number).
-class AmountError : public std::runtime_error {
+class AmountError : public Error {
 public:
-    AmountError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
-    int number() const { return number_; }
-    QString description() const { return description_; }
-
-private:
-    int number_;
-    QString description_;
+    using Error::Error;
 };
 
 QString WordOfDigit(const QString& digit);

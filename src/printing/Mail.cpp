@@ -10,7 +10,6 @@
 #include <QUuid>
 #include <curl/curl.h>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace vantrel {
 
@@ -104,7 +103,7 @@ QByteArray composeMail(const MailMessage& m, const QByteArray& boundary) {
     if (!m.attachment.isEmpty()) {
         QFile f(m.attachment);
         if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error(QStringLiteral("The attachment cannot be read: %1").arg(m.attachment).toStdString());
+            throw MailError(MailError::FileNotFound, QStringLiteral("The attachment cannot be read: %1").arg(m.attachment));
         const QByteArray name = encodedWord(QFileInfo(m.attachment).fileName());
         const bool pdf = m.attachment.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
         out += "--" + boundary + "\r\n";

@@ -1,9 +1,19 @@
 #pragma once
 // Mail with an attachment from the company's own account, over SMTP with TLS from the first byte.
 
+#include "platform/Errors.h"
+
 #include <QString>
 
 namespace vantrel {
+
+// A message that cannot be put together (its attachment cannot be read).
+class MailError : public Error {
+public:
+    using Error::Error;
+
+    static constexpr int FileNotFound = 53;
+};
 
 struct MailTransport {
     QString host;                 // setting Mail/SmtpServer
@@ -31,7 +41,7 @@ struct MailResult {
 MailTransport companyMailTransport(const QString& sender, const QString& password);
 
 // The message as it goes on the wire (headers with CR LF, body and attachment in base64).
-// Throws std::runtime_error when the attachment cannot be read.
+// Throws MailError when the attachment cannot be read.
 QByteArray composeMail(const MailMessage& message, const QByteArray& boundary);
 
 MailResult sendMail(const MailTransport& transport, const MailMessage& message);

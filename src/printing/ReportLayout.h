@@ -2,32 +2,26 @@
 // The report files (.rpt) hold a JSON layout of our own; resources/Reports/README.md describes it.
 // Every position and size is in millimetres from the top-left corner inside the page margins.
 
+#include "platform/Errors.h"
+
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 #include <vector>
 
 namespace vantrel {
 
 // A report file that cannot be used: a number and a description for the error box.
-class ReportError : public std::runtime_error {
+class ReportError : public Error {
 public:
-    ReportError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
-    int number() const { return number_; }
-    QString description() const { return description_; }
+    using Error::Error;
 
     static constexpr int FileNotFound = 53;
     static constexpr int BadLayout = 20520;
     static constexpr int CannotWrite = 75;
     static constexpr int PrinterError = 482;
-
-private:
-    int number_;
-    QString description_;
 };
 
 struct FontStyle {

@@ -2,6 +2,7 @@
 #include "ui/FaceButton.h"
 
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "platform/Numbers.h"
 #include "printing/Designs.h"
 #include "printing/Prompts.h"
@@ -116,13 +117,11 @@ void frmDesign::reportError(int number, const QString& description) {
 
 void frmDesign::Lvwload() {
     Lvw1->clear();
-    try {
+    runGuarded([&] {
         for (const DesignRow& d : listDesigns(RegisterDb, txtSearch->text(), txtSearch3->text(), txtSearch1->text(), txtSearch2->text()))
             Lvw1->addTopLevelItem(new QTreeWidgetItem(
                 Lvw1, {QString::number(d.id), d.name, d.kind, d.setDefault, d.path}));
-    } catch (const DbError& e) {
-        reportError(e.code(), e.message());
-    }
+    }, [this](const Failure& f) { reportError(f.number, f.description); });
 }
 
 void frmDesign::Ida() { txtDesignID->setText(QString::number(nextDesignId(RegisterDb))); }
@@ -138,7 +137,7 @@ void frmDesign::save() {
         Lvwload();
         return;
     }
-    try {
+    runGuarded([&] {
         if (cmdSave->text() == QLatin1String("&Save")) Ida();
         const DesignRow d{static_cast<qint64>(Val(txtDesignID->text())), txtDesignName->text(), cboTransactionType->currentText(),
                           chkSetDefault->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"), txtPath->text()};
@@ -147,27 +146,23 @@ void frmDesign::save() {
         showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("New Template has been Added"));
         Clean();
         txtDesignName->setFocus();
-    } catch (const DbError& e) {
-        reportError(e.code(), e.message());
-    }
+    }, [this](const Failure& f) { reportError(f.number, f.description); });
     Lvwload();
 }
 
 void frmDesign::deleteSelected() {
     if (!askYesNo(QStringLiteral("Bill Format"), QStringLiteral("Are You Sure To Delete Format"))) return;
-    try {
+    runGuarded([&] {
         deleteDesign(RegisterDb, static_cast<qint64>(Val(txtDesignID->text())));
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Template Delete"));
-    } catch (const DbError& e) {
-        reportError(e.code(), e.message());
-    }
+    }, [this](const Failure& f) { reportError(f.number, f.description); });
     Lvwload();
 }
 
 void frmDesign::loadItem(QTreeWidgetItem* item) {
     if (!item) return;
     cmdSave->setText(QStringLiteral("&Update"));
-    try {
+    runGuarded([&] {
         const auto d = loadDesign(RegisterDb, item->text(0).toLongLong());
         if (!d) return;
         txtDesignID->setText(QString::number(d->id));
@@ -181,9 +176,7 @@ void frmDesign::loadItem(QTreeWidgetItem* item) {
         chkSetDefault->setChecked(d->setDefault == QLatin1String("Y"));
         txtPath->setText(d->path);
         txtDesignName->setFocus();
-    } catch (const DbError& e) {
-        reportError(e.code(), e.message());
-    }
+    }, [this](const Failure& f) { reportError(f.number, f.description); });
 }
 
 void frmDesign::browse() {

@@ -1,6 +1,7 @@
 #include "printing/frmPrint1.h"
 
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/Session.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramHome.h"
@@ -30,10 +31,6 @@ namespace vantrel {
 
 namespace {
 const QString kPrefix = QStringLiteral("RPT File :");
-
-void reportFailure(int number, const QString& description) {
-    showMessageBox(QMessageBox::Information, QString(), errorBoxText(number, description));
-}
 } // namespace
 
 QPointer<frmPrint1> frmPrint1::instance_;
@@ -132,7 +129,7 @@ QString frmPrint1::reportFilePath() const {
 }
 
 void frmPrint1::printStaged(bool withDialog) {
-    try {
+    runGuarded([&] {
         Report report = Report::open(reportFilePath());
         report.readStagedRows(RegisterDb);
         std::unique_ptr<QPrinter> printer = printerFactory()();
@@ -142,11 +139,7 @@ void frmPrint1::printStaged(bool withDialog) {
             if (dialog.exec() != QDialog::Accepted) return;
         }
         report.print(*printer);
-    } catch (const ReportError& e) {
-        reportFailure(e.number(), e.description());
-    } catch (const DbError& e) {
-        reportFailure(e.code(), e.message());
-    }
+    });
 }
 
 void frmPrint1::Print() { printStaged(false); }
@@ -159,25 +152,16 @@ QString frmPrint1::exportPdf(const QString& suffix) {
 }
 
 void frmPrint1::PDF() {
-    try {
+    runGuarded([&] {
         openExternal(exportPdf());
-    } catch (const ReportError& e) {
-        reportFailure(e.number(), e.description());
-    } catch (const DbError& e) {
-        reportFailure(e.code(), e.message());
-    }
+    });
 }
 
 void frmPrint1::GetSendToEmail() {
-    try {
+    const bool ran = runGuarded([&] {
         AttachmentPath = exportPdf();
-    } catch (const ReportError& e) {
-        reportFailure(e.number(), e.description());
-        return;
-    } catch (const DbError& e) {
-        reportFailure(e.code(), e.message());
-        return;
-    }
+    });
+    if (!ran) return;
     if (txtToEmail->text().isEmpty()) {
         const auto answer = inputBox(QStringLiteral("Enter Email ID"), QStringLiteral("Email ID"), QString());
         if (answer && !answer->isEmpty()) txtToEmail->setText(*answer);
@@ -204,7 +188,7 @@ void frmPrint1::GetSendDirectWhatsapp() {
     const auto answer = inputBox(QStringLiteral("Enter Whatsapp Without CountryCode"), QStringLiteral("Whatsapp No."),
                                                 txtMobile->text());
     if (!answer || answer->isEmpty()) return;
-    try {
+    runGuarded([&] {
         txtMobile->setText(*answer);
         PartnerInfo();
         if (!WhatsAppDb.isOpen()) throw DbError(91, QStringLiteral("The WhatsApp queue database is not open."));
@@ -221,11 +205,7 @@ void frmPrint1::GetSendDirectWhatsapp() {
                 showMessageBox(QMessageBox::NoIcon, applicationTitle(),
                                     errorBoxText(53, QStringLiteral("The WhatsApp sender could not be started: %1").arg(sender)));
         });
-    } catch (const ReportError& e) {
-        showMessageBox(QMessageBox::NoIcon, applicationTitle(), errorBoxText(e.number(), e.description()));
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::NoIcon, applicationTitle(), errorBoxText(e.code(), e.message()));
-    }
+    }, {.icon = QMessageBox::NoIcon, .title = applicationTitle()});
 }
 
 void frmPrint1::openReportFile() {

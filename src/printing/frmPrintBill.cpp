@@ -2,6 +2,7 @@
 #include "ui/FaceButton.h"
 
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "platform/Desktop.h"
@@ -162,15 +163,13 @@ frmPrintBill::frmPrintBill() {
 }
 
 void frmPrintBill::loadformat() {
-    try {
+    runGuarded([&] {
         const auto designs = designsOfKind(RegisterDb, PrintDocumentType);
         QSignalBlocker block(cboFormat);
         cboFormat->clear();
         for (const DesignRow& d : designs) cboFormat->addItem(d.name);
         if (!designs.empty()) cboFormat->setCurrentIndex(0);
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::NoIcon, applicationTitle(), errorBoxText(e.code(), e.message()));
-    }
+    }, {.icon = QMessageBox::NoIcon, .title = applicationTitle()});
     formatlocation();
 }
 
@@ -206,21 +205,17 @@ CopyChoice frmPrintBill::copies() const {
 }
 
 void frmPrintBill::preview() {
-    try {
+    runGuarded([&] {
         if (const auto title = copyTitle(copies())) setStagedCopyTitle(RegisterDb, *title);
         Report report = Report::open(reportFilePath());
         report.readStagedRows(RegisterDb);
         frmPrint1::instance()->showReport(report, frmPrint1::ZoomDocument);
-    } catch (const ReportError& e) {
-        infoFailure(e.number(), e.description());
-    } catch (const DbError& e) {
-        infoFailure(e.code(), e.message());
-    }
+    }, [](const Failure& f) { infoFailure(f.number, f.description); });
 }
 
 void frmPrintBill::GetDirectPrint() {
     formatlocation();
-    try {
+    runGuarded([&] {
         if (printMode_ == QLatin1String("Y")) {
             setStagedCopyTitle(RegisterDb, copyTitleOf(0));
             printReportNow(reportFilePath());
@@ -228,22 +223,14 @@ void frmPrintBill::GetDirectPrint() {
             writeCopySettings(RegisterDb, txtRPTName->text(), copies());
             printCopiesFromSettings(RegisterDb);
         }
-    } catch (const ReportError& e) {
-        infoFailure(e.number(), e.description());
-    } catch (const DbError& e) {
-        infoFailure(e.code(), e.message());
-    }
+    }, [](const Failure& f) { infoFailure(f.number, f.description); });
 }
 
 void frmPrintBill::GetContinueBillDirectPrint() {
     formatlocation();
-    try {
+    runGuarded([&] {
         printReportNow(reportFilePath());
-    } catch (const ReportError& e) {
-        infoFailure(e.number(), e.description());
-    } catch (const DbError& e) {
-        infoFailure(e.code(), e.message());
-    }
+    }, [](const Failure& f) { infoFailure(f.number, f.description); });
 }
 
 void frmPrintBill::email() {
@@ -277,10 +264,8 @@ QString frmPrintBill::billPdf(QString* error) {
         const QString path = newPdfPath();
         exportStagedReport(RegisterDb, reportFilePath(), path);
         return path;
-    } catch (const ReportError& e) {
-        *error = errorBoxText(e.number(), e.description());
-    } catch (const DbError& e) {
-        *error = errorBoxText(e.code(), e.message());
+    } catch (...) {
+        *error = errorBoxText(currentFailure(), ErrorBoxStyle::Text::Standard);
     }
     return {};
 }
@@ -310,12 +295,10 @@ QString frmPrintBill::preparedBillLink() {
         showMessageBox(QMessageBox::Information, QString(), error);
         return {};
     }
-    try {
+    const bool ran = runGuarded([&] {
         PartnerInfo();
-    } catch (const DbError& e) {
-        errorFailure(e.code(), e.message());
-        return {};
-    }
+    });
+    if (!ran) return {};
     return link;
 }
 

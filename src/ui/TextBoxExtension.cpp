@@ -26,7 +26,7 @@ QString trimSpaces(const QString& s) {
 } // namespace
 
 QPlainTextEdit* clsETextBox::need() const {
-    if (!box_) throw TextBoxError("Object variable not set: no text box is attached");
+    if (!box_) throw TextBoxError(TextBoxError::ObjectNotSet, QStringLiteral("Object variable not set: no text box is attached"));
     return box_;
 }
 
@@ -181,7 +181,7 @@ void clsETextBox::LoadTEXT(const QString& fileName) {
     if (trimSpaces(fileName).isEmpty()) return;
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw TextBoxError(QStringLiteral("File not found: %1").arg(fileName).toStdString());
+        throw TextBoxError(TextBoxError::FileNotFound, QStringLiteral("File not found: %1").arg(fileName));
     QStringDecoder decode(QStringDecoder::System);
     QString collected;
     while (!f.atEnd()) {
@@ -202,11 +202,11 @@ void clsETextBox::SaveTEXT(const QString& fileName) {
     if (trimSpaces(fileName).isEmpty()) return;
     QFile f(fileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw TextBoxError(QStringLiteral("Path/File access error: %1").arg(fileName).toStdString());
+        throw TextBoxError(TextBoxError::FileAccess, QStringLiteral("Path/File access error: %1").arg(fileName));
     QStringEncoder encode(QStringEncoder::System);
     const QByteArray bytes = encode(trimSpaces(boxText()) + QStringLiteral("\r\n"));
     if (f.write(bytes) != bytes.size())
-        throw TextBoxError(QStringLiteral("Path/File access error: %1").arg(fileName).toStdString());
+        throw TextBoxError(TextBoxError::FileAccess, QStringLiteral("Path/File access error: %1").arg(fileName));
 }
 
 void clsETextBox::Clear() { need()->clear(); }
@@ -221,7 +221,7 @@ int clsETextBox::LineLength(int lineNum) const {
 QString clsETextBox::LineData(int lineNum) {
     if (!box_) return QStringLiteral("ERROR");
     const auto ls = lines();
-    if (lineNum < 0 || lineNum >= int(ls.size())) throw TextBoxError("Invalid property value: no such line");
+    if (lineNum < 0 || lineNum >= int(ls.size())) throw TextBoxError(TextBoxError::InvalidValue, QStringLiteral("Invalid property value: no such line"));
     QTextCursor c = box_->textCursor();
     c.setPosition(ls[size_t(lineNum)].start);
     c.setPosition(ls[size_t(lineNum)].start + ls[size_t(lineNum)].length, QTextCursor::KeepAnchor);

@@ -3,10 +3,11 @@
 // lines (wrapped lines count as lines), characters and words, single lines, undo, read-only,
 // soft line breaks, and loading and saving the text as a file.
 
+#include "platform/Errors.h"
+
 #include <QPointer>
 #include <QString>
 
-#include <stdexcept>
 #include <vector>
 
 class QPlainTextEdit;
@@ -14,9 +15,14 @@ class QPlainTextEdit;
 namespace vantrel {
 
 // A member that needs a text box, a file or a line that is not there.
-class TextBoxError : public std::runtime_error {
+class TextBoxError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
+
+    static constexpr int FileNotFound = 53;
+    static constexpr int FileAccess = 75;
+    static constexpr int ObjectNotSet = 91;
+    static constexpr int InvalidValue = 380;
 };
 
 class clsETextBox {

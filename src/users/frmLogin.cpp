@@ -1,6 +1,7 @@
 #include "users/frmLogin.h"
 
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -94,12 +95,10 @@ QMainWindow* frmLogin::mainWindow() const {
 
 void frmLogin::cmdLogin_Click() {
     LoginOutcome out;
-    try {
+    const bool ran = runGuarded([&] {
         out = attemptLogin(CompanyDb, txtUserName->text(), txtPassword->text());
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
-        return;
-    }
+    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    if (!ran) return;
     if (out.result == LoginResult::UnknownUser) {
         showMessageBox(QMessageBox::Information, QStringLiteral("Login Info"), QStringLiteral("Invalid Password"));
         txtPassword->setFocus();

@@ -1,6 +1,7 @@
 #include "users/frmPosition.h"
 
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
 #include "ui/FaceButton.h"
@@ -161,19 +162,17 @@ QHash<QString, AreaRights> frmPosition::ticked() const {
 }
 
 void frmPosition::Lv1Load() {
-    try {
+    runGuarded([&] {
         Lv1->clear();
         for (const PositionListItem& p : listPositions(CompanyDb, txtSearch->text()))
             Lv1->addTopLevelItem(new QTreeWidgetItem({QString::number(p.positionId), p.name}));
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
-    }
+    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
 }
 
 void frmPosition::LV1_DblClick() {
     QTreeWidgetItem* item = Lv1->currentItem();
     if (!item) return;
-    try {
+    runGuarded([&] {
         PositionRights p;
         if (!loadPosition(CompanyDb, item->text(0).toLongLong(), p)) return;
         txtPositionID->setText(QString::number(p.positionId));
@@ -192,9 +191,7 @@ void frmPosition::LV1_DblClick() {
         setFramesEnabled(true);
         cmdAdd->setEnabled(false);
         cmdUpdate->setEnabled(true);
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
-    }
+    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
 }
 
 void frmPosition::cmdAdd_Click() {
@@ -209,7 +206,7 @@ void frmPosition::cmdAdd_Click() {
         txtPositionName->setFocus();
         return;
     }
-    try {
+    runGuarded([&] {
         const qint64 id = addPosition(CompanyDb, loggedInUser(), txtPositionName->text(), ticked());
         if (id == 0) return;
         txtPositionID->setText(QString::number(id));
@@ -218,9 +215,7 @@ void frmPosition::cmdAdd_Click() {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
         txtPositionName->clear();
         Lv1Load();
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
-    }
+    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
 }
 
 void frmPosition::cmdUpdate_Click() {
@@ -229,7 +224,7 @@ void frmPosition::cmdUpdate_Click() {
         txtPositionName->setFocus();
         return;
     }
-    try {
+    runGuarded([&] {
         // Changed by its number, so a new name replaces the old one instead of adding to it.
         if (!updatePosition(CompanyDb, loggedInUser(), txtPositionID->text().toLongLong(), txtPositionName->text(), ticked())) {
             showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select a Position from the List"));
@@ -243,9 +238,7 @@ void frmPosition::cmdUpdate_Click() {
         cmdUpdate->setEnabled(false);
         cmdDelete->setEnabled(false);
         Lv1Load();
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
-    }
+    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
 }
 
 void frmPosition::cmdDelete_Click() {
@@ -257,7 +250,7 @@ void frmPosition::cmdDelete_Click() {
         cmdDelete->setEnabled(false);
         return;
     }
-    try {
+    runGuarded([&] {
         if (deletePosition(CompanyDb, loggedInUser(), txtPositionID->text().toLongLong()) == 0) return;
         txtPositionID->clear();
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Position Delete"));
@@ -266,9 +259,7 @@ void frmPosition::cmdDelete_Click() {
         cmdAdd->setCaption(QStringLiteral("&Add"));
         cmdUpdate->setEnabled(false);
         cmdDelete->setEnabled(false);
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
-    }
+    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
 }
 
 } // namespace vantrel

@@ -1,6 +1,7 @@
 #include "users/frmUsers.h"
 
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
 #include "ui/FaceButton.h"
@@ -131,32 +132,26 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     move(0, 0);
     LoadAllPosition();
     Lv1Load();
-    try {
+    runGuarded([&] {
         GetUserPositionAdd(CompanyDb, RightArea::User, Session.LoginUserPosition, {cmdAdd, cmdDelete, nullptr});
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
-    }
+    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
     lblShow->setVisible(Session.LoginUserPosition == SuperUserPosition);
 }
 
 void frmUsers::LoadAllPosition() {
     cboPosition->clear();
-    try {
+    runGuarded([&] {
         cboPosition->addItems(allPositionNames(CompanyDb));
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
-    }
+    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
 }
 
 void frmUsers::Lv1Load() {
     LV1->clear();
-    try {
+    runGuarded([&] {
         int sn = 0;
         for (const UserListItem& u : listUsers(CompanyDb, txtSearch->text()))
             LV1->addTopLevelItem(new QTreeWidgetItem({QString::number(u.userId), QString::number(++sn), u.userName, u.position}));
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
-    }
+    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
     lblCount->setText(QStringLiteral("#Count : ") + QString::number(LV1->topLevelItemCount()));
 }
 
@@ -169,7 +164,7 @@ void frmUsers::clearBoxes() {
 void frmUsers::LV1_DblClick() {
     QTreeWidgetItem* item = LV1->currentItem();
     if (!item) return;
-    try {
+    runGuarded([&] {
         UserRecord u;
         if (!loadUser(CompanyDb, item->text(0).toLongLong(), u)) return;
         txtUserID->setText(QString::number(u.userId));
@@ -193,9 +188,7 @@ void frmUsers::LV1_DblClick() {
             cmdDelete->hide();
         }
         GetUserPositionModify(CompanyDb, RightArea::User, Session.LoginUserPosition, {cmdAdd, cmdDelete, nullptr});
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
-    }
+    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
 }
 
 void frmUsers::cmdAdd_Click() {
@@ -212,13 +205,11 @@ void frmUsers::cmdAdd_Click() {
     u.position = cboPosition->currentText();
     u.userCode = txtUserCode->text();
     UserChange result;
-    try {
+    const bool ran = runGuarded([&] {
         result = caption == QLatin1String("&Update") ? updateUser(CompanyDb, loggedInUser(), u, txtPassword->text())
                                                     : addUser(CompanyDb, loggedInUser(), u, txtPassword->text());
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
-        return;
-    }
+    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    if (!ran) return;
     switch (result) {
     case UserChange::Done: break;
     case UserChange::EmptyName:
@@ -248,12 +239,10 @@ void frmUsers::cmdAdd_Click() {
 void frmUsers::cmdDelete_Click() {
     if (!askYesNo(QString(), QStringLiteral("Are You Sure To Delete User"), QMessageBox::Question)) return;
     UserChange result;
-    try {
+    const bool ran = runGuarded([&] {
         result = deleteUser(CompanyDb, loggedInUser(), txtUserID->text().toLongLong());
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
-        return;
-    }
+    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    if (!ran) return;
     switch (result) {
     case UserChange::Done: break;
     case UserChange::NotFound: return;  // nothing loaded: nothing to report

@@ -1,4 +1,6 @@
-// Shared main of every test program: an offscreen QApplication and private settings.
+// Shared main of every test program: the program's offscreen application object and private settings.
+#include "common/Application.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +11,7 @@ int main(int argc, char** argv) {
     // Settings written by tests go to a folder of their own, never the user's.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    vantrel::Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Vantrel"));
     QApplication::setApplicationName(QStringLiteral("VantrelTests"));
     ::testing::InitGoogleTest(&argc, argv);
