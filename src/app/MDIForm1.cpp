@@ -49,9 +49,9 @@ bool ownAction(const QString& name) {
 
 QString programFileBaseName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
-QPixmap developPicture(const QString& column, QString* error) {
+QPixmap developPicture(Database& packageDb, const QString& column, QString* error) {
     try {
-        Recordset rs = PackageDb.query(QStringLiteral("SELECT * FROM Develop"));
+        Recordset rs = packageDb.query(QStringLiteral("SELECT * FROM Develop"));
         if (!rs.next()) return {};
         QPixmap pix;
         pix.loadFromData(rs.blob(column));
@@ -130,7 +130,7 @@ MDIForm1::MDIForm1() {
 
 void MDIForm1::loadBackgroundPicture() {
     QString error;
-    const QPixmap pix = developPicture(QStringLiteral("MainPicture"), &error);
+    const QPixmap pix = developPicture(PackageDb, QStringLiteral("MainPicture"), &error);
     if (!error.isEmpty()) {
         showMessageBox(QMessageBox::NoIcon, QString(), QStringLiteral("Error ") + error);
         return;

@@ -15,6 +15,7 @@ class QTimer;
 
 namespace vantrel {
 
+class Database;
 class TabBar;
 class SideBar;
 
@@ -43,7 +44,7 @@ const std::vector<TopMenu>& mainMenus();
 QString programFileBaseName();
 // The picture kept in a column of the package database's Develop row; empty when there is none.
 // A database failure is reported through `error`.
-QPixmap developPicture(const QString& column, QString* error);
+QPixmap developPicture(Database& packageDb, const QString& column, QString* error);
 const std::vector<MenuEntry>& mainMenuEntries();
 
 class MDIForm1 : public QMainWindow {

@@ -66,7 +66,7 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
 
     QString error;
-    background_ = developPicture(QStringLiteral("MainPicture"), &error);
+    background_ = developPicture(PackageDb, QStringLiteral("MainPicture"), &error);
     if (!error.isEmpty()) showMessageBox(QMessageBox::NoIcon, QString(), QStringLiteral("Error ") + error);
 
     imgCalender_ = new QLabel(this);

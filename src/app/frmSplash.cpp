@@ -2,6 +2,7 @@
 
 #include "app/MDIForm1.h"
 #include "app/ReleaseCheck.h"
+#include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "platform/Http.h"
@@ -83,7 +84,7 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     (new KeyPreview(this))->setEscape([this] { leave(); });
 
     // The picture is optional: without it the splash shows its plain face.
-    picture_ = developPicture(QStringLiteral("SplashPicture"), nullptr);
+    picture_ = developPicture(PackageDb, QStringLiteral("SplashPicture"), nullptr);
 
     LoadReleaseDetails();
     lblCurrentVersion_->setText(QStringLiteral("Current Version : #") + ReleaseTag);
