@@ -69,7 +69,7 @@ std::optional<GroupRow> loadGroup(Database& db, qint64 groupId) {
 qint64 addGroup(Database& db, const GroupEntry& e) {
     const Parent p = resolveParent(db, e);
     Transaction tx(db);
-    const qint64 id = nextNumber(db, QStringLiteral("SELECT MAX(AccountsGroupID) FROM AccountsGroup"));
+    const qint64 id = db.nextNumber(QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"));
     db.exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, UnderGroupID, UnderGroup,"
                            " DC, Tag, OT1) VALUES (?, ?, ?, ?, ?, ?, 'Y', ?)"),
             {id, e.name, e.primary ? "Y" : "N", p.id, p.name, p.dc, e.annexure ? "Annexure" : "Detailed"});

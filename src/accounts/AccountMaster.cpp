@@ -84,7 +84,7 @@ qint64 addAccount(Database& db, const AccountEntry& e) {
     Transaction tx(db);
     if (db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName")), {name}).isValid())
         throw MasterRefused(QStringLiteral("Master Already Exits"), {}, QMessageBox::Critical, kName);
-    const qint64 id = nextNumber(db, QStringLiteral("SELECT MAX(AccountID) FROM Account"));
+    const qint64 id = db.nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
     db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, address, city, phone, AccountsGroupID, AccountsGroupName,"
                            " UnderGroupID, UnderGroupName, DC, Tag, OpBal, OpBal1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Y', ?, ?)"),
             {id, name, e.address, e.city, e.phone, r.groupId, r.groupName, r.head.id, r.head.name, r.dc, r.opBal, r.opBal1});

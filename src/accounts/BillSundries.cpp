@@ -110,7 +110,7 @@ qint64 saveBillSundry(Database& db, qint64 id, const BillSundryEntry& e) {
             return id;
         }
     }
-    const qint64 key = nextNumber(db, QStringLiteral("SELECT MAX(BillSundryID) FROM BillSundry"));
+    const qint64 key = db.nextNumber(QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"));
     db.exec(QStringLiteral("INSERT INTO BillSundry (BillSundryID) VALUES (?)"), {key});
     Params p = values;
     p.push_back(key);

@@ -25,7 +25,7 @@ qint64 saveState(Database& db, qint64 id, const QString& name, const QString& ty
         tx.commit();
         return id;
     }
-    const qint64 key = nextNumber(db, QStringLiteral("SELECT MAX(StateID) FROM State"));
+    const qint64 key = db.nextNumber(QStringLiteral("State"), QStringLiteral("StateID"));
     db.exec(QStringLiteral("INSERT INTO State (StateID, StateName, StateType, StateCode) VALUES (?, ?, ?, ?)"), {key, name, type, code});
     tx.commit();
     return key;

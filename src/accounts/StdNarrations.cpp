@@ -35,7 +35,7 @@ qint64 saveNarration(Database& db, qint64 id, const QString& text, const QString
         tx.commit();
         return id;
     }
-    const qint64 key = nextNumber(db, QStringLiteral("SELECT MAX(StdNarrationID) FROM StdNarration"));
+    const qint64 key = db.nextNumber(QStringLiteral("StdNarration"), QStringLiteral("StdNarrationID"));
     db.exec(QStringLiteral("INSERT INTO StdNarration (StdNarrationID, StdNarrationName, Entry) VALUES (?, ?, ?)"), {key, text, entry});
     tx.commit();
     return key;
