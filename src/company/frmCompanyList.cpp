@@ -32,6 +32,8 @@ namespace {
 QPointer<frmCompanyList> g_current;
 
 enum Column { ColName, ColFile, ColPath, ColCity, ColYear, ColGst, ColPan, ColState, ColStateCode, ColBank, ColStatus };
+// The last entry text read with the row, kept on it so that a click opens no file.
+constexpr int LastEntryRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -221,6 +223,7 @@ void frmCompanyList::fillPending() {
                 item->setText(ColStateCode, c.stateCode);
                 item->setText(ColBank, c.bank);
                 item->setText(ColStatus, c.status);
+                item->setData(ColName, LastEntryRole, c.lastEntry);
             }
         } catch (const DbError& e) {
             showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
@@ -298,7 +301,7 @@ void frmCompanyList::rowClicked() {
     lblGSTNo->setText(QStringLiteral("GST No. :   ") + row->text(ColGst));
     lblITPAN->setText(QStringLiteral("PAN No. :   ") + row->text(ColPan));
     lblGSTReturnStatus->setText(row->text(ColStatus));
-    lblLastEntry->setText(lastEntryText(row->text(ColPath)));
+    lblLastEntry->setText(row->data(ColName, LastEntryRole).toString());
 }
 
 void frmCompanyList::GetLoadCompany() {

@@ -5,35 +5,48 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace vantrel {
 
 void stagePrintingRows(Database& db, const std::vector<QVariantMap>& rows) {
-    // Column names come from the program, but only the staging table's own columns may form SQL.
+    // Column names come from the program, but only the staging table's own columns may form SQL:
+    // each name is checked once, then every row with the same columns shares one statement text.
     static const QRegularExpression allowed(QStringLiteral("^(T|N|M|C|OT|ON|OM)[0-9]{1,2}$|^FromDate$"),
                                             QRegularExpression::CaseInsensitiveOption);
     QSet<QString> existing;
     for (const QString& c : db.columns(QStringLiteral("Printing"))) existing.insert(c.toUpper());
+    QSet<QString> checked;
+    auto check = [&](const QString& name) {
+        if (checked.contains(name)) return;
+        if (!allowed.match(name).hasMatch() || !existing.contains(name.toUpper()))
+            throw DbError(1, QStringLiteral("Printing has no column %1").arg(name));
+        checked.insert(name);
+    };
 
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM Printing"));
+    const QVariantMap* shape = nullptr;  // the row whose columns `sql` names
+    QString sql;
+    Params params;
     for (const QVariantMap& row : rows) {
-        QStringList names;
-        QStringList marks;
-        Params params;
-        for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
-            if (!allowed.match(it.key()).hasMatch() || !existing.contains(it.key().toUpper()))
-                throw DbError(1, QStringLiteral("Printing has no column %1").arg(it.key()));
-            names << Database::quoteIdentifier(it.key());
-            marks << QStringLiteral("?");
-            params.push_back(it.value());
+        const bool same = shape && shape->size() == row.size() &&
+                          std::equal(shape->keyBegin(), shape->keyEnd(), row.keyBegin());
+        if (!same) {
+            QStringList names;
+            QStringList marks;
+            for (auto it = row.keyBegin(); it != row.keyEnd(); ++it) {
+                check(*it);
+                names << Database::quoteIdentifier(*it);
+                marks << QStringLiteral("?");
+            }
+            sql = names.isEmpty() ? QStringLiteral("INSERT INTO Printing DEFAULT VALUES")
+                                  : QStringLiteral("INSERT INTO Printing (%1) VALUES (%2)")
+                                        .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            shape = &row;
         }
-        if (names.isEmpty()) {
-            db.exec(QStringLiteral("INSERT INTO Printing DEFAULT VALUES"));
-            continue;
-        }
-        db.exec(QStringLiteral("INSERT INTO Printing (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                params);
+        params.assign(row.cbegin(), row.cend());
+        db.exec(sql, params);
     }
     tx.commit();
 }
