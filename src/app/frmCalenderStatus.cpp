@@ -49,10 +49,12 @@ QString dashboardStatusText(const QString& backupText, const QString& entryText)
 QString dashboardReceivablesText(Database& company) {
     QString text;
     Recordset rs = company.query(QStringLiteral(
-        "SELECT Account.AccountID, Account.AccountName, Account.DC, Account.OPBal, Account.City, "
-        "(SELECT SUM(Amount) FROM Ledger L1 WHERE L1.AccountID = Account.AccountID AND L1.DC = 'D') AS Debit, "
-        "(SELECT SUM(Amount) FROM Ledger L1 WHERE L1.AccountID = Account.AccountID AND L1.DC = 'C') AS Amount "
-        "FROM Account WHERE Account.AccountsGroupID IN (16, 17, 100, 99) ORDER BY AccountName"));
+        "SELECT Account.AccountID, Account.AccountName, Account.DC, Account.OPBal, Account.City, s.Debit, s.Amount "
+        "FROM Account LEFT JOIN ("
+        "  SELECT AccountID, SUM(CASE WHEN DC = 'D' THEN Amount END) AS Debit, SUM(CASE WHEN DC = 'C' THEN Amount END) AS Amount "
+        "  FROM Ledger WHERE AccountID IN (SELECT AccountID FROM Account WHERE AccountsGroupID IN (16, 17, 100, 99)) "
+        "  GROUP BY AccountID) s ON s.AccountID = Account.AccountID "
+        "WHERE Account.AccountsGroupID IN (16, 17, 100, 99) ORDER BY AccountName"));
     while (rs.next()) {
         const double movement = rs.number(QStringLiteral("Debit")) - rs.number(QStringLiteral("Amount"));
         const double opening = rs.number(QStringLiteral("OPBal"));

@@ -58,6 +58,8 @@ std::vector<ListedCompany> readListedCompanies(const QString& folder) {
         if (!y.next()) throw DbError(3021, QStringLiteral("No current record."));
         fy = typed(y.date(QStringLiteral("StartDate"))) + QStringLiteral(" To ") + typed(y.date(QStringLiteral("EndDate")));
     }
+    // Read now, while the file is open: a click on the row then opens nothing.
+    const QString lastEntry = lastEntryText(db);
     Recordset rs = db.query(QStringLiteral("SELECT * FROM Company ORDER BY CompanyName COLLATE NOCASE"));
     while (rs.next()) {
         ListedCompany c;
@@ -76,6 +78,7 @@ std::vector<ListedCompany> readListedCompanies(const QString& folder) {
         if (!om4.isEmpty() || !om5.isEmpty())
             c.status = QStringLiteral("GST Return :  ") + om4 + QStringLiteral("       ,          ") +
                        QStringLiteral("AUDIT :  ") + om5;
+        c.lastEntry = lastEntry;
         rows.push_back(c);
     }
     return rows;
@@ -96,10 +99,18 @@ std::vector<ListedCompany> listCompanies(const QString& root, const ProblemRepor
 }
 
 QString lastEntryText(const QString& folder) {
-    QString text = QStringLiteral("Last Entry Date :   ");
     try {
         Database db = openCompanyFolder(folder);
-        Recordset rs = db.query(QStringLiteral("SELECT EntryDate, TotalAmount FROM Voucher ORDER BY VoucherID DESC LIMIT 1"));
+        return lastEntryText(db);
+    } catch (const DbError&) {
+        return QStringLiteral("Last Entry Date :   ");
+    }
+}
+
+QString lastEntryText(Database& company) {
+    QString text = QStringLiteral("Last Entry Date :   ");
+    try {
+        Recordset rs = company.query(QStringLiteral("SELECT EntryDate, TotalAmount FROM Voucher ORDER BY VoucherID DESC LIMIT 1"));
         if (rs.next())
             text += typed(rs.date(QStringLiteral("EntryDate"))) + QStringLiteral(" , Amt :  ") +
                     QString::number(rs.number(QStringLiteral("TotalAmount")), 'f', 2);

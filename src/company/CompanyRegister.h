@@ -30,6 +30,7 @@ struct ListedCompany {
     QString stateCode;
     QString bank;
     QString status;         // GST return and audit status, or empty
+    QString lastEntry;      // lastEntryText, read while the database is open for the list
 };
 
 // The rows of one folder: none when it holds no file named exactly like a company database, else one
@@ -43,6 +44,7 @@ std::vector<ListedCompany> listCompanies(const QString& root, const ProblemRepor
 
 // "Last Entry Date :   dd-MM-yyyy , Amt :  0.00" for the voucher with the highest number.
 QString lastEntryText(const QString& folder);
+QString lastEntryText(Database& company);
 
 // Writes the GST return and audit status into every Company row of the folder's database.
 // Failures are passed over.

@@ -1,35 +1,35 @@
 #include "company/RepairActions.h"
 
-#include "platform/Numbers.h"
-
+#include <cfloat>
 #include <vector>
 
 namespace vantrel {
 
 void repairUpdateGroups(Database& db) {
     Transaction tx(db);
+    // Each account key once (an account without a number answers to lines of account 0, its first row
+    // winning), keyed so that every ledger line finds its account by one lookup.
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.RepairGroups"));
+    db.exec(QStringLiteral("CREATE TEMP TABLE RepairGroups (AccountID INTEGER PRIMARY KEY, UnderGroupID, UnderGroupName, "
+                           "AccountsGroupID, AccountsGroupName)"));
     db.exec(QStringLiteral(
-        "UPDATE Ledger SET "
-        "  UnderGroupID = (SELECT IFNULL(a.UnderGroupID, 0) FROM Account a WHERE IFNULL(a.AccountID, 0) = Ledger.AccountID), "
-        "  UnderGroupName = (SELECT a.UnderGroupName FROM Account a WHERE IFNULL(a.AccountID, 0) = Ledger.AccountID), "
-        "  AccountsGroupID = (SELECT a.AccountsGroupID FROM Account a WHERE IFNULL(a.AccountID, 0) = Ledger.AccountID), "
-        "  AccountsGroupName = (SELECT a.AccountsGroupName FROM Account a WHERE IFNULL(a.AccountID, 0) = Ledger.AccountID) "
-        "WHERE EXISTS (SELECT 1 FROM Account a WHERE IFNULL(a.AccountID, 0) = Ledger.AccountID)"));
-    db.exec(QStringLiteral("UPDATE Account SET OpBal1 = CASE WHEN DC = 'D' THEN IFNULL(OpBal, 0) ELSE -IFNULL(OpBal, 0) END"));
-    // Lines with no side or no amount keep their signed amount.
-    struct Line {
-        qint64 rowid;
-        double amount;
+        "INSERT INTO temp.RepairGroups SELECT IFNULL(AccountID, 0), IFNULL(UnderGroupID, 0), UnderGroupName, AccountsGroupID, "
+        "AccountsGroupName FROM Account WHERE rowid IN (SELECT MIN(rowid) FROM Account GROUP BY IFNULL(AccountID, 0))"));
+    // One pass over the ledger. Lines with no side or no amount keep their signed amount; the others
+    // get it rounded half away from zero to paise exactly as roundHalfAway does (the bound factor is
+    // its nudge that absorbs the binary error of decimal halves).
+    auto group = [](const char* column) {
+        return QStringLiteral("%1 = CASE WHEN AccountID IN (SELECT AccountID FROM temp.RepairGroups) THEN "
+                              "(SELECT g.%1 FROM temp.RepairGroups g WHERE g.AccountID = Ledger.AccountID) ELSE %1 END")
+            .arg(QLatin1String(column));
     };
-    std::vector<Line> lines;
-    Recordset rs = db.query(QStringLiteral("SELECT rowid AS r, Amount, DC FROM Ledger WHERE DC IS NOT NULL AND Amount IS NOT NULL"));
-    while (rs.next()) {
-        const double a = rs.number(QStringLiteral("Amount"));
-        lines.push_back({rs.integer(QStringLiteral("r")),
-                         roundHalfAway(rs.text(QStringLiteral("DC")) == QLatin1String("D") ? a : -a, 2)});
-    }
-    for (const Line& l : lines)
-        db.exec(QStringLiteral("UPDATE Ledger SET Amount1 = ? WHERE rowid = ?"), {l.amount, l.rowid});
+    db.exec(QStringLiteral("UPDATE Ledger SET %1, %2, %3, %4, Amount1 = CASE WHEN DC IS NULL OR Amount IS NULL THEN Amount1 ELSE "
+                           "(CASE WHEN DC = 'D' COLLATE BINARY THEN 1 ELSE -1 END) * (CASE WHEN Amount < 0 THEN -1 ELSE 1 END) * "
+                           "CAST(ABS(Amount) * 100.0 + ABS(Amount) * 100.0 * ? + 0.5 AS INTEGER) / 100.0 END")
+                .arg(group("UnderGroupID"), group("UnderGroupName"), group("AccountsGroupID"), group("AccountsGroupName")),
+            {8 * DBL_EPSILON});
+    db.exec(QStringLiteral("DROP TABLE temp.RepairGroups"));
+    db.exec(QStringLiteral("UPDATE Account SET OpBal1 = CASE WHEN DC = 'D' THEN IFNULL(OpBal, 0) ELSE -IFNULL(OpBal, 0) END"));
     tx.commit();
 }
 
@@ -87,15 +87,20 @@ void repairUpdateItems(Database& db) {
 
 void repairOldPatientIds(Database& db) {
     Transaction tx(db);
-    std::vector<qint64> vouchers;
-    Recordset rs = db.query(QStringLiteral("SELECT IFNULL(VoucherID, 0) AS V FROM Voucher WHERE TransactionType = 'OPD Entry' ORDER BY VoucherID"));
-    while (rs.next()) vouchers.push_back(rs.integer(QStringLiteral("V")));
-    qint64 n = 0;
-    for (qint64 v : vouchers) {
-        ++n;
-        db.exec(QStringLiteral("UPDATE Voucher SET SupplierID = ?, SupplierName = ? WHERE IFNULL(VoucherID, 0) = ?"),
-                {n, QString::number(n), v});
-    }
+    // The visits in voucher order, numbered by the table's own counter; a voucher without a number
+    // counts as 0, and where several share a number the last one's count stands.
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.RepairPatients"));
+    db.exec(QStringLiteral("CREATE TEMP TABLE RepairPatients (n INTEGER PRIMARY KEY, VoucherID INTEGER)"));
+    db.exec(QStringLiteral("INSERT INTO temp.RepairPatients (VoucherID) SELECT IFNULL(VoucherID, 0) FROM Voucher "
+                           "WHERE TransactionType = ? ORDER BY VoucherID"),
+            {QStringLiteral("OPD Entry")});
+    db.exec(QStringLiteral("CREATE INDEX temp.RepairPatientsVoucher ON RepairPatients (VoucherID, n)"));
+    const QString number = QStringLiteral("(SELECT MAX(n) FROM temp.RepairPatients p WHERE p.VoucherID = IFNULL(Voucher.VoucherID, 0))");
+    db.exec(QStringLiteral("UPDATE Voucher SET SupplierID = %1, SupplierName = CAST(%1 AS TEXT) "
+                           "WHERE VoucherID IN (SELECT VoucherID FROM temp.RepairPatients) "
+                           "OR (VoucherID IS NULL AND EXISTS (SELECT 1 FROM temp.RepairPatients WHERE VoucherID = 0))")
+                .arg(number));
+    db.exec(QStringLiteral("DROP TABLE temp.RepairPatients"));
     tx.commit();
 }
 

@@ -139,6 +139,13 @@ Patient(PatientID)
 TimeLine(EntryDate)
 TimeLine(VoucherID)
 Login(LoginNo)
+Patient(Mobile)
+Patient(PatientName)
+Patient(PatientID1)
+Appointment(AppointmentDate)
+Reminder(ReminderDate)
+Items(ItemID)
+Inventory(ItemID, EntryDate)
 )";
 
 } // namespace vantrel::schema_text

@@ -116,6 +116,19 @@ void fillPatients(Database& db) {
             {QStringLiteral("OPD Entry")});
 }
 
+// The catalogue's indexes that an older file lacks; one whose table or columns are missing is passed
+// over, and a unique one that the rows already break is left for the repairs (its step fails alone).
+void createIndexes(Database& db) {
+    for (const IndexDef& index : catalogueIndexes(DbKind::Company)) {
+        step(db, [&] {
+            if (!db.tableExists(index.table)) return;
+            for (const QString& c : index.columns)
+                if (!hasColumn(db, index.table, c)) return;
+            db.exec(createIndexSql(index));
+        });
+    }
+}
+
 void renameLoginTime(Database& db) {
     const QString table = QStringLiteral("Login");
     if (!db.tableExists(table) || !hasColumn(db, table, QStringLiteral("LoginTime"))) return;
@@ -177,6 +190,7 @@ void UpgradeCompanyDatabase(Database& c, Database& r, Database& p) {
     step(c, [&] { dropColumns(c, QStringLiteral("Company"), {"ON2"}); });
     step(c, [&] { renameLoginTime(c); });
     step(p, [&] { createTable(p, DbKind::Package, QStringLiteral("VideosLink")); });
+    createIndexes(c);
 }
 
 void UpgradeCompanyDatabase() {

@@ -33,6 +33,8 @@ namespace {
 QPointer<frmCompanyList> g_current;
 
 enum Column { ColName, ColFile, ColPath, ColCity, ColYear, ColGst, ColPan, ColState, ColStateCode, ColBank, ColStatus };
+// The last entry text read with the row, kept on it so that a click opens no file.
+constexpr int LastEntryRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -220,6 +222,7 @@ void frmCompanyList::fillPending() {
                 item->setText(ColStateCode, c.stateCode);
                 item->setText(ColBank, c.bank);
                 item->setText(ColStatus, c.status);
+                item->setData(ColName, LastEntryRole, c.lastEntry);
             }
         });
     }
@@ -295,7 +298,7 @@ void frmCompanyList::rowClicked() {
     lblGSTNo->setText(QStringLiteral("GST No. :   ") + row->text(ColGst));
     lblITPAN->setText(QStringLiteral("PAN No. :   ") + row->text(ColPan));
     lblGSTReturnStatus->setText(row->text(ColStatus));
-    lblLastEntry->setText(lastEntryText(row->text(ColPath)));
+    lblLastEntry->setText(row->data(ColName, LastEntryRole).toString());
 }
 
 void frmCompanyList::GetLoadCompany() {

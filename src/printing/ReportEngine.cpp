@@ -122,9 +122,8 @@ QString expandReportText(const QString& text, const ReportRow& row, const QHash<
         if (extras.contains(name)) {
             out += extras.value(name);
         } else {
-            const auto v = row.constFind(name.toUpper());
-            if (v != row.constEnd())
-                out += formatReportValue(v.value(), m.captured(2));
+            if (const QVariant* v = row.find(name.toUpper()))
+                out += formatReportValue(*v, m.captured(2));
             else
                 out += m.captured(0);
         }
@@ -132,6 +131,29 @@ QString expandReportText(const QString& text, const ReportRow& row, const QHash<
     }
     out += text.mid(last);
     return out;
+}
+
+const QVariant* ReportRow::find(const QString& name) const {
+    if (!names_) return nullptr;
+    const qsizetype i = names_->indexOf(name);
+    return i < 0 ? nullptr : &values_[static_cast<size_t>(i)];
+}
+
+QVariant ReportRow::value(const QString& name) const {
+    const QVariant* v = find(name);
+    return v ? *v : QVariant();
+}
+
+void ReportRow::insert(const QString& name, const QVariant& value) {
+    const QString key = name.toUpper();
+    if (const QVariant* v = find(key)) {
+        values_[static_cast<size_t>(v - values_.data())] = value;
+        return;
+    }
+    auto names = names_ ? std::make_shared<QStringList>(*names_) : std::make_shared<QStringList>();
+    *names << key;
+    names_ = std::move(names);
+    values_.push_back(value);
 }
 
 Report Report::open(const QString& path) {
@@ -147,13 +169,75 @@ void Report::setRows(std::vector<ReportRow> rows) {
     paginate();
 }
 
+QStringList Report::boundColumns() const {
+    static const QRegularExpression field(QStringLiteral("\\{([A-Za-z][A-Za-z0-9]*)(?::[^}]*)?\\}"));
+    QStringList names;
+    auto add = [&](const QString& name) {
+        const QString upper = name.toUpper();
+        if (!upper.isEmpty() && !names.contains(upper)) names << upper;
+    };
+    auto addTemplate = [&](const QString& text) {
+        if (!text.contains(QLatin1Char('{'))) return;
+        auto it = field.globalMatch(text);
+        while (it.hasNext()) add(it.next().captured(1));
+    };
+    auto addColumns = [&](const std::vector<LayoutColumn>& columns) {
+        for (const LayoutColumn& c : columns) {
+            add(c.field);
+            addTemplate(c.title);
+        }
+    };
+    auto addBand = [&](const LayoutBand& band) {
+        for (const LayoutItem& it : band.items) {
+            addTemplate(it.text);
+            addColumns(it.columns);
+        }
+    };
+    const ReportLayout& l = layout_;
+    addBand(l.pageHeader);
+    addBand(l.pageFooter);
+    addBand(l.reportFooter);
+    addBand(l.body);
+    addColumns(l.columns);
+    addColumns(l.rows.columns);
+    for (const LayoutGroup& g : l.groups) {
+        add(g.field);
+        addTemplate(g.header);
+        addTemplate(g.footer);
+        for (const QString& f : g.totals) add(f);
+    }
+    addTemplate(l.totalsLabel);
+    for (const QString& f : l.totals) add(f);
+    return names;
+}
+
 void Report::readStagedRows(Database& registerDb) {
+    // Only the staged columns the layout shows are read; a name it binds that the table lacks stays
+    // unbound, as before. Names reach the SQL only from the table's own column list.
+    const QStringList bound = boundColumns();
+    QStringList names;
+    for (const QString& c : registerDb.columns(QStringLiteral("Printing")))
+        if (bound.contains(c.toUpper())) names << c;
     std::vector<ReportRow> rows;
-    Recordset rs = registerDb.query(QStringLiteral("SELECT * FROM Printing"));
+    if (names.isEmpty()) {
+        const qint64 n = registerDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong();
+        rows.resize(static_cast<size_t>(n));
+        setRows(std::move(rows));
+        return;
+    }
+    QStringList quoted;
+    auto keys = std::make_shared<QStringList>();
+    for (const QString& c : names) {
+        quoted << Database::quoteIdentifier(c);
+        *keys << c.toUpper();
+    }
+    const std::shared_ptr<const QStringList> shared = keys;
+    Recordset rs = registerDb.query(QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(quoted.join(QStringLiteral(", "))));
     while (rs.next()) {
-        ReportRow row;
-        for (int i = 0; i < rs.columnCount(); ++i) row.insert(rs.columnName(i).toUpper(), rs.value(i));
-        rows.push_back(std::move(row));
+        std::vector<QVariant> values;
+        values.reserve(static_cast<size_t>(shared->size()));
+        for (int i = 0; i < shared->size(); ++i) values.push_back(rs.value(i));
+        rows.emplace_back(shared, std::move(values));
     }
     setRows(std::move(rows));
 }

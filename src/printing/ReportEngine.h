@@ -8,7 +8,11 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <initializer_list>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -18,8 +22,24 @@ namespace vantrel {
 
 class Database;
 
-// One staged row; column names are kept upper-case.
-using ReportRow = QHash<QString, QVariant>;
+// One staged row: values by column name, names kept upper-case. The rows read together share one
+// list of names, so a year's register holds little more than its values.
+class ReportRow {
+public:
+    ReportRow() = default;
+    ReportRow(std::shared_ptr<const QStringList> names, std::vector<QVariant> values)
+        : names_(std::move(names)), values_(std::move(values)) {}
+    ReportRow(std::initializer_list<std::pair<QString, QVariant>> values) {
+        for (const auto& [name, value] : values) insert(name, value);
+    }
+    const QVariant* find(const QString& name) const;   // null when the row has no such column
+    QVariant value(const QString& name) const;         // invalid when the row has no such column
+    void insert(const QString& name, const QVariant& value);
+
+private:
+    std::shared_ptr<const QStringList> names_;
+    std::vector<QVariant> values_;
+};
 
 // Text of a value in a layout format ("0", "0.00", "indian", "indian0", a date pattern such as
 // "dd-MM-yyyy"; empty: the value as it stands).
@@ -38,8 +58,11 @@ public:
     const ReportLayout& layout() const { return layout_; }
 
     void setRows(std::vector<ReportRow> rows);
-    // Hands the report the rows of "SELECT * FROM Printing" of the register database.
+    // Hands the report the staged rows of the register database's Printing table, in staged order,
+    // with only the columns the layout binds.
     void readStagedRows(Database& registerDb);
+    // The staged columns the layout binds (detail, group and total fields, templates), upper-case.
+    QStringList boundColumns() const;
     const std::vector<ReportRow>& rows() const { return rows_; }
 
     int pageCount() const { return static_cast<int>(pages_.size()); }

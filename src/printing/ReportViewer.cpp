@@ -1,9 +1,42 @@
 #include "printing/ReportViewer.h"
 
-#include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace vantrel {
+
+namespace {
+
+// One page of the report, painted only when it is on screen: a year's register has a thousand pages,
+// and an image of each would take gigabytes.
+class PageView : public QFrame {
+public:
+    PageView(const Report& report, int page, int zoom) : report_(report), page_(page), k_(96.0 * zoom / 100.0 / 25.4) {
+        QSizeF mm = report.layout().pageSize.size(QPageSize::Millimeter);
+        if (report.layout().orientation == QPageLayout::Landscape) mm.transpose();
+        setFrameShape(QFrame::Box);
+        setFixedSize(static_cast<int>(std::ceil(mm.width() * k_)) + 2 * frameWidth(),
+                     static_cast<int>(std::ceil(mm.height() * k_)) + 2 * frameWidth());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QFrame::paintEvent(e);
+        QPainter p(this);
+        const QRect inside = contentsRect();
+        p.fillRect(inside, Qt::white);
+        p.translate(inside.topLeft());
+        report_.paintPage(p, page_, k_);
+    }
+
+private:
+    const Report& report_;
+    int page_;
+    double k_;
+};
+
+} // namespace
 
 ReportViewer::ReportViewer(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("CRViewer1"));
@@ -30,10 +63,8 @@ void ReportViewer::viewReport() {
     }
     if (!report_) return;
     for (int i = 0; i < report_->pageCount(); ++i) {
-        auto* page = new QLabel;
+        auto* page = new PageView(*report_, i, zoom_);
         page->setObjectName(QStringLiteral("page%1").arg(i + 1));
-        page->setPixmap(QPixmap::fromImage(report_->pageImage(i, zoom_)));
-        page->setFrameShape(QFrame::Box);
         layout_->addWidget(page, 0, Qt::AlignHCenter);
     }
 }

@@ -9,19 +9,27 @@
 namespace vantrel {
 
 void stagePrintingRows(Database& db, const std::vector<QVariantMap>& rows) {
-    // Column names come from the program, but only the staging table's own columns may form SQL.
+    // Column names come from the program, but only the staging table's own columns may form SQL:
+    // each name is checked once; rows with the same columns reuse one cached statement.
     static const QRegularExpression allowed(QStringLiteral("^(T|N|M|C|OT|ON|OM)[0-9]{1,2}$|^FromDate$"),
                                             QRegularExpression::CaseInsensitiveOption);
     QSet<QString> existing;
     for (const QString& c : db.columns(QStringLiteral("Printing"))) existing.insert(c.toUpper());
+    QSet<QString> checked;
+    auto check = [&](const QString& name) {
+        if (checked.contains(name)) return;
+        if (!allowed.match(name).hasMatch() || !existing.contains(name.toUpper()))
+            throw DbError(1, QStringLiteral("Printing has no column %1").arg(name));
+        checked.insert(name);
+    };
 
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM Printing"));
     for (const QVariantMap& row : rows) {
         ColumnValues values;
+        values.reserve(row.size());
         for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
-            if (!allowed.match(it.key()).hasMatch() || !existing.contains(it.key().toUpper()))
-                throw DbError(1, QStringLiteral("Printing has no column %1").arg(it.key()));
+            check(it.key());
             values.emplace_back(it.key(), it.value());
         }
         db.insert(QStringLiteral("Printing"), values);

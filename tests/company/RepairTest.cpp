@@ -80,3 +80,66 @@ TEST_F(RepairTest, UpdateItemsStopsWholeAtAMissingSlab) {
     EXPECT_THROW(repairUpdateItems(db), DbError);
     EXPECT_EQ(db.scalar("SELECT SGSTPercentage FROM Items WHERE ItemID = 1").toDouble(), 0);
 }
+
+// The signed amounts are rounded in one statement exactly as roundHalfAway rounds them.
+TEST_F(RepairTest, UpdateGroupsRoundsSignedAmountsLikeTheProgram) {
+    const double amounts[] = {1.005, 2.675, -1.005, 0.125, 1234567.885, 0, -0.004, 99.995, 0.001, 4.445, 10.0049999, 8.345, 1e9 + 0.015};
+    for (double a : amounts)
+        for (const char* dc : {"D", "C"})
+            db.exec("INSERT INTO Ledger (VoucherID, AccountID, Amount, DC) VALUES (2, 1, ?, ?)", {a, QString::fromLatin1(dc)});
+    repairUpdateGroups(db);
+    Recordset rs = db.query("SELECT Amount, DC, Amount1 FROM Ledger WHERE VoucherID = 2 ORDER BY rowid");
+    int n = 0;
+    while (rs.next()) {
+        const double a = rs.number("Amount");
+        const double want = roundHalfAway(rs.text("DC") == "D" ? a : -a, 2);
+        EXPECT_EQ(rs.number("Amount1"), want) << a << rs.text("DC").toStdString();
+        ++n;
+    }
+    EXPECT_EQ(n, 26);
+}
+
+// Lines find their account by number; a line whose account is missing keeps its groups, and lines of
+// account 0 take the groups of an account that has no number.
+TEST_F(RepairTest, UpdateGroupsMatchesLinesToTheirAccount) {
+    db.exec("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName) "
+            "VALUES (NULL, 'No number', 7, 'Suspense Account', 7, 'Suspense Account')");
+    db.exec("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName) "
+            "VALUES (8001, 'Panel', 16, 'CUSTOMERS', 16, 'CUSTOMERS')");
+    struct Case {
+        QVariant account;
+        const char* group;  // AccountsGroupName after the repair
+        qint64 under;
+    };
+    const Case cases[] = {{8001, "CUSTOMERS", 16}, {0, "Suspense Account", 7}, {9999, "kept", 5}, {QVariant(), "kept", 5}};
+    for (const Case& c : cases)
+        db.exec("INSERT INTO Ledger (VoucherID, AccountID, AccountsGroupName, UnderGroupID, Amount, DC) VALUES (3, ?, 'kept', 5, 1, 'D')",
+                {c.account});
+    repairUpdateGroups(db);
+    Recordset rs = db.query("SELECT AccountsGroupName, UnderGroupID FROM Ledger WHERE VoucherID = 3 ORDER BY rowid");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(rs.next());
+        EXPECT_EQ(rs.text("AccountsGroupName"), QString::fromLatin1(c.group)) << c.account.toString().toStdString();
+        EXPECT_EQ(rs.integer("UnderGroupID"), c.under) << c.account.toString().toStdString();
+    }
+}
+
+TEST_F(RepairTest, PatientNumbersFollowVoucherOrderAcrossThousands) {
+    db.exec("DELETE FROM Voucher");
+    // Inserted out of order, with other kinds of voucher between the visits.
+    Transaction tx(db);
+    for (int v = 3000; v >= 1; --v)
+        db.exec("INSERT INTO Voucher (VoucherID, TransactionType, SupplierID) VALUES (?, ?, 5)",
+                {v, v % 3 == 0 ? QStringLiteral("Receipt") : QStringLiteral("OPD Entry")});
+    tx.commit();
+    repairOldPatientIds(db);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Receipt' AND SupplierID = 5").toInt(), 1000);
+    Recordset rs = db.query("SELECT SupplierID, SupplierName FROM Voucher WHERE TransactionType = 'OPD Entry' ORDER BY VoucherID");
+    qint64 n = 0;
+    while (rs.next()) {
+        ++n;
+        ASSERT_EQ(rs.integer("SupplierID"), n);
+        ASSERT_EQ(rs.text("SupplierName"), QString::number(n));
+    }
+    EXPECT_EQ(n, 2000);
+}

@@ -232,3 +232,35 @@ TEST_F(SchemaUpgradeTest, SharedHandlesAreTheDefault) {
     EXPECT_TRUE(pkg.tableExists(QStringLiteral("VideosLink")));
     EXPECT_TRUE(company.tableExists(QStringLiteral("Patient")));
 }
+
+// The clinic screens' lookups find their rows through an index, in new files and in upgraded ones.
+TEST_F(SchemaUpgradeTest, ClinicLookupsUseIndexesInNewAndUpgradedFiles) {
+    const char* const lookups[] = {
+        "SELECT * FROM Patient WHERE Mobile = ?",
+        "SELECT * FROM Patient WHERE PatientName = ?",
+        "SELECT * FROM Patient WHERE PatientID1 = ?",
+        "SELECT * FROM Appointment WHERE AppointmentDate = ?",
+        "SELECT * FROM Reminder WHERE ReminderDate BETWEEN ? AND ?",
+        "SELECT * FROM Items WHERE ItemID = ?",
+        "SELECT * FROM Inventory WHERE ItemID = ? AND EntryDate <= ?",
+        "SELECT * FROM Voucher WHERE TransactionType = ? AND EntryDate >= ?",
+    };
+    auto plan = [](Database& db, const char* sql) {
+        const QString text = QString::fromUtf8(sql);
+        Recordset rs = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + text, Params(static_cast<size_t>(text.count(QLatin1Char('?'))), 1));
+        QString out;
+        while (rs.next()) out += rs.text(QStringLiteral("detail")) + QLatin1Char(' ');
+        return out;
+    };
+    makeCurrentFiles();
+    for (const char* sql : lookups) EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("USING INDEX"))) << "new: " << sql;
+
+    company.close();
+    makeOldFiles();
+    // The old file lacks these tables: the upgrade makes them, then the indexes.
+    company.execScript(QStringLiteral("CREATE TABLE Reminder (ReminderID INTEGER, ReminderDate TEXT);"
+                                      "CREATE TABLE Items (ItemID INTEGER, ItemName TEXT);"
+                                      "CREATE TABLE Inventory (VoucherID INTEGER, ItemID INTEGER, EntryDate TEXT);"));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    for (const char* sql : lookups) EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("USING INDEX"))) << "upgraded: " << sql;
+}

@@ -1,0 +1,185 @@
+#include "ClinicYear.h"
+
+#include "common/Globals.h"
+#include "company/SchemaCatalogue.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <algorithm>
+#include <sqlcipher/sqlite3.h>
+#include <stdexcept>
+
+namespace vantrel::bench {
+
+namespace {
+
+// Raise the version whenever the rows written here change, so stale files are not reused.
+constexpr int FixtureVersion = 1;
+
+constexpr int FirstAccount = 1001;          // the 600 accounts: 1001..1600
+constexpr int FirstPatientAccount = 10001;  // one account per patient
+constexpr int Customers = 450, Doctors = 100, Incomes = 50;
+
+class Insert {
+public:
+    Insert(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Insert() { sqlite3_finalize(stmt_); }
+    Insert& i(qint64 v) { sqlite3_bind_int64(stmt_, ++n_, v); return *this; }
+    Insert& d(double v) { sqlite3_bind_double(stmt_, ++n_, v); return *this; }
+    Insert& t(const QString& v) {
+        const QByteArray b = v.toUtf8();
+        sqlite3_bind_text(stmt_, ++n_, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    void run() {
+        if (sqlite3_step(stmt_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+        sqlite3_reset(stmt_);
+        n_ = 0;
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int n_ = 0;
+};
+
+struct Acc {
+    qint64 id;
+    QString name;
+    int group;
+    QString groupName;
+    int under;
+    QString underName;
+};
+
+void writeYear(Database& company) {
+    sqlite3* db = company.handle();
+    rawExec(db, "BEGIN IMMEDIATE");
+    Insert account(db, "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, "
+                       "UnderGroupName, OpBal, DC, OpBal1, city, mobile, Tag) VALUES (?,?,?,?,?,?,?,?,?,?,?,'N')");
+    std::vector<Acc> accounts;
+    auto addAccount = [&](const Acc& a, double opBal, const QString& city, const QString& mobile) {
+        account.i(a.id).t(a.name).i(a.group).t(a.groupName).i(a.under).t(a.underName).d(opBal)
+            .t(QStringLiteral("D")).d(opBal).t(city).t(mobile).run();
+        accounts.push_back(a);
+    };
+    for (int k = 0; k < YearAccounts; ++k) {
+        const qint64 id = FirstAccount + k;
+        if (k < Customers)
+            addAccount({id, QStringLiteral("Panel %1").arg(k + 1), 16, QStringLiteral("CUSTOMERS"), 16, QStringLiteral("CUSTOMERS")},
+                       k % 4 == 0 ? 500 : 0, QStringLiteral("City %1").arg(k % 40), QString());
+        else if (k < Customers + Doctors)
+            addAccount({id, QStringLiteral("Dr. %1").arg(k + 1), 55, QStringLiteral("Doctors"), 3, QStringLiteral("Current Liabilities")},
+                       0, QStringLiteral("City %1").arg(k % 40), QString());
+        else
+            addAccount({id, QStringLiteral("OPD Department %1").arg(k + 1), 26, QStringLiteral("Direct Incomes"), 9,
+                        QStringLiteral("Profit & Loss")},
+                       0, QString(), QString());
+    }
+    Insert patient(db, "INSERT INTO Patient (PatientID, PatientNo, PatientID1, PatientName, FName, Address, City, Mobile, "
+                       "Gender, Age, EntryDate, TransactionType) VALUES (?,?,?,?,?,?,?,?,?,?,?,'OPD Entry')");
+    const QDate start(2025, 4, 1);
+    for (int p = 1; p <= YearPatients; ++p) {
+        const QString name = QStringLiteral("Patient %1").arg(p);
+        const QString mobile = QStringLiteral("98%1").arg(p, 8, 10, QLatin1Char('0'));
+        const QString city = QStringLiteral("City %1").arg(p % 40);
+        patient.i(p).i(p).t(QStringLiteral("P-%1").arg(p, 5, 10, QLatin1Char('0'))).t(name).t(QStringLiteral("Father %1").arg(p))
+            .t(QStringLiteral("House %1").arg(p)).t(city).t(mobile).t(p % 2 ? QStringLiteral("Male") : QStringLiteral("Female"))
+            .t(QString::number(20 + p % 60)).t(start.addDays(p % 365).toString(Qt::ISODate)).run();
+        addAccount({FirstPatientAccount + p, name, 56, QStringLiteral("Patient"), 2, QStringLiteral("Current Assets")}, 0, city, mobile);
+    }
+
+    Insert voucher(db, "INSERT INTO Voucher (VoucherID, VchNo, TransactionType, EntryDate, AccountID, AccountName, "
+                       "DoctorID, DoctorName, SupplierID, SupplierName, PatientName, ContactNo1, city, Gender, Age, "
+                       "TotalAmount, UserID, UserName) VALUES (?,?,'OPD Entry',?,?,?,?,?,?,?,?,?,?,?,?,?,1,'admin')");
+    Insert ledger(db, "INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, AccountName, Amount, DC, Amount1, "
+                      "AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName, UserID, UserName) "
+                      "VALUES (?,?,'OPD Entry',?,?,?,?,?,?,?,?,?,1,'admin')");
+    const Acc cash{1, QStringLiteral("Cash"), 11, QStringLiteral("Cash-in-hand"), 2, QStringLiteral("Current Assets")};
+    auto line = [&](qint64 v, const QString& date, const Acc& a, double amount, bool debit) {
+        ledger.i(v).t(date).i(a.id).t(a.name).d(amount).t(debit ? QStringLiteral("D") : QStringLiteral("C"))
+            .d(debit ? amount : -amount).i(a.group).t(a.groupName).i(a.under).t(a.underName).run();
+    };
+    for (int v = 1; v <= YearVouchers; ++v) {
+        const QString date = start.addDays((v - 1) / 100).toString(Qt::ISODate);
+        const int p = 1 + (v * 7919) % YearPatients;
+        // Two visits in three are on the patient's own account, the rest on a panel's.
+        const Acc& party = v % 3 ? accounts[static_cast<size_t>(YearAccounts + p - 1)] : accounts[static_cast<size_t>(v % Customers)];
+        const Acc& doctor = accounts[static_cast<size_t>(Customers + v % Doctors)];
+        const Acc& income = accounts[static_cast<size_t>(Customers + Doctors + v % Incomes)];
+        const double fee = 100 + 50 * (v % 9);
+        const double paid = v % 3 ? fee : fee - 50;
+        voucher.i(v).i(v).t(date).i(party.id).t(party.name).i(doctor.id).t(doctor.name).i(p)
+            .t(QString::number(p)).t(QStringLiteral("Patient %1").arg(p)).t(QStringLiteral("98%1").arg(p, 8, 10, QLatin1Char('0')))
+            .t(QStringLiteral("City %1").arg(p % 40)).t(p % 2 ? QStringLiteral("Male") : QStringLiteral("Female"))
+            .t(QString::number(20 + p % 60)).d(fee).run();
+        line(v, date, party, fee, true);
+        line(v, date, income, fee, false);
+        line(v, date, cash, paid, true);
+        line(v, date, party, paid, false);
+    }
+    rawExec(db, "COMMIT");
+}
+
+} // namespace
+
+QString clinicYearKey() { return commonDbPassword(); }
+
+QString clinicYearFile() {
+    const QString dir = QDir::tempPath() + QStringLiteral("/vantrel-bench");
+    const QString file = dir + QStringLiteral("/clinic-year-v%1.mdb").arg(FixtureVersion);
+    if (QFileInfo(file).isFile()) return file;
+    QDir().mkpath(dir);
+    // Built under a name of its own and renamed when whole: a run that stops leaves no half file.
+    const QString part = dir + QStringLiteral("/building-%1.mdb").arg(QUuid::createUuid().toString(QUuid::Id128));
+    createDatabase(part, clinicYearKey(), DbKind::Company);
+    {
+        Database db = Database::open(part, clinicYearKey());
+        writeYear(db);
+    }
+    if (!QFile::rename(part, file)) QFile::remove(part);  // another run finished first
+    return file;
+}
+
+sqlite3* openRawYear(const QString& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open the year");
+    const QByteArray key = clinicYearKey().toUtf8();
+    sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    rawExec(db, "PRAGMA temp_store = MEMORY");
+    return db;
+}
+
+void rawExec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "error";
+        sqlite3_free(error);
+        throw std::runtime_error(message + " in " + sql);
+    }
+}
+
+double secondsOf(const std::function<void()>& work, int runs) {
+    double best = 1e99;
+    for (int r = 0; r < runs; ++r) {
+        const Stopwatch w;
+        work();
+        best = std::min(best, w.seconds());
+    }
+    return best;
+}
+
+void reportRatio(benchmark::State& state, double pathSeconds, double referenceSeconds) {
+    const double mean = state.iterations() > 0 ? pathSeconds / static_cast<double>(state.iterations()) : 0;
+    state.counters["ms"] = mean * 1e3;
+    state.counters["ref_ms"] = referenceSeconds * 1e3;
+    state.counters["ratio"] = referenceSeconds > 0 ? mean / referenceSeconds : 0;
+}
+
+} // namespace vantrel::bench

@@ -1,0 +1,43 @@
+#pragma once
+// A busy clinic's year for the benchmarks: 36,000 OPD visits with their 144,000 ledger rows, 600
+// accounts and 5,000 patients (each with its own account), in a company file made by the program's
+// own creation code. Built once and kept in the temp folder under a version, so repeated runs reuse it.
+
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
+
+struct sqlite3;
+
+namespace vantrel::bench {
+
+inline constexpr int YearVouchers = 36000;
+inline constexpr int YearLedgerRows = 4 * YearVouchers;
+inline constexpr int YearAccounts = 600;
+inline constexpr int YearPatients = 5000;
+
+// The year's company file (built when missing) and the key it is encrypted under.
+QString clinicYearFile();
+QString clinicYearKey();
+
+// A raw engine handle on the year's file under its key, for the reference measurements; close it
+// with sqlite3_close.
+sqlite3* openRawYear(const QString& file);
+void rawExec(sqlite3* db, const char* sql);
+
+// Seconds one call of `work` takes, as the best of `runs` calls.
+double secondsOf(const std::function<void()>& work, int runs = 3);
+
+// Puts the path's mean time per iteration and its ratio to the reference beside the figure.
+void reportRatio(benchmark::State& state, double pathSeconds, double referenceSeconds);
+
+class Stopwatch {
+public:
+    double seconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+} // namespace vantrel::bench
