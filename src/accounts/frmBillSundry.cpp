@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -66,8 +67,12 @@ frmBillSundry::frmBillSundry(QWidget* parent) : QWidget(parent) {
     optOnBags = option(fedBox, "optOnBags", "On Bags");
     optOnWeightNugs = option(fedBox, "optOnWeightNugs", "On Weight / Nugs");
     optAbsoluteAmount->setChecked(true);
-    auto* fl = new QVBoxLayout(fedBox);
-    for (QRadioButton* b : {optAbsoluteAmount, optPercentage, optOnQty, optOnBags, optOnWeightNugs}) fl->addWidget(b);
+    auto* fl = new QGridLayout(fedBox);
+    int at = 0;
+    for (QRadioButton* b : {optAbsoluteAmount, optPercentage, optOnQty, optOnBags, optOnWeightNugs}) {
+        fl->addWidget(b, at / 2, at % 2);
+        ++at;
+    }
     txtPercentage = box(fraInformation, "txtPercentage");
     fraApplyOn = new QWidget(fraInformation);
     fraApplyOn->setObjectName(QStringLiteral("fraApplyOn"));
@@ -303,6 +308,11 @@ void frmBillSundry::cmdDelete_Click() {
     cmdNew->setFocus();
     Clean();
     Lvwload();
+}
+
+void frmBillSundry::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    LV1->ColForceFit();  // the grid has its real width only now
 }
 
 void frmBillSundry::closeEvent(QCloseEvent* e) {

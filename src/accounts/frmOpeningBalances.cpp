@@ -128,6 +128,11 @@ frmOpeningBalances::frmOpeningBalances(QWidget* parent) : QWidget(parent) {
     if (Grid->Rows() > 0) Grid->RowColSet(0, cDr);
 }
 
+void frmOpeningBalances::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    Grid->ColForceFit();  // the grid has its real width only now
+}
+
 void frmOpeningBalances::Lvwload() {
     runMasterAction(this, [this] {
         const auto rows = openingRows(CompanyDb, {cboSearch->currentText(), txtSearch->text()},

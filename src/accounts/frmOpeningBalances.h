@@ -25,6 +25,9 @@ public slots:
     void cmdSave_Click();
     void lblAutoUpdate_Click();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     EditGrid* Grid;
     QComboBox* cboSearch;
