@@ -61,21 +61,13 @@ std::optional<double> GetBalance(Database& db, const QString& accountId, const Q
     return balance(db, accountId, mode, QDate(), Span::All);
 }
 
-QString sqlRoundPaise(const QString& expr) {
-    // CAST truncates toward zero, which on the absolute value is floor; the nudge matches roundHalfAway.
-    return QStringLiteral("(CASE WHEN (%1) < 0 THEN -1 ELSE 1 END * CAST(abs(%1) * 100 * (1 + 1.7763568394002505e-15) + 0.5 AS INTEGER) / 100.0)")
-        .arg(expr);
-}
-
 int UpdateAllAccountBalances(Database& db, const QDate& date) {
     Transaction tx(db);
-    // One pass sums, a second rounds the stored value: the sum is computed once per account.
     const int n = db.exec(
-        QStringLiteral("UPDATE Account SET Amount1 = CASE WHEN DC = 'D' THEN IFNULL(OpBal, 0) ELSE -IFNULL(OpBal, 0) END"
+        QStringLiteral("UPDATE Account SET Amount1 = vround(CASE WHEN DC = 'D' THEN IFNULL(OpBal, 0) ELSE -IFNULL(OpBal, 0) END"
                        " + IFNULL((SELECT SUM(l.Amount1) FROM Ledger l WHERE l.AccountID = Account.AccountID"
-                       " AND (l.ON5 = 0 OR l.ON5 IS NULL) AND l.EntryDate < ?), 0)"),
+                       " AND (l.ON5 = 0 OR l.ON5 IS NULL) AND l.EntryDate < ?), 0), 2)"),
         {dateBound(date, Span::AsOf)});
-    db.exec(QStringLiteral("UPDATE Account SET Amount1 = %1").arg(sqlRoundPaise(QStringLiteral("Amount1"))));
     tx.commit();
     return n;
 }
@@ -83,11 +75,10 @@ int UpdateAllAccountBalances(Database& db, const QDate& date) {
 bool UpdateAccountBalance(Database& db, const QVariant& accountId) {
     const qint64 id = accountIdFromText(accountId.toString());
     Transaction tx(db);
-    const int n = db.exec(QStringLiteral("UPDATE Account SET Amount1 = IFNULL(OpBal1, 0) + IFNULL((SELECT SUM(l.Amount1) FROM Ledger l"
-                                         " WHERE l.AccountID = Account.AccountID AND (l.ON5 = 0 OR l.ON5 IS NULL)), 0)"
+    const int n = db.exec(QStringLiteral("UPDATE Account SET Amount1 = vround(IFNULL(OpBal1, 0) + IFNULL((SELECT SUM(l.Amount1) FROM Ledger l"
+                                         " WHERE l.AccountID = Account.AccountID AND (l.ON5 = 0 OR l.ON5 IS NULL)), 0), 2)"
                                          " WHERE AccountID = ?"),
                           {id});
-    db.exec(QStringLiteral("UPDATE Account SET Amount1 = %1 WHERE AccountID = ?").arg(sqlRoundPaise(QStringLiteral("Amount1"))), {id});
     tx.commit();
     return n > 0;
 }

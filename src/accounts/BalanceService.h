@@ -31,7 +31,4 @@ int UpdateAllAccountBalances(Database& db, const QDate& date);
 // account exists.
 bool UpdateAccountBalance(Database& db, const QVariant& accountId);
 
-// SQL that rounds `expr` to paise half away from zero, the way roundHalfAway does.
-QString sqlRoundPaise(const QString& expr);
-
 } // namespace vantrel

@@ -99,13 +99,4 @@ TEST_F(BalanceServiceTest, UpdateOneReadsOpBal1AndAllDates) {
     EXPECT_FALSE(UpdateAccountBalance(db(), QStringLiteral("9999")));
 }
 
-TEST_F(BalanceServiceTest, SqlRoundingAgreesWithTheProgramsRounding) {
-    const double values[] = {1.005, -1.005, 2.345, -2.5, 0.015, 1234567.125, -0.004, 0};
-    for (double v : values) {
-        SCOPED_TRACE(v);
-        EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT ") + sqlRoundPaise(QStringLiteral("?1")), {v}).toDouble(),
-                         roundHalfAway(v, 2));
-    }
-}
-
 } // namespace
