@@ -101,8 +101,8 @@ TEST(EditGridLooks, TruncatedCellShowsItsWholeTextAfterTheWait) {
     QLabel* tip = g->ToolTipBox();
     QRect ext;
     g->ColumnExtent(0, ext);
-    QTest::mouseMove(g->viewport(), QPoint(ext.left() + 10, g->RowTop(0) + 5));
-    g->ShowCellTip(0, 0);
+    QTest::mouseMove(g->viewport(), QPoint(ext.left() + 10, g->RowTop(2) + 5));
+    g->ShowCellTip(2, 0);
     EXPECT_FALSE(tip->isVisible()) << "a text that fits shows no box";
     QTest::mouseMove(g->viewport(), QPoint(ext.left() + 10, g->RowTop(1) + 5));
     EXPECT_FALSE(tip->isVisible()) << "nothing shows before the wait";
