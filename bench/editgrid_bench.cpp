@@ -113,6 +113,7 @@ struct Table {
         view.resize(900, 600);
         view.setModel(&model);
         view.show();
+        QApplication::processEvents();
     }
 };
 
@@ -241,7 +242,8 @@ BENCHMARK(BM_QTableView_Fill100k)->Unit(benchmark::kMillisecond);
 
 static void BM_QTableView_FullRepaint100k(benchmark::State& state) {
     auto t = filledTable();
-    for (auto _ : state) t->view.viewport()->repaint();
+    // Painted into a picture, as the grid paints into its own.
+    for (auto _ : state) benchmark::DoNotOptimize(t->view.viewport()->grab());
 }
 BENCHMARK(BM_QTableView_FullRepaint100k)->Unit(benchmark::kMillisecond);
 
@@ -252,7 +254,7 @@ static void BM_QTableView_ScrollPage100k(benchmark::State& state) {
     for (auto _ : state) {
         top = (top + 25) % (bar->maximum() + 1);
         bar->setValue(top);
-        t->view.viewport()->repaint();
+        benchmark::DoNotOptimize(t->view.viewport()->grab());
     }
 }
 BENCHMARK(BM_QTableView_ScrollPage100k)->Unit(benchmark::kMillisecond);
