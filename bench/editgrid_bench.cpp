@@ -1,12 +1,23 @@
 // The grid with a year's worth of rows: filling it with painting held, repainting the visible
-// page, and sorting it.
+// page, sorting it, editing a cell and deleting rows; beside each, the same work on QTableView
+// with a minimal model of its own, and the ratios of the two printed at the end.
 #include <benchmark/benchmark.h>
 
 #include "ui/EditGrid.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 
 using namespace vantrel;
 
@@ -47,6 +58,69 @@ const QStringList& rowTexts() {
 
 void fill(EditGrid& g) {
     for (const QString& row : rowTexts()) g.AddItem(row);
+}
+
+// The reference: the fewest lines a table model holding the same texts needs.
+class Rows : public QAbstractTableModel {
+public:
+    std::vector<std::array<QString, 5>> rows;
+    int rowCount(const QModelIndex& = {}) const override { return int(rows.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return 5; }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+        return rows[size_t(i.row())][size_t(i.column())];
+    }
+    bool setData(const QModelIndex& i, const QVariant& v, int role) override {
+        if (role != Qt::EditRole) return false;
+        rows[size_t(i.row())][size_t(i.column())] = v.toString();
+        emit dataChanged(i, i);
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex& i) const override {
+        return QAbstractTableModel::flags(i) | Qt::ItemIsEditable;
+    }
+    void sort(int column, Qt::SortOrder order) override {
+        emit layoutAboutToBeChanged();
+        std::vector<double> keys(rows.size());
+        std::vector<int> idx(rows.size());
+        for (size_t r = 0; r < rows.size(); ++r) {
+            keys[r] = rows[r][size_t(column)].toDouble();
+            idx[r] = int(r);
+        }
+        std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+            return order == Qt::AscendingOrder ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(a)] > keys[size_t(b)];
+        });
+        std::vector<std::array<QString, 5>> sorted;
+        sorted.reserve(rows.size());
+        for (int i : idx) sorted.push_back(std::move(rows[size_t(i)]));
+        rows.swap(sorted);
+        emit layoutChanged();
+    }
+    void append(const QString& line) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        std::array<QString, 5> r;
+        for (size_t c = 0; c < 5 && c < size_t(parts.size()); ++c) r[c] = parts[qsizetype(c)];
+        beginInsertRows({}, int(rows.size()), int(rows.size()));
+        rows.push_back(std::move(r));
+        endInsertRows();
+    }
+};
+
+struct Table {
+    Rows model;
+    QTableView view;
+    Table() {
+        view.resize(900, 600);
+        view.setModel(&model);
+        view.show();
+        QApplication::processEvents();
+    }
+};
+
+std::unique_ptr<Table> filledTable() {
+    auto t = std::make_unique<Table>();
+    for (const QString& row : rowTexts()) t->model.append(row);
+    return t;
 }
 
 } // namespace
@@ -103,11 +177,156 @@ static void BM_SortNumbers100k(benchmark::State& state) {
 }
 BENCHMARK(BM_SortNumbers100k)->Unit(benchmark::kMillisecond);
 
+static void BM_SortEqualKeys100k(benchmark::State& state) {
+    // Every key the same, or only two values: no worse than random keys.
+    auto g = columns();
+    for (int i = 0; i < kRows; ++i)
+        g->AddItem(QStringLiteral("%1\tP\t01-04-2026\t%2\tx").arg(state.range(0) == 1 ? 7 : i % 2).arg(i));
+    g->setRedraw(true);
+    int type = 2;
+    for (auto _ : state) {
+        g->Sort(0, type);
+        type = type == 2 ? 1 : 2;
+    }
+}
+BENCHMARK(BM_SortEqualKeys100k)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+static void BM_TypeAndCommit100k(benchmark::State& state) {
+    auto g = columns();
+    fill(*g);
+    g->setRedraw(true);
+    g->setAllowEdit(true);
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 7919) % kRows;
+        g->ForceCellEdit(row, 3);
+        g->EditBox()->setText(QString::number(row));
+        g->UpdateCell(false);
+    }
+}
+BENCHMARK(BM_TypeAndCommit100k)->Unit(benchmark::kMicrosecond);
+
+static void BM_DeleteEveryOtherRow100k(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = columns();
+        fill(*g);
+        g->setRedraw(true);
+        g->setMultiSelect(1);
+        for (int r = 0; r < kRows; r += 2) g->setRowSelected(r, true);
+        state.ResumeTiming();
+        g->DeleteSelected();
+        benchmark::DoNotOptimize(g->Rows());
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteEveryOtherRow100k)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// ---- the reference -----------------------------------------------------------------------------
+
+static void BM_QTableView_Fill100k(benchmark::State& state) {
+    rowTexts();
+    for (auto _ : state) {
+        auto t = filledTable();
+        t->view.resizeColumnsToContents();
+        benchmark::DoNotOptimize(t->model.rowCount());
+        state.PauseTiming();
+        t.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_QTableView_Fill100k)->Unit(benchmark::kMillisecond);
+
+static void BM_QTableView_FullRepaint100k(benchmark::State& state) {
+    auto t = filledTable();
+    // Painted into a picture, as the grid paints into its own.
+    for (auto _ : state) benchmark::DoNotOptimize(t->view.viewport()->grab());
+}
+BENCHMARK(BM_QTableView_FullRepaint100k)->Unit(benchmark::kMillisecond);
+
+static void BM_QTableView_ScrollPage100k(benchmark::State& state) {
+    auto t = filledTable();
+    QScrollBar* bar = t->view.verticalScrollBar();
+    int top = 0;
+    for (auto _ : state) {
+        top = (top + 25) % (bar->maximum() + 1);
+        bar->setValue(top);
+        benchmark::DoNotOptimize(t->view.viewport()->grab());
+    }
+}
+BENCHMARK(BM_QTableView_ScrollPage100k)->Unit(benchmark::kMillisecond);
+
+static void BM_QTableView_Sort100k(benchmark::State& state) {
+    auto t = filledTable();
+    Qt::SortOrder order = Qt::AscendingOrder;
+    for (auto _ : state) {
+        t->model.sort(3, order);
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
+}
+BENCHMARK(BM_QTableView_Sort100k)->Unit(benchmark::kMillisecond);
+
+static void BM_QTableView_TypeAndCommit100k(benchmark::State& state) {
+    auto t = filledTable();
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 7919) % kRows;
+        const QModelIndex idx = t->model.index(row, 3);
+        t->view.openPersistentEditor(idx);
+        auto* editor = qobject_cast<QLineEdit*>(t->view.indexWidget(idx));
+        if (editor) {
+            editor->setText(QString::number(row));
+            t->view.itemDelegate()->setModelData(editor, &t->model, idx);
+        }
+        t->view.closePersistentEditor(idx);
+    }
+}
+BENCHMARK(BM_QTableView_TypeAndCommit100k)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// Keeps each benchmark's time so that the grid's can be set against the reference's.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime() * timeUnit(r.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    static double timeUnit(benchmark::TimeUnit u) {
+        switch (u) {
+        case benchmark::kNanosecond: return 1e-9;
+        case benchmark::kMicrosecond: return 1e-6;
+        case benchmark::kMillisecond: return 1e-3;
+        default: return 1;
+        }
+    }
+    void printRatio(const char* what, const std::string& ours, const std::string& theirs) const {
+        const auto a = times.find(ours), b = times.find(theirs);
+        if (a == times.end() || b == times.end() || b->second <= 0) return;
+        std::printf("ratio %-28s EditGrid / reference = %.2f\n", what, a->second / b->second);
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("fill", "BM_AddItem100k", "BM_QTableView_Fill100k");
+    reporter.printRatio("full repaint", "BM_FullRepaint100k", "BM_QTableView_FullRepaint100k");
+    reporter.printRatio("scroll and paint", "BM_ScrollPage100k", "BM_QTableView_ScrollPage100k");
+    reporter.printRatio("sort", "BM_SortNumbers100k", "BM_QTableView_Sort100k");
+    reporter.printRatio("type and commit", "BM_TypeAndCommit100k", "BM_QTableView_TypeAndCommit100k");
+    reporter.printRatio("sort all equal / random", "BM_SortEqualKeys100k/1", "BM_SortNumbers100k");
+    reporter.printRatio("sort two values / random", "BM_SortEqualKeys100k/2", "BM_SortNumbers100k");
     benchmark::Shutdown();
     return 0;
 }

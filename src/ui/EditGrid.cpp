@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QScrollBar>
 #include <QTimer>
@@ -36,6 +38,40 @@ EditGrid::EditGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     m_autoScrollTimer = new QTimer(this);
     m_autoScrollTimer->setInterval(25);
     connect(m_autoScrollTimer, &QTimer::timeout, this, [this] { DragAutoScroll(m_autoScrollDir); });
+    viewport()->setMouseTracking(true);
+
+    m_edit = new QLineEdit(viewport());
+    m_edit->setObjectName(QStringLiteral("txtEdit"));
+    m_edit->setFrame(false);
+    m_edit->hide();
+    m_edit->installEventFilter(this);
+    // "<" and ">" columns keep their case also for pasted text.
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString cased = editCase(t);
+        if (cased == t) return;
+        const int at = m_edit->cursorPosition();
+        m_edit->setText(cased);
+        m_edit->setCursorPosition(at);
+    });
+
+    m_tip = new QLabel(this, Qt::ToolTip);
+    m_tip->setObjectName(QStringLiteral("picToolTip"));
+    m_tip->setFrameShape(QFrame::Box);
+    m_tip->setLineWidth(1);
+    m_tip->setAutoFillBackground(true);
+    QPalette tipColours = m_tip->palette();
+    tipColours.setColor(QPalette::Window, toQColor(TranslateColor(SystemColor(SysColor::InfoBackground))));
+    tipColours.setColor(QPalette::WindowText, Qt::black);
+    m_tip->setPalette(tipColours);
+    m_tip->hide();
+    m_tipTimer = new QTimer(this);
+    m_tipTimer->setSingleShot(true);
+    m_tipTimer->setInterval(1500);
+    connect(m_tipTimer, &QTimer::timeout, this, [this] {
+        m_tipWaiting = false;
+        if (!m_tipCancel) ShowCellTip(m_mouseRow, m_mouseColPos);
+        m_tipCancel = false;
+    });
 
     InitProperties();
 
@@ -51,6 +87,7 @@ EditGrid::EditGrid(QWidget* parent) : QAbstractScrollArea(parent) {
 
 EditGrid::~EditGrid() {
     m_terminating = true;
+    m_tipTimer->stop();
     m_paintActive = false;
     m_redraw = false;
 }
@@ -90,7 +127,8 @@ void EditGrid::Clear() {
     m_model.clearRows();
     m_pendingCol = -1;
     m_hotHeaderCol = -1;
-    m_editPending = false;
+    if (m_editPending) CancelEdit();
+    m_mouseDownRow = m_pressedHeaderCol = m_swapFromCol = m_dragFromCol = m_resizeCol = m_resizeRow = -1;
     StopAutoScroll();
     m_cellsChanged = false;
     m_redraw = false;
@@ -104,12 +142,12 @@ void EditGrid::ClearAll() {
 }
 
 QString EditGrid::CellText(int vRow, int vCol) const {
-    if (!m_model.fixRef(vRow, vCol)) return {};
+    if (!fixCell(vRow, vCol)) return {};
     return m_model.cellAt(vRow, vCol).Text;
 }
 
 void EditGrid::setCellText(int vRow, int vCol, const QString& text) {
-    if (!m_model.fixRef(vRow, vCol)) return;
+    if (!fixCell(vRow, vCol)) return;
     m_model.replaceText(vRow, vCol, text);
     AutoRowHeight(vRow);
     MarkCellChanged(vRow, vCol);
@@ -117,7 +155,7 @@ void EditGrid::setCellText(int vRow, int vCol, const QString& text) {
 }
 
 QVariant EditGrid::CellValue(int vRow, int vCol) const {
-    if (!m_model.fixRef(vRow, vCol)) return {};
+    if (!fixCell(vRow, vCol)) return {};
     const QString text = m_model.cellAt(vRow, vCol).Text.trimmed();
     if (column(vCol).DataType != GridType::CheckBox) return GridModel::rVal(text);
     if (text.isEmpty() || text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
@@ -139,15 +177,25 @@ void EditGrid::DeleteSelected() {
         RemoveItem(-1);
         return;
     }
+    // One pass over the rows and one refresh at the end, however many rows go.
+    if (m_editPending) CancelEdit();
     EnablePainting(false);
-    int p = 0;
-    while (p <= m_model.LastRow) {
-        if (m_model.rowAt(p).Flags & GridBits::Selected) RemoveItem(p);
-        else ++p;
+    if (m_model.removeSelectedRows() == 0) {
+        EnablePainting(true);
+        return;
     }
-    if (m_model.LastRow >= 0) RowColSet(0, -1);
+    if (m_model.LastRow < 0) {
+        const bool redraw = m_redraw;
+        Clear();
+        m_redraw = redraw;
+    } else {
+        m_model.Row = -1;
+        RowColSet(0, -1);
+    }
     EnablePainting(true);
-    repaint();
+    RefreshOrDefer();
+    emit SelectionChanged();
+    emit RowCountChanged();
 }
 
 void EditGrid::MarkCellChanged(int vRow, int vCol) {
@@ -159,38 +207,66 @@ void EditGrid::MarkCellChanged(int vRow, int vCol) {
 
 // ---- cells -----------------------------------------------------------------------------------
 
+GridIndexError GridIndexError::row(int row, int rows) {
+    return GridIndexError(Number, QStringLiteral("Row %1 does not exist: the grid has %2 rows.").arg(row).arg(rows));
+}
+
+GridIndexError GridIndexError::column(int col, int cols) {
+    return GridIndexError(Number,
+                          QStringLiteral("Column %1 does not exist: the grid has %2 columns.").arg(col).arg(cols));
+}
+
+void EditGrid::checkCol(int vCol) const {
+    if (vCol < 0 || vCol >= m_model.columnCount()) throw GridIndexError::column(vCol, m_model.columnCount());
+}
+
+void EditGrid::checkRow(int vRow) const {
+    if (vRow == -1) return;
+    if (vRow < 0 || vRow > m_model.LastRow) throw GridIndexError::row(vRow, m_model.LastRow + 1);
+}
+
+bool EditGrid::fixCell(int& vRow, int& vCol) const {
+    checkRow(vRow);
+    if (vCol != -1) checkCol(vCol);
+    return m_model.fixRef(vRow, vCol);
+}
+
 const GridCell& EditGrid::cellByPos(int vRow, int displayCol) const {
-    if (vRow < 0 || vRow > m_model.LastRow) throw std::out_of_range("row");
-    const int k = m_model.ColumnOrder.at(size_t(displayCol));
-    return m_model.rowAt(vRow).Cells.at(size_t(k));
+    if (vRow < 0 || vRow > m_model.LastRow) throw GridIndexError::row(vRow, m_model.LastRow + 1);
+    checkCol(displayCol);
+    const int k = m_model.ColumnOrder[size_t(displayCol)];
+    return m_model.rowAt(vRow).Cells[size_t(k)];
 }
 
 const CellFormat& EditGrid::formatByPos(int vRow, int displayCol) const {
     const GridCell& c = cellByPos(vRow, displayCol);
-    if (c.FormatIndex < 0) throw std::out_of_range("format");
+    if (c.FormatIndex < 0)
+        throw GridIndexError(GridIndexError::Number,
+                             QStringLiteral("Cell %1, %2 has no format of its own.").arg(vRow).arg(displayCol));
     return m_model.CellFormats.at(size_t(c.FormatIndex));
 }
 
-static const GridCell& cellByIndex(const GridModel& m, int vRow, int vCol) {
-    if (vRow < 0 || vRow > m.LastRow) throw std::out_of_range("row");
-    return m.rowAt(vRow).Cells.at(size_t(vCol));
+const GridCell& EditGrid::cellByIndex(int vRow, int vCol) const {
+    if (vRow < 0 || vRow > m_model.LastRow) throw GridIndexError::row(vRow, m_model.LastRow + 1);
+    checkCol(vCol);
+    return m_model.rowAt(vRow).Cells[size_t(vCol)];
 }
 
 void EditGrid::setCellFlag(int vRow, int vCol, int bit, bool on) {
-    if (!m_model.fixRef(vRow, vCol)) return;
+    if (!fixCell(vRow, vCol)) return;
     GridModel::SetFlagBits(m_model.cellAt(vRow, vCol).Flags, bit, on);
     repaint();
 }
 
 void EditGrid::applyFormatAt(int vRow, int vCol, int attribute, OleColor number, const QString& text) {
-    if (!m_model.fixRef(vRow, vCol)) return;
+    if (!fixCell(vRow, vCol)) return;
     m_model.applyCellFormat(m_model.RowOrder[size_t(vRow)], vCol, attribute, number, text);
     repaint();
 }
 
 int EditGrid::CellAlignment(int vRow, int vCol) const { return cellByPos(vRow, vCol).Alignment; }
 void EditGrid::setCellAlignment(int vRow, int vCol, int value) {
-    if (!m_model.fixRef(vRow, vCol)) return;
+    if (!fixCell(vRow, vCol)) return;
     m_model.cellAt(vRow, vCol).Alignment = qint16(value);
     repaint();
 }
@@ -199,12 +275,12 @@ void EditGrid::setCellBackColor(int vRow, int vCol, OleColor value) { applyForma
 bool EditGrid::CellChanged(int vRow, int vCol) const { return cellByPos(vRow, vCol).Flags & GridBits::Changed; }
 
 bool EditGrid::CellChecked(int vRow, int vCol) const {
-    if (!m_model.fixRef(vRow, vCol)) return false;
+    if (!fixCell(vRow, vCol)) return false;
     return m_model.cellAt(vRow, vCol).Flags & GridBits::Checked;
 }
 
 void EditGrid::setCellChecked(int vRow, int vCol, bool value) {
-    if (!m_model.fixRef(vRow, vCol)) return;
+    if (!fixCell(vRow, vCol)) return;
     GridCell& cell = m_model.cellAt(vRow, vCol);
     GridModel::SetFlagBits(cell.Flags, GridBits::Checked, value);
     if (column(vCol).DataType == GridType::CheckBox) {
@@ -215,12 +291,12 @@ void EditGrid::setCellChecked(int vRow, int vCol, bool value) {
     repaint();
 }
 
-bool EditGrid::CellFontBold(int vRow, int vCol) const { return cellByIndex(m_model, vRow, vCol).Flags & GridBits::Bold; }
+bool EditGrid::CellFontBold(int vRow, int vCol) const { return cellByIndex(vRow, vCol).Flags & GridBits::Bold; }
 void EditGrid::setCellFontBold(int vRow, int vCol, bool value) { setCellFlag(vRow, vCol, GridBits::Bold, value); }
-bool EditGrid::CellFontItalic(int vRow, int vCol) const { return cellByIndex(m_model, vRow, vCol).Flags & GridBits::Italic; }
+bool EditGrid::CellFontItalic(int vRow, int vCol) const { return cellByIndex(vRow, vCol).Flags & GridBits::Italic; }
 void EditGrid::setCellFontItalic(int vRow, int vCol, bool value) { setCellFlag(vRow, vCol, GridBits::Italic, value); }
 bool EditGrid::CellFontUnderline(int vRow, int vCol) const {
-    return cellByIndex(m_model, vRow, vCol).Flags & GridBits::Underline;
+    return cellByIndex(vRow, vCol).Flags & GridBits::Underline;
 }
 void EditGrid::setCellFontUnderline(int vRow, int vCol, bool value) { setCellFlag(vRow, vCol, GridBits::Underline, value); }
 QString EditGrid::CellFontName(int vRow, int vCol) const { return formatByPos(vRow, vCol).FontName; }
@@ -248,19 +324,19 @@ int EditGrid::CellProgressValue(int vRow, int vCol) const {
 }
 
 void EditGrid::setCellProgressValue(int vRow, int vCol, int value) {
-    if (!m_model.fixRef(vRow, vCol)) return;
+    if (!fixCell(vRow, vCol)) return;
     if (column(vCol).DataType != GridType::Progress) return;
     m_model.cellAt(vRow, vCol).Flags = quint16(std::clamp(value, 0, 100));
     repaint();
 }
 
 QString EditGrid::CellTag(int vRow, int vCol) const {
-    if (!m_model.fixRef(vRow, vCol)) return {};
+    if (!fixCell(vRow, vCol)) return {};
     return m_model.cellAt(vRow, vCol).tag();
 }
 
 void EditGrid::setCellTag(int vRow, int vCol, const QString& value) {
-    if (!m_model.fixRef(vRow, vCol)) return;
+    if (!fixCell(vRow, vCol)) return;
     m_model.cellAt(vRow, vCol).extras().Tag = value;
 }
 
@@ -268,12 +344,12 @@ bool EditGrid::CellWordWrap(int vRow, int vCol) const { return cellByPos(vRow, v
 void EditGrid::setCellWordWrap(int vRow, int vCol, bool value) { setCellFlag(vRow, vCol, GridBits::WordWrap, value); }
 
 void EditGrid::CellPicture(const QPixmap& picture, int vRow, int vCol) {
-    if (!m_model.fixRef(vRow, vCol)) return;
+    if (!fixCell(vRow, vCol)) return;
     m_model.cellAt(vRow, vCol).extras().Picture = picture.isNull() ? nullptr : std::make_shared<const QPixmap>(picture);
 }
 
 std::shared_ptr<const QPixmap> EditGrid::CellPictureGet(int vRow, int vCol) const {
-    if (!m_model.fixRef(vRow, vCol)) return nullptr;
+    if (!fixCell(vRow, vCol)) return nullptr;
     return m_model.cellAt(vRow, vCol).picture();
 }
 
@@ -301,14 +377,18 @@ bool EditGrid::ColLocked(int vCol) const {
 }
 
 void EditGrid::setColLocked(int vCol, bool value) { columnRef(vCol).Locked = value; repaint(); }
-void EditGrid::setColVisible(int vCol, bool value) { columnRef(vCol).Visible = value; repaint(); }
+void EditGrid::setColVisible(int vCol, bool value) {
+    columnRef(vCol).Visible = value;
+    // The editor of a column that goes out of sight would lie over its neighbour.
+    if (!value && m_editPending && !editTargetValid()) CancelEdit();
+    repaint();
+}
 
 void EditGrid::setColWidth(int vCol, float width) {
-    if (vCol >= 0 && vCol < m_model.columnCount()) {
-        GridColumn& c = m_model.ColumnTable[size_t(vCol)];
-        c.Width = width;
-        c.WidthPx = ToPixelsX(width);
-    }
+    GridColumn& c = columnRef(vCol);
+    c.Width = width;
+    c.WidthPx = ToPixelsX(width);
+    if (m_editPending) PlaceEditor();
     repaint();
 }
 
@@ -435,6 +515,7 @@ void EditGrid::ColWidthsLoad(const QString& UniqueGridName) {
 // ---- rows ------------------------------------------------------------------------------------
 
 bool EditGrid::fixRow(int& vRow) const {
+    checkRow(vRow);
     if (m_model.LastRow < 0) return false;
     if (vRow < 0) vRow = m_model.Row < 0 ? 0 : m_model.Row;
     if (vRow > m_model.LastRow) vRow = m_model.LastRow;
@@ -458,6 +539,7 @@ bool EditGrid::RowVisible(int vRow) const { return fixRow(vRow) && m_model.rowAt
 void EditGrid::setRowVisible(int vRow, bool value) {
     if (!fixRow(vRow) || m_model.rowAt(vRow).Visible == value) return;
     m_model.rowAt(vRow).Visible = value;
+    if (!value && m_editPending && !editTargetValid()) CancelEdit();
     UpdateScrollBars();
     repaint();
 }
@@ -516,12 +598,12 @@ void EditGrid::setRowLocked(int vRow, bool value) {
 }
 
 bool EditGrid::RowAdded(int vRow) const {
-    if (vRow < 0 || vRow > m_model.LastRow) throw std::out_of_range("row");
+    if (vRow < 0 || vRow > m_model.LastRow) throw GridIndexError::row(vRow, m_model.LastRow + 1);
     return m_model.rowAt(vRow).Flags & GridBits::New;
 }
 
 bool EditGrid::RowChanged(int vRow) const {
-    if (vRow < 0 || vRow > m_model.LastRow) throw std::out_of_range("row");
+    if (vRow < 0 || vRow > m_model.LastRow) throw GridIndexError::row(vRow, m_model.LastRow + 1);
     return m_model.rowAt(vRow).Flags & GridBits::Changed;
 }
 
@@ -546,7 +628,8 @@ void EditGrid::setRowFontBold(int vRow, bool value) {
 void EditGrid::RemoveRow(int vRow) {
     if (m_model.LastRow < 0) return;
     if (vRow == -1) vRow = m_model.Row;
-    if (vRow < 0 || vRow > m_model.LastRow) throw std::out_of_range("row");
+    if (vRow < 0 || vRow > m_model.LastRow) throw GridIndexError::row(vRow, m_model.LastRow + 1);
+    if (m_editPending) CancelEdit();
     const GridModel::Removed gone = m_model.removeRow(vRow);
     if (gone.nowEmpty) {
         // Emptying the grid this way keeps the screen's painting switch: the row must vanish.
@@ -688,7 +771,7 @@ bool EditGrid::SelectRowRange(bool on, int& rowFrom, int& rowTo) {
 
 void EditGrid::Sort(int vCol1, int vCol1SortType, int vCol2, int vCol2SortType) {
     if (m_model.LastRow == -1) return;
-    if (!commitPendingEdit()) return;
+    if (!UpdateCell(false)) return;
     GridModel& m = m_model;
     if (vCol1 != -1) m.SortCol1 = vCol1;
     if (vCol2 != -1) m.SortCol2 = vCol2;
@@ -742,19 +825,19 @@ void EditGrid::setTotalsLineShow(bool value) {
 }
 
 void EditGrid::setTotalsLineCaption(int Index, const QString& value) {
-    if (Index < 0 || Index >= m_model.columnCount()) return;
+    checkCol(Index);
     m_model.TotalsLineCols[size_t(Index)].Caption = value;
     repaint();
 }
 
 void EditGrid::setTotalsLineColAvg(int Index, bool value) {
-    if (Index < 0 || Index >= m_model.columnCount()) return;
+    checkCol(Index);
     m_model.TotalsLineCols[size_t(Index)].Avg = value;
     repaint();
 }
 
 double EditGrid::TotalsCol(int vCol) const {
-    if (vCol < 0 || vCol >= m_model.columnCount()) return 0;
+    checkCol(vCol);
     return m_model.ColumnTotals[size_t(vCol)];
 }
 

@@ -9,20 +9,34 @@
 // Events are signals; those with reference arguments (Cancel, vNewValue, KeyAscii, Swap) must
 // be connected directly (the default for a receiver on the same thread).
 
+#include "platform/Errors.h"
 #include "ui/grid/GridColors.h"
 #include "ui/grid/GridModel.h"
 #include "ui/grid/GridPropertyBag.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QPixmap>
 #include <QRect>
 #include <QVariant>
 
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
 class QPainter;
 class QTimer;
 
 namespace vantrel {
+
+// A row or column that the grid does not have, named by a member that reads or writes one.
+class GridIndexError : public Error {
+public:
+    static constexpr int Number = 9;
+    static GridIndexError row(int row, int rows);
+    static GridIndexError column(int col, int cols);
+    using Error::Error;
+};
 
 // Layout figures recomputed by UpdateMetrics (pixels).
 struct GridMetrics {
@@ -166,8 +180,8 @@ public:
     void setRowSelected(int vRow, bool value);
     bool RowLocked(int vRow = -1) const;
     void setRowLocked(int vRow, bool value);
-    bool RowAdded(int vRow) const;    // throws std::out_of_range for a row that does not exist
-    bool RowChanged(int vRow) const;  // likewise
+    bool RowAdded(int vRow) const;
+    bool RowChanged(int vRow) const;
     void setRowBackColor(int vRow, OleColor value);
     void setRowForeColor(int vRow, OleColor value);
     void setRowFontBold(int vRow, bool value);
@@ -200,9 +214,15 @@ public:
     void Sort(int vCol1 = -1, int vCol1SortType = -1, int vCol2 = -1, int vCol2SortType = -1);
     bool TotalsLineShow() const { return m_p.TotalsLineShow; }
     void setTotalsLineShow(bool value);
-    QString TotalsLineCaption(int Index) const { return m_model.TotalsLineCols.at(size_t(Index)).Caption; }
+    QString TotalsLineCaption(int Index) const {
+        checkCol(Index);
+        return m_model.TotalsLineCols[size_t(Index)].Caption;
+    }
     void setTotalsLineCaption(int Index, const QString& value);
-    bool TotalsLineColAvg(int Index) const { return m_model.TotalsLineCols.at(size_t(Index)).Avg; }
+    bool TotalsLineColAvg(int Index) const {
+        checkCol(Index);
+        return m_model.TotalsLineCols[size_t(Index)].Avg;
+    }
     void setTotalsLineColAvg(int Index, bool value);
     double TotalsCol(int vCol) const;
     bool ShowRowNumbers() const { return m_p.ShowRowNumbers; }
@@ -219,6 +239,33 @@ public:
     void setThemeCustomColorTo(OleColor new_ColorTo);
     int ThemeStyle() const { return m_p.ThemeStyle; }
     void setThemeStyle(int value);
+
+    // ---- in-cell editing ------------------------------------------------------------------
+    bool EditPending() const { return m_editPending; }
+    void ForceCellEdit(int lNewRow = -1, int lNewCol = -1, bool bBlankCell = false);
+    bool UpdateCell(bool bAllowMove = false);
+    QLineEdit* EditBox() const { return m_edit; }
+    int EditRow() const { return m_editRow; }
+    int EditCol() const { return m_editCol; }
+
+    // ---- export, filter and find -----------------------------------------------------------
+    void ExportGrid(const QString& strGridName, bool vbVisibleColsOnly = true, bool vbVisibleRowsOnly = false,
+                    bool vbBooleanAsText = true);
+    // Writes the export file to `path`; answers an empty text, or what went wrong.
+    QString ExportGridTo(const QString& path, bool vbVisibleColsOnly = true, bool vbVisibleRowsOnly = false,
+                         bool vbBooleanAsText = true) const;
+    void FilterOn(const QString& FilterText, int SearchColumn, int SearchMode = 0, bool MatchCase = false,
+                  int StartingRow = 0);
+    void FilterOff(int StartingRow = 0);
+    int FindItem(const QString& SearchText, int SearchColumn = -1, int SearchMode = 0, bool MatchCase = false,
+                 int StartingRow = 0) const;
+
+    // ---- block formatting and the mouse ----------------------------------------------------
+    void FormatCells(int RowFrom = 0, int RowTo = -1, int ColFrom = 0, int ColTo = -1, int Mode = 8,
+                     const QString& vNewValue = {}, int vNewAlign = 4);
+    void FormatCellsAlignment(int RowFrom = 0, int RowTo = -1, int ColFrom = 0, int ColTo = -1, int vAlignment = 4);
+    int MouseRow() const { return m_mouseRow; }
+    int MouseCol() const;
 
     // ---- grid-wide settings --------------------------------------------------------------
     bool AllowColumnDrag() const { return m_p.AllowColumnDrag; }
@@ -405,6 +452,19 @@ public:
     void ApplyThemeColor();
     static bool IsThemed();
     QImage grabGrid();   // the current picture of the grid
+    bool CanEdit() const { return m_p.AllowEdit && m_model.LastRow >= 0; }
+    void StartEdit(int row, int col);
+    void PlaceEditor();
+    bool ToggleCellEdit(bool bAllowMove);
+    void CancelEdit();
+    bool GridKeyDown(int keyCode, int shift);   // true when the grid consumed the key
+    bool GridKeyPress(int& keyAscii);           // true when the character was swallowed
+    void GridKeyUp(int keyCode, int shift);
+    void ScheduleCellTip(int row, int col);
+    void ShowCellTip(int row, int col);
+    QLabel* ToolTipBox() const { return m_tip; }
+    int HotHeaderCol() const { return m_hotHeaderCol; }
+    int PressedHeaderCol() const { return m_pressedHeaderCol; }
 
 signals:
     void Click();
@@ -450,6 +510,19 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
 private:
     struct Props {
@@ -474,9 +547,19 @@ private:
         QString Caption;
     };
 
-    const GridColumn& column(int vCol) const { return m_model.ColumnTable.at(size_t(vCol)); }
-    GridColumn& columnRef(int vCol) { return m_model.ColumnTable.at(size_t(vCol)); }
-    const GridCell& cellByPos(int vRow, int displayCol) const;   // no normalising; throws when absent
+    const GridColumn& column(int vCol) const {
+        checkCol(vCol);
+        return m_model.ColumnTable[size_t(vCol)];
+    }
+    GridColumn& columnRef(int vCol) {
+        checkCol(vCol);
+        return m_model.ColumnTable[size_t(vCol)];
+    }
+    void checkCol(int vCol) const;              // raises GridIndexError for a column not in the grid
+    void checkRow(int vRow) const;              // likewise for a row; -1 (the current row) passes
+    bool fixCell(int& vRow, int& vCol) const;   // checks, then normalises as the cell members do
+    const GridCell& cellByPos(int vRow, int displayCol) const;   // no normalising; raises when absent
+    const GridCell& cellByIndex(int vRow, int vCol) const;
     const CellFormat& formatByPos(int vRow, int displayCol) const;
     bool fixRow(int& vRow) const;
     void MarkCellChanged(int vRow, int vCol);
@@ -484,7 +567,22 @@ private:
     void notify(const char* key) { emit PropertyChanged(QString::fromLatin1(key)); }
     void setCellFlag(int vRow, int vCol, int bit, bool on);
     void applyFormatAt(int vRow, int vCol, int attribute, OleColor number, const QString& text = {});
-    bool commitPendingEdit() { return true; }   // nothing to commit until in-cell editing opens one
+    bool editTargetValid() const;
+    void hideEditor();
+    void editKeyFilter(int col, int& keyAscii);
+    QString editCase(const QString& text) const;
+    bool handleKey(QKeyEvent* e, bool inEditor);
+    void typeAhead(int keyAscii);
+    void trackCell(double x, double y);
+    void headerPress(double x);
+    void headerRelease(int col, int shift);
+    void borderScan(double x, double y);
+    void cellClick(double x, double y);
+    void gridClick();
+    void gridDoubleClick();
+    void hideTip();
+    void wheelScroll(bool forward, bool columns);
+    int shiftState(Qt::KeyboardModifiers m) const;
     void applySurfaceLook();
     int measureTextWidth(const QFont& f, const QString& text) const;
 
@@ -493,7 +591,13 @@ private:
                    OleColor separatorColor);
     void DrawCaptionBar(QPainter& p);
     int DrawHeaders(QPainter& p, bool singleLine);
-    void DrawHeaderBack(QPainter& p, const QRect& r, int state);
+    void DrawHeaderBack(QPainter& p, QRect& r, int state, int element);
+    void DrawHeaderCell(QPainter& p, int pos, int state, bool singleLine, bool corner);
+    void DrawSortMark(QPainter& p, int x, int y, int w, int h, int sortState);
+    void DrawXPHeaderBack(QPainter& p, const QRect& r, int state, bool flat, bool custom);
+    void DrawOfficeHeaderBack(QPainter& p, QRect& r, int state);
+    void DrawGlossyHeaderBack(QPainter& p, const QRect& r, int state, bool simple, bool standard);
+    void DrawGradient(QPainter& p, const QRect& r, OleColor first, OleColor second, bool vertical);
     void DrawLine(QPainter& p, int x1, int y1, int x2, int y2, OleColor colour, int width);
     void DrawRect(QPainter& p, const QRect& r, OleColor colour, bool fill);
     QRect PaintText(QPainter* p, const QFont& font, const QString& text, const QRect& r, int flags) const;
@@ -535,6 +639,40 @@ private:
     int m_lastKeyCode = 0;
     int m_paintCount = 0;
     int m_hotHeaderCol = -1;
+
+    // editing
+    QLineEdit* m_edit = nullptr;
+    QWidget* m_boundParent = nullptr;
+    int m_editRow = -1;
+    int m_editCol = -1;
+    bool m_keyHandled = false;
+    QString m_typeAheadText;
+    QElapsedTimer m_typeAheadClock;
+
+    // mouse
+    int m_mouseRow = -1;
+    int m_mouseColPos = -1;
+    int m_mouseDownRow = -1;
+    int m_mouseDownX = 0;
+    int m_lastShift = 0;
+    int m_lastNavCol = -1;
+    int m_pressedHeaderCol = -1;
+    int m_swapFromCol = -1;
+    int m_dragFromCol = -1;
+    int m_dragOffset = 0;
+    int m_resizeCol = -1;
+    int m_resizeRow = -1;
+    int m_resizeAnchorX = 0;
+    int m_resizeAnchorY = 0;
+    bool m_leftButtonDown = false;
+    bool m_mouseInside = false;
+    bool m_afterDoubleClick = false;
+
+    // tooltip
+    QLabel* m_tip = nullptr;
+    QTimer* m_tipTimer = nullptr;
+    bool m_tipWaiting = false;
+    bool m_tipCancel = false;
 };
 
 } // namespace vantrel

@@ -455,7 +455,9 @@ int EditGrid::PageUpRow(int row) const {
 // ---- current cell ----------------------------------------------------------------------------
 
 bool EditGrid::SetCurrentCell(int r, int c, bool scroll, bool commit) {
-    if (RowLocked(r)) return false;
+    if (m_model.LastRow < 0 || m_rowMoveRefused) return false;
+    const int probe = r < 0 ? std::max(m_model.Row, 0) : std::min(r, m_model.LastRow);
+    if (m_model.rowAt(probe).Flags & GridBits::Locked) return false;
     if (c == m_model.CurCol && r == m_model.Row) return false;
     if (c != -1) {
         const bool exists = c >= 0 && c < m_model.columnCount();
@@ -565,6 +567,8 @@ void EditGrid::resizeEvent(QResizeEvent* e) {
 void EditGrid::scrollContentsBy(int, int) {
     if (m_settingScroll) return;
     m_lastKeyCode = 0;
+    hideTip();
+    UpdateCell(false);
     emit Scroll();
     repaint();
 }

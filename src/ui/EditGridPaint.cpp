@@ -84,28 +84,135 @@ QRect EditGrid::PaintText(QPainter* p, const QFont& font, const QString& text, c
 
 // ---- header band -----------------------------------------------------------------------------
 
-void EditGrid::DrawHeaderBack(QPainter& p, const QRect& r, int state) {
+void EditGrid::DrawGradient(QPainter& p, const QRect& r, OleColor first, OleColor second, bool vertical) {
+    if (r.width() <= 0 || r.height() <= 0) return;
+    QLinearGradient g(r.topLeft(), vertical ? r.bottomLeft() : r.topRight());
+    g.setColorAt(0, toQColor(first));
+    g.setColorAt(1, toQColor(second));
+    p.fillRect(r, g);
+}
+
+// Edges below are exclusive (right and bottom lie just outside), as the looks are measured.
+void EditGrid::DrawXPHeaderBack(QPainter& p, const QRect& rect, int state, bool flat, bool custom) {
+    const int L = rect.left(), T = rect.top(), R = rect.right() + 1, B = rect.bottom() + 1;
     const OleColor face = TranslateColor(SystemColor(SysColor::ButtonFace));
     const OleColor from = TranslateColor(m_c.ThemeCustomColorFrom);
     const OleColor to = TranslateColor(m_c.ThemeCustomColorTo);
-    auto gradient = [&p, &r](OleColor a, OleColor b) {
-        QLinearGradient g(r.topLeft(), r.bottomLeft());
-        g.setColorAt(0, toQColor(a));
-        g.setColorAt(1, toQColor(b));
-        p.fillRect(r, g);
-    };
-    switch (m_p.ThemeStyle) {
-    case 0:
-    case 1: {
+    const OleColor white = Rgb(255, 255, 255);
+    auto row = [&](int y, int inset, OleColor c) { DrawLine(p, L + inset, y, R - inset, y, c, 1); };
+    auto separator = [&](OleColor c) { DrawLine(p, R - 2, T + 2, R - 2, B - 4, c, 1); };
+    auto leftLine = [&](OleColor c) { DrawLine(p, L, T + 2, L, B - 4, c, 1); };
+    const OleColor sepCustom = BlendColors(to, Rgb(172, 168, 153), 128);
+    const OleColor leftCustom = BlendColors(from, Rgb(224, 224, 224), 128);
+    if (state == 1 && !flat) {
+        DrawRect(p, rect, custom ? BlendColors(from, to, 128) : face, true);
+        row(B - 1, 0, custom ? from : Rgb(197, 194, 178));
+        row(B - 2, 0, custom ? from : Rgb(210, 207, 190));
+        row(B - 3, 0, custom ? from : Rgb(220, 216, 200));
+        separator(custom ? sepCustom : Rgb(172, 168, 153));
+        leftLine(custom ? leftCustom : white);
+    } else if (state == 1) {
+        DrawRect(p, rect, custom ? BlendColors(from, to, 128) : face, true);
+        row(B - 2, 0, custom ? sepCustom : Rgb(172, 168, 153));
+        row(B - 1, 0, custom ? leftCustom : white);
+    } else if (state == 2) {
+        DrawRect(p, rect, custom ? BlendColors(from, Rgb(250, 248, 243), 128) : Rgb(250, 248, 243), true);
+        row(B - 1, 2, custom ? to : Rgb(249, 177, 25));
+        row(B - 2, 1, custom ? to : Rgb(252, 194, 71));
+        row(B - 3, 0, custom ? to : Rgb(248, 169, 0));
+        separator(custom ? sepCustom : Rgb(172, 168, 153));
+        leftLine(custom ? leftCustom : white);
+    } else {
+        if (custom) {
+            DrawRect(p, rect, to, true);
+            row(B - 1, 2, Rgb(249, 177, 25));
+            row(B - 2, 1, Rgb(252, 194, 71));
+            row(B - 3, 0, Rgb(248, 169, 0));
+        } else {
+            DrawRect(p, rect, fromQColor(palette().color(QPalette::Light)), true);
+            row(B - 1, 2, Rgb(250, 210, 125));
+            row(B - 2, 1, Rgb(252, 228, 177));
+            row(B - 3, 0, Rgb(247, 200, 99));
+            separator(Rgb(128, 124, 113));
+            leftLine(Rgb(204, 204, 204));
+        }
+    }
+}
+
+void EditGrid::DrawOfficeHeaderBack(QPainter& p, QRect& rect, int state) {
+    const OleColor from = TranslateColor(m_c.ThemeCustomColorFrom);
+    const OleColor to = TranslateColor(m_c.ThemeCustomColorTo);
+    if (state != 1) rect.setRight(rect.right() - 1);
+    const int L = rect.left(), T = rect.top(), R = rect.right() + 1, B = rect.bottom() + 1;
+    if (state == 1) {
+        DrawGradient(p, rect, from, to, true);
+        DrawLine(p, L, T, R, T, from, 1);
+        DrawLine(p, L, B - 1, R, B - 1, from, 1);
+        DrawLine(p, R - 2, T + 2, R - 2, B - 4, to, 1);
+    } else {
+        DrawGradient(p, rect, state == 2 ? Rgb(255, 255, 220) : Rgb(232, 127, 8),
+                     state == 2 ? Rgb(247, 192, 91) : Rgb(247, 218, 124), true);
+        DrawLine(p, L, T, R, T, Rgb(59, 97, 156), 1);
+        DrawLine(p, L, B - 1, R, B - 1, Rgb(59, 97, 156), 1);
+    }
+    DrawLine(p, L, T + 3, L, B - 3, Rgb(255, 255, 255), 1);
+}
+
+void EditGrid::DrawGlossyHeaderBack(QPainter& p, const QRect& rect, int state, bool simple, bool standard) {
+    const int L = rect.left(), T = rect.top(), R = rect.right() + 1, B = rect.bottom() + 1;
+    const OleColor from = TranslateColor(m_c.ThemeCustomColorFrom);
+    const OleColor to = TranslateColor(m_c.ThemeCustomColorTo);
+    const OleColor face = TranslateColor(SystemColor(SysColor::ButtonFace));
+    // The bands are measured from the bottom coordinate, not from the height.
+    const int q = int(std::nearbyint(B * 0.12));
+    const int Q = int(std::nearbyint(B * 0.28));
+    auto band = [&](int l, int t, int r, int b, OleColor a, OleColor c) { DrawGradient(p, edges(l, t, r, b), a, c, true); };
+    if (state == 1) {
+        const OleColor base = standard ? ShiftColor(face, -20) : to;
+        const OleColor edge = standard ? ShiftColor(face, -25) : ShiftColor(to, -5);
+        if (simple) {
+            band(L, T, R, B, ShiftColor(base, 40), base);
+            DrawLine(p, L + 2, B - 1, R - 2, B - 1, base, 1);
+            return;
+        }
+        band(L, T, R, T + q, ShiftColor(base, 30), base);
+        band(L, T + q, R, B - q, base, ShiftColor(edge, 30));
+        band(L, B - q, R, B, ShiftColor(edge, 30), edge);
+        if (standard) DrawLine(p, L + 2, B - 1, R - 2, B - 1, Rgb(191, 191, 191), 1);
+        DrawLine(p, R - 2, T + 2, R - 2, B - 4, edge, 1);
+        DrawLine(p, L, T + 3, L, B - 3, Rgb(255, 255, 255), 1);
+        return;
+    }
+    const OleColor c1 = standard ? Rgb(204, 239, 251) : from;
+    const OleColor c2 = standard ? Rgb(124, 201, 230) : ShiftColor(from, -5);
+    if (state == 2) {
+        band(L, T, R - 1, B - Q, ShiftColor(c1, 15), ShiftColor(c1, 5));
+        band(L, T + Q, R - 1, B, c1, ShiftColor(c2, 30));
+    } else {
+        band(L, T, R - 1, B - Q, c1, ShiftColor(c1, -10));
+        band(L, T + Q, R - 1, B - 5, c1, ShiftColor(c2, 10));
+        band(L, B - 5, R - 1, B, ShiftColor(c2, 10), c2);
+    }
+    DrawRect(p, rect, to, false);
+}
+
+// element: 0 a column header or the corner, 1 the caption bar, 2 the totals line.
+void EditGrid::DrawHeaderBack(QPainter& p, QRect& r, int state, int element) {
+    const int look = m_p.ThemeStyle;
+    if (element != 0) state = 1;
+    auto button = [&](bool flat) {
         QStyleOptionButton opt;
         opt.initFrom(viewport());
         opt.rect = r;
         opt.state = QStyle::State_Enabled | (state == 3 ? QStyle::State_Sunken : QStyle::State_Raised);
-        if (m_p.ThemeStyle == 1) opt.features = QStyleOptionButton::Flat;
-        p.fillRect(r, toQColor(face));
+        if (state == 2) opt.state |= QStyle::State_MouseOver;
+        if (flat) opt.features = QStyleOptionButton::Flat;
+        p.fillRect(r, qc(SystemColor(SysColor::ButtonFace)));
         style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, &p, viewport());
-        break;
-    }
+    };
+    switch (look) {
+    case 0: button(false); break;
+    case 1: button(element != 0 || state == 1); break;
     case 2:
         if (IsThemed()) {
             QStyleOptionHeader opt;
@@ -115,91 +222,97 @@ void EditGrid::DrawHeaderBack(QPainter& p, const QRect& r, int state) {
             if (state == 2) opt.state |= QStyle::State_MouseOver;
             if (state == 3) opt.state |= QStyle::State_Sunken;
             style()->drawControl(QStyle::CE_HeaderSection, &opt, &p, viewport());
-            break;
+        } else {
+            DrawXPHeaderBack(p, r, state, false, false);
         }
-        [[fallthrough]];
-    case 4:
-        gradient(ShiftColor(face, 30), ShiftColor(face, -20));
-        DrawLine(p, r.right(), r.top() + 3, r.right(), r.bottom() - 2, ShiftColor(face, -40), 1);
         break;
-    case 3:
-        gradient(from, to);
-        DrawLine(p, r.right(), r.top(), r.right(), r.bottom() + 1, to, 1);
-        DrawLine(p, r.right() - 1, r.top(), r.right() - 1, r.bottom() + 1, from, 1);
-        break;
-    case 5:
-        gradient(state == 3 ? to : from, state == 3 ? from : to);
-        DrawLine(p, r.right(), r.top() + 3, r.right(), r.bottom() - 2, ShiftColor(to, -40), 1);
-        break;
-    case 6:
-    case 7: {
-        const OleColor base = m_p.ThemeStyle == 6 ? to : face;
-        const QRect upper(r.left(), r.top(), r.width(), r.height() / 2);
-        const QRect lower(r.left(), r.top() + r.height() / 2, r.width(), r.height() - r.height() / 2);
-        p.fillRect(upper, toQColor(ShiftColor(base, state == 2 ? 40 : 30)));
-        QLinearGradient g(lower.topLeft(), lower.bottomLeft());
-        g.setColorAt(0, toQColor(ShiftColor(base, -5)));
-        g.setColorAt(1, toQColor(ShiftColor(base, 15)));
-        p.fillRect(lower, g);
-        DrawLine(p, r.right(), r.top() + 2, r.right(), r.bottom() - 1, ShiftColor(base, -25), 1);
-        break;
+    case 3: DrawOfficeHeaderBack(p, r, state); break;
+    case 4: DrawXPHeaderBack(p, r, state, element == 1, false); break;
+    case 5: DrawXPHeaderBack(p, r, state, element != 0, true); break;
+    case 6: DrawGlossyHeaderBack(p, r, state, element != 0, false); break;
+    case 7: DrawGlossyHeaderBack(p, r, state, element != 0, true); break;
+    default: break;
     }
-    default:
-        p.fillRect(r, toQColor(face));
-        break;
+}
+
+void EditGrid::DrawSortMark(QPainter& p, int x, int y, int w, int h, int sortState) {
+    if (sortState == 0) return;
+    const OleColor dark = fromQColor(palette().color(QPalette::Shadow));
+    for (int i = 1; i <= h; ++i) {
+        const int run = w - 2 * (i - 1);
+        if (run <= 0) break;
+        const int rowY = sortState == 2 ? y + h - i : y + i - 1;
+        DrawLine(p, x + i - 1, rowY, x + i - 1 + run, rowY, dark, 1);
     }
 }
 
 void EditGrid::DrawCaptionBar(QPainter& p) {
     if (m_p.Caption.isEmpty() || m_metrics.CaptionHeight <= 0) return;
-    const QRect r = edges(0, 0, viewport()->width(), m_metrics.CaptionHeight);
-    DrawHeaderBack(p, r, 1);
+    QRect r = edges(-1, 0, viewport()->width() + 1, m_metrics.CaptionHeight);
+    DrawHeaderBack(p, r, 1, 1);
     p.setPen(qc(m_p.ForeColorHdr));
-    PaintText(&p, m_fontHeader, m_p.Caption, r.adjusted(3, 0, -3, 0), m_p.CaptionAlignment | GridText::SingleLine);
+    const QRect text = edges(r.left() + 15, m_metrics.CaptionHeight / 8, r.right() + 1 - 15, r.bottom() + 1);
+    PaintText(&p, m_fontHeader, m_p.Caption, text, m_p.CaptionAlignment);
+}
+
+void EditGrid::DrawHeaderCell(QPainter& p, int pos, int state, bool singleLine, bool corner) {
+    if (!m_p.ColumnHeaders || (pos < 0 && !corner)) return;
+    const int top = m_metrics.CaptionHeight, bottom = m_metrics.HeaderHeight;
+    if (bottom <= top) return;
+    if (corner) {
+        QRect r = edges(-1, top, m_rowNumberWidth, bottom);
+        DrawHeaderBack(p, r, 1, 0);
+        return;
+    }
+    if (pos == m_swapFromCol || pos == m_dragFromCol) state = 3;
+    if (!(m_p.AllowColumnSort || m_p.AllowColumnSwap || m_p.AllowColumnDrag)) state = 1;
+    const int k = m_model.ColumnOrder[size_t(pos)];
+    const GridColumn& col = m_model.ColumnTable[size_t(k)];
+    int left = m_rowNumberWidth + col.LeftPx;
+    if (pos == m_swapFromCol || pos == m_dragFromCol) left += m_dragOffset;
+    QRect r = edges(left - 1, top, left + col.WidthPx, bottom);
+    DrawHeaderBack(p, r, state, 0);
+    int margin = 6;
+    if (col.WidthPx >= 9 && (k == m_model.SortCol1 || k == m_model.SortCol2)) {
+        const bool primary = k == m_model.SortCol1;
+        DrawSortMark(p, left + col.WidthPx - 12, top + 6, primary ? 9 : 6, primary ? 5 : 3, col.SortState);
+        margin = 13;
+    }
+    QRect text = edges(left + 5, top, left + col.WidthPx - margin, bottom);
+    if (state == 2) text.setTop(text.top() - 1);
+    if (state == 3) text.setTop(text.top() + 1);
+    p.setPen(qc(m_p.ForeColorHdr));
+    if (m_p.ColumnHeaderLines < 2 || singleLine) {
+        PaintText(&p, m_fontHeader, col.Caption, text, col.Alignment | GridText::SingleLine);
+    } else {
+        const QString t = WrapText(col.Caption, text.width(), m_p.ColumnHeaderLines);
+        const QRect need = PaintText(nullptr, m_fontHeader, t, QRect(0, 0, text.width(), 0),
+                                     GridText::CalcRect | GridText::WordBreak);
+        text.setTop(text.top() + int(std::nearbyint((bottom - top - need.height()) / 2.0)));
+        PaintText(&p, m_fontHeader, t, text, col.Alignment | GridText::WordBreak | GridText::WordEllipsis);
+    }
 }
 
 int EditGrid::DrawHeaders(QPainter& p, bool singleLine) {
-    m_hotHeaderCol = -1;
     if (m_model.columnCount() == 0) return 0;
+    if (m_p.ShowRowNumbers) DrawHeaderCell(p, -1, 1, false, true);
     const int first = SBValue(0);
-    const int top = m_metrics.CaptionHeight;
-    const int bottom = m_metrics.HeaderHeight;
-    const bool draw = m_p.ColumnHeaders && bottom > top;
-    if (draw && m_rowNumberWidth > 0) DrawHeaderBack(p, edges(0, top, m_rowNumberWidth, bottom), 1);
+    const bool dragging = m_swapFromCol >= 0 || m_dragFromCol >= 0;
     int x = 0;
     for (int c = 0; c < m_model.columnCount(); ++c) {
         if (!(c <= m_p.FreezeAtCol || c >= first)) continue;
-        const int k = m_model.ColumnOrder[size_t(c)];
-        GridColumn& col = m_model.ColumnTable[size_t(k)];
+        GridColumn& col = m_model.ColumnTable[size_t(m_model.ColumnOrder[size_t(c)])];
         if (!col.Visible) continue;
         col.LeftPx = x;
-        if (draw && col.WidthPx > 0) {
-            const QRect r = edges(m_rowNumberWidth + x, top, m_rowNumberWidth + x + col.WidthPx, bottom);
-            DrawHeaderBack(p, r, 1);
-            QRect textRect = r.adjusted(3, 0, -3, 0);
-            const bool sorted = col.SortState != 0 && (k == m_model.SortCol1 || k == m_model.SortCol2);
-            if (sorted) {
-                const int size = k == m_model.SortCol1 ? 8 : 6;
-                const int mx = r.right() - size - 4, my = r.center().y();
-                QPolygon tri;
-                if (col.SortState == 2) tri << QPoint(mx, my + size / 2) << QPoint(mx + size, my + size / 2) << QPoint(mx + size / 2, my - size / 2);
-                else tri << QPoint(mx, my - size / 2) << QPoint(mx + size, my - size / 2) << QPoint(mx + size / 2, my + size / 2);
-                p.setPen(Qt::NoPen);
-                p.setBrush(qc(m_p.ForeColorHdr));
-                p.setRenderHint(QPainter::Antialiasing, true);
-                p.drawPolygon(tri);
-                p.setRenderHint(QPainter::Antialiasing, false);
-                p.setBrush(Qt::NoBrush);
-                textRect.setRight(mx - 2);
-            }
-            p.setPen(qc(m_p.ForeColorHdr));
-            const bool oneLine = singleLine || m_p.ColumnHeaderLines < 2;
-            const int horizontal = col.Alignment & 3;
-            PaintText(&p, m_fontHeader, col.Caption, textRect,
-                      horizontal | GridText::VCenter | (oneLine ? GridText::SingleLine : GridText::WordBreak));
-        }
         x += col.WidthPx;
+        if (c == m_swapFromCol || c == m_dragFromCol || col.WidthPx <= 0) continue;
+        int state = c == m_hotHeaderCol ? 2 : 1;
+        if (c == m_pressedHeaderCol && m_mouseRow == -1 && m_mouseColPos == c) state = 3;
+        DrawHeaderCell(p, c, state, singleLine || dragging, false);
     }
+    // The header being dragged follows the pointer, over its neighbours.
+    if (m_swapFromCol >= 0) DrawHeaderCell(p, m_swapFromCol, 3, true, false);
+    if (m_dragFromCol >= 0) DrawHeaderCell(p, m_dragFromCol, 3, true, false);
     return m_rowNumberWidth + x;
 }
 
@@ -484,8 +597,8 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, int rowsPerPage, OleCol
     if (!m_p.TotalsLineShow) {
         DrawLine(p, 0, y, right, y, gridColor, lineWidth);
     } else if (i > m.LastRow) {
-        const QRect band = edges(0, y + 1, right, y + m_defaultRowHeight + 1);
-        DrawHeaderBack(p, band, 1);
+        QRect band = edges(0, y + 1, right, y + m_defaultRowHeight + 1);
+        DrawHeaderBack(p, band, 1, 2);
         DrawLine(p, 0, y, right, y, foreHdr, lineWidth);
         int x = m_rowNumberWidth;
         for (int c = 0; c < m.columnCount(); ++c) {

@@ -99,7 +99,7 @@ TEST(EditGridModel, TotalsFollowAddsEditsAndRemovals) {
     EXPECT_DOUBLE_EQ(g.TotalsCol(0), 7);
     g.RemoveItem(0);
     EXPECT_DOUBLE_EQ(g.TotalsCol(0), 3);
-    EXPECT_DOUBLE_EQ(g.TotalsCol(7), 0) << "a column that does not exist totals 0";
+    EXPECT_THROW(g.TotalsCol(7), GridIndexError) << "a column that does not exist has no total";
     EXPECT_TRUE(g.CellsChanged());
 }
 
@@ -125,15 +125,15 @@ TEST(EditGridModel, CellMembersNormaliseTheirRow) {
     for (int i = 0; i < 5; ++i) g.AddItem(QString::number(i));
     g.RowColSet(2, -1);
     EXPECT_EQ(g.CellText(-1, 0), QStringLiteral("2")) << "-1 is the current row";
-    EXPECT_EQ(g.CellText(99, 0), QStringLiteral("4")) << "past the end is the last row";
-    g.setCellText(0, 5, QStringLiteral("x"));
+    EXPECT_THROW(g.CellText(99, 0), GridIndexError) << "a row past the end does not exist";
+    EXPECT_THROW(g.setCellText(0, 5, QStringLiteral("x")), GridIndexError);
     EXPECT_EQ(g.CellText(0, 0), QStringLiteral("0")) << "a column past the last is not written";
-    g.setRowTag(9999, QStringLiteral("last"));
-    g.setRowData(-5, 77);
-    EXPECT_EQ(g.RowTag(4), QStringLiteral("last"));
+    EXPECT_THROW(g.setRowTag(9999, QStringLiteral("last")), GridIndexError);
+    g.setRowData(-1, 77);
+    EXPECT_EQ(g.RowTag(4), QString());
     EXPECT_EQ(g.RowData(2), 77);
-    EXPECT_THROW(g.CellFontBold(7, 0), std::out_of_range);
-    EXPECT_THROW(g.ColWidth(3), std::out_of_range);
+    EXPECT_THROW(g.CellFontBold(7, 0), GridIndexError);
+    EXPECT_THROW(g.ColWidth(3), GridIndexError);
 }
 
 TEST(EditGridModel, EqualFormatsAreSharedAndCounted) {

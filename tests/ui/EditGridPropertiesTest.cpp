@@ -137,9 +137,9 @@ TEST(EditGridProperties, TotalsLineMembers) {
     g.AddColumn(QStringLiteral("Amount"), 1000, 6, GridType::Number);
     g.AddColumn(QStringLiteral("Name"));
     g.setTotalsLineCaption(0, QStringLiteral("Total"));
-    g.setTotalsLineCaption(9, QStringLiteral("ignored"));
-    g.setTotalsLineColAvg(9, true);
-    EXPECT_THROW(g.TotalsLineCaption(9), std::out_of_range);
+    EXPECT_THROW(g.setTotalsLineCaption(9, QStringLiteral("ignored")), GridIndexError);
+    EXPECT_THROW(g.setTotalsLineColAvg(9, true), GridIndexError);
+    EXPECT_THROW(g.TotalsLineCaption(9), GridIndexError);
     for (const char* v : {"10", "20", "30"}) g.AddItem(QString::fromLatin1(v) + QStringLiteral("\tx"));
     EXPECT_EQ(g.TotalsLineText(0), QStringLiteral("Total 60"));
     g.setTotalsLineColAvg(0, true);

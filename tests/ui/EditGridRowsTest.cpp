@@ -27,7 +27,7 @@ TEST(EditGridRows, RowPropertiesReadBackAndRefuseOnlyWhatTheyShould) {
     EXPECT_FALSE(g.RowChanged(0));
     g.setCellText(0, 0, QStringLiteral("x"));
     EXPECT_TRUE(g.RowChanged(0));
-    EXPECT_THROW(g.RowAdded(3), std::out_of_range);
+    EXPECT_THROW(g.RowAdded(3), GridIndexError);
     g.setRowHeight(0, 33.5f);
     EXPECT_FLOAT_EQ(g.RowHeight(0), 34) << "halves go to the even neighbour";
     g.setRowHeight(0, 32.5f);

@@ -57,13 +57,6 @@ bool localeNumber(const std::string& text, double& out) {
     return ec == std::errc() && end == last;
 }
 
-// Middle of a range, halves to the even neighbour.
-int middle(int first, int last) {
-    const int sum = first + last;
-    if (sum % 2 == 0) return sum / 2;
-    const int lo = (sum - 1) / 2;
-    return (lo % 2 == 0) ? lo : lo + 1;
-}
 
 } // namespace
 
@@ -319,6 +312,40 @@ GridModel::Removed GridModel::removeRow(int displayRow) {
     return out;
 }
 
+int GridModel::removeSelectedRows() {
+    if (LastRow < 0) return 0;
+    const int n = LastRow + 1;
+    std::vector<int> newIndex(size_t(n), -1);
+    int kept = 0;
+    for (int s = 0; s < n; ++s) {
+        GridRow& row = RowTable[size_t(s)];
+        if (!(row.Flags & GridBits::Selected)) {
+            newIndex[size_t(s)] = kept++;
+            continue;
+        }
+        for (int i = 0; i < columnCount() && size_t(i) < row.Cells.size(); ++i) {
+            const GridCell& cell = row.Cells[size_t(i)];
+            if (cell.FormatIndex >= 0 && size_t(cell.FormatIndex) < CellFormats.size())
+                --CellFormats[size_t(cell.FormatIndex)].UseCount;
+            ColumnTotals[size_t(i)] -= rVal(cell.Text);
+        }
+    }
+    if (kept == n) return 0;
+    for (int s = 0; s < n; ++s)
+        if (newIndex[size_t(s)] >= 0 && newIndex[size_t(s)] != s) RowTable[size_t(newIndex[size_t(s)])] = std::move(RowTable[size_t(s)]);
+    int p = 0;
+    for (int d = 0; d < n; ++d) {
+        const int ni = newIndex[size_t(RowOrder[size_t(d)])];
+        if (ni >= 0) RowOrder[size_t(p++)] = ni;
+    }
+    for (int s = kept; s < n; ++s) RowTable[size_t(s)] = GridRow{};
+    LastRow = kept - 1;
+    RowTable.resize(size_t(std::max(kept, 1)));
+    RowOrder.resize(size_t(std::max(kept, 1)));
+    if (kept == 0) RowOrder[0] = 0;
+    return n - kept;
+}
+
 void GridModel::clearRows() {
     RowTable.clear();
     RowTable.resize(1);
@@ -390,6 +417,9 @@ void GridModel::readKeys(int col) {
         m_dateKeys.resize(n);
         m_isDate.resize(n);
         for (size_t r = 0; r < n; ++r) m_isDate[r] = readDate(RowTable[r].Cells[size_t(col)].Text, m_dateKeys[r]);
+    } else if (!m_collator) {
+        m_collator = std::make_shared<QCollator>(QLocale::system());
+        m_collator->setCaseSensitivity(Qt::CaseInsensitive);
     }
 }
 
@@ -400,81 +430,52 @@ void GridModel::dropKeys() {
     m_isDate.clear();
 }
 
-bool GridModel::goesBefore(int candidate, int pivot, int col, int sortState) {
-    const size_t ra = size_t(RowOrder[size_t(candidate)]), rb = size_t(RowOrder[size_t(pivot)]);
-    const GridCell& a = RowTable[ra].Cells[size_t(col)];
-    const GridCell& b = RowTable[rb].Cells[size_t(col)];
-    const bool largerFirst = sortState == 1;
-    const bool keyed = m_keysCol == col;
+// -1, 0 or 1 as row record a is smaller than, equal to or larger than row record b.
+int GridModel::compareRows(int ra, int rb, int col) const {
+    const GridCell& a = RowTable[size_t(ra)].Cells[size_t(col)];
+    const GridCell& b = RowTable[size_t(rb)].Cells[size_t(col)];
+    auto three = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
     switch (ColumnTable[size_t(col)].DataType) {
-    case GridType::Number: {
-        const double x = keyed ? m_numberKeys[ra] : rVal(a.Text), y = keyed ? m_numberKeys[rb] : rVal(b.Text);
-        return largerFirst ? x > y : x < y;
-    }
+    case GridType::Number: return three(m_numberKeys[size_t(ra)], m_numberKeys[size_t(rb)]);
     case GridType::Date: {
-        qint64 x = 0, y = 0;
-        bool dx, dy;
-        if (keyed) {
-            dx = m_isDate[ra], dy = m_isDate[rb];
-            x = m_dateKeys[ra], y = m_dateKeys[rb];
-        } else {
-            dx = readDate(a.Text, x), dy = readDate(b.Text, y);
-        }
-        if (!dx && !dy) return !largerFirst;        // the row being placed counts as the smaller
-        if (!dx) return !largerFirst;               // a non-date is below any date
-        if (!dy) return largerFirst;
-        return largerFirst ? x > y : x < y;
+        // Anything that is no date sorts below every date; such cells are equal among themselves.
+        const bool dx = m_isDate[size_t(ra)], dy = m_isDate[size_t(rb)];
+        if (!dx || !dy) return three(int(dx), int(dy));
+        return three(m_dateKeys[size_t(ra)], m_dateKeys[size_t(rb)]);
     }
     case GridType::CheckBox: {
         const int x = (a.Flags & GridBits::Checked) ? 0 : 1, y = (b.Flags & GridBits::Checked) ? 0 : 1;
-        return largerFirst ? x > y : x < y;
-    }
-    case GridType::Custom: {
-        if (!customSort) return false;
-        bool ascending = largerFirst;
-        int c = col;
-        QString v1 = a.Text, v2 = b.Text;
-        bool swap = false;
-        customSort(ascending, c, v1, v2, swap);
-        return swap;
+        return three(x, y);
     }
     default: {
-        if (!m_collator) {
-            m_collator = std::make_shared<QCollator>(QLocale::system());
-            m_collator->setCaseSensitivity(Qt::CaseInsensitive);
-        }
-        const int c = m_collator->compare(a.Text, b.Text);
-        return largerFirst ? c > 0 : c < 0;
+        return three(m_collator->compare(a.Text, b.Text), 0);
     }
     }
 }
 
-int GridModel::partition(int first, int last, int col, int sortState) {
-    swapOrder(first, middle(first, last));
-    int boundary = first;
-    for (int i = first + 1; i <= last; ++i) {
-        if (goesBefore(i, first, col, sortState)) {
-            ++boundary;
-            swapOrder(boundary, i);
-        }
-    }
-    swapOrder(first, boundary);
-    return boundary;
-}
-
+// A stable merge sort over keys read once: equal or few distinct keys cost no more than random ones.
 void GridModel::sortKeyed(int first, int last, int col, int sortState) {
-    // The smaller side recurses, the larger one loops: the stack stays logarithmic even when
-    // every key is equal and each partition is one-sided.
-    while (first < last) {
-        const int b = partition(first, last, col, sortState);
-        if (b - first < last - b) {
-            sortKeyed(first, b - 1, col, sortState);
-            first = b + 1;
-        } else {
-            sortKeyed(b + 1, last, col, sortState);
-            last = b - 1;
-        }
+    if (first >= last) return;
+    const bool largerFirst = sortState == 1;
+    auto from = RowOrder.begin() + first;
+    auto to = RowOrder.begin() + last + 1;
+    if (ColumnTable[size_t(col)].DataType == GridType::Custom) {
+        if (!customSort) return;
+        std::stable_sort(from, to, [this, col, largerFirst](int ra, int rb) {
+            bool ascending = largerFirst;
+            int c = col;
+            QString v1 = RowTable[size_t(ra)].Cells[size_t(col)].Text;
+            QString v2 = RowTable[size_t(rb)].Cells[size_t(col)].Text;
+            bool swap = false;
+            customSort(ascending, c, v1, v2, swap);
+            return swap;
+        });
+        return;
     }
+    std::stable_sort(from, to, [this, col, largerFirst](int ra, int rb) {
+        const int c = compareRows(ra, rb, col);
+        return largerFirst ? c > 0 : c < 0;
+    });
 }
 
 void GridModel::sortRange(int first, int last, int col, int sortState) {

@@ -169,6 +169,8 @@ public:
     // Takes one row out of the tables (the display-order and capacity part of a removal).
     Removed removeRow(int displayRow);
 
+    // Takes out every selected row in one pass; answers how many went.
+    int removeSelectedRows();
     void clearRows();   // rows, formats and totals go; columns stay
     void clearAll();    // columns go too
 
@@ -217,8 +219,7 @@ private:
     void readKeys(int col);
     void dropKeys();
     void sortKeyed(int first, int last, int col, int sortState);
-    bool goesBefore(int candidateRow, int pivotRow, int col, int sortState);
-    int partition(int first, int last, int col, int sortState);
+    int compareRows(int ra, int rb, int col) const;
 };
 
 } // namespace vantrel

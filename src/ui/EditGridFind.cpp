@@ -1,0 +1,223 @@
+// Services over the whole grid: export to a comma-separated file, filtering rows, finding a row,
+// and formatting a block of cells.
+
+#include "ui/EditGrid.h"
+
+#include "platform/Desktop.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+// A field as a spreadsheet reads it back: quoted when it holds a comma, a quote or a line break.
+QString csvField(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool matches(const QString& cell, const QString& search, int mode) {
+    switch (mode) {
+    case 0: return cell == search;
+    case 1: return QString::compare(cell, search) >= 0;
+    case 2: return cell.contains(search);
+    case 4:
+        return !cell.isEmpty() && !search.isEmpty() && cell.at(0) == search.at(0) && QString::compare(cell, search) >= 0;
+    case 5: return cell.size() >= search.size() && cell.startsWith(search);
+    case 6: return cell.size() >= search.size() && cell.endsWith(search);
+    default: return false;
+    }
+}
+
+} // namespace
+
+// ---- export ----------------------------------------------------------------------------------
+
+QString EditGrid::ExportGridTo(const QString& path, bool vbVisibleColsOnly, bool vbVisibleRowsOnly,
+                               bool vbBooleanAsText) const {
+    const GridModel& m = m_model;
+    QFile file(path);
+    if (file.exists() && !file.remove()) return QStringLiteral("Error# 75\r\n") + file.errorString();
+    if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("Error# 75\r\n") + file.errorString();
+    std::vector<int> cols;
+    for (int p = 0; p < m.columnCount(); ++p) {
+        const int k = m.ColumnOrder[size_t(p)];
+        if (!vbVisibleColsOnly || m.ColumnTable[size_t(k)].Visible) cols.push_back(k);
+    }
+    const QByteArray eol("\r\n");
+    auto write = [&file](const QString& s) { file.write(s.toUtf8()); };
+    if (!m_p.Caption.isEmpty()) {
+        write(csvField(m_p.Caption));
+        file.write(eol);
+    }
+    for (int k : cols) write(csvField(m.ColumnTable[size_t(k)].Caption) + QLatin1Char(','));
+    file.write(eol);
+    const bool boolAsNumber = vbVisibleColsOnly && !vbBooleanAsText;
+    for (int r = 0; r <= m.LastRow; ++r) {
+        const GridRow& row = m.rowAt(r);
+        if (vbVisibleRowsOnly && !row.Visible) {
+            file.write(eol);
+            continue;
+        }
+        for (int k : cols) {
+            QString text = row.Cells[size_t(k)].Text;
+            if (boolAsNumber && m.ColumnTable[size_t(k)].DataType == GridType::CheckBox) {
+                const QString t = text.trimmed();
+                bool ok = false;
+                const double v = t.toDouble(&ok);
+                if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || (ok && v != 0)) text = QStringLiteral("-1");
+                else if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || ok) text = QStringLiteral("0");
+                else return QStringLiteral("Error# 13\r\nType mismatch");
+            }
+            write(csvField(text) + QLatin1Char(','));
+        }
+        file.write(eol);
+    }
+    if (m_p.TotalsLineShow) {
+        // The same figure the totals line shows on screen.
+        for (int k : cols) write(csvField(TotalsLineText(k)) + QLatin1Char(','));
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) return QStringLiteral("Error# 75\r\n") + file.errorString();
+    return {};
+}
+
+void EditGrid::ExportGrid(const QString& strGridName, bool vbVisibleColsOnly, bool vbVisibleRowsOnly,
+                          bool vbBooleanAsText) {
+    if (m_model.LastRow == -1) {
+        QMessageBox::information(this, QGuiApplication::applicationDisplayName(), QStringLiteral("No grid rows to export."));
+        return;
+    }
+    // The name is a file name only: separators in it never lead out of the desktop folder.
+    QString name = strGridName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    const QString fileName = name + QStringLiteral(".csv");
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QLatin1Char('/') + fileName;
+    const QString error = ExportGridTo(path, vbVisibleColsOnly, vbVisibleRowsOnly, vbBooleanAsText);
+    if (!error.isEmpty()) {
+        QMessageBox::critical(this, QStringLiteral("EditGrid.Export"), error);
+        return;
+    }
+    const auto answer = QMessageBox::question(
+        this, QGuiApplication::applicationDisplayName(),
+        QStringLiteral("File ") + fileName + QStringLiteral(" was saved to your desktop.\r\nDo you want to open it?"),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes && !openExternal(path))
+        QMessageBox::information(this, QGuiApplication::applicationDisplayName(), QStringLiteral("Unable to open target file."));
+}
+
+// ---- filter and find -------------------------------------------------------------------------
+
+void EditGrid::FilterOn(const QString& FilterText, int SearchColumn, int SearchMode, bool MatchCase, int StartingRow) {
+    GridModel& m = m_model;
+    if (m.LastRow < 0 || StartingRow > m.LastRow || StartingRow < 0) return;
+    checkCol(SearchColumn);
+    const bool wasActive = m_paintActive;
+    EnablePainting(false);
+    const QString search = MatchCase ? FilterText : FilterText.toUpper();
+    for (int r = StartingRow; r <= m.LastRow; ++r) {
+        GridRow& row = m.rowAt(r);
+        const QString& text = row.Cells[size_t(SearchColumn)].Text;
+        if (!matches(MatchCase ? text : text.toUpper(), search, SearchMode)) row.Visible = false;
+    }
+    if (m_editPending && !editTargetValid()) CancelEdit();
+    m_paintActive = wasActive && m_redraw;
+    RefreshOrDefer();
+}
+
+void EditGrid::FilterOff(int StartingRow) {
+    GridModel& m = m_model;
+    if (m.LastRow < 0) return;
+    StartingRow = std::clamp(StartingRow, 0, m.LastRow);
+    const bool wasActive = m_paintActive;
+    EnablePainting(false);
+    for (int r = StartingRow; r <= m.LastRow; ++r) m.rowAt(r).Visible = true;
+    m_paintActive = wasActive && m_redraw;
+    if (m_paintActive) {
+        UpdateScrollBars();
+        if (m.Row >= 0) setSBValue(1, m.Row);
+    }
+    RefreshOrDefer();
+}
+
+int EditGrid::FindItem(const QString& SearchText, int SearchColumn, int SearchMode, bool MatchCase,
+                       int StartingRow) const {
+    const GridModel& m = m_model;
+    if (m.LastRow < 0 || SearchText.isEmpty()) return -1;
+    if (StartingRow < 0 || StartingRow > m.LastRow) StartingRow = 0;
+    if (SearchColumn == -1) SearchColumn = m_p.SearchColumn;
+    if (SearchColumn < 0) return -1;
+    checkCol(SearchColumn);
+    const QString search = MatchCase ? SearchText : SearchText.toUpper();
+    for (int r = StartingRow; r <= m.LastRow; ++r) {
+        const QString& text = m.rowAt(r).Cells[size_t(SearchColumn)].Text;
+        if (matches(MatchCase ? text : text.toUpper(), search, SearchMode)) return r;
+    }
+    return -1;
+}
+
+// ---- block formatting ------------------------------------------------------------------------
+
+void EditGrid::FormatCells(int RowFrom, int RowTo, int ColFrom, int ColTo, int Mode, const QString& vNewValue,
+                           int vNewAlign) {
+    if (m_model.LastRow < 0) return;
+    if (RowTo == -1) RowTo = m_model.LastRow;
+    if (ColTo == -1) ColTo = m_model.columnCount() - 1;
+    const double number = GridModel::rVal(vNewValue);
+    const bool on = number != 0;
+    const bool wasActive = m_paintActive;
+    EnablePainting(false);
+    for (int r = RowFrom; r <= RowTo; ++r) {
+        for (int c = ColFrom; c <= ColTo; ++c) {
+            try {
+                switch (Mode) {
+                case 1: setCellBackColor(r, c, OleColor(std::llround(number))); break;
+                case 4: setCellForeColor(r, c, OleColor(std::llround(number))); break;
+                case 8: setCellImage(r, c, int(number)); break;
+                case 16:
+                    if (!vNewValue.trimmed().isEmpty()) setCellFontName(r, c, vNewValue);
+                    break;
+                case 32: setCellFontBold(r, c, on); break;
+                case 64: setCellFontItalic(r, c, on); break;
+                case 128: setCellFontUnderline(r, c, on); break;
+                case 256: setCellHandPointer(r, c, on); break;
+                case 512: setCellAlignment(r, c, vNewAlign); break;
+                default: break;
+                }
+            } catch (const GridIndexError&) {
+                // a cell outside the grid is passed over
+            }
+        }
+    }
+    m_paintActive = wasActive && m_redraw;
+    repaint();
+}
+
+void EditGrid::FormatCellsAlignment(int RowFrom, int RowTo, int ColFrom, int ColTo, int vAlignment) {
+    GridModel& m = m_model;
+    if (m.LastRow < 0) return;
+    if (RowTo == -1) RowTo = m.LastRow;
+    if (ColTo == -1) ColTo = m.columnCount() - 1;
+    // Rows here are in the order they were added, not display positions.
+    for (int r = RowFrom; r <= RowTo; ++r) {
+        if (r < 0 || r > m.LastRow) throw GridIndexError::row(r, m.LastRow + 1);
+        for (int c = ColFrom; c <= ColTo; ++c) {
+            checkCol(c);
+            m.RowTable[size_t(r)].Cells[size_t(c)].Alignment = qint16(vAlignment);
+        }
+    }
+    repaint();
+}
+
+} // namespace vantrel

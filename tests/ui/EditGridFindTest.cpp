@@ -1,0 +1,208 @@
+// Export, filter and find, block formatting, and rows or columns that do not exist.
+#include "EditGridTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace vantrel;
+
+namespace {
+
+// Reads comma-separated text the way a spreadsheet does (quoted fields, doubled quotes).
+std::vector<QStringList> readCsv(const QString& text) {
+    std::vector<QStringList> lines;
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                field += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            fields << field;
+            field.clear();
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+            fields << field;
+            field.clear();
+            lines.push_back(fields);
+            fields.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !fields.isEmpty()) {
+        fields << field;
+        lines.push_back(fields);
+    }
+    return lines;
+}
+
+std::unique_ptr<EditGrid> names() {
+    auto g = std::make_unique<EditGrid>();
+    g->AddColumn(QStringLiteral("Name"));
+    g->AddColumn(QStringLiteral("Fee"), 500, 6, GridType::Number);
+    for (const char* r : {"apple\t1", "Banana\t2", "avocado\t3", "Cherry\t4", "apricot\t5"})
+        g->AddItem(QString::fromUtf8(r));
+    return g;
+}
+
+} // namespace
+
+TEST(EditGridExport, AwkwardCellsReadBackEqual) {
+    EditGrid g;
+    g.setCaption(QStringLiteral("Day book, March"));
+    g.AddColumn(QStringLiteral("Narration, long"));
+    g.AddColumn(QStringLiteral("Amount"), 500, 6, GridType::Number);
+    g.AddColumn(QStringLiteral("Hidden"), 500, 4, 0, {}, {}, 4, false, 0, false);
+    const QStringList awkward{QStringLiteral("Cash, by hand"), QStringLiteral("He said \"paid\""),
+                              QStringLiteral("two\r\nlines"), QStringLiteral("plain")};
+    for (int i = 0; i < awkward.size(); ++i) g.AddItem(QStringLiteral("x\t%1\tsecret").arg(i + 1));
+    for (int i = 0; i < awkward.size(); ++i) g.setCellText(i, 0, awkward.at(i));
+    g.setTotalsLineShow(true);
+    g.setTotalsLineCaption(1, QStringLiteral("Total"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DayBook.csv"));
+    ASSERT_EQ(g.ExportGridTo(path), QString());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    f.close();
+    EXPECT_FALSE(text.endsWith(QLatin1String("\r\n"))) << "the totals line ends the file";
+    const auto lines = readCsv(text);
+    ASSERT_EQ(lines.size(), size_t(7));
+    EXPECT_EQ(lines[0], QStringList{QStringLiteral("Day book, March")});
+    EXPECT_EQ(lines[1], (QStringList{"Narration, long", "Amount", ""})) << "hidden column left out";
+    for (int i = 0; i < awkward.size(); ++i) {
+        EXPECT_EQ(lines[size_t(i + 2)].at(0), awkward.at(i));
+        EXPECT_EQ(lines[size_t(i + 2)].at(1), QString::number(i + 1));
+    }
+    EXPECT_EQ(lines[6].at(1), g.TotalsLineText(1)) << "the file's total is the one the grid shows";
+
+    ASSERT_EQ(g.ExportGridTo(path, false, false, true), QString());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(readCsv(QString::fromUtf8(f.readAll()))[1].at(2), QStringLiteral("Hidden"));
+    f.close();
+}
+
+TEST(EditGridExport, CheckBoxesAsNumbersAndHiddenRows) {
+    EditGrid g;
+    g.AddColumn(QStringLiteral("Paid"), 500, 4, GridType::CheckBox);
+    g.AddItem(QStringLiteral("True"));
+    g.AddItem(QStringLiteral("False"));
+    g.setRowVisible(1, false);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.csv"));
+    ASSERT_EQ(g.ExportGridTo(path, true, true, false), QString());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Paid,\r\n-1,\r\n\r\n"));
+}
+
+TEST(EditGridFind, ModesOfFindItem) {
+    auto g = names();
+    struct Case {
+        const char* text;
+        int mode;
+        bool matchCase;
+        int start;
+        int want;
+    };
+    const Case cases[] = {
+        {"banana", 0, false, 0, 1},  {"banana", 0, true, 0, -1}, {"AP", 5, false, 0, 0},
+        {"AP", 5, true, 0, -1},      {"AV", 4, false, 0, 2},     {"ap", 4, false, 3, 4},
+        {"rry", 6, false, 0, 3},     {"an", 2, false, 0, 1},     {"apple", 3, false, 0, -1},
+        {"C", 1, false, 0, 3},       {"", 0, false, 0, -1},      {"apple", 0, false, 99, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(g->FindItem(QString::fromUtf8(c.text), 0, c.mode, c.matchCase, c.start), c.want)
+            << c.text << " mode " << c.mode;
+    g->setRowVisible(1, false);
+    EXPECT_EQ(g->FindItem(QStringLiteral("banana"), 0), 1) << "hidden rows are found too";
+}
+
+TEST(EditGridFind, FiltersNarrowAndFilterOffShowsAll) {
+    auto g = names();
+    g->FilterOn(QStringLiteral("A"), 0, 5);
+    EXPECT_EQ(g->RowVisible(0), true);
+    EXPECT_EQ(g->RowVisible(1), false);
+    EXPECT_EQ(g->RowVisible(3), false);
+    g->FilterOn(QStringLiteral("AP"), 0, 5);
+    EXPECT_EQ(g->RowVisible(2), false) << "filters narrow each other";
+    EXPECT_EQ(g->RowVisible(4), true);
+    g->FilterOn(QStringLiteral("x"), 0, 3, false, 99);
+    EXPECT_EQ(g->RowVisible(4), true) << "a start past the last row changes nothing";
+    g->FilterOff(-4);
+    for (int r = 0; r < g->Rows(); ++r) EXPECT_TRUE(g->RowVisible(r));
+    g->FilterOn(QStringLiteral("x"), 0, 3, false, 3);
+    EXPECT_TRUE(g->RowVisible(2));
+    EXPECT_FALSE(g->RowVisible(3));
+    EXPECT_FALSE(g->RowVisible(4));
+}
+
+TEST(EditGridFormat, FormatCellsByModeAndAlignmentByRowIndex) {
+    auto g = names();
+    g->FormatCells(0, -1, 1, 1, 32, QStringLiteral("1"));
+    for (int r = 0; r < g->Rows(); ++r) EXPECT_TRUE(g->CellFontBold(r, 1));
+    EXPECT_FALSE(g->CellFontBold(0, 0));
+    g->FormatCells(0, -1, 0, 0, 33, QStringLiteral("1"));
+    EXPECT_FALSE(g->CellFontBold(0, 0)) << "33 is no mode";
+    g->FormatCells(0, 10, 0, 5, 64, QStringLiteral("1"));
+    EXPECT_TRUE(g->CellFontItalic(4, 1)) << "cells outside the grid are passed over";
+
+    g->Sort(0, 2);
+    ASSERT_EQ(g->CellText(0, 0), QStringLiteral("apple"));
+    g->FormatCells(1, 1, 0, 0, 512, {}, 6);
+    EXPECT_EQ(g->CellAlignment(1, 0), 6) << "FormatCells takes display rows";
+    g->FormatCellsAlignment(1, 1, 0, 0, 8);
+    EXPECT_EQ(g->model().RowTable[1].Cells[0].Alignment, 8) << "FormatCellsAlignment takes rows as added";
+    EXPECT_THROW(g->FormatCellsAlignment(7, 7), GridIndexError);
+}
+
+TEST(EditGridIndex, GettersAndSettersRaiseTheSameErrorForAMissingRowOrColumn) {
+    auto g = names();
+    std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"CellText", [&] { g->CellText(5, 0); }},
+        {"setCellText", [&] { g->setCellText(5, 0, QStringLiteral("x")); }},
+        {"CellFontBold", [&] { g->CellFontBold(5, 0); }},
+        {"setCellFontBold", [&] { g->setCellFontBold(5, 0, true); }},
+        {"RowTag", [&] { g->RowTag(9999); }},
+        {"setRowTag", [&] { g->setRowTag(9999, QStringLiteral("x")); }},
+        {"RowAdded", [&] { g->RowAdded(-2); }},
+        {"setRowData", [&] { g->setRowData(-5, 1); }},
+        {"setCellText column", [&] { g->setCellText(0, 2, QStringLiteral("x")); }},
+        {"CellTag column", [&] { g->CellTag(0, 7); }},
+        {"ColWidth", [&] { g->ColWidth(3); }},
+        {"setColWidth", [&] { g->setColWidth(3, 100); }},
+        {"TotalsCol", [&] { g->TotalsCol(2); }},
+    };
+    for (auto& [name, call] : calls) {
+        try {
+            call();
+            ADD_FAILURE() << name << " raised nothing";
+        } catch (const GridIndexError& e) {
+            EXPECT_EQ(e.number(), GridIndexError::Number) << name;
+            EXPECT_TRUE(e.description().contains(QLatin1String("does not exist"))) << name;
+        }
+    }
+    EXPECT_EQ(g->CellText(4, 0), QStringLiteral("apricot")) << "nothing was written by the refused setters";
+    g->RowColSet(2, -1);
+    EXPECT_EQ(g->CellText(-1, 0), QStringLiteral("avocado")) << "-1 still names the current row";
+    try {
+        g->setCellFontItalic(5, 0, true);
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains(QLatin1String("Row 5")));
+    }
+}

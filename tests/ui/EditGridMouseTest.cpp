@@ -1,0 +1,156 @@
+// The mouse over the grid: header sort, column resize and swap by dragging, cell clicks, check boxes.
+#include "EditGridTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vantrel;
+using vantrel::testing_grid::columnTexts;
+
+namespace {
+
+std::unique_ptr<EditGrid> activeGrid() {
+    auto g = testing_grid::shownGrid(500, 300);
+    g->AddColumn(QStringLiteral("Name"), 1500);
+    g->AddColumn(QStringLiteral("Fee"), 1200, 6, GridType::Number);
+    g->AddColumn(QStringLiteral("Paid"), 900, 4, GridType::CheckBox);
+    g->AddItem(QStringLiteral("Mehta\t300\tFalse"));
+    g->AddItem(QStringLiteral("Anand\t150\tFalse"));
+    g->AddItem(QStringLiteral("Kumar\t500\tTrue"));
+    g->setRedraw(true);
+    g->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(g.get()));
+    return g;
+}
+
+// A move with buttons held, as the pointer drags.
+void drag(QWidget* w, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent e(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+QPoint headerPoint(const EditGrid& g, int pos, int dx = 0) {
+    QRect ext;
+    g.ColumnExtent(pos, ext);
+    return QPoint(ext.left() + ext.width() / 2 + dx, g.Metrics().HeaderHeight / 2);
+}
+
+int rightEdge(const EditGrid& g, int pos) {
+    QRect ext;
+    g.ColumnExtent(pos, ext);
+    return g.RowNumberWidth() + g.model().ColumnTable[size_t(g.model().ColumnOrder[size_t(pos)])].LeftPx
+        + g.model().ColumnTable[size_t(g.model().ColumnOrder[size_t(pos)])].WidthPx;
+}
+
+} // namespace
+
+TEST(EditGridMouse, HeaderClicksCycleTheSort) {
+    auto g = activeGrid();
+    g->setAllowColumnSort(true);
+    QSignalSpy clicks(g.get(), &EditGrid::ColumnClick);
+    QWidget* vp = g->viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, headerPoint(*g, 0));
+    EXPECT_EQ(columnTexts(*g, 0), (QStringList{"Anand", "Kumar", "Mehta"}));
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, headerPoint(*g, 0));
+    EXPECT_EQ(columnTexts(*g, 0), (QStringList{"Mehta", "Kumar", "Anand"}));
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, headerPoint(*g, 0));
+    EXPECT_EQ(columnTexts(*g, 0), (QStringList{"Mehta", "Anand", "Kumar"})) << "the third click restores the order";
+    EXPECT_EQ(clicks.count(), 3);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), 0);
+}
+
+TEST(EditGridMouse, DraggingAColumnBorderResizesIt) {
+    auto g = activeGrid();
+    QSignalSpy sized(g.get(), &EditGrid::ColumnSizeChanged);
+    QWidget* vp = g->viewport();
+    const int before = g->model().ColumnTable[0].WidthPx;
+    const int border = rightEdge(*g, 0);
+    const int y = g->Metrics().HeaderHeight / 2;
+    QTest::mouseMove(vp, QPoint(border + 4, y));
+    EXPECT_NE(vp->cursor().shape(), Qt::SizeHorCursor) << "4 pixels away is off the border";
+    QTest::mouseMove(vp, QPoint(border + 3, y));
+    EXPECT_EQ(vp->cursor().shape(), Qt::SizeHorCursor);
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, QPoint(border + 3, y));
+    drag(vp, QPoint(border + 43, y), Qt::LeftButton);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(border + 43, y));
+    EXPECT_EQ(g->model().ColumnTable[0].WidthPx, before + 40);
+    EXPECT_GE(sized.count(), 1);
+    EXPECT_EQ(sized.last().at(0).toInt(), 0);
+
+    // A width of 4 or less is never taken.
+    QTest::mouseMove(vp, QPoint(rightEdge(*g, 0), y));
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, QPoint(rightEdge(*g, 0), y));
+    drag(vp, QPoint(g->RowNumberWidth() + 3, y), Qt::LeftButton);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(g->RowNumberWidth() + 3, y));
+    EXPECT_EQ(g->model().ColumnTable[0].WidthPx, before + 40);
+}
+
+TEST(EditGridMouse, DraggingAHeaderSwapsTwoColumns) {
+    auto g = activeGrid();
+    g->setAllowColumnSwap(true);
+    QSignalSpy order(g.get(), &EditGrid::ColumnOrderChanged);
+    QSignalSpy clicks(g.get(), &EditGrid::ColumnClick);
+    QWidget* vp = g->viewport();
+    const QPoint from = headerPoint(*g, 0);
+    const QPoint to = headerPoint(*g, 1);
+    QTest::mouseMove(vp, from);
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, from);
+    drag(vp, from + QPoint(5, 0), Qt::LeftButton);
+    drag(vp, to, Qt::LeftButton);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_EQ(g->model().ColumnOrder, (std::vector<int>{1, 0, 2}));
+    ASSERT_EQ(order.count(), 1);
+    EXPECT_EQ(order.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(order.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(clicks.count(), 0) << "a swap is no column click";
+}
+
+TEST(EditGridMouse, ClickingACellMakesItCurrentAndTogglesACheckBox) {
+    auto g = activeGrid();
+    g->setAllowEdit(true);
+    QWidget* vp = g->viewport();
+    QSignalSpy click(g.get(), &EditGrid::CellClick);
+    QRect ext;
+    g->ColumnExtent(1, ext);
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, QPoint(ext.center().x(), g->RowTop(2) + 5));
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 1);
+    ASSERT_EQ(click.count(), 1);
+    EXPECT_EQ(click.at(0).at(0).toInt(), 2);
+
+    const QRect box = g->CellElementRect(1, 2, g->RowTop(1), 1);
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, box.center());
+    EXPECT_EQ(g->CellText(1, 2), QStringLiteral("True"));
+    EXPECT_TRUE(g->CellChanged(1, 2));
+
+    // A double click (its first click included) opens the editor on the cell.
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, QPoint(ext.center().x(), g->RowTop(0) + 5));
+    QTest::mouseDClick(vp, Qt::LeftButton, Qt::NoModifier, QPoint(ext.center().x(), g->RowTop(0) + 5));
+    EXPECT_TRUE(g->EditPending());
+    EXPECT_EQ(g->EditRow(), 0);
+}
+
+TEST(EditGridMouse, WheelScrollsThreeRowsAndClosesAnEdit) {
+    auto g = testing_grid::shownGrid(300, 150);
+    g->AddColumn(QStringLiteral("n"), 1500);
+    for (int i = 0; i < 40; ++i) g->AddItem(QString::number(i));
+    g->setRedraw(true);
+    g->setAllowEdit(true);
+    g->setSBValue(1, 10);
+    ASSERT_EQ(g->SBValue(1), 10);
+    QSignalSpy scrolled(g.get(), &EditGrid::Scroll);
+    g->ForceCellEdit(10, 0);
+    QWheelEvent forward(QPointF(20, 60), g->viewport()->mapToGlobal(QPointF(20, 60)), QPoint(), QPoint(0, 120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(g->viewport(), &forward);
+    EXPECT_EQ(g->SBValue(1), 7);
+    EXPECT_FALSE(g->EditPending()) << "scrolling commits the edit";
+    EXPECT_EQ(scrolled.count(), 1);
+    for (int r = 4; r <= 6; ++r) g->setRowVisible(r, false);
+    QApplication::sendEvent(g->viewport(), &forward);
+    EXPECT_EQ(g->SBValue(1), 1) << "hidden rows are passed by the same step";
+}
