@@ -1,6 +1,7 @@
 #include "company/frmCompany.h"
 
 #include "common/Globals.h"
+#include "common/Session.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyInformation.h"
@@ -197,7 +198,8 @@ void frmCompany::GetCompanyInfo() {
         cboState->setEditText(c.state);
         txtGSTNo->setText(c.gstNo);
         txtStockist->setPlainText(c.bank);
-        txtEmailPassword->setText(c.mailPassword);
+        // The stored password is never shown back: an empty box keeps it.
+        txtEmailPassword->clear();
         txtPreviousYearPath->setText(c.previousYearFolder);
         txtPincode->setText(c.pinCode);
         const int tax = cboTaxSystem->findText(c.taxSystem);
@@ -240,7 +242,7 @@ bool frmCompany::apply() {
     c.hiddenNumber = Val(txtHiddenID->text());
     try {
         if (c.countryPosition < 0) throw DbError(5, QStringLiteral("Invalid procedure call or argument"));
-        saveCompanyInfo(CompanyDb, c, cboCountry->currentText());
+        saveCompanyInfo(CompanyDb, InfoDb, Session, c, cboCountry->currentText());
     } catch (const DbError& e) {
         showMessageBox(QMessageBox::Information, QString(), e.message() + QStringLiteral(" \r\n"));
         return false;

@@ -6,6 +6,7 @@
 #include "printing/Designs.h"
 #include "printing/Prompts.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -33,7 +34,7 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
     txtPath = static_cast<QLineEdit*>(named(new QLineEdit, "txtPath"));
     cmdBrowse = static_cast<FaceButton*>(named(newScreenButton(QStringLiteral("&Browse RPT"), nullptr), "cmdBrowse"));
     chkSetDefault = static_cast<QCheckBox*>(named(new QCheckBox(QStringLiteral("Show this By Default")), "chkSetDefault"));
-    txtDesignID = static_cast<QLineEdit*>(named(new QLineEdit, "txtDesignID"));
+    txtDesignID = static_cast<QLineEdit*>(named(new QLineEdit(this), "txtDesignID"));
     txtDesignID->hide();
     cmdSave = static_cast<FaceButton*>(named(newScreenButton(QStringLiteral("&Save"), nullptr), "cmdSave"));
     cmdClose = static_cast<FaceButton*>(named(newScreenButton(QStringLiteral("X"), nullptr), "cmdClose"));
@@ -99,6 +100,7 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
     layout->addWidget(search);
     resize(900, 560);
 
+    cboTransactionType->installEventFilter(this);
     connect(cmdSave, &QAbstractButton::clicked, this, &frmDesign::save);
     connect(cmdDelete, &QAbstractButton::clicked, this, &frmDesign::deleteSelected);
     connect(cmdBrowse, &QAbstractButton::clicked, this, &frmDesign::browse);
@@ -125,8 +127,6 @@ void frmDesign::Lvwload() {
     }
 }
 
-void frmDesign::Ida() { txtDesignID->setText(QString::number(nextDesignId(RegisterDb))); }
-
 void frmDesign::Clean() {
     txtDesignName->clear();
     txtPath->clear();
@@ -139,10 +139,11 @@ void frmDesign::save() {
         return;
     }
     try {
-        if (cmdSave->text() == QLatin1String("&Save")) Ida();
-        const DesignRow d{static_cast<qint64>(Val(txtDesignID->text())), txtDesignName->text(), cboTransactionType->currentText(),
+        // A new design gets its id when it is written; an update keeps the loaded one.
+        const qint64 id = cmdSave->text() == QLatin1String("&Save") ? 0 : static_cast<qint64>(Val(txtDesignID->text()));
+        const DesignRow d{id, txtDesignName->text(), cboTransactionType->currentText(),
                           chkSetDefault->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"), txtPath->text()};
-        saveDesign(RegisterDb, d);
+        txtDesignID->setText(QString::number(saveDesign(RegisterDb, d)));
         cmdSave->setText(QStringLiteral("&Save"));
         showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("New Template has been Added"));
         Clean();
@@ -156,8 +157,10 @@ void frmDesign::save() {
 void frmDesign::deleteSelected() {
     if (!askYesNo(QStringLiteral("Bill Format"), QStringLiteral("Are You Sure To Delete Format"))) return;
     try {
-        deleteDesign(RegisterDb, static_cast<qint64>(Val(txtDesignID->text())));
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Template Delete"));
+        if (deleteDesign(RegisterDb, static_cast<qint64>(Val(txtDesignID->text()))))
+            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Template Delete"));
+        else
+            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("No Template has been Deleted"));
     } catch (const DbError& e) {
         reportError(e.code(), e.message());
     }
@@ -200,6 +203,13 @@ void frmDesign::chooseReportFile(const QString& path) {
         return;
     }
     txtPath->setText(name);
+}
+
+bool frmDesign::eventFilter(QObject* watched, QEvent* event) {
+    // The kind list drops down as soon as it gets the focus.
+    if (watched == cboTransactionType && event->type() == QEvent::FocusIn && !cboTransactionType->view()->isVisible())
+        cboTransactionType->showPopup();
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmDesign::keyPressEvent(QKeyEvent* e) {

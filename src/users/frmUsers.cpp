@@ -142,7 +142,10 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
 void frmUsers::LoadAllPosition() {
     cboPosition->clear();
     try {
-        cboPosition->addItems(allPositionNames(CompanyDb));
+        // Listed as the roles list sorts them: without regard to letter case.
+        QStringList names = allPositionNames(CompanyDb);
+        names.sort(Qt::CaseInsensitive);
+        cboPosition->addItems(names);
     } catch (const DbError& e) {
         showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
     }
