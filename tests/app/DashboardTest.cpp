@@ -126,7 +126,8 @@ TEST_F(MainWindowTest, DashboardKeys) {
 
     // F1: the session ends, the company list comes up and only the Company menu stays on.
     QTest::keyClick(dash, Qt::Key_F1);
-    QTRY_COMPARE(childNames(), QStringList{QStringLiteral("frmCompanyList")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return childNames() == QStringList{QStringLiteral("frmCompanyList")}; }))
+        << childNames().join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(main->topMenu(QStringLiteral("mnuTransaction"))->menuAction()->isEnabled());
     EXPECT_FALSE(CompanyDb.scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = 4")).toString().isEmpty());
 }

@@ -71,15 +71,16 @@ TEST_F(CompanyScreenTest, F8FillsTheNewYearWindowOnlyAfterARowWasClicked) {
     EXPECT_EQ(y->findChild<QDateEdit*>("dtpStartDate")->date(), QDate(2025, 4, 1));
     EXPECT_EQ(y->findChild<QDateEdit*>("dtpEndDate")->date(), QDate(2026, 3, 31));
     // The read-only boxes show the whole year and the whole path.
-    QTRY_VERIFY(y->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([y] { return y->isVisible(); }));
     for (const char* name : {"txtCompanyName", "txtFY", "txtCompany"}) {
         auto* box = y->findChild<QLineEdit*>(name);
-        QTRY_VERIFY(box->fontMetrics().horizontalAdvance(box->text()) + 8 <= box->width());
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->fontMetrics().horizontalAdvance(box->text()) + 8 <= box->width(); }))
+            << name << ": " << box->width() << " px for " << box->text().toStdString();
     }
 
     ASSERT_TRUE(y->changeFinancialYear());
     EXPECT_EQ(shown().last(), "Financial Year Changed Sucessfully");
-    QTRY_COMPARE(lv->topLevelItemCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([lv] { return lv->topLevelItemCount() == 2; }));
     EXPECT_EQ(lv->topLevelItem(1)->text(4), "01-04-2025 To 31-03-2026");
 }
 
@@ -118,7 +119,7 @@ TEST_F(CompanyScreenTest, CreationWindowCompletesStatesAndCreates) {
         if (qstrcmp(k.how, "Tab") == 0) screen.press(Qt::Key_Tab);
         else if (qstrcmp(k.how, "Enter") == 0) screen.press(Qt::Key_Return);
         else ASSERT_TRUE(screen.focus("txtCity"));
-        QTRY_COMPARE(code->text(), QString::fromLatin1(k.code));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return code->text() == QString::fromLatin1(k.code); })) << code->text().toStdString();
         EXPECT_NE(screen.focused(), "cboState");
     }
 

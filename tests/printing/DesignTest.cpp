@@ -131,12 +131,12 @@ TEST_F(DesignTest, EnterWalksTheEntryPanelAndEscapeCloses) {
     ASSERT_TRUE(screen.focus(QStringLiteral("txtDesignName")));
     screen.press(Qt::Key_Return);
     // The kind list drops down as it gets the focus; Enter there takes the kind and closes it.
-    QTRY_VERIFY(w->cboTransactionType->view()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->cboTransactionType->view()->isVisible(); }));
     QTest::keyClick(w->cboTransactionType->view(), Qt::Key_Down);
     QTest::keyClick(w->cboTransactionType->view(), Qt::Key_Return);
-    QTRY_VERIFY(!w->cboTransactionType->view()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->cboTransactionType->view()->isVisible(); }));
     EXPECT_EQ(w->cboTransactionType->currentIndex(), 1);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->cboTransactionType));
+    EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::focusWidget() == w->cboTransactionType; }));
     for (const char* expected : {"chkSetDefault", "cmdBrowse"}) {
         screen.press(Qt::Key_Return);
         EXPECT_TRUE(screen.waitForFocus(QString::fromLatin1(expected))) << expected << " has not the focus: " << screen.focused().toStdString();
