@@ -25,12 +25,6 @@ namespace vantrel {
 namespace {
 QPointer<frmChangeFinancialYear> g_window;
 
-// Widens a read-only box so that the whole of its text shows (frame and margins included).
-void fitToText(QLineEdit* box) {
-    const int wanted = box->fontMetrics().horizontalAdvance(box->text()) + 16;
-    if (box->minimumWidth() < wanted) box->setMinimumWidth(wanted);
-}
-
 } // namespace
 
 frmChangeFinancialYear* frmChangeFinancialYear::instance() {

@@ -45,6 +45,11 @@ TEST_F(CompanyWindowTest, DeleteWindowNeedsAPickTheExactWordAndAYes) {
     EXPECT_EQ(w->findChild<QLineEdit*>("txtcompany")->text(), "Doomed");
     EXPECT_EQ(w->findChild<QLineEdit*>("txtfincal")->text(), "From : 01-04-2024");
     EXPECT_EQ(w->findChild<QLineEdit*>("text1")->text(), dataRoot() + "/Data 1");
+    for (const char* name : {"txtcompany", "txtfincal", "text1"}) {
+        auto* box = w->findChild<QLineEdit*>(name);
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->fontMetrics().horizontalAdvance(box->text()) + 8 <= box->width(); }))
+            << name << ": " << box->width() << " px for " << box->text().toStdString();
+    }
 
     for (const char* wrong : {"JQW", "jqw ", ""}) {
         word->setText(wrong);
