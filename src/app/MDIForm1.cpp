@@ -275,7 +275,9 @@ void MDIForm1::endSession() {
 
 void MDIForm1::closeCompany() {
     endSession();
-    Screens::show(QStringLiteral("frmAutoBackup"));
+    // No automatic backup window yet: the user goes straight on to the company list.
+    setWindowTitle(programFileBaseName());
+    Screens::show(QStringLiteral("frmCompanyList"));
     Disale();
     if (QMenu* file = topMenu(QStringLiteral("File"))) file->menuAction()->setVisible(true);
 }
@@ -304,7 +306,7 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     Screens::show(QStringLiteral("frmCalender"));
-    Screens::show(QStringLiteral("frmAutoBackup"));
+    Screens::show(QStringLiteral("frmCompanyList"));
 }
 
 } // namespace vantrel

@@ -240,7 +240,7 @@ std::optional<ReleaseDetails> fetchReleaseDetails() {
 }
 
 HandOverResult handOverToUpdater(const UpdaterHandOver& h) {
-    if (h.runningCopies && h.runningCopies() > 1) return HandOverResult::OtherCopyRunning;
+    if (h.otherCopies && h.otherCopies() > 0) return HandOverResult::OtherCopyRunning;
     auto writeLine = [&h](const QString& name, const QString& line) {
         QFile f(h.home + QLatin1Char('/') + name);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write((line + QStringLiteral("\r\n")).toUtf8());
@@ -253,14 +253,15 @@ HandOverResult handOverToUpdater(const UpdaterHandOver& h) {
     return HandOverResult::Started;
 }
 
-UpdaterHandOver programHandOver() {
+UpdaterHandOver programHandOver(const QString& programFile) {
     UpdaterHandOver h;
     h.home = ProgramHome::path();
     h.productCode = productCode();
-    const QFileInfo self(QCoreApplication::applicationFilePath());
+    const QFileInfo self(programFile.isEmpty() ? QCoreApplication::applicationFilePath() : programFile);
     h.exeName = self.completeBaseName();
     const QString selfName = self.fileName();
-    h.runningCopies = [selfName] { return static_cast<int>(processesByName(selfName).size()); };
+    // The scan never lists this process itself: what it finds are the other copies.
+    h.otherCopies = [selfName] { return static_cast<int>(processesByName(selfName).size()); };
     h.start = [](const QString& program) { return QProcess::startDetached(program, {}, QFileInfo(program).absolutePath()); };
     h.quit = [] { QCoreApplication::exit(0); };
     return h;

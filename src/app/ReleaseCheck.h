@@ -48,13 +48,14 @@ struct UpdaterHandOver {
     QString productCode;
     QString exeName;       // the program's file name, without extension
     int waitMs = 2000;
-    std::function<int()> runningCopies;                 // copies of this program now running
+    std::function<int()> otherCopies;                   // other copies of this program now running
     std::function<bool(const QString& program)> start;  // starts the updater, does not wait
     std::function<void()> quit;                         // ends the program
 };
 enum class HandOverResult { Started, OtherCopyRunning };
 HandOverResult handOverToUpdater(const UpdaterHandOver& h);
-// The hand-over of the running program (real processes, real exit).
-UpdaterHandOver programHandOver();
+// The hand-over of the running program (real processes, real exit); `programFile` names the program
+// whose copies are counted (empty: this one).
+UpdaterHandOver programHandOver(const QString& programFile = {});
 
 } // namespace vantrel

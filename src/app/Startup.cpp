@@ -89,7 +89,13 @@ StartupOutcome RunStartup(const StartupOptions& options) {
     // From here on a failing step is passed over. The system date format is left alone: the
     // program formats its own dates.
     const QString info = ProgramHome::file(kInfoFile);
-    if (!QFileInfo::exists(info) && !QFile::copy(ProgramHome::file(kRegisterFile), info)) qWarning("Could not copy the register into %s", qPrintable(info));
+    // A missing info database is made again as the first start makes it, under its own password.
+    if (!QFileInfo::exists(info)) {
+        try {
+            createDatabase(info, infoDbPassword(), DbKind::Info);
+        } catch (const DbError&) {
+        }
+    }
     ChangeDatabasePassword(info, QString(), infoDbPassword());
     try {
         InfoDb = Database::open(info, infoDbPassword());

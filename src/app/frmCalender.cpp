@@ -184,11 +184,7 @@ bool frmCalender::handleKey(QKeyEvent* k) {
         // The session ends from the main window, after this key has been handled: the dashboard
         // is closed with the other screens.
         if (MDIForm1* main = MDIForm1::existing()) {
-            QTimer::singleShot(0, main, [main] {
-                main->endSession();
-                Screens::show(QStringLiteral("frmAutoBackup"));
-                main->Disale();
-            });
+            QTimer::singleShot(0, main, [main] { main->closeCompany(); });
         }
         return true;
     }

@@ -107,29 +107,29 @@ CreatedCompany createCompany(Database& registerDb, const NewCompany& c) {
 
     const QString stored = storedDataRoot(registerDb);
     const QString root = resolveDataRoot(stored);
+    // The register row is written inside this transaction and kept only when the company is whole.
+    Transaction tx(registerDb);
     CreatedCompany made;
     made.companyId = nextCompanyNumber(registerDb, root);
     const QString folderName = QStringLiteral("Data ") + QString::number(made.companyId);
     made.registeredPath = storedCompanyPath(stored, folderName);
     made.folder = QDir::cleanPath(root + QLatin1Char('/') + folderName);
 
-    registerDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (?, ?, ?)"),
-                    {made.companyId, c.companyName, made.registeredPath});
     try {
+        registerDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (?, ?, ?)"),
+                        {made.companyId, c.companyName, made.registeredPath});
         if (!QDir().mkpath(made.folder))
             throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(made.folder));
         const QString file = companyDatabaseFile(made.folder);
         if (!QFile::copy(companyTemplatePath(), file))
             throw DbError(53, QStringLiteral("File not found: '%1'").arg(companyTemplatePath()));
         QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
-        Database db = openCompanyFolder(made.folder);
-        writeCompanyRecords(db, c);
-        CompanyDb = db;
-        CompanyFolder = made.folder;
-    } catch (const DbError&) {
-        // Nothing of a failed creation stays: neither its register row nor its folder.
-        registerDb.tryExec(QStringLiteral("DELETE FROM Company WHERE CompanyID = ? AND path = ?"),
-                           {made.companyId, made.registeredPath});
+        made.db = openCompanyFolder(made.folder);
+        writeCompanyRecords(made.db, c);
+        tx.commit();
+    } catch (...) {
+        // Nothing of a failed creation stays: the transaction takes the register row with it.
+        made.db = Database();
         removeFolder(made.folder);
         throw;
     }
@@ -140,7 +140,7 @@ QString creationMessage(const NewCompany& c) {
     return QStringLiteral("New Company has been sucessfully created\n\n"
                           "In the next screen you will be prompted to login to the company\n\n"
                           "By Default Username = ") +
-           c.userName + QStringLiteral("   Password = ") + c.password + QStringLiteral(" is given");
+           c.userName + QStringLiteral(" is given");
 }
 
 } // namespace vantrel

@@ -46,13 +46,14 @@ struct CreatedCompany {
     qint64 companyId = 0;
     QString registeredPath;  // as stored in the register: data root as stored, "/Data ", number
     QString folder;          // absolute folder
+    Database db;             // the new company's database, open
 };
 
-// Creates the company under the register's data root and opens it as CompanyDb. Throws DbError; a
-// failure after the register row was written removes the row and the folder again.
+// Creates the company under the register's data root and returns it open. All or nothing: on any
+// failure (it throws) neither the register row nor the folder stays.
 CreatedCompany createCompany(Database& registerDb, const NewCompany& c);
 
-// The closing message naming the first user's name and password.
+// The closing message naming the first user (never the password).
 QString creationMessage(const NewCompany& c);
 
 } // namespace vantrel

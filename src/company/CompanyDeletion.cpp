@@ -68,6 +68,11 @@ QString deletionRefusal(const QString& folder, const QString& dataRoot, const QS
         return QStringLiteral("The company in use cannot be deleted. Close it first.");
     if (QFileInfo(f).isDir() && holdsOtherCompany(f))
         return QStringLiteral("This folder holds other companies and cannot be deleted.");
+    // Only a company's own folder under the data root goes: nothing else is ever removed.
+    if (dataRoot.isEmpty() || !f.startsWith(canonical(dataRoot) + QLatin1Char('/')))
+        return QStringLiteral("Only a company folder inside the data folder can be deleted.");
+    if (!QFileInfo(companyDatabaseFile(f)).isFile())
+        return QStringLiteral("This folder holds no company and cannot be deleted.");
     return {};
 }
 

@@ -25,8 +25,8 @@ struct PickedCompany {
 std::vector<PickedCompany> pickerCompanies(const QString& root);
 
 // Why `folder` may not be deleted, or empty when it may: the data root itself, a folder that holds the
-// data root, the open company's folder (or one holding it), and a folder holding other companies are
-// refused.
+// data root, the open company's folder (or one holding it), a folder holding other companies, a folder
+// outside the data root and one without a company database are refused.
 QString deletionRefusal(const QString& folder, const QString& dataRoot, const QString& openFolder);
 
 // Removes the register rows whose stored path names `folder` exactly and the folder with everything

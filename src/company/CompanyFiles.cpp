@@ -10,7 +10,9 @@
 
 namespace vantrel {
 
-void upgradeCompany(Database& db) { UpgradeCompanyDatabase(db, RegisterDb, PackageDb); }
+void upgradeCompany(Database& db, Database& registerDb, Database& packageDb) {
+    UpgradeCompanyDatabase(db, registerDb, packageDb);
+}
 
 void endCurrentSession() {
     if (CompanyHooks::endSession) CompanyHooks::endSession();

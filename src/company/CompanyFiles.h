@@ -48,8 +48,9 @@ QString vendorErrorText(const DbError& e);
 // The next company number: Ida on the register, then past every "Data N" folder already in the root.
 qint64 nextCompanyNumber(Database& registerDb, const QString& dataRoot);
 
-// Brings a company database to the current layout (every change that is already in place is passed over).
-void upgradeCompany(Database& db);
+// Brings a company database, with the register and package files, to the current layout (every change
+// that is already in place is passed over).
+void upgradeCompany(Database& db, Database& registerDb, Database& packageDb);
 
 // Removes a folder with everything in it; true when nothing is left.
 bool removeFolder(const QString& folder);

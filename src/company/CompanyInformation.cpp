@@ -1,7 +1,5 @@
 #include "company/CompanyInformation.h"
 
-#include "common/Globals.h"
-#include "common/Session.h"
 #include "company/CompanyCreation.h"
 #include "platform/Numbers.h"
 
@@ -49,9 +47,13 @@ CompanyInfo loadCompanyInfo(Database& db) {
 
 int countryCodePart(const QString& entry) { return splitCountryEntry(entry).code; }
 
-void saveCompanyInfo(Database& db, const CompanyInfo& info, const QString& countryEntry) {
+void saveCompanyInfo(Database& db, Database& infoDb, SessionState& session, const CompanyInfo& info,
+                     const QString& countryEntry) {
     const QString countryName = countryNamePart(countryEntry);
     const int code = countryCodePart(countryEntry);
+    // An empty mail password keeps the stored one (the window never shows it back).
+    const QVariant keptMailPassword = info.mailPassword.isEmpty() ? QVariant() : QVariant(info.mailPassword);
+    QString mailPassword = info.mailPassword;
     {
         Transaction tx(db);
         const QVariant first = db.scalar(QStringLiteral("SELECT MIN(rowid) FROM Company"));
@@ -59,21 +61,22 @@ void saveCompanyInfo(Database& db, const CompanyInfo& info, const QString& count
         db.exec(QStringLiteral(
                     "UPDATE Company SET CompanyName = ?, DealsIn = ?, address = ?, Address2 = ?, city = ?, phone = ?, "
                     "mobile = ?, email = ?, Website = ?, CSTNo = ?, ITPAN = ?, TINNo = ?, DutyType = ?, SubName = ?, "
-                    "DlNo1 = ?, DlNo2 = ?, EnableSED = ?, Stockist = ?, OT3 = ?, OM1 = ?, ExciseType = ?, OM3 = ?, "
+                    "DlNo1 = ?, DlNo2 = ?, EnableSED = ?, Stockist = ?, OT3 = IFNULL(?, OT3), OM1 = ?, ExciseType = ?, OM3 = ?, "
                     "Country = ?, OT8 = ?, ADD1 = ?, ADD2 = ?, Add3 = ?, Add10 = ?, BEDRate = ? WHERE rowid = ?"),
                 {info.name, info.dealsIn, info.address, info.address2, info.city, info.phone, info.mobile, info.email,
                  info.website, info.cstNo, info.itPan, info.tinNo, info.gstNo, info.stateCode, info.dlNo1, info.dlNo2,
-                 info.state, info.bank, info.mailPassword, info.previousYearFolder, info.pinCode, countryEntry,
+                 info.state, info.bank, keptMailPassword, info.previousYearFolder, info.pinCode, countryEntry,
                  countryName, code, countryName, code, info.countryPosition, info.taxSystem, info.hiddenNumber, first});
+        mailPassword = db.scalar(QStringLiteral("SELECT OT3 FROM Company WHERE rowid = ?"), {first}).toString();
         tx.commit();
     }
-    Session.PreviousYearFolder = info.previousYearFolder;
-    Session.CurrentCompanySubName = info.stateCode;
-    Session.CurrentCompanyCountry = countryName;
     // Only the sending address goes to the info database: nothing reads a password there.
-    if (InfoDb.isOpen()) InfoDb.exec(QStringLiteral("UPDATE Path SET OT2 = ?"), {info.email});
-    Session.MailSender = info.email;
-    Session.MailPassword = info.mailPassword;
+    if (infoDb.isOpen()) infoDb.exec(QStringLiteral("UPDATE Path SET OT2 = ?"), {info.email});
+    session.PreviousYearFolder = info.previousYearFolder;
+    session.CurrentCompanySubName = info.stateCode;
+    session.CurrentCompanyCountry = countryName;
+    session.MailSender = info.email;
+    session.MailPassword = mailPassword;
 }
 
 } // namespace vantrel

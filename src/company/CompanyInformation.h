@@ -1,6 +1,7 @@
 #pragma once
 // The open company's details: its one Company row, and the session values taken from it.
 
+#include "common/Session.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -23,8 +24,10 @@ CompanyInfo loadCompanyInfo(Database& db);
 // The dialling code of a country entry: the number after "{" ("New Zealand  {64}" gives 64).
 int countryCodePart(const QString& entry);
 
-// Saves the first Company row in one transaction, then the session's values and the sending mail
-// address of the info database. Throws DbError; then the row is unchanged.
-void saveCompanyInfo(Database& db, const CompanyInfo& info, const QString& countryEntry);
+// Saves the first Company row in one transaction, then the sending mail address of `infoDb` and the
+// values `session` takes from the row. An empty mail password keeps the stored one. Throws DbError;
+// then the row is unchanged.
+void saveCompanyInfo(Database& db, Database& infoDb, SessionState& session, const CompanyInfo& info,
+                     const QString& countryEntry);
 
 } // namespace vantrel

@@ -120,11 +120,8 @@ QString lastEntryText(Database& company) {
 }
 
 void applyCompanyStatus(const QString& folder, const QString& gstReturn, const QString& audit) {
-    try {
-        Database db = openCompanyFolder(folder);
-        db.exec(QStringLiteral("UPDATE Company SET OM4 = ?, OM5 = ?"), {gstReturn, audit});
-    } catch (const DbError&) {
-    }
+    Database db = openCompanyFolder(folder);
+    db.exec(QStringLiteral("UPDATE Company SET OM4 = ?, OM5 = ?"), {gstReturn, audit});
 }
 
 NewYearProposal proposeNewYear(const QString& folder) {
@@ -144,15 +141,16 @@ NewYearProposal proposeNewYear(const QString& folder) {
     return p;
 }
 
-void openCompany(const QString& folder) {
+void openCompany(const QString& folder, Database& registerDb, Database& packageDb) {
     if (folder.isEmpty()) throw DbError(91, QStringLiteral("Object variable or With block variable not set"));
+    // Open first: a company that does not open leaves the session and the data source as they were.
+    Database db = openCompanyFolder(folder);
+    upgradeCompany(db, registerDb, packageDb);
     endCurrentSession();
     if (CompanyHooks::registerDataSource)
         CompanyHooks::registerDataSource(folder);
     else
         RegisterCompanyDataSource(folder);
-    Database db = openCompanyFolder(folder);
-    upgradeCompany(db);
     CompanyDb = db;
     CompanyFolder = folder;
     if (CompanyHooks::showLogin) CompanyHooks::showLogin();

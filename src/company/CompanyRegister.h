@@ -46,8 +46,8 @@ std::vector<ListedCompany> listCompanies(const QString& root, const ProblemRepor
 QString lastEntryText(const QString& folder);
 QString lastEntryText(Database& company);
 
-// Writes the GST return and audit status into every Company row of the folder's database.
-// Failures are passed over.
+// Writes the GST return and audit status into every Company row of the folder's database. Throws
+// DbError.
 void applyCompanyStatus(const QString& folder, const QString& gstReturn, const QString& audit);
 
 struct NewYearProposal {
@@ -60,9 +60,9 @@ struct NewYearProposal {
 // day that does not exist a year on).
 NewYearProposal proposeNewYear(const QString& folder);
 
-// Opens the company of `folder`: ends the session, registers the data source, opens the database
-// and upgrades it; only then are CompanyDb and CompanyFolder set and the login shown.
-// Throws DbError and leaves CompanyDb and CompanyFolder as they were.
-void openCompany(const QString& folder);
+// Opens the company of `folder` and upgrades it with `registerDb` and `packageDb`; only when that
+// worked does it end the session, register the data source, make it CompanyDb and CompanyFolder and
+// show the login. Throws DbError and then changes nothing of the running program.
+void openCompany(const QString& folder, Database& registerDb, Database& packageDb);
 
 } // namespace vantrel

@@ -30,6 +30,11 @@ QLineEdit* readOnlyBox(QWidget* parent, const QString& name) {
     return e;
 }
 
+void fitToText(QLineEdit* box) {
+    const int wanted = box->fontMetrics().horizontalAdvance(box->text()) + 16;
+    if (box->minimumWidth() < wanted) box->setMinimumWidth(wanted);
+}
+
 QDateEdit* datePicker(QWidget* parent, const QString& name) {
     auto* d = new QDateEdit(parent);
     d->setObjectName(name);

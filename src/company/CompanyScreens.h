@@ -26,6 +26,8 @@ void showScreen(QWidget* w);
 QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text);
 QLineEdit* namedBox(QWidget* parent, const QString& name);
 QLineEdit* readOnlyBox(QWidget* parent, const QString& name);
+// Widens a read-only box so that the whole of its text shows (frame and margins included).
+void fitToText(QLineEdit* box);
 // A typed date (dd-MM-yyyy) with a calendar to pick from.
 QDateEdit* datePicker(QWidget* parent, const QString& name);
 

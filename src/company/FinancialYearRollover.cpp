@@ -108,11 +108,9 @@ void carryBalances(Database& db, const RolloverProgress& progress) {
     say(progress, QString(), done, total);
 }
 
-RolledYear rollOverFinancialYear(Database& registerDb, const QString& oldFolder, const QDate& start,
+RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, const QString& oldFolder, const QDate& start,
                                  const QDate& end, const RolloverProgress& progress) {
     endCurrentSession();
-    CompanyDb = Database();
-    CompanyFolder.clear();
 
     const QString stored = storedDataRoot(registerDb);
     const QString root = resolveDataRoot(stored);
@@ -129,13 +127,14 @@ RolledYear rollOverFinancialYear(Database& registerDb, const QString& oldFolder,
                 details[QString::fromLatin1(col)] = rs.hasColumn(QString::fromLatin1(col)) ? rs.text(QString::fromLatin1(col)) : QString();
     }
 
+    // The register row is written inside this transaction and kept only when the new year is whole.
+    Transaction registerTx(registerDb);
     RolledYear made;
     made.companyId = nextCompanyNumber(registerDb, root);
     const QString folderName = QStringLiteral("Data ") + QString::number(made.companyId);
     made.registeredPath = storedCompanyPath(stored, folderName);
     made.folder = QDir::cleanPath(root + QLatin1Char('/') + folderName);
 
-    bool rowWritten = false;
     try {
         if (!QDir().mkpath(made.folder))
             throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(made.folder));
@@ -152,7 +151,6 @@ RolledYear rollOverFinancialYear(Database& registerDb, const QString& oldFolder,
                          details.value(QStringLiteral("phone")), details.value(QStringLiteral("mobile")),
                          details.value(QStringLiteral("email")), details.value(QStringLiteral("Website")),
                          made.registeredPath, isoDate(start), isoDate(end)});
-        rowWritten = true;
 
         say(progress, QStringLiteral("Switching to New Financial Year"));
         Database db = openCompanyFolder(made.folder);
@@ -170,12 +168,11 @@ RolledYear rollOverFinancialYear(Database& registerDb, const QString& oldFolder,
         }
         db.exec(QStringLiteral("DETACH DATABASE old"));
         say(progress, QStringLiteral("Checking Database"));
-        upgradeCompany(db);
-    } catch (const DbError&) {
-        // A year left half made would be listed and numbered past: take it away again.
-        if (rowWritten)
-            registerDb.tryExec(QStringLiteral("DELETE FROM Company WHERE CompanyID = ? AND path = ?"),
-                               {made.companyId, made.registeredPath});
+        upgradeCompany(db, registerDb, packageDb);
+        registerTx.commit();
+    } catch (...) {
+        // A year left half made would be listed and numbered past: its register row goes with the
+        // transaction, its folder is taken away here.
         removeFolder(made.folder);
         throw;
     }

@@ -23,10 +23,11 @@ const QStringList& rolloverMasterTables();
 // Progress text shown while the roll-over runs ("Switching to New Financial Year", ...).
 using RolloverProgress = std::function<void(const QString& message, int done, int total)>;
 
-// Rolls the company in `oldFolder` over to the year `start`..`end` (taken as they stand). Ends the
-// session first and leaves no company open. Throws DbError; a failure removes the new register row
-// and the new folder again, and the old year is only read.
-RolledYear rollOverFinancialYear(Database& registerDb, const QString& oldFolder, const QDate& start,
+// Rolls the company in `oldFolder` over to the year `start`..`end` (taken as they stand), recorded in
+// `registerDb`; the new file is upgraded together with `registerDb` and `packageDb`. Ends the session
+// first. All or nothing: on any failure (it throws) neither the new register row nor the new folder
+// stays, and the old year is only read.
+RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, const QString& oldFolder, const QDate& start,
                                  const QDate& end, const RolloverProgress& progress = {});
 
 // Carries the balances of the attached old year (schema `old`) into the accounts of `db`.

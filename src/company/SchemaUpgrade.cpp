@@ -1,47 +1,56 @@
 #include "company/SchemaUpgrade.h"
 
-#include "common/Globals.h"
 #include "company/SchemaCatalogue.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vantrel {
 
 namespace {
 
-// One step: a failure of any kind undoes what the step began and the next one runs.
-void step(Database& db, const std::function<void()>& change) {
+// The steps that failed, each with the engine's error; reported together once every step has run.
+using Failures = std::vector<DbError>;
+
+// One step: a failure undoes what the step began, is kept for the report, and the next one runs.
+void step(Failures& failures, Database& db, const std::function<void()>& change) {
     if (!db.isOpen()) return;
     try {
         Transaction tx(db);
         change();
         tx.commit();
-    } catch (...) {
+    } catch (const DbError& e) {
+        failures.push_back(e);
     }
 }
 
 // All steps on one file are written together: one write to the disk instead of one per change.
 class Batch {
 public:
-    explicit Batch(Database& db) {
+    Batch(Failures& failures, Database& db) : failures_(failures) {
         if (!db.isOpen()) return;
         try {
             tx_ = std::make_unique<Transaction>(db);
-        } catch (...) {
+        } catch (const DbError& e) {
+            failures_.push_back(e);
         }
     }
-    ~Batch() {
+    // Writes the batch; a failure is kept for the report.
+    void commit() {
         if (!tx_) return;
         try {
             tx_->commit();
-        } catch (...) {
+        } catch (const DbError& e) {
+            failures_.push_back(e);
         }
+        tx_.reset();
     }
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
 private:
+    Failures& failures_;
     std::unique_ptr<Transaction> tx_;
 };
 
@@ -118,14 +127,21 @@ void fillPatients(Database& db) {
 
 // The catalogue's indexes that an older file lacks; one whose table or columns are missing is passed
 // over, and a unique one that the rows already break is left for the repairs (its step fails alone).
+// Each index on its own: one that the rows cannot take (duplicates under a unique index) is left
+// out without keeping the company from opening.
 void createIndexes(Database& db) {
+    if (!db.isOpen()) return;
     for (const IndexDef& index : catalogueIndexes(DbKind::Company)) {
-        step(db, [&] {
-            if (!db.tableExists(index.table)) return;
-            for (const QString& c : index.columns)
-                if (!hasColumn(db, index.table, c)) return;
+        try {
+            Transaction tx(db);
+            if (!db.tableExists(index.table)) continue;
+            bool present = true;
+            for (const QString& c : index.columns) present = present && hasColumn(db, index.table, c);
+            if (!present) continue;
             db.exec(createIndexSql(index));
-        });
+            tx.commit();
+        } catch (const DbError&) {
+        }
     }
 }
 
@@ -152,7 +168,9 @@ void AddPatientGroup(Database& db) {
 
 void UpgradeCompanyDatabase(Database& c, Database& r, Database& p) {
     const DbKind C = DbKind::Company;
-    Batch bc(c), br(r), bp(p);
+    Failures failures;
+    Batch bc(failures, c), br(failures, r), bp(failures, p);
+    const auto step = [&failures](Database& db, const std::function<void()>& change) { vantrel::step(failures, db, change); };
     step(c, [&] { addColumns(c, C, QStringLiteral("Ref"), {"AccountsGroupID", "AccountsGroupName", "UnderGroupID", "UnderGroupName"}); });
     step(c, [&] { createTable(c, C, QStringLiteral("Diary")); });
     step(c, [&] { addColumns(c, C, QStringLiteral("VatSlab"), {"SpecialCess", "AsPer"}); });
@@ -191,10 +209,14 @@ void UpgradeCompanyDatabase(Database& c, Database& r, Database& p) {
     step(c, [&] { renameLoginTime(c); });
     step(p, [&] { createTable(p, DbKind::Package, QStringLiteral("VideosLink")); });
     createIndexes(c);
-}
-
-void UpgradeCompanyDatabase() {
-    UpgradeCompanyDatabase(CompanyDb, RegisterDb, PackageDb);
+    bc.commit();
+    br.commit();
+    bp.commit();
+    if (failures.empty()) return;
+    QStringList messages;
+    for (const DbError& e : failures) messages << e.message();
+    throw DbError(failures.front().code(), QStringLiteral("The database could not be brought up to date: ") +
+                                               messages.join(QStringLiteral("; ")));
 }
 
 } // namespace vantrel

@@ -48,6 +48,10 @@ frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent) : QWidget(parent
     txtCompanyName = readOnlyBox(this, QStringLiteral("txtCompanyName"));
     txtFY = readOnlyBox(this, QStringLiteral("txtFY"));
     txtCompany = readOnlyBox(this, QStringLiteral("txtCompany"));
+    // Room for a whole year from the start, whatever the window is filled with later.
+    txtFY->setText(QStringLiteral("From : 00-00-0000 To 00-00-0000"));
+    for (QLineEdit* box : {txtCompanyName, txtFY, txtCompany}) fitToText(box);
+    txtFY->clear();
     current->addRow(QStringLiteral("Company Name"), txtCompanyName);
     current->addRow(QStringLiteral("Financial Year Info:"), txtFY);
     current->addRow(QStringLiteral("Database Located at"), txtCompany);
@@ -115,12 +119,21 @@ void frmChangeFinancialYear::fill(const QString& companyName, const QString& fol
     dtpStartDate->setDate(p.start);
     dtpLastDate->setDate(p.lastDate);
     dtpEndDate->setDate(p.end);
+    for (QLineEdit* box : {txtCompanyName, txtFY, txtCompany}) fitToText(box);
+    adjustSize();
+    if (parentWidget()) parentWidget()->adjustSize();
+}
+
+// The roll-over ended the session: no company stays open after it, whatever its outcome.
+void frmChangeFinancialYear::leaveCompany() {
+    CompanyDb = Database();
+    CompanyFolder.clear();
 }
 
 bool frmChangeFinancialYear::changeFinancialYear() {
     return runGuarded([&] {
         const RolledYear made = rollOverFinancialYear(
-            RegisterDb, txtCompany->text(), dtpStartDate->date(), dtpEndDate->date(),
+            RegisterDb, PackageDb, txtCompany->text(), dtpStartDate->date(), dtpEndDate->date(),
             [this](const QString& message, int done, int total) {
                 lblMessage->setText(message);
                 if (total > 0) {
@@ -130,6 +143,7 @@ bool frmChangeFinancialYear::changeFinancialYear() {
                 }
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             });
+        leaveCompany();
         txtCompanyID->setText(QString::number(made.companyId));
         ProgressBar1->hide();
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Financial Year Changed Sucessfully"));
@@ -139,6 +153,7 @@ bool frmChangeFinancialYear::changeFinancialYear() {
             list->list()->setFocus();
         }
     }, [this](const Failure& f) {
+        leaveCompany();
         ProgressBar1->hide();
         lblMessage->clear();
         showFailure(f, {.text = ErrorBoxStyle::Text::ContactVendor, .title = applicationTitle()});

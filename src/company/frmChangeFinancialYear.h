@@ -28,6 +28,7 @@ public:
     bool changeFinancialYear();
 
 private:
+    void leaveCompany();
     QLineEdit *txtCompanyName, *txtFY, *txtCompany, *txtPath, *txtCompanyID;
     QDateEdit *dtpStartDate, *dtpEndDate, *dtpLastDate;
     QLabel* lblMessage;

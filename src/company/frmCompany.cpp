@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/Session.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyInformation.h"
@@ -198,7 +199,8 @@ void frmCompany::GetCompanyInfo() {
         cboState->setEditText(c.state);
         txtGSTNo->setText(c.gstNo);
         txtStockist->setPlainText(c.bank);
-        txtEmailPassword->setText(c.mailPassword);
+        // The stored password is never shown back: an empty box keeps it.
+        txtEmailPassword->clear();
         txtPreviousYearPath->setText(c.previousYearFolder);
         txtPincode->setText(c.pinCode);
         const int tax = cboTaxSystem->findText(c.taxSystem);
@@ -239,7 +241,7 @@ bool frmCompany::apply() {
     c.hiddenNumber = Val(txtHiddenID->text());
     const bool ran = runGuarded([&] {
         if (c.countryPosition < 0) throw DbError(5, QStringLiteral("Invalid procedure call or argument"));
-        saveCompanyInfo(CompanyDb, c, cboCountry->currentText());
+        saveCompanyInfo(CompanyDb, InfoDb, Session, c, cboCountry->currentText());
     }, [](const Failure& f) { showMessageBox(QMessageBox::Information, QString(), f.description + QStringLiteral(" \r\n")); });
     if (!ran) return false;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Company Update"));

@@ -304,7 +304,7 @@ void frmCompanyList::rowClicked() {
 void frmCompanyList::GetLoadCompany() {
     QTreeWidgetItem* row = LV1->currentItem();
     if (!row) throw DbError(91, QStringLiteral("Object variable or With block variable not set"));
-    openCompany(row->text(ColPath));
+    openCompany(row->text(ColPath), RegisterDb, PackageDb);
     close();
 }
 
@@ -323,7 +323,12 @@ void frmCompanyList::showStatusPanel() {
 }
 
 void frmCompanyList::applyStatus() {
-    applyCompanyStatus(lblDbPath->text(), cboStatus1->currentText(), cboStatus->currentText());
+    try {
+        applyCompanyStatus(lblDbPath->text(), cboStatus1->currentText(), cboStatus->currentText());
+    } catch (const DbError& e) {
+        showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
+        return;
+    }
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Company Status Update Successully"));
     fraCompanyAnother->hide();
 }

@@ -30,6 +30,8 @@ public:
 
     QTreeWidget* list() const { return LV1; }
     const QStringList& foldersFound() const { return folders_; }
+    // True once every folder found has been read into the list.
+    bool filled() const { return listed_ >= folders_.size(); }
 
     // Set by the screens this one opens, so they reach a live list.
     static frmCompanyList* current();

@@ -165,6 +165,7 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     txtPassword = namedBox(user, QStringLiteral("txtPassword"));
     txtUserName->setText(QStringLiteral("1"));
     txtPassword->setText(QStringLiteral("1"));
+    txtPassword->setEchoMode(QLineEdit::Password);
     u->addWidget(new QLabel(QStringLiteral("User Name:"), user), 0, 0);
     u->addWidget(txtUserName, 0, 1);
     u->addWidget(new QLabel(QStringLiteral("Password:"), user), 1, 0);
@@ -212,6 +213,8 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     }
 
     connect(cboState, &QComboBox::editTextChanged, this, &frmCreateCompany::stateTextChanged);
+    // The box, not its line, holds the focus: watch both for the focus leaving.
+    cboState->installEventFilter(this);
     cboState->lineEdit()->installEventFilter(this);
     cboCountry->installEventFilter(this);
     connect(cmdNew, &FaceButton::clicked, this, [this] { createCompany(); });
@@ -271,7 +274,7 @@ bool frmCreateCompany::handleKey(QObject* target, QKeyEvent* e) {
 
 bool frmCreateCompany::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        if (watched == cboState->lineEdit()) stateLeft();
+        if (watched == cboState || watched == cboState->lineEdit()) stateLeft();
         if (watched == cboCountry) countryLeft();
     }
     return QWidget::eventFilter(watched, event);
@@ -348,6 +351,8 @@ bool frmCreateCompany::createCompany() {
     }
     const bool ran = runGuarded([&] {
         const CreatedCompany made = vantrel::createCompany(RegisterDb, c);
+        CompanyDb = made.db;
+        CompanyFolder = made.folder;
         txtCompanyID->setText(QString::number(made.companyId));
     }, {.text = ErrorBoxStyle::Text::ContactVendor, .title = applicationTitle()});
     if (!ran) return false;

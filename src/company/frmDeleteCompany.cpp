@@ -74,6 +74,9 @@ void frmDeleteCompany::pick(const QString& name, const QString& startDate, const
     txtcompany->setText(name);
     txtfincal->setText(QStringLiteral("From : ") + startDate.trimmed());
     text1->setText(folder.trimmed());
+    for (QLineEdit* box : {txtcompany, txtfincal, text1}) fitToText(box);
+    adjustSize();
+    if (parentWidget()) parentWidget()->adjustSize();
 }
 
 bool frmDeleteCompany::deleteCompany() {

@@ -81,15 +81,26 @@ qint64 nextDesignId(Database& db) {
     return db.scalar(QStringLiteral("SELECT COALESCE(MAX(DesignID), 0) FROM Design")).toLongLong() + 1;
 }
 
-void saveDesign(Database& db, const DesignRow& d) {
+qint64 saveDesign(Database& db, const DesignRow& d) {
     Transaction tx(db);
-    db.exec(QStringLiteral("DELETE FROM Design WHERE DesignID = ?"), {d.id});
-    db.exec(QStringLiteral("INSERT INTO Design (DesignID, DesignName, TransactionType, SetDefault, path) VALUES (?, ?, ?, ?, ?)"),
-            {d.id, d.name, d.kind, d.setDefault, d.path});
+    qint64 id = d.id;
+    if (id == 0) {
+        // The key is taken inside the transaction: two windows saving at once get two designs.
+        id = nextDesignId(db);
+        db.exec(QStringLiteral("INSERT INTO Design (DesignID, DesignName, TransactionType, SetDefault, path) VALUES (?, ?, ?, ?, ?)"),
+                {id, d.name, d.kind, d.setDefault, d.path});
+    } else if (db.exec(QStringLiteral("UPDATE Design SET DesignName = ?, TransactionType = ?, SetDefault = ?, path = ? "
+                                      "WHERE DesignID = ?"),
+                       {d.name, d.kind, d.setDefault, d.path, id}) == 0) {
+        throw DbError(3021, QStringLiteral("No current record."));
+    }
     tx.commit();
+    return id;
 }
 
-void deleteDesign(Database& db, qint64 id) { db.exec(QStringLiteral("DELETE FROM Design WHERE DesignID = ?"), {id}); }
+bool deleteDesign(Database& db, qint64 id) {
+    return db.exec(QStringLiteral("DELETE FROM Design WHERE DesignID = ?"), {id}) > 0;
+}
 
 QString designReportPath(const QString& storedPath) {
     const QString home = QDir::cleanPath(ProgramHome::path());

@@ -31,9 +31,11 @@ std::optional<DesignRow> loadDesign(Database& registerDb, qint64 id);
 // The first design with this title (any kind, any letter case).
 std::optional<DesignRow> designByTitle(Database& registerDb, const QString& title);
 qint64 nextDesignId(Database& registerDb);
-// Writes the design under its id; an existing row of that id is replaced in the same transaction.
-void saveDesign(Database& registerDb, const DesignRow& design);
-void deleteDesign(Database& registerDb, qint64 id);
+// Writes the design in one transaction and returns its id: id 0 adds it under a new id taken inside
+// that transaction; another id updates that row in place (DbError when it is gone).
+qint64 saveDesign(Database& registerDb, const DesignRow& design);
+// True when a design of that id was there and is deleted.
+bool deleteDesign(Database& registerDb, qint64 id);
 
 // The full path of a design's report file: inside the program home, whatever the stored text says.
 QString designReportPath(const QString& storedPath);

@@ -7,6 +7,7 @@
 #include "printing/Designs.h"
 #include "printing/Prompts.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -34,7 +35,7 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
     txtPath = static_cast<QLineEdit*>(named(new QLineEdit, "txtPath"));
     cmdBrowse = static_cast<FaceButton*>(named(newScreenButton(QStringLiteral("&Browse RPT"), nullptr), "cmdBrowse"));
     chkSetDefault = static_cast<QCheckBox*>(named(new QCheckBox(QStringLiteral("Show this By Default")), "chkSetDefault"));
-    txtDesignID = static_cast<QLineEdit*>(named(new QLineEdit, "txtDesignID"));
+    txtDesignID = static_cast<QLineEdit*>(named(new QLineEdit(this), "txtDesignID"));
     txtDesignID->hide();
     cmdSave = static_cast<FaceButton*>(named(newScreenButton(QStringLiteral("&Save"), nullptr), "cmdSave"));
     cmdClose = static_cast<FaceButton*>(named(newScreenButton(QStringLiteral("X"), nullptr), "cmdClose"));
@@ -100,6 +101,7 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
     layout->addWidget(search);
     resize(900, 560);
 
+    cboTransactionType->installEventFilter(this);
     connect(cmdSave, &QAbstractButton::clicked, this, &frmDesign::save);
     connect(cmdDelete, &QAbstractButton::clicked, this, &frmDesign::deleteSelected);
     connect(cmdBrowse, &QAbstractButton::clicked, this, &frmDesign::browse);
@@ -124,8 +126,6 @@ void frmDesign::Lvwload() {
     }, [this](const Failure& f) { reportError(f.number, f.description); });
 }
 
-void frmDesign::Ida() { txtDesignID->setText(QString::number(nextDesignId(RegisterDb))); }
-
 void frmDesign::Clean() {
     txtDesignName->clear();
     txtPath->clear();
@@ -138,10 +138,11 @@ void frmDesign::save() {
         return;
     }
     runGuarded([&] {
-        if (cmdSave->text() == QLatin1String("&Save")) Ida();
-        const DesignRow d{static_cast<qint64>(Val(txtDesignID->text())), txtDesignName->text(), cboTransactionType->currentText(),
+        // A new design gets its id when it is written; an update keeps the loaded one.
+        const qint64 id = cmdSave->text() == QLatin1String("&Save") ? 0 : static_cast<qint64>(Val(txtDesignID->text()));
+        const DesignRow d{id, txtDesignName->text(), cboTransactionType->currentText(),
                           chkSetDefault->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"), txtPath->text()};
-        saveDesign(RegisterDb, d);
+        txtDesignID->setText(QString::number(saveDesign(RegisterDb, d)));
         cmdSave->setText(QStringLiteral("&Save"));
         showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("New Template has been Added"));
         Clean();
@@ -153,8 +154,10 @@ void frmDesign::save() {
 void frmDesign::deleteSelected() {
     if (!askYesNo(QStringLiteral("Bill Format"), QStringLiteral("Are You Sure To Delete Format"))) return;
     runGuarded([&] {
-        deleteDesign(RegisterDb, static_cast<qint64>(Val(txtDesignID->text())));
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Template Delete"));
+        if (deleteDesign(RegisterDb, static_cast<qint64>(Val(txtDesignID->text()))))
+            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Template Delete"));
+        else
+            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("No Template has been Deleted"));
     }, [this](const Failure& f) { reportError(f.number, f.description); });
     Lvwload();
 }
@@ -193,6 +196,13 @@ void frmDesign::chooseReportFile(const QString& path) {
         return;
     }
     txtPath->setText(name);
+}
+
+bool frmDesign::eventFilter(QObject* watched, QEvent* event) {
+    // The kind list drops down as soon as it gets the focus.
+    if (watched == cboTransactionType && event->type() == QEvent::FocusIn && !cboTransactionType->view()->isVisible())
+        cboTransactionType->showPopup();
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmDesign::keyPressEvent(QKeyEvent* e) {

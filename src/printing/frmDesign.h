@@ -20,7 +20,6 @@ public:
     explicit frmDesign(QWidget* parent = nullptr);
 
     void Lvwload();
-    void Ida();
     void Clean();
     void save();
     void deleteSelected();
@@ -39,6 +38,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void reportError(int number, const QString& description);

@@ -141,7 +141,10 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
 void frmUsers::LoadAllPosition() {
     cboPosition->clear();
     runGuarded([&] {
-        cboPosition->addItems(allPositionNames(CompanyDb));
+        // Listed as the roles list sorts them: without regard to letter case.
+        QStringList names = allPositionNames(CompanyDb);
+        names.sort(Qt::CaseInsensitive);
+        cboPosition->addItems(names);
     }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
 }
 

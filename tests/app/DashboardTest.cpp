@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, DashboardKeys) {
     MDIForm1* main = MDIForm1::instance();
     main->show();
     registerFake(QStringLiteral("frmLogBook"));
-    registerFake(QStringLiteral("frmAutoBackup"));
+    registerFake(QStringLiteral("frmCompanyList"));
     registerFake(QStringLiteral("frmUpdateMasterBalance"));
     logIn(4);
     auto* dash = Screens::get<frmCalender>();
@@ -124,11 +124,10 @@ TEST_F(MainWindowTest, DashboardKeys) {
     QTest::keyClick(dash, Qt::Key_F12);
     EXPECT_NE(Screens::find(QStringLiteral("frmUpdateMasterBalance")), nullptr);
 
-    // F1: the session ends, the backup window comes up and only the Company menu stays on.
+    // F1: the session ends, the company list comes up and only the Company menu stays on.
     QTest::keyClick(dash, Qt::Key_F1);
-    QTest::qWait(20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(childNames(), QStringList{QStringLiteral("frmAutoBackup")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return childNames() == QStringList{QStringLiteral("frmCompanyList")}; }))
+        << childNames().join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(main->topMenu(QStringLiteral("mnuTransaction"))->menuAction()->isEnabled());
     EXPECT_FALSE(CompanyDb.scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = 4")).toString().isEmpty());
 }

@@ -6,9 +6,21 @@
 #include "app/frmCalender.h"
 #include "app/frmSplash.h"
 
-#include <QDir>
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
 
 using namespace vantrel;
+
+namespace {
+// Distinct colours in a picture: a blank or one-colour grab has one or two.
+int colourCount(const QImage& image) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) seen.insert(image.pixel(x, y));
+    return static_cast<int>(seen.size());
+}
+} // namespace
 
 TEST_F(MainWindowTest, ScreenshotOfTheMainWindowWithTheDashboard) {
     CompanyDb.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, EntryDate) VALUES (1, '2026-12-12')"));
@@ -23,12 +35,23 @@ TEST_F(MainWindowTest, ScreenshotOfTheMainWindowWithTheDashboard) {
     Screens::get<frmCalender>();
     main->tabBar()->RefreshFormTabs();
     QCoreApplication::processEvents();
-    const QString out = QDir::tempPath() + QStringLiteral("/vantrel-main-window.png");
-    ASSERT_TRUE(main->grab().save(out));
+    QTemporaryDir shots;
+    const QImage closed = main->grab().toImage();
+    ASSERT_TRUE(closed.save(shots.filePath(QStringLiteral("main-window.png"))));
 
+    // The picture shows the window as laid out: its full size, the dashboard inside it, painted.
+    EXPECT_EQ(closed.size(), main->size() * closed.devicePixelRatio());
     frmCalender* dash = Screens::find<frmCalender>();
+    ASSERT_NE(dash, nullptr);
+    EXPECT_TRUE(dash->isVisible());
+    EXPECT_TRUE(main->rect().contains(QRect(dash->mapTo(main, QPoint(0, 0)), dash->size())));
+    EXPECT_GT(colourCount(closed), 8);
+
+    // Opening the dashboard's panel changes what is shown.
     dash->setPanelExpanded(true);
-    ASSERT_TRUE(main->grab().save(QDir::tempPath() + QStringLiteral("/vantrel-main-window-panel.png")));
+    const QImage open = main->grab().toImage();
+    ASSERT_TRUE(open.save(shots.filePath(QStringLiteral("main-window-panel.png"))));
+    EXPECT_NE(open, closed);
 
     frmSplash splash;
     ReleaseDetails d;
@@ -37,6 +60,8 @@ TEST_F(MainWindowTest, ScreenshotOfTheMainWindowWithTheDashboard) {
     d.version = QStringLiteral("250501");
     d.askUpdate = true;
     splash.showRelease(d);
-    ASSERT_TRUE(splash.grab().save(QDir::tempPath() + QStringLiteral("/vantrel-splash.png")));
+    const QImage release = splash.grab().toImage();
+    ASSERT_TRUE(release.save(shots.filePath(QStringLiteral("splash.png"))));
+    EXPECT_GT(colourCount(release), 8);
     EXPECT_TRUE(messages().isEmpty());
 }

@@ -18,8 +18,9 @@ QVariant logOutOf(qint64 loginNo) {
 TEST_F(MainWindowTest, CloseCompanyEndsTheSessionAndRestrictsTheMenus) {
     MDIForm1* main = MDIForm1::instance();
     registerFake(QStringLiteral("frmOutstanding"));
-    registerFake(QStringLiteral("frmAutoBackup"));
+    registerFake(QStringLiteral("frmCompanyList"));
     logIn(1);
+    main->setWindowTitle(QStringLiteral("Shanti Clinic"));
     logIn(2);
     main->runEntry(QStringLiteral("mnuoutstadinh"));
     main->runEntry(QStringLiteral("mnuCalculator"));
@@ -33,8 +34,9 @@ TEST_F(MainWindowTest, CloseCompanyEndsTheSessionAndRestrictsTheMenus) {
     ASSERT_TRUE(out.isValid()) << logOutOf(2).toString().toStdString();
     EXPECT_GE(out, before);
     EXPECT_TRUE(logOutOf(1).isNull());
-    // Every screen of the company is gone; the backup window is the one child left.
-    EXPECT_EQ(childNames(), QStringList{QStringLiteral("frmAutoBackup")});
+    // Every screen of the company and its caption are gone; the user is on the company list.
+    EXPECT_EQ(childNames(), QStringList{QStringLiteral("frmCompanyList")});
+    EXPECT_EQ(main->windowTitle(), programFileBaseName());
     EXPECT_TRUE(menuOn(main, "File"));
     EXPECT_TRUE(main->topMenu(QStringLiteral("File"))->menuAction()->isVisible());
     for (const char* m : {"mnuAdministration", "mnuTransaction", "Reportmenu", "mnuUtilities", "mnuhelp"}) EXPECT_FALSE(menuOn(main, m)) << m;
@@ -77,18 +79,17 @@ TEST_F(MainWindowTest, OpenWithoutASessionOnlyShowsTheCompanyList) {
 
 TEST_F(MainWindowTest, ClosingIsRefusedUnlessTheCompanyListWasLoadedLast) {
     registerFake(QStringLiteral("frmCompanyList"));
-    registerFake(QStringLiteral("frmAutoBackup"));
     registerFake(QStringLiteral("frmOutstanding"));
     QPointer<MDIForm1> main = MDIForm1::instance();
     main->show();
-    Screens::show(QStringLiteral("frmCompanyList"));
     Screens::show(QStringLiteral("frmOutstanding"));
 
+    // Refused: the dashboard and the company list come up, never a window that leads nowhere.
     EXPECT_FALSE(main->close());
     ASSERT_FALSE(main.isNull());
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(childNames(), (QStringList{QStringLiteral("frmCompanyList"), QStringLiteral("frmOutstanding"),
-                                         QStringLiteral("frmCalender"), QStringLiteral("frmAutoBackup")}));
+    EXPECT_EQ(childNames(), (QStringList{QStringLiteral("frmOutstanding"), QStringLiteral("frmCalender"),
+                                         QStringLiteral("frmCompanyList")}));
 
     Screens::closeChildren();
     EXPECT_FALSE(main->close());  // nothing loaded: the main window itself was loaded last

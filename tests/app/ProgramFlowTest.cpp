@@ -46,7 +46,7 @@ TEST(ProgramFlow, FromFirstStartToLoginAndCloseCompany) {
     c.userName = QStringLiteral("Admin");
     c.password = QStringLiteral("Secret");
     const CreatedCompany made = createCompany(RegisterDb, c);
-    openCompany(made.folder);
+    openCompany(made.folder, RegisterDb, PackageDb);
 
     auto* login = qobject_cast<QWidget*>(Screens::find(QStringLiteral("frmLogin")));
     ASSERT_NE(login, nullptr) << "opening a company shows the login";

@@ -7,8 +7,10 @@
 #include "app/frmSplash.h"
 #include "platform/Settings.h"
 
-#include <QFile>
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 
 using namespace vantrel;
@@ -118,19 +120,38 @@ TEST_F(SplashTest, LeavingOpensTheCompanyList) {
 }
 
 TEST_F(SplashTest, UpdateHandsOverToTheUpdaterInTheHome) {
+    // A program of a name of its own stands for this program, so that the copies counted are real
+    // processes and no other test's.
+    const QString name = QStringLiteral("Vantrel-Copy-%1.exe").arg(QCoreApplication::applicationPid());
+    const QString program = home.file(name);
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+
     QString started;
     bool quit = false;
-    UpdaterHandOver h;
+    UpdaterHandOver h = programHandOver(program);
     h.home = home.path();
     h.productCode = QStringLiteral("VANTREL12");
     h.exeName = QStringLiteral("vantrel");
     h.waitMs = 0;
-    h.runningCopies = [] { return 1; };
-    h.start = [&started](const QString& program) {
-        started = program;
+    h.start = [&started](const QString& p) {
+        started = p;
         return true;
     };
     h.quit = [&quit] { quit = true; };
+
+    // One other copy running: nothing is written or started.
+    QProcess other;
+    other.start(program, {QStringLiteral("30")});
+    ASSERT_TRUE(other.waitForStarted());
+    EXPECT_EQ(handOverToUpdater(h), HandOverResult::OtherCopyRunning);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_FALSE(quit);
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("software.txt"))));
+    other.kill();
+    ASSERT_TRUE(other.waitForFinished(5000));
+
+    // Alone: the updater starts and the program ends.
     EXPECT_EQ(handOverToUpdater(h), HandOverResult::Started);
     EXPECT_EQ(started, home.file(QStringLiteral("AutoUp.exe")));
     EXPECT_TRUE(quit);
@@ -141,16 +162,6 @@ TEST_F(SplashTest, UpdateHandsOverToTheUpdaterInTheHome) {
     };
     EXPECT_EQ(read("software.txt"), QStringLiteral("VANTREL12\r\n"));
     EXPECT_EQ(read("temp.txt"), QStringLiteral("vantrel\r\n"));
-
-    // Another copy of the program running: nothing is written or started.
-    QFile::remove(home.file(QStringLiteral("software.txt")));
-    started.clear();
-    quit = false;
-    h.runningCopies = [] { return 2; };
-    EXPECT_EQ(handOverToUpdater(h), HandOverResult::OtherCopyRunning);
-    EXPECT_TRUE(started.isEmpty());
-    EXPECT_FALSE(quit);
-    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("software.txt"))));
 }
 
 TEST_F(SplashTest, EmptyMobileNumberSendsNothing) {

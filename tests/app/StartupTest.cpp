@@ -147,15 +147,14 @@ TEST_F(Startup, UnreadableSharedDatabaseShowsTheErrorAndEnds) {
     }
 }
 
-TEST_F(Startup, InfoDatabaseFailuresArePassedOver) {
+TEST_F(Startup, MissingInfoDatabaseIsMadeAgainUnderItsOwnPassword) {
     ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
-    // A missing info database is replaced by a copy of the register, which keeps the register's
-    // password and so does not open as the info database.
     ASSERT_TRUE(QFile::remove(home.file(QStringLiteral("DBInfo.mdb"))));
     EXPECT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
     EXPECT_TRUE(messages.shown.isEmpty());
-    EXPECT_FALSE(InfoDb.isOpen());
-    EXPECT_TRUE(opensWith(home.file(QStringLiteral("DBInfo.mdb")), commonDbPassword()));
+    EXPECT_TRUE(InfoDb.isOpen());
+    EXPECT_TRUE(opensWith(home.file(QStringLiteral("DBInfo.mdb")), infoDbPassword()));
+    EXPECT_TRUE(InfoDb.tableExists(QStringLiteral("Path")));
     EXPECT_TRUE(RegisterDb.isOpen());
 }
 

@@ -48,7 +48,13 @@ TEST(Download, WritesTheFileOrLeavesItAsItWas) {
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("new.jpg"))));
 }
 
-TEST(Machine, ComputerName) { EXPECT_EQ(GetComputerNameText(), QSysInfo::machineHostName()); }
+TEST(Machine, ComputerNameIsTheKernelsHostName) {
+    QFile kernel(QStringLiteral("/proc/sys/kernel/hostname"));
+    ASSERT_TRUE(kernel.open(QIODevice::ReadOnly));
+    const QString name = QString::fromLocal8Bit(kernel.readAll()).trimmed();
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_EQ(GetComputerNameText(), name);
+}
 
 TEST(Processes, EndsRunningProgramsOfThatNameOnly) {
     QTemporaryDir dir;

@@ -64,9 +64,8 @@ TEST_F(CompanyHomeTest, CreationWritesRegisterFolderCompanyRowsAndFirstUser) {
     EXPECT_EQ(reg.text("path"), "Data/Data 1");
     EXPECT_FALSE(reg.next());
 
-    EXPECT_EQ(CompanyFolder, made.folder);
-    ASSERT_TRUE(CompanyDb.isOpen());
-    EXPECT_EQ(CompanyDb.path(), QFileInfo(companyDatabaseFile(made.folder)).absoluteFilePath());
+    ASSERT_TRUE(made.db.isOpen());
+    EXPECT_EQ(made.db.path(), QFileInfo(companyDatabaseFile(made.folder)).absoluteFilePath());
 
     Database db = Database::open(companyDatabaseFile(made.folder), commonDbPassword());
     Recordset co = db.query("SELECT * FROM Company");
@@ -92,8 +91,8 @@ TEST_F(CompanyHomeTest, CreationWritesRegisterFolderCompanyRowsAndFirstUser) {
 
     Recordset user = db.query("SELECT * FROM Users WHERE UserID = 2");
     ASSERT_TRUE(user.next());
-    EXPECT_EQ(user.text("UserName"), "1");
-    EXPECT_EQ(user.text("UserFullName"), "1");
+    EXPECT_EQ(user.text("UserName"), "DESK");
+    EXPECT_EQ(user.text("UserFullName"), "DESK");
     EXPECT_EQ(user.text("UserPosition"), "SUPER USER");
     EXPECT_NE(user.text("Password"), "abc");
     EXPECT_TRUE(verifyPassword(user.text("Password"), "ABC"));
@@ -104,8 +103,9 @@ TEST_F(CompanyHomeTest, CreationWritesRegisterFolderCompanyRowsAndFirstUser) {
     EXPECT_EQ(cash.text("OT23"), "03");
 
     // The next company takes the following number.
-    EXPECT_EQ(createCompany(RegisterDb, sampleCompany("Second")).companyId, 2);
-    EXPECT_EQ(CompanyFolder, dataRoot() + "/Data 2");
+    const CreatedCompany second = createCompany(RegisterDb, sampleCompany("Second"));
+    EXPECT_EQ(second.companyId, 2);
+    EXPECT_EQ(second.folder, dataRoot() + "/Data 2");
 }
 
 TEST_F(CompanyHomeTest, ApostrophesAreStoredAsTyped) {
@@ -136,15 +136,14 @@ TEST_F(CompanyHomeTest, FailedCreationLeavesNothingBehind) {
         EXPECT_THROW(createCompany(RegisterDb, sampleCompany()), DbError);
         EXPECT_EQ(RegisterDb.scalar("SELECT COUNT(*) FROM Company").toInt(), 0);
         EXPECT_FALSE(QFileInfo::exists(dataRoot() + "/Data 1"));
-        EXPECT_TRUE(CompanyFolder.isEmpty());
         createDatabase(companyTemplatePath() + ".new", commonDbPassword(), DbKind::Company);
         QFile::remove(companyTemplatePath());
         QFile::rename(companyTemplatePath() + ".new", companyTemplatePath());
     }
 }
 
-TEST_F(CompanyHomeTest, ClosingMessageNamesTheFirstUser) {
+TEST_F(CompanyHomeTest, ClosingMessageNamesTheFirstUserButNotThePassword) {
     EXPECT_EQ(creationMessage(sampleCompany()),
               "New Company has been sucessfully created\n\nIn the next screen you will be prompted to login to the "
-              "company\n\nBy Default Username = 1   Password = abc is given");
+              "company\n\nBy Default Username = DESK is given");
 }

@@ -8,6 +8,8 @@ TEST_F(CompanyHomeTest, DeletionGuardsRefuseRootOpenCompanyAndParents) {
     placeCompany(dataRoot() + "/Data 1", "One");
     placeCompany(dataRoot() + "/Data 2", "Two");
     placeCompany(dataRoot() + "/Data 2/Data 3", "Nested");
+    placeCompany(home.file("Elsewhere"), "Outside");
+    QDir().mkpath(dataRoot() + "/Papers");
     const QString open = dataRoot() + "/Data 1";
     struct Case {
         QString folder;
@@ -19,6 +21,9 @@ TEST_F(CompanyHomeTest, DeletionGuardsRefuseRootOpenCompanyAndParents) {
         {open, true},                        // the open company
         {dataRoot() + "/Data 2", true},      // holds another company
         {dataRoot() + "/Data 2/Data 3", false},
+        {home.file("Elsewhere"), true},      // a company outside the data root
+        {dataRoot() + "/Papers", true},      // no company database in it
+        {dataRoot() + "/Data 9", true},      // not there at all
         {"", true},
     };
     for (const Case& k : cases) {
@@ -30,6 +35,8 @@ TEST_F(CompanyHomeTest, DeletionGuardsRefuseRootOpenCompanyAndParents) {
     }
     EXPECT_TRUE(QFileInfo::exists(companyDatabaseFile(open)));
     EXPECT_TRUE(QFileInfo::exists(companyDatabaseFile(dataRoot() + "/Data 2")));
+    EXPECT_TRUE(QFileInfo::exists(companyDatabaseFile(home.file("Elsewhere"))));
+    EXPECT_TRUE(QFileInfo(dataRoot() + "/Papers").isDir());
 }
 
 TEST_F(CompanyHomeTest, DeletionRemovesFolderAndRowsWithExactlyThatPath) {

@@ -71,7 +71,7 @@ protected:
         c.bankDetails = QStringLiteral("Bank line 1\nBank line 2");
         c.startDate = QDate(2024, 4, 1);
         c.endDate = QDate(2025, 3, 31);
-        c.userName = QStringLiteral("1");
+        c.userName = QStringLiteral("DESK");
         c.password = QStringLiteral("abc");
         return c;
     }

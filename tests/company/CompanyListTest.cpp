@@ -75,7 +75,8 @@ TEST_F(CompanyHomeTest, StatusPanelWritesEveryCompanyRowAndTheListShowsIt) {
     const auto rows = readListedCompanies(dataRoot() + "/Data 1");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].status, "GST Return :  Quaterly       ,          AUDIT :  Audit Complete");
-    applyCompanyStatus(home.file("nowhere"), "Monthly", "Non Audit");  // passed over
+    // A database that cannot be written is a failure, never passed over as done.
+    EXPECT_THROW(applyCompanyStatus(home.file("nowhere"), "Monthly", "Non Audit"), DbError);
 }
 
 TEST_F(CompanyHomeTest, LastEntryIsTheHighestVoucherNumber) {
@@ -112,16 +113,17 @@ TEST_F(CompanyHomeTest, OpeningSetsTheCompanyOnlyAfterSuccessThenShowsLogin) {
         // The login reads the upgraded database.
         EXPECT_TRUE(CompanyDb.columns("Login").contains("LoginDateTime"));
     };
-    openCompany(dataRoot() + "/Data 1");
+    openCompany(dataRoot() + "/Data 1", RegisterDb, PackageDb);
     EXPECT_EQ(calls, (QStringList{"end", "dsn " + dataRoot() + "/Data 1", "login"}));
     EXPECT_EQ(CompanyFolder, dataRoot() + "/Data 1");
     EXPECT_EQ(CompanyDb.scalar("SELECT CompanyName FROM Company").toString(), "Open Me");
 
-    // A folder gone since the list was filled: the open company stays as it was, no login.
+    // A folder gone since the list was filled: the open company stays as it was, its session goes
+    // on and no data source is written.
     calls.clear();
     QDir(dataRoot() + "/Data 2").mkpath(".");
-    EXPECT_THROW(openCompany(dataRoot() + "/Data 2"), DbError);
-    EXPECT_FALSE(calls.contains("login"));
+    EXPECT_THROW(openCompany(dataRoot() + "/Data 2", RegisterDb, PackageDb), DbError);
+    EXPECT_EQ(calls, QStringList{});
     EXPECT_EQ(CompanyFolder, dataRoot() + "/Data 1");
     EXPECT_EQ(CompanyDb.scalar("SELECT CompanyName FROM Company").toString(), "Open Me");
     EXPECT_FALSE(QFile::exists(companyDatabaseFile(dataRoot() + "/Data 2")));

@@ -1,4 +1,5 @@
 #include "CompanyWindowFixture.h"
+#include "ScreenDriver.h"
 
 #include "common/SharedRoutines.h"
 #include "company/frmChangeFinancialYear.h"
@@ -9,6 +10,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -19,7 +21,7 @@ protected:
     frmCompanyList* openList() {
         auto* w = new frmCompanyList;
         w->show();
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->filled(); }));
         return w;
     }
     QStringList shown() const { return dialogs.texts(); }
@@ -49,8 +51,8 @@ TEST_F(CompanyScreenTest, ListShowsCompaniesAndDetailsOfTheClickedRow) {
     QTest::keyClick(lv, Qt::Key_Escape);
     EXPECT_FALSE(w->findChild<QWidget*>("fraCompanyAnother")->isVisible());
 
-    QTest::qWait(20);
-    w->grab().save("/tmp/frmCompanyList.png");
+    QTemporaryDir shots;
+    EXPECT_TRUE(w->grab().save(shots.filePath("frmCompanyList.png")));
 }
 
 TEST_F(CompanyScreenTest, F8FillsTheNewYearWindowOnlyAfterARowWasClicked) {
@@ -68,11 +70,17 @@ TEST_F(CompanyScreenTest, F8FillsTheNewYearWindowOnlyAfterARowWasClicked) {
     EXPECT_EQ(y->findChild<QLineEdit*>("txtFY")->text(), "From : 01-04-2024 To 31-03-2025");
     EXPECT_EQ(y->findChild<QDateEdit*>("dtpStartDate")->date(), QDate(2025, 4, 1));
     EXPECT_EQ(y->findChild<QDateEdit*>("dtpEndDate")->date(), QDate(2026, 3, 31));
+    // The read-only boxes show the whole year and the whole path.
+    ASSERT_TRUE(QTest::qWaitFor([y] { return y->isVisible(); }));
+    for (const char* name : {"txtCompanyName", "txtFY", "txtCompany"}) {
+        auto* box = y->findChild<QLineEdit*>(name);
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->fontMetrics().horizontalAdvance(box->text()) + 8 <= box->width(); }))
+            << name << ": " << box->width() << " px for " << box->text().toStdString();
+    }
 
     ASSERT_TRUE(y->changeFinancialYear());
     EXPECT_EQ(shown().last(), "Financial Year Changed Sucessfully");
-    QTest::qWait(20);
-    ASSERT_EQ(lv->topLevelItemCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([lv] { return lv->topLevelItemCount() == 2; }));
     EXPECT_EQ(lv->topLevelItem(1)->text(4), "01-04-2025 To 31-03-2026");
 }
 
@@ -86,33 +94,58 @@ TEST_F(CompanyScreenTest, EnterOnAnEmptyListAsksToContactTheVendor) {
 
 TEST_F(CompanyScreenTest, CreationWindowCompletesStatesAndCreates) {
     auto* w = new frmCreateCompany(nullptr, QDate(2026, 5, 10));
-    w->show();
+    ScreenDriver screen(w);
+    ASSERT_TRUE(screen.active());
     EXPECT_EQ(w->findChild<QDateEdit*>("dtpStartDate")->date(), QDate(2026, 4, 1));
     auto* state = w->findChild<QComboBox*>("cboState");
-    state->lineEdit()->setFocus();
-    QTest::keyClicks(state->lineEdit(), "utt");
+    auto* code = w->findChild<QLineEdit*>("txtStateCode");
+    ASSERT_TRUE(screen.type("cboStateText", "utt"));
     EXPECT_EQ(state->currentText(), "Uttar Pradesh");
-    QTest::keyClick(state->lineEdit(), Qt::Key_Backspace);
+    screen.press(Qt::Key_Backspace);
     EXPECT_EQ(state->currentText(), "Utt");  // no new proposal after Backspace
-    state->setEditText("");
-    QTest::keyClicks(state->lineEdit(), "Punj");
-    QTest::keyClick(state->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(w->findChild<QLineEdit*>("txtStateCode")->text(), "03");
+
+    // The code follows the state however the box is left: Tab, Enter or a click elsewhere.
+    struct Leave {
+        const char* how;
+        const char* typed;
+        const char* code;
+    };
+    const Leave cases[] = {{"Tab", "Punj", "03"}, {"Enter", "Kera", "32"}, {"click", "Bih", "10"}};
+    for (const Leave& k : cases) {
+        SCOPED_TRACE(k.how);
+        code->clear();
+        state->setEditText(QString());
+        ASSERT_TRUE(screen.type("cboStateText", k.typed));
+        if (qstrcmp(k.how, "Tab") == 0) screen.press(Qt::Key_Tab);
+        else if (qstrcmp(k.how, "Enter") == 0) screen.press(Qt::Key_Return);
+        else ASSERT_TRUE(screen.focus("txtCity"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return code->text() == QString::fromLatin1(k.code); })) << code->text().toStdString();
+        EXPECT_NE(screen.focused(), "cboState");
+    }
 
     // Other Territory has no code: the code stays.
+    ASSERT_TRUE(screen.focus("cboStateText"));
     state->setEditText("Other Territory");
-    w->findChild<QLineEdit*>("txtCity")->setFocus();
-    EXPECT_EQ(w->findChild<QLineEdit*>("txtStateCode")->text(), "03");
+    ASSERT_TRUE(screen.focus("txtCity"));
+    EXPECT_EQ(code->text(), "10");
     state->setEditText("Punjab");
+    code->setText("03");
+
+    // The password is typed unseen.
+    EXPECT_EQ(w->findChild<QLineEdit*>("txtPassword")->echoMode(), QLineEdit::Password);
+    w->findChild<QLineEdit*>("txtUserName")->setText("Desk");
+    w->findChild<QLineEdit*>("txtPassword")->setText("Sesame-42");
 
     w->findChild<QLineEdit*>("txtMobile")->setText("9876543210");
-    QTest::qWait(20);
-    w->grab().save("/tmp/frmCreateCompany.png");
+    QTemporaryDir shots;
+    EXPECT_TRUE(w->grab().save(shots.filePath("frmCreateCompany.png")));
     EXPECT_FALSE(w->createCompany());
     EXPECT_EQ(shown().last(), "Pls Enter CompanyName First");
     w->findChild<QLineEdit*>("txtCompanyName")->setText("Window Clinic");
     ASSERT_TRUE(w->createCompany());
     EXPECT_TRUE(shown().last().startsWith("New Company has been sucessfully created"));
+    EXPECT_FALSE(shown().last().contains("Sesame-42"));
     EXPECT_EQ(RegisterDb.scalar("SELECT CompanyName FROM Company").toString(), "Window Clinic");
     EXPECT_EQ(CompanyFolder, dataRoot() + "/Data 1");
+    EXPECT_TRUE(CompanyDb.isOpen());
 }

@@ -65,7 +65,7 @@ TEST_F(CompanyHomeTest, CompanyInformationSavesRowSessionAndSendingAddress) {
     info.email = "o'brien@example.org";
     info.mailPassword = "app pass";
     info.countryPosition = 95;
-    saveCompanyInfo(db, info, "India   {91}");
+    saveCompanyInfo(db, InfoDb, Session, info, "India   {91}");
 
     Recordset co = db.query("SELECT * FROM Company");
     ASSERT_TRUE(co.next());
@@ -85,4 +85,12 @@ TEST_F(CompanyHomeTest, CompanyInformationSavesRowSessionAndSendingAddress) {
     EXPECT_EQ(Session.PreviousYearFolder, "/old/year");
     EXPECT_EQ(InfoDb.scalar("SELECT OT2 FROM Path").toString(), "o'brien@example.org");
     EXPECT_NE(InfoDb.scalar("SELECT OT3 FROM Path").toString(), "app pass");
+
+    // An empty password box keeps the stored password.
+    info.mailPassword.clear();
+    info.city = "Amritsar";
+    saveCompanyInfo(db, InfoDb, Session, info, "India   {91}");
+    EXPECT_EQ(db.scalar("SELECT OT3 FROM Company").toString(), "app pass");
+    EXPECT_EQ(db.scalar("SELECT city FROM Company").toString(), "Amritsar");
+    EXPECT_EQ(Session.MailPassword, "app pass");
 }

@@ -1,4 +1,5 @@
 #include "CompanyWindowFixture.h"
+#include "ScreenDriver.h"
 
 #include "common/SharedRoutines.h"
 #include "company/frmCompany.h"
@@ -44,6 +45,11 @@ TEST_F(CompanyWindowTest, DeleteWindowNeedsAPickTheExactWordAndAYes) {
     EXPECT_EQ(w->findChild<QLineEdit*>("txtcompany")->text(), "Doomed");
     EXPECT_EQ(w->findChild<QLineEdit*>("txtfincal")->text(), "From : 01-04-2024");
     EXPECT_EQ(w->findChild<QLineEdit*>("text1")->text(), dataRoot() + "/Data 1");
+    for (const char* name : {"txtcompany", "txtfincal", "text1"}) {
+        auto* box = w->findChild<QLineEdit*>(name);
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->fontMetrics().horizontalAdvance(box->text()) + 8 <= box->width(); }))
+            << name << ": " << box->width() << " px for " << box->text().toStdString();
+    }
 
     for (const char* wrong : {"JQW", "jqw ", ""}) {
         word->setText(wrong);
@@ -79,16 +85,18 @@ TEST_F(CompanyWindowTest, ResetWindowStoresOnlyAfterYes) {
     delete w;
 }
 
-TEST_F(CompanyWindowTest, CompanyInfoKeepsThePasswordHiddenUntilAsked) {
+TEST_F(CompanyWindowTest, CompanyInfoNeverShowsTheStoredPassword) {
     CompanyDb = placeCompany(dataRoot() + "/Data 1", "Info Co");
     CompanyDb.exec("UPDATE Company SET OT3 = 'secret', Add3 = NULL");
     auto* w = new frmCompany;
     auto* password = w->findChild<QLineEdit*>("txtEmailPassword");
-    EXPECT_EQ(password->text(), "secret");
+    // The stored password is not loaded: Show reveals only what is typed.
+    EXPECT_EQ(password->text(), "");
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     auto* show = w->findChild<QToolButton*>("cmdShow(0)");
     show->click();
     EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(password->displayText(), "");
     show->click();
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     EXPECT_EQ(w->findChild<QComboBox*>("cboCountry")->currentText(), "Afghanistan   {93}");
@@ -96,20 +104,23 @@ TEST_F(CompanyWindowTest, CompanyInfoKeepsThePasswordHiddenUntilAsked) {
     w->findChild<QToolButton*>("cmdSetting")->click();
     EXPECT_TRUE(shown().last().contains("app password"));
 
-    // Enter walks the boxes to Apply; Escape closes without saving.
-    w->show();
-    auto* bank = w->findChild<QWidget*>("txtStockist");
-    bank->setFocus();
-    QTest::keyClick(bank, Qt::Key_Return);
-    EXPECT_EQ(w->focusWidget() ? w->focusWidget()->objectName() : QString(), "cmdApply");
+    // Enter walks the boxes to Apply.
+    ScreenDriver screen(w);
+    ASSERT_TRUE(screen.active());
+    ASSERT_TRUE(screen.focus("txtStockist"));
+    screen.press(Qt::Key_Return);
+    EXPECT_TRUE(screen.waitForFocus("cmdApply")) << screen.focused().toStdString();
 
     w->findChild<QComboBox*>("cboCountry")->setCurrentIndex(95);
     w->findChild<QLineEdit*>("txtCity")->setText("Amritsar");
     EXPECT_TRUE(w->apply());
     EXPECT_EQ(shown().last(), "Company Update");
     EXPECT_EQ(CompanyDb.scalar("SELECT city FROM Company").toString(), "Amritsar");
-    EXPECT_EQ(CompanyDb.scalar("SELECT OT3 FROM Company").toString(), "secret");
+    EXPECT_EQ(CompanyDb.scalar("SELECT OT3 FROM Company").toString(), "secret");  // empty box: unchanged
     EXPECT_EQ(CompanyDb.scalar("SELECT Add3 FROM Company").toInt(), 95);
+    password->setText("new one");
+    EXPECT_TRUE(w->apply());
+    EXPECT_EQ(CompanyDb.scalar("SELECT OT3 FROM Company").toString(), "new one");
     delete w;
 }
 

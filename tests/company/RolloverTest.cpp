@@ -2,6 +2,8 @@
 
 #include "company/FinancialYearRollover.h"
 
+#include <stdexcept>
+
 using namespace vantrel;
 
 namespace {
@@ -64,7 +66,7 @@ TEST_F(RolloverTest, ClosingBalancesBecomeOpeningBalances) {
 
     bool ended = false;
     CompanyHooks::endSession = [&] { ended = true; };
-    const RolledYear made = rollOverFinancialYear(RegisterDb, oldFolder(), QDate(2025, 4, 1), QDate(2026, 3, 31));
+    const RolledYear made = rollOverFinancialYear(RegisterDb, PackageDb, oldFolder(), QDate(2025, 4, 1), QDate(2026, 3, 31));
     EXPECT_TRUE(ended);
     EXPECT_FALSE(CompanyDb.isOpen());
     EXPECT_EQ(made.companyId, 2);
@@ -117,7 +119,7 @@ TEST_F(RolloverTest, FailedRolloverLeavesNoHalfMadeYear) {
     old.exec("DROP TABLE Batch");
     old.close();
     try {
-        rollOverFinancialYear(RegisterDb, oldFolder(), QDate(2025, 4, 1), QDate(2026, 3, 31));
+        rollOverFinancialYear(RegisterDb, PackageDb, oldFolder(), QDate(2025, 4, 1), QDate(2026, 3, 31));
         ADD_FAILURE() << "the roll-over went through";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.message().contains("Batch")) << e.message().toStdString();
@@ -128,6 +130,19 @@ TEST_F(RolloverTest, FailedRolloverLeavesNoHalfMadeYear) {
 
     // A missing data root stops it before anything is made.
     setDataRoot(home.file("nowhere"));
-    EXPECT_THROW(rollOverFinancialYear(RegisterDb, oldFolder(), QDate(2025, 4, 1), QDate(2026, 3, 31)), DbError);
+    EXPECT_THROW(rollOverFinancialYear(RegisterDb, PackageDb, oldFolder(), QDate(2025, 4, 1), QDate(2026, 3, 31)), DbError);
     EXPECT_EQ(RegisterDb.scalar("SELECT COUNT(*) FROM Company").toInt(), 0);
+}
+
+TEST_F(RolloverTest, AFailureOfAnyKindLeavesNoHalfMadeYear) {
+    placeCompany(oldFolder(), "Roll Co").close();
+    // The progress report fails once the register row and the new file are written.
+    const auto failing = [](const QString& message, int, int) {
+        if (message == QLatin1String("Checking Database")) throw std::runtime_error("window gone");
+    };
+    EXPECT_THROW(rollOverFinancialYear(RegisterDb, PackageDb, oldFolder(), QDate(2025, 4, 1), QDate(2026, 3, 31), failing),
+                 std::runtime_error);
+    EXPECT_EQ(RegisterDb.scalar("SELECT COUNT(*) FROM Company").toInt(), 0);
+    EXPECT_FALSE(QFileInfo::exists(dataRoot() + "/Data 2"));
+    EXPECT_TRUE(QFileInfo::exists(companyDatabaseFile(oldFolder())));
 }

@@ -219,15 +219,27 @@ TEST(SchemaUpgradeGlobals, NothingOpenIsNoFailure) {
     EXPECT_NO_THROW(UpgradeCompanyDatabase(a, b, c));
 }
 
-// With one handle given, the shared register and package handles of the program are upgraded too.
-TEST_F(SchemaUpgradeTest, SharedHandlesAreTheDefault) {
+// A change the engine refuses is reported, and the changes after it are still made and kept.
+TEST_F(SchemaUpgradeTest, ARefusedChangeIsReportedAndTheOthersStay) {
     makeOldFiles();
-    const Database savedReg = RegisterDb, savedPkg = PackageDb;
-    RegisterDb = reg;
-    PackageDb = pkg;
-    UpgradeCompanyDatabase(company);
-    RegisterDb = savedReg;
-    PackageDb = savedPkg;
+    // A view of that name takes the place of the Diary table, which can then not be made.
+    company.exec(QStringLiteral("CREATE VIEW Diary AS SELECT 1 AS x"));
+    try {
+        UpgradeCompanyDatabase(company, reg, pkg);
+        ADD_FAILURE() << "the refused change went unreported";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Diary"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(company.tableExists(QStringLiteral("State")));
+    EXPECT_TRUE(company.tableExists(QStringLiteral("Patient")));
+    EXPECT_FALSE(company.inTransaction());
+    EXPECT_TRUE(has(reg, QStringLiteral("Printing"), QStringLiteral("OM28")));
+}
+
+// The register and package files given are upgraded with the company.
+TEST_F(SchemaUpgradeTest, RegisterAndPackageGoAlong) {
+    makeOldFiles();
+    UpgradeCompanyDatabase(company, reg, pkg);
     EXPECT_TRUE(has(reg, QStringLiteral("Printing"), QStringLiteral("OM28")));
     EXPECT_TRUE(pkg.tableExists(QStringLiteral("VideosLink")));
     EXPECT_TRUE(company.tableExists(QStringLiteral("Patient")));

@@ -41,7 +41,7 @@ TEST(Dates, FormatsAndTypedEntry) {
     for (const auto& c : cases) EXPECT_EQ(parseTypedDate(QString::fromLatin1(c.text), 2025), c.want) << c.text;
 }
 
-TEST(JetLike, MatchesSearchPatterns) {
+TEST(JetLike, WildcardsDigitsAndRangesMatchLiteralTextOtherwise) {
     const struct { const char* value; const char* pattern; bool want; } cases[] = {
         {"Ramesh Kumar", "ram*", true}, {"Ramesh", "*esh", true}, {"Ramesh", "R?mesh", true},
         {"Ramesh", "R?esh", false}, {"OPD12", "OPD##", true}, {"OPDx2", "OPD##", false},

@@ -1,8 +1,10 @@
 #include "PrintingFixture.h"
+#include "ScreenDriver.h"
 #include "printing/Designs.h"
 #include "printing/Prompts.h"
 #include "printing/frmDesign.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -42,8 +44,8 @@ private:
 
 TEST_F(DesignTest, SaveUpdateListAndDelete) {
     frmDesign w;
-    w.cmdDelete->click();  // before any save: deletes nothing, says so all the same
-    EXPECT_EQ(shown.takeLast(), QStringLiteral("Template Delete"));
+    w.cmdDelete->click();  // before any save: deletes nothing and does not claim it did
+    EXPECT_EQ(shown.takeLast(), QStringLiteral("No Template has been Deleted"));
 
     w.cmdSave->click();
     EXPECT_EQ(shown.takeLast(), QStringLiteral("Fill Up Template Name"));
@@ -79,7 +81,8 @@ TEST_F(DesignTest, SaveUpdateListAndDelete) {
     for (QLineEdit* box : {w.txtSearch, w.txtSearch1, w.txtSearch3}) box->clear();
 
     w.show();
-    EXPECT_TRUE(w.grab().save(QStringLiteral(VANTREL_BINARY_DIR "/frmDesign.png")));
+    QTemporaryDir shots;
+    EXPECT_TRUE(w.grab().save(shots.filePath(QStringLiteral("frmDesign.png"))));
 
     // Loading and saving again keeps the id.
     QTreeWidgetItem* slip = w.Lvw1->findItems(QStringLiteral("Slip"), Qt::MatchExactly, 1).value(0);
@@ -94,21 +97,51 @@ TEST_F(DesignTest, SaveUpdateListAndDelete) {
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Design")).toInt(), 4);
 
     w.cmdDelete->click();  // the id of the design just saved
+    EXPECT_EQ(shown.takeLast(), QStringLiteral("Template Delete"));
     EXPECT_FALSE(loadDesign(RegisterDb, 3));
+}
+
+TEST_F(DesignTest, NewDesignsTakeTheirKeyWhenWrittenAndUpdatesStayInPlace) {
+    // Two windows saving new designs each get one of their own.
+    const qint64 a = saveDesign(RegisterDb, {0, QStringLiteral("One"), QStringLiteral("OPD"), QStringLiteral("N"), QStringLiteral("a.rpt")});
+    const qint64 b = saveDesign(RegisterDb, {0, QStringLiteral("Two"), QStringLiteral("OPD"), QStringLiteral("N"), QStringLiteral("b.rpt")});
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT group_concat(DesignName) FROM (SELECT DesignName FROM Design ORDER BY DesignID)")).toString(),
+              QStringLiteral("One,Two"));
+
+    // An update writes that row only; one deleted meanwhile by another window is not made again.
+    EXPECT_EQ(saveDesign(RegisterDb, {b, QStringLiteral("Two A5"), QStringLiteral("OPD Billing"), QStringLiteral("Y"), QStringLiteral("b.rpt")}), b);
+    EXPECT_EQ(loadDesign(RegisterDb, b)->name, QStringLiteral("Two A5"));
+    EXPECT_EQ(loadDesign(RegisterDb, a)->name, QStringLiteral("One"));
+    EXPECT_TRUE(deleteDesign(RegisterDb, a));
+    EXPECT_FALSE(deleteDesign(RegisterDb, a));
+    EXPECT_THROW(saveDesign(RegisterDb, {a, QStringLiteral("One again"), QStringLiteral("OPD"), QStringLiteral("N"), QStringLiteral("a.rpt")}),
+                 DbError);
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Design")).toInt(), 1);
 }
 
 TEST_F(DesignTest, EnterWalksTheEntryPanelAndEscapeCloses) {
     auto* w = new frmDesign;
     w->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<frmDesign> alive(w);
-    w->show();
-    QApplication::setActiveWindow(w);
-    w->txtDesignName->setFocus();
-    for (QWidget* expected : std::initializer_list<QWidget*>{w->cboTransactionType, w->chkSetDefault, w->cmdBrowse}) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
+    EXPECT_NE(w->findChild<QLineEdit*>(QStringLiteral("txtDesignID")), nullptr);
+    ScreenDriver screen(w);
+    ASSERT_TRUE(screen.active());
+    ASSERT_TRUE(screen.focus(QStringLiteral("txtDesignName")));
+    screen.press(Qt::Key_Return);
+    // The kind list drops down as it gets the focus; Enter there takes the kind and closes it.
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->cboTransactionType->view()->isVisible(); }));
+    QTest::keyClick(w->cboTransactionType->view(), Qt::Key_Down);
+    QTest::keyClick(w->cboTransactionType->view(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->cboTransactionType->view()->isVisible(); }));
+    EXPECT_EQ(w->cboTransactionType->currentIndex(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::focusWidget() == w->cboTransactionType; }));
+    for (const char* expected : {"chkSetDefault", "cmdBrowse"}) {
+        screen.press(Qt::Key_Return);
+        EXPECT_TRUE(screen.waitForFocus(QString::fromLatin1(expected))) << expected << " has not the focus: " << screen.focused().toStdString();
     }
-    QTest::keyClick(w, Qt::Key_Escape);
+    screen.press(Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
 }

@@ -31,9 +31,9 @@ protected:
         writeFile(QStringLiteral("Bill A5.rpt"), R"({"kind": "document", "page": {"size": "A5"},
             "body": {"items": [{"type": "text", "x": 0, "y": 0, "w": 120, "h": 8, "text": "{T33}"},
                                {"type": "text", "x": 0, "y": 10, "w": 120, "h": 8, "text": "Bill {OT1} of {C1}"}]}})");
-        saveDesign(RegisterDb, {1, QStringLiteral("Zeta"), QStringLiteral("OPD Billing"), QStringLiteral("Y"), QStringLiteral("Other.rpt")});
-        saveDesign(RegisterDb, {2, QStringLiteral("alpha"), QStringLiteral("OPD Billing"), QStringLiteral("N"), QStringLiteral("Bill A5.rpt")});
-        saveDesign(RegisterDb, {3, QStringLiteral("Slip"), QStringLiteral("OPD"), QStringLiteral("N"), QStringLiteral("Slip.rpt")});
+        saveDesign(RegisterDb, {0, QStringLiteral("Zeta"), QStringLiteral("OPD Billing"), QStringLiteral("Y"), QStringLiteral("Other.rpt")});
+        saveDesign(RegisterDb, {0, QStringLiteral("alpha"), QStringLiteral("OPD Billing"), QStringLiteral("N"), QStringLiteral("Bill A5.rpt")});
+        saveDesign(RegisterDb, {0, QStringLiteral("Slip"), QStringLiteral("OPD"), QStringLiteral("N"), QStringLiteral("Slip.rpt")});
         stagePrintingRows(RegisterDb, {{{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")}, {QStringLiteral("OT1"), QStringLiteral("B-17")},
                                         {QStringLiteral("T33"), QStringLiteral("as staged")}}});
         if (CompanyDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Options")).toInt() == 0)

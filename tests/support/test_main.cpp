@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     // Settings written by tests go to a folder of their own, never the user's.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    // Opening a company registers its data source: that entry goes there too, never to ~/.odbc.ini.
+    qputenv("ODBCINI", (config.path() + QStringLiteral("/odbc.ini")).toLocal8Bit());
     vantrel::Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Vantrel"));
     QApplication::setApplicationName(QStringLiteral("VantrelTests"));

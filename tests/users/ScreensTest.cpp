@@ -1,6 +1,7 @@
 #include "CompanyFixture.h"
 
 #include "DialogScript.h"
+#include "ScreenDriver.h"
 #include "common/SharedRoutines.h"
 #include "users/UserAccounts.h"
 #include "users/frmLogin.h"
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QAbstractButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -61,9 +63,11 @@ TEST_F(ScreensTest, LoginWindowRefusesThenAdmitsAndSetsTheMainWindow) {
     masters->setObjectName(QStringLiteral("mnuAdministration"));
     masters->menuAction()->setEnabled(false);
 
+    QTemporaryDir shots;
     QPointer<frmLogin> login = new frmLogin;
     QSignalSpy in(login.data(), &frmLogin::loggedIn);
-    login->show();
+    ScreenDriver screen(login);
+    ASSERT_TRUE(screen.active());
     auto* name = child<QLineEdit>(login, "txtUserName");
     auto* password = child<QLineEdit>(login, "txtPassword");
     EXPECT_EQ(name->text(), QStringLiteral("Enter User Name"));
@@ -83,13 +87,14 @@ TEST_F(ScreensTest, LoginWindowRefusesThenAdmitsAndSetsTheMainWindow) {
     EXPECT_EQ(shown(), QStringList({"Login Info|Invalid Password"}));
     EXPECT_EQ(rows("Login"), 0);
 
-    login->grab().save(QStringLiteral("/tmp/frmLogin.png"));
+    EXPECT_TRUE(login->grab().save(shots.filePath(QStringLiteral("frmLogin.png"))));
 
     dialogs.shown.clear();
     password->clear();
-    QTest::keyClicks(password, QStringLiteral("sEcReT"));
-    QTest::keyClick(password, Qt::Key_Return);  // to the LOGIN button
-    QTest::keyClick(child<QAbstractButton>(login, "cmdLogin"), Qt::Key_Return);
+    ASSERT_TRUE(screen.type(QStringLiteral("txtPassword"), QStringLiteral("sEcReT")));
+    screen.press(Qt::Key_Return);  // to the LOGIN button
+    ASSERT_TRUE(screen.waitForFocus(QStringLiteral("cmdLogin"))) << screen.focused().toStdString();
+    screen.press(Qt::Key_Return);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char(';')).toStdString();
     EXPECT_EQ(in.count(), 1);
     EXPECT_EQ(rows("Login"), 1);
@@ -107,7 +112,7 @@ TEST_F(ScreensTest, LoginWindowRefusesThenAdmitsAndSetsTheMainWindow) {
     QSignalSpy back(again.data(), &frmLogin::backToCompanyList);
     EXPECT_TRUE(child<QLabel>(again, "lblLastLogin")->text().contains(QStringLiteral(" User : D'Souza Position : SUPER USER")));
     again->show();
-    again->grab().save(QStringLiteral("/tmp/frmLogin2.png"));
+    EXPECT_TRUE(again->grab().save(shots.filePath(QStringLiteral("frmLogin2.png"))));
     QTest::keyClick(again, Qt::Key_Escape);
     EXPECT_EQ(back.count(), 1);
     EXPECT_EQ(rows("Login"), 1);
@@ -119,16 +124,22 @@ TEST_F(ScreensTest, UsersScreenKeepsTheLastSuperUserAndFollowsRights) {
     addPlainUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("a"));
     addPlainUser(3, QStringLiteral("Ravi"), QStringLiteral("Front Office"), QStringLiteral("r"));
     addRight(1, QStringLiteral("Front Office"), QStringLiteral("User"), QStringLiteral("NNYNN"));
+    addRight(4, QStringLiteral("clerk"), QStringLiteral("User"), QStringLiteral("NNNNN"));
+    addRight(5, QStringLiteral("Accounts"), QStringLiteral("User"), QStringLiteral("NNNNN"));
     logInAs(QStringLiteral("9"), QStringLiteral("SUPER USER"));
 
     frmUsers users;
-    users.show();
-    users.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&users));
+    ScreenDriver driver(&users);
+    ASSERT_TRUE(driver.active());
+    // Positions are offered as the roles list sorts them, without regard to letter case.
+    QStringList offered;
+    for (int i = 0; i < child<QComboBox>(&users, "cboPosition")->count(); ++i) offered << child<QComboBox>(&users, "cboPosition")->itemText(i);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Accounts"), QStringLiteral("clerk"), QStringLiteral("Front Office")}));
     auto* list = child<QTreeWidget>(&users, "LV1");
     EXPECT_EQ(child<QLabel>(&users, "lblCount")->text(), QStringLiteral("#Count : 2"));
     EXPECT_FALSE(child<QLabel>(&users, "lblShow")->isHidden());
-    users.grab().save(QStringLiteral("/tmp/frmUsers.png"));
+    QTemporaryDir shots;
+    EXPECT_TRUE(users.grab().save(shots.filePath(QStringLiteral("frmUsers.png"))));
 
     doubleClickRow(list, 0);  // Admin
     EXPECT_EQ(child<QComboBox>(&users, "cboPosition")->currentText(), QStringLiteral("SUPER USER"));
@@ -196,7 +207,8 @@ TEST_F(ScreensTest, PositionsScreenSavesRenamesAndDeletesByNumber) {
     add->click();
     EXPECT_EQ(shown(), QStringList({"|New Position has been Added"}));
     EXPECT_EQ(rows("UserProfile"), 8);
-    screen.grab().save(QStringLiteral("/tmp/frmPosition.png"));
+    QTemporaryDir shots;
+    EXPECT_TRUE(screen.grab().save(shots.filePath(QStringLiteral("frmPosition.png"))));
 
     doubleClickRow(list, 0);
     EXPECT_EQ(name->text(), QStringLiteral("Front Office"));
