@@ -138,10 +138,10 @@ TEST(SafetyNet, AFailureEscapingASlotIsShownAndTheProgramGoesOn) {
     ASSERT_TRUE(screen.active());
 
     screen.click();
-    QTRY_COMPARE(script.shown.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.shown.size() == 1; }));
     EXPECT_EQ(script.shown[0].text, errorBoxText(5, QStringLiteral("Invalid procedure call or argument")));
 
     screen.click();
     EXPECT_EQ(screen.clicks, 2);
-    QTRY_COMPARE(script.shown.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.shown.size() == 2; }));
 }

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -29,6 +29,7 @@ void fill(EditGrid& g) {
 } // namespace
 
 TEST(EditGridLooks, OpenEditorAndComboCell) {
+    QTemporaryDir shots;  // pictures to look at, in this test's own folder
     QWidget screen;
     auto* layout = new QVBoxLayout(&screen);
     auto* g = new EditGrid(&screen);
@@ -53,7 +54,7 @@ TEST(EditGridLooks, OpenEditorAndComboCell) {
     EXPECT_EQ(combo->width(), ext.right() - ext.left() - g->GridLineWidth());
     combo->hidePopup();
     const QImage withCombo = screen.grab().toImage();
-    ASSERT_TRUE(withCombo.save(QDir::temp().filePath(QStringLiteral("editgrid_combo.png"))));
+    ASSERT_TRUE(withCombo.save(shots.filePath(QStringLiteral("editgrid_combo.png"))));
 
     // The host hands the chosen value back in AfterEdit.
     QObject::connect(g, &EditGrid::AfterEdit, [combo](int, int, QString& v, bool&) { v = combo->currentText(); });
@@ -65,11 +66,12 @@ TEST(EditGridLooks, OpenEditorAndComboCell) {
     g->ForceCellEdit(0, 0);
     g->EditBox()->setText(QStringLiteral("Paracetamol 650"));
     const QImage withBox = screen.grab().toImage();
-    ASSERT_TRUE(withBox.save(QDir::temp().filePath(QStringLiteral("editgrid_editor.png"))));
+    ASSERT_TRUE(withBox.save(shots.filePath(QStringLiteral("editgrid_editor.png"))));
     EXPECT_TRUE(g->EditBox()->isVisible());
 }
 
 TEST(EditGridLooks, EveryHeaderTheme) {
+    QTemporaryDir shots;  // pictures to look at, in this test's own folder
     QImage sheet(460, 8 * 90, QImage::Format_ARGB32);
     sheet.fill(Qt::white);
     QPainter p(&sheet);
@@ -90,10 +92,11 @@ TEST(EditGridLooks, EveryHeaderTheme) {
         previous = band;
     }
     p.end();
-    ASSERT_TRUE(sheet.save(QDir::temp().filePath(QStringLiteral("editgrid_themes.png"))));
+    ASSERT_TRUE(sheet.save(shots.filePath(QStringLiteral("editgrid_themes.png"))));
 }
 
 TEST(EditGridLooks, TruncatedCellShowsItsWholeTextAfterTheWait) {
+    QTemporaryDir shots;  // pictures to look at, in this test's own folder
     auto g = testing_grid::shownGrid(460, 200);
     fill(*g);
     g->activateWindow();
@@ -106,8 +109,8 @@ TEST(EditGridLooks, TruncatedCellShowsItsWholeTextAfterTheWait) {
     EXPECT_FALSE(tip->isVisible()) << "a text that fits shows no box";
     QTest::mouseMove(g->viewport(), QPoint(ext.left() + 10, g->RowTop(1) + 5));
     EXPECT_FALSE(tip->isVisible()) << "nothing shows before the wait";
-    QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 4000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 4000));
     EXPECT_EQ(tip->text(), QStringLiteral("Amoxicillin 250 mg capsules, after food"));
     EXPECT_GE(tip->height(), int(g->RowHeight(1)));
-    ASSERT_TRUE(tip->grab().toImage().save(QDir::temp().filePath(QStringLiteral("editgrid_tip.png"))));
+    ASSERT_TRUE(tip->grab().toImage().save(shots.filePath(QStringLiteral("editgrid_tip.png"))));
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFontMetricsF>
 #include <QSignalSpy>
 
@@ -118,6 +117,7 @@ TEST(EditGridPaint, TotalsLineOnlyUnderTheLastRow) {
 }
 
 TEST(EditGridPaint, ScreenshotWithHeaderTotalsAndRowNumbers) {
+    QTemporaryDir shots;  // pictures to look at, in this test's own folder
     auto g = shownGrid(520, 260);
     g->setBorderStyle(1);
     g->Clear();
@@ -143,7 +143,7 @@ TEST(EditGridPaint, ScreenshotWithHeaderTotalsAndRowNumbers) {
     g->ColForceFit();
     g->RowColSet(1, -1);
 
-    const QString out = QDir::temp().filePath(QStringLiteral("editgrid_screenshot.png"));
+    const QString out = shots.filePath(QStringLiteral("editgrid_screenshot.png"));
     const QImage shot = g->grab().toImage();
     ASSERT_TRUE(shot.save(out));
     EXPECT_FALSE(shot.isNull());
