@@ -2,6 +2,7 @@
 // character handlers the grid runs for its own keys and for every key typed into the edit box.
 
 #include "ui/EditGrid.h"
+#include "ui/InputCodes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,35 +17,7 @@ namespace vantrel {
 namespace {
 
 // The key codes the grid's handlers and events speak.
-int keyCodeOf(const QKeyEvent* e) {
-    const int k = e->key();
-    switch (k) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    default: break;
-    }
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
-    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
-    return 0;
-}
+int keyCodeOf(const QKeyEvent* e) { return virtualKey(e->key()); }
 
 // The character a key types, -1 for none.
 int charOf(const QKeyEvent* e) {
@@ -64,9 +37,7 @@ int charOf(const QKeyEvent* e) {
 
 } // namespace
 
-int EditGrid::shiftState(Qt::KeyboardModifiers m) const {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
+int EditGrid::shiftState(Qt::KeyboardModifiers m) const { return shiftMask(m); }
 
 // ---- the edit cycle --------------------------------------------------------------------------
 

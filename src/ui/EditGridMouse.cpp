@@ -2,6 +2,7 @@
 // wheel, entering and leaving, focus, and the pop-up box for a cell whose text does not fit.
 
 #include "ui/EditGrid.h"
+#include "ui/InputCodes.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -15,23 +16,6 @@
 #include <cmath>
 
 namespace vantrel {
-
-namespace {
-
-int buttonOf(Qt::MouseButton b) {
-    switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-int buttonsOf(Qt::MouseButtons b) {
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
-
-} // namespace
 
 int EditGrid::MouseCol() const {
     if (m_model.columnCount() == 0) return 0;
@@ -58,7 +42,7 @@ void EditGrid::mousePressEvent(QMouseEvent* e) {
     m_rowMoveRefused = m_colMoveRefused = false;
     const int shift = shiftState(e->modifiers());
     m_lastShift = shift;
-    const int button = buttonOf(e->button());
+    const int button = mouseButtonCode(e->button());
     const double X = e->position().x();
     const double Y = e->position().y();
     bool selectionChanged = false;
@@ -178,7 +162,7 @@ void EditGrid::mouseMoveEvent(QMouseEvent* e) {
     const double X = e->position().x();
     const double Y = e->position().y();
     const int shift = shiftState(e->modifiers());
-    const int buttons = buttonsOf(e->buttons());
+    const int buttons = mouseButtonsCode(e->buttons());
     GridModel& m = m_model;
     if (m.LastRow >= 0) {
         trackCell(X, Y);
@@ -305,7 +289,7 @@ void EditGrid::mouseReleaseEvent(QMouseEvent* e) {
     const double X = e->position().x();
     const double Y = e->position().y();
     const int shift = shiftState(e->modifiers());
-    const int button = buttonOf(e->button());
+    const int button = mouseButtonCode(e->button());
     if (m.LastRow >= 0) trackCell(X, Y);
     if (button == 1) {
         const int col = ColumnAtX(X);
