@@ -1,13 +1,13 @@
 #include "app/ProgramFlow.h"
 
 #include "app/MDIForm1.h"
+#include "app/SideBar.h"
 #include "app/frmCalculator.h"
 #include "app/frmCalender.h"
 #include "app/frmKeyBoardShortcut.h"
 #include "app/frmSplash.h"
+#include "common/Hooks.h"
 #include "common/Screens.h"
-#include "company/CompanyFiles.h"
-#include "company/CompanyScreens.h"
 #include "company/frmChangeDataPath.h"
 #include "company/frmChangeFinancialYear.h"
 #include "company/frmColorPicker.h"
@@ -25,12 +25,6 @@
 namespace vantrel {
 
 namespace {
-
-// Company windows that keep one instance of their own are put under the registry the first time.
-template <class T>
-void registerSingleton() {
-    Screens::registerFactory(Screens::nameOf<T>(), [] { return static_cast<QWidget*>(T::instance()); });
-}
 
 // A good login leads to the dashboard; Escape back to the company list.
 QWidget* makeLogin() {
@@ -57,21 +51,21 @@ void wireProgram() {
     Screens::registerScreen<frmResetFinancialYear>();
     Screens::registerScreen<frmRemoveNull>();
     Screens::registerScreen<frmUpdateMasterBalance>();
-    registerSingleton<frmDeleteCompany>();
-    registerSingleton<frmChangeFinancialYear>();
-    registerSingleton<frmChangeDataPath>();
+    Screens::registerScreen<frmDeleteCompany>();
+    Screens::registerScreen<frmChangeFinancialYear>();
+    Screens::registerScreen<frmChangeDataPath>();
     Screens::registerFactory(QStringLiteral("frmLogin"), makeLogin);
     Screens::registerScreen<frmUsers>();
     Screens::registerScreen<frmPosition>();
     Screens::registerScreen<frmColorPicker>();
     Screens::registerScreen<frmDesign>();
 
-    CompanyHooks::endSession = [] {
+    Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();
-    };
-    CompanyHooks::showLogin = [] { Screens::show(QStringLiteral("frmLogin")); };
-    CompanyScreenHooks::showWindow = Screens::showChild;
-    CompanyScreenHooks::closeMainWindow = [] { MDIForm1::instance()->close(); };
+    });
+    Hooks::set(hook::ShowLogin, [] { Screens::show(QStringLiteral("frmLogin")); });
+    Hooks::set(hook::CloseMainWindow, [] { MDIForm1::instance()->close(); });
+    Hooks::set(hook::ApplySidebarTheme, ApplySidebarTheme);
 }
 
 void showFirstWindows() {

@@ -1,6 +1,7 @@
 #include "company/CompanyFiles.h"
 
 #include "common/Globals.h"
+#include "common/Hooks.h"
 #include "common/SharedRoutines.h"
 #include "company/SchemaUpgrade.h"
 #include "platform/ProgramHome.h"
@@ -13,7 +14,7 @@ namespace vantrel {
 void upgradeCompany(Database& db) { UpgradeCompanyDatabase(db, RegisterDb, PackageDb); }
 
 void endCurrentSession() {
-    if (CompanyHooks::endSession) CompanyHooks::endSession();
+    Hooks::run(hook::EndSession);
 }
 
 QString companyTemplatePath() { return ProgramHome::file(CompanyTemplateFile); }

@@ -1,6 +1,7 @@
 #include "company/CompanyRegister.h"
 
 #include "common/Globals.h"
+#include "common/Hooks.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"
@@ -136,15 +137,12 @@ NewYearProposal proposeNewYear(const QString& folder) {
 void openCompany(const QString& folder) {
     if (folder.isEmpty()) throw DbError(91, QStringLiteral("Object variable or With block variable not set"));
     endCurrentSession();
-    if (CompanyHooks::registerDataSource)
-        CompanyHooks::registerDataSource(folder);
-    else
-        RegisterCompanyDataSource(folder);
+    if (!Hooks::run(hook::RegisterDataSource, folder)) RegisterCompanyDataSource(folder);
     Database db = openCompanyFolder(folder);
     upgradeCompany(db);
     CompanyDb = db;
     CompanyFolder = folder;
-    if (CompanyHooks::showLogin) CompanyHooks::showLogin();
+    Hooks::run(hook::ShowLogin);
 }
 
 } // namespace vantrel

@@ -1,6 +1,7 @@
 #include "company/frmChangeFinancialYear.h"
 
 #include "common/Globals.h"
+#include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
@@ -15,22 +16,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
-
-namespace {
-QPointer<frmChangeFinancialYear> g_window;
-
-} // namespace
-
-frmChangeFinancialYear* frmChangeFinancialYear::instance() {
-    if (!g_window) g_window = new frmChangeFinancialYear;
-    return g_window.data();
-}
 
 frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmChangeFinancialYear"));
@@ -133,7 +123,7 @@ bool frmChangeFinancialYear::changeFinancialYear() {
         ProgressBar1->hide();
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Financial Year Changed Sucessfully"));
         close();
-        if (frmCompanyList* list = frmCompanyList::current()) {
+        if (frmCompanyList* list = Screens::find<frmCompanyList>()) {
             list->GetLoadAllCompany();
             list->list()->setFocus();
         }

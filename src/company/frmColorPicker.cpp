@@ -1,6 +1,7 @@
 #include "company/frmColorPicker.h"
 
 #include "common/Globals.h"
+#include "common/Hooks.h"
 #include "common/SharedRoutines.h"
 #include "company/frmColorPickerTheme.h"
 #include "ui/FaceButton.h"
@@ -334,7 +335,7 @@ void frmColorPicker::onOk() {
         return;
     }
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Colour Theme Update Sucessfully"));
-    if (sidebarThemeHook) sidebarThemeHook();
+    Hooks::run(hook::ApplySidebarTheme);
 }
 
 } // namespace vantrel

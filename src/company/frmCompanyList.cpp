@@ -1,6 +1,8 @@
 #include "company/frmCompanyList.h"
 
 #include "common/Globals.h"
+#include "common/Hooks.h"
+#include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "company/CompanyFiles.h"
@@ -20,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -29,19 +30,14 @@
 namespace vantrel {
 
 namespace {
-QPointer<frmCompanyList> g_current;
-
 enum Column { ColName, ColFile, ColPath, ColCity, ColYear, ColGst, ColPan, ColState, ColStateCode, ColBank, ColStatus };
 
 } // namespace
-
-frmCompanyList* frmCompanyList::current() { return g_current.data(); }
 
 frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmCompanyList"));
     setWindowTitle(QStringLiteral("SELECT COMPANY"));
     setAttribute(Qt::WA_DeleteOnClose);
-    g_current = this;
 
     auto* root = new QVBoxLayout(this);
     lblHeader = namedLabel(this, QStringLiteral("lblHeader"), QStringLiteral("SELECT COMPANY"));
@@ -165,20 +161,13 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(false); });
     connect(cmdApply, &FaceButton::clicked, this, &frmCompanyList::applyStatus);
     connect(cmdNew, &FaceButton::clicked, this, &frmCompanyList::createCompany);
-    connect(cmdclose, &FaceButton::clicked, this, [] {
-        if (CompanyScreenHooks::closeMainWindow) CompanyScreenHooks::closeMainWindow();
-    });
+    connect(cmdclose, &FaceButton::clicked, this, [] { Hooks::run(hook::CloseMainWindow); });
 
     keys_ = new KeyPreview(this, [this](QObject* t, QKeyEvent* e) { return handleKey(t, e); });
     keys_->setEnterOrder({QStringLiteral("cboStatus1"), QStringLiteral("cboStatus"), QStringLiteral("cmdApply")});
 
     pathload();
     GetLoadAllCompany();
-}
-
-void frmCompanyList::closeEvent(QCloseEvent* e) {
-    if (g_current == this) g_current = nullptr;
-    QWidget::closeEvent(e);
 }
 
 void frmCompanyList::pathload() {
@@ -240,13 +229,13 @@ bool frmCompanyList::handleKey(QObject* target, QKeyEvent* e) {
         showDataFolder();
         return true;
     case Qt::Key_F5:
-        if (CompanyScreenHooks::showBackup) CompanyScreenHooks::showBackup();
+        Hooks::run(hook::ShowBackup);
         return true;
     case Qt::Key_Escape:
         if (fraCompanyAnother->isVisible())
             fraCompanyAnother->hide();
-        else if (CompanyScreenHooks::closeMainWindow)
-            CompanyScreenHooks::closeMainWindow();
+        else
+            Hooks::run(hook::CloseMainWindow);
         return true;
     default:
         break;
@@ -338,9 +327,7 @@ void frmCompanyList::newFinancialYear() {
     try {
         const NewYearProposal p = proposeNewYear(txtSearch->text());
         QTreeWidgetItem* row = LV1->currentItem();
-        auto* w = frmChangeFinancialYear::instance();
-        w->fill(row ? row->text(ColName) : QString(), txtSearch->text(), p);
-        showScreen(w);
+        Screens::get<frmChangeFinancialYear>()->fill(row ? row->text(ColName) : QString(), txtSearch->text(), p);
     } catch (const DbError& e) {
         showMessageBox(QMessageBox::Information, QString(), errorBoxText(e));
     }
@@ -358,11 +345,10 @@ void frmCompanyList::browse() {
 }
 
 void frmCompanyList::createCompany() {
-    auto* w = new frmCreateCompany;
-    showScreen(w);
+    Screens::get<frmCreateCompany>();
     close();
 }
 
-void frmCompanyList::showDataFolder() { showScreen(frmChangeDataPath::instance()); }
+void frmCompanyList::showDataFolder() { Screens::get<frmChangeDataPath>(); }
 
 } // namespace vantrel

@@ -31,11 +31,7 @@ public:
     QTreeWidget* list() const { return LV1; }
     const QStringList& foldersFound() const { return folders_; }
 
-    // Set by the screens this one opens, so they reach a live list.
-    static frmCompanyList* current();
-
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

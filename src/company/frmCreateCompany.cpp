@@ -1,6 +1,7 @@
 #include "company/frmCreateCompany.h"
 
 #include "common/Globals.h"
+#include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
@@ -360,7 +361,7 @@ bool frmCreateCompany::createCompany() {
 void frmCreateCompany::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
     // The company list comes back and lists a company just made.
-    if (!QCoreApplication::closingDown()) showScreen(new frmCompanyList);
+    if (!QCoreApplication::closingDown()) Screens::get<frmCompanyList>();
 }
 
 } // namespace vantrel

@@ -132,6 +132,11 @@ void frmDesign::Clean() {
     txtPath->clear();
 }
 
+void frmDesign::setMode(Mode mode) {
+    mode_ = mode;
+    cmdSave->setText(mode == Mode::Add ? QStringLiteral("&Save") : QStringLiteral("&Update"));
+}
+
 void frmDesign::save() {
     if (txtDesignName->text().isEmpty()) {
         showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Fill Up Template Name"));
@@ -139,11 +144,11 @@ void frmDesign::save() {
         return;
     }
     try {
-        if (cmdSave->text() == QLatin1String("&Save")) Ida();
+        if (mode_ == Mode::Add) Ida();
         const DesignRow d{static_cast<qint64>(Val(txtDesignID->text())), txtDesignName->text(), cboTransactionType->currentText(),
                           chkSetDefault->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"), txtPath->text()};
         saveDesign(RegisterDb, d);
-        cmdSave->setText(QStringLiteral("&Save"));
+        setMode(Mode::Add);
         showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("New Template has been Added"));
         Clean();
         txtDesignName->setFocus();
@@ -166,7 +171,7 @@ void frmDesign::deleteSelected() {
 
 void frmDesign::loadItem(QTreeWidgetItem* item) {
     if (!item) return;
-    cmdSave->setText(QStringLiteral("&Update"));
+    setMode(Mode::Modify);
     try {
         const auto d = loadDesign(RegisterDb, item->text(0).toLongLong());
         if (!d) return;

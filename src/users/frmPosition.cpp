@@ -196,9 +196,14 @@ void frmPosition::LV1_DblClick() {
     }
 }
 
+void frmPosition::setMode(Mode mode) {
+    mode_ = mode;
+    cmdAdd->setCaption(mode == Mode::View ? QStringLiteral("&Add") : QStringLiteral("&Save"));
+}
+
 void frmPosition::cmdAdd_Click() {
-    if (cmdAdd->text() == QLatin1String("&Add")) {
-        cmdAdd->setCaption(QStringLiteral("&Save"));
+    if (mode_ == Mode::View) {
+        setMode(Mode::Add);
         setFramesEnabled(true);
         txtPositionName->setFocus();
         return;
@@ -212,7 +217,7 @@ void frmPosition::cmdAdd_Click() {
         const qint64 id = addPosition(CompanyDb, txtPositionName->text(), ticked());
         if (id == 0) return;
         txtPositionID->setText(QString::number(id));
-        cmdAdd->setCaption(QStringLiteral("&Add"));
+        setMode(Mode::View);
         setFramesEnabled(false);
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
         txtPositionName->clear();
@@ -234,7 +239,7 @@ void frmPosition::cmdUpdate_Click() {
             showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select a Position from the List"));
             return;
         }
-        cmdAdd->setCaption(QStringLiteral("&Add"));
+        setMode(Mode::View);
         setFramesEnabled(false);
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
         txtPositionName->clear();
@@ -262,7 +267,7 @@ void frmPosition::cmdDelete_Click() {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Position Delete"));
         txtPositionName->clear();
         Lv1Load();
-        cmdAdd->setCaption(QStringLiteral("&Add"));
+        setMode(Mode::View);
         cmdUpdate->setEnabled(false);
         cmdDelete->setEnabled(false);
     } catch (const DbError& e) {

@@ -184,7 +184,7 @@ void frmUsers::LV1_DblClick() {
         fraUser->setEnabled(true);
         txtUserName->setFocus();
         if (Session.LoginUserPosition == SuperUserPosition) {
-            cmdAdd->setCaption(QStringLiteral("&Update"));
+            setMode(Mode::Modify);
             lblShow->show();
             cmdDelete->setEnabled(true);
         } else {
@@ -198,12 +198,17 @@ void frmUsers::LV1_DblClick() {
     }
 }
 
+void frmUsers::setMode(Mode mode) {
+    mode_ = mode;
+    static const QString captions[] = {QStringLiteral("&New"), QStringLiteral("&Save"), QStringLiteral("&Update")};
+    cmdAdd->setCaption(captions[static_cast<int>(mode)]);
+}
+
 void frmUsers::cmdAdd_Click() {
-    const QString caption = cmdAdd->text();
-    if (caption == QLatin1String("&New")) {
+    if (mode_ == Mode::View) {
         fraUser->setEnabled(true);
         txtUserName->setFocus();
-        cmdAdd->setCaption(QStringLiteral("&Save"));
+        setMode(Mode::Add);
         return;
     }
     UserRecord u;
@@ -213,7 +218,7 @@ void frmUsers::cmdAdd_Click() {
     u.userCode = txtUserCode->text();
     UserChange result;
     try {
-        result = caption == QLatin1String("&Update") ? updateUser(CompanyDb, u, txtPassword->text())
+        result = mode_ == Mode::Modify ? updateUser(CompanyDb, u, txtPassword->text())
                                                     : addUser(CompanyDb, u, txtPassword->text());
     } catch (const DbError& e) {
         showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxTextPlain(e.code(), e.message()));
@@ -240,7 +245,7 @@ void frmUsers::cmdAdd_Click() {
     txtUserID->setText(QString::number(u.userId));
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New User has been Added"));
     clearBoxes();
-    cmdAdd->setCaption(QStringLiteral("&New"));
+    setMode(Mode::View);
     cmdAdd->setFocus();
     Lv1Load();
 }
@@ -267,7 +272,7 @@ void frmUsers::cmdDelete_Click() {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
         return;
     }
-    cmdAdd->setCaption(QStringLiteral("&New"));
+    setMode(Mode::View);
     fraUser->setEnabled(true);
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("User Delete"));
     clearBoxes();

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QAbstractButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace vantrel;
 
@@ -93,6 +94,7 @@ TEST_F(SplashTest, AnnouncedReleaseShowsThePanelAndWaits) {
         Settings::set(QStringLiteral("Service/Address"), service.address());
         LatestReleaseVersion.clear();
         frmSplash splash;
+        ASSERT_TRUE(QTest::qWaitFor([&splash] { return !splash.checkingRelease(); }, 10000));
         EXPECT_EQ(!splash.findChild<QWidget*>(QStringLiteral("fraNewVersion"))->isHidden(), c.panel);
         EXPECT_EQ(splash.timerRunning(), !c.panel);
         EXPECT_EQ(!splash.findChild<QAbstractButton*>(QStringLiteral("cmdUpdateSoftware"))->isHidden(), c.updateButton);
@@ -104,6 +106,25 @@ TEST_F(SplashTest, AnnouncedReleaseShowsThePanelAndWaits) {
             EXPECT_EQ(LatestReleaseVersion, QStringLiteral("250501"));
         }
     }
+}
+
+TEST_F(SplashTest, ReleaseCheckAnswersLateWithoutHoldingTheWindow) {
+    LocalHttpServer service(LocalHttpServer::response("200 OK", "{\"title\":\"Late\",\"version\":\"250501\",\"askupdate\":1}"), 1,
+                            false, 800);
+    Settings::set(QStringLiteral("Service/Address"), service.address());
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(10);
+    frmSplash splash;
+    // Made at once: the answer is still out, the panel waits for it.
+    EXPECT_TRUE(splash.checkingRelease());
+    EXPECT_TRUE(splash.findChild<QWidget*>(QStringLiteral("fraNewVersion"))->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&splash] { return !splash.checkingRelease(); }, 10000));
+    EXPECT_GT(ticks, 0);
+    EXPECT_FALSE(splash.findChild<QWidget*>(QStringLiteral("fraNewVersion"))->isHidden());
+    EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Late"));
+    EXPECT_FALSE(splash.timerRunning());
 }
 
 TEST_F(SplashTest, LeavingOpensTheCompanyList) {

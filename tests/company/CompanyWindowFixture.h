@@ -4,19 +4,15 @@
 #include "CompanyFixture.h"
 #include "DialogScript.h"
 
-#include "company/CompanyScreens.h"
+#include "common/Screens.h"
 
 #include <QApplication>
 #include <QWidget>
 
 class CompanyWindowFixture : public CompanyHomeTest {
 protected:
-    void SetUp() override {
-        CompanyHomeTest::SetUp();
-        vantrel::CompanyScreenHooks::showWindow = [](QWidget* w) { w->show(); };
-    }
     void TearDown() override {
-        vantrel::CompanyScreenHooks::showWindow = nullptr;
+        vantrel::Screens::resetForTests();
         for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CompanyHomeTest::TearDown();
