@@ -77,6 +77,7 @@ void Worker::startTask(std::function<void()> task, std::function<void(Ending, co
             d->setWindowModality(options.parent ? Qt::WindowModal : Qt::ApplicationModal);
             // Quick work ends before the dialog would flash up.
             d->setMinimumDuration(300);
+            QTimer::singleShot(300, d, [d] { d->show(); });
             d->setAutoClose(false);
             d->setAutoReset(false);
             job->dialog = d;

@@ -183,6 +183,7 @@ TEST_F(SplashTest, EmptyMobileNumberSendsNothing) {
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, DialogCall::Kind::Input);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Enter Your Mobile No."));
+    ASSERT_TRUE(QTest::qWaitFor([&splash] { return !splash.checkingRelease(); }, 10000));
     EXPECT_EQ(service.requests().size(), 1);  // only the release check
     EXPECT_TRUE(messages().isEmpty());
 }

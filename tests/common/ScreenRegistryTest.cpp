@@ -19,6 +19,8 @@ class frmSample : public QWidget {
 };
 
 struct ScreenRegistryTest : ::testing::Test {
+    // No main window: the screens stand on their own.
+    void SetUp() override { Screens::setMainArea({}); }
     void TearDown() override {
         Screens::resetForTests();
         Hooks::resetForTests();

@@ -80,7 +80,7 @@ TEST_F(CompanyScreenTest, EnterOnAnEmptyListAsksToContactTheVendor) {
     frmCompanyList* w = openList();
     w->list()->setFocus();
     QTest::keyClick(w->list(), Qt::Key_Return);
-    ASSERT_EQ(shown().size(), 1);
+    ASSERT_EQ(shown().size(), 1) << shown().join("|").toStdString();
     EXPECT_TRUE(shown()[0].endsWith("Please Contact Your Programvendor"));
 }
 

@@ -11,6 +11,11 @@
 
 class CompanyWindowFixture : public CompanyHomeTest {
 protected:
+    void SetUp() override {
+        CompanyHomeTest::SetUp();
+        // No main window here: the company windows stand on their own.
+        vantrel::Screens::setMainArea({});
+    }
     void TearDown() override {
         vantrel::Screens::resetForTests();
         for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
