@@ -5,6 +5,7 @@
 #include "app/TabBar.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/Hooks.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "platform/Dates.h"
@@ -101,7 +102,6 @@ MDIForm1::MDIForm1() {
     h->setSpacing(0);
     h->addWidget(area_, 1);
     side_ = new SideBar(central);
-    installSidebarThemeRoutine();
     h->addWidget(side_);
     v->addLayout(h, 1);
     setCentralWidget(central);
@@ -290,7 +290,7 @@ void MDIForm1::openCompanyList() {
 void MDIForm1::exitToCompanyList() {
     endSession();
     Screens::show(QStringLiteral("frmCompanyList"));
-    Screens::runHook(QStringLiteral("CloseCompanyPickerConnection"));
+    Hooks::run(hook::CloseCompanyPickerConnection);
 }
 
 QString MDIForm1::lastLoadedWindowName() const {

@@ -2,13 +2,13 @@
 
 #include "accounts/AccountScreens.h"
 #include "app/MDIForm1.h"
+#include "app/SideBar.h"
 #include "app/frmCalculator.h"
 #include "app/frmCalender.h"
 #include "app/frmKeyBoardShortcut.h"
 #include "app/frmSplash.h"
+#include "common/Hooks.h"
 #include "common/Screens.h"
-#include "company/CompanyFiles.h"
-#include "company/CompanyScreens.h"
 #include "company/frmChangeDataPath.h"
 #include "company/frmChangeFinancialYear.h"
 #include "company/frmColorPicker.h"
@@ -26,12 +26,6 @@
 namespace vantrel {
 
 namespace {
-
-// Company windows that keep one instance of their own are put under the registry the first time.
-template <class T>
-void registerSingleton() {
-    Screens::registerFactory(Screens::nameOf<T>(), [] { return static_cast<QWidget*>(T::instance()); });
-}
 
 // A good login leads to the dashboard; Escape back to the company list.
 QWidget* makeLogin() {
@@ -58,9 +52,9 @@ void wireProgram() {
     Screens::registerScreen<frmResetFinancialYear>();
     Screens::registerScreen<frmRemoveNull>();
     Screens::registerScreen<frmUpdateMasterBalance>();
-    registerSingleton<frmDeleteCompany>();
-    registerSingleton<frmChangeFinancialYear>();
-    registerSingleton<frmChangeDataPath>();
+    Screens::registerScreen<frmDeleteCompany>();
+    Screens::registerScreen<frmChangeFinancialYear>();
+    Screens::registerScreen<frmChangeDataPath>();
     Screens::registerFactory(QStringLiteral("frmLogin"), makeLogin);
     Screens::registerScreen<frmUsers>();
     Screens::registerScreen<frmPosition>();
@@ -68,12 +62,12 @@ void wireProgram() {
     Screens::registerScreen<frmDesign>();
     registerAccountScreens();
 
-    CompanyHooks::endSession = [] {
+    Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();
-    };
-    CompanyHooks::showLogin = [] { Screens::show(QStringLiteral("frmLogin")); };
-    CompanyScreenHooks::showWindow = Screens::showChild;
-    CompanyScreenHooks::closeMainWindow = [] { MDIForm1::instance()->close(); };
+    });
+    Hooks::set(hook::ShowLogin, [] { Screens::show(QStringLiteral("frmLogin")); });
+    Hooks::set(hook::CloseMainWindow, [] { MDIForm1::instance()->close(); });
+    Hooks::set(hook::ApplySidebarTheme, ApplySidebarTheme);
 }
 
 void showFirstWindows() {

@@ -192,6 +192,4 @@ void ApplySidebarTheme() {
     if (MDIForm1* main = MDIForm1::existing()) main->sideBar()->applyTheme(RegisterDb);
 }
 
-void installSidebarThemeRoutine() { sidebarThemeHook = ApplySidebarTheme; }
-
 } // namespace vantrel

@@ -42,7 +42,5 @@ private:
 
 // Applies the register's side-bar theme to the main window.
 void ApplySidebarTheme();
-// Lets the colour-theme picker (a lower layer) call ApplySidebarTheme after it saves a theme.
-void installSidebarThemeRoutine();
 
 } // namespace vantrel

@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
+#include "common/Worker.h"
 #include "platform/Http.h"
 #include "platform/Processes.h"
 #include "platform/ProgramHome.h"
@@ -32,7 +33,8 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     timer1_->setSingleShot(true);
     timer1_->setInterval(3500);
     connect(timer1_, &QTimer::timeout, this, [this] {
-        if (!panel_->isVisible()) leave();
+        // A release check still under way holds the splash until it answers.
+        if (!panel_->isVisible() && !checking_) leave();
     });
     timer1_->start();
 
@@ -93,8 +95,26 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
 }
 
 void frmSplash::LoadReleaseDetails() {
-    if (const auto details = fetchReleaseDetails()) showRelease(*details);
+    // The address is read here: the settings store belongs to this thread.
+    const QString address = updateServiceAddress();
+    if (address.isEmpty()) return;
+    const QString url = releaseDetailsUrl(address, productCode());
+    checking_ = true;
+    Worker::start<std::optional<ReleaseDetails>>(
+        [url]() -> std::optional<ReleaseDetails> {
+            const HttpResult r = httpGet(url, 5000);
+            if (!r.ok || r.status != 200) return std::nullopt;
+            return parseReleaseDetails(r.body);
+        },
+        [this](WorkResult<std::optional<ReleaseDetails>> result) {
+            checking_ = false;
+            if (result.ok() && *result.value) showRelease(**result.value);
+            else if (!timer1_->isActive()) leave();
+        },
+        WorkOptions{QString(), 8000, false, this}, this);
 }
+
+bool frmSplash::checkingRelease() const { return checking_; }
 
 void frmSplash::showRelease(const ReleaseDetails& d) {
     panel_->show();

@@ -20,12 +20,15 @@ class frmSplash : public QWidget {
 public:
     explicit frmSplash(QWidget* parent = nullptr);
 
+    // Asks the service on a worker; the answer fills the panel when it comes.
     void LoadReleaseDetails();
     // Fills the release panel from an answer already read (LoadReleaseDetails asks the service).
     void showRelease(const ReleaseDetails& details);
     // Closes the splash and opens the company list.
     void leave();
     bool timerRunning() const;
+    // True while the release check runs on its worker (its answer fills the panel later).
+    bool checkingRelease() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,6 +49,7 @@ private:
     FaceButton* cmdContinue_;
     FaceButton* cmdUpdateSoftware_;
     bool left_ = false;
+    bool checking_ = false;
 };
 
 } // namespace vantrel

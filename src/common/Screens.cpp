@@ -1,7 +1,6 @@
 #include "common/Screens.h"
 
 #include <QApplication>
-
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,6 +10,11 @@
 namespace vantrel {
 
 namespace {
+
+// Every screen under the registry deletes itself on close; Qt clears that flag when a close is
+// accepted and deletes the screen only when control returns to the event loop. From the accepted
+// close on it is gone for the registry: getting the screen again makes a new one.
+bool isGone(const QPointer<QWidget>& w) { return w.isNull() || !w->testAttribute(Qt::WA_DeleteOnClose); }
 
 struct Registration {
     Screens::Factory factory;
@@ -24,7 +28,6 @@ struct Loaded {
 
 struct Registry {
     QHash<QString, Registration> factories;
-    QHash<QString, std::function<void()>> hooks;
     std::vector<Loaded> loaded;
     Screens::MainArea mainArea;
 };
@@ -36,7 +39,7 @@ Registry& registry() {
 
 void prune() {
     auto& l = registry().loaded;
-    std::erase_if(l, [](const Loaded& e) { return e.widget.isNull(); });
+    std::erase_if(l, [](const Loaded& e) { return isGone(e.widget); });
 }
 
 QMdiSubWindow* frameOf(QWidget* w) {
@@ -155,16 +158,6 @@ QMdiArea* Screens::mainArea(bool create) {
     return provider ? provider(create) : nullptr;
 }
 
-void Screens::setHook(const QString& name, std::function<void()> hook) { registry().hooks.insert(name, std::move(hook)); }
-
-bool Screens::runHook(const QString& name) {
-    const auto it = registry().hooks.constFind(name);
-    if (it == registry().hooks.constEnd() || !it.value()) return false;
-    const auto hook = it.value();
-    hook();
-    return true;
-}
-
 QObject* Screens::notifier() {
     static ScreensNotifier* n = new ScreensNotifier;
     return n;
@@ -176,7 +169,6 @@ void Screens::resetForTests() {
         if (e.widget) delete e.widget.data();
     registry().loaded.clear();
     registry().factories.clear();
-    registry().hooks.clear();
 }
 
 } // namespace vantrel

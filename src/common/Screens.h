@@ -4,7 +4,8 @@
 //
 // A screen class becomes reachable by name (menu entries, dashboard keys, hooks) once it is
 // registered: Screens::registerScreen<frmOPD>(). Registering enables every menu entry that
-// shows that screen. Screens::get<T>() works without registration.
+// shows that screen. Screens::get<T>() works without registration. Calls into other areas go
+// through common/Hooks.h.
 
 #include <QObject>
 #include <QPointer>
@@ -70,11 +71,6 @@ public:
     static void closeChildren();
     // Unloads one screen (its child-window frame too).
     static void close(QWidget* screen);
-
-    // Named calls into code that another area owns (closing the company picker's connection, ...).
-    // Running a hook that nobody set does nothing and returns false.
-    static void setHook(const QString& name, std::function<void()> hook);
-    static bool runHook(const QString& name);
 
     // Sends a signal whenever a screen name becomes available.
     static QObject* notifier();

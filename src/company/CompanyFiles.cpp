@@ -1,6 +1,7 @@
 #include "company/CompanyFiles.h"
 
 #include "common/Globals.h"
+#include "common/Hooks.h"
 #include "common/SharedRoutines.h"
 #include "company/SchemaUpgrade.h"
 #include "platform/ProgramHome.h"
@@ -15,7 +16,7 @@ void upgradeCompany(Database& db, Database& registerDb, Database& packageDb) {
 }
 
 void endCurrentSession() {
-    if (CompanyHooks::endSession) CompanyHooks::endSession();
+    Hooks::run(hook::EndSession);
 }
 
 QString companyTemplatePath() { return ProgramHome::file(CompanyTemplateFile); }

@@ -1,26 +1,15 @@
 #pragma once
-// Where the company files lie: the data root, the company folders and their database, and the
-// hooks through which the company screens reach the session and the login without knowing them.
+// Where the company files lie: the data root, the company folders and their database. The session
+// and the login are reached through the calls in common/Hooks.h.
 
 #include "platform/Database.h"
 
 #include <QString>
-#include <functional>
 
 namespace vantrel {
 
 inline const QString CompanyDatabaseName = QStringLiteral("Ravodurevu12.mdb");
 inline const QString CompanyTemplateFile = QStringLiteral("DB/Ravodurevu12_Backup.mdb");
-
-// Hooks set by whoever owns the session, the login and the main window; unset hooks do nothing.
-struct CompanyHooks {
-    // Ends the current session (log-out time, child windows closed, menus disabled).
-    static inline std::function<void()> endSession;
-    // Registers the data source of the company database in `folder` (unset: the user data source).
-    static inline std::function<void(const QString& folder)> registerDataSource;
-    // Shows the login window for the company just opened.
-    static inline std::function<void()> showLogin;
-};
 
 void endCurrentSession();
 

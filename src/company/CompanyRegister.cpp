@@ -1,6 +1,7 @@
 #include "company/CompanyRegister.h"
 
 #include "common/Globals.h"
+#include "common/Hooks.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"
@@ -147,13 +148,10 @@ void openCompany(const QString& folder, Database& registerDb, Database& packageD
     Database db = openCompanyFolder(folder);
     upgradeCompany(db, registerDb, packageDb);
     endCurrentSession();
-    if (CompanyHooks::registerDataSource)
-        CompanyHooks::registerDataSource(folder);
-    else
-        RegisterCompanyDataSource(folder);
+    if (!Hooks::run(hook::RegisterDataSource, folder)) RegisterCompanyDataSource(folder);
     CompanyDb = db;
     CompanyFolder = folder;
-    if (CompanyHooks::showLogin) CompanyHooks::showLogin();
+    Hooks::run(hook::ShowLogin);
 }
 
 } // namespace vantrel

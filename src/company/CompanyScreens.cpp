@@ -6,12 +6,6 @@
 
 namespace vantrel {
 
-void showScreen(QWidget* w) {
-    if (CompanyScreenHooks::showWindow) return CompanyScreenHooks::showWindow(w);
-    w->show();
-    w->raise();
-}
-
 QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);

@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
@@ -14,21 +15,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
-
-namespace {
-QPointer<frmChangeDataPath> g_window;
-
-} // namespace
-
-frmChangeDataPath* frmChangeDataPath::instance() {
-    if (!g_window) g_window = new frmChangeDataPath;
-    return g_window.data();
-}
 
 frmChangeDataPath::frmChangeDataPath(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmChangeDataPath"));
@@ -105,7 +95,7 @@ bool frmChangeDataPath::apply() {
     if (!ran) return false;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Database Path Sucessfully Changed"));
     close();
-    if (frmCompanyList* list = frmCompanyList::current()) {
+    if (frmCompanyList* list = Screens::find<frmCompanyList>()) {
         list->list()->clear();
         list->pathload();
         list->FindFilesAPI();

@@ -11,7 +11,6 @@ namespace vantrel {
 class frmChangeDataPath : public QWidget {
     Q_OBJECT
 public:
-    static frmChangeDataPath* instance();
     explicit frmChangeDataPath(QWidget* parent = nullptr);
     void load();
     bool apply();  // true when stored (the window is then closed)

@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
@@ -16,22 +17,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
-
-namespace {
-QPointer<frmChangeFinancialYear> g_window;
-
-} // namespace
-
-frmChangeFinancialYear* frmChangeFinancialYear::instance() {
-    if (!g_window) g_window = new frmChangeFinancialYear;
-    return g_window.data();
-}
 
 frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmChangeFinancialYear"));
@@ -148,7 +138,7 @@ bool frmChangeFinancialYear::changeFinancialYear() {
         ProgressBar1->hide();
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Financial Year Changed Sucessfully"));
         close();
-        if (frmCompanyList* list = frmCompanyList::current()) {
+        if (frmCompanyList* list = Screens::find<frmCompanyList>()) {
             list->GetLoadAllCompany();
             list->list()->setFocus();
         }

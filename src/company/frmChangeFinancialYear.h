@@ -17,7 +17,6 @@ class FaceButton;
 class frmChangeFinancialYear : public QWidget {
     Q_OBJECT
 public:
-    static frmChangeFinancialYear* instance();  // one window at a time
     explicit frmChangeFinancialYear(QWidget* parent = nullptr);
     ~frmChangeFinancialYear() override;
 

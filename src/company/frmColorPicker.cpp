@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/Hooks.h"
 #include "common/SharedRoutines.h"
 #include "company/frmColorPickerTheme.h"
 #include "ui/FaceButton.h"
@@ -333,7 +334,7 @@ void frmColorPicker::onOk() {
     });
     if (!ran) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Colour Theme Update Sucessfully"));
-    if (sidebarThemeHook) sidebarThemeHook();
+    Hooks::run(hook::ApplySidebarTheme);
 }
 
 } // namespace vantrel

@@ -7,13 +7,7 @@
 #include <QColor>
 #include <QImage>
 
-#include <functional>
-
 namespace vantrel {
-
-// Repaints the main window's side bar from the Path row (the side bar's theme routine). The side
-// bar sets it when it is built; the picker calls it after every Ok.
-inline std::function<void()> sidebarThemeHook;
 
 enum class ThemeTarget { None, Background, Font };
 

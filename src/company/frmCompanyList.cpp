@@ -2,6 +2,8 @@
 
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/Hooks.h"
+#include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "company/CompanyFiles.h"
@@ -21,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -30,21 +31,16 @@
 namespace vantrel {
 
 namespace {
-QPointer<frmCompanyList> g_current;
-
 enum Column { ColName, ColFile, ColPath, ColCity, ColYear, ColGst, ColPan, ColState, ColStateCode, ColBank, ColStatus };
 // The last entry text read with the row, kept on it so that a click opens no file.
 constexpr int LastEntryRole = Qt::UserRole + 1;
 
 } // namespace
 
-frmCompanyList* frmCompanyList::current() { return g_current.data(); }
-
 frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmCompanyList"));
     setWindowTitle(QStringLiteral("SELECT COMPANY"));
     setAttribute(Qt::WA_DeleteOnClose);
-    g_current = this;
 
     auto* root = new QVBoxLayout(this);
     lblHeader = namedLabel(this, QStringLiteral("lblHeader"), QStringLiteral("SELECT COMPANY"));
@@ -168,20 +164,13 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(false); });
     connect(cmdApply, &FaceButton::clicked, this, &frmCompanyList::applyStatus);
     connect(cmdNew, &FaceButton::clicked, this, &frmCompanyList::createCompany);
-    connect(cmdclose, &FaceButton::clicked, this, [] {
-        if (CompanyScreenHooks::closeMainWindow) CompanyScreenHooks::closeMainWindow();
-    });
+    connect(cmdclose, &FaceButton::clicked, this, [] { Hooks::run(hook::CloseMainWindow); });
 
     keys_ = new KeyPreview(this, [this](QObject* t, QKeyEvent* e) { return handleKey(t, e); });
     keys_->setEnterOrder({QStringLiteral("cboStatus1"), QStringLiteral("cboStatus"), QStringLiteral("cmdApply")});
 
     pathload();
     GetLoadAllCompany();
-}
-
-void frmCompanyList::closeEvent(QCloseEvent* e) {
-    if (g_current == this) g_current = nullptr;
-    QWidget::closeEvent(e);
 }
 
 void frmCompanyList::pathload() {
@@ -240,13 +229,13 @@ bool frmCompanyList::handleKey(QObject* target, QKeyEvent* e) {
         showDataFolder();
         return true;
     case Qt::Key_F5:
-        if (CompanyScreenHooks::showBackup) CompanyScreenHooks::showBackup();
+        Hooks::run(hook::ShowBackup);
         return true;
     case Qt::Key_Escape:
         if (fraCompanyAnother->isVisible())
             fraCompanyAnother->hide();
-        else if (CompanyScreenHooks::closeMainWindow)
-            CompanyScreenHooks::closeMainWindow();
+        else
+            Hooks::run(hook::CloseMainWindow);
         return true;
     default:
         break;
@@ -341,9 +330,7 @@ void frmCompanyList::newFinancialYear() {
     runGuarded([&] {
         const NewYearProposal p = proposeNewYear(txtSearch->text());
         QTreeWidgetItem* row = LV1->currentItem();
-        auto* w = frmChangeFinancialYear::instance();
-        w->fill(row ? row->text(ColName) : QString(), txtSearch->text(), p);
-        showScreen(w);
+        Screens::get<frmChangeFinancialYear>()->fill(row ? row->text(ColName) : QString(), txtSearch->text(), p);
     });
 }
 
@@ -359,11 +346,10 @@ void frmCompanyList::browse() {
 }
 
 void frmCompanyList::createCompany() {
-    auto* w = new frmCreateCompany;
-    showScreen(w);
+    Screens::get<frmCreateCompany>();
     close();
 }
 
-void frmCompanyList::showDataFolder() { showScreen(frmChangeDataPath::instance()); }
+void frmCompanyList::showDataFolder() { Screens::get<frmChangeDataPath>(); }
 
 } // namespace vantrel

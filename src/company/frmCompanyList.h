@@ -33,11 +33,7 @@ public:
     // True once every folder found has been read into the list.
     bool filled() const { return listed_ >= folders_.size(); }
 
-    // Set by the screens this one opens, so they reach a live list.
-    static frmCompanyList* current();
-
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
 #include "company/CompanyScreens.h"
@@ -364,7 +365,7 @@ bool frmCreateCompany::createCompany() {
 void frmCreateCompany::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
     // The company list comes back and lists a company just made.
-    if (!QCoreApplication::closingDown()) showScreen(new frmCompanyList);
+    if (!QCoreApplication::closingDown()) Screens::get<frmCompanyList>();
 }
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "company/CompanyDeletion.h"
@@ -13,22 +14,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
-
-namespace {
-QPointer<frmDeleteCompany> g_delete;
-QPointer<frmListCompany> g_picker;
-
-} // namespace
-
-frmDeleteCompany* frmDeleteCompany::instance() {
-    if (!g_delete) g_delete = new frmDeleteCompany;
-    return g_delete.data();
-}
 
 frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmDeleteCompany"));
@@ -65,7 +54,7 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
     FaceButton1->setObjectName(QStringLiteral("FaceButton1"));
     g->addWidget(FaceButton1, r++, 1);
 
-    connect(cmdsecompany, &FaceButton::clicked, this, [] { showScreen(frmListCompany::instance()); });
+    connect(cmdsecompany, &FaceButton::clicked, this, [] { Screens::get<frmListCompany>(); });
     connect(cmddelcom, &FaceButton::clicked, this, [this] { deleteCompany(); });
     connect(FaceButton1, &FaceButton::clicked, this, &QWidget::close);
 }
@@ -104,11 +93,6 @@ bool frmDeleteCompany::deleteCompany() {
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Company has been deleted sucessfully"));
     close();
     return true;
-}
-
-frmListCompany* frmListCompany::instance() {
-    if (!g_picker) g_picker = new frmListCompany;
-    return g_picker.data();
 }
 
 frmListCompany::frmListCompany(QWidget* parent) : QWidget(parent) {
@@ -165,7 +149,7 @@ void frmListCompany::FindFilesAPI() {
 void frmListCompany::choose() {
     QTreeWidgetItem* row = Lvw1->currentItem();
     if (!row) return;
-    frmDeleteCompany::instance()->pick(row->text(0), row->text(3), row->text(2));
+    Screens::get<frmDeleteCompany>()->pick(row->text(0), row->text(3), row->text(2));
     close();
 }
 

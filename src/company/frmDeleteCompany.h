@@ -12,7 +12,6 @@ namespace vantrel {
 class frmDeleteCompany : public QWidget {
     Q_OBJECT
 public:
-    static frmDeleteCompany* instance();
     explicit frmDeleteCompany(QWidget* parent = nullptr);
     void pick(const QString& name, const QString& startDate, const QString& folder);
     bool deleteCompany();  // true when deleted (the window is then closed)
@@ -24,7 +23,6 @@ private:
 class frmListCompany : public QWidget {
     Q_OBJECT
 public:
-    static frmListCompany* instance();
     explicit frmListCompany(QWidget* parent = nullptr);
     void pathload();
     void FindFilesAPI();

@@ -134,9 +134,14 @@ QString vendorSmsUrl(const Branding& b, const QString& mobile, const QString& te
     return b.smsPart1 + b.smsPart2 + percentEncode(mobile) + b.smsPart3 + percentEncode(text);
 }
 
-bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error) {
-    const QString host = setting("Vendor/FtpHost");
-    const QString linkBase = setting("Vendor/PdfLinkBase");
+VendorServices vendorServices() {
+    return VendorServices{setting("Vendor/FtpHost"), setting("Vendor/PdfLinkBase"), setting("Vendor/FtpUser"),
+                          Settings::get(QStringLiteral("Vendor/FtpPassword")).toString(), setting("Vendor/ShortenerAddress")};
+}
+
+bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error, const VendorServices& services) {
+    const QString& host = services.ftpHost;
+    const QString& linkBase = services.pdfLinkBase;
     if (host.isEmpty() || linkBase.isEmpty()) {
         *error = QStringLiteral("The file space for bill PDFs is not configured.");
         return false;
@@ -148,8 +153,8 @@ bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error
     }
     const QString name = QFileInfo(localPath).fileName();
     const QByteArray url = (QStringLiteral("ftp://") + host + QStringLiteral("/public_html/cloud/pdfs/") + percentEncode(name)).toUtf8();
-    const QByteArray user = setting("Vendor/FtpUser").toUtf8();
-    const QByteArray password = Settings::get(QStringLiteral("Vendor/FtpPassword")).toString().toUtf8();
+    const QByteArray user = services.ftpUser.toUtf8();
+    const QByteArray password = services.ftpPassword.toUtf8();
     CURL* curl = curl_easy_init();
     if (!curl) {
         *error = QStringLiteral("The file transfer could not start.");
@@ -177,8 +182,8 @@ bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error
     return true;
 }
 
-bool shortenLink(const QString& longLink, QString* shortLink, QString* error) {
-    const QString host = setting("Vendor/ShortenerAddress");
+bool shortenLink(const QString& longLink, QString* shortLink, QString* error, const VendorServices& services) {
+    const QString& host = services.shortenerAddress;
     if (host.isEmpty()) {
         *error = QStringLiteral("The link shortener is not configured.");
         return false;

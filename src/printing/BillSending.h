@@ -46,10 +46,21 @@ QString whatsappChatUrl(const QString& phone, const QString& text);
 // The vendor gateway request; empty when the gateway is not configured.
 QString vendorSmsUrl(const Branding& b, const QString& mobile, const QString& text);
 
+// Where the maker's file space and link shortener are, read from the settings. Read it on the UI
+// thread and hand it to work that runs elsewhere: the settings store is not shared between threads.
+struct VendorServices {
+    QString ftpHost, pdfLinkBase, ftpUser, ftpPassword;
+    QString shortenerAddress;
+};
+VendorServices vendorServices();
+
 // The maker's file space and link shortener. Each returns false with a message text in `error`
-// ("... is not configured." when its setting is empty).
-bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error);
-bool shortenLink(const QString& longLink, QString* shortLink, QString* error);
+// ("... is not configured." when its setting is empty). Both read no settings of their own, so
+// they may run on a worker thread.
+bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error,
+                   const VendorServices& services = vendorServices());
+bool shortenLink(const QString& longLink, QString* shortLink, QString* error,
+                 const VendorServices& services = vendorServices());
 
 // The access word that opens a report file for editing.
 QString reportAccessWord();

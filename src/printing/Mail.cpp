@@ -1,5 +1,7 @@
 #include "printing/Mail.h"
 
+#include "common/Session.h"
+#include "common/Worker.h"
 #include "platform/Settings.h"
 #include "printing/Prompts.h"
 
@@ -182,7 +184,14 @@ bool SendMailmod(const MailMessage& m, const MailTransport& transport) {
                                 exampleAddress() + QStringLiteral("."));
         return false;
     }
-    const MailResult r = sendMail(transport, m);
+    // Sent on a worker so the window keeps painting; a server that never answers is given up.
+    const WorkOptions work{QStringLiteral("Sending mail..."), (transport.connectTimeoutSeconds + 80) * 1000};
+    const auto sent = Worker::wait<MailResult>([transport, m] { return sendMail(transport, m); }, work);
+    if (sent.timedOut) {
+        showMessageBox(QMessageBox::Critical, QStringLiteral("Error"), sent.error);
+        return false;
+    }
+    const MailResult r = sent.value.value_or(MailResult{false, sent.error});
     if (!r.ok) {
         showMessageBox(QMessageBox::Critical, QStringLiteral("Error"),
                             QStringLiteral("An error occoured when sending email. Please try again.\r\n"

@@ -131,6 +131,11 @@ void frmDesign::Clean() {
     txtPath->clear();
 }
 
+void frmDesign::setMode(Mode mode) {
+    mode_ = mode;
+    cmdSave->setText(mode == Mode::Add ? QStringLiteral("&Save") : QStringLiteral("&Update"));
+}
+
 void frmDesign::save() {
     if (txtDesignName->text().isEmpty()) {
         showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Fill Up Template Name"));
@@ -139,11 +144,11 @@ void frmDesign::save() {
     }
     runGuarded([&] {
         // A new design gets its id when it is written; an update keeps the loaded one.
-        const qint64 id = cmdSave->text() == QLatin1String("&Save") ? 0 : static_cast<qint64>(Val(txtDesignID->text()));
+        const qint64 id = mode_ == Mode::Add ? 0 : static_cast<qint64>(Val(txtDesignID->text()));
         const DesignRow d{id, txtDesignName->text(), cboTransactionType->currentText(),
                           chkSetDefault->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"), txtPath->text()};
         txtDesignID->setText(QString::number(saveDesign(RegisterDb, d)));
-        cmdSave->setText(QStringLiteral("&Save"));
+        setMode(Mode::Add);
         showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("New Template has been Added"));
         Clean();
         txtDesignName->setFocus();
@@ -164,7 +169,7 @@ void frmDesign::deleteSelected() {
 
 void frmDesign::loadItem(QTreeWidgetItem* item) {
     if (!item) return;
-    cmdSave->setText(QStringLiteral("&Update"));
+    setMode(Mode::Modify);
     runGuarded([&] {
         const auto d = loadDesign(RegisterDb, item->text(0).toLongLong());
         if (!d) return;

@@ -29,6 +29,12 @@ public:
     // into the report file box.
     void chooseReportFile(const QString& path);
 
+    // Whether Save adds a design or changes the one picked from the list; the mode sets the Save
+    // button's caption, never the other way round.
+    enum class Mode { Add, Modify };
+    void setMode(Mode mode);
+    Mode mode() const { return mode_; }
+
     QLineEdit *txtDesignName, *txtPath, *txtDesignID;
     QComboBox* cboTransactionType;
     QCheckBox* chkSetDefault;
@@ -42,6 +48,7 @@ protected:
 
 private:
     void reportError(int number, const QString& description);
+    Mode mode_ = Mode::Add;
 };
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/Screens.h"
 #include "common/Session.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramHome.h"
@@ -33,23 +34,10 @@ namespace {
 const QString kPrefix = QStringLiteral("RPT File :");
 } // namespace
 
-QPointer<frmPrint1> frmPrint1::instance_;
-
 void FileNameLabel::mouseDoubleClickEvent(QMouseEvent* e) {
     QLabel::mouseDoubleClickEvent(e);
     emit doubleClicked();
 }
-
-frmPrint1* frmPrint1::instance() {
-    if (!instance_) {
-        instance_ = new frmPrint1;
-        instance_->resize(printingHost().clientSize());
-        instance_->move(0, 0);
-    }
-    return instance_;
-}
-
-bool frmPrint1::isLoaded() { return !instance_.isNull(); }
 
 std::function<std::unique_ptr<QPrinter>()>& frmPrint1::printerFactory() {
     static std::function<std::unique_ptr<QPrinter>()> factory = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
@@ -225,7 +213,7 @@ void frmPrint1::keyPressEvent(QKeyEvent* e) {
 void previewReport(const QString& reportPath, int zoomPercent) {
     Report report = Report::open(reportPath);
     report.readStagedRows(RegisterDb);
-    frmPrint1::instance()->showReport(report, zoomPercent);
+    Screens::get<frmPrint1>()->showReport(report, zoomPercent);
 }
 
 void printReportNow(const QString& reportPath) {

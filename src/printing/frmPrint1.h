@@ -5,7 +5,6 @@
 #include "printing/ReportEngine.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -33,13 +32,12 @@ protected:
 class frmPrint1 : public QWidget {
     Q_OBJECT
 public:
+    // The one preview window is got through Screens::get<frmPrint1>().
+    frmPrint1();
+
     static constexpr int ZoomDocument = 110;  // cheques, vouchers, admission and OPD bills, designed bills
     static constexpr int ZoomRegister = 100;  // OPD and patient registers
     static constexpr int ZoomDefault = 115;   // every other report and document
-
-    // The window, made and placed on first use.
-    static frmPrint1* instance();
-    static bool isLoaded();
 
     // The printer the Print buttons use; tests point it at a file.
     static std::function<std::unique_ptr<QPrinter>()>& printerFactory();
@@ -68,10 +66,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    frmPrint1();
     void printStaged(bool withDialog);
     bool placed_ = false;
-    static QPointer<frmPrint1> instance_;
 };
 
 // What a printing screen calls once its rows are staged: the report over "SELECT * FROM Printing"

@@ -5,6 +5,7 @@
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
 #include "common/Session.h"
+#include "common/Worker.h"
 #include "platform/Desktop.h"
 #include "platform/Http.h"
 #include "platform/Numbers.h"
@@ -17,7 +18,6 @@
 #include "printing/PdfFiles.h"
 #include "printing/Prompts.h"
 #include "printing/ReportEngine.h"
-#include "printing/ScreenHost.h"
 #include "printing/frmDesign.h"
 #include "printing/frmPrint1.h"
 
@@ -45,27 +45,10 @@ void errorFailure(int number, const QString& description) {
 }
 } // namespace
 
-QPointer<frmPrintBill> frmPrintBill::instance_;
-
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
     QLabel::mouseReleaseEvent(e);
     emit clicked();
 }
-
-frmPrintBill* frmPrintBill::instance() {
-    if (!instance_) {
-        instance_ = new frmPrintBill;
-        instance_->move(1100 / 15, 3300 / 15);
-        instance_->loadformat();
-        instance_->GetEwayBillStatus();
-        printingHost().showChild(instance_);
-        instance_->cboFormat->setFocus();
-        instance_->formatlocation();
-    }
-    return instance_;
-}
-
-bool frmPrintBill::isLoaded() { return !instance_.isNull(); }
 
 frmPrintBill::frmPrintBill() {
     setObjectName(QStringLiteral("frmPrintBill"));
@@ -160,6 +143,11 @@ frmPrintBill::frmPrintBill() {
     connect(cmdClose, &QAbstractButton::clicked, this, &QWidget::close);
     connect(cmdEdit0, &QAbstractButton::clicked, this, [] { Screens::get<frmDesign>(); });
     connect(cmdEdit1, &QAbstractButton::clicked, this, [this] { openExternal(reportFilePath()); });
+
+    move(1100 / 15, 3300 / 15);
+    loadformat();
+    GetEwayBillStatus();
+    cboFormat->setFocus();
 }
 
 void frmPrintBill::loadformat() {
@@ -209,7 +197,7 @@ void frmPrintBill::preview() {
         if (const auto title = copyTitle(copies())) setStagedCopyTitle(RegisterDb, *title);
         Report report = Report::open(reportFilePath());
         report.readStagedRows(RegisterDb);
-        frmPrint1::instance()->showReport(report, frmPrint1::ZoomDocument);
+        Screens::get<frmPrint1>()->showReport(report, frmPrint1::ZoomDocument);
     }, [](const Failure& f) { infoFailure(f.number, f.description); });
 }
 
@@ -279,12 +267,23 @@ QString frmPrintBill::billLink(QString* error) {
     } restore;
     const QString pdf = billPdf(error);
     if (pdf.isEmpty()) return {};
-    QString link, shortLink, why;
-    if (!uploadBillPdf(pdf, &link, &why) || !shortenLink(link, &shortLink, &why)) {
+    struct Published {
+        QString link, error;
+    };
+    // The upload and the shortener are network calls: on a worker, the window keeps painting.
+    const auto published = Worker::wait<Published>(
+        [pdf, services = vendorServices()] {
+            QString link, shortLink, why;
+            if (!uploadBillPdf(pdf, &link, &why, services) || !shortenLink(link, &shortLink, &why, services)) return Published{{}, why};
+            return Published{shortLink, {}};
+        },
+        WorkOptions{QStringLiteral("Uploading the bill..."), 90000, true, this});
+    const QString why = published.ok() ? published.value->error : published.error;
+    if (!why.isEmpty()) {
         *error = errorBoxText(5, why);
         return {};
     }
-    return shortLink;
+    return published.value->link;
 }
 
 // The bill's short link, with the party's details read; empty, after saying why, when either fails.

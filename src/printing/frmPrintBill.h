@@ -6,7 +6,6 @@
 #include "printing/PrintBill.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QWidget>
 
 class QCheckBox;
@@ -31,8 +30,9 @@ protected:
 class frmPrintBill : public QWidget {
     Q_OBJECT
 public:
-    static frmPrintBill* instance();
-    static bool isLoaded();
+    // The one bill window is got through Screens::get<frmPrintBill>(); it loads the designs of
+    // PrintDocumentType when it is made.
+    frmPrintBill();
 
     void loadformat();
     void GetEwayBillStatus();
@@ -66,12 +66,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    frmPrintBill();
     QString billPdf(QString* error);
     QString billLink(QString* error);
     QString preparedBillLink();
     QString printMode_;
-    static QPointer<frmPrintBill> instance_;
 };
 
 } // namespace vantrel

@@ -194,9 +194,14 @@ void frmPosition::LV1_DblClick() {
     }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
 }
 
+void frmPosition::setMode(Mode mode) {
+    mode_ = mode;
+    cmdAdd->setCaption(mode == Mode::View ? QStringLiteral("&Add") : QStringLiteral("&Save"));
+}
+
 void frmPosition::cmdAdd_Click() {
-    if (cmdAdd->text() == QLatin1String("&Add")) {
-        cmdAdd->setCaption(QStringLiteral("&Save"));
+    if (mode_ == Mode::View) {
+        setMode(Mode::Add);
         setFramesEnabled(true);
         txtPositionName->setFocus();
         return;
@@ -210,7 +215,7 @@ void frmPosition::cmdAdd_Click() {
         const qint64 id = addPosition(CompanyDb, loggedInUser(), txtPositionName->text(), ticked());
         if (id == 0) return;
         txtPositionID->setText(QString::number(id));
-        cmdAdd->setCaption(QStringLiteral("&Add"));
+        setMode(Mode::View);
         setFramesEnabled(false);
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
         txtPositionName->clear();
@@ -230,7 +235,7 @@ void frmPosition::cmdUpdate_Click() {
             showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select a Position from the List"));
             return;
         }
-        cmdAdd->setCaption(QStringLiteral("&Add"));
+        setMode(Mode::View);
         setFramesEnabled(false);
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
         txtPositionName->clear();
@@ -256,7 +261,7 @@ void frmPosition::cmdDelete_Click() {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Position Delete"));
         txtPositionName->clear();
         Lv1Load();
-        cmdAdd->setCaption(QStringLiteral("&Add"));
+        setMode(Mode::View);
         cmdUpdate->setEnabled(false);
         cmdDelete->setEnabled(false);
     }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});

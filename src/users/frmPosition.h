@@ -21,6 +21,12 @@ class frmPosition : public QWidget {
 public:
     explicit frmPosition(QWidget* parent = nullptr);
 
+    // What the Add button does next: open the boxes for a new position, or save it. The mode sets
+    // the button's caption, never the other way round.
+    enum class Mode { View, Add };
+    void setMode(Mode mode);
+    Mode mode() const { return mode_; }
+
 public slots:
     void Lv1Load();
     void LV1_DblClick();
@@ -47,6 +53,7 @@ private:
     QCheckBox* chkAccountReports;
     // By area key, the five boxes add, modify, delete, view, print.
     QHash<QString, std::array<QCheckBox*, 5>> boxes;
+    Mode mode_ = Mode::View;
 };
 
 } // namespace vantrel

@@ -182,7 +182,7 @@ void frmUsers::LV1_DblClick() {
         fraUser->setEnabled(true);
         txtUserName->setFocus();
         if (Session.LoginUserPosition == SuperUserPosition) {
-            cmdAdd->setCaption(QStringLiteral("&Update"));
+            setMode(Mode::Modify);
             lblShow->show();
             cmdDelete->setEnabled(true);
         } else {
@@ -194,12 +194,17 @@ void frmUsers::LV1_DblClick() {
     }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
 }
 
+void frmUsers::setMode(Mode mode) {
+    mode_ = mode;
+    static const QString captions[] = {QStringLiteral("&New"), QStringLiteral("&Save"), QStringLiteral("&Update")};
+    cmdAdd->setCaption(captions[static_cast<int>(mode)]);
+}
+
 void frmUsers::cmdAdd_Click() {
-    const QString caption = cmdAdd->text();
-    if (caption == QLatin1String("&New")) {
+    if (mode_ == Mode::View) {
         fraUser->setEnabled(true);
         txtUserName->setFocus();
-        cmdAdd->setCaption(QStringLiteral("&Save"));
+        setMode(Mode::Add);
         return;
     }
     UserRecord u;
@@ -209,7 +214,7 @@ void frmUsers::cmdAdd_Click() {
     u.userCode = txtUserCode->text();
     UserChange result;
     const bool ran = runGuarded([&] {
-        result = caption == QLatin1String("&Update") ? updateUser(CompanyDb, loggedInUser(), u, txtPassword->text())
+        result = mode_ == Mode::Modify ? updateUser(CompanyDb, loggedInUser(), u, txtPassword->text())
                                                     : addUser(CompanyDb, loggedInUser(), u, txtPassword->text());
     }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
     if (!ran) return;
@@ -234,7 +239,7 @@ void frmUsers::cmdAdd_Click() {
     txtUserID->setText(QString::number(u.userId));
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New User has been Added"));
     clearBoxes();
-    cmdAdd->setCaption(QStringLiteral("&New"));
+    setMode(Mode::View);
     cmdAdd->setFocus();
     Lv1Load();
 }
@@ -259,7 +264,7 @@ void frmUsers::cmdDelete_Click() {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
         return;
     }
-    cmdAdd->setCaption(QStringLiteral("&New"));
+    setMode(Mode::View);
     fraUser->setEnabled(true);
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("User Delete"));
     clearBoxes();

@@ -18,6 +18,12 @@ class frmUsers : public QWidget {
 public:
     explicit frmUsers(QWidget* parent = nullptr);
 
+    // What the Add button does next: start a new user, save the new user, or update the one
+    // picked from the list. The mode sets the button's caption, never the other way round.
+    enum class Mode { View, Add, Modify };
+    void setMode(Mode mode);
+    Mode mode() const { return mode_; }
+
 public slots:
     void LoadAllPosition();
     void Lv1Load();
@@ -44,6 +50,7 @@ private:
     FaceButton* cmdAdd;
     FaceButton* cmdDelete;
     FaceButton* cmdClose;
+    Mode mode_ = Mode::View;
 };
 
 } // namespace vantrel

@@ -6,6 +6,7 @@
 #include "TempHome.h"
 #include "app/MDIForm1.h"
 #include "common/Globals.h"
+#include "common/Hooks.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "company/SchemaCatalogue.h"
@@ -66,6 +67,7 @@ protected:
     void TearDown() override {
         using namespace vantrel;
         Screens::resetForTests();
+        Hooks::resetForTests();
         delete MDIForm1::existing();
         Session = SessionState{};
         RegisterDb.close();

@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, OpenAndExitEndTheSessionBeforeTheCompanyList) {
         registerFake(QStringLiteral("frmCompanyList"));
         registerFake(QStringLiteral("frmOutstanding"));
         bool pickerClosed = false;
-        Screens::setHook(QStringLiteral("CloseCompanyPickerConnection"), [&pickerClosed] { pickerClosed = true; });
+        Hooks::set(hook::CloseCompanyPickerConnection, [&pickerClosed] { pickerClosed = true; });
         CompanyDb.exec(QStringLiteral("DELETE FROM Login"));
         logIn(7);
         main->runEntry(QStringLiteral("mnuoutstadinh"));

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 using namespace vantrel;
 
@@ -95,6 +96,7 @@ TEST_F(SplashTest, AnnouncedReleaseShowsThePanelAndWaits) {
         Settings::set(QStringLiteral("Service/Address"), service.address());
         LatestReleaseVersion.clear();
         frmSplash splash;
+        ASSERT_TRUE(QTest::qWaitFor([&splash] { return !splash.checkingRelease(); }, 10000));
         EXPECT_EQ(!splash.findChild<QWidget*>(QStringLiteral("fraNewVersion"))->isHidden(), c.panel);
         EXPECT_EQ(splash.timerRunning(), !c.panel);
         EXPECT_EQ(!splash.findChild<QAbstractButton*>(QStringLiteral("cmdUpdateSoftware"))->isHidden(), c.updateButton);
@@ -106,6 +108,25 @@ TEST_F(SplashTest, AnnouncedReleaseShowsThePanelAndWaits) {
             EXPECT_EQ(LatestReleaseVersion, QStringLiteral("250501"));
         }
     }
+}
+
+TEST_F(SplashTest, ReleaseCheckAnswersLateWithoutHoldingTheWindow) {
+    LocalHttpServer service(LocalHttpServer::response("200 OK", "{\"title\":\"Late\",\"version\":\"250501\",\"askupdate\":1}"), 1,
+                            false, 800);
+    Settings::set(QStringLiteral("Service/Address"), service.address());
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(10);
+    frmSplash splash;
+    // Made at once: the answer is still out, the panel waits for it.
+    EXPECT_TRUE(splash.checkingRelease());
+    EXPECT_TRUE(splash.findChild<QWidget*>(QStringLiteral("fraNewVersion"))->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&splash] { return !splash.checkingRelease(); }, 10000));
+    EXPECT_GT(ticks, 0);
+    EXPECT_FALSE(splash.findChild<QWidget*>(QStringLiteral("fraNewVersion"))->isHidden());
+    EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Late"));
+    EXPECT_FALSE(splash.timerRunning());
 }
 
 TEST_F(SplashTest, LeavingOpensTheCompanyList) {
@@ -173,6 +194,7 @@ TEST_F(SplashTest, EmptyMobileNumberSendsNothing) {
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, DialogCall::Kind::Input);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Enter Your Mobile No."));
+    ASSERT_TRUE(QTest::qWaitFor([&splash] { return !splash.checkingRelease(); }, 10000));
     EXPECT_EQ(service.requests().size(), 1);  // only the release check
     EXPECT_TRUE(messages().isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "DialogScript.h"
 #include "TempHome.h"
 #include "common/Globals.h"
+#include "common/Hooks.h"
 #include "company/frmColorPickerTheme.h"
 #include "ui/FaceButton.h"
 
@@ -30,13 +31,13 @@ protected:
                                        "OM11 TEXT, OM12 TEXT, OM13 TEXT, OM14 TEXT, OM15 TEXT, ON10 REAL, ON11 REAL)"));
         RegisterDb.exec(QStringLiteral("INSERT INTO Path (ID, DataPath) VALUES (1, 'Data 7')"));
         // The side bar repaints from the row as it stands when it is called.
-        sidebarThemeHook = [this] {
+        Hooks::set(hook::ApplySidebarTheme, [this] {
             ++applied;
             switchedOn = column("ON11").toInt() == 1;
-        };
+        });
     }
     void TearDown() override {
-        sidebarThemeHook = nullptr;
+        Hooks::resetForTests();
         RegisterDb = Database();
     }
     QVariant column(const char* name) {

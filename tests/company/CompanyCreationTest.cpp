@@ -50,7 +50,7 @@ TEST_F(CompanyHomeTest, ProposedYearTurnsOnFirstApril) {
 
 TEST_F(CompanyHomeTest, CreationWritesRegisterFolderCompanyRowsAndFirstUser) {
     bool ended = false;
-    CompanyHooks::endSession = [&] { ended = true; };
+    Hooks::set(hook::EndSession, [&] { ended = true; });
     const CreatedCompany made = createCompany(RegisterDb, sampleCompany());
     EXPECT_TRUE(ended);
     EXPECT_EQ(made.companyId, 1);

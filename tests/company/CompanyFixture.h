@@ -4,6 +4,7 @@
 #include "TempHome.h"
 
 #include "common/Globals.h"
+#include "common/Hooks.h"
 #include "company/CompanyCreation.h"
 #include "company/CompanyFiles.h"
 #include "company/SchemaCatalogue.h"
@@ -28,9 +29,7 @@ protected:
         CompanyDb = Database();
         InfoDb = Database();
         CompanyFolder.clear();
-        CompanyHooks::endSession = nullptr;
-        CompanyHooks::showLogin = nullptr;
-        CompanyHooks::registerDataSource = nullptr;
+        Hooks::resetForTests();
     }
 
     void setDataRoot(const QString& stored) {

@@ -106,13 +106,13 @@ TEST_F(CompanyHomeTest, OpeningSetsTheCompanyOnlyAfterSuccessThenShowsLogin) {
         old.rebuildTable("Login", {}, {{"LoginDateTime", "LoginTime"}});
     }
     QStringList calls;
-    CompanyHooks::endSession = [&] { calls << "end"; };
-    CompanyHooks::registerDataSource = [&](const QString& f) { calls << "dsn " + f; };
-    CompanyHooks::showLogin = [&] {
+    Hooks::set(hook::EndSession, [&] { calls << "end"; });
+    Hooks::set(hook::RegisterDataSource, [&](const QVariant& f) { calls << "dsn " + f.toString(); });
+    Hooks::set(hook::ShowLogin, [&] {
         calls << "login";
         // The login reads the upgraded database.
         EXPECT_TRUE(CompanyDb.columns("Login").contains("LoginDateTime"));
-    };
+    });
     openCompany(dataRoot() + "/Data 1", RegisterDb, PackageDb);
     EXPECT_EQ(calls, (QStringList{"end", "dsn " + dataRoot() + "/Data 1", "login"}));
     EXPECT_EQ(CompanyFolder, dataRoot() + "/Data 1");

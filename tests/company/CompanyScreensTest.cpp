@@ -19,8 +19,7 @@ using namespace vantrel;
 class CompanyScreenTest : public CompanyWindowFixture {
 protected:
     frmCompanyList* openList() {
-        auto* w = new frmCompanyList;
-        w->show();
+        auto* w = Screens::get<frmCompanyList>();
         EXPECT_TRUE(QTest::qWaitFor([w] { return w->filled(); }));
         return w;
     }
@@ -65,7 +64,8 @@ TEST_F(CompanyScreenTest, F8FillsTheNewYearWindowOnlyAfterARowWasClicked) {
 
     QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(lv->topLevelItem(0)).center());
     QTest::keyClick(lv, Qt::Key_F8);
-    frmChangeFinancialYear* y = frmChangeFinancialYear::instance();
+    frmChangeFinancialYear* y = Screens::find<frmChangeFinancialYear>();
+    ASSERT_TRUE(y);
     EXPECT_EQ(y->findChild<QLineEdit*>("txtCompanyName")->text(), "Anand Hospital");
     EXPECT_EQ(y->findChild<QLineEdit*>("txtFY")->text(), "From : 01-04-2024 To 31-03-2025");
     EXPECT_EQ(y->findChild<QDateEdit*>("dtpStartDate")->date(), QDate(2025, 4, 1));
@@ -88,7 +88,7 @@ TEST_F(CompanyScreenTest, EnterOnAnEmptyListAsksToContactTheVendor) {
     frmCompanyList* w = openList();
     w->list()->setFocus();
     QTest::keyClick(w->list(), Qt::Key_Return);
-    ASSERT_EQ(shown().size(), 1);
+    ASSERT_EQ(shown().size(), 1) << shown().join("|").toStdString();
     EXPECT_TRUE(shown()[0].endsWith("Please Contact Your Programvendor"));
 }
 

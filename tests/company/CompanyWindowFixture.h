@@ -4,7 +4,7 @@
 #include "CompanyFixture.h"
 #include "DialogScript.h"
 
-#include "company/CompanyScreens.h"
+#include "common/Screens.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -13,10 +13,11 @@ class CompanyWindowFixture : public CompanyHomeTest {
 protected:
     void SetUp() override {
         CompanyHomeTest::SetUp();
-        vantrel::CompanyScreenHooks::showWindow = [](QWidget* w) { w->show(); };
+        // No main window here: the company windows stand on their own.
+        vantrel::Screens::setMainArea({});
     }
     void TearDown() override {
-        vantrel::CompanyScreenHooks::showWindow = nullptr;
+        vantrel::Screens::resetForTests();
         for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CompanyHomeTest::TearDown();

@@ -31,14 +31,14 @@ protected:
 TEST_F(CompanyWindowTest, DeleteWindowNeedsAPickTheExactWordAndAYes) {
     placeCompany(dataRoot() + "/Data 1", "Doomed");
     RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'Doomed', 'Data/Data 1')");
-    frmDeleteCompany* w = frmDeleteCompany::instance();
+    frmDeleteCompany* w = Screens::get<frmDeleteCompany>();
     w->show();
     auto* word = w->findChild<QLineEdit*>("txtcheck");
     word->setText("jqw");
     EXPECT_FALSE(w->deleteCompany());
     EXPECT_EQ(shown().last(), "Pls Select the Company");
 
-    frmListCompany* picker = frmListCompany::instance();
+    frmListCompany* picker = Screens::get<frmListCompany>();
     ASSERT_EQ(picker->list()->topLevelItemCount(), 1);
     picker->list()->setCurrentItem(picker->list()->topLevelItem(0));
     picker->choose();

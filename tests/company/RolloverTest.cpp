@@ -65,7 +65,7 @@ TEST_F(RolloverTest, ClosingBalancesBecomeOpeningBalances) {
     old.close();
 
     bool ended = false;
-    CompanyHooks::endSession = [&] { ended = true; };
+    Hooks::set(hook::EndSession, [&] { ended = true; });
     const RolledYear made = rollOverFinancialYear(RegisterDb, PackageDb, oldFolder(), QDate(2025, 4, 1), QDate(2026, 3, 31));
     EXPECT_TRUE(ended);
     EXPECT_FALSE(CompanyDb.isOpen());

@@ -174,3 +174,32 @@ TEST_F(DesignTest, ReportFileChosenOutsideTheHomeIsCopiedIn) {
 }
 
 } // namespace
+
+TEST_F(DesignTest, SaveFollowsTheModeNotTheCaption) {
+    frmDesign w;
+    EXPECT_EQ(w.mode(), frmDesign::Mode::Add);
+    w.txtDesignName->setText(QStringLiteral("Bill A5"));
+    w.txtPath->setText(QStringLiteral("OPD Bill.rpt"));
+    w.cmdSave->click();
+    ASSERT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Design")).toInt(), 1);
+
+    struct Case {
+        frmDesign::Mode mode;
+        const char* caption;   // what the mode shows
+        const char* tampered;  // a caption that says otherwise
+        int designsAfter;
+    };
+    for (const Case& c : {Case{frmDesign::Mode::Modify, "&Update", "&Save", 1}, Case{frmDesign::Mode::Add, "&Save", "&Update", 2}}) {
+        SCOPED_TRACE(c.caption);
+        w.loadItem(w.Lvw1->topLevelItem(0));
+        w.setMode(c.mode);
+        EXPECT_EQ(w.cmdSave->text(), QLatin1String(c.caption));
+        w.cmdSave->setText(QLatin1String(c.tampered));
+        w.txtDesignName->setText(QStringLiteral("Renamed"));
+        w.cmdSave->click();
+        EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Design")).toInt(), c.designsAfter);
+        EXPECT_EQ(w.mode(), frmDesign::Mode::Add);
+        EXPECT_EQ(w.cmdSave->text(), QStringLiteral("&Save"));
+    }
+    EXPECT_EQ(loadDesign(RegisterDb, 1)->name, QStringLiteral("Renamed"));
+}

@@ -1,5 +1,6 @@
 #include "PrintingFixture.h"
 #include "app/MDIForm1.h"
+#include "common/Screens.h"
 #include "common/Session.h"
 #include "platform/Settings.h"
 #include "printing/Prompts.h"
@@ -55,7 +56,7 @@ protected:
         stage(QStringLiteral("Dr. Mehta"), 6);
     }
     void TearDown() override {
-        if (frmPrint1::isLoaded()) delete frmPrint1::instance();
+        delete Screens::find<frmPrint1>();
         setDialogHandler(saved_);
         PrintingTest::TearDown();
     }
@@ -85,7 +86,8 @@ TEST_F(PreviewTest, ShowsTheRenderedPageAndKeepsItsRows) {
     MDIForm1::instance()->show();
     QApplication::processEvents();
     previewReport(layout, frmPrint1::ZoomRegister);
-    frmPrint1* w = frmPrint1::instance();
+    frmPrint1* w = Screens::find<frmPrint1>();
+    ASSERT_TRUE(w);
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("PRINT PREVIEW"));
     EXPECT_EQ(w->lblRPTFileName->text(), QStringLiteral("RPT File :") + layout);
@@ -101,7 +103,7 @@ TEST_F(PreviewTest, ShowsTheRenderedPageAndKeepsItsRows) {
     stage(QStringLiteral("Dr. Rao"), 3);
     EXPECT_EQ(w->CRViewer1->report().rows().size(), 6u);
     previewReport(layout);
-    EXPECT_EQ(frmPrint1::instance(), w);
+    EXPECT_EQ(Screens::find<frmPrint1>(), w);
     EXPECT_EQ(w->CRViewer1->report().rows().size(), 3u);
     EXPECT_EQ(w->CRViewer1->zoom(), 115);
 
@@ -109,7 +111,7 @@ TEST_F(PreviewTest, ShowsTheRenderedPageAndKeepsItsRows) {
     QTest::keyClick(w, Qt::Key_Escape);
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(frmPrint1::isLoaded());
+    EXPECT_EQ(Screens::find<frmPrint1>(), nullptr);
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 3);
 }
 
@@ -123,7 +125,7 @@ TEST_F(PreviewTest, PrintUsesTheRowsStagedWhenPressed) {
         p->setOutputFileName(out);
         return p;
     };
-    QTest::mouseClick(frmPrint1::instance()->cmdPrint, Qt::LeftButton);
+    QTest::mouseClick(Screens::find<frmPrint1>()->cmdPrint, Qt::LeftButton);
     frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
@@ -137,7 +139,7 @@ TEST_F(PreviewTest, PrintUsesTheRowsStagedWhenPressed) {
 TEST_F(PreviewTest, MissingReportFileIsReportedWithItsNumber) {
     previewReport(layout);
     QFile::remove(layout);
-    QTest::mouseClick(frmPrint1::instance()->cmdPrint, Qt::LeftButton);
+    QTest::mouseClick(Screens::find<frmPrint1>()->cmdPrint, Qt::LeftButton);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], QStringLiteral("|Error 53\r Report file not found: ") + layout);
     EXPECT_THROW(previewReport(home.file(QStringLiteral("Reports/Cash Book.rpt"))), ReportError);
@@ -151,7 +153,7 @@ TEST_F(PreviewTest, MissingReportFileIsReportedWithItsNumber) {
         return p;
     };
     shown.clear();
-    QTest::mouseClick(frmPrint1::instance()->cmdPrint, Qt::LeftButton);
+    QTest::mouseClick(Screens::find<frmPrint1>()->cmdPrint, Qt::LeftButton);
     frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("|Error 482\r ")));
@@ -164,7 +166,8 @@ TEST_F(PreviewTest, WhatsappQueuesOneRowWithThePdf) {
     PackageDb.exec(QStringLiteral("INSERT INTO Develop (mobile, Website, OM3) VALUES ('98100 00000', 'https://vendor.example', 'Thanks')"));
     WhatsAppDb.exec(QStringLiteral("INSERT INTO wa (t1, wanumber) VALUES ('N/A', '91000')"));
     previewReport(layout);
-    frmPrint1* w = frmPrint1::instance();
+    frmPrint1* w = Screens::find<frmPrint1>();
+    ASSERT_TRUE(w);
     w->txtMobile->setText(QStringLiteral("98111"));
 
     answer = QString();  // an empty answer changes nothing
@@ -191,7 +194,8 @@ TEST_F(PreviewTest, WhatsappQueuesOneRowWithThePdf) {
 TEST_F(PreviewTest, EmailAsksOnceForTheRecipientAndKeepsTheAnswer) {
     Session.MailSender = QStringLiteral("clinic@gmail.com");
     previewReport(layout);
-    frmPrint1* w = frmPrint1::instance();
+    frmPrint1* w = Screens::find<frmPrint1>();
+    ASSERT_TRUE(w);
 
     answer = std::nullopt;  // cancelled: the PDF is made, the checks say what is missing
     w->GetSendToEmail();
@@ -234,7 +238,8 @@ TEST_F(PreviewTest, SenderProgramMarksWhatItOpened) {
 
 TEST_F(PreviewTest, ReportFileOpensOnlyWithTheAccessWord) {
     previewReport(layout);
-    frmPrint1* w = frmPrint1::instance();
+    frmPrint1* w = Screens::find<frmPrint1>();
+    ASSERT_TRUE(w);
     int opened = 0;
     for (const char* word : {"QUIB", "", "0"}) {
         answer = QString::fromLatin1(word);

@@ -1,5 +1,6 @@
 #include "LocalHttpServer.h"
 #include "PrintingFixture.h"
+#include "common/Screens.h"
 #include "common/Session.h"
 #include "printing/BillValues.h"
 #include "printing/Designs.h"
@@ -48,15 +49,15 @@ protected:
     }
     void TearDown() override {
         frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
-        if (frmPrintBill::isLoaded()) delete frmPrintBill::instance();
-        if (frmPrint1::isLoaded()) delete frmPrint1::instance();
+        delete Screens::find<frmPrintBill>();
+        delete Screens::find<frmPrint1>();
         setDialogHandler(saved_);
         PrintingTest::TearDown();
     }
     frmPrintBill* open(int preset) {
         CompanyDb.exec(QStringLiteral("UPDATE Options SET ON13 = ?"), {preset});
         PrintDocumentType = QStringLiteral("OPD Billing");
-        frmPrintBill* w = frmPrintBill::instance();
+        frmPrintBill* w = Screens::get<frmPrintBill>();
         w->loadformat();
         return w;
     }
@@ -135,7 +136,7 @@ TEST_F(PrintBillTest, PreviewWritesTheFirstTickedTitle) {
     w->chkBlankCopy->setChecked(false);
     w->cmdpreview->click();
     EXPECT_EQ(staged("SELECT T33 FROM Printing"), QStringLiteral("kept"));
-    EXPECT_EQ(frmPrint1::instance()->lblRPTFileName->text(), QStringLiteral("RPT File :") + home.file(QStringLiteral("Bill A5.rpt")));
+    EXPECT_EQ(Screens::find<frmPrint1>()->lblRPTFileName->text(), QStringLiteral("RPT File :") + home.file(QStringLiteral("Bill A5.rpt")));
     EXPECT_TRUE(shown.isEmpty());
 
     // A design whose file is missing is reported in the window's own form.

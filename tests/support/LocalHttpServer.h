@@ -33,9 +33,10 @@ inline int freeLocalPort() {
 class LocalHttpServer {
 public:
     // Answers up to `maxRequests` requests (0: any number) with `reply`, a whole HTTP response.
-    // `silent` holds each request for up to two seconds and answers nothing.
-    explicit LocalHttpServer(QByteArray reply, int maxRequests = 1, bool silent = false)
-        : reply_(std::move(reply)), maxRequests_(maxRequests), silent_(silent) {
+    // `silent` holds each request for up to two seconds and answers nothing; `lateMs` answers each
+    // request only after that long.
+    explicit LocalHttpServer(QByteArray reply, int maxRequests = 1, bool silent = false, int lateMs = 0)
+        : reply_(std::move(reply)), maxRequests_(maxRequests), silent_(silent), lateMs_(lateMs) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -104,6 +105,7 @@ private:
             if (silent_) {
                 for (int i = 0; i < 40 && !stop_; ++i) QThread::msleep(50);
             } else {
+                for (int waited = 0; waited < lateMs_ && !stop_; waited += 50) QThread::msleep(50);
                 (void)::send(c, reply_.constData(), static_cast<size_t>(reply_.size()), 0);
             }
             ::close(c);
@@ -113,6 +115,7 @@ private:
     QByteArray reply_;
     int maxRequests_;
     bool silent_;
+    int lateMs_;
     int fd_ = -1;
     quint16 port_ = 0;
     std::atomic<bool> stop_{false};

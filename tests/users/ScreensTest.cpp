@@ -161,7 +161,8 @@ TEST_F(ScreensTest, UsersScreenKeepsTheLastSuperUserAndFollowsRights) {
     // A new user through the screen, then a clash of names.
     dialogs.shown.clear();
     auto* add = child<QAbstractButton>(&users, "cmdAdd");
-    add->setText(QStringLiteral("&New"));
+    users.setMode(frmUsers::Mode::View);
+    EXPECT_EQ(add->text(), QStringLiteral("&New"));
     add->click();
     child<QLineEdit>(&users, "txtUserName")->setText(QStringLiteral("Asha"));
     child<QComboBox>(&users, "cboPosition")->setCurrentText(QStringLiteral("Front Office"));
@@ -233,3 +234,47 @@ TEST_F(ScreensTest, PositionsScreenSavesRenamesAndDeletesByNumber) {
 }
 
 } // namespace
+
+TEST_F(ScreensTest, SaveButtonsFollowTheModeNotTheCaption) {
+    addPlainUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("a"));
+    addPlainUser(3, QStringLiteral("Ravi"), QStringLiteral("SUPER USER"), QStringLiteral("r"));
+    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+
+    // Users: each mode shows its caption; a caption that says otherwise changes nothing.
+    frmUsers users;
+    users.show();
+    auto* addUser = child<QAbstractButton>(&users, "cmdAdd");
+    struct Case {
+        frmUsers::Mode mode;
+        const char* caption;
+    };
+    for (const Case& c : {Case{frmUsers::Mode::View, "&New"}, Case{frmUsers::Mode::Add, "&Save"}, Case{frmUsers::Mode::Modify, "&Update"}}) {
+        users.setMode(c.mode);
+        EXPECT_EQ(users.mode(), c.mode);
+        EXPECT_EQ(addUser->text(), QLatin1String(c.caption));
+    }
+    doubleClickRow(child<QTreeWidget>(&users, "LV1"), 1);  // Ravi, to modify
+    ASSERT_EQ(users.mode(), frmUsers::Mode::Modify);
+    addUser->setText(QStringLiteral("&Save"));
+    child<QLineEdit>(&users, "txtUserName")->setText(QStringLiteral("Ravi K"));
+    addUser->click();
+    EXPECT_EQ(rows("Users"), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT UserName FROM Users WHERE UserID = 3")).toString(), QStringLiteral("Ravi K"));
+    EXPECT_EQ(users.mode(), frmUsers::Mode::View);
+    EXPECT_EQ(addUser->text(), QStringLiteral("&New"));
+
+    // Positions: in Add mode the button saves whatever its caption says.
+    frmPosition positions;
+    positions.show();
+    auto* addPosition = child<QAbstractButton>(&positions, "cmdAdd");
+    EXPECT_EQ(addPosition->text(), QStringLiteral("&Add"));
+    positions.setMode(frmPosition::Mode::Add);
+    EXPECT_EQ(addPosition->text(), QStringLiteral("&Save"));
+    addPosition->setText(QStringLiteral("&Add"));
+    child<QLineEdit>(&positions, "txtPositionName")->setText(QStringLiteral("Billing"));
+    const qint64 before = rows("UserProfile");
+    addPosition->click();
+    EXPECT_GT(rows("UserProfile"), before);
+    EXPECT_EQ(positions.mode(), frmPosition::Mode::View);
+    EXPECT_EQ(addPosition->text(), QStringLiteral("&Add"));
+}

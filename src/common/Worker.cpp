@@ -1,0 +1,122 @@
+#include "common/Worker.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <exception>
+#include <memory>
+
+namespace vantrel {
+
+namespace {
+
+// The UI-thread side of one task; only the UI thread reads or writes it.
+struct Job {
+    std::function<void(int ending, const QString& error)> done;
+    QPointer<QObject> context;
+    bool hasContext = false;
+    bool ended = false;
+    QPointer<QTimer> timer;
+    QPointer<QProgressDialog> dialog;
+    bool cursor = false;
+
+    void end(int ending, const QString& error) {
+        if (ended) return;
+        ended = true;
+        // Later: the time-out may end the job from the timer's own signal.
+        if (timer) timer->deleteLater();
+        if (dialog) {
+            dialog->close();
+            dialog->deleteLater();
+        }
+        if (cursor) QApplication::restoreOverrideCursor();
+        if (hasContext && context.isNull()) return;
+        if (done) done(ending, error);
+    }
+};
+
+QThreadPool* pool() {
+    // Network calls wait most of their time; their own pool keeps them from starving other work.
+    static QThreadPool* p = [] {
+        auto* tp = new QThreadPool;
+        tp->setMaxThreadCount(4);
+        return tp;
+    }();
+    return p;
+}
+
+} // namespace
+
+QString Worker::timeoutMessage(const WorkOptions& options) {
+    const int seconds = (options.timeoutMs + 999) / 1000;
+    const QString what = options.status.isEmpty() ? QStringLiteral("The operation") : options.status;
+    return QStringLiteral("%1 did not finish within %2 %3 and was given up. Please check the connection and try again.")
+        .arg(what.endsWith(QStringLiteral("...")) ? what.chopped(3) : what)
+        .arg(seconds)
+        .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+}
+
+void Worker::startTask(std::function<void()> task, std::function<void(Ending, const QString&)> done,
+                       const WorkOptions& options, QObject* context) {
+    auto job = std::make_shared<Job>();
+    job->done = [done = std::move(done)](int ending, const QString& error) { done(static_cast<Ending>(ending), error); };
+    job->context = context;
+    job->hasContext = context != nullptr;
+
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        job->cursor = true;
+        if (options.dialog) {
+            auto* d = new QProgressDialog(options.status, QString(), 0, 0, options.parent);
+            d->setObjectName(QStringLiteral("WorkProgress"));
+            d->setWindowTitle(QCoreApplication::applicationName());
+            d->setWindowModality(options.parent ? Qt::WindowModal : Qt::ApplicationModal);
+            // Quick work ends before the dialog would flash up.
+            d->setMinimumDuration(300);
+            QTimer::singleShot(300, d, [d] { d->show(); });
+            d->setAutoClose(false);
+            d->setAutoReset(false);
+            job->dialog = d;
+        }
+    }
+    auto* timer = new QTimer;
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [job, message = timeoutMessage(options)] {
+        job->end(static_cast<int>(Ending::TimedOut), message);
+    });
+    job->timer = timer;
+    timer->start(options.timeoutMs);
+
+    pool()->start([task = std::move(task), job]() mutable {
+        Ending ending = Ending::Finished;
+        QString error;
+        try {
+            task();
+        } catch (const std::exception& e) {
+            ending = Ending::Failed;
+            error = QString::fromUtf8(e.what());
+        } catch (...) {
+            ending = Ending::Failed;
+            error = QStringLiteral("The operation failed.");
+        }
+        // Back on the UI thread; the job is read only there.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [job, ending, error] { job->end(static_cast<int>(ending), error); },
+            Qt::QueuedConnection);
+    });
+}
+
+void Worker::runWaiting(const std::function<void(QObject*, const std::function<void()>&)>& begin, const bool& ended) {
+    QEventLoop loop;
+    QPointer<QEventLoop> guard(&loop);
+    begin(&loop, [guard] {
+        if (guard) guard->quit();
+    });
+    if (!ended) loop.exec();
+}
+
+} // namespace vantrel
