@@ -6,6 +6,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
@@ -21,14 +22,6 @@
 
 namespace vantrel {
 
-namespace {
-QLineEdit* box(QWidget* parent, const char* name) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-} // namespace
-
 const QStringList& frmAccounts::tagTable() {
     static const QStringList t = {QStringLiteral("OPD"), QStringLiteral("PATIENTCARD"), QStringLiteral("PATIENTEWALLET"),
                                   QStringLiteral("PATIENTBANK"), QStringLiteral("PATIENTCREDIT"), QStringLiteral("Service"),
@@ -43,16 +36,16 @@ frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
 
     fraCreateAccount = new QGroupBox(this);
     fraCreateAccount->setObjectName(QStringLiteral("fraCreateAccount"));
-    txtAccountName = box(fraCreateAccount, "txtAccountName");
+    txtAccountName = namedBox(fraCreateAccount, QStringLiteral("txtAccountName"));
     cboAccountsGroupName = new QComboBox(fraCreateAccount);
     cboAccountsGroupName->setObjectName(QStringLiteral("cboAccountsGroupName"));
-    txtOPBal = box(fraCreateAccount, "txtOPBal");
+    txtOPBal = namedBox(fraCreateAccount, QStringLiteral("txtOPBal"));
     cboDC = new QComboBox(fraCreateAccount);
     cboDC->setObjectName(QStringLiteral("cboDC"));
     cboDC->addItems({QStringLiteral("D"), QStringLiteral("C")});
-    txtAddress = box(fraCreateAccount, "txtAddress");
-    txtCity = box(fraCreateAccount, "txtCity");
-    txtPhone = box(fraCreateAccount, "txtPhone");
+    txtAddress = namedBox(fraCreateAccount, QStringLiteral("txtAddress"));
+    txtCity = namedBox(fraCreateAccount, QStringLiteral("txtCity"));
+    txtPhone = namedBox(fraCreateAccount, QStringLiteral("txtPhone"));
     auto* form = new QFormLayout(fraCreateAccount);
     form->addRow(QStringLiteral("Account Name"), txtAccountName);
     form->addRow(QStringLiteral("Group"), cboAccountsGroupName);
@@ -63,9 +56,9 @@ frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
     form->addRow(QStringLiteral("Mobile"), txtPhone);
 
     // The boxes the master keeps for itself are never shown.
-    txtAccountID = box(this, "txtAccountID");
-    txtAccountsGroupID = box(this, "txtAccountsGroupID");
-    txtEntryFocus = box(this, "txtEntryFocus");
+    txtAccountID = namedBox(this, QStringLiteral("txtAccountID"));
+    txtAccountsGroupID = namedBox(this, QStringLiteral("txtAccountsGroupID"));
+    txtEntryFocus = namedBox(this, QStringLiteral("txtEntryFocus"));
     for (QLineEdit* b : {txtAccountID, txtAccountsGroupID, txtEntryFocus}) b->hide();
 
     cmdAdd = newScreenButton(QStringLiteral("&Add"), this);

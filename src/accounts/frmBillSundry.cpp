@@ -6,6 +6,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
@@ -26,11 +27,6 @@
 namespace vantrel {
 
 namespace {
-QLineEdit* box(QWidget* parent, const char* name) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 QRadioButton* option(QWidget* parent, const char* name, const char* caption) {
     auto* b = new QRadioButton(QLatin1String(caption), parent);
     b->setObjectName(QLatin1String(name));
@@ -49,8 +45,8 @@ frmBillSundry::frmBillSundry(QWidget* parent) : QWidget(parent) {
 
     fraInformation = new QGroupBox(this);
     fraInformation->setObjectName(QStringLiteral("fraInformation"));
-    txtBillSundryName = box(fraInformation, "txtBillSundryName");
-    txtPrintName = box(fraInformation, "txtPrintName");
+    txtBillSundryName = namedBox(fraInformation, QStringLiteral("txtBillSundryName"));
+    txtPrintName = namedBox(fraInformation, QStringLiteral("txtPrintName"));
     cboAccountName = new QComboBox(fraInformation);
     cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
     auto* typeBox = new QGroupBox(QStringLiteral("Type of Charges"), fraInformation);
@@ -73,10 +69,10 @@ frmBillSundry::frmBillSundry(QWidget* parent) : QWidget(parent) {
         fl->addWidget(b, at / 2, at % 2);
         ++at;
     }
-    txtPercentage = box(fraInformation, "txtPercentage");
+    txtPercentage = namedBox(fraInformation, QStringLiteral("txtPercentage"));
     fraApplyOn = new QWidget(fraInformation);
     fraApplyOn->setObjectName(QStringLiteral("fraApplyOn"));
-    txtApplyOnPercentage = box(fraApplyOn, "txtApplyOnPercentage");
+    txtApplyOnPercentage = namedBox(fraApplyOn, QStringLiteral("txtApplyOnPercentage"));
     cboApplyOn = new QComboBox(fraApplyOn);
     cboApplyOn->setObjectName(QStringLiteral("cboApplyOn"));
     cboApplyOn->addItems(applyOnChoices());
@@ -92,7 +88,7 @@ frmBillSundry::frmBillSundry(QWidget* parent) : QWidget(parent) {
     fraVATSlab->setObjectName(QStringLiteral("fraVATSlab"));
     cboVatSlabName = new QComboBox(fraVATSlab);
     cboVatSlabName->setObjectName(QStringLiteral("cboVatSlabName"));
-    txtHSNCode = box(fraVATSlab, "txtHSNCode");
+    txtHSNCode = namedBox(fraVATSlab, QStringLiteral("txtHSNCode"));
     auto* vl = new QFormLayout(fraVATSlab);
     vl->addRow(QStringLiteral("Tax Slab"), cboVatSlabName);
     vl->addRow(QStringLiteral("HSN / SAC Code"), txtHSNCode);
@@ -110,8 +106,8 @@ frmBillSundry::frmBillSundry(QWidget* parent) : QWidget(parent) {
     form->addRow(chkGSTApplicable);
     form->addRow(fraVATSlab);
 
-    txtBillSundryID = box(this, "txtBillSundryID");
-    txtEntryFocus = box(this, "txtEntryFocus");
+    txtBillSundryID = namedBox(this, QStringLiteral("txtBillSundryID"));
+    txtEntryFocus = namedBox(this, QStringLiteral("txtEntryFocus"));
     txtBillSundryID->hide();
     txtEntryFocus->hide();
 

@@ -1,10 +1,14 @@
 #pragma once
-// Shared helpers for text boxes and report lists.
+// Shared helpers for text boxes, named controls and report lists.
 
 #include <QColor>
+#include <QString>
 
 class QAbstractItemView;
+class QDateEdit;
+class QLabel;
 class QLineEdit;
+class QWidget;
 
 namespace vantrel {
 
@@ -16,6 +20,15 @@ inline constexpr qint64 kListStripeColour = 15987693;  // the second stripe of e
 void SelectAllText(QLineEdit* box);
 // Makes the box select its whole text each time it takes the focus.
 void selectAllOnFocus(QLineEdit* box);
+
+// Controls made with the object name that tests and other screens find them by.
+QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text);
+QLineEdit* namedBox(QWidget* parent, const QString& name);
+QLineEdit* readOnlyBox(QWidget* parent, const QString& name);
+// Widens a read-only box so that the whole of its text shows (frame and margins included).
+void fitToText(QLineEdit* box);
+// A typed date (dd-MM-yyyy) with a calendar to pick from.
+QDateEdit* datePicker(QWidget* parent, const QString& name);
 
 // Two-colour stripes behind the rows of a report list; a list shown as icons gets no stripes.
 // Never fails: a list that cannot take the stripes is left plain.

@@ -7,7 +7,6 @@
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "company/CompanyFiles.h"
-#include "company/CompanyScreens.h"
 #include "company/frmChangeDataPath.h"
 #include "company/frmChangeFinancialYear.h"
 #include "company/frmCreateCompany.h"

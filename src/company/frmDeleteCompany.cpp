@@ -7,7 +7,6 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "company/CompanyDeletion.h"
 #include "company/CompanyFiles.h"
-#include "company/CompanyScreens.h"
 #include "ui/FaceButton.h"
 
 #include <QGridLayout>
