@@ -3,6 +3,8 @@
 #include "MainWindowFixture.h"
 
 #include "app/ProgramFlow.h"
+#include "app/SideBar.h"
+#include "app/TabBar.h"
 #include "app/frmSplash.h"
 #include "company/CompanyFiles.h"
 #include "printing/frmPrint1.h"
@@ -135,11 +137,14 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
         }
         ASSERT_TRUE(main->grab().toImage().save(shots.filePath(name + QStringLiteral(".png"))));
         EXPECT_EQ(cutTexts(w), QStringList()) << name.toStdString();
+        EXPECT_EQ(cutTexts(main->tabBar()), QStringList()) << name.toStdString();
         Screens::close(w);
         QCoreApplication::processEvents();
     }
 
     // The main window itself: menus, side bar and tab bar.
+    main->sideBar()->show();
+    QCoreApplication::processEvents();
     ASSERT_TRUE(main->grab().toImage().save(shots.filePath(QStringLiteral("MDIForm1.png"))));
     EXPECT_EQ(cutTexts(main), QStringList());
 
