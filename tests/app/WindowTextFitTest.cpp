@@ -3,8 +3,10 @@
 #include "MainWindowFixture.h"
 
 #include "app/ProgramFlow.h"
+#include "app/ReleaseCheck.h"
 #include "app/SideBar.h"
 #include "app/TabBar.h"
+#include "app/frmCalender.h"
 #include "app/frmSplash.h"
 #include "company/CompanyFiles.h"
 #include "printing/frmPrint1.h"
@@ -47,7 +49,12 @@ QStringList cutTexts(QWidget* top) {
             cut << QStringLiteral("%1%2: needs %3 px, has %4").arg(w->objectName(), what).arg(need).arg(have);
     };
     for (QLabel* l : top->findChildren<QLabel*>()) {
-        if (!shown(l, top) || l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
+        if (!shown(l, top) || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
+        if (l->wordWrap()) {
+            // Wrapped text is cut when its lines need more height than the label has.
+            report(l, QStringLiteral("(height)"), l->heightForWidth(l->width()), l->height());
+            continue;
+        }
         report(l, QString(), widest(l->fontMetrics(), l->text(), QLatin1Char('\n')), l->contentsRect().width());
     }
     for (QLineEdit* e : top->findChildren<QLineEdit*>()) {
@@ -116,6 +123,8 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
     main->show();
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    CompanyDb.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, EntryDate) VALUES (1, '2026-12-12')"));
+    RegisterDb.exec(QStringLiteral("UPDATE Path SET OD1 = '2026-12-12 19:05:00'"));
     logIn(1);
 
     const QStringList names = {
@@ -135,6 +144,8 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
             EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtSearch"))->text(), row->text(2));
             QCoreApplication::processEvents();
         }
+        // The dashboard's side panel of buttons, opened.
+        if (auto* dash = qobject_cast<frmCalender*>(w)) dash->setPanelExpanded(true);
         ASSERT_TRUE(main->grab().toImage().save(shots.filePath(name + QStringLiteral(".png"))));
         EXPECT_EQ(cutTexts(w), QStringList()) << name.toStdString();
         EXPECT_EQ(cutTexts(main->tabBar()), QStringList()) << name.toStdString();
@@ -156,6 +167,12 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
     }
 
     frmSplash splash;
+    ReleaseDetails release;
+    release.title = QStringLiteral("Discharge summaries, OPD registers and bill printing in one step");
+    release.whatsnew = QStringLiteral("Bills print in one step.\nNew discharge summary layout for long hospital names.");
+    release.version = QStringLiteral("270401");
+    release.askUpdate = true;
+    splash.showRelease(release);
     splash.show();
     QCoreApplication::processEvents();
     ASSERT_TRUE(splash.grab().toImage().save(shots.filePath(QStringLiteral("frmSplash.png"))));
