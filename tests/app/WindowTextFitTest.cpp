@@ -122,7 +122,7 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
     main->resize(1366, 768);
     main->show();
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     CompanyDb.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, EntryDate) VALUES (1, '2026-12-12')"));
     RegisterDb.exec(QStringLiteral("UPDATE Path SET OD1 = '2026-12-12 19:05:00'"));
     logIn(1);
@@ -141,6 +141,8 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
         if (auto* list = w->findChild<QTreeWidget*>(QStringLiteral("LV1")); list && list->topLevelItemCount() > 0) {
             QTreeWidgetItem* row = list->topLevelItem(0);
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+            EXPECT_EQ(row->text(0), LongName);
+            EXPECT_EQ(row->text(4), LongYear);
             EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtSearch"))->text(), row->text(2));
             QCoreApplication::processEvents();
         }
