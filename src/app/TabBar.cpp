@@ -128,13 +128,17 @@ void TabBar::RefreshFormTabs() {
 
     const int w = tabWidthTwips(n, PanelTwips, MaxTabWidth);
     if (n > 0) {
-        int x = 0;
+        int x = 0, left = n;
         for (QPushButton* b : buttons_) {
             if (!b->isVisibleTo(panel_)) continue;
+            --left;
+            // A caption wider than the usual tab widens its own tab while the rest still fit the panel.
+            const int need = (b->fontMetrics().horizontalAdvance(b->text()) + 8) * TwipsPerPixel;
+            const int tw = need > w && x + need + left * w <= PanelTwips ? need : w;
             b->setProperty("leftTwips", x);
-            b->setProperty("widthTwips", w);
-            b->setGeometry(px(x), 0, px(w), px(365));
-            x += w;
+            b->setProperty("widthTwips", tw);
+            b->setGeometry(px(x), 0, px(tw), px(365));
+            x += tw;
         }
     }
 

@@ -47,6 +47,7 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     lblTitle_ = new QLabel(QStringLiteral("Real Time Benifits"), panel_);
     lblTitle_->setObjectName(QStringLiteral("lblTitle"));
     lblTitle_->setFont(QFont(QStringLiteral("Calibri"), 16, QFont::Bold));
+    lblTitle_->setWordWrap(true); // a long release title takes a second line instead of being cut
     auto* product = new QLabel(QStringLiteral("Daily Updates Reminder"), panel_);
     product->setObjectName(QStringLiteral("lblProduct"));
     lblClose_ = new QLabel(QStringLiteral("X"), panel_);

@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vantrel {
 
 using namespace picker;
@@ -164,13 +166,16 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent, Qt::Dialog) {
                           QLineEdit*& pbox) {
         auto* l = new QLabel(letter + QStringLiteral(":          /255 (          )%"), data);
         l->setObjectName(QStringLiteral("lbl") + letter);
-        l->setGeometry(2, 2 + row * 22, 121, 20);
+        // The boxes sit in the label's gaps, so both follow the font rather than fixed pixels.
+        const QFontMetrics fm = l->fontMetrics();
+        l->setGeometry(2, 2 + row * 22, fm.horizontalAdvance(l->text()) + 2, 20);
         box = new QLineEdit(value, data);
         box->setObjectName(QStringLiteral("txt") + letter);
-        box->setGeometry(16, 2 + row * 22, 30, 20);
+        box->setGeometry(4 + fm.horizontalAdvance(letter + QStringLiteral(":")), 2 + row * 22, 30, 20);
         pbox = new QLineEdit(pct, data);
         pbox->setObjectName(QStringLiteral("txt") + letter + QStringLiteral("p"));
-        pbox->setGeometry(78, 2 + row * 22, 28, 20);
+        pbox->setGeometry(2 + fm.horizontalAdvance(letter + QStringLiteral(":          /255 (")), 2 + row * 22, 28, 20);
+        data->resize(std::max(data->width(), l->geometry().right() + 2), data->height());
     };
     channelRow(0, QStringLiteral("R"), QStringLiteral("255"), QStringLiteral("100"), txtR_, txtRp_);
     channelRow(1, QStringLiteral("G"), QStringLiteral("0"), QStringLiteral("0"), txtG_, txtGp_);
