@@ -208,6 +208,7 @@ void UpgradeCompanyDatabase(Database& c, Database& r, Database& p) {
     step(c, [&] { dropColumns(c, QStringLiteral("Company"), {"ON2"}); });
     step(c, [&] { renameLoginTime(c); });
     step(p, [&] { createTable(p, DbKind::Package, QStringLiteral("VideosLink")); });
+    step(r, [&] { createTable(r, DbKind::Register, QStringLiteral("VendorSecret")); });
     createIndexes(c);
     bc.commit();
     br.commit();

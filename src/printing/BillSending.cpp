@@ -134,9 +134,26 @@ QString vendorSmsUrl(const Branding& b, const QString& mobile, const QString& te
     return b.smsPart1 + b.smsPart2 + percentEncode(mobile) + b.smsPart3 + percentEncode(text);
 }
 
-VendorServices vendorServices() {
+namespace {
+QString vendorFtpPassword(Database& registerDb) {
+    const QString name = QStringLiteral("FtpPassword");
+    const QString inSettings = QStringLiteral("Vendor/FtpPassword");
+    if (!registerDb.isOpen() || !registerDb.tableExists(QStringLiteral("VendorSecret"))) return {};
+    const QString old = Settings::get(inSettings).toString();
+    if (!old.isEmpty()) {
+        Transaction tx(registerDb);
+        registerDb.exec(QStringLiteral("DELETE FROM VendorSecret WHERE Name = ?"), {name});
+        registerDb.insert(QStringLiteral("VendorSecret"), {{QStringLiteral("Name"), name}, {QStringLiteral("Value"), old}});
+        tx.commit();
+        Settings::remove(inSettings);
+    }
+    return registerDb.scalar(QStringLiteral("SELECT Value FROM VendorSecret WHERE Name = ?"), {name}).toString();
+}
+} // namespace
+
+VendorServices vendorServices(Database& registerDb) {
     return VendorServices{setting("Vendor/FtpHost"), setting("Vendor/PdfLinkBase"), setting("Vendor/FtpUser"),
-                          Settings::get(QStringLiteral("Vendor/FtpPassword")).toString(), setting("Vendor/ShortenerAddress")};
+                          vendorFtpPassword(registerDb), setting("Vendor/ShortenerAddress")};
 }
 
 bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error, const VendorServices& services) {

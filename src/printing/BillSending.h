@@ -46,21 +46,23 @@ QString whatsappChatUrl(const QString& phone, const QString& text);
 // The vendor gateway request; empty when the gateway is not configured.
 QString vendorSmsUrl(const Branding& b, const QString& mobile, const QString& text);
 
-// Where the maker's file space and link shortener are, read from the settings. Read it on the UI
-// thread and hand it to work that runs elsewhere: the settings store is not shared between threads.
+// Where the maker's file space and link shortener are, read from the settings; the FTP password is
+// kept in the encrypted register, never in the plain settings file (one found there is moved into
+// the register and removed from the settings). Read it on the UI thread and hand it to work that
+// runs elsewhere: the settings store is not shared between threads.
 struct VendorServices {
     QString ftpHost, pdfLinkBase, ftpUser, ftpPassword;
     QString shortenerAddress;
 };
-VendorServices vendorServices();
+VendorServices vendorServices(Database& registerDb);
 
 // The maker's file space and link shortener. Each returns false with a message text in `error`
 // ("... is not configured." when its setting is empty). Both read no settings of their own, so
 // they may run on a worker thread.
 bool uploadBillPdf(const QString& localPath, QString* publicLink, QString* error,
-                   const VendorServices& services = vendorServices());
+                   const VendorServices& services);
 bool shortenLink(const QString& longLink, QString* shortLink, QString* error,
-                 const VendorServices& services = vendorServices());
+                 const VendorServices& services);
 
 // The access word that opens a report file for editing.
 QString reportAccessWord();

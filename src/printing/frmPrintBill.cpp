@@ -272,7 +272,7 @@ QString frmPrintBill::billLink(QString* error) {
     };
     // The upload and the shortener are network calls: on a worker, the window keeps painting.
     const auto published = Worker::wait<Published>(
-        [pdf, services = vendorServices()] {
+        [pdf, services = vendorServices(RegisterDb)] {
             QString link, shortLink, why;
             if (!uploadBillPdf(pdf, &link, &why, services) || !shortenLink(link, &shortLink, &why, services)) return Published{{}, why};
             return Published{shortLink, {}};

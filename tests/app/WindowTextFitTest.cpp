@@ -161,7 +161,7 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
     ASSERT_TRUE(main->grab().toImage().save(shots.filePath(QStringLiteral("MDIForm1.png"))));
     EXPECT_EQ(cutTexts(main), QStringList());
 
-    for (QWidget* w : {static_cast<QWidget*>(frmPrint1::instance()), static_cast<QWidget*>(frmPrintBill::instance())}) {
+    for (QWidget* w : {static_cast<QWidget*>(Screens::get<frmPrint1>()), static_cast<QWidget*>(Screens::get<frmPrintBill>())}) {
         Screens::showChild(w);
         QCoreApplication::processEvents();
         ASSERT_TRUE(main->grab().toImage().save(shots.filePath(w->objectName() + QStringLiteral(".png"))));

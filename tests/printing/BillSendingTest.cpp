@@ -3,6 +3,7 @@
 #include "printing/BillSending.h"
 #include "printing/PdfFiles.h"
 
+#include <QFile>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -66,10 +67,23 @@ TEST_F(BillSendingTest, BillTextsAndAddresses) {
 
 TEST_F(BillSendingTest, MakersServicesSayWhenTheyAreNotConfigured) {
     QString link, error;
-    EXPECT_FALSE(uploadBillPdf(home.file(QStringLiteral("x.pdf")), &link, &error));
+    EXPECT_FALSE(uploadBillPdf(home.file(QStringLiteral("x.pdf")), &link, &error, vendorServices(RegisterDb)));
     EXPECT_EQ(error, QStringLiteral("The file space for bill PDFs is not configured."));
-    EXPECT_FALSE(shortenLink(QStringLiteral("https://a.example/x.pdf"), &link, &error));
+    EXPECT_FALSE(shortenLink(QStringLiteral("https://a.example/x.pdf"), &link, &error, vendorServices(RegisterDb)));
     EXPECT_EQ(error, QStringLiteral("The link shortener is not configured."));
+}
+
+TEST_F(BillSendingTest, TheFtpPasswordMovesFromThePlainSettingsIntoTheEncryptedRegister) {
+    const QString key = QStringLiteral("Vendor/FtpPassword");
+    Settings::set(key, QStringLiteral("s3cr'et"));
+    EXPECT_EQ(vendorServices(RegisterDb).ftpPassword, QStringLiteral("s3cr'et"));
+    EXPECT_FALSE(Settings::store().contains(key));
+    Settings::store().sync();
+    QFile plain(Settings::store().fileName());
+    if (plain.open(QIODevice::ReadOnly)) EXPECT_FALSE(plain.readAll().contains("s3cr"));
+    // Read again from the register alone.
+    EXPECT_EQ(vendorServices(RegisterDb).ftpPassword, QStringLiteral("s3cr'et"));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM VendorSecret")).toInt(), 1);
 }
 
 TEST_F(BillSendingTest, BrandingFallsBackWithoutADevelopRow) {
