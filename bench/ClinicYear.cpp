@@ -18,7 +18,7 @@ namespace vantrel::bench {
 namespace {
 
 // Raise the version whenever the rows written here change, so stale files are not reused.
-constexpr int FixtureVersion = 2;  // 2: keyed with the raw key
+constexpr int FixtureVersion = 3;  // 2: keyed with the raw key; 3: catalogue indexes of the ledger
 
 constexpr int FirstAccount = 1001;          // the 600 accounts: 1001..1600
 constexpr int FirstPatientAccount = 10001;  // one account per patient
