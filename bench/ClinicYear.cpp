@@ -18,7 +18,7 @@ namespace vantrel::bench {
 namespace {
 
 // Raise the version whenever the rows written here change, so stale files are not reused.
-constexpr int FixtureVersion = 1;
+constexpr int FixtureVersion = 3;  // 2: keyed with the raw key; 3: catalogue indexes of the ledger
 
 constexpr int FirstAccount = 1001;          // the 600 accounts: 1001..1600
 constexpr int FirstPatientAccount = 10001;  // one account per patient
@@ -150,7 +150,7 @@ sqlite3* openRawYear(const QString& file) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open the year");
-    const QByteArray key = clinicYearKey().toUtf8();
+    const QByteArray key = rawKeyText(clinicYearKey());
     sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
     rawExec(db, "PRAGMA temp_store = MEMORY");
     return db;

@@ -91,13 +91,14 @@ void BM_PrintRegister40k(benchmark::State& state) {
         Database year = Database::open(clinicYearFile(), clinicYearKey());
         rows = registerRows(year);
     }
-    double seconds = 0;
+    double seconds = 0, staging = 0;
     double heldMb = 0;
     int pages = 0;
     for (auto _ : state) {
         const size_t before = heapInUse();
         const Stopwatch w;
         stagePrintingRows(reg, rows);
+        staging += w.seconds();
         Report report = Report::open(layout);
         report.readStagedRows(reg);
         seconds += w.seconds();
@@ -139,6 +140,7 @@ void BM_PrintRegister40k(benchmark::State& state) {
     reportRatio(state, seconds, reference);
     state.counters["held_MB"] = heldMb;
     state.counters["pages"] = pages;
+    state.counters["staging_ms"] = staging * 1e3 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PrintRegister40k)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -232,6 +234,48 @@ void BM_DashboardReceivables(benchmark::State& state) {
     reportRatio(state, seconds, reference);
 }
 BENCHMARK(BM_DashboardReceivables)->Unit(benchmark::kMillisecond);
+
+// At login the page cache is cold: a fresh open of a copy of the year, then the figures. Arg 1: with
+// a covering index on the ledger columns the figures read.
+const char* const kCoveringIndex = "CREATE INDEX IF NOT EXISTS ix_Ledger_AccountID_DC_Amount ON Ledger (AccountID, DC, Amount)";
+
+QString yearCopy(QTemporaryDir& dir, bool covering) {
+    const QString file = dir.filePath(QStringLiteral("year.mdb"));
+    QFile::copy(clinicYearFile(), file);
+    Database db = Database::open(file, clinicYearKey());
+    db.exec(covering ? QString::fromLatin1(kCoveringIndex) : QStringLiteral("DROP INDEX IF EXISTS ix_Ledger_AccountID_DC_Amount"));
+    return file;
+}
+
+void BM_DashboardAtLogin(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = yearCopy(dir, state.range(0) != 0);
+    double seconds = 0;
+    for (auto _ : state) {
+        const Stopwatch w;
+        Database db = Database::open(file, clinicYearKey());
+        benchmark::DoNotOptimize(dashboardReceivablesText(db));
+        seconds += w.seconds();
+    }
+    // Reference: the open alone.
+    const double reference = secondsOf([&] { Database::open(file, clinicYearKey()).scalar(QStringLiteral("SELECT 1 FROM Account LIMIT 1")); }, 5);
+    reportRatio(state, seconds, reference);
+}
+BENCHMARK(BM_DashboardAtLogin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Posting: 10,000 ledger rows in one transaction (rolled back), without and with the covering index.
+void BM_PostLedgerRows10k(benchmark::State& state) {
+    QTemporaryDir dir;
+    Database db = Database::open(yearCopy(dir, state.range(0) != 0), clinicYearKey());
+    const QString sql = QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, AccountName, DC, Amount) VALUES (?, ?, ?, ?, ?, ?)");
+    const double seconds = timedAndRolledBack(state, db, [&] {
+        for (int i = 0; i < 10000; ++i)
+            db.exec(sql, {100000 + i / 4, QStringLiteral("2026-03-31"), 1001 + (i * 7) % 600, QStringLiteral("Account"),
+                          i % 2 ? QStringLiteral("C") : QStringLiteral("D"), 100.0 + i % 97});
+    });
+    state.counters["ms"] = seconds * 1e3 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PostLedgerRows10k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The company list: a folder holding the year as its company database.
 struct YearFolder {

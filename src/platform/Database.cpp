@@ -172,6 +172,8 @@ bool onlyBlanksAfter(const char* tail, const char* end) {
     return true;
 }
 
+} // namespace
+
 // ---- keys ----------------------------------------------------------------------------------------
 // A password is stretched into a raw 256-bit key with Argon2id (libsodium crypto_pwhash, the
 // interactive limits the login hash uses): memory-hard, so each guess at a stolen file costs at least
@@ -206,6 +208,8 @@ QByteArray rawKeyText(const QString& password) {
     keys.insert(id, text);
     return text;
 }
+
+namespace {
 
 // Opens a handle and keys it; true when the schema can be read, which is what proves the key.
 bool openKeyed(const QString& path, int flags, const QByteArray& key, sqlite3** out, int* rc) {

@@ -118,6 +118,10 @@ private:
     [[noreturn]] void fail(int rc, const QString& context) const;
 };
 
+// The engine key text a password opens our files with (stretched once per process); for raw engine
+// handles in the benchmarks' references.
+QByteArray rawKeyText(const QString& password);
+
 // RAII transaction: BEGIN IMMEDIATE (or a savepoint when one is already open); rolled back when it
 // goes out of scope without commit(), so an exception leaves nothing half written.
 class Transaction {

@@ -274,10 +274,20 @@ void Report::paginate() {
             groupSums[static_cast<size_t>(g)].clear();
         }
     };
+    // Names are upper-cased once, not per row.
+    std::vector<QString> groupFields;
+    std::vector<std::vector<std::pair<QString, QString>>> groupTotals;  // (layout name, row name)
+    for (const LayoutGroup& grp : l.groups) {
+        groupFields.push_back(grp.field.toUpper());
+        groupTotals.emplace_back();
+        for (const QString& f : grp.totals) groupTotals.back().emplace_back(f, f.toUpper());
+    }
+    std::vector<std::pair<QString, QString>> grandTotals;
+    for (const QString& f : l.totals) grandTotals.emplace_back(f, f.toUpper());
     for (int i = 0; i < n; ++i) {
         int changed = groups;
         for (int g = 0; g < groups; ++g) {
-            const QString f = l.groups[static_cast<size_t>(g)].field.toUpper();
+            const QString& f = groupFields[static_cast<size_t>(g)];
             if (i == 0 || rows_[static_cast<size_t>(i)].value(f).toString() != rows_[static_cast<size_t>(i - 1)].value(f).toString()) {
                 changed = g;
                 break;
@@ -297,9 +307,9 @@ void Report::paginate() {
         entries.push_back({Line{Line::Detail, i, 0, {}}, pageBreak && first});
         const ReportRow& row = rows_[static_cast<size_t>(i)];
         for (int g = 0; g < groups; ++g)
-            for (const QString& f : l.groups[static_cast<size_t>(g)].totals)
-                groupSums[static_cast<size_t>(g)][f] += row.value(f.toUpper()).toDouble();
-        for (const QString& f : l.totals) grand[f] += row.value(f.toUpper()).toDouble();
+            for (const auto& [f, upper] : groupTotals[static_cast<size_t>(g)])
+                groupSums[static_cast<size_t>(g)][f] += row.value(upper).toDouble();
+        for (const auto& [f, upper] : grandTotals) grand[f] += row.value(upper).toDouble();
     }
     if (n > 0) emitFooters(0, n - 1);
     if (n > 0 && !l.totals.isEmpty()) entries.push_back({Line{Line::GrandTotal, n - 1, 0, grand}, false});

@@ -25,14 +25,26 @@ void stagePrintingRows(Database& db, const std::vector<QVariantMap>& rows) {
 
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM Printing"));
+    // Rows almost always share one set of columns: the insert text is built again only when it changes.
+    QStringList columns;
+    QString sql;
+    Params params;
     for (const QVariantMap& row : rows) {
-        ColumnValues values;
-        values.reserve(row.size());
-        for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
-            check(it.key());
-            values.emplace_back(it.key(), it.value());
+        if (row.isEmpty()) {
+            db.exec(QStringLiteral("INSERT INTO Printing DEFAULT VALUES"));
+            continue;
         }
-        db.insert(QStringLiteral("Printing"), values);
+        bool same = columns.size() == row.size();
+        qsizetype i = 0;
+        for (auto it = row.constBegin(); same && it != row.constEnd(); ++it) same = it.key() == columns.at(i++);
+        if (!same) {
+            columns = row.keys();
+            for (const QString& c : columns) check(c);
+            sql = QStringLiteral("INSERT INTO Printing (%1) VALUES (?%2)")
+                      .arg(columns.join(QLatin1Char(',')), QStringLiteral(",?").repeated(columns.size() - 1));
+        }
+        params.assign(row.constBegin(), row.constEnd());
+        db.exec(sql, params);
     }
     tx.commit();
 }

@@ -189,6 +189,19 @@ TEST_F(ReportEngineTest, StagingIsAllOrNothing) {
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT group_concat(T1) FROM Printing")).toString(), QStringLiteral("kept"));
 }
 
+// Rows with other columns than the row before get their own insert; no value leaks between them.
+TEST_F(ReportEngineTest, StagedRowsKeepTheirOwnColumns) {
+    stagePrintingRows(RegisterDb, {{{QStringLiteral("T1"), QStringLiteral("a")}, {QStringLiteral("N1"), 1}},
+                                   {{QStringLiteral("T1"), QStringLiteral("b")}, {QStringLiteral("N1"), 2}},
+                                   {{QStringLiteral("T2"), QStringLiteral("c")}},
+                                   {},
+                                   {{QStringLiteral("T1"), QStringLiteral("d")}, {QStringLiteral("N1"), 4}}});
+    Recordset rs = RegisterDb.query(QStringLiteral("SELECT IFNULL(T1, '-') || IFNULL(T2, '-') || IFNULL(CAST(N1 AS INTEGER), '-') AS r FROM Printing ORDER BY rowid"));
+    QStringList got;
+    while (rs.next()) got << rs.text(QStringLiteral("r"));
+    EXPECT_EQ(got, (QStringList{QStringLiteral("a-1"), QStringLiteral("b-2"), QStringLiteral("-c-"), QStringLiteral("---"), QStringLiteral("d-4")}));
+}
+
 TEST(ReportValues, FormatsAndIndianGrouping) {
     EXPECT_EQ(formatIndian(1234567.5), QStringLiteral("12,34,567.50"));
     EXPECT_EQ(formatIndian(-999.995), QStringLiteral("-1,000.00"));
