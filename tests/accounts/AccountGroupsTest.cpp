@@ -10,14 +10,6 @@ namespace {
 
 class AccountGroupsTest : public AccountsFixture {
 protected:
-    QString refusal(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const MasterRefused& r) {
-            return r.text();
-        }
-        return {};
-    }
     qint64 groups() { return count(QStringLiteral("SELECT COUNT(*) FROM AccountsGroup")); }
     GroupEntry under(const QString& name, const QString& parent) { return GroupEntry{name, false, parent, false}; }
 };

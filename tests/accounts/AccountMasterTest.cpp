@@ -14,14 +14,6 @@ protected:
                        const QString& dc = QStringLiteral("D")) {
         return AccountEntry{name, group, op, dc, QStringLiteral("MG Road"), QStringLiteral("Pune"), QStringLiteral("98220")};
     }
-    QString refusal(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const MasterRefused& r) {
-            return r.text();
-        }
-        return {};
-    }
     qint64 accounts() { return count(QStringLiteral("SELECT COUNT(*) FROM Account")); }
 };
 

@@ -3,6 +3,7 @@
 // as CompanyDb, with helpers that write ledger lines and accounts the way postings leave them.
 #include "TempHome.h"
 
+#include "accounts/MasterChecks.h"
 #include "common/Globals.h"
 #include "common/MasterRefresh.h"
 #include "common/Session.h"
@@ -13,8 +14,19 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class AccountsFixture : public TempHomeTest {
 protected:
+    // The message a master refuses with, empty when the call went through.
+    static QString refusal(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const vantrel::MasterRefused& r) {
+            return r.text();
+        }
+        return {};
+    }
     void SetUp() override {
         using namespace vantrel;
         resetSession();

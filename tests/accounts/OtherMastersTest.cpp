@@ -13,14 +13,6 @@ namespace {
 
 class OtherMastersTest : public AccountsFixture {
 protected:
-    QString refusal(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const MasterRefused& r) {
-            return r.text();
-        }
-        return {};
-    }
     BillSundryEntry discount() {
         BillSundryEntry e;
         e.name = QStringLiteral("Discount");
