@@ -21,6 +21,9 @@
 #include "printing/frmDesign.h"
 #include "users/frmLogin.h"
 #include "users/frmPosition.h"
+#include "users/frmTimeline.h"
+#include "users/frmTracking.h"
+#include "users/frmUserDetails.h"
 #include "users/frmUsers.h"
 
 namespace vantrel {
@@ -58,6 +61,9 @@ void wireProgram() {
     Screens::registerFactory(QStringLiteral("frmLogin"), makeLogin);
     Screens::registerScreen<frmUsers>();
     Screens::registerScreen<frmPosition>();
+    Screens::registerScreen<frmTimeline>();
+    Screens::registerScreen<frmTracking>();
+    Screens::registerScreen<frmUserDetails>();
     Screens::registerScreen<frmColorPicker>();
     Screens::registerScreen<frmDesign>();
     registerAccountScreens();

@@ -1,0 +1,159 @@
+#include "users/TimeLineQueries.h"
+
+#include "platform/Dates.h"
+#include "platform/JetLike.h"
+#include "platform/Settings.h"
+#include "users/Rights.h"
+
+#include <QTime>
+
+namespace vantrel {
+
+namespace {
+
+// One name per user number, however many rows Users holds for it.
+const QString kUserNames = QStringLiteral("(SELECT UserID, MIN(UserName) AS UserName FROM Users GROUP BY UserID)");
+
+void addLike(QStringList& where, Params& params, const QString& column, const QString& pattern) {
+    const LikeCondition c = likeCondition(column, pattern);
+    where << c.sql;
+    params.push_back(c.param);
+}
+
+// A chosen list value: empty means any row that has a value.
+void addChoice(QStringList& where, Params& params, const QString& column, const QString& chosen) {
+    if (chosen.isEmpty()) where << column + QStringLiteral(" IS NOT NULL");
+    else addLike(where, params, column, chosen);
+}
+
+TimeLineRow readRow(const Recordset& r) {
+    TimeLineRow row;
+    row.voucherId = r.integer(QStringLiteral("VoucherID"));
+    row.entryDate = r.date(QStringLiteral("EntryDate"));
+    row.entryTime = r.text(QStringLiteral("EntryTime"));
+    row.kind = r.text(QStringLiteral("TransactionType"));
+    row.action = r.text(QStringLiteral("ActionTaken"));
+    row.userName = r.text(QStringLiteral("UserName"));
+    row.machine = r.text(QStringLiteral("OT1"));
+    row.vchNo = r.text(QStringLiteral("VchNo"));
+    row.number = r.text(QStringLiteral("OT2"));
+    row.description = r.text(QStringLiteral("Description"));
+    row.amount = r.number(QStringLiteral("TotalAmount"));
+    return row;
+}
+
+const QString kRowColumns = QStringLiteral(
+    "t.VoucherID AS VoucherID, t.EntryDate AS EntryDate, t.EntryTime AS EntryTime, t.TransactionType AS TransactionType,"
+    " t.ActionTaken AS ActionTaken, t.UserName AS UserName, t.OT1 AS OT1, t.VchNo AS VchNo, t.OT2 AS OT2,"
+    " t.Description AS Description, t.TotalAmount AS TotalAmount");
+
+QString loginUserName(const Recordset& r) {
+    return r.isNull(QStringLiteral("KnownUser")) ? DeletedUserName : r.text(QStringLiteral("LoginUserName"));
+}
+
+} // namespace
+
+std::vector<TimeLineGroup> loadTimeLine(Database& db, const TimeLineFilter& f) {
+    std::vector<TimeLineGroup> groups;
+    if (!f.from.isValid() || !f.to.isValid() || f.to < f.from) return groups;
+    // Half-open on the day after To, so a date stored with a time of day still falls inside.
+    QStringList where{QStringLiteral("t.EntryDate >= ?"), QStringLiteral("t.EntryDate < ?")};
+    Params params{isoDate(f.from), isoDate(f.to.addDays(1))};
+    addChoice(where, params, QStringLiteral("t.TransactionType"), f.kind);
+    addChoice(where, params, QStringLiteral("t.UserName"), f.user);
+    addChoice(where, params, QStringLiteral("t.ActionTaken"), f.action);
+    // The amount matches as the list shows it ("0.00").
+    where << QStringLiteral("t.TotalAmount IS NOT NULL");
+    addLike(where, params, QStringLiteral("printf('%.2f', t.TotalAmount)"), f.amount + QLatin1Char('*'));
+    addLike(where, params, QStringLiteral("t.OT1"), f.machine + QLatin1Char('*'));
+    addLike(where, params, QStringLiteral("t.Description"), f.description + QLatin1Char('*'));
+    if (!f.number.isEmpty()) addLike(where, params, QStringLiteral("t.OT2"), f.number + QLatin1Char('*'));
+
+    Recordset r = db.query(
+        QStringLiteral("SELECT t.LoginNo AS LoginNo, l.LoginDateTime AS LoginDateTime, l.LogOut AS LogOut,"
+                       " u.UserID AS KnownUser, u.UserName AS LoginUserName, ")
+            + kRowColumns + QStringLiteral(" FROM TimeLine t JOIN Login l ON l.LoginNo = t.LoginNo LEFT JOIN ") + kUserNames
+            + QStringLiteral(" u ON u.UserID = l.UserID WHERE ") + where.join(QStringLiteral(" AND "))
+            + QStringLiteral(" ORDER BY t.LoginNo DESC, t.EntryDate, t.rowid"),
+        params);
+    while (r.next()) {
+        const qint64 loginNo = r.integer(QStringLiteral("LoginNo"));
+        if (groups.empty() || groups.back().loginNo != loginNo) {
+            TimeLineGroup g;
+            g.loginNo = loginNo;
+            g.userName = loginUserName(r);
+            g.loginAt = r.dateTime(QStringLiteral("LoginDateTime"));
+            g.logoutAt = r.dateTime(QStringLiteral("LogOut"));
+            groups.push_back(std::move(g));
+        }
+        groups.back().rows.push_back(readRow(r));
+    }
+    return groups;
+}
+
+QStringList timeLineValues(Database& db, TimeLineColumn column) {
+    static const QString names[] = {QStringLiteral("TransactionType"), QStringLiteral("UserName"), QStringLiteral("ActionTaken")};
+    const QString& c = names[static_cast<int>(column)];
+    QStringList out;
+    Recordset r = db.query(QStringLiteral("SELECT DISTINCT %1 AS V FROM TimeLine WHERE %1 IS NOT NULL AND %1 <> ''"
+                                          " ORDER BY %1 COLLATE NOCASE")
+                               .arg(c));
+    while (r.next()) out << r.text(QStringLiteral("V"));
+    return out;
+}
+
+std::vector<TimeLineRow> documentHistory(Database& db, qint64 voucherId) {
+    std::vector<TimeLineRow> rows;
+    Recordset r = db.query(QStringLiteral("SELECT ") + kRowColumns
+                               + QStringLiteral(" FROM TimeLine t WHERE t.VoucherID = ? ORDER BY t.EntryDate, t.rowid"),
+                           {voucherId});
+    while (r.next()) rows.push_back(readRow(r));
+    return rows;
+}
+
+QString timeLineClearCode() { return Settings::get(QStringLiteral("Timeline/ClearCode"), QStringLiteral("864213579")).toString(); }
+
+ClearOutcome clearTimeLine(Database& db, const LoginUser& by, const QString& typed) {
+    if (by.position != SuperUserPosition) return ClearOutcome::NotAllowed;
+    const QString code = timeLineClearCode();
+    if (typed.isEmpty() || typed == QLatin1String("0") || typed != code) return ClearOutcome::WrongCode;
+    db.exec(QStringLiteral("DELETE FROM TimeLine"));
+    return ClearOutcome::Cleared;
+}
+
+std::optional<std::vector<LoginSummaryRow>> loginSummary(Database& db, const QDate& from, const QDate& to,
+                                                         const std::optional<QString>& userPattern) {
+    QString sql = QStringLiteral(
+        "SELECT l.LoginNo AS LoginNo, l.LoginDateTime AS LoginDateTime, l.LogOut AS LogOut, u.UserID AS KnownUser,"
+        " u.UserName AS LoginUserName, IFNULL(s.Sale, 0) AS Sale FROM Login l LEFT JOIN ")
+        + kUserNames
+        + QStringLiteral(" u ON u.UserID = l.UserID LEFT JOIN (SELECT UserID, SUM(BasicAmount) AS Sale FROM Inventory"
+                         " WHERE TransactionType = 'Sale' COLLATE NOCASE AND SubType = 'Quick' COLLATE NOCASE"
+                         " GROUP BY UserID) s ON s.UserID = l.UserID"
+                         " WHERE l.LoginDateTime >= ? AND l.LoginDateTime <= ?");
+    Params params{isoDate(from), isoDateTime(QDateTime(to.addDays(1), QTime(0, 0)))};
+    if (userPattern) {
+        const LikeCondition c = likeCondition(QStringLiteral("UserName"), *userPattern);
+        const QVariant user = db.scalar(QStringLiteral("SELECT UserID FROM Users WHERE ") + c.sql
+                                            + QStringLiteral(" ORDER BY UserID DESC, rowid DESC LIMIT 1"),
+                                        {c.param});
+        if (!user.isValid()) return std::nullopt;
+        sql += QStringLiteral(" AND l.UserID = ?");
+        params.push_back(user);
+    }
+    sql += QStringLiteral(" ORDER BY l.LoginDateTime, l.LoginNo");
+    std::vector<LoginSummaryRow> rows;
+    Recordset r = db.query(sql, params);
+    while (r.next()) {
+        LoginSummaryRow row;
+        row.loginNo = r.integer(QStringLiteral("LoginNo"));
+        row.userName = loginUserName(r);
+        row.loginAt = r.dateTime(QStringLiteral("LoginDateTime"));
+        row.logoutAt = r.dateTime(QStringLiteral("LogOut"));
+        row.sale = r.number(QStringLiteral("Sale"));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace vantrel
