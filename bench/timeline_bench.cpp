@@ -75,7 +75,9 @@ int rawList() {
                        "SELECT t.LoginNo, l.LoginDateTime, l.LogOut, u.UserName, t.VoucherID, t.EntryDate, t.EntryTime,"
                        " t.TransactionType, t.ActionTaken, t.UserName, t.OT1, t.VchNo, t.OT2, t.Description, t.TotalAmount"
                        " FROM TimeLine t JOIN Login l ON l.LoginNo = t.LoginNo LEFT JOIN Users u ON u.UserID = l.UserID"
-                       " WHERE t.EntryDate >= '2025-04-01' AND t.EntryDate < '2026-04-01'"
+                       " WHERE t.EntryDate >= '2025-04-01' AND t.EntryDate < '2026-04-01' AND t.TransactionType IS NOT NULL"
+                       " AND t.UserName IS NOT NULL AND t.ActionTaken IS NOT NULL AND t.TotalAmount IS NOT NULL"
+                       " AND t.OT1 IS NOT NULL AND t.Description IS NOT NULL"
                        " ORDER BY t.LoginNo DESC, t.EntryDate, t.rowid",
                        -1, &st, nullptr);
     int n = 0;

@@ -26,19 +26,43 @@ void addChoice(QStringList& where, Params& params, const QString& column, const 
     else addLike(where, params, column, chosen);
 }
 
-TimeLineRow readRow(const Recordset& r) {
+void addStart(QStringList& where, Params& params, const QString& column, const QString& shown, const QString& typed) {
+    where << column + QStringLiteral(" IS NOT NULL");
+    if (!typed.isEmpty()) addLike(where, params, shown, typed + QLatin1Char('*'));
+}
+
+QString textAt(const Recordset& r, int i) {
+    const QVariant v = r.value(i);
+    return v.isNull() ? QString() : v.toString();
+}
+
+// Rows come in runs of one date: parse each date text once per run.
+struct DateReader {
+    QString last;
+    QDate date;
+    QDate operator()(const QString& text) {
+        if (text != last) {
+            last = text;
+            date = fromIsoDate(text);
+        }
+        return date;
+    }
+};
+
+// The columns of kRowColumns, read by position from `base` (a long list pays for every lookup by name).
+TimeLineRow readRow(const Recordset& r, int base, DateReader& dates) {
     TimeLineRow row;
-    row.voucherId = r.integer(QStringLiteral("VoucherID"));
-    row.entryDate = r.date(QStringLiteral("EntryDate"));
-    row.entryTime = r.text(QStringLiteral("EntryTime"));
-    row.kind = r.text(QStringLiteral("TransactionType"));
-    row.action = r.text(QStringLiteral("ActionTaken"));
-    row.userName = r.text(QStringLiteral("UserName"));
-    row.machine = r.text(QStringLiteral("OT1"));
-    row.vchNo = r.text(QStringLiteral("VchNo"));
-    row.number = r.text(QStringLiteral("OT2"));
-    row.description = r.text(QStringLiteral("Description"));
-    row.amount = r.number(QStringLiteral("TotalAmount"));
+    row.voucherId = r.value(base).toLongLong();
+    row.entryDate = dates(textAt(r, base + 1));
+    row.entryTime = textAt(r, base + 2);
+    row.kind = textAt(r, base + 3);
+    row.action = textAt(r, base + 4);
+    row.userName = textAt(r, base + 5);
+    row.machine = textAt(r, base + 6);
+    row.vchNo = textAt(r, base + 7);
+    row.number = textAt(r, base + 8);
+    row.description = textAt(r, base + 9);
+    row.amount = r.value(base + 10).toDouble();
     return row;
 }
 
@@ -62,11 +86,10 @@ std::vector<TimeLineGroup> loadTimeLine(Database& db, const TimeLineFilter& f) {
     addChoice(where, params, QStringLiteral("t.TransactionType"), f.kind);
     addChoice(where, params, QStringLiteral("t.UserName"), f.user);
     addChoice(where, params, QStringLiteral("t.ActionTaken"), f.action);
-    // The amount matches as the list shows it ("0.00").
-    where << QStringLiteral("t.TotalAmount IS NOT NULL");
-    addLike(where, params, QStringLiteral("printf('%.2f', t.TotalAmount)"), f.amount + QLatin1Char('*'));
-    addLike(where, params, QStringLiteral("t.OT1"), f.machine + QLatin1Char('*'));
-    addLike(where, params, QStringLiteral("t.Description"), f.description + QLatin1Char('*'));
+    // The boxes match from the start; an empty box, any value. The amount matches as the list shows it ("0.00").
+    addStart(where, params, QStringLiteral("t.TotalAmount"), QStringLiteral("printf('%.2f', t.TotalAmount)"), f.amount);
+    addStart(where, params, QStringLiteral("t.OT1"), QStringLiteral("t.OT1"), f.machine);
+    addStart(where, params, QStringLiteral("t.Description"), QStringLiteral("t.Description"), f.description);
     if (!f.number.isEmpty()) addLike(where, params, QStringLiteral("t.OT2"), f.number + QLatin1Char('*'));
 
     Recordset r = db.query(
@@ -76,8 +99,9 @@ std::vector<TimeLineGroup> loadTimeLine(Database& db, const TimeLineFilter& f) {
             + QStringLiteral(" u ON u.UserID = l.UserID WHERE ") + where.join(QStringLiteral(" AND "))
             + QStringLiteral(" ORDER BY t.LoginNo DESC, t.EntryDate, t.rowid"),
         params);
+    DateReader dates;
     while (r.next()) {
-        const qint64 loginNo = r.integer(QStringLiteral("LoginNo"));
+        const qint64 loginNo = r.value(0).toLongLong();
         if (groups.empty() || groups.back().loginNo != loginNo) {
             TimeLineGroup g;
             g.loginNo = loginNo;
@@ -86,7 +110,7 @@ std::vector<TimeLineGroup> loadTimeLine(Database& db, const TimeLineFilter& f) {
             g.logoutAt = r.dateTime(QStringLiteral("LogOut"));
             groups.push_back(std::move(g));
         }
-        groups.back().rows.push_back(readRow(r));
+        groups.back().rows.push_back(readRow(r, 5, dates));
     }
     return groups;
 }
@@ -107,7 +131,8 @@ std::vector<TimeLineRow> documentHistory(Database& db, qint64 voucherId) {
     Recordset r = db.query(QStringLiteral("SELECT ") + kRowColumns
                                + QStringLiteral(" FROM TimeLine t WHERE t.VoucherID = ? ORDER BY t.EntryDate, t.rowid"),
                            {voucherId});
-    while (r.next()) rows.push_back(readRow(r));
+    DateReader dates;
+    while (r.next()) rows.push_back(readRow(r, 0, dates));
     return rows;
 }
 
