@@ -18,6 +18,7 @@
 #include "company/frmDeleteCompany.h"
 #include "company/frmRemoveNull.h"
 #include "company/frmResetFinancialYear.h"
+#include "messaging/MessagingScreens.h"
 #include "printing/frmDesign.h"
 #include "users/frmLogin.h"
 #include "users/frmPosition.h"
@@ -67,6 +68,7 @@ void wireProgram() {
     Screens::registerScreen<frmColorPicker>();
     Screens::registerScreen<frmDesign>();
     registerAccountScreens();
+    registerMessagingScreens();
 
     Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();

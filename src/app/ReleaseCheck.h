@@ -31,10 +31,6 @@ struct ReleaseDetails {
 // array) and an empty answer announce nothing.
 std::optional<ReleaseDetails> parseReleaseDetails(const QString& answer);
 
-// A small reader for the service's JSON: an object of texts (double or single quotes), numbers,
-// true, false, null and nested objects and lists. Values come back as text, numbers and maps.
-std::optional<QVariantMap> parseJsonObject(const QString& text);
-
 QString releaseDetailsUrl(const QString& address, const QString& code);
 QString autoUpdateUrl(const QString& address, const QString& mobile, const QString& code);
 

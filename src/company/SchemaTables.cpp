@@ -34,7 +34,7 @@ Company: CompanyName, DealsIn, address, Address2, city, phone, mobile, email, We
   OT1-10, OM1-5 M
 FinancialYear: StartDate D, EndDate D
 Options: AskForBillPrinting, AllowRestrictedEntries, BillFooter1, ClosingStockValuation, ItemValuationPrice,
-  OT1-78, ON1-30 R, OM1 M, YN1-3 I
+  OT1-78, ON1-30 R, OM1 M, YN1-3 I, SMSPart2
 VoucherNumbering: Purchase, Sale, PurchaseReturn, SaleReturn, SaleChallan, Payment, Receipt, Journal, CashPayment
 Users: UserID I, UserName, UserFullName, UserPosition, Password, Password1, OT1
 Login: LoginNo I, UserID I, LoginDateTime D, LogOut D

@@ -209,6 +209,12 @@ void UpgradeCompanyDatabase(Database& c, Database& r, Database& p) {
     step(c, [&] { renameLoginTime(c); });
     step(p, [&] { createTable(p, DbKind::Package, QStringLiteral("VideosLink")); });
     step(r, [&] { createTable(r, DbKind::Register, QStringLiteral("VendorSecret")); });
+    step(c, [&] {
+        // The SMS gateway's second part leaves OT9 to the patient-ID prefix; until now both were OT9.
+        if (!c.tableExists(QStringLiteral("Options")) || hasColumn(c, QStringLiteral("Options"), QStringLiteral("SMSPart2"))) return;
+        addColumns(c, C, QStringLiteral("Options"), {"SMSPart2"});
+        c.exec(QStringLiteral("UPDATE Options SET SMSPart2 = OT9"));
+    });
     createIndexes(c);
     bc.commit();
     br.commit();

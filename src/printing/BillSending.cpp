@@ -1,5 +1,6 @@
 #include "printing/BillSending.h"
 
+#include "messaging/SmsGateway.h"
 #include "platform/Database.h"
 #include "platform/Http.h"
 #include "platform/Numbers.h"
@@ -130,8 +131,8 @@ QString whatsappChatUrl(const QString& phone, const QString& text) {
 }
 
 QString vendorSmsUrl(const Branding& b, const QString& mobile, const QString& text) {
-    if (b.smsPart1.trimmed().isEmpty()) return {};
-    return b.smsPart1 + b.smsPart2 + percentEncode(mobile) + b.smsPart3 + percentEncode(text);
+    const SmsGateway g{b.smsPart1, b.smsPart2, b.smsPart3};
+    return g.configured() ? smsRequestUrl(g, mobile, text) : QString();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/Worker.h"
+#include "messaging/SmsGateway.h"
 #include "platform/Desktop.h"
 #include "platform/Http.h"
 #include "platform/Numbers.h"
@@ -305,17 +306,17 @@ void frmPrintBill::sendPdfSms() {
     const QString link = preparedBillLink();
     if (link.isEmpty()) return;
     const QString text = billSmsText(SendBillNo, SendBillDate, SendBillAmount, link, Session.CurrentCompanyName, txtBrandingWebsite->text());
-    const QString url = vendorSmsUrl(Branding{{}, {}, {}, VendorSmsUrlPart1, VendorSmsUrlPart2, VendorSmsUrlPart3}, txtMobile->text(), text);
-    if (url.isEmpty()) {
+    const SmsGateway vendor{VendorSmsUrlPart1, VendorSmsUrlPart2, VendorSmsUrlPart3};
+    if (!vendor.configured()) {
         errorFailure(5, QStringLiteral("The SMS gateway is not configured."));
         return;
     }
-    const HttpResult r = httpGet(url);
+    const SmsResult r = sendSmsWaiting(this, vendor, txtMobile->text(), text);
     if (!r.ok) {
-        errorFailure(5, r.error);
+        errorFailure(5, r.message);
         return;
     }
-    showMessageBox(QMessageBox::NoIcon, applicationTitle(), r.body);
+    showMessageBox(QMessageBox::NoIcon, applicationTitle(), r.answer);
 }
 
 void frmPrintBill::sendPdfWhatsapp() {
@@ -348,9 +349,9 @@ void frmPrintBill::SendMySMS(const QString& myMob, const QString& myMsg, bool, c
         }
         url = UserDeveloperAPI + QLatin1Char('&') + MobText + joined + QLatin1Char('&') + MsgText + percentEncode(myMsg);
     }
-    const HttpResult r = httpGet(url);
-    if (!r.ok) throw DbError(5, r.error);
-    if (ShowStatus) showMessageBox(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("SMS Status = ") + r.body);
+    const SmsResult r = sendSmsUrl(url, FullAPI.size() >= 2 ? FullAPI : UserDeveloperAPI);
+    if (r.status == 0) throw DbError(5, r.message);
+    if (ShowStatus) showMessageBox(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("SMS Status = ") + r.answer);
     unsetCursor();
 }
 

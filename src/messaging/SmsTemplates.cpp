@@ -1,0 +1,122 @@
+#include "messaging/SmsTemplates.h"
+
+#include "platform/Database.h"
+#include "platform/Numbers.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace vantrel {
+
+const QStringList& smsTemplateEvents() {
+    static const QStringList events{kPatientAtEntry, kDoctorAtEntry, kPatientAtTestReport, kDoctorAtTestReport};
+    return events;
+}
+
+const QStringList& patientEntryFields() {
+    static const QStringList fields{
+        QStringLiteral("Date"),          QStringLiteral("OPD No."),         QStringLiteral("Patient Name"),
+        QStringLiteral("Age"),           QStringLiteral("Account Name"),    QStringLiteral("Address"),
+        QStringLiteral("City / Village"), QStringLiteral("Next Visit Date"), QStringLiteral("Account City"),
+        QStringLiteral("Account Mobile"), QStringLiteral("Name of Company"), QStringLiteral("User Name"),
+        QStringLiteral("Current Date"),  QStringLiteral("Current Time")};
+    return fields;
+}
+
+const QStringList& testReportFields() {
+    static const QStringList fields{
+        QStringLiteral("Date"),           QStringLiteral("Lab No."),              QStringLiteral("Title"),
+        QStringLiteral("Patient Name"),   QStringLiteral("Age"),                  QStringLiteral("Gender"),
+        QStringLiteral("Ref. By"),        QStringLiteral("Ref. No."),             QStringLiteral("Account Name"),
+        QStringLiteral("Address"),        QStringLiteral("City / Village"),       QStringLiteral("Contact No."),
+        QStringLiteral("Email ID of Patient"), QStringLiteral("Sample Date"),     QStringLiteral("Sample Time"),
+        QStringLiteral("Reporting Date"), QStringLiteral("Reporting Time"),       QStringLiteral("Category"),
+        QStringLiteral("Department"),     QStringLiteral("Remarks"),              QStringLiteral("Total Cost"),
+        QStringLiteral("Discount"),       QStringLiteral("Advance Received"),     QStringLiteral("Net Balance"),
+        QStringLiteral("Receipt Amt"),    QStringLiteral("Receipt Amt + Advance"), QStringLiteral("Balance Amt"),
+        QStringLiteral("Test Names"),     QStringLiteral("Group Names"),          QStringLiteral("Test Results"),
+        QStringLiteral("Email ID of Doctor"), QStringLiteral("Mobile No. of Doctor"), QStringLiteral("Account City"),
+        QStringLiteral("Account Mobile"), QStringLiteral("Name of Company"),      QStringLiteral("User Name"),
+        QStringLiteral("Current Date"),   QStringLiteral("Current Time")};
+    return fields;
+}
+
+namespace {
+
+SmsTemplateRow templateOf(Database& db, const QString& event) {
+    SmsTemplateRow row;
+    row.event = event;
+    Recordset rs = db.query(QStringLiteral("SELECT BillSundryID, BillSundryName, OM1, ON2 FROM BillSundry "
+                                           "WHERE BillSundryName = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
+                            {event});
+    if (!rs.next()) return row;
+    row.event = rs.text(QStringLiteral("BillSundryName"));
+    row.text = rs.text(QStringLiteral("OM1"));
+    row.id = rs.integer(QStringLiteral("BillSundryID"));
+    row.on = Val(rs.text(QStringLiteral("ON2"))) != 0;
+    return row;
+}
+
+} // namespace
+
+std::vector<SmsTemplateRow> listSmsTemplates(Database& db) {
+    std::vector<SmsTemplateRow> out;
+    for (const QString& event : smsTemplateEvents()) out.push_back(templateOf(db, event));
+    return out;
+}
+
+qint64 saveSmsTemplate(Database& db, qint64 id, const QString& event, const QString& text) {
+    Transaction t(db);
+    if (id != 0 && db.exec(QStringLiteral("UPDATE BillSundry SET BillSundryName = ?, OM1 = ? WHERE BillSundryID = ?"),
+                           {event, text, id}) > 0) {
+        t.commit();
+        return id;
+    }
+    const qint64 fresh = db.nextNumber(QStringLiteral("BillSundry"), QStringLiteral("BillSundryID"));
+    db.insert(QStringLiteral("BillSundry"), {{QStringLiteral("BillSundryID"), fresh},
+                                             {QStringLiteral("BillSundryName"), event},
+                                             {QStringLiteral("OM1"), text},
+                                             {QStringLiteral("ON2"), 0}});
+    t.commit();
+    return fresh;
+}
+
+void deleteSmsTemplate(Database& db, qint64 id) {
+    if (id == 0) return;
+    db.exec(QStringLiteral("DELETE FROM BillSundry WHERE BillSundryID = ?"), {id});
+}
+
+void switchSmsTemplate(Database& db, qint64 id, bool on) {
+    if (id == 0) return;
+    db.exec(QStringLiteral("UPDATE BillSundry SET ON2 = ? WHERE BillSundryID = ?"), {on ? 1 : 0, id});
+}
+
+std::optional<QString> activeSmsTemplate(Database& db, const QString& event) {
+    const SmsTemplateRow row = templateOf(db, event);
+    if (!row.on || row.text.isEmpty()) return std::nullopt;
+    return row.text;
+}
+
+QString fillSmsTemplate(const QString& text, const QHash<QString, QString>& values) {
+    // One pass, so a value that itself holds braces is not filled again.
+    static const QRegularExpression field(QStringLiteral("\\{([^{}]*)\\}"));
+    QString out;
+    qsizetype from = 0;
+    auto it = field.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const auto value = values.constFind(m.captured(1));
+        if (value == values.constEnd()) continue;
+        out += text.mid(from, m.capturedStart() - from) + *value;
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
+}
+
+int smsParts(int length) {
+    if (length < 160) return 1;
+    return std::min(length / 160 + 1, 10);
+}
+
+} // namespace vantrel

@@ -1,0 +1,55 @@
+#pragma once
+// The SMS templates of the clinic's four events, kept as rows of BillSundry (name = the event,
+// OM1 = the text with {Field} placeholders, ON2 = "1" when switched on).
+//
+// A sender asks for the switched-on text of its event and fills the placeholders it knows:
+//     if (const auto t = activeSmsTemplate(CompanyDb, kPatientAtEntry))
+//         sendSmsFromScreen(this, mobile, fillSmsTemplate(*t, {{"Patient Name", name}, ...}));
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+class Database;
+
+inline const QString kPatientAtEntry = QStringLiteral("Message to Patient at Entry Time");
+inline const QString kDoctorAtEntry = QStringLiteral("Message to Doctor at Entry Time");
+inline const QString kPatientAtTestReport = QStringLiteral("Message to Patient at Test Report");
+inline const QString kDoctorAtTestReport = QStringLiteral("Message to Doctor at Test Report");
+
+// The four events in list order.
+const QStringList& smsTemplateEvents();
+// The field names offered for placeholders: patient entry (14) and test report (38).
+const QStringList& patientEntryFields();
+const QStringList& testReportFields();
+
+struct SmsTemplateRow {
+    QString event;
+    QString text;
+    qint64 id = 0;    // 0: the event has no template yet
+    bool on = false;
+};
+
+// One row per event, in list order; an event's first row by name (any case) is its template.
+std::vector<SmsTemplateRow> listSmsTemplates(Database& companyDb);
+// Saves the text of `event` under `id` (0: a new row, highest BillSundryID + 1). An existing
+// template keeps its identifier and its on/off switch. Returns the identifier.
+qint64 saveSmsTemplate(Database& companyDb, qint64 id, const QString& event, const QString& text);
+void deleteSmsTemplate(Database& companyDb, qint64 id);
+// Switches a saved template on or off; an id of 0 changes nothing.
+void switchSmsTemplate(Database& companyDb, qint64 id, bool on);
+
+// The text of the event's template when it is switched on and not empty.
+std::optional<QString> activeSmsTemplate(Database& companyDb, const QString& event);
+// Replaces each {Field} whose name is in `values`; other braces stay as typed.
+QString fillSmsTemplate(const QString& text, const QHash<QString, QString>& values);
+
+// How many SMS a text of `length` characters takes: 1 below 160, then one more per 160, at most 10.
+int smsParts(int length);
+
+} // namespace vantrel

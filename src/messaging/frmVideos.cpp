@@ -1,0 +1,108 @@
+#include "messaging/frmVideos.h"
+
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/GuardedAction.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "messaging/MakerService.h"
+#include "platform/Http.h"
+#include "ui/EditGrid.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmVideos::frmVideos(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmVideos"));
+    setWindowTitle(QStringLiteral("   See Whats New Updates"));
+
+    cboDays = new QComboBox(this);
+    cboDays->setObjectName(QStringLiteral("cboDays"));
+    cboDays->addItems(releaseNotePeriods());
+    dtpDate = datePicker(this, QStringLiteral("dtpDate"));
+    Grid = new EditGrid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->AddColumn(QStringLiteral("ID"), 0);
+    Grid->AddColumn(QStringLiteral("Version"), 1200, 4, 0, {}, {}, 4, false, 0, true, true);
+    Grid->AddColumn(QString(), 6500, 4, 0, {}, {}, 4, true);
+    Grid->setThemeStyle(5);
+    Grid->setMinRowHeight(30);
+    Grid->setColumnHeaders(false);
+    Grid->ColForceFit();
+    cmdRefresh = newScreenButton(QStringLiteral("Refresh Now"), this);
+    cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
+    cmdClose = newScreenButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("Search : "), this));
+    search->addWidget(cboDays);
+    search->addWidget(dtpDate);
+    search->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdRefresh);
+    buttons->addWidget(cmdClose);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(search);
+    outer->addWidget(new QLabel(QStringLiteral("All Updates Release List"), this));
+    outer->addWidget(Grid, 1);
+    outer->addLayout(buttons);
+
+    connect(cmdRefresh, &FaceButton::clicked, this, &frmVideos::cmdRefresh_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    auto* keys = new KeyPreview(this);
+    keys->setEscape([this] { close(); });
+    resize(640, 520);
+
+    cboDays->setCurrentIndex(0);
+    dtpDate->setDate(QDate::currentDate());
+    B2bload();
+}
+
+void frmVideos::B2bload() {
+    runGuarded([this] {
+        const auto notes = listReleaseNotes(InfoDb, cboDays->currentText(), dtpDate->date());
+        Grid->Clear();
+        Grid->setRedraw(false);
+        for (const ReleaseNote& n : notes) {
+            const int row = Grid->AddItem(n.releaseid);
+            Grid->setRowFontBold(row, true);
+            Grid->setCellText(row, 1, n.version);
+            Grid->setCellText(row, 2, n.title);
+            if (n.whatsnew.isEmpty()) continue;
+            const int more = Grid->AddItem(n.releaseid);
+            Grid->setRowBackColor(more, 0xFFFFFF);
+            Grid->setCellText(more, 2, n.whatsnew);
+        }
+        Grid->setRedraw(true);
+        Grid->Refresh();
+        Grid->ColForceFit();
+    });
+}
+
+void frmVideos::cmdRefresh_Click() {
+    const QString address = makerServiceAddress();
+    if (address.isEmpty()) {
+        showMessageBox(QMessageBox::Information, QString(), kServiceNotSetUp);
+        return;
+    }
+    const HttpResult r = askService(this, releaseNotesUrl(address, makerProductCode()), QStringLiteral("Fetching the release notes..."));
+    QString why = serviceFailure(r);
+    bool stored = false;
+    if (why.isEmpty() && runGuarded([&] { stored = storeReleaseNotes(InfoDb, r.body); }, ErrorBoxStyle{}) && !stored)
+        why = QStringLiteral("The answer of the online service could not be read.");
+    if (!why.isEmpty()) {
+        showMessageBox(QMessageBox::Information, QString(), why + QStringLiteral(" The list is unchanged."));
+        return;
+    }
+    B2bload();
+}
+
+} // namespace vantrel

@@ -1,0 +1,102 @@
+#include "messaging/frmYoutubeVideo.h"
+
+#include "accounts/AccountScreens.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/GuardedAction.h"
+#include "messaging/MakerService.h"
+#include "platform/Desktop.h"
+#include "platform/Http.h"
+#include "ui/EditGrid.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+#include "ui/grid/GridModel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmYoutubeVideo::frmYoutubeVideo(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmYoutubeVideo"));
+    setWindowTitle(QStringLiteral("YOUTUBE VIDEO LINK"));
+
+    Grid = new EditGrid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->AddColumn(QStringLiteral("S.R"), 1000, 5);
+    Grid->AddColumn(QStringLiteral("Title"), 7500, 4, 0, {}, {}, 4, false, 0, true, true);
+    Grid->AddColumn(QStringLiteral("Link"), 0, 4, 0, {}, {}, 4, false, 0, false);
+    Grid->AddColumn(QStringLiteral("View"), 800, 5, GridType::Button);
+    Grid->setThemeStyle(5);
+    Grid->setMinRowHeight(2);
+    Grid->ColForceFit();
+    cmdRefresh = newScreenButton(QStringLiteral("Refresh"), this);
+    cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
+    cmdClose = newScreenButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdRefresh);
+    buttons->addWidget(cmdClose);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(headerLabel(this, QStringLiteral("YOUTUBE VIDEO LINKS")));
+    outer->addWidget(Grid, 1);
+    outer->addLayout(buttons);
+
+    connect(cmdRefresh, &FaceButton::clicked, this, &frmYoutubeVideo::cmdRefresh_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    connect(Grid, &EditGrid::CellButtonClick, this, &frmYoutubeVideo::Grid_CellButtonClick);
+    auto* keys = new KeyPreview(this);
+    keys->setEscape([this] { close(); });
+    resize(640, 480);
+
+    GridLoad();
+    runGuarded([this] { partner_ = partnerNumber(PackageDb); });
+}
+
+void frmYoutubeVideo::GridLoad() {
+    runGuarded([this] {
+        const auto videos = listHelpVideos(PackageDb);
+        Grid->setRedraw(false);
+        Grid->Clear();
+        for (const HelpVideo& v : videos) {
+            const int row = Grid->AddItem(v.serialNo);
+            Grid->setCellText(row, 1, v.title);
+            Grid->setCellText(row, 2, v.link);
+        }
+        Grid->setRedraw(true);
+        Grid->Refresh();
+        Grid->ColForceFit();
+    });
+}
+
+void frmYoutubeVideo::cmdRefresh_Click() {
+    const QString address = makerServiceAddress();
+    if (address.isEmpty()) {
+        showMessageBox(QMessageBox::Information, QString(), kServiceNotSetUp);
+        return;
+    }
+    const HttpResult r = askService(this, helpVideosUrl(address, makerProductCode(), partner_), QStringLiteral("Fetching the video list..."));
+    QString why = serviceFailure(r);
+    bool stored = false;
+    if (why.isEmpty() && runGuarded([&] { stored = storeHelpVideos(PackageDb, r.body); }) && !stored)
+        why = QStringLiteral("The answer of the online service could not be read.");
+    if (!why.isEmpty()) {
+        showMessageBox(QMessageBox::Information, QString(), why + QStringLiteral(" The list is unchanged."));
+        return;
+    }
+    GridLoad();
+}
+
+void frmYoutubeVideo::Grid_CellButtonClick() {
+    // The grid's current cell decides, as with a click on the View button.
+    if (Grid->Col() != 3 || Grid->Row() < 0) return;
+    const QString link = Grid->CellText(Grid->Row(), 2).trimmed();
+    const QString scheme = QUrl(link).scheme().toLower();
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || !openExternal(link))
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("This video has no web link that can be opened."));
+}
+
+} // namespace vantrel

@@ -1,0 +1,177 @@
+#include "LocalHttpServer.h"
+#include "MessagingFixture.h"
+#include "company/SchemaUpgrade.h"
+#include "messaging/SmsGateway.h"
+
+#include <QUrl>
+
+using namespace vantrel;
+
+namespace {
+
+const QString kUser = QStringLiteral("clinicuser");
+const QString kPassword = QStringLiteral("s3cretPw");
+
+SmsGateway gatewayAt(const LocalHttpServer& server) {
+    return {server.url(QStringLiteral("/api/push?usr=%1&pwd=%2&Mobile=").arg(kUser, kPassword)),
+            QString(), QStringLiteral("&type=4&message=")};
+}
+
+// The query value after `key=` in a request line, decoded.
+QString requestValue(const QString& requestLine, const QString& key) {
+    const QString target = requestLine.section(QLatin1Char(' '), 1, 1);
+    const QString query = target.section(QLatin1Char('?'), 1);
+    for (const QString& pair : query.split(QLatin1Char('&')))
+        if (pair.section(QLatin1Char('='), 0, 0) == key)
+            return QUrl::fromPercentEncoding(pair.section(QLatin1Char('='), 1).toUtf8());
+    return QStringLiteral("<missing>");
+}
+
+// Every column of every SMS log row, joined.
+QString wholeLog() {
+    QStringList out;
+    Recordset rs = SmsDb.query(QStringLiteral("SELECT * FROM Printing1"));
+    while (rs.next())
+        for (int i = 0; i < rs.columnCount(); ++i) out << rs.value(i).toString();
+    return out.join(QLatin1Char('|'));
+}
+
+class SmsGatewayTest : public MessagingTest {};
+
+} // namespace
+
+TEST(SmsRequest, PartsNumberAndMessageInTheirOrder) {
+    EXPECT_EQ(smsRequestUrl({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, QStringLiteral("9"), QStringLiteral("hi")),
+              QStringLiteral("AB9Chi"));
+    EXPECT_EQ(smsRequestUrl({QStringLiteral("http://g/?to="), {}, {}}, QStringLiteral("98"), QStringLiteral("a b&c")),
+              QStringLiteral("http://g/?to=98a%20b%26c"));
+}
+
+TEST(SmsRequest, MobileNumbersAreCleanedOrRefused) {
+    struct Case {
+        const char* typed;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"98765 43210", "9876543210"}, {" +91-98765-43210 ", "+919876543210"}, {"(0161) 2.345", "01612345"},
+        {"98111, 98222", "98111,98222"}, {"98abc10", ""},   {"", ""},        {"call me", ""}, {"98,,99", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(smsMobile(QString::fromUtf8(c.typed)), QString::fromUtf8(c.sent)) << c.typed;
+}
+
+TEST_F(SmsGatewayTest, AwkwardMessageReachesTheGatewayIntact) {
+    LocalHttpServer server(LocalHttpServer::response("200 OK", "Message Submitted 1234"));
+    const QString message = QStringLiteral("Bill & Co #7: +50% paid\nधन्यवाद, फिर मिलेंगे");
+    const SmsResult r = sendSms(gatewayAt(server), QStringLiteral("98765 43210"), message);
+    EXPECT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.message, QStringLiteral("Message Submitted 1234"));
+    const QStringList lines = server.requestLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("GET /api/push?usr=clinicuser&pwd=s3cretPw&Mobile=9876543210&type=4&message=")))
+        << lines[0].toStdString();
+    EXPECT_EQ(requestValue(lines[0], QStringLiteral("message")), message);
+    EXPECT_EQ(requestValue(lines[0], QStringLiteral("Mobile")), QStringLiteral("9876543210"));
+}
+
+TEST_F(SmsGatewayTest, FailuresAreReportedAndLoggedWithoutCredentials) {
+    struct Case {
+        QByteArray reply;
+        bool silent;
+        QString mobile;
+        QString expected;  // the start of the result's message
+        bool reachesGateway;
+    };
+    const Case cases[] = {
+        {{}, true, QStringLiteral("9876543210"), QStringLiteral("The SMS gateway did not answer within 1 second."), true},
+        {LocalHttpServer::response("500 Internal Server Error", "oops"), false, QStringLiteral("9876543210"),
+         QStringLiteral("The SMS gateway answered with status 500: oops"), true},
+        {LocalHttpServer::response("200 OK", "never asked"), false, QStringLiteral("98 76x 54"),
+         QStringLiteral("The mobile number \"98 76x 54\" is not valid."), false},
+    };
+    for (const Case& c : cases) {
+        LocalHttpServer server(c.reply, 1, c.silent);
+        const SmsGateway g = gatewayAt(server);
+        const SmsResult r = sendSms(g, c.mobile, QStringLiteral("hello"), 800);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, c.expected);
+        EXPECT_FALSE(r.message.contains(kPassword));
+        EXPECT_EQ(server.requestLines().size(), c.reachesGateway ? 1 : 0) << c.expected.toStdString();
+        SmsDb.exec(QStringLiteral("DELETE FROM Printing1"));
+        logSms(SmsDb, g, c.mobile, QStringLiteral("hello"), r, QDateTime(QDate(2026, 4, 2), QTime(10, 5)));
+        Recordset rs = SmsDb.query(QStringLiteral("SELECT * FROM Printing1"));
+        ASSERT_TRUE(rs.next());
+        EXPECT_EQ(rs.text(QStringLiteral("FromDate")), QStringLiteral("2026-04-02"));
+        EXPECT_EQ(rs.text(QStringLiteral("M1")), server.address());
+        EXPECT_EQ(rs.text(QStringLiteral("M2")), QStringLiteral("Not sent: ") + c.expected);
+        EXPECT_EQ(rs.text(QStringLiteral("M3")), c.mobile);
+        EXPECT_EQ(rs.text(QStringLiteral("M4")), QStringLiteral("hello"));
+        EXPECT_FALSE(wholeLog().contains(kPassword));
+        EXPECT_FALSE(wholeLog().contains(kUser));
+    }
+}
+
+TEST_F(SmsGatewayTest, AnEchoedRequestAndAHugeAnswerAreKeptShortAndBlanked) {
+    // A gateway that echoes what it was asked, credentials included, then 2 MB of text.
+    const QByteArray echo = "Accepted usr=" + kUser.toUtf8() + "&pwd=" + kPassword.toUtf8() + " " + QByteArray(2 * 1024 * 1024, 'x');
+    LocalHttpServer server(LocalHttpServer::response("200 OK", echo));
+    const SmsGateway g = gatewayAt(server);
+    const SmsResult r = sendSms(g, QStringLiteral("9876543210"), QStringLiteral("hi"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(r.answer.startsWith(QStringLiteral("Accepted usr=****&pwd=**** xxx")));
+    EXPECT_LT(r.answer.size(), kSmsAnswerKept + 60);
+    EXPECT_TRUE(r.answer.endsWith(QStringLiteral("characters in all)")));
+    logSms(SmsDb, g, QStringLiteral("9876543210"), QStringLiteral("hi"), r);
+    EXPECT_FALSE(wholeLog().contains(kPassword));
+    EXPECT_FALSE(wholeLog().contains(kUser));
+    EXPECT_TRUE(wholeLog().contains(QStringLiteral("Accepted usr=****")));
+}
+
+TEST_F(SmsGatewayTest, AGatewayNotSetUpOrNotAWebAddressSendsNothing) {
+    EXPECT_EQ(sendSms({}, QStringLiteral("98"), QStringLiteral("x")).message,
+              QStringLiteral("The SMS gateway is not set up (SMS Templates, Configure SMS API)."));
+    const SmsResult r = sendSms({QStringLiteral("sms.example/api?pwd=") + kPassword, {}, {}}, QStringLiteral("98"), QStringLiteral("x"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.message.contains(kPassword));
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("Part 1 of the SMS API must begin with http://")));
+}
+
+TEST_F(SmsGatewayTest, GatewaySettingsAreTheCompanysAndApartFromThePatientPrefix) {
+    CompanyDb.exec(QStringLiteral("UPDATE Options SET OT9 = 'OPD-'"));
+    saveSmsGateway(CompanyDb, {QStringLiteral("http://g/?u=1&to="), QStringLiteral("&x="), QStringLiteral("&msg=")}, QStringLiteral("98111"));
+    EXPECT_EQ(CompanyDb.scalar(QStringLiteral("SELECT OT9 FROM Options")).toString(), QStringLiteral("OPD-"));
+    const SmsGateway g = readSmsGateway(CompanyDb);
+    EXPECT_EQ(g.part1 + g.part2 + g.part3, QStringLiteral("http://g/?u=1&to=&x=&msg="));
+    EXPECT_EQ(readOwnerMobile(CompanyDb), QStringLiteral("98111"));
+    EXPECT_EQ(Session.SmsUrlPart2, QStringLiteral("&x="));
+    EXPECT_EQ(currentSmsGateway().part2, QStringLiteral("&x="));
+
+    // A company whose Options row is missing gets one, so the save is not lost.
+    CompanyDb.exec(QStringLiteral("DELETE FROM Options"));
+    saveSmsGateway(CompanyDb, {QStringLiteral("http://h/?to="), {}, {}}, {});
+    EXPECT_EQ(readSmsGateway(CompanyDb).part1, QStringLiteral("http://h/?to="));
+}
+
+TEST_F(SmsGatewayTest, UpgradeCopiesTheOldSharedColumnIntoTheGatewaysOwn) {
+    CompanyDb.rebuildTable(QStringLiteral("Options"), {QStringLiteral("SMSPart2")});
+    CompanyDb.exec(QStringLiteral("UPDATE Options SET OT9 = '&sender=CLINIC&to='"));
+    UpgradeCompanyDatabase(CompanyDb, RegisterDb, PackageDb);
+    EXPECT_EQ(readSmsGateway(CompanyDb).part2, QStringLiteral("&sender=CLINIC&to="));
+    // Once split, the prefix and the gateway part go their own ways.
+    CompanyDb.exec(QStringLiteral("UPDATE Options SET OT9 = 'P'"));
+    UpgradeCompanyDatabase(CompanyDb, RegisterDb, PackageDb);
+    EXPECT_EQ(readSmsGateway(CompanyDb).part2, QStringLiteral("&sender=CLINIC&to="));
+}
+
+TEST_F(SmsGatewayTest, SendingFromAScreenLogsTheOutcome) {
+    LocalHttpServer server(LocalHttpServer::response("200 OK", "OK 55"));
+    saveSmsGateway(CompanyDb, gatewayAt(server), {});
+    const SmsResult r = sendSmsFromScreen(nullptr, QStringLiteral("98765-43210"), QStringLiteral("Your token is 7"));
+    EXPECT_TRUE(r.ok) << r.message.toStdString();
+    Recordset rs = SmsDb.query(QStringLiteral("SELECT * FROM Printing1"));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.text(QStringLiteral("M2")), QStringLiteral("OK 55"));
+    EXPECT_EQ(rs.text(QStringLiteral("M3")), QStringLiteral("98765-43210"));
+    EXPECT_EQ(rs.text(QStringLiteral("M4")), QStringLiteral("Your token is 7"));
+    EXPECT_EQ(rs.date(QStringLiteral("FromDate")), QDate::currentDate());
+    EXPECT_FALSE(rs.next());
+}
