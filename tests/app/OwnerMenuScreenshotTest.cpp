@@ -18,7 +18,9 @@ TEST(MainWindowMenus, EveryCaptionOfTheMainWindowReads) {
         const QString caption = QString::fromUtf8(e.caption);
         const QString key = QString::fromLatin1(e.key);
         SCOPED_TRACE(caption.toStdString());
-        const MenuCaption m = MenuCaption::parse(key.isEmpty() ? caption : caption + QLatin1Char('\t') + key, 64);
+        // A "-" entry is a true separator: the menu holds no text for it.
+        const QString seen = caption == QLatin1String("-") ? QString() : caption;
+        const MenuCaption m = MenuCaption::parse(key.isEmpty() ? seen : seen + QLatin1Char('\t') + key, 64);
         if (MenuCaption::isSideBar(caption)) {
             ++bands;
             EXPECT_TRUE(m.sideBar);

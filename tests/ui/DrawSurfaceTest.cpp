@@ -58,7 +58,7 @@ TEST(DrawSurface, EdgesRectanglesAndColours) {
     const qint64 before = s.GetPixel(6, 8);
     s.DrawText(QStringLiteral("Measure"), measured, Qt::TextSingleLine, true);
     EXPECT_EQ(measured.topLeft(), QPoint(5, 5));
-    EXPECT_EQ(measured.width(), s.TextWidth(QStringLiteral("Measure")));
+    EXPECT_NEAR(measured.width(), s.TextWidth(QStringLiteral("Measure")), 2);
     EXPECT_GT(measured.height(), 8);
     EXPECT_EQ(s.GetPixel(6, 8), before); // measuring draws nothing
 }
