@@ -9,6 +9,7 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "platform/Dates.h"
+#include "ui/OwnerMenu.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -141,8 +142,12 @@ void MDIForm1::loadBackgroundPicture() {
 void MDIForm1::buildMenus() {
     QHash<QString, QMenu*> menus;
     QHash<QString, QString> topOf;
+    // The popups are drawn from their captions' markup; the pictures stand for the icon list.
+    auto* menuStyle = new OwnerMenuStyle(OwnerMenuStyle::plainPictures(64));
+    menuStyle->setParent(this);
     for (const TopMenu& t : mainMenus()) {
-        QMenu* m = menuBar()->addMenu(QString::fromUtf8(t.caption));
+        QMenu* m = new OwnerMenu(QString::fromUtf8(t.caption), menuStyle, menuBar());
+        menuBar()->addMenu(m);
         m->setObjectName(QString::fromLatin1(t.name));
         m->menuAction()->setObjectName(QString::fromLatin1(t.name));
         menus.insert(m->objectName(), m);
@@ -155,7 +160,8 @@ void MDIForm1::buildMenus() {
         const QString caption = QString::fromUtf8(e.caption);
         QAction* a = nullptr;
         if (name == QLatin1String("mnuSep78232") || name == QLatin1String("mnuAccountBooks")) {
-            QMenu* sub = parent->addMenu(shownCaption(caption));
+            QMenu* sub = new OwnerMenu(shownCaption(caption), menuStyle, parent);
+            parent->addMenu(sub);
             sub->setObjectName(name);
             menus.insert(name, sub);
             topOf.insert(name, topOf.value(parentName));

@@ -1,0 +1,116 @@
+#include "ui/Subclass.h"
+
+#include <algorithm>
+
+namespace vantrel {
+
+void Subclass::Table::add(int msg) {
+    if (msg == AllMessages) {
+        count = -1;
+        return;
+    }
+    if (count < 0) {
+        // From every event to this one alone.
+        entries.assign(1, msg);
+        count = 1;
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (entries[size_t(i)] == -1) {
+            entries[size_t(i)] = msg;
+            return;
+        }
+        if (entries[size_t(i)] == msg) return;
+    }
+    entries.resize(size_t(count));
+    entries.push_back(msg);
+    count = int(entries.size());
+}
+
+void Subclass::Table::del(int msg) {
+    if (msg == AllMessages) {
+        count = 0;
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (entries[size_t(i)] == msg) {
+            entries[size_t(i)] = -1;
+            return;
+        }
+}
+
+bool Subclass::Table::matches(int msg) const {
+    if (count < 0) return true;
+    return std::find(entries.begin(), entries.begin() + std::max(count, 0), msg) != entries.begin() + std::max(count, 0);
+}
+
+Subclass::Subclass(QObject* parent) : QObject(parent) {}
+
+Subclass::~Subclass() { UnSubclass(); }
+
+void Subclass::AddMsg(int msg, int when) {
+    if (when & Before) before_.add(msg);
+    if (when & After) after_.add(msg);
+}
+
+void Subclass::DelMsg(int msg, int when) {
+    if (when & Before) before_.del(msg);
+    if (when & After) after_.del(msg);
+}
+
+bool Subclass::DoSubclass(QObject* target, ISubclass* owner) {
+    if (active_ || !target) return false;
+    active_ = true;
+    target_ = target;
+    owner_ = owner;
+    target->installEventFilter(this);
+    return true;
+}
+
+bool Subclass::UnSubclass() {
+    if (!active_) return false;
+    if (target_) target_->removeEventFilter(this);
+    target_ = nullptr;
+    owner_ = nullptr;
+    active_ = false;
+    before_.count = 0;
+    after_.count = 0;
+    return true;
+}
+
+qintptr Subclass::CallOrigWndProc(QEvent* event) {
+    if (!active_ || !target_ || !event) return 0;
+    // QObject::event is public; the object's own override runs, no filter sees it again.
+    return static_cast<QObject*>(target_)->event(event) ? 1 : 0;
+}
+
+bool Subclass::eventFilter(QObject* watched, QEvent* event) {
+    if (!active_ || watched != target_ || !owner_) return QObject::eventFilter(watched, event);
+    const int msg = int(event->type());
+    const bool wantBefore = before_.matches(msg);
+    const bool wantAfter = after_.matches(msg);
+    if (!wantBefore && !wantAfter) return false;
+
+    bool handled = false;
+    qintptr result = 0;
+    QEvent* e = event;
+    if (wantBefore) {
+        owner_->Proc(true, handled, result, watched, e);
+        if (handled) {
+            lastResult_ = result;
+            return true;
+        }
+    }
+    // The object's own handling, with the event as the before-call left it. An event that no
+    // after-call wants and that nobody replaced goes on through the normal dispatch.
+    if (!wantAfter && e == event) {
+        lastResult_ = 0;
+        return false;
+    }
+    result = CallOrigWndProc(e);
+    if (wantAfter && owner_) owner_->Proc(false, handled, result, watched, e);
+    lastResult_ = result;
+    return true;
+}
+
+} // namespace vantrel
