@@ -1,6 +1,7 @@
 #include "users/Login.h"
 
 #include "common/Session.h"
+#include "messaging/SmsGateway.h"
 #include "platform/Dates.h"
 #include "platform/JetLike.h"
 #include "platform/PasswordHash.h"
@@ -122,11 +123,10 @@ QString lastLoginLine(Database& db) {
 }
 
 void loadSmsGatewayParts(Database& db) {
-    Recordset rs = db.query(QStringLiteral("SELECT OM1, OT9, OT10 FROM Options ORDER BY rowid LIMIT 1"));
-    if (!rs.next()) return;
-    Session.SmsUrlPart1 = rs.text(QStringLiteral("OM1"));
-    Session.SmsUrlPart2 = rs.text(QStringLiteral("OT9"));
-    Session.SmsUrlPart3 = rs.text(QStringLiteral("OT10"));
+    const SmsGateway g = readSmsGateway(db);
+    Session.SmsUrlPart1 = g.part1;
+    Session.SmsUrlPart2 = g.part2;
+    Session.SmsUrlPart3 = g.part3;
 }
 
 bool displayMenuVisible(Database& db, const QString& position) {

@@ -52,7 +52,7 @@ protected:
 TEST_F(LoginMenusTest, LoginSwitchesMenusByPosition) {
     addRight(1, QStringLiteral("Front Office"), QStringLiteral("Account Reports"), QStringLiteral("NNNNN"));
     addRight(2, QStringLiteral("Nurse"), QStringLiteral("Account Reports"), QStringLiteral("NNNYN"));
-    db().exec(QStringLiteral("UPDATE Options SET OM1 = 'http://sms.test/?', OT9 = 'to=', OT10 = '&m='"));
+    db().exec(QStringLiteral("UPDATE Options SET OM1 = 'http://sms.test/?', SMSPart2 = 'to=', OT10 = '&m='"));
 
     struct Case { const char* position; const char* menus; };
     // Company, Delete Company, Masters, User Profile, Entries, Display, Utilities, Help
