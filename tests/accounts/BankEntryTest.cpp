@@ -3,6 +3,9 @@
 
 #include "accounts/BankEntry.h"
 #include "accounts/VoucherEntry.h"
+#include "printing/ReportEngine.h"
+
+#include <QProcess>
 
 using namespace vantrel;
 
@@ -188,6 +191,39 @@ TEST_F(BankEntryTest, DayListAndPrintStaging) {
     EXPECT_EQ(p.number(QStringLiteral("N5")), 1000);
     EXPECT_TRUE(p.text(QStringLiteral("M1")).contains(QStringLiteral("Thousand"), Qt::CaseInsensitive));
     EXPECT_FALSE(p.next());
+}
+
+TEST_F(BankEntryTest, ChequeLayoutPrintsTheStagedChequeToPdf) {
+    db().exec(QStringLiteral("UPDATE Company SET CompanyName = 'Sunrise Clinic'"));
+    if (count(QStringLiteral("SELECT COUNT(*) FROM Company")) == 0)
+        db().exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Sunrise Clinic')"));
+    BankEntryInput in = entry(QStringLiteral("Cheque Issued"), QStringLiteral("Rent"), QStringLiteral("1250.50"));
+    in.chequeDate = QStringLiteral("05-06-2025");
+    saveBankEntry(db(), in, {});
+    const QString regPath = home.file(QStringLiteral("Rirurizur12.mdb"));
+    createDatabase(regPath, QStringLiteral("r"), DbKind::Register);
+    Database reg = Database::open(regPath, QStringLiteral("r"));
+    stageBankPrint(db(), reg, bankDayList(db(), QStringLiteral("State Bank"), QStringLiteral("Chq Issd"), QDate(2025, 6, 1)), {true},
+                   QDate(2025, 6, 1));
+    for (const char* file : {"Cheque.rpt", "Tran.rpt"}) {
+        SCOPED_TRACE(file);
+        Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/") + QLatin1String(file));
+        r.readStagedRows(reg);
+        const QString pdf = home.file(QStringLiteral("out.pdf"));
+        r.exportPdf(pdf);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QStringLiteral("Rent"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("1250.50"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("05-06-2025"))) << text.toStdString();
+        if (QLatin1String(file) == QLatin1String("Cheque.rpt")) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Twelve Hundred"), Qt::CaseInsensitive) ||
+                        text.contains(QStringLiteral("Thousand"), Qt::CaseInsensitive)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("For Sunrise Clinic"))) << text.toStdString();
+        }
+    }
 }
 
 } // namespace
