@@ -1,14 +1,19 @@
 #include "accounts/AccountScreens.h"
 
+#include "accounts/BankEntry.h"
 #include "accounts/MasterChecks.h"
+#include "accounts/VoucherEntry.h"
 #include "accounts/frmAccounts.h"
 #include "accounts/frmAccountsGroup.h"
 #include "accounts/frmAddressBook.h"
+#include "accounts/frmBankEntry.h"
 #include "accounts/frmBillSundry.h"
 #include "accounts/frmOpeningBalances.h"
+#include "accounts/frmPayment.h"
 #include "accounts/frmStateList.h"
 #include "accounts/frmStdNarration.h"
 #include "accounts/frmVoucherNumbering.h"
+#include "common/Documents.h"
 #include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
@@ -60,6 +65,12 @@ void registerAccountScreens() {
     Screens::registerScreen<frmVoucherNumbering>();
     Screens::registerScreen<frmBillSundry>();
     Screens::registerScreen<frmStateList>();
+    Screens::registerScreen<frmPayment>();
+    Screens::registerScreen<frmBankEntry>();
+    for (const QString& kind : generalVoucherKinds())
+        Documents::registerOpener(kind, [](qint64 id) { Screens::get<frmPayment>()->LoadJournalVoucherForEdit(id); });
+    for (const QString& code : bankEntryCodes())
+        Documents::registerOpener(code, [](qint64 id) { Screens::get<frmBankEntry>()->LoadBankEntryForEdit(id); });
 }
 
 } // namespace vantrel

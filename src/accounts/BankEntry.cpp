@@ -1,0 +1,242 @@
+#include "accounts/BankEntry.h"
+
+#include "accounts/VoucherEntry.h"
+#include "platform/Dates.h"
+#include "printing/AmountInWords.h"
+#include "printing/Staging.h"
+
+namespace vantrel {
+
+namespace {
+
+const QString kNA = QStringLiteral("N.A.");
+
+QStringList column(Database& db, const QString& sql, const Params& p = {}) {
+    QStringList out;
+    Recordset rs = db.query(sql, p);
+    while (rs.next()) out << rs.value(0).toString();
+    return out;
+}
+
+QString om6For(const QString& code, const QString& chequeNo, const QString& narration) {
+    if (code == QLatin1String("Chq Issd")) {
+        if (chequeNo.isEmpty()) return narration;
+        if (narration.isEmpty()) return QStringLiteral("Chq No. ") + chequeNo;
+        return QStringLiteral("Chq No. ") + chequeNo + QLatin1Char(',') + narration;
+    }
+    if (code == QLatin1String("Deposit")) return narration;
+    if (code == QLatin1String("Withdrawl")) return chequeNo + QLatin1Char(' ') + narration;
+    return chequeNo + narration;
+}
+
+// A stored cheque date as the screen shows it: "dd-MM-yyyy".
+QString chequeDateText(const QString& stored) {
+    const QDate d = fromIsoDate(stored);
+    return d.isValid() ? typedDate(d) : stored;
+}
+
+} // namespace
+
+const std::vector<BankEntryKind>& bankEntryKinds() {
+    static const std::vector<BankEntryKind> kinds{
+        {QStringLiteral("Cheque Issued"), QStringLiteral("Chq Issd"), false, false, true, true, {280, 4950, 2500, 2000, 2000, 0, 0, 2800}},
+        {QStringLiteral("Draft Issued"), QStringLiteral("DD Issd"), false, true, true, true, {280, 4950, 2500, 2000, 2000, 0, 0, 2800}},
+        {QStringLiteral("Cheque / Draft / RTGS Received"), QStringLiteral("Chq Recd"), false, false, true, false,
+         {280, 4950, 2500, 2000, 2000, 0, 0, 2800}},
+        {QStringLiteral("Deposit Cash Into Bank"), QStringLiteral("Deposit"), true, false, false, false, {280, 8000, 0, 0, 2000, 0, 0, 4150}},
+        {QStringLiteral("Withdraw Cash From Bank"), QStringLiteral("Withdrawl"), true, false, true, true,
+         {280, 4950, 2500, 2000, 2000, 0, 0, 2800}},
+        {QStringLiteral("Bank Expenses"), QStringLiteral("Bank Exp."), false, false, false, false, {280, 8000, 0, 0, 2000, 0, 0, 4150}},
+        {QStringLiteral("Online Transfer"), QStringLiteral("Online Trf"), false, true, false, false, {280, 5000, 0, 0, 2000, 2000, 2000, 3200}},
+    };
+    return kinds;
+}
+
+const BankEntryKind* bankKindByCaption(const QString& caption) {
+    for (const BankEntryKind& k : bankEntryKinds())
+        if (k.caption == caption) return &k;
+    return nullptr;
+}
+
+const BankEntryKind* bankKindByCode(const QString& code) {
+    for (const BankEntryKind& k : bankEntryKinds())
+        if (k.code == code) return &k;
+    return nullptr;
+}
+
+QStringList bankEntryCodes() {
+    QStringList out;
+    for (const BankEntryKind& k : bankEntryKinds()) out << k.code;
+    return out;
+}
+
+QStringList bankAccountNames(Database& db) {
+    return column(db, QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (12,28,20) ORDER BY AccountName"));
+}
+
+QStringList bankPartyNames(Database& db, const QString& caption) {
+    const BankEntryKind* k = bankKindByCaption(caption);
+    return column(db, k && k->cashParty
+                          ? QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID = 11 ORDER BY AccountName")
+                          : QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IS NOT 11 ORDER BY AccountName"));
+}
+
+QStringList chequeBookNames(Database& db, const QString& bankName) {
+    return QStringList{kNA} + column(db, QStringLiteral("SELECT BookName FROM ChequeBook WHERE AccountName = ? ORDER BY BookName"),
+                                     {bankName});
+}
+
+QStringList freeChequeLeaves(Database& db, const QString& bankName, const QString& bookName) {
+    return column(db, QStringLiteral("SELECT s.ChequeNumber FROM ChequeStatus s WHERE s.BookName = ? AND s.AccountName = ?"
+                                     " AND NOT EXISTS (SELECT 1 FROM Voucher v WHERE v.ChequeStatusID = s.ChequeStatusID)"
+                                     " ORDER BY s.ChequeNumber"),
+                  {bookName, bankName});
+}
+
+QString duplicateChequeWarning(Database& db, const QString& bankName, const QString& chequeNo) {
+    if (chequeNo.isEmpty()) return {};
+    Recordset rs = db.query(QStringLiteral("SELECT PartyName, EntryDate FROM Voucher WHERE TransactionType = 'Chq Issd'"
+                                           " AND AccountName = ? AND ChequeNo = ? ORDER BY VoucherID LIMIT 1"),
+                            {bankName, chequeNo});
+    if (!rs.next()) return {};
+    return QStringLiteral("Cheque No. %1 has been already punched\rParty : %2\rDate : %3")
+        .arg(chequeNo, rs.text(QStringLiteral("PartyName")), typedDate(rs.date(QStringLiteral("EntryDate"))));
+}
+
+VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const LoginUser& user) {
+    const double amount = typedAmount(in.amount, QStringLiteral("Amount"), QStringLiteral("txtAmount"));
+    if (amount == 0) throw PostingRefused(QStringLiteral("Enter Amount First"), QStringLiteral("txtAmount"));
+    const double expenses = typedAmount(in.expenses, QStringLiteral("Expenses"), QStringLiteral("txtDiscountAmount"));
+    if (in.partyName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Fill Up Party Name"), QStringLiteral("cboAccountName"));
+    if (in.bankName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Bank Name"), QStringLiteral("cboAccountName1"));
+    const BankEntryKind* kind = bankKindByCaption(in.caption);
+    if (!kind) throw PostingRefused(QStringLiteral("Select Entry Type"), QStringLiteral("cboEntryType"));
+    const AccountRef bank = resolveAccount(db, in.bankName, QStringLiteral("cboAccountName1"));
+    const AccountRef party = resolveAccount(db, in.partyName, QStringLiteral("cboAccountName"));
+    const double totalPaid = amount + expenses;
+
+    VoucherDocument d;
+    d.header = {kind->code, 0, in.date, in.narration, user, {}};
+    QVariant bookId, statusId;
+    if (kind->code == QLatin1String("Chq Issd") && in.bookName != kNA) {
+        bookId = db.scalar(QStringLiteral("SELECT COALESCE(ChequeBookID, 0) FROM ChequeBook WHERE BookName = ? ORDER BY rowid LIMIT 1"),
+                           {in.bookName});
+        if (!bookId.isValid()) bookId = 0;
+        if (!in.chequeNo.isEmpty()) {
+            statusId = db.scalar(QStringLiteral("SELECT COALESCE(ChequeStatusID, 0) FROM ChequeStatus WHERE BookName = ?"
+                                                " AND ChequeNumber = ? ORDER BY rowid LIMIT 1"),
+                                 {in.bookName, in.chequeNo});
+            if (!statusId.isValid()) statusId = 0;
+        }
+    }
+    // Dates are kept as ISO text; a cheque date that does not read as a date is kept as typed.
+    const QDate chequeDate = in.chequeDate.trimmed().isEmpty() ? QDate() : parseTypedDate(in.chequeDate, in.date.year());
+    const QVariant chequeDateValue = chequeDate.isValid() ? QVariant(isoDate(chequeDate))
+                                     : in.chequeDate.isEmpty() ? QVariant() : QVariant(in.chequeDate);
+    d.header.extra = {{QStringLiteral("TotalAmount"), totalPaid},
+                      {QStringLiteral("ChequeNo"), in.chequeNo},
+                      {QStringLiteral("ChequeDate"), chequeDateValue},
+                      {QStringLiteral("ChequeBookID"), bookId},
+                      {QStringLiteral("ChequeStatusID"), statusId},
+                      {QStringLiteral("ChequeBookName"), in.bookName},
+                      {QStringLiteral("AccountID"), bank.id},
+                      {QStringLiteral("AccountName"), bank.name},
+                      {QStringLiteral("PartyID"), party.id},
+                      {QStringLiteral("PartyName"), party.name},
+                      {QStringLiteral("BasicAmount"), amount},
+                      {QStringLiteral("BillSundryAmount"), expenses},
+                      {QStringLiteral("PostType"), QStringLiteral("Post")}};
+
+    const QString om6 = om6For(kind->code, in.chequeNo, in.narration);
+    const ColumnValues extra{{QStringLiteral("OT1"), in.chequeNo}, {QStringLiteral("OT2"), in.chequeDate},
+                             {QStringLiteral("PostType"), QStringLiteral("Post")}};
+    auto row = [&](PostingLine l, const QString& other) {
+        d.lines.push_back(l.withNarration(in.narration).withOm6(om6).withOtherSide(other).withColumns(extra));
+    };
+    const QString& c = kind->code;
+    if (c == QLatin1String("Chq Issd") || c == QLatin1String("Withdrawl")) {
+        row(PostingLine::credit(bank.id, amount), party.name);
+        row(PostingLine::debit(party.id, amount), bank.name);
+    } else if (c == QLatin1String("Chq Recd") || c == QLatin1String("Deposit")) {
+        row(PostingLine::debit(bank.id, amount), party.name);
+        row(PostingLine::credit(party.id, amount), bank.name);
+    } else if (c == QLatin1String("Bank Exp.")) {
+        row(PostingLine::credit(bank.id, amount), party.name);
+        row(PostingLine::debit(party.id, amount), party.name);
+    } else {  // "Online Trf", "DD Issd"
+        row(PostingLine::debit(party.id, amount), party.name);
+        row(PostingLine::credit(bank.id, totalPaid), party.name);
+        if (expenses > 0) row(PostingLine::debit(BankChargesAccount, expenses), party.name);
+    }
+    return d;
+}
+
+qint64 saveBankEntry(Database& db, const BankEntryInput& in, const LoginUser& user, std::optional<qint64> updateId) {
+    const VoucherDocument d = bankEntryDocument(db, in, user);
+    if (updateId) {
+        rewriteVoucher(db, *updateId, d);
+        return *updateId;
+    }
+    return postVoucher(db, d);
+}
+
+void deleteBankEntry(Database& db, qint64 voucherId) { deleteVoucher(db, voucherId); }
+
+std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId) {
+    Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    if (!v.next()) return std::nullopt;
+    BankEntryInput in;
+    const BankEntryKind* kind = bankKindByCode(v.text(QStringLiteral("TransactionType")));
+    in.caption = kind ? kind->caption : QString();
+    in.date = v.date(QStringLiteral("EntryDate"));
+    in.bankName = v.text(QStringLiteral("AccountName"));
+    in.partyName = v.text(QStringLiteral("PartyName"));
+    in.amount = QString::number(v.number(QStringLiteral("BasicAmount")));
+    const double expenses = v.number(QStringLiteral("BillSundryAmount"));
+    in.expenses = expenses == 0 ? QString() : QString::number(expenses);
+    in.chequeNo = v.text(QStringLiteral("ChequeNo"));
+    in.chequeDate = chequeDateText(v.text(QStringLiteral("ChequeDate")));
+    const QString book = v.text(QStringLiteral("ChequeBookName"));
+    in.bookName = book.isEmpty() ? kNA : book;
+    in.narration = v.text(QStringLiteral("LongNarration"));
+    return in;
+}
+
+std::vector<BankDayRow> bankDayList(Database& db, const QString& bankName, const QString& code, const QDate& date) {
+    std::vector<BankDayRow> out;
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, PartyName, ChequeNo, ChequeDate, BasicAmount, BillSundryAmount,"
+                                           " TotalAmount, LongNarration FROM Voucher WHERE AccountName = ? AND TransactionType = ?"
+                                           " AND EntryDate = ? ORDER BY EntryDate, VchNo, VoucherID"),
+                            {bankName, code, isoDate(date)});
+    while (rs.next())
+        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.text(QStringLiteral("PartyName")), rs.text(QStringLiteral("ChequeNo")),
+                       chequeDateText(rs.text(QStringLiteral("ChequeDate"))), rs.number(QStringLiteral("BasicAmount")),
+                       rs.number(QStringLiteral("BillSundryAmount")), rs.number(QStringLiteral("TotalAmount")),
+                       rs.text(QStringLiteral("LongNarration"))});
+    return out;
+}
+
+void stageBankPrint(Database& company, Database& reg, const std::vector<BankDayRow>& rows, const std::vector<bool>& ticked,
+                    const QDate& date) {
+    const QVariantMap header = companyHeader(readCompanyRow(company));
+    std::vector<QVariantMap> staged;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i >= ticked.size() || !ticked[i]) continue;
+        const BankDayRow& r = rows[i];
+        QVariantMap m = header;
+        const QString total = QString::number(r.total, 'f', 2);
+        m.insert(QStringLiteral("T15"), r.chequeNo);
+        m.insert(QStringLiteral("T16"), r.partyName);
+        m.insert(QStringLiteral("T17"), QString::number(r.amount, 'f', 2));
+        m.insert(QStringLiteral("T20"), r.remarks);
+        m.insert(QStringLiteral("T21"), typedDate(date));
+        m.insert(QStringLiteral("T22"), r.chequeDate);
+        m.insert(QStringLiteral("N1"), static_cast<qint64>(i + 1));
+        m.insert(QStringLiteral("N5"), r.total);
+        m.insert(QStringLiteral("M1"), AmountInWords(total));
+        staged.push_back(m);
+    }
+    stagePrintingRows(reg, staged);
+}
+
+} // namespace vantrel

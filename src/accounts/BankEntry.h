@@ -1,0 +1,78 @@
+#pragma once
+// The logic of the bank entry screen: the seven kinds and what each posts, cheque books and free
+// leaves, the duplicate-cheque warning, the day list, save, reopen and delete through the posting
+// service. Refusals are PostingRefused with the screen's texts.
+
+#include "accounts/Posting.h"
+#include "common/LoginUser.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+struct BankEntryKind {
+    QString caption;            // "Cheque Issued", ...
+    QString code;               // TransactionType / TranType: "Chq Issd", ...
+    bool cashParty;             // the party box offers the cash-in-hand accounts (group 11) only
+    bool expensesFrame, chequeFrame, chequeBookFrame;
+    std::vector<int> columnTwips; // the day list's widths, 0 hides a column
+};
+
+// The seven kinds in the kind box's order.
+const std::vector<BankEntryKind>& bankEntryKinds();
+const BankEntryKind* bankKindByCaption(const QString& caption);
+const BankEntryKind* bankKindByCode(const QString& code);
+QStringList bankEntryCodes();
+
+// Account 7, where a transfer's or a draft's expenses go.
+inline constexpr qint64 BankChargesAccount = 7;
+
+QStringList bankAccountNames(Database& db);                          // groups 12, 28, 20
+QStringList bankPartyNames(Database& db, const QString& caption);    // by the kind's party rule
+QStringList chequeBookNames(Database& db, const QString& bankName);  // "N.A." first
+QStringList freeChequeLeaves(Database& db, const QString& bankName, const QString& bookName);
+// The message when this bank already issued a cheque of that number; empty otherwise.
+QString duplicateChequeWarning(Database& db, const QString& bankName, const QString& chequeNo);
+
+// What the screen's boxes hold at the save; amounts as typed.
+struct BankEntryInput {
+    QString caption;
+    QDate date;
+    QString bankName;
+    QString partyName;
+    QString amount;
+    QString expenses;
+    QString chequeNo;
+    QString chequeDate;         // "dd-MM-yyyy" as typed, may be empty
+    QString bookName = QStringLiteral("N.A.");
+    QString narration;
+};
+
+// The document a bank entry posts (Voucher columns and Ledger rows of its kind); refuses as the
+// save does, and a bank or party name that is no account.
+VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const LoginUser& user);
+qint64 saveBankEntry(Database& db, const BankEntryInput& in, const LoginUser& user, std::optional<qint64> updateId = {});
+void deleteBankEntry(Database& db, qint64 voucherId);
+// A saved entry as the screen shows it again (cheque date and book included); nullopt when absent.
+std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId);
+
+struct BankDayRow {
+    qint64 voucherId = 0;
+    QString partyName, chequeNo, chequeDate;
+    double amount = 0, expenses = 0, total = 0;
+    QString remarks;
+};
+// The saved entries of the bank, kind and date, in the order written.
+std::vector<BankDayRow> bankDayList(Database& db, const QString& bankName, const QString& code, const QDate& date);
+
+// Stages the ticked rows for Cheque.rpt / Tran.rpt: one Printing row each, N1 its place in the list.
+void stageBankPrint(Database& company, Database& reg, const std::vector<BankDayRow>& rows,
+                    const std::vector<bool>& ticked, const QDate& date);
+
+} // namespace vantrel

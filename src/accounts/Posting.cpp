@@ -1,0 +1,180 @@
+#include "accounts/Posting.h"
+
+#include "platform/Dates.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
+#include "users/DatePickers.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <stdexcept>
+
+namespace vantrel {
+
+namespace {
+
+const QSet<QString>& coreVoucherColumns() {
+    static const QSet<QString> s{QStringLiteral("VOUCHERID"), QStringLiteral("TRANSACTIONTYPE"), QStringLiteral("VCHNO"),
+                                 QStringLiteral("ENTRYDATE"), QStringLiteral("LONGNARRATION"), QStringLiteral("USERID"),
+                                 QStringLiteral("USERNAME")};
+    return s;
+}
+
+const QSet<QString>& coreLedgerColumns() {
+    static const QSet<QString> s{
+        QStringLiteral("VOUCHERID"), QStringLiteral("TRANTYPE"), QStringLiteral("ENTRYDATE"),
+        QStringLiteral("ACCOUNTID"), QStringLiteral("ACCOUNTNAME"), QStringLiteral("USERID"),
+        QStringLiteral("USERNAME"), QStringLiteral("AMOUNT"), QStringLiteral("DC"),
+        QStringLiteral("AMOUNT1"), QStringLiteral("SHORTNARRATION"), QStringLiteral("OM6"),
+        QStringLiteral("OT5"), QStringLiteral("ACCOUNTSGROUPID"), QStringLiteral("ACCOUNTSGROUPNAME"),
+        QStringLiteral("UNDERGROUPID"), QStringLiteral("UNDERGROUPNAME")};
+    return s;
+}
+
+void refuseCore(const ColumnValues& columns, const QSet<QString>& core, const char* table) {
+    for (const auto& [name, value] : columns) {
+        Database::requireIdentifier(name);
+        if (core.contains(name.toUpper()))
+            throw std::invalid_argument(std::string(table) + " column " + name.toStdString() + " is written by the posting service");
+    }
+}
+
+// The account columns a line copies at save time.
+struct AccountRow {
+    QString name;
+    QVariant groupId, groupName, underId, underName;
+};
+
+QHash<qint64, AccountRow> accountsOf(Database& db, const VoucherDocument& doc) {
+    QHash<qint64, AccountRow> out;
+    for (const PostingLine& l : doc.lines) {
+        if (out.contains(l.accountId())) continue;
+        Recordset rs = db.query(QStringLiteral("SELECT AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID,"
+                                               " UnderGroupName FROM Account WHERE AccountID = ? LIMIT 1"),
+                                {l.accountId()});
+        if (!rs.next()) throw PostingRefused(QStringLiteral("Account not found (ID %1)").arg(l.accountId()));
+        out.insert(l.accountId(), {rs.text(QStringLiteral("AccountName")), rs.value(QStringLiteral("AccountsGroupID")),
+                                   rs.value(QStringLiteral("AccountsGroupName")), rs.value(QStringLiteral("UnderGroupID")),
+                                   rs.value(QStringLiteral("UnderGroupName"))});
+    }
+    return out;
+}
+
+// Every check that needs no account row; refuses before anything is read or written.
+void checkShape(Database& db, const VoucherDocument& doc) {
+    refuseCore(doc.header.extra, coreVoucherColumns(), "Voucher");
+    if (doc.lines.empty()) throw PostingRefused(QStringLiteral("No Entry To Save"));
+    if (doc.lines.size() < 2) throw PostingRefused(QStringLiteral("A voucher needs at least two lines"));
+    money::Sum debit, credit;
+    for (const PostingLine& l : doc.lines) (l.side() == Side::Debit ? debit : credit) += l.amount();
+    if (debit.value() != credit.value()) throw PostingRefused(QStringLiteral("Debit & Credit Total Should be Equal"));
+    const QDate date = doc.header.entryDate;
+    if (!date.isValid()) throw PostingRefused(QStringLiteral("Date not valid!!!"), QStringLiteral("txtDate"));
+    if (const auto year = financialYearBounds(db)) {
+        if ((year->start.isValid() && date < year->start) || (year->end.isValid() && date > year->end))
+            throw PostingRefused(QStringLiteral("Date %1 is outside the financial year").arg(typedDate(date)),
+                                 QStringLiteral("txtDate"));
+    }
+}
+
+void writeRows(Database& db, qint64 id, const VoucherDocument& doc, const QHash<qint64, AccountRow>& accounts) {
+    const VoucherHeader& h = doc.header;
+    const QString date = isoDate(h.entryDate);
+    const bool withUser = !h.user.id.isEmpty() || !h.user.name.isEmpty();
+    ColumnValues v{{QStringLiteral("VoucherID"), id},
+                   {QStringLiteral("TransactionType"), h.kind},
+                   {QStringLiteral("VchNo"), h.vchNo},
+                   {QStringLiteral("EntryDate"), date},
+                   {QStringLiteral("LongNarration"), h.longNarration}};
+    if (withUser) {
+        v.emplace_back(QStringLiteral("UserID"), static_cast<qint64>(Val(h.user.id)));
+        v.emplace_back(QStringLiteral("UserName"), h.user.name);
+    }
+    v.insert(v.end(), h.extra.begin(), h.extra.end());
+    db.insert(QStringLiteral("Voucher"), v);
+
+    const QString firstName = accounts.value(doc.lines[0].accountId()).name;
+    const QString secondName = accounts.value(doc.lines[1].accountId()).name;
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const PostingLine& l = doc.lines[i];
+        const AccountRow& a = accounts[l.accountId()];
+        const QString other = l.otherSide().value_or(i == 0 ? secondName : firstName);
+        ColumnValues r{{QStringLiteral("VoucherID"), id},
+                       {QStringLiteral("TranType"), h.kind},
+                       {QStringLiteral("EntryDate"), date},
+                       {QStringLiteral("AccountID"), l.accountId()},
+                       {QStringLiteral("AccountName"), a.name}};
+        if (withUser) {
+            r.emplace_back(QStringLiteral("UserID"), static_cast<qint64>(Val(h.user.id)));
+            r.emplace_back(QStringLiteral("UserName"), h.user.name);
+        }
+        r.emplace_back(QStringLiteral("Amount"), l.amount());
+        r.emplace_back(QStringLiteral("DC"), l.side() == Side::Debit ? QStringLiteral("D") : QStringLiteral("C"));
+        r.emplace_back(QStringLiteral("Amount1"), l.signedAmount());
+        r.emplace_back(QStringLiteral("ShortNarration"), l.narration());
+        r.emplace_back(QStringLiteral("OM6"), l.om6().value_or(l.narration()));
+        r.emplace_back(QStringLiteral("OT5"), other);
+        r.emplace_back(QStringLiteral("AccountsGroupID"), a.groupId);
+        r.emplace_back(QStringLiteral("AccountsGroupName"), a.groupName);
+        r.emplace_back(QStringLiteral("UnderGroupID"), a.underId);
+        r.emplace_back(QStringLiteral("UnderGroupName"), a.underName);
+        r.insert(r.end(), l.columns().begin(), l.columns().end());
+        db.insert(QStringLiteral("Ledger"), r);
+    }
+}
+
+void removeRows(Database& db, qint64 id) {
+    db.exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {id});
+    db.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {id});
+}
+
+void requireExisting(Database& db, qint64 id) {
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {id}).isValid())
+        throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(id));
+}
+
+} // namespace
+
+PostingLine& PostingLine::withColumns(const ColumnValues& columns) {
+    refuseCore(columns, coreLedgerColumns(), "Ledger");
+    columns_.insert(columns_.end(), columns.begin(), columns.end());
+    return *this;
+}
+
+void checkVoucher(Database& db, const VoucherDocument& doc) {
+    checkShape(db, doc);
+    accountsOf(db, doc);
+}
+
+qint64 postVoucher(Database& db, const VoucherDocument& doc, const WithinPosting& also) {
+    checkShape(db, doc);
+    Transaction t(db);
+    const auto accounts = accountsOf(db, doc);
+    const qint64 id = db.nextNumber(QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
+    writeRows(db, id, doc, accounts);
+    if (also) also(db, id);
+    t.commit();
+    return id;
+}
+
+void rewriteVoucher(Database& db, qint64 voucherId, const VoucherDocument& doc, const WithinPosting& also) {
+    checkShape(db, doc);
+    Transaction t(db);
+    requireExisting(db, voucherId);
+    const auto accounts = accountsOf(db, doc);
+    removeRows(db, voucherId);
+    writeRows(db, voucherId, doc, accounts);
+    if (also) also(db, voucherId);
+    t.commit();
+}
+
+void deleteVoucher(Database& db, qint64 voucherId, const WithinPosting& also) {
+    Transaction t(db);
+    requireExisting(db, voucherId);
+    removeRows(db, voucherId);
+    if (also) also(db, voucherId);
+    t.commit();
+}
+
+} // namespace vantrel

@@ -1,0 +1,110 @@
+#pragma once
+// The one posting service: every document writes its Voucher row and its Ledger rows here, each
+// save, rewrite and delete in one transaction, with the document's own rows written by a callback
+// inside that same transaction.
+//
+//   VoucherDocument doc;
+//   doc.header = {QStringLiteral("OPD Entry"), vchNo, date, narration, user};
+//   doc.header.extra = {{"PatientName", name}, {"TotalAmount", fee}};
+//   doc.lines.push_back(PostingLine::debit(patientAccountId, fee).withOtherSide(QStringLiteral("OPD Fees")));
+//   doc.lines.push_back(PostingLine::credit(3, fee).withColumns({{"ON5", 0}}));
+//   const qint64 id = postVoucher(db, doc, [&](Database& db, qint64 voucherId) {
+//       db.insert(QStringLiteral("TimeLine"), {{"VoucherID", voucherId}, ...});
+//   });
+//   rewriteVoucher(db, id, doc, [&](Database& db, qint64 voucherId) { /* delete + write own rows */ });
+//   deleteVoucher(db, id, [&](Database& db, qint64 voucherId) { /* delete own rows */ });
+//
+// A line is a debit or a credit by the factory that made it; Amount1 is +amount on a debit and
+// -amount on a credit, so a caller never picks a sign. A document is refused with PostingRefused
+// (a vantrel::Error; its message as the box text) and nothing written when it has fewer than two
+// lines, its debits and credits differ after rounding to paise, a line names an account that does
+// not exist, or its date lies outside the financial year. A throw from the callback rolls the
+// whole document back.
+
+#include "accounts/MasterChecks.h"
+#include "common/LoginUser.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+// A refused posting: the message, and the box of the screen to put the focus back on (may be empty).
+class PostingRefused : public MasterRefused {
+public:
+    explicit PostingRefused(const QString& text, const QString& focus = {})
+        : MasterRefused(text, {}, QMessageBox::Information, focus) {}
+};
+
+enum class Side { Debit, Credit };
+
+// One Ledger row. Make it with debit() or credit(); the amount is stored as given in Amount and
+// signed by its side in Amount1.
+class PostingLine {
+public:
+    static PostingLine debit(qint64 accountId, double amount) { return {accountId, Side::Debit, amount}; }
+    static PostingLine credit(qint64 accountId, double amount) { return {accountId, Side::Credit, amount}; }
+
+    // ShortNarration (and OM6 unless set apart with withOm6).
+    PostingLine& withNarration(const QString& text) { narration_ = text; return *this; }
+    PostingLine& withOm6(const QString& text) { om6_ = text; return *this; }
+    // OT5; without it line 1 gets line 2's account name and every other line line 1's.
+    PostingLine& withOtherSide(const QString& name) { otherSide_ = name; return *this; }
+    // Further Ledger columns (OT1, OT2, PostType, ON5, ...). Core columns are refused.
+    PostingLine& withColumns(const ColumnValues& columns);
+
+    qint64 accountId() const { return accountId_; }
+    Side side() const { return side_; }
+    double amount() const { return amount_; }
+    double signedAmount() const { return side_ == Side::Debit ? amount_ : -amount_; }
+    QString narration() const { return narration_; }
+    std::optional<QString> om6() const { return om6_; }
+    std::optional<QString> otherSide() const { return otherSide_; }
+    const ColumnValues& columns() const { return columns_; }
+
+private:
+    PostingLine(qint64 accountId, Side side, double amount) : accountId_(accountId), side_(side), amount_(amount) {}
+    qint64 accountId_;
+    Side side_;
+    double amount_;
+    QString narration_;
+    std::optional<QString> om6_;
+    std::optional<QString> otherSide_;
+    ColumnValues columns_;
+};
+
+// The Voucher row: the core columns, and any further Voucher columns the document writes.
+struct VoucherHeader {
+    QString kind;               // TransactionType, and TranType of every line
+    qint64 vchNo = 0;           // VchNo
+    QDate entryDate;            // EntryDate of the voucher and its lines
+    QString longNarration;      // LongNarration (lines carry their own narration)
+    LoginUser user;             // UserID/UserName on the voucher and its lines, when given
+    ColumnValues extra;         // further Voucher columns; core columns are refused
+};
+
+struct VoucherDocument {
+    VoucherHeader header;
+    std::vector<PostingLine> lines;
+};
+
+// Runs inside the posting's transaction, after the Voucher and Ledger rows, with the voucher's id.
+using WithinPosting = std::function<void(Database& db, qint64 voucherId)>;
+
+// Writes a new voucher under the highest VoucherID + 1, taken inside the transaction; returns it.
+qint64 postVoucher(Database& db, const VoucherDocument& doc, const WithinPosting& also = {});
+// Replaces the Voucher and Ledger rows of `voucherId` with `doc` under the same id; the callback
+// replaces the document's own rows. A refusal leaves the old voucher as it was.
+void rewriteVoucher(Database& db, qint64 voucherId, const VoucherDocument& doc, const WithinPosting& also = {});
+// Deletes the Voucher and Ledger rows of `voucherId`; the callback deletes the document's own rows.
+void deleteVoucher(Database& db, qint64 voucherId, const WithinPosting& also = {});
+
+// The checks alone, without writing (screens may call them early to show the message).
+void checkVoucher(Database& db, const VoucherDocument& doc);
+
+} // namespace vantrel

@@ -1,0 +1,153 @@
+#include "accounts/VoucherEntry.h"
+
+#include "accounts/VoucherNumbering.h"
+#include "platform/Money.h"
+#include "users/Rights.h"
+
+namespace vantrel {
+
+namespace {
+
+QStringList names(Database& db, const QString& sql) {
+    QStringList out;
+    Recordset rs = db.query(sql);
+    while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
+    return out;
+}
+
+void requireRight(Database& db, const LoginUser& user, RightAction action, const char* what) {
+    if (!mayDo(db, RightArea::AccountVouchers, user.position, action))
+        throw PostingRefused(QStringLiteral("You have no right to %1 vouchers").arg(QLatin1String(what)));
+}
+
+} // namespace
+
+const QStringList& generalVoucherKinds() {
+    static const QStringList k{QStringLiteral("Payment"), QStringLiteral("Receipt"), QStringLiteral("Journal"),
+                               QStringLiteral("Contra")};
+    return k;
+}
+
+QStringList voucherAccountNames(Database& db, const QString& header, const QString& side) {
+    // Cash and bank (groups 11, 12 and their sub-groups), and everything else.
+    const QString cashBank = QStringLiteral(
+        "SELECT AccountName FROM Account WHERE AccountsGroupID IN (11,12) OR AccountsGroupID IN"
+        " (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11,12)) ORDER BY AccountName");
+    const QString others = QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID NOT IN (11,12) ORDER BY AccountName");
+    const QString h = header.toUpper();
+    if (h == QLatin1String("PAYMENT")) return names(db, side == QLatin1String("D") ? others : cashBank);
+    if (h == QLatin1String("RECEIPT")) return names(db, side == QLatin1String("D") ? cashBank : others);
+    if (h == QLatin1String("CONTRA"))
+        return names(db, QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (11,12,28,20) ORDER BY AccountName"));
+    return names(db, QStringLiteral("SELECT AccountName FROM Account ORDER BY AccountName"));
+}
+
+QStringList voucherNarrations(Database& db, const QString& kind) {
+    QStringList out;
+    Recordset rs = db.query(QStringLiteral("SELECT StdNarrationName FROM StdNarration WHERE Entry = ? COLLATE NOCASE ORDER BY rowid"),
+                            {kind});
+    while (rs.next()) out << rs.text(QStringLiteral("StdNarrationName"));
+    return out;
+}
+
+AccountRef resolveAccount(Database& db, const QString& typed, const QString& focus) {
+    const QString name = typed.trimmed();
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountName = ? COLLATE NOCASE"
+                                           " ORDER BY AccountID"),
+                            {name});
+    std::vector<AccountRef> found;
+    while (rs.next()) found.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))});
+    for (const AccountRef& a : found)
+        if (a.name == name) return a;
+    if (found.size() == 1) return found.front();
+    if (found.empty() || name.isEmpty()) throw PostingRefused(QStringLiteral("Account \"%1\" not found").arg(name), focus);
+    throw PostingRefused(QStringLiteral("\"%1\" matches %2 accounts; type the name as it is spelt").arg(name).arg(found.size()), focus);
+}
+
+double lineAmount(const QString& typed) {
+    if (typed.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Valid Amount"), QStringLiteral("txtAmount"));
+    return typedAmount(typed, QStringLiteral("Amount"), QStringLiteral("txtAmount"));
+}
+
+QString partyBalanceText(Database& db, const QString& accountName) {
+    const double ledger = db.scalar(QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'D' THEN Amount ELSE -Amount END) FROM Ledger"
+                                                   " WHERE AccountName = ? COLLATE NOCASE"),
+                                    {accountName}).toDouble();
+    const double opening = db.scalar(QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'D' THEN OpBal ELSE -OpBal END) FROM Account"
+                                                    " WHERE AccountName = ? COLLATE NOCASE"),
+                                     {accountName}).toDouble();
+    const double balance = money::round(ledger + opening);
+    return QStringLiteral("(Bal = %1 %2)").arg(QString::number(qAbs(balance), 'f', 2),
+                                              balance > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
+}
+
+std::optional<qint64> nextVoucherNumber(Database& db, const QString& kind) {
+    if (kind.compare(QLatin1String("Journal"), Qt::CaseInsensitive) == 0 &&
+        GetVchNumber(db, QStringLiteral("Journal")) == QLatin1String("Manual"))
+        return std::nullopt;
+    return db.scalar(QStringLiteral("SELECT COALESCE(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"), {kind}).toLongLong();
+}
+
+std::pair<double, double> voucherTotals(const std::vector<VoucherEntryLine>& lines) {
+    money::Sum dr, cr;
+    for (const VoucherEntryLine& l : lines) (l.dc == QLatin1String("D") ? dr : cr) += l.amount;
+    return {dr.value(), cr.value()};
+}
+
+QString totalText(double amount) {
+    QString t = QString::number(money::round(amount), 'f', 2);
+    if (t.startsWith(QLatin1String("0."))) t.remove(0, 1);
+    else if (t.startsWith(QLatin1String("-0."))) t.remove(1, 1);
+    return t;
+}
+
+void checkOtherSide(const std::vector<VoucherEntryLine>& lines, const QString& accountName, const QString& dc) {
+    for (const VoucherEntryLine& l : lines)
+        if (l.accountName == accountName && l.dc != dc)
+            throw PostingRefused(QStringLiteral("Same account cannot be debited and credited in a single voucher"),
+                                 QStringLiteral("cboAccountName"));
+}
+
+qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser& user, std::optional<qint64> updateId) {
+    requireRight(db, user, updateId ? RightAction::Modify : RightAction::Add, updateId ? "modify" : "save");
+    VoucherDocument doc;
+    doc.header = {entry.kind, entry.vchNo, entry.date, entry.longNarration, user, {}};
+    for (const VoucherEntryLine& l : entry.lines) {
+        PostingLine p = l.dc == QLatin1String("D") ? PostingLine::debit(l.accountId, l.amount)
+                                                   : PostingLine::credit(l.accountId, l.amount);
+        doc.lines.push_back(p.withNarration(l.shortNarration + entry.longNarration));
+    }
+    if (updateId) {
+        rewriteVoucher(db, *updateId, doc);
+        return *updateId;
+    }
+    return postVoucher(db, doc);
+}
+
+void deleteVoucherEntry(Database& db, qint64 voucherId, const LoginUser& user) {
+    requireRight(db, user, RightAction::Delete, "delete");
+    deleteVoucher(db, voucherId);
+}
+
+std::optional<VoucherEntry> loadVoucherEntry(Database& db, qint64 voucherId) {
+    Recordset v = db.query(QStringLiteral("SELECT TransactionType, VchNo, EntryDate, LongNarration FROM Voucher WHERE VoucherID = ?"),
+                           {voucherId});
+    if (!v.next()) return std::nullopt;
+    VoucherEntry e;
+    e.kind = v.text(QStringLiteral("TransactionType"));
+    e.vchNo = v.integer(QStringLiteral("VchNo"));
+    e.date = v.date(QStringLiteral("EntryDate"));
+    e.longNarration = v.text(QStringLiteral("LongNarration"));
+    Recordset l = db.query(QStringLiteral("SELECT AccountID, DC, AccountName, Amount, ShortNarration FROM Ledger"
+                                          " WHERE VoucherID = ? ORDER BY rowid"),
+                           {voucherId});
+    while (l.next()) {
+        QString narration = l.text(QStringLiteral("ShortNarration"));
+        if (!e.longNarration.isEmpty() && narration.endsWith(e.longNarration)) narration.chop(e.longNarration.size());
+        e.lines.push_back({l.integer(QStringLiteral("AccountID")), l.text(QStringLiteral("DC")), l.text(QStringLiteral("AccountName")),
+                           l.number(QStringLiteral("Amount")), narration});
+    }
+    return e;
+}
+
+} // namespace vantrel

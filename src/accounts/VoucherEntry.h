@@ -1,0 +1,79 @@
+#pragma once
+// The logic of the general voucher screen (payment, receipt, journal, contra): account lists by kind
+// and side, account lookup and party balance, the following number, and save, rewrite, load and
+// delete through the posting service. Refusals are PostingRefused with the screen's texts.
+
+#include "accounts/Posting.h"
+#include "common/LoginUser.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+// One line as the screen's list holds it.
+struct VoucherEntryLine {
+    qint64 accountId = 0;
+    QString dc;                 // "D" or "C"
+    QString accountName;
+    double amount = 0;
+    QString shortNarration;
+};
+
+struct VoucherEntry {
+    QString kind;               // "Payment", "Receipt", "Journal", "Contra"
+    qint64 vchNo = 0;
+    QDate date;
+    QString longNarration;
+    std::vector<VoucherEntryLine> lines;
+};
+
+// Names for `header` ("PAYMENT", ...) and side ("D"/"C"), in name order.
+QStringList voucherAccountNames(Database& db, const QString& header, const QString& side);
+// Standard narrations of the kind word ("Payment", ...).
+QStringList voucherNarrations(Database& db, const QString& kind);
+
+// The account a typed name means: the one stored with exactly that name, else the only one that
+// matches it without regard to case. Refuses a name that matches none, or several by case.
+struct AccountRef {
+    qint64 id = 0;
+    QString name;
+};
+AccountRef resolveAccount(Database& db, const QString& typed, const QString& focus = QStringLiteral("cboAccountName"));
+
+// A typed line amount: a plain number, sign allowed; "1,000", "1e9", "abc" and blank are refused.
+double lineAmount(const QString& typed);
+
+// "(Bal = 1500.00 Dr.)" for every Ledger row and the opening balance of the account of that name.
+QString partyBalanceText(Database& db, const QString& accountName);
+
+// The following number of the kind; nullopt for a journal under "Manual" numbering.
+std::optional<qint64> nextVoucherNumber(Database& db, const QString& kind);
+
+// Debit and credit totals, each rounded once.
+std::pair<double, double> voucherTotals(const std::vector<VoucherEntryLine>& lines);
+// "##.00": no grouping, no digit before the point below 1.
+QString totalText(double amount);
+
+// The rule the line entry applies before adding: refuses an account already on the other side.
+void checkOtherSide(const std::vector<VoucherEntryLine>& lines, const QString& accountName, const QString& dc);
+
+// Saves a new voucher (returns its VoucherID) or rewrites `updateId`. Each line's account is resolved
+// again by its ID; ShortNarration is the line's narration followed by the long narration. The user's
+// position needs the add right of Account Vouchers, and the modify right too for a rewrite.
+qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser& user, std::optional<qint64> updateId = {});
+// Deletes the voucher; needs the delete right of Account Vouchers.
+void deleteVoucherEntry(Database& db, qint64 voucherId, const LoginUser& user);
+// The saved voucher, lines in the order written, the long narration taken off each short narration
+// so that a resave does not append it again. nullopt when there is no such voucher.
+std::optional<VoucherEntry> loadVoucherEntry(Database& db, qint64 voucherId);
+
+// The kinds the general voucher screen saves.
+const QStringList& generalVoucherKinds();
+
+} // namespace vantrel

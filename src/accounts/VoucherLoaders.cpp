@@ -1,0 +1,20 @@
+#include "accounts/VoucherLoaders.h"
+
+#include "accounts/Posting.h"
+#include "common/Documents.h"
+#include "platform/Numbers.h"
+
+namespace vantrel {
+
+bool OpenVoucherForEdit(Database& db, const QVariant& selected) {
+    const QString text = selected.toString().trimmed();
+    if (text.isEmpty()) return false;
+    const auto id = static_cast<qint64>(Val(text));
+    const QVariant kind = db.scalar(QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {id});
+    if (!kind.isValid()) return false;
+    if (!Documents::canOpen(kind.toString()))
+        throw PostingRefused(QStringLiteral("Documents of type \"%1\" cannot be opened here").arg(kind.toString()));
+    return Documents::open(kind.toString(), id);
+}
+
+} // namespace vantrel

@@ -1,0 +1,18 @@
+#pragma once
+// Opening a saved document for modification: OpenVoucherForEdit reads the voucher's kind and hands
+// its VoucherID to the opener that the owning area registered with the document dispatcher
+// (Documents::registerOpener). An admission's opener is handed the admission's VoucherID too and
+// finds the patient account itself.
+
+#include "platform/Database.h"
+
+#include <QVariant>
+
+namespace vantrel {
+
+// `selected` is the identifier picked in a list: a number or a cell's text; its integer part is
+// the VoucherID. Empty, or a voucher that no longer exists: nothing opens and false is returned.
+// A kind no area opens: PostingRefused "Documents of type <kind> cannot be opened here".
+bool OpenVoucherForEdit(Database& db, const QVariant& selected);
+
+} // namespace vantrel

@@ -1,0 +1,357 @@
+#include "accounts/frmPayment.h"
+
+#include "accounts/AccountScreens.h"
+#include "accounts/EntryDates.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/Session.h"
+#include "platform/Dates.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
+#include "ui/EditGrid.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+#include "users/DatePickers.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+template <class W>
+W* named(W* w, const char* name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+QString amountCell(double v) { return QString::number(v, 'f', 2); }
+} // namespace
+
+frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmPayment"));
+    setWindowTitle(QStringLiteral("PAYMENT"));
+
+    lblHeader = headerLabel(this, QStringLiteral("PAYMENT"));
+    txtDate = named(new QLineEdit(this), "txtDate");
+    dtpDate = named(new QDateEdit(this), "dtpDate");
+    dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    dtpDate->setCalendarPopup(true);
+    dtpDate->setDate(QDate::currentDate());
+    txtVchNo = named(new QLineEdit(this), "txtVchNo");
+    cmdSave = named(newScreenButton(QStringLiteral("&Save"), this), "cmdSave");
+    cmDelete = named(newScreenButton(QStringLiteral("&Delete"), this), "cmDelete");
+    cmDelete->hide();
+    cmdclose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdclose");
+    cboDC = named(new QComboBox(this), "cboDC");
+    cboDC->addItems({QStringLiteral("D"), QStringLiteral("C")});
+    cboAccountName = named(new QComboBox(this), "cboAccountName");
+    cboAccountName->setEditable(true);
+    cboAccountName->setInsertPolicy(QComboBox::NoInsert);
+    txtAmount = named(new QLineEdit(this), "txtAmount");
+    cboShortNarration = named(new QComboBox(this), "cboShortNarration");
+    cboShortNarration->setEditable(true);
+    cboShortNarration->setInsertPolicy(QComboBox::NoInsert);
+    lblBalance = named(new QLabel(this), "lblBalance");
+    txtTotalDrAmount = named(new QLineEdit(this), "txtTotalDrAmount");
+    txtTotalCrAmount = named(new QLineEdit(this), "txtTotalCrAmount");
+    for (QLineEdit* t : {txtTotalDrAmount, txtTotalCrAmount}) {
+        t->setReadOnly(true);
+        t->setAlignment(Qt::AlignRight);
+    }
+    txtLongNarration = named(new QLineEdit(this), "txtLongNarration");
+    txtTranType = named(new QLineEdit(QStringLiteral("Payment"), this), "txtTranType");
+    txtVoucherID = named(new QLineEdit(this), "txtVoucherID");
+    txtAccountID = named(new QLineEdit(this), "txtAccountID");
+    for (QLineEdit* h : {txtTranType, txtVoucherID, txtAccountID}) h->hide();
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("Date"), this));
+    head->addWidget(txtDate);
+    head->addWidget(dtpDate);
+    head->addWidget(new QLabel(QStringLiteral("Vch No."), this));
+    head->addWidget(txtVchNo);
+    head->addStretch(1);
+    head->addWidget(cmdSave);
+    head->addWidget(cmDelete);
+    head->addWidget(cmdclose);
+
+    auto* entry = new QGridLayout;
+    entry->addWidget(new QLabel(QStringLiteral("Dr. / Cr."), this), 0, 0);
+    entry->addWidget(new QLabel(QStringLiteral("Account Name"), this), 0, 1);
+    entry->addWidget(new QLabel(QStringLiteral("Amount"), this), 0, 2);
+    entry->addWidget(new QLabel(QStringLiteral("Short Narration"), this), 0, 3);
+    entry->addWidget(cboDC, 1, 0);
+    entry->addWidget(cboAccountName, 1, 1);
+    entry->addWidget(txtAmount, 1, 2);
+    entry->addWidget(cboShortNarration, 1, 3);
+    entry->addWidget(lblBalance, 2, 1);
+    entry->setColumnStretch(1, 3);
+    entry->setColumnStretch(3, 2);
+
+    auto* frame = new QGroupBox(QStringLiteral("Transactions"), this);
+    Lvw1 = named(new EditGrid(frame), "Lvw1");
+    Lvw1->AddColumn(QStringLiteral("ID"), 0);
+    Lvw1->AddColumn(QStringLiteral("DC"), 1399, 2);
+    Lvw1->AddColumn(QStringLiteral("Account Name"), 4999.74f);
+    Lvw1->AddColumn(QStringLiteral("Debit"), 2000, 6);
+    Lvw1->AddColumn(QStringLiteral("Credit"), 2000, 6);
+    Lvw1->AddColumn(QStringLiteral("Short Narration"), 2500);
+    Lvw1->setRedraw(true);
+    Lvw1->setMinimumHeight(220);
+    auto* fl = new QVBoxLayout(frame);
+    fl->addWidget(Lvw1, 1);
+
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(QStringLiteral("Long Narration [F4]"), this));
+    totals->addWidget(txtLongNarration, 1);
+    totals->addWidget(new QLabel(QStringLiteral("Debit Total"), this));
+    totals->addWidget(txtTotalDrAmount);
+    totals->addWidget(new QLabel(QStringLiteral("Credit Total"), this));
+    totals->addWidget(txtTotalCrAmount);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(lblHeader);
+    outer->addLayout(head);
+    outer->addLayout(entry);
+    outer->addWidget(frame, 1);
+    outer->addLayout(totals);
+
+    connect(cmdSave, &FaceButton::clicked, this, &frmPayment::cmdSave_Click);
+    connect(cmDelete, &FaceButton::clicked, this, &frmPayment::cmDelete_Click);
+    connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
+    connect(Lvw1, &EditGrid::DblClick, this, &frmPayment::Lvw1_DblClick);
+    connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
+    // The kind drives the header, the numbering and the narrations, whoever sets it.
+    connect(txtTranType, &QLineEdit::textChanged, this, [this] { loadnarration(); });
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
+    keys->setEscape([this] { close(); });
+    txtVchNo->installEventFilter(this);
+    cboAccountName->installEventFilter(this);
+
+    resize(820, 520);
+    runMasterAction(this, [this] {
+        datepickaa(CompanyDb, {dtpDate});
+        if (const auto d = defaultEntryDate(CompanyDb, {txtTranType->text()})) setPickerDate(dtpDate, *d);
+    });
+    txtDate->setText(typedDate(dtpDate->date()));
+    Clear();
+    loadnarration();
+}
+
+bool frmPayment::updateMode() const { return cmdSave->text() == QLatin1String("&Update"); }
+
+void frmPayment::setKind(const QString& kind) {
+    setWindowTitle(kind.toUpper());
+    lblHeader->setText(kind.toUpper());
+    txtTranType->setText(kind);
+}
+
+bool frmPayment::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtVchNo && event->type() == QEvent::FocusIn && !updateMode()) GetVchNo();
+    if (watched == cboAccountName && event->type() == QEvent::FocusOut && !cboAccountName->currentText().isEmpty()) {
+        try {
+            txtAccountID->setText(QString::number(resolveAccount(CompanyDb, cboAccountName->currentText()).id));
+        } catch (const PostingRefused&) {
+            // Add refuses the name with its message; leaving the box is not stopped.
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmPayment::onKey(QObject* target, int key) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (target == Lvw1 && key == Qt::Key_Delete) {
+        removeLine(Lvw1->Row());
+        return true;
+    }
+    if (!enter) return false;
+    if (target == txtDate) {
+        if (!acceptTypedDate(dtpDate, txtDate)) {
+            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
+            txtDate->setFocus();
+        } else {
+            txtVchNo->setFocus();
+        }
+    } else if (target == txtVchNo) {
+        cboDC->setFocus();
+    } else if (target == cboDC) {
+        cboLoadAccount();
+        cboAccountName->setFocus();
+    } else if (target == cboAccountName || target == cboAccountName->lineEdit()) {
+        const auto [dr, cr] = voucherTotals(lines_);
+        txtAmount->setText(QString::number(qAbs(money::round(dr - cr))));
+        GetPartyBalance();
+        txtAmount->setFocus();
+        txtAmount->selectAll();
+    } else if (target == txtAmount) {
+        cboShortNarration->setFocus();
+    } else if (target == cboShortNarration || target == cboShortNarration->lineEdit()) {
+        Add();
+        DebotTotal();
+        if (!lines_.empty()) cboDC->setCurrentText(lines_.back().dc == QLatin1String("D") ? QStringLiteral("C") : QStringLiteral("D"));
+        const auto [dr, cr] = voucherTotals(lines_);
+        if (dr != cr || lines_.empty()) cboDC->setFocus();
+        else cmdSave->setFocus();
+    } else if (target == txtLongNarration) {
+        cmdSave->setFocus();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void frmPayment::cboLoadAccount() {
+    runMasterAction(this, [this] {
+        cboAccountName->clear();
+        cboAccountName->addItems(voucherAccountNames(CompanyDb, lblHeader->text(), cboDC->currentText()));
+        if (cboAccountName->count() > 0) cboAccountName->setCurrentIndex(0);
+    });
+}
+
+void frmPayment::loadnarration() {
+    runMasterAction(this, [this] {
+        cboShortNarration->clear();
+        cboShortNarration->addItems(voucherNarrations(CompanyDb, txtTranType->text()));
+        cboShortNarration->setCurrentText(QString());
+    });
+}
+
+void frmPayment::GetVchNo() {
+    runMasterAction(this, [this] {
+        if (const auto n = nextVoucherNumber(CompanyDb, txtTranType->text())) txtVchNo->setText(QString::number(*n));
+    });
+}
+
+void frmPayment::GetPartyBalance() {
+    runMasterAction(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText())); });
+}
+
+void frmPayment::addLine(const VoucherEntryLine& l) {
+    const int row = Lvw1->AddItem(QString::number(l.accountId));
+    Lvw1->setCellText(row, 1, l.dc);
+    Lvw1->setCellText(row, 2, l.accountName);
+    Lvw1->setCellText(row, l.dc == QLatin1String("D") ? 3 : 4, amountCell(l.amount));
+    Lvw1->setCellText(row, 5, l.shortNarration);
+    lines_.push_back(l);
+    Lvw1->Refresh();
+}
+
+void frmPayment::Add() {
+    if (txtAmount->text().trimmed().isEmpty()) {
+        txtAmount->setFocus();
+        return;
+    }
+    runMasterAction(this, [this] {
+        const double amount = lineAmount(txtAmount->text());
+        const AccountRef a = resolveAccount(CompanyDb, cboAccountName->currentText());
+        checkOtherSide(lines_, a.name, cboDC->currentText());
+        txtAccountID->setText(QString::number(a.id));
+        addLine({a.id, cboDC->currentText(), a.name, amount, cboShortNarration->currentText()});
+        cboShortNarration->setCurrentText(QString());
+        txtAmount->clear();
+    });
+}
+
+void frmPayment::removeLine(int row) {
+    if (row < 0 || row >= Lvw1->Rows() || row >= static_cast<int>(lines_.size())) return;
+    Lvw1->RemoveRow(row);
+    lines_.erase(lines_.begin() + row);
+    Lvw1->Refresh();
+    DebotTotal();
+}
+
+void frmPayment::Lvw1_DblClick() {
+    const int row = Lvw1->Row();
+    if (row < 0 || row >= static_cast<int>(lines_.size())) return;
+    const VoucherEntryLine l = lines_[row];
+    txtAccountID->setText(QString::number(l.accountId));
+    cboDC->setCurrentText(l.dc);
+    cboLoadAccount();
+    cboAccountName->setCurrentText(l.accountName);
+    txtAmount->setText(QString::number(l.amount));
+    cboShortNarration->setCurrentText(l.shortNarration);
+    removeLine(row);
+}
+
+void frmPayment::Clear() {
+    Lvw1->Clear();
+    lines_.clear();
+    txtTotalDrAmount->setText(QStringLiteral("0"));
+    txtTotalCrAmount->setText(QStringLiteral("0"));
+}
+
+void frmPayment::DebotTotal() {
+    if (lines_.empty()) {
+        txtTotalDrAmount->setText(QStringLiteral("0"));
+        txtTotalCrAmount->setText(QStringLiteral("0"));
+        return;
+    }
+    const auto [dr, cr] = voucherTotals(lines_);
+    txtTotalDrAmount->setText(totalText(dr));
+    txtTotalCrAmount->setText(totalText(cr));
+}
+
+void frmPayment::cmdSave_Click() {
+    const auto [dr, cr] = voucherTotals(lines_);
+    if (dr != cr) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Debit & Credit Total Should be Equal"));
+        return;
+    }
+    if (lines_.empty()) {
+        showMessageBox(QMessageBox::Information, QStringLiteral("Entry Not Saved"), QStringLiteral("No Entry To Save"));
+        return;
+    }
+    VoucherEntry e;
+    e.kind = txtTranType->text();
+    e.vchNo = static_cast<qint64>(Val(txtVchNo->text()));
+    e.date = dtpDate->date();
+    e.longNarration = txtLongNarration->text();
+    e.lines = lines_;
+    std::optional<qint64> update;
+    if (updateMode()) update = txtVoucherID->text().toLongLong();
+    qint64 id = 0;
+    if (!runMasterAction(this, [&] { id = saveVoucherEntry(CompanyDb, e, loggedInUser(), update); })) return;
+    txtVoucherID->setText(QString::number(id));
+    showMessageBox(QMessageBox::Information, QString(), e.kind + QStringLiteral(" Entry Saved"));
+    Clear();
+    cmdSave->setCaption(QStringLiteral("&Save"));
+    txtDate->setFocus();
+}
+
+void frmPayment::cmDelete_Click() {
+    if (txtVoucherID->text().isEmpty()) return;
+    if (!askYesNo(QStringLiteral("Sale"), QStringLiteral("Are You To Delete Entry"))) return;
+    if (!runMasterAction(this, [&] { deleteVoucherEntry(CompanyDb, txtVoucherID->text().toLongLong(), loggedInUser()); })) return;
+    showMessageBox(QMessageBox::Information, QString(), txtTranType->text() + QStringLiteral(" Delete Sucessfully"));
+    cmdSave->setCaption(QStringLiteral("&Save"));
+    Clear();
+    txtDate->setFocus();
+}
+
+void frmPayment::LoadJournalVoucherForEdit(qint64 voucherId) {
+    runMasterAction(this, [&] {
+        const auto e = loadVoucherEntry(CompanyDb, voucherId);
+        if (!e) return;
+        Clear();
+        txtVoucherID->setText(QString::number(voucherId));
+        setPickerDate(dtpDate, e->date);
+        txtDate->setText(typedDate(e->date));
+        for (const VoucherEntryLine& l : e->lines) addLine(l);
+        txtVchNo->setText(QString::number(e->vchNo));
+        setKind(e->kind);
+        txtLongNarration->setText(e->longNarration);
+        cmdSave->setCaption(QStringLiteral("&Update"));
+        cmDelete->show();
+        DebotTotal();
+    });
+}
+
+} // namespace vantrel

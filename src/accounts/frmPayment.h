@@ -1,0 +1,74 @@
+#pragma once
+// The general voucher screen: payment, receipt, journal and contra, line by line on the EditGrid.
+
+#include "accounts/VoucherEntry.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+namespace vantrel {
+
+class EditGrid;
+class FaceButton;
+
+class frmPayment : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmPayment(QWidget* parent = nullptr);
+
+    // Sets the caption, the header and the kind ("Payment", ...), as the menu entries do.
+    void setKind(const QString& kind);
+    // Fills the screen with a saved voucher and switches it to "&Update".
+    void LoadJournalVoucherForEdit(qint64 voucherId);
+    // Appends a line as the journal postings of other screens do (then call DebotTotal).
+    void addLine(const VoucherEntryLine& line);
+
+public slots:
+    void Add();
+    void Clear();
+    void DebotTotal();
+    void GetVchNo();
+    void cboLoadAccount();
+    void loadnarration();
+    void GetPartyBalance();
+    void cmdSave_Click();
+    void cmDelete_Click();
+    void Lvw1_DblClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool onKey(QObject* target, int key);
+    void removeLine(int row);
+    bool updateMode() const;
+
+    QLabel* lblHeader;
+    QLineEdit* txtDate;
+    QDateEdit* dtpDate;
+    QLineEdit* txtVchNo;
+    FaceButton* cmdSave;
+    FaceButton* cmDelete;
+    FaceButton* cmdclose;
+    QComboBox* cboDC;
+    QComboBox* cboAccountName;
+    QLineEdit* txtAmount;
+    QComboBox* cboShortNarration;
+    QLabel* lblBalance;
+    EditGrid* Lvw1;
+    QLineEdit* txtTotalDrAmount;
+    QLineEdit* txtTotalCrAmount;
+    QLineEdit* txtLongNarration;
+    QLineEdit* txtTranType;
+    QLineEdit* txtVoucherID;
+    QLineEdit* txtAccountID;
+    std::vector<VoucherEntryLine> lines_;
+};
+
+} // namespace vantrel

@@ -1,0 +1,229 @@
+#include "AccountsFixture.h"
+#include "Books.h"
+
+#include "accounts/BankEntry.h"
+#include "accounts/VoucherEntry.h"
+#include "printing/ReportEngine.h"
+
+#include <QProcess>
+
+using namespace vantrel;
+
+namespace {
+
+class BankEntryTest : public AccountsFixture {
+protected:
+    void SetUp() override {
+        AccountsFixture::SetUp();
+        account(100, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
+        account(101, QStringLiteral("City Bank"), 12, 0, QStringLiteral("D"), 0);
+        db().exec(QStringLiteral("INSERT INTO ChequeBook (ChequeBookID, BookName, AccountName) VALUES (5, 'SB-1', 'State Bank')"));
+        for (int leaf = 1; leaf <= 3; ++leaf)
+            db().exec(QStringLiteral("INSERT INTO ChequeStatus (ChequeStatusID, BookName, AccountName, ChequeNumber) VALUES (?, 'SB-1', 'State Bank', ?)"),
+                      {10 + leaf, QStringLiteral("00010%1").arg(leaf)});
+    }
+    static BankEntryInput entry(const QString& caption, const QString& party, const QString& amount, const QString& expenses = {}) {
+        BankEntryInput in;
+        in.caption = caption;
+        in.date = QDate(2025, 6, 1);
+        in.bankName = QStringLiteral("State Bank");
+        in.partyName = party;
+        in.amount = amount;
+        in.expenses = expenses;
+        in.chequeNo = QStringLiteral("000101");
+        in.narration = QStringLiteral("rent");
+        return in;
+    }
+    QString ledgerRows(qint64 id) {
+        QStringList out;
+        Recordset rs = db().query(QStringLiteral("SELECT AccountID, DC, Amount, Amount1, OT5, TranType, PostType, OT1 FROM Ledger"
+                                                 " WHERE VoucherID = ? ORDER BY rowid"),
+                                  {id});
+        while (rs.next())
+            out << QStringLiteral("%1 %2 %3 %4 %5").arg(rs.text(QStringLiteral("AccountID")), rs.text(QStringLiteral("DC")),
+                                                     rs.text(QStringLiteral("Amount")), rs.text(QStringLiteral("Amount1")),
+                                                     rs.text(QStringLiteral("OT5")));
+        return out.join(QStringLiteral("; "));
+    }
+    static QString refusedWith(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const MasterRefused& r) {
+            return r.text();
+        }
+        return {};
+    }
+};
+
+TEST_F(BankEntryTest, EachKindPostsItsRows) {
+    struct Case { const char* caption; const char* party; const char* expenses; const char* code; const char* rows; };
+    const Case cases[] = {
+        {"Cheque Issued", "Discount", "", "Chq Issd", "100 C 500 -500 Discount; 42 D 500 500 State Bank"},
+        {"Cheque / Draft / RTGS Received", "Discount", "", "Chq Recd", "100 D 500 500 Discount; 42 C 500 -500 State Bank"},
+        {"Deposit Cash Into Bank", "Cash", "", "Deposit", "100 D 500 500 Cash; 1 C 500 -500 State Bank"},
+        {"Withdraw Cash From Bank", "Cash", "", "Withdrawl", "100 C 500 -500 Cash; 1 D 500 500 State Bank"},
+        {"Bank Expenses", "Discount", "", "Bank Exp.", "100 C 500 -500 Discount; 42 D 500 500 Discount"},
+        {"Online Transfer", "Discount", "20", "Online Trf", "42 D 500 500 Discount; 100 C 520 -520 Discount; 7 D 20 20 Discount"},
+        {"Online Transfer", "Discount", "0", "Online Trf", "42 D 500 500 Discount; 100 C 500 -500 Discount"},
+        {"Draft Issued", "Discount", "25", "DD Issd", "42 D 500 500 Discount; 100 C 525 -525 Discount; 7 D 25 25 Discount"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const qint64 id = saveBankEntry(db(), entry(QLatin1String(c.caption), QLatin1String(c.party), QStringLiteral("500"),
+                                                    QLatin1String(c.expenses)),
+                                        {QStringLiteral("admin"), QStringLiteral("1"), {}});
+        EXPECT_EQ(ledgerRows(id), QLatin1String(c.rows));
+        EXPECT_EQ(text(QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {id}), QLatin1String(c.code));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND (TranType IS NOT ? OR PostType IS NOT 'Post'"
+                                       " OR OT1 IS NOT '000101' OR AccountsGroupID IS NULL)"),
+                        {id, QLatin1String(c.code)}),
+                  0);
+        EXPECT_EQ(count(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {id}), 0);
+    }
+    expectBooksBalanced(db());
+}
+
+TEST_F(BankEntryTest, VoucherRowCarriesBankPartyAmountsAndTheIssuedLeaf) {
+    BankEntryInput in = entry(QStringLiteral("Cheque Issued"), QStringLiteral("Discount"), QStringLiteral("500"));
+    in.bookName = QStringLiteral("SB-1");
+    in.chequeNo = QStringLiteral("000102");
+    in.chequeDate = QStringLiteral("05-06-2025");
+    EXPECT_EQ(freeChequeLeaves(db(), QStringLiteral("State Bank"), QStringLiteral("SB-1")).size(), 3);
+    const qint64 id = saveBankEntry(db(), in, {});
+    Recordset v = db().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {id});
+    ASSERT_TRUE(v.next());
+    EXPECT_EQ(v.integer(QStringLiteral("AccountID")), 100);
+    EXPECT_EQ(v.integer(QStringLiteral("PartyID")), 42);
+    EXPECT_EQ(v.integer(QStringLiteral("ChequeBookID")), 5);
+    EXPECT_EQ(v.integer(QStringLiteral("ChequeStatusID")), 12);
+    EXPECT_EQ(v.text(QStringLiteral("ChequeDate")), QStringLiteral("2025-06-05"));
+    EXPECT_EQ(v.number(QStringLiteral("BasicAmount")), 500);
+    EXPECT_EQ(v.number(QStringLiteral("TotalAmount")), 500);
+    EXPECT_EQ(v.text(QStringLiteral("LongNarration")), QStringLiteral("rent"));
+    EXPECT_EQ(text(QStringLiteral("SELECT OM6 FROM Ledger WHERE VoucherID = ? LIMIT 1"), {id}), QStringLiteral("Chq No. 000102,rent"));
+    EXPECT_EQ(freeChequeLeaves(db(), QStringLiteral("State Bank"), QStringLiteral("SB-1")),
+              (QStringList{QStringLiteral("000101"), QStringLiteral("000103")}));
+    EXPECT_EQ(duplicateChequeWarning(db(), QStringLiteral("State Bank"), QStringLiteral("000102")),
+              QStringLiteral("Cheque No. 000102 has been already punched\rParty : Discount\rDate : 01-06-2025"));
+    EXPECT_EQ(duplicateChequeWarning(db(), QStringLiteral("City Bank"), QStringLiteral("000102")), QString());
+
+    const auto loaded = loadBankEntry(db(), id);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->caption, QStringLiteral("Cheque Issued"));
+    EXPECT_EQ(loaded->chequeDate, QStringLiteral("05-06-2025"));
+    EXPECT_EQ(loaded->bookName, QStringLiteral("SB-1"));
+    saveBankEntry(db(), *loaded, {}, id);  // a resave unchanged keeps the leaf and the rows
+    EXPECT_EQ(freeChequeLeaves(db(), QStringLiteral("State Bank"), QStringLiteral("SB-1")).size(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), 2);
+    deleteBankEntry(db(), id);
+    EXPECT_EQ(freeChequeLeaves(db(), QStringLiteral("State Bank"), QStringLiteral("SB-1")).size(), 3);
+    expectBooksBalanced(db());
+}
+
+TEST_F(BankEntryTest, NarrationColumnFollowsTheKind) {
+    struct Case { const char* caption; const char* party; const char* chq; const char* om6; };
+    const Case cases[] = {
+        {"Cheque Issued", "Discount", "", "rent"},
+        {"Cheque / Draft / RTGS Received", "Discount", "77", "77rent"},
+        {"Deposit Cash Into Bank", "Cash", "77", "rent"},
+        {"Withdraw Cash From Bank", "Cash", "", " rent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        BankEntryInput in = entry(QLatin1String(c.caption), QLatin1String(c.party), QStringLiteral("10"));
+        in.chequeNo = QLatin1String(c.chq);
+        const qint64 id = saveBankEntry(db(), in, {});
+        EXPECT_EQ(text(QStringLiteral("SELECT group_concat(OM6, '|') FROM Ledger WHERE VoucherID = ?"), {id}),
+                  QStringLiteral("%1|%1").arg(QLatin1String(c.om6)));
+    }
+}
+
+TEST_F(BankEntryTest, BadInputIsRefusedAndAFailedModifyKeepsTheOldEntry) {
+    const qint64 id = saveBankEntry(db(), entry(QStringLiteral("Cheque Issued"), QStringLiteral("Discount"), QStringLiteral("500")), {});
+    const QString before = ledgerRows(id) + text(QStringLiteral("SELECT PartyName || BasicAmount FROM Voucher WHERE VoucherID = ?"), {id});
+    account(102, QStringLiteral("ram"), 27, 0, QStringLiteral("D"), 0);
+    account(103, QStringLiteral("RAM"), 27, 0, QStringLiteral("D"), 0);
+    struct Case { const char* amount; const char* party; const char* message; };
+    const Case cases[] = {
+        {"1,000", "Discount", "Enter Valid Amount"},
+        {"1e9", "Discount", "Enter Valid Amount"},
+        {"abc", "Discount", "Enter Valid Amount"},
+        {"", "Discount", "Enter Amount First"},
+        {"0", "Discount", "Enter Amount First"},
+        {"10", "", "Fill Up Party Name"},
+        {"10", "Nobody", "Account \"Nobody\" not found"},
+        {"10", "Ram", "\"Ram\" matches 2 accounts; type the name as it is spelt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount + std::string("/") + c.party);
+        const BankEntryInput in = entry(QStringLiteral("Cheque Issued"), QLatin1String(c.party), QLatin1String(c.amount));
+        EXPECT_EQ(refusedWith([&] { saveBankEntry(db(), in, {}, id); }), QLatin1String(c.message));
+        EXPECT_EQ(refusedWith([&] { saveBankEntry(db(), in, {}); }), QLatin1String(c.message));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+    EXPECT_EQ(ledgerRows(id) + text(QStringLiteral("SELECT PartyName || BasicAmount FROM Voucher WHERE VoucherID = ?"), {id}), before);
+    // A negative amount is taken as typed; the exact-case name of two look-alikes is found.
+    const qint64 neg = saveBankEntry(db(), entry(QStringLiteral("Cheque Issued"), QStringLiteral("RAM"), QStringLiteral("-50")), {});
+    EXPECT_EQ(ledgerRows(neg), QStringLiteral("100 C -50 50 RAM; 103 D -50 -50 State Bank"));
+    expectBooksBalanced(db());
+}
+
+TEST_F(BankEntryTest, DayListAndPrintStaging) {
+    saveBankEntry(db(), entry(QStringLiteral("Online Transfer"), QStringLiteral("Discount"), QStringLiteral("500"), QStringLiteral("20")), {});
+    saveBankEntry(db(), entry(QStringLiteral("Online Transfer"), QStringLiteral("Rent"), QStringLiteral("1000")), {});
+    saveBankEntry(db(), entry(QStringLiteral("Cheque Issued"), QStringLiteral("Rent"), QStringLiteral("9")), {});
+    const auto rows = bankDayList(db(), QStringLiteral("State Bank"), QStringLiteral("Online Trf"), QDate(2025, 6, 1));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].partyName, QStringLiteral("Discount"));
+    EXPECT_EQ(rows[0].total, 520);
+    EXPECT_EQ(rows[1].expenses, 0);
+
+    const QString regPath = home.file(QStringLiteral("Rirurizur12.mdb"));
+    createDatabase(regPath, QStringLiteral("r"), DbKind::Register);
+    Database reg = Database::open(regPath, QStringLiteral("r"));
+    stageBankPrint(db(), reg, rows, {false, true}, QDate(2025, 6, 2));
+    Recordset p = reg.query(QStringLiteral("SELECT * FROM Printing"));
+    ASSERT_TRUE(p.next());
+    EXPECT_EQ(p.integer(QStringLiteral("N1")), 2);
+    EXPECT_EQ(p.text(QStringLiteral("T16")), QStringLiteral("Rent"));
+    EXPECT_EQ(p.text(QStringLiteral("T17")), QStringLiteral("1000.00"));
+    EXPECT_EQ(p.text(QStringLiteral("T21")), QStringLiteral("02-06-2025"));
+    EXPECT_EQ(p.number(QStringLiteral("N5")), 1000);
+    EXPECT_TRUE(p.text(QStringLiteral("M1")).contains(QStringLiteral("Thousand"), Qt::CaseInsensitive));
+    EXPECT_FALSE(p.next());
+}
+
+TEST_F(BankEntryTest, ChequeLayoutPrintsTheStagedChequeToPdf) {
+    db().exec(QStringLiteral("UPDATE Company SET CompanyName = 'Sunrise Clinic'"));
+    if (count(QStringLiteral("SELECT COUNT(*) FROM Company")) == 0)
+        db().exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Sunrise Clinic')"));
+    BankEntryInput in = entry(QStringLiteral("Cheque Issued"), QStringLiteral("Rent"), QStringLiteral("1250.50"));
+    in.chequeDate = QStringLiteral("05-06-2025");
+    saveBankEntry(db(), in, {});
+    const QString regPath = home.file(QStringLiteral("Rirurizur12.mdb"));
+    createDatabase(regPath, QStringLiteral("r"), DbKind::Register);
+    Database reg = Database::open(regPath, QStringLiteral("r"));
+    stageBankPrint(db(), reg, bankDayList(db(), QStringLiteral("State Bank"), QStringLiteral("Chq Issd"), QDate(2025, 6, 1)), {true},
+                   QDate(2025, 6, 1));
+    for (const char* file : {"Cheque.rpt", "Tran.rpt"}) {
+        SCOPED_TRACE(file);
+        Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/") + QLatin1String(file));
+        r.readStagedRows(reg);
+        const QString pdf = home.file(QStringLiteral("out.pdf"));
+        r.exportPdf(pdf);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QStringLiteral("Rent"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("1250.50"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("05-06-2025"))) << text.toStdString();
+        if (QLatin1String(file) == QLatin1String("Cheque.rpt")) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Twelve Hundred"), Qt::CaseInsensitive) ||
+                        text.contains(QStringLiteral("Thousand"), Qt::CaseInsensitive)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("For Sunrise Clinic"))) << text.toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+#include "AccountsFixture.h"
+#include "Books.h"
+
+#include "accounts/Posting.h"
+
+#include <gtest/gtest-spi.h>
+
+#include <stdexcept>
+
+using namespace vantrel;
+
+namespace {
+
+class PostingTest : public AccountsFixture {
+protected:
+    static VoucherDocument doc(const QString& kind, std::vector<PostingLine> lines, const QDate& date = {2025, 6, 1}) {
+        VoucherDocument d;
+        d.header.kind = kind;
+        d.header.entryDate = date;
+        d.header.vchNo = 3;
+        d.header.longNarration = QStringLiteral("March");
+        d.header.user = {QStringLiteral("admin"), QStringLiteral("4"), {}};
+        d.lines = std::move(lines);
+        return d;
+    }
+    // Every column of the voucher's rows, in the order written: equal dumps mean untouched rows.
+    QString dump(qint64 id) {
+        QString out;
+        for (const char* table : {"Voucher", "Ledger"}) {
+            Recordset rs = db().query(QStringLiteral("SELECT * FROM %1 WHERE VoucherID = ? ORDER BY rowid").arg(QLatin1String(table)), {id});
+            while (rs.next()) {
+                for (int i = 0; i < rs.columnCount(); ++i) out += rs.value(i).toString() + QLatin1Char('|');
+                out += QLatin1Char('\n');
+            }
+        }
+        return out;
+    }
+    qint64 rows() { return count(QStringLiteral("SELECT (SELECT COUNT(*) FROM Voucher) + (SELECT COUNT(*) FROM Ledger)")); }
+    static QString refusedWith(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const PostingRefused& r) {
+            return r.text();
+        }
+        return {};
+    }
+};
+
+TEST_F(PostingTest, WritesOneVoucherAndSignedLinesWithGroupsCopied) {
+    const qint64 id = postVoucher(db(), doc(QStringLiteral("Receipt"),
+                                            {PostingLine::debit(1, 100).withNarration(QStringLiteral("Rent")),
+                                             PostingLine::credit(6, 100)}));
+    EXPECT_EQ(id, 1);
+    Recordset v = db().query(QStringLiteral("SELECT * FROM Voucher"));
+    ASSERT_TRUE(v.next());
+    EXPECT_EQ(v.text(QStringLiteral("TransactionType")), QStringLiteral("Receipt"));
+    EXPECT_EQ(v.integer(QStringLiteral("VchNo")), 3);
+    EXPECT_EQ(v.text(QStringLiteral("EntryDate")), QStringLiteral("2025-06-01"));
+    EXPECT_EQ(v.text(QStringLiteral("LongNarration")), QStringLiteral("March"));
+    EXPECT_EQ(v.integer(QStringLiteral("UserID")), 4);
+    EXPECT_EQ(v.text(QStringLiteral("UserName")), QStringLiteral("admin"));
+    EXPECT_FALSE(v.next());
+
+    Recordset l = db().query(QStringLiteral(
+        "SELECT l.*, a.AccountsGroupID AS G, a.AccountsGroupName AS GN, a.UnderGroupID AS U, a.UnderGroupName AS UN"
+        " FROM Ledger l JOIN Account a ON a.AccountID = l.AccountID ORDER BY l.rowid"));
+    struct Want { qint64 account; const char* name; const char* dc; double amount1; const char* narration; const char* ot5; };
+    const Want want[] = {{1, "Cash", "D", 100, "Rent", "Rent"}, {6, "Rent", "C", -100, "", "Cash"}};
+    for (const Want& w : want) {
+        ASSERT_TRUE(l.next());
+        EXPECT_EQ(l.integer(QStringLiteral("VoucherID")), id);
+        EXPECT_EQ(l.text(QStringLiteral("TranType")), QStringLiteral("Receipt"));
+        EXPECT_EQ(l.integer(QStringLiteral("AccountID")), w.account);
+        EXPECT_EQ(l.text(QStringLiteral("AccountName")), QLatin1String(w.name));
+        EXPECT_EQ(l.text(QStringLiteral("DC")), QLatin1String(w.dc));
+        EXPECT_EQ(l.number(QStringLiteral("Amount")), 100);
+        EXPECT_EQ(l.number(QStringLiteral("Amount1")), w.amount1);
+        EXPECT_EQ(l.text(QStringLiteral("ShortNarration")), QLatin1String(w.narration));
+        EXPECT_EQ(l.text(QStringLiteral("OM6")), QLatin1String(w.narration));
+        EXPECT_EQ(l.text(QStringLiteral("OT5")), QLatin1String(w.ot5));
+        EXPECT_EQ(l.integer(QStringLiteral("UserID")), 4);
+        EXPECT_FALSE(l.isNull(QStringLiteral("AccountsGroupID")));
+        EXPECT_EQ(l.value(QStringLiteral("AccountsGroupID")), l.value(QStringLiteral("G")));
+        EXPECT_EQ(l.value(QStringLiteral("AccountsGroupName")), l.value(QStringLiteral("GN")));
+        EXPECT_EQ(l.value(QStringLiteral("UnderGroupID")), l.value(QStringLiteral("U")));
+        EXPECT_EQ(l.value(QStringLiteral("UnderGroupName")), l.value(QStringLiteral("UN")));
+    }
+    EXPECT_FALSE(l.next());
+    expectBooksBalanced(db());
+}
+
+TEST_F(PostingTest, OtherSideDefaultsToLineTwoForLineOneAndLineOneForTheRest) {
+    const qint64 id = postVoucher(db(), doc(QStringLiteral("Journal"),
+                                            {PostingLine::debit(5, 100), PostingLine::credit(6, 60),
+                                             PostingLine::credit(7, 40).withOtherSide(QStringLiteral("own"))}));
+    Recordset l = db().query(QStringLiteral("SELECT OT5 FROM Ledger WHERE VoucherID = ? ORDER BY rowid"), {id});
+    QStringList ot5;
+    while (l.next()) ot5 << l.text(QStringLiteral("OT5"));
+    EXPECT_EQ(ot5, (QStringList{QStringLiteral("Rent"), QStringLiteral("Salary"), QStringLiteral("own")}));
+    expectBooksBalanced(db());
+}
+
+TEST_F(PostingTest, NewIdFollowsTheHighestOfEveryKindAndExtraColumnsAreWritten) {
+    db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (41, 'OPD Entry')"));
+    VoucherDocument d = doc(QStringLiteral("Payment"), {PostingLine::debit(6, 10).withColumns({{QStringLiteral("ON5"), 1}}),
+                                                        PostingLine::credit(1, 10)});
+    d.header.extra = {{QStringLiteral("PostType"), QStringLiteral("Post")}};
+    qint64 seen = 0;
+    const qint64 id = postVoucher(db(), d, [&](Database& inner, qint64 voucherId) {
+        seen = voucherId;
+        inner.insert(QStringLiteral("TimeLine"), {{QStringLiteral("VoucherID"), voucherId}});
+    });
+    EXPECT_EQ(id, 42);
+    EXPECT_EQ(seen, 42);
+    EXPECT_EQ(text(QStringLiteral("SELECT PostType FROM Voucher WHERE VoucherID = 42")), QStringLiteral("Post"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = 42 AND ON5 = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeLine WHERE VoucherID = 42")), 1);
+}
+
+TEST_F(PostingTest, CoreColumnsCannotBeSetAsExtras) {
+    EXPECT_THROW(PostingLine::debit(1, 5).withColumns({{QStringLiteral("amount1"), 5}}), std::invalid_argument);
+    VoucherDocument d = doc(QStringLiteral("Payment"), {PostingLine::debit(6, 10), PostingLine::credit(1, 10)});
+    d.header.extra = {{QStringLiteral("VoucherID"), 9}};
+    EXPECT_THROW(postVoucher(db(), d), std::invalid_argument);
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(PostingTest, RefusalsWriteNothingAndLeaveAnOldVoucherAsItWas) {
+    const qint64 old = postVoucher(db(), doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 75), PostingLine::credit(6, 75)}));
+    const QString before = dump(old);
+    const qint64 rowsBefore = rows();
+    struct Case { const char* what; VoucherDocument d; const char* message; };
+    const Case cases[] = {
+        {"no lines", doc(QStringLiteral("Receipt"), {}), "No Entry To Save"},
+        {"one line", doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 0)}), "A voucher needs at least two lines"},
+        {"unbalanced by a paisa", doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 100), PostingLine::credit(6, 100.01)}),
+         "Debit & Credit Total Should be Equal"},
+        {"unknown account", doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 5), PostingLine::credit(9999, 5)}),
+         "Account not found (ID 9999)"},
+        {"before the year", doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 5), PostingLine::credit(6, 5)}, {2025, 3, 31}),
+         "Date 31-03-2025 is outside the financial year"},
+        {"after the year", doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 5), PostingLine::credit(6, 5)}, {2026, 4, 1}),
+         "Date 01-04-2026 is outside the financial year"},
+        {"no date", doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 5), PostingLine::credit(6, 5)}, QDate()),
+         "Date not valid!!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusedWith([&] { postVoucher(db(), c.d); }), QLatin1String(c.message));
+        EXPECT_EQ(refusedWith([&] { rewriteVoucher(db(), old, c.d); }), QLatin1String(c.message));
+        EXPECT_EQ(rows(), rowsBefore);
+        EXPECT_EQ(dump(old), before);
+    }
+    expectBooksBalanced(db());
+}
+
+TEST_F(PostingTest, AmountsThatAgreeToThePaisaBalance) {
+    EXPECT_NO_THROW(postVoucher(db(), doc(QStringLiteral("Journal"), {PostingLine::debit(5, 150), PostingLine::credit(6, 150.004)})));
+    EXPECT_NO_THROW(postVoucher(db(), doc(QStringLiteral("Journal"), {PostingLine::debit(5, 0), PostingLine::credit(6, 0)})));
+    expectBooksBalanced(db());
+}
+
+TEST_F(PostingTest, AThrowBetweenTwoRowsLeavesNoPartialVoucher) {
+    const qint64 old = postVoucher(db(), doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 75), PostingLine::credit(6, 75)}));
+    const QString before = dump(old);
+    const auto crash = [](Database& inner, qint64 id) {
+        inner.insert(QStringLiteral("TimeLine"), {{QStringLiteral("VoucherID"), id}});
+        throw std::runtime_error("crash");
+    };
+    const VoucherDocument d = doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 20), PostingLine::credit(7, 20)});
+    EXPECT_THROW(postVoucher(db(), d, crash), std::runtime_error);
+    EXPECT_THROW(rewriteVoucher(db(), old, d, crash), std::runtime_error);
+    EXPECT_THROW(deleteVoucher(db(), old, crash), std::runtime_error);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeLine")), 0);
+    EXPECT_EQ(dump(old), before);
+}
+
+TEST_F(PostingTest, RewriteKeepsTheIdAndDeleteRemovesEverything) {
+    const qint64 first = postVoucher(db(), doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 75), PostingLine::credit(6, 75)}));
+    const qint64 second = postVoucher(db(), doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 5), PostingLine::credit(6, 5)}));
+    const QString untouched = dump(second);
+    rewriteVoucher(db(), first, doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 30), PostingLine::credit(6, 20),
+                                                                 PostingLine::credit(42, 10)}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {first}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {first}), 3);
+    EXPECT_EQ(number(QStringLiteral("SELECT SUM(Amount) FROM Ledger WHERE VoucherID = ? AND DC = 'D'"), {first}), 30);
+    EXPECT_EQ(dump(second), untouched);
+    expectBooksBalanced(db());
+
+    qint64 seen = 0;
+    deleteVoucher(db(), first, [&](Database&, qint64 id) { seen = id; });
+    EXPECT_EQ(seen, first);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {first}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {first}), 0);
+    EXPECT_EQ(dump(second), untouched);
+    EXPECT_EQ(refusedWith([&] { deleteVoucher(db(), first); }), QStringLiteral("Voucher not found (ID 1)"));
+    EXPECT_EQ(refusedWith([&] {
+                  rewriteVoucher(db(), first, doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 5), PostingLine::credit(6, 5)}));
+              }),
+              QStringLiteral("Voucher not found (ID 1)"));
+}
+
+vantrel::Database* booksDb = nullptr;
+
+TEST_F(PostingTest, BooksHelperFindsEachKindOfFault) {
+    booksDb = &db();
+    postVoucher(db(), doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 75), PostingLine::credit(6, 75)}));
+    expectBooksBalanced(db());
+    // Rows written around the service, one fault at a time.
+    db().exec(QStringLiteral("UPDATE Ledger SET Amount1 = 74.99 WHERE AccountID = 1"));
+    EXPECT_NONFATAL_FAILURE(expectBooksBalanced(*booksDb), "Ledger rows of voucher 1 sum to -0.01");
+    db().exec(QStringLiteral("UPDATE Ledger SET Amount1 = 75 WHERE AccountID = 1"));
+    line(77, 1, QStringLiteral("2025-06-01"), 0);
+    EXPECT_NONFATAL_FAILURE(expectBooksBalanced(*booksDb), "voucher 77 have no Voucher row");
+    db().exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID = 77"));
+    db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 6"));
+    EXPECT_NONFATAL_FAILURE(expectBooksBalanced(*booksDb), "posts to account '6', which does not exist");
+}
+
+} // namespace

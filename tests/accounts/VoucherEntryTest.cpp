@@ -1,0 +1,154 @@
+#include "AccountsFixture.h"
+#include "Books.h"
+
+#include "accounts/VoucherEntry.h"
+#include "accounts/VoucherNumbering.h"
+#include "accounts/VoucherLoaders.h"
+#include "common/Documents.h"
+
+using namespace vantrel;
+
+namespace {
+
+class VoucherEntryTest : public AccountsFixture {
+protected:
+    void SetUp() override {
+        AccountsFixture::SetUp();
+        Documents::resetForTests();
+        account(100, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
+        account(101, QStringLiteral("OD Bank"), 20, 0, QStringLiteral("D"), 0);
+    }
+    void TearDown() override {
+        Documents::resetForTests();
+        AccountsFixture::TearDown();
+    }
+    static VoucherEntry receipt(const QString& longNarration = QStringLiteral("March")) {
+        VoucherEntry e;
+        e.kind = QStringLiteral("Receipt");
+        e.vchNo = 1;
+        e.date = QDate(2025, 6, 1);
+        e.longNarration = longNarration;
+        e.lines = {{1, QStringLiteral("D"), QStringLiteral("Cash"), 100, QStringLiteral("Rent")},
+                   {6, QStringLiteral("C"), QStringLiteral("Rent"), 100, {}}};
+        return e;
+    }
+    static QString refusedWith(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const MasterRefused& r) {
+            return r.text();
+        }
+        return {};
+    }
+};
+
+TEST_F(VoucherEntryTest, AccountListsFollowKindAndSide) {
+    struct Case { const char* header; const char* side; bool cash; bool bank; bool od; bool rent; };
+    const Case cases[] = {
+        {"PAYMENT", "D", false, false, true, true}, {"PAYMENT", "C", true, true, false, false},
+        {"RECEIPT", "D", true, true, false, false}, {"RECEIPT", "C", false, false, true, true},
+        {"CONTRA", "D", true, true, true, false},   {"JOURNAL", "C", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + c.side);
+        const QStringList names = voucherAccountNames(db(), QLatin1String(c.header), QLatin1String(c.side));
+        EXPECT_EQ(names.contains(QStringLiteral("Cash")), c.cash);
+        EXPECT_EQ(names.contains(QStringLiteral("State Bank")), c.bank);
+        EXPECT_EQ(names.contains(QStringLiteral("OD Bank")), c.od);
+        EXPECT_EQ(names.contains(QStringLiteral("Rent")), c.rent);
+    }
+}
+
+TEST_F(VoucherEntryTest, TypedAmountsAndNames) {
+    struct Case { const char* typed; double value; const char* message; };
+    const Case cases[] = {{"1,000", 0, "Enter Valid Amount"}, {"-50", -50, ""}, {"1e9", 0, "Enter Valid Amount"},
+                          {"abc", 0, "Enter Valid Amount"},  {"", 0, "Enter Valid Amount"}, {"12.5", 12.5, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        double v = 0;
+        EXPECT_EQ(refusedWith([&] { v = lineAmount(QLatin1String(c.typed)); }), QLatin1String(c.message));
+        EXPECT_EQ(v, c.value);
+    }
+    EXPECT_EQ(resolveAccount(db(), QStringLiteral("cash")).id, 1);
+    account(102, QStringLiteral("ram"), 27, 0, QStringLiteral("D"), 0);
+    account(103, QStringLiteral("RAM"), 27, 0, QStringLiteral("D"), 0);
+    EXPECT_EQ(resolveAccount(db(), QStringLiteral("RAM")).id, 103);
+    EXPECT_EQ(refusedWith([&] { resolveAccount(db(), QStringLiteral("Ram")); }),
+              QStringLiteral("\"Ram\" matches 2 accounts; type the name as it is spelt"));
+    EXPECT_EQ(refusedWith([&] { resolveAccount(db(), QStringLiteral("Nobody")); }), QStringLiteral("Account \"Nobody\" not found"));
+}
+
+TEST_F(VoucherEntryTest, NumbersBalancesAndTotals) {
+    EXPECT_EQ(nextVoucherNumber(db(), QStringLiteral("Payment")), 1);
+    VoucherEntry e = receipt();
+    e.vchNo = 100;
+    saveVoucherEntry(db(), e, {});
+    EXPECT_EQ(nextVoucherNumber(db(), QStringLiteral("Receipt")), 101);
+    EXPECT_EQ(nextVoucherNumber(db(), QStringLiteral("Payment")), 1);
+    storeNumberingMethod(db(), QStringLiteral("Journal"), QStringLiteral("Manual"));
+    EXPECT_EQ(nextVoucherNumber(db(), QStringLiteral("Journal")), std::nullopt);
+
+    db().exec(QStringLiteral("UPDATE Account SET OpBal = 1000, DC = 'D' WHERE AccountID = 6"));
+    EXPECT_EQ(partyBalanceText(db(), QStringLiteral("rent")), QStringLiteral("(Bal = 900.00 Dr.)"));
+    EXPECT_EQ(partyBalanceText(db(), QStringLiteral("State Bank")), QStringLiteral("(Bal = 0.00 Cr.)"));
+
+    const auto [dr, cr] = voucherTotals({{1, QStringLiteral("D"), {}, 150, {}}, {6, QStringLiteral("C"), {}, 150.004, {}}});
+    EXPECT_EQ(totalText(dr), QStringLiteral("150.00"));
+    EXPECT_EQ(totalText(cr), QStringLiteral("150.00"));
+    EXPECT_EQ(totalText(0), QStringLiteral(".00"));
+    EXPECT_EQ(totalText(0.5), QStringLiteral(".50"));
+    EXPECT_EQ(refusedWith([] { checkOtherSide({{1, QStringLiteral("D"), QStringLiteral("Cash"), 5, {}}}, QStringLiteral("Cash"), QStringLiteral("C")); }),
+              QStringLiteral("Same account cannot be debited and credited in a single voucher"));
+    EXPECT_EQ(refusedWith([] { checkOtherSide({{1, QStringLiteral("D"), QStringLiteral("Cash"), 5, {}}}, QStringLiteral("Cash"), QStringLiteral("D")); }),
+              QString());
+}
+
+TEST_F(VoucherEntryTest, ResaveDoesNotRepeatTheLongNarrationAndAFailedModifyKeepsTheOld) {
+    const qint64 id = saveVoucherEntry(db(), receipt(), {QStringLiteral("admin"), QStringLiteral("1"), {}});
+    EXPECT_EQ(text(QStringLiteral("SELECT ShortNarration FROM Ledger WHERE VoucherID = ? AND AccountID = 1"), {id}), QStringLiteral("RentMarch"));
+    auto loaded = loadVoucherEntry(db(), id);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->lines[0].shortNarration, QStringLiteral("Rent"));
+    EXPECT_EQ(loaded->lines[1].shortNarration, QString());
+    saveVoucherEntry(db(), *loaded, {}, id);
+    saveVoucherEntry(db(), *loadVoucherEntry(db(), id), {}, id);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ShortNarration, '|') FROM Ledger WHERE VoucherID = ?"), {id}),
+              QStringLiteral("RentMarch|March"));
+
+    const QString before = text(QStringLiteral("SELECT group_concat(AccountID || DC || Amount1, '|') FROM Ledger WHERE VoucherID = ?"), {id});
+    VoucherEntry bad = *loaded;
+    bad.lines[1].accountId = 9999;  // the account was deleted meanwhile
+    EXPECT_EQ(refusedWith([&] { saveVoucherEntry(db(), bad, {}, id); }), QStringLiteral("Account not found (ID 9999)"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountID || DC || Amount1, '|') FROM Ledger WHERE VoucherID = ?"), {id}), before);
+    expectBooksBalanced(db());
+}
+
+TEST_F(VoucherEntryTest, DispatcherHandsTheIdToTheOpenerOfTheKind) {
+    const qint64 id = saveVoucherEntry(db(), receipt(), {});
+    db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (50, 'Sale')"));
+    qint64 opened = 0;
+    Documents::registerOpener(QStringLiteral("Receipt"), [&](qint64 v) { opened = v; });
+    EXPECT_FALSE(OpenVoucherForEdit(db(), QString()));
+    EXPECT_FALSE(OpenVoucherForEdit(db(), 777));   // deleted since the list was filled
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(OpenVoucherForEdit(db(), QStringLiteral("%1.9").arg(id)));
+    EXPECT_EQ(opened, id);
+    EXPECT_EQ(refusedWith([&] { OpenVoucherForEdit(db(), 50); }), QStringLiteral("Documents of type \"Sale\" cannot be opened here"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VoucherEntryTest, SaveModifyAndDeleteAskTheRightsOfAccountVouchers) {
+    db().exec(QStringLiteral("INSERT INTO UserProfile (Position1, Entry, ADD1, Modify1, Delete1) VALUES ('CLERK', 'Account Vouchers', 'Y', 'N', 'N')"));
+    const LoginUser clerk{QStringLiteral("c"), QStringLiteral("2"), QStringLiteral("CLERK")};
+    const qint64 id = saveVoucherEntry(db(), receipt(), clerk);
+    EXPECT_EQ(refusedWith([&] { saveVoucherEntry(db(), receipt(), clerk, id); }), QStringLiteral("You have no right to modify vouchers"));
+    EXPECT_EQ(refusedWith([&] { deleteVoucherEntry(db(), id, clerk); }), QStringLiteral("You have no right to delete vouchers"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), 2);
+    deleteVoucherEntry(db(), id, {QStringLiteral("s"), QStringLiteral("1"), QStringLiteral("SUPER USER")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+}
+
+} // namespace

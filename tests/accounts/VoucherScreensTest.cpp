@@ -1,0 +1,189 @@
+#include "AccountsFixture.h"
+#include "Books.h"
+#include "DialogScript.h"
+#include "ScreenDriver.h"
+
+#include "accounts/AccountScreens.h"
+#include "accounts/VoucherLoaders.h"
+#include "accounts/frmBankEntry.h"
+#include "accounts/frmPayment.h"
+#include "common/Documents.h"
+#include "ui/EditGrid.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace vantrel;
+
+namespace {
+
+class VoucherScreensTest : public AccountsFixture {
+protected:
+    void SetUp() override {
+        AccountsFixture::SetUp();
+        Documents::resetForTests();
+        registerAccountScreens();
+        account(100, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
+        Session.LoginUserName = QStringLiteral("admin");
+        Session.LoginUserID = QStringLiteral("1");
+        Session.LoginUserPosition = QStringLiteral("SUPER USER");
+    }
+    void TearDown() override {
+        Documents::resetForTests();
+        AccountsFixture::TearDown();
+    }
+    template <class W = QWidget>
+    W* child(QWidget* screen, const char* name) {
+        W* w = screen->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // One line through the entry row, Enter by Enter, as the user types it.
+    void enterLine(ScreenDriver& s, const char* dc, const QString& account, const QString& amount, const QString& narration) {
+        ASSERT_TRUE(s.focus(QStringLiteral("cboDC")));
+        static_cast<QComboBox*>(s.control(QStringLiteral("cboDC")))->setCurrentText(QLatin1String(dc));
+        s.press(Qt::Key_Return);
+        ASSERT_TRUE(s.waitForFocus(QStringLiteral("cboAccountName")) || s.focused().isEmpty() ||
+                    QApplication::focusWidget()->parent() == s.control(QStringLiteral("cboAccountName")));
+        auto* acc = static_cast<QComboBox*>(s.control(QStringLiteral("cboAccountName")));
+        acc->setCurrentText(account);
+        QTest::keyClick(acc, Qt::Key_Return);
+        ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtAmount")));
+        auto* amt = static_cast<QLineEdit*>(s.control(QStringLiteral("txtAmount")));
+        amt->selectAll();
+        QTest::keyClicks(amt, amount);
+        s.press(Qt::Key_Return);
+        auto* nar = static_cast<QComboBox*>(s.control(QStringLiteral("cboShortNarration")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nar->hasFocus() || (nar->lineEdit() && nar->lineEdit()->hasFocus()); }));
+        nar->setCurrentText(narration);
+        QTest::keyClick(nar->lineEdit(), Qt::Key_Return);
+    }
+    void shoot(QWidget* w) {
+        const QString dir = qEnvironmentVariable("VANTREL_SHOTS", home.path());
+        EXPECT_TRUE(w->grab().save(dir + QLatin1Char('/') + w->objectName() + QStringLiteral(".png")));
+    }
+};
+
+TEST_F(VoucherScreensTest, ReceiptSavedReopenedThroughTheDispatcherModifiedAndDeleted) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmPayment>(false);
+    w->setKind(QStringLiteral("Receipt"));
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    ASSERT_TRUE(s.focus(QStringLiteral("txtVchNo")));
+    EXPECT_EQ(child<QLineEdit>(w, "txtVchNo")->text(), QStringLiteral("1"));
+
+    enterLine(s, "D", QStringLiteral("cash"), QStringLiteral("250"), QStringLiteral("fees"));
+    EXPECT_EQ(child<QComboBox>(w, "cboDC")->currentText(), QStringLiteral("C"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalDrAmount")->text(), QStringLiteral("250.00"));
+    enterLine(s, "C", QStringLiteral("OPD Fees"), QStringLiteral("250"), QString());
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("cmdSave")));
+    EXPECT_EQ(child<EditGrid>(w, "Lvw1")->Rows(), 2);
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalCrAmount")->text(), QStringLiteral("250.00"));
+    child<QLineEdit>(w, "txtLongNarration")->setText(QStringLiteral(" June"));
+    shoot(w);
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Receipt Entry Saved"));
+    EXPECT_EQ(child<EditGrid>(w, "Lvw1")->Rows(), 0);
+    const qint64 id = db().scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Receipt'")).toLongLong();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountID || DC || Amount1 || ShortNarration, '|') FROM Ledger WHERE VoucherID = ?"), {id}),
+              QStringLiteral("1D250.0fees June|3C-250.0 June"));
+
+    ASSERT_TRUE(OpenVoucherForEdit(db(), id));
+    EXPECT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Update"));
+    EXPECT_TRUE(child(w, "cmDelete")->isVisible());
+    EXPECT_EQ(child<EditGrid>(w, "Lvw1")->Rows(), 2);
+    EXPECT_EQ(child<EditGrid>(w, "Lvw1")->CellText(0, 5), QStringLiteral("fees"));
+    EXPECT_EQ(child<QLabel>(w, "lblHeader")->text(), QStringLiteral("RECEIPT"));
+
+    // Modify: line 2 back into the entry row, then added again for 300 against a 300 debit.
+    auto* grid = child<EditGrid>(w, "Lvw1");
+    grid->setRow(0);
+    w->Lvw1_DblClick();
+    EXPECT_EQ(grid->Rows(), 1);
+    enterLine(s, "D", QStringLiteral("Cash"), QStringLiteral("300"), QStringLiteral("fees"));
+    grid->setRow(0);
+    w->Lvw1_DblClick();
+    enterLine(s, "C", QStringLiteral("OPD Fees"), QStringLiteral("300"), QString());
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Receipt Entry Saved"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT SUM(Amount) FROM Ledger WHERE VoucherID = ? AND DC = 'D'"), {id}), 300);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ShortNarration, '|') FROM Ledger WHERE VoucherID = ?"), {id}),
+              QStringLiteral("fees June| June"));
+
+    ASSERT_TRUE(OpenVoucherForEdit(db(), id));
+    child<QAbstractButton>(w, "cmDelete")->click();
+    EXPECT_EQ(boxes.shown.at(boxes.shown.size() - 2).text, QStringLiteral("Are You To Delete Entry"));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Receipt Delete Sucessfully"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger")), 0);
+    expectBooksBalanced(db());
+}
+
+TEST_F(VoucherScreensTest, BadLinesAreRefusedOnTheScreen) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmPayment>(false);
+    w->setKind(QStringLiteral("Journal"));
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    enterLine(s, "D", QStringLiteral("Nobody"), QStringLiteral("10"), QString());
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Account \"Nobody\" not found"));
+    enterLine(s, "D", QStringLiteral("Rent"), QStringLiteral("1,000"), QString());
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Enter Valid Amount"));
+    EXPECT_EQ(child<EditGrid>(w, "Lvw1")->Rows(), 0);
+    enterLine(s, "D", QStringLiteral("Rent"), QStringLiteral("10"), QString());
+    enterLine(s, "C", QStringLiteral("Rent"), QStringLiteral("10"), QString());
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Same account cannot be debited and credited in a single voucher"));
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Debit & Credit Total Should be Equal"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+}
+
+TEST_F(VoucherScreensTest, BankEntrySavedReopenedFromTheDayListAndDeleted) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmBankEntry>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    EXPECT_TRUE(boxes.shown.isEmpty()) << "at opening: " << boxes.texts().join(QStringLiteral(" / ")).toStdString();
+    auto* kind = child<QComboBox>(w, "cboEntryType");
+    kind->setCurrentText(QStringLiteral("Online Transfer"));
+    ASSERT_TRUE(s.focus(QStringLiteral("cboEntryType")));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("cboAccountName")));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << "after Enter: " << boxes.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(child(w, "fraExpenses")->isVisible());
+    EXPECT_FALSE(child(w, "fraCheque")->isVisible());
+    child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Rent"));
+    ASSERT_TRUE(s.type(QStringLiteral("txtAmount"), QStringLiteral("500")));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtDiscountAmount")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalAmount")->text(), QStringLiteral("520"));
+    child<QAbstractButton>(w, "cmdDelete")->click();   // nothing reopened: nothing to delete
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
+    shoot(w);
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Online Trf Entry Saved"));
+    auto* list = child<EditGrid>(w, "Lv1");
+    ASSERT_EQ(list->Rows(), 1);
+    EXPECT_EQ(list->CellText(0, 6), QStringLiteral("520.00"));
+    const qint64 id = list->CellText(0, 0).toLongLong();
+
+    list->setRow(0);
+    w->Lv1_DblClick();
+    EXPECT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Update"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("500"));
+    child<QAbstractButton>(w, "cmdDelete")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Bank Entry Delete Sucessfully"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {id}), 0);
+    EXPECT_EQ(list->Rows(), 0);
+    expectBooksBalanced(db());
+}
+
+} // namespace
