@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -61,11 +63,12 @@ void fill(EditGrid& g) {
 }
 
 // The reference: the fewest lines a table model holding the same texts needs.
-class Rows : public QAbstractTableModel {
+template <size_t N>
+class RowsOf : public QAbstractTableModel {
 public:
-    std::vector<std::array<QString, 5>> rows;
+    std::vector<std::array<QString, N>> rows;
     int rowCount(const QModelIndex& = {}) const override { return int(rows.size()); }
-    int columnCount(const QModelIndex& = {}) const override { return 5; }
+    int columnCount(const QModelIndex& = {}) const override { return int(N); }
     QVariant data(const QModelIndex& i, int role) const override {
         if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
         return rows[size_t(i.row())][size_t(i.column())];
@@ -90,7 +93,7 @@ public:
         std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
             return order == Qt::AscendingOrder ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(a)] > keys[size_t(b)];
         });
-        std::vector<std::array<QString, 5>> sorted;
+        std::vector<std::array<QString, N>> sorted;
         sorted.reserve(rows.size());
         for (int i : idx) sorted.push_back(std::move(rows[size_t(i)]));
         rows.swap(sorted);
@@ -98,13 +101,14 @@ public:
     }
     void append(const QString& line) {
         const QStringList parts = line.split(QLatin1Char('\t'));
-        std::array<QString, 5> r;
-        for (size_t c = 0; c < 5 && c < size_t(parts.size()); ++c) r[c] = parts[qsizetype(c)];
-        beginInsertRows({}, int(rows.size()), int(rows.size()));
+        std::array<QString, N> r;
+        for (size_t c = 0; c < N && c < size_t(parts.size()); ++c) r[c] = parts[qsizetype(c)];
+        this->beginInsertRows({}, int(rows.size()), int(rows.size()));
         rows.push_back(std::move(r));
-        endInsertRows();
+        this->endInsertRows();
     }
 };
+using Rows = RowsOf<5>;
 
 struct Table {
     Rows model;
@@ -148,7 +152,10 @@ static void BM_FullRepaint100k(benchmark::State& state) {
     fill(*g);
     g->setRedraw(true);
     g->ColForceFit();
-    for (auto _ : state) g->Refresh();
+    for (auto _ : state) {
+        g->Refresh();
+        g->FlushPaint();
+    }
 }
 BENCHMARK(BM_FullRepaint100k)->Unit(benchmark::kMillisecond);
 
@@ -161,9 +168,20 @@ static void BM_ScrollPage100k(benchmark::State& state) {
         top = (top + 25) % (g->SBMax(1) + 1);
         g->setSBValue(1, top);
         g->PaintGrid(true, false);
+        g->FlushPaint();
     }
 }
 BENCHMARK(BM_ScrollPage100k)->Unit(benchmark::kMillisecond);
+
+static void BM_AddRowPaintingOn100k(benchmark::State& state) {
+    // Painting on: every row added lays the page out and sizes the bars.
+    auto g = columns();
+    fill(*g);
+    g->setRedraw(true);
+    int i = 0;
+    for (auto _ : state) g->AddItem(rowTexts()[(i++) % kRows]);
+}
+BENCHMARK(BM_AddRowPaintingOn100k)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 static void BM_SortNumbers100k(benchmark::State& state) {
     auto g = columns();
@@ -259,6 +277,13 @@ static void BM_QTableView_ScrollPage100k(benchmark::State& state) {
 }
 BENCHMARK(BM_QTableView_ScrollPage100k)->Unit(benchmark::kMillisecond);
 
+static void BM_QTableView_AddRow100k(benchmark::State& state) {
+    auto t = filledTable();
+    int i = 0;
+    for (auto _ : state) t->model.append(rowTexts()[(i++) % kRows]);
+}
+BENCHMARK(BM_QTableView_AddRow100k)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
 static void BM_QTableView_Sort100k(benchmark::State& state) {
     auto t = filledTable();
     Qt::SortOrder order = Qt::AscendingOrder;
@@ -288,13 +313,54 @@ BENCHMARK(BM_QTableView_TypeAndCommit100k)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
+size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// 100,000 rows of eight cells: heap taken by the filled grid and by the filled reference model.
+void printMemory() {
+    QStringList texts;
+    texts.reserve(kRows);
+    for (int i = 0; i < kRows; ++i)
+        texts << rowText(i) + QStringLiteral("\tDr. %1\tWard %2\tB%3").arg(i % 31).arg(i % 12).arg(i);
+    size_t grid = 0, table = 0;
+    {
+        auto g = columns();
+        for (const char* caption : {"Doctor", "Ward", "Bill"}) g->AddColumn(QString::fromLatin1(caption), 1200);
+        const size_t before = heapInUse();
+        for (const QString& row : texts) g->AddItem(row);
+        g->setRedraw(true);
+        g->FlushPaint();
+        grid = heapInUse() - before;
+    }
+    {
+        RowsOf<8> model;
+        QTableView view;
+        view.resize(900, 600);
+        view.setModel(&model);
+        view.show();
+        QApplication::processEvents();
+        const size_t before = heapInUse();
+        for (const QString& row : texts) model.append(row);
+        QApplication::processEvents();
+        table = heapInUse() - before;
+    }
+    std::printf("memory 100k x 8: EditGrid %.1f MB, reference %.1f MB\n", double(grid) / 1048576.0, double(table) / 1048576.0);
+    std::printf("ratio %-28s EditGrid / reference = %.2f\n", "memory", double(grid) / double(std::max<size_t>(table, 1)));
+}
+
 // Keeps each benchmark's time so that the grid's can be set against the reference's.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times;
+    std::map<std::string, double> cpuTimes;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime() * timeUnit(r.time_unit);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            times[r.benchmark_name()] = r.GetAdjustedRealTime() * timeUnit(r.time_unit);
+            cpuTimes[r.benchmark_name()] = r.GetAdjustedCPUTime() * timeUnit(r.time_unit);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     static double timeUnit(benchmark::TimeUnit u) {
@@ -308,7 +374,9 @@ public:
     void printRatio(const char* what, const std::string& ours, const std::string& theirs) const {
         const auto a = times.find(ours), b = times.find(theirs);
         if (a == times.end() || b == times.end() || b->second <= 0) return;
-        std::printf("ratio %-28s EditGrid / reference = %.2f\n", what, a->second / b->second);
+        // CPU time beside wall time: on a busy machine the wall clock also counts waiting.
+        const double cpu = cpuTimes.at(theirs) > 0 ? cpuTimes.at(ours) / cpuTimes.at(theirs) : 0;
+        std::printf("ratio %-28s EditGrid / reference = %.2f (cpu %.2f)\n", what, a->second / b->second, cpu);
     }
 };
 
@@ -323,10 +391,12 @@ int main(int argc, char** argv) {
     reporter.printRatio("fill", "BM_AddItem100k", "BM_QTableView_Fill100k");
     reporter.printRatio("full repaint", "BM_FullRepaint100k", "BM_QTableView_FullRepaint100k");
     reporter.printRatio("scroll and paint", "BM_ScrollPage100k", "BM_QTableView_ScrollPage100k");
+    reporter.printRatio("add a row, painting on", "BM_AddRowPaintingOn100k", "BM_QTableView_AddRow100k");
     reporter.printRatio("sort", "BM_SortNumbers100k", "BM_QTableView_Sort100k");
     reporter.printRatio("type and commit", "BM_TypeAndCommit100k", "BM_QTableView_TypeAndCommit100k");
     reporter.printRatio("sort all equal / random", "BM_SortEqualKeys100k/1", "BM_SortNumbers100k");
     reporter.printRatio("sort two values / random", "BM_SortEqualKeys100k/2", "BM_SortNumbers100k");
+    if (qEnvironmentVariableIsEmpty("EDITGRID_BENCH_NO_MEMORY")) printMemory();
     benchmark::Shutdown();
     return 0;
 }

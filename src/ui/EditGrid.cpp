@@ -538,7 +538,7 @@ bool EditGrid::RowVisible(int vRow) const { return fixRow(vRow) && m_model.rowAt
 
 void EditGrid::setRowVisible(int vRow, bool value) {
     if (!fixRow(vRow) || m_model.rowAt(vRow).Visible == value) return;
-    m_model.rowAt(vRow).Visible = value;
+    m_model.setVisible(m_model.rowAt(vRow), value);
     if (!value && m_editPending && !editTargetValid()) CancelEdit();
     UpdateScrollBars();
     repaint();
@@ -549,7 +549,7 @@ float EditGrid::RowHeight(int vRow) const { return fixRow(vRow) ? float(m_model.
 void EditGrid::setRowHeight(int vRow, float value) {
     if (!fixRow(vRow)) return;
     if (value == -1) AutoRowHeight(vRow);
-    else m_model.rowAt(vRow).Height = int(std::nearbyint(value));
+    else m_model.setHeight(m_model.rowAt(vRow), int(std::nearbyint(value)));
     UpdateScrollBars();
     repaint();
 }
@@ -582,7 +582,7 @@ void EditGrid::setRowChecked(int vRow, bool value) {
 bool EditGrid::RowSelected(int vRow) const { return fixRow(vRow) && (m_model.rowAt(vRow).Flags & GridBits::Selected); }
 void EditGrid::setRowSelected(int vRow, bool value) {
     if (!fixRow(vRow)) return;
-    GridModel::SetFlagBits(m_model.rowAt(vRow).Flags, GridBits::Selected, value);
+    m_model.setSelected(m_model.rowAt(vRow), value);
     repaint();
 }
 
@@ -642,7 +642,7 @@ void EditGrid::RemoveRow(int vRow) {
                 emit SelectionChanged();
             } else {
                 const int p = std::min(vRow, m_model.LastRow);
-                GridModel::SetFlagBits(m_model.rowAt(p).Flags, GridBits::Selected, true);
+                m_model.setSelected(m_model.rowAt(p), true);
             }
         }
         if (vRow > m_model.LastRow) SetCurrentCell(m_model.Row - 1, m_model.CurCol, false, true);
@@ -671,7 +671,7 @@ void EditGrid::RowColSet(int lNewRow, int lNewCol) {
         SetCurrentCell(lNewRow, colPos, false, true);
         GridRow& row = m_model.rowAt(lNewRow);
         if (!(row.Flags & GridBits::Selected)) {
-            GridModel::SetFlagBits(row.Flags, GridBits::Selected, true);
+            m_model.setSelected(row, true);
             emit SelectionChanged();
             selectionChanged = true;
         }
@@ -705,12 +705,13 @@ void EditGrid::setRowCheckBoxes(bool value) {
 
 void EditGrid::RowUnSelect() {
     if (m_model.LastRow < 0) return;
-    for (int r = 0; r <= m_model.LastRow; ++r)
-        GridModel::SetFlagBits(m_model.RowTable[size_t(r)].Flags, GridBits::Selected, false);
+    m_model.clearSelection();
     repaint();
 }
 
 void EditGrid::setRedraw(bool value) {
+    // A pass still waiting for its paint event is what the held grid goes on showing.
+    if (!value) FlushPaint();
     m_paintActive = value;
     m_redraw = value;
     notify("Redraw");
@@ -754,10 +755,7 @@ void EditGrid::setScaleUnits(int value) {
 
 // ---- selection and sorting -------------------------------------------------------------------
 
-void EditGrid::SelectedClearAll() {
-    for (int r = 0; r <= m_model.LastRow; ++r)
-        GridModel::SetFlagBits(m_model.RowTable[size_t(r)].Flags, GridBits::Selected, false);
-}
+void EditGrid::SelectedClearAll() { m_model.clearSelection(); }
 
 void EditGrid::setSearchColumn(int value) {
     m_p.SearchColumn = value;

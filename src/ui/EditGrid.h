@@ -406,7 +406,10 @@ public:
     bool MetricsPending() const { return m_metricsPending; }
     bool ScrollPending() const { return m_scrollPending; }
     int CurCol() const { return m_model.CurCol; }
-    int PaintCount() const { return m_paintCount; }
+    int PaintCount() const { return m_paintCount; }   // passes: layout, then a drawing asked for
+    int DrawCount() const { return m_drawCount; }     // drawings, one per paint event at most
+    bool DrawPending() const { return m_drawPending; }
+    void FlushPaint();   // draws a pass still waiting for its paint event now
     double TwipsPerPixelX() const;
     double TwipsPerPixelY() const;
     int ToPixelsX(double units) const;   // ScaleUnits -> pixels, halves to even
@@ -587,8 +590,10 @@ private:
     int measureTextWidth(const QFont& f, const QString& text) const;
 
     // painting
-    void paintRows(QPainter& p, int firstScrolled, int rowsPerPage, OleColor gridColor, OleColor stripColor,
-                   OleColor separatorColor);
+    int layoutPass();      // answers the first scrolled column
+    int layoutColumns();   // the columns' lefts; answers the right edge of the last one
+    void drawGrid();
+    void paintRows(QPainter& p, int firstScrolled, OleColor gridColor, OleColor stripColor, OleColor separatorColor);
     void DrawCaptionBar(QPainter& p);
     int DrawHeaders(QPainter& p, bool singleLine);
     void DrawHeaderBack(QPainter& p, QRect& r, int state, int element);
@@ -616,6 +621,7 @@ private:
     bool m_redraw = false;
     bool m_paintActive = false;
     bool m_painting = false;
+    bool m_drawPending = false;
     bool m_metricsPending = false;
     bool m_scrollPending = false;
     bool m_cellsChanged = false;
@@ -638,6 +644,7 @@ private:
     int m_pendingCol = -1;
     int m_lastKeyCode = 0;
     int m_paintCount = 0;
+    int m_drawCount = 0;
     int m_hotHeaderCol = -1;
 
     // editing

@@ -224,7 +224,7 @@ bool EditGrid::UpdateCell(bool bAllowMove) {
         }
         RowColSet(targetRow, m_model.CurCol >= 0 ? m_model.ColumnOrder[size_t(m_model.CurCol)] : -1);
         if (!(m_model.rowAt(m_model.Row).Flags & GridBits::Selected))
-            GridModel::SetFlagBits(m_model.rowAt(m_model.Row).Flags, GridBits::Selected, true);
+            m_model.setSelected(m_model.rowAt(m_model.Row), true);
     }
     m_paintActive = wasActive && m_redraw;
     if (m_paintActive && (m_metricsPending || m_scrollPending)) Refresh();
@@ -491,7 +491,7 @@ bool EditGrid::GridKeyDown(int keyCode, int shift) {
             }
             GridRow& r = m.rowAt(targetRow);
             if (!(r.Flags & GridBits::Selected)) {
-                GridModel::SetFlagBits(r.Flags, GridBits::Selected, true);
+                m_model.setSelected(r, true);
                 repaintFlag = true;
                 emit SelectionChanged();
             }

@@ -129,7 +129,7 @@ void EditGrid::FilterOn(const QString& FilterText, int SearchColumn, int SearchM
     for (int r = StartingRow; r <= m.LastRow; ++r) {
         GridRow& row = m.rowAt(r);
         const QString& text = row.Cells[size_t(SearchColumn)].Text;
-        if (!matches(MatchCase ? text : text.toUpper(), search, SearchMode)) row.Visible = false;
+        if (!matches(MatchCase ? text : text.toUpper(), search, SearchMode)) m.setVisible(row, false);
     }
     if (m_editPending && !editTargetValid()) CancelEdit();
     m_paintActive = wasActive && m_redraw;
@@ -142,7 +142,7 @@ void EditGrid::FilterOff(int StartingRow) {
     StartingRow = std::clamp(StartingRow, 0, m.LastRow);
     const bool wasActive = m_paintActive;
     EnablePainting(false);
-    for (int r = StartingRow; r <= m.LastRow; ++r) m.rowAt(r).Visible = true;
+    for (int r = StartingRow; r <= m.LastRow; ++r) m.setVisible(m.rowAt(r), true);
     m_paintActive = wasActive && m_redraw;
     if (m_paintActive) {
         UpdateScrollBars();

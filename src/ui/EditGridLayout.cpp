@@ -133,7 +133,7 @@ void EditGrid::AutoRowHeight(int r) {
     if (tallest < line) height = line;
     else if (m_p.MaxLineCount > 0 && tallest > m_p.MaxLineCount * line) height = m_p.MaxLineCount * line;
     else height = tallest;
-    row.Height = height + 2 * m_p.MinVerticalOffset;
+    m_model.setHeight(row, height + 2 * m_p.MinVerticalOffset);
 }
 
 void EditGrid::UpdateScrollBars() {
@@ -156,9 +156,9 @@ void EditGrid::UpdateScrollBars() {
     }
 
     bool vertWanted;
-    int content = roundEven(QFontMetricsF(m_font, viewport()).height()) + m_metrics.HeaderHeight;
-    for (int p = 0; p <= m_model.LastRow; ++p)
-        if (m_model.rowAt(p).Visible) content += m_model.rowAt(p).Height;
+    // The rows' summed height is kept as they change: no walk over every row.
+    const int content = roundEven(QFontMetricsF(m_font, viewport()).height()) + m_metrics.HeaderHeight
+        + m_model.shownRowsHeight();
     const int height = viewport()->height();
     if (height >= content) {
         setSBMax(1, m_model.LastRow);
@@ -281,12 +281,12 @@ void EditGrid::DragAutoScroll(int direction) {
         const int newTop = VisibleRowAbove(1, 0);
         setSBValue(1, newTop);
         if (m_p.MultiSelect != 0) {
-            GridModel::SetFlagBits(m_model.rowAt(newTop).Flags, GridBits::Selected, true);
+            m_model.setSelected(m_model.rowAt(newTop), true);
         } else {
             m_model.Row = newTop;
             int from = -1, to = -1;
             SelectRowRange(false, from, to);
-            GridModel::SetFlagBits(m_model.rowAt(newTop).Flags, GridBits::Selected, true);
+            m_model.setSelected(m_model.rowAt(newTop), true);
         }
     } else {
         if (top >= SBMax(1)) {
@@ -299,12 +299,12 @@ void EditGrid::DragAutoScroll(int direction) {
         setSBValue(1, newTop);
         if (m_p.MultiSelect != 0) {
             for (int p = newTop; p <= std::min(newTop + n, m_model.LastRow); ++p)
-                GridModel::SetFlagBits(m_model.rowAt(p).Flags, GridBits::Selected, true);
+                m_model.setSelected(m_model.rowAt(p), true);
         } else {
             m_model.Row = std::min(newTop + n - 1, m_model.LastRow);
             int from = -1, to = -1;
             SelectRowRange(false, from, to);
-            GridModel::SetFlagBits(m_model.rowAt(m_model.Row).Flags, GridBits::Selected, true);
+            m_model.setSelected(m_model.rowAt(m_model.Row), true);
         }
     }
     emit RowColChanged();

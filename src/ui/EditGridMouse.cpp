@@ -101,7 +101,7 @@ void EditGrid::mousePressEvent(QMouseEvent* e) {
                     const bool ctrl = shift & 2;
                     int from = -1, to = -1;
                     if (m_p.MultiSelect != 0 && (ctrl || m_p.MultiSelect == 2)) {
-                        GridModel::SetFlagBits(r.Flags, GridBits::Selected, !wasSelected);
+                        m_model.setSelected(r, !wasSelected);
                         selectionChanged = true;
                     } else if (m_p.MultiSelect == 1 && (shift & 1)) {
                         bool any = SelectRowRange(false, from, to);
@@ -111,15 +111,15 @@ void EditGrid::mousePressEvent(QMouseEvent* e) {
                         selectionChanged = any;
                     } else if (m_p.MultiSelect != 0) {
                         SelectRowRange(false, from, to);
-                        GridModel::SetFlagBits(r.Flags, GridBits::Selected, true);
+                        m_model.setSelected(r, true);
                         selectionChanged = true;
                     } else if (ctrl) {
                         SelectRowRange(false, from, to);
-                        GridModel::SetFlagBits(r.Flags, GridBits::Selected, !wasSelected);
+                        m_model.setSelected(r, !wasSelected);
                         selectionChanged = true;
                     } else if (!wasSelected) {
                         SelectRowRange(false, from, to);
-                        GridModel::SetFlagBits(r.Flags, GridBits::Selected, true);
+                        m_model.setSelected(r, true);
                         selectionChanged = true;
                     }
                     if (SetCurrentCell(row, col, false, true)) mark = true;
@@ -137,7 +137,7 @@ void EditGrid::mousePressEvent(QMouseEvent* e) {
                     bool any = SelectRowRange(false, from, to);
                     GridRow& r = m.rowAt(row);
                     if (!(r.Flags & GridBits::Selected)) any = true;
-                    GridModel::SetFlagBits(r.Flags, GridBits::Selected, true);
+                    m_model.setSelected(r, true);
                     selectionChanged = any;
                     repaint();
                 }
@@ -182,7 +182,7 @@ void EditGrid::mouseMoveEvent(QMouseEvent* e) {
             if (m_resizeRow >= 0) {
                 const int h = int(std::lround(Y - m_resizeAnchorY));
                 if (h > m_defaultRowHeight) {
-                    m.rowAt(m_resizeRow).Height = h;
+                    m.setHeight(m.rowAt(m_resizeRow), h);
                     repaint();
                 }
             } else if (m_resizeCol >= 0) {
@@ -218,7 +218,7 @@ void EditGrid::mouseMoveEvent(QMouseEvent* e) {
                         to = std::max(m_mouseDownRow, m_mouseRow);
                         SelectRowRange(true, from, to);
                     } else {
-                        GridModel::SetFlagBits(m.rowAt(m_mouseRow).Flags, GridBits::Selected, true);
+                        m_model.setSelected(m.rowAt(m_mouseRow), true);
                     }
                     if (SetCurrentCell(m_mouseRow, m_mouseColPos, false, true)) {
                         emit SelectionChanged();

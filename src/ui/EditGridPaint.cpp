@@ -293,11 +293,9 @@ void EditGrid::DrawHeaderCell(QPainter& p, int pos, int state, bool singleLine, 
     }
 }
 
-int EditGrid::DrawHeaders(QPainter& p, bool singleLine) {
+int EditGrid::layoutColumns() {
     if (m_model.columnCount() == 0) return 0;
-    if (m_p.ShowRowNumbers) DrawHeaderCell(p, -1, 1, false, true);
     const int first = SBValue(0);
-    const bool dragging = m_swapFromCol >= 0 || m_dragFromCol >= 0;
     int x = 0;
     for (int c = 0; c < m_model.columnCount(); ++c) {
         if (!(c <= m_p.FreezeAtCol || c >= first)) continue;
@@ -305,6 +303,20 @@ int EditGrid::DrawHeaders(QPainter& p, bool singleLine) {
         if (!col.Visible) continue;
         col.LeftPx = x;
         x += col.WidthPx;
+    }
+    return m_rowNumberWidth + x;
+}
+
+int EditGrid::DrawHeaders(QPainter& p, bool singleLine) {
+    if (m_model.columnCount() == 0) return 0;
+    const int right = layoutColumns();
+    if (m_p.ShowRowNumbers) DrawHeaderCell(p, -1, 1, false, true);
+    const int first = SBValue(0);
+    const bool dragging = m_swapFromCol >= 0 || m_dragFromCol >= 0;
+    for (int c = 0; c < m_model.columnCount(); ++c) {
+        if (!(c <= m_p.FreezeAtCol || c >= first)) continue;
+        const GridColumn& col = m_model.ColumnTable[size_t(m_model.ColumnOrder[size_t(c)])];
+        if (!col.Visible) continue;
         if (c == m_swapFromCol || c == m_dragFromCol || col.WidthPx <= 0) continue;
         int state = c == m_hotHeaderCol ? 2 : 1;
         if (c == m_pressedHeaderCol && m_mouseRow == -1 && m_mouseColPos == c) state = 3;
@@ -313,75 +325,52 @@ int EditGrid::DrawHeaders(QPainter& p, bool singleLine) {
     // The header being dragged follows the pointer, over its neighbours.
     if (m_swapFromCol >= 0) DrawHeaderCell(p, m_swapFromCol, 3, true, false);
     if (m_dragFromCol >= 0) DrawHeaderCell(p, m_dragFromCol, 3, true, false);
-    return m_rowNumberWidth + x;
+    return right;
 }
 
 // ---- the pass --------------------------------------------------------------------------------
+//
+// A pass lays the page out at once (first and last rows shown, the row-number strip, the column
+// lefts: what the keys, the mouse and the editor read) and asks for a paint event; the drawing
+// waits for that event, so that many changes in a row cost one drawing.
 
 void EditGrid::PaintGrid(bool paintActive, bool hideFocus) {
     if (m_painting || m_terminating) return;
-    m_painting = true;
     m_metricsPending = !paintActive;
-    bool raiseEnd = false;
-    int endRow = -1;
-    if (paintActive) {
-        ++m_paintCount;
-        const QSize size = viewport()->size().expandedTo(QSize(1, 1));
-        const qreal dpr = viewport()->devicePixelRatioF();
-        const QSize device = (QSizeF(size) * dpr).toSize();
-        if (m_backing.size() != device) {
-            m_backing = QPixmap(device);
-            m_backing.setDevicePixelRatio(dpr);
-        }
-        QPainter p(&m_backing);
-
-        // 3. Preparation
-        int firstScrolled = SBValue(0);
-        if (firstScrolled < m_p.FreezeAtCol) {
-            firstScrolled = m_p.FreezeAtCol + 1;
-            setSBValue(0, firstScrolled);
-        }
-        const OleColor gridColor = TranslateColor(m_c.GridColor);
-        const int rowsPerPage = RowsPerPage();
-        OleColor strip;
-        if (m_p.ThemeStyle == 3 || m_p.ThemeStyle == 5)
-            strip = BlendColors(TranslateColor(m_c.ThemeCustomColorFrom), TranslateColor(m_c.ThemeCustomColorTo), 128);
-        else if (m_p.ThemeStyle == 6)
-            strip = ShiftColor(TranslateColor(m_c.ThemeCustomColorTo), 50);
-        else
-            strip = TranslateColor(SystemColor(SysColor::ButtonFace));
-        const OleColor separator = ShiftColor(strip, -40);
-
-        // 4. Clear
-        p.fillRect(QRect(QPoint(0, 0), size), qc(m_c.BackColorBkg));
-
-        if (m_model.LastRow == -1) {
-            DrawCaptionBar(p);
-            DrawHeaders(p, false);
-            p.end();
-            viewport()->update();
-            m_painting = false;
-            emit RequestRowData(-1);
-            return;
-        }
-        m_hideFocusPass = hideFocus;
-        paintRows(p, firstScrolled, rowsPerPage, gridColor, strip, separator);
-        raiseEnd = m_rowLastVisible >= m_model.LastRow;
-        endRow = m_rowLastVisible;
-        p.end();
-        viewport()->update();
-    }
+    if (!paintActive) return;
+    m_painting = true;
+    ++m_paintCount;
+    m_hideFocusPass = hideFocus;
+    layoutPass();
     m_painting = false;
-    if (raiseEnd) emit RequestRowData(endRow);
+    if (m_paintActive) {
+        m_drawPending = true;
+        viewport()->update();
+    } else {
+        // Painting is off: no later drawing would show this pass, so it is drawn now.
+        drawGrid();
+    }
+    if (m_model.LastRow == -1) emit RequestRowData(-1);
+    else if (m_rowLastVisible >= m_model.LastRow) emit RequestRowData(m_rowLastVisible);
 }
 
-void EditGrid::paintRows(QPainter& p, int firstScrolled, int rowsPerPage, OleColor gridColor, OleColor stripColor,
-                         OleColor separatorColor) {
+void EditGrid::FlushPaint() {
+    if (m_drawPending) drawGrid();
+}
+
+int EditGrid::layoutPass() {
     GridModel& m = m_model;
-    const int width = viewport()->width();
+    int firstScrolled = SBValue(0);
+    if (firstScrolled < m_p.FreezeAtCol) {
+        firstScrolled = m_p.FreezeAtCol + 1;
+        setSBValue(0, firstScrolled);
+    }
+    if (m.LastRow == -1) {
+        layoutColumns();
+        return firstScrolled;
+    }
     const int height = viewport()->height();
-    const int lineWidth = m_p.GridLineWidth;
-    int y = m_metrics.HeaderHeight;
+    const int rowsPerPage = RowsPerPage();
 
     // 6. First row
     m_rowFirstVisible = std::min(SBValue(1), m.LastRow);
@@ -415,6 +404,67 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, int rowsPerPage, OleCol
     } else {
         m_rowNumberWidth = 0;
     }
+    layoutColumns();
+
+    // The last row the page reaches
+    int y = m_metrics.HeaderHeight;
+    int i = m_rowFirstVisible;
+    for (; i <= m.LastRow; ++i) {
+        const GridRow& row = m.rowAt(i);
+        if (!row.Visible && !row.GroupHeader) continue;
+        y += row.Height;
+        if (y > height) break;
+    }
+    m_rowLastVisible = std::min(i, m.LastRow);
+    return firstScrolled;
+}
+
+void EditGrid::drawGrid() {
+    if (m_painting || m_terminating) return;
+    m_painting = true;
+    m_drawPending = false;
+    ++m_drawCount;
+    const QSize size = viewport()->size().expandedTo(QSize(1, 1));
+    const qreal dpr = viewport()->devicePixelRatioF();
+    const QSize device = (QSizeF(size) * dpr).toSize();
+    if (m_backing.size() != device) {
+        m_backing = QPixmap(device);
+        m_backing.setDevicePixelRatio(dpr);
+    }
+    QPainter p(&m_backing);
+
+    // 3. Preparation
+    const int firstScrolled = layoutPass();
+    const OleColor gridColor = TranslateColor(m_c.GridColor);
+    OleColor strip;
+    if (m_p.ThemeStyle == 3 || m_p.ThemeStyle == 5)
+        strip = BlendColors(TranslateColor(m_c.ThemeCustomColorFrom), TranslateColor(m_c.ThemeCustomColorTo), 128);
+    else if (m_p.ThemeStyle == 6)
+        strip = ShiftColor(TranslateColor(m_c.ThemeCustomColorTo), 50);
+    else
+        strip = TranslateColor(SystemColor(SysColor::ButtonFace));
+    const OleColor separator = ShiftColor(strip, -40);
+
+    // 4. Clear
+    p.fillRect(QRect(QPoint(0, 0), size), qc(m_c.BackColorBkg));
+
+    if (m_model.LastRow == -1) {
+        DrawCaptionBar(p);
+        DrawHeaders(p, false);
+    } else {
+        paintRows(p, firstScrolled, gridColor, strip, separator);
+    }
+    p.end();
+    m_painting = false;
+}
+
+void EditGrid::paintRows(QPainter& p, int firstScrolled, OleColor gridColor, OleColor stripColor,
+                         OleColor separatorColor) {
+    GridModel& m = m_model;
+    const int width = viewport()->width();
+    const int height = viewport()->height();
+    const int lineWidth = m_p.GridLineWidth;
+    int y = m_metrics.HeaderHeight;
 
     // 9. Caption and headers
     DrawCaptionBar(p);
@@ -593,7 +643,6 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, int rowsPerPage, OleCol
     }
 
     // 12. After the rows
-    m_rowLastVisible = std::min(i, m.LastRow);
     if (!m_p.TotalsLineShow) {
         DrawLine(p, 0, y, right, y, gridColor, lineWidth);
     } else if (i > m.LastRow) {
@@ -669,6 +718,7 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, int rowsPerPage, OleCol
 }
 
 void EditGrid::paintEvent(QPaintEvent* e) {
+    if (m_drawPending && m_paintActive) drawGrid();
     QPainter p(viewport());
     if (m_backing.isNull()) {
         p.fillRect(e->rect(), qc(m_c.BackColorBkg));
@@ -695,6 +745,9 @@ QString EditGrid::TotalsLineText(int k) const {
     return text;
 }
 
-QImage EditGrid::grabGrid() { return m_backing.toImage(); }
+QImage EditGrid::grabGrid() {
+    FlushPaint();
+    return m_backing.toImage();
+}
 
 } // namespace vantrel

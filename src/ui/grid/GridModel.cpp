@@ -197,8 +197,10 @@ int GridModel::addRow(const QString& item, int displayRow, bool checked, bool ma
     const int cols = columnCount();
     row.Cells.resize(size_t(cols));
 
-    QStringList parts;
-    if (!item.isEmpty()) parts = item.split(QLatin1Char('\t'));
+    // The cells are cut out of the item in place: no list of parts per row.
+    qsizetype from = 0;
+    bool more = !item.isEmpty();
+    const bool defaultsFirst = CellFormats[0].sameLook(Defaults);
     for (int j = 0; j < cols; ++j) {
         const GridColumn& column = ColumnTable[size_t(j)];
         GridCell& cell = row.Cells[size_t(j)];
@@ -206,10 +208,20 @@ int GridModel::addRow(const QString& item, int displayRow, bool checked, bool ma
         cell.FormatIndex = -1;
         cell.Flags = column.Flags;
         // Back colour, fore colour and font name of a fresh cell all come from the defaults, so
-        // one pass over the formats finds the record the three settings would end on.
-        applyCellFormat(LastRow, j, FormatAttr::BackColor, Defaults.BackColor);
-        if (j < parts.size()) {
-            cell.Text = parts.at(j);
+        // one pass over the formats finds the record the three settings would end on; when the
+        // first record is that look, the pass would stop there.
+        if (defaultsFirst) {
+            cell.FormatIndex = 0;
+            ++CellFormats[0].UseCount;
+        } else {
+            applyCellFormat(LastRow, j, FormatAttr::BackColor, Defaults.BackColor);
+        }
+        if (more) {
+            const qsizetype tab = item.indexOf(QLatin1Char('\t'), from);
+            const qsizetype end = tab < 0 ? item.size() : tab;
+            cell.Text = (from == 0 && tab < 0) ? item : item.mid(from, end - from);
+            more = tab >= 0;
+            from = end + 1;
             const double v = rVal(cell.Text);
             if (column.DataType == GridType::CheckBox) SetFlagBits(cell.Flags, GridBits::Checked, v != 0);
             ColumnTotals[size_t(j)] += v;
@@ -220,6 +232,7 @@ int GridModel::addRow(const QString& item, int displayRow, bool checked, bool ma
     SetFlagBits(row.Flags, GridBits::Locked, locked);
     SetFlagBits(row.Flags, GridBits::New, markAsNew);
     row.Visible = visible;
+    if (visible) m_shownHeight += height;
     return result;
 }
 
@@ -289,6 +302,8 @@ GridModel::Removed GridModel::removeRow(int displayRow) {
     const int s = RowOrder[size_t(displayRow)];
     GridRow& gone = RowTable[size_t(s)];
     out.wasSelected = gone.Flags & GridBits::Selected;
+    if (gone.Visible) m_shownHeight -= gone.Height;
+    forgetRecord(s);
     for (int i = 0; i < columnCount() && size_t(i) < gone.Cells.size(); ++i) {
         const GridCell& cell = gone.Cells[size_t(i)];
         if (cell.FormatIndex >= 0 && size_t(cell.FormatIndex) < CellFormats.size()) --CellFormats[size_t(cell.FormatIndex)].UseCount;
@@ -323,6 +338,7 @@ int GridModel::removeSelectedRows() {
             newIndex[size_t(s)] = kept++;
             continue;
         }
+        if (row.Visible) m_shownHeight -= row.Height;
         for (int i = 0; i < columnCount() && size_t(i) < row.Cells.size(); ++i) {
             const GridCell& cell = row.Cells[size_t(i)];
             if (cell.FormatIndex >= 0 && size_t(cell.FormatIndex) < CellFormats.size())
@@ -331,6 +347,9 @@ int GridModel::removeSelectedRows() {
         }
     }
     if (kept == n) return 0;
+    // Every selected row goes: none is left to clear.
+    m_maybeSelected.clear();
+    m_maybeSelectedComplete = true;
     for (int s = 0; s < n; ++s)
         if (newIndex[size_t(s)] >= 0 && newIndex[size_t(s)] != s) RowTable[size_t(newIndex[size_t(s)])] = std::move(RowTable[size_t(s)]);
     int p = 0;
@@ -354,6 +373,9 @@ void GridModel::clearRows() {
     CellFormats.resize(1);
     ColumnTotals.assign(size_t(columnCount()), 0.0);
     LastRow = -1;
+    m_shownHeight = 0;
+    m_maybeSelected.clear();
+    m_maybeSelectedComplete = true;
     Row = -1;
     CurCol = -1;
     SortCol1 = -1;
@@ -370,19 +392,69 @@ void GridModel::clearAll() {
 bool GridModel::selectRowRange(bool on, int& rowFrom, int& rowTo) {
     if (rowFrom == -1) rowFrom = 0;
     if (rowTo == -1) rowTo = LastRow;
+    if (!on && std::min(rowFrom, rowTo) <= 0 && std::max(rowFrom, rowTo) >= LastRow) return clearSelection();
     bool changed = false;
     const int step = rowFrom < rowTo ? 1 : -1;
     for (int p = rowFrom;; p += step) {
         if (p >= 0 && p <= LastRow) {
             GridRow& r = rowAt(p);
             if (bool(r.Flags & GridBits::Selected) != on) {
-                SetFlagBits(r.Flags, GridBits::Selected, on);
+                setSelected(r, on);
                 changed = true;
             }
         }
         if (p == rowTo) break;
     }
     return changed;
+}
+
+void GridModel::setSelected(GridRow& row, bool on) {
+    if (bool(row.Flags & GridBits::Selected) == on) return;
+    SetFlagBits(row.Flags, GridBits::Selected, on);
+    if (!on || !m_maybeSelectedComplete) return;
+    constexpr size_t limit = 4096;
+    if (m_maybeSelected.size() >= limit) {
+        m_maybeSelected.clear();
+        m_maybeSelectedComplete = false;
+        return;
+    }
+    m_maybeSelected.push_back(int(&row - RowTable.data()));
+}
+
+bool GridModel::clearSelection() {
+    bool changed = false;
+    auto clear = [&](GridRow& r) {
+        if (!(r.Flags & GridBits::Selected)) return;
+        SetFlagBits(r.Flags, GridBits::Selected, false);
+        changed = true;
+    };
+    if (m_maybeSelectedComplete) {
+        for (const int s : m_maybeSelected)
+            if (s >= 0 && s <= LastRow) clear(RowTable[size_t(s)]);
+    } else {
+        for (int s = 0; s <= LastRow; ++s) clear(RowTable[size_t(s)]);
+    }
+    m_maybeSelected.clear();
+    m_maybeSelectedComplete = true;
+    return changed;
+}
+
+void GridModel::forgetRecord(int record) {
+    auto out = std::remove(m_maybeSelected.begin(), m_maybeSelected.end(), record);
+    m_maybeSelected.erase(out, m_maybeSelected.end());
+    for (int& s : m_maybeSelected)
+        if (s > record) --s;
+}
+
+void GridModel::setHeight(GridRow& row, int height) {
+    if (row.Visible) m_shownHeight += height - row.Height;
+    row.Height = height;
+}
+
+void GridModel::setVisible(GridRow& row, bool visible) {
+    if (row.Visible == visible) return;
+    m_shownHeight += visible ? row.Height : -row.Height;
+    row.Visible = visible;
 }
 
 int GridModel::selectedCount() const {

@@ -175,7 +175,16 @@ public:
     void clearAll();    // columns go too
 
     bool selectRowRange(bool on, int& rowFrom, int& rowTo);
+    // Every change of a row's selection bit goes through here, so that clearing the selection
+    // touches only the rows that may hold one.
+    void setSelected(GridRow& row, bool on);
+    bool clearSelection();   // answers whether any row was selected
     int selectedCount() const;
+
+    // Height and visibility of a row go through here: the summed height of the rows shown follows.
+    void setHeight(GridRow& row, int height);
+    void setVisible(GridRow& row, bool visible);
+    int shownRowsHeight() const { return m_shownHeight; }
     int checkedCount() const;
 
     // Sorting: permutes RowOrder only. `sortState` 1 larger first, anything else smaller first.
@@ -210,6 +219,13 @@ public:
     CellFormat Defaults;
 
 private:
+    // Records that may be selected (a stale entry does no harm); when the list outgrows its
+    // limit it is dropped and the next clearing looks at every row.
+    std::vector<int> m_maybeSelected;
+    bool m_maybeSelectedComplete = true;
+    int m_shownHeight = 0;
+    void forgetRecord(int record);   // a record taken out: later ones move down by one
+
     std::shared_ptr<QCollator> m_collator;
     // Numbers and dates of the column being sorted, read once per row record.
     std::vector<double> m_numberKeys;
