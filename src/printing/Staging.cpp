@@ -3,8 +3,18 @@
 #include "platform/Database.h"
 #include "platform/ProgramHome.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+
+// The built-in layouts are linked from a static library, so their resource is registered by hand.
+static void initReportLayouts() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(vantrel_reports);
+        return true;
+    }();
+    (void)registered;
+}
 
 namespace vantrel {
 
@@ -69,7 +79,14 @@ QVariantMap companyHeader(const QVariantMap& company) {
             {QStringLiteral("C7"), text("TINNo")}};
 }
 
-QString reportsFile(const QString& name) { return ProgramHome::file(QStringLiteral("Reports/") + name); }
+QString reportsFile(const QString& name) {
+    const QString own = ProgramHome::file(QStringLiteral("Reports/") + name);
+    if (QFileInfo::exists(own)) return own;
+    initReportLayouts();
+    const QString builtIn = QStringLiteral(":/Reports/") + name;
+    // A missing layout is reported under the home's name, where the user would put it.
+    return QFileInfo::exists(builtIn) ? builtIn : own;
+}
 QString programFile(const QString& name) { return ProgramHome::file(name); }
 
 } // namespace vantrel
