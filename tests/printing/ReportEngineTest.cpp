@@ -279,3 +279,14 @@ TEST_F(ReportEngineTest, YearRegisterPrintsTheSamePages) {
     EXPECT_EQ(last.mid(last.size() - 4).join(QLatin1Char('|')).toStdString(),
               "40000 30-03-2026 Patient 40000 9800040000 150.25|Total of Dr. D 13,04,932.75|Grand Total 52,20,041.50|Page 817 of 817");
 }
+
+TEST_F(ReportEngineTest, BuiltInLayoutServesUntilTheHomeHasItsOwn) {
+    // An empty home still prints: the shipped layout opens.
+    EXPECT_TRUE(reportsFile(QStringLiteral("Cheque.rpt")).startsWith(QLatin1Char(':')));
+    EXPECT_NO_THROW(Report::open(reportsFile(QStringLiteral("Cheque.rpt"))));
+    // A user's own design of the same name wins.
+    const QString own = writeFile(QStringLiteral("Reports/Cheque.rpt"), R"({"kind": "document", "body": {"items": []}})");
+    EXPECT_EQ(reportsFile(QStringLiteral("Cheque.rpt")), own);
+    // Neither: the error names the home's file, where the user would put it.
+    EXPECT_EQ(reportsFile(QStringLiteral("NoSuch.rpt")), home.file(QStringLiteral("Reports/NoSuch.rpt")));
+}
