@@ -7,6 +7,7 @@
 #include "app/frmCalender.h"
 #include "app/frmKeyBoardShortcut.h"
 #include "app/frmSplash.h"
+#include "clinic/ClinicScreens.h"
 #include "common/Hooks.h"
 #include "common/Screens.h"
 #include "company/frmChangeDataPath.h"
@@ -69,6 +70,7 @@ void wireProgram() {
     Screens::registerScreen<frmDesign>();
     registerAccountScreens();
     registerMessagingScreens();
+    registerClinicScreens();
 
     Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();

@@ -1,0 +1,35 @@
+#include "clinic/AdditionalFields.h"
+
+#include "platform/JetLike.h"
+
+namespace vantrel {
+
+QStringList additionalMasterTypes() { return {QStringLiteral("OPD"), QStringLiteral("OPD Billing"), QStringLiteral("Admission")}; }
+
+AdditionalDefinition loadAdditionalFields(Database& db, const QString& masterType) {
+    AdditionalDefinition d;
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Additional WHERE ") + exactNameCondition(QStringLiteral("MasterType")), {masterType});
+    if (!rs.next()) return d;
+    d.count = std::clamp(int(rs.number(QStringLiteral("NoOfFields"))), 0, kMaxAdditionalFields);
+    for (int i = 0; i < kMaxAdditionalFields; ++i) {
+        d.captions[size_t(i)] = rs.text(QStringLiteral("OT%1").arg(i + 1));
+        d.formulas[size_t(i)] = rs.text(QStringLiteral("OT%1").arg(i + 21));
+        d.numeric[size_t(i)] = rs.number(QStringLiteral("ON%1").arg(i + 1)) == 1;
+    }
+    return d;
+}
+
+void saveAdditionalFields(Database& db, const QString& masterType, const AdditionalDefinition& d) {
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM Additional WHERE ") + exactNameCondition(QStringLiteral("MasterType")), {masterType});
+    if (d.count > 0) {
+        ColumnValues row{{QStringLiteral("MasterType"), masterType}, {QStringLiteral("NoOfFields"), std::min(d.count, kMaxAdditionalFields)}};
+        for (int i = 0; i < kMaxAdditionalFields; ++i) row.push_back({QStringLiteral("OT%1").arg(i + 1), d.captions[size_t(i)]});
+        for (int i = 0; i < kMaxAdditionalFields; ++i) row.push_back({QStringLiteral("OT%1").arg(i + 21), d.formulas[size_t(i)]});
+        for (int i = 0; i < kMaxAdditionalFields; ++i) row.push_back({QStringLiteral("ON%1").arg(i + 1), d.numeric[size_t(i)] ? 1 : 0});
+        db.insert(QStringLiteral("Additional"), row);
+    }
+    tx.commit();
+}
+
+} // namespace vantrel

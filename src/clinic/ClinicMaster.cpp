@@ -1,0 +1,89 @@
+#include "clinic/ClinicMaster.h"
+
+#include "platform/JetLike.h"
+
+namespace vantrel {
+
+namespace {
+
+void requireShapeNames(const MasterShape& s) {
+    for (const QString& n : {s.table, s.key, s.name}) Database::requireIdentifier(n);
+}
+
+} // namespace
+
+bool masterNameTaken(Database& db, const MasterShape& shape, const QString& name) {
+    const QString table = shape.duplicateTable.isEmpty() ? shape.table : shape.duplicateTable;
+    const QString column = shape.duplicateColumn.isEmpty() ? shape.name : shape.duplicateColumn;
+    Database::requireIdentifier(table);
+    Database::requireIdentifier(column);
+    return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE ").arg(Database::quoteIdentifier(table)) + exactNameCondition(column), {name})
+        .isValid();
+}
+
+void checkMasterName(Database& db, const MasterShape& shape, const QString& name, bool newMode) {
+    if (newMode && !shape.duplicate.isEmpty() && masterNameTaken(db, shape, name))
+        throw MasterRefused(shape.duplicate, {}, QMessageBox::Information, shape.nameBox);
+}
+
+qint64 saveMasterRow(Database& db, const MasterShape& shape, qint64 id, const QString& name, const ColumnValues& columns) {
+    requireShapeNames(shape);
+    if (name.isEmpty()) throw MasterRefused(shape.required, {}, QMessageBox::Information, shape.nameBox);
+    checkLength(name, shape.field, shape.nameBox);
+    const bool newRow = id <= 0;
+    Transaction tx(db);
+    checkMasterName(db, shape, name, newRow);
+    const QString table = Database::quoteIdentifier(shape.table);
+    bool written = false;
+    if (!newRow) {
+        QString sets = shape.name + QStringLiteral(" = ?");
+        Params params{name};
+        for (const auto& [column, value] : columns) {
+            Database::requireIdentifier(column);
+            sets += QStringLiteral(", ") + column + QStringLiteral(" = ?");
+            params.push_back(value);
+        }
+        params.push_back(id);
+        written = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets, shape.key), params) > 0;
+        for (const QString& cascade : shape.cascades) db.exec(cascade, {name, id});
+    }
+    if (!written) {
+        const qint64 key = newRow ? db.nextNumber(shape.table, shape.key) : id;
+        ColumnValues row{{shape.key, key}, {shape.name, name}};
+        row.insert(row.end(), columns.begin(), columns.end());
+        db.insert(shape.table, row);
+        id = key;
+    }
+    tx.commit();
+    return id;
+}
+
+void checkMasterDeletable(Database& db, const MasterShape& shape, qint64 id) {
+    for (const InUseCheck& c : shape.inUse) refuseWhenUsed(db, c.sql, {id}, c.message, shape.nameBox);
+}
+
+void deleteMasterRow(Database& db, const MasterShape& shape, qint64 id) {
+    requireShapeNames(shape);
+    Transaction tx(db);
+    checkMasterDeletable(db, shape, id);
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Database::quoteIdentifier(shape.table), shape.key), {id});
+    tx.commit();
+}
+
+double typedCharge(const QString& text, const QString& field, const QString& focus) {
+    const double v = typedAmount(text, field, focus);
+    if (v < 0) throw MasterRefused(QStringLiteral("Enter Valid %1").arg(field), {}, QMessageBox::Information, focus);
+    return v;
+}
+
+std::vector<IdName> masterList(Database& db, const MasterShape& shape, const QString& where) {
+    requireShapeNames(shape);
+    Recordset rs = db.query(QStringLiteral("SELECT %1, %2 FROM %3 %4 ORDER BY %2 COLLATE NOCASE, %1")
+                                .arg(shape.key, shape.name, Database::quoteIdentifier(shape.table),
+                                     where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where));
+    std::vector<IdName> out;
+    while (rs.next()) out.push_back({rs.integer(shape.key), rs.text(shape.name)});
+    return out;
+}
+
+} // namespace vantrel

@@ -1,0 +1,66 @@
+#pragma once
+// What every clinic master shares, on top of the account masters' checks (MasterChecks): a master is
+// described once as a shape (table, key, name, its messages, its in-use checks and its rename
+// cascades) and one routine saves, checks and deletes any of them. A save validates first, then
+// writes in one transaction: a new row takes the highest key + 1 inside it; a modify changes the row
+// in place (columns the screen does not show survive) and rewrites the copied names by key.
+
+#include "accounts/MasterChecks.h"
+#include "platform/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace vantrel {
+
+// A master row as the pick-lists of other screens offer it.
+struct IdName {
+    qint64 id = 0;
+    QString name;
+    bool operator==(const IdName&) const = default;
+};
+
+struct InUseCheck {
+    QString sql;      // takes the key as its one parameter; a row found means in use
+    QString message;  // shown with the title "Can't be Delete"
+};
+
+struct MasterShape {
+    QString table;
+    QString key;
+    QString name;
+    QString nameBox;           // the box a refusal puts the focus back on
+    QString field;             // the name as a length refusal calls it
+    QString required;          // message for an empty name
+    QString duplicate;         // message for a name taken, in new mode; empty: no duplicate check
+    QString duplicateTable;    // where a name counts as taken (default: the master's own table)
+    QString duplicateColumn;   // its name column (default: `name`)
+    QStringList cascades;      // "UPDATE T SET Copy = ? WHERE CopyID = ?": new name, key
+    std::vector<InUseCheck> inUse;
+};
+
+// The save button's caption tells the mode: "&Save" adds a row, anything else modifies the open one.
+inline bool isNewCaption(const QString& caption) { return caption == QLatin1String("&Save"); }
+
+// Adds (id 0) or modifies (id > 0) the row: the name check, the duplicate check in new mode, then in
+// one transaction the row itself and the cascades. `columns` are the master's other columns. A modify
+// of a key that has no row any more adds it again under that key. Returns the key.
+qint64 saveMasterRow(Database& db, const MasterShape& shape, qint64 id, const QString& name, const ColumnValues& columns);
+// Refuses (MasterRefused) while the row is in use, with the first check that finds a row.
+void checkMasterDeletable(Database& db, const MasterShape& shape, qint64 id);
+// The in-use checks again, then the delete, in one transaction.
+void deleteMasterRow(Database& db, const MasterShape& shape, qint64 id);
+// True when `name` is taken in the shape's duplicate table (letter case ignored).
+bool masterNameTaken(Database& db, const MasterShape& shape, const QString& name);
+// Refuses a taken name in new mode with the shape's message (the check Enter in the name box runs).
+void checkMasterName(Database& db, const MasterShape& shape, const QString& name, bool newMode);
+
+// A typed charge, fee, share or cost: blank is 0; anything but a plain number that is not negative is
+// refused with "Enter Valid <field>".
+double typedCharge(const QString& text, const QString& field, const QString& focus);
+
+// "Select * From T Order By name": every row's key and name, by name.
+std::vector<IdName> masterList(Database& db, const MasterShape& shape, const QString& where = {});
+
+} // namespace vantrel

@@ -1,0 +1,103 @@
+#include "clinic/ClinicScreens.h"
+
+#include "accounts/AccountScreens.h"
+#include "clinic/frmAdditional.h"
+#include "clinic/frmDoctor.h"
+#include "clinic/frmDoctorList.h"
+#include "clinic/frmDoctorRateSetting.h"
+#include "clinic/frmItems.h"
+#include "clinic/frmNameMasters.h"
+#include "clinic/frmSeries.h"
+#include "clinic/frmServicesHead.h"
+#include "clinic/frmShortCodes.h"
+#include "clinic/frmTest.h"
+#include "clinic/frmWardReport.h"
+#include "common/Screens.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace vantrel {
+
+ClinicMasterScreen::ClinicMasterScreen(const QString& name, const QString& caption, const QStringList& tags, QWidget* parent)
+    : QWidget(parent), tags_(tags) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    txtEntryFocus = hiddenBox(QStringLiteral("txtEntryFocus"));
+}
+
+void ClinicMasterScreen::setEntryFocus(const QString& tag) { txtEntryFocus->setText(tag); }
+QString ClinicMasterScreen::entryFocus() const { return txtEntryFocus->text(); }
+
+void ClinicMasterScreen::closeEvent(QCloseEvent* e) {
+    refreshCaller(txtEntryFocus->text(), tags_);
+    QWidget::closeEvent(e);
+}
+
+FaceButton* ClinicMasterScreen::button(const QString& name, const QString& caption) {
+    FaceButton* b = newScreenButton(caption, this);
+    b->setObjectName(name);
+    return b;
+}
+
+QLineEdit* ClinicMasterScreen::box(const QString& name) { return namedBox(this, name); }
+
+QLineEdit* ClinicMasterScreen::hiddenBox(const QString& name) {
+    QLineEdit* b = namedBox(this, name);
+    b->hide();
+    return b;
+}
+
+QTreeWidget* ClinicMasterScreen::reportList(const QString& name, const QStringList& headers, const QList<int>& widths) {
+    auto* l = new QTreeWidget(this);
+    l->setObjectName(name);
+    l->setRootIsDecorated(false);
+    l->setHeaderLabels(headers);
+    for (int i = 0; i < widths.size(); ++i) {
+        if (widths[i] == 0) l->setColumnHidden(i, true);
+        else l->setColumnWidth(i, widths[i] / 15);
+    }
+    SetListViewStripes(l, 16777215, kListStripeColour);
+    return l;
+}
+
+qint64 selectedKey(QTreeWidget* list) {
+    QTreeWidgetItem* item = list->currentItem();
+    return item ? item->text(0).toLongLong() : 0;
+}
+
+void selectOrAdd(QComboBox* box, const QString& text) {
+    int i = box->findText(text);
+    if (i < 0 && !text.isEmpty()) {
+        box->addItem(text);
+        i = box->count() - 1;
+    }
+    box->setCurrentIndex(i);
+}
+
+QString plainNumber(double v) { return QString::number(v, 'g', 15); }
+QString twoDecimals(double v) { return QString::number(v, 'f', 2); }
+
+void registerClinicScreens() {
+    Screens::registerScreen<frmWard>();
+    Screens::registerScreen<frmBed>();
+    Screens::registerScreen<frmItemCompany>();
+    Screens::registerScreen<frmSeries>();
+    Screens::registerScreen<frmDoctor>();
+    Screens::registerScreen<frmDoctorList>();
+    Screens::registerScreen<frmDoctorRateSetting>();
+    Screens::registerScreen<frmServicesHead>();
+    Screens::registerScreen<frmItems>();
+    Screens::registerScreen<frmTest>();
+    Screens::registerScreen<frmShortCodes>();
+    Screens::registerScreen<frmAdditional>();
+    Screens::registerScreen<frmWardReport>();
+}
+
+} // namespace vantrel

@@ -1,0 +1,50 @@
+#pragma once
+// What the clinic master screens share: the caller tag box and the refresh on closing, Escape, the
+// striped report lists, and the one call that registers every clinic screen by name.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vantrel {
+
+class FaceButton;
+
+// Every clinic master: a hidden `txtEntryFocus` the opener writes its tag into; closing refreshes
+// whoever listens under that tag (MasterRefresh) when the master knows the tag.
+class ClinicMasterScreen : public QWidget {
+    Q_OBJECT
+public:
+    ClinicMasterScreen(const QString& name, const QString& caption, const QStringList& tags, QWidget* parent = nullptr);
+    void setEntryFocus(const QString& tag);
+    QString entryFocus() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    FaceButton* button(const QString& name, const QString& caption);
+    QLineEdit* box(const QString& name);
+    QLineEdit* hiddenBox(const QString& name);
+    // A report-view list with the hidden "ID" column first, striped; widths in twips.
+    QTreeWidget* reportList(const QString& name, const QStringList& headers, const QList<int>& widths);
+
+private:
+    QLineEdit* txtEntryFocus;
+    QStringList tags_;
+};
+
+// The key a report list's selected row holds in its first column; 0 when none is selected.
+qint64 selectedKey(QTreeWidget* list);
+// Selects `text` in a pick-list; a stored name the list no longer offers is added, so that a
+// modify does not silently drop it.
+void selectOrAdd(QComboBox* box, const QString& text);
+QString plainNumber(double v);   // 150.5, 0, 2
+QString twoDecimals(double v);   // 150.50
+
+void registerClinicScreens();
+
+} // namespace vantrel

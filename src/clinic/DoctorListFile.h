@@ -1,0 +1,26 @@
+#pragma once
+// The doctor list as a workbook: the export's layout (company name, title, headers in row 3, one
+// doctor per row from row 4, columns B to I) and the import that reads that layout back.
+
+#include "clinic/Doctors.h"
+
+#include <QStringList>
+
+namespace vantrel {
+
+// Writes `doctors` (in their order) to an .xlsx at `path`. Throws AppError when it cannot be written.
+void exportDoctorList(const std::vector<DoctorRow>& doctors, const QString& companyName, const QString& path);
+
+struct DoctorImportResult {
+    int imported = 0;
+    QStringList refused;  // "Row 6: Doctor Name is empty", one per refused row
+};
+
+// Reads the first sheet of an .xlsx or .xls from row 4 down to the first empty row. A row is refused
+// when its name is empty, when an account (or an earlier row of the file) has the name already, or
+// when the commission is not a plain number (a formula counts as not). The good rows are written in
+// one transaction. A file that is not a workbook, or a sheet with no doctor rows, throws AppError and
+// writes nothing.
+DoctorImportResult importDoctorList(Database& db, const QString& path);
+
+} // namespace vantrel

@@ -1,0 +1,170 @@
+#include "clinic/Doctors.h"
+
+#include "clinic/Series.h"
+#include "platform/JetLike.h"
+
+namespace vantrel {
+
+namespace {
+
+DoctorRow readDoctor(Recordset& rs) {
+    return {rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName")), rs.text(QStringLiteral("OM1")),
+            rs.text(QStringLiteral("address")),      rs.text(QStringLiteral("Address2")),    rs.text(QStringLiteral("city")),
+            rs.text(QStringLiteral("email")),        rs.text(QStringLiteral("phone")),       rs.number(QStringLiteral("InterestRate"))};
+}
+
+DoctorRateRow readRate(Recordset& rs) {
+    return {rs.integer(QStringLiteral("ON1")),           rs.integer(QStringLiteral("PartyID")),
+            rs.text(QStringLiteral("PartyName")),        rs.integer(QStringLiteral("ItemCOmpanyID")),
+            rs.text(QStringLiteral("ItemCOmpanyName")),  rs.number(QStringLiteral("SpecialRate")),
+            rs.number(QStringLiteral("ON2"))};
+}
+
+} // namespace
+
+const MasterShape& doctorShape() {
+    static const MasterShape s = [] {
+        MasterShape m;
+        m.table = QStringLiteral("Account");
+        m.key = QStringLiteral("AccountID");
+        m.name = QStringLiteral("AccountName");
+        m.nameBox = QStringLiteral("txtDoctorName");
+        m.field = QStringLiteral("Doctor Name");
+        m.required = QStringLiteral("Enter Doctor Name");
+        m.duplicate = QStringLiteral("Account already Exits");
+        m.cascades = {QStringLiteral("UPDATE Voucher SET DoctorName = ? WHERE DoctorID = ?"),
+                      QStringLiteral("UPDATE Appointment SET DoctorName = ? WHERE DoctorID = ?")};
+        const QString used = QStringLiteral("This Series has been use in Transaction Can't be Deleted");
+        m.inUse = {{QStringLiteral("SELECT 1 FROM Voucher WHERE DoctorID = ? LIMIT 1"), used},
+                   {QStringLiteral("SELECT 1 FROM Ledger WHERE AccountID = ? LIMIT 1"), used},
+                   {QStringLiteral("SELECT 1 FROM PartyRates WHERE PartyID = ? LIMIT 1"), used}};
+        return m;
+    }();
+    return s;
+}
+
+qint64 saveDoctor(Database& db, qint64 id, const DoctorEntry& e) {
+    const double commission = typedCharge(e.commission, QStringLiteral("Comm. %"), QStringLiteral("txtCommissionRate"));
+    const QString focusFor[] = {QStringLiteral("txtDegree"), QStringLiteral("txtAddress"), QStringLiteral("txtAddress2"),
+                                QStringLiteral("txtCity"), QStringLiteral("txtEmail"), QStringLiteral("txtContactNo")};
+    const QString fields[] = {QStringLiteral("Degree"), QStringLiteral("Address 1"), QStringLiteral("Address 2"),
+                              QStringLiteral("City"), QStringLiteral("Email ID"), QStringLiteral("Contact No.")};
+    const QString values[] = {e.degree, e.address, e.address2, e.city, e.email, e.contactNo};
+    for (int i = 0; i < 6; ++i) checkLength(values[i], fields[i], focusFor[i]);
+    if (id > 0) {
+        const QVariant group = db.scalar(QStringLiteral("SELECT AccountsGroupID FROM Account WHERE AccountID = ?"), {id});
+        if (group.isValid() && group.toLongLong() != kDoctorsGroup)
+            throw MasterRefused(QStringLiteral("Select Doctor First"), {}, QMessageBox::Information, doctorShape().nameBox);
+    }
+    const QVariant groupName =
+        db.scalar(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = ?"), {kDoctorsGroup});
+    ColumnValues columns{{QStringLiteral("AccountsGroupID"), kDoctorsGroup},
+                         {QStringLiteral("AccountsGroupName"), groupName.toString()},
+                         {QStringLiteral("OM1"), e.degree},
+                         {QStringLiteral("address"), e.address},
+                         {QStringLiteral("Address2"), e.address2},
+                         {QStringLiteral("city"), e.city},
+                         {QStringLiteral("email"), e.email},
+                         {QStringLiteral("phone"), e.contactNo},
+                         {QStringLiteral("InterestRate"), commission}};
+    if (id <= 0) {
+        // A new doctor starts as a debit account with no opening balance; a change keeps what it has.
+        columns.push_back({QStringLiteral("DC"), QStringLiteral("D")});
+        columns.push_back({QStringLiteral("Tag"), QStringLiteral("Y")});
+    }
+    return saveMasterRow(db, doctorShape(), id, e.name, columns);
+}
+
+void checkDoctorDeletable(Database& db, qint64 id) { checkMasterDeletable(db, doctorShape(), id); }
+void deleteDoctor(Database& db, qint64 id) { deleteMasterRow(db, doctorShape(), id); }
+
+std::optional<DoctorRow> loadDoctor(Database& db, qint64 id) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {id});
+    if (!rs.next()) return std::nullopt;
+    return readDoctor(rs);
+}
+
+std::vector<IdName> doctorList(Database& db) {
+    return masterList(db, doctorShape(), QStringLiteral("AccountsGroupID = %1").arg(kDoctorsGroup));
+}
+
+std::optional<IdName> findDoctor(Database& db, const QString& name) {
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID = ? AND ") +
+                                exactNameCondition(QStringLiteral("AccountName")) + QStringLiteral(" ORDER BY AccountID"),
+                            {kDoctorsGroup, name});
+    if (!rs.next()) return std::nullopt;
+    return IdName{rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))};
+}
+
+std::vector<DoctorRow> doctorRows(Database& db, const QString& name, const QString& city, const QString& phone) {
+    const LikeCondition n = prefixCondition(QStringLiteral("IFNULL(AccountName, '')"), name);
+    const LikeCondition c = prefixCondition(QStringLiteral("IFNULL(city, '')"), city);
+    const LikeCondition p = prefixCondition(QStringLiteral("IFNULL(phone, '')"), phone);
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Account WHERE AccountsGroupID = ? AND %1 AND %2 AND %3"
+                                           " ORDER BY AccountName COLLATE NOCASE, AccountID")
+                                .arg(n.sql, c.sql, p.sql),
+                            {kDoctorsGroup, n.param, c.param, p.param});
+    std::vector<DoctorRow> out;
+    while (rs.next()) out.push_back(readDoctor(rs));
+    return out;
+}
+
+qint64 saveDoctorRate(Database& db, qint64 id, const QString& doctorName, const QString& seriesName, const QString& fee,
+                      const QString& share) {
+    const std::optional<IdName> doctor = findDoctor(db, doctorName);
+    if (doctorName.isEmpty() || !doctor)
+        throw MasterRefused(QStringLiteral("Select Doctor Name"), {}, QMessageBox::Information, QStringLiteral("cboAccountName"));
+    const std::optional<SeriesRow> series = findSeries(db, seriesName);
+    if (seriesName.isEmpty() || !series)
+        throw MasterRefused(QStringLiteral("Select Series Name"), {}, QMessageBox::Information, QStringLiteral("cboSaleTypeName"));
+    const double rate = typedCharge(fee, QStringLiteral("Charges"), QStringLiteral("txtCost"));
+    const double shareAmount = typedCharge(share, QStringLiteral("Share Amt"), QStringLiteral("txtShareAmt"));
+    Transaction tx(db);
+    const Params values{doctor->id, doctor->name, series->id, series->name, rate, shareAmount};
+    bool written = false;
+    if (id > 0)
+        written = db.exec(QStringLiteral("UPDATE PartyRates SET PartyID = ?, PartyName = ?, ItemCOmpanyID = ?, ItemCOmpanyName = ?,"
+                                         " SpecialRate = ?, ON2 = ? WHERE ON1 = ?"),
+                          {doctor->id, doctor->name, series->id, series->name, rate, shareAmount, id}) > 0;
+    if (!written) {
+        if (id <= 0) id = db.nextNumber(QStringLiteral("PartyRates"), QStringLiteral("ON1"));
+        db.exec(QStringLiteral("INSERT INTO PartyRates (ON1, PartyID, PartyName, ItemCOmpanyID, ItemCOmpanyName, SpecialRate, ON2)"
+                               " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {id, values[0], values[1], values[2], values[3], values[4], values[5]});
+    }
+    tx.commit();
+    return id;
+}
+
+void deleteDoctorRate(Database& db, qint64 id) { db.exec(QStringLiteral("DELETE FROM PartyRates WHERE ON1 = ?"), {id}); }
+
+std::vector<DoctorRateRow> doctorRates(Database& db) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM PartyRates ORDER BY PartyName COLLATE NOCASE, ON1"));
+    std::vector<DoctorRateRow> out;
+    while (rs.next()) out.push_back(readRate(rs));
+    return out;
+}
+
+std::optional<DoctorRateRow> loadDoctorRate(Database& db, qint64 id) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM PartyRates WHERE ON1 = ?"), {id});
+    if (!rs.next()) return std::nullopt;
+    return readRate(rs);
+}
+
+double proposedVisitFee(Database& db, qint64 doctorId, qint64 seriesId) {
+    const QVariant own = db.scalar(QStringLiteral("SELECT SpecialRate FROM PartyRates WHERE PartyID = ? AND ItemCOmpanyID = ?"
+                                                  " AND SpecialRate <> 0 ORDER BY ON1 LIMIT 1"),
+                                   {doctorId, seriesId});
+    if (own.isValid()) return own.toDouble();
+    return db.scalar(QStringLiteral("SELECT ON1 FROM SaleType WHERE SaleTypeID = ?"), {seriesId}).toDouble();
+}
+
+std::optional<double> doctorShare(Database& db, qint64 doctorId, qint64 seriesId) {
+    const QVariant v = db.scalar(QStringLiteral("SELECT IFNULL(ON2, 0) FROM PartyRates WHERE PartyID = ?"
+                                                " ORDER BY (ItemCOmpanyID = ?) DESC, ON1 LIMIT 1"),
+                                 {doctorId, seriesId});
+    if (!v.isValid()) return std::nullopt;
+    return v.toDouble();
+}
+
+} // namespace vantrel

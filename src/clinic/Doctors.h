@@ -1,0 +1,82 @@
+#pragma once
+// Doctors (accounts of the doctors' group 55) and their doctor-wise fees and shares (PartyRates):
+// the fee an OPD visit proposes and the share billing credits come from here.
+
+#include "clinic/ClinicMaster.h"
+
+#include <optional>
+
+namespace vantrel {
+
+inline constexpr qint64 kDoctorsGroup = 55;
+
+struct DoctorEntry {
+    QString name;
+    QString degree;
+    QString address;
+    QString address2;
+    QString city;
+    QString email;
+    QString contactNo;
+    QString commission;  // "Comm. %" as typed; blank is 0
+};
+
+struct DoctorRow {
+    qint64 id = 0;
+    QString name;
+    QString degree;
+    QString address;
+    QString address2;
+    QString city;
+    QString email;
+    QString contactNo;
+    double commission = 0;
+};
+
+const MasterShape& doctorShape();
+
+// id 0 adds a doctor under the next account key; otherwise changes the shown columns in place (the
+// opening balance and whatever else the account master keeps survive) and renames the doctor in the
+// documents and appointments that copy the name. A name any account has is refused in new mode.
+qint64 saveDoctor(Database& db, qint64 id, const DoctorEntry& entry);
+// Refused while the doctor has ledger rows, documents (visits and others) or a doctor-wise rate.
+void checkDoctorDeletable(Database& db, qint64 id);
+void deleteDoctor(Database& db, qint64 id);
+std::optional<DoctorRow> loadDoctor(Database& db, qint64 id);
+
+// The doctors' pick-list, by name, with their account keys.
+//   for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
+std::vector<IdName> doctorList(Database& db);
+std::optional<IdName> findDoctor(Database& db, const QString& name);  // a doctor only; letter case ignored
+// The doctor list screen: doctors whose name, city and phone begin with the three texts (taken
+// literally, letter case ignored), by name.
+std::vector<DoctorRow> doctorRows(Database& db, const QString& name = {}, const QString& city = {}, const QString& phone = {});
+
+// ---- doctor-wise fees and shares -------------------------------------------------------------
+struct DoctorRateRow {
+    qint64 id = 0;  // ON1
+    qint64 doctorId = 0;
+    QString doctorName;
+    qint64 seriesId = 0;
+    QString seriesName;
+    double fee = 0;    // SpecialRate; 0 = the series' own charges apply
+    double share = 0;  // ON2: the doctor's fixed share per document
+};
+
+// id 0 adds a rate row (next ON1); otherwise rewrites that row. The doctor and the series are looked
+// up by name and must exist; the fee and share must be plain numbers, not negative.
+qint64 saveDoctorRate(Database& db, qint64 id, const QString& doctorName, const QString& seriesName, const QString& fee,
+                      const QString& share);
+void deleteDoctorRate(Database& db, qint64 id);
+std::vector<DoctorRateRow> doctorRates(Database& db);  // by doctor name
+std::optional<DoctorRateRow> loadDoctorRate(Database& db, qint64 id);
+
+// The fee a new OPD visit proposes for a doctor under a series: the doctor's own fee for that series
+// when one is set and not 0 (the earliest such row), else the series' charges (0 for no series).
+//   txtAmount->setText(QString::number(proposedVisitFee(CompanyDb, doctorId, seriesId)));
+double proposedVisitFee(Database& db, qint64 doctorId, qint64 seriesId);
+// The doctor's fixed share per document, matched by the doctor's key (a renamed doctor keeps it):
+// the rate row for the series when there is one, else the doctor's first rate row; nullopt for none.
+std::optional<double> doctorShare(Database& db, qint64 doctorId, qint64 seriesId = 0);
+
+} // namespace vantrel

@@ -1,0 +1,180 @@
+#include "clinic/Medicines.h"
+
+#include "platform/JetLike.h"
+#include "platform/Numbers.h"
+
+namespace vantrel {
+
+namespace {
+
+MedicineRow readMedicine(Recordset& rs) {
+    MedicineRow m;
+    m.id = rs.integer(QStringLiteral("ItemID"));
+    m.name = rs.text(QStringLiteral("ItemName"));
+    m.saltName = rs.text(QStringLiteral("SaltName"));
+    m.medicineType = rs.text(QStringLiteral("UnitName"));
+    m.companyId = rs.integer(QStringLiteral("ItemCompanyID"));
+    m.companyName = rs.text(QStringLiteral("ItemCompanyName"));
+    m.morning = rs.number(QStringLiteral("LabourRate"));
+    m.afternoon = rs.number(QStringLiteral("SewingRate"));
+    m.evening = rs.number(QStringLiteral("DaamiRate"));
+    m.night = rs.number(QStringLiteral("MarketFeesRate"));
+    m.dosageRemarks = rs.text(QStringLiteral("OM2"));
+    m.days = rs.number(QStringLiteral("RDFRate"));
+    m.remarks = rs.text(QStringLiteral("OM3"));
+    return m;
+}
+
+TestRow readTest(Recordset& rs) {
+    return {rs.integer(QStringLiteral("ItemID")), rs.text(QStringLiteral("ItemName")), rs.number(QStringLiteral("SalePrice")),
+            rs.number(QStringLiteral("ON1"))};
+}
+
+QString shortest(double v) { return QString::number(v, 'g', 15); }
+
+} // namespace
+
+const MasterShape& itemCompanyShape() {
+    static const MasterShape s = [] {
+        MasterShape m;
+        m.table = QStringLiteral("ItemCompany");
+        m.key = QStringLiteral("ItemCompanyID");
+        m.name = QStringLiteral("ItemCompanyName");
+        m.nameBox = QStringLiteral("txtItemCompanyName");
+        m.field = QStringLiteral("ItemCompany Name");
+        m.required = QStringLiteral("Fill Up Item Group Name");
+        m.duplicate = QStringLiteral("ItemCompany Name Already Exits");
+        m.cascades = {QStringLiteral("UPDATE Items SET ItemCompanyName = ? WHERE ItemCompanyID = ?"),
+                      QStringLiteral("UPDATE Batch SET ItemCompanyName = ? WHERE ItemCompanyID = ?")};
+        m.inUse = {{QStringLiteral("SELECT 1 FROM Items WHERE ItemCompanyID = ? LIMIT 1"),
+                    QStringLiteral("This ItemCompany has been used in Items and can't be deleted")}};
+        return m;
+    }();
+    return s;
+}
+
+const MasterShape& medicineShape() {
+    static const MasterShape s = [] {
+        MasterShape m;
+        m.table = QStringLiteral("Items");
+        m.key = QStringLiteral("ItemID");
+        m.name = QStringLiteral("ItemName");
+        m.nameBox = QStringLiteral("txtItemName");
+        m.field = QStringLiteral("Medicine Name");
+        m.required = QStringLiteral("Fill Up Medicine Name");
+        m.cascades = {QStringLiteral("UPDATE Inventory SET ItemName = ? WHERE ItemID = ?")};
+        m.inUse = {{QStringLiteral("SELECT 1 FROM Inventory WHERE ItemID = ? LIMIT 1"),
+                    QStringLiteral("This Master has been use in Inventory Can't be Deleted")}};
+        return m;
+    }();
+    return s;
+}
+
+const MasterShape& testShape() {
+    static const MasterShape s = [] {
+        MasterShape m;
+        m.table = QStringLiteral("Items");
+        m.key = QStringLiteral("ItemID");
+        m.name = QStringLiteral("ItemName");
+        m.nameBox = QStringLiteral("txtTestName");
+        m.field = QStringLiteral("Test Name");
+        m.required = QStringLiteral("Enter Test Name");
+        m.duplicate = QStringLiteral("Test already Exits");
+        // Item lines carry an Items key in ItemID; consultation service lines ("Transaction") carry a
+        // service head's key there, which may equal a test's key by chance and says nothing about tests.
+        m.inUse = {{QStringLiteral("SELECT 1 FROM Inventory WHERE ItemID = ? LIMIT 1"),
+                    QStringLiteral("This Test has been use in Transaction Can't be Deleted")}};
+        return m;
+    }();
+    return s;
+}
+
+qint64 saveItemCompany(Database& db, qint64 id, const QString& name) { return saveMasterRow(db, itemCompanyShape(), id, name, {}); }
+void deleteItemCompany(Database& db, qint64 id) { deleteMasterRow(db, itemCompanyShape(), id); }
+std::vector<IdName> itemCompanyList(Database& db) { return masterList(db, itemCompanyShape()); }
+
+qint64 saveMedicine(Database& db, qint64 id, const MedicineEntry& e) {
+    if (e.name.isEmpty()) throw MasterRefused(medicineShape().required, {}, QMessageBox::Information, medicineShape().nameBox);
+    const QString companyBox = QStringLiteral("cboItemCompanyName");
+    if (e.companyName.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Medicine CompanyName"), {}, QMessageBox::Information, companyBox);
+    Recordset c = db.query(QStringLiteral("SELECT ItemCompanyID, ItemCompanyName FROM ItemCompany WHERE ") +
+                               exactNameCondition(QStringLiteral("ItemCompanyName")) + QStringLiteral(" ORDER BY ItemCompanyID"),
+                           {e.companyName});
+    if (!c.next()) throw MasterRefused(QStringLiteral("Fill Up Medicine CompanyName"), {}, QMessageBox::Information, companyBox);
+    if (id > 0 && db.scalar(QStringLiteral("SELECT DivisionID FROM Items WHERE ItemID = ?"), {id}).toLongLong() == 2)
+        throw MasterRefused(QStringLiteral("Select Medicine First"), {}, QMessageBox::Information, medicineShape().nameBox);
+    checkLength(e.saltName, QStringLiteral("Salt Name"), QStringLiteral("txtSaltName"));
+    checkLength(e.medicineType, QStringLiteral("Medicine Type"), QStringLiteral("cboMedicineType"));
+    return saveMasterRow(db, medicineShape(), id, e.name,
+                         {{QStringLiteral("ItemCompanyID"), c.integer(QStringLiteral("ItemCompanyID"))},
+                          {QStringLiteral("ItemCompanyName"), c.text(QStringLiteral("ItemCompanyName"))},
+                          {QStringLiteral("UnitName"), e.medicineType},
+                          {QStringLiteral("SaltName"), e.saltName},
+                          {QStringLiteral("LabourRate"), Val(e.morning)},
+                          {QStringLiteral("SewingRate"), Val(e.afternoon)},
+                          {QStringLiteral("DaamiRate"), Val(e.evening)},
+                          {QStringLiteral("MarketFeesRate"), Val(e.night)},
+                          {QStringLiteral("OM2"), e.dosageRemarks},
+                          {QStringLiteral("OM3"), e.remarks},
+                          {QStringLiteral("RDFRate"), Val(e.days)},
+                          {QStringLiteral("DivisionID"), 1},
+                          {QStringLiteral("DivisionName"), QStringLiteral("Medicine")}});
+}
+
+void checkMedicineDeletable(Database& db, qint64 id) { checkMasterDeletable(db, medicineShape(), id); }
+void deleteMedicine(Database& db, qint64 id) { deleteMasterRow(db, medicineShape(), id); }
+
+std::optional<MedicineRow> loadMedicine(Database& db, qint64 id) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Items WHERE ItemID = ? AND DivisionID = 1"), {id});
+    if (!rs.next()) return std::nullopt;
+    return readMedicine(rs);
+}
+
+std::vector<MedicineRow> medicineList(Database& db, const QString& nameStart, const QString& saltStart) {
+    const LikeCondition n = prefixCondition(QStringLiteral("IFNULL(ItemName, '')"), nameStart);
+    const LikeCondition s = prefixCondition(QStringLiteral("IFNULL(SaltName, '')"), saltStart);
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Items WHERE DivisionID = 1 AND %1 AND %2 ORDER BY ItemName COLLATE NOCASE, ItemID")
+                                .arg(n.sql, s.sql),
+                            {n.param, s.param});
+    std::vector<MedicineRow> out;
+    while (rs.next()) out.push_back(readMedicine(rs));
+    return out;
+}
+
+QString dosageRemarks(const QString& morning, const QString& afternoon, const QString& evening, const QString& night) {
+    QString text;
+    if (Val(morning) != 0) text = shortest(Val(morning)) + QStringLiteral(" Morning ");
+    if (Val(afternoon) != 0) text += QStringLiteral("- ") + shortest(Val(afternoon)) + QStringLiteral(" Noon ");
+    if (Val(evening) != 0) text += QStringLiteral("- ") + shortest(Val(evening)) + QStringLiteral(" Evening ");
+    if (Val(night) != 0) text += QStringLiteral("- ") + shortest(Val(night)) + QStringLiteral(" Night");
+    return text;
+}
+
+qint64 saveTest(Database& db, qint64 id, const QString& name, const QString& orderNo, const QString& cost) {
+    const double price = typedCharge(cost, QStringLiteral("Cost"), QStringLiteral("txtCost"));
+    if (id > 0 && db.scalar(QStringLiteral("SELECT DivisionID FROM Items WHERE ItemID = ?"), {id}).toLongLong() == 1)
+        throw MasterRefused(QStringLiteral("Select Test First"), {}, QMessageBox::Information, testShape().nameBox);
+    return saveMasterRow(db, testShape(), id, name,
+                         {{QStringLiteral("SalePrice"), price},
+                          {QStringLiteral("ON1"), Val(orderNo)},
+                          {QStringLiteral("DivisionID"), 2},
+                          {QStringLiteral("DivisionName"), QStringLiteral("Test")}});
+}
+
+void checkTestDeletable(Database& db, qint64 id) { checkMasterDeletable(db, testShape(), id); }
+void deleteTest(Database& db, qint64 id) { deleteMasterRow(db, testShape(), id); }
+
+std::vector<TestRow> testList(Database& db) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Items WHERE DivisionID = 2 ORDER BY ON1, ItemID"));
+    std::vector<TestRow> out;
+    while (rs.next()) out.push_back(readTest(rs));
+    return out;
+}
+
+std::optional<TestRow> loadTest(Database& db, qint64 id) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Items WHERE ItemID = ? AND DivisionID = 2"), {id});
+    if (!rs.next()) return std::nullopt;
+    return readTest(rs);
+}
+
+} // namespace vantrel

@@ -1,0 +1,72 @@
+#pragma once
+// The Items table's two kinds: medicines (division 1) with their default prescription, and tests
+// (division 2) with cost and serial order; and the medicine companies medicines are made by.
+
+#include "clinic/ClinicMaster.h"
+
+#include <optional>
+
+namespace vantrel {
+
+struct MedicineEntry {
+    QString name;
+    QString saltName;
+    QString medicineType;  // "Tablet", "Capsule", ... or typed
+    QString companyName;   // must be a company of the list
+    QString morning, afternoon, evening, night;  // doses as typed: their leading number
+    QString dosageRemarks;
+    QString days;          // leading number
+    QString remarks;
+};
+
+struct MedicineRow {
+    qint64 id = 0;
+    QString name;
+    QString saltName;
+    QString medicineType;
+    qint64 companyId = 0;
+    QString companyName;
+    double morning = 0, afternoon = 0, evening = 0, night = 0;
+    QString dosageRemarks;
+    double days = 0;
+    QString remarks;
+};
+
+struct TestRow {
+    qint64 id = 0;
+    QString name;
+    double cost = 0;
+    double orderNo = 0;
+};
+
+const MasterShape& medicineShape();
+const MasterShape& itemCompanyShape();
+const MasterShape& testShape();
+
+// ---- medicine companies ----
+qint64 saveItemCompany(Database& db, qint64 id, const QString& name);  // a rename reaches medicines and batches
+void deleteItemCompany(Database& db, qint64 id);                         // refused while a medicine names it
+std::vector<IdName> itemCompanyList(Database& db);
+
+// ---- medicines ----
+// No duplicate check: the same name may be saved again as another medicine. A rename reaches the
+// prescription lines that carry the medicine's key.
+qint64 saveMedicine(Database& db, qint64 id, const MedicineEntry& entry);
+void checkMedicineDeletable(Database& db, qint64 id);  // refused while a prescription line names it
+void deleteMedicine(Database& db, qint64 id);
+std::optional<MedicineRow> loadMedicine(Database& db, qint64 id);
+// The medicine list: names and salts beginning with the two texts (taken literally), by name.
+//   for (const MedicineRow& m : medicineList(CompanyDb)) cboItemName->addItem(m.name, m.id);
+std::vector<MedicineRow> medicineList(Database& db, const QString& nameStart = {}, const QString& saltStart = {});
+// "1 Morning - 1 Evening - 1 Night": the remark the four doses make (a dose of 0 is left out).
+QString dosageRemarks(const QString& morning, const QString& afternoon, const QString& evening, const QString& night);
+
+// ---- tests ----
+// A test's name may not repeat any medicine's or test's name in new mode.
+qint64 saveTest(Database& db, qint64 id, const QString& name, const QString& orderNo, const QString& cost);
+void checkTestDeletable(Database& db, qint64 id);  // refused while a line names this item's key
+void deleteTest(Database& db, qint64 id);
+std::vector<TestRow> testList(Database& db);  // by serial order
+std::optional<TestRow> loadTest(Database& db, qint64 id);
+
+} // namespace vantrel

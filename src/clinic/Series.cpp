@@ -1,0 +1,95 @@
+#include "clinic/Series.h"
+
+#include "platform/JetLike.h"
+
+namespace vantrel {
+
+namespace {
+
+SeriesRow readSeries(Recordset& rs) {
+    return {rs.integer(QStringLiteral("SaleTypeID")), rs.text(QStringLiteral("SaleTypeName")), rs.integer(QStringLiteral("AccountID")),
+            rs.text(QStringLiteral("AccountName")), rs.number(QStringLiteral("ON1")), rs.text(QStringLiteral("OT1"))};
+}
+
+} // namespace
+
+const MasterShape& seriesShape() {
+    static const MasterShape s = [] {
+        MasterShape m;
+        m.table = QStringLiteral("SaleType");
+        m.key = QStringLiteral("SaleTypeID");
+        m.name = QStringLiteral("SaleTypeName");
+        m.nameBox = QStringLiteral("txtSeriesName");
+        m.field = QStringLiteral("Series Name");
+        m.required = QStringLiteral("Enter Series Name");
+        m.duplicate = QStringLiteral("Series already Exits");
+        m.cascades = {QStringLiteral("UPDATE Voucher SET SaleTypeName = ? WHERE SaleTypeID = ?")};
+        const QString used = QStringLiteral("This Series has been use in Transaction Can't be Deleted");
+        m.inUse = {{QStringLiteral("SELECT 1 FROM Voucher WHERE SaleTypeID = ? LIMIT 1"), used},
+                   {QStringLiteral("SELECT 1 FROM PartyRates WHERE ItemCOmpanyID = ? LIMIT 1"), used}};
+        return m;
+    }();
+    return s;
+}
+
+QString seriesKind(bool opd, bool ipd) {
+    if (opd && !ipd) return QStringLiteral("OPD");
+    if (ipd && !opd) return QStringLiteral("IPD");
+    return QStringLiteral("Both");
+}
+
+QStringList seriesAccountNames(Database& db) {
+    QStringList out;
+    Recordset rs = db.query(QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (25, 23)"
+                                           " ORDER BY AccountName COLLATE NOCASE"));
+    while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
+    return out;
+}
+
+qint64 saveSeries(Database& db, qint64 id, const SeriesEntry& e) {
+    const double charges = typedCharge(e.charges, QStringLiteral("Charges"), QStringLiteral("txtCharges"));
+    qint64 accountId = 0;
+    QString accountName;
+    if (!e.accountName.isEmpty()) {
+        Recordset a = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE ") +
+                                   exactNameCondition(QStringLiteral("AccountName")) + QStringLiteral(" ORDER BY AccountID"),
+                               {e.accountName});
+        if (!a.next()) throw MasterRefused(QStringLiteral("Select Account Name"), {}, QMessageBox::Information, QStringLiteral("cboAccountName"));
+        accountId = a.integer(QStringLiteral("AccountID"));
+        accountName = a.text(QStringLiteral("AccountName"));
+    }
+    return saveMasterRow(db, seriesShape(), id, e.name,
+                         {{QStringLiteral("ON1"), charges},
+                          {QStringLiteral("AccountID"), accountId},
+                          {QStringLiteral("AccountName"), accountName},
+                          {QStringLiteral("OT1"), seriesKind(e.opd, e.ipd)}});
+}
+
+void checkSeriesDeletable(Database& db, qint64 id) { checkMasterDeletable(db, seriesShape(), id); }
+void deleteSeries(Database& db, qint64 id) { deleteMasterRow(db, seriesShape(), id); }
+
+std::optional<SeriesRow> loadSeries(Database& db, qint64 id) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM SaleType WHERE SaleTypeID = ?"), {id});
+    if (!rs.next()) return std::nullopt;
+    return readSeries(rs);
+}
+
+std::vector<SeriesRow> seriesList(Database& db, SeriesUse use) {
+    QString where;
+    if (use == SeriesUse::Opd) where = QStringLiteral("WHERE OT1 IN ('Both', 'OPD')");
+    if (use == SeriesUse::Ipd) where = QStringLiteral("WHERE OT1 IN ('Both', 'IPD')");
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM SaleType %1 ORDER BY SaleTypeName COLLATE NOCASE, SaleTypeID").arg(where));
+    std::vector<SeriesRow> out;
+    while (rs.next()) out.push_back(readSeries(rs));
+    return out;
+}
+
+std::optional<SeriesRow> findSeries(Database& db, const QString& name) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM SaleType WHERE ") + exactNameCondition(QStringLiteral("SaleTypeName")) +
+                                QStringLiteral(" ORDER BY SaleTypeID"),
+                            {name});
+    if (!rs.next()) return std::nullopt;
+    return readSeries(rs);
+}
+
+} // namespace vantrel

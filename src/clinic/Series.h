@@ -1,0 +1,48 @@
+#pragma once
+// Series: the visit classes OPD visits and bills are made under, each with its charges, the income
+// account the fee is credited to, and where it is offered ("OPD", "IPD" or "Both").
+
+#include "clinic/ClinicMaster.h"
+
+#include <optional>
+
+namespace vantrel {
+
+struct SeriesEntry {
+    QString name;
+    QString accountName;  // an income account (groups 25 and 23); empty stores none
+    QString charges;      // as typed; blank is 0
+    bool opd = true;
+    bool ipd = true;
+};
+
+struct SeriesRow {
+    qint64 id = 0;
+    QString name;
+    qint64 accountId = 0;
+    QString accountName;
+    double charges = 0;
+    QString kind;  // "OPD", "IPD" or "Both"
+};
+
+enum class SeriesUse { Opd, Ipd, All };
+
+const MasterShape& seriesShape();
+// The kind the two ticks give: both or neither "Both", else the one ticked.
+QString seriesKind(bool opd, bool ipd);
+// The income accounts a series can credit (groups 25 and 23), by name.
+QStringList seriesAccountNames(Database& db);
+
+qint64 saveSeries(Database& db, qint64 id, const SeriesEntry& entry);
+// Refused while a document or a doctor-wise rate names the series.
+void checkSeriesDeletable(Database& db, qint64 id);
+void deleteSeries(Database& db, qint64 id);
+std::optional<SeriesRow> loadSeries(Database& db, qint64 id);
+
+// The series a screen offers, by name: Opd gives "OPD" and "Both" (the OPD visit, the doctor-wise
+// rates), Ipd "IPD" and "Both", All every series (the OPD bill).
+//   for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::Opd)) cboSeries->addItem(s.name, s.id);
+std::vector<SeriesRow> seriesList(Database& db, SeriesUse use);
+std::optional<SeriesRow> findSeries(Database& db, const QString& name);  // letter case ignored
+
+} // namespace vantrel

@@ -1,0 +1,80 @@
+#include "clinic/ServiceHeads.h"
+
+#include "platform/JetLike.h"
+
+namespace vantrel {
+
+namespace {
+
+ServiceHeadRow readHead(Recordset& rs) {
+    return {rs.integer(QStringLiteral("ServiceHeadID")), rs.text(QStringLiteral("ServiceHeadName")), rs.number(QStringLiteral("Price")),
+            rs.integer(QStringLiteral("ON1")), rs.text(QStringLiteral("OT1"))};
+}
+
+} // namespace
+
+const MasterShape& serviceHeadShape() {
+    static const MasterShape s = [] {
+        MasterShape m;
+        m.table = QStringLiteral("ServiceHead");
+        m.key = QStringLiteral("ServiceHeadID");
+        m.name = QStringLiteral("ServiceHeadName");
+        m.nameBox = QStringLiteral("txtServiceName");
+        m.field = QStringLiteral("Service Name");
+        m.required = QStringLiteral("Enter Service Name");
+        m.duplicate = QStringLiteral("Series already Exits");
+        m.cascades = {QStringLiteral("UPDATE Account SET ServiceName = ? WHERE ServiceID = ?"),
+                      QStringLiteral("UPDATE \"Transaction\" SET ItemName = ? WHERE ItemId = ?"),
+                      QStringLiteral("UPDATE Inventory SET MasterPlanName = ? WHERE MasterPlanID = ?"),
+                      QStringLiteral("UPDATE Voucher SET ItemName = ? WHERE ItemId = ? AND TransactionType = 'Admission'")};
+        const QString used = QStringLiteral("This Series has been use in Transaction Can't be Deleted");
+        m.inUse = {{QStringLiteral("SELECT 1 FROM Inventory WHERE MasterPlanID = ? LIMIT 1"), used},
+                   {QStringLiteral("SELECT 1 FROM Account WHERE ServiceID = ? LIMIT 1"), used},
+                   {QStringLiteral("SELECT 1 FROM Voucher WHERE ItemId = ? AND TransactionType = 'Admission' LIMIT 1"), used},
+                   {QStringLiteral("SELECT 1 FROM \"Transaction\" WHERE ItemId = ? LIMIT 1"), used}};
+        return m;
+    }();
+    return s;
+}
+
+qint64 saveServiceHead(Database& db, qint64 id, const QString& name, const QString& accountName, const QString& charges) {
+    const double price = typedCharge(charges, QStringLiteral("Charges"), QStringLiteral("txtCharges"));
+    qint64 accountId = 0;
+    QString account;
+    if (!accountName.isEmpty()) {
+        Recordset a = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE ") +
+                                   exactNameCondition(QStringLiteral("AccountName")) + QStringLiteral(" ORDER BY AccountID"),
+                               {accountName});
+        if (!a.next()) throw MasterRefused(QStringLiteral("Select Account Name"), {}, QMessageBox::Information, QStringLiteral("cboAccountName"));
+        accountId = a.integer(QStringLiteral("AccountID"));
+        account = a.text(QStringLiteral("AccountName"));
+    }
+    return saveMasterRow(db, serviceHeadShape(), id, name,
+                         {{QStringLiteral("Price"), price}, {QStringLiteral("ON1"), accountId}, {QStringLiteral("OT1"), account}});
+}
+
+void checkServiceHeadDeletable(Database& db, qint64 id) { checkMasterDeletable(db, serviceHeadShape(), id); }
+void deleteServiceHead(Database& db, qint64 id) { deleteMasterRow(db, serviceHeadShape(), id); }
+
+std::optional<ServiceHeadRow> loadServiceHead(Database& db, qint64 id) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM ServiceHead WHERE ServiceHeadID = ?"), {id});
+    if (!rs.next()) return std::nullopt;
+    return readHead(rs);
+}
+
+std::vector<ServiceHeadRow> serviceHeadList(Database& db) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM ServiceHead ORDER BY ServiceHeadName COLLATE NOCASE, ServiceHeadID"));
+    std::vector<ServiceHeadRow> out;
+    while (rs.next()) out.push_back(readHead(rs));
+    return out;
+}
+
+std::optional<ServiceHeadRow> findServiceHead(Database& db, const QString& name) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM ServiceHead WHERE ") + exactNameCondition(QStringLiteral("ServiceHeadName")) +
+                                QStringLiteral(" ORDER BY ServiceHeadID"),
+                            {name});
+    if (!rs.next()) return std::nullopt;
+    return readHead(rs);
+}
+
+} // namespace vantrel

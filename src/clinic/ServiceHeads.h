@@ -1,0 +1,36 @@
+#pragma once
+// Service heads: priced charges (consultation services, treatment charges, admission packages) with
+// the income account a document credits for them.
+
+#include "clinic/ClinicMaster.h"
+
+#include <optional>
+
+namespace vantrel {
+
+struct ServiceHeadRow {
+    qint64 id = 0;
+    QString name;
+    double price = 0;
+    qint64 accountId = 0;  // ON1: the income account
+    QString accountName;   // OT1
+};
+
+const MasterShape& serviceHeadShape();
+
+// id 0 adds a head; otherwise changes it in place and renames it in admitted patients' packages, bill
+// lines, admission vouchers and consultation service lines (all by key). `accountName` empty stores
+// no account; a name that no account has is refused.
+qint64 saveServiceHead(Database& db, qint64 id, const QString& name, const QString& accountName, const QString& charges);
+// Refused while an OPD or treatment bill line, an admission or a consultation names the head.
+void checkServiceHeadDeletable(Database& db, qint64 id);
+void deleteServiceHead(Database& db, qint64 id);
+std::optional<ServiceHeadRow> loadServiceHead(Database& db, qint64 id);
+
+// Every head by name, with price and income account: the consultation, bill and admission screens'
+// service lists; a chosen line's rate is `price`, its income account `accountId`/`accountName`.
+//   for (const ServiceHeadRow& s : serviceHeadList(CompanyDb)) cboServiceName->addItem(s.name, s.id);
+std::vector<ServiceHeadRow> serviceHeadList(Database& db);
+std::optional<ServiceHeadRow> findServiceHead(Database& db, const QString& name);  // letter case ignored
+
+} // namespace vantrel

@@ -1,0 +1,86 @@
+#include "clinic/Wards.h"
+
+#include "platform/JetLike.h"
+
+namespace vantrel {
+
+namespace {
+
+MasterShape roomShape(const QString& kind) {
+    MasterShape s;
+    s.table = kind;
+    s.key = kind + QStringLiteral("ID");
+    s.name = kind + QStringLiteral("Name");
+    s.nameBox = QStringLiteral("txt%1Name").arg(kind);
+    s.field = kind + QStringLiteral(" Name");
+    s.required = QStringLiteral("Fill Up %1 No.").arg(kind);
+    s.duplicate = QStringLiteral("%1 Name Already Exits").arg(kind);
+    s.cascades = {QStringLiteral("UPDATE Account SET %1Name = ? WHERE %1ID = ?").arg(kind)};
+    s.inUse = {{QStringLiteral("SELECT 1 FROM Account WHERE %1ID = ? LIMIT 1").arg(kind),
+                QStringLiteral("This %1 has been used in Voucher and can't be deleted").arg(kind)}};
+    return s;
+}
+
+std::optional<IdName> findByName(Database& db, const MasterShape& s, const QString& name) {
+    Recordset rs = db.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE ").arg(s.key, s.name, s.table) + exactNameCondition(s.name)
+                                + QStringLiteral(" ORDER BY ") + s.key,
+                            {name});
+    if (!rs.next()) return std::nullopt;
+    return IdName{rs.integer(s.key), rs.text(s.name)};
+}
+
+} // namespace
+
+const MasterShape& wardShape() {
+    static const MasterShape s = roomShape(QStringLiteral("Ward"));
+    return s;
+}
+
+const MasterShape& bedShape() {
+    static const MasterShape s = roomShape(QStringLiteral("Bed"));
+    return s;
+}
+
+qint64 saveWard(Database& db, qint64 id, const QString& name) { return saveMasterRow(db, wardShape(), id, name, {}); }
+qint64 saveBed(Database& db, qint64 id, const QString& name) { return saveMasterRow(db, bedShape(), id, name, {}); }
+void deleteWard(Database& db, qint64 id) { deleteMasterRow(db, wardShape(), id); }
+void deleteBed(Database& db, qint64 id) { deleteMasterRow(db, bedShape(), id); }
+std::vector<IdName> wardList(Database& db) { return masterList(db, wardShape()); }
+std::vector<IdName> bedList(Database& db) { return masterList(db, bedShape()); }
+std::optional<IdName> findWard(Database& db, const QString& name) { return findByName(db, wardShape(), name); }
+std::optional<IdName> findBed(Database& db, const QString& name) { return findByName(db, bedShape(), name); }
+
+std::vector<WardReportLine> wardReport(Database& db) {
+    // One statement: the admitted patients with their ward, wards in name order.
+    Recordset rs = db.query(QStringLiteral(
+        "SELECT w.WardID AS wid, w.WardName AS wname, a.AccountName, a.OD1, a.RegdNo, a.WardName AS pward, a.BedName,"
+        " a.ServiceName FROM Ward w JOIN Account a ON a.WardID = w.WardID AND a.AccountsGroupID = 56 AND a.Status = 'Active'"
+        " ORDER BY w.WardName COLLATE NOCASE, w.WardID, a.RegdNo, a.AccountID"));
+    std::vector<WardReportLine> out;
+    qint64 lastWard = -1;
+    bool first = true;
+    while (rs.next()) {
+        const qint64 wid = rs.integer(QStringLiteral("wid"));
+        if (first || wid != lastWard) {
+            WardReportLine g;
+            g.group = true;
+            g.wardId = wid;
+            g.wardName = rs.text(QStringLiteral("wname"));
+            out.push_back(g);
+            lastWard = wid;
+            first = false;
+        }
+        WardReportLine p;
+        p.wardId = wid;
+        p.patient = rs.text(QStringLiteral("AccountName"));
+        p.admitted = rs.date(QStringLiteral("OD1"));
+        p.regdNo = rs.isNull(QStringLiteral("RegdNo")) ? QString() : QString::number(rs.number(QStringLiteral("RegdNo")), 'g', 15);
+        p.wardName = rs.text(QStringLiteral("pward"));
+        p.bedName = rs.text(QStringLiteral("BedName"));
+        p.treatment = rs.text(QStringLiteral("ServiceName"));
+        out.push_back(p);
+    }
+    return out;
+}
+
+} // namespace vantrel

@@ -1,0 +1,42 @@
+#pragma once
+// Wards and beds: the two lists the admission screen picks from, and the ward report of who lies where.
+
+#include "clinic/ClinicMaster.h"
+
+#include <optional>
+#include <QDate>
+
+namespace vantrel {
+
+const MasterShape& wardShape();
+const MasterShape& bedShape();
+
+// id 0 adds a ward (next key); otherwise renames it and the copies in admitted patients' accounts.
+qint64 saveWard(Database& db, qint64 id, const QString& name);
+qint64 saveBed(Database& db, qint64 id, const QString& name);
+// Refused while any admission (open or discharged) names the ward or bed.
+void deleteWard(Database& db, qint64 id);
+void deleteBed(Database& db, qint64 id);
+
+// For the admission screen: every ward / bed by name, with its key.
+//   for (const IdName& w : wardList(CompanyDb)) cboWardName->addItem(w.name, w.id);
+std::vector<IdName> wardList(Database& db);
+std::vector<IdName> bedList(Database& db);
+std::optional<IdName> findWard(Database& db, const QString& name);  // letter case ignored
+std::optional<IdName> findBed(Database& db, const QString& name);
+
+// One line of the ward report: a ward's group line (patient empty) or one admitted patient.
+struct WardReportLine {
+    bool group = false;
+    qint64 wardId = 0;
+    QString wardName;     // the ward's own name on a group line, the patient's copy otherwise
+    QString patient;
+    QDate admitted;
+    QString regdNo;
+    QString bedName;
+    QString treatment;
+};
+// Wards with active admissions by name, each followed by its admitted patients by registration number.
+std::vector<WardReportLine> wardReport(Database& db);
+
+} // namespace vantrel

@@ -1,0 +1,35 @@
+#pragma once
+// The doctor master: one doctor (an account of the doctors' group) added, changed or deleted.
+
+#include "clinic/ClinicScreens.h"
+
+namespace vantrel {
+
+class frmDoctor : public ClinicMasterScreen {
+    Q_OBJECT
+public:
+    explicit frmDoctor(QWidget* parent = nullptr);
+    // Opens the doctor with that account key for modify (the mode switches even when none has it).
+    void LoadDoctorForEdit(qint64 accountId);
+    void Clean();
+
+public slots:
+    void cmdSave_Click();
+    void cmdDelete_Click();
+
+private:
+    QLineEdit* txtAccountID;
+    QLineEdit* txtDoctorName;
+    QLineEdit* txtDegree;
+    QLineEdit* txtAddress;
+    QLineEdit* txtAddress2;
+    QLineEdit* txtCity;
+    QLineEdit* txtEmail;
+    QLineEdit* txtContactNo;
+    QLineEdit* txtCommissionRate;
+    FaceButton* cmdSave;
+    FaceButton* cmdDelete;
+    FaceButton* cmdClose;
+};
+
+} // namespace vantrel

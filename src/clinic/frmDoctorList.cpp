@@ -1,0 +1,172 @@
+#include "clinic/frmDoctorList.h"
+
+#include "accounts/AccountScreens.h"
+#include "clinic/ClinicScreens.h"
+#include "clinic/DoctorListFile.h"
+#include "clinic/frmDoctor.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/Screens.h"
+#include "common/SharedRoutines.h"
+#include "common/SharedRoutinesExport.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "platform/Desktop.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryFile>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmDoctorList"));
+    setWindowTitle(QStringLiteral("DOCTOR LIST"));
+    txtSearch = namedBox(this, QStringLiteral("txtSearch"));
+    txtSearch1 = namedBox(this, QStringLiteral("txtSearch1"));
+    txtSearch2 = namedBox(this, QStringLiteral("txtSearch2"));
+    LV1 = new QTreeWidget(this);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setRootIsDecorated(false);
+    LV1->setHeaderLabels({QStringLiteral("DoctorID"), QStringLiteral("Doctor Name"), QStringLiteral("Degree"), QStringLiteral("City"),
+                          QStringLiteral("Contact No."), QStringLiteral("Email ID")});
+    LV1->setColumnHidden(0, true);
+    const int widths[] = {0, 5000, 2500, 2500, 2000, 2500};
+    for (int i = 1; i < 6; ++i) LV1->setColumnWidth(i, widths[i] / 15);
+    SetListViewStripes(LV1, 16777215, kListStripeColour);
+    auto make = [this](const char* name, const QString& caption) {
+        FaceButton* b = newScreenButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    cmdNew = make("cmdNew", QStringLiteral("&New"));
+    cmdPrint = make("cmdPrint", QStringLiteral("Print"));
+    cmdExport = make("cmdExport", QStringLiteral("&Export"));
+    cmdImport = make("cmdImport", QStringLiteral("&Import"));
+    cmdClose = make("cmdClose", QStringLiteral("&Close"));
+
+    fraImport = new QFrame(this);
+    fraImport->setObjectName(QStringLiteral("fraImport"));
+    fraImport->setFrameShape(QFrame::StyledPanel);
+    txtPath = namedBox(fraImport, QStringLiteral("txtPath"));
+    cmdSelectExcelFile = newScreenButton(QStringLiteral("&Select Excel File"), fraImport);
+    cmdSelectExcelFile->setObjectName(QStringLiteral("cmdSelectExcelFile"));
+    cmdImportData = newScreenButton(QStringLiteral("&Import Data"), fraImport);
+    cmdImportData->setObjectName(QStringLiteral("cmdImportData"));
+    auto* lblClose1 = new QLabel(QStringLiteral("<a href=\"#\">X</a>"), fraImport);
+    lblClose1->setObjectName(QStringLiteral("lblClose1"));
+    auto* importForm = new QFormLayout(fraImport);
+    importForm->addRow(new QLabel(QStringLiteral("EXCEL DATA IMPORT UTILITY "), fraImport), lblClose1);
+    importForm->addRow(QStringLiteral("Step 1."), new QLabel(QStringLiteral("Select Excel File that contains Books Data Import"), fraImport));
+    importForm->addRow(cmdSelectExcelFile);
+    importForm->addRow(QStringLiteral("Excel File Path"), txtPath);
+    importForm->addRow(QStringLiteral("Step 2."), new QLabel(QStringLiteral("Confirm and import"), fraImport));
+    importForm->addRow(cmdImportData);
+    fraImport->hide();
+
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("Name"), this));
+    search->addWidget(txtSearch, 2);
+    search->addWidget(new QLabel(QStringLiteral("City"), this));
+    search->addWidget(txtSearch1, 1);
+    search->addWidget(new QLabel(QStringLiteral("Mobile "), this));
+    search->addWidget(txtSearch2, 1);
+    auto* buttons = new QHBoxLayout;
+    for (FaceButton* b : {cmdNew, cmdPrint, cmdExport, cmdImport, cmdClose}) buttons->addWidget(b);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(headerLabel(this, QStringLiteral("DOCTOR LIST")));
+    outer->addLayout(search);
+    auto* body = new QHBoxLayout;
+    body->addWidget(LV1, 1);
+    body->addWidget(fraImport);
+    outer->addLayout(body, 1);
+    outer->addLayout(buttons);
+
+    for (QLineEdit* b : {txtSearch, txtSearch1, txtSearch2}) connect(b, &QLineEdit::textChanged, this, &frmDoctorList::Lv1Load);
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmDoctorList::LV1_DblClick);
+    connect(cmdNew, &FaceButton::clicked, this, &frmDoctorList::cmdNew_Click);
+    connect(cmdPrint, &FaceButton::clicked, this, [this] { runMasterAction(this, [this] { ExportListViewToExcel(*LV1->model()); }); });
+    connect(cmdExport, &FaceButton::clicked, this, &frmDoctorList::cmdExport_Click);
+    connect(cmdImport, &FaceButton::clicked, fraImport, &QWidget::show);
+    connect(cmdSelectExcelFile, &FaceButton::clicked, this, &frmDoctorList::cmdSelectExcelFile_Click);
+    connect(cmdImportData, &FaceButton::clicked, this, &frmDoctorList::GetImportNewRecord);
+    connect(lblClose1, &QLabel::linkActivated, fraImport, &QWidget::hide);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    auto* keys = new KeyPreview(this);
+    keys->setEscape([this] { close(); });
+    resize(1000, 560);
+    move(0, 0);
+    Lv1Load();
+}
+
+bool frmDoctorList::event(QEvent* e) {
+    // Back from the doctor master, the list shows what was saved or deleted there.
+    if (e->type() == QEvent::WindowActivate) Lv1Load();
+    return QWidget::event(e);
+}
+
+void frmDoctorList::Lv1Load() {
+    std::vector<DoctorRow> rows;
+    if (!runMasterAction(this, [&] { rows = doctorRows(CompanyDb, txtSearch->text(), txtSearch1->text(), txtSearch2->text()); })) return;
+    LV1->clear();
+    for (const DoctorRow& d : rows)
+        LV1->addTopLevelItem(new QTreeWidgetItem({QString::number(d.id), d.name, d.degree, d.city, d.contactNo, d.email}));
+}
+
+void frmDoctorList::cmdNew_Click() { Screens::get<frmDoctor>(); }
+
+void frmDoctorList::LV1_DblClick() {
+    if (LV1->currentItem()) Screens::get<frmDoctor>()->LoadDoctorForEdit(selectedKey(LV1));
+}
+
+void frmDoctorList::exportTo(const QString& path) {
+    std::vector<DoctorRow> listed;
+    for (int i = 0; i < LV1->topLevelItemCount(); ++i)
+        if (const std::optional<DoctorRow> d = loadDoctor(CompanyDb, LV1->topLevelItem(i)->text(0).toLongLong())) listed.push_back(*d);
+    const QString company = CompanyDb.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString();
+    exportDoctorList(listed, company, path);
+}
+
+void frmDoctorList::cmdExport_Click() {
+    runMasterAction(this, [this] {
+        QTemporaryFile target(QDir::tempPath() + QStringLiteral("/DoctorList-XXXXXX.xlsx"));
+        target.setAutoRemove(false);
+        if (!target.open()) throw AppError(75, QStringLiteral("Path/File access error"));
+        const QString path = target.fileName();
+        target.close();
+        exportTo(path);
+        openExternal(path);
+    });
+}
+
+void frmDoctorList::cmdSelectExcelFile_Click() {
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Select Only Excel File"), QString(),
+                                                      QStringLiteral("Apps (*.xlsx *.xls);;All files (*)"));
+    if (!file.isEmpty()) txtPath->setText(file);
+}
+
+void frmDoctorList::GetImportNewRecord() {
+    if (txtPath->text().isEmpty()) {
+        showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Select Excel File"));
+        txtPath->setFocus();
+        return;
+    }
+    DoctorImportResult r;
+    if (!runMasterAction(this, [&] { r = importDoctorList(CompanyDb, txtPath->text()); })) return;
+    QString text = QString::number(r.imported) + QStringLiteral(" records sucessfully fetched");
+    if (!r.refused.isEmpty()) text += QStringLiteral("\r\n\r\nNot imported:\r\n") + r.refused.join(QStringLiteral("\r\n"));
+    showMessageBox(r.refused.isEmpty() ? QMessageBox::NoIcon : QMessageBox::Warning, applicationTitle(), text);
+    fraImport->hide();
+    Lv1Load();
+}
+
+} // namespace vantrel

@@ -1,0 +1,160 @@
+#include "clinic/frmDoctorRateSetting.h"
+
+#include "accounts/AccountScreens.h"
+#include "clinic/Doctors.h"
+#include "clinic/Series.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/SharedRoutines.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmDoctorRateSetting::frmDoctorRateSetting(QWidget* parent)
+    : ClinicMasterScreen(QStringLiteral("frmDoctorRateSetting"), QStringLiteral("Setting Info"), {}, parent) {
+    cboSaleTypeName = new QComboBox(this);
+    cboSaleTypeName->setObjectName(QStringLiteral("cboSaleTypeName"));
+    cboAccountName = new QComboBox(this);
+    cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
+    txtCost = box(QStringLiteral("txtCost"));
+    txtShareAmt = box(QStringLiteral("txtShareAmt"));
+    txtVoucherID = hiddenBox(QStringLiteral("txtVoucherID"));
+    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+    cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("X"));
+    LV1 = reportList(QStringLiteral("LV1"),
+                     {QStringLiteral("S.N"), QStringLiteral("Series Name"), QStringLiteral("Doctor Name"), QStringLiteral("Cost"),
+                      QStringLiteral("Share Amt"), QStringLiteral("Id")},
+                     {1000, 4500, 4500, 2000, 2000, 0});
+
+    auto* header = new QGridLayout;
+    header->addWidget(headerLabel(this, QStringLiteral("DOCTOR WISE RATE SETTING")), 0, 0);
+    header->addWidget(cmdClose, 0, 1);
+    auto* inputs = new QGridLayout;
+    const QStringList captions = {QStringLiteral("Series Name"), QStringLiteral("Doctor Name"), QStringLiteral("Charges"), QStringLiteral("Share Amt")};
+    for (int i = 0; i < captions.size(); ++i) inputs->addWidget(new QLabel(captions[i], this), 0, i);
+    inputs->addWidget(cboSaleTypeName, 1, 0);
+    inputs->addWidget(cboAccountName, 1, 1);
+    inputs->addWidget(txtCost, 1, 2);
+    inputs->addWidget(txtShareAmt, 1, 3);
+    inputs->addWidget(cmdSave, 1, 4);
+    inputs->setColumnStretch(0, 5);
+    inputs->setColumnStretch(1, 5);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(header);
+    outer->addLayout(inputs);
+    outer->addWidget(LV1, 1);
+
+    connect(cmdSave, &FaceButton::clicked, this, &frmDoctorRateSetting::cmdSave_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (LV1->currentItem()) LvEditEntry(LV1->currentItem()->text(5).toLongLong());
+    });
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
+        if (target != LV1 || !LV1->currentItem()) return false;
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            LvEditEntry(LV1->currentItem()->text(5).toLongLong());
+            return true;
+        }
+        if (e->key() == Qt::Key_Delete) {
+            deleteSelected();
+            return true;
+        }
+        return false;
+    });
+    keys->setEnterOrder({QStringLiteral("cboSaleTypeName"), QStringLiteral("cboAccountName"), QStringLiteral("txtCost"),
+                         QStringLiteral("txtShareAmt"), QStringLiteral("cmdSave")});
+    keys->setEscape([this] { close(); });
+    resize(1000, 620);
+    move(0, 0);
+    LoadAllDoctor();
+    LoadAllSeries();
+    Lv1Load();
+}
+
+void frmDoctorRateSetting::LoadAllDoctor() {
+    runMasterAction(this, [this] {
+        cboAccountName->clear();
+        for (const IdName& d : doctorList(CompanyDb)) cboAccountName->addItem(d.name, d.id);
+        cboAccountName->setCurrentIndex(cboAccountName->count() > 0 ? 0 : -1);
+    });
+}
+
+void frmDoctorRateSetting::LoadAllSeries() {
+    runMasterAction(this, [this] {
+        cboSaleTypeName->clear();
+        for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::Opd)) cboSaleTypeName->addItem(s.name, s.id);
+        cboSaleTypeName->setCurrentIndex(cboSaleTypeName->count() > 0 ? 0 : -1);
+    });
+}
+
+void frmDoctorRateSetting::Lv1Load() {
+    std::vector<DoctorRateRow> rows;
+    if (!runMasterAction(this, [&] { rows = doctorRates(CompanyDb); })) return;
+    LV1->clear();
+    for (const DoctorRateRow& r : rows) {
+        auto* item = new QTreeWidgetItem({QStringLiteral("1"), r.seriesName, r.doctorName, plainNumber(r.fee), plainNumber(r.share),
+                                          QString::number(r.id)});
+        item->setTextAlignment(3, Qt::AlignCenter);
+        item->setTextAlignment(4, Qt::AlignCenter);
+        LV1->addTopLevelItem(item);
+    }
+}
+
+void frmDoctorRateSetting::CleanBox() {
+    txtCost->clear();
+    cboSaleTypeName->setFocus();
+    cmdSave->setCaption(QStringLiteral("&Save"));
+    txtShareAmt->clear();
+    Lv1Load();
+}
+
+void frmDoctorRateSetting::cmdSave_Click() {
+    const bool newMode = isNewCaption(cmdSave->text());
+    qint64 id = 0;
+    if (!runMasterAction(this, [&] {
+            id = saveDoctorRate(CompanyDb, newMode ? 0 : txtVoucherID->text().toLongLong(), cboAccountName->currentText(),
+                                cboSaleTypeName->currentText(), txtCost->text(), txtShareAmt->text());
+        }))
+        return;
+    txtVoucherID->setText(QString::number(id));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Doctor Rate Setting Saved"));
+    CleanBox();
+}
+
+void frmDoctorRateSetting::deleteSelected() {
+    if (!LV1->currentItem()) return;
+    const qint64 id = LV1->currentItem()->text(5).toLongLong();
+    if (!askYesNo(QString(), QStringLiteral("Are you sure to delete the selected entry"))) return;
+    if (!runMasterAction(this, [&] { deleteDoctorRate(CompanyDb, id); })) return;
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Setting Delete"));
+    CleanBox();
+}
+
+void frmDoctorRateSetting::LvEditEntry(qint64 id) {
+    runMasterAction(this, [&] {
+        const std::optional<DoctorRateRow> r = loadDoctorRate(CompanyDb, id);
+        if (!r) return;
+        // By key first: a doctor or series renamed since still opens as itself.
+        const int doctor = cboAccountName->findData(r->doctorId);
+        if (doctor >= 0) cboAccountName->setCurrentIndex(doctor);
+        else selectOrAdd(cboAccountName, r->doctorName);
+        const int series = cboSaleTypeName->findData(r->seriesId);
+        if (series >= 0) cboSaleTypeName->setCurrentIndex(series);
+        else selectOrAdd(cboSaleTypeName, r->seriesName);
+        txtCost->setText(plainNumber(r->fee));
+        txtVoucherID->setText(QString::number(r->id));
+        txtShareAmt->setText(plainNumber(r->share));
+    });
+    cmdSave->setCaption(QStringLiteral("&Update"));
+}
+
+} // namespace vantrel

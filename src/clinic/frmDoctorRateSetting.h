@@ -1,0 +1,35 @@
+#pragma once
+// Doctor-wise rate setting: each doctor's own OPD fee and fixed share under a series.
+
+#include "clinic/ClinicScreens.h"
+
+class QComboBox;
+
+namespace vantrel {
+
+class frmDoctorRateSetting : public ClinicMasterScreen {
+    Q_OBJECT
+public:
+    explicit frmDoctorRateSetting(QWidget* parent = nullptr);
+    void LvEditEntry(qint64 id);
+
+public slots:
+    void LoadAllDoctor();
+    void LoadAllSeries();
+    void Lv1Load();
+    void CleanBox();
+    void cmdSave_Click();
+    void deleteSelected();
+
+private:
+    QComboBox* cboSaleTypeName;
+    QComboBox* cboAccountName;
+    QLineEdit* txtCost;
+    QLineEdit* txtShareAmt;
+    QLineEdit* txtVoucherID;
+    QTreeWidget* LV1;
+    FaceButton* cmdSave;
+    FaceButton* cmdClose;
+};
+
+} // namespace vantrel

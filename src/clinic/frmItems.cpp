@@ -1,0 +1,219 @@
+#include "clinic/frmItems.h"
+
+#include "accounts/AccountScreens.h"
+#include "clinic/frmNameMasters.h"
+#include "clinic/Medicines.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/MasterRefresh.h"
+#include "common/Screens.h"
+#include "common/SharedRoutines.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmItems::frmItems(QWidget* parent)
+    : ClinicMasterScreen(QStringLiteral("frmItems"), QStringLiteral("MEDICINE MASTER"), {QStringLiteral("PATIENTENTRY")}, parent) {
+    txtItemID = hiddenBox(QStringLiteral("txtItemID"));
+    txtItemName = box(QStringLiteral("txtItemName"));
+    txtItemName->setMaxLength(50);
+    txtSaltName = box(QStringLiteral("txtSaltName"));
+    cboMedicineType = new QComboBox(this);
+    cboMedicineType->setObjectName(QStringLiteral("cboMedicineType"));
+    cboMedicineType->setEditable(true);
+    cboMedicineType->addItems({QStringLiteral("Tablet"), QStringLiteral("Capsule"), QStringLiteral("Powder"), QStringLiteral("Injection"),
+                               QStringLiteral("Syrup")});
+    cboMedicineType->setCurrentIndex(-1);
+    cboItemCompanyName = new QComboBox(this);
+    cboItemCompanyName->setObjectName(QStringLiteral("cboItemCompanyName"));
+    txtMorning = box(QStringLiteral("txtMorning"));
+    txtAfternoon = box(QStringLiteral("txtAfternoon"));
+    txtEvening = box(QStringLiteral("txtEvening"));
+    txtNoon = box(QStringLiteral("txtNoon"));
+    for (QLineEdit* b : {txtMorning, txtAfternoon, txtEvening, txtNoon}) {
+        b->setMaxLength(10);
+        selectAllOnFocus(b);
+    }
+    cboDosageRemarks = new QComboBox(this);
+    cboDosageRemarks->setObjectName(QStringLiteral("cboDosageRemarks"));
+    cboDosageRemarks->setEditable(true);
+    txtDuration = box(QStringLiteral("txtDuration"));
+    txtDisease = box(QStringLiteral("txtDisease"));
+    txtSearch = box(QStringLiteral("txtSearch"));
+    txtSearch1 = box(QStringLiteral("txtSearch1"));
+    txtCount = box(QStringLiteral("txtCount"));
+    txtCount->setReadOnly(true);
+    LV1 = reportList(QStringLiteral("LV1"),
+                     {QStringLiteral("ID"), QStringLiteral("Medicine Name"), QStringLiteral("Type"), QStringLiteral("Salt Name"), QStringLiteral("Company"),
+                      QStringLiteral("Dosage"), QStringLiteral("Duration"), QStringLiteral("Remarks")},
+                     {0, 4000, 2000, 1500, 1500, 1500, 1000, 2500});
+    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+    cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+    cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Medicine Name"), txtItemName);
+    form->addRow(QStringLiteral("Salt Name"), txtSaltName);
+    form->addRow(QStringLiteral("Medicine Type"), cboMedicineType);
+    form->addRow(QStringLiteral("Medicine Company"), cboItemCompanyName);
+    auto* doses = new QHBoxLayout;
+    for (QLineEdit* b : {txtMorning, txtAfternoon, txtEvening, txtNoon}) doses->addWidget(b);
+    form->addRow(QStringLiteral("Dosage E.g 1-0-1 "), doses);
+    form->addRow(QStringLiteral("Dosage Remarks"), cboDosageRemarks);
+    form->addRow(QStringLiteral("Duration Days"), txtDuration);
+    form->addRow(QStringLiteral("Remarks"), txtDisease);
+    auto* buttons = new QHBoxLayout;
+    for (FaceButton* b : {cmdSave, cmdDelete, cmdClose}) buttons->addWidget(b);
+    auto* search = new QHBoxLayout;
+    search->addWidget(txtSearch);
+    search->addWidget(txtSearch1);
+    search->addWidget(txtCount);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(headerLabel(this, QStringLiteral("MEDICINE MASTER")));
+    outer->addLayout(form);
+    outer->addLayout(buttons);
+    outer->addLayout(search);
+    outer->addWidget(LV1, 1);
+
+    connect(cmdSave, &FaceButton::clicked, this, &frmItems::cmdSave_Click);
+    connect(cmdDelete, &FaceButton::clicked, this, &frmItems::cmdDelete_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmItems::LV1_DblClick);
+    connect(txtSearch, &QLineEdit::textChanged, this, &frmItems::Lv1Load);
+    connect(txtSearch1, &QLineEdit::textChanged, this, &frmItems::Lv1Load);
+    connect(txtNoon, &QLineEdit::editingFinished, this, &frmItems::GetDosageRemarks);
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (enter && target == LV1) {
+            LV1_DblClick();
+            return true;
+        }
+        if (e->key() == Qt::Key_F3 && target == cboItemCompanyName) {
+            Screens::get<frmItemCompany>()->setEntryFocus(QStringLiteral("Items"));
+            return true;
+        }
+        return false;
+    });
+    keys->setEnterOrder({QStringLiteral("txtItemName"), QStringLiteral("txtSaltName"), QStringLiteral("cboMedicineType"),
+                         QStringLiteral("cboItemCompanyName"), QStringLiteral("txtMorning"), QStringLiteral("txtAfternoon"),
+                         QStringLiteral("txtEvening"), QStringLiteral("txtNoon"), QStringLiteral("cboDosageRemarks"),
+                         QStringLiteral("txtDuration"), QStringLiteral("txtDisease"), QStringLiteral("cmdSave")});
+    keys->setEscape([this] { close(); });
+    MasterRefresh::listen(QStringLiteral("Items"), this, [this] { LoadAllItemCompany(); });
+    cmdDelete->setEnabled(false);
+    resize(900, 600);
+    LoadAllItemCompany();
+    Lv1Load();
+}
+
+void frmItems::LoadAllItemCompany() {
+    runMasterAction(this, [this] {
+        cboItemCompanyName->clear();
+        for (const IdName& c : itemCompanyList(CompanyDb)) cboItemCompanyName->addItem(c.name, c.id);
+        cboItemCompanyName->setCurrentIndex(cboItemCompanyName->count() > 0 ? 0 : -1);
+    });
+}
+
+void frmItems::Lv1Load() {
+    std::vector<MedicineRow> rows;
+    if (!runMasterAction(this, [&] { rows = medicineList(CompanyDb, txtSearch->text(), txtSearch1->text()); })) return;
+    LV1->clear();
+    for (const MedicineRow& m : rows) {
+        const QString dosage = QStringList{plainNumber(m.morning), plainNumber(m.afternoon), plainNumber(m.evening), plainNumber(m.night)}
+                                   .join(QLatin1Char('-'));
+        auto* item = new QTreeWidgetItem({QString::number(m.id), m.name, m.medicineType, m.saltName, m.companyName, dosage,
+                                          plainNumber(m.days), m.remarks});
+        item->setTextAlignment(5, Qt::AlignCenter);
+        item->setTextAlignment(6, Qt::AlignCenter);
+        LV1->addTopLevelItem(item);
+    }
+    txtCount->setText(QString::number(rows.size()));
+}
+
+void frmItems::Clean() {
+    for (QLineEdit* b : {txtItemName, txtSaltName, txtMorning, txtAfternoon, txtEvening, txtNoon, txtDuration, txtDisease}) b->clear();
+    cboMedicineType->setCurrentIndex(-1);
+    cboMedicineType->setEditText(QString());
+    cboDosageRemarks->setEditText(QString());
+    cmdSave->setCaption(QStringLiteral("&Save"));
+    cmdDelete->setEnabled(false);
+    txtItemName->setFocus();
+}
+
+void frmItems::GetDosageRemarks() {
+    cboDosageRemarks->setEditText(dosageRemarks(txtMorning->text(), txtAfternoon->text(), txtEvening->text(), txtNoon->text()));
+}
+
+void frmItems::cmdSave_Click() {
+    MedicineEntry e;
+    e.name = txtItemName->text();
+    e.saltName = txtSaltName->text();
+    e.medicineType = cboMedicineType->currentText();
+    e.companyName = cboItemCompanyName->currentText();
+    e.morning = txtMorning->text();
+    e.afternoon = txtAfternoon->text();
+    e.evening = txtEvening->text();
+    e.night = txtNoon->text();
+    e.dosageRemarks = cboDosageRemarks->currentText();
+    e.days = txtDuration->text();
+    e.remarks = txtDisease->text();
+    const bool newMode = isNewCaption(cmdSave->text());
+    qint64 id = 0;
+    if (!runMasterAction(this, [&] { id = saveMedicine(CompanyDb, newMode ? 0 : txtItemID->text().toLongLong(), e); })) return;
+    txtItemID->setText(QString::number(id));
+    lastSaved_ = e.name;
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Medicine Master has been Added"));
+    Lv1Load();
+    Clean();
+}
+
+void frmItems::cmdDelete_Click() {
+    const qint64 id = txtItemID->text().toLongLong();
+    if (!runMasterAction(this, [&] { checkMedicineDeletable(CompanyDb, id); })) return;
+    if (!askYesNo(QString(), QStringLiteral("Item Name: ") + txtItemName->text() + QStringLiteral("\r\nCompany: ") +
+                                 cboItemCompanyName->currentText() + QStringLiteral("\r\nAre you sure you want to Delete this Item?")))
+        return;
+    if (!runMasterAction(this, [&] { deleteMedicine(CompanyDb, id); })) return;
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Item Deleted."));
+    Clean();
+    Lv1Load();
+}
+
+void frmItems::LV1_DblClick() {
+    if (LV1->topLevelItemCount() > 0 && LV1->currentItem()) LoadItemForEdit(selectedKey(LV1));
+}
+
+void frmItems::LoadItemForEdit(qint64 id) {
+    runMasterAction(this, [&] {
+        const std::optional<MedicineRow> m = loadMedicine(CompanyDb, id);
+        if (!m) return;
+        txtItemID->setText(QString::number(m->id));
+        txtItemName->setText(m->name);
+        selectOrAdd(cboItemCompanyName, m->companyName);
+        cboMedicineType->setEditText(m->medicineType);
+        txtMorning->setText(plainNumber(m->morning));
+        txtAfternoon->setText(plainNumber(m->afternoon));
+        txtEvening->setText(plainNumber(m->evening));
+        txtNoon->setText(plainNumber(m->night));
+        cboDosageRemarks->setEditText(m->dosageRemarks);
+        txtDisease->setText(m->remarks);
+        txtSaltName->setText(m->saltName);
+        txtDuration->setText(plainNumber(m->days));
+    });
+    cmdSave->setCaption(QStringLiteral("&Update"));
+    cmdDelete->setEnabled(true);
+    txtItemName->setFocus();
+}
+
+} // namespace vantrel

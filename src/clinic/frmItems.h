@@ -1,0 +1,50 @@
+#pragma once
+// The medicine master: medicines with their default prescription, searched by name and salt.
+
+#include "clinic/ClinicScreens.h"
+
+class QComboBox;
+
+namespace vantrel {
+
+class frmItems : public ClinicMasterScreen {
+    Q_OBJECT
+public:
+    explicit frmItems(QWidget* parent = nullptr);
+    void LoadItemForEdit(qint64 id);
+    // The medicine saved last in this opening; the consultation selects it when this master closes.
+    QString lastSaved() const { return lastSaved_; }
+
+public slots:
+    void LoadAllItemCompany();
+    void Lv1Load();
+    void Clean();
+    void GetDosageRemarks();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void LV1_DblClick();
+
+private:
+    QLineEdit* txtItemID;
+    QLineEdit* txtItemName;
+    QLineEdit* txtSaltName;
+    QComboBox* cboMedicineType;
+    QComboBox* cboItemCompanyName;
+    QLineEdit* txtMorning;
+    QLineEdit* txtAfternoon;
+    QLineEdit* txtEvening;
+    QLineEdit* txtNoon;
+    QComboBox* cboDosageRemarks;
+    QLineEdit* txtDuration;
+    QLineEdit* txtDisease;
+    QLineEdit* txtSearch;
+    QLineEdit* txtSearch1;
+    QLineEdit* txtCount;
+    QTreeWidget* LV1;
+    FaceButton* cmdSave;
+    FaceButton* cmdDelete;
+    FaceButton* cmdClose;
+    QString lastSaved_;
+};
+
+} // namespace vantrel

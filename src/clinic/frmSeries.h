@@ -1,0 +1,41 @@
+#pragma once
+// The series master: "&New" opens an entry, "&Save" adds it, "&Update" rewrites an opened series.
+
+#include "clinic/ClinicScreens.h"
+
+class QCheckBox;
+class QComboBox;
+
+namespace vantrel {
+
+class frmSeries : public ClinicMasterScreen {
+    Q_OBJECT
+public:
+    explicit frmSeries(QWidget* parent = nullptr);
+    void LoadSeriesForEdit(qint64 id);
+
+public slots:
+    void AccountLoad();
+    void Lvwload();
+    void cmdAdd_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+    void Lvw1_DblClick();
+
+private:
+    bool save(qint64 id);
+    void backToIdle();
+    QLineEdit* txtSeriesID;
+    QLineEdit* txtSeriesName;
+    QComboBox* cboAccountName;
+    QLineEdit* txtCharges;
+    QCheckBox* chkOPD;
+    QCheckBox* chkIPD;
+    QTreeWidget* Lvw1;
+    FaceButton* cmdAdd;
+    FaceButton* cmdUpdate;
+    FaceButton* cmdDelete;
+    FaceButton* FaceButton1;
+};
+
+} // namespace vantrel

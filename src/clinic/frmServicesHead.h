@@ -1,0 +1,34 @@
+#pragma once
+// The service-head master: priced services with their income account.
+
+#include "clinic/ClinicScreens.h"
+
+class QComboBox;
+
+namespace vantrel {
+
+class frmServicesHead : public ClinicMasterScreen {
+    Q_OBJECT
+public:
+    explicit frmServicesHead(QWidget* parent = nullptr);
+    void LoadServiceHeadForEdit(qint64 id);
+
+public slots:
+    void AccountLoad();
+    void Lvwload();
+    void CleanBox();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void Lv1_DblClick();
+
+private:
+    QLineEdit* txtServiceID;
+    QLineEdit* txtServiceName;
+    QComboBox* cboAccountName;
+    QLineEdit* txtCharges;
+    QTreeWidget* Lv1;
+    FaceButton* cmdSave;
+    FaceButton* cmdDelete;
+};
+
+} // namespace vantrel

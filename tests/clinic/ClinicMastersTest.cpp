@@ -1,0 +1,387 @@
+#include "ClinicFixture.h"
+
+#include "clinic/AdditionalFields.h"
+#include "clinic/Doctors.h"
+#include "clinic/Medicines.h"
+#include "clinic/Series.h"
+#include "clinic/ServiceHeads.h"
+#include "clinic/ShortCodes.h"
+#include "clinic/Wards.h"
+
+using namespace vantrel;
+
+namespace {
+
+DoctorEntry doctor(const QString& name) {
+    DoctorEntry e;
+    e.name = name;
+    return e;
+}
+
+SeriesEntry series(const QString& name, const QString& account = {}, const QString& charges = {}, bool opd = true, bool ipd = true) {
+    SeriesEntry e;
+    e.name = name;
+    e.accountName = account;
+    e.charges = charges;
+    e.opd = opd;
+    e.ipd = ipd;
+    return e;
+}
+
+// One master as the suite drives it: how to add or rename a row, how to mark it used, where a rename
+// must show.
+struct MasterCase {
+    const char* label;
+    const MasterShape& (*shape)();
+    std::function<qint64(Database&, qint64 id, const QString& name)> save;
+    std::function<void(Database&, qint64)> remove;
+    std::function<void(Database&, qint64)> use;                 // makes the row in use; empty: never in use
+    const char* usedMessage;
+    const char* copySql;                                        // reads the copied name by key; empty: no copy
+    std::function<void(Database&)> prepare = {};                // rows the master needs first
+};
+
+void voucherWith(Database& db, const char* column, qint64 id, const QString& kind = QStringLiteral("OPD")) {
+    db.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, %1) VALUES (?, ?, ?)").arg(QLatin1String(column)),
+            {db.nextNumber(QStringLiteral("Voucher"), QStringLiteral("VoucherID")), kind, id});
+}
+
+const std::vector<MasterCase>& masterCases() {
+    static const std::vector<MasterCase> cases = {
+        {"ward", wardShape, saveWard, deleteWard,
+         [](Database& db, qint64 id) { db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, WardID, Status) VALUES (9000, 'P', 56, ?, 'Close')"), {id}); },
+         "This Ward has been used in Voucher and can't be deleted", "SELECT WardName FROM Account WHERE WardID = ?"},
+        {"bed", bedShape, saveBed, deleteBed,
+         [](Database& db, qint64 id) { db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, BedID, Status) VALUES (9000, 'P', 56, ?, 'Active')"), {id}); },
+         "This Bed has been used in Voucher and can't be deleted", "SELECT BedName FROM Account WHERE BedID = ?"},
+        {"series", seriesShape,
+         [](Database& db, qint64 id, const QString& n) { return saveSeries(db, id, series(n, {}, QStringLiteral("150"), true, true)); },
+         deleteSeries, [](Database& db, qint64 id) { voucherWith(db, "SaleTypeID", id); },
+         "This Series has been use in Transaction Can't be Deleted", "SELECT SaleTypeName FROM Voucher WHERE SaleTypeID = ?"},
+        {"doctor", doctorShape,
+         [](Database& db, qint64 id, const QString& n) { return saveDoctor(db, id, DoctorEntry{n, QStringLiteral("MBBS"), {}, {}, {}, {}, {}, QStringLiteral("10")}); },
+         deleteDoctor, [](Database& db, qint64 id) { voucherWith(db, "DoctorID", id); },
+         "This Series has been use in Transaction Can't be Deleted", "SELECT DoctorName FROM Voucher WHERE DoctorID = ?"},
+        {"service head", serviceHeadShape,
+         [](Database& db, qint64 id, const QString& n) { return saveServiceHead(db, id, n, {}, QStringLiteral("500")); },
+         deleteServiceHead,
+         [](Database& db, qint64 id) { db.exec(QStringLiteral("INSERT INTO Inventory (VoucherID, ItemID, MasterPlanID) VALUES (1, 77, ?)"), {id}); },
+         "This Series has been use in Transaction Can't be Deleted", "SELECT MasterPlanName FROM Inventory WHERE MasterPlanID = ?"},
+        {"medicine company", itemCompanyShape, saveItemCompany, deleteItemCompany,
+         [](Database& db, qint64 id) { db.exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemCompanyID, DivisionID) VALUES (500, 'X', ?, 1)"), {id}); },
+         "This ItemCompany has been used in Items and can't be deleted", "SELECT ItemCompanyName FROM Batch WHERE ItemCompanyID = ?"},
+        {"medicine", medicineShape,
+         [](Database& db, qint64 id, const QString& n) {
+             MedicineEntry e;
+             e.name = n;
+             e.companyName = QStringLiteral("Acme Pharma");
+             return saveMedicine(db, id, e);
+         },
+         deleteMedicine,
+         [](Database& db, qint64 id) { db.exec(QStringLiteral("INSERT INTO Inventory (VoucherID, ItemID) VALUES (1, ?)"), {id}); },
+         "This Master has been use in Inventory Can't be Deleted", "SELECT ItemName FROM Inventory WHERE ItemID = ?",
+         [](Database& db) { saveItemCompany(db, 0, QStringLiteral("Acme Pharma")); }},
+        {"test", testShape,
+         [](Database& db, qint64 id, const QString& n) { return saveTest(db, id, n, QStringLiteral("1"), QStringLiteral("250")); },
+         deleteTest,
+         [](Database& db, qint64 id) { db.exec(QStringLiteral("INSERT INTO Inventory (VoucherID, ItemID) VALUES (1, ?)"), {id}); },
+         "This Test has been use in Transaction Can't be Deleted", ""},
+        {"short code", shortCodeShape,
+         [](Database& db, qint64 id, const QString& n) { return saveShortCode(db, id, n, QStringLiteral("Take after food")); },
+         deleteShortCode, {}, "", ""},
+    };
+    return cases;
+}
+
+class ClinicMastersTest : public ClinicFixture {};
+
+
+// Medicines and tests share one table and one name check: each case names its rows apart.
+QString named(const MasterCase& c, const char* base) { return QLatin1String(base) + QLatin1Char(' ') + QLatin1String(c.label); }
+
+TEST_F(ClinicMastersTest, EveryMasterGivesKeyOneInAnEmptyTableAndTheNextAfterIt) {
+    for (const MasterCase& c : masterCases()) {
+        SCOPED_TRACE(c.label);
+        if (c.prepare) c.prepare(db());
+        const MasterShape& s = c.shape();
+        // Doctors share the account key sequence with the template's fixed accounts.
+        const bool empty = count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.table)) == 0;
+        const qint64 first = c.save(db(), 0, named(c, "First"));
+        if (empty) {
+            EXPECT_EQ(first, 1);
+        }
+        EXPECT_EQ(first, count(QStringLiteral("SELECT MAX(%1) FROM %2").arg(s.key, s.table)));
+        EXPECT_EQ(c.save(db(), 0, named(c, "Second")), first + 1);
+    }
+}
+
+TEST_F(ClinicMastersTest, NewNameThatDiffersOnlyInCaseIsRefusedButAModifyMayReuseIt) {
+    for (const MasterCase& c : masterCases()) {
+        SCOPED_TRACE(c.label);
+        if (c.prepare) c.prepare(db());
+        const MasterShape& s = c.shape();
+        const qint64 a = c.save(db(), 0, named(c, "General Ward's 10%"));
+        const qint64 b = c.save(db(), 0, named(c, "Other"));
+        const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.table));
+        const QString refused = refusal([&] { c.save(db(), 0, named(c, "General Ward's 10%").toUpper()); });
+        if (s.duplicate.isEmpty()) {
+            EXPECT_EQ(refused, QString());  // the medicine master keeps repeated names
+            continue;
+        }
+        EXPECT_EQ(refused, s.duplicate);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.table)), rows);
+        EXPECT_EQ(c.save(db(), b, named(c, "General Ward's 10%").toLower()), b);
+        EXPECT_NE(a, b);
+        // The patterns of a name are letters: "%" and "_" match only themselves.
+        EXPECT_EQ(refusal([&] { c.save(db(), 0, named(c, "General Ward's 1_%")); }), QString());
+    }
+}
+
+TEST_F(ClinicMastersTest, ARowInUseIsNotDeletedAndAFreeOneIs) {
+    for (const MasterCase& c : masterCases()) {
+        SCOPED_TRACE(c.label);
+        if (c.prepare) c.prepare(db());
+        const MasterShape& s = c.shape();
+        const qint64 used = c.save(db(), 0, named(c, "Used"));
+        const qint64 free = c.save(db(), 0, named(c, "Free"));
+        if (c.use) {
+            c.use(db(), used);
+            EXPECT_EQ(refusal([&] { c.remove(db(), used); }), QLatin1String(c.usedMessage));
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(s.table, s.key), {used}), 1);
+        }
+        c.remove(db(), free);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(s.table, s.key), {free}), 0);
+        db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 9000"));
+        db().exec(QStringLiteral("DELETE FROM Inventory"));
+        db().exec(QStringLiteral("DELETE FROM Voucher"));
+    }
+}
+
+TEST_F(ClinicMastersTest, ARenameKeepsTheKeyAndReachesEveryCopyByKey) {
+    for (const MasterCase& c : masterCases()) {
+        if (!*c.copySql) continue;
+        SCOPED_TRACE(c.label);
+        if (c.prepare) c.prepare(db());
+        const MasterShape& s = c.shape();
+        const qint64 id = c.save(db(), 0, QStringLiteral("Old Name"));
+        const qint64 other = c.save(db(), 0, QStringLiteral("Neighbour"));
+        // Copies of both rows where documents keep them.
+        for (qint64 k : {id, other}) {
+            db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, WardID, WardName, BedID, BedName) VALUES (?, 'Copy', ?, 'Old Name', ?, 'Old Name')"),
+                      {1000 + k, k, k});
+            db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, SaleTypeID, SaleTypeName, DoctorID, DoctorName) VALUES (?, ?, 'Old Name', ?, 'Old Name')"),
+                      {1000 + k, k, k});
+            db().exec(QStringLiteral("INSERT INTO Inventory (VoucherID, ItemID, ItemName, MasterPlanID, MasterPlanName) VALUES (?, ?, 'Old Name', ?, 'Old Name')"),
+                      {1000 + k, k, k});
+            db().exec(QStringLiteral("INSERT INTO Batch (ItemCompanyID, ItemCompanyName) VALUES (?, 'Old Name')"), {k});
+        }
+        EXPECT_EQ(c.save(db(), id, QStringLiteral("O'Brien 100%")), id);
+        EXPECT_EQ(text(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(s.name, s.table, s.key), {id}), QStringLiteral("O'Brien 100%"));
+        EXPECT_EQ(text(QLatin1String(c.copySql), {id}), QStringLiteral("O'Brien 100%"));
+        EXPECT_EQ(text(QLatin1String(c.copySql), {other}), QStringLiteral("Old Name"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(s.table, s.name), {QStringLiteral("O'Brien 100%")}), 1);
+        for (const char* t : {"Account WHERE AccountID >= 1000", "Voucher", "Inventory", "Batch"})
+            db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    }
+}
+
+TEST_F(ClinicMastersTest, AnEmptyNameIsRefusedWithTheMastersOwnMessage) {
+    for (const MasterCase& c : masterCases()) {
+        SCOPED_TRACE(c.label);
+        if (c.prepare) c.prepare(db());
+        EXPECT_EQ(refusal([&] { c.save(db(), 0, QString()); }), c.shape().required);
+    }
+}
+
+TEST_F(ClinicMastersTest, DoctorModifyKeepsTheAccountColumnsTheScreenDoesNotShow) {
+    const qint64 id = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Rao"), QStringLiteral("MD"), {}, {}, QStringLiteral("Pune"), {}, {}, {}});
+    db().exec(QStringLiteral("UPDATE Account SET OpBal = 1500, OpBal1 = 1500, mobile = '98' WHERE AccountID = ?"), {id});
+    saveDoctor(db(), id, DoctorEntry{QStringLiteral("Dr. K. Rao"), QStringLiteral("MD, DM"), {}, {}, QStringLiteral("Pune"), {}, {}, QStringLiteral("12.5")});
+    Recordset rs = db().query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {id});
+    ASSERT_TRUE(rs.next());
+    EXPECT_DOUBLE_EQ(rs.number(QStringLiteral("OpBal")), 1500);
+    EXPECT_EQ(rs.text(QStringLiteral("mobile")), QStringLiteral("98"));
+    EXPECT_EQ(rs.text(QStringLiteral("DC")), QStringLiteral("D"));
+    EXPECT_EQ(rs.integer(QStringLiteral("AccountsGroupID")), kDoctorsGroup);
+    EXPECT_EQ(rs.text(QStringLiteral("AccountsGroupName")), text(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = 55")));
+    EXPECT_DOUBLE_EQ(rs.number(QStringLiteral("InterestRate")), 12.5);
+    EXPECT_EQ(rs.text(QStringLiteral("OM1")), QStringLiteral("MD, DM"));
+}
+
+TEST_F(ClinicMastersTest, DoctorWithLedgerRowsOrARateIsInUseButOneWithOnlyAppointmentsIsNot) {
+    const qint64 ledger = saveDoctor(db(), 0, doctor(QStringLiteral("Ledger Doc")));
+    const qint64 rated = saveDoctor(db(), 0, doctor(QStringLiteral("Rated Doc")));
+    const qint64 booked = saveDoctor(db(), 0, doctor(QStringLiteral("Booked Doc")));
+    line(1, ledger, QStringLiteral("2025-05-01"), -200);
+    saveSeries(db(), 0, series(QStringLiteral("General")));
+    saveDoctorRate(db(), 0, QStringLiteral("Rated Doc"), QStringLiteral("General"), QStringLiteral("300"), {});
+    db().exec(QStringLiteral("INSERT INTO Appointment (AppointmentID, DoctorID, DoctorName) VALUES (1, ?, 'Booked Doc')"), {booked});
+    const QString used = QStringLiteral("This Series has been use in Transaction Can't be Deleted");
+    EXPECT_EQ(refusal([&] { deleteDoctor(db(), ledger); }), used);
+    EXPECT_EQ(refusal([&] { deleteDoctor(db(), rated); }), used);
+    EXPECT_EQ(refusal([&] { deleteDoctor(db(), booked); }), QString());
+}
+
+TEST_F(ClinicMastersTest, ServiceHeadNamedByAnAdmissionOrAConsultationIsInUseAndRenamedThere) {
+    const qint64 package = saveServiceHead(db(), 0, QStringLiteral("Delivery Package"), {}, QStringLiteral("20000"));
+    const qint64 consult = saveServiceHead(db(), 0, QStringLiteral("Dressing"), {}, QStringLiteral("100"));
+    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, ServiceID, ServiceName) VALUES (9000, 'P', 56, ?, 'Delivery Package')"), {package});
+    db().exec(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, ItemId, ItemName) VALUES (5, ?, 'Dressing')"), {consult});
+    const QString used = QStringLiteral("This Series has been use in Transaction Can't be Deleted");
+    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), package); }), used);
+    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), consult); }), used);
+    saveServiceHead(db(), consult, QStringLiteral("Dressing (small)"), {}, QStringLiteral("120"));
+    EXPECT_EQ(text(QStringLiteral("SELECT ItemName FROM \"Transaction\" WHERE VoucherID = 5")), QStringLiteral("Dressing (small)"));
+    saveServiceHead(db(), package, QStringLiteral("Delivery"), {}, QStringLiteral("20000"));
+    EXPECT_EQ(text(QStringLiteral("SELECT ServiceName FROM Account WHERE AccountID = 9000")), QStringLiteral("Delivery"));
+}
+
+TEST_F(ClinicMastersTest, TestIsNotInUseBecauseAServiceLineCarriesTheSameKey) {
+    const qint64 head = saveServiceHead(db(), 0, QStringLiteral("X-Ray service"), {}, QStringLiteral("100"));
+    const qint64 test = saveTest(db(), 0, QStringLiteral("Blood Sugar"), QStringLiteral("1"), QStringLiteral("80"));
+    ASSERT_EQ(head, test);  // both first in their tables
+    db().exec(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, ItemId, ItemName) VALUES (5, ?, 'X-Ray service')"), {head});
+    EXPECT_EQ(refusal([&] { deleteTest(db(), test); }), QString());
+    EXPECT_FALSE(loadTest(db(), test).has_value());
+}
+
+TEST_F(ClinicMastersTest, TestsAndMedicinesShareOneKeyRangeAndOneNameCheck) {
+    saveItemCompany(db(), 0, QStringLiteral("Acme"));
+    MedicineEntry m;
+    m.name = QStringLiteral("Paracetamol");
+    m.companyName = QStringLiteral("acme");
+    EXPECT_EQ(saveMedicine(db(), 0, m), 1);
+    EXPECT_EQ(saveTest(db(), 0, QStringLiteral("CBC"), QStringLiteral("2"), {}), 2);
+    EXPECT_EQ(refusal([&] { saveTest(db(), 0, QStringLiteral("paracetamol"), {}, {}); }), QStringLiteral("Test already Exits"));
+    EXPECT_EQ(saveMedicine(db(), 0, m), 3);  // medicines may repeat a name
+    EXPECT_EQ(medicineList(db()).size(), 2u);
+    EXPECT_EQ(testList(db()).size(), 1u);
+    EXPECT_EQ(medicineList(db()).front().companyName, QStringLiteral("Acme"));
+}
+
+TEST_F(ClinicMastersTest, ChargesMustBePlainNumbersThatAreNotNegative) {
+    struct Case {
+        const char* typed;
+        const char* refusal;  // empty: stored
+        double stored;
+    } cases[] = {{"", "", 0}, {"150", "", 150}, {"12.5", "", 12.5}, {"-10", "Enter Valid Charges", 0},
+                 {"abc", "Enter Valid Charges", 0}, {"150abc", "Enter Valid Charges", 0}, {"1,500", "Enter Valid Charges", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        db().exec(QStringLiteral("DELETE FROM ServiceHead"));
+        EXPECT_EQ(refusal([&] { saveServiceHead(db(), 0, QStringLiteral("Dressing"), {}, QLatin1String(c.typed)); }), QLatin1String(c.refusal));
+        if (!*c.refusal) {
+            EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Price FROM ServiceHead")), c.stored);
+        } else {
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ServiceHead")), 0);
+        }
+    }
+}
+
+TEST_F(ClinicMastersTest, SeriesKindListsAndAccount) {
+    const qint64 income = incomeAccount();
+    struct Case {
+        bool opd, ipd;
+        const char* kind;
+    } kinds[] = {{true, true, "Both"}, {true, false, "OPD"}, {false, true, "IPD"}, {false, false, "Both"}};
+    for (const Case& k : kinds) EXPECT_EQ(seriesKind(k.opd, k.ipd), QLatin1String(k.kind));
+    saveSeries(db(), 0, series(QStringLiteral("Ipd only"), QStringLiteral("opd income"), QStringLiteral("10"), false, true));
+    saveSeries(db(), 0, series(QStringLiteral("General"), QStringLiteral("OPD Income"), QStringLiteral("150.5"), true, false));
+    const std::vector<SeriesRow> opd = seriesList(db(), SeriesUse::Opd);
+    ASSERT_EQ(opd.size(), 1u);
+    EXPECT_EQ(opd[0].name, QStringLiteral("General"));
+    EXPECT_EQ(opd[0].accountId, income);
+    EXPECT_DOUBLE_EQ(opd[0].charges, 150.5);
+    EXPECT_EQ(seriesList(db(), SeriesUse::All).size(), 2u);
+    EXPECT_EQ(refusal([&] { saveSeries(db(), 0, series(QStringLiteral("X"), QStringLiteral("No Such Account"))); }),
+              QStringLiteral("Select Account Name"));
+}
+
+TEST_F(ClinicMastersTest, VisitFeeComesFromTheDoctorsOwnRateElseTheSeries) {
+    incomeAccount();
+    const qint64 general = saveSeries(db(), 0, series(QStringLiteral("General"), {}, QStringLiteral("200")));
+    const qint64 review = saveSeries(db(), 0, series(QStringLiteral("Review"), {}, QStringLiteral("100")));
+    const qint64 rao = saveDoctor(db(), 0, doctor(QStringLiteral("Dr. Rao")));
+    const qint64 sen = saveDoctor(db(), 0, doctor(QStringLiteral("Dr. Sen")));
+    saveDoctorRate(db(), 0, QStringLiteral("dr. rao"), QStringLiteral("General"), QStringLiteral("500"), QStringLiteral("150"));
+    saveDoctorRate(db(), 0, QStringLiteral("Dr. Sen"), QStringLiteral("General"), QString(), QStringLiteral("40"));
+    EXPECT_DOUBLE_EQ(proposedVisitFee(db(), rao, general), 500);
+    EXPECT_DOUBLE_EQ(proposedVisitFee(db(), rao, review), 100);   // no rate for that series
+    EXPECT_DOUBLE_EQ(proposedVisitFee(db(), sen, general), 200);  // a rate of 0 leaves the series' charges
+    EXPECT_EQ(doctorShare(db(), rao), std::optional<double>(150));
+    // A renamed doctor keeps his rate: it is matched by key.
+    saveDoctor(db(), rao, doctor(QStringLiteral("Dr. K. Rao")));
+    EXPECT_DOUBLE_EQ(proposedVisitFee(db(), rao, general), 500);
+    EXPECT_EQ(doctorShare(db(), rao, general), std::optional<double>(150));
+    EXPECT_FALSE(doctorShare(db(), 12345).has_value());
+    EXPECT_EQ(refusal([&] { saveDoctorRate(db(), 0, QStringLiteral("Nobody"), QStringLiteral("General"), {}, {}); }),
+              QStringLiteral("Select Doctor Name"));
+    EXPECT_EQ(refusal([&] { saveDoctorRate(db(), 0, QStringLiteral("Dr. Sen"), QStringLiteral("General"), QStringLiteral("-10"), {}); }),
+              QStringLiteral("Enter Valid Charges"));
+    const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM PartyRates"));
+    // A modify keeps the row's id and takes the new doctor.
+    const qint64 first = doctorRates(db()).front().id;
+    EXPECT_EQ(saveDoctorRate(db(), first, QStringLiteral("Dr. Sen"), QStringLiteral("Review"), QStringLiteral("90"), {}), first);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PartyRates")), rows);
+    EXPECT_EQ(loadDoctorRate(db(), first)->doctorId, sen);
+}
+
+TEST_F(ClinicMastersTest, WardReportListsActiveAdmissionsByWardAndRegistration) {
+    const qint64 general = saveWard(db(), 0, QStringLiteral("General"));
+    const qint64 icu = saveWard(db(), 0, QStringLiteral("ICU"));
+    const qint64 empty = saveWard(db(), 0, QStringLiteral("Annexe"));
+    const qint64 bed = saveBed(db(), 0, QStringLiteral("B-1"));
+    admit(901, QStringLiteral("Ravi"), icu, bed, 0, QStringLiteral("Active"), 12);
+    admit(902, QStringLiteral("Asha"), general, bed, 0, QStringLiteral("Active"), 7);
+    admit(903, QStringLiteral("Meena"), general, bed, 0, QStringLiteral("Active"), 3);
+    admit(904, QStringLiteral("Gone"), general, bed, 0, QStringLiteral("Close"), 1);
+    admit(905, QStringLiteral("Gone too"), empty, bed, 0, QStringLiteral("Close"), 2);
+    const std::vector<WardReportLine> lines = wardReport(db());
+    QStringList shown;
+    for (const WardReportLine& l : lines) shown << (l.group ? l.wardName : QStringLiteral("  ") + l.patient + QLatin1Char('/') + l.regdNo);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("General"), QStringLiteral("  Meena/3"), QStringLiteral("  Asha/7"), QStringLiteral("ICU"),
+                                  QStringLiteral("  Ravi/12")}));
+    EXPECT_EQ(lines[1].bedName, QStringLiteral("B-1"));
+    EXPECT_EQ(lines[1].admitted, QDate(2025, 6, 1));
+}
+
+TEST_F(ClinicMastersTest, AdditionalFieldsReplaceTheRowAndKeepFormulas) {
+    AdditionalDefinition d;
+    d.count = 5;
+    for (int i = 0; i < 5; ++i) d.captions[size_t(i)] = QStringLiteral("F%1").arg(i + 1);
+    d.formulas[1] = QStringLiteral("{F01}*2");
+    d.numeric[1] = true;
+    saveAdditionalFields(db(), QStringLiteral("OPD"), d);
+    d.count = 3;
+    saveAdditionalFields(db(), QStringLiteral("OPD"), d);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Additional")), 1);
+    const AdditionalDefinition back = loadAdditionalFields(db(), QStringLiteral("OPD"));
+    EXPECT_EQ(back.count, 3);
+    EXPECT_EQ(back.captions[4], QStringLiteral("F5"));  // hidden fields keep their captions
+    EXPECT_EQ(back.formulas[1], QStringLiteral("{F01}*2"));
+    EXPECT_TRUE(back.numeric[1]);
+    d.count = 0;
+    saveAdditionalFields(db(), QStringLiteral("OPD"), d);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Additional")), 0);
+    EXPECT_EQ(loadAdditionalFields(db(), QStringLiteral("Admission")).count, 0);
+}
+
+TEST_F(ClinicMastersTest, ShortCodesSearchAndExpandByPrefix) {
+    saveShortCode(db(), 0, QStringLiteral("bd"), QStringLiteral("Twice a day"));
+    saveShortCode(db(), 0, QStringLiteral("bdx"), QStringLiteral("Twice a day for ten days"));
+    saveShortCode(db(), 0, QStringLiteral("od"), QStringLiteral("Once a day"));
+    saveShortCode(db(), 0, QStringLiteral("o%"), QStringLiteral("Odd"));
+    EXPECT_EQ(shortCodeList(db(), QStringLiteral("B")).size(), 2u);
+    EXPECT_EQ(shortCodeList(db(), QStringLiteral("o%")).size(), 1u);
+    EXPECT_EQ(expandShortCode(db(), QStringLiteral("OD")), std::optional<QString>(QStringLiteral("Once a day")));
+    EXPECT_FALSE(expandShortCode(db(), QStringLiteral("zz")).has_value());
+}
+
+TEST_F(ClinicMastersTest, DosageRemarksFollowTheDoses) {
+    EXPECT_EQ(dosageRemarks(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1")),
+              QStringLiteral("1 Morning - 1 Evening - 1 Night"));
+    EXPECT_EQ(dosageRemarks(QStringLiteral("0"), QStringLiteral("1"), {}, {}), QStringLiteral("- 1 Noon "));
+    EXPECT_EQ(dosageRemarks(QStringLiteral("0.5"), {}, {}, {}), QStringLiteral("0.5 Morning "));
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+#include "ClinicFixture.h"
+#include "DialogScript.h"
+#include "ScreenDriver.h"
+
+#include "clinic/DoctorListFile.h"
+#include "clinic/Doctors.h"
+#include "clinic/Medicines.h"
+#include "clinic/Series.h"
+#include "clinic/Wards.h"
+#include "clinic/frmAdditional.h"
+#include "clinic/frmDoctor.h"
+#include "clinic/frmDoctorList.h"
+#include "clinic/frmDoctorRateSetting.h"
+#include "clinic/frmItems.h"
+#include "clinic/frmNameMasters.h"
+#include "clinic/frmSeries.h"
+#include "clinic/frmServicesHead.h"
+#include "clinic/frmShortCodes.h"
+#include "clinic/frmTest.h"
+#include "clinic/frmWardReport.h"
+#include "ui/EditGrid.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+namespace {
+
+class ClinicScreensTest : public ClinicFixture {
+protected:
+    void click(QWidget* screen, const char* button) {
+        auto* b = screen->findChild<QAbstractButton*>(QLatin1String(button));
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
+    }
+    // A look at the screen; VANTREL_SHOTS keeps the pictures after the test.
+    void shoot(QWidget* w) {
+        const QString dir = qEnvironmentVariable("VANTREL_SHOTS", home.path());
+        EXPECT_TRUE(w->grab().save(dir + QLatin1Char('/') + w->objectName() + QStringLiteral(".png")));
+    }
+};
+
+// One master screen driven as a user drives it: buttons pressed first, boxes typed into, then save.
+struct ScreenCase {
+    const char* label;
+    std::function<QWidget*()> open;
+    std::vector<const char*> first;                      // buttons pressed before typing
+    std::vector<std::pair<const char*, const char*>> typed;
+    const char* save;
+    const char* message;                                 // the box the save ends with
+    const char* check;                                   // counts the saved row
+};
+
+TEST_F(ClinicScreensTest, EveryMasterScreenSavesARowTypedIntoItsNamedControls) {
+    saveItemCompany(db(), 0, QStringLiteral("Acme"));
+    saveSeries(db(), 0, SeriesEntry{QStringLiteral("General"), {}, QStringLiteral("100"), true, true});
+    DoctorEntry rao;
+    rao.name = QStringLiteral("Dr. Rao");
+    saveDoctor(db(), 0, rao);
+    const std::vector<ScreenCase> cases = {
+        {"ward", [] { return Screens::get<frmWard>(); }, {}, {{"txtWardName", "General Ward"}}, "cmdNew", "New Ward has been Added",
+         "SELECT COUNT(*) FROM Ward WHERE WardName = 'General Ward'"},
+        {"bed", [] { return Screens::get<frmBed>(); }, {}, {{"txtBedName", "B-12"}}, "cmdNew", "New Bed has been Added",
+         "SELECT COUNT(*) FROM Bed WHERE BedName = 'B-12'"},
+        {"company", [] { return Screens::get<frmItemCompany>(); }, {}, {{"txtItemCompanyName", "Zen Labs"}}, "cmdNew",
+         "New ItemCompany has been Added", "SELECT COUNT(*) FROM ItemCompany WHERE ItemCompanyName = 'Zen Labs'"},
+        {"doctor", [] { return Screens::get<frmDoctor>(); }, {},
+         {{"txtDoctorName", "Dr. O'Neil"}, {"txtDegree", "MS"}, {"txtCity", "Pune"}, {"txtCommissionRate", "12.5"}}, "cmdSave",
+         "Doctor has been Added", "SELECT COUNT(*) FROM Account WHERE AccountName = 'Dr. O''Neil' AND AccountsGroupID = 55 AND InterestRate = 12.5"},
+        {"series", [] { return Screens::get<frmSeries>(); }, {"cmdAdd"}, {{"txtSeriesName", "Review"}, {"txtCharges", "150.5"}}, "cmdAdd",
+         "New Series has been Added", "SELECT COUNT(*) FROM SaleType WHERE SaleTypeName = 'Review' AND ON1 = 150.5 AND OT1 = 'Both'"},
+        {"test", [] { return Screens::get<frmTest>(); }, {"cmdAdd"}, {{"txtTestName", "CBC"}, {"txtOrderNo", "3"}, {"txtCost", "250"}},
+         "cmdAdd", "New Item has been Added", "SELECT COUNT(*) FROM Items WHERE ItemName = 'CBC' AND DivisionID = 2 AND SalePrice = 250"},
+        {"service head", [] { return Screens::get<frmServicesHead>(); }, {}, {{"txtServiceName", "Dressing"}, {"txtCharges", "80"}},
+         "cmdSave", "New Service has been Added", "SELECT COUNT(*) FROM ServiceHead WHERE ServiceHeadName = 'Dressing' AND Price = 80"},
+        {"short code", [] { return Screens::get<frmShortCodes>(); }, {}, {{"txtCode", "bd"}, {"txtDescriptions", "Twice a day"}},
+         "cmdSave", "New Code has been Added", "SELECT COUNT(*) FROM Pack WHERE PackName = 'bd' AND OM1 = 'Twice a day'"},
+        {"medicine", [] { return Screens::get<frmItems>(); }, {},
+         {{"txtItemName", "Paracetamol"}, {"txtMorning", "1"}, {"txtEvening", "1"}, {"txtDuration", "5"}}, "cmdSave",
+         "Medicine Master has been Added",
+         "SELECT COUNT(*) FROM Items WHERE ItemName = 'Paracetamol' AND DivisionID = 1 AND ItemCompanyName = 'Acme' AND LabourRate = 1"
+         " AND RDFRate = 5"},
+        {"doctor rate", [] { return Screens::get<frmDoctorRateSetting>(); }, {}, {{"txtCost", "400"}, {"txtShareAmt", "100"}}, "cmdSave",
+         "Doctor Rate Setting Saved", "SELECT COUNT(*) FROM PartyRates r JOIN Account a ON a.AccountID = r.PartyID AND a.AccountName = r.PartyName"
+         " WHERE r.SpecialRate = 400 AND r.ON2 = 100 AND r.ItemCOmpanyName = 'General'"},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        DialogScript boxes;
+        QWidget* w = c.open();
+        ScreenDriver drive(w);
+        ASSERT_TRUE(drive.active());
+        for (const char* b : c.first) click(w, b);
+        for (const auto& [box, text] : c.typed) ASSERT_TRUE(drive.type(QLatin1String(box), QString::fromUtf8(text)));
+        click(w, c.save);
+        EXPECT_EQ(boxes.lastText(), QLatin1String(c.message));
+        EXPECT_EQ(count(QLatin1String(c.check)), 1);
+        if (QLatin1String(c.label) == QLatin1String("doctor") || QLatin1String(c.label) == QLatin1String("ward")) shoot(w);
+        w->close();
+    }
+}
+
+TEST_F(ClinicScreensTest, WardScreenRefusesADuplicateOpensARowAndRenamesIt) {
+    DialogScript boxes;
+    int refreshed = 0;
+    QObject admission;
+    MasterRefresh::listen(QStringLiteral("PatientReg"), &admission, [&] { ++refreshed; });
+    const qint64 id = saveWard(db(), 0, QStringLiteral("General"));
+    auto* w = Screens::get<frmWard>();
+    w->setEntryFocus(QStringLiteral("PatientReg"));
+    ScreenDriver drive(w);
+    ASSERT_TRUE(drive.active());
+    ASSERT_TRUE(drive.type(QStringLiteral("txtWardName"), QStringLiteral("GENERAL")));
+    click(w, "cmdNew");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Ward Name Already Exits"));
+    EXPECT_TRUE(drive.waitForFocus(QStringLiteral("txtWardName")));
+    auto* grid = w->findChild<EditGrid*>(QStringLiteral("Grid"));
+    ASSERT_EQ(grid->Rows(), 1);
+    grid->setRow(0);
+    emit grid->DblClick();
+    EXPECT_EQ(w->findChild<QAbstractButton*>(QStringLiteral("cmdNew"))->text(), QStringLiteral("&Update"));
+    EXPECT_TRUE(w->findChild<QAbstractButton*>(QStringLiteral("cmdDelete"))->isEnabled());
+    auto* name = w->findChild<QLineEdit*>(QStringLiteral("txtWardName"));
+    name->setText(QStringLiteral("General (Male)"));
+    drive.focus(QStringLiteral("txtWardName"));
+    drive.press(Qt::Key_Return);  // Enter moves on to the save button
+    EXPECT_TRUE(drive.waitForFocus(QStringLiteral("cmdNew")));
+    click(w, "cmdNew");
+    EXPECT_EQ(text(QStringLiteral("SELECT WardName FROM Ward WHERE WardID = ?"), {id}), QStringLiteral("General (Male)"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ward")), 1);
+    w->close();
+    EXPECT_EQ(refreshed, 1);
+}
+
+TEST_F(ClinicScreensTest, DoctorListExportImportsBackIntoAnEmptyCompany) {
+    DoctorEntry a;
+    a.name = QStringLiteral("Dr. O'Brien");
+    a.degree = QStringLiteral("MD");
+    a.address = QStringLiteral("12, MG Road");
+    a.city = QStringLiteral("Pune");
+    a.email = QStringLiteral("ob@example.com");
+    a.contactNo = QStringLiteral("98220 11111");
+    a.commission = QStringLiteral("12.5");
+    DoctorEntry b;
+    b.name = QStringLiteral("Dr. 100% Sen");
+    b.address2 = QStringLiteral("Near \"Clock\" Tower");
+    saveDoctor(db(), 0, a);
+    saveDoctor(db(), 0, b);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("doctors.xlsx"));
+    auto* list = Screens::get<frmDoctorList>();
+    list->exportTo(file);
+    list->close();
+    const std::vector<DoctorRow> before = doctorRows(db());
+    ASSERT_EQ(before.size(), 2u);
+    db().exec(QStringLiteral("DELETE FROM Account WHERE AccountsGroupID = 55"));
+    const DoctorImportResult r = importDoctorList(db(), file);
+    EXPECT_EQ(r.imported, 2);
+    EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join(QLatin1Char('|')).toStdString();
+    const std::vector<DoctorRow> after = doctorRows(db());
+    ASSERT_EQ(after.size(), 2u);
+    for (size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(before[i].name.toStdString());
+        EXPECT_EQ(after[i].name, before[i].name);
+        EXPECT_EQ(after[i].degree, before[i].degree);
+        EXPECT_EQ(after[i].address, before[i].address);
+        EXPECT_EQ(after[i].address2, before[i].address2);
+        EXPECT_EQ(after[i].city, before[i].city);
+        EXPECT_EQ(after[i].email, before[i].email);
+        EXPECT_EQ(after[i].contactNo, before[i].contactNo);
+        EXPECT_DOUBLE_EQ(after[i].commission, before[i].commission);
+    }
+}
+
+TEST_F(ClinicScreensTest, DoctorImportWritesTheGoodRowsAndNamesEachRefusedOne) {
+    std::vector<DoctorRow> rows(5);
+    rows[0].name = QStringLiteral("Dr. A");
+    rows[1].name = QString();  // row 5: no name
+    rows[1].city = QStringLiteral("Pune");
+    rows[2].name = QStringLiteral("Dr. B");
+    rows[3].name = QStringLiteral("dr. a");  // row 7: repeats row 4
+    rows[4].name = QStringLiteral("Dr. C");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mixed.xlsx"));
+    exportDoctorList(rows, QStringLiteral("Clinic"), file);
+    const DoctorImportResult r = importDoctorList(db(), file);
+    EXPECT_EQ(r.imported, 3);
+    EXPECT_EQ(r.refused, (QStringList{QStringLiteral("Row 5: Doctor Name is empty"), QStringLiteral("Row 7: Account already Exits: dr. a")}));
+    QStringList names;
+    for (const DoctorRow& d : doctorRows(db())) names << d.name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Dr. A"), QStringLiteral("Dr. B"), QStringLiteral("Dr. C")}));
+}
+
+TEST_F(ClinicScreensTest, DoctorImportRefusesFilesThatAreNoWorkbookOrHoldNoDoctors) {
+    QTemporaryDir dir;
+    const QString fake = dir.filePath(QStringLiteral("fake.xlsx"));
+    QFile f(fake);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Name,City\nDr. X,Pune\n");
+    f.close();
+    const QString empty = dir.filePath(QStringLiteral("empty.xlsx"));
+    exportDoctorList({}, QStringLiteral("Clinic"), empty);
+    struct Case {
+        QString path;
+        const char* message;
+    } cases[] = {{fake, "'fake.xlsx' is not an Excel workbook."}, {empty, "The sheet has no doctors to import."}};
+    const qint64 accounts = count(QStringLiteral("SELECT COUNT(*) FROM Account"));
+    for (const Case& c : cases) {
+        QString message;
+        try {
+            importDoctorList(db(), c.path);
+        } catch (const Error& e) {
+            message = e.description();
+        }
+        EXPECT_EQ(message, QLatin1String(c.message));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account")), accounts);
+}
+
+TEST_F(ClinicScreensTest, WardReportFillsOnOkAndExportsQuotedCsv) {
+    DialogScript boxes;
+    const qint64 ward = saveWard(db(), 0, QStringLiteral("General, East"));
+    const qint64 bed = saveBed(db(), 0, QStringLiteral("B \"1\""));
+    admit(901, QStringLiteral("Ravi"), ward, bed, 0, QStringLiteral("Active"), 12);
+    auto* w = Screens::get<frmWardReport>();
+    ScreenDriver drive(w);
+    ASSERT_TRUE(drive.active());
+    auto* grid = w->findChild<EditGrid*>(QStringLiteral("Grid"));
+    EXPECT_EQ(grid->Rows(), 0);  // nothing is read before OK
+    click(w, "cmdOK");
+    ASSERT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->CellText(0, 0), QStringLiteral("General, East"));
+    EXPECT_EQ(grid->CellText(1, 0), QString(13, QLatin1Char(' ')) + QStringLiteral("Ravi"));
+    EXPECT_EQ(grid->CellText(1, 1), QStringLiteral("01-06-2025"));
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("PartySummry.csv"));
+    EXPECT_EQ(grid->ExportGridTo(csv), QString());
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(content.contains(QStringLiteral("\"General, East\""))) << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("\"B \"\"1\"\"\""))) << content.toStdString();
+    w->close();
+}
+
+TEST_F(ClinicScreensTest, AdditionalFieldsScreenAppliesTheCountAndCaptions) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmAdditional>();
+    ScreenDriver drive(w);
+    ASSERT_TRUE(drive.active());
+    auto* countBox = w->findChild<QComboBox*>(QStringLiteral("cboNoOfFields"));
+    countBox->setCurrentText(QStringLiteral("2"));
+    EXPECT_TRUE(w->findChild<QLineEdit*>(QStringLiteral("txtOT2"))->isVisible());
+    EXPECT_FALSE(w->findChild<QLineEdit*>(QStringLiteral("txtOT3"))->isVisible());
+    ASSERT_TRUE(drive.type(QStringLiteral("txtOT1"), QStringLiteral("Referred By")));
+    ASSERT_TRUE(drive.type(QStringLiteral("txtOT2"), QStringLiteral("Weight")));
+    click(w, "cmdUpdate");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Additional Fields Updated"));
+    EXPECT_EQ(text(QStringLiteral("SELECT OT2 FROM Additional WHERE MasterType = 'OPD' AND NoOfFields = 2")), QStringLiteral("Weight"));
+    w->close();
+}
+
+} // namespace
