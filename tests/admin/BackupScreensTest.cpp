@@ -66,6 +66,7 @@ TEST_F(BackupScreensTest, AutoBackupMakesTheFolderAndOneArchivePerClick) {
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Backup Saved"));
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Backup Saved Sucessfully. . ."));
     EXPECT_FALSE(lastAutoBackup().toString().isEmpty());
+    w->grab().save(QDir::tempPath() + QStringLiteral("/vantrel-frmAutoBackup.png"));
 }
 
 TEST_F(BackupScreensTest, FailedAutoBackupLeavesTheLastDateAlone) {

@@ -78,6 +78,7 @@ TEST_F(OptionsTest, ApplyStoresTypedValuesAndTouchesNothingElse) {
     EXPECT_TRUE(child<QCheckBox>(again, "chkDisableMenuBar")->isChecked());
     EXPECT_FALSE(child<QCheckBox>(again, "chkMobile")->isChecked());
     EXPECT_EQ(child<QLineEdit>(again, "txtPrefix")->text(), QStringLiteral("O'P-"));
+    again->grab().save(QDir::tempPath() + QStringLiteral("/vantrel-frmOptions.png"));
 }
 
 TEST_F(OptionsTest, SystemShortcutsOpenOnlyFolders) {
