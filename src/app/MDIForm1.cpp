@@ -281,7 +281,8 @@ void MDIForm1::endSession() {
 
 void MDIForm1::closeCompany() {
     endSession();
-    // No automatic backup window yet: the user goes straight on to the company list.
+    // The automatic backup window leads on to the company list.
+    if (Screens::show(QStringLiteral("frmAutoBackup"))) return;
     setWindowTitle(programFileBaseName());
     Screens::show(QStringLiteral("frmCompanyList"));
     Disale();

@@ -1,6 +1,8 @@
 #include "app/ProgramFlow.h"
 
 #include "accounts/AccountScreens.h"
+#include "admin/AdminScreens.h"
+#include "admin/frmAutoBackup.h"
 #include "app/MDIForm1.h"
 #include "app/SideBar.h"
 #include "app/frmCalculator.h"
@@ -71,6 +73,7 @@ void wireProgram() {
     registerAccountScreens();
     registerMessagingScreens();
     registerClinicScreens();
+    registerAdminScreens();
 
     Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();
@@ -78,6 +81,15 @@ void wireProgram() {
     Hooks::set(hook::ShowLogin, [] { Screens::show(QStringLiteral("frmLogin")); });
     Hooks::set(hook::CloseMainWindow, [] { MDIForm1::instance()->close(); });
     Hooks::set(hook::ApplySidebarTheme, ApplySidebarTheme);
+    Hooks::set(ReturnToCompanyListHook, [] {
+        MDIForm1* main = MDIForm1::existing();
+        if (!main) return;
+        main->setWindowTitle(programFileBaseName());
+        Screens::show(QStringLiteral("frmCompanyList"));
+        if (main->sideBar()) main->sideBar()->hide();
+        main->Disale();
+        Screens::close(Screens::find(QStringLiteral("frmCalender")));
+    });
 }
 
 void showFirstWindows() {

@@ -1,0 +1,155 @@
+#include "admin/Snapshot.h"
+
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <sqlcipher/sqlite3.h>
+#include <zip.h>
+
+#include <cstdio>
+
+namespace vantrel {
+
+namespace {
+
+// Pages copied per step: small enough for a steady progress, large enough to stay cheap.
+constexpr int kPagesPerStep = 1024;
+
+struct ZipProgress {
+    const SnapshotProgress* progress;
+};
+
+void zipProgress(zip_t*, double done, void* user) {
+    const auto* p = static_cast<ZipProgress*>(user);
+    if (*p->progress) (*p->progress)(50 + static_cast<int>(done * 49));
+}
+
+QString zipErrorText(zip_t* z) { return QString::fromUtf8(zip_strerror(z)); }
+
+// Copies every page of the source into `tempDb` inside one read transaction, so the copy holds the
+// database as it stood at one moment: a writer elsewhere waits for its commit until the copy is done.
+// Opening checks the key with a read before the busy time-out is set, so a file that another
+// process is committing to refuses at once: ask again for a while, as the time-out would.
+Database openSource(const QString& path, const QString& key) {
+    for (int waited = 0;; waited += 50) {
+        try {
+            return Database::open(path, key);
+        } catch (const DbError& e) {
+            if ((e.code() != SQLITE_BUSY && e.code() != SQLITE_LOCKED) || waited >= 10000) throw;
+        }
+        sqlite3_sleep(50);
+    }
+}
+
+void backupInto(const SnapshotRequest& r, const QString& tempDb, const SnapshotProgress& progress) {
+    Database src = openSource(r.sourcePath, r.key);
+    Database dst = Database::open(tempDb, r.key, true);
+    src.exec(QStringLiteral("BEGIN"));
+    src.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
+    if (!b) throw SnapshotError(sqlite3_errcode(dst.handle()), QString::fromUtf8(sqlite3_errmsg(dst.handle())));
+    int rc = SQLITE_OK;
+    while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        rc = sqlite3_backup_step(b, kPagesPerStep);
+        const int total = sqlite3_backup_pagecount(b);
+        if (progress && total > 0) progress(static_cast<int>(50.0 * (total - sqlite3_backup_remaining(b)) / total));
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(20);
+    }
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) {
+        const int code = sqlite3_extended_errcode(dst.handle());
+        throw SnapshotError(rc, QStringLiteral("The database could not be copied: %1")
+                                    .arg(QString::fromUtf8(sqlite3_errstr(code ? code : rc))));
+    }
+    src.exec(QStringLiteral("COMMIT"));
+    dst.close();
+    src.close();
+}
+
+void writeZip(const SnapshotRequest& r, const QString& tempDb, const QString& partPath, const SnapshotProgress& progress) {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(partPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!z) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, err);
+        const QString why = QString::fromUtf8(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        throw SnapshotError(err, QStringLiteral("The archive could not be made: %1").arg(why));
+    }
+    zip_source_t* s = zip_source_file(z, QFile::encodeName(tempDb).constData(), 0, -1);
+    const QString entry = r.entryName.isEmpty() ? QFileInfo(r.sourcePath).fileName() : r.entryName;
+    const zip_int64_t index = s ? zip_file_add(z, entry.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+    bool ok = index >= 0;
+    if (!ok && s) zip_source_free(s);
+    // The pages are encrypted already: deflating them would cost time and save nothing.
+    if (ok) ok = zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) == 0;
+    if (ok && !r.zipPassword.isEmpty())
+        ok = zip_file_set_encryption(z, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, r.zipPassword.toUtf8().constData()) == 0;
+    if (!ok) {
+        const QString why = zipErrorText(z);
+        zip_discard(z);
+        throw SnapshotError(1, QStringLiteral("The archive could not be made: %1").arg(why));
+    }
+    ZipProgress zp{&progress};
+    zip_register_progress_callback_with_state(z, 0.02, zipProgress, nullptr, &zp);
+    if (zip_close(z) != 0) {
+        const QString why = zipErrorText(z);
+        zip_discard(z);
+        throw SnapshotError(1, QStringLiteral("The archive could not be written: %1").arg(why));
+    }
+}
+
+} // namespace
+
+QString safeFileName(const QString& name) {
+    QString out = name;
+    for (QChar& c : out)
+        if (c == QLatin1Char(' ') || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')) c = QLatin1Char('_');
+    return out;
+}
+
+void takeSnapshot(const SnapshotRequest& r, const SnapshotProgress& progress) {
+    if (!QFileInfo(r.sourcePath).isFile())
+        throw SnapshotError(53, QStringLiteral("File not found: %1").arg(r.sourcePath));
+    const QFileInfo target(r.targetPath);
+    if (!target.dir().exists())
+        throw SnapshotError(76, QStringLiteral("Path not found: %1").arg(target.absolutePath()));
+
+    // The copy of the pages stays encrypted under the company key, so the system's temporary folder serves.
+    QString tempDb;
+    {
+        QTemporaryFile t(QDir::tempPath() + QStringLiteral("/vantrel-snapshot-XXXXXX.db"));
+        t.setAutoRemove(false);
+        if (!t.open()) throw SnapshotError(75, QStringLiteral("No temporary file could be made: %1").arg(t.errorString()));
+        tempDb = t.fileName();
+    }
+    QFile::remove(tempDb);  // the engine makes it afresh
+    // Written beside the target, so that the closing rename stays on one file system.
+    const QString partPath = target.absoluteFilePath() + QStringLiteral(".part");
+    auto cleanUp = [&] {
+        QFile::remove(tempDb);
+        QFile::remove(partPath);
+    };
+    try {
+        backupInto(r, tempDb, progress);
+        writeZip(r, tempDb, partPath, progress);
+    } catch (const DbError& e) {
+        cleanUp();
+        throw SnapshotError(e.number(), e.description());
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+    QFile::remove(tempDb);
+    // rename() replaces an existing archive in one step: the old one stands until the new one does.
+    if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        cleanUp();
+        throw SnapshotError(75, QStringLiteral("The archive could not be put in place: %1").arg(target.absoluteFilePath()));
+    }
+    if (progress) progress(100);
+}
+
+} // namespace vantrel

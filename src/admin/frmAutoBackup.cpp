@@ -1,0 +1,135 @@
+#include "admin/frmAutoBackup.h"
+
+#include "admin/BackupRun.h"
+#include "admin/Backups.h"
+#include "admin/OwnerSummary.h"
+#include "admin/frmBackupEmail.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/GuardedAction.h"
+#include "common/Hooks.h"
+#include "common/Screens.h"
+#include "common/Session.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmAutoBackup"));
+    setWindowTitle(QStringLiteral("AUTO BACKUP"));
+    lblClose = new QToolButton(this);
+    lblClose->setObjectName(QStringLiteral("lblClose"));
+    lblClose->setText(QStringLiteral("X"));
+    lblClose->setAutoRaise(true);
+    txtPath = namedBox(this, QStringLiteral("txtPath"));
+    cmdPath = newScreenButton(QStringLiteral("..."), this);
+    cmdPath->setObjectName(QStringLiteral("cmdPath"));
+    cmdBackup = newScreenButton(QStringLiteral("&Backup"), this);
+    cmdBackup->setObjectName(QStringLiteral("cmdBackup"));
+    cmdEmailBackup = newScreenButton(QStringLiteral("@ &Email Backup"), this);
+    cmdEmailBackup->setObjectName(QStringLiteral("cmdEmailBackup"));
+    cmdClose = newScreenButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    prgBackup = new QProgressBar(this);
+    prgBackup->setObjectName(QStringLiteral("prgBackup"));
+    prgBackup->setRange(0, 100);
+    prgBackup->hide();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(namedLabel(this, QStringLiteral("Label2(0)"), QStringLiteral("Auto Backup")), 1);
+    top->addWidget(lblClose);
+    auto* detail = new QWidget(this);
+    detail->setObjectName(QStringLiteral("fraDetail"));
+    auto* row = new QHBoxLayout(detail);
+    row->addWidget(namedLabel(detail, QStringLiteral("Label2(1)"), QStringLiteral("Backup Path : ")));
+    row->addWidget(txtPath, 1);
+    row->addWidget(cmdPath);
+    auto* buttons = new QHBoxLayout;
+    for (FaceButton* b : {cmdBackup, cmdEmailBackup, cmdClose}) buttons->addWidget(b);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addWidget(detail);
+    outer->addWidget(prgBackup);
+    outer->addLayout(buttons);
+
+    connect(cmdPath, &FaceButton::clicked, this, &frmAutoBackup::cmdPath_Click);
+    connect(cmdBackup, &FaceButton::clicked, this, &frmAutoBackup::cmdBackup_Click);
+    connect(cmdEmailBackup, &FaceButton::clicked, this, &frmAutoBackup::cmdEmailBackup_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &frmAutoBackup::cmdClose_Click);
+    connect(lblClose, &QToolButton::clicked, this, [this] { Screens::close(this); });
+    (new KeyPreview(this))->setEscape([this] { returnToCompanyList(); });
+    resize(520, 180);
+
+    txtPath->setText(defaultBackupFolder() + QLatin1Char('/'));
+    GetOptions();
+}
+
+void frmAutoBackup::GetOptions() {
+    runGuarded([this] {
+        Recordset rs = CompanyDb.query(QStringLiteral("SELECT YN3, OT11 FROM Options"));
+        while (rs.next()) {
+            summarySwitch_ = rs.integer(QStringLiteral("YN3")) != 0 ? QStringLiteral("Y") : QStringLiteral("N");
+            ownerMobile_ = rs.text(QStringLiteral("OT11"));
+        }
+    });
+}
+
+void frmAutoBackup::cmdPath_Click() {
+    const auto folder = chooseFolder(QStringLiteral("Want to browse for Folder?"), txtPath->text());
+    if (folder && !folder->isEmpty()) txtPath->setText(*folder);
+}
+
+QString frmAutoBackup::makeArchive() {
+    QString archive;
+    runGuarded([&] {
+        const QString folder = QDir::cleanPath(txtPath->text().trimmed());
+        if (folder.isEmpty() || !QDir().mkpath(folder))
+            throw SnapshotError(76, QStringLiteral("Path not found: %1").arg(folder));
+        const QString target = autoBackupPath(folder, Session.CurrentCompanyName, QDateTime::currentDateTime());
+        runSnapshot(companySnapshot(target), this, prgBackup);
+        archive = target;
+    });
+    if (!archive.isEmpty()) lastArchive_ = archive;
+    return archive;
+}
+
+void frmAutoBackup::cmdBackup_Click() {
+    if (makeArchive().isEmpty()) return;
+    if (!runGuarded([] { stampAutoBackup(RegisterDb, QDateTime::currentDateTime()); })) return;
+    showMessageBox(QMessageBox::Information, QStringLiteral("Backup Saved"), QStringLiteral("Backup Saved Sucessfully. . ."));
+}
+
+void frmAutoBackup::cmdEmailBackup_Click() {
+    const QString archive = makeArchive();
+    if (archive.isEmpty()) return;
+    runGuarded([&] { Screens::get<frmBackupEmail>()->addAttachment(archive); });
+}
+
+void frmAutoBackup::returnToCompanyList() {
+    // The session ends first: log-out time, child windows closed, menus off.
+    Hooks::run(hook::EndSession);
+    Hooks::run(ReturnToCompanyListHook);
+    Screens::close(this);
+}
+
+void frmAutoBackup::cmdClose_Click() {
+    // The figures are read while the company is still open; the text leaves afterwards.
+    std::optional<OwnerSummaryJob> job;
+    if (summarySwitch_ == QLatin1String("Y") && !ownerMobile_.isEmpty())
+        runGuarded([&] { job = ownerSummaryJob(CompanyDb, Session.CurrentCompanyName, ownerMobile_, QDate::currentDate()); });
+    returnToCompanyList();
+    if (job) sendOwnerSummaryInBackground(*job);
+}
+
+} // namespace vantrel

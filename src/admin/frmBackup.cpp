@@ -1,0 +1,113 @@
+#include "admin/frmBackup.h"
+
+#include "admin/BackupRun.h"
+#include "admin/Backups.h"
+#include "common/Dialogs.h"
+#include "common/GuardedAction.h"
+#include "common/Screens.h"
+#include "common/Session.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "platform/ProgramHome.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFileSystemModel>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QStorageInfo>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmBackup::frmBackup(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmBackup"));
+    setWindowTitle(QStringLiteral("BACKUP"));
+    Drive1 = new QComboBox(this);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady()) Drive1->addItem(v.rootPath());
+    dirs_ = new QFileSystemModel(this);
+    dirs_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    dirs_->setRootPath(QStringLiteral("/"));
+    Dir1 = new QTreeView(this);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setModel(dirs_);
+    for (int c = 1; c < dirs_->columnCount(); ++c) Dir1->hideColumn(c);
+    Dir1->setHeaderHidden(true);
+    Text1 = namedBox(this, QStringLiteral("Text1"));
+    Command1 = newScreenButton(QStringLiteral("&Save"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    FaceButton2 = newScreenButton(QStringLiteral("&Close"), this);
+    FaceButton2->setObjectName(QStringLiteral("FaceButton2"));
+    prgBackup = new QProgressBar(this);
+    prgBackup->setObjectName(QStringLiteral("prgBackup"));
+    prgBackup->setRange(0, 100);
+    prgBackup->hide();
+
+    auto* form = new QFormLayout;
+    form->addRow(namedLabel(this, QStringLiteral("Label1"), QStringLiteral("Select Drive :-")), Drive1);
+    form->addRow(namedLabel(this, QStringLiteral("Label2(0)"), QStringLiteral("Select Path :-")), Dir1);
+    form->addRow(QString(), Text1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Command1);
+    buttons->addWidget(FaceButton2);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(namedLabel(this, QStringLiteral("Label2(3)"), QStringLiteral("Back up Database ...")));
+    outer->addLayout(form, 1);
+    outer->addWidget(prgBackup);
+    outer->addLayout(buttons);
+
+    connect(Drive1, &QComboBox::currentTextChanged, this, &frmBackup::Drive1_Change);
+    connect(Command1, &FaceButton::clicked, this, &frmBackup::Command1_Click);
+    connect(FaceButton2, &FaceButton::clicked, this, [this] { Screens::close(this); });
+    (new KeyPreview(this))->setEscape([this] { Screens::close(this); });
+    resize(581, 345);  // 8715 by 5175 twips
+    move(0, 0);
+
+    setFolder(ProgramHome::path());
+    Text1->setText(proposedManualName(Session.CurrentCompanyName, QDate::currentDate()));
+}
+
+QString frmBackup::folder() const { return dirs_->filePath(Dir1->currentIndex()); }
+
+void frmBackup::setFolder(const QString& path) {
+    const QModelIndex i = dirs_->index(path);
+    Dir1->setCurrentIndex(i);
+    Dir1->scrollTo(i);
+    const QString root = QStorageInfo(path).rootPath();
+    const QSignalBlocker quiet(Drive1);
+    Drive1->setCurrentText(root);
+}
+
+void frmBackup::Drive1_Change() {
+    const QString root = Drive1->currentText();
+    if (!QStorageInfo(root).isReady()) {
+        showMessageBox(QMessageBox::Critical, QString(), QStringLiteral("Device not Available. . ."));
+        return;
+    }
+    const QModelIndex i = dirs_->index(root);
+    Dir1->setCurrentIndex(i);
+    Dir1->scrollTo(i);
+}
+
+void frmBackup::Command1_Click() {
+    const bool saved = runGuarded(
+        [&] {
+            const QString dir = folder();
+            runSnapshot(companySnapshot(manualBackupPath(dir, Text1->text())), this, prgBackup);
+            rememberManualBackup(QDate::currentDate(), dir);
+        },
+        [](const Failure&) {
+            showMessageBox(QMessageBox::Critical, QStringLiteral("Invalid Path Setting!"), QStringLiteral("Invalid Path Setting, Please Try Again"));
+        });
+    if (saved) showMessageBox(QMessageBox::Information, QString(), QStringLiteral("BackUp Saved Sucessfully. . ."));
+}
+
+} // namespace vantrel

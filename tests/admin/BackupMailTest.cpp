@@ -1,0 +1,181 @@
+#include "AdminFixture.h"
+#include "DialogScript.h"
+#include "LocalHttpServer.h"
+#include "ScreenDriver.h"
+
+#include "admin/frmBackupEmail.h"
+#include "common/SharedRoutines.h"
+#include "platform/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+using namespace vantrel;
+
+namespace {
+
+// A local SMTP server with TLS from the first byte (the printing tests' server script) and a
+// certificate made for this test only.
+class LocalSmtp {
+public:
+    explicit LocalSmtp(const QString& dir) {
+        port = freeLocalPort();
+        cert = dir + QStringLiteral("/cert.pem");
+        const QString key = dir + QStringLiteral("/key.pem");
+        QProcess openssl;
+        openssl.setStandardOutputFile(QProcess::nullDevice());
+        openssl.setStandardErrorFile(QProcess::nullDevice());
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert, QStringLiteral("-days"),
+                       QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1")});
+        openssl.waitForFinished(30000);
+        maildir = dir + QStringLiteral("/mail");
+        server_.setProcessChannelMode(QProcess::MergedChannels);
+        server_.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral(VANTREL_SOURCE_DIR "/tests/printing/data/smtp_server.py"), QString::number(port), cert, key,
+                       maildir, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret")});
+        for (int i = 0; i < 100 && !output_.contains("ready"); ++i) {
+            server_.waitForReadyRead(200);
+            output_ += server_.readAll();
+        }
+    }
+    ~LocalSmtp() {
+        server_.kill();
+        server_.waitForFinished(5000);
+    }
+    bool ready() const { return output_.contains("ready"); }
+    QStringList messages() const {
+        QStringList files;
+        for (const QString& f : QDir(maildir + QStringLiteral("/new")).entryList(QDir::Files)) files << maildir + QStringLiteral("/new/") + f;
+        return files;
+    }
+    QByteArray output() const { return output_; }
+
+    int port = 0;
+    QString cert, maildir;
+
+private:
+    QProcess server_;
+    QByteArray output_;
+};
+
+// The attachment names and the base64-decoded size of each, as Python's mail parser reads them.
+QByteArray attachmentsOf(const QString& message) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import email,sys\n"
+                            "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
+                            "print(m['To']);print(m['Subject'])\n"
+                            "for p in m.walk():\n"
+                            "  if p.get_filename(): print(p.get_filename(), len(p.get_payload(decode=True)))\n"),
+             message});
+    p.waitForFinished(20000);
+    return p.readAllStandardOutput();
+}
+
+class BackupMailTest : public AdminFixture {
+protected:
+    void SetUp() override {
+        AdminFixture::SetUp();
+        Session.MailSender = QStringLiteral("clinic@gmail.com");
+        Session.MailPassword = QStringLiteral("s3cret");
+    }
+    void TearDown() override {
+        for (const char* k : {"Mail/SmtpServer", "Mail/SmtpPort", "Mail/CaFile"}) Settings::remove(QString::fromLatin1(k));
+        AdminFixture::TearDown();
+    }
+    QString writeFile(const QString& name, int size) {
+        QFile f(home.file(name));
+        f.open(QIODevice::WriteOnly);
+        QByteArray data(size, '\0');
+        for (int i = 0; i < size; ++i) data[i] = static_cast<char>((i * 7) % 256);
+        f.write(data);
+        return f.fileName();
+    }
+    static void fill(frmBackupEmail* w, const QString& to, const QString& subject) {
+        w->findChild<QLineEdit*>(QStringLiteral("txtToEmail"))->setText(to);
+        w->findChild<QLineEdit*>(QStringLiteral("txtSubject"))->setText(subject);
+    }
+    static void send(frmBackupEmail* w) { w->findChild<QAbstractButton*>(QStringLiteral("cmdSend"))->click(); }
+};
+
+} // namespace
+
+TEST_F(BackupMailTest, EveryListedFileArrivesOverTls) {
+    QTemporaryDir dir;
+    LocalSmtp smtp(dir.path());
+    ASSERT_TRUE(smtp.ready()) << smtp.output().constData();
+    Settings::set(QStringLiteral("Mail/SmtpServer"), QStringLiteral("127.0.0.1"));
+    Settings::set(QStringLiteral("Mail/SmtpPort"), smtp.port);
+    Settings::set(QStringLiteral("Mail/CaFile"), smtp.cert);
+
+    DialogScript boxes;
+    auto* w = Screens::get<frmBackupEmail>();
+    ScreenDriver drive(w);
+    ASSERT_TRUE(drive.active());
+    w->addAttachment(writeFile(QStringLiteral("A_B__C_05-03-2025_090502.zip"), 70000));
+    w->addAttachment(writeFile(QStringLiteral("notes.txt"), 12));
+    w->addAttachment(writeFile(QStringLiteral("ledger.pdf"), 3000));
+    ASSERT_TRUE(drive.type(QStringLiteral("txtToEmail"), QStringLiteral("owner@example.org")));
+    drive.press(Qt::Key_Return);
+    ASSERT_TRUE(drive.waitForFocus(QStringLiteral("txtCcEmail")));
+    drive.press(Qt::Key_Return);
+    ASSERT_TRUE(drive.waitForFocus(QStringLiteral("txtSubject")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Day end backup"));
+    send(w);
+    ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Sucess"));
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Email(s) sent sucessfully."));
+    const QStringList received = smtp.messages();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(QString::fromUtf8(attachmentsOf(received[0])),
+              QStringLiteral("BACKUP<owner@example.org>\nDay end backup\n"
+                             "A_B__C_05-03-2025_090502.zip 70000\nnotes.txt 12\nledger.pdf 3000\n"));
+
+    // A refused login, and a listed file gone before sending: the send error, nothing more arrives.
+    const QString failure = QStringLiteral("An error occoured when sending email. Please try again.\r\n"
+                                           "And please also check for right gmail address & password.");
+    Session.MailPassword = QStringLiteral("wrong");
+    boxes.shown.clear();
+    send(w);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(boxes.shown[0].text, failure);
+    Session.MailPassword = QStringLiteral("s3cret");
+    QFile::remove(home.file(QStringLiteral("notes.txt")));
+    boxes.shown.clear();
+    send(w);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, failure);
+    EXPECT_EQ(smtp.messages().size(), 1);
+}
+
+TEST_F(BackupMailTest, ChecksComeInTheirOrder) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmBackupEmail>();
+    ScreenDriver drive(w);
+    struct Case { QString to, subject, title, text; };
+    const QString invalid = QStringLiteral("Receiver's email address is not a valid email address. Please enter correct address like yourname@gmail.com.");
+    const Case cases[] = {
+        {QString(), QString(), QString(), QStringLiteral("Enter Email ID")},
+        {QStringLiteral("owner@example.org"), QString(), QString(), QStringLiteral("Enter Subject")},
+        {QStringLiteral("owner.example.org"), QStringLiteral("s"), applicationTitle(), invalid},
+    };
+    for (const Case& c : cases) {
+        boxes.shown.clear();
+        fill(w, c.to, c.subject);
+        send(w);
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.text.toStdString();
+        EXPECT_EQ(boxes.shown[0].text, c.text);
+        EXPECT_EQ(boxes.shown[0].title, c.title);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), w->findChild<QLineEdit*>(QStringLiteral("txtSubject")));
+}

@@ -1,0 +1,98 @@
+#include "AdminFixture.h"
+#include "DialogScript.h"
+#include "ScreenDriver.h"
+
+#include "admin/frmOptions.h"
+#include "admin/frmSystemSetting.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace vantrel;
+
+namespace {
+
+class OptionsTest : public AdminFixture {
+protected:
+    template <class T>
+    T* child(QWidget* w, const char* name) { return w->findChild<T*>(QString::fromLatin1(name)); }
+    QString column(const char* name) {
+        return CompanyDb.scalar(QStringLiteral("SELECT %1 FROM Options").arg(QString::fromLatin1(name))).toString();
+    }
+    frmOptions* reopen() {
+        if (auto* w = Screens::find<frmOptions>()) Screens::close(w);
+        return Screens::get<frmOptions>();
+    }
+};
+
+} // namespace
+
+TEST_F(OptionsTest, EmptyRowOpensWithTheFirstEntries) {
+    CompanyDb.exec(QStringLiteral("UPDATE Options SET OT5 = NULL, OT13 = NULL, ON2 = NULL, ON30 = NULL, OT9 = NULL, AskForBillPrinting = NULL"));
+    DialogScript boxes;
+    auto* w = reopen();
+    EXPECT_FALSE(child<QCheckBox>(w, "chkLockOPDNo")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(w, "chkLan")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(w, "chkDisableMenuBar")->isChecked());
+    EXPECT_EQ(child<QComboBox>(w, "cboBillNoFormat")->currentText(), QStringLiteral("0"));
+    EXPECT_EQ(child<QComboBox>(w, "cboAskForPrinting")->currentText(), QStringLiteral("Dont Print"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtPrefix")->text(), QString());
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    CompanyDb.exec(QStringLiteral("UPDATE Options SET AskForBillPrinting = 'Y'"));
+    EXPECT_EQ(child<QComboBox>(reopen(), "cboAskForPrinting")->currentText(), QStringLiteral("Dont Print"));
+}
+
+TEST_F(OptionsTest, ApplyStoresTypedValuesAndTouchesNothingElse) {
+    CompanyDb.exec(QStringLiteral("UPDATE Options SET OT10 = 'gateway part', OT11 = '9876543210', YN3 = 1"));
+    DialogScript boxes;
+    auto* w = reopen();
+    ScreenDriver drive(w);
+    ASSERT_TRUE(drive.active());
+    ASSERT_TRUE(drive.type(QStringLiteral("txtPrefix"), QStringLiteral("O'P-")));
+    child<QComboBox>(w, "cboAskForPrinting")->setCurrentText(QStringLiteral("Ask then Preview"));
+    child<QComboBox>(w, "cboBillNoFormat")->setCurrentText(QStringLiteral("0000"));
+    child<QCheckBox>(w, "chkLockOPDNo")->click();
+    child<QCheckBox>(w, "chkDisableMenuBar")->click();
+    child<QCheckBox>(w, "chkMobile")->click();
+    child<QAbstractButton>(w, "cmdApply")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Options Updated"));
+    EXPECT_EQ(column("OT9"), QStringLiteral("O'P-"));
+    EXPECT_EQ(column("AskForBillPrinting"), QStringLiteral("Ask then Preview"));
+    EXPECT_EQ(column("OT13"), QStringLiteral("0000"));
+    EXPECT_EQ(column("ON2"), QStringLiteral("1"));
+    EXPECT_EQ(column("ON30"), QStringLiteral("0"));
+    EXPECT_EQ(column("OT5"), QStringLiteral("Y"));
+    EXPECT_EQ(column("OT10"), QStringLiteral("gateway part"));
+    EXPECT_EQ(column("OT11"), QStringLiteral("9876543210"));
+    EXPECT_EQ(column("YN3"), QStringLiteral("1"));
+
+    auto* again = reopen();
+    EXPECT_TRUE(child<QCheckBox>(again, "chkLockOPDNo")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(again, "chkDisableMenuBar")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(again, "chkMobile")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(again, "txtPrefix")->text(), QStringLiteral("O'P-"));
+    again->grab().save(QDir::tempPath() + QStringLiteral("/vantrel-frmOptions.png"));
+}
+
+TEST_F(OptionsTest, SystemShortcutsOpenOnlyFolders) {
+    auto* w = Screens::get<frmSystemSetting>();
+    auto* grid = child<QTableWidget>(w, "L1");
+    ASSERT_EQ(grid->rowCount(), 17);
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("Open Main Data Folder"));
+    EXPECT_EQ(grid->item(16, 0)->text(), QStringLiteral("17"));
+    EXPECT_EQ(w->target(1), CompanyFolder);
+    EXPECT_EQ(w->target(7), home.file(QStringLiteral("Backup/A/B: C/")) + QLocale().toString(QDate::currentDate(), QStringLiteral("ddd")));
+    for (int row = 9; row < 17; ++row) {
+        auto* go = qobject_cast<QPushButton*>(grid->cellWidget(row, 2));
+        ASSERT_NE(go, nullptr);
+        EXPECT_FALSE(go->isEnabled()) << row;
+    }
+    EXPECT_TRUE(qobject_cast<QPushButton*>(grid->cellWidget(1, 2))->isEnabled());
+}

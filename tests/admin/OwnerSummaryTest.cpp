@@ -1,0 +1,151 @@
+#include "AdminFixture.h"
+#include "DialogScript.h"
+#include "LocalHttpServer.h"
+#include "ScreenDriver.h"
+
+#include "admin/OwnerSummary.h"
+#include "admin/frmAutoBackup.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+#include <mutex>
+
+using namespace vantrel;
+
+namespace {
+
+const QDate kDay(2025, 3, 5);
+
+class OwnerSummaryTest : public AdminFixture {
+protected:
+    void sale(qint64 id, const QString& terms, double amount, const QDate& day = kDay) {
+        CompanyDb.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, VchNo, TransactionType, EntryDate, PaymentTerms, TotalAmount)"
+                                      " VALUES (?, ?, 'Sale', ?, ?, ?)"),
+                       {id, id, day.toString(Qt::ISODate), terms, amount});
+    }
+    void cashLine(qint64 voucher, const QDate& day, double signedAmount) {
+        CompanyDb.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1) VALUES (?, ?, 1, ?, ?, ?)"),
+                       {voucher, day.toString(Qt::ISODate), qAbs(signedAmount), signedAmount > 0 ? "D" : "C", signedAmount});
+    }
+    // The gateway parts point at `server`, with credentials in the address as real gateways have them.
+    void pointGatewayAt(const LocalHttpServer& server) {
+        Session.SmsUrlPart1 = server.url(QStringLiteral("/send?user=clinic&pass=TopSecret99&to="));
+        Session.SmsUrlPart2 = QString();
+        Session.SmsUrlPart3 = QStringLiteral("&text=");
+    }
+    // The text parameter of a request line, decoded.
+    static QString sentText(const QString& requestLine) {
+        const QString target = requestLine.section(QLatin1Char(' '), 1, 1);
+        const QString raw = target.section(QStringLiteral("&text="), 1);
+        return QUrl::fromPercentEncoding(raw.toLatin1());
+    }
+};
+
+} // namespace
+
+TEST_F(OwnerSummaryTest, SevenLinesOfTheDay) {
+    sale(1, QStringLiteral("Cash"), 500);
+    sale(2, QStringLiteral("Cash"), 500);
+    sale(3, QStringLiteral("Cheque"), 70.5);             // only in the total line
+    sale(4, QStringLiteral("Cash"), 999, kDay.addDays(-1));  // another day
+    CompanyDb.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, VchNo, TransactionType, EntryDate, PaymentTerms, TotalAmount)"
+                                  " VALUES (5, 5, 'OPD', ?, 'Cash', 300)"),
+                   {kDay.toString(Qt::ISODate)});
+    cashLine(10, kDay.addDays(-3), 1000);
+    cashLine(11, kDay, 1000);
+    cashLine(12, kDay.addDays(1), 55);
+    const OwnerFigures f = readOwnerFigures(CompanyDb, kDay);
+    EXPECT_EQ(ownerSummaryText(QStringLiteral("City Care"), kDay, f),
+              QStringLiteral("Co. Name City Care\nDate : 05-03-2025\nCash Sale (2)  Amt : 1000.00\nCredit Sale (0)  Amt : 0.00\n"
+                             "Total Sale (3)  Amt : 1070.50\n Op. Bal. 1000.00\n Clo. Bal. 2000.00"));
+}
+
+TEST_F(OwnerSummaryTest, WholeTextIsEncodedAndTheAnswerChecked) {
+    LocalHttpServer gateway(LocalHttpServer::response("200 OK", "queued"));
+    pointGatewayAt(gateway);
+    const OwnerSummaryJob job = ownerSummaryJob(CompanyDb, QStringLiteral("A & B: Care #1"), QStringLiteral("98765 43210"), kDay);
+    const HttpResult r = sendOwnerSms(job);
+    EXPECT_TRUE(gatewayAccepted(r));
+    const QString line = gateway.requestLines().value(0);
+    EXPECT_FALSE(line.contains(QLatin1Char('#'))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("to=98765%2043210&text="))) << line.toStdString();
+    const QStringList lines = sentText(line).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[0], QStringLiteral("Co. Name A & B: Care #1"));
+    EXPECT_EQ(lines[5], QStringLiteral(" Op. Bal. 0.00"));
+    EXPECT_FALSE(gatewayAccepted(HttpResult{true, 500, QStringLiteral("error"), {}}));
+    EXPECT_FALSE(gatewayAccepted(HttpResult{false, 0, {}, QStringLiteral("refused")}));
+}
+
+namespace {
+std::mutex logMutex;
+QStringList logged;
+void keepLog(QtMsgType, const QMessageLogContext&, const QString& m) {
+    std::lock_guard<std::mutex> g(logMutex);
+    logged << m;
+}
+} // namespace
+
+TEST_F(OwnerSummaryTest, CloseSendsAfterTheReturnAndOnlyWhenSwitchedOn) {
+    LocalHttpServer gateway(LocalHttpServer::response("500 Internal Server Error", "bad login"), 0);
+    pointGatewayAt(gateway);
+    sale(1, QStringLiteral("Cash"), 250, QDate::currentDate());
+    QStringList order;
+    Hooks::set(ReturnToCompanyListHook, [&] { order << QStringLiteral("company list"); });
+    Hooks::set(hook::EndSession, [&] { order << QStringLiteral("end session"); });
+    DialogScript boxes;
+
+    struct Case { int yn3; QString mobile; bool sends; };
+    const Case cases[] = {{0, QStringLiteral("9876543210"), false}, {1, QString(), false}, {1, QStringLiteral("9876543210"), true}};
+    int expectedRequests = 0;
+    for (const Case& c : cases) {
+        CompanyDb.exec(QStringLiteral("UPDATE Options SET YN3 = ?, OT11 = ?"), {c.yn3, c.mobile});
+        order.clear();
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepLog);
+        auto* w = Screens::get<frmAutoBackup>();
+        ScreenDriver drive(w);
+        w->findChild<QAbstractButton*>(QStringLiteral("cmdClose"))->click();
+        EXPECT_EQ(order, (QStringList{QStringLiteral("end session"), QStringLiteral("company list")}));
+        EXPECT_EQ(Screens::find<frmAutoBackup>(), nullptr);
+        if (c.sends) {
+            ++expectedRequests;
+            ASSERT_TRUE(QTest::qWaitFor([&] { std::lock_guard<std::mutex> g(logMutex); return !logged.isEmpty(); }, 10000));
+        }
+        qInstallMessageHandler(previous);
+        if (c.sends) {
+            const QString log = logged.join(QLatin1Char('\n'));
+            EXPECT_TRUE(log.contains(QStringLiteral("127.0.0.1"))) << log.toStdString();
+            EXPECT_TRUE(log.contains(QStringLiteral("500"))) << log.toStdString();
+            EXPECT_FALSE(log.contains(QStringLiteral("TopSecret99"))) << log.toStdString();
+            EXPECT_TRUE(sentText(gateway.requestLines().last()).contains(QStringLiteral("Cash Sale (1)  Amt : 250.00")));
+        }
+    }
+    // The cases without a summary came first: had they sent, their requests would be here too.
+    EXPECT_EQ(gateway.requestLines().size(), expectedRequests);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(OwnerSummaryTest, EscapeNeverSends) {
+    LocalHttpServer gateway(LocalHttpServer::response("200 OK", "ok"), 0);
+    pointGatewayAt(gateway);
+    CompanyDb.exec(QStringLiteral("UPDATE Options SET YN3 = 1, OT11 = '9876543210'"));
+    bool returned = false;
+    Hooks::set(ReturnToCompanyListHook, [&] { returned = true; });
+    auto* w = Screens::get<frmAutoBackup>();
+    ScreenDriver drive(w);
+    ASSERT_TRUE(drive.active());
+    drive.press(Qt::Key_Escape);
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(Screens::find<frmAutoBackup>(), nullptr);
+    // A Close afterwards sends; when its request arrives, one from Escape would have arrived before it.
+    auto* again = Screens::get<frmAutoBackup>();
+    ScreenDriver second(again);
+    again->findChild<QAbstractButton*>(QStringLiteral("cmdClose"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gateway.requestLines().isEmpty(); }, 10000));
+    EXPECT_EQ(gateway.requestLines().size(), 1);
+}
