@@ -31,21 +31,8 @@ QString zipErrorText(zip_t* z) { return QString::fromUtf8(zip_strerror(z)); }
 
 // Copies every page of the source into `tempDb` inside one read transaction, so the copy holds the
 // database as it stood at one moment: a writer elsewhere waits for its commit until the copy is done.
-// Opening checks the key with a read before the busy time-out is set, so a file that another
-// process is committing to refuses at once: ask again for a while, as the time-out would.
-Database openSource(const QString& path, const QString& key) {
-    for (int waited = 0;; waited += 50) {
-        try {
-            return Database::open(path, key);
-        } catch (const DbError& e) {
-            if ((e.code() != SQLITE_BUSY && e.code() != SQLITE_LOCKED) || waited >= 10000) throw;
-        }
-        sqlite3_sleep(50);
-    }
-}
-
 void backupInto(const SnapshotRequest& r, const QString& tempDb, const SnapshotProgress& progress) {
-    Database src = openSource(r.sourcePath, r.key);
+    Database src = Database::open(r.sourcePath, r.key);
     Database dst = Database::open(tempDb, r.key, true);
     src.exec(QStringLiteral("BEGIN"));
     src.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));

@@ -211,10 +211,14 @@ QByteArray rawKeyText(const QString& password) {
 
 namespace {
 
+constexpr int kBusyTimeoutMs = 5000;
+
 // Opens a handle and keys it; true when the schema can be read, which is what proves the key.
 bool openKeyed(const QString& path, int flags, const QByteArray& key, sqlite3** out, int* rc) {
     *rc = sqlite3_open_v2(QFile::encodeName(path).constData(), out, flags, nullptr);
     if (*rc != SQLITE_OK) return false;
+    // The key check below reads the file: it waits for another process's commit like any read.
+    sqlite3_busy_timeout(*out, kBusyTimeoutMs);
     if (!key.isEmpty()) {  // an empty key would mean a plain file, which the reading below refuses
         *rc = sqlite3_key(*out, key.constData(), static_cast<int>(key.size()));
         if (*rc != SQLITE_OK) return false;
@@ -334,9 +338,7 @@ Database Database::open(const QString& path, const QString& key, bool create) {
     rc = sqlite3_exec(db.c_->db, "PRAGMA temp_store = MEMORY; PRAGMA synchronous = FULL; PRAGMA cache_size = -65536;",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("set up '%1'").arg(path));
-    rc = sqlite3_busy_timeout(db.c_->db, 5000);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(db.c_->db, "jetlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+    rc = sqlite3_create_function_v2(db.c_->db, "jetlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                         jetLikeFunction, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db.c_->db, "vround", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
