@@ -4,9 +4,7 @@
 #include "common/Session.h"
 #include "common/Worker.h"
 #include "platform/Database.h"
-#include "printing/BillSending.h"
 
-#include <QUrl>
 #include <QtGlobal>
 
 namespace vantrel {
@@ -68,40 +66,22 @@ OwnerSummaryJob ownerSummaryJob(Database& db, const QString& company, const QStr
     OwnerSummaryJob job;
     job.mobile = mobile;
     job.text = ownerSummaryText(company, day, readOwnerFigures(db, day));
-    job.smsPart1 = Session.SmsUrlPart1;
-    job.smsPart2 = Session.SmsUrlPart2;
-    job.smsPart3 = Session.SmsUrlPart3;
+    job.gateway = currentSmsGateway();
     return job;
 }
 
-HttpResult sendOwnerSms(const OwnerSummaryJob& job) {
-    Branding gateway;
-    gateway.smsPart1 = job.smsPart1;
-    gateway.smsPart2 = job.smsPart2;
-    gateway.smsPart3 = job.smsPart3;
-    const QString url = vendorSmsUrl(gateway, job.mobile, job.text);
-    if (url.isEmpty()) return HttpResult{false, 0, {}, QStringLiteral("The SMS gateway is not configured.")};
-    return httpGet(url, 30000);
-}
-
-bool gatewayAccepted(const HttpResult& r) { return r.ok && r.status >= 200 && r.status < 300; }
-
-QString redactedAddress(const QString& url) {
-    const QUrl u(url);
-    return u.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemovePath).toString();
-}
+SmsResult sendOwnerSms(const OwnerSummaryJob& job) { return sendSms(job.gateway, job.mobile, job.text); }
 
 void sendOwnerSummaryInBackground(const OwnerSummaryJob& job) {
-    const QString where = redactedAddress(job.smsPart1);
-    Worker::start<HttpResult>([job] { return sendOwnerSms(job); },
-                              [where](WorkResult<HttpResult> r) {
-                                  if (r.ok() && gatewayAccepted(*r.value)) return;
-                                  const QString why = !r.ok() ? r.error
-                                                      : r.value->ok ? QStringLiteral("status %1").arg(r.value->status)
-                                                                    : r.value->error;
-                                  qWarning("Owner's summary not taken by the SMS gateway %s: %s", qPrintable(where), qPrintable(why));
-                              },
-                              WorkOptions{QString(), 60000, false, nullptr});
+    // The sender's messages never carry the request address, so the host alone is named.
+    const QString where = job.gateway.host();
+    Worker::start<SmsResult>([job] { return sendOwnerSms(job); },
+                             [where](WorkResult<SmsResult> r) {
+                                 if (r.ok() && r.value->ok) return;
+                                 const QString why = !r.ok() ? r.error : r.value->message;
+                                 qWarning("Owner's summary not taken by the SMS gateway %s: %s", qPrintable(where), qPrintable(why));
+                             },
+                             WorkOptions{QString(), 60000, false, nullptr});
 }
 
 } // namespace vantrel

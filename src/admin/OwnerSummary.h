@@ -2,7 +2,7 @@
 // The owner's daily summary: the day's sales and the cash position, read while the company is still
 // open, texted to the owner's mobile afterwards off the UI thread.
 
-#include "platform/Http.h"
+#include "messaging/SmsGateway.h"
 
 #include <QDate>
 #include <QString>
@@ -26,23 +26,16 @@ QString ownerSummaryText(const QString& company, const QDate& day, const OwnerFi
 struct OwnerSummaryJob {
     QString mobile;
     QString text;
-    QString smsPart1, smsPart2, smsPart3;
+    SmsGateway gateway;
 };
 
 OwnerSummaryJob ownerSummaryJob(Database& db, const QString& company, const QString& mobile, const QDate& day);
 
-// The one place that hands an owner's text to the SMS gateway. Returns the gateway's answer; a
-// result with ok false when the gateway is not configured.
-HttpResult sendOwnerSms(const OwnerSummaryJob& job);
-
-// Whether the gateway took the message: it answered with a success status.
-bool gatewayAccepted(const HttpResult& r);
+// Hands an owner's text to the program's SMS sender; ok only when the gateway took it (2xx).
+SmsResult sendOwnerSms(const OwnerSummaryJob& job);
 
 // Sends the job on a worker; a refusal or failure is logged with the gateway's host only, never the
 // address with its credentials. Returns at once.
 void sendOwnerSummaryInBackground(const OwnerSummaryJob& job);
-
-// The address with everything but scheme, host and path removed, for logs.
-QString redactedAddress(const QString& url);
 
 } // namespace vantrel

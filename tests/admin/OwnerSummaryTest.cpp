@@ -33,9 +33,8 @@ protected:
     }
     // The gateway parts point at `server`, with credentials in the address as real gateways have them.
     void pointGatewayAt(const LocalHttpServer& server) {
-        Session.SmsUrlPart1 = server.url(QStringLiteral("/send?user=clinic&pass=TopSecret99&to="));
-        Session.SmsUrlPart2 = QString();
-        Session.SmsUrlPart3 = QStringLiteral("&text=");
+        CompanyDb.exec(QStringLiteral("UPDATE Options SET OM1 = ?, SMSPart2 = '', OT10 = '&text='"),
+                       {server.url(QStringLiteral("/send?user=clinic&pass=TopSecret99&to="))});
     }
     // The text parameter of a request line, decoded.
     static QString sentText(const QString& requestLine) {
@@ -68,17 +67,15 @@ TEST_F(OwnerSummaryTest, WholeTextIsEncodedAndTheAnswerChecked) {
     LocalHttpServer gateway(LocalHttpServer::response("200 OK", "queued"));
     pointGatewayAt(gateway);
     const OwnerSummaryJob job = ownerSummaryJob(CompanyDb, QStringLiteral("A & B: Care #1"), QStringLiteral("98765 43210"), kDay);
-    const HttpResult r = sendOwnerSms(job);
-    EXPECT_TRUE(gatewayAccepted(r));
+    const SmsResult r = sendOwnerSms(job);
+    EXPECT_TRUE(r.ok) << r.message.toStdString();
     const QString line = gateway.requestLines().value(0);
     EXPECT_FALSE(line.contains(QLatin1Char('#'))) << line.toStdString();
-    EXPECT_TRUE(line.contains(QStringLiteral("to=98765%2043210&text="))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("to=9876543210&text="))) << line.toStdString();
     const QStringList lines = sentText(line).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines[0], QStringLiteral("Co. Name A & B: Care #1"));
     EXPECT_EQ(lines[5], QStringLiteral(" Op. Bal. 0.00"));
-    EXPECT_FALSE(gatewayAccepted(HttpResult{true, 500, QStringLiteral("error"), {}}));
-    EXPECT_FALSE(gatewayAccepted(HttpResult{false, 0, {}, QStringLiteral("refused")}));
 }
 
 namespace {
