@@ -1,7 +1,6 @@
 #include "admin/OwnerSummary.h"
 
 #include "accounts/BalanceService.h"
-#include "common/Session.h"
 #include "common/Worker.h"
 #include "platform/Database.h"
 
