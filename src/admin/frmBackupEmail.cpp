@@ -1,6 +1,5 @@
 #include "admin/frmBackupEmail.h"
 
-#include "admin/BackupMail.h"
 #include "common/Dialogs.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -8,6 +7,7 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "common/Worker.h"
 #include "platform/Settings.h"
+#include "printing/Mail.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
@@ -188,12 +188,12 @@ bool frmBackupEmail::SendMailmod() {
     m.subject = txtSubject->text();
     m.body = txtBody->toPlainText();
     ProgressBar2->setValue(50);
-    const QStringList files = attachments();
+    m.moreAttachments = attachments();
     ProgressBar2->setValue(60);
-    ProgressBar2->setValue(files.isEmpty() ? 80 : 75);
+    ProgressBar2->setValue(m.moreAttachments.isEmpty() ? 80 : 75);
     // Sent on a worker so the window keeps painting; a server that never answers is given up.
     const WorkOptions work{QStringLiteral("Sending mail..."), (transport.connectTimeoutSeconds + 80) * 1000, true, this};
-    const auto sent = Worker::wait<MailResult>([transport, m, files] { return sendBackupMail(transport, m, files); }, work);
+    const auto sent = Worker::wait<MailResult>([transport, m] { return sendMail(transport, m); }, work);
     if (!sent.ok() || !sent.value->ok) {
         showMessageBox(QMessageBox::Critical, QStringLiteral("Error"),
                        QStringLiteral("An error occoured when sending email. Please try again.\r\n"

@@ -102,12 +102,14 @@ QByteArray composeMail(const MailMessage& m, const QByteArray& boundary) {
     out += "--" + boundary + "\r\n";
     out += "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
     out += base64Lines(m.body.toUtf8());
-    if (!m.attachment.isEmpty()) {
-        QFile f(m.attachment);
+    QStringList files = m.moreAttachments;
+    if (!m.attachment.isEmpty()) files.prepend(m.attachment);
+    for (const QString& path : files) {
+        QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
-            throw MailError(MailError::FileNotFound, QStringLiteral("The attachment cannot be read: %1").arg(m.attachment));
-        const QByteArray name = encodedWord(QFileInfo(m.attachment).fileName());
-        const bool pdf = m.attachment.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+            throw MailError(MailError::FileNotFound, QStringLiteral("The attachment cannot be read: %1").arg(path));
+        const QByteArray name = encodedWord(QFileInfo(path).fileName());
+        const bool pdf = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
         out += "--" + boundary + "\r\n";
         out += QByteArray("Content-Type: ") + (pdf ? "application/pdf" : "application/octet-stream") + "; name=\"" + name + "\"\r\n";
         out += "Content-Disposition: attachment; filename=\"" + name + "\"\r\n";

@@ -1,9 +1,10 @@
 #pragma once
-// Mail with an attachment from the company's own account, over SMTP with TLS from the first byte.
+// Mail with attachments from the company's own account, over SMTP with TLS from the first byte.
 
 #include "platform/Errors.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace vantrel {
 
@@ -30,6 +31,7 @@ struct MailMessage {
     QString subject;
     QString body;                 // sent byte for byte (line breaks as they are)
     QString attachment;           // full path; empty: none
+    QStringList moreAttachments;  // further files, each a part of its own after `attachment`
 };
 
 struct MailResult {
@@ -41,7 +43,7 @@ struct MailResult {
 MailTransport companyMailTransport(const QString& sender, const QString& password);
 
 // The message as it goes on the wire (headers with CR LF, body and attachment in base64).
-// Throws MailError when the attachment cannot be read.
+// Throws MailError when an attachment cannot be read.
 QByteArray composeMail(const MailMessage& message, const QByteArray& boundary);
 
 MailResult sendMail(const MailTransport& transport, const MailMessage& message);
