@@ -7,6 +7,7 @@
 #include "app/frmCalender.h"
 #include "app/frmKeyBoardShortcut.h"
 #include "app/frmSplash.h"
+#include "appointments/AppointmentScreens.h"
 #include "common/Hooks.h"
 #include "common/Screens.h"
 #include "company/frmChangeDataPath.h"
@@ -61,6 +62,7 @@ void wireProgram() {
     Screens::registerScreen<frmColorPicker>();
     Screens::registerScreen<frmDesign>();
     registerAccountScreens();
+    registerAppointmentScreens();
 
     Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();
