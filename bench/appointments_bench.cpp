@@ -76,6 +76,7 @@ double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 void listBench(benchmark::State& state, AppointmentFilter filter, const QDate& from, const QDate& to) {
     Database& db = book().db;
     const char* column = filter == AppointmentFilter::EntryDate ? "EntryDate" : "AppointmentDate";
+    runRaw(db.handle(), column, from, to);  // pages decrypted into the cache before either is timed
     double ours = 0, raw = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();

@@ -12,21 +12,29 @@ const QString kColumns = QStringLiteral(
     "AppointmentID, AppointmentNo, EntryDate, PatientName, Address, City, Mobile, Purpose, DoctorID, DoctorName,"
     " AppointmentDate, AppointmentTime, Status");
 
+// Columns are read by their place in kColumns: the list reads a year of rows.
 AppointmentRow rowOf(const Recordset& r) {
+    auto text = [&r](int i) {
+        const QVariant v = r.value(i);
+        return v.isNull() ? QString() : v.toString();
+    };
+    // ISO parsing without a format string: the same days, a fraction of the time over a year's rows.
+    auto day = [&text](int i) { return QDate::fromString(text(i).left(10), Qt::ISODate); };
     AppointmentRow a;
-    a.id = r.integer(QStringLiteral("AppointmentID"));
-    a.number = r.integer(QStringLiteral("AppointmentNo"));
-    a.entryDate = r.date(QStringLiteral("EntryDate"));
-    a.patientName = r.text(QStringLiteral("PatientName"));
-    a.address = r.text(QStringLiteral("Address"));
-    a.city = r.text(QStringLiteral("City"));
-    a.mobile = r.text(QStringLiteral("Mobile"));
-    a.purpose = r.text(QStringLiteral("Purpose"));
-    if (!r.isNull(QStringLiteral("DoctorID"))) a.doctorId = r.integer(QStringLiteral("DoctorID"));
-    a.doctorName = r.text(QStringLiteral("DoctorName"));
-    a.appointmentDate = r.date(QStringLiteral("AppointmentDate"));
-    a.appointmentTime = QTime::fromString(r.text(QStringLiteral("AppointmentTime")).right(8), QStringLiteral("HH:mm:ss"));
-    a.status = r.text(QStringLiteral("Status"));
+    a.id = r.value(0).toLongLong();
+    a.number = r.value(1).toLongLong();
+    a.entryDate = day(2);
+    a.patientName = text(3);
+    a.address = text(4);
+    a.city = text(5);
+    a.mobile = text(6);
+    a.purpose = text(7);
+    const QVariant doctor = r.value(8);
+    if (!doctor.isNull()) a.doctorId = doctor.toLongLong();
+    a.doctorName = text(9);
+    a.appointmentDate = day(10);
+    a.appointmentTime = QTime::fromString(text(11).right(8), Qt::ISODate);
+    a.status = text(12);
     return a;
 }
 
