@@ -49,6 +49,7 @@ protected:
 };
 
 TEST_F(ReminderScreens, SchedulerDrawsTheMonthWithItsPendingReminders) {
+    DialogScript boxes;
     const QDate today = QDate::currentDate();
     addReminder(db(), {QStringLiteral("Call Zoya"), {}, QStringLiteral("about the cheque"), today, false});
     addReminder(db(), {QStringLiteral("Done already"), {}, {}, today, true});
@@ -107,6 +108,7 @@ TEST_F(ReminderScreens, SchedulerDrawsTheMonthWithItsPendingReminders) {
 }
 
 TEST_F(ReminderScreens, CallListPrintsTheLastLoadWithItsOwnDates) {
+    DialogScript boxes;
     const QString registerPath = home.file(QStringLiteral("Rirurizur12.mdb"));
     createDatabase(registerPath, QStringLiteral("k"), DbKind::Register);
     RegisterDb = Database::open(registerPath, QStringLiteral("k"));
