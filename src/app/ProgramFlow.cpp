@@ -9,6 +9,7 @@
 #include "app/frmCalender.h"
 #include "app/frmKeyBoardShortcut.h"
 #include "app/frmSplash.h"
+#include "appointments/AppointmentScreens.h"
 #include "clinic/ClinicScreens.h"
 #include "common/Hooks.h"
 #include "common/Screens.h"
@@ -74,6 +75,7 @@ void wireProgram() {
     registerMessagingScreens();
     registerClinicScreens();
     registerAdminScreens();
+    registerAppointmentScreens();
 
     Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();

@@ -1,0 +1,136 @@
+#include "appointments/Appointment.h"
+
+#include "accounts/MasterChecks.h"
+#include "appointments/GroupAccounts.h"
+#include "platform/Dates.h"
+
+namespace vantrel {
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "AppointmentID, AppointmentNo, EntryDate, PatientName, Address, City, Mobile, Purpose, DoctorID, DoctorName,"
+    " AppointmentDate, AppointmentTime, Status");
+
+// Columns are read by their place in kColumns: the list reads a year of rows.
+AppointmentRow rowOf(const Recordset& r) {
+    auto text = [&r](int i) {
+        const QVariant v = r.value(i);
+        return v.isNull() ? QString() : v.toString();
+    };
+    // ISO parsing without a format string: the same days, a fraction of the time over a year's rows.
+    auto day = [&text](int i) { return QDate::fromString(text(i).left(10), Qt::ISODate); };
+    AppointmentRow a;
+    a.id = r.value(0).toLongLong();
+    a.number = r.value(1).toLongLong();
+    a.entryDate = day(2);
+    a.patientName = text(3);
+    a.address = text(4);
+    a.city = text(5);
+    a.mobile = text(6);
+    a.purpose = text(7);
+    const QVariant doctor = r.value(8);
+    if (!doctor.isNull()) a.doctorId = doctor.toLongLong();
+    a.doctorName = text(9);
+    a.appointmentDate = day(10);
+    a.appointmentTime = QTime::fromString(text(11).right(8), Qt::ISODate);
+    a.status = text(12);
+    return a;
+}
+
+void checkTexts(const AppointmentEntry& e) {
+    if (e.patientName.trimmed().isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Patient Name"), {}, QMessageBox::Information, QStringLiteral("txtName"));
+    checkLength(e.patientName, QStringLiteral("Name"), QStringLiteral("txtName"));
+    checkLength(e.address, QStringLiteral("Address"), QStringLiteral("cboAddress"));
+    checkLength(e.city, QStringLiteral("City"), QStringLiteral("cboCity"));
+    checkLength(e.mobile, QStringLiteral("Mobile"), QStringLiteral("txtContactNo"));
+    checkLength(e.purpose, QStringLiteral("Purpose"), QStringLiteral("cboPurpose"));
+}
+
+} // namespace
+
+qint64 proposeAppointmentNo(Database& db) { return db.nextNumber(QStringLiteral("Appointment"), QStringLiteral("AppointmentNo")); }
+
+qint64 saveAppointment(Database& db, const AppointmentEntry& e) {
+    checkTexts(e);
+    QVariant doctorId, doctorName;
+    if (!e.doctorName.trimmed().isEmpty()) {
+        const auto doctor = findAccountUnderGroups(db, {kDoctorsGroup}, e.doctorName);
+        if (!doctor)
+            throw MasterRefused(QStringLiteral("Doctor Name not found: %1").arg(e.doctorName), {}, QMessageBox::Information,
+                                QStringLiteral("cboDoctorName"));
+        doctorId = doctor->id;
+        doctorName = doctor->name;
+    }
+    const QString status = e.cleared ? kStatusDone : kStatusActive;
+
+    Transaction t(db);
+    const qint64 number = e.numberProposed ? proposeAppointmentNo(db) : e.number;
+    const Params values{number,     e.entryDate, e.patientName, e.address,           e.city,
+                        e.mobile,   e.purpose,   doctorId,      doctorName,          e.appointmentDate,
+                        e.appointmentTime.isValid() ? QVariant(e.appointmentTime.toString(QStringLiteral("HH:mm:ss"))) : QVariant(),
+                        status};
+    qint64 id = e.id;
+    if (id == 0) {
+        id = db.nextNumber(QStringLiteral("Appointment"), QStringLiteral("AppointmentID"));
+        Params p{id};
+        p.insert(p.end(), values.begin(), values.end());
+        db.exec(QStringLiteral("INSERT INTO Appointment (") + kColumns + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"), p);
+    } else {
+        Params p = values;
+        p.push_back(id);
+        const int changed = db.exec(
+            QStringLiteral("UPDATE Appointment SET AppointmentNo = ?, EntryDate = ?, PatientName = ?, Address = ?, City = ?,"
+                           " Mobile = ?, Purpose = ?, DoctorID = ?, DoctorName = ?, AppointmentDate = ?, AppointmentTime = ?,"
+                           " Status = ? WHERE AppointmentID = ?"),
+            p);
+        if (changed == 0)
+            throw MasterRefused(QStringLiteral("This appointment has been deleted meanwhile"), {}, QMessageBox::Information);
+    }
+    t.commit();
+    return id;
+}
+
+void deleteAppointment(Database& db, qint64 id) {
+    Transaction t(db);
+    db.exec(QStringLiteral("DELETE FROM Appointment WHERE AppointmentID = ?"), {id});
+    t.commit();
+}
+
+std::optional<AppointmentRow> loadAppointment(Database& db, qint64 id) {
+    Recordset r = db.query(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Appointment WHERE AppointmentID = ?"), {id});
+    if (!r.next()) return std::nullopt;
+    return rowOf(r);
+}
+
+std::vector<AppointmentRow> listAppointments(Database& db, AppointmentFilter filter, const QDate& from, const QDate& to) {
+    // The column is chosen here, never typed; both ends are whole days, a stored time of day included.
+    const QString column = filter == AppointmentFilter::EntryDate ? QStringLiteral("EntryDate") : QStringLiteral("AppointmentDate");
+    Recordset r = db.query(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Appointment WHERE ") + column +
+                               QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ? ORDER BY EntryDate, AppointmentNo"),
+                           {from, to.addDays(1)});
+    std::vector<AppointmentRow> out;
+    while (r.next()) out.push_back(rowOf(r));
+    return out;
+}
+
+QDate latestAppointmentEntryDate(Database& db) {
+    return fromIsoDate(db.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Appointment")).toString());
+}
+
+qint64 remainingDays(const QDate& appointmentDate, const QDate& today) {
+    if (!appointmentDate.isValid()) return 0;
+    return today.daysTo(appointmentDate);
+}
+
+QString appointmentTimeText(const QTime& time) {
+    if (!time.isValid()) return {};
+    const int h12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    return QStringLiteral("%1: %2: %3 %4")
+        .arg(h12, 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.second(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+} // namespace vantrel

@@ -1,0 +1,76 @@
+#pragma once
+// The appointment book: patients booked to doctors. A desk diary beside the accounts: no voucher and
+// no ledger line. Every write is one transaction; new ids and proposed numbers are taken inside it.
+
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+inline const QString kStatusActive = QStringLiteral("Active");
+inline const QString kStatusDone = QStringLiteral("Done");
+
+struct AppointmentEntry {
+    qint64 id = 0;             // 0: a new appointment
+    qint64 number = 0;         // AppointmentNo as typed
+    bool numberProposed = false;  // the number box still holds the system's proposal: taken afresh at saving
+    QDate entryDate;
+    QString patientName;
+    QString address;
+    QString city;
+    QString mobile;
+    QString purpose;
+    QString doctorName;        // empty: no doctor
+    QDate appointmentDate;
+    QTime appointmentTime;
+    bool cleared = false;      // "Appointment Clear": stored as "Done"
+};
+
+struct AppointmentRow {
+    qint64 id = 0;
+    qint64 number = 0;
+    QDate entryDate;
+    QString patientName;
+    QString address;
+    QString city;
+    QString mobile;
+    QString purpose;
+    std::optional<qint64> doctorId;
+    QString doctorName;
+    QDate appointmentDate;
+    QTime appointmentTime;
+    QString status;
+};
+
+enum class AppointmentFilter { EntryDate, AppointmentDate };
+
+// The number "&New" proposes: the highest AppointmentNo + 1 (1 for an empty book).
+qint64 proposeAppointmentNo(Database& db);
+
+// Saves a new appointment (entry.id 0) or modifies a stored one in place under its id; returns the id.
+// Refuses (MasterRefused) a blank patient name, texts over 255 characters, a doctor name that names
+// no doctor, and a modified appointment that no longer exists.
+qint64 saveAppointment(Database& db, const AppointmentEntry& entry);
+void deleteAppointment(Database& db, qint64 id);
+
+std::optional<AppointmentRow> loadAppointment(Database& db, qint64 id);
+
+// Appointments whose entry or appointment date lies in from..to, by entry date and number.
+std::vector<AppointmentRow> listAppointments(Database& db, AppointmentFilter filter, const QDate& from, const QDate& to);
+
+// The latest entry date of the book (null without appointments).
+QDate latestAppointmentEntryDate(Database& db);
+
+// "Rem. Days": whole days from `today` to the appointment day.
+qint64 remainingDays(const QDate& appointmentDate, const QDate& today);
+
+// "hh: mm: ss AM" as the details band shows a time.
+QString appointmentTimeText(const QTime& time);
+
+} // namespace vantrel

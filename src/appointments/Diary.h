@@ -1,0 +1,20 @@
+#pragma once
+// The diary: one note per calendar day of the open company.
+
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+
+namespace vantrel {
+
+// The note of `day`; empty text when the day has none.
+QString diaryNote(Database& db, const QDate& day);
+// Writes the day's note in one transaction, leaving exactly one row for that day.
+void saveDiaryNote(Database& db, const QDate& day, const QString& text);
+
+// "Always show this at Startup": the Options row's OT40, "Y" or "N".
+bool diaryShownAtStartup(Database& db);
+void setDiaryShownAtStartup(Database& db, bool shown);
+
+} // namespace vantrel

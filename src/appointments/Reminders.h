@@ -1,0 +1,55 @@
+#pragma once
+// Reminders: dated notes about parties, written by the reminder window, read by the reminder list
+// and the month scheduler.
+
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantMap>
+
+#include <vector>
+
+namespace vantrel {
+
+struct ReminderEntry {
+    QString subject;
+    QString accountName;  // the party chosen in "Contact"; may be empty
+    QString notes;
+    QDate reminderDate;
+    bool completed = false;
+};
+
+struct ReminderListRow {
+    qint64 id = 0;
+    QString subject;
+    QDate reminderDate;
+    QString accountName;
+    QString mobile;
+    QString notes;
+    QString status;  // "Pending" or "Complete"
+};
+
+struct MonthReminder {
+    QDate reminderDate;
+    QString subject;
+    QString notes;
+};
+
+// The parties "Contact" offers: accounts of the customers' and suppliers' groups and below, by name.
+QStringList reminderPartyNames(Database& db);
+
+// Adds one reminder under a new ReminderID taken inside the transaction; returns that id.
+qint64 addReminder(Database& db, const ReminderEntry& entry);
+
+// Reminders due in from..to (both days included), by date, with each party's mobile number.
+std::vector<ReminderListRow> listReminders(Database& db, const QDate& from, const QDate& to);
+
+// The pending reminders of a month, by subject: one query.
+std::vector<MonthReminder> pendingRemindersOfMonth(Database& db, int year, int month);
+
+// The staged rows of "CallList.rpt": one per list row, with the range title and the company header.
+std::vector<QVariantMap> callListRows(const std::vector<ReminderListRow>& rows, const QDate& from, const QDate& to,
+                                      const QVariantMap& companyHeader);
+
+} // namespace vantrel

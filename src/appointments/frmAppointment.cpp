@@ -1,0 +1,450 @@
+#include "appointments/frmAppointment.h"
+
+#include "accounts/AccountScreens.h"
+#include "appointments/Appointment.h"
+#include "appointments/GroupAccounts.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/GuardedAction.h"
+#include "common/SharedRoutines.h"
+#include "common/SharedRoutinesExport.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "platform/Numbers.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+#include "users/DatePickers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+const QColor kDarkRed(192, 0, 0);
+const QColor kBandBack(225, 245, 253);
+
+QComboBox* freeTextBox(QWidget* parent, const QString& name) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+void paint(QWidget* w, const QColor& back) {
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, back);
+    w->setPalette(p);
+}
+
+QLabel* bold(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+frmAppointment::frmAppointment(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmAppointment"));
+    setWindowTitle(QStringLiteral("APPOINTMENT"));
+
+    // list bar
+    fraMain = new QFrame(this);
+    fraMain->setObjectName(QStringLiteral("fraMain"));
+    paint(fraMain, QColor(50, 170, 220));
+    optEntryDate = new QRadioButton(QStringLiteral("Entry Date"), fraMain);
+    optEntryDate->setObjectName(QStringLiteral("optEntryDate"));
+    optEntryDate->setChecked(true);
+    optAppointmentDate = new QRadioButton(QStringLiteral("Appointment Date"), fraMain);
+    optAppointmentDate->setObjectName(QStringLiteral("optAppointmentDate"));
+    dtpFromDate = datePicker(fraMain, QStringLiteral("dtpFromDate"));
+    dtpToDate = datePicker(fraMain, QStringLiteral("dtpToDate"));
+    cmdOK = newScreenButton(QStringLiteral("&OK"), fraMain);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdNew = newScreenButton(QStringLiteral("&New"), fraMain);
+    cmdNew->setObjectName(QStringLiteral("cmdNew"));
+    cmdExcel = newScreenButton(QStringLiteral("E&xcel"), fraMain);
+    cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
+    cmdClose = newScreenButton(QStringLiteral("&Close"), fraMain);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    auto* bar = new QHBoxLayout(fraMain);
+    auto* barTitle = bold(QStringLiteral("DOCTOR APPOINTMENT"), fraMain);
+    bar->addWidget(barTitle);
+    bar->addSpacing(12);
+    bar->addWidget(optEntryDate);
+    bar->addWidget(optAppointmentDate);
+    bar->addWidget(new QLabel(QStringLiteral("From Date"), fraMain));
+    bar->addWidget(dtpFromDate);
+    bar->addWidget(new QLabel(QStringLiteral("To Date"), fraMain));
+    bar->addWidget(dtpToDate);
+    for (FaceButton* b : {cmdOK, cmdNew, cmdExcel, cmdClose}) bar->addWidget(b);
+    bar->addStretch(1);
+
+    // the list
+    Lv1 = new QTreeWidget(this);
+    Lv1->setObjectName(QStringLiteral("Lv1"));
+    Lv1->setRootIsDecorated(false);
+    Lv1->setUniformRowHeights(true);
+    Lv1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("No."), QStringLiteral("Name"),
+                          QStringLiteral("City"), QStringLiteral("Mobile"), QStringLiteral("App. Date"), QStringLiteral("App. Time"),
+                          QStringLiteral("Rem. Days"), QStringLiteral("Doctor Name")});
+    const int widths[] = {0, 1200, 1000, 2500, 2000, 2000, 1400, 1400, 1400, 2000};
+    for (int c = 0; c < 10; ++c) Lv1->setColumnWidth(c, widths[c] / 15);
+    Lv1->setColumnHidden(0, true);
+    QFont lf = Lv1->font();
+    lf.setPointSizeF(10.5);
+    Lv1->setFont(lf);
+    SetListViewStripes(Lv1, 16777215, kListStripeColour);
+
+    // details band
+    fraDetails = new QFrame(this);
+    fraDetails->setObjectName(QStringLiteral("fraDetails"));
+    paint(fraDetails, kBandBack);
+    auto* band = new QGridLayout(fraDetails);
+    const char* captions[4][3] = {{"Name :", "Date :", "No. : "},
+                                  {"Address", "City : ", "Mobile No : "},
+                                  {"Purpose : ", "Doctor Name", "Status : "},
+                                  {"App. Date & Time", "", ""}};
+    for (int i = 0; i < 11; ++i) {
+        lblDetails[i] = new QLabel(fraDetails);
+        lblDetails[i]->setObjectName(QStringLiteral("lblDetails(%1)").arg(i));
+        paint(lblDetails[i], kBandBack);
+    }
+    for (int line = 0; line < 4; ++line)
+        for (int pair = 0; pair < 3; ++pair) {
+            const int index = line * 3 + pair;
+            if (index > 10) break;
+            if (*captions[line][pair]) band->addWidget(bold(QString::fromLatin1(captions[line][pair]), fraDetails), line, pair * 2);
+            band->addWidget(lblDetails[index == 10 ? 10 : index], line, pair * 2 + 1);
+        }
+
+    // entry panel
+    fraNew = new QFrame(this);
+    fraNew->setObjectName(QStringLiteral("fraNew"));
+    paint(fraNew, QColor(43, 142, 185));
+    fraNew->setFrameShape(QFrame::Box);
+    auto* inner = new QFrame(fraNew);
+    paint(inner, QColor(214, 240, 241));
+    txtAppointmentID = namedBox(fraNew, QStringLiteral("txtAppointmentID"));
+    txtAppointmentID->hide();
+    dtpDate = datePicker(inner, QStringLiteral("dtpDate"));
+    txtVchNo = namedBox(inner, QStringLiteral("txtVchNo"));
+    txtName = namedBox(inner, QStringLiteral("txtName"));
+    cboAddress = freeTextBox(inner, QStringLiteral("cboAddress"));
+    cboCity = freeTextBox(inner, QStringLiteral("cboCity"));
+    txtContactNo = namedBox(inner, QStringLiteral("txtContactNo"));
+    cboPurpose = freeTextBox(inner, QStringLiteral("cboPurpose"));
+    cboDoctorName = freeTextBox(inner, QStringLiteral("cboDoctorName"));
+    dtpAppointmentDate = datePicker(inner, QStringLiteral("dtpAppointmentDate"));
+    dtpAppointmentTime = new QTimeEdit(inner);
+    dtpAppointmentTime->setObjectName(QStringLiteral("dtpAppointmentTime"));
+    dtpAppointmentTime->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    chkStatus = new QCheckBox(QStringLiteral("Appointment Clear"), inner);
+    chkStatus->setObjectName(QStringLiteral("chkStatus"));
+    chkStatus->hide();
+    auto* when = new QHBoxLayout;
+    when->addWidget(dtpAppointmentDate);
+    when->addWidget(dtpAppointmentTime);
+    auto* form = new QFormLayout(inner);
+    form->addRow(QStringLiteral("Entry Date"), dtpDate);
+    form->addRow(QStringLiteral("No."), txtVchNo);
+    form->addRow(QStringLiteral("Name"), txtName);
+    form->addRow(QStringLiteral("Address"), cboAddress);
+    form->addRow(QStringLiteral("City"), cboCity);
+    form->addRow(QStringLiteral("Mobile 1."), txtContactNo);
+    form->addRow(QStringLiteral("Purpose of Visit"), cboPurpose);
+    form->addRow(QStringLiteral("Doctor Name"), cboDoctorName);
+    form->addRow(QStringLiteral("Date & Time of Visit"), when);
+    form->addRow(QString(), chkStatus);
+    cmdSave = newScreenButton(QStringLiteral("&Save"), fraNew);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdDelete = newScreenButton(QStringLiteral("De&lete"), fraNew);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdDelete->setEnabled(false);
+    cmdClose1 = newScreenButton(QStringLiteral("&Close"), fraNew);
+    cmdClose1->setObjectName(QStringLiteral("cmdClose1"));
+    auto* panelButtons = new QHBoxLayout;
+    for (FaceButton* b : {cmdSave, cmdDelete, cmdClose1}) panelButtons->addWidget(b);
+    auto* panel = new QVBoxLayout(fraNew);
+    auto* panelTitle = bold(QStringLiteral("DOCTOR APPOINTMENT"), fraNew);
+    panelTitle->setStyleSheet(QStringLiteral("color: white"));
+    panel->addWidget(panelTitle, 0, Qt::AlignHCenter);
+    panel->addWidget(inner);
+    panel->addLayout(panelButtons);
+    fraNew->setFixedWidth(6360 / 15);
+    fraNew->hide();
+
+    auto* listArea = new QGridLayout;
+    listArea->addWidget(Lv1, 0, 0);
+    listArea->addWidget(fraNew, 0, 0, Qt::AlignCenter);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(fraMain);
+    outer->addLayout(listArea, 1);
+    outer->addWidget(fraDetails);
+    fraNew->raise();
+
+    connect(cmdOK, &FaceButton::clicked, this, &frmAppointment::Lv1Load);
+    connect(cmdNew, &FaceButton::clicked, this, &frmAppointment::cmdNew_Click);
+    connect(cmdExcel, &FaceButton::clicked, this, &frmAppointment::cmdExcel_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    connect(cmdSave, &FaceButton::clicked, this, &frmAppointment::cmdSave_Click);
+    connect(cmdDelete, &FaceButton::clicked, this, &frmAppointment::cmdDelete_Click);
+    connect(cmdClose1, &FaceButton::clicked, this, &frmAppointment::hideEntry);
+    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmAppointment::openSelectedRow);
+    connect(Lv1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item) LvAppointmentDetails(item->text(0).toLongLong());
+    });
+
+    keys_ = new KeyPreview(this, [this](QObject* t, QKeyEvent* e) { return handleKey(t, e); });
+    keys_->setEnterOrder({QStringLiteral("dtpDate"), QStringLiteral("txtVchNo"), QStringLiteral("txtName"),
+                          QStringLiteral("cboAddress"), QStringLiteral("cboCity"), QStringLiteral("txtContactNo"),
+                          QStringLiteral("cboPurpose"), QStringLiteral("cboDoctorName"), QStringLiteral("dtpAppointmentDate"),
+                          QStringLiteral("dtpAppointmentTime")});
+
+    resize(15300 / 15, 9795 / 15);
+    move(0, 0);
+
+    // Opening: bounds and default dates of the filter, the doctors, then the list.
+    try {
+        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+    } catch (...) {
+    }
+    QDate latest;
+    try {
+        latest = latestAppointmentEntryDate(CompanyDb);
+    } catch (...) {
+    }
+    if (!latest.isValid()) latest = QDate::currentDate();
+    setPickerDate(dtpFromDate, latest);
+    setPickerDate(dtpToDate, latest);
+    LoadAllDoctor();
+    Lv1Load();
+}
+
+bool frmAppointment::entryShown() const { return !fraNew->isHidden(); }
+bool frmAppointment::updateMode() const { return cmdSave->Caption() == QLatin1String("&Update"); }
+
+bool frmAppointment::handleKey(QObject* target, QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const QString name = target->objectName();
+    if (e->key() == Qt::Key_Escape) {
+        if (entryShown()) hideEntry();
+        else close();
+        return true;
+    }
+    if (!enter) return false;
+    if (target == Lv1) {
+        openSelectedRow();
+        return true;
+    }
+    if (name == QLatin1String("optEntryDate") || name == QLatin1String("optAppointmentDate")) {
+        dtpFromDate->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (name == QLatin1String("dtpFromDate")) {
+        dtpToDate->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (name == QLatin1String("dtpToDate")) {
+        cmdOK->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (name == QLatin1String("dtpAppointmentTime")) {
+        if (!chkStatus->isHidden()) chkStatus->setFocus(Qt::TabFocusReason);
+        else cmdSave->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (name == QLatin1String("chkStatus")) {
+        cmdSave->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+void frmAppointment::LoadAllDoctor() {
+    runGuarded([this] {
+        cboDoctorName->clear();
+        for (const GroupAccount& d : accountsUnderGroups(CompanyDb, {kDoctorsGroup})) cboDoctorName->addItem(d.name);
+        if (cboDoctorName->count() > 0) cboDoctorName->setCurrentIndex(0);
+    }, ErrorBoxStyle{ErrorBoxStyle::Text::Standard, QMessageBox::NoIcon, applicationTitle()});
+}
+
+void frmAppointment::Lv1Load() {
+    runGuarded([this] {
+        Lv1->clear();
+        const AppointmentFilter filter = optEntryDate->isChecked() ? AppointmentFilter::EntryDate : AppointmentFilter::AppointmentDate;
+        const QDate today = QDate::currentDate();
+        QList<QTreeWidgetItem*> items;
+        for (const AppointmentRow& a : listAppointments(CompanyDb, filter, dtpFromDate->date(), dtpToDate->date())) {
+            auto* item = new QTreeWidgetItem(
+                {QString::number(a.id), a.entryDate.toString(QStringLiteral("dd-MM-yyyy")), QString::number(a.number),
+                 a.patientName, a.city, a.mobile, a.appointmentDate.toString(QStringLiteral("dd-MM-yyyy")),
+                 a.appointmentTime.isValid() ? a.appointmentTime.toString(QStringLiteral("hh:mm:ss AP")) : QString(),
+                 a.appointmentDate.isValid() ? QString::number(remainingDays(a.appointmentDate, today)) : QString(),
+                 a.doctorName});
+            const QColor colour = a.status == kStatusActive ? kNavy : kDarkRed;
+            for (int c = 1; c < 10; ++c) item->setForeground(c, colour);
+            for (int c : {2, 6, 7, 8}) item->setTextAlignment(c, Qt::AlignCenter);
+            items << item;
+        }
+        Lv1->addTopLevelItems(items);
+    });
+}
+
+void frmAppointment::LvAppointmentDetails(qint64 appointmentId) {
+    runGuarded([&] {
+        const auto a = loadAppointment(CompanyDb, appointmentId);
+        if (!a) return;
+        const QString values[10] = {a->patientName, a->entryDate.toString(QStringLiteral("dd-MMM-yy")), QString::number(a->number),
+                                    a->address, a->city, a->mobile, a->purpose, a->doctorName, a->status,
+                                    a->appointmentDate.toString(QStringLiteral("dd-MMM-yy")) + QStringLiteral("  :  ") +
+                                        appointmentTimeText(a->appointmentTime)};
+        for (int i = 0; i < 10; ++i) lblDetails[i]->setText(values[i]);
+    }, ErrorBoxStyle{ErrorBoxStyle::Text::Standard, QMessageBox::NoIcon, applicationTitle()});
+}
+
+void frmAppointment::Clean() {
+    txtAppointmentID->clear();
+    txtVchNo->clear();
+    txtName->clear();
+    cboAddress->setEditText(QString());
+    cboCity->setEditText(QString());
+    txtContactNo->clear();
+    cboPurpose->setEditText(QString());
+    cmdSave->setCaption(QStringLiteral("&Save"));
+    cmdDelete->setEnabled(false);
+    chkStatus->setChecked(false);
+    chkStatus->hide();
+    proposedNo_.clear();
+}
+
+void frmAppointment::Clean1() {
+    fraNew->hide();
+    Lv1Load();
+    cmdNew->setFocus();
+}
+
+void frmAppointment::hideEntry() {
+    fraNew->hide();
+    cmdNew->setFocus();
+}
+
+void frmAppointment::cmdNew_Click() {
+    if (entryShown()) {
+        hideEntry();
+        return;
+    }
+    fraNew->show();
+    Clean();
+    const QDateTime now = QDateTime::currentDateTime();
+    dtpDate->setDate(now.date());
+    dtpAppointmentDate->setDate(now.date());
+    dtpAppointmentTime->setTime(now.time());
+    // The number is proposed here, once; a number the user types over it is kept.
+    runGuarded([this] {
+        proposedNo_ = QString::number(proposeAppointmentNo(CompanyDb));
+        txtVchNo->setText(proposedNo_);
+    });
+    dtpDate->setFocus();
+}
+
+void frmAppointment::cmdSave_Click() {
+    AppointmentEntry e;
+    e.id = updateMode() ? txtAppointmentID->text().toLongLong() : 0;
+    e.numberProposed = !updateMode() && !proposedNo_.isEmpty() && txtVchNo->text() == proposedNo_;
+    e.number = static_cast<qint64>(Val(txtVchNo->text()));
+    e.entryDate = dtpDate->date();
+    e.patientName = txtName->text();
+    e.address = cboAddress->currentText();
+    e.city = cboCity->currentText();
+    e.mobile = txtContactNo->text();
+    e.purpose = cboPurpose->currentText();
+    e.doctorName = cboDoctorName->currentText();
+    e.appointmentDate = dtpAppointmentDate->date();
+    e.appointmentTime = dtpAppointmentTime->time();
+    e.cleared = updateMode() && chkStatus->isChecked();
+    qint64 id = 0;
+    if (!runMasterAction(this, [&] { id = saveAppointment(CompanyDb, e); })) return;
+    txtAppointmentID->setText(QString::number(id));
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Appointment has been Added"));
+    Clean();
+    Clean1();
+}
+
+void frmAppointment::cmdDelete_Click() {
+    if (!askYesNo(QStringLiteral("Confirm Delete this entry"), QStringLiteral("Are you sure you want to Delete this Fees Transaction")))
+        return;
+    const qint64 id = txtAppointmentID->text().toLongLong();
+    if (!runGuarded([&] { deleteAppointment(CompanyDb, id); },
+                    ErrorBoxStyle{ErrorBoxStyle::Text::Plain, QMessageBox::NoIcon, applicationTitle()}))
+        return;
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Appointment Delete Sucessfully"));
+    Clean();
+    Clean1();
+}
+
+void frmAppointment::cmdExcel_Click() {
+    runGuarded([this] { ExportListViewToExcel(*Lv1->model()); });
+}
+
+void frmAppointment::openSelectedRow() {
+    if (Lv1->topLevelItemCount() == 0) return;
+    QTreeWidgetItem* item = Lv1->currentItem();
+    if (!item) return;
+    loadForEdit(item->text(0).toLongLong());
+}
+
+bool frmAppointment::loadForEdit(qint64 appointmentId) {
+    std::optional<AppointmentRow> a;
+    if (!runGuarded([&] { a = loadAppointment(CompanyDb, appointmentId); },
+                    ErrorBoxStyle{ErrorBoxStyle::Text::Standard, QMessageBox::NoIcon, applicationTitle()}))
+        return false;
+    if (!a) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("This appointment has been deleted meanwhile"));
+        return false;
+    }
+    txtAppointmentID->setText(QString::number(a->id));
+    dtpDate->setDate(a->entryDate);
+    txtVchNo->setText(QString::number(a->number));
+    txtName->setText(a->patientName);
+    cboAddress->setEditText(a->address);
+    cboCity->setEditText(a->city);
+    txtContactNo->setText(a->mobile);
+    cboPurpose->setEditText(a->purpose);
+    const int doctor = cboDoctorName->findText(a->doctorName, Qt::MatchFixedString);
+    if (doctor >= 0) cboDoctorName->setCurrentIndex(doctor);
+    else cboDoctorName->setEditText(a->doctorName);
+    dtpAppointmentDate->setDate(a->appointmentDate);
+    dtpAppointmentTime->setTime(a->appointmentTime);
+    chkStatus->setChecked(a->status != kStatusActive);
+    proposedNo_.clear();
+    cmdDelete->setEnabled(true);
+    cmdSave->setCaption(QStringLiteral("&Update"));
+    fraNew->show();
+    fraNew->raise();
+    chkStatus->show();
+    dtpDate->setFocus();
+    return true;
+}
+
+} // namespace vantrel

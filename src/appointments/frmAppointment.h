@@ -1,0 +1,79 @@
+#pragma once
+// The appointment book window: the list of appointments with its date filter and details band, and
+// the entry panel over it for a new or a modified appointment.
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTimeEdit;
+class QTreeWidget;
+
+namespace vantrel {
+
+class FaceButton;
+class KeyPreview;
+
+class frmAppointment : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAppointment(QWidget* parent = nullptr);
+
+    // Fills the panel from the stored appointment and switches to modification. An id with no row
+    // shows a message and leaves the panel and its mode as they were; returns whether it loaded.
+    bool loadForEdit(qint64 appointmentId);
+
+    bool entryShown() const;
+    bool updateMode() const;
+
+public slots:
+    void Lv1Load();
+    void LoadAllDoctor();
+    void LvAppointmentDetails(qint64 appointmentId);
+    void cmdNew_Click();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void cmdExcel_Click();
+    void openSelectedRow();
+
+private:
+    void Clean();
+    void Clean1();
+    void hideEntry();
+    bool handleKey(QObject* target, class QKeyEvent* e);
+
+    // list side
+    QFrame* fraMain;
+    QRadioButton* optEntryDate;
+    QRadioButton* optAppointmentDate;
+    QDateEdit* dtpFromDate;
+    QDateEdit* dtpToDate;
+    FaceButton *cmdOK, *cmdNew, *cmdExcel, *cmdClose;
+    QTreeWidget* Lv1;
+    QFrame* fraDetails;
+    QLabel* lblDetails[11];
+    // entry panel
+    QFrame* fraNew;
+    QLineEdit* txtAppointmentID;
+    QDateEdit* dtpDate;
+    QLineEdit* txtVchNo;
+    QLineEdit* txtName;
+    QComboBox* cboAddress;
+    QComboBox* cboCity;
+    QLineEdit* txtContactNo;
+    QComboBox* cboPurpose;
+    QComboBox* cboDoctorName;
+    QDateEdit* dtpAppointmentDate;
+    QTimeEdit* dtpAppointmentTime;
+    QCheckBox* chkStatus;
+    FaceButton *cmdSave, *cmdDelete, *cmdClose1;
+    KeyPreview* keys_;
+    QString proposedNo_;  // the number "&New" put into the box
+};
+
+} // namespace vantrel

@@ -1,0 +1,120 @@
+#include "appointments/frmCalList.h"
+
+#include "accounts/AccountScreens.h"
+#include "common/Globals.h"
+#include "common/GuardedAction.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "platform/Dates.h"
+#include "printing/Staging.h"
+#include "printing/frmPrint1.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+#include "users/DatePickers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmCalList"));
+    setWindowTitle(QStringLiteral("REMINDERS"));
+
+    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
+    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    cbo1 = new QComboBox(this);
+    cbo1->setObjectName(QStringLiteral("cbo1"));
+    cbo1->addItems({QStringLiteral("Upcoming Reminders"), QStringLiteral("Past Reminders"), QStringLiteral("All Reminders")});
+    cbo1->setCurrentIndex(2);
+    // The view choice and the two boxes are offered but not applied: the list holds the whole range.
+    chkComplete = new QCheckBox(QStringLiteral("Completed"), this);
+    chkComplete->setObjectName(QStringLiteral("chkComplete"));
+    chkComplete->setChecked(true);
+    chkPending = new QCheckBox(QStringLiteral("Pending"), this);
+    chkPending->setObjectName(QStringLiteral("chkPending"));
+    chkPending->setChecked(true);
+    cmdOK = newScreenButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdPrint = newScreenButton(QStringLiteral("Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdClose = newScreenButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+
+    lv1 = new QTreeWidget(this);
+    lv1->setObjectName(QStringLiteral("lv1"));
+    lv1->setRootIsDecorated(false);
+    lv1->setHeaderLabels({QStringLiteral("Subject"), QStringLiteral("On"), QStringLiteral("Contact"), QStringLiteral("Mobile"),
+                          QStringLiteral("Notes"), QStringLiteral("Status"), QStringLiteral("ReminderID")});
+    const int widths[] = {2000, 1500, 4500, 1600, 4500, 0, 0};
+    for (int c = 0; c < 7; ++c) lv1->setColumnWidth(c, widths[c] / 15);
+    lv1->setColumnHidden(5, true);
+    lv1->setColumnHidden(6, true);
+    SetListViewStripes(lv1, 16777215, kListStripeColour);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("From Date"), this));
+    bar->addWidget(dtpFromDate);
+    bar->addWidget(new QLabel(QStringLiteral("To Date"), this));
+    bar->addWidget(dtpToDate);
+    bar->addWidget(new QLabel(QStringLiteral("View:"), this));
+    bar->addWidget(cbo1);
+    bar->addWidget(chkComplete);
+    bar->addWidget(chkPending);
+    for (FaceButton* b : {cmdOK, cmdPrint, cmdClose}) bar->addWidget(b);
+    bar->addStretch(1);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(headerLabel(this, QStringLiteral("REMINDERS")));
+    outer->addLayout(bar);
+    outer->addWidget(lv1, 1);
+
+    connect(cmdOK, &FaceButton::clicked, this, &frmCalList::LvLoad);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmCalList::cmdPrint_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    auto* keys = new KeyPreview(this);
+    keys->setEnterOrder({QStringLiteral("dtpFromDate"), QStringLiteral("dtpToDate"), QStringLiteral("cbo1"), QStringLiteral("cmdOK")});
+    keys->setEscape([this] { close(); });
+
+    resize(1000, 520);
+    move(0, 0);
+    datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+    try {
+        // Both pickers start on the latest voucher day; the list waits for OK.
+        const QDate latest = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
+        const QDate start = latest.isValid() ? latest : QDate::currentDate();
+        setPickerDate(dtpFromDate, start);
+        setPickerDate(dtpToDate, start);
+    } catch (...) {
+    }
+}
+
+void frmCalList::LvLoad() {
+    runGuarded([this] {
+        lv1->clear();
+        loaded_ = listReminders(CompanyDb, dtpFromDate->date(), dtpToDate->date());
+        loadedFrom_ = dtpFromDate->date();
+        loadedTo_ = dtpToDate->date();
+        QList<QTreeWidgetItem*> items;
+        for (const ReminderListRow& r : loaded_)
+            items << new QTreeWidgetItem({r.subject, r.reminderDate.toString(QStringLiteral("dd-MM-yyyy")), r.accountName, r.mobile,
+                                          r.notes, r.status, QString::number(r.id)});
+        lv1->addTopLevelItems(items);
+    });
+}
+
+void frmCalList::stageCallList() {
+    stagePrintingRows(RegisterDb, callListRows(loaded_, loadedFrom_, loadedTo_, companyHeader(readCompanyRow(CompanyDb))));
+}
+
+void frmCalList::cmdPrint_Click() {
+    runGuarded([this] {
+        stageCallList();
+        previewReport(reportsFile(QStringLiteral("CallList.rpt")));
+    });
+}
+
+} // namespace vantrel

@@ -1,0 +1,73 @@
+#include "appointments/frmWriteDiary.h"
+
+#include "accounts/AccountScreens.h"
+#include "appointments/Diary.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/GuardedAction.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmWriteDiary::frmWriteDiary(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmWriteDiary"));
+    setWindowTitle(QStringLiteral("Write to Diary"));
+
+    dtp1 = datePicker(this, QStringLiteral("dtp1"));
+    txtDiary = new QPlainTextEdit(this);
+    txtDiary->setObjectName(QStringLiteral("txtDiary"));
+    cmdnew = newScreenButton(QStringLiteral("&Save Diary"), this);
+    cmdnew->setObjectName(QStringLiteral("cmdnew"));
+    FaceButton1 = newScreenButton(QStringLiteral("&Close/Cancel"), this);
+    FaceButton1->setObjectName(QStringLiteral("FaceButton1"));
+    Check1 = new QCheckBox(QStringLiteral("Always show this at Startup"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Date"), this));
+    top->addWidget(dtp1);
+    top->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Check1);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdnew);
+    buttons->addWidget(FaceButton1);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(headerLabel(this, QStringLiteral("Write to Diary")));
+    outer->addLayout(top);
+    outer->addWidget(txtDiary, 1);
+    outer->addLayout(buttons);
+
+    dtp1->setDate(QDate::currentDate());
+    Lvwload();
+    runGuarded([this] { Check1->setChecked(diaryShownAtStartup(CompanyDb)); });
+
+    connect(dtp1, &QDateEdit::dateChanged, this, &frmWriteDiary::Lvwload);
+    connect(cmdnew, &FaceButton::clicked, this, &frmWriteDiary::cmdNew_Click);
+    connect(FaceButton1, &FaceButton::clicked, this, &QWidget::close);
+    connect(Check1, &QCheckBox::clicked, this, [this](bool on) { runGuarded([&] { setDiaryShownAtStartup(CompanyDb, on); }); });
+    auto* keys = new KeyPreview(this);
+    keys->setEscape([this] { close(); });
+    resize(520, 420);
+}
+
+void frmWriteDiary::Lvwload() {
+    runGuarded([this] { txtDiary->setPlainText(diaryNote(CompanyDb, dtp1->date())); });
+}
+
+void frmWriteDiary::cmdNew_Click() {
+    if (!runGuarded([this] { saveDiaryNote(CompanyDb, dtp1->date(), txtDiary->toPlainText()); })) return;
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Record has been saved"));
+    txtDiary->clear();
+}
+
+} // namespace vantrel

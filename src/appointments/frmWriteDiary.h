@@ -1,0 +1,32 @@
+#pragma once
+// The diary window "Write to Diary": one note per day.
+
+#include <QWidget>
+
+class QCheckBox;
+class QDateEdit;
+class QPlainTextEdit;
+
+namespace vantrel {
+
+class FaceButton;
+
+class frmWriteDiary : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmWriteDiary(QWidget* parent = nullptr);
+
+public slots:
+    // Puts the picked day's note into the box.
+    void Lvwload();
+    void cmdNew_Click();
+
+private:
+    QDateEdit* dtp1;
+    QPlainTextEdit* txtDiary;
+    FaceButton* cmdnew;
+    FaceButton* FaceButton1;
+    QCheckBox* Check1;
+};
+
+} // namespace vantrel

@@ -1,0 +1,151 @@
+#include "AppointmentsFixture.h"
+#include "DialogScript.h"
+#include "ScreenDriver.h"
+
+#include "appointments/Appointment.h"
+#include "appointments/AppointmentScreens.h"
+#include "appointments/frmAppointment.h"
+#include "common/Documents.h"
+#include "ui/FaceButton.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+class AppointmentScreen : public AppointmentsTest {
+protected:
+    void SetUp() override {
+        AppointmentsTest::SetUp();
+        account(501, QStringLiteral("Dr. Mehta"), 55);
+        account(502, QStringLiteral("O'Brien"), 55);
+        Documents::resetForTests();
+        registerAppointmentScreens();
+    }
+    void TearDown() override {
+        delete Screens::find<frmAppointment>();
+        Documents::resetForTests();
+        AppointmentsTest::TearDown();
+    }
+    template <class T>
+    T* at(QWidget* w, const char* name) {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void click(QWidget* w, const char* name) { at<QAbstractButton>(w, name)->click(); }
+};
+
+TEST_F(AppointmentScreen, NewSaveReopenModifyDelete) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmAppointment>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+
+    // New: the panel opens on the entry date with the number proposed.
+    click(w, "cmdNew");
+    ASSERT_TRUE(w->entryShown());
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("dtpDate")));
+    EXPECT_EQ(at<QLineEdit>(w, "txtVchNo")->text(), QStringLiteral("1"));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtVchNo")));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtName")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Asha D'Souza"));
+    ASSERT_TRUE(d.type(QStringLiteral("cboCity"), QStringLiteral("Shimla")));
+    ASSERT_TRUE(d.type(QStringLiteral("txtContactNo"), QStringLiteral("98160 00001")));
+    ASSERT_TRUE(d.focus(QStringLiteral("cboDoctorName")));
+    d.press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("O'Brien"));
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Appointment has been Added"));
+    EXPECT_FALSE(w->entryShown());
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 1);
+    const auto saved = loadAppointment(db(), 1);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->patientName, QStringLiteral("Asha D'Souza"));
+    EXPECT_EQ(saved->number, 1);
+    EXPECT_EQ(saved->doctorId, 502);
+    EXPECT_EQ(saved->status, kStatusActive);
+
+    // Reopen: Enter on the list row fills the panel in update mode.
+    auto* list = at<QTreeWidget>(w, "Lv1");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("Asha D'Souza"));
+    EXPECT_EQ(list->topLevelItem(0)->foreground(3).color(), QColor(0, 0, 128));
+    list->setCurrentItem(list->topLevelItem(0));
+    EXPECT_EQ(at<QLabel>(w, "lblDetails(7)")->text(), QStringLiteral("O'Brien"));
+    ASSERT_TRUE(d.focus(QStringLiteral("Lv1")));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(w->entryShown());
+    EXPECT_TRUE(w->updateMode());
+    EXPECT_FALSE(at<QCheckBox>(w, "chkStatus")->isHidden());
+    EXPECT_TRUE(at<QWidget>(w, "cmdDelete")->isEnabled());
+    EXPECT_EQ(at<QLineEdit>(w, "txtName")->text(), QStringLiteral("Asha D'Souza"));
+    EXPECT_EQ(at<QComboBox>(w, "cboDoctorName")->currentText(), QStringLiteral("O'Brien"));
+
+    // Modify: same id, cleared.
+    ASSERT_TRUE(d.focus(QStringLiteral("txtName")));
+    d.press(Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Rani"));
+    at<QCheckBox>(w, "chkStatus")->setChecked(true);
+    click(w, "cmdSave");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 1);
+    EXPECT_EQ(loadAppointment(db(), 1)->patientName, QStringLiteral("Asha D'Souza Rani"));
+    EXPECT_EQ(loadAppointment(db(), 1)->status, kStatusDone);
+    EXPECT_EQ(list->topLevelItem(0)->foreground(3).color(), QColor(192, 0, 0));
+
+    // Delete, through the document dispatcher; No first keeps the row.
+    ASSERT_TRUE(Documents::open(kAppointmentDocument, 1));
+    ASSERT_TRUE(w->updateMode());
+    boxes.answer(QMessageBox::No);
+    click(w, "cmdDelete");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 1);
+    EXPECT_EQ(boxes.shown.last().title, QStringLiteral("Confirm Delete this entry"));
+    click(w, "cmdDelete");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Appointment Delete Sucessfully"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 0);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+
+    // A new entry after the cleared one is saved "Active".
+    click(w, "cmdNew");
+    EXPECT_FALSE(w->updateMode());
+    EXPECT_TRUE(at<QCheckBox>(w, "chkStatus")->isHidden());
+    at<QLineEdit>(w, "txtName")->setText(QStringLiteral("Bina"));
+    click(w, "cmdSave");
+    EXPECT_EQ(text(QStringLiteral("SELECT Status FROM Appointment WHERE PatientName = 'Bina'")), kStatusActive);
+}
+
+TEST_F(AppointmentScreen, RefusalsKeepThePanelAndStaleIdsChangeNothing) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmAppointment>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    click(w, "cmdNew");
+    at<QLineEdit>(w, "txtName")->setText(QStringLiteral("   "));
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Fill Up Patient Name"));
+    EXPECT_TRUE(w->entryShown());
+    at<QLineEdit>(w, "txtName")->setText(QStringLiteral("Asha"));
+    at<QComboBox>(w, "cboDoctorName")->setEditText(QStringLiteral("Dr. Nobody"));
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Doctor Name not found: Dr. Nobody"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 0);
+
+    // The loader asked for an appointment deleted meanwhile: a message, the mode stays "new".
+    ASSERT_TRUE(Documents::open(kAppointmentDocument, 77));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("This appointment has been deleted meanwhile"));
+    EXPECT_FALSE(w->updateMode());
+    EXPECT_EQ(at<QLineEdit>(w, "txtName")->text(), QStringLiteral("Asha"));
+
+    // A number typed over the proposal is kept.
+    at<QComboBox>(w, "cboDoctorName")->setEditText(QString());
+    at<QLineEdit>(w, "txtVchNo")->setText(QStringLiteral("25"));
+    click(w, "cmdSave");
+    EXPECT_EQ(count(QStringLiteral("SELECT AppointmentNo FROM Appointment")), 25);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment WHERE DoctorID IS NULL AND DoctorName IS NULL")), 1);
+}

@@ -1,0 +1,242 @@
+#include "AppointmentsFixture.h"
+
+#include "accounts/MasterChecks.h"
+#include "appointments/Appointment.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace vantrel;
+
+namespace {
+
+AppointmentEntry entry(const QString& name, const QString& doctor = {}) {
+    AppointmentEntry e;
+    e.entryDate = QDate(2025, 6, 2);
+    e.patientName = name;
+    e.address = QStringLiteral("12 Mall Road");
+    e.city = QStringLiteral("Shimla");
+    e.mobile = QStringLiteral("98160 00001");
+    e.purpose = QStringLiteral("Fever");
+    e.doctorName = doctor;
+    e.appointmentDate = QDate(2025, 6, 4);
+    e.appointmentTime = QTime(16, 30, 0);
+    e.numberProposed = true;
+    return e;
+}
+
+QString refusal(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const MasterRefused& r) {
+        return r.text();
+    }
+    return {};
+}
+
+} // namespace
+
+class AppointmentBook : public AppointmentsTest {
+protected:
+    void SetUp() override {
+        AppointmentsTest::SetUp();
+        group(60, QStringLiteral("Visiting Doctors"), 55);
+        group(61, QStringLiteral("Surgeons"), 60);
+        account(501, QStringLiteral("Dr. Mehta"), 55);
+        account(502, QStringLiteral("O'Brien"), 61);
+        account(503, QStringLiteral("Dr. Lal"), 16);  // a customer, no doctor
+    }
+};
+
+TEST_F(AppointmentBook, NewAppointmentsTakeIdsAndNumbersInTurn) {
+    EXPECT_EQ(proposeAppointmentNo(db()), 1);
+    const qint64 a = saveAppointment(db(), entry(QStringLiteral("Asha")));
+    const qint64 b = saveAppointment(db(), entry(QStringLiteral("Bina")));
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT AppointmentNo FROM Appointment WHERE AppointmentID = 2")), 2);
+    EXPECT_EQ(proposeAppointmentNo(db()), 3);
+    // A typed number is kept as typed.
+    AppointmentEntry typed = entry(QStringLiteral("Chitra"));
+    typed.numberProposed = false;
+    typed.number = 40;
+    const qint64 c = saveAppointment(db(), typed);
+    EXPECT_EQ(loadAppointment(db(), c)->number, 40);
+    EXPECT_EQ(loadAppointment(db(), c)->status, kStatusActive);
+}
+
+TEST_F(AppointmentBook, DoctorIsResolvedInTheDoctorsSubtreeOnly) {
+    struct Case {
+        QString typed;
+        QString refused;  // empty: saved
+        qint64 doctorId;  // 0: left empty
+        QString doctorName;
+    } cases[] = {
+        {QStringLiteral("dr. mehta"), {}, 501, QStringLiteral("Dr. Mehta")},
+        {QStringLiteral("O'Brien"), {}, 502, QStringLiteral("O'Brien")},
+        {QString(), {}, 0, QString()},
+        {QStringLiteral("Dr. Lal"), QStringLiteral("Doctor Name not found: Dr. Lal"), 0, {}},
+        {QStringLiteral("Dr. %"), QStringLiteral("Doctor Name not found: Dr. %"), 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        qint64 id = 0;
+        EXPECT_EQ(refusal([&] { id = saveAppointment(db(), entry(QStringLiteral("Asha"), c.typed)); }), c.refused);
+        if (!c.refused.isEmpty()) continue;
+        Recordset r = db().query(QStringLiteral("SELECT DoctorID, DoctorName FROM Appointment WHERE AppointmentID = ?"), {id});
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.isNull(QStringLiteral("DoctorID")), c.doctorId == 0);
+        EXPECT_EQ(r.integer(QStringLiteral("DoctorID")), c.doctorId);
+        EXPECT_EQ(r.text(QStringLiteral("DoctorName")), c.doctorName);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 3);
+}
+
+TEST_F(AppointmentBook, BadPatientNamesAreRefusedOrKeptAsTyped) {
+    EXPECT_EQ(refusal([&] { saveAppointment(db(), entry(QStringLiteral("   "))); }), QStringLiteral("Fill Up Patient Name"));
+    EXPECT_EQ(refusal([&] { saveAppointment(db(), entry(QString(300, QLatin1Char('x')))); }),
+              QStringLiteral("Name is too long (255 characters at most)"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 0);
+    const qint64 id = saveAppointment(db(), entry(QStringLiteral(" D'Souza ")));
+    EXPECT_EQ(loadAppointment(db(), id)->patientName, QStringLiteral(" D'Souza "));
+}
+
+TEST_F(AppointmentBook, ModifyKeepsTheIdAndUpdatesInPlace) {
+    const qint64 first = saveAppointment(db(), entry(QStringLiteral("Asha"), QStringLiteral("Dr. Mehta")));
+    saveAppointment(db(), entry(QStringLiteral("Bina")));
+    AppointmentEntry e = entry(QStringLiteral("Asha Rani"), QStringLiteral("O'Brien"));
+    e.id = first;
+    e.numberProposed = false;
+    e.number = 7;
+    e.cleared = true;
+    e.appointmentDate = QDate(2025, 6, 9);
+    EXPECT_EQ(saveAppointment(db(), e), first);
+    const auto row = loadAppointment(db(), first);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->patientName, QStringLiteral("Asha Rani"));
+    EXPECT_EQ(row->number, 7);
+    EXPECT_EQ(row->doctorId, 502);
+    EXPECT_EQ(row->status, kStatusDone);
+    EXPECT_EQ(row->appointmentDate, QDate(2025, 6, 9));
+    EXPECT_EQ(row->appointmentTime, QTime(16, 30, 0));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 2);
+}
+
+TEST_F(AppointmentBook, FailingModifyLeavesTheOldRow) {
+    const qint64 id = saveAppointment(db(), entry(QStringLiteral("Asha"), QStringLiteral("Dr. Mehta")));
+    // The disk refuses every further write to the book.
+    db().execScript(QStringLiteral(
+        "CREATE TRIGGER no_ins BEFORE INSERT ON Appointment BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+        "CREATE TRIGGER no_upd BEFORE UPDATE ON Appointment BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    AppointmentEntry e = entry(QStringLiteral("Asha Rani"));
+    e.id = id;
+    EXPECT_THROW(saveAppointment(db(), e), DbError);
+    const auto row = loadAppointment(db(), id);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->patientName, QStringLiteral("Asha"));
+    EXPECT_EQ(row->doctorName, QStringLiteral("Dr. Mehta"));
+}
+
+TEST_F(AppointmentBook, ModifyOfADeletedAppointmentIsRefused) {
+    const qint64 id = saveAppointment(db(), entry(QStringLiteral("Asha")));
+    deleteAppointment(db(), id);
+    AppointmentEntry e = entry(QStringLiteral("Asha"));
+    e.id = id;
+    EXPECT_EQ(refusal([&] { saveAppointment(db(), e); }), QStringLiteral("This appointment has been deleted meanwhile"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 0);
+    EXPECT_FALSE(loadAppointment(db(), id));
+}
+
+TEST_F(AppointmentBook, ListFiltersByEitherDateAndOrdersByEntryDateAndNumber) {
+    auto add = [&](const QString& name, QDate entryDate, QDate visit, qint64 no) {
+        AppointmentEntry e = entry(name);
+        e.entryDate = entryDate;
+        e.appointmentDate = visit;
+        e.numberProposed = false;
+        e.number = no;
+        saveAppointment(db(), e);
+    };
+    add(QStringLiteral("C"), QDate(2025, 6, 3), QDate(2025, 6, 1), 9);
+    add(QStringLiteral("A"), QDate(2025, 6, 1), QDate(2025, 6, 10), 5);
+    add(QStringLiteral("B"), QDate(2025, 6, 1), QDate(2025, 6, 2), 2);
+    add(QStringLiteral("D"), QDate(2025, 6, 4), QDate(2025, 6, 30), 1);
+    db().exec(QStringLiteral("UPDATE Appointment SET EntryDate = EntryDate || ' 10:15:00' WHERE PatientName = 'C'"));
+    auto names = [&](AppointmentFilter f, QDate from, QDate to) {
+        QStringList out;
+        for (const AppointmentRow& r : listAppointments(db(), f, from, to)) out << r.patientName;
+        return out.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(names(AppointmentFilter::EntryDate, QDate(2025, 6, 1), QDate(2025, 6, 3)), QStringLiteral("B,A,C"));
+    EXPECT_EQ(names(AppointmentFilter::AppointmentDate, QDate(2025, 6, 1), QDate(2025, 6, 10)), QStringLiteral("B,A,C"));
+    EXPECT_EQ(names(AppointmentFilter::AppointmentDate, QDate(2025, 6, 30), QDate(2025, 6, 30)), QStringLiteral("D"));
+    EXPECT_EQ(latestAppointmentEntryDate(db()), QDate(2025, 6, 4));
+}
+
+TEST(AppointmentTexts, RemainingDaysAndTimeText) {
+    const QDate today(2025, 3, 1);
+    EXPECT_EQ(remainingDays(QDate(2025, 3, 1), today), 0);
+    EXPECT_EQ(remainingDays(QDate(2025, 3, 4), today), 3);
+    EXPECT_EQ(remainingDays(QDate(2025, 2, 27), today), -2);
+    EXPECT_EQ(appointmentTimeText(QTime(16, 5, 9)), QStringLiteral("04: 05: 09 PM"));
+    EXPECT_EQ(appointmentTimeText(QTime(0, 30, 0)), QStringLiteral("12: 30: 00 AM"));
+    EXPECT_EQ(appointmentTimeText(QTime(12, 0, 0)), QStringLiteral("12: 00: 00 PM"));
+}
+
+// Two desks saving at the same time: this program run twice over one company file.
+TEST_F(AppointmentBook, TwoDesksSavingAtOnceGetDistinctIdsAndNumbers) {
+    db().close();
+    auto desk = [&] {
+        auto* p = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VANTREL_DESK_DB"), dbPath);
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=AppointmentDesk.SavesAHundred")});
+        return p;
+    };
+    std::unique_ptr<QProcess> a(desk()), b(desk());
+    // Both desks open the company first, then start saving together.
+    for (QProcess* p : {a.get(), b.get()}) {
+        QByteArray out;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            out += p->readAll();
+            return out.contains("ready\n") || p->state() == QProcess::NotRunning;
+        }, 60000));
+        ASSERT_TRUE(out.contains("ready\n")) << out.toStdString();
+    }
+    a->write("go\n");
+    b->write("go\n");
+    ASSERT_TRUE(a->waitForFinished(120000));
+    ASSERT_TRUE(b->waitForFinished(120000));
+    EXPECT_EQ(a->exitCode(), 0) << a->readAll().toStdString();
+    EXPECT_EQ(b->exitCode(), 0) << b->readAll().toStdString();
+    db() = Database::open(dbPath, QStringLiteral("k"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 200);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT AppointmentID) FROM Appointment")), 200);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT AppointmentNo) FROM Appointment")), 200);
+    EXPECT_EQ(count(QStringLiteral("SELECT MAX(AppointmentID) FROM Appointment")), 200);
+}
+
+// One desk of the test above; does nothing when run on its own.
+TEST(AppointmentDesk, SavesAHundred) {
+    const QString path = qEnvironmentVariable("VANTREL_DESK_DB");
+    if (path.isEmpty()) GTEST_SKIP() << "run by TwoDesksSavingAtOnceGetDistinctIdsAndNumbers";
+    Database desk = Database::open(path, QStringLiteral("k"));
+    desk.setBusyTimeout(60000);
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    std::string go;
+    std::getline(std::cin, go);
+    for (int i = 0; i < 100; ++i) {
+        // Each desk proposes its number first, as "&New" does, and saves a moment later.
+        AppointmentEntry e = entry(QStringLiteral("Patient %1").arg(i));
+        e.number = proposeAppointmentNo(desk);
+        saveAppointment(desk, e);
+    }
+}

@@ -1,0 +1,144 @@
+#include "AppointmentsFixture.h"
+
+#include "appointments/Diary.h"
+#include "appointments/MonthCalendar.h"
+#include "appointments/Reminders.h"
+
+using namespace vantrel;
+
+class ReminderBook : public AppointmentsTest {
+protected:
+    void SetUp() override {
+        AppointmentsTest::SetUp();
+        group(70, QStringLiteral("Local Customers"), 16);
+        group(71, QStringLiteral("Town Customers"), 70);
+        account(601, QStringLiteral("Zoya Traders"), 16, QStringLiteral("98100 11111"));
+        account(602, QStringLiteral("Kiran Stores"), 71, QStringLiteral("98100 22222"));
+        account(603, QStringLiteral("Amar Supplies"), 17);
+        account(604, QStringLiteral("Dr. Mehta"), 55, QStringLiteral("98100 33333"));
+    }
+    qint64 remind(const QString& subject, QDate day, bool completed = false, const QString& party = QStringLiteral("Zoya Traders"),
+                  const QString& notes = {}) {
+        return addReminder(db(), {subject, party, notes, day, completed});
+    }
+};
+
+TEST_F(ReminderBook, ContactListsPartiesOfTheWholeSubtreesByName) {
+    EXPECT_EQ(reminderPartyNames(db()),
+              QStringList({QStringLiteral("Amar Supplies"), QStringLiteral("Kiran Stores"), QStringLiteral("Zoya Traders")}));
+}
+
+TEST_F(ReminderBook, RemindersTakeConsecutiveIdsAndThePartysAccount) {
+    EXPECT_EQ(remind(QStringLiteral("Call"), QDate(2025, 5, 1)), 1);
+    EXPECT_EQ(remind(QString(), QDate(2031, 1, 9), true, QStringLiteral("kiran stores")), 2);  // outside the year: accepted
+    EXPECT_EQ(remind(QStringLiteral("x"), QDate(2025, 5, 1), false, QString()), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT AccountID FROM Reminder WHERE ReminderID = 2")), 602);
+    EXPECT_EQ(text(QStringLiteral("SELECT Completed FROM Reminder WHERE ReminderID = 2")), QStringLiteral("1"));
+    EXPECT_EQ(text(QStringLiteral("SELECT ReminderDate FROM Reminder WHERE ReminderID = 2")), QStringLiteral("2031-01-09"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Reminder WHERE ReminderID = 3 AND AccountID IS NULL")), 1);
+}
+
+TEST_F(ReminderBook, ListHoldsBothEndsWithMobilesAndStatus) {
+    remind(QStringLiteral("Before"), QDate(2025, 4, 30));
+    remind(QStringLiteral("First"), QDate(2025, 5, 1), false, QStringLiteral("zoya traders"), QStringLiteral("bring cheque"));
+    remind(QStringLiteral("Last"), QDate(2025, 5, 31), true, QStringLiteral("Nobody & Co"));
+    remind(QStringLiteral("After"), QDate(2025, 6, 1));
+    const auto rows = listReminders(db(), QDate(2025, 5, 1), QDate(2025, 5, 31));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].subject, QStringLiteral("First"));
+    EXPECT_EQ(rows[0].mobile, QStringLiteral("98100 11111"));
+    EXPECT_EQ(rows[0].status, QStringLiteral("Pending"));
+    EXPECT_EQ(rows[1].subject, QStringLiteral("Last"));
+    EXPECT_EQ(rows[1].mobile, QString());
+    EXPECT_EQ(rows[1].status, QStringLiteral("Complete"));
+
+    const auto staged = callListRows(rows, QDate(2025, 5, 1), QDate(2025, 5, 31), {{QStringLiteral("C1"), QStringLiteral("City Clinic")}});
+    ASSERT_EQ(staged.size(), 2u);
+    EXPECT_EQ(staged[0].value(QStringLiteral("T1")).toString(), QStringLiteral("01-05-2025"));
+    EXPECT_EQ(staged[0].value(QStringLiteral("T4")).toString(), QStringLiteral("bring cheque"));
+    EXPECT_EQ(staged[1].value(QStringLiteral("T5")).toString(), QStringLiteral("Complete"));
+    EXPECT_EQ(staged[1].value(QStringLiteral("T17")).toString(), QStringLiteral("01-05-2025 TO : 31-05-2025"));
+    EXPECT_EQ(staged[1].value(QStringLiteral("C1")).toString(), QStringLiteral("City Clinic"));
+}
+
+TEST_F(ReminderBook, MonthShowsPendingRemindersOfThatMonthEachOnItsOwnLines) {
+    remind(QStringLiteral("S2"), QDate(2025, 3, 14), false, {}, QStringLiteral("N2"));
+    remind(QStringLiteral("S1"), QDate(2025, 3, 14), false, {}, QStringLiteral("N1"));
+    remind(QStringLiteral("Done"), QDate(2025, 3, 14), true);
+    remind(QStringLiteral("April"), QDate(2025, 4, 1));
+    remind(QStringLiteral("Feb"), QDate(2025, 2, 28));
+    remind(QStringLiteral("End"), QDate(2025, 3, 31));
+    const auto texts = dayTexts(pendingRemindersOfMonth(db(), 2025, 3));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts.at(14), QStringLiteral("S1\nN1\nS2\nN2"));
+    EXPECT_EQ(texts.at(31), QStringLiteral("End"));
+}
+
+TEST(MonthGrid, CellsOfAMonthAsOneTable) {
+    // Rows as text: the seven cells, "." for a cell outside the month.
+    auto rows = [](int year, int month) {
+        QStringList out;
+        for (const auto& row : monthGrid(year, month)) {
+            QStringList cells;
+            for (int d : row) cells << (d ? QString::number(d) : QStringLiteral("."));
+            out << cells.join(QLatin1Char(' '));
+        }
+        return out;
+    };
+    const QStringList feb2026 = rows(2026, 2);
+    EXPECT_EQ(feb2026[0], QStringLiteral("1 2 3 4 5 6 7"));
+    EXPECT_EQ(feb2026[3], QStringLiteral("22 23 24 25 26 27 28"));
+    EXPECT_EQ(feb2026[4], QStringLiteral(". . . . . . ."));
+    EXPECT_EQ(feb2026[5], QStringLiteral(". . . . . . ."));
+    const QStringList mar2025 = rows(2025, 3);
+    EXPECT_EQ(mar2025[0], QStringLiteral(". . . . . . 1"));
+    EXPECT_EQ(mar2025[4], QStringLiteral("23 24 25 26 27 28 29"));
+    EXPECT_EQ(mar2025[5], QStringLiteral("30 31 . . . . ."));
+    struct { int year, month, days; } lengths[] = {{2100, 2, 28}, {2400, 2, 29}, {2024, 2, 29}, {2025, 4, 30}, {2025, 12, 31}};
+    for (const auto& c : lengths) {
+        int highest = 0;
+        for (const auto& row : monthGrid(c.year, c.month))
+            for (int d : row) highest = std::max(highest, d);
+        EXPECT_EQ(highest, c.days) << c.year << "-" << c.month;
+        EXPECT_EQ(daysPerMonth(c.month, c.year), c.days);
+    }
+    EXPECT_EQ(daysPerMonth(13, 2025), 0);
+}
+
+TEST(MonthGrid, TodayOnlyInTheCurrentMonthAndYear) {
+    const QDate today(2025, 3, 15);
+    EXPECT_TRUE(isTodayCell(2025, 3, 15, today));
+    EXPECT_FALSE(isTodayCell(2025, 6, 15, today));
+    EXPECT_FALSE(isTodayCell(2026, 3, 15, today));
+    EXPECT_FALSE(isTodayCell(2025, 3, 14, today));
+}
+
+TEST_F(ReminderBook, DiaryKeepsOneNotePerDay) {
+    const QDate monday(2025, 6, 2), tuesday(2025, 6, 3);
+    EXPECT_EQ(diaryNote(db(), monday), QString());
+    saveDiaryNote(db(), monday, QStringLiteral("first"));
+    saveDiaryNote(db(), tuesday, QStringLiteral("it's tuesday"));
+    saveDiaryNote(db(), monday, QStringLiteral("second"));
+    EXPECT_EQ(diaryNote(db(), monday), QStringLiteral("second"));
+    EXPECT_EQ(diaryNote(db(), tuesday), QStringLiteral("it's tuesday"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Diary WHERE Date = '2025-06-02'")), 1);
+    // A day that holds two rows from earlier writers is left with one.
+    db().exec(QStringLiteral("INSERT INTO Diary (Date, Diary) VALUES ('2025-06-03 00:00:00', 'old')"));
+    const QString big(100 * 1024, QLatin1Char('n'));
+    saveDiaryNote(db(), tuesday, big);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Diary WHERE Date >= '2025-06-03' AND Date < '2025-06-04'")), 1);
+    EXPECT_EQ(diaryNote(db(), tuesday), big);
+    saveDiaryNote(db(), monday, QString());
+    EXPECT_EQ(diaryNote(db(), monday), QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Diary")), 2);
+}
+
+TEST_F(ReminderBook, DiaryStartupChoiceIsKeptInOptions) {
+    EXPECT_FALSE(diaryShownAtStartup(db()));
+    setDiaryShownAtStartup(db(), true);
+    EXPECT_EQ(text(QStringLiteral("SELECT OT40 FROM Options")), QStringLiteral("Y"));
+    EXPECT_TRUE(diaryShownAtStartup(db()));
+    setDiaryShownAtStartup(db(), false);
+    EXPECT_EQ(text(QStringLiteral("SELECT OT40 FROM Options")), QStringLiteral("N"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Options")), 1);
+}

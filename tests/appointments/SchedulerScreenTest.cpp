@@ -1,0 +1,174 @@
+#include "AppointmentsFixture.h"
+#include "DialogScript.h"
+#include "ScreenDriver.h"
+
+#include "appointments/Reminders.h"
+#include "appointments/frmCalList.h"
+#include "appointments/frmCalMnth.h"
+#include "appointments/frmWriteDiary.h"
+#include "company/SchemaCatalogue.h"
+#include "printing/PdfFiles.h"
+#include "printing/Staging.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+class ReminderScreens : public AppointmentsTest {
+protected:
+    void TearDown() override {
+        delete Screens::find<frmCalMnth>();
+        delete Screens::find<frmCalList>();
+        delete Screens::find<frmWriteDiary>();
+        AppointmentsTest::TearDown();
+    }
+    // Day numbers of one row of the shown month, "." for an empty cell.
+    static QString row(frmCalMnth* w, int r) {
+        QStringList cells;
+        for (int c = 0; c < 7; ++c) {
+            const QString t = w->cellNumber(r, c)->text();
+            cells << (t.isEmpty() ? QStringLiteral(".") : t);
+        }
+        return cells.join(QLatin1Char(' '));
+    }
+    static int todayCells(frmCalMnth* w) {
+        int n = 0;
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 7; ++c) n += w->cellNumber(r, c)->property("today").toBool();
+        return n;
+    }
+};
+
+TEST_F(ReminderScreens, SchedulerDrawsTheMonthWithItsPendingReminders) {
+    DialogScript boxes;
+    const QDate today = QDate::currentDate();
+    addReminder(db(), {QStringLiteral("Call Zoya"), {}, QStringLiteral("about the cheque"), today, false});
+    addReminder(db(), {QStringLiteral("Done already"), {}, {}, today, true});
+    addReminder(db(), {QStringLiteral("Next month"), {}, {}, today.addMonths(1), false});
+    auto* w = Screens::get<frmCalMnth>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+
+    w->showMonth(2026, 2);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblCalHdr"))->text(), QStringLiteral("February, 2026"));
+    EXPECT_EQ(row(w, 0), QStringLiteral("1 2 3 4 5 6 7"));
+    EXPECT_EQ(row(w, 3), QStringLiteral("22 23 24 25 26 27 28"));
+    EXPECT_EQ(row(w, 4), QStringLiteral(". . . . . . ."));
+    EXPECT_EQ(row(w, 5), QStringLiteral(". . . . . . ."));
+    w->showMonth(2025, 3);
+    EXPECT_EQ(row(w, 5), QStringLiteral("30 31 . . . . ."));
+    w->showMonth(2400, 2);
+    EXPECT_EQ(row(w, 4).split(QLatin1Char(' ')).contains(QStringLiteral("29")), true);
+
+    // Today's style and the reminders only in today's month.
+    const QDate other = today.addMonths(-1);
+    w->showMonth(other.year(), other.month());
+    EXPECT_EQ(todayCells(w), 0);
+    w->showMonth(today.year(), today.month());
+    EXPECT_EQ(todayCells(w), 1);
+    QString texts;
+    QPoint at;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 7; ++c) {
+            texts += w->cellText(r, c)->toPlainText();
+            if (w->cellNumber(r, c)->text() == QString::number(today.day())) at = {r, c};
+        }
+    EXPECT_EQ(texts, QStringLiteral("Call Zoya\nabout the cheque"));
+    EXPECT_EQ(w->cellText(at.x(), at.y())->toPlainText(), QStringLiteral("Call Zoya\nabout the cheque"));
+
+    // The panel shows the cell's text inside the window.
+    w->cellClicked(at.x(), at.y());
+    QFrame* panel = w->tooltipPanel();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(w->rect().contains(panel->geometry())) << panel->geometry().x() << "," << panel->geometry().y();
+    ASSERT_TRUE(QTest::qWaitFor([panel] { return !panel->isVisible(); }, 10000));
+
+    // A wider window: seven equal columns, the heights as they were.
+    const int height = w->cellBox(0, 0)->height();
+    w->resize(w->width() + 700, w->height());
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->cellBox(0, 0)->width() > 180; }));
+    int narrowest = 100000, widest = 0;
+    for (int c = 0; c < 7; ++c) {
+        narrowest = std::min(narrowest, w->cellBox(0, c)->width());
+        widest = std::max(widest, w->cellBox(0, c)->width());
+    }
+    EXPECT_LE(widest - narrowest, 1);
+    EXPECT_EQ(w->cellBox(5, 6)->height(), height);
+    const QString shot = QDir::temp().filePath(QStringLiteral("vantrel-scheduler.png"));
+    EXPECT_TRUE(w->grab().save(shot));
+}
+
+TEST_F(ReminderScreens, CallListPrintsTheLastLoadWithItsOwnDates) {
+    DialogScript boxes;
+    const QString registerPath = home.file(QStringLiteral("Rirurizur12.mdb"));
+    createDatabase(registerPath, QStringLiteral("k"), DbKind::Register);
+    RegisterDb = Database::open(registerPath, QStringLiteral("k"));
+    db().exec(QStringLiteral("INSERT INTO Company (CompanyName, city) VALUES ('City Clinic', 'Shimla')"));
+    account(601, QStringLiteral("Zoya Traders"), 16, QStringLiteral("98100 11111"));
+    const QDate day = QDate::currentDate();
+    addReminder(db(), {QStringLiteral("Cheque"), QStringLiteral("Zoya Traders"), QStringLiteral("collect the cheque"), day, false});
+    addReminder(db(), {QStringLiteral("Old"), QStringLiteral("Zoya Traders"), QStringLiteral("long ago"), day.addDays(-3), true});
+    QDir().mkpath(home.file(QStringLiteral("Reports")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/CallList.rpt"), reportsFile(QStringLiteral("CallList.rpt"))));
+
+    auto* w = Screens::get<frmCalList>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    auto* from = w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"));
+    auto* to = w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"));
+    from->setDate(day);
+    to->setDate(day);
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lv1"));
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("98100 11111"));
+    // Pickers moved after the load do not change what prints.
+    from->setDate(day.addDays(-3));
+    w->stageCallList();
+    const QString pdf = home.file(QStringLiteral("calllist.pdf"));
+    exportStagedReport(RegisterDb, reportsFile(QStringLiteral("CallList.rpt")), pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString range = day.toString(QStringLiteral("dd-MM-yyyy"));
+    EXPECT_TRUE(text.contains(QStringLiteral("REMINDER LIST FROM : ") + range + QStringLiteral(" TO : ") + range)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("City Clinic")));
+    EXPECT_TRUE(text.contains(QStringLiteral("collect the cheque")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Pending")));
+    EXPECT_FALSE(text.contains(QStringLiteral("long ago")));
+    RegisterDb.close();
+    RegisterDb = Database();
+}
+
+TEST_F(ReminderScreens, DiaryLoadsThePickedDaysNote) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmWriteDiary>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    auto* picker = w->findChild<QDateEdit*>(QStringLiteral("dtp1"));
+    auto* box = w->findChild<QPlainTextEdit*>(QStringLiteral("txtDiary"));
+    const QDate today = QDate::currentDate();
+    box->setPlainText(QStringLiteral("today's note"));
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdnew"))->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Record has been saved"));
+    EXPECT_EQ(box->toPlainText(), QString());
+    picker->setDate(today.addDays(1));
+    box->setPlainText(QStringLiteral("tomorrow"));
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdnew"))->click();
+    picker->setDate(today);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("today's note"));
+    picker->setDate(today.addDays(1));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("tomorrow"));
+    w->findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
+    EXPECT_EQ(text(QStringLiteral("SELECT OT40 FROM Options")), QStringLiteral("Y"));
+}
