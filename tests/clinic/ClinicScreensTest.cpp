@@ -137,6 +137,7 @@ TEST_F(ClinicScreensTest, WardScreenRefusesADuplicateOpensARowAndRenamesIt) {
 }
 
 TEST_F(ClinicScreensTest, DoctorListExportImportsBackIntoAnEmptyCompany) {
+    DialogScript boxes;
     DoctorEntry a;
     a.name = QStringLiteral("Dr. O'Brien");
     a.degree = QStringLiteral("MD");
@@ -155,6 +156,7 @@ TEST_F(ClinicScreensTest, DoctorListExportImportsBackIntoAnEmptyCompany) {
     auto* list = Screens::get<frmDoctorList>();
     list->exportTo(file);
     list->close();
+    EXPECT_EQ(boxes.texts(), QStringList());
     const std::vector<DoctorRow> before = doctorRows(db());
     ASSERT_EQ(before.size(), 2u);
     db().exec(QStringLiteral("DELETE FROM Account WHERE AccountsGroupID = 55"));
