@@ -110,7 +110,7 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
 
 bool frmDoctorList::event(QEvent* e) {
     // Back from the doctor master, the list shows what was saved or deleted there.
-    if (e->type() == QEvent::WindowActivate) Lv1Load();
+    if (e->type() == QEvent::WindowActivate && CompanyDb.isOpen()) Lv1Load();
     return QWidget::event(e);
 }
 

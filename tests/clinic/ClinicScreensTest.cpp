@@ -137,6 +137,7 @@ TEST_F(ClinicScreensTest, WardScreenRefusesADuplicateOpensARowAndRenamesIt) {
 }
 
 TEST_F(ClinicScreensTest, DoctorListExportImportsBackIntoAnEmptyCompany) {
+    DialogScript boxes;
     DoctorEntry a;
     a.name = QStringLiteral("Dr. O'Brien");
     a.degree = QStringLiteral("MD");
@@ -152,9 +153,7 @@ TEST_F(ClinicScreensTest, DoctorListExportImportsBackIntoAnEmptyCompany) {
     saveDoctor(db(), 0, b);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("doctors.xlsx"));
-    auto* list = Screens::get<frmDoctorList>();
-    list->exportTo(file);
-    list->close();
+    exportDoctorList(doctorRows(db()), QStringLiteral("Clinic"), file);
     const std::vector<DoctorRow> before = doctorRows(db());
     ASSERT_EQ(before.size(), 2u);
     db().exec(QStringLiteral("DELETE FROM Account WHERE AccountsGroupID = 55"));
