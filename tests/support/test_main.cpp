@@ -1,5 +1,6 @@
 // Shared main of every test program: the program's offscreen application object and private settings.
 #include "common/Application.h"
+#include "common/Screens.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
     vantrel::Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Vantrel"));
     QApplication::setApplicationName(QStringLiteral("VantrelTests"));
+    // An area's screens stand alone in its tests, as they do whichever test runs first; only the
+    // shell's own tests put them into the main window (which needs the program's databases open).
+    if (!QCoreApplication::applicationFilePath().endsWith(QLatin1String("/test_app"))) vantrel::Screens::setMainArea({});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
