@@ -282,7 +282,8 @@ void frmPayment::Lvw1_DblClick() {
 }
 
 void frmPayment::Clear() {
-    Lvw1->Clear();
+    Lvw1->Clear();  // which holds the painting: lines typed next must show
+    Lvw1->setRedraw(true);
     lines_.clear();
     txtTotalDrAmount->setText(QStringLiteral("0"));
     txtTotalCrAmount->setText(QStringLiteral("0"));

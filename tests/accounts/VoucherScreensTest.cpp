@@ -83,6 +83,7 @@ TEST_F(VoucherScreensTest, ReceiptSavedReopenedThroughTheDispatcherModifiedAndDe
     enterLine(s, "C", QStringLiteral("OPD Fees"), QStringLiteral("250"), QString());
     ASSERT_TRUE(s.waitForFocus(QStringLiteral("cmdSave")));
     EXPECT_EQ(child<EditGrid>(w, "Lvw1")->Rows(), 2);
+    EXPECT_TRUE(child<EditGrid>(w, "Lvw1")->Redraw()) << "typed lines must be painted";
     EXPECT_EQ(child<QLineEdit>(w, "txtTotalCrAmount")->text(), QStringLiteral("250.00"));
     child<QLineEdit>(w, "txtLongNarration")->setText(QStringLiteral(" June"));
     shoot(w);
