@@ -1,7 +1,7 @@
 #include "appointments/Appointment.h"
 
+#include "accounts/GroupAccounts.h"
 #include "accounts/MasterChecks.h"
-#include "appointments/GroupAccounts.h"
 #include "platform/Dates.h"
 
 namespace vantrel {

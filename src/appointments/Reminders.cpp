@@ -1,6 +1,6 @@
 #include "appointments/Reminders.h"
 
-#include "appointments/GroupAccounts.h"
+#include "accounts/GroupAccounts.h"
 #include "platform/JetLike.h"
 
 namespace vantrel {

@@ -1,8 +1,8 @@
 #include "appointments/frmAppointment.h"
 
 #include "accounts/AccountScreens.h"
+#include "accounts/GroupAccounts.h"
 #include "appointments/Appointment.h"
-#include "appointments/GroupAccounts.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"

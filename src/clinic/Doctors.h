@@ -2,13 +2,12 @@
 // Doctors (accounts of the doctors' group 55) and their doctor-wise fees and shares (PartyRates):
 // the fee an OPD visit proposes and the share billing credits come from here.
 
+#include "accounts/GroupAccounts.h"
 #include "clinic/ClinicMaster.h"
 
 #include <optional>
 
 namespace vantrel {
-
-inline constexpr qint64 kDoctorsGroup = 55;
 
 struct DoctorEntry {
     QString name;

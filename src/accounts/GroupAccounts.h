@@ -11,6 +11,7 @@
 
 namespace vantrel {
 
+// Groups the program itself looks accounts up in.
 inline constexpr qint64 kSundryDebtorsGroup = 16;
 inline constexpr qint64 kSundryCreditorsGroup = 17;
 inline constexpr qint64 kDoctorsGroup = 55;

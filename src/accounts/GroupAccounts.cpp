@@ -1,4 +1,4 @@
-#include "appointments/GroupAccounts.h"
+#include "accounts/GroupAccounts.h"
 
 #include "platform/JetLike.h"
 
