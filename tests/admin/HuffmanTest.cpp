@@ -59,7 +59,9 @@ TEST(Huffman, RoundTripsOverSizes) {
         if (size > 255) data[size / 2] = '\xff';
         const QByteArray c = clsHuffman().EncodeByte(data);
         EXPECT_EQ(clsHuffman().DecodeByte(c), data) << size;
-        if (size >= 1000) EXPECT_TRUE(c.startsWith("HE3")) << size;
+        if (size >= 1000) {
+            EXPECT_TRUE(c.startsWith("HE3")) << size;
+        }
     }
     QByteArray all(256 * 40, '\0');
     for (int i = 0; i < all.size(); ++i) all[i] = static_cast<char>(rng.bounded(256));
