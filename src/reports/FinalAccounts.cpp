@@ -1,7 +1,6 @@
 #include "reports/FinalAccounts.h"
 
 #include "platform/Money.h"
-#include "platform/Numbers.h"
 
 #include <QHash>
 #include <QSet>
