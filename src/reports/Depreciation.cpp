@@ -3,7 +3,6 @@
 #include "accounts/Posting.h"
 #include "platform/Money.h"
 
-
 namespace vantrel {
 
 namespace {
