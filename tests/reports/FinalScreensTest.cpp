@@ -31,6 +31,7 @@ protected:
         const QString reg = home.file(QStringLiteral("Rirurizur12.mdb"));
         createDatabase(reg, QStringLiteral("r"), DbKind::Register);
         RegisterDb = Database::open(reg, QStringLiteral("r"));
+        db().exec(QStringLiteral("UPDATE Company SET CompanyName = 'Sunrise Clinic', city = 'Nashik'"));
         if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInt() == 0)
             db().exec(QStringLiteral("INSERT INTO Company (CompanyName, city) VALUES ('Sunrise Clinic', 'Nashik')"));
         account(500, QStringLiteral("Owner Capital"), 1, 60000, QStringLiteral("C"));
@@ -71,6 +72,7 @@ TEST_F(FinalScreensTest, TrialBalanceByControlNames) {
     ASSERT_TRUE(s.active());
     EXPECT_TRUE(child<QFrame>(w, "fraClosingAlphabetical")->isVisible());
     EXPECT_EQ(child<QTreeWidget>(w, "GridClosingAlphabetical")->topLevelItemCount(), 0);  // nothing computed on opening
+    child<QLineEdit>(w, "txtToDate")->clear();
     ASSERT_TRUE(s.type(QStringLiteral("txtToDate"), QStringLiteral("31-03")));
     s.press(Qt::Key_Return);
     ASSERT_TRUE(s.waitForFocus(QStringLiteral("cmdOK")));
@@ -95,6 +97,7 @@ TEST_F(FinalScreensTest, TrialBalanceByControlNames) {
     EXPECT_EQ(alpha->topLevelItem(0)->text(2), QStringLiteral("18950.00"));
     EXPECT_EQ(child<QLineEdit>(w, "txtTotalDr1")->text(), child<QLineEdit>(w, "txtTotalCr1")->text());
 
+    child<QLineEdit>(w, "txtSearch")->clear();
     click(w, "cmdOpeningTrial");
     ASSERT_TRUE(QTest::qWaitFor([&] { return child<QFrame>(w, "fraOpeningAlphabetical")->isVisible(); }));
     EXPECT_EQ(child<QTreeWidget>(w, "GridOpeningAlphabetical")->topLevelItem(0)->text(3), QString());
@@ -122,6 +125,7 @@ TEST_F(FinalScreensTest, BalanceSheetByControlNamesAndItsExcelCopy) {
     ASSERT_TRUE(s.active());
     EXPECT_TRUE(child<QCheckBox>(w, "chkExpand")->isChecked());
     EXPECT_FALSE(child<QCheckBox>(w, "chkExpand")->isEnabled());
+    child<QLineEdit>(w, "txtToDate")->clear();
     ASSERT_TRUE(s.type(QStringLiteral("txtToDate"), QStringLiteral("31-12")));
     s.press(Qt::Key_Return);
     click(w, "cmdOK");
