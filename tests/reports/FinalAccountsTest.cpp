@@ -320,6 +320,7 @@ TEST_F(FinalAccountsTest, BusyYearAgreesAcrossReports) {
         account(id, QStringLiteral("Acc %1").arg(id), g, (i * 137) % 900, i % 3 ? QStringLiteral("D") : QStringLiteral("C"));
         ids.push_back(id++);
     }
+    Transaction tx(db());  // one commit for the year's vouchers
     unsigned seed = 7;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
     for (int v = 0; v < 1500; ++v) {
@@ -331,6 +332,7 @@ TEST_F(FinalAccountsTest, BusyYearAgreesAcrossReports) {
         if (v == 700) db().exec(QStringLiteral("UPDATE Account SET AccountsGroupID = 27 WHERE AccountID = ?"), {ids[9]});
     }
     voucher(d(2025, 8, 1), {{ids[0], 50}, {ids[1], -50}}, 1);  // second book: outside every figure
+    tx.commit();
     const QDate to(2025, 12, 31);
     const TrialBalance alpha = closingTrial(db(), to);
     const GroupedTrial grouped = closingTrialGrouped(db(), to);

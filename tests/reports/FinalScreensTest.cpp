@@ -62,7 +62,10 @@ protected:
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         EXPECT_TRUE(p.waitForFinished(30000));
-        return QString::fromUtf8(p.readAllStandardOutput());
+        // The PDF's fonts join "ff" and "fi" into one glyph each; read them back as letters.
+        return QString::fromUtf8(p.readAllStandardOutput())
+            .replace(QChar(0xFB00), QStringLiteral("ff"))
+            .replace(QChar(0xFB01), QStringLiteral("fi"));
     }
 };
 
