@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -37,6 +38,7 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     auto dateBox = [this](const QString& box, const QString& picker, QLineEdit*& txt, QDateEdit*& dtp) {
         txt = new QLineEdit(this);
         txt->setObjectName(box);
+        txt->setMinimumWidth(95);  // room for dd-mm-yyyy
         dtp = new QDateEdit(this);
         dtp->setObjectName(picker);
         dtp->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
@@ -68,6 +70,9 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
         lv->setColumnWidth(1, 3400 / 15);
         lv->setColumnWidth(2, 1700 / 15);
         lv->setColumnWidth(3, 1900 / 15);
+        // The caption gives way so the amounts stay in sight in a narrow window.
+        lv->header()->setStretchLastSection(false);
+        lv->header()->setSectionResizeMode(1, QHeaderView::Stretch);
         SetListViewStripes(lv, 16777215, kListStripeColour);
         return lv;
     };

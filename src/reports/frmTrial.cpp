@@ -94,6 +94,7 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     auto dateBox = [this](const QString& box, const QString& picker, QLineEdit*& txt, QDateEdit*& dtp) {
         txt = new QLineEdit(this);
         txt->setObjectName(box);
+        txt->setMinimumWidth(95);  // room for dd-mm-yyyy
         dtp = new QDateEdit(this);
         dtp->setObjectName(picker);
         dtp->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
