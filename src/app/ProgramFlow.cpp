@@ -24,6 +24,7 @@
 #include "company/frmResetFinancialYear.h"
 #include "messaging/MessagingScreens.h"
 #include "printing/frmDesign.h"
+#include "reports/frmTrial.h"
 #include "users/frmLogin.h"
 #include "users/frmPosition.h"
 #include "users/frmTimeline.h"
@@ -76,6 +77,7 @@ void wireProgram() {
     registerClinicScreens();
     registerAdminScreens();
     registerAppointmentScreens();
+    registerFinalAccountScreens();
 
     Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();

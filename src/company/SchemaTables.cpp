@@ -64,7 +64,7 @@ Items: ItemID I, ItemName, ItemCompanyID I, ItemCompanyName, ItemGroupName, Unit
   SaleAccountID I, SaleAccountName, PurchaseAccountID I, PurchaseAccountName, SGSTPercentage R, CGSTPercentage R,
   IGSTPercentage R, OpStockQty R, OpStockValue R, ON1 R, OM1-3 M
 ItemCompany: ItemCompanyID I, ItemCompanyName
-Batch: ItemCompanyID I, ItemCompanyName, OpStock R, OpStockQty R, ConversionFactor R
+Batch: ItemCompanyID I, ItemCompanyName, OpStock R, OpStockQty R, ConversionFactor R, BatchID I, ItemName, OpStockValue R
 ServiceHead: ServiceHeadID I, ServiceHeadName, Price R, AccountID I, OT1, ON1 R
 SaleType: SaleTypeID I, SaleTypeName, AccountID I, AccountName, OT1, ON1 R
 PartyRates: PartyID I, PartyName, AccountID I, AccountName, SaleTypeID I, ItemCOmpanyID I, ItemCOmpanyName,

@@ -1,0 +1,595 @@
+#include "reports/FinalAccounts.h"
+
+#include "platform/Money.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace vantrel::finals {
+
+namespace {
+
+constexpr qint64 kCapital = 1;
+constexpr qint64 kCurrentLiabilities = 3;
+constexpr qint64 kFixedAssets = 4;
+constexpr qint64 kProfitAndLoss = 9;
+constexpr qint64 kDebtors = 16;
+constexpr qint64 kCreditors = 17;
+
+// The tree read once: each group's chain from itself up to its primary group. An empty chain marks
+// a group whose tree is broken (a cycle or a deleted parent).
+struct GroupTree {
+    QHash<qint64, QString> names;
+    QHash<qint64, std::vector<qint64>> chains;
+    QHash<qint64, QString> ot1;
+
+    bool under(qint64 group, qint64 head) const {
+        const auto it = chains.constFind(group);
+        return it != chains.cend() && std::find(it->begin(), it->end(), head) != it->end();
+    }
+    bool underAny(qint64 group, std::initializer_list<qint64> heads) const {
+        for (qint64 h : heads)
+            if (under(group, h)) return true;
+        return false;
+    }
+};
+
+GroupTree readTree(Database& db) {
+    GroupTree t;
+    QHash<qint64, qint64> parent;
+    Recordset rs = db.query(QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, UnderGroupID, OT1 FROM AccountsGroup"));
+    while (rs.next()) {
+        const qint64 id = rs.integer(QStringLiteral("AccountsGroupID"));
+        t.names.insert(id, rs.text(QStringLiteral("AccountsGroupName")));
+        t.ot1.insert(id, rs.text(QStringLiteral("OT1")));
+        parent.insert(id, rs.integer(QStringLiteral("UnderGroupID")));
+    }
+    for (auto it = parent.cbegin(); it != parent.cend(); ++it) {
+        std::vector<qint64> chain;
+        QSet<qint64> seen;
+        qint64 g = it.key();
+        bool ok = true;
+        while (true) {
+            if (seen.contains(g) || !parent.contains(g)) {
+                ok = false;
+                break;
+            }
+            seen.insert(g);
+            chain.push_back(g);
+            const qint64 up = parent.value(g);
+            if (up == 0) break;
+            g = up;
+        }
+        t.chains.insert(it.key(), ok ? chain : std::vector<qint64>{});
+    }
+    return t;
+}
+
+struct Pass {
+    GroupTree tree;
+    std::vector<AccountLine> lines;
+};
+
+// "Up to and including a day" is "before the following day", so the (AccountID, EntryDate) index
+// bounds the range and a line carrying a time of day still counts.
+QString dayAfter(const QDate& d) { return d.addDays(1).toString(Qt::ISODate); }
+
+Pass runPass(Database& db, const QDate& from, const QDate& to) {
+    Pass p;
+    p.tree = readTree(db);
+    Recordset rs = db.query(
+        QStringLiteral(
+            "SELECT a.AccountID, a.AccountName, a.city, a.AccountsGroupID,"
+            " CASE WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END AS op, m.upto, m.period"
+            " FROM Account a LEFT JOIN (SELECT AccountID, SUM(Amount1) AS upto,"
+            " SUM(CASE WHEN EntryDate >= ? THEN Amount1 END) AS period FROM Ledger"
+            " WHERE EntryDate < ? AND (ON5 = 0 OR ON5 IS NULL)"
+            " AND IFNULL(TranType, '') NOT IN ('Stock Issue', 'Stock Receive', 'Simple Payment', 'Simple Receipt')"
+            " GROUP BY AccountID) m ON m.AccountID = a.AccountID"
+            " ORDER BY a.AccountName COLLATE NOCASE, a.AccountID"),
+        {from.toString(Qt::ISODate), dayAfter(to)});
+    while (rs.next()) {
+        AccountLine l;
+        l.accountId = rs.integer(QStringLiteral("AccountID"));
+        l.name = rs.text(QStringLiteral("AccountName"));
+        l.city = rs.text(QStringLiteral("city"));
+        const qint64 g = rs.integer(QStringLiteral("AccountsGroupID"));
+        const std::vector<qint64> chain = p.tree.chains.value(g);
+        if (!rs.isNull(QStringLiteral("AccountsGroupID")) && p.tree.names.contains(g)) {
+            l.groupId = g;
+            l.groupName = p.tree.names.value(g);
+        } else {
+            l.groupName = kNoGroup;
+        }
+        if (!chain.empty()) {
+            l.headId = chain.back();
+            l.headName = p.tree.names.value(l.headId);
+        } else {
+            l.headName = kNoGroup;
+        }
+        l.opening = money::round(rs.number(QStringLiteral("op")));
+        l.toBalance = money::sum({l.opening, rs.number(QStringLiteral("upto"))});
+        l.period = money::round(rs.number(QStringLiteral("period")));
+        p.lines.push_back(l);
+    }
+    return p;
+}
+
+enum class Head { Trading, ProfitLoss, Stock, Sheet };
+
+Head headOf(const GroupTree& t, const AccountLine& l) {
+    if (t.underAny(l.groupId, {22, 23, 24, 26})) return Head::Trading;
+    if (t.under(l.groupId, kProfitAndLoss)) return Head::ProfitLoss;
+    if (t.underAny(l.groupId, {15, 31})) return Head::Stock;
+    return Head::Sheet;
+}
+
+void addToSide(TrialRow& r, double balance) {
+    if (balance > 0)
+        r.debit = balance;
+    else
+        r.credit = -balance;
+}
+
+// Totals of the rows, and the difference row on the side that makes them agree.
+template <class Rows>
+void closeTrial(Rows& rows, double& totalDr, double& totalCr, double& difference, std::vector<TrialRow>* out) {
+    money::Sum dr, cr;
+    for (const TrialRow& r : rows) {
+        dr += r.debit;
+        cr += r.credit;
+    }
+    difference = money::round(dr.value() - cr.value());
+    totalDr = dr.value();
+    totalCr = cr.value();
+    if (difference != 0 && out) {
+        TrialRow d;
+        d.name = kDifferenceRow;
+        if (difference > 0)
+            d.credit = difference;
+        else
+            d.debit = -difference;
+        out->push_back(d);
+        totalDr = std::max(totalDr, totalCr);
+        totalCr = totalDr;
+    }
+}
+
+bool startsWith(const QString& value, const QString& box) {
+    return box.isEmpty() || value.startsWith(box, Qt::CaseInsensitive);
+}
+
+QString optionText(Database& db, const QString& column) {
+    // A fixed column name from this file, never user text.
+    return db.scalar(QStringLiteral("SELECT %1 FROM Options LIMIT 1").arg(column)).toString();
+}
+
+double scalarNumber(Database& db, const QString& sql, const Params& params = {}) {
+    return db.scalar(sql, params).toDouble();
+}
+
+double averagePurchasePrice(Database& db, const QDate& from, const QDate& to) {
+    Recordset rs = db.query(
+        QStringLiteral("SELECT b.OpStockQty AS q0, b.OpStockValue AS v0, b.ConversionFactor AS f,"
+                       " SUM(i.RDFRate) AS d, SUM(i.MarketFeesRate) AS n,"
+                       " SUM(CASE WHEN i.TransactionType = 'Purchase' THEN i.TaxableAmt END) AS v,"
+                       " SUM(CASE WHEN i.TransactionType = 'Purchase Return' THEN i.TaxableAmt END) AS vr"
+                       " FROM Batch b LEFT JOIN Inventory i ON i.BatchID = b.BatchID AND i.EntryDate >= ? AND i.EntryDate < ?"
+                       " GROUP BY b.rowid ORDER BY b.ItemName"),
+        {from.toString(Qt::ISODate), dayAfter(to)});
+    money::Sum total;
+    while (rs.next()) {
+        const double q0 = rs.number(QStringLiteral("q0")), v0 = rs.number(QStringLiteral("v0"));
+        const double f = rs.isNull(QStringLiteral("f")) ? 1 : rs.number(QStringLiteral("f"));
+        const double d = rs.number(QStringLiteral("d")), n = rs.number(QStringLiteral("n"));
+        const double q = money::round(f == 1 ? q0 + d : q0 * f + d);
+        double rate = 0;
+        // A batch with a value but no quantity is worth nothing rather than a division by zero.
+        if (n != 0)
+            rate = (rs.number(QStringLiteral("v")) - rs.number(QStringLiteral("vr"))) / n;
+        else if (q0 != 0 && f != 0)
+            rate = f == 1 ? v0 / q0 : v0 / q0 / f;
+        total += money::round(money::round(rate) * q);
+    }
+    return total.value();
+}
+
+double openingNetPurchase(Database& db) {
+    Recordset rs = db.query(QStringLiteral(
+        "SELECT b.OpStock AS q0, SUM(i.RDFRate) AS d,"
+        " SUM(CASE WHEN i.TransactionType = 'Purchase' THEN i.TaxableAmt END) AS v,"
+        " SUM(CASE WHEN i.TransactionType = 'Purchase' THEN i.MarketFeesRate END) AS n"
+        " FROM Batch b LEFT JOIN Inventory i ON i.BatchID = b.BatchID GROUP BY b.rowid"));
+    money::Sum total;
+    while (rs.next()) {
+        const double n = rs.number(QStringLiteral("n")), v = rs.number(QStringLiteral("v"));
+        const double rate = (v == 0 || n == 0) ? 0 : money::round(v / n);
+        total += money::round(rate * (rs.number(QStringLiteral("q0")) + rs.number(QStringLiteral("d"))));
+    }
+    return total.value();
+}
+
+double openingAverageSelf(Database& db, const QDate& from, const QDate& to) {
+    Recordset rs = db.query(
+        QStringLiteral("SELECT it.OpStockQty AS q0, it.OpStockValue AS v0, SUM(i.RDFValue) AS d,"
+                       " SUM(CASE WHEN i.TransactionType = 'Purchase' THEN i.Qty END) AS n,"
+                       " SUM(CASE WHEN i.TransactionType = 'Purchase' THEN i.TaxableAmt END) AS v"
+                       " FROM Items it LEFT JOIN Inventory i ON i.ItemID = it.ItemID AND i.EntryDate >= ? AND i.EntryDate < ?"
+                       " GROUP BY it.rowid"),
+        {from.toString(Qt::ISODate), dayAfter(to)});
+    money::Sum total;
+    while (rs.next()) {
+        const double q0 = rs.isNull(QStringLiteral("q0")) ? 1 : rs.number(QStringLiteral("q0"));
+        const double v0 = rs.number(QStringLiteral("v0")), n = rs.number(QStringLiteral("n"));
+        const double q = std::nearbyint(rs.number(QStringLiteral("q0")) + rs.number(QStringLiteral("d")));
+        const double rp = n != 0 ? std::nearbyint(rs.number(QStringLiteral("v")) / n) : 0;
+        if (v0 == 0)
+            total += std::nearbyint(q * rp);
+        else if (q0 != 0)
+            total += std::nearbyint(q * (v0 / q0));
+    }
+    return total.value();
+}
+
+// Titles of TradingSettings valued at their gross-profit ratio, each account's balance from the pass.
+double gpRatioStock(Database& db, const Pass& pass) {
+    QHash<qint64, double> balance;
+    for (const AccountLine& l : pass.lines) balance.insert(l.accountId, l.toBalance);
+    struct Title { double p = 0, s = 0, r = 0; };
+    std::map<std::pair<qint64, QString>, Title> titles;
+    Recordset rs = db.query(QStringLiteral("SELECT TitleID, TitleName, Side, GPRatio, AccountID FROM TradingSettings"
+                                           " ORDER BY TitleID, TitleName, AccountName"));
+    while (rs.next()) {
+        Title& t = titles[{rs.integer(QStringLiteral("TitleID")), rs.text(QStringLiteral("TitleName"))}];
+        const double b = std::fabs(balance.value(rs.integer(QStringLiteral("AccountID"))));
+        const QString side = rs.text(QStringLiteral("Side"));
+        if (side == QLatin1String("Left")) {
+            t.p += b;
+            t.r = rs.number(QStringLiteral("GPRatio"));
+        } else if (side == QLatin1String("Right")) {
+            t.s += b;
+        }
+    }
+    money::Sum total;
+    for (const auto& [key, t] : titles) total += money::round(money::round(t.r * t.s / 100) + t.p - t.s);
+    return total.value();
+}
+
+StockValues valueStock(Database& db, const Pass& pass, const QDate& from, const QDate& to) {
+    StockValues s;
+    const QString source = optionText(db, QStringLiteral("BillFooter1"));
+    const QString method = optionText(db, QStringLiteral("ClosingStockValuation"));
+    money::Sum stockAccounts;
+    for (const AccountLine& l : pass.lines)
+        if (headOf(pass.tree, l) == Head::Stock) stockAccounts += l.toBalance;
+    const double itemsOpening = scalarNumber(db, QStringLiteral("SELECT SUM(OpStockValue) FROM Items"));
+    if (source == QLatin1String("Items Opening Value"))
+        s.opening = money::round(itemsOpening);
+    else if (source == QLatin1String("Manual"))
+        s.opening = stockAccounts.value();
+    if (method == QLatin1String("Manual")) {
+        s.closing = money::round(scalarNumber(db, QStringLiteral("SELECT SUM(ClosingStockValue) FROM ClosingStock"
+                                                                 " WHERE CAST(Month AS INTEGER) = ?"),
+                                              {to.month()}));
+        s.closingValued = true;
+    } else if (method == QLatin1String("GP Ratio Wise")) {
+        s.closing = gpRatioStock(db, pass);
+        s.closingValued = true;
+    } else if (method == QLatin1String("Automatic")) {
+        const QString price = optionText(db, QStringLiteral("ItemValuationPrice"));
+        if (price == QLatin1String("Average Purchase Price")) {
+            s.closing = averagePurchasePrice(db, from, to);
+        } else if (price == QLatin1String("Opening + Net + Purchase Price")) {
+            s.closing = openingNetPurchase(db);
+        } else if (price == QLatin1String("Opening + Average + SelfVal")) {
+            s.closing = openingAverageSelf(db, from, to);
+        } else {
+            const double base = source == QLatin1String("Manual") ? stockAccounts.value() : itemsOpening;
+            const double moved = scalarNumber(
+                db, QStringLiteral("SELECT SUM(CASE WHEN TransactionType = 'Purchase' THEN TaxableAmt ELSE -TaxableAmt END)"
+                                   " FROM Inventory WHERE TransactionType IN ('Purchase', 'Sale')"));
+            s.closing = money::sum({base, moved});
+        }
+        s.closingValued = true;
+    }
+    return s;
+}
+
+TradingAccount trading(Database& db, const Pass& pass, const QDate& from, const QDate& to) {
+    TradingAccount t;
+    t.stock = valueStock(db, pass, from, to);
+    money::Sum r;
+    t.debit.push_back({0, QStringLiteral("Opening Stock"), t.stock.opening});
+    for (const AccountLine& l : pass.lines) {
+        if (headOf(pass.tree, l) != Head::Trading) continue;
+        const double amount = money::sum({l.opening, l.period});
+        r += amount;
+        if (amount == 0) continue;
+        if (pass.tree.underAny(l.groupId, {22, 24}))
+            t.debit.push_back({l.accountId, l.name, amount});
+        else
+            t.credit.push_back({l.accountId, l.name, -amount});
+    }
+    if (t.stock.closingValued) t.credit.push_back({0, QStringLiteral("Closing Stock"), t.stock.closing});
+    r += t.stock.opening;
+    r += -t.stock.closing;
+    t.gross = r.value();
+    if (t.gross > 0)
+        t.credit.push_back({0, QStringLiteral("Gross Loss for the Period"), t.gross});
+    else if (t.gross < 0)
+        t.debit.push_back({0, QStringLiteral("Gross Profit for the Period"), -t.gross});
+    money::Sum dr, cr;
+    for (const auto& row : t.debit) dr += row.amount;
+    for (const auto& row : t.credit) cr += row.amount;
+    t.totalDr = dr.value();
+    t.totalCr = cr.value();
+    return t;
+}
+
+ProfitLoss profitAndLoss(Database& db, const Pass& pass, const QDate& from, const QDate& to) {
+    ProfitLoss p;
+    p.gross = trading(db, pass, from, to).gross;
+    if (p.gross > 0)
+        p.debit.push_back({0, QStringLiteral("Gross Loss for the Period"), p.gross});
+    else
+        p.credit.push_back({0, QStringLiteral("Gross Profit for the Period"), -p.gross});
+    money::Sum net;
+    net += p.gross;
+    for (const AccountLine& l : pass.lines) {
+        if (headOf(pass.tree, l) != Head::ProfitLoss) continue;
+        const double amount = money::sum({l.opening, l.period});
+        net += amount;
+        if (amount > 0)
+            p.debit.push_back({l.accountId, l.name, amount});
+        else if (amount < 0)
+            p.credit.push_back({l.accountId, l.name, -amount});
+    }
+    p.net = net.value();
+    if (p.net >= 0)
+        p.credit.push_back({0, QStringLiteral("Net Loss for the Period"), p.net});
+    else
+        p.debit.push_back({0, QStringLiteral("Net Profit for the Period"), -p.net});
+    money::Sum dr, cr;
+    for (const auto& row : p.debit) dr += row.amount;
+    for (const auto& row : p.credit) cr += row.amount;
+    p.totalDr = dr.value();
+    p.totalCr = cr.value();
+    return p;
+}
+
+std::vector<CapitalShare> shares(const Pass& pass, double net) {
+    std::vector<CapitalShare> out;
+    for (const AccountLine& l : pass.lines)
+        if (pass.tree.under(l.groupId, kCapital) && l.toBalance != 0) out.push_back({l.accountId, 0});
+    if (out.empty()) return out;
+    const double each = money::round(net / static_cast<double>(out.size()));
+    money::Sum given;
+    for (size_t i = 0; i + 1 < out.size(); ++i) {
+        out[i].share = each;
+        given += each;
+    }
+    out.back().share = money::round(net - given.value());
+    return out;
+}
+
+} // namespace
+
+QDate yearStart(Database& db) {
+    QDate d = db.scalar(QStringLiteral("SELECT MIN(StartDate) FROM FinancialYear")).toDate();
+    if (!d.isValid()) d = QDate::fromString(db.scalar(QStringLiteral("SELECT MIN(EntryDate) FROM Ledger")).toString().left(10), Qt::ISODate);
+    return d.isValid() ? d : QDate(1900, 1, 1);
+}
+
+std::vector<AccountLine> accountLines(Database& db, const QDate& from, const QDate& to) {
+    return runPass(db, from, to).lines;
+}
+
+TrialBalance closingTrial(Database& db, const QDate& to, const TrialFilter& filter) {
+    const Pass pass = runPass(db, to, to);
+    TrialBalance t;
+    for (const AccountLine& l : pass.lines) {
+        if (!startsWith(l.name, filter.account) || !startsWith(l.groupName, filter.group)) continue;
+        if (filter.hideZero && l.toBalance == 0) continue;
+        TrialRow r{l.accountId, l.name, 0, 0};
+        addToSide(r, l.toBalance);
+        t.rows.push_back(r);
+    }
+    closeTrial(t.rows, t.totalDr, t.totalCr, t.difference, &t.rows);
+    return t;
+}
+
+TrialBalance openingTrial(Database& db, const TrialFilter& filter) {
+    const QDate start = yearStart(db);
+    const Pass pass = runPass(db, start, start.addDays(-1));
+    TrialBalance t;
+    for (const AccountLine& l : pass.lines) {
+        if (l.opening == 0) continue;
+        if (!startsWith(l.name, filter.account) || !startsWith(l.groupName, filter.group) ||
+            !startsWith(l.city, filter.city))
+            continue;
+        TrialRow r{l.accountId, l.name, 0, 0};
+        addToSide(r, l.opening);
+        t.rows.push_back(r);
+    }
+    closeTrial(t.rows, t.totalDr, t.totalCr, t.difference, &t.rows);
+    return t;
+}
+
+GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
+    const Pass pass = runPass(db, to, to);
+    std::map<QString, TrialGroup> byName;  // case-blind order of the primary group's name
+    std::vector<TrialRow> all;
+    for (const AccountLine& l : pass.lines) {
+        if (l.toBalance == 0) continue;
+        TrialGroup& g = byName[l.headName.toUpper() + QChar(0) + QString::number(l.headId)];
+        g.groupId = l.headId;
+        g.name = l.headName;
+        TrialRow r{l.accountId, l.name, 0, 0};
+        addToSide(r, l.toBalance);
+        g.accounts.push_back(r);
+        all.push_back(r);
+    }
+    GroupedTrial out;
+    for (auto& [key, g] : byName) {
+        money::Sum dr, cr;
+        for (const TrialRow& r : g.accounts) {
+            dr += r.debit;
+            cr += r.credit;
+        }
+        g.debit = dr.value();
+        g.credit = cr.value();
+        out.groups.push_back(std::move(g));
+    }
+    closeTrial(all, out.totalDr, out.totalCr, out.difference, nullptr);
+    if (out.difference != 0) out.totalDr = out.totalCr = std::max(out.totalDr, out.totalCr);
+    return out;
+}
+
+StockValues stockValues(Database& db, const QDate& from, const QDate& to) {
+    return valueStock(db, runPass(db, from, to), from, to);
+}
+
+TradingAccount tradingAccount(Database& db, const QDate& from, const QDate& to) {
+    return trading(db, runPass(db, from, to), from, to);
+}
+
+ProfitLoss profitLoss(Database& db, const QDate& from, const QDate& to) {
+    return profitAndLoss(db, runPass(db, from, to), from, to);
+}
+
+double netResult(Database& db, const QDate& from, const QDate& to) { return profitLoss(db, from, to).net; }
+
+std::vector<CapitalShare> capitalShares(Database& db, const QDate& to, double net) {
+    return shares(runPass(db, yearStart(db), to), net);
+}
+
+BalanceSheet balanceSheet(Database& db, const QDate& to, bool final) {
+    const Pass pass = runPass(db, yearStart(db), to);
+    const GroupTree& tree = pass.tree;
+    BalanceSheet bs;
+    const ProfitLoss pl = profitAndLoss(db, pass, yearStart(db), to);
+    bs.net = pl.net;
+    bs.stock = valueStock(db, pass, yearStart(db), to);
+    const bool stockInResult = optionText(db, QStringLiteral("BillFooter1")) == QLatin1String("Manual");
+
+    auto accountRow = [](const AccountLine& l, double amount) {
+        return SheetRow{l.accountId, QStringLiteral("     ") + l.name, amount, 0, SheetRowKind::Account};
+    };
+    auto groupRow = [](qint64 id, const QString& caption, double amount) {
+        return SheetRow{id, caption, 0, amount, SheetRowKind::Group};
+    };
+
+    // Capital: every account of the subtree of 1, zero balances too.
+    std::vector<CapitalShare> capital = final ? shares(pass, bs.net) : std::vector<CapitalShare>{};
+    QHash<qint64, double> shareOf;
+    for (const CapitalShare& c : capital) shareOf.insert(c.accountId, c.share);
+    {
+        money::Sum s;
+        std::vector<SheetRow> rows;
+        for (const AccountLine& l : pass.lines) {
+            if (!tree.under(l.groupId, kCapital)) continue;
+            s += l.toBalance;
+            rows.push_back(accountRow(l, money::round(-l.toBalance - shareOf.value(l.accountId))));
+        }
+        const double net = final ? bs.net : 0;
+        bs.liabilities.push_back(groupRow(kCapital, tree.names.value(kCapital), money::round(-s.value() - net)));
+        bs.liabilities.insert(bs.liabilities.end(), rows.begin(), rows.end());
+    }
+
+    // Groups listed by their own group, in order of name: current liabilities and the rest.
+    struct Section {
+        qint64 id = 0;
+        QString name;
+        money::Sum sum;
+        std::vector<const AccountLine*> accounts;
+    };
+    std::map<QString, Section> current, rest;
+    std::vector<const AccountLine*> fixed, debtors, creditors;
+    for (const AccountLine& l : pass.lines) {
+        const Head head = headOf(tree, l);
+        if (head == Head::Trading || head == Head::ProfitLoss || (head == Head::Stock && stockInResult)) continue;
+        if (tree.under(l.groupId, kCapital)) continue;
+        if (tree.under(l.groupId, kFixedAssets)) {
+            fixed.push_back(&l);
+        } else if (tree.under(l.groupId, kDebtors)) {
+            debtors.push_back(&l);
+        } else if (tree.under(l.groupId, kCreditors)) {
+            creditors.push_back(&l);
+        } else {
+            auto& map = tree.under(l.groupId, kCurrentLiabilities) ? current : rest;
+            Section& s = map[l.groupName.toUpper() + QChar(0) + QString::number(l.groupId)];
+            s.id = l.groupId;
+            s.name = l.groupName;
+            s.sum += l.toBalance;
+            s.accounts.push_back(&l);
+        }
+    }
+    auto listSection = [&](std::vector<SheetRow>& side, const Section& s, bool liability) {
+        const double sign = liability ? -1 : 1;
+        side.push_back(groupRow(s.id, s.name, money::round(sign * s.sum.value())));
+        for (const AccountLine* l : s.accounts)
+            if (l->toBalance != 0) side.push_back(accountRow(*l, money::round(sign * l->toBalance)));
+    };
+    for (const auto& [key, s] : current) listSection(bs.liabilities, s, true);
+    {
+        money::Sum s;
+        for (const AccountLine* l : fixed) s += l->toBalance;
+        bs.assets.push_back(groupRow(kFixedAssets, tree.names.value(kFixedAssets), s.value()));
+        for (const AccountLine* l : fixed)
+            if (l->toBalance != 0) bs.assets.push_back(accountRow(*l, l->toBalance));
+    }
+    for (const auto& [key, s] : rest) listSection(s.sum.value() < 0 ? bs.liabilities : bs.assets, s, s.sum.value() < 0);
+
+    // Debtors and creditors split by each account's own sign.
+    auto split = [&](std::vector<SheetRow>& side, const std::vector<const AccountLine*>& accounts, qint64 group,
+                     const QString& caption, bool credits, bool keepZero) {
+        money::Sum s;
+        std::vector<SheetRow> rows;
+        for (const AccountLine* l : accounts) {
+            if (credits ? l->toBalance >= 0 : l->toBalance <= 0) continue;
+            s += l->toBalance;
+            rows.push_back(accountRow(*l, credits ? -l->toBalance : l->toBalance));
+        }
+        const double amount = credits ? -s.value() : s.value();
+        if (amount == 0 && !keepZero) return;
+        side.push_back(groupRow(group, caption, amount));
+        if (tree.ot1.value(group) == QLatin1String("Annexure"))
+            side.push_back({0, QStringLiteral("     (As Per Annexure)"), 0, 0, SheetRowKind::Other});
+        else
+            side.insert(side.end(), rows.begin(), rows.end());
+    };
+    split(bs.assets, debtors, kDebtors, tree.names.value(kDebtors), false, true);
+    split(bs.liabilities, creditors, kCreditors, tree.names.value(kCreditors), true, false);
+    split(bs.liabilities, debtors, kDebtors, QStringLiteral("Advance From Customers"), true, true);
+    split(bs.assets, creditors, kCreditors, QStringLiteral("Advance to Suplliers"), false, false);
+
+    if (bs.stock.closing > 0)
+        bs.assets.push_back({0, QStringLiteral("Closing Stock"), 0, bs.stock.closing, SheetRowKind::Other});
+    else if (bs.stock.closing < 0)
+        bs.liabilities.push_back({0, QStringLiteral("Closing Stock"), 0, -bs.stock.closing, SheetRowKind::Other});
+    if (!final && bs.net > 0)
+        bs.assets.push_back({0, QStringLiteral("Net Loss for the Period"), 0, bs.net, SheetRowKind::Other});
+    else if (!final && bs.net < 0)
+        bs.liabilities.push_back({0, QStringLiteral("Net Profit for the Period"), 0, -bs.net, SheetRowKind::Other});
+
+    money::Sum openings;
+    for (const AccountLine& l : pass.lines) openings += l.opening;
+    bs.difference = openings.value();
+    if (bs.difference > 0)
+        bs.liabilities.push_back({0, QStringLiteral("Differcence In Op. Bal"), 0, bs.difference, SheetRowKind::Other});
+    else if (bs.difference < 0)
+        bs.assets.push_back({0, QStringLiteral("Differcence In Op. Bal"), 0, -bs.difference, SheetRowKind::Other});
+
+    money::Sum l, a;
+    for (const SheetRow& r : bs.liabilities) l += r.amount;
+    for (const SheetRow& r : bs.assets) a += r.amount;
+    bs.liabilitiesTotal = l.value();
+    bs.assetsTotal = a.value();
+    return bs;
+}
+
+} // namespace vantrel::finals

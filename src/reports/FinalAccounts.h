@@ -1,0 +1,158 @@
+#pragma once
+// The year's final accounts read from the main book: trial balances, trading, profit and loss and
+// the balance sheet. One pass reads every account with its opening (OpBal signed by DC), its lines
+// up to To and its lines From..To in one GROUP BY AccountID; the group tree is resolved once per run
+// by each account's current group. Every account lands exactly once: under its primary group, or
+// "(No Group)" when its group is unknown or the tree above it is broken (a cycle, a deleted parent).
+//
+// One gross and one net: trading heads (subtrees of 22, 24 on the debit side, 23, 26 on the credit
+// side) opening + movements From..To, plus opening stock, less closing stock; the net adds the profit
+// and loss heads (the rest of the subtree of 9) alike. Positive is a debit: a loss.
+// Nothing here writes to the database.
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace vantrel::finals {
+
+inline const QString kNoGroup = QStringLiteral("(No Group)");
+inline const QString kDifferenceRow = QStringLiteral("Difference in Op. Balances");
+
+// One account of the pass. Amounts are signed, debit positive, rounded to paise.
+struct AccountLine {
+    qint64 accountId = 0;
+    QString name;
+    QString city;
+    qint64 groupId = 0;    // the account's own group (0 when unknown)
+    QString groupName;     // its name, or kNoGroup
+    qint64 headId = 0;     // the primary group above it (0 when the tree is broken)
+    QString headName;      // its name, or kNoGroup
+    double opening = 0;    // OpBal signed by DC
+    double toBalance = 0;  // opening + lines up to To
+    double period = 0;     // lines From..To
+};
+
+// Search boxes of the trial balance: each text is the start of the name; an empty box adds no
+// condition, and a Null value of the column matches an empty box.
+struct TrialFilter {
+    QString account;
+    QString group;
+    QString city;
+    bool hideZero = false;
+};
+
+struct TrialRow {
+    qint64 accountId = 0;  // 0 on group and difference rows
+    QString name;
+    double debit = 0;
+    double credit = 0;
+};
+
+struct TrialBalance {
+    std::vector<TrialRow> rows;  // the difference row last, when the sides differ
+    double totalDr = 0;          // both include the difference row
+    double totalCr = 0;
+    double difference = 0;       // debits less credits before the difference row
+};
+
+struct TrialGroup {
+    qint64 groupId = 0;
+    QString name;
+    std::vector<TrialRow> accounts;  // non-zero balances, by name
+    double debit = 0;
+    double credit = 0;
+};
+
+struct GroupedTrial {
+    std::vector<TrialGroup> groups;  // by primary group name; groups with no listed account left out
+    double totalDr = 0;
+    double totalCr = 0;
+    double difference = 0;
+};
+
+// Alphabetical closing trial balance as at `to`.
+TrialBalance closingTrial(Database& db, const QDate& to, const TrialFilter& filter = {});
+// Opening balances (accounts with an opening amount), filtered by all three boxes.
+TrialBalance openingTrial(Database& db, const TrialFilter& filter = {});
+// Closing balances under each account's primary group.
+GroupedTrial closingTrialGrouped(Database& db, const QDate& to);
+
+// Opening and closing stock by the company's Options. `closingValued` is false when no method ran.
+struct StockValues {
+    double opening = 0;
+    double closing = 0;
+    bool closingValued = false;
+};
+StockValues stockValues(Database& db, const QDate& from, const QDate& to);
+
+struct StatementRow {
+    qint64 accountId = 0;  // 0 on stock and result rows
+    QString name;
+    double amount = 0;     // as shown on its side
+};
+
+struct TradingAccount {
+    std::vector<StatementRow> debit;   // "Opening Stock", the accounts, "Gross Profit for the Period"
+    std::vector<StatementRow> credit;  // the accounts, "Closing Stock", "Gross Loss for the Period"
+    StockValues stock;
+    double gross = 0;                  // positive a gross loss, negative a gross profit
+    double totalDr = 0;
+    double totalCr = 0;
+};
+TradingAccount tradingAccount(Database& db, const QDate& from, const QDate& to);
+
+struct ProfitLoss {
+    std::vector<StatementRow> debit;   // gross loss, expenses, "Net Profit for the Period"
+    std::vector<StatementRow> credit;  // gross profit, incomes, "Net Loss for the Period"
+    double gross = 0;
+    double net = 0;                    // positive a net loss, negative a net profit
+    double totalDr = 0;
+    double totalCr = 0;
+};
+ProfitLoss profitLoss(Database& db, const QDate& from, const QDate& to);
+
+// The net result for a period, debit positive (a profit is negative): what the capital ledger and
+// the balance sheet's Final share out.
+double netResult(Database& db, const QDate& from, const QDate& to);
+
+struct CapitalShare {
+    qint64 accountId = 0;
+    double share = 0;
+};
+// The net result shared equally among the capital accounts (subtree of group 1) with a non-zero
+// balance at `to`, each share rounded to paise and the remainder on the last; empty when none.
+std::vector<CapitalShare> capitalShares(Database& db, const QDate& to, double net);
+
+enum class SheetRowKind { Group, Account, Other };
+
+struct SheetRow {
+    qint64 id = 0;          // group id on group rows, account id on account rows, 0 otherwise
+    QString caption;
+    double accountAmount = 0;  // account rows (column 2)
+    double amount = 0;         // group and other rows (column 3; the only one totalled)
+    SheetRowKind kind = SheetRowKind::Other;
+};
+
+struct BalanceSheet {
+    std::vector<SheetRow> liabilities;
+    std::vector<SheetRow> assets;
+    double liabilitiesTotal = 0;
+    double assetsTotal = 0;
+    double net = 0;          // year start .. To
+    double difference = 0;   // Σ OpBal D − Σ OpBal C
+    StockValues stock;
+};
+// As at `to`; the result runs from the financial year's first day to `to`. With `final` the net
+// result is shared into the capital accounts instead of standing as its own row.
+BalanceSheet balanceSheet(Database& db, const QDate& to, bool final = false);
+
+// The financial year's first day (the earliest date of the books when there is no year row).
+QDate yearStart(Database& db);
+
+// The pass itself, for the screens' drill-downs and the tests.
+std::vector<AccountLine> accountLines(Database& db, const QDate& from, const QDate& to);
+
+} // namespace vantrel::finals

@@ -1,0 +1,18 @@
+#pragma once
+// The profit and loss window: the gross result brought down, the profit and loss heads on the side
+// of their balance, and the net result.
+#include "reports/frmTradingAccount.h"
+
+namespace vantrel {
+
+class frmProfitLoss : public StatementWindow {
+    Q_OBJECT
+public:
+    explicit frmProfitLoss(QWidget* parent = nullptr);
+
+protected:
+    void compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,
+                 std::vector<finals::StatementRow>& credit, double& totalDr, double& totalCr) override;
+};
+
+} // namespace vantrel

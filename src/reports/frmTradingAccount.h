@@ -1,0 +1,61 @@
+#pragma once
+// The trading account window, and the two-list statement window that the profit and loss window
+// shares with it: From and To, OK, the debit list lv1 and the credit list LV2 with their totals.
+#include "reports/FinalAccounts.h"
+
+#include <QWidget>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vantrel {
+
+class FaceButton;
+
+class StatementWindow : public QWidget {
+    Q_OBJECT
+public:
+    StatementWindow(const QString& name, const QString& caption, const QString& report, const QString& title, QWidget* parent);
+    // The rows of both lists, as staged for the print.
+    std::vector<QVariantMap> printRows() const;
+public slots:
+    void cmdOK_Click();
+    void cmdPrint_Click();
+    void List_DblClick(QTreeWidgetItem* item);
+
+protected:
+    virtual void compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,
+                         std::vector<finals::StatementRow>& credit, double& totalDr, double& totalCr) = 0;
+
+    QLineEdit* txtFromDate;
+    QDateEdit* dtpFromDate;
+    QLineEdit* txtToDate;
+    QDateEdit* dtpToDate;
+    FaceButton* cmdOK;
+    FaceButton* cmdPrint;
+    FaceButton* cmdClose;
+    QTreeWidget* lv1;
+    QTreeWidget* LV2;
+    QLineEdit* txtTotalDr;
+    QLineEdit* txtTotalCr;
+
+private:
+    QString report_;
+    QString title_;
+    QDate from_, to_;  // the dates of the last result
+};
+
+class frmTradingAccount : public StatementWindow {
+    Q_OBJECT
+public:
+    explicit frmTradingAccount(QWidget* parent = nullptr);
+
+protected:
+    void compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,
+                 std::vector<finals::StatementRow>& credit, double& totalDr, double& totalCr) override;
+};
+
+} // namespace vantrel

@@ -1,0 +1,379 @@
+#include "reports/frmTrial.h"
+
+#include "accounts/AccountScreens.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/GuardedAction.h"
+#include "common/Screens.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "printing/Staging.h"
+#include "printing/frmPrint1.h"
+#include "reports/frmBalanceSheet.h"
+#include "reports/frmDepriciation.h"
+#include "reports/frmProfitLoss.h"
+#include "reports/frmTradingAccount.h"
+#include "ui/FaceButton.h"
+#include "users/DatePickers.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+
+QString amountText(double v) { return v == 0 ? QString() : QString::number(v, 'f', 2); }
+
+QTreeWidget* newGrid(const QString& name, QWidget* parent, bool grouped) {
+    auto* g = new QTreeWidget(parent);
+    g->setObjectName(name);
+    g->setRootIsDecorated(false);
+    QStringList heads{QStringLiteral("Account Head"), QStringLiteral("AccountID"), QStringLiteral("Dr. Amt."), QStringLiteral("Cr. Amt.")};
+    if (grouped) heads << QStringLiteral("Group") << QStringLiteral("GroupName");
+    g->setHeaderLabels(heads);
+    g->setColumnHidden(1, true);
+    if (grouped) {
+        g->setColumnHidden(4, true);
+        g->setColumnHidden(5, true);
+    }
+    g->setColumnWidth(0, 7400 / 15);
+    g->setColumnWidth(2, 2270 / 15);
+    g->setColumnWidth(3, 2270 / 15);
+    return g;
+}
+
+QLineEdit* totalBox(const QString& name, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+QTreeWidgetItem* addRow(QTreeWidget* grid, const QStringList& cells) {
+    auto* item = new QTreeWidgetItem(grid, cells);
+    item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+QString differenceText(double difference) {
+    return QStringLiteral("Difference in Op. Balances = ") + QString::number(std::abs(difference), 'f', 2) +
+           (difference > 0 ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
+}
+
+} // namespace
+
+void openDrillDown(const QString& screen, const QVariantMap& values) {
+    if (!Screens::isAvailable(screen)) {
+        showMessageBox(QMessageBox::Information, {}, screen + QStringLiteral(" is not available in this installation."));
+        return;
+    }
+    QWidget* w = Screens::show(screen);
+    if (!w) return;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) w->setProperty(it.key().toUtf8().constData(), it.value());
+    if (w->metaObject()->indexOfMethod("loadFromDrillDown()") >= 0) QMetaObject::invokeMethod(w, "loadFromDrillDown");
+}
+
+frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmTrial"));
+    setWindowTitle(QStringLiteral("TRIAL BALANCE"));
+    lblHeader = headerLabel(this, QStringLiteral("TRIAL BALANCE"));
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+
+    auto dateBox = [this](const QString& box, const QString& picker, QLineEdit*& txt, QDateEdit*& dtp) {
+        txt = new QLineEdit(this);
+        txt->setObjectName(box);
+        txt->setMinimumWidth(95);  // room for dd-mm-yyyy
+        dtp = new QDateEdit(this);
+        dtp->setObjectName(picker);
+        dtp->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        dtp->hide();
+    };
+    dateBox(QStringLiteral("txtFromDate"), QStringLiteral("dtpFromDate"), txtFromDate, dtpFromDate);
+    dateBox(QStringLiteral("txtToDate"), QStringLiteral("dtpToDate"), txtToDate, dtpToDate);
+    cmdOK = newScreenButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdPrint = newScreenButton(QStringLiteral("&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdClose = newScreenButton(QString(), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    auto lineEdit = [this](const QString& name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        return e;
+    };
+    txtSearch = lineEdit(QStringLiteral("txtSearch"));
+    txtSearch1 = lineEdit(QStringLiteral("txtSearch1"));
+    txtSearch2 = lineEdit(QStringLiteral("txtSearch2"));
+    chkHideZero = new QCheckBox(QStringLiteral("Hide &Zero Balance Accounts"), this);
+    chkHideZero->setObjectName(QStringLiteral("chkHideZero"));
+    chkHideZero->setChecked(true);
+    chkGroups = new QCheckBox(QStringLiteral("Show in Groups"), this);
+    chkGroups->setObjectName(QStringLiteral("chkGroups"));
+    chkGroups->setChecked(true);
+    auto viewButton = [this](const QString& name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        return b;
+    };
+    cmdClosingTrial = viewButton(QStringLiteral("cmdClosingTrial"), QStringLiteral("&Closing Trial"));
+    cmdOpeningTrial = viewButton(QStringLiteral("cmdOpeningTrial"), QStringLiteral("&Opening Trial"));
+    cmdSummary = viewButton(QStringLiteral("cmdSummary"), QStringLiteral("&Summary"));
+    cmdConsolidated = viewButton(QStringLiteral("cmdConsolidated"), QStringLiteral("&Consolidated"));
+    cmdClosingTrial->setChecked(true);
+
+    auto frame = [this](const QString& name) {
+        auto* f = new QFrame(this);
+        f->setObjectName(name);
+        frames << f;
+        return f;
+    };
+    auto totals = [](QFrame* f, QTreeWidget* grid, QLineEdit* dr, QLineEdit* cr, QLabel* diff) {
+        auto* v = new QVBoxLayout(f);
+        v->addWidget(grid, 1);
+        auto* h = new QHBoxLayout;
+        if (diff) h->addWidget(diff, 1);
+        h->addWidget(new QLabel(QStringLiteral("Total Dr."), f));
+        h->addWidget(dr);
+        h->addWidget(new QLabel(QStringLiteral("Total Cr."), f));
+        h->addWidget(cr);
+        v->addLayout(h);
+    };
+    auto label = [](const QString& name, QWidget* parent) {
+        auto* l = new QLabel(parent);
+        l->setObjectName(name);
+        return l;
+    };
+    fraClosingGrouped = frame(QStringLiteral("fraClosingGrouped"));
+    GridClosingGrouped = newGrid(QStringLiteral("GridClosingGrouped"), fraClosingGrouped, true);
+    txtTotalDr = totalBox(QStringLiteral("txtTotalDr"), fraClosingGrouped);
+    txtTotalCr = totalBox(QStringLiteral("txtTotalCr"), fraClosingGrouped);
+    lblDiffrence2 = label(QStringLiteral("lblDiffrence2"), fraClosingGrouped);
+    totals(fraClosingGrouped, GridClosingGrouped, txtTotalDr, txtTotalCr, lblDiffrence2);
+    fraConsolidatedGrouped = frame(QStringLiteral("fraConsolidatedGrouped"));
+    fraConsolidatedAlphabetical = frame(QStringLiteral("fraConsolidatedAlphabetical"));
+    fraSummary = frame(QStringLiteral("fraSummary"));
+    const QStringList consolidated{QStringLiteral("Account ID"), QStringLiteral("Name"), QStringLiteral("City"),
+                                   QStringLiteral("Op. Debit "), QStringLiteral("Op. Credit"), QStringLiteral("Cl. Debit"),
+                                   QStringLiteral("Cl. Credit")};
+    for (auto [f, name, heads] :
+         {std::tuple{fraConsolidatedGrouped, QStringLiteral("lvConsolidatedGrouped"), consolidated},
+          std::tuple{fraConsolidatedAlphabetical, QStringLiteral("lvConsolidatedAlphabetical"), consolidated},
+          std::tuple{fraSummary, QStringLiteral("lv1"),
+                     QStringList{QStringLiteral("Account ID"), QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("Op. Debit "),
+                                 QStringLiteral("Op. Credit"), QStringLiteral("Dr. Amt."), QStringLiteral("Cr. Amt"),
+                                 QStringLiteral("Cl. Debit"), QStringLiteral("Cl. Credit"), QStringLiteral("GroupName")}}}) {
+        auto* lv = new QTreeWidget(f);
+        lv->setObjectName(name);
+        lv->setRootIsDecorated(false);
+        lv->setHeaderLabels(heads);
+        (new QVBoxLayout(f))->addWidget(lv);
+    }
+    fraOpeningAlphabetical = frame(QStringLiteral("fraOpeningAlphabetical"));
+    GridOpeningAlphabetical = newGrid(QStringLiteral("GridOpeningAlphabetical"), fraOpeningAlphabetical, false);
+    txtTotalDrOpenAlpha = totalBox(QStringLiteral("txtTotalDrOpenAlpha"), fraOpeningAlphabetical);
+    txtTotalCrOpenAlpha = totalBox(QStringLiteral("txtTotalCrOpenAlpha"), fraOpeningAlphabetical);
+    lblDiffrence1 = label(QStringLiteral("lblDiffrence1"), fraOpeningAlphabetical);
+    totals(fraOpeningAlphabetical, GridOpeningAlphabetical, txtTotalDrOpenAlpha, txtTotalCrOpenAlpha, lblDiffrence1);
+    fraOpeningGrouped = frame(QStringLiteral("fraOpeningGrouped"));
+    GridOpeningGrouped = newGrid(QStringLiteral("GridOpeningGrouped"), fraOpeningGrouped, true);
+    totals(fraOpeningGrouped, GridOpeningGrouped, totalBox(QStringLiteral("txtTotalDr2"), fraOpeningGrouped),
+           totalBox(QStringLiteral("txtTotalCr2"), fraOpeningGrouped), nullptr);
+    fraClosingAlphabetical = frame(QStringLiteral("fraClosingAlphabetical"));
+    GridClosingAlphabetical = newGrid(QStringLiteral("GridClosingAlphabetical"), fraClosingAlphabetical, false);
+    txtTotalDr1 = totalBox(QStringLiteral("txtTotalDr1"), fraClosingAlphabetical);
+    txtTotalCr1 = totalBox(QStringLiteral("txtTotalCr1"), fraClosingAlphabetical);
+    lblDiffrence = label(QStringLiteral("lblDiffrence"), fraClosingAlphabetical);
+    totals(fraClosingAlphabetical, GridClosingAlphabetical, txtTotalDr1, txtTotalCr1, lblDiffrence);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(lblHeader, 1);
+    top->addWidget(new QLabel(QStringLiteral("From"), this));
+    top->addWidget(txtFromDate);
+    top->addWidget(new QLabel(QStringLiteral("To"), this));
+    top->addWidget(txtToDate);
+    for (QWidget* w : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdPrint), static_cast<QWidget*>(cmdClose)}) top->addWidget(w);
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("Search Account"), this));
+    left->addWidget(txtSearch);
+    left->addWidget(new QLabel(QStringLiteral("Group"), this));
+    left->addWidget(txtSearch1);
+    left->addWidget(new QLabel(QStringLiteral("City"), this));
+    left->addWidget(txtSearch2);
+    left->addWidget(chkHideZero);
+    left->addWidget(chkGroups);
+    for (QPushButton* b : {cmdClosingTrial, cmdOpeningTrial, cmdSummary, cmdConsolidated}) left->addWidget(b);
+    left->addStretch(1);
+    auto* views = new QGridLayout;
+    for (QFrame* f : frames) views->addWidget(f, 0, 0);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left);
+    body->addLayout(views, 1);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addLayout(body, 1);
+    showOnly(fraClosingAlphabetical);
+
+    datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+    if (const auto year = financialYearBounds(CompanyDb)) setPickerDate(dtpFromDate, year->start);
+    const QDate last = QDate::fromString(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString().left(10), Qt::ISODate);
+    if (!setPickerDate(dtpToDate, last.isValid() ? last : QDate::currentDate())) setPickerDate(dtpToDate, QDate::currentDate());
+    txtFromDate->setText(dtpFromDate->date().toString(QStringLiteral("dd-MM-yyyy")));
+    txtToDate->setText(dtpToDate->date().toString(QStringLiteral("dd-MM-yyyy")));
+
+    connect(txtFromDate, &QLineEdit::returnPressed, this, [this] {
+        if (acceptTypedDate(dtpFromDate, txtFromDate)) txtToDate->setFocus();
+    });
+    connect(txtToDate, &QLineEdit::returnPressed, this, [this] {
+        if (acceptTypedDate(dtpToDate, txtToDate)) cmdOK->setFocus();
+    });
+    connect(cmdOK, &FaceButton::clicked, this, &frmTrial::GetButtonValue);
+    for (QPushButton* b : {cmdClosingTrial, cmdOpeningTrial, cmdSummary, cmdConsolidated})
+        connect(b, &QPushButton::clicked, this, [this] { GetButtonValue(); });
+    connect(cmdPrint, &FaceButton::clicked, this, [this] {
+        if (cmdClosingTrial->isChecked() && chkGroups->isChecked()) GetPrintClosingGroup();
+    });
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    connect(GridClosingGrouped, &QTreeWidget::itemDoubleClicked, this, &frmTrial::GridClosingGrouped_DblClick);
+}
+
+void frmTrial::showOnly(QFrame* frame) {
+    for (QFrame* f : frames) f->setVisible(f == frame);
+}
+
+void frmTrial::fillTrial(QTreeWidget* grid, QLineEdit* dr, QLineEdit* cr, QLabel* diff, const finals::TrialBalance& t) {
+    grid->clear();
+    for (const finals::TrialRow& r : t.rows) {
+        QTreeWidgetItem* item = addRow(grid, {r.name, r.accountId ? QString::number(r.accountId) : QString(),
+                                              amountText(r.debit), r.accountId ? QString::number(r.credit, 'f', 2) : amountText(r.credit)});
+        if (r.accountId && r.debit != 0) item->setText(3, QString());
+    }
+    if (t.difference != 0) {
+        addRow(grid, {});
+        diff->setText(differenceText(t.difference));
+    } else {
+        diff->clear();
+    }
+    dr->setText(QString::number(t.totalDr, 'f', 2));
+    cr->setText(QString::number(t.totalCr, 'f', 2));
+}
+
+void frmTrial::GetButtonValue() {
+    runGuarded([this] {
+        finals::TrialFilter f{txtSearch->text(), txtSearch1->text(), txtSearch2->text(), chkHideZero->isChecked()};
+        const bool grouped = chkGroups->isChecked();
+        if (cmdClosingTrial->isChecked() && !grouped) {
+            showOnly(fraClosingAlphabetical);
+            f.city.clear();
+            fillTrial(GridClosingAlphabetical, txtTotalDr1, txtTotalCr1, lblDiffrence, finals::closingTrial(CompanyDb, dtpToDate->date(), f));
+        } else if (cmdClosingTrial->isChecked()) {
+            showOnly(fraClosingGrouped);
+            groupedTo_ = dtpToDate->date();
+            const finals::GroupedTrial g = finals::closingTrialGrouped(CompanyDb, groupedTo_);
+            GridClosingGrouped->clear();
+            const QColor maroon(128, 0, 0), band(237, 243, 243);
+            for (const finals::TrialGroup& group : g.groups) {
+                QTreeWidgetItem* head = addRow(GridClosingGrouped, {group.name, QString::number(group.groupId), {}, {}, QStringLiteral("Group"), group.name});
+                for (int c = 0; c < 6; ++c) {
+                    head->setForeground(c, maroon);
+                    head->setBackground(c, band);
+                }
+                QFont bold = head->font(0);
+                bold.setBold(true);
+                head->setFont(0, bold);
+                for (const finals::TrialRow& r : group.accounts)
+                    addRow(GridClosingGrouped, {r.name, QString::number(r.accountId), amountText(r.debit), amountText(r.credit),
+                                                QStringLiteral("Account"), group.name});
+                QTreeWidgetItem* total = addRow(GridClosingGrouped, {QString(39, QLatin1Char(' ')) + QStringLiteral("Group Total : "),
+                                                                     QString::number(group.groupId), QString::number(group.debit, 'f', 2),
+                                                                     QString::number(group.credit, 'f', 2), QStringLiteral("Total"), group.name});
+                for (int c = 0; c < 6; ++c) total->setForeground(c, maroon);
+            }
+            if (g.difference != 0) {
+                addRow(GridClosingGrouped, {finals::kDifferenceRow, {}, g.difference < 0 ? QString::number(-g.difference, 'f', 2) : QString(),
+                                            g.difference > 0 ? QString::number(g.difference, 'f', 2) : QString(), QStringLiteral("Account"), {}});
+                addRow(GridClosingGrouped, {});
+                lblDiffrence2->setText(differenceText(g.difference));
+            } else {
+                lblDiffrence2->clear();
+            }
+            txtTotalDr->setText(QString::number(g.totalDr, 'f', 2));
+            txtTotalCr->setText(QString::number(g.totalCr, 'f', 2));
+        } else if (cmdOpeningTrial->isChecked() && !grouped) {
+            showOnly(fraOpeningAlphabetical);
+            f.hideZero = false;
+            fillTrial(GridOpeningAlphabetical, txtTotalDrOpenAlpha, txtTotalCrOpenAlpha, lblDiffrence1, finals::openingTrial(CompanyDb, f));
+        } else if (cmdOpeningTrial->isChecked()) {
+            showOnly(fraOpeningGrouped);
+        } else if (cmdSummary->isChecked()) {
+            showOnly(fraSummary);
+        } else if (cmdConsolidated->isChecked()) {
+            showOnly(grouped ? fraConsolidatedGrouped : fraConsolidatedAlphabetical);
+        }
+    });
+}
+
+std::vector<QVariantMap> frmTrial::groupedPrintRows() const {
+    const QVariantMap header = companyHeader(readCompanyRow(CompanyDb));
+    std::vector<QVariantMap> rows;
+    for (int i = 0; i < GridClosingGrouped->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = GridClosingGrouped->topLevelItem(i);
+        if (it->text(4) != QLatin1String("Account")) continue;
+        QVariantMap r = header;
+        r.insert(QStringLiteral("T1"), it->text(5).isEmpty() ? it->text(0) : it->text(5));  // the group
+        r.insert(QStringLiteral("T2"), it->text(0));
+        r.insert(QStringLiteral("N1"), it->text(2).toDouble());
+        r.insert(QStringLiteral("N2"), it->text(3).toDouble());
+        r.insert(QStringLiteral("T16"), QStringLiteral("TRIAL BALANCE AS ON "));
+        r.insert(QStringLiteral("T17"), groupedTo_.toString(QStringLiteral("dd-MM-yyyy")));
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+void frmTrial::GetPrintClosingGroup() {
+    runGuarded([this] {
+        stagePrintingRows(RegisterDb, groupedPrintRows());
+        previewReport(reportsFile(QStringLiteral("Trial Balance - Grouped.rpt")));
+    });
+}
+
+void frmTrial::GridClosingGrouped_DblClick(QTreeWidgetItem* item) {
+    if (!item) return;
+    const QString kind = item->text(4);
+    const QVariantMap dates{{QStringLiteral("FromDate"), dtpFromDate->date()}, {QStringLiteral("ToDate"), groupedTo_}};
+    if (kind == QLatin1String("Group")) {
+        QVariantMap v = dates;
+        v.insert(QStringLiteral("GroupID"), item->text(1).toLongLong());
+        v.insert(QStringLiteral("GroupName"), item->text(0));
+        openDrillDown(QStringLiteral("frmAccountsGroupDetails"), v);
+    } else if (kind == QLatin1String("Account") && !item->text(1).isEmpty()) {
+        QVariantMap v = dates;
+        v.insert(QStringLiteral("AccountID"), item->text(1).toLongLong());
+        v.insert(QStringLiteral("AccountName"), item->text(0));
+        openDrillDown(QStringLiteral("frmLogBook"), v);
+    }
+}
+
+void registerFinalAccountScreens() {
+    Screens::registerScreen<frmTrial>();
+    Screens::registerScreen<frmTradingAccount>();
+    Screens::registerScreen<frmProfitLoss>();
+    Screens::registerScreen<frmBalanceSheet>();
+    Screens::registerScreen<frmDepriciation>();
+}
+
+} // namespace vantrel

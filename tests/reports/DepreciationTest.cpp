@@ -1,0 +1,131 @@
+#include "Books.h"
+#include "FinalFixture.h"
+
+#include "accounts/Posting.h"
+#include "reports/Depreciation.h"
+
+using namespace vantrel;
+
+namespace {
+
+const LoginUser kUser{QStringLiteral("admin"), QStringLiteral("1"), {}};
+const QDate kAsOn(2026, 3, 31);
+
+class DepreciationTest : public FinalFixture {
+protected:
+    void asset(qint64 id, const QString& name, double opBal, const QString& dc, const QVariant& rate) {
+        account(id, name, 4, opBal, dc);
+        db().exec(QStringLiteral("UPDATE Account SET AnnualDR = ? WHERE AccountID = ?"), {rate, id});
+    }
+    std::vector<DepreciationRow> chart() { return depreciationChart(db(), kAsOn, depreciationCheckDate(db())); }
+    static QString refusal(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const PostingRefused& r) {
+            return r.text();
+        }
+        return {};
+    }
+    qint64 vouchers() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong(); }
+};
+
+TEST_F(DepreciationTest, WorkedExample) {
+    asset(200, QStringLiteral("Building"), 100000, QStringLiteral("D"), 10);
+    voucher(QDate(2025, 9, 30), {{200, 20000}, {1, -20000}});
+    voucher(QDate(2025, 10, 1), {{200, 10000}, {1, -10000}});
+    voucher(QDate(2025, 12, 1), {{1, 5000}, {200, -5000}});
+    EXPECT_EQ(depreciationCheckDate(db()), QDate(2025, 10, 1));
+    const auto rows = chart();
+    ASSERT_EQ(rows.size(), 1u);
+    const DepreciationRow& r = rows.front();
+    EXPECT_EQ(r.opText(), QStringLiteral("100000 Dr."));
+    EXPECT_EQ(r.before, 20000);
+    EXPECT_EQ(r.after, 10000);
+    EXPECT_EQ(r.total, 130000);
+    EXPECT_EQ(r.sold, 5000);
+    EXPECT_EQ(r.net, 125000);
+    EXPECT_EQ(r.depreciation, 12500);
+    EXPECT_EQ(r.balance, 112500);
+}
+
+struct RateCase {
+    QVariant rate;
+    double opening;
+    const char* dc;
+    double after;
+    double depreciation;
+};
+
+TEST_F(DepreciationTest, RatesAndRoundingTable) {
+    const RateCase cases[] = {
+        {15, 0, "D", 333.33, 25.00},       // 7.5 x 333.33 / 100 = 24.99975
+        {QVariant(), 1000, "D", 0, 0},     // no rate
+        {7.5, 1000, "D", 0, 75},
+        {10, 5000, "C", 0, -500},          // a credit opening gives a negative part
+    };
+    qint64 id = 300;
+    for (const RateCase& c : cases) {
+        db().exec(QStringLiteral("DELETE FROM Account WHERE AccountsGroupID = 4"));
+        asset(++id, QStringLiteral("Asset"), c.opening, QString::fromLatin1(c.dc), c.rate);
+        if (c.after) voucher(QDate(2025, 11, 1), {{id, c.after}, {1, -c.after}});
+        const auto rows = chart();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows.front().depreciation, c.depreciation) << rows.front().rate;
+    }
+}
+
+TEST_F(DepreciationTest, PostsOneJournalPerRowAndRefusesASecondPosting) {
+    asset(200, QStringLiteral("Building"), 100000, QStringLiteral("D"), 10);
+    asset(201, QStringLiteral("Scanner"), 40000, QStringLiteral("D"), 7.5);
+    asset(202, QStringLiteral("Idle Land"), 50000, QStringLiteral("D"), QVariant());
+    const auto rows = chart();
+    EXPECT_EQ(postDepreciation(db(), rows, kAsOn, kUser), 2);  // the 0.00 row is skipped
+    Recordset rs = db().query(QStringLiteral("SELECT l.AccountID, l.Amount1, l.ShortNarration, l.OT5, v.TransactionType, v.VchNo, v.EntryDate"
+                                             " FROM Ledger l JOIN Voucher v ON v.VoucherID = l.VoucherID WHERE l.AccountID = 201"));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.number(QStringLiteral("Amount1")), -3000);
+    EXPECT_EQ(rs.text(QStringLiteral("ShortNarration")), QStringLiteral("Dep @ 7.5"));
+    EXPECT_EQ(rs.text(QStringLiteral("OT5")), QStringLiteral("Depriciation"));
+    EXPECT_EQ(rs.text(QStringLiteral("TransactionType")), QStringLiteral("Journal"));
+    EXPECT_EQ(rs.text(QStringLiteral("EntryDate")), QStringLiteral("2026-03-31"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = 18")).toDouble(), 13000);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT OT5 FROM Ledger WHERE AccountID = 18 AND Amount1 = 3000")).toString(),
+              QStringLiteral("Scanner"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = 'Journal'")).toInt(), 2);
+    const qint64 before = vouchers();
+    EXPECT_EQ(refusal([&] { postDepreciation(db(), chart(), kAsOn, kUser); }),
+              QStringLiteral("Depreciation of Building is already posted for 31-03-2026. No entry posted."));
+    EXPECT_EQ(vouchers(), before);
+    // The posted credits now count as sold; the depreciation itself stays.
+    const auto again = chart();
+    EXPECT_EQ(again.front().sold, 10000);
+    EXPECT_EQ(again.front().depreciation, 10000);
+    expectBooksBalanced(db());
+}
+
+TEST_F(DepreciationTest, AThrowMidPostingLeavesNoVoucher) {
+    asset(200, QStringLiteral("Building"), 100000, QStringLiteral("D"), 10);
+    auto rows = chart();
+    DepreciationRow ghost = rows.front();
+    ghost.accountId = 777;  // no such account: the posting service refuses the second voucher
+    ghost.account = QStringLiteral("Ghost");
+    rows.push_back(ghost);
+    EXPECT_FALSE(refusal([&] { postDepreciation(db(), rows, kAsOn, kUser); }).isEmpty());
+    EXPECT_EQ(vouchers(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger")).toInt(), 0);
+    expectBooksBalanced(db());
+}
+
+TEST_F(DepreciationTest, RefusesNegativeByNameAndMissingDepreciationAccount) {
+    asset(200, QStringLiteral("Building"), 100000, QStringLiteral("D"), 10);
+    asset(201, QStringLiteral("Leased Van"), 5000, QStringLiteral("C"), 10);
+    EXPECT_EQ(refusal([&] { postDepreciation(db(), chart(), kAsOn, kUser); }),
+              QStringLiteral("Dep. Amt of Leased Van is negative. No entry posted."));
+    EXPECT_EQ(vouchers(), 0);
+    db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID IN (18, 201)"));
+    EXPECT_EQ(refusal([&] { postDepreciation(db(), chart(), kAsOn, kUser); }),
+              QStringLiteral("Depreciation account (18) not found. No entry posted."));
+    EXPECT_EQ(vouchers(), 0);
+}
+
+} // namespace

@@ -1,0 +1,368 @@
+#include "FinalFixture.h"
+
+#include "platform/Money.h"
+#include "reports/FinalAccounts.h"
+
+#include <algorithm>
+
+using namespace vantrel;
+using namespace vantrel::finals;
+
+namespace {
+
+const QDate kFrom(2025, 4, 1);
+const QDate kTo(2026, 3, 31);
+
+template <class Row>
+const Row* rowNamed(const std::vector<Row>& rows, const QString& name) {
+    for (const Row& r : rows)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+const SheetRow* sheetRow(const std::vector<SheetRow>& rows, const QString& caption) {
+    for (const SheetRow& r : rows)
+        if (r.caption.trimmed() == caption) return &r;
+    return nullptr;
+}
+
+class FinalAccountsTest : public FinalFixture {};
+
+// Opening stock 1,000 and closing stock 2,000, purchases 5,000, sales as the case says.
+struct TradingCase {
+    double sales;
+    double gross;          // debit positive
+    const char* grossRow;  // the row that balances, or "" for none
+    bool onDebit;
+    double total;
+};
+
+TEST_F(FinalAccountsTest, TradingGrossResultTable) {
+    const TradingCase cases[] = {
+        {8000, -4000, "Gross Profit for the Period", true, 10000},
+        {4000, 0, "", true, 6000},
+        {3000, 1000, "Gross Loss for the Period", false, 6000},
+    };
+    setOptions(QStringLiteral("Items Opening Value"), QStringLiteral("Manual"));
+    db().exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, OpStockValue) VALUES (1, 'Gauze', 1000)"));
+    db().exec(QStringLiteral("INSERT INTO ClosingStock (Month, ClosingStockValue) VALUES ('03', 2000)"));
+    account(100, QStringLiteral("Purchases"), 22);
+    account(101, QStringLiteral("Medicine Sales"), 23);
+    voucher(d(2025, 5, 1), {{100, 5000}, {1, -5000}});
+    for (const TradingCase& c : cases) {
+        SCOPED_TRACE(c.sales);
+        db().exec(QStringLiteral("DELETE FROM Ledger WHERE AccountID = 101 OR (AccountID = 1 AND Amount1 > 0)"));
+        voucher(d(2025, 6, 1), {{1, c.sales}, {101, -c.sales}});
+        const TradingAccount t = tradingAccount(db(), kFrom, kTo);
+        EXPECT_EQ(t.gross, c.gross);
+        EXPECT_EQ(t.debit.front().name, QStringLiteral("Opening Stock"));
+        EXPECT_EQ(t.debit.front().amount, 1000);
+        ASSERT_NE(rowNamed(t.credit, QStringLiteral("Closing Stock")), nullptr);
+        EXPECT_EQ(rowNamed(t.credit, QStringLiteral("Closing Stock"))->amount, 2000);
+        EXPECT_EQ(rowNamed(t.credit, QStringLiteral("Medicine Sales"))->amount, c.sales);
+        const QString grossRow = QString::fromLatin1(c.grossRow);
+        if (grossRow.isEmpty()) {
+            EXPECT_EQ(rowNamed(t.debit, QStringLiteral("Gross Profit for the Period")), nullptr);
+            EXPECT_EQ(rowNamed(t.credit, QStringLiteral("Gross Loss for the Period")), nullptr);
+        } else {
+            const auto& side = c.onDebit ? t.debit : t.credit;
+            ASSERT_NE(rowNamed(side, grossRow), nullptr);
+            EXPECT_EQ(side.back().name, grossRow);
+            EXPECT_EQ(side.back().amount, std::abs(c.gross));
+        }
+        EXPECT_EQ(t.totalDr, c.total);
+        EXPECT_EQ(t.totalCr, c.total);
+    }
+}
+
+TEST_F(FinalAccountsTest, TradingTakesWholeSubtreesAndTheOpeningWhateverFrom) {
+    setOptions(QStringLiteral("Manual"), QStringLiteral("Automatic"));
+    // Two levels below 24: the Parts' one-level query would drop it.
+    db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES (60, 'Lab', 24), (61, 'Lab Kits', 60)"));
+    account(110, QStringLiteral("Kits"), 61, 300, QStringLiteral("D"));
+    voucher(d(2025, 4, 10), {{110, 200}, {1, -200}});
+    voucher(d(2025, 9, 10), {{110, 50}, {1, -50}});
+    const TradingAccount t = tradingAccount(db(), d(2025, 6, 1), kTo);
+    ASSERT_NE(rowNamed(t.debit, QStringLiteral("Kits")), nullptr);
+    EXPECT_EQ(rowNamed(t.debit, QStringLiteral("Kits"))->amount, 350);  // opening + movements From..To
+    EXPECT_EQ(t.gross, 350);
+}
+
+struct PlCase {
+    double sales;   // with purchases 5,000, stock 1,000 / 2,000: gross = 4,000 - sales
+    double gross;
+    const char* grossRow;
+    bool grossOnDebit;
+    const char* netRow;
+    bool netOnDebit;
+    double net;
+    double total;
+};
+
+TEST_F(FinalAccountsTest, ProfitAndLossRowsTable) {
+    const PlCase cases[] = {
+        {8000, -4000, "Gross Profit for the Period", false, "Net Profit for the Period", true, -3000, 4500},
+        {2000, 2000, "Gross Loss for the Period", true, "Net Loss for the Period", false, 3000, 3500},
+    };
+    setOptions(QStringLiteral("Items Opening Value"), QStringLiteral("Manual"));
+    db().exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, OpStockValue) VALUES (1, 'Gauze', 1000)"));
+    db().exec(QStringLiteral("INSERT INTO ClosingStock (Month, ClosingStockValue) VALUES ('3', 2000)"));
+    account(100, QStringLiteral("Purchases"), 22);
+    account(101, QStringLiteral("Medicine Sales"), 23);
+    account(102, QStringLiteral("Electricity"), 27);
+    account(103, QStringLiteral("Rent Received"), 25);
+    voucher(d(2025, 5, 1), {{100, 5000}, {1, -5000}});
+    voucher(d(2025, 5, 2), {{102, 1500}, {1, -1500}});
+    voucher(d(2025, 5, 3), {{1, 500}, {103, -500}});
+    for (const PlCase& c : cases) {
+        SCOPED_TRACE(c.sales);
+        db().exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID IN (SELECT VoucherID FROM Ledger WHERE AccountID = 101)"));
+        voucher(d(2025, 6, 1), {{1, c.sales}, {101, -c.sales}});
+        const ProfitLoss p = profitLoss(db(), kFrom, kTo);
+        EXPECT_EQ(p.gross, c.gross);
+        const auto& grossSide = c.grossOnDebit ? p.debit : p.credit;
+        EXPECT_EQ(grossSide.front().name, QString::fromLatin1(c.grossRow));
+        EXPECT_EQ(grossSide.front().amount, std::abs(c.gross));
+        EXPECT_EQ(rowNamed(p.debit, QStringLiteral("Electricity"))->amount, 1500);
+        EXPECT_EQ(rowNamed(p.credit, QStringLiteral("Rent Received"))->amount, 500);
+        const auto& netSide = c.netOnDebit ? p.debit : p.credit;
+        EXPECT_EQ(netSide.back().name, QString::fromLatin1(c.netRow));
+        EXPECT_EQ(netSide.back().amount, std::abs(c.net));
+        EXPECT_EQ(p.net, c.net);
+        EXPECT_EQ(netResult(db(), kFrom, kTo), c.net);
+        EXPECT_EQ(p.totalDr, c.total);
+        EXPECT_EQ(p.totalCr, c.total);
+    }
+}
+
+TEST_F(FinalAccountsTest, ZeroGrossAndZeroNetStandOnTheCreditSide) {
+    const ProfitLoss p = profitLoss(db(), kFrom, kTo);
+    ASSERT_EQ(p.credit.size(), 2u);
+    EXPECT_EQ(p.credit.front().name, QStringLiteral("Gross Profit for the Period"));
+    EXPECT_EQ(p.credit.back().name, QStringLiteral("Net Loss for the Period"));
+    EXPECT_EQ(p.totalDr, p.totalCr);
+}
+
+struct DifferenceCase {
+    double debitOpening;
+    double creditOpening;
+    double rowDebit;
+    double rowCredit;
+    bool sheetLiability;
+};
+
+TEST_F(FinalAccountsTest, DifferenceRowsOnEachSide) {
+    const DifferenceCase cases[] = {
+        {1150, 1000, 0, 150, true},
+        {1000, 1250, 250, 0, false},
+    };
+    account(120, QStringLiteral("Old Debtor"), 14);
+    account(121, QStringLiteral("Old Loan"), 29);
+    for (const DifferenceCase& c : cases) {
+        SCOPED_TRACE(c.debitOpening);
+        db().exec(QStringLiteral("UPDATE Account SET OpBal = ?, DC = 'D' WHERE AccountID = 120"), {c.debitOpening});
+        db().exec(QStringLiteral("UPDATE Account SET OpBal = ?, DC = 'C' WHERE AccountID = 121"), {c.creditOpening});
+        for (const TrialBalance& t : {closingTrial(db(), kTo), openingTrial(db())}) {
+            ASSERT_FALSE(t.rows.empty());
+            EXPECT_EQ(t.rows.back().name, kDifferenceRow);
+            EXPECT_EQ(t.rows.back().debit, c.rowDebit);
+            EXPECT_EQ(t.rows.back().credit, c.rowCredit);
+            EXPECT_EQ(t.totalDr, t.totalCr);
+            EXPECT_EQ(t.totalDr, std::max(c.debitOpening, c.creditOpening));
+        }
+        const GroupedTrial g = closingTrialGrouped(db(), kTo);
+        EXPECT_EQ(g.difference, c.debitOpening - c.creditOpening);
+        EXPECT_EQ(g.totalDr, g.totalCr);
+        const BalanceSheet bs = balanceSheet(db(), kTo);
+        const auto& side = c.sheetLiability ? bs.liabilities : bs.assets;
+        ASSERT_NE(sheetRow(side, QStringLiteral("Differcence In Op. Bal")), nullptr);
+        EXPECT_EQ(sheetRow(side, QStringLiteral("Differcence In Op. Bal"))->amount, c.rowDebit + c.rowCredit);
+        EXPECT_EQ(bs.liabilitiesTotal, bs.assetsTotal);
+    }
+}
+
+TEST_F(FinalAccountsTest, DebtorsAndCreditorsSplitIntoAdvances) {
+    account(130, QStringLiteral("Ravi"), 16);
+    account(131, QStringLiteral("Meena"), 16);
+    account(132, QStringLiteral("Pharma Co"), 17);
+    account(133, QStringLiteral("Lab Co"), 17);
+    voucher(d(2025, 5, 1), {{130, 1000}, {3, -1000}});
+    voucher(d(2025, 5, 2), {{1, 300}, {131, -300}});
+    voucher(d(2025, 5, 3), {{5, 700}, {132, -700}});
+    voucher(d(2025, 5, 4), {{133, 200}, {1, -200}});
+    const BalanceSheet bs = balanceSheet(db(), kTo);
+    const SheetRow* debtors = sheetRow(bs.assets, QStringLiteral("CUSTOMERS"));
+    const SheetRow* advanceFrom = sheetRow(bs.liabilities, QStringLiteral("Advance From Customers"));
+    const SheetRow* creditors = sheetRow(bs.liabilities, QStringLiteral("SUPPLIERS"));
+    const SheetRow* advanceTo = sheetRow(bs.assets, QStringLiteral("Advance to Suplliers"));
+    ASSERT_TRUE(debtors && advanceFrom && creditors && advanceTo);
+    EXPECT_EQ(debtors->amount, 1000);
+    EXPECT_EQ(advanceFrom->amount, 300);
+    EXPECT_EQ(creditors->amount, 700);
+    EXPECT_EQ(advanceTo->amount, 200);
+    EXPECT_EQ(sheetRow(bs.liabilities, QStringLiteral("Meena"))->accountAmount, 300);
+    EXPECT_EQ(sheetRow(bs.assets, QStringLiteral("Lab Co"))->accountAmount, 200);
+    EXPECT_EQ(sheetRow(bs.assets, QStringLiteral("Meena")), nullptr);
+    EXPECT_EQ(bs.liabilitiesTotal, bs.assetsTotal);
+}
+
+TEST_F(FinalAccountsTest, FinalSharesTheNetAmongCapitalAccountsWithBalances) {
+    account(140, QStringLiteral("Partner A"), 1, 5000, QStringLiteral("C"));
+    account(141, QStringLiteral("Partner B"), 1, 5000, QStringLiteral("C"));
+    account(142, QStringLiteral("Partner C"), 1, 5000, QStringLiteral("C"));
+    account(143, QStringLiteral("Bank"), 12, 15000, QStringLiteral("D"));
+    voucher(d(2025, 7, 1), {{143, 1000}, {3, -1000}});  // a profit of 1,000
+    const BalanceSheet bs = balanceSheet(db(), kTo, true);
+    EXPECT_EQ(bs.net, -1000);
+    EXPECT_EQ(sheetRow(bs.liabilities, QStringLiteral("Capital Account"))->amount, 16000);
+    EXPECT_EQ(sheetRow(bs.liabilities, QStringLiteral("Partner A"))->accountAmount, 5333.33);
+    EXPECT_EQ(sheetRow(bs.liabilities, QStringLiteral("Partner C"))->accountAmount, 5333.34);
+    EXPECT_EQ(sheetRow(bs.liabilities, QStringLiteral("Net Profit for the Period")), nullptr);
+    EXPECT_EQ(bs.liabilitiesTotal, bs.assetsTotal);
+    const auto shares = capitalShares(db(), kTo, -1000);
+    ASSERT_EQ(shares.size(), 3u);
+    EXPECT_EQ(money::sum({shares[0].share, shares[1].share, shares[2].share}), -1000);
+}
+
+TEST_F(FinalAccountsTest, BrokenTreeAndUnknownGroupLandOnceUnderNoGroup) {
+    db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES"
+                             " (70, 'Loop A', 71), (71, 'Loop B', 70), (72, 'Orphan', 999)"));
+    account(150, QStringLiteral("In Loop"), 70);
+    account(151, QStringLiteral("Orphaned"), 72);
+    account(152, QStringLiteral("Nowhere"), 998);
+    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (153, 'Null Group')"));
+    voucher(d(2025, 5, 1), {{150, 100}, {151, 200}, {152, 300}, {153, 400}, {2, -1000}});
+    const GroupedTrial g = closingTrialGrouped(db(), kTo);
+    const auto noGroup = std::find_if(g.groups.begin(), g.groups.end(), [](const TrialGroup& x) { return x.name == kNoGroup; });
+    ASSERT_NE(noGroup, g.groups.end());
+    EXPECT_EQ(noGroup->accounts.size(), 4u);
+    EXPECT_EQ(noGroup->debit, 1000);
+    EXPECT_EQ(g.difference, 0);
+    EXPECT_EQ(closingTrial(db(), kTo).difference, 0);
+    const BalanceSheet bs = balanceSheet(db(), kTo);
+    EXPECT_EQ(bs.liabilitiesTotal, bs.assetsTotal);
+    EXPECT_EQ(sheetRow(bs.assets, kNoGroup)->amount, 700);  // the two of unknown groups
+}
+
+TEST_F(FinalAccountsTest, SearchBoxesBindNothingWhenEmptyAndNullCityHidesNothing) {
+    account(160, QStringLiteral("O'Brien Clinic"), 14, 100);
+    account(161, QStringLiteral("Other"), 14, 50);
+    db().exec(QStringLiteral("UPDATE Account SET city = 'Pune' WHERE AccountID = 161"));
+    EXPECT_EQ(openingTrial(db()).rows.size(), 3u);  // two accounts and the difference
+    TrialFilter f;
+    f.account = QStringLiteral("O'B");
+    const TrialBalance t = closingTrial(db(), kTo, f);
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_EQ(t.rows.front().name, QStringLiteral("O'Brien Clinic"));
+    f = {};
+    f.city = QStringLiteral("pu");
+    ASSERT_EQ(openingTrial(db(), f).rows.size(), 2u);
+    f = {};
+    f.hideZero = true;
+    EXPECT_EQ(closingTrial(db(), kTo, f).rows.size(), 3u);
+    EXPECT_GT(closingTrial(db(), kTo).rows.size(), 3u);
+}
+
+struct StockCase {
+    const char* source;
+    const char* method;
+    double opening;
+    double closing;
+};
+
+TEST_F(FinalAccountsTest, StockValuationTable) {
+    db().exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, OpStockValue) VALUES (1, 'Gauze', 400)"));
+    db().exec(QStringLiteral("INSERT INTO ClosingStock (Month, ClosingStockValue) VALUES ('03', 900), ('02', 800)"));
+    account(170, QStringLiteral("Stock"), 15, 250);
+    // A batch with value and no quantity: worth 0, no division error.
+    db().exec(QStringLiteral("INSERT INTO Batch (BatchID, ItemName, OpStockQty, OpStockValue, ConversionFactor) VALUES"
+                             " (1, 'Gauze', 10, 250, 1), (2, 'Swab', 0, 90, 1)"));
+    db().exec(QStringLiteral("UPDATE Options SET ItemValuationPrice = 'Average Purchase Price'"));
+    const StockCase cases[] = {
+        {"Manual", "Manual", 250, 900},
+        {"Items Opening Value", "Manual", 400, 900},
+        {"Manual", "", 250, 0},
+        {"Manual", "manual", 250, 0},
+        {"manual", "Automatic", 0, 250},
+    };
+    for (const StockCase& c : cases) {
+        SCOPED_TRACE(c.method);
+        setOptions(QString::fromLatin1(c.source), QString::fromLatin1(c.method));
+        const StockValues s = stockValues(db(), kFrom, kTo);
+        EXPECT_EQ(s.opening, c.opening);
+        EXPECT_EQ(s.closing, c.closing);
+    }
+}
+
+TEST_F(FinalAccountsTest, GpRatioReadsBalancesWithoutRewritingThem) {
+    setOptions(QStringLiteral("Manual"), QStringLiteral("GP Ratio Wise"));
+    account(180, QStringLiteral("Purchase A"), 22, 1000);
+    account(181, QStringLiteral("Purchase B"), 22, 200, QStringLiteral("C"));
+    account(182, QStringLiteral("Sale A"), 23, 1500, QStringLiteral("C"));
+    db().exec(QStringLiteral("INSERT INTO TradingSettings (TitleID, TitleName, Side, GPRatio, AccountID, AccountName) VALUES"
+                             " (1, 'Drugs', 'Left', 20, 180, 'Purchase A'), (1, 'Drugs', 'Left', 20, 181, 'Purchase B'),"
+                             " (1, 'Drugs', 'Right', 0, 182, 'Sale A')"));
+    db().exec(QStringLiteral("UPDATE Account SET Amount1 = 12345"));
+    EXPECT_EQ(stockValues(db(), kFrom, kTo).closing, 0);  // P 1,200, S 1,500, G 300
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Account WHERE Amount1 <> 12345")).toInt(), 0);
+}
+
+// A year of mixed vouchers over every kind of head, an account that changes group mid-year: every
+// report agrees with every other.
+TEST_F(FinalAccountsTest, BusyYearAgreesAcrossReports) {
+    setOptions(QStringLiteral("Manual"), QStringLiteral("Manual"));
+    db().exec(QStringLiteral("INSERT INTO ClosingStock (Month, ClosingStockValue) VALUES ('12', 4321.5)"));
+    const qint64 groups[] = {11, 12, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 29, 4, 1, 10, 99};
+    qint64 id = 1000;
+    std::vector<qint64> ids;
+    for (int i = 0; i < 60; ++i) {
+        const qint64 g = groups[i % std::size(groups)];
+        account(id, QStringLiteral("Acc %1").arg(id), g, (i * 137) % 900, i % 3 ? QStringLiteral("D") : QStringLiteral("C"));
+        ids.push_back(id++);
+    }
+    Transaction tx(db());  // one commit for the year's vouchers
+    unsigned seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int v = 0; v < 1500; ++v) {
+        const QDate date = kFrom.addDays(static_cast<int>(next() % 365));
+        const double amount = (next() % 1000000) / 100.0;
+        const qint64 a = ids[next() % ids.size()], b = ids[next() % ids.size()];
+        if (a == b) continue;
+        voucher(date, {{a, amount}, {b, -amount}});
+        if (v == 700) db().exec(QStringLiteral("UPDATE Account SET AccountsGroupID = 27 WHERE AccountID = ?"), {ids[9]});
+    }
+    voucher(d(2025, 8, 1), {{ids[0], 50}, {ids[1], -50}}, 1);  // second book: outside every figure
+    tx.commit();
+    const QDate to(2025, 12, 31);
+    const TrialBalance alpha = closingTrial(db(), to);
+    const GroupedTrial grouped = closingTrialGrouped(db(), to);
+    const double openingDiff = db().scalar(QStringLiteral("SELECT ROUND(SUM(CASE WHEN DC = 'D' THEN OpBal ELSE -OpBal END), 2) FROM Account")).toDouble();
+    ASSERT_NE(openingDiff, 0);
+    EXPECT_EQ(alpha.difference, openingDiff);
+    EXPECT_EQ(grouped.difference, openingDiff);
+    EXPECT_EQ(alpha.totalDr, alpha.totalCr);
+    EXPECT_EQ(grouped.totalDr, grouped.totalCr);
+    EXPECT_EQ(alpha.totalDr, grouped.totalDr);
+    size_t listed = 0;
+    for (const TrialGroup& g : grouped.groups) listed += g.accounts.size();
+    const auto nonZero = std::count_if(alpha.rows.begin(), alpha.rows.end(),
+                                       [](const TrialRow& r) { return r.accountId != 0 && (r.debit != 0 || r.credit != 0); });
+    EXPECT_EQ(listed, static_cast<size_t>(nonZero));
+
+    const TradingAccount t = tradingAccount(db(), kFrom, to);
+    const ProfitLoss p = profitLoss(db(), kFrom, to);
+    const BalanceSheet bs = balanceSheet(db(), to);
+    EXPECT_EQ(t.totalDr, t.totalCr);
+    EXPECT_EQ(p.totalDr, p.totalCr);
+    EXPECT_EQ(t.gross, p.gross);
+    EXPECT_EQ(p.net, bs.net);
+    EXPECT_EQ(netResult(db(), kFrom, to), bs.net);
+    EXPECT_EQ(bs.liabilitiesTotal, bs.assetsTotal);
+    EXPECT_EQ(bs.difference, openingDiff);
+    const BalanceSheet fin = balanceSheet(db(), to, true);
+    EXPECT_EQ(fin.liabilitiesTotal, fin.assetsTotal);
+    // A later From changes the period's trading, never the sheet's result.
+    EXPECT_EQ(balanceSheet(db(), to).net, bs.net);
+}
+
+} // namespace

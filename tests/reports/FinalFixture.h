@@ -1,0 +1,63 @@
+#pragma once
+// A company made by the real catalogue (the template's groups, fixed accounts and Options), opened as
+// CompanyDb for the year 1 April 2025 to 31 March 2026, with helpers that write accounts and
+// balanced vouchers.
+#include "TempHome.h"
+
+#include "common/Globals.h"
+#include "common/MasterRefresh.h"
+#include "common/Screens.h"
+#include "common/Session.h"
+#include "company/SchemaCatalogue.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+class FinalFixture : public TempHomeTest {
+protected:
+    void SetUp() override {
+        using namespace vantrel;
+        resetSession();
+        MasterRefresh::resetForTests();
+        const QString path = home.file(QStringLiteral("Ravodurevu12.mdb"));
+        createDatabase(path, QStringLiteral("k"), DbKind::Company);
+        CompanyDb = Database::open(path, QStringLiteral("k"));
+        CompanyDb.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2025-04-01', '2026-03-31')"));
+    }
+    void TearDown() override {
+        using namespace vantrel;
+        Screens::resetForTests();
+        MasterRefresh::resetForTests();
+        CompanyDb.close();
+        CompanyDb = vantrel::Database();
+        resetSession();
+    }
+
+    vantrel::Database& db() { return vantrel::CompanyDb; }
+
+    // An account of `group` with an unsigned opening and its side.
+    void account(qint64 id, const QString& name, qint64 group, double opBal = 0, const QString& dc = QStringLiteral("D")) {
+        db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, OpBal, DC,"
+                                 " OpBal1) VALUES (?, ?, ?, (SELECT AccountsGroupName FROM AccountsGroup"
+                                 " WHERE AccountsGroupID = ?), ?, ?, ?)"),
+                  {id, name, group, group, opBal, dc, dc == QLatin1String("D") ? opBal : -opBal});
+    }
+    // A voucher of signed lines (debit positive) on `date`; they must sum to 0.
+    void voucher(const QDate& date, const std::vector<std::pair<qint64, double>>& lines, const QVariant& on5 = 0) {
+        const qint64 id = db().nextNumber(QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
+        db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, VchNo, TransactionType, EntryDate) VALUES (?, ?, 'Journal', ?)"),
+                  {id, id, date.toString(Qt::ISODate)});
+        for (const auto& [accountId, amount] : lines)
+            db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1, ON5)"
+                                     " VALUES (?, ?, 'Journal', ?, ?, ?, ?, ?)"),
+                      {id, date.toString(Qt::ISODate), accountId, qAbs(amount), amount >= 0 ? "D" : "C", amount, on5});
+    }
+    void setOptions(const QString& openingSource, const QString& closingMethod) {
+        db().exec(QStringLiteral("UPDATE Options SET BillFooter1 = ?, ClosingStockValuation = ?"), {openingSource, closingMethod});
+    }
+    static QDate d(int y, int m, int day) { return {y, m, day}; }
+};

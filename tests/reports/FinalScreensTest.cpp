@@ -1,0 +1,212 @@
+#include "DialogScript.h"
+#include "FinalFixture.h"
+#include "ScreenDriver.h"
+
+#include "printing/ReportEngine.h"
+#include "printing/Staging.h"
+#include "reports/frmBalanceSheet.h"
+#include "reports/frmDepriciation.h"
+#include "reports/frmProfitLoss.h"
+#include "reports/frmTradingAccount.h"
+#include "reports/frmTrial.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+namespace {
+
+class FinalScreensTest : public FinalFixture {
+protected:
+    void SetUp() override {
+        FinalFixture::SetUp();
+        const QString reg = home.file(QStringLiteral("Rirurizur12.mdb"));
+        createDatabase(reg, QStringLiteral("r"), DbKind::Register);
+        RegisterDb = Database::open(reg, QStringLiteral("r"));
+        db().exec(QStringLiteral("UPDATE Company SET CompanyName = 'Sunrise Clinic', city = 'Nashik'"));
+        if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInt() == 0)
+            db().exec(QStringLiteral("INSERT INTO Company (CompanyName, city) VALUES ('Sunrise Clinic', 'Nashik')"));
+        account(500, QStringLiteral("Owner Capital"), 1, 60000, QStringLiteral("C"));
+        account(501, QStringLiteral("Bank of Pune"), 12, 20150, QStringLiteral("D"));  // openings differ by 150
+        account(502, QStringLiteral("Ravi Patel"), 16);
+        account(503, QStringLiteral("X-Ray Machine"), 4, 40000, QStringLiteral("D"));
+        db().exec(QStringLiteral("UPDATE Account SET AnnualDR = 15 WHERE AccountID = 503"));
+        voucher(d(2025, 6, 1), {{502, 2500}, {3, -2500}});
+        voucher(d(2025, 7, 1), {{5, 1200}, {501, -1200}});
+    }
+    void TearDown() override {
+        RegisterDb.close();
+        RegisterDb = Database();
+        FinalFixture::TearDown();
+    }
+    template <class T>
+    static T* child(QWidget* w, const char* name) {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static void click(QWidget* w, const char* name) { child<QAbstractButton>(w, name)->click(); }
+    static QString pdfText(const QString& layout, const std::vector<QVariantMap>& rows, const QString& pdf) {
+        stagePrintingRows(RegisterDb, rows);
+        Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/") + layout);
+        r.readStagedRows(RegisterDb);
+        r.exportPdf(pdf);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        // The PDF's fonts join "ff" and "fi" into one glyph each; read them back as letters.
+        return QString::fromUtf8(p.readAllStandardOutput())
+            .replace(QChar(0xFB00), QStringLiteral("ff"))
+            .replace(QChar(0xFB01), QStringLiteral("fi"));
+    }
+};
+
+TEST_F(FinalScreensTest, TrialBalanceByControlNames) {
+    auto* w = new frmTrial;
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    EXPECT_TRUE(child<QFrame>(w, "fraClosingAlphabetical")->isVisible());
+    EXPECT_EQ(child<QTreeWidget>(w, "GridClosingAlphabetical")->topLevelItemCount(), 0);  // nothing computed on opening
+    child<QLineEdit>(w, "txtToDate")->clear();
+    ASSERT_TRUE(s.type(QStringLiteral("txtToDate"), QStringLiteral("31-03")));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("cmdOK")));
+    EXPECT_EQ(child<QLineEdit>(w, "txtToDate")->text(), QStringLiteral("31-03-2026"));
+
+    click(w, "cmdOK");  // "Show in Groups" starts ticked
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child<QFrame>(w, "fraClosingGrouped")->isVisible(); }));
+    auto* grouped = child<QTreeWidget>(w, "GridClosingGrouped");
+    QStringList kinds;
+    for (int i = 0; i < grouped->topLevelItemCount(); ++i) kinds << grouped->topLevelItem(i)->text(4);
+    EXPECT_TRUE(kinds.contains(QStringLiteral("Group")));
+    EXPECT_TRUE(kinds.contains(QStringLiteral("Total")));
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalDr")->text(), child<QLineEdit>(w, "txtTotalCr")->text());
+    EXPECT_EQ(child<QLabel>(w, "lblDiffrence2")->text(), QStringLiteral("Difference in Op. Balances = 150.00 Cr."));
+
+    child<QCheckBox>(w, "chkGroups")->setChecked(false);
+    ASSERT_TRUE(s.type(QStringLiteral("txtSearch"), QStringLiteral("ba")));
+    click(w, "cmdOK");
+    auto* alpha = child<QTreeWidget>(w, "GridClosingAlphabetical");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alpha->isVisible() && alpha->topLevelItemCount() > 0; }));
+    EXPECT_EQ(alpha->topLevelItem(0)->text(0), QStringLiteral("Bank of Pune"));
+    EXPECT_EQ(alpha->topLevelItem(0)->text(2), QStringLiteral("18950.00"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalDr1")->text(), child<QLineEdit>(w, "txtTotalCr1")->text());
+
+    child<QLineEdit>(w, "txtSearch")->clear();
+    click(w, "cmdOpeningTrial");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child<QFrame>(w, "fraOpeningAlphabetical")->isVisible(); }));
+    EXPECT_EQ(child<QTreeWidget>(w, "GridOpeningAlphabetical")->topLevelItem(0)->text(3), QString());
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalDrOpenAlpha")->text(), QStringLiteral("60150.00"));
+    w->close();
+    delete w;
+}
+
+TEST_F(FinalScreensTest, TrialDrillDownToAScreenNotYetThereSaysSo) {
+    DialogScript dialogs;
+    auto* w = new frmTrial;
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    click(w, "cmdOK");
+    auto* grouped = child<QTreeWidget>(w, "GridClosingGrouped");
+    ASSERT_GT(grouped->topLevelItemCount(), 0);
+    w->GridClosingGrouped_DblClick(grouped->topLevelItem(0));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("frmAccountsGroupDetails is not available in this installation."));
+    delete w;
+}
+
+TEST_F(FinalScreensTest, BalanceSheetByControlNamesAndItsExcelCopy) {
+    auto* w = new frmBalanceSheet;
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    EXPECT_TRUE(child<QCheckBox>(w, "chkExpand")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(w, "chkExpand")->isEnabled());
+    child<QLineEdit>(w, "txtToDate")->clear();
+    ASSERT_TRUE(s.type(QStringLiteral("txtToDate"), QStringLiteral("31-12")));
+    s.press(Qt::Key_Return);
+    click(w, "cmdOK");
+    auto* liabilities = child<QTreeWidget>(w, "LV1");
+    auto* assets = child<QTreeWidget>(w, "lv2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return liabilities->topLevelItemCount() > 0; }));
+    QStringList left, right;
+    for (int i = 0; i < liabilities->topLevelItemCount(); ++i) left << liabilities->topLevelItem(i)->text(1).trimmed();
+    for (int i = 0; i < assets->topLevelItemCount(); ++i) right << assets->topLevelItem(i)->text(1).trimmed();
+    EXPECT_TRUE(left.contains(QStringLiteral("Net Profit for the Period"))) << left.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(left.contains(QStringLiteral("Differcence In Op. Bal")));
+    EXPECT_TRUE(right.contains(QStringLiteral("Ravi Patel")));
+    EXPECT_EQ(child<QLineEdit>(w, "txtLiabilitiesTotal")->text(), child<QLineEdit>(w, "txtAssetsTotal")->text());
+    EXPECT_EQ(child<QLineEdit>(w, "txtNetProfit")->text(), QStringLiteral("-1300.00"));
+    EXPECT_EQ(child<QLabel>(w, "lblDifference")->text(), QStringLiteral("Diff. In Op. Bal : 150.00"));
+
+    child<QCheckBox>(w, "chkFinalBalanceSheet")->setChecked(true);
+    click(w, "cmdOK");
+    left.clear();
+    for (int i = 0; i < liabilities->topLevelItemCount(); ++i) left << liabilities->topLevelItem(i)->text(1).trimmed();
+    EXPECT_FALSE(left.contains(QStringLiteral("Net Profit for the Period")));
+    EXPECT_EQ(liabilities->topLevelItem(0)->text(3), QStringLiteral("61300.00"));  // capital with the profit
+    EXPECT_EQ(child<QLineEdit>(w, "txtLiabilitiesTotal")->text(), child<QLineEdit>(w, "txtAssetsTotal")->text());
+
+    QTemporaryDir dir;
+    const QString xlsx = w->exportToExcel(dir.filePath(QStringLiteral("bs.xlsx")));
+    QFile f(xlsx);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(2), QByteArray("PK"));
+    const QImage shot = w->grab().toImage();
+    shot.save(QStringLiteral("/tmp/final_balance_sheet.png"));
+    delete w;
+}
+
+TEST_F(FinalScreensTest, EachLayoutPrintsToPdf) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+
+    auto* trial = new frmTrial;
+    ScreenDriver s(trial);
+    ASSERT_TRUE(s.active());
+    click(trial, "cmdOK");
+    QString text = pdfText(QStringLiteral("Trial Balance - Grouped.rpt"), trial->groupedPrintRows(), pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Sunrise Clinic"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Bank of Pune"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Difference in Op. Balances"))) << text.toStdString();
+    delete trial;
+
+    for (StatementWindow* w : std::initializer_list<StatementWindow*>{new frmTradingAccount, new frmProfitLoss}) {
+        w->show();
+        click(w, "cmdOK");
+        const bool trading = w->objectName() == QLatin1String("frmTradingAccount");
+        text = pdfText(trading ? QStringLiteral("TradingAccount.rpt") : QStringLiteral("ProfitLoss.rpt"), w->printRows(), pdf);
+        EXPECT_TRUE(text.contains(trading ? QStringLiteral("Gross Profit for the Period") : QStringLiteral("Net Profit for the Period")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(trading ? QStringLiteral("TRADING ACCOUNT AS ON") : QStringLiteral("PROFIT & LOSS AS ON :-")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(trading ? QStringLiteral("2,500.00") : QStringLiteral("1,300.00"))) << text.toStdString();
+        delete w;
+    }
+
+    auto* bs = new frmBalanceSheet;
+    bs->show();
+    click(bs, "cmdOK");
+    text = pdfText(QStringLiteral("BalanceSheet.rpt"), bs->printRows(), pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("BALANCE SHEET AS ON"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Owner Capital"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("X-Ray Machine"))) << text.toStdString();
+    delete bs;
+
+    auto* dep = new frmDepriciation;
+    dep->show();
+    click(dep, "cmdOK");
+    text = pdfText(QStringLiteral("depriciationchart.rpt"), dep->printRows(), pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("DEPRICIATION CHART AS ON 31-03-2026"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("X-Ray Machine"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("6000.00"))) << text.toStdString();
+    delete dep;
+}
+
+} // namespace
