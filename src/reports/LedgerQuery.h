@@ -97,6 +97,8 @@ AccountLedger dayWiseLedger(Database& db, qint64 accountId, const LedgerPeriod& 
 
 // Every account of the group and of all groups under it, by name.
 std::vector<qint64> groupAccountIds(Database& db, qint64 groupId);
+// The accounts filed directly under the group (not its sub-groups), by name.
+std::vector<qint64> groupOwnAccountIds(Database& db, qint64 groupId);
 std::optional<qint64> groupIdByName(Database& db, const QString& name);
 // Every account, by name.
 std::vector<qint64> allAccountIds(Database& db);
