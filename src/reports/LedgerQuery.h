@@ -35,6 +35,10 @@ public:
 };
 
 struct LedgerPeriod {
+    LedgerPeriod() = default;
+    LedgerPeriod(const QDate& from, const QDate& to, LedgerBook book = LedgerBook::Main, Database* previousYear = nullptr,
+                 const QDate& yearStart = {})
+        : from(from), to(to), book(book), previousYear(previousYear), yearStart(yearStart) {}
     QDate from;
     QDate to;
     LedgerBook book = LedgerBook::Main;

@@ -65,8 +65,9 @@ public:
         if (e->type() != QEvent::KeyPress) return false;
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        acceptTypedDate(picker_, box_);
-        if (next_) next_->setFocus();
+        // A refused text stays where it was typed, showing the picker's date again.
+        if (acceptTypedDate(picker_, box_) && next_) next_->setFocus();
+        else box_->selectAll();
         return true;
     }
 

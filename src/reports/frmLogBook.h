@@ -98,8 +98,8 @@ private:
     std::optional<std::tuple<AccountLedger, LedgerPeriod, InterestSheet, InterestTerms>> interest_;
 };
 
-// Enter in a book window's date box completes the typed date into its picker (a text that is no
-// date, or lies outside the year, leaves the picker as it was) and moves the focus on.
+// Enter in a book window's date box completes the typed date into its picker and moves the focus
+// on; a text that is no date, or lies outside the year, leaves the picker and the focus as they were.
 void completeTypedDateOnEnter(QLineEdit* box, QDateEdit* picker, QWidget* next);
 
 // Makes the account books reachable by name (menus, drill-downs).

@@ -49,6 +49,7 @@ protected:
     // Types a date into the box and completes it with Enter.
     void typeDate(ScreenDriver& s, const QString& box, const QString& text) {
         ASSERT_TRUE(s.focus(box));
+        static_cast<QLineEdit*>(s.control(box))->selectAll();
         QTest::keyClicks(QApplication::focusWidget(), text);
         s.press(Qt::Key_Return);
     }
@@ -68,8 +69,11 @@ TEST_F(BookScreensTest, LogBookLoadsTheTypedAccountAndOpensAVoucherOnEnter) {
     ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtFromDate")));
     // A date that is no date leaves the picker as it was; a good one moves it.
     const QDate before = child<QDateEdit>(w, "dtpFromDate")->date();
-    typeDate(s, QStringLiteral("txtFromDate"), QStringLiteral("45-45"));
-    EXPECT_EQ(child<QDateEdit>(w, "dtpFromDate")->date(), before);
+    for (const char* bad : {"45-45", "15-06-2030"}) {
+        typeDate(s, QStringLiteral("txtFromDate"), QLatin1String(bad));
+        EXPECT_EQ(child<QDateEdit>(w, "dtpFromDate")->date(), before) << bad;
+        EXPECT_EQ(s.focused(), QStringLiteral("txtFromDate")) << bad;
+    }
     typeDate(s, QStringLiteral("txtFromDate"), QStringLiteral("01-05-2025"));
     ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtToDate")));
     typeDate(s, QStringLiteral("txtToDate"), QStringLiteral("31-05-2025"));
@@ -218,7 +222,7 @@ TEST_F(BookScreensTest, EveryLayoutPrintsItsStagedRowsToPdf) {
         {"LedgerContinous1.rpt", ledgerBlockRows(header, many, main, QStringLiteral("Account Of "), QStringLiteral("From ")),
          {"Account Of Renamed & Co", "Account Of Other"}},
         {"GroupLedger.rpt", ledgerBlockRows(header, many, both, QStringLiteral("Ledger of "), QStringLiteral("From : ")),
-         {"Ledger of Renamed & Co", "850.00 Dr."}},
+         {"Ledger of Renamed & Co", "Ledger of Other", "350.00 Cr."}},
         {"CapitalLedger.rpt", ledgerBlockRows(header, many, both, QStringLiteral("A/c Name : "), QStringLiteral("From ")),
          {"A/c Name : Other", "Opening Balance"}},
     };

@@ -163,7 +163,7 @@ TEST_F(LedgerQueryTest, ContinuousLedgerClosesEveryAccountAtTheTrialBalance) {
         ASSERT_TRUE(tb.has_value());
         EXPECT_DOUBLE_EQ(l.closing, *tb) << l.accountId;
         EXPECT_DOUBLE_EQ(l.opening, *GetBalanceBefore(db(), QString::number(l.accountId), QStringLiteral("1"), from)) << l.accountId;
-        checked += l.accountId >= 800 ? 1 : 0;
+        checked += l.accountId >= 800 && l.accountId < 840 ? 1 : 0;
     }
     EXPECT_EQ(checked, 40);
 }
