@@ -24,6 +24,7 @@
 #include "company/frmResetFinancialYear.h"
 #include "messaging/MessagingScreens.h"
 #include "printing/frmDesign.h"
+#include "reports/frmLogBook.h"
 #include "reports/frmTrial.h"
 #include "users/frmLogin.h"
 #include "users/frmPosition.h"
@@ -78,6 +79,7 @@ void wireProgram() {
     registerAdminScreens();
     registerAppointmentScreens();
     registerFinalAccountScreens();
+    registerBookScreens();
 
     Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();

@@ -1,0 +1,83 @@
+#include "reports/Interest.h"
+
+#include "platform/Money.h"
+#include "platform/Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+int wholeDays(const QString& text) {
+    const double v = Val(text);
+    if (!std::isfinite(v) || v <= 0) return 0;
+    return static_cast<int>(std::min(v, 100000.0));
+}
+
+double rate(const QString& text) {
+    const double v = Val(text);
+    return std::isfinite(v) ? v : 0;
+}
+
+} // namespace
+
+InterestTerms interestTermsFromText(const QString& debitRate, const QString& creditRate, const QString& yearDays,
+                                    const QString& debitGrace, const QString& creditGrace, bool countEndDay) {
+    InterestTerms t;
+    t.debitRate = rate(debitRate);
+    t.creditRate = rate(creditRate);
+    t.yearDays = Val(yearDays) == 360 ? 360 : 365;
+    t.debitGraceDays = wholeDays(debitGrace);
+    t.creditGraceDays = wholeDays(creditGrace);
+    t.countEndDay = countEndDay;
+    return t;
+}
+
+int interestDays(const QDate& date, const QDate& to, int graceDays, bool countEndDay) {
+    return static_cast<int>(date.daysTo(to)) - graceDays + (countEndDay ? 1 : 0);
+}
+
+double simpleInterest(double amount, double ratePercent, int days, int yearDays) {
+    if (yearDays <= 0) return 0;
+    return money::round(ratePercent / 100.0 * amount * days / yearDays);
+}
+
+InterestSheet interestSheet(const AccountLedger& ledger, const QDate& from, const QDate& to, const InterestTerms& terms) {
+    InterestSheet sheet;
+    money::Sum dr, cr, idr, icr;
+    auto charge = [&](InterestLine line) {
+        const int grace = line.isDebit ? terms.debitGraceDays : terms.creditGraceDays;
+        line.days = interestDays(line.date, to, grace, terms.countEndDay);
+        line.interest = simpleInterest(line.amount, line.isDebit ? terms.debitRate : terms.creditRate, line.days, terms.yearDays);
+        (line.isDebit ? dr : cr) += line.amount;
+        (line.isDebit ? idr : icr) += line.interest;
+        sheet.lines.push_back(std::move(line));
+    };
+    InterestLine open;
+    open.opening = true;
+    open.date = from;
+    open.name = QStringLiteral("Opening Balance");
+    open.isDebit = ledger.opening > 0;
+    open.amount = std::fabs(ledger.opening);
+    charge(open);
+    for (const LedgerLine& l : ledger.lines) {
+        InterestLine line;
+        line.date = l.date;
+        line.tranType = l.tranType;
+        line.voucherId = l.voucherId;
+        line.name = l.name;
+        line.isDebit = l.isDebit;
+        line.amount = l.amount;
+        charge(line);
+    }
+    sheet.totalDebit = dr.value();
+    sheet.totalCredit = cr.value();
+    sheet.debitInterest = idr.value();
+    sheet.creditInterest = icr.value();
+    sheet.net = money::sum({sheet.debitInterest, -sheet.creditInterest});
+    return sheet;
+}
+
+} // namespace vantrel

@@ -1,0 +1,59 @@
+#pragma once
+// Simple interest on an account's lines: rate / 100 x amount x days / year days, each line charged
+// at the rate of its side from its date to the period's end, less the grace days of its side.
+// Shared by the account book's interest view and the outstanding list's interest.
+
+#include "reports/LedgerQuery.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace vantrel {
+
+struct InterestTerms {
+    double debitRate = 0;      // percent per annum
+    double creditRate = 0;
+    int debitGraceDays = 0;
+    int creditGraceDays = 0;
+    int yearDays = 365;        // 365 or 360
+    bool countEndDay = false;  // the end-day option: every line counts one day more
+};
+
+// The boxes as typed: rates and grace days by their leading number ("12%" is 12, "abc" 0); a
+// negative grace counts as none; year days 360 when the text says so, else 365.
+InterestTerms interestTermsFromText(const QString& debitRate, const QString& creditRate, const QString& yearDays,
+                                    const QString& debitGrace, const QString& creditGrace, bool countEndDay);
+
+// Days from `date` to `to` less the grace days, one more with the end day; may be 0 or negative.
+int interestDays(const QDate& date, const QDate& to, int graceDays, bool countEndDay);
+// Rounded to paise; negative days give negative interest.
+double simpleInterest(double amount, double ratePercent, int days, int yearDays);
+
+struct InterestLine {
+    bool opening = false;      // the balance at From, dated From
+    QDate date;
+    QString tranType;
+    qint64 voucherId = 0;
+    QString name;              // "Opening Balance" on the opening line
+    bool isDebit = false;
+    double amount = 0;
+    int days = 0;
+    double interest = 0;
+};
+
+struct InterestSheet {
+    std::vector<InterestLine> lines;
+    double totalDebit = 0;
+    double totalCredit = 0;
+    double debitInterest = 0;
+    double creditInterest = 0;
+    double net = 0;            // debitInterest - creditInterest; above 0 a debit
+};
+
+// The ledger's opening (a debit line above zero, else a credit line) and its lines, charged to
+// `to` under the terms.
+InterestSheet interestSheet(const AccountLedger& ledger, const QDate& from, const QDate& to, const InterestTerms& terms);
+
+} // namespace vantrel

@@ -1,0 +1,290 @@
+#include "reports/LedgerQuery.h"
+
+#include "platform/Dates.h"
+#include "platform/Money.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace vantrel {
+
+namespace {
+
+QString bookFilter(LedgerBook book) {
+    switch (book) {
+    case LedgerBook::Main: return QStringLiteral("(l.ON5 = 0 OR l.ON5 IS NULL)");
+    case LedgerBook::Second: return QStringLiteral("l.ON5 = 1");
+    case LedgerBook::Both: break;
+    }
+    return QStringLiteral("1 = 1");
+}
+
+QString openingColumn(LedgerBook book) {
+    return book == LedgerBook::Second ? QStringLiteral("a.MyOpBal1") : QStringLiteral("a.OpBal1");
+}
+
+// EntryDate may carry a time of day: "on or before To" is "before the day after To".
+QString dayAfter(const QDate& d) { return isoDate(d.addDays(1)); }
+
+// The accounts of one call, in the caller's order, as a temporary table the statements join to:
+// any number of ids, each a bound value.
+void loadIds(Database& db, const std::vector<qint64>& ids) {
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS books_ids (pos INTEGER PRIMARY KEY, AccountID INTEGER)"));
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM temp.books_ids"));
+    qint64 pos = 0;
+    for (qint64 id : ids) db.exec(QStringLiteral("INSERT INTO temp.books_ids (pos, AccountID) VALUES (?, ?)"), {++pos, id});
+    tx.commit();
+}
+
+bool reachesBack(const LedgerPeriod& p) {
+    return p.previousYear && p.yearStart.isValid() && p.from.isValid() && p.from < p.yearStart;
+}
+
+std::vector<AccountTotals> totalsIn(Database& db, const std::vector<qint64>& ids, const LedgerPeriod& period) {
+    loadIds(db, ids);
+    // The join bound reaches From even when To lies before it, so the opening is still whole.
+    const QString upper = std::max(isoDate(period.from), dayAfter(period.to));
+    const QString sql = QStringLiteral(
+        "SELECT a.AccountID, a.AccountName, a.AccountsGroupID, a.AccountsGroupName, IFNULL(%1, 0) AS op,"
+        " SUM(CASE WHEN l.EntryDate < ? THEN l.Amount1 END) AS before,"
+        " SUM(CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? AND l.DC = 'D' THEN l.Amount1 END) AS dr,"
+        " SUM(CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? AND (l.DC <> 'D' OR l.DC IS NULL) THEN -l.Amount1 END) AS cr,"
+        " COUNT(CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? THEN 1 END) AS n"
+        " FROM temp.books_ids t JOIN Account a ON a.AccountID = t.AccountID"
+        " LEFT JOIN Ledger l ON l.AccountID = a.AccountID AND %2 AND l.EntryDate < ?"
+        " GROUP BY t.pos ORDER BY t.pos")
+                            .arg(openingColumn(period.book), bookFilter(period.book));
+    const QString from = isoDate(period.from);
+    const QString toNext = dayAfter(period.to);
+    Recordset rs = db.query(sql, {from, from, toNext, from, toNext, from, toNext, upper});
+    std::vector<AccountTotals> out;
+    while (rs.next()) {
+        AccountTotals t;
+        t.accountId = rs.integer(QStringLiteral("AccountID"));
+        t.accountName = rs.text(QStringLiteral("AccountName"));
+        t.groupId = rs.integer(QStringLiteral("AccountsGroupID"));
+        t.groupName = rs.text(QStringLiteral("AccountsGroupName"));
+        t.opening = money::sum({rs.number(QStringLiteral("op")), rs.number(QStringLiteral("before"))});
+        t.debit = money::round(rs.number(QStringLiteral("dr")));
+        t.credit = money::round(rs.number(QStringLiteral("cr")));
+        t.closing = money::sum({t.opening, t.debit, -t.credit});
+        t.hasEntries = rs.integer(QStringLiteral("n")) > 0;
+        out.push_back(t);
+    }
+    return out;
+}
+
+std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& ids, const LedgerPeriod& period) {
+    std::vector<AccountLedger> out;
+    std::unordered_map<qint64, size_t> at;
+    for (const AccountTotals& t : totalsIn(db, ids, period)) {
+        AccountLedger l;
+        l.accountId = t.accountId;
+        l.accountName = t.accountName;
+        l.opening = t.opening;
+        l.closing = t.opening;
+        at.emplace(t.accountId, out.size());
+        out.push_back(std::move(l));
+    }
+    if (out.empty() || period.to < period.from) return out;
+    const QString sql = QStringLiteral(
+        "SELECT l.AccountID, l.EntryDate, l.TranType, l.VoucherID, l.OT5, l.OM6, l.ShortNarration, l.DC, l.Amount1"
+        " FROM temp.books_ids t JOIN Ledger l ON l.AccountID = t.AccountID"
+        " WHERE %1 AND l.EntryDate >= ? AND l.EntryDate < ?"
+        " ORDER BY t.pos, l.EntryDate, l.VoucherID, l.rowid")
+                            .arg(bookFilter(period.book));
+    Recordset rs = db.query(sql, {isoDate(period.from), dayAfter(period.to)});
+    std::vector<money::Sum> running(out.size()), dr(out.size()), cr(out.size());
+    for (size_t i = 0; i < out.size(); ++i) running[i] += out[i].opening;
+    while (rs.next()) {
+        const auto it = at.find(rs.integer(QStringLiteral("AccountID")));
+        if (it == at.end()) continue;
+        const size_t i = it->second;
+        LedgerLine line;
+        line.accountId = out[i].accountId;
+        line.date = fromIsoDate(rs.text(QStringLiteral("EntryDate")));
+        line.tranType = rs.text(QStringLiteral("TranType"));
+        line.voucherId = rs.integer(QStringLiteral("VoucherID"));
+        line.name = rs.text(QStringLiteral("OT5"));
+        line.remarks = rs.text(QStringLiteral("OM6"));
+        line.narration = rs.text(QStringLiteral("ShortNarration"));
+        line.isDebit = rs.text(QStringLiteral("DC")) == QLatin1String("D");
+        const double signedAmount = rs.number(QStringLiteral("Amount1"));
+        line.amount = money::round(line.isDebit ? signedAmount : -signedAmount);
+        running[i] += signedAmount;
+        (line.isDebit ? dr[i] : cr[i]) += line.amount;
+        line.balance = running[i].value();
+        out[i].lines.push_back(std::move(line));
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i].totalDebit = dr[i].value();
+        out[i].totalCredit = cr[i].value();
+        out[i].closing = running[i].value();
+    }
+    return out;
+}
+
+// The previous year's file gives the opening at From and the lines before the open year; the open
+// file the rest. Accounts keep their ids across the rollover.
+std::vector<AccountLedger> ledgersAcrossYears(Database& db, const std::vector<qint64>& ids, const LedgerPeriod& period) {
+    LedgerPeriod earlier{period.from, std::min(period.to, period.yearStart.addDays(-1)), period.book, nullptr, {}};
+    LedgerPeriod later{period.yearStart, period.to, period.book, nullptr, {}};
+    std::vector<AccountLedger> current = ledgersIn(db, ids, later);
+    std::vector<AccountLedger> previous;
+    try {
+        previous = ledgersIn(*period.previousYear, ids, earlier);
+    } catch (const DbError& e) {
+        throw LedgerError(QStringLiteral("The previous year's books cannot be read: %1").arg(e.description()));
+    }
+    std::unordered_map<qint64, const AccountLedger*> prev;
+    for (const AccountLedger& p : previous) prev.emplace(p.accountId, &p);
+    for (AccountLedger& cur : current) {
+        const auto it = prev.find(cur.accountId);
+        const AccountLedger* p = it == prev.end() ? nullptr : it->second;
+        std::vector<LedgerLine> lines = p ? p->lines : std::vector<LedgerLine>{};
+        money::Sum running, dr, cr;
+        running += p ? p->opening : 0.0;
+        cur.opening = money::round(p ? p->opening : 0.0);
+        if (period.to >= period.yearStart) lines.insert(lines.end(), cur.lines.begin(), cur.lines.end());
+        for (LedgerLine& line : lines) {
+            running += line.isDebit ? line.amount : -line.amount;
+            (line.isDebit ? dr : cr) += line.amount;
+            line.balance = running.value();
+        }
+        cur.lines = std::move(lines);
+        cur.totalDebit = dr.value();
+        cur.totalCredit = cr.value();
+        cur.closing = running.value();
+    }
+    return current;
+}
+
+} // namespace
+
+std::optional<LedgerBook> ledgerBookFromMode(const QString& mode) {
+    if (mode == QLatin1String("1") || mode == QLatin1String("0")) return LedgerBook::Main;
+    if (mode == QLatin1String("2")) return LedgerBook::Second;
+    return std::nullopt;
+}
+
+std::optional<qint64> accountIdByName(Database& db, const QString& name) {
+    const QVariant id = db.scalar(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? COLLATE NOCASE"
+                                                 " ORDER BY AccountID LIMIT 1"),
+                                  {name.trimmed()});
+    if (!id.isValid() || id.isNull()) return std::nullopt;
+    return id.toLongLong();
+}
+
+QString unknownAccountText(const QString& name) {
+    return QStringLiteral("Account \"%1\" does not exist.").arg(name.trimmed());
+}
+
+AccountLedger accountLedger(Database& db, qint64 accountId, const LedgerPeriod& period) {
+    std::vector<AccountLedger> one = accountLedgers(db, {accountId}, period);
+    if (one.empty()) throw LedgerError(QStringLiteral("Account %1 does not exist.").arg(accountId));
+    return std::move(one.front());
+}
+
+std::vector<AccountLedger> accountLedgers(Database& db, const std::vector<qint64>& accountIds, const LedgerPeriod& period) {
+    return reachesBack(period) ? ledgersAcrossYears(db, accountIds, period) : ledgersIn(db, accountIds, period);
+}
+
+std::vector<AccountTotals> accountTotals(Database& db, const std::vector<qint64>& accountIds, const LedgerPeriod& period) {
+    if (!reachesBack(period)) return totalsIn(db, accountIds, period);
+    std::vector<AccountTotals> out = totalsIn(db, accountIds, period);
+    std::unordered_map<qint64, AccountTotals*> at;
+    for (AccountTotals& t : out) at.emplace(t.accountId, &t);
+    for (const AccountLedger& l : ledgersAcrossYears(db, accountIds, period)) {
+        AccountTotals* t = at[l.accountId];
+        t->opening = l.opening;
+        t->debit = l.totalDebit;
+        t->credit = l.totalCredit;
+        t->closing = l.closing;
+        t->hasEntries = !l.lines.empty();
+    }
+    return out;
+}
+
+AccountLedger dayWiseLedger(Database& db, qint64 accountId, const LedgerPeriod& period) {
+    LedgerPeriod open = period;
+    open.previousYear = nullptr;
+    std::vector<AccountTotals> t = totalsIn(db, {accountId}, open);
+    if (t.empty()) throw LedgerError(QStringLiteral("Account %1 does not exist.").arg(accountId));
+    AccountLedger out;
+    out.accountId = accountId;
+    out.accountName = t.front().accountName;
+    out.opening = t.front().opening;
+    out.closing = out.opening;
+    if (period.to < period.from) return out;
+    const QString sql = QStringLiteral(
+        "SELECT substr(l.EntryDate, 1, 10) AS d, l.TranType AS tt, CASE WHEN l.DC = 'D' THEN 'D' ELSE 'C' END AS side,"
+        " SUM(l.Amount1) AS s FROM Ledger l WHERE l.AccountID = ? AND %1 AND l.EntryDate >= ? AND l.EntryDate < ?"
+        " GROUP BY d, tt, side ORDER BY d, tt, side")
+                            .arg(bookFilter(period.book));
+    Recordset rs = db.query(sql, {accountId, isoDate(period.from), dayAfter(period.to)});
+    money::Sum running, dr, cr;
+    running += out.opening;
+    while (rs.next()) {
+        LedgerLine line;
+        line.accountId = accountId;
+        line.date = fromIsoDate(rs.text(QStringLiteral("d")));
+        line.tranType = rs.text(QStringLiteral("tt"));
+        line.isDebit = rs.text(QStringLiteral("side")) == QLatin1String("D");
+        const double s = rs.number(QStringLiteral("s"));
+        line.amount = money::round(line.isDebit ? s : -s);
+        running += s;
+        (line.isDebit ? dr : cr) += line.amount;
+        line.balance = running.value();
+        out.lines.push_back(std::move(line));
+    }
+    out.totalDebit = dr.value();
+    out.totalCredit = cr.value();
+    out.closing = running.value();
+    return out;
+}
+
+std::vector<qint64> groupAccountIds(Database& db, qint64 groupId) {
+    // UNION drops repeats, so a group filed under itself cannot loop.
+    Recordset rs = db.query(QStringLiteral(
+                                "WITH RECURSIVE g(id) AS (SELECT ? UNION SELECT ag.AccountsGroupID FROM AccountsGroup ag"
+                                " JOIN g ON ag.UnderGroupID = g.id)"
+                                " SELECT a.AccountID FROM Account a WHERE a.AccountsGroupID IN (SELECT id FROM g)"
+                                " ORDER BY a.AccountName COLLATE NOCASE, a.AccountID"),
+                            {groupId});
+    std::vector<qint64> ids;
+    while (rs.next()) ids.push_back(rs.integer(QStringLiteral("AccountID")));
+    return ids;
+}
+
+std::vector<qint64> groupOwnAccountIds(Database& db, qint64 groupId) {
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupID = ?"
+                                           " ORDER BY AccountName COLLATE NOCASE, AccountID"),
+                            {groupId});
+    std::vector<qint64> ids;
+    while (rs.next()) ids.push_back(rs.integer(QStringLiteral("AccountID")));
+    return ids;
+}
+
+std::optional<qint64> groupIdByName(Database& db, const QString& name) {
+    const QVariant id = db.scalar(QStringLiteral("SELECT AccountsGroupID FROM AccountsGroup WHERE AccountsGroupName = ?"
+                                                 " COLLATE NOCASE ORDER BY AccountsGroupID LIMIT 1"),
+                                  {name.trimmed()});
+    if (!id.isValid() || id.isNull()) return std::nullopt;
+    return id.toLongLong();
+}
+
+std::vector<qint64> allAccountIds(Database& db) {
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID FROM Account ORDER BY AccountName COLLATE NOCASE, AccountID"));
+    std::vector<qint64> ids;
+    while (rs.next()) ids.push_back(rs.integer(QStringLiteral("AccountID")));
+    return ids;
+}
+
+QString balanceText(double balance) {
+    const double b = money::round(balance);
+    return QString::number(std::fabs(b), 'f', 2) + (b > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+}
+
+} // namespace vantrel

@@ -1,0 +1,113 @@
+#pragma once
+// The one reader of an account's books: every ledger view, print and group list goes through here.
+// Accounts are taken by AccountID, so a renamed account keeps its postings and a name holding ' % *
+// is only ever a bound value. Each call is set-based: the opening is one SUM, the rows one ordered
+// statement, a list of accounts one GROUP BY plus one statement, never a query per account or row.
+//
+// Which rows count is the book argument, decided once per view by the caller:
+//   LedgerBook::Main    the main book as the balance service counts it (ON5 0 or empty, opening
+//                       OpBal1), so its closing is the trial balance figure;
+//   LedgerBook::Second  the second book (ON5 = 1, opening MyOpBal1);
+//   LedgerBook::Both    every row of both books (opening OpBal1), for the views that show both.
+// Amounts are Amount1 (debit positive); a balance above 0 is a debit balance. Sums are rounded to
+// paise once, at their end.
+
+#include "platform/Database.h"
+#include "platform/Errors.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+enum class LedgerBook { Main, Second, Both };
+
+// The balance service's mode text: "1" and "0" the main book, "2" the second book; empty otherwise.
+std::optional<LedgerBook> ledgerBookFromMode(const QString& mode);
+
+// A request that names no account, or a previous-year file that cannot be read.
+class LedgerError : public Error {
+public:
+    explicit LedgerError(const QString& text) : Error(0, text) {}
+};
+
+struct LedgerPeriod {
+    LedgerPeriod() = default;
+    LedgerPeriod(const QDate& from, const QDate& to, LedgerBook book = LedgerBook::Main, Database* previousYear = nullptr,
+                 const QDate& yearStart = {})
+        : from(from), to(to), book(book), previousYear(previousYear), yearStart(yearStart) {}
+    QDate from;
+    QDate to;
+    LedgerBook book = LedgerBook::Main;
+    // When set and From lies before yearStart, the part of the period before yearStart (and the
+    // opening at From) is read from this file, the previous year's; the rest from the open one.
+    Database* previousYear = nullptr;
+    QDate yearStart;
+};
+
+// One posting line (or, for dayWiseLedger, one day's sum of one type on one side).
+struct LedgerLine {
+    qint64 accountId = 0;
+    QDate date;
+    QString tranType;
+    qint64 voucherId = 0;   // 0 on a day-wise sum
+    QString name;           // OT5, as a rule the other side's account
+    QString remarks;        // OM6
+    QString narration;      // ShortNarration
+    bool isDebit = false;
+    double amount = 0;      // positive; its side is isDebit
+    double balance = 0;     // the account's running balance after this line
+};
+
+struct AccountLedger {
+    qint64 accountId = 0;
+    QString accountName;    // the account's present name
+    double opening = 0;     // balance at From
+    std::vector<LedgerLine> lines;
+    double totalDebit = 0;
+    double totalCredit = 0;
+    double closing = 0;     // balance at To; equals opening when From is after To
+};
+
+struct AccountTotals {
+    qint64 accountId = 0;
+    QString accountName;
+    qint64 groupId = 0;
+    QString groupName;
+    double opening = 0;
+    double debit = 0;
+    double credit = 0;
+    double closing = 0;
+    bool hasEntries = false;  // any row of the book in the period
+};
+
+// Exact name match, letter case ignored; no wildcard of any kind.
+std::optional<qint64> accountIdByName(Database& db, const QString& name);
+// The message a window shows for a name no account has.
+QString unknownAccountText(const QString& name);
+
+// Throws LedgerError when the account does not exist. Lines by date, then VoucherID.
+AccountLedger accountLedger(Database& db, qint64 accountId, const LedgerPeriod& period);
+// The accounts in the order given (unknown ids are left out): one GROUP BY for the openings and one
+// ordered statement for every row.
+std::vector<AccountLedger> accountLedgers(Database& db, const std::vector<qint64>& accountIds, const LedgerPeriod& period);
+// Opening, period debits and credits and closing per account in one GROUP BY, in the order given.
+std::vector<AccountTotals> accountTotals(Database& db, const std::vector<qint64>& accountIds, const LedgerPeriod& period);
+// The period's lines summed per date, TranType and side (credit first), in one GROUP BY.
+AccountLedger dayWiseLedger(Database& db, qint64 accountId, const LedgerPeriod& period);
+
+// Every account of the group and of all groups under it, by name.
+std::vector<qint64> groupAccountIds(Database& db, qint64 groupId);
+// The accounts filed directly under the group (not its sub-groups), by name.
+std::vector<qint64> groupOwnAccountIds(Database& db, qint64 groupId);
+std::optional<qint64> groupIdByName(Database& db, const QString& name);
+// Every account, by name.
+std::vector<qint64> allAccountIds(Database& db);
+
+// Balance text of the books: the magnitude in "0.00" and " Dr." above zero, " Cr." otherwise.
+QString balanceText(double balance);
+
+} // namespace vantrel

@@ -1,0 +1,158 @@
+#include "reports/frmAccountsGroupDetails.h"
+
+#include "accounts/AccountScreens.h"
+#include "common/Globals.h"
+#include "common/GuardedAction.h"
+#include "common/Screens.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "platform/Dates.h"
+#include "platform/Money.h"
+#include "printing/Staging.h"
+#include "printing/frmPrint1.h"
+#include "reports/LedgerQuery.h"
+#include "reports/frmLogBook.h"
+#include "ui/FaceButton.h"
+#include "users/DatePickers.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace vantrel {
+
+frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmAccountsGroupDetails"));
+    setWindowTitle(QStringLiteral("GROUP WISE"));
+    lblHeader = headerLabel(this, QStringLiteral("GROUP DETAILS"));
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    txtAccountsGroupID = namedBox(this, QStringLiteral("txtAccountsGroupID"));
+    txtAccountsGroupName = namedBox(this, QStringLiteral("txtAccountsGroupName"));
+    txtAccountsGroupID->hide();
+    txtAccountsGroupName->hide();
+    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    lv1 = new QTreeWidget(this);
+    lv1->setObjectName(QStringLiteral("lv1"));
+    lv1->setRootIsDecorated(false);
+    lv1->setHeaderLabels({QStringLiteral("Account ID"), QStringLiteral("Name"), QStringLiteral("Debit "), QStringLiteral("Credit")});
+    lv1->setColumnHidden(0, true);
+    lv1->setColumnWidth(1, 18168 / 15);
+    lv1->setColumnWidth(2, 3528 / 15);
+    lv1->setColumnWidth(3, 3528 / 15);
+    SetListViewStripes(lv1, 16777215, kListStripeColour);
+    txtTotalDr = readOnlyBox(this, QStringLiteral("txtTotalDr"));
+    txtTotalCr = readOnlyBox(this, QStringLiteral("txtTotalCr"));
+    txtBalance = readOnlyBox(this, QStringLiteral("txtBalance"));
+    cmdOK = newScreenButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdPrint = newScreenButton(QStringLiteral("Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdClose = newScreenButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(namedLabel(this, QString(), QStringLiteral("To Date")));
+    top->addWidget(dtpToDate);
+    top->addStretch();
+    top->addWidget(cmdOK);
+    top->addWidget(cmdPrint);
+    top->addWidget(cmdClose);
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(namedLabel(this, QString(), QStringLiteral("Total Dr.")));
+    totals->addWidget(txtTotalDr);
+    totals->addWidget(namedLabel(this, QString(), QStringLiteral("Total Cr.")));
+    totals->addWidget(txtTotalCr);
+    totals->addWidget(namedLabel(this, QString(), QStringLiteral("Balance")));
+    totals->addWidget(txtBalance);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(lblHeader);
+    outer->addLayout(top);
+    outer->addWidget(lv1, 1);
+    outer->addLayout(totals);
+    resize(900, 560);
+
+    connect(cmdPrint, &FaceButton::clicked, this, &frmAccountsGroupDetails::cmdPrint_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    // The account's ledger from the year's first day to the date of the balances.
+    connect(lv1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        if (!item) return;
+        const qint64 id = item->text(0).toLongLong();
+        runGuarded([&] {
+            frmLogBook* book = Screens::get<frmLogBook>();
+            const auto year = financialYearBounds(CompanyDb);
+            book->showLedger(id, year ? year->start : loadedTo_, loadedTo_);
+        });
+    });
+    runGuarded([&] {
+        datepickaa(CompanyDb, {dtpToDate});
+        const QDate last = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
+        if (last.isValid()) setPickerDate(dtpToDate, last);
+    });
+}
+
+void frmAccountsGroupDetails::setGroup(qint64 groupId, const QString& groupName, const QDate& toDate) {
+    txtAccountsGroupID->setText(QString::number(groupId));
+    txtAccountsGroupName->setText(groupName);
+    lblHeader->setText(groupName);
+    setPickerDate(dtpToDate, toDate);
+}
+
+void frmAccountsGroupDetails::Lv1Load() {
+    runGuarded([&] {
+        const QDate to = dtpToDate->date();
+        const qint64 group = txtAccountsGroupID->text().toLongLong();
+        const auto totals = accountTotals(CompanyDb, groupAccountIds(CompanyDb, group), {to, to, LedgerBook::Main});
+        lv1->clear();
+        money::Sum dr, cr;
+        QList<QTreeWidgetItem*> items;
+        for (const AccountTotals& t : totals) {
+            if (t.closing == 0) continue;
+            const QString amount = QString::number(std::fabs(t.closing), 'f', 2);
+            auto* it = new QTreeWidgetItem({QString::number(t.accountId), t.accountName, t.closing > 0 ? amount : QString(),
+                                            t.closing > 0 ? QString() : amount});
+            it->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+            it->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+            (t.closing > 0 ? dr : cr) += std::fabs(t.closing);
+            items << it;
+        }
+        lv1->addTopLevelItems(items);
+        txtTotalDr->setText(items.isEmpty() ? QStringLiteral("0") : QString::number(dr.value(), 'f', 2));
+        txtTotalCr->setText(items.isEmpty() ? QStringLiteral("0") : QString::number(cr.value(), 'f', 2));
+        txtBalance->setText(balanceText(dr.value() - cr.value()));
+        loadedTo_ = to;
+    });
+}
+
+void frmAccountsGroupDetails::cmdPrint_Click() {
+    runGuarded([&] {
+        const QVariantMap header = companyHeader(readCompanyRow(CompanyDb));
+        std::vector<QVariantMap> rows;
+        for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* it = lv1->topLevelItem(i);
+            QVariantMap m = header;
+            m.insert(QStringLiteral("T1"), it->text(1));
+            m.insert(QStringLiteral("N2"), it->text(2).toDouble());
+            m.insert(QStringLiteral("N3"), it->text(3).toDouble());
+            m.insert(QStringLiteral("T17"), lblHeader->text() + QStringLiteral(" AS ON Date : ") + typedDate(loadedTo_));
+            m.insert(QStringLiteral("N1"), i + 1);
+            rows.push_back(std::move(m));
+        }
+        stagePrintingRows(RegisterDb, rows);
+        previewReport(reportsFile(QStringLiteral("Trial Balance.rpt")));
+    });
+}
+
+void frmAccountsGroupDetails::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+} // namespace vantrel

@@ -1,0 +1,44 @@
+#pragma once
+// Group details ("GROUP WISE"): the closing balances, at a date, of every account of a group and of
+// all groups under it, so its net equals the group's row it was opened from. The trial balance and
+// the balance sheet fill it through setGroup + Lv1Load; Enter on an account opens its ledger.
+
+#include <QDate>
+#include <QWidget>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+
+namespace vantrel {
+
+class FaceButton;
+
+class frmAccountsGroupDetails : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAccountsGroupDetails(QWidget* parent = nullptr);
+
+    // Puts the group and the date in (the heading takes the group's name); Lv1Load then lists it.
+    void setGroup(qint64 groupId, const QString& groupName, const QDate& toDate);
+    void Lv1Load();
+
+public slots:
+    void cmdPrint_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QLabel* lblHeader;
+    QLineEdit* txtAccountsGroupID;
+    QLineEdit* txtAccountsGroupName;
+    QDateEdit* dtpToDate;
+    QTreeWidget* lv1;
+    QLineEdit *txtTotalDr, *txtTotalCr, *txtBalance;
+    FaceButton *cmdOK, *cmdPrint, *cmdClose;
+    QDate loadedTo_;  // the date of the balances shown; what Print stages
+};
+
+} // namespace vantrel

@@ -1,0 +1,224 @@
+#include "reports/frmContinueLedger.h"
+
+#include "accounts/AccountScreens.h"
+#include "common/Globals.h"
+#include "common/GuardedAction.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "platform/Dates.h"
+#include "printing/Staging.h"
+#include "printing/frmPrint1.h"
+#include "reports/frmLogBook.h"
+#include "reports/frmLogBookPrints.h"
+#include "ui/FaceButton.h"
+#include "users/DatePickers.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <unordered_set>
+
+namespace vantrel {
+
+std::vector<QVariantMap> ledgerBlockRows(const QVariantMap& header, const std::vector<AccountLedger>& ledgers,
+                                         const LedgerPeriod& period, const QString& titleLead, const QString& periodLead) {
+    static const char* const captions[] = {"Date", "Type", "Account", "Dr. Amount", "CR.Amount", "Balance"};
+    QVariantMap common = header;
+    common.insert(QStringLiteral("T17"), periodText(periodLead, period.from, period.to));
+    for (int i = 0; i < 6; ++i) common.insert(QStringLiteral("T%1").arg(23 + i), QString::fromLatin1(captions[i]));
+    std::vector<QVariantMap> out;
+    for (const AccountLedger& l : ledgers) {
+        QVariantMap m = common;
+        m.insert(QStringLiteral("T16"), titleLead + l.accountName);
+        m.insert(QStringLiteral("N4"), l.accountId);
+        QVariantMap open = m;
+        open.insert(QStringLiteral("T1"), typedDate(period.from));
+        open.insert(QStringLiteral("T3"), QStringLiteral("Opening Balance"));
+        if (l.opening > 0) open.insert(QStringLiteral("N2"), l.opening);
+        else open.insert(QStringLiteral("N3"), -l.opening);
+        open.insert(QStringLiteral("T7"), balanceText(l.opening));
+        open.insert(QStringLiteral("N1"), 1);
+        out.push_back(std::move(open));
+        qint64 n = 1;
+        for (const LedgerLine& line : l.lines) {
+            QVariantMap r = m;
+            r.insert(QStringLiteral("T1"), typedDate(line.date));
+            r.insert(QStringLiteral("T2"), line.tranType);
+            r.insert(QStringLiteral("T3"), line.name);
+            r.insert(QStringLiteral("T4"), line.remarks);
+            r.insert(line.isDebit ? QStringLiteral("N2") : QStringLiteral("N3"), line.amount);
+            r.insert(QStringLiteral("T7"), balanceText(line.balance));
+            r.insert(QStringLiteral("N1"), ++n);
+            out.push_back(std::move(r));
+        }
+    }
+    return out;
+}
+
+std::vector<qint64> continuousLedgerAccounts(Database& db, const std::vector<qint64>& tickedIds, bool chooseGroups) {
+    if (!chooseGroups) return tickedIds;
+    std::vector<qint64> out;
+    std::unordered_set<qint64> seen;
+    for (qint64 g : tickedIds)
+        for (qint64 id : groupAccountIds(db, g))
+            if (seen.insert(id).second) out.push_back(id);
+    return out;
+}
+
+std::vector<qint64> accountsWithBooks(Database& db, const std::vector<qint64>& ids, const LedgerPeriod& period) {
+    std::vector<qint64> out;
+    LedgerPeriod main = period;
+    main.book = LedgerBook::Main;
+    for (const AccountTotals& t : accountTotals(db, ids, main))
+        if (t.opening != 0 || t.hasEntries) out.push_back(t.accountId);
+    return out;
+}
+
+frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmContinueLedger"));
+    setWindowTitle(QStringLiteral("LEDGER"));
+    QLabel* heading = headerLabel(this, QStringLiteral("CONTINUE LEDGER"));
+    opaccount = new QRadioButton(QStringLiteral("Select &Accounts"), this);
+    opaccount->setObjectName(QStringLiteral("opaccount"));
+    opgroup = new QRadioButton(QStringLiteral("Select &Group"), this);
+    opgroup->setObjectName(QStringLiteral("opgroup"));
+    opaccount->setChecked(true);
+    cmdgo = newScreenButton(QStringLiteral("Go"), this);
+    cmdgo->setObjectName(QStringLiteral("cmdgo"));
+    Lv1 = new QTreeWidget(this);
+    Lv1->setObjectName(QStringLiteral("Lv1"));
+    Lv1->setRootIsDecorated(false);
+    Lv1->setHeaderLabels({QStringLiteral("Account Name"), QString()});
+    Lv1->setColumnWidth(0, 400);
+    Lv1->setColumnHidden(1, true);
+    SetListViewStripes(Lv1, 16777215, kListStripeColour);
+    chkselect = new QCheckBox(QStringLiteral("Select All"), this);
+    chkselect->setObjectName(QStringLiteral("chkselect"));
+    chkdontselect = new QCheckBox(QStringLiteral("Don't Select  Accounts having Zero Op. Bal. and  No Entries"), this);
+    chkdontselect->setObjectName(QStringLiteral("chkdontselect"));
+    txtfromdate = namedBox(this, QStringLiteral("txtfromdate"));
+    txttodate = namedBox(this, QStringLiteral("txttodate"));
+    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
+    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    for (QLineEdit* b : {txtfromdate, txttodate}) selectAllOnFocus(b);
+    chkPrintNewPage = new QCheckBox(QStringLiteral("Print Every Account on New Page"), this);
+    chkPrintNewPage->setObjectName(QStringLiteral("chkPrintNewPage"));
+    cmdprint = newScreenButton(QStringLiteral("&Print All Ledger"), this);
+    cmdprint->setObjectName(QStringLiteral("cmdprint"));
+    FaceButton3 = newScreenButton(QStringLiteral("X"), this);
+    FaceButton3->setObjectName(QStringLiteral("FaceButton3"));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(opaccount);
+    top->addWidget(opgroup);
+    top->addWidget(cmdgo);
+    top->addStretch();
+    top->addWidget(FaceButton3);
+    auto* ticks = new QHBoxLayout;
+    ticks->addWidget(chkselect);
+    ticks->addWidget(chkdontselect);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(namedLabel(this, QString(), QStringLiteral("From")));
+    dates->addWidget(txtfromdate);
+    dates->addWidget(dtpFromDate);
+    dates->addWidget(namedLabel(this, QString(), QStringLiteral("To")));
+    dates->addWidget(txttodate);
+    dates->addWidget(dtpToDate);
+    dates->addWidget(chkPrintNewPage);
+    dates->addWidget(cmdprint);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(heading);
+    outer->addLayout(top);
+    outer->addWidget(Lv1, 1);
+    outer->addLayout(ticks);
+    outer->addLayout(dates);
+    outer->addWidget(ProgressBar1);
+    resize(720, 560);
+
+    completeTypedDateOnEnter(txtfromdate, dtpFromDate, txttodate);
+    completeTypedDateOnEnter(txttodate, dtpToDate, chkPrintNewPage);
+    connect(cmdgo, &FaceButton::clicked, this, &frmContinueLedger::cmdGo_Click);
+    connect(cmdprint, &FaceButton::clicked, this, &frmContinueLedger::cmdPrint_Click);
+    connect(FaceButton3, &FaceButton::clicked, this, &QWidget::close);
+    connect(chkselect, &QCheckBox::clicked, this, [this](bool on) {
+        for (int i = 0; i < Lv1->topLevelItemCount(); ++i) Lv1->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    });
+    connect(chkdontselect, &QCheckBox::clicked, this, [this](bool on) {
+        if (!on || listsGroups_) return;
+        runGuarded([&] {
+            std::vector<qint64> ids;
+            for (int i = 0; i < Lv1->topLevelItemCount(); ++i) ids.push_back(Lv1->topLevelItem(i)->text(1).toLongLong());
+            const std::vector<qint64> keep = accountsWithBooks(CompanyDb, ids, {dtpFromDate->date(), dtpToDate->date()});
+            const std::unordered_set<qint64> kept(keep.begin(), keep.end());
+            for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* it = Lv1->topLevelItem(i);
+                it->setCheckState(0, kept.count(it->text(1).toLongLong()) ? Qt::Checked : Qt::Unchecked);
+            }
+        });
+    });
+    runGuarded([&] {
+        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+        const QDate last = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
+        if (last.isValid()) {
+            setPickerDate(dtpFromDate, last);
+            setPickerDate(dtpToDate, last);
+        }
+    });
+    txtfromdate->setText(typedDate(dtpFromDate->date()));
+    txttodate->setText(typedDate(dtpToDate->date()));
+}
+
+void frmContinueLedger::cmdGo_Click() {
+    runGuarded([&] {
+        listsGroups_ = opgroup->isChecked();
+        Recordset rs = CompanyDb.query(listsGroups_ ? QStringLiteral("SELECT AccountsGroupID AS id, AccountsGroupName AS name FROM AccountsGroup"
+                                                                     " ORDER BY AccountsGroupName")
+                                                    : QStringLiteral("SELECT AccountID AS id, AccountName AS name FROM Account ORDER BY AccountName"));
+        Lv1->clear();
+        QList<QTreeWidgetItem*> items;
+        while (rs.next()) {
+            auto* it = new QTreeWidgetItem({rs.text(QStringLiteral("name")), rs.text(QStringLiteral("id"))});
+            it->setCheckState(0, Qt::Unchecked);
+            items << it;
+        }
+        Lv1->addTopLevelItems(items);
+    });
+}
+
+std::vector<qint64> frmContinueLedger::tickedIds() const {
+    std::vector<qint64> ids;
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i)
+        if (Lv1->topLevelItem(i)->checkState(0) == Qt::Checked) ids.push_back(Lv1->topLevelItem(i)->text(1).toLongLong());
+    return ids;
+}
+
+void frmContinueLedger::cmdPrint_Click() {
+    runGuarded([&] {
+        const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), LedgerBook::Main};
+        const auto ledgers = accountLedgers(CompanyDb, continuousLedgerAccounts(CompanyDb, tickedIds(), listsGroups_), period);
+        stagePrintingRows(RegisterDb, ledgerBlockRows(companyHeader(readCompanyRow(CompanyDb)), ledgers, period,
+                                                      QStringLiteral("Account Of "), QStringLiteral("From ")));
+        previewReport(reportsFile(chkPrintNewPage->isChecked() ? QStringLiteral("LedgerContinous1.rpt")
+                                                               : QStringLiteral("LedgerContinous.rpt")));
+    });
+}
+
+void frmContinueLedger::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+} // namespace vantrel

@@ -1,0 +1,467 @@
+#include "reports/frmLogBook.h"
+
+#include "accounts/AccountScreens.h"
+#include "common/Documents.h"
+#include "common/Globals.h"
+#include "common/GuardedAction.h"
+#include "common/SharedRoutines.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "platform/Dates.h"
+#include "printing/Staging.h"
+#include "printing/frmPrint1.h"
+#include "reports/frmLogBookPrints.h"
+#include "ui/FaceButton.h"
+#include "users/DatePickers.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+
+QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths) {
+    auto* lv = new QTreeWidget(parent);
+    lv->setObjectName(name);
+    lv->setRootIsDecorated(false);
+    lv->setHeaderLabels(captions);
+    for (int i = 0; i < static_cast<int>(widths.size()); ++i) {
+        if (widths[i] == 0) lv->setColumnHidden(i, true);
+        else lv->setColumnWidth(i, widths[i]);
+    }
+    SetListViewStripes(lv, 16777215, kListStripeColour);
+    return lv;
+}
+
+// Four labelled read-only boxes under a list.
+void boxRow(QVBoxLayout* layout, QWidget* parent, const std::vector<std::pair<QLineEdit**, std::pair<const char*, const char*>>>& boxes) {
+    auto* row = new QHBoxLayout;
+    for (const auto& [box, names] : boxes) {
+        row->addWidget(namedLabel(parent, QString(), QString::fromUtf8(names.second)));
+        *box = readOnlyBox(parent, QString::fromLatin1(names.first));
+        row->addWidget(*box);
+    }
+    layout->addLayout(row);
+}
+
+QString amount(double v) { return QString::number(v, 'f', 2); }
+
+class TypedDateFilter : public QObject {
+public:
+    TypedDateFilter(QLineEdit* box, QDateEdit* picker, QWidget* next) : QObject(box), box_(box), picker_(picker), next_(next) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        // A refused text stays where it was typed, showing the picker's date again.
+        if (acceptTypedDate(picker_, box_) && next_) next_->setFocus();
+        else box_->selectAll();
+        return true;
+    }
+
+private:
+    QLineEdit* box_;
+    QDateEdit* picker_;
+    QWidget* next_;
+};
+
+// "##0.00#": two or three decimals.
+QString openingAmount(double v) {
+    QString s = QString::number(std::fabs(v), 'f', 3);
+    if (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    return s;
+}
+
+QString openingText(double balance) { return openingAmount(balance) + (balance > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")); }
+
+QString totalText(double v, bool any) { return any ? amount(v) : QStringLiteral("0"); }
+
+} // namespace
+
+frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmLogBook"));
+    setWindowTitle(QStringLiteral("LOG BOOK"));
+    lblHeader = headerLabel(this, QStringLiteral("LOG BOOK"));
+
+    cboAccountName = new QComboBox(this);
+    cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
+    cboAccountName->setEditable(true);
+    cboAccountName->setInsertPolicy(QComboBox::NoInsert);
+    cboAccountName->setMinimumWidth(260);
+    txtFromDate = namedBox(this, QStringLiteral("txtFromDate"));
+    txtToDate = namedBox(this, QStringLiteral("txtToDate"));
+    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
+    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    for (QLineEdit* b : {txtFromDate, txtToDate}) {
+        selectAllOnFocus(b);
+        b->setMaximumWidth(100);
+    }
+    cboAccountName->installEventFilter(this);
+    cboAccountName->lineEdit()->installEventFilter(this);
+    connect(dtpFromDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtFromDate->setText(typedDate(d)); });
+    connect(dtpToDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtToDate->setText(typedDate(d)); });
+    cmdOK = newScreenButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdPrint = newScreenButton(QStringLiteral("&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdclose = newScreenButton(QStringLiteral("Close"), this);
+    cmdclose->setObjectName(QStringLiteral("cmdclose"));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
+    completeTypedDateOnEnter(txtFromDate, dtpFromDate, txtToDate);
+    completeTypedDateOnEnter(txtToDate, dtpToDate, cmdOK);
+
+    auto* strip = new QHBoxLayout;
+    strip->addWidget(namedLabel(this, QString(), QStringLiteral("Account Name")));
+    strip->addWidget(cboAccountName, 1);
+    strip->addWidget(namedLabel(this, QString(), QStringLiteral("From")));
+    strip->addWidget(txtFromDate);
+    strip->addWidget(dtpFromDate);
+    strip->addWidget(namedLabel(this, QString(), QStringLiteral("To")));
+    strip->addWidget(txtToDate);
+    strip->addWidget(dtpToDate);
+    strip->addWidget(cmdOK);
+    strip->addWidget(cmdPrint);
+    strip->addWidget(cmdclose);
+
+    // View buttons: one down at a time; the ones without a view of their own change nothing.
+    auto* column = new QVBoxLayout;
+    views = new QButtonGroup(this);
+    const std::pair<const char*, const char*> buttons[] = {
+        {"cmdLedger", "&Ledger"}, {"cmdTLedger", "T-Ledger"}, {"cmdHandyLedger", "Handy Ledger"}, {"cmdInterest", "Interest"}};
+    int id = 0;
+    for (const auto& [name, caption] : buttons) {
+        auto* b = new QRadioButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        views->addButton(b, id++);
+        column->addWidget(b);
+    }
+    column->addStretch();
+    views->button(Ledger)->setChecked(true);
+
+    frames = new QStackedWidget(this);
+    // Ledger
+    auto* fraLedger = new QWidget(frames);
+    fraLedger->setObjectName(QStringLiteral("fraLedger"));
+    auto* l1 = new QVBoxLayout(fraLedger);
+    lv1 = reportList(fraLedger, QStringLiteral("lv1"),
+                     {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"), QStringLiteral("Name"),
+                      QStringLiteral("Remarks"), QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance")},
+                     {80, 67, 0, 160, 193, 87, 87, 113});
+    l1->addWidget(lv1, 1);
+    lblNarration = namedLabel(fraLedger, QStringLiteral("lblNarration"), QString());
+    l1->addWidget(lblNarration);
+    boxRow(l1, fraLedger, {{&txtOpBal, {"txtOpBal", "Opening Balance"}}, {&txtTotalDr, {"txtTotalDr", "Total Dr."}},
+                           {&txtTotalCr, {"txtTotalCr", "Total Cr."}}, {&txtBalance, {"txtBalance", "Balance"}}});
+    connect(lv1, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { lblNarration->setText(item ? item->text(4) : QString()); });
+    // T-ledger
+    auto* fraTLedger = new QWidget(frames);
+    fraTLedger->setObjectName(QStringLiteral("fraTLedger"));
+    auto* l2 = new QVBoxLayout(fraTLedger);
+    lvTLedger = reportList(fraTLedger, QStringLiteral("lvTLedger"),
+                           {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Particulars"), QStringLiteral("Debit"),
+                            QStringLiteral("|"), QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Particulars"),
+                            QStringLiteral("Credit")},
+                           {80, 60, 150, 80, 10, 80, 60, 150, 80});
+    l2->addWidget(lvTLedger, 1);
+    boxRow(l2, fraTLedger, {{&txtOpBalTL, {"txtOpBalTL", "Opening Balance"}}, {&txtTotalDrTL, {"txtTotalDrTL", "Total Dr."}},
+                            {&txtTotalCrTL, {"txtTotalCrTL", "Total Cr."}}, {&txtBalanceTL, {"txtBalanceTL", "Balance"}}});
+    // Handy ledger
+    auto* fraHandyLedger = new QWidget(frames);
+    fraHandyLedger->setObjectName(QStringLiteral("fraHandyLedger"));
+    auto* l3 = new QVBoxLayout(fraHandyLedger);
+    lv3 = reportList(fraHandyLedger, QStringLiteral("lv3"),
+                     {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Debit"), QStringLiteral("Credit"),
+                      QStringLiteral("Balance")},
+                     {120, 167, 167, 167, 167});
+    l3->addWidget(lv3, 1);
+    boxRow(l3, fraHandyLedger, {{&txtOpBal3, {"txtOpBal3", "Opening Balance"}}, {&txtTotalDr3, {"txtTotalDr3", "Total Dr."}},
+                                {&txtTotalCr3, {"txtTotalCr3", "Total Cr."}}, {&txtBalance3, {"txtBalance3", "Balance"}}});
+    // Interest
+    auto* fraInterest = new QWidget(frames);
+    fraInterest->setObjectName(QStringLiteral("fraInterest"));
+    auto* l4 = new QVBoxLayout(fraInterest);
+    auto* terms = new QHBoxLayout;
+    auto termBox = [&](QLineEdit** box, const char* name, const char* caption) {
+        terms->addWidget(namedLabel(fraInterest, QString(), QString::fromUtf8(caption)));
+        *box = namedBox(fraInterest, QString::fromLatin1(name));
+        (*box)->installEventFilter(this);
+        terms->addWidget(*box);
+    };
+    termBox(&txtInterestRate, "txtInterestRate", "Dr. Int.% (p.a.)");
+    termBox(&txtInterestRate1, "txtInterestRate1", "Cr. Int % (p.a.)");
+    terms->addWidget(namedLabel(fraInterest, QString(), QStringLiteral("Year Days")));
+    cboYearDays = new QComboBox(fraInterest);
+    cboYearDays->setObjectName(QStringLiteral("cboYearDays"));
+    cboYearDays->addItems({QStringLiteral("365"), QStringLiteral("360")});
+    cboYearDays->installEventFilter(this);
+    terms->addWidget(cboYearDays);
+    termBox(&txtGraceDays, "txtGraceDays", "Grace Days (Dr.)");
+    termBox(&txtGraceDays1, "txtGraceDays1", "Grace Days (Cr.)");
+    l4->addLayout(terms);
+    lvInterest = reportList(fraInterest, QStringLiteral("lvInterest"),
+                            {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"), QStringLiteral("Name"),
+                             QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Days"), QStringLiteral("Dr. Int."),
+                             QStringLiteral("Cr. Int.")},
+                            {100, 93, 0, 200, 93, 93, 53, 80, 80});
+    l4->addWidget(lvInterest, 1);
+    auto* totals = new QHBoxLayout;
+    for (const auto& [box, name, caption] :
+         {std::tuple{&txtTotalDrInt, "txtTotalDrInt", "Total Dr."}, std::tuple{&txtTotalCrInt, "txtTotalCrInt", "Total Cr."},
+          std::tuple{&txtIntDr, "txtIntDr", "Int. Dr."}, std::tuple{&txtIntCr, "txtIntCr", "Int. Cr."},
+          std::tuple{&txtNetInterest, "txtNetInterest", "Net Interest"}}) {
+        totals->addWidget(namedLabel(fraInterest, QString(), QString::fromUtf8(caption)));
+        *box = readOnlyBox(fraInterest, QString::fromLatin1(name));
+        totals->addWidget(*box);
+    }
+    l4->addLayout(totals);
+    for (QWidget* f : {fraLedger, fraTLedger, fraHandyLedger, fraInterest}) frames->addWidget(f);
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(column);
+    body->addWidget(frames, 1);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(lblHeader);
+    outer->addLayout(strip);
+    outer->addWidget(ProgressBar1);
+    outer->addLayout(body, 1);
+    resize(1100, 620);
+
+    connect(views, &QButtonGroup::idClicked, this, &frmLogBook::setView);
+    connect(cmdOK, &FaceButton::clicked, this, &frmLogBook::cmdOK_Click);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmLogBook::cmdPrint_Click);
+    connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
+    // Enter or a double-click on a row opens its voucher.
+    for (QTreeWidget* lv : {lv1, lvInterest})
+        connect(lv, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { openVoucher(item); });
+
+    LoadAllAccount();
+    runGuarded([&] {
+        endDay_ = CompanyDb.scalar(QStringLiteral("SELECT ON19 FROM Options ORDER BY rowid DESC LIMIT 1")).toDouble() == 1;
+    });
+    runGuarded([&] {
+        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+        dtpFromDate->setDate(dtpFromDate->minimumDate());
+        dtpToDate->setDate(dtpToDate->minimumDate());
+        const QDate last = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
+        if (last.isValid()) setPickerDate(dtpToDate, last);
+    });
+    txtFromDate->setText(typedDate(dtpFromDate->date()));
+    txtToDate->setText(typedDate(dtpToDate->date()));
+    setView(Ledger);
+}
+
+void frmLogBook::LoadAllAccount() {
+    cboAccountName->clear();
+    runGuarded([&] {
+        Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountName FROM Account ORDER BY AccountName"));
+        QStringList names;
+        while (rs.next()) names << rs.text(QStringLiteral("AccountName"));
+        cboAccountName->addItems(names);
+    });
+}
+
+void frmLogBook::setView(int view) {
+    if (auto* b = views->button(view)) b->setChecked(true);
+    frames->setCurrentIndex(view);
+    if (view == Handy) runGuarded([&] { GetHandyLedger(); });
+}
+
+qint64 frmLogBook::chosenAccount() const {
+    const QString name = cboAccountName->currentText();
+    const std::optional<qint64> id = accountIdByName(CompanyDb, name);
+    if (!id) throw LedgerError(unknownAccountText(name));
+    return *id;
+}
+
+LedgerPeriod frmLogBook::chosenPeriod(LedgerBook book) const { return {dtpFromDate->date(), dtpToDate->date(), book}; }
+
+void frmLogBook::cmdOK_Click() {
+    runGuarded([&] {
+        switch (views->checkedId()) {
+        case Ledger: GetLedgerLoad(); break;
+        case TLedger: GetLoadTLedger(); break;
+        case Handy: GetHandyLedger(); break;
+        case InterestView: GetIntersetLoad(); break;
+        default: break;
+        }
+    });
+}
+
+void frmLogBook::GetLedgerLoad() {
+    const qint64 id = chosenAccount();
+    showLedger(id, dtpFromDate->date(), dtpToDate->date());
+}
+
+void frmLogBook::showLedger(qint64 accountId, const QDate& from, const QDate& to) {
+    const LedgerPeriod period{from, to, kLedgerBook};
+    AccountLedger l = accountLedger(CompanyDb, accountId, period);
+    lv1->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<int>(l.lines.size()));
+    for (const LedgerLine& line : l.lines) {
+        auto* it = new QTreeWidgetItem({typedDate(line.date), ShortVoucherType(line.tranType), QString::number(line.voucherId),
+                                        line.name, line.remarks, line.isDebit ? amount(line.amount) : QString(),
+                                        line.isDebit ? QString() : amount(line.amount), balanceText(line.balance)});
+        it->setData(0, Qt::UserRole, line.tranType);
+        for (int c : {5, 6, 7}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        items << it;
+    }
+    lv1->addTopLevelItems(items);
+    txtOpBal->setText(balanceText(l.opening));
+    txtBalance->setText(balanceText(l.closing));
+    txtTotalDr->setText(totalText(l.totalDebit, !l.lines.empty()));
+    txtTotalCr->setText(totalText(l.totalCredit, !l.lines.empty()));
+    ledger_.emplace(std::move(l), period);
+}
+
+void frmLogBook::GetLoadTLedger() {
+    const LedgerPeriod period = chosenPeriod(kAllRowsBook);
+    AccountLedger l = accountLedger(CompanyDb, chosenAccount(), period);
+    lvTLedger->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const TLedgerRow& r : tLedgerRows(l)) {
+        QStringList cells(9);
+        if (r.debit) {
+            cells[0] = typedDate(r.debit->date);
+            cells[1] = ShortVoucherType(r.debit->tranType);
+            cells[2] = r.debit->name;
+            cells[3] = amount(r.debit->amount);
+        }
+        cells[4] = QStringLiteral("|");
+        if (r.credit) {
+            cells[5] = typedDate(r.credit->date);
+            cells[6] = ShortVoucherType(r.credit->tranType);
+            cells[7] = r.credit->name;
+            cells[8] = amount(r.credit->amount);
+        }
+        items << new QTreeWidgetItem(cells);
+    }
+    lvTLedger->addTopLevelItems(items);
+    txtOpBalTL->setText(openingText(l.opening));
+    txtTotalDrTL->setText(totalText(l.totalDebit, !l.lines.empty()));
+    txtTotalCrTL->setText(totalText(l.totalCredit, !l.lines.empty()));
+    txtBalanceTL->setText(balanceText(l.closing));
+    tLedger_.emplace(std::move(l), period);
+}
+
+void frmLogBook::GetHandyLedger() {
+    const AccountLedger l = dayWiseLedger(CompanyDb, chosenAccount(), chosenPeriod(kAllRowsBook));
+    lv3->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const LedgerLine& line : l.lines)
+        items << new QTreeWidgetItem({typedDate(line.date), line.tranType, line.isDebit ? amount(line.amount) : QString(),
+                                      line.isDebit ? QString() : amount(line.amount), balanceText(line.balance)});
+    lv3->addTopLevelItems(items);
+    txtOpBal3->setText(openingText(l.opening));
+    txtTotalDr3->setText(totalText(l.totalDebit, !l.lines.empty()));
+    txtTotalCr3->setText(totalText(l.totalCredit, !l.lines.empty()));
+    txtBalance3->setText(balanceText(l.closing));
+}
+
+void frmLogBook::GetIntersetLoad() {
+    const LedgerPeriod period = chosenPeriod(kAllRowsBook);
+    AccountLedger l = accountLedger(CompanyDb, chosenAccount(), period);
+    const InterestTerms terms = interestTermsFromText(txtInterestRate->text(), txtInterestRate1->text(), cboYearDays->currentText(),
+                                                      txtGraceDays->text(), txtGraceDays1->text(), endDay_);
+    InterestSheet sheet = interestSheet(l, period.from, period.to, terms);
+    lvInterest->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const InterestLine& line : sheet.lines) {
+        const QString amt = line.opening ? openingAmount(line.amount) : amount(line.amount);
+        auto* it = new QTreeWidgetItem({typedDate(line.date), line.opening ? QString() : ShortVoucherType(line.tranType),
+                                        line.opening ? QString() : QString::number(line.voucherId), line.name,
+                                        line.isDebit ? amt : QString(), line.isDebit ? QString() : amt, QString::number(line.days),
+                                        line.isDebit ? amount(line.interest) : QString(),
+                                        line.isDebit ? QString() : amount(line.interest)});
+        it->setCheckState(0, Qt::Checked);
+        it->setData(0, Qt::UserRole, line.tranType);
+        items << it;
+    }
+    lvInterest->addTopLevelItems(items);
+    txtTotalDrInt->setText(amount(sheet.totalDebit));
+    txtTotalCrInt->setText(amount(sheet.totalCredit));
+    txtIntDr->setText(amount(sheet.debitInterest));
+    txtIntCr->setText(amount(sheet.creditInterest));
+    txtNetInterest->setText(openingAmount(sheet.net) + (sheet.net > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")));
+    interest_.emplace(std::move(l), period, std::move(sheet), terms);
+}
+
+void frmLogBook::cmdPrint_Click() {
+    runGuarded([&] {
+        const QVariantMap header = companyHeader(readCompanyRow(CompanyDb));
+        std::vector<QVariantMap> rows;
+        QString file;
+        switch (views->checkedId()) {
+        case Ledger:
+            if (ledger_) rows = ledgerPrintRows(header, ledger_->first, ledger_->second);
+            file = QStringLiteral("LogBook.rpt");
+            break;
+        case TLedger:
+            if (tLedger_) rows = tLedgerPrintRows(header, tLedger_->first, tLedger_->second);
+            file = QStringLiteral("TLedger.rpt");
+            break;
+        case InterestView:
+            if (interest_) {
+                const auto& [l, period, sheet, terms] = *interest_;
+                rows = interestPrintRows(header, l, sheet, terms, period);
+            }
+            file = QStringLiteral("SimpleInterest.rpt");
+            break;
+        default: return;
+        }
+        stagePrintingRows(RegisterDb, rows);
+        previewReport(reportsFile(file));
+    });
+}
+
+void frmLogBook::openVoucher(QTreeWidgetItem* item) {
+    if (!item) return;
+    const qint64 id = item->text(2).toLongLong();
+    if (id <= 0) return;
+    Documents::open(item->data(0, Qt::UserRole).toString(), id);
+}
+
+void frmLogBook::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool frmLogBook::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, e);
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return QWidget::eventFilter(watched, e);
+    const std::pair<QWidget*, QWidget*> order[] = {{cboAccountName, txtFromDate}, {txtInterestRate, txtInterestRate1},
+                                                   {txtInterestRate1, cboYearDays}, {cboYearDays, txtGraceDays},
+                                                   {txtGraceDays, txtGraceDays1}, {txtGraceDays1, cmdOK}};
+    for (const auto& [at, next] : order) {
+        if (watched == at || (at == cboAccountName && watched == cboAccountName->lineEdit())) {
+            next->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void completeTypedDateOnEnter(QLineEdit* box, QDateEdit* picker, QWidget* next) {
+    box->installEventFilter(new TypedDateFilter(box, picker, next));
+}
+
+} // namespace vantrel

@@ -1,0 +1,108 @@
+#pragma once
+// The account book ("LOG BOOK"): one account between two dates as a ledger, a T-ledger, a day-wise
+// ledger or simple interest. Every view reads through LedgerQuery by the account's id, in the book
+// its view counts; Print stages the view's last load.
+
+#include "reports/Interest.h"
+#include "reports/LedgerQuery.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <tuple>
+#include <utility>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vantrel {
+
+class FaceButton;
+
+class frmLogBook : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmLogBook(QWidget* parent = nullptr);
+
+    // The book each view counts: the ledger the main book (it closes at the trial balance), the
+    // T-ledger, day-wise ledger and interest both books.
+    static constexpr LedgerBook kLedgerBook = LedgerBook::Main;
+    static constexpr LedgerBook kAllRowsBook = LedgerBook::Both;
+
+    // Other screens put an account into the box and load its ledger (the outstanding list, the
+    // group details' drill-down). Loads with the window's dates; the view shown does not change.
+    void GetLedgerLoad();
+    // The same for an account by id, with the period given (drill-downs that carry their dates).
+    void showLedger(qint64 accountId, const QDate& from, const QDate& to);
+
+public slots:
+    void cmdOK_Click();
+    void cmdPrint_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    enum View { Ledger, TLedger, Handy, InterestView };
+    void LoadAllAccount();
+    void setView(int view);
+    // The account in the box and the pickers' period; a name no account has throws LedgerError.
+    qint64 chosenAccount() const;
+    LedgerPeriod chosenPeriod(LedgerBook book) const;
+    void GetLoadTLedger();
+    void GetHandyLedger();
+    void GetIntersetLoad();
+    void openVoucher(QTreeWidgetItem* item);
+
+    QLabel* lblHeader;
+    QComboBox* cboAccountName;
+    QLineEdit* txtFromDate;
+    QLineEdit* txtToDate;
+    QDateEdit* dtpFromDate;
+    QDateEdit* dtpToDate;
+    FaceButton* cmdOK;
+    FaceButton* cmdPrint;
+    FaceButton* cmdclose;
+    QProgressBar* ProgressBar1;
+    QButtonGroup* views;
+    QStackedWidget* frames;
+
+    QTreeWidget* lv1;
+    QLineEdit *txtOpBal, *txtTotalDr, *txtTotalCr, *txtBalance;
+    QLabel* lblNarration;
+
+    QTreeWidget* lvTLedger;
+    QLineEdit *txtOpBalTL, *txtTotalDrTL, *txtTotalCrTL, *txtBalanceTL;
+
+    QTreeWidget* lv3;
+    QLineEdit *txtOpBal3, *txtTotalDr3, *txtTotalCr3, *txtBalance3;
+
+    QLineEdit *txtInterestRate, *txtInterestRate1, *txtGraceDays, *txtGraceDays1;
+    QComboBox* cboYearDays;
+    QTreeWidget* lvInterest;
+    QLineEdit *txtTotalDrInt, *txtTotalCrInt, *txtIntDr, *txtIntCr, *txtNetInterest;
+
+    bool endDay_ = false;  // Options.ON19 = 1
+    // The last load of each view, with its own period and terms: what Print stages.
+    std::optional<std::pair<AccountLedger, LedgerPeriod>> ledger_, tLedger_;
+    std::optional<std::tuple<AccountLedger, LedgerPeriod, InterestSheet, InterestTerms>> interest_;
+};
+
+// Enter in a book window's date box completes the typed date into its picker and moves the focus
+// on; a text that is no date, or lies outside the year, leaves the picker and the focus as they were.
+void completeTypedDateOnEnter(QLineEdit* box, QDateEdit* picker, QWidget* next);
+
+// Makes the account books reachable by name (menus, drill-downs).
+void registerBookScreens();
+
+} // namespace vantrel

@@ -1,0 +1,116 @@
+#include "reports/frmLogBookPrints.h"
+
+#include "common/SharedRoutines.h"
+#include "platform/Dates.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+QString amountText(double v) { return QString::number(v, 'f', 2); }
+
+} // namespace
+
+std::vector<TLedgerRow> tLedgerRows(const AccountLedger& ledger) {
+    std::vector<const LedgerLine*> dr, cr;
+    for (const LedgerLine& l : ledger.lines) (l.isDebit ? dr : cr).push_back(&l);
+    std::vector<TLedgerRow> rows(std::max(dr.size(), cr.size()));
+    for (size_t i = 0; i < dr.size(); ++i) rows[i].debit = dr[i];
+    for (size_t i = 0; i < cr.size(); ++i) rows[i].credit = cr[i];
+    return rows;
+}
+
+QString periodText(const QString& lead, const QDate& from, const QDate& to) {
+    return lead + typedDate(from) + QStringLiteral(" To ") + typedDate(to);
+}
+
+std::vector<QVariantMap> ledgerPrintRows(const QVariantMap& header, const AccountLedger& ledger, const LedgerPeriod& period) {
+    std::vector<QVariantMap> out;
+    qint64 n = 0;
+    for (const LedgerLine& l : ledger.lines) {
+        QVariantMap m = header;
+        m.insert(QStringLiteral("T1"), typedDate(l.date));
+        m.insert(QStringLiteral("T2"), ShortVoucherType(l.tranType));
+        m.insert(QStringLiteral("T3"), l.name);
+        m.insert(QStringLiteral("M2"), l.remarks);
+        m.insert(QStringLiteral("T4"), l.isDebit ? amountText(l.amount) : QString());
+        m.insert(QStringLiteral("T5"), l.isDebit ? QString() : amountText(l.amount));
+        m.insert(QStringLiteral("T7"), balanceText(l.balance));
+        m.insert(QStringLiteral("T8"), ledger.totalDebit);
+        m.insert(QStringLiteral("T9"), ledger.totalCredit);
+        m.insert(QStringLiteral("T10"), balanceText(ledger.closing));
+        m.insert(QStringLiteral("T11"), balanceText(ledger.closing));
+        m.insert(QStringLiteral("T12"), balanceText(ledger.opening));
+        m.insert(QStringLiteral("M1"), QStringLiteral("Account of ") + ledger.accountName);
+        m.insert(QStringLiteral("T17"), periodText(QStringLiteral("From "), period.from, period.to));
+        m.insert(QStringLiteral("N1"), ++n);
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+std::vector<QVariantMap> tLedgerPrintRows(const QVariantMap& header, const AccountLedger& ledger, const LedgerPeriod& period) {
+    std::vector<QVariantMap> out;
+    qint64 n = 0;
+    for (const TLedgerRow& r : tLedgerRows(ledger)) {
+        QVariantMap m = header;
+        if (r.debit) {
+            m.insert(QStringLiteral("T1"), typedDate(r.debit->date));
+            m.insert(QStringLiteral("T2"), ShortVoucherType(r.debit->tranType));
+            m.insert(QStringLiteral("T3"), r.debit->name);
+            m.insert(QStringLiteral("T4"), amountText(r.debit->amount));
+        }
+        if (r.credit) {
+            m.insert(QStringLiteral("T6"), typedDate(r.credit->date));
+            m.insert(QStringLiteral("T7"), ShortVoucherType(r.credit->tranType));
+            m.insert(QStringLiteral("T8"), r.credit->name);
+            m.insert(QStringLiteral("T9"), amountText(r.credit->amount));
+        }
+        m.insert(QStringLiteral("T10"), balanceText(ledger.opening));
+        m.insert(QStringLiteral("T11"), amountText(ledger.totalDebit));
+        m.insert(QStringLiteral("T12"), amountText(ledger.totalCredit));
+        m.insert(QStringLiteral("T13"), balanceText(ledger.closing));
+        m.insert(QStringLiteral("T16"), QStringLiteral("Account of ") + ledger.accountName);
+        m.insert(QStringLiteral("T17"), periodText(QStringLiteral("From "), period.from, period.to));
+        m.insert(QStringLiteral("N1"), ++n);
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+std::vector<QVariantMap> interestPrintRows(const QVariantMap& header, const AccountLedger& ledger, const InterestSheet& sheet,
+                                           const InterestTerms& terms, const LedgerPeriod& period) {
+    static const char* const captions[] = {"Date", "Type", "Account", "Dr Amt", "Cr Amt", "Days", "Dr Int", "Cr Int"};
+    std::vector<QVariantMap> out;
+    qint64 n = 0;
+    for (const InterestLine& l : sheet.lines) {
+        QVariantMap m = header;
+        m.insert(QStringLiteral("T1"), typedDate(l.date));
+        m.insert(QStringLiteral("T2"), l.opening ? QString() : ShortVoucherType(l.tranType));
+        m.insert(QStringLiteral("T3"), l.name);
+        m.insert(QStringLiteral("T4"), l.isDebit ? l.amount : 0.0);
+        m.insert(QStringLiteral("T5"), l.isDebit ? 0.0 : l.amount);
+        m.insert(QStringLiteral("T6"), l.days);
+        m.insert(QStringLiteral("T7"), l.isDebit ? amountText(l.interest) : QString());
+        m.insert(QStringLiteral("T8"), l.isDebit ? QString() : amountText(l.interest));
+        m.insert(QStringLiteral("T11"), sheet.totalDebit);
+        m.insert(QStringLiteral("T12"), sheet.totalCredit);
+        m.insert(QStringLiteral("T13"), sheet.debitInterest);
+        m.insert(QStringLiteral("T14"), sheet.creditInterest);
+        m.insert(QStringLiteral("T15"), std::fabs(sheet.net));
+        m.insert(QStringLiteral("T20"), sheet.net > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
+        m.insert(QStringLiteral("T16"), ledger.accountName);
+        m.insert(QStringLiteral("T17"), periodText(QStringLiteral("From : "), period.from, period.to));
+        m.insert(QStringLiteral("T18"), terms.debitRate);
+        m.insert(QStringLiteral("T19"), terms.creditRate);
+        for (int i = 0; i < 8; ++i) m.insert(QStringLiteral("T%1").arg(23 + i), QString::fromLatin1(captions[i]));
+        m.insert(QStringLiteral("N1"), ++n);
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+} // namespace vantrel

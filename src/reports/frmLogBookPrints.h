@@ -1,0 +1,32 @@
+#pragma once
+// What the account book's prints stage: the last load with its own account, dates and rates (never
+// the boxes' current text), each row with the company header. No limit on the number of rows.
+
+#include "reports/Interest.h"
+#include "reports/LedgerQuery.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <vector>
+
+namespace vantrel {
+
+// The T-ledger's rows: the k-th debit beside the k-th credit.
+struct TLedgerRow {
+    const LedgerLine* debit = nullptr;
+    const LedgerLine* credit = nullptr;
+};
+std::vector<TLedgerRow> tLedgerRows(const AccountLedger& ledger);
+
+QString periodText(const QString& lead, const QDate& from, const QDate& to);  // lead + "dd-MM-yyyy To dd-MM-yyyy"
+
+// LogBook.rpt
+std::vector<QVariantMap> ledgerPrintRows(const QVariantMap& header, const AccountLedger& ledger, const LedgerPeriod& period);
+// TLedger.rpt
+std::vector<QVariantMap> tLedgerPrintRows(const QVariantMap& header, const AccountLedger& ledger, const LedgerPeriod& period);
+// SimpleInterest.rpt: T15 the net interest, T20 its side.
+std::vector<QVariantMap> interestPrintRows(const QVariantMap& header, const AccountLedger& ledger, const InterestSheet& sheet,
+                                           const InterestTerms& terms, const LedgerPeriod& period);
+
+} // namespace vantrel

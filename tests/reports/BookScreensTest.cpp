@@ -1,0 +1,250 @@
+#include "BooksFixture.h"
+#include "DialogScript.h"
+#include "ScreenDriver.h"
+
+#include "accounts/BalanceService.h"
+#include "common/Documents.h"
+#include "company/SchemaCatalogue.h"
+#include "printing/ReportEngine.h"
+#include "printing/Staging.h"
+#include "reports/frmAccountsGroupDetails.h"
+#include "reports/frmCapitalLedger.h"
+#include "reports/frmContinueLedger.h"
+#include "reports/frmLogBook.h"
+#include "reports/frmLogBookPrints.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+using namespace vantrel;
+
+namespace {
+
+class BookScreensTest : public BooksFixture {
+protected:
+    void SetUp() override {
+        BooksFixture::SetUp();
+        Documents::resetForTests();
+        registerBookScreens();
+    }
+    void TearDown() override {
+        Documents::resetForTests();
+        setNetResultSource({});
+        BooksFixture::TearDown();
+    }
+    template <class W = QWidget>
+    W* child(QWidget* screen, const char* name) {
+        W* w = screen->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString boxText(QWidget* screen, const char* name) { return child<QLineEdit>(screen, name)->text(); }
+    // Types a date into the box and completes it with Enter.
+    void typeDate(ScreenDriver& s, const QString& box, const QString& text) {
+        ASSERT_TRUE(s.focus(box));
+        static_cast<QLineEdit*>(s.control(box))->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        s.press(Qt::Key_Return);
+    }
+};
+
+TEST_F(BookScreensTest, LogBookLoadsTheTypedAccountAndOpensAVoucherOnEnter) {
+    std::vector<std::pair<QString, qint64>> opened;
+    Documents::registerOpener(QStringLiteral("Journal"), [&](qint64 id) { opened.emplace_back(QStringLiteral("Journal"), id); });
+    auto* w = Screens::get<frmLogBook>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* account = child<QComboBox>(w, "cboAccountName");
+    ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName")));
+    account->lineEdit()->selectAll();
+    QTest::keyClicks(account->lineEdit(), QStringLiteral("RENAMED & co"));
+    QTest::keyClick(account->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtFromDate")));
+    // A date that is no date leaves the picker as it was; a good one moves it.
+    const QDate before = child<QDateEdit>(w, "dtpFromDate")->date();
+    for (const char* bad : {"45-45", "15-06-2030"}) {
+        typeDate(s, QStringLiteral("txtFromDate"), QLatin1String(bad));
+        EXPECT_EQ(child<QDateEdit>(w, "dtpFromDate")->date(), before) << bad;
+        EXPECT_EQ(s.focused(), QStringLiteral("txtFromDate")) << bad;
+    }
+    typeDate(s, QStringLiteral("txtFromDate"), QStringLiteral("01-05-2025"));
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtToDate")));
+    typeDate(s, QStringLiteral("txtToDate"), QStringLiteral("31-05-2025"));
+    EXPECT_EQ(child<QDateEdit>(w, "dtpFromDate")->date(), QDate(2025, 5, 1));
+    EXPECT_EQ(child<QDateEdit>(w, "dtpToDate")->date(), QDate(2025, 5, 31));
+    child<QAbstractButton>(w, "cmdOK")->click();
+
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lv1->topLevelItemCount() == 3; }));
+    EXPECT_EQ(boxText(w, "txtOpBal"), QStringLiteral("200.00 Cr."));
+    EXPECT_EQ(boxText(w, "txtTotalDr"), QStringLiteral("200.00"));
+    EXPECT_EQ(boxText(w, "txtTotalCr"), QStringLiteral("150.00"));
+    EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("150.00 Cr."));
+    EXPECT_EQ(lv1->topLevelItem(0)->text(7), QStringLiteral("0.00 Cr."));
+    EXPECT_EQ(lv1->topLevelItem(1)->text(6), QStringLiteral("100.00"));
+
+    lv1->setFocus();
+    lv1->setCurrentItem(lv1->topLevelItem(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lv1->hasFocus(); }));
+    QTest::keyClick(lv1, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }));
+    EXPECT_EQ(opened.front().second, 5);
+
+    const QString shots = qEnvironmentVariable("VANTREL_SHOTS", home.path());
+    EXPECT_TRUE(w->grab().save(shots + QStringLiteral("/frmLogBook.png")));
+}
+
+TEST_F(BookScreensTest, LogBookNamesAnUnknownAccountAndKeepsItsList) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmLogBook>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Ram's 100% *Store"));  // the old name
+    child<QAbstractButton>(w, "cmdOK")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.isEmpty(); }));
+    EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("Ram's 100% *Store"))) << boxes.lastText().toStdString();
+    EXPECT_EQ(child<QTreeWidget>(w, "lv1")->topLevelItemCount(), 0);
+}
+
+TEST_F(BookScreensTest, InterestViewShowsTheNetWithItsSide) {
+    auto* w = Screens::get<frmLogBook>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2025, 5, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 5, 31));
+    child<QAbstractButton>(w, "cmdInterest")->click();
+    child<QLineEdit>(w, "txtInterestRate")->setText(QStringLiteral("12%"));
+    child<QLineEdit>(w, "txtInterestRate1")->setText(QStringLiteral("abc"));
+    child<QAbstractButton>(w, "cmdOK")->click();
+    auto* lv = child<QTreeWidget>(w, "lvInterest");
+    // Opening, and every row of both books in the period.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lv->topLevelItemCount() == 5; }));
+    EXPECT_EQ(lv->topLevelItem(0)->text(3), QStringLiteral("Opening Balance"));
+    EXPECT_EQ(lv->topLevelItem(0)->text(6), QStringLiteral("30"));
+    // Debits: 200 for 30 days, 1000 for 16 days at 12% over 365: 1.97 + 5.26.
+    EXPECT_EQ(boxText(w, "txtIntDr"), QStringLiteral("7.23"));
+    EXPECT_EQ(boxText(w, "txtIntCr"), QStringLiteral("0.00"));
+    EXPECT_EQ(boxText(w, "txtNetInterest"), QStringLiteral("7.23 Dr."));
+}
+
+TEST_F(BookScreensTest, GroupDetailsListsTheSubtreeAndItsNetEqualsTheGroupBalance) {
+    const qint64 sub = db().nextNumber(QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"));
+    db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES (?, 'Sub', 16)"), {sub});
+    account(700, QStringLiteral("Deep"), sub, 10, QStringLiteral("D"), 10, 0);
+    auto* w = Screens::get<frmAccountsGroupDetails>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    w->setGroup(16, QStringLiteral("Sundry Debtors"), QDate(2025, 5, 31));
+    w->Lv1Load();
+    auto* lv = child<QTreeWidget>(w, "lv1");
+    // 600: -150 (main book); 601: +150 less the main-book share; 700: 10 Dr.
+    double net = 0;
+    for (qint64 id : groupAccountIds(db(), 16)) net += *GetBalanceAsOf(db(), QString::number(id), QStringLiteral("1"), QDate(2025, 5, 31));
+    EXPECT_EQ(boxText(w, "txtBalance"), balanceText(net));
+    bool deep = false;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) deep |= lv->topLevelItem(i)->text(1) == QStringLiteral("Deep");
+    EXPECT_TRUE(deep);
+}
+
+TEST_F(BookScreensTest, CapitalLedgerSharesTheWindowsOwnPeriodResult) {
+    account(900, QStringLiteral("Capital A"), kCapitalGroupId, 1000, QStringLiteral("C"), -1000, 0);
+    account(901, QStringLiteral("Capital B"), kCapitalGroupId, 500, QStringLiteral("C"), -500, 0);
+    account(902, QStringLiteral("Capital Nil"), kCapitalGroupId, 0, QStringLiteral("C"), 0, 0);
+    std::vector<std::pair<QDate, QDate>> asked;
+    setNetResultSource([&](Database&, const QDate& from, const QDate& to) {
+        asked.emplace_back(from, to);
+        return -301.0;  // a profit
+    });
+    auto* w = Screens::get<frmCapitalLedger>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2025, 5, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 6, 30));
+    child<QAbstractButton>(w, "cmdOK")->click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front(), std::make_pair(QDate(2025, 5, 1), QDate(2025, 6, 30)));
+    const auto ledgers = capitalLedgers(db(), {QDate(2025, 5, 1), QDate(2025, 6, 30), LedgerBook::Both}, -301);
+    auto of = [&](qint64 id) {
+        const auto it = std::find_if(ledgers.begin(), ledgers.end(), [id](const AccountLedger& l) { return l.accountId == id; });
+        EXPECT_NE(it, ledgers.end()) << id;
+        return it == ledgers.end() ? AccountLedger{} : *it;
+    };
+    // Two accounts with a balance share the profit, 150.50 each; the nil account takes none.
+    EXPECT_DOUBLE_EQ(of(900).closing, -1150.50);
+    EXPECT_EQ(of(900).lines.back().name, QStringLiteral("Profit & Loss"));
+    EXPECT_DOUBLE_EQ(of(901).closing, -650.50);
+    EXPECT_TRUE(of(902).lines.empty());
+    EXPECT_EQ(boxText(w, "txtGrossProfit"), QStringLiteral("-301.00"));
+}
+
+// Every layout of the books renders the rows its print stages; the text is read back from the PDF.
+TEST_F(BookScreensTest, EveryLayoutPrintsItsStagedRowsToPdf) {
+    db().exec(QStringLiteral("DELETE FROM Company"));
+    db().exec(QStringLiteral("INSERT INTO Company (CompanyName, city) VALUES ('Sunrise Clinic', 'Pune')"));
+    const QString regPath = home.file(QStringLiteral("Rirurizur12.mdb"));
+    createDatabase(regPath, QStringLiteral("r"), DbKind::Register);
+    Database reg = Database::open(regPath, QStringLiteral("r"));
+    const QVariantMap header = companyHeader(readCompanyRow(db()));
+    const LedgerPeriod main{QDate(2025, 5, 1), QDate(2025, 5, 31), LedgerBook::Main};
+    const LedgerPeriod both{QDate(2025, 5, 1), QDate(2025, 5, 31), LedgerBook::Both};
+    const AccountLedger l = accountLedger(db(), 600, main);
+    const AccountLedger lb = accountLedger(db(), 600, both);
+    const InterestTerms terms = interestTermsFromText("12", "10", "365", "", "", false);
+    const InterestSheet sheet = interestSheet(lb, both.from, both.to, terms);
+    const std::vector<AccountLedger> many = accountLedgers(db(), {600, 601}, main);
+    std::vector<QVariantMap> group;
+    QVariantMap g = header;
+    g.insert(QStringLiteral("T1"), QStringLiteral("Renamed & Co"));
+    g.insert(QStringLiteral("N3"), 150.0);
+    g.insert(QStringLiteral("N1"), 1);
+    g.insert(QStringLiteral("T17"), QStringLiteral("Sundry Debtors AS ON Date : 31-05-2025"));
+    group.push_back(g);
+    struct Case {
+        const char* file;
+        std::vector<QVariantMap> rows;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"LogBook.rpt", ledgerPrintRows(header, l, main), {"Account of Renamed & Co", "150.00 Cr.", "From 01-05-2025 To 31-05-2025"}},
+        {"TLedger.rpt", tLedgerPrintRows(header, lb, both), {"Account of Renamed & Co", "1000.00", "850.00 Dr."}},
+        {"SimpleInterest.rpt", interestPrintRows(header, lb, sheet, terms, both), {"Opening Balance", "Net Interest", "Dr."}},
+        {"Trial Balance.rpt", group, {"Renamed & Co", "150.00", "AS ON Date"}},
+        {"LedgerContinous.rpt", ledgerBlockRows(header, many, main, QStringLiteral("Account Of "), QStringLiteral("From ")),
+         {"Account Of Renamed & Co", "Account Of Other", "150.00 Cr."}},
+        {"LedgerContinous1.rpt", ledgerBlockRows(header, many, main, QStringLiteral("Account Of "), QStringLiteral("From ")),
+         {"Account Of Renamed & Co", "Account Of Other"}},
+        {"GroupLedger.rpt", ledgerBlockRows(header, many, both, QStringLiteral("Ledger of "), QStringLiteral("From : ")),
+         {"Ledger of Renamed & Co", "Ledger of Other", "350.00 Cr."}},
+        {"CapitalLedger.rpt", ledgerBlockRows(header, many, both, QStringLiteral("A/c Name : "), QStringLiteral("From ")),
+         {"A/c Name : Other", "Opening Balance"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        stagePrintingRows(reg, c.rows);
+        Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/") + QLatin1String(c.file));
+        r.readStagedRows(reg);
+        const QString pdf = home.file(QStringLiteral("out.pdf"));
+        r.exportPdf(pdf);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QStringLiteral("Sunrise Clinic"))) << text.toStdString();
+        for (const QString& e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+    }
+    // The print of the last load, not of the boxes: the period staged is the load's.
+    const auto rows = ledgerPrintRows(header, l, main);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].value(QStringLiteral("T17")).toString(), QStringLiteral("From 01-05-2025 To 31-05-2025"));
+    EXPECT_EQ(rows[2].value(QStringLiteral("N1")).toLongLong(), 3);
+}
+
+} // namespace

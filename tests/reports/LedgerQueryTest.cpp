@@ -1,0 +1,243 @@
+#include "BooksFixture.h"
+
+#include "accounts/BalanceService.h"
+#include "reports/Interest.h"
+#include "reports/LedgerQuery.h"
+
+#include <algorithm>
+#include <random>
+
+using namespace vantrel;
+
+namespace {
+
+class LedgerQueryTest : public BooksFixture {};
+
+struct LedgerCase {
+    const char* what;
+    QDate from, to;
+    LedgerBook book;
+    double opening;
+    std::vector<double> balances;  // after each line
+    double debit, credit, closing;
+};
+
+TEST_F(LedgerQueryTest, LedgerViewCases) {
+    const QDate apr1(2025, 4, 1), apr10(2025, 4, 10), may1(2025, 5, 1), may31(2025, 5, 31);
+    const LedgerCase cases[] = {
+        {"postings on From and To, credit opening, empty DC", may1, may31, LedgerBook::Main, -200, {0, -100, -150}, 200, 150, -150},
+        {"both books take the second-book row", may1, may31, LedgerBook::Both, -200, {0, -100, 900, 850}, 1200, 150, 850},
+        {"second book alone opens at its own opening", may1, may31, LedgerBook::Second, 0, {1000}, 1000, 0, 1000},
+        {"before every line: the credit opening", apr1, apr10, LedgerBook::Main, -500, {}, 0, 0, -500},
+        {"From after To: empty, closing = opening", may31, may1, LedgerBook::Main, -100, {}, 0, 0, -100},
+        {"a day's lines with a time of day count on that day", may31, may31, LedgerBook::Main, -100, {-150}, 0, 50, -150},
+    };
+    for (const LedgerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AccountLedger l = accountLedger(db(), 600, {c.from, c.to, c.book});
+        EXPECT_EQ(l.accountName, QStringLiteral("Renamed & Co"));
+        EXPECT_DOUBLE_EQ(l.opening, c.opening);
+        ASSERT_EQ(l.lines.size(), c.balances.size());
+        for (size_t i = 0; i < c.balances.size(); ++i) EXPECT_DOUBLE_EQ(l.lines[i].balance, c.balances[i]) << i;
+        EXPECT_DOUBLE_EQ(l.totalDebit, c.debit);
+        EXPECT_DOUBLE_EQ(l.totalCredit, c.credit);
+        EXPECT_DOUBLE_EQ(l.closing, c.closing);
+    }
+}
+
+TEST_F(LedgerQueryTest, LinesComeInDateOrderWithTheirSides) {
+    const AccountLedger l = accountLedger(db(), 600, {QDate(2025, 5, 1), QDate(2025, 5, 31), LedgerBook::Main});
+    ASSERT_EQ(l.lines.size(), 3u);
+    EXPECT_EQ(l.lines[0].date, QDate(2025, 5, 1));
+    EXPECT_TRUE(l.lines[0].isDebit);
+    EXPECT_FALSE(l.lines[1].isDebit);  // empty DC
+    EXPECT_DOUBLE_EQ(l.lines[1].amount, 100);
+    EXPECT_EQ(l.lines[2].voucherId, 5);
+    EXPECT_EQ(balanceText(l.lines[0].balance), QStringLiteral("0.00 Cr."));
+    EXPECT_EQ(balanceText(-150), QStringLiteral("150.00 Cr."));
+    EXPECT_EQ(balanceText(12.345), QStringLiteral("12.35 Dr."));
+}
+
+TEST_F(LedgerQueryTest, NamesAreMatchedExactlyAndRenamedAccountsKeepTheirLines) {
+    EXPECT_EQ(accountIdByName(db(), QStringLiteral("renamed & co")), 600);
+    EXPECT_EQ(accountIdByName(db(), QStringLiteral("Ram's 100% *Store")), std::nullopt);  // the old name
+    EXPECT_EQ(accountIdByName(db(), QStringLiteral("%")), std::nullopt);
+    EXPECT_EQ(accountIdByName(db(), QStringLiteral("Oth*")), std::nullopt);
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = ? WHERE AccountID = 601"), {QStringLiteral("O'Brien 50% *")});
+    EXPECT_EQ(accountIdByName(db(), QStringLiteral("o'brien 50% *")), 601);
+    EXPECT_THROW(accountLedger(db(), 9999, {QDate(2025, 5, 1), QDate(2025, 5, 31)}), LedgerError);
+}
+
+// Every reader closes the fixture at the balance the ledger view shows, and the main book at the
+// balance service's (trial balance) figure.
+TEST_F(LedgerQueryTest, EveryViewClosesAtTheSameBalance) {
+    const QDate from(2025, 5, 1), to(2025, 5, 31);
+    for (LedgerBook book : {LedgerBook::Main, LedgerBook::Both, LedgerBook::Second}) {
+        const LedgerPeriod p{from, to, book};
+        const double closing = accountLedger(db(), 600, p).closing;
+        EXPECT_DOUBLE_EQ(dayWiseLedger(db(), 600, p).closing, closing);
+        const auto totals = accountTotals(db(), {601, 600}, p);
+        ASSERT_EQ(totals.size(), 2u);
+        EXPECT_EQ(totals[1].accountId, 600);
+        EXPECT_DOUBLE_EQ(totals[1].closing, closing);
+        const auto group = accountLedgers(db(), groupAccountIds(db(), 16), p);
+        const auto it = std::find_if(group.begin(), group.end(), [](const AccountLedger& l) { return l.accountId == 600; });
+        ASSERT_NE(it, group.end());
+        EXPECT_DOUBLE_EQ(it->closing, closing);
+        const auto all = accountLedgers(db(), allAccountIds(db()), p);
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const AccountLedger& l) { return l.accountId == 600 && l.closing == closing; }));
+    }
+    EXPECT_DOUBLE_EQ(accountLedger(db(), 600, {from, to, LedgerBook::Main}).closing,
+                     *GetBalanceAsOf(db(), QStringLiteral("600"), QStringLiteral("1"), to));
+    EXPECT_DOUBLE_EQ(accountLedger(db(), 600, {from, to, LedgerBook::Second}).closing,
+                     *GetBalanceAsOf(db(), QStringLiteral("600"), QStringLiteral("2"), to));
+}
+
+TEST_F(LedgerQueryTest, DayWiseSumsPerDateTypeAndSide) {
+    post(7, QStringLiteral("2025-05-10"), -20, QStringLiteral("C"));
+    post(8, QStringLiteral("2025-05-10"), 5, QStringLiteral("D"));
+    const AccountLedger d = dayWiseLedger(db(), 600, {QDate(2025, 5, 1), QDate(2025, 5, 31), LedgerBook::Main});
+    ASSERT_EQ(d.lines.size(), 4u);
+    EXPECT_EQ(d.lines[1].date, QDate(2025, 5, 10));
+    EXPECT_FALSE(d.lines[1].isDebit);  // credit first
+    EXPECT_DOUBLE_EQ(d.lines[1].amount, 120);
+    EXPECT_TRUE(d.lines[2].isDebit);
+    EXPECT_DOUBLE_EQ(d.lines[2].amount, 5);
+    EXPECT_DOUBLE_EQ(d.closing, -165);
+}
+
+TEST_F(LedgerQueryTest, GroupTakesItsWholeSubtree) {
+    const qint64 sub = db().nextNumber(QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"));
+    db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES (?, 'Sub', 16)"), {sub});
+    db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES (?, 'SubSub', ?)"),
+              {sub + 1, sub});
+    account(700, QStringLiteral("Deep"), sub + 1, 10, QStringLiteral("D"), 10, 0);
+    const auto ids = groupAccountIds(db(), 16);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 700), ids.end());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 600), ids.end());
+    const auto subIds = groupAccountIds(db(), sub);
+    EXPECT_EQ(subIds, std::vector<qint64>{700});
+}
+
+// A period reaching back reads the part before the open year from the previous year's file.
+TEST_F(LedgerQueryTest, PreviousYearFileGivesTheEarlierPart) {
+    const QString path = home.file(QStringLiteral("prev.mdb"));
+    createDatabase(path, QStringLiteral("p"), DbKind::Company);
+    Database prev = Database::open(path, QStringLiteral("p"));
+    prev.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal1) VALUES (600, 'Old name', -40)"));
+    prev.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1) VALUES (1, '2025-03-01', 600, 60, 'D', 60)"));
+    prev.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1) VALUES (2, '2025-03-20', 600, 10, 'C', -10)"));
+    LedgerPeriod p{QDate(2025, 3, 10), QDate(2025, 4, 30), LedgerBook::Main, &prev, QDate(2025, 4, 1)};
+    const AccountLedger l = accountLedger(db(), 600, p);
+    EXPECT_DOUBLE_EQ(l.opening, 20);  // -40 + 60 at 10 March, from the previous file
+    ASSERT_EQ(l.lines.size(), 2u);    // 20 March from the previous file, 20 April from the open one
+    EXPECT_EQ(l.lines[0].date, QDate(2025, 3, 20));
+    EXPECT_EQ(l.lines[1].date, QDate(2025, 4, 20));
+    EXPECT_DOUBLE_EQ(l.closing, 310);
+    EXPECT_EQ(l.accountName, QStringLiteral("Renamed & Co"));
+    prev.close();
+    EXPECT_THROW(Database::open(path, QStringLiteral("not it")), DbError);
+}
+
+// A generated stretch of books: the continuous ledger of every account (main book) closes each
+// account at the balance service's figure, the trial balance's source.
+TEST_F(LedgerQueryTest, ContinuousLedgerClosesEveryAccountAtTheTrialBalance) {
+    std::mt19937 rng(11);
+    for (qint64 a = 0; a < 40; ++a)
+        account(800 + a, QStringLiteral("Party %1").arg(a), 16, a * 3, a % 2 ? "D" : "C", a % 2 ? a * 3.0 : -a * 3.0, a);
+    Transaction tx(db());
+    for (int v = 0; v < 1500; ++v) {
+        const qint64 dr = 800 + rng() % 40, cr = 800 + rng() % 40;
+        const double amount = (rng() % 100000) / 100.0;
+        const QString date = QDate(2025, 4, 1).addDays(static_cast<int>(rng() % 365)).toString(Qt::ISODate);
+        const int on5 = v % 9 == 0 ? 1 : 0;
+        line(1000 + v, dr, date, amount, on5);
+        line(1000 + v, cr, date, -amount, on5);
+    }
+    tx.commit();
+    const QDate from(2025, 7, 1), to(2025, 12, 31);
+    const auto ledgers = accountLedgers(db(), allAccountIds(db()), {from, to, LedgerBook::Main});
+    int checked = 0;
+    for (const AccountLedger& l : ledgers) {
+        const auto tb = GetBalanceAsOf(db(), QString::number(l.accountId), QStringLiteral("1"), to);
+        ASSERT_TRUE(tb.has_value());
+        EXPECT_DOUBLE_EQ(l.closing, *tb) << l.accountId;
+        EXPECT_DOUBLE_EQ(l.opening, *GetBalanceBefore(db(), QString::number(l.accountId), QStringLiteral("1"), from)) << l.accountId;
+        checked += l.accountId >= 800 && l.accountId < 840 ? 1 : 0;
+    }
+    EXPECT_EQ(checked, 40);
+}
+
+struct InterestCase {
+    const char* what;
+    const char* yearDays;
+    double openingInterest, postingInterest, net;
+};
+
+// Opening 3000 Dr on 1 April, a credit of 1500 on the 11th, To 30 April, 18% Dr and 12% Cr.
+TEST(Interest, WorkedCaseUnderBothYearDays) {
+    AccountLedger l;
+    l.opening = 3000;
+    LedgerLine credit;
+    credit.date = QDate(2025, 4, 11);
+    credit.amount = 1500;
+    l.lines.push_back(credit);
+    const InterestCase cases[] = {
+        {"365 days", "365", 42.90, 9.37, 33.53},  // 18/100*3000*29/365, 12/100*1500*19/365
+        {"360 days", "360", 43.50, 9.50, 34.00},
+        {"anything else counts 365", "abc", 42.90, 9.37, 33.53},
+    };
+    for (const InterestCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const InterestTerms t = interestTermsFromText("18", "12%", c.yearDays, "", "", false);
+        const InterestSheet s = interestSheet(l, QDate(2025, 4, 1), QDate(2025, 4, 30), t);
+        ASSERT_EQ(s.lines.size(), 2u);
+        EXPECT_EQ(s.lines[0].days, 29);
+        EXPECT_TRUE(s.lines[0].isDebit);
+        EXPECT_DOUBLE_EQ(s.lines[0].interest, c.openingInterest);
+        EXPECT_EQ(s.lines[1].days, 19);
+        EXPECT_DOUBLE_EQ(s.lines[1].interest, c.postingInterest);
+        EXPECT_DOUBLE_EQ(s.net, c.net);
+        EXPECT_DOUBLE_EQ(s.totalDebit, 3000);
+        EXPECT_DOUBLE_EQ(s.totalCredit, 1500);
+    }
+}
+
+struct DaysCase {
+    const char* what;
+    const char* grace;
+    bool endDay;
+    int days;
+    double interest;
+};
+
+TEST(Interest, GraceDaysAndTheEndDay) {
+    // A debit of 3650 dated on To at 12% a year.
+    const DaysCase cases[] = {
+        {"on To, no grace", "", false, 0, 0},
+        {"5 grace days go negative", "5", false, -5, -6.00},
+        {"the end day adds one", "5", true, -4, -4.80},
+        {"a negative grace counts as none", "-5", false, 0, 0},
+        {"letters count as none", "abc", true, 1, 1.20},
+    };
+    for (const DaysCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        AccountLedger l;
+        LedgerLine d;
+        d.date = QDate(2025, 4, 30);
+        d.isDebit = true;
+        d.amount = 3650;
+        l.lines.push_back(d);
+        const InterestTerms t = interestTermsFromText("12", "", "365", c.grace, "", c.endDay);
+        const InterestSheet s = interestSheet(l, QDate(2025, 4, 1), QDate(2025, 4, 30), t);
+        EXPECT_EQ(s.lines[1].days, c.days);
+        EXPECT_DOUBLE_EQ(s.lines[1].interest, c.interest);
+    }
+    // A zero opening stands on the credit side with no interest.
+    const InterestSheet empty = interestSheet(AccountLedger{}, QDate(2025, 4, 1), QDate(2025, 4, 30), InterestTerms{});
+    ASSERT_EQ(empty.lines.size(), 1u);
+    EXPECT_FALSE(empty.lines[0].isDebit);
+    EXPECT_DOUBLE_EQ(empty.net, 0);
+}
+
+} // namespace
