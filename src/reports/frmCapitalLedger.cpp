@@ -8,6 +8,7 @@
 #include "platform/Money.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
+#include "reports/FinalAccounts.h"
 #include "reports/frmContinueLedger.h"
 #include "reports/frmGroupLedger.h"
 #include "reports/frmLogBook.h"
@@ -30,17 +31,17 @@ namespace vantrel {
 namespace {
 
 NetResultSource& netResultSource() {
-    static NetResultSource source;
+    static NetResultSource source = &finals::netResult;
     return source;
 }
 
 } // namespace
 
-void setNetResultSource(NetResultSource source) { netResultSource() = std::move(source); }
-
-double periodNetResult(Database& db, const QDate& from, const QDate& to) {
-    return netResultSource() ? netResultSource()(db, from, to) : 0.0;
+void setNetResultSource(NetResultSource source) {
+    netResultSource() = source ? std::move(source) : NetResultSource(&finals::netResult);
 }
+
+double periodNetResult(Database& db, const QDate& from, const QDate& to) { return netResultSource()(db, from, to); }
 
 std::vector<AccountLedger> capitalLedgers(Database& db, const LedgerPeriod& period, double netResult) {
     std::vector<AccountLedger> ledgers = accountLedgers(db, groupOwnAccountIds(db, kCapitalGroupId), period);

@@ -19,8 +19,8 @@ class FaceButton;
 
 inline constexpr qint64 kCapitalGroupId = 1;
 
-// The period's net result, debit positive (a profit is negative). The final accounts install their
-// computation; until then it is 0.
+// The period's net result, debit positive (a profit is negative): the final accounts' figure; tests
+// may put another source in its place (an empty one puts the final accounts back).
 using NetResultSource = std::function<double(Database& db, const QDate& from, const QDate& to)>;
 void setNetResultSource(NetResultSource source);
 double periodNetResult(Database& db, const QDate& from, const QDate& to);
