@@ -102,6 +102,11 @@ void frmAccountsGroupDetails::setGroup(qint64 groupId, const QString& groupName,
     setPickerDate(dtpToDate, toDate);
 }
 
+void frmAccountsGroupDetails::loadFromDrillDown() {
+    setGroup(property("GroupID").toLongLong(), property("GroupName").toString(), property("ToDate").toDate());
+    Lv1Load();
+}
+
 void frmAccountsGroupDetails::Lv1Load() {
     runGuarded([&] {
         const QDate to = dtpToDate->date();

@@ -23,6 +23,9 @@ public:
     // Puts the group and the date in (the heading takes the group's name); Lv1Load then lists it.
     void setGroup(qint64 groupId, const QString& groupName, const QDate& toDate);
     void Lv1Load();
+    // A drill-down from the final accounts: the group in the properties GroupID and GroupName, the
+    // date in ToDate.
+    Q_INVOKABLE void loadFromDrillDown();
 
 public slots:
     void cmdPrint_Click();

@@ -307,6 +307,10 @@ void frmLogBook::GetLedgerLoad() {
     showLedger(id, dtpFromDate->date(), dtpToDate->date());
 }
 
+void frmLogBook::loadFromDrillDown() {
+    showLedger(property("AccountID").toLongLong(), property("FromDate").toDate(), property("ToDate").toDate());
+}
+
 void frmLogBook::showLedger(qint64 accountId, const QDate& from, const QDate& to) {
     const LedgerPeriod period{from, to, kLedgerBook};
     AccountLedger l = accountLedger(CompanyDb, accountId, period);

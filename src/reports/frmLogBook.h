@@ -43,6 +43,9 @@ public:
     void GetLedgerLoad();
     // The same for an account by id, with the period given (drill-downs that carry their dates).
     void showLedger(qint64 accountId, const QDate& from, const QDate& to);
+    // A drill-down from the final accounts: the account and period in the properties AccountID,
+    // FromDate and ToDate.
+    Q_INVOKABLE void loadFromDrillDown();
 
 public slots:
     void cmdOK_Click();
