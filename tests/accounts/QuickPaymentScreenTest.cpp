@@ -128,7 +128,7 @@ TEST_F(QuickPaymentScreenTest, QuickReceiptTypedByKeysIsSavedListedAndPrintedAsR
     Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/Receipt.rpt"));
     r.readStagedRows(RegisterDb);
     ASSERT_EQ(r.rows().size(), 1u);
-    const QString pdf = home.file(QStringLiteral("receipt.pdf"));
+    const QString pdf = qEnvironmentVariable("VANTREL_SHOTS", home.path()) + QStringLiteral("/receipt.pdf");
     r.exportPdf(pdf);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
