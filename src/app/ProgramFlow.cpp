@@ -20,6 +20,7 @@
 #include "company/frmResetFinancialYear.h"
 #include "messaging/MessagingScreens.h"
 #include "printing/frmDesign.h"
+#include "reports/DayBookScreens.h"
 #include "users/frmLogin.h"
 #include "users/frmPosition.h"
 #include "users/frmTimeline.h"
@@ -69,6 +70,7 @@ void wireProgram() {
     Screens::registerScreen<frmDesign>();
     registerAccountScreens();
     registerMessagingScreens();
+    registerDayBookScreens();
 
     Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();
