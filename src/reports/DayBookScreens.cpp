@@ -102,7 +102,7 @@ QTreeWidget* BookScreen::addList(const QString& name, std::initializer_list<List
         if (c.twips == 0) list->setColumnHidden(i, true);
         else list->setColumnWidth(i, c.twips / 15);
         if (c.right) list->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
-        list->setProperty(QStringLiteral("right%1").arg(i).toLatin1(), c.right);
+        list->setProperty(QStringLiteral("right%1").arg(i).toLatin1().constData(), c.right);
         ++i;
     }
     SetListViewStripes(list, 16777215, kListStripeColour);
@@ -114,7 +114,7 @@ void fillList(QTreeWidget* list, const std::vector<QStringList>& rows) {
     list->clear();
     const int n = list->columnCount();
     std::vector<bool> right(n);
-    for (int i = 0; i < n; ++i) right[i] = list->property(QStringLiteral("right%1").arg(i).toLatin1()).toBool();
+    for (int i = 0; i < n; ++i) right[i] = list->property(QStringLiteral("right%1").arg(i).toLatin1().constData()).toBool();
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<int>(rows.size()));
     for (const QStringList& r : rows) {
@@ -150,6 +150,11 @@ void BookScreen::setDefaultDates(bool fromAtYearStart) {
     });
     txtFromDate->setText(typedDate(dtpFromDate->date()));
     txtToDate->setText(typedDate(dtpToDate->date()));
+}
+
+void BookScreen::showEvent(QShowEvent* event) {
+    keys->refresh();
+    QWidget::showEvent(event);
 }
 
 bool BookScreen::guarded(const std::function<void()>& action) { return runMasterAction(this, action); }

@@ -6,14 +6,17 @@
 #include <QDate>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QDateEdit;
 class QHBoxLayout;
 class QLineEdit;
+class QShowEvent;
 class QTreeWidget;
 class QVBoxLayout;
 
@@ -67,6 +70,8 @@ protected:
     // Previews Reports/<file> over the staged rows.
     void preview(const QString& file);
     virtual bool onKey(QObject* target, int key);
+    // The key preview watches the controls the window made after it, too.
+    void showEvent(QShowEvent* event) override;
 
     HeaderLabel* lblHeader = nullptr;
     QLineEdit* txtFromDate = nullptr;

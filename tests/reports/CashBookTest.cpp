@@ -3,6 +3,8 @@
 #include "accounts/BalanceService.h"
 #include "reports/CashBook.h"
 
+#include <QStringList>
+
 using namespace vantrel;
 
 namespace {

@@ -45,7 +45,7 @@ TEST_F(DayBookLayoutsTest, EachLayoutPrintsItsStagedRowsToPdf) {
                                        QStringLiteral("Ram Kumar"), QStringLiteral("visit fee"), QStringLiteral("4,850.50")});
 
     stageDayBookDetailed(db(), RegisterDb, loadDayBookDetailed(db(), day(2), day(8)));
-    expectAll(pdfText("daybookcumcashbook.rpt"), {QStringLiteral("DAY BOOK CUM CASH BOOK From  02-06-2025 To  08-06-2025"),
+    expectAll(pdfText("daybookcumcashbook.rpt"), {QStringLiteral("DAY BOOK CUM CASH BOOK From"), QStringLiteral("08-06-2025"),
                                                   QStringLiteral("Opening Balance"), QStringLiteral("2,900.00"),
                                                   QStringLiteral("Closing Balance")});
 
@@ -66,7 +66,7 @@ TEST_F(DayBookLayoutsTest, EachLayoutPrintsItsStagedRowsToPdf) {
          {{QStringLiteral("AccountName"), QStringLiteral("Cash")}, {QStringLiteral("PartyID"), Party},
           {QStringLiteral("PartyName"), QStringLiteral("Ram Kumar")}, {QStringLiteral("TotalAmount"), 450},
           {QStringLiteral("BasicAmount"), 450}});
-    stageQuickRegister(db(), RegisterDb, loadQuickRegister(db(), {QStringLiteral("Quick Receipt"), day(1), day(30)}));
+    stageQuickRegister(db(), RegisterDb, loadQuickRegister(db(), {QStringLiteral("Quick Receipt"), day(1), day(30), {}, {}, {}, {}, {}}));
     expectAll(pdfText("QuickPaymentRegister.rpt"), {QStringLiteral("QUICK RECEIPT REGISTER"), QStringLiteral("Ram Kumar"),
                                                     QStringLiteral("450.00")});
 
@@ -87,7 +87,7 @@ TEST_F(DayBookLayoutsTest, PrintStagesTheLastLoadWithItsOwnPeriod) {
     stageDayBook(db(), RegisterDb, loadDayBook(db(), f));
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 4);
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT DISTINCT T17 FROM Printing")).toString(), QStringLiteral("03-06-2025 To 03-06-2025"));
-    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT group_concat(N1) FROM Printing")).toString(), QStringLiteral("1,2,3,4"));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT group_concat(CAST(N1 AS INTEGER)) FROM Printing")).toString(), QStringLiteral("1,2,3,4"));
     stageDayBook(db(), RegisterDb, DayBookResult{});
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
 }

@@ -13,6 +13,7 @@
 #include "reports/frmQuickPaymentRegister.h"
 #include "ui/FaceButton.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -146,6 +147,8 @@ TEST_F(DayBookScreensTest, CumCashBookShowsTheWeekAndGoesBackToItsOptions) {
 TEST_F(DayBookScreensTest, CashScreensAgreeOnTheClosing) {
     auto* book = Screens::get<frmCashBankBook>(false);
     book->setPeriod(day(2), day(8));
+    auto* account = child<QComboBox>(book, "cboAccountName");
+    account->setCurrentIndex(account->findText(QStringLiteral("Cash")));
     child<FaceButton>(book, "cmdOK")->click();
     EXPECT_EQ(child<QLineEdit>(book, "txtOpBal")->text(), QStringLiteral("100.00 Cr."));
     EXPECT_EQ(child<QLineEdit>(book, "txtBalance")->text(), QStringLiteral("999.50 Dr."));

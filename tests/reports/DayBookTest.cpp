@@ -2,8 +2,10 @@
 
 #include "accounts/BalanceService.h"
 #include "accounts/MasterChecks.h"
+#include "platform/Money.h"
 #include "reports/DayBook.h"
 
+#include <QHash>
 #include <QStringList>
 
 using namespace vantrel;

@@ -72,7 +72,7 @@ TEST_F(RegisterTest, QuickRegisterFiltersByBoundPrefixes) {
         for (const QuickRow& r : loadQuickRegister(db(), f).rows) ids.push_back(r.voucherId);
         EXPECT_EQ(ids, c.ids);
     }
-    QuickFilter all{QStringLiteral("Quick Payment"), day(1), day(30)};
+    QuickFilter all{QStringLiteral("Quick Payment"), day(1), day(30), {}, {}, {}, {}, {}};
     const QuickRegisterResult r = loadQuickRegister(db(), all);
     EXPECT_DOUBLE_EQ(r.total, 1012);
     EXPECT_DOUBLE_EQ(r.discount, 100);
