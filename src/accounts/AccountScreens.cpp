@@ -2,6 +2,7 @@
 
 #include "accounts/BankEntry.h"
 #include "accounts/MasterChecks.h"
+#include "accounts/QuickEntry.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/frmAccounts.h"
 #include "accounts/frmAccountsGroup.h"
@@ -10,6 +11,7 @@
 #include "accounts/frmBillSundry.h"
 #include "accounts/frmOpeningBalances.h"
 #include "accounts/frmPayment.h"
+#include "accounts/frmQuickPayment.h"
 #include "accounts/frmStateList.h"
 #include "accounts/frmStdNarration.h"
 #include "accounts/frmVoucherNumbering.h"
@@ -67,10 +69,13 @@ void registerAccountScreens() {
     Screens::registerScreen<frmStateList>();
     Screens::registerScreen<frmPayment>();
     Screens::registerScreen<frmBankEntry>();
+    Screens::registerScreen<frmQuickPayment>();
     for (const QString& kind : generalVoucherKinds())
         Documents::registerOpener(kind, [](qint64 id) { Screens::get<frmPayment>()->LoadJournalVoucherForEdit(id); });
     for (const QString& code : bankEntryCodes())
         Documents::registerOpener(code, [](qint64 id) { Screens::get<frmBankEntry>()->LoadBankEntryForEdit(id); });
+    for (const QString& kind : quickEntryKinds())
+        Documents::registerOpener(kind, [](qint64 id) { Screens::get<frmQuickPayment>()->LoadQuickPaymentForEdit(id); });
 }
 
 } // namespace vantrel

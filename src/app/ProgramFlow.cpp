@@ -24,6 +24,7 @@
 #include "company/frmResetFinancialYear.h"
 #include "messaging/MessagingScreens.h"
 #include "printing/frmDesign.h"
+#include "reports/DayBookScreens.h"
 #include "reports/frmLogBook.h"
 #include "reports/frmTrial.h"
 #include "users/frmLogin.h"
@@ -80,6 +81,7 @@ void wireProgram() {
     registerAppointmentScreens();
     registerFinalAccountScreens();
     registerBookScreens();
+    registerDayBookScreens();
 
     Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();

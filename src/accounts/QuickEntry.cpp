@@ -1,0 +1,588 @@
+#include "accounts/QuickEntry.h"
+
+#include "accounts/BalanceService.h"
+#include "accounts/MasterChecks.h"
+#include "accounts/QuickEntryXlsx.h"
+#include "accounts/VoucherEntry.h"
+#include "accounts/VoucherNumbering.h"
+#include "platform/Dates.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
+#include "platform/Settings.h"
+#include "printing/AmountInWords.h"
+#include "printing/Staging.h"
+#include "users/Rights.h"
+#include "users/TimeLine.h"
+
+#include <QHash>
+
+namespace vantrel {
+
+namespace {
+
+QString plain(double v) { return QString::number(v, 'g', 15); }
+QString fixed2(double v) { return QString::number(money::round(v), 'f', 2); }
+
+void requireRight(Database& db, const LoginUser& user, RightAction action, const char* what) {
+    if (!mayDo(db, RightArea::AccountVouchers, user.position, action))
+        throw PostingRefused(QStringLiteral("You have no right to %1 vouchers").arg(QLatin1String(what)));
+}
+
+bool isBankGroup(qint64 group) { return group == 12 || group == 28; }
+
+bool truthy(const QVariant& v) {
+    const QString t = v.toString().trimmed().toLower();
+    return t == QLatin1String("1") || t == QLatin1String("-1") || t == QLatin1String("true") || t == QLatin1String("y")
+           || t == QLatin1String("yes");
+}
+
+// A stored cheque date as the screen shows it: "dd-MM-yyyy"; text that was no date stays as it was.
+QString chequeDateText(const QString& stored) {
+    const QDate d = fromIsoDate(stored);
+    return d.isValid() ? typedDate(d) : stored;
+}
+
+QVariant chequeDateValue(const QString& typed, int year) {
+    if (typed.trimmed().isEmpty()) return {};
+    const QDate d = parseTypedDate(typed, year);
+    return d.isValid() ? QVariant(isoDate(d)) : QVariant(typed);
+}
+
+QString kindsList() { return QStringLiteral("'Quick Payment','Quick Receipt','Simple Payment','Simple Receipt'"); }
+
+struct Amounts {
+    double total = 0, discount = 0, cash = 0;
+};
+
+Amounts amountsOf(const QuickEntryInput& in) {
+    Amounts a;
+    a.total = typedAmount(in.amount, QStringLiteral("Amount"), QStringLiteral("txtAmount"));
+    a.discount = typedAmount(in.discount, QStringLiteral("Discount Amount"), QStringLiteral("txtDiscountAmount"));
+    a.cash = in.cashAmount.trimmed().isEmpty()
+                 ? money::round(a.total - a.discount)
+                 : typedAmount(in.cashAmount, QStringLiteral("Amount"), QStringLiteral("txtPaymentAmount"));
+    if (a.discount < 0)
+        throw PostingRefused(QStringLiteral("Enter Valid Discount Amount"), QStringLiteral("txtDiscountAmount"));
+    if (a.discount > 0 && money::round(a.discount) > money::round(a.total))
+        throw PostingRefused(QStringLiteral("Discount can not be more than the amount"), QStringLiteral("txtDiscountAmount"));
+    if (money::round(a.cash) == 0) throw PostingRefused(QStringLiteral("Amount can not be zero"), QStringLiteral("txtAmount"));
+    if (!money::same(a.total, a.cash + a.discount))
+        throw PostingRefused(QStringLiteral("Total %1 is not cash %2 + discount %3").arg(plain(a.total), plain(a.cash), plain(a.discount)),
+                             QStringLiteral("txtAmount"));
+    return a;
+}
+
+// Refuses an adjustment above what its bill still has pending (this entry's own earlier
+// adjustments not counted) or a bill the party does not have.
+void checkAdjustments(Database& db, const QuickEntryInput& in, const QuickParty& party, std::optional<qint64> updateId) {
+    if (!party.billByBill) return;
+    QHash<qint64, double> pending;
+    for (const QuickBill& b : pendingBills(db, party.id, updateId.value_or(0))) pending.insert(b.refId, b.pending);
+    for (const QuickBill& b : in.bills) {
+        if (money::round(b.adjusted) <= 0) continue;
+        if (!pending.contains(b.refId))
+            throw PostingRefused(QStringLiteral("Bill %1 is not pending for %2").arg(b.billNo, party.name), QStringLiteral("LvRef"));
+        if (money::round(b.adjusted) > money::round(pending.value(b.refId)))
+            throw PostingRefused(QStringLiteral("Adjusted amount %1 is more than the pending amount %2 of bill %3")
+                                     .arg(plain(b.adjusted), fixed2(pending.value(b.refId)), b.billNo),
+                                 QStringLiteral("LvRef"));
+    }
+}
+
+struct Resolved {
+    QuickParty party;
+    AccountRef cash;
+    qint64 cashGroup = 0;
+    std::optional<AccountRef> agent;
+    Amounts amounts;
+};
+
+Resolved resolve(Database& db, const QuickEntryInput& in) {
+    Resolved r;
+    r.amounts = amountsOf(in);
+    if (in.cashName.trimmed().isEmpty())
+        throw PostingRefused(QStringLiteral("Select Payment Mode"), QStringLiteral("cboAccountName1"));
+    r.cash = resolveAccount(db, in.cashName, QStringLiteral("cboAccountName1"));
+    r.cashGroup = db.scalar(QStringLiteral("SELECT COALESCE(AccountsGroupID, 0) FROM Account WHERE AccountID = ?"), {r.cash.id}).toLongLong();
+    if (in.partyName.trimmed().isEmpty())
+        throw PostingRefused(QStringLiteral("Select Account Name"), QStringLiteral("txtAccountName"));
+    r.party = quickParty(db, in.partyName);
+    if (r.party.id == r.cash.id)
+        throw PostingRefused(QStringLiteral("Account Name and Payment Mode can not be the same"), QStringLiteral("txtAccountName"));
+    if (in.recordAgent && !in.agentName.trimmed().isEmpty() && in.agentName != NoAgent)
+        r.agent = resolveAccount(db, in.agentName, QStringLiteral("cboBrokerName"));
+    return r;
+}
+
+VoucherDocument documentOf(const QuickEntryInput& in, const Resolved& r, const LoginUser& user) {
+    const bool pay = isQuickPaymentSide(in.kind);
+    const int book = quickBookFlag(in.kind);
+    const Amounts& a = r.amounts;
+    VoucherDocument d;
+    d.header = {in.kind, static_cast<qint64>(Val(in.vchNo)), in.date, in.remarks, user, {}};
+    d.header.extra = {{QStringLiteral("PurchaseBillNo"), in.vchNo},
+                      {QStringLiteral("BillSundryAmount"), a.discount},
+                      {QStringLiteral("TotalAmount"), a.total},
+                      {QStringLiteral("AccountID"), r.cash.id},
+                      {QStringLiteral("AccountName"), r.cash.name},
+                      {QStringLiteral("PartyID"), r.party.id},
+                      {QStringLiteral("PartyName"), r.party.name},
+                      {QStringLiteral("BasicAmount"), a.cash},
+                      {QStringLiteral("ChequeNo"), in.chequeNo},
+                      {QStringLiteral("ChequeDate"), chequeDateValue(in.chequeDate, in.date.year())},
+                      {QStringLiteral("BankName"), in.bankName},
+                      {QStringLiteral("TagID"), 0},
+                      {QStringLiteral("SupplierID"), book}};
+    if (r.agent) {
+        d.header.extra.emplace_back(QStringLiteral("BrokerID"), r.agent->id);
+        d.header.extra.emplace_back(QStringLiteral("BrokerName"), r.agent->name);
+    }
+
+    ColumnValues common{{QStringLiteral("OT1"), in.chequeNo},
+                        {QStringLiteral("OT2"), in.chequeDate},
+                        {QStringLiteral("OT3"), in.bankName},
+                        {QStringLiteral("OT4"), in.vchNo},
+                        {QStringLiteral("ON5"), book}};
+    if (!in.remarks.isEmpty()) common.emplace_back(QStringLiteral("OM2"), in.remarks);
+    const QString om6 = quickLedgerNarration(isBankGroup(r.cashGroup), in.vchNo, in.remarks, in.chequeNo, in.chequeDate);
+
+    ColumnValues partyColumns = common;
+    const QString bills = r.party.billByBill ? quickBillsText(in.bills, in.date) : QString();
+    if (!bills.isEmpty()) partyColumns.emplace_back(QStringLiteral("OM7"), bills);
+    PostingLine party = pay ? PostingLine::debit(r.party.id, a.total) : PostingLine::credit(r.party.id, a.total);
+    d.lines.push_back(party.withNarration(in.remarks).withOm6(om6).withOtherSide(r.cash.name).withColumns(partyColumns));
+    PostingLine cash = pay ? PostingLine::credit(r.cash.id, a.cash) : PostingLine::debit(r.cash.id, a.cash);
+    d.lines.push_back(cash.withNarration(in.remarks).withOm6(om6).withOtherSide(r.party.name).withColumns(common));
+    if (a.discount > 0) {
+        PostingLine disc = pay ? PostingLine::credit(QuickDiscountAccount, a.discount)
+                               : PostingLine::debit(QuickDiscountAccount, a.discount);
+        d.lines.push_back(disc.withNarration(in.remarks)
+                              .withOm6(quickDiscountNarration(pay, in.vchNo, in.remarks))
+                              .withOtherSide(r.party.name)
+                              .withColumns(common));
+    }
+    return d;
+}
+
+void deleteOwnRows(Database& db, qint64 id) {
+    db.exec(QStringLiteral("DELETE FROM Ref WHERE VoucherID = ?"), {id});
+    db.exec(QStringLiteral("DELETE FROM Barcode WHERE ItemID = ? AND OT2 IN (%1)").arg(kindsList()), {id});
+}
+
+void writeOwnRows(Database& db, qint64 id, const QuickEntryInput& in, const Resolved& r) {
+    const bool pay = isQuickPaymentSide(in.kind);
+    if (r.party.billByBill) {
+        Recordset g = db.query(QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName FROM Account"
+                                              " WHERE AccountID = ?"),
+                               {r.party.id});
+        g.next();
+        for (const QuickBill& b : in.bills) {
+            if (money::round(b.adjusted) <= 0) continue;
+            db.insert(QStringLiteral("Ref"), {{QStringLiteral("RefID"), b.refId},
+                                               {QStringLiteral("RefNo"), b.refNo},
+                                               {QStringLiteral("VoucherID"), id},
+                                               {QStringLiteral("VchNo"), static_cast<qint64>(Val(in.vchNo))},
+                                               {QStringLiteral("TransactionType"), in.kind},
+                                               {QStringLiteral("AccountID"), r.party.id},
+                                               {QStringLiteral("AccountName"), r.party.name},
+                                               {QStringLiteral("Method"), QStringLiteral("Adjustment")},
+                                               {QStringLiteral("RefAmount"), b.adjusted},
+                                               {QStringLiteral("DC"), pay ? QStringLiteral("D") : QStringLiteral("C")},
+                                               {QStringLiteral("DueDate"), b.billDate.isValid() ? QVariant(isoDate(b.billDate)) : QVariant()},
+                                               {QStringLiteral("ON1"), b.adjusted},
+                                               {QStringLiteral("ON2"), b.pending},
+                                               {QStringLiteral("ON4"), money::round(b.pending - b.adjusted)},
+                                               {QStringLiteral("EntryDate"), isoDate(in.date)},
+                                               {QStringLiteral("AccountsGroupID"), g.value(QStringLiteral("AccountsGroupID"))},
+                                               {QStringLiteral("AccountsGroupName"), g.value(QStringLiteral("AccountsGroupName"))},
+                                               {QStringLiteral("UnderGroupID"), g.value(QStringLiteral("UnderGroupID"))},
+                                               {QStringLiteral("UnderGroupName"), g.value(QStringLiteral("UnderGroupName"))}});
+        }
+    }
+    for (const QuickAttachment& att : in.attachments) {
+        if (att.title.isEmpty()) continue;
+        db.insert(QStringLiteral("Barcode"), {{QStringLiteral("ItemID"), id},
+                                               {QStringLiteral("OT1"), att.title},
+                                               {QStringLiteral("OT2"), in.kind},
+                                               {QStringLiteral("ON1"), att.position},
+                                               {QStringLiteral("OM1"), att.path}});
+    }
+}
+
+TimeLineEntry activityOf(qint64 id, const QuickEntryInput& in, const QString& partyName, const Amounts& a, const QString& action) {
+    TimeLineEntry t;
+    t.voucherId = id;
+    t.entryDate = in.date;
+    t.kind = in.kind;
+    t.action = action;
+    t.number = in.vchNo;
+    t.description = partyName + QStringLiteral(" (") + plain(a.total) + QLatin1Char('+') + plain(a.discount) + QLatin1Char(')');
+    t.amount = a.cash;
+    t.quickEntry = true;
+    return t;
+}
+
+QString balanceText(double balance, const QString& before, const QString& after) {
+    return before + QString::number(qAbs(money::round(balance)), 'f', 2) + (balance > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")) + after;
+}
+
+} // namespace
+
+const QStringList& quickEntryKinds() {
+    static const QStringList k{QuickPaymentKind, QuickReceiptKind, SimplePaymentKind, SimpleReceiptKind};
+    return k;
+}
+
+bool isQuickPaymentSide(const QString& kind) { return kind == QuickPaymentKind || kind == SimplePaymentKind; }
+int quickBookFlag(const QString& kind) { return kind == QuickPaymentKind || kind == QuickReceiptKind ? 0 : 1; }
+
+QuickParty quickParty(Database& db, const QString& typedName, const QString& focus) {
+    const AccountRef a = resolveAccount(db, typedName, focus);
+    Recordset rs = db.query(QStringLiteral("SELECT mobile, BillByBill, COALESCE(AccountsGroupID, 0) AS G FROM Account WHERE AccountID = ?"),
+                            {a.id});
+    QuickParty p{a.id, a.name, {}, false, 0};
+    if (rs.next()) {
+        p.mobile = rs.text(QStringLiteral("mobile"));
+        p.billByBill = truthy(rs.value(QStringLiteral("BillByBill")));
+        p.groupId = rs.integer(QStringLiteral("G"));
+    }
+    return p;
+}
+
+QString quickLedgerNarration(bool bankAccount, const QString& vchNo, const QString& remarks, const QString& chequeNo,
+                             const QString& chequeDate) {
+    if (bankAccount) {
+        if (chequeNo.isEmpty()) return remarks;
+        QString t = QStringLiteral("Chq No. ") + chequeNo + QLatin1Char(',') + QStringLiteral("Chq Dt. ") + chequeDate;
+        if (!remarks.isEmpty()) t += QLatin1Char(',') + remarks;
+        return t;
+    }
+    return vchNo.isEmpty() ? remarks : QStringLiteral("To Rect No. ") + vchNo + QLatin1Char(';') + remarks;
+}
+
+QString quickDiscountNarration(bool paymentSide, const QString& vchNo, const QString& remarks) {
+    if (vchNo.isEmpty()) return remarks;
+    return (paymentSide ? QStringLiteral("By Rect No. ") : QStringLiteral("To Rect No. ")) + vchNo + QLatin1Char(';') + remarks;
+}
+
+QString quickBillsText(const std::vector<QuickBill>& bills, const QDate& entryDate) {
+    QString t;
+    for (const QuickBill& b : bills) {
+        if (money::round(b.adjusted) <= 0) continue;
+        t += QStringLiteral(" (Amt = ") + plain(b.adjusted) + QStringLiteral(" #") + b.refNo + QStringLiteral(" Dt. ")
+             + typedDate(entryDate) + QLatin1Char(')');
+    }
+    return t.isEmpty() ? t : QStringLiteral("Against Bills : ") + t;
+}
+
+VoucherDocument quickEntryDocument(Database& db, const QuickEntryInput& in, const LoginUser& user) {
+    return documentOf(in, resolve(db, in), user);
+}
+
+qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& user, std::optional<qint64> updateId,
+                      bool activity) {
+    requireRight(db, user, updateId ? RightAction::Modify : RightAction::Add, updateId ? "modify" : "save");
+    if (!quickEntryKinds().contains(in.kind)) throw PostingRefused(QStringLiteral("Select Entry Type"));
+    const Resolved r = resolve(db, in);
+    checkAdjustments(db, in, r.party, updateId);
+    const VoucherDocument d = documentOf(in, r, user);
+    auto own = [&](Database& db, qint64 id) {
+        deleteOwnRows(db, id);
+        writeOwnRows(db, id, in, r);
+        if (activity)
+            GetAddTimeLine(db, activityOf(id, in, r.party.name, r.amounts, updateId ? TimeLineAction::Modify : TimeLineAction::New));
+    };
+    if (updateId) {
+        rewriteVoucher(db, *updateId, d, own);
+        return *updateId;
+    }
+    return postVoucher(db, d, own);
+}
+
+void deleteQuickEntry(Database& db, qint64 voucherId, const LoginUser& user, bool activity) {
+    requireRight(db, user, RightAction::Delete, "delete");
+    const auto saved = loadQuickEntry(db, voucherId);
+    if (!saved) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
+    deleteVoucher(db, voucherId, [&](Database& db, qint64 id) {
+        deleteOwnRows(db, id);
+        if (activity) {
+            Amounts a;
+            a.total = Val(saved->amount);
+            a.discount = Val(saved->discount);
+            a.cash = Val(saved->cashAmount);
+            GetAddTimeLine(db, activityOf(id, *saved, saved->partyName, a, TimeLineAction::Delete));
+        }
+    });
+}
+
+std::optional<QuickEntryInput> loadQuickEntry(Database& db, qint64 voucherId) {
+    Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType IN (%1)").arg(kindsList()),
+                           {voucherId});
+    if (!v.next()) return std::nullopt;
+    QuickEntryInput in;
+    in.kind = v.text(QStringLiteral("TransactionType"));
+    in.date = v.date(QStringLiteral("EntryDate"));
+    in.vchNo = v.text(QStringLiteral("PurchaseBillNo"));
+    in.cashName = v.text(QStringLiteral("AccountName"));
+    in.partyName = v.text(QStringLiteral("PartyName"));
+    in.amount = plain(v.number(QStringLiteral("TotalAmount")));
+    const double discount = v.number(QStringLiteral("BillSundryAmount"));
+    in.discount = discount == 0 ? QString() : plain(discount);
+    in.cashAmount = plain(v.number(QStringLiteral("BasicAmount")));
+    in.remarks = v.text(QStringLiteral("LongNarration"));
+    in.chequeNo = v.text(QStringLiteral("ChequeNo"));
+    in.chequeDate = chequeDateText(v.text(QStringLiteral("ChequeDate")));
+    in.bankName = v.text(QStringLiteral("BankName"));
+    in.agentName = v.text(QStringLiteral("BrokerName"));
+    in.recordAgent = !in.agentName.isEmpty();
+    const qint64 partyId = v.integer(QStringLiteral("PartyID"));
+
+    QHash<qint64, double> adjusted;
+    Recordset refs = db.query(QStringLiteral("SELECT RefID, RefAmount FROM Ref WHERE VoucherID = ? AND Method = 'Adjustment'"), {voucherId});
+    while (refs.next()) adjusted[refs.integer(QStringLiteral("RefID"))] += refs.number(QStringLiteral("RefAmount"));
+    if (!adjusted.isEmpty()) {
+        in.bills = pendingBills(db, partyId, voucherId);
+        for (QuickBill& b : in.bills) b.adjusted = adjusted.value(b.refId);
+    }
+    Recordset att = db.query(QStringLiteral("SELECT OT1, ON1, OM1 FROM Barcode WHERE ItemID = ? AND OT2 IN (%1) ORDER BY ON1").arg(kindsList()),
+                             {voucherId});
+    while (att.next())
+        in.attachments.push_back({static_cast<int>(att.integer(QStringLiteral("ON1"))), att.text(QStringLiteral("OT1")),
+                                  att.text(QStringLiteral("OM1"))});
+    return in;
+}
+
+QString quickEntryDeletePassword() {
+    return Settings::get(QStringLiteral("Accounts/QuickEntryDeletePassword"), QStringLiteral("1")).toString();
+}
+
+std::vector<QuickBill> pendingBills(Database& db, qint64 partyId, qint64 exceptVoucher) {
+    std::vector<QuickBill> out;
+    Recordset rs = db.query(
+        QStringLiteral("SELECT r.RefID, r.RefNo, r.OT1, r.EntryDate, r.TransactionType, COALESCE(r.RefAmount, 0)"
+                       " - COALESCE((SELECT SUM(a.RefAmount) FROM Ref a WHERE a.Method = 'Adjustment' AND a.RefID = r.RefID"
+                       " AND a.VoucherID IS NOT ?), 0) AS Pending"
+                       " FROM Ref r WHERE r.AccountID = ? AND r.Method = 'New Ref' ORDER BY r.EntryDate, r.RefNo"),
+        {exceptVoucher, partyId});
+    while (rs.next()) {
+        const double pending = money::round(rs.number(QStringLiteral("Pending")));
+        if (pending == 0) continue;
+        out.push_back({rs.integer(QStringLiteral("RefID")), rs.text(QStringLiteral("RefNo")), rs.text(QStringLiteral("OT1")),
+                       rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("TransactionType")), pending, 0});
+    }
+    return out;
+}
+
+void spreadOverBills(std::vector<QuickBill>& bills, double total) {
+    double rest = total;
+    for (QuickBill& b : bills) {
+        if (rest > b.pending) {
+            b.adjusted = b.pending;
+            rest = money::round(rest - b.pending);
+        } else {
+            b.adjusted = rest;
+            rest = 0;
+        }
+    }
+}
+
+std::vector<QuickDayRow> quickDayList(Database& db, const QString& kind, const QDate& date, const QString& cashName) {
+    std::vector<QuickDayRow> out;
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, PurchaseBillNo, PartyName, ChequeNo, ChequeDate, BankName, TotalAmount,"
+                                           " BillSundryAmount, BasicAmount, LongNarration FROM Voucher WHERE EntryDate = ?"
+                                           " AND TransactionType = ? AND AccountName = ? COLLATE NOCASE ORDER BY VchNo DESC, VoucherID DESC"),
+                            {isoDate(date), kind, cashName});
+    while (rs.next())
+        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.text(QStringLiteral("PurchaseBillNo")), rs.text(QStringLiteral("PartyName")),
+                       rs.text(QStringLiteral("ChequeNo")), chequeDateText(rs.text(QStringLiteral("ChequeDate"))),
+                       rs.text(QStringLiteral("BankName")), rs.number(QStringLiteral("TotalAmount")),
+                       rs.number(QStringLiteral("BillSundryAmount")), rs.number(QStringLiteral("BasicAmount")),
+                       rs.text(QStringLiteral("LongNarration"))});
+    return out;
+}
+
+std::optional<QuickStepTarget> quickStepDate(Database& db, const QString& kind, QuickStep step, const QDate& from) {
+    QString where = QStringLiteral("TransactionType = ?");
+    Params p{kind};
+    QString order = QStringLiteral("EntryDate, VoucherID");
+    if (step == QuickStep::Next) {
+        where += QStringLiteral(" AND EntryDate > ?");
+        p.push_back(isoDate(from));
+    } else if (step == QuickStep::Prev) {
+        where += QStringLiteral(" AND EntryDate < ?");
+        p.push_back(isoDate(from));
+    }
+    if (step == QuickStep::Prev || step == QuickStep::Last) order = QStringLiteral("EntryDate DESC, VoucherID");
+    Recordset rs = db.query(QStringLiteral("SELECT EntryDate, AccountName FROM Voucher WHERE %1 ORDER BY %2 LIMIT 1").arg(where, order), p);
+    if (!rs.next()) return std::nullopt;
+    return QuickStepTarget{rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("AccountName"))};
+}
+
+QString proposedQuickNumber(Database& db, const QString& kind, const QDate& date) {
+    const QString mode = GetVchNumber(db, isQuickPaymentSide(kind) ? QStringLiteral("Payment") : QStringLiteral("Receipt"));
+    if (mode == QLatin1String("Manual") || mode == QLatin1String("Not Required")) return {};
+    const bool daily = mode == QLatin1String("Daily") || mode == QLatin1String("Daily Continuous");
+    const QVariant max = daily ? db.scalar(QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = ? AND EntryDate = ?"),
+                                           {kind, isoDate(date)})
+                               : db.scalar(QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = ?"), {kind});
+    return QString::number(max.toLongLong() + 1);
+}
+
+bool quickNumberFree(Database& db, const QString& kind, const QString& typed) {
+    const QString mode = GetVchNumber(db, isQuickPaymentSide(kind) ? QStringLiteral("Payment") : QStringLiteral("Receipt"));
+    if (mode != QLatin1String("Automatic") || typed.trimmed().isEmpty()) return true;
+    return !db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND CAST(VchNo AS TEXT) = ? LIMIT 1"),
+                      {kind, typed.trimmed()})
+                .isValid();
+}
+
+bool quickSmsSwitch(Database& db) {
+    Recordset rs = db.query(QStringLiteral("SELECT ON2 FROM Material WHERE MaterialName IN ('Bank Receipt','Cash Receipt','Cash Payment',"
+                                           "'Bank Payment') ORDER BY rowid"));
+    double on = 0;
+    while (rs.next()) on = rs.number(QStringLiteral("ON2"));
+    return on == 1;
+}
+
+QString quickSmsTemplate(Database& db, const QString& kind, bool cashAccount) {
+    const QString name = (cashAccount ? QStringLiteral("Cash ") : QStringLiteral("Bank "))
+                         + (isQuickPaymentSide(kind) ? QStringLiteral("Payment") : QStringLiteral("Receipt"));
+    Recordset rs = db.query(QStringLiteral("SELECT ON2, OM1 FROM Material WHERE MaterialName = ? ORDER BY rowid"), {name});
+    QString t;
+    while (rs.next())
+        if (rs.number(QStringLiteral("ON2")) == 1) t = rs.text(QStringLiteral("OM1"));
+    return t;
+}
+
+QString fillQuickSms(QString text, const QuickSmsValues& v) {
+    const std::pair<const char*, QString> fills[] = {
+        {"{Date}", typedDate(v.date)},
+        {"{Party Name}", v.partyName},
+        {"{Payment Mode}", v.cashName},
+        {"{Receipt No.}", v.vchNo},
+        {"{Total Amount}", fixed2(v.total)},
+        {"{Discount Amount}", fixed2(v.discount)},
+        {"{Receipt Amount}", fixed2(v.cash)},
+        {"{Remarks}", v.remarks},
+        {"{Cheque No.}", v.chequeNo},
+        {"{Cheque Date}", v.chequeDate},
+        {"{Bank Name}", v.bankName},
+        {"{Current Ledger Balance}", balanceText(v.partyBalance, {}, {})},
+        {"{Name of Company}", v.companyName},
+        {"{Current Date}", typedDate(v.today)},
+    };
+    for (const auto& [key, value] : fills) text.replace(QLatin1String(key), value, Qt::CaseSensitive);
+    return text;
+}
+
+QString quickVoucherReport(const QString& kind) {
+    return kind == QuickPaymentKind ? QStringLiteral("Payment.rpt") : QStringLiteral("Receipt.rpt");
+}
+
+void stageQuickPrint(Database& company, Database& reg, const QString& kind, const QString& cashName, const QDate& date,
+                     const std::vector<QuickDayRow>& rows, const std::vector<bool>& ticked, const QString& userName) {
+    const QVariantMap header = companyHeader(readCompanyRow(company));
+    const QString bookFilter = quickBookFlag(kind) == 0 ? QStringLiteral("(ON5 = 0 OR ON5 IS NULL)") : QStringLiteral("ON5 = 1");
+    QString shownKind = kind;
+    shownKind.replace(QStringLiteral("Quick"), QString());
+    std::vector<QVariantMap> staged;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i >= ticked.size() || !ticked[i]) continue;
+        const QuickDayRow& r = rows[i];
+        QVariantMap m = header;
+        qint64 partyId = 0;
+        Recordset p = company.query(QStringLiteral("SELECT * FROM Account WHERE AccountName = ? COLLATE NOCASE ORDER BY AccountID LIMIT 1"),
+                                    {r.partyName});
+        if (p.next()) {
+            partyId = p.integer(QStringLiteral("AccountID"));
+            const std::pair<const char*, const char*> cols[] = {{"T1", "AccountName"}, {"T27", "address"}, {"T28", "Address2"},
+                                                                {"T29", "city"},       {"T30", "mobile"},  {"T40", "OT24"},
+                                                                {"T41", "OT23"},       {"T42", "OT2"},     {"T44", "OT1"},
+                                                                {"T45", "email"},      {"T46", "State"}};
+            for (const auto& [to, from] : cols) m.insert(QLatin1String(to), p.text(QLatin1String(from)));
+            m.insert(QStringLiteral("ON3"), p.number(QStringLiteral("ON3")));
+        }
+        m.insert(QStringLiteral("N1"), static_cast<qint64>(i + 1));
+        for (const char* c : {"T9", "T21"}) m.insert(QLatin1String(c), typedDate(date));
+        for (const char* c : {"T10", "T16"}) m.insert(QLatin1String(c), r.vchNo);
+        for (const char* c : {"T15", "T35"}) m.insert(QLatin1String(c), r.partyName);
+        m.insert(QStringLiteral("T22"), r.chequeNo);
+        m.insert(QStringLiteral("T17"), r.chequeDate);
+        m.insert(QStringLiteral("T23"), r.bankName);
+        for (const char* c : {"T13", "T24"}) m.insert(QLatin1String(c), fixed2(r.total));
+        m.insert(QStringLiteral("T20"), fixed2(r.discount));
+        m.insert(QStringLiteral("T25"), fixed2(r.discount));
+        m.insert(QStringLiteral("T26"), fixed2(r.cash));
+        for (const char* c : {"N2", "N5", "N9"}) m.insert(QLatin1String(c), r.total);
+        for (const char* c : {"N3", "N6"}) m.insert(QLatin1String(c), r.discount);
+        for (const char* c : {"N4", "N7"}) m.insert(QLatin1String(c), r.cash);
+        const QString words = AmountInWords(fixed2(r.cash));
+        for (const char* c : {"M1", "M7"}) m.insert(QLatin1String(c), words);
+        for (const char* c : {"M2", "M4"}) m.insert(QLatin1String(c), r.remarks);
+        m.insert(QStringLiteral("T11"), QStringLiteral("Received With Thanks from : "));
+        m.insert(QStringLiteral("T18"), QStringLiteral("Cheques Subject to realisation"));
+        m.insert(QStringLiteral("T31"), shownKind);
+        m.insert(QStringLiteral("T32"), isQuickPaymentSide(kind) ? QStringLiteral("PAYMENT") : QStringLiteral("RECEIPT"));
+        m.insert(QStringLiteral("T34"), cashName);
+        m.insert(QStringLiteral("T69"), userName);
+
+        QString bills;
+        Recordset a = company.query(QStringLiteral("SELECT a.RefAmount, b.OT1, b.EntryDate FROM Ref a LEFT JOIN Ref b ON b.RefID = a.RefID"
+                                                   " AND b.Method = 'New Ref' WHERE a.VoucherID = ? AND a.Method = 'Adjustment'"
+                                                   " ORDER BY a.rowid"),
+                                    {r.voucherId});
+        while (a.next()) {
+            const QDate billDate = a.date(QStringLiteral("EntryDate"));
+            bills += QStringLiteral(" (Amt = ") + plain(a.number(QStringLiteral("RefAmount"))) + QStringLiteral(" #")
+                     + a.text(QStringLiteral("OT1")) + QStringLiteral(" Dt. ") + (billDate.isValid() ? typedDate(billDate) : QString())
+                     + QLatin1Char(')');
+        }
+        if (!bills.isEmpty()) m.insert(QStringLiteral("M5"), QStringLiteral("Against Bills : ") + bills);
+
+        const double before = company.scalar(QStringLiteral("SELECT COALESCE((SELECT OpBal1 FROM Account WHERE AccountID = ?), 0)"
+                                                            " + (SELECT TOTAL(Amount1) FROM Ledger WHERE %1 AND AccountID = ?"
+                                                            " AND EntryDate <= ? AND VoucherID <> ?)").arg(bookFilter),
+                                             {partyId, partyId, isoDate(date), r.voucherId}).toDouble();
+        m.insert(QStringLiteral("M17"), balanceText(before, QStringLiteral("(Bal. = "), QStringLiteral(")")));
+        m.insert(QStringLiteral("N8"), money::round(before));
+        const double after = GetBalanceAsOf(company, QString::number(partyId), QStringLiteral("1"), date).value_or(0);
+        m.insert(QStringLiteral("M15"), balanceText(after, QStringLiteral("Balance : "), {}));
+        m.insert(QStringLiteral("N10"), fixed2(after));
+        staged.push_back(m);
+    }
+    stagePrintingRows(reg, staged);
+}
+
+QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, const QString& kind, int rows, const LoginUser& user) {
+    requireRight(db, user, RightAction::Add, "save");
+    QuickImportResult result;
+    if (rows <= 0) return result;
+    const XlsxSheet sheet = readFirstXlsxSheet(xlsxPath);
+    std::vector<QuickEntryInput> good;
+    for (int row = 2; row <= rows + 1; ++row) {
+        QuickEntryInput in;
+        in.kind = kind;
+        in.date = sheet.date(row, 1);
+        in.cashName = sheet.text(row, 2).trimmed();
+        in.vchNo = sheet.text(row, 3).trimmed();
+        in.partyName = sheet.text(row, 4).trimmed();
+        in.amount = plain(Val(sheet.text(row, 5)));
+        in.discount = plain(Val(sheet.text(row, 6)));
+        in.cashAmount = plain(Val(sheet.text(row, 7)));
+        in.remarks = sheet.text(row, 8);
+        try {
+            if (!in.date.isValid()) throw PostingRefused(QStringLiteral("Date not valid!!!"));
+            checkVoucher(db, quickEntryDocument(db, in, user));
+            good.push_back(in);
+        } catch (const MasterRefused& r) {
+            result.refused.push_back({row, r.text()});
+        }
+    }
+    Transaction t(db);
+    for (const QuickEntryInput& in : good) saveQuickEntry(db, in, user, {}, false);
+    t.commit();
+    result.saved = static_cast<int>(good.size());
+    return result;
+}
+
+} // namespace vantrel

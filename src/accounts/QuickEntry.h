@@ -1,0 +1,166 @@
+#pragma once
+// The logic of the quick payment and receipt screen: one party settled against one cash or bank
+// account, with a discount, bill-wise adjustments (Ref rows) and attachments (Barcode rows keyed by
+// kind and id). Save, rewrite and delete go through the posting service in one transaction together
+// with the entry's Ref, Barcode and TimeLine rows. Refusals are PostingRefused with the screen's texts.
+
+#include "accounts/Posting.h"
+#include "common/LoginUser.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+// The four kinds; the first two are the main book, the Simple twins the second book (ON5 = 1).
+inline const QString QuickPaymentKind = QStringLiteral("Quick Payment");
+inline const QString QuickReceiptKind = QStringLiteral("Quick Receipt");
+inline const QString SimplePaymentKind = QStringLiteral("Simple Payment");
+inline const QString SimpleReceiptKind = QStringLiteral("Simple Receipt");
+const QStringList& quickEntryKinds();
+bool isQuickPaymentSide(const QString& kind);   // "Quick Payment", "Simple Payment"
+int quickBookFlag(const QString& kind);         // 0 for the Quick kinds, 1 otherwise
+
+// The fixed discount account.
+inline constexpr qint64 QuickDiscountAccount = 42;
+// The agent's entry in the agent list that means "none".
+inline const QString NoAgent = QStringLiteral("--Select Agent--");
+
+// One row of the pending-bill list.
+struct QuickBill {
+    qint64 refId = 0;
+    QString refNo;
+    QString billNo;             // OT1 of the bill
+    QDate billDate;
+    QString billKind;           // TransactionType of the bill
+    double pending = 0;         // before this entry
+    double adjusted = 0;        // set against the bill by this entry
+};
+
+// One attachment: its title (file name) and full path, at its place in the list.
+struct QuickAttachment {
+    int position = 0;
+    QString title;
+    QString path;
+};
+
+// What the screen's boxes hold at the save; amounts as typed.
+struct QuickEntryInput {
+    QString kind = QuickReceiptKind;
+    QDate date;
+    QString vchNo;              // the receipt number as typed
+    QString cashName;           // "Payment Mode": the cash or bank account
+    QString partyName;
+    QString amount;             // total, discount included
+    QString discount;
+    QString cashAmount;         // empty: total less discount
+    QString remarks;
+    QString chequeNo, chequeDate, bankName;
+    QString agentName;          // recorded only when the agent frame is in use and an agent is chosen
+    bool recordAgent = false;
+    std::vector<QuickBill> bills;           // written only when the party is settled bill by bill
+    std::vector<QuickAttachment> attachments;
+};
+
+// The party's name, mobile and bill-by-bill flag, resolved by name.
+struct QuickParty {
+    qint64 id = 0;
+    QString name;
+    QString mobile;
+    bool billByBill = false;
+    qint64 groupId = 0;
+};
+QuickParty quickParty(Database& db, const QString& typedName, const QString& focus = QStringLiteral("txtAccountName"));
+
+// The texts the save writes into OM6 of the party and cash rows, of the discount row, and OM7.
+QString quickLedgerNarration(bool bankAccount, const QString& vchNo, const QString& remarks, const QString& chequeNo,
+                             const QString& chequeDate);
+QString quickDiscountNarration(bool paymentSide, const QString& vchNo, const QString& remarks);
+QString quickBillsText(const std::vector<QuickBill>& bills, const QDate& entryDate);  // empty when no bill is adjusted
+
+// The document the entry posts; refuses as the save does (zero cash amount, discount above the
+// total, amounts that do not add up, an unknown or ambiguous name, an adjustment above its bill).
+VoucherDocument quickEntryDocument(Database& db, const QuickEntryInput& in, const LoginUser& user);
+
+// Saves a new entry (returns its VoucherID) or rewrites `updateId`. With `activity` the TimeLine row
+// ("New" or "Modify") is written in the same transaction. The add right is checked for a new entry,
+// add and modify for a rewrite.
+qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& user, std::optional<qint64> updateId = {},
+                      bool activity = true);
+// Deletes the entry with its Ref and Barcode rows; with `activity` writes the "Delete" row. Needs
+// the delete right.
+void deleteQuickEntry(Database& db, qint64 voucherId, const LoginUser& user, bool activity = true);
+// A saved entry as the screen shows it again, with its agent, attachments and adjustments (each
+// bill's pending amount without this entry). nullopt when there is no such quick entry.
+std::optional<QuickEntryInput> loadQuickEntry(Database& db, qint64 voucherId);
+
+// The delete password the Delete button asks for (a setting).
+QString quickEntryDeletePassword();
+
+// The party's open bills, oldest first, pending amounts without `exceptVoucher`'s adjustments.
+std::vector<QuickBill> pendingBills(Database& db, qint64 partyId, qint64 exceptVoucher = 0);
+// Spreads `total` over the bills from the oldest on.
+void spreadOverBills(std::vector<QuickBill>& bills, double total);
+
+// The day's list: one kind, one day, one cash or bank account, highest number first.
+struct QuickDayRow {
+    qint64 voucherId = 0;
+    QString vchNo, partyName, chequeNo, chequeDate, bankName;
+    double total = 0, discount = 0, cash = 0;
+    QString remarks;
+};
+std::vector<QuickDayRow> quickDayList(Database& db, const QString& kind, const QDate& date, const QString& cashName);
+// The date the four date buttons move to; nullopt when there is none.
+enum class QuickStep { First, Prev, Next, Last };
+struct QuickStepTarget {
+    QDate date;
+    QString cashName;
+};
+std::optional<QuickStepTarget> quickStepDate(Database& db, const QString& kind, QuickStep step, const QDate& from);
+
+// The receipt number proposed for a new entry; empty under "Manual" and "Not Required".
+QString proposedQuickNumber(Database& db, const QString& kind, const QDate& date);
+// Whether the typed number may stand: false only in "Automatic" when the kind already has it.
+bool quickNumberFree(Database& db, const QString& kind, const QString& typed);
+
+// The party's text message: the template of the kind and mode with its placeholders filled; empty
+// when the messages are off or no template is on.
+struct QuickSmsValues {
+    QDate date;
+    QString partyName, cashName, vchNo, remarks, chequeNo, chequeDate, bankName;
+    double total = 0, discount = 0, cash = 0;
+    double partyBalance = 0;
+    QString companyName;
+    QDate today = QDate::currentDate();
+};
+bool quickSmsSwitch(Database& db);
+QString quickSmsTemplate(Database& db, const QString& kind, bool cashAccount);
+QString fillQuickSms(QString text, const QuickSmsValues& v);
+
+// Stages the ticked rows for Receipt.rpt / Payment.rpt / QuickCheque.rpt: one Printing row each.
+void stageQuickPrint(Database& company, Database& reg, const QString& kind, const QString& cashName, const QDate& date,
+                     const std::vector<QuickDayRow>& rows, const std::vector<bool>& ticked, const QString& userName);
+// The layout file a voucher print opens: Payment.rpt for a quick payment, Receipt.rpt otherwise.
+QString quickVoucherReport(const QString& kind);
+inline const QString QuickChequeReport = QStringLiteral("QuickCheque.rpt");
+
+// The Excel import: each sheet row from row 2 one entry of `kind`. Every row is checked first;
+// refused rows are reported by row number and reason, and the good rows are saved in one
+// transaction (none when the add right is missing).
+struct QuickImportRefusal {
+    int row = 0;                // the sheet's row number
+    QString reason;
+};
+struct QuickImportResult {
+    int saved = 0;
+    std::vector<QuickImportRefusal> refused;
+};
+QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, const QString& kind, int rows,
+                                     const LoginUser& user);
+
+} // namespace vantrel

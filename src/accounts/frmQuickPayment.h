@@ -1,0 +1,137 @@
+#pragma once
+// The quick payment and receipt screen: one party paid or received through a cash or bank account,
+// with a discount, bill-wise adjustment, the day's list, reopening, deleting, printing, the party's
+// text message after saving and the Excel import. The kind comes from txtTranType.
+
+#include "accounts/QuickEntry.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace vantrel {
+
+class EditGrid;
+class FaceButton;
+
+class frmQuickPayment : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmQuickPayment(QWidget* parent = nullptr);
+
+    // Fills the screen with a saved entry (agent, adjustments and attachments included) and switches
+    // it to "&Update".
+    void LoadQuickPaymentForEdit(qint64 voucherId);
+    // The report file a preview or print opens for the choice in the print panel.
+    QString chosenReport() const;
+
+public slots:
+    void Lv1Load();
+    void Clean();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void cmdPrint_Click();
+    void cmdPreview_Click();
+    void cmdPrint1_Click();
+    void cmdContinue_Click();
+    void cmdImportData_Click();
+    void Lv1_DblClick();
+    void step(int which);  // QuickStep: the four date buttons
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool onKey(QObject* target, QKeyEvent* e);
+    bool updateMode() const;
+    QString kind() const;
+    void kindChanged();
+    void LvLoadAccount();
+    void takeCashAccount();
+    bool GetAccountID();
+    void takeListedParty();
+    void LvLoadRef();
+    void showBills();
+    void GridTotAmt();
+    void storeAdjustment();
+    void updateCash();
+    void sendPartySms(QString& reply);
+    QuickEntryInput input() const;
+
+    QLabel* lblHeader;
+    QLineEdit* txtTranType;
+    QLineEdit* txtVoucherID;
+    QLineEdit* txtDate;
+    QDateEdit* dtpDate;
+    QLabel* lblDay;
+    QComboBox* cboAccountName1;
+    QLineEdit* txtAccountID1;
+    QLineEdit* txtUnderGroupID1;
+    QLabel* lblBalance1;
+    QLineEdit* txtVchNo;
+    QLineEdit* txtAccountName;
+    QLineEdit* txtAccountID;
+    QLabel* lblPartyName;
+    QLabel* lblBalance;
+    QGroupBox* fraAccount;
+    EditGrid* LvAccount;
+    QGroupBox* fraCheque;
+    QLineEdit* txtChequeNo;
+    QLineEdit* txtChequeDt;
+    QComboBox* cboBankName;
+    QGroupBox* fraBroker;
+    QComboBox* cboBrokerName;
+    QLineEdit* txtAmount;
+    QLineEdit* txtDiscountAmount;
+    QLineEdit* txtPaymentAmount;
+    QComboBox* cboShortNarration;
+    FaceButton* cmdSave;
+    FaceButton* cmdDelete;
+    FaceButton* cmdPrint;
+    FaceButton* cmdAttach;
+    FaceButton* cmdClose;
+    FaceButton* cmdFirst;
+    FaceButton* cmdPrev;
+    FaceButton* cmdNext;
+    FaceButton* cmdLast;
+    EditGrid* Lv1;
+    QLineEdit* txtTotalAmount;
+    QLineEdit* txtTotalDiscountAmt;
+    QLineEdit* txtTotalPaymentAmt;
+    QGroupBox* fraRef;
+    EditGrid* LvRef;
+    QLineEdit* txtAdjAmt;
+    QLabel* lblRefBillAmt;
+    QLabel* lblRefRectAmt;
+    QLabel* lblRefBalAmt;
+    FaceButton* cmdContinue;
+    FaceButton* cmdCloseRef;
+    QGroupBox* fraPrint;
+    QRadioButton* optVoucher;
+    QRadioButton* optCheque;
+    FaceButton* cmdPrint1;
+    FaceButton* cmdPreview;
+    QGroupBox* fraImport;
+    QLineEdit* txtExcelFilePath;
+    FaceButton* cmdSelectExcelFile;
+    QLineEdit* txtNoOfRecords;
+    FaceButton* cmdImportData;
+    QGroupBox* fraAttachements;
+    EditGrid* Grid2;
+
+    QuickParty party_;
+    std::vector<QuickBill> bills_;
+    std::vector<QuickDayRow> dayRows_;
+    QString smsTemplate_;
+    bool showBroker_ = false;
+    bool focusDateAfterSave_ = false;
+};
+
+} // namespace vantrel

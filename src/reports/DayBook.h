@@ -1,0 +1,92 @@
+#pragma once
+// The day book and the day book cum cash book: what the two windows list, read with one ordered
+// statement each, and what their prints stage. Every typed value is bound; the boxes are only read.
+
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace vantrel {
+
+// "Enter Valid Amount Range" with the title "e.g 1000-10005": the one answer to an amount box that
+// is no condition.
+inline const QString kAmountRangeMessage = QStringLiteral("Enter Valid Amount Range");
+inline const QString kAmountRangeTitle = QStringLiteral("e.g 1000-10005");
+
+// The amount box read as a condition on Ledger.Amount: empty (any amount present), a-b, a,b,c,
+// <>x, <x, <=x, >x, >=x, or the start of the amount's digits. `error` is set when the text is none
+// of these; `sql` then is empty.
+struct AmountCondition {
+    QString sql;
+    Params params;
+    QString error;
+};
+AmountCondition dayBookAmountCondition(const QString& box);
+
+struct DayBookFilter {
+    QDate from, to;
+    QString account;    // start of the account name
+    QString kind;       // start of the stored kind
+    QString narration;  // start of the line's narration (OM6)
+    QString amount;     // the amount box as typed
+};
+
+struct DayBookLine {
+    qint64 voucherId = 0;
+    bool first = false;  // the voucher's first line: date and kind shown
+    QDate date;
+    QString kind;        // stored TranType
+    QString account;
+    QString narration;
+    double amount = 0;
+    bool debit = false;
+};
+
+struct DayBookResult {
+    QDate from, to;
+    std::vector<DayBookLine> lines;
+    double totalDr = 0, totalCr = 0;
+};
+
+// The vouchers of the period with a line meeting every filter, all their lines, ordered by date,
+// voucher and side (credits first). A bad amount box throws MasterRefused (kAmountRangeMessage,
+// focus "txtSearch3") before anything is read.
+DayBookResult loadDayBook(Database& db, const DayBookFilter& filter);
+
+// Stages the day book for DayBook.rpt under the title "DAY BOOK" and the period of the load.
+void stageDayBook(Database& companyDb, Database& registerDb, const DayBookResult& book);
+
+// ---- day book cum cash book ----------------------------------------------------------------------
+
+inline constexpr int kDetailedColumns = 14;
+using DetailedRow = std::array<QString, kDetailedColumns>;
+
+struct CashDay {
+    QDate day;
+    double opening = 0, cashReceipts = 0, otherReceipts = 0, cashPayments = 0, otherPayments = 0, closing = 0;
+};
+
+struct DayBookDetailedResult {
+    QDate from, to;
+    std::vector<DetailedRow> rows;   // the list as the window shows it, column by column
+    std::vector<CashDay> days;
+};
+
+struct DetailedOptions {
+    bool itemDetails = false;        // "Print Item Details"
+    bool dailySalePurchase = false;  // "Print Daily Sale and Purchase Summary"
+};
+
+// One block per day with ledger rows. The cash account's balance is read once (main book, before
+// the From date) and carried by the main-book cash lines; each listed line's Cash share comes out
+// of its voucher's net cash line, taken in list order and never beyond it, the rest under Amount.
+DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const QDate& to,
+                                          const DetailedOptions& options = {});
+
+void stageDayBookDetailed(Database& companyDb, Database& registerDb, const DayBookDetailedResult& book);
+
+} // namespace vantrel

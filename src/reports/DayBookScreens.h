@@ -1,0 +1,99 @@
+#pragma once
+// What the day book, cash book and register windows share: the heading, the two dates with their
+// pickers inside the open year, OK / Print / Close, the striped list, Escape, and the one call that
+// makes the windows reachable by name.
+
+#include <QDate>
+#include <QLabel>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class QDateEdit;
+class QHBoxLayout;
+class QLineEdit;
+class QShowEvent;
+class QTreeWidget;
+class QVBoxLayout;
+
+namespace vantrel {
+
+class FaceButton;
+class KeyPreview;
+
+struct ListColumn {
+    const char* header;
+    int twips;  // 0 hides the column
+    bool right = false;
+};
+
+// A register's heading: the opener writes the register's title into it (by its "text" property), and
+// the register hears of it to take the kind and drop the rows of the earlier one.
+class HeaderLabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setHeader)
+public:
+    using QLabel::QLabel;
+    void setHeader(const QString& text) {
+        setText(text);
+        emit headerChanged(text);
+    }
+signals:
+    void headerChanged(const QString& text);
+};
+
+class BookScreen : public QWidget {
+    Q_OBJECT
+public:
+    QDate fromDate() const;
+    QDate toDate() const;
+    // Test hook and menu helper: both pickers at once (inside the year's bounds).
+    void setPeriod(const QDate& from, const QDate& to);
+
+protected:
+    BookScreen(const QString& name, const QString& caption, const QString& header, QWidget* parent);
+    // The date row; `toBox` is the To box's name ("txtToDate", or "txtDate" in the registers).
+    void addDates(const QString& toBox = QStringLiteral("txtToDate"));
+    void addButtons(bool print = true);
+    QTreeWidget* addList(const QString& name, std::initializer_list<ListColumn> columns);
+    // Bounds the pickers by the year, then the To date (and the From date unless `fromAtYearStart`)
+    // to the latest voucher date, today without one.
+    void setDefaultDates(bool fromAtYearStart);
+    // Enter in the From box moves to the To box, in the To box to `afterTo` (the OK button by default).
+    void setAfterTo(QWidget* w) { afterTo_ = w; }
+    // Runs `action`; a refusal shows its box, any other failure the error box. Returns whether it ran through.
+    bool guarded(const std::function<void()>& action);
+    // Previews Reports/<file> over the staged rows.
+    void preview(const QString& file);
+    virtual bool onKey(QObject* target, int key);
+    // The key preview watches the controls the window made after it, too.
+    void showEvent(QShowEvent* event) override;
+
+    HeaderLabel* lblHeader = nullptr;
+    QLineEdit* txtFromDate = nullptr;
+    QLineEdit* txtToDate = nullptr;
+    QDateEdit* dtpFromDate = nullptr;
+    QDateEdit* dtpToDate = nullptr;
+    FaceButton* cmdOK = nullptr;
+    FaceButton* cmdPrint = nullptr;
+    FaceButton* cmdClose = nullptr;
+    QHBoxLayout* top = nullptr;
+    QVBoxLayout* body = nullptr;
+    KeyPreview* keys = nullptr;
+
+private:
+    QWidget* afterTo_ = nullptr;
+};
+
+// A row's cells joined into list items, fast for long lists.
+void fillList(QTreeWidget* list, const std::vector<QStringList>& rows);
+// The hidden first column of the selected row as a voucher id; 0 when nothing is selected.
+qint64 selectedVoucher(QTreeWidget* list);
+
+void registerDayBookScreens();
+
+} // namespace vantrel

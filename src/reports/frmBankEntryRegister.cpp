@@ -1,0 +1,104 @@
+#include "reports/frmBankEntryRegister.h"
+
+#include "accounts/VoucherLoaders.h"
+#include "common/Globals.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "platform/Dates.h"
+#include "ui/FaceButton.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+QString fixed(double v) { return QString::number(v, 'f', 2); }
+} // namespace
+
+frmBankEntryRegister::frmBankEntryRegister(QWidget* parent)
+    : BookScreen(QStringLiteral("frmBankEntryRegister"), QStringLiteral("BANK ENTRY REGISTER"), QStringLiteral("BANK ENTRY REGISTER"),
+                 parent) {
+    auto* choice = new QHBoxLayout;
+    cboAccountName1 = new QComboBox(this);
+    cboAccountName1->setObjectName(QStringLiteral("cboAccountName1"));
+    cboAccountName1->setMinimumWidth(200);
+    cboEntryType = new QComboBox(this);
+    cboEntryType->setObjectName(QStringLiteral("cboEntryType"));
+    cboEntryType->addItems(bankRegisterEntryChoices());
+    cboEntryType->setCurrentIndex(0);
+    choice->addWidget(new QLabel(QStringLiteral("Select Bank"), this));
+    choice->addWidget(cboAccountName1);
+    choice->addWidget(new QLabel(QStringLiteral("Entry"), this));
+    choice->addWidget(cboEntryType);
+    choice->addStretch(1);
+    body->insertLayout(1, choice);
+    addDates(QStringLiteral("txtDate"));
+    addButtons();
+    LV1 = addList(QStringLiteral("LV1"), {{"ID", 0}, {"Date", 1349}, {"Bank", 1300}, {"Entry", 1300}, {"Account Name", 2000},
+                                          {"Chq No", 1400}, {"Chq Dt.", 1400}, {"Remarks", 1500}, {"Amount", 1500, true},
+                                          {"Exp.", 1500, true}, {"Net Amt.", 1500, true}});
+    auto* totals = new QHBoxLayout;
+    txtV1 = readOnlyBox(this, QStringLiteral("txtV1"));
+    txtV2 = readOnlyBox(this, QStringLiteral("txtV2"));
+    txtV3 = readOnlyBox(this, QStringLiteral("txtV3"));
+    totals->addStretch(1);
+    const std::pair<const char*, QLineEdit*> sums[] = {{"Amount", txtV1}, {"Exp.", txtV2}, {"Net Amt.", txtV3}};
+    for (const auto& [label, box] : sums) {
+        box->setAlignment(Qt::AlignRight);
+        totals->addWidget(new QLabel(QLatin1String(label), this));
+        totals->addWidget(box);
+    }
+    body->addLayout(totals);
+    connect(cmdOK, &FaceButton::clicked, this, &frmBankEntryRegister::cmdOK_Click);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmBankEntryRegister::cmdPrint_Click);
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmBankEntryRegister::LV1_DblClick);
+    LoadAllBank();
+    setDefaultDates(false);
+}
+
+void frmBankEntryRegister::LoadAllBank() {
+    guarded([this] {
+        cboAccountName1->clear();
+        cboAccountName1->addItem(kAllBanks);
+        for (const AccountChoice& a : bankRegisterBanks(CompanyDb)) cboAccountName1->addItem(a.name, a.id);
+        cboAccountName1->setCurrentIndex(0);
+    });
+}
+
+void frmBankEntryRegister::cmdOK_Click() {
+    guarded([this] {
+        std::optional<qint64> bank;
+        if (cboAccountName1->currentIndex() > 0) bank = cboAccountName1->currentData().toLongLong();
+        BankRegisterResult r = loadBankRegister(CompanyDb, bank, cboEntryType->currentText(), fromDate(), toDate());
+        std::vector<QStringList> rows;
+        rows.reserve(r.rows.size());
+        for (const BankRow& b : r.rows)
+            rows.push_back({QString::number(b.voucherId), typedDate(b.date), b.bank, b.kind, b.party, b.chequeNo, b.chequeDate,
+                            b.remarks, fixed(b.amount), fixed(b.expenses), fixed(b.net)});
+        fillList(LV1, rows);
+        const bool none = r.rows.empty();
+        txtV1->setText(none ? QStringLiteral("0") : fixed(r.amount));
+        txtV2->setText(none ? QStringLiteral("0") : fixed(r.expenses));
+        txtV3->setText(none ? QStringLiteral("0") : fixed(r.net));
+        last_ = std::move(r);
+    });
+}
+
+void frmBankEntryRegister::cmdPrint_Click() {
+    guarded([this] {
+        stageBankRegister(CompanyDb, RegisterDb, last_, lblHeader->text());
+        preview(QStringLiteral("BankEntryRegister.rpt"));
+    });
+}
+
+void frmBankEntryRegister::LV1_DblClick() {
+    const qint64 id = selectedVoucher(LV1);
+    if (id <= 0) return;
+    guarded([id] { OpenVoucherForEdit(CompanyDb, id); });
+}
+
+} // namespace vantrel

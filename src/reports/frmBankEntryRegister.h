@@ -1,0 +1,33 @@
+#pragma once
+// The register of bank entries of a period, for one bank or all, one kind or all seven.
+
+#include "reports/DayBookRegisters.h"
+#include "reports/DayBookScreens.h"
+
+class QComboBox;
+
+namespace vantrel {
+
+class frmBankEntryRegister : public BookScreen {
+    Q_OBJECT
+public:
+    explicit frmBankEntryRegister(QWidget* parent = nullptr);
+    const BankRegisterResult& lastLoad() const { return last_; }
+
+public slots:
+    void LoadAllBank();
+    void cmdOK_Click();
+    void cmdPrint_Click();
+    void LV1_DblClick();
+
+private:
+    QComboBox* cboAccountName1;
+    QComboBox* cboEntryType;
+    QTreeWidget* LV1;
+    QLineEdit* txtV1;
+    QLineEdit* txtV2;
+    QLineEdit* txtV3;
+    BankRegisterResult last_;
+};
+
+} // namespace vantrel

@@ -1,0 +1,104 @@
+#include "reports/frmCashBankBook.h"
+
+#include "accounts/VoucherLoaders.h"
+#include "common/Globals.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "platform/Dates.h"
+#include "ui/FaceButton.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+QString amountOrEmpty(double v, bool show) { return show ? QString::number(v, 'f', 2) : QString(); }
+} // namespace
+
+frmCashBankBook::frmCashBankBook(QWidget* parent)
+    : BookScreen(QStringLiteral("frmCashBankBook"), QStringLiteral("CASH BOOK"), QStringLiteral("CASH BOOK"), parent) {
+    cboAccountName = new QComboBox(this);
+    cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
+    cboAccountName->setMinimumWidth(220);
+    top->addWidget(new QLabel(QStringLiteral("Account"), this));
+    top->addWidget(cboAccountName);
+    addDates();
+    addButtons();
+    lv1 = addList(QStringLiteral("lv1"), {{"VoucherID", 0}, {"Date", 1300}, {"Type", 1200}, {"Name", 3000},
+                                          {"Receipt", 1500, true}, {"Payment", 1500, true}, {"Balance", 1800, true},
+                                          {"Short Narration", 2500}, {"DrOpBal", 0}, {"Cr.OpBal", 0}, {"Bal", 0},
+                                          {"Cl. Bal Dr", 0}, {"Cl Bal Cr", 0}});
+    auto* totals = new QHBoxLayout;
+    txtOpBal = readOnlyBox(this, QStringLiteral("txtOpBal"));
+    txtTotalReceipt = readOnlyBox(this, QStringLiteral("txtTotalReceipt"));
+    txtTotalPayment = readOnlyBox(this, QStringLiteral("txtTotalPayment"));
+    txtBalance = readOnlyBox(this, QStringLiteral("txtBalance"));
+    const std::pair<const char*, QLineEdit*> boxes[] = {
+        {"Opening Bal.", txtOpBal}, {"Total Receipt", txtTotalReceipt}, {"Total Payment", txtTotalPayment}, {"Balance", txtBalance}};
+    for (const auto& [label, box] : boxes) {
+        totals->addWidget(new QLabel(QLatin1String(label), this));
+        totals->addWidget(box);
+    }
+    body->addLayout(totals);
+    connect(cmdOK, &FaceButton::clicked, this, &frmCashBankBook::cmdOK_Click);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmCashBankBook::cmdPrint_Click);
+    connect(lv1, &QTreeWidget::itemDoubleClicked, this, &frmCashBankBook::lv1_DblClick);
+    cboLoadAllAccount();
+    setDefaultDates(true);
+}
+
+void frmCashBankBook::cboLoadAllAccount() {
+    guarded([this] {
+        cboAccountName->clear();
+        for (const AccountChoice& a : cashBankAccounts(CompanyDb)) cboAccountName->addItem(a.name, a.id);
+        if (cboAccountName->count() > 0) cboAccountName->setCurrentIndex(0);
+    });
+}
+
+void frmCashBankBook::cmdOK_Click() {
+    const qint64 id = cboAccountName->currentData().toLongLong();
+    guarded([&] {
+        CashBankBookResult book = loadCashBankBook(CompanyDb, id, fromDate(), toDate());
+        txtOpBal->setText(balanceWithSide(book.opening));
+        std::vector<QStringList> rows;
+        rows.reserve(book.lines.size());
+        for (const CashBookLine& l : book.lines)
+            rows.push_back({QString::number(l.voucherId), typedDate(l.date), l.type, l.name, amountOrEmpty(l.receipt, l.debit),
+                            amountOrEmpty(l.payment, !l.debit), balanceWithSide(l.after), l.narration,
+                            amountOrEmpty(l.before, l.before > 0), amountOrEmpty(-l.before, l.before <= 0),
+                            balanceWithSide(l.before), amountOrEmpty(l.after, l.after > 0), amountOrEmpty(-l.after, l.after <= 0)});
+        fillList(lv1, rows);
+        txtBalance->setText(balanceWithSide(book.closing));
+        txtTotalReceipt->setText(book.lines.empty() ? QStringLiteral("0") : QString::number(book.totalReceipt, 'f', 2));
+        txtTotalPayment->setText(book.lines.empty() ? QStringLiteral("0") : QString::number(book.totalPayment, 'f', 2));
+        last_ = std::move(book);
+        lv1->setFocus();
+    });
+}
+
+void frmCashBankBook::cmdPrint_Click() {
+    guarded([this] {
+        stageCashBankBook(CompanyDb, RegisterDb, last_);
+        preview(QStringLiteral("Cash Book.rpt"));
+    });
+}
+
+void frmCashBankBook::lv1_DblClick() {
+    const qint64 id = selectedVoucher(lv1);
+    if (id <= 0) return;
+    guarded([id] { OpenVoucherForEdit(CompanyDb, id); });
+}
+
+bool frmCashBankBook::onKey(QObject* target, int key) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && target == cboAccountName) {
+        txtFromDate->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return BookScreen::onKey(target, key);
+}
+
+} // namespace vantrel

@@ -1,0 +1,36 @@
+#pragma once
+// The book of one cash or bank account: opening, lines with the running balance, totals, closing.
+
+#include "reports/CashBook.h"
+#include "reports/DayBookScreens.h"
+
+class QComboBox;
+
+namespace vantrel {
+
+class frmCashBankBook : public BookScreen {
+    Q_OBJECT
+public:
+    explicit frmCashBankBook(QWidget* parent = nullptr);
+    const CashBankBookResult& lastLoad() const { return last_; }
+
+public slots:
+    void cboLoadAllAccount();
+    void cmdOK_Click();
+    void cmdPrint_Click();
+    void lv1_DblClick();
+
+protected:
+    bool onKey(QObject* target, int key) override;
+
+private:
+    QComboBox* cboAccountName;
+    QTreeWidget* lv1;
+    QLineEdit* txtOpBal;
+    QLineEdit* txtTotalReceipt;
+    QLineEdit* txtTotalPayment;
+    QLineEdit* txtBalance;
+    CashBankBookResult last_;
+};
+
+} // namespace vantrel

@@ -1,0 +1,80 @@
+#include "reports/frmCashBookSummary.h"
+
+#include "common/Globals.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "platform/Dates.h"
+#include "ui/EditGrid.h"
+#include "ui/FaceButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+QString fixed(double v) { return QString::number(v, 'f', 2); }
+} // namespace
+
+frmCashBookSummary::frmCashBookSummary(QWidget* parent)
+    : BookScreen(QStringLiteral("frmCashBookSummary"), QStringLiteral("CASH BOOK SUMMARY"), QStringLiteral("CASH BOOK SUMMARY"),
+                 parent) {
+    addDates();
+    addButtons();
+    Grid = new EditGrid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->AddColumn(QStringLiteral("Date"), 2500);
+    for (const char* c : {"Opening", "Receipt", "Payment", "Closing"}) Grid->AddColumn(QLatin1String(c), 2800, 6, 1);
+    Grid->setRowCheckBoxes(false);
+    Grid->setThemeStyle(5);
+    Grid->setRedraw(true);
+    body->addWidget(Grid, 1);
+    auto* totals = new QHBoxLayout;
+    t1 = readOnlyBox(this, QStringLiteral("t1"));
+    t2 = readOnlyBox(this, QStringLiteral("t2"));
+    t3 = readOnlyBox(this, QStringLiteral("t3"));
+    t4 = readOnlyBox(this, QStringLiteral("t4"));
+    const std::pair<const char*, QLineEdit*> boxes[] = {
+        {"Opening Balance", t1}, {"Total Receipts", t2}, {"Total Payments", t3}, {"Closing Balance", t4}};
+    for (const auto& [label, box] : boxes) {
+        totals->addWidget(new QLabel(QLatin1String(label), this));
+        totals->addWidget(box);
+    }
+    body->addLayout(totals);
+    connect(cmdOK, &FaceButton::clicked, this, &frmCashBookSummary::cmdOK_Click);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmCashBookSummary::cmdPrint_Click);
+    setDefaultDates(true);
+    Grid->ColForceFit();
+}
+
+void frmCashBookSummary::cmdOK_Click() {
+    guarded([this] {
+        CashSummaryResult s = loadCashSummary(CompanyDb, fromDate(), toDate());
+        Grid->setRedraw(false);
+        Grid->Clear();
+        for (const SummaryDay& d : s.days) {
+            const int row = Grid->AddItem(QStringList{typedDate(d.day), fixed(d.opening), fixed(d.receipt), fixed(d.payment),
+                                                      fixed(d.closing)}
+                                              .join(QLatin1Char('\t')));
+            if (d.closing < 0) Grid->setRowBackColor(row, NegativeRowColour);
+        }
+        Grid->setRedraw(true);
+        Grid->Refresh();
+        Grid->ColForceFit();
+        t1->setText(fixed(s.opening));
+        t2->setText(s.days.empty() ? QStringLiteral("0") : fixed(s.totalReceipt));
+        t3->setText(s.days.empty() ? QStringLiteral("0") : fixed(s.totalPayment));
+        t4->setText(fixed(s.closing));
+        last_ = std::move(s);
+    });
+}
+
+void frmCashBookSummary::cmdPrint_Click() {
+    guarded([this] {
+        stageCashSummary(CompanyDb, RegisterDb, last_);
+        preview(QStringLiteral("CashBookSummary.rpt"));
+    });
+}
+
+} // namespace vantrel

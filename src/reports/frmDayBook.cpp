@@ -1,0 +1,127 @@
+#include "reports/frmDayBook.h"
+
+#include "accounts/VoucherLoaders.h"
+#include "common/Globals.h"
+#include "common/SharedRoutines.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "platform/Dates.h"
+#include "ui/FaceButton.h"
+#include "users/DatePickers.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmDayBook::frmDayBook(QWidget* parent)
+    : BookScreen(QStringLiteral("frmDayBook"), QStringLiteral("DAY BOOK"), QStringLiteral("DAY BOOK"), parent) {
+    addDates();
+    addButtons();
+    auto* search = new QGridLayout;
+    txtSearch = namedBox(this, QStringLiteral("txtSearch"));
+    txtSearch1 = namedBox(this, QStringLiteral("txtSearch1"));
+    txtSearch2 = namedBox(this, QStringLiteral("txtSearch2"));
+    txtSearch3 = namedBox(this, QStringLiteral("txtSearch3"));
+    const std::pair<const char*, QLineEdit*> boxes[] = {
+        {"Account Name", txtSearch}, {"TransactionType", txtSearch1}, {"Narration", txtSearch2}, {"Amount", txtSearch3}};
+    int at = 0;
+    for (const auto& [label, box] : boxes) {
+        search->addWidget(new QLabel(QLatin1String(label), this), 0, at);
+        search->addWidget(box, 1, at++);
+    }
+    search->addWidget(new QLabel(QStringLiteral("Search Example"), this), 0, at);
+    search->addWidget(new QLabel(QStringLiteral(">1000 , <=500 <>500"), this), 1, at);
+    search->addWidget(new QLabel(QStringLiteral("1000-5000    60,70,80,85"), this), 2, at);
+    body->addLayout(search);
+    Lv1 = addList(QStringLiteral("Lv1"), {{"ID", 0}, {"Date", 1500}, {"Type", 1200}, {"VoucherID", 0}, {"Account", 4000},
+                                          {"Remarks", 3500}, {"Debit", 2000, true}, {"Credit", 2000, true}});
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
+    body->addWidget(ProgressBar1);
+    auto* totals = new QHBoxLayout;
+    txtV1 = readOnlyBox(this, QStringLiteral("txtV1"));
+    txtV2 = readOnlyBox(this, QStringLiteral("txtV2"));
+    totals->addStretch(1);
+    totals->addWidget(new QLabel(QStringLiteral("Total Dr."), this));
+    totals->addWidget(txtV1);
+    totals->addWidget(new QLabel(QStringLiteral("Total Cr."), this));
+    totals->addWidget(txtV2);
+    body->addLayout(totals);
+
+    // One search after the typing pauses, not one per keystroke; the amount box waits for the next.
+    pause_ = new QTimer(this);
+    pause_->setSingleShot(true);
+    pause_->setInterval(SearchPauseMs);
+    connect(pause_, &QTimer::timeout, this, &frmDayBook::GetSimpleSearch);
+    for (QLineEdit* b : {txtSearch, txtSearch1, txtSearch2})
+        connect(b, &QLineEdit::textChanged, pause_, qOverload<>(&QTimer::start));
+    connect(cmdOK, &FaceButton::clicked, this, &frmDayBook::GetSimpleSearch);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmDayBook::cmdPrint_Click);
+    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmDayBook::Lv1_Open);
+
+    setDefaultDates(false);
+    guarded([this] {
+        if (CompanyDb.scalar(QStringLiteral("SELECT OT15 FROM Options")).toString() == QLatin1String("Show Current Date"))
+            setPeriod(QDate::currentDate(), QDate::currentDate());
+    });
+}
+
+void frmDayBook::GetSimpleSearch() {
+    pause_->stop();
+    DayBookFilter f;
+    f.from = fromDate();
+    f.to = toDate();
+    f.account = txtSearch->text();
+    f.kind = txtSearch1->text();
+    f.narration = txtSearch2->text();
+    f.amount = txtSearch3->text();
+    txtV1->setText(QStringLiteral("0"));
+    txtV2->setText(QStringLiteral("0"));
+    guarded([&] {
+        DayBookResult book = loadDayBook(CompanyDb, f);
+        std::vector<QStringList> rows;
+        rows.reserve(book.lines.size());
+        for (const DayBookLine& l : book.lines) {
+            const QString id = QString::number(l.voucherId);
+            const QString amount = QString::number(l.amount, 'f', 2);
+            rows.push_back({id, l.first ? typedDate(l.date) : QString(), l.first ? ShortVoucherType(l.kind) : QString(),
+                            l.first ? id : QString(), l.account, l.narration, l.debit ? amount : QString(),
+                            l.debit ? QString() : amount});
+        }
+        fillList(Lv1, rows);
+        txtV1->setText(FormatIndianAmount(book.totalDr));
+        txtV2->setText(FormatIndianAmount(book.totalCr));
+        last_ = std::move(book);
+    });
+}
+
+void frmDayBook::cmdPrint_Click() {
+    guarded([this] {
+        stageDayBook(CompanyDb, RegisterDb, last_);
+        preview(QStringLiteral("DayBook.rpt"));
+    });
+}
+
+void frmDayBook::Lv1_Open() {
+    const qint64 id = selectedVoucher(Lv1);
+    if (id <= 0) return;
+    guarded([id] { OpenVoucherForEdit(CompanyDb, id); });
+}
+
+bool frmDayBook::onKey(QObject* target, int key) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (target == Lv1 || target == Lv1->viewport())) {
+        Lv1_Open();
+        return true;
+    }
+    return BookScreen::onKey(target, key);
+}
+
+} // namespace vantrel

@@ -1,0 +1,85 @@
+#include "reports/frmMonthlySummary.h"
+
+#include "common/Globals.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "ui/FaceButton.h"
+#include "users/DatePickers.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmMonthlySummary::frmMonthlySummary(QWidget* parent)
+    : BookScreen(QStringLiteral("frmMonthlySummary"), QStringLiteral("MONTHLY SUMMARY"), QStringLiteral("MONTHLY SUMMARY"), parent) {
+    cboSearch = new QComboBox(this);
+    cboSearch->setObjectName(QStringLiteral("cboSearch"));
+    cboSearch->setMinimumWidth(260);
+    top->addWidget(namedLabel(this, QStringLiteral("Label1"), QStringLiteral("Account Name ")));
+    top->addWidget(cboSearch);
+    addButtons();
+    Lv1 = addList(QStringLiteral("Lv1"), {{"Month", 6000}, {"Debit", 3000, true}, {"Credit", 3000, true}, {"Balance", 3000, true}});
+    auto* frame = new QGroupBox(QStringLiteral("Search"), this);
+    auto* totals = new QHBoxLayout(frame);
+    txtOpBal = readOnlyBox(frame, QStringLiteral("txtOpBal"));
+    txtTotalDr = readOnlyBox(frame, QStringLiteral("txtTotalDr"));
+    txtTotalCr = readOnlyBox(frame, QStringLiteral("txtTotalCr"));
+    txtBalance = readOnlyBox(frame, QStringLiteral("txtBalance"));
+    const std::pair<const char*, QLineEdit*> boxes[] = {
+        {"Opening Balance", txtOpBal}, {"Total Dr.", txtTotalDr}, {"Total Cr.", txtTotalCr}, {"Balance", txtBalance}};
+    for (const auto& [label, box] : boxes) {
+        totals->addWidget(new QLabel(QLatin1String(label), frame));
+        totals->addWidget(box);
+    }
+    body->addWidget(frame);
+    connect(cmdOK, &FaceButton::clicked, this, &frmMonthlySummary::MonthLoad);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmMonthlySummary::cmdPrint_Click);
+    LaodAllAccount();
+}
+
+void frmMonthlySummary::LaodAllAccount() {
+    guarded([this] {
+        cboSearch->clear();
+        for (const AccountChoice& a : allAccounts(CompanyDb)) cboSearch->addItem(a.name, a.id);
+        if (cboSearch->count() > 0) cboSearch->setCurrentIndex(0);
+    });
+}
+
+void frmMonthlySummary::MonthLoad() {
+    guarded([this] {
+        const std::optional<YearBounds> year = financialYearBounds(CompanyDb);
+        if (!year) return;
+        MonthlySummaryResult m = loadMonthlySummary(CompanyDb, cboSearch->currentData().toLongLong(), year->start, year->end);
+        std::vector<QStringList> rows;
+        for (const SummaryMonth& s : m.months)
+            rows.push_back({s.caption, QString::number(s.debit, 'f', 2), QString::number(s.credit, 'f', 2), balanceWithSide(s.balance)});
+        fillList(Lv1, rows);
+        txtOpBal->setText(balanceWithSide(m.opening));
+        txtTotalDr->setText(QString::number(m.totalDr, 'f', 2));
+        txtTotalCr->setText(QString::number(m.totalCr, 'f', 2));
+        txtBalance->setText(balanceWithSide(m.closing));
+        last_ = std::move(m);
+    });
+}
+
+void frmMonthlySummary::cmdPrint_Click() {
+    guarded([this] {
+        stageMonthlySummary(CompanyDb, RegisterDb, last_);
+        preview(QStringLiteral("AccountMonthlySummary.rpt"));
+    });
+}
+
+bool frmMonthlySummary::onKey(QObject* target, int key) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && target == cboSearch) {
+        cmdOK->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return BookScreen::onKey(target, key);
+}
+
+} // namespace vantrel

@@ -1,0 +1,89 @@
+#include "reports/frmPaymentRegister.h"
+
+#include "accounts/VoucherLoaders.h"
+#include "common/Globals.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "platform/Dates.h"
+#include "ui/FaceButton.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmPaymentRegister::frmPaymentRegister(QWidget* parent)
+    : BookScreen(QStringLiteral("frmPaymentRegister"), QStringLiteral("PAYMENT REGISTER"), QStringLiteral("PAYMENT REGISTER"), parent) {
+    addDates(QStringLiteral("txtDate"));
+    addButtons();
+    // Search controls nothing reads; kept as the register shows them.
+    auto* search = new QHBoxLayout;
+    cboSearch = new QComboBox(this);
+    cboSearch->setObjectName(QStringLiteral("cboSearch"));
+    cboSearch->addItems({QStringLiteral("AccountName"), QStringLiteral("LongNarration"), QStringLiteral("No.")});
+    cboSearch2 = new QComboBox(this);
+    cboSearch2->setObjectName(QStringLiteral("cboSearch2"));
+    cboSearch2->addItems({QStringLiteral("Equal To [=]"), QStringLiteral("Greater Than [>]"), QStringLiteral("Less Than [<]"),
+                          QStringLiteral("Greater Than / Equal To [>=]"), QStringLiteral("Less Than / Equal To [<=]"),
+                          QStringLiteral("Not Equal To [<>]")});
+    txtSearch = namedBox(this, QStringLiteral("txtSearch"));
+    txtSearch2 = namedBox(this, QStringLiteral("txtSearch2"));
+    search->addWidget(new QLabel(QStringLiteral("Search On"), this));
+    search->addWidget(cboSearch);
+    search->addWidget(txtSearch);
+    search->addWidget(new QLabel(QStringLiteral("Where Amount is"), this));
+    search->addWidget(cboSearch2);
+    search->addWidget(txtSearch2);
+    search->addStretch(1);
+    body->addLayout(search);
+    Lvw1 = addList(QStringLiteral("Lvw1"), {{"VoucherID", 0}, {"Date", 1500}, {"Type", 2000}, {"Voucher ID", 0}, {"Account", 4300},
+                                            {"Debit", 2000, true}, {"Credit", 2000, true}, {"Long Narration", 2700}});
+    auto* totals = new QHBoxLayout;
+    txtTotalDr = readOnlyBox(this, QStringLiteral("txtTotalDr"));
+    txtTotalCr = readOnlyBox(this, QStringLiteral("txtTotalCr"));
+    totals->addStretch(1);
+    totals->addWidget(new QLabel(QStringLiteral("Total Dr."), this));
+    totals->addWidget(txtTotalDr);
+    totals->addWidget(new QLabel(QStringLiteral("Total Cr."), this));
+    totals->addWidget(txtTotalCr);
+    body->addLayout(totals);
+    connect(lblHeader, &HeaderLabel::headerChanged, this, &frmPaymentRegister::takeKind);
+    connect(cmdOK, &FaceButton::clicked, this, &frmPaymentRegister::cmdOK_Click);
+    connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, &frmPaymentRegister::Lvw1_DblClick);
+    setDefaultDates(false);
+}
+
+void frmPaymentRegister::takeKind(const QString& header) {
+    kind_ = voucherRegisterKind(header);
+    Lvw1->clear();
+    txtTotalDr->clear();
+    txtTotalCr->clear();
+}
+
+void frmPaymentRegister::cmdOK_Click() {
+    guarded([this] {
+        const VoucherRegisterResult r = loadVoucherRegister(CompanyDb, kind_, fromDate(), toDate());
+        std::vector<QStringList> rows;
+        rows.reserve(r.lines.size());
+        for (const RegisterLine& l : r.lines) {
+            const QString amount = QString::number(l.amount, 'f', 2);
+            rows.push_back({QString::number(l.voucherId), l.first ? typedDate(l.date) : QString(), l.first ? l.kind : QString(),
+                            QString::number(l.voucherId), l.account, l.debit ? amount : QString(), l.debit ? QString() : amount,
+                            QString()});
+        }
+        fillList(Lvw1, rows);
+        txtTotalDr->setText(r.lines.empty() ? QStringLiteral("0") : QString::number(r.totalDr, 'f', 2));
+        txtTotalCr->setText(r.lines.empty() ? QStringLiteral("0") : QString::number(r.totalCr, 'f', 2));
+    });
+}
+
+void frmPaymentRegister::Lvw1_DblClick() {
+    const qint64 id = selectedVoucher(Lvw1);
+    if (id <= 0) return;
+    guarded([id] { OpenVoucherForEdit(CompanyDb, id); });
+}
+
+} // namespace vantrel

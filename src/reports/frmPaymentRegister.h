@@ -1,0 +1,35 @@
+#pragma once
+// The register of one kind of general voucher (payment, receipt, journal, contra), line by line.
+// The opener names the kind by the header it writes; a new kind drops the rows of the earlier one.
+
+#include "reports/DayBookRegisters.h"
+#include "reports/DayBookScreens.h"
+
+class QComboBox;
+
+namespace vantrel {
+
+class frmPaymentRegister : public BookScreen {
+    Q_OBJECT
+public:
+    explicit frmPaymentRegister(QWidget* parent = nullptr);
+    QString kind() const { return kind_; }
+
+public slots:
+    void cmdOK_Click();
+    void Lvw1_DblClick();
+
+private:
+    void takeKind(const QString& header);
+
+    QComboBox* cboSearch;
+    QComboBox* cboSearch2;
+    QLineEdit* txtSearch;
+    QLineEdit* txtSearch2;
+    QTreeWidget* Lvw1;
+    QLineEdit* txtTotalDr;
+    QLineEdit* txtTotalCr;
+    QString kind_ = QStringLiteral("Payment");
+};
+
+} // namespace vantrel

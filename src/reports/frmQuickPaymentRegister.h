@@ -1,0 +1,42 @@
+#pragma once
+// The register of quick payments or receipts (F9: their second-book twins), one row per voucher,
+// narrowed by the starts of mode, party, party's group, number and agent.
+
+#include "reports/DayBookRegisters.h"
+#include "reports/DayBookScreens.h"
+
+namespace vantrel {
+
+class frmQuickPaymentRegister : public BookScreen {
+    Q_OBJECT
+public:
+    explicit frmQuickPaymentRegister(QWidget* parent = nullptr);
+    QString kind() const { return kind_; }
+    const QuickRegisterResult& lastLoad() const { return last_; }
+
+public slots:
+    void cmdOK_Click();
+    void cmdPrint_Click();
+    void LV1_DblClick();
+
+protected:
+    bool onKey(QObject* target, int key) override;
+
+private:
+    void takeKind(const QString& header);
+    void clearList();
+
+    QLineEdit* txtSearch;
+    QLineEdit* txtSearch1;
+    QLineEdit* txtSearch9;
+    QLineEdit* txtSearch4;
+    QLineEdit* txtSearch10;
+    QTreeWidget* LV1;
+    QLineEdit* txtTotalAmount;
+    QLineEdit* txtTotalDiscountAmt;
+    QLineEdit* txtTotalPaymentAmt;
+    QString kind_ = QStringLiteral("Quick Payment");
+    QuickRegisterResult last_;
+};
+
+} // namespace vantrel

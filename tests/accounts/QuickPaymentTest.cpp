@@ -1,0 +1,378 @@
+#include "AccountsFixture.h"
+#include "Books.h"
+
+#include "accounts/QuickEntry.h"
+#include "accounts/QuickEntryXlsx.h"
+
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+using namespace vantrel;
+
+namespace {
+
+const LoginUser kAdmin{QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("SUPER USER")};
+
+class QuickPaymentTest : public AccountsFixture {
+protected:
+    void SetUp() override {
+        AccountsFixture::SetUp();
+        account(100, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
+        account(200, QStringLiteral("Ramesh"), 26, 0, QStringLiteral("D"), 0);
+        account(201, QStringLiteral("Mohan Traders"), 26, 0, QStringLiteral("D"), 0);
+        account(300, QStringLiteral("Agent One"), 50, 0, QStringLiteral("D"), 0);
+        db().exec(QStringLiteral("UPDATE Account SET BillByBill = 'True', mobile = '98100 00001' WHERE AccountID = 201"));
+        // Two open bills of Mohan Traders: 1000 of 1 April, 500 of 1 May.
+        bill(1, QStringLiteral("3"), QStringLiteral("B-3"), QStringLiteral("2025-04-01"), 1000);
+        bill(2, QStringLiteral("4"), QStringLiteral("B-4"), QStringLiteral("2025-05-01"), 500);
+    }
+    void bill(qint64 refId, const QString& refNo, const QString& billNo, const QString& date, double amount) {
+        db().exec(QStringLiteral("INSERT INTO Ref (RefID, RefNo, OT1, EntryDate, TransactionType, AccountID, AccountName, Method,"
+                                 " RefAmount, DC) VALUES (?, ?, ?, ?, 'Sale', 201, 'Mohan Traders', 'New Ref', ?, 'D')"),
+                  {refId, refNo, billNo, date, amount});
+    }
+    static QuickEntryInput entry(const QString& kind, const QString& cash, const QString& amount, const QString& discount) {
+        QuickEntryInput in;
+        in.kind = kind;
+        in.date = QDate(2025, 6, 5);
+        in.vchNo = QStringLiteral("15");
+        in.cashName = cash;
+        in.partyName = QStringLiteral("ramesh");   // typed in other case: taken as stored
+        in.amount = amount;
+        in.discount = discount;
+        in.remarks = QStringLiteral("rent");
+        if (cash == QLatin1String("State Bank")) {
+            in.chequeNo = QStringLiteral("123");
+            in.chequeDate = QStringLiteral("05-06-2025");
+            in.bankName = QStringLiteral("Axis Bank");
+        }
+        return in;
+    }
+    QString rows(const QString& sql, const QStringList& columns, const Params& p) {
+        QStringList out;
+        Recordset rs = db().query(sql, p);
+        while (rs.next()) {
+            QStringList cells;
+            for (const QString& c : columns) cells << rs.text(c);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out.join(QStringLiteral("\n"));
+    }
+    QString ledger(qint64 id) {
+        return rows(QStringLiteral("SELECT * FROM Ledger WHERE VoucherID = ? ORDER BY rowid"),
+                    {QStringLiteral("AccountID"), QStringLiteral("DC"), QStringLiteral("Amount1"), QStringLiteral("OM6"),
+                     QStringLiteral("ON5"), QStringLiteral("OT5")},
+                    {id});
+    }
+    // Every column of the entry's rows in every table it writes, for comparing two saves.
+    QString everything(qint64 id) {
+        QStringList out;
+        for (const char* table : {"Voucher", "Ledger", "Ref", "Barcode"}) {
+            const QString key = QLatin1String(table) == QLatin1String("Barcode") ? QStringLiteral("ItemID") : QStringLiteral("VoucherID");
+            Recordset rs = db().query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid").arg(QLatin1String(table), key), {id});
+            while (rs.next()) {
+                QStringList cells{QLatin1String(table)};
+                for (int c = 0; c < rs.columnCount(); ++c) cells << rs.columnName(c) + QLatin1Char('=') + rs.value(c).toString();
+                out << cells.join(QLatin1Char('|'));
+            }
+        }
+        return out.join(QLatin1Char('\n'));
+    }
+    qint64 writtenRows() {
+        return count(QStringLiteral("SELECT (SELECT COUNT(*) FROM Voucher) + (SELECT COUNT(*) FROM Ledger) + (SELECT COUNT(*) FROM Ref)"
+                                    " + (SELECT COUNT(*) FROM Barcode) + (SELECT COUNT(*) FROM TimeLine)"));
+    }
+};
+
+TEST_F(QuickPaymentTest, EachKindPostsPartyCashAndDiscountRows) {
+    struct Case { const char* kind; const char* cash; const char* discount; const char* rows; };
+    const Case cases[] = {
+        {"Quick Payment", "Cash", "", "200|D|1000|To Rect No. 15;rent|0|Cash\n1|C|-1000|To Rect No. 15;rent|0|Ramesh"},
+        {"Quick Payment", "Cash", "50",
+         "200|D|1000|To Rect No. 15;rent|0|Cash\n1|C|-950|To Rect No. 15;rent|0|Ramesh\n42|C|-50|By Rect No. 15;rent|0|Ramesh"},
+        {"Quick Payment", "State Bank", "",
+         "200|D|1000|Chq No. 123,Chq Dt. 05-06-2025,rent|0|State Bank\n100|C|-1000|Chq No. 123,Chq Dt. 05-06-2025,rent|0|Ramesh"},
+        {"Quick Payment", "State Bank", "50",
+         "200|D|1000|Chq No. 123,Chq Dt. 05-06-2025,rent|0|State Bank\n100|C|-950|Chq No. 123,Chq Dt. 05-06-2025,rent|0|Ramesh\n"
+         "42|C|-50|By Rect No. 15;rent|0|Ramesh"},
+        {"Quick Receipt", "Cash", "", "200|C|-1000|To Rect No. 15;rent|0|Cash\n1|D|1000|To Rect No. 15;rent|0|Ramesh"},
+        {"Quick Receipt", "Cash", "50",
+         "200|C|-1000|To Rect No. 15;rent|0|Cash\n1|D|950|To Rect No. 15;rent|0|Ramesh\n42|D|50|To Rect No. 15;rent|0|Ramesh"},
+        {"Quick Receipt", "State Bank", "",
+         "200|C|-1000|Chq No. 123,Chq Dt. 05-06-2025,rent|0|State Bank\n100|D|1000|Chq No. 123,Chq Dt. 05-06-2025,rent|0|Ramesh"},
+        {"Quick Receipt", "State Bank", "50",
+         "200|C|-1000|Chq No. 123,Chq Dt. 05-06-2025,rent|0|State Bank\n100|D|950|Chq No. 123,Chq Dt. 05-06-2025,rent|0|Ramesh\n"
+         "42|D|50|To Rect No. 15;rent|0|Ramesh"},
+        {"Simple Payment", "Cash", "", "200|D|1000|To Rect No. 15;rent|1|Cash\n1|C|-1000|To Rect No. 15;rent|1|Ramesh"},
+        {"Simple Payment", "Cash", "50",
+         "200|D|1000|To Rect No. 15;rent|1|Cash\n1|C|-950|To Rect No. 15;rent|1|Ramesh\n42|C|-50|By Rect No. 15;rent|1|Ramesh"},
+        {"Simple Payment", "State Bank", "",
+         "200|D|1000|Chq No. 123,Chq Dt. 05-06-2025,rent|1|State Bank\n100|C|-1000|Chq No. 123,Chq Dt. 05-06-2025,rent|1|Ramesh"},
+        {"Simple Payment", "State Bank", "50",
+         "200|D|1000|Chq No. 123,Chq Dt. 05-06-2025,rent|1|State Bank\n100|C|-950|Chq No. 123,Chq Dt. 05-06-2025,rent|1|Ramesh\n"
+         "42|C|-50|By Rect No. 15;rent|1|Ramesh"},
+        {"Simple Receipt", "Cash", "", "200|C|-1000|To Rect No. 15;rent|1|Cash\n1|D|1000|To Rect No. 15;rent|1|Ramesh"},
+        {"Simple Receipt", "Cash", "50",
+         "200|C|-1000|To Rect No. 15;rent|1|Cash\n1|D|950|To Rect No. 15;rent|1|Ramesh\n42|D|50|To Rect No. 15;rent|1|Ramesh"},
+        {"Simple Receipt", "State Bank", "",
+         "200|C|-1000|Chq No. 123,Chq Dt. 05-06-2025,rent|1|State Bank\n100|D|1000|Chq No. 123,Chq Dt. 05-06-2025,rent|1|Ramesh"},
+        {"Simple Receipt", "State Bank", "50",
+         "200|C|-1000|Chq No. 123,Chq Dt. 05-06-2025,rent|1|State Bank\n100|D|950|Chq No. 123,Chq Dt. 05-06-2025,rent|1|Ramesh\n"
+         "42|D|50|To Rect No. 15;rent|1|Ramesh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " / " + c.cash + " / discount " + c.discount);
+        const qint64 id = saveQuickEntry(db(), entry(QLatin1String(c.kind), QLatin1String(c.cash), QStringLiteral("1000"),
+                                                     QLatin1String(c.discount)),
+                                         kAdmin);
+        EXPECT_EQ(ledger(id), QLatin1String(c.rows));
+        EXPECT_EQ(text(QStringLiteral("SELECT TransactionType || '|' || SupplierID || '|' || PartyName || '|' || PurchaseBillNo"
+                                      " || '|' || VchNo || '|' || BasicAmount FROM Voucher WHERE VoucherID = ?"),
+                       {id}),
+                  QStringLiteral("%1|%2|Ramesh|15|15|%3")
+                      .arg(QLatin1String(c.kind), QLatin1String(c.kind).startsWith(QLatin1String("Simple")) ? "1" : "0",
+                           *c.discount ? "950.0" : "1000.0"));
+        // Every row carries the cheque and number columns and the remarks; the ledger's OM7 stays empty without bills.
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND (OT4 IS NOT '15' OR OM2 IS NOT 'rent'"
+                                       " OR OM7 IS NOT NULL OR ShortNarration IS NOT 'rent')"),
+                        {id}),
+                  0);
+    }
+    expectBooksBalanced(db());
+}
+
+TEST_F(QuickPaymentTest, ReceiptNumberAndRemarksShapeTheNarrations) {
+    EXPECT_EQ(quickLedgerNarration(false, QStringLiteral("15"), {}, {}, {}), QStringLiteral("To Rect No. 15;"));
+    EXPECT_EQ(quickLedgerNarration(false, {}, QStringLiteral("rent"), {}, {}), QStringLiteral("rent"));
+    EXPECT_EQ(quickLedgerNarration(true, QStringLiteral("15"), {}, QStringLiteral("123"), QStringLiteral("05-06-2023")),
+              QStringLiteral("Chq No. 123,Chq Dt. 05-06-2023"));
+    EXPECT_EQ(quickLedgerNarration(true, QStringLiteral("15"), QStringLiteral("rent"), {}, {}), QStringLiteral("rent"));
+    EXPECT_EQ(quickDiscountNarration(true, QStringLiteral("15"), {}), QStringLiteral("By Rect No. 15;"));
+    EXPECT_EQ(quickDiscountNarration(false, {}, QStringLiteral("x")), QStringLiteral("x"));
+
+    QuickEntryInput in = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), {});
+    in.vchNo = QStringLiteral("A-7");
+    in.remarks.clear();
+    const qint64 id = saveQuickEntry(db(), in, kAdmin);
+    EXPECT_EQ(text(QStringLiteral("SELECT VchNo || '|' || PurchaseBillNo FROM Voucher WHERE VoucherID = ?"), {id}), QStringLiteral("0|A-7"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND OM2 IS NULL AND OM6 = 'To Rect No. A-7;'"), {id}), 2);
+    expectBooksBalanced(db());
+}
+
+TEST_F(QuickPaymentTest, BillsAreSpreadOldestFirstAndWrittenAsAdjustments) {
+    std::vector<QuickBill> bills = pendingBills(db(), 201);
+    ASSERT_EQ(bills.size(), 2u);
+    spreadOverBills(bills, 1200);
+    EXPECT_EQ(bills[0].adjusted, 1000);
+    EXPECT_EQ(bills[1].adjusted, 200);
+
+    QuickEntryInput in = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("1200"), {});
+    in.partyName = QStringLiteral("Mohan Traders");
+    in.bills = bills;
+    const qint64 id = saveQuickEntry(db(), in, kAdmin);
+    EXPECT_EQ(text(QStringLiteral("SELECT OM7 FROM Ledger WHERE VoucherID = ? AND AccountID = 201"), {id}),
+              QStringLiteral("Against Bills :  (Amt = 1000 #3 Dt. 05-06-2025) (Amt = 200 #4 Dt. 05-06-2025)"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Ref WHERE VoucherID = ? ORDER BY rowid"),
+                   {QStringLiteral("RefID"), QStringLiteral("Method"), QStringLiteral("RefAmount"), QStringLiteral("DC"),
+                    QStringLiteral("ON2"), QStringLiteral("ON4"), QStringLiteral("DueDate")},
+                   {id}),
+              QStringLiteral("1|Adjustment|1000|C|1000|0|2025-04-01\n2|Adjustment|200|C|500|300|2025-05-01"));
+    // Only the second bill is pending now, with 300.
+    const std::vector<QuickBill> left = pendingBills(db(), 201);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].refId, 2);
+    EXPECT_EQ(left[0].pending, 300);
+    expectBooksBalanced(db());
+}
+
+TEST_F(QuickPaymentTest, BadInputIsRefusedWithNothingWritten) {
+    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (202, 'RAMESH', 26)"));
+    QuickEntryInput over = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("600"), {});
+    over.partyName = QStringLiteral("Mohan Traders");
+    over.bills = pendingBills(db(), 201);
+    over.bills[1].adjusted = 600;   // the bill of 500
+    QuickEntryInput discount = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), QStringLiteral("150"));
+    QuickEntryInput unbalanced = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("1000"), QStringLiteral("50"));
+    unbalanced.cashAmount = QStringLiteral("900");
+    QuickEntryInput twoByCase = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), {});
+    twoByCase.partyName = QStringLiteral("ramesh");  // "Ramesh" and "RAMESH"
+    QuickEntryInput unknown = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), {});
+    unknown.partyName = QStringLiteral("Nobody");
+    QuickEntryInput zero = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), QStringLiteral("100"));
+    struct Case { const char* what; QuickEntryInput in; const char* message; };
+    const Case cases[] = {
+        {"adjustment above its bill", over, "Adjusted amount 600 is more than the pending amount 500.00 of bill B-4"},
+        {"discount above the amount", discount, "Discount can not be more than the amount"},
+        {"amounts that do not add up", unbalanced, "Total 1000 is not cash 900 + discount 50"},
+        {"a name matching two accounts by case", twoByCase, "\"ramesh\" matches 2 accounts; type the name as it is spelt"},
+        {"a name matching none", unknown, "Account \"Nobody\" not found"},
+        {"a cash amount of zero", zero, "Amount can not be zero"},
+    };
+    const qint64 before = writtenRows();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusal([&] { saveQuickEntry(db(), c.in, kAdmin); }), QLatin1String(c.message));
+    }
+    EXPECT_EQ(writtenRows(), before);
+    expectBooksBalanced(db());
+}
+
+TEST_F(QuickPaymentTest, ReopenedAndSavedUnchangedWritesTheSameRows) {
+    QuickEntryInput in = entry(QuickPaymentKind, QStringLiteral("State Bank"), QStringLiteral("700"), QStringLiteral("20"));
+    in.partyName = QStringLiteral("Mohan Traders");
+    in.recordAgent = true;
+    in.agentName = QStringLiteral("Agent One");
+    in.bills = pendingBills(db(), 201);
+    spreadOverBills(in.bills, 700);
+    in.attachments = {{0, QStringLiteral("a.jpg"), QStringLiteral("/tmp/a.jpg")}, {2, QStringLiteral("b.jpg"), QStringLiteral("/tmp/b.jpg")}};
+    const qint64 id = saveQuickEntry(db(), in, kAdmin);
+    const QString first = everything(id);
+    ASSERT_TRUE(first.contains(QStringLiteral("Barcode|")));
+    ASSERT_TRUE(first.contains(QStringLiteral("Ref|")));
+    ASSERT_TRUE(first.contains(QStringLiteral("BrokerName=Agent One")));
+
+    const auto again = loadQuickEntry(db(), id);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->bills.size(), 2u);
+    saveQuickEntry(db(), *again, kAdmin, id);
+    EXPECT_EQ(everything(id), first);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ActionTaken, ',') FROM TimeLine WHERE VoucherID = ?"), {id}),
+              QStringLiteral("New,Modify"));
+    expectBooksBalanced(db());
+}
+
+TEST_F(QuickPaymentTest, DeleteTakesOnlyItsOwnAttachmentsAndLeavesAnActivityRow) {
+    QuickEntryInput in = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("1000"), QStringLiteral("50"));
+    in.attachments = {{0, QStringLiteral("a.jpg"), QStringLiteral("/tmp/a.jpg")}};
+    const qint64 id = saveQuickEntry(db(), in, kAdmin);
+    // An admission keeps its patient's account number in ItemID: the same number, another kind.
+    db().exec(QStringLiteral("INSERT INTO Barcode (ItemID, OT1, OT2) VALUES (?, 'scan.jpg', 'Admission')"), {id});
+    deleteQuickEntry(db(), id, kAdmin);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {id}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), 0);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(OT2) FROM Barcode WHERE ItemID = ?"), {id}), QStringLiteral("Admission"));
+    EXPECT_EQ(text(QStringLiteral("SELECT ActionTaken || '|' || Description || '|' || TotalAmount || '|' || OT2 FROM TimeLine"
+                                  " WHERE VoucherID = ? ORDER BY rowid DESC LIMIT 1"),
+                   {id}),
+              QStringLiteral("Delete|Ramesh (1000+50)|950.0|15"));
+    expectBooksBalanced(db());
+}
+
+TEST_F(QuickPaymentTest, ModifyAndDeleteCheckTheirRightsThemselves) {
+    const qint64 id = saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), {}), kAdmin);
+    db().exec(QStringLiteral("INSERT INTO UserProfile (Position1, Entry, ADD1, Modify1, Delete1) VALUES ('DESK', 'Account Vouchers', 'Y', 'N', 'N')"));
+    const LoginUser desk{QStringLiteral("desk"), QStringLiteral("2"), QStringLiteral("DESK")};
+    const QString before = everything(id);
+    EXPECT_EQ(refusal([&] { saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("900"), {}), desk, id); }),
+              QStringLiteral("You have no right to modify vouchers"));
+    EXPECT_EQ(refusal([&] { deleteQuickEntry(db(), id, desk); }), QStringLiteral("You have no right to delete vouchers"));
+    EXPECT_EQ(everything(id), before);
+    EXPECT_NE(saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("5"), {}), desk), 0);
+}
+
+TEST_F(QuickPaymentTest, NumbersFollowTheNumberingModeOfTheKind) {
+    db().exec(QStringLiteral("DELETE FROM VoucherNumbering"));
+    db().exec(QStringLiteral("INSERT INTO VoucherNumbering (Payment, Receipt) VALUES ('Manual', 'Automatic')"));
+    EXPECT_EQ(proposedQuickNumber(db(), QuickReceiptKind, QDate(2025, 6, 5)), QStringLiteral("1"));
+    for (const char* n : {"7", "3"}) {
+        QuickEntryInput in = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("10"), {});
+        in.vchNo = QLatin1String(n);
+        saveQuickEntry(db(), in, kAdmin);
+    }
+    EXPECT_EQ(proposedQuickNumber(db(), QuickReceiptKind, QDate(2025, 6, 5)), QStringLiteral("8"));
+    EXPECT_EQ(proposedQuickNumber(db(), QuickPaymentKind, QDate(2025, 6, 5)), QString());
+    EXPECT_FALSE(quickNumberFree(db(), QuickReceiptKind, QStringLiteral("7")));
+    EXPECT_TRUE(quickNumberFree(db(), QuickReceiptKind, QStringLiteral("8")));
+    EXPECT_TRUE(quickNumberFree(db(), QuickPaymentKind, QStringLiteral("7")));
+}
+
+TEST_F(QuickPaymentTest, TheMessageFillsItsPlaceholders) {
+    QuickSmsValues v;
+    v.date = QDate(2023, 6, 5);
+    v.partyName = QStringLiteral("A");
+    v.vchNo = QStringLiteral("12");
+    v.cash = 950;
+    v.partyBalance = -1500;
+    EXPECT_EQ(fillQuickSms(QStringLiteral("Dear {Party Name}, received Rs {Receipt Amount} against No. {Receipt No.} on {Date}."
+                                          " {party name} {Current Ledger Balance} {Date}"),
+                           v),
+              QStringLiteral("Dear A, received Rs 950.00 against No. 12 on 05-06-2023. {party name} 1500.00 Cr. 05-06-2023"));
+    db().exec(QStringLiteral("INSERT INTO Material (MaterialName, ON2, OM1) VALUES ('Cash Receipt', 1, 'cash rcpt'), ('Bank Receipt', 0, 'bank')"));
+    EXPECT_EQ(quickSmsTemplate(db(), QuickReceiptKind, true), QStringLiteral("cash rcpt"));
+    EXPECT_EQ(quickSmsTemplate(db(), QuickReceiptKind, false), QString());
+    EXPECT_FALSE(quickSmsSwitch(db()));   // the row read last is off
+}
+
+// A workbook the way the front desk keeps one: headings, then one entry a row.
+void writeWorkbook(const QString& path, const std::vector<std::vector<QVariant>>& rows) {
+    lxw_workbook* wb = workbook_new(path.toLocal8Bit().constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    lxw_format* dateFormat = workbook_add_format(wb);
+    format_set_num_format(dateFormat, "dd-mmm-yy");
+    const char* heads[] = {"Date", "Account", "Rec No", "Party", "Total", "Discount", "Cash", "Remarks"};
+    for (int c = 0; c < 8; ++c) worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), heads[c], nullptr);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            const QVariant& v = rows[r][c];
+            const auto row = static_cast<lxw_row_t>(r + 1);
+            const auto col = static_cast<lxw_col_t>(c);
+            if (v.typeId() == QMetaType::QDate) {
+                const QDate d = v.toDate();
+                lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
+                worksheet_write_datetime(ws, row, col, &dt, dateFormat);
+            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int) {
+                worksheet_write_number(ws, row, col, v.toDouble(), nullptr);
+            } else if (!v.toString().isEmpty()) {
+                worksheet_write_string(ws, row, col, v.toString().toUtf8().constData(), nullptr);
+            }
+        }
+    }
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+}
+
+TEST_F(QuickPaymentTest, ImportSavesTheGoodRowsTogetherAndReportsTheRefusedOnes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Payment Receipt Import.xlsx"));
+    const QDate d(2025, 6, 5);
+    writeWorkbook(path, {
+        {d, QStringLiteral("Cash"), QStringLiteral("1"), QStringLiteral("Ramesh"), 1000.0, 50.0, 950.0, 42.0},
+        {d, QStringLiteral("Cash"), QStringLiteral("2"), QStringLiteral("Ramesh"), 1000.0, 50.0, 900.0, QStringLiteral("x")},
+        {d, QStringLiteral("Cash"), QStringLiteral("3"), QStringLiteral("Nobody"), 100.0, 0.0, 100.0, QString()},
+        {d, QStringLiteral("State Bank"), QStringLiteral("4"), QStringLiteral("Mohan Traders"), 300.0, 0.0, 300.0, QStringLiteral("neft")},
+        {QStringLiteral("soon"), QStringLiteral("Cash"), QStringLiteral("5"), QStringLiteral("Ramesh"), 10.0, 0.0, 10.0, QString()},
+        {d, QStringLiteral("Cash"), QStringLiteral("6"), QStringLiteral("Ramesh"), 99.0, 0.0, 99.0, QString()},
+    });
+    const XlsxSheet sheet = readFirstXlsxSheet(path);
+    EXPECT_EQ(sheet.date(2, 1), d);
+    EXPECT_EQ(sheet.text(2, 8), QStringLiteral("42"));
+
+    const QuickImportResult r = importQuickEntries(db(), path, QuickReceiptKind, 5, kAdmin);   // row 7 is not read
+    EXPECT_EQ(r.saved, 2);
+    ASSERT_EQ(r.refused.size(), 3u);
+    EXPECT_EQ(r.refused[0].row, 3);
+    EXPECT_EQ(r.refused[0].reason, QStringLiteral("Total 1000 is not cash 900 + discount 50"));
+    EXPECT_EQ(r.refused[1].row, 4);
+    EXPECT_EQ(r.refused[1].reason, QStringLiteral("Account \"Nobody\" not found"));
+    EXPECT_EQ(r.refused[2].row, 6);
+    EXPECT_EQ(r.refused[2].reason, QStringLiteral("Date not valid!!!"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Voucher ORDER BY VoucherID"),
+                   {QStringLiteral("PurchaseBillNo"), QStringLiteral("TotalAmount"), QStringLiteral("BillSundryAmount"),
+                    QStringLiteral("BasicAmount"), QStringLiteral("LongNarration")},
+                   {}),
+              QStringLiteral("1|1000|50|950|42\n4|300|0|300|neft"));
+    // Imported entries are set against no bill and leave no activity row.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeLine")), 0);
+    expectBooksBalanced(db());
+}
+
+TEST_F(QuickPaymentTest, ImportNeedsTheAddRightAndAWorkbook) {
+    db().exec(QStringLiteral("INSERT INTO UserProfile (Position1, Entry, ADD1) VALUES ('DESK', 'Account Vouchers', 'N')"));
+    EXPECT_EQ(refusal([&] { importQuickEntries(db(), QStringLiteral("/nonexistent.xlsx"), QuickReceiptKind, 1,
+                                               {QStringLiteral("d"), QStringLiteral("2"), QStringLiteral("DESK")}); }),
+              QStringLiteral("You have no right to save vouchers"));
+    EXPECT_THROW(importQuickEntries(db(), QStringLiteral("/nonexistent.xlsx"), QuickReceiptKind, 1, kAdmin), Error);
+}
+
+} // namespace

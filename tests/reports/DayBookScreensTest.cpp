@@ -1,0 +1,197 @@
+#include "DayBookFixture.h"
+#include "DialogScript.h"
+#include "ScreenDriver.h"
+
+#include "common/Documents.h"
+#include "reports/DayBookScreens.h"
+#include "reports/frmCashBankBook.h"
+#include "reports/frmCashBookSummary.h"
+#include "reports/frmDayBook.h"
+#include "reports/frmDayBookDetailed.h"
+#include "reports/frmMonthlySummary.h"
+#include "reports/frmPaymentRegister.h"
+#include "reports/frmQuickPaymentRegister.h"
+#include "ui/FaceButton.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+namespace {
+
+class DayBookScreensTest : public DayBookFixture {
+protected:
+    void SetUp() override {
+        DayBookFixture::SetUp();
+        week();
+        registerDayBookScreens();
+        for (const char* kind : {"Receipt", "Payment", "Journal", "OPD Entry", "Contra"})
+            Documents::registerOpener(QLatin1String(kind), [this](qint64 id) { opened.push_back(id); });
+    }
+    template <class W = QWidget>
+    W* child(QWidget* screen, const char* name) {
+        W* w = screen->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // The vouchers on the first lines of a list, column 0.
+    static std::vector<qint64> firstColumn(QTreeWidget* list) {
+        std::vector<qint64> ids;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const qint64 id = list->topLevelItem(i)->text(0).toLongLong();
+            if (ids.empty() || ids.back() != id) ids.push_back(id);
+        }
+        return ids;
+    }
+    void shoot(QWidget* w) {
+        static QTemporaryDir dir(QStringLiteral("/tmp/daybook-shots-XXXXXX"));
+        dir.setAutoRemove(false);
+        EXPECT_TRUE(w->grab().save(dir.path() + QLatin1Char('/') + w->objectName() + QStringLiteral(".png")));
+    }
+    std::vector<qint64> opened;
+};
+
+TEST_F(DayBookScreensTest, DayBookSearchesAsTheUserTypesAndEnterOpensTheVoucher) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmDayBook>(false);
+    w->setPeriod(day(2), day(8));
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* list = child<QTreeWidget>(w, "Lv1");
+    EXPECT_EQ(list->topLevelItemCount(), 0);  // empty until the first search
+
+    ASSERT_TRUE(s.type(QStringLiteral("txtSearch"), QStringLiteral("ra")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 4; }));
+    EXPECT_EQ(firstColumn(list), (std::vector<qint64>{receipt, journal}));
+    EXPECT_EQ(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("2,050.00"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtV2")->text(), QStringLiteral("2,050.00"));
+    EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("Rect"));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QString());
+
+    // The amount box alone runs nothing; the next keystroke elsewhere applies it.
+    ASSERT_TRUE(s.type(QStringLiteral("txtSearch3"), QStringLiteral(">=500")));
+    EXPECT_EQ(list->topLevelItemCount(), 4);
+    ASSERT_TRUE(s.type(QStringLiteral("txtSearch"), QStringLiteral("m")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 2; }));
+    EXPECT_EQ(firstColumn(list), (std::vector<qint64>{receipt}));
+    EXPECT_EQ(child<QLineEdit>(w, "txtSearch3")->text(), QStringLiteral(">=500"));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(1));
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("Lv1")));
+    s.press(Qt::Key_Return);
+    EXPECT_EQ(opened, (std::vector<qint64>{receipt}));
+    shoot(w);
+}
+
+TEST_F(DayBookScreensTest, AmountBoxIsNeverAlteredAndBadRangesAreRefused) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmDayBook>(false);
+    w->setPeriod(day(2), day(8));
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* amount = child<QLineEdit>(w, "txtSearch3");
+    auto* list = child<QTreeWidget>(w, "Lv1");
+    struct Case {
+        const char* box;
+        bool refused;
+        int vouchers;
+    };
+    const Case cases[] = {{">=500", false, 3}, {"<>", true, 3}, {"1000-", true, 3}, {"-500", true, 3}, {"1,00,000", false, 0},
+                          {"1e3", false, 0},   {"abc", false, 0}, {"'; x", false, 0}, {">1000", false, 2}, {"", false, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        boxes.shown.clear();
+        ASSERT_TRUE(s.focus(QStringLiteral("txtSearch3")));
+        amount->selectAll();
+        if (*c.box) QTest::keyClicks(amount, QString::fromUtf8(c.box));
+        else QTest::keyClick(amount, Qt::Key_Delete);
+        child<FaceButton>(w, "cmdOK")->click();
+        EXPECT_EQ(amount->text(), QString::fromUtf8(c.box));
+        if (c.refused) {
+            ASSERT_EQ(boxes.shown.size(), 1);
+            EXPECT_EQ(boxes.lastText(), kAmountRangeMessage);
+            EXPECT_EQ(boxes.shown.last().title, kAmountRangeTitle);
+            EXPECT_EQ(s.focused(), QStringLiteral("txtSearch3"));
+        } else {
+            EXPECT_TRUE(boxes.shown.isEmpty());
+        }
+        EXPECT_EQ(static_cast<int>(firstColumn(list).size()), c.vouchers);
+    }
+}
+
+TEST_F(DayBookScreensTest, CumCashBookShowsTheWeekAndGoesBackToItsOptions) {
+    auto* w = Screens::get<frmDayBookDetailed>(false);
+    w->setPeriod(day(2), day(8));
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    EXPECT_TRUE(child(w, "fraDetails")->isVisible());
+    child<FaceButton>(w, "cmdOK")->click();
+    EXPECT_FALSE(child(w, "fraDetails")->isVisible());
+    EXPECT_EQ(child<QLabel>(w, "lblDate")->text(), QStringLiteral("From 02-06-2025 To 08-06-2025"));
+    auto* list = child<QTreeWidget>(w, "Lv1");
+    EXPECT_EQ(list->topLevelItemCount(), static_cast<int>(w->lastLoad().rows.size()));
+    EXPECT_EQ(list->topLevelItem(3)->text(3), QStringLiteral("900.00"));
+    shoot(w);
+    s.press(Qt::Key_Escape);
+    EXPECT_TRUE(child(w, "fraDetails")->isVisible());
+    EXPECT_EQ(list->topLevelItemCount(), static_cast<int>(w->lastLoad().rows.size()));
+}
+
+TEST_F(DayBookScreensTest, CashScreensAgreeOnTheClosing) {
+    auto* book = Screens::get<frmCashBankBook>(false);
+    book->setPeriod(day(2), day(8));
+    auto* account = child<QComboBox>(book, "cboAccountName");
+    account->setCurrentIndex(account->findText(QStringLiteral("Cash")));
+    child<FaceButton>(book, "cmdOK")->click();
+    EXPECT_EQ(child<QLineEdit>(book, "txtOpBal")->text(), QStringLiteral("100.00 Cr."));
+    EXPECT_EQ(child<QLineEdit>(book, "txtBalance")->text(), QStringLiteral("999.50 Dr."));
+    EXPECT_EQ(child<QTreeWidget>(book, "lv1")->topLevelItemCount(), 4);
+    auto* summary = Screens::get<frmCashBookSummary>(false);
+    summary->setPeriod(day(2), day(8));
+    child<FaceButton>(summary, "cmdOK")->click();
+    EXPECT_EQ(child<QLineEdit>(summary, "t1")->text(), QStringLiteral("-100.00"));
+    EXPECT_EQ(child<QLineEdit>(summary, "t4")->text(), QStringLiteral("999.50"));
+    auto* months = Screens::get<frmMonthlySummary>(false);
+    child<FaceButton>(months, "cmdOK")->click();
+    EXPECT_EQ(child<QTreeWidget>(months, "Lv1")->topLevelItemCount(), 12);
+}
+
+TEST_F(DayBookScreensTest, RegistersTakeTheirKindFromTheOpenerAndDropTheEarlierRows) {
+    auto* w = Screens::get<frmPaymentRegister>(false);
+    w->setPeriod(day(1), day(30));
+    auto* header = child<QLabel>(w, "lblHeader");
+    header->setProperty("text", QStringLiteral("JOURNAL REGISTER"));  // as the menu writes it
+    child<FaceButton>(w, "cmdOK")->click();
+    auto* list = child<QTreeWidget>(w, "Lvw1");
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("50.00"));
+    header->setProperty("text", QStringLiteral("CONTRA REGISTER"));
+    EXPECT_EQ(list->topLevelItemCount(), 0);  // no journal rows under the contra title
+    EXPECT_EQ(w->kind(), QStringLiteral("Contra"));
+    child<FaceButton>(w, "cmdOK")->click();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    list->setCurrentItem(list->topLevelItem(1));
+    emit list->itemDoubleClicked(list->topLevelItem(1), 0);
+    EXPECT_EQ(opened, (std::vector<qint64>{contra}));
+
+    auto* q = Screens::get<frmQuickPaymentRegister>(false);
+    ScreenDriver s(q);
+    ASSERT_TRUE(s.active());
+    child<QLabel>(q, "lblHeader")->setProperty("text", QStringLiteral("QUICK RECEIPT REGISTER"));
+    EXPECT_EQ(q->kind(), QStringLiteral("Quick Receipt"));
+    ASSERT_TRUE(s.focus(QStringLiteral("txtSearch1")));
+    s.press(Qt::Key_F9);
+    EXPECT_EQ(child<QLabel>(q, "lblHeader")->text(), QStringLiteral("SIMPLE RECEIPT REGISTER"));
+    EXPECT_EQ(q->kind(), QStringLiteral("Simple Receipt"));
+    s.press(Qt::Key_F9);
+    EXPECT_EQ(q->kind(), QStringLiteral("Quick Receipt"));
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "DayBookFixture.h"
+
+#include "reports/DayBookRegisters.h"
+
+using namespace vantrel;
+
+namespace {
+
+class RegisterTest : public DayBookFixture {
+protected:
+    qint64 bankEntry(const QString& kind, qint64 bank, const QString& bankName, double amount, const QDate& date) {
+        return post(kind, date, {PostingLine::debit(Rent, amount), PostingLine::credit(bank, amount)},
+                    {{QStringLiteral("AccountID"), bank}, {QStringLiteral("AccountName"), bankName},
+                     {QStringLiteral("PartyID"), Rent}, {QStringLiteral("PartyName"), QStringLiteral("Rent")},
+                     {QStringLiteral("TotalAmount"), amount}, {QStringLiteral("BasicAmount"), amount},
+                     {QStringLiteral("ChequeNo"), QStringLiteral("111")}});
+    }
+    qint64 quick(const QString& kind, const QString& party, qint64 partyId, double total, double discount,
+                 const QVariant& agent, const QDate& date) {
+        std::vector<PostingLine> lines{PostingLine::debit(partyId, total), PostingLine::credit(Cash, total - discount)};
+        if (discount > 0) lines.push_back(PostingLine::credit(Discount, discount));
+        return post(kind, date, std::move(lines),
+                    {{QStringLiteral("AccountID"), Cash}, {QStringLiteral("AccountName"), QStringLiteral("Cash")},
+                     {QStringLiteral("PartyID"), partyId}, {QStringLiteral("PartyName"), party},
+                     {QStringLiteral("TotalAmount"), total}, {QStringLiteral("BillSundryAmount"), discount},
+                     {QStringLiteral("BasicAmount"), total - discount}, {QStringLiteral("BrokerName"), agent}});
+    }
+};
+
+TEST_F(RegisterTest, VoucherRegisterListsOneKindCreditsFirst) {
+    week();
+    EXPECT_EQ(voucherRegisterHeader(QStringLiteral("Contra")), QStringLiteral("CONTRA REGISTER"));
+    EXPECT_EQ(voucherRegisterKind(QStringLiteral("JOURNAL REGISTER")), QStringLiteral("Journal"));
+    EXPECT_EQ(voucherRegisterKind(QStringLiteral("Journal Register")), QString());
+    const VoucherRegisterResult j = loadVoucherRegister(db(), QStringLiteral("Journal"), day(1), day(30));
+    ASSERT_EQ(j.lines.size(), 2u);
+    EXPECT_EQ(j.lines[0].account, QStringLiteral("Rent"));
+    EXPECT_TRUE(j.lines[0].first);
+    EXPECT_FALSE(j.lines[1].first);
+    EXPECT_DOUBLE_EQ(j.totalDr, 50);
+    const VoucherRegisterResult c = loadVoucherRegister(db(), QStringLiteral("Contra"), day(1), day(30));
+    EXPECT_DOUBLE_EQ(c.totalDr, 1500.5);
+    EXPECT_TRUE(loadVoucherRegister(db(), QStringLiteral("Contra"), day(30), day(1)).lines.empty());
+}
+
+TEST_F(RegisterTest, QuickRegisterFiltersByBoundPrefixes) {
+    const qint64 a = quick(QStringLiteral("Quick Payment"), QStringLiteral("Ram Kumar"), Party, 12, 0, {}, day(2));
+    const qint64 b = quick(QStringLiteral("Quick Payment"), QStringLiteral("Rent"), Rent, 1000, 100, QStringLiteral("Mohan"), day(2));
+    const qint64 s = quick(QStringLiteral("Simple Payment"), QStringLiteral("Ram Kumar"), Party, 5, 0, {}, day(3));
+    EXPECT_EQ(quickTwinKind(QStringLiteral("Quick Payment")), QStringLiteral("Simple Payment"));
+    EXPECT_EQ(quickTwinKind(QStringLiteral("Simple Receipt")), QStringLiteral("Quick Receipt"));
+    EXPECT_EQ(quickRegisterHeader(QStringLiteral("Simple Payment")), QStringLiteral("SIMPLE PAYMENT REGISTER"));
+    struct Case {
+        const char *mode, *party, *group, *number, *agent;
+        std::vector<qint64> ids;
+    };
+    const Case cases[] = {
+        {"", "", "", "", "", {a, b}},
+        {"", "ra", "", "", "", {a}},
+        {"", "", "cust", "", "", {a}},
+        {"", "", "", "", "0", {a}},       // no agent reads as 0
+        {"", "", "", "", "mo", {b}},
+        {"", "", "", "2", "", {b}},
+        {"%", "", "", "", "", {}},
+        {"", "'", "", "", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + "|" + c.party + "|" + c.group + "|" + c.number + "|" + c.agent);
+        QuickFilter f{QStringLiteral("Quick Payment"), day(1), day(30), QString::fromUtf8(c.mode), QString::fromUtf8(c.party),
+                      QString::fromUtf8(c.group), QString::fromUtf8(c.number), QString::fromUtf8(c.agent)};
+        std::vector<qint64> ids;
+        for (const QuickRow& r : loadQuickRegister(db(), f).rows) ids.push_back(r.voucherId);
+        EXPECT_EQ(ids, c.ids);
+    }
+    QuickFilter all{QStringLiteral("Quick Payment"), day(1), day(30), {}, {}, {}, {}, {}};
+    const QuickRegisterResult r = loadQuickRegister(db(), all);
+    EXPECT_DOUBLE_EQ(r.total, 1012);
+    EXPECT_DOUBLE_EQ(r.discount, 100);
+    EXPECT_DOUBLE_EQ(r.cash, 912);
+    all.kind = QStringLiteral("Simple Payment");
+    ASSERT_EQ(loadQuickRegister(db(), all).rows.size(), 1u);
+    EXPECT_EQ(loadQuickRegister(db(), all).rows[0].voucherId, s);
+}
+
+TEST_F(RegisterTest, BankRegisterCoversAllSevenKindsAndEveryBankGroup) {
+    db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES (200, 'Branch Banks', 12)"));
+    account(104, QStringLiteral("Branch Bank"), 200);
+    account(105, QStringLiteral("Overdraft Bank"), 20);
+    const qint64 dd = bankEntry(QStringLiteral("DD Issd"), Bank, QStringLiteral("State Bank"), 700, day(2));
+    const qint64 chq = bankEntry(QStringLiteral("Chq Issd"), QuoteBank, QStringLiteral("Bank O'Hara"), 250.5, day(3));
+    QStringList banks;
+    for (const AccountChoice& c : bankRegisterBanks(db())) banks << c.name;
+    EXPECT_TRUE(banks.contains(QStringLiteral("Branch Bank")));
+    EXPECT_TRUE(banks.contains(QStringLiteral("Overdraft Bank")));
+    EXPECT_TRUE(banks.contains(QStringLiteral("Bank O'Hara")));
+    EXPECT_FALSE(banks.contains(QStringLiteral("Cash")));
+    EXPECT_EQ(bankRegisterEntryChoices().size(), 8);
+
+    const BankRegisterResult all = loadBankRegister(db(), std::nullopt, kAllEntries, day(1), day(30));
+    ASSERT_EQ(all.rows.size(), 2u);
+    EXPECT_EQ(all.rows[0].voucherId, dd);
+    EXPECT_EQ(all.rows[0].kind, QStringLiteral("DD Issd"));
+    EXPECT_DOUBLE_EQ(all.amount, 950.5);
+    const BankRegisterResult quoted = loadBankRegister(db(), QuoteBank, kAllEntries, day(1), day(30));
+    ASSERT_EQ(quoted.rows.size(), 1u);
+    EXPECT_EQ(quoted.rows[0].voucherId, chq);
+    EXPECT_EQ(quoted.rows[0].bank, QStringLiteral("Bank O'Hara"));
+    EXPECT_EQ(loadBankRegister(db(), std::nullopt, QStringLiteral("Cheque Issued"), day(1), day(30)).rows.size(), 1u);
+    EXPECT_TRUE(loadBankRegister(db(), std::nullopt, kAllEntries, day(30), day(1)).rows.empty());
+}
+
+} // namespace
