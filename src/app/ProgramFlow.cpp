@@ -23,6 +23,7 @@
 #include "company/frmRemoveNull.h"
 #include "company/frmResetFinancialYear.h"
 #include "messaging/MessagingScreens.h"
+#include "opd/OpdBillScreens.h"
 #include "printing/frmDesign.h"
 #include "users/frmLogin.h"
 #include "users/frmPosition.h"
@@ -76,6 +77,7 @@ void wireProgram() {
     registerClinicScreens();
     registerAdminScreens();
     registerAppointmentScreens();
+    registerOpdBillScreens();
 
     Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();
