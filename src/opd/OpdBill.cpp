@@ -31,7 +31,7 @@ struct ResolvedBill {
 ResolvedBill resolve(Database& db, const OpdBillInput& in) {
     ResolvedBill r;
     r.bill = in;
-    checkBill(r.bill.lines, r.bill.charges);
+    checkBill(r.bill.lines, {});
     if (in.patientName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Patient Name"), QStringLiteral("txtStudent1"));
 
     Recordset pay = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE ") +
@@ -168,6 +168,9 @@ SavedOpdBill saveOpdBill(Database& db, const OpdBillInput& bill, const LoginUser
 void rewriteOpdBill(Database& db, qint64 voucherId, const OpdBillInput& bill, const LoginUser& user) {
     requireRight(db, user, RightAction::Modify, "change");
     const ResolvedBill r = resolve(db, bill);
+    // Only an OPD bill is rewritten as one; another document under that id is left alone.
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdBillKind}).isValid())
+        throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
     rewriteVoucher(db, voucherId, document(r, user), [&](Database& d, qint64 id) {
         deleteBillRows(d, id);
         writeBillRows(d, id, rowsContext(r), r.bill.lines, r.bill.charges);

@@ -3,7 +3,9 @@
 #include "Books.h"
 
 #include "accounts/VoucherEntry.h"
+#include "opd/BillLines.h"
 #include "opd/DoctorSharing.h"
+#include "platform/Dates.h"
 
 using namespace vantrel;
 

@@ -62,9 +62,9 @@ protected:
     static vantrel::LoginUser user() { return {QStringLiteral("admin"), QStringLiteral("1"), vantrel::SuperUserPosition}; }
 
     // Rows of a table for one voucher, every column but rowid, in written order.
-    QString rows(const QString& table, qint64 voucherId) {
+    QString rows(const QString& table, qint64 voucherId, const QString& columns = QStringLiteral("*")) {
         QStringList out;
-        vantrel::Recordset rs = db().query(QStringLiteral("SELECT * FROM %1 WHERE VoucherID = ? ORDER BY rowid").arg(table), {voucherId});
+        vantrel::Recordset rs = db().query(QStringLiteral("SELECT %1 FROM %2 WHERE VoucherID = ? ORDER BY rowid").arg(columns, table), {voucherId});
         while (rs.next()) {
             QStringList cells;
             for (int i = 0; i < rs.columnCount(); ++i) cells << rs.value(i).toString();

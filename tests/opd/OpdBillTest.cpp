@@ -61,9 +61,9 @@ TEST_F(OpdBillTest, LinesAreStoredInOrderWithThePaymentAccount) {
     in.lines.push_back(line(QStringLiteral("Dressing"), 2, 150.5, 10));
     in.lines.push_back(line(QStringLiteral("Consultation"), 1, 300));
     const SavedOpdBill s = saveOpdBill(db(), in, user());
-    EXPECT_EQ(rows(QStringLiteral("(SELECT VoucherID, ON1, MasterPlanName, Qty, BasicAmount, DiscountAmt, Subtotal, AccountID,"
-                                  " AccountName, TransactionAccountID FROM Inventory)"),
-                   s.voucherId),
+    EXPECT_EQ(rows(QStringLiteral("Inventory"), s.voucherId,
+                   QStringLiteral("VoucherID, ON1, MasterPlanName, Qty, BasicAmount, DiscountAmt, Subtotal, AccountID, AccountName,"
+                                  " TransactionAccountID")),
               QStringLiteral("1|1|Consultation|2|1000|100|900|1|Cash|3\n"
                              "1|2|Dressing|2|301|30.1|270.9|1|Cash|3\n"
                              "1|3|Consultation|1|300|0|300|1|Cash|3"));
@@ -91,7 +91,7 @@ TEST_F(OpdBillTest, TypedOverAmountPostsWhatItStoresAndReopenSaveWritesTheSameRo
     const QString after = rows(QStringLiteral("Voucher"), s.voucherId) + rows(QStringLiteral("Inventory"), s.voucherId) +
                           rows(QStringLiteral("BillSundryTransaction"), s.voucherId) + rows(QStringLiteral("Ledger"), s.voucherId);
     EXPECT_EQ(after, before);
-    EXPECT_EQ(rows(QStringLiteral("(SELECT VoucherID, ActionTaken FROM TimeLine)"), s.voucherId), QStringLiteral("1|New\n1|Modify"));
+    EXPECT_EQ(rows(QStringLiteral("TimeLine"), s.voucherId, QStringLiteral("VoucherID, ActionTaken")), QStringLiteral("1|New\n1|Modify"));
     expectBooksBalanced(db());
 }
 
@@ -152,7 +152,7 @@ TEST_F(OpdBillTest, DeleteLeavesNoRowsButItsLogLine) {
     deleteOpdBill(db(), s.voucherId, user());
     for (const char* table : {"Voucher", "Ledger", "Inventory", "BillSundryTransaction"})
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE VoucherID = ?").arg(QLatin1String(table)), {s.voucherId}), 0) << table;
-    EXPECT_EQ(rows(QStringLiteral("(SELECT VoucherID, ActionTaken, VchNo, Description, TotalAmount FROM TimeLine)"), s.voucherId),
+    EXPECT_EQ(rows(QStringLiteral("TimeLine"), s.voucherId, QStringLiteral("VoucherID, ActionTaken, VchNo, Description, TotalAmount")),
               QStringLiteral("1|New|1|Asha Devi,|850\n1|Delete|1|Asha Devi,|850"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Inventory WHERE VoucherID = ?"), {other.voucherId}), 1);
     expectBooksBalanced(db());
