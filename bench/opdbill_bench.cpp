@@ -67,7 +67,7 @@ struct BillYear {
                     line.price = 150 + (n % 7) * 50;
                     in.lines.push_back(withDiscountRate(line, (n % 5) * 2.5));
                 }
-                if (n % 4 == 0) in.charges.push_back(BillCharge{0, QStringLiteral("Service Charge"), {}, 20});
+                if (n % 4 == 0) in.charges.push_back(BillCharge{0, QStringLiteral("Service Charge"), {}, 20, 0, {}});
                 saveOpdBill(db, in, user);
             }
         }

@@ -213,6 +213,4 @@ std::vector<BillCharge> readBillCharges(Database& db, qint64 voucherId) {
 
 QString amountText(double value) { return QString::number(money::round(value), 'f', 2); }
 
-QString plainNumber(double value) { return QString::number(roundHalfAway(value, 6), 'g', 15); }
-
 } // namespace vantrel

@@ -99,8 +99,7 @@ std::vector<BillLine> readBillLines(Database& db, qint64 voucherId);
 // The charges with their account taken afresh from the sundry master (empty when it is gone).
 std::vector<BillCharge> readBillCharges(Database& db, qint64 voucherId);
 
-// Amounts as the lists and labels show them: "0.00", and the shortest plain text (5, 2.5, 0).
+// Amounts as the labels show them: "0.00" (plain numbers: clinic/ClinicScreens.h plainNumber).
 QString amountText(double value);
-QString plainNumber(double value);
 
 } // namespace vantrel

@@ -1,5 +1,6 @@
 #include "opd/OpdBillPrint.h"
 
+#include "clinic/ClinicScreens.h"
 #include "printing/AmountInWords.h"
 #include "printing/Staging.h"
 #include "platform/Dates.h"

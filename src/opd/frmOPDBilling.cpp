@@ -4,6 +4,7 @@
 #include "accounts/BillSundries.h"
 #include "accounts/EntryDates.h"
 #include "admin/AdminOptions.h"
+#include "clinic/ClinicScreens.h"
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"
 #include "clinic/ServiceHeads.h"

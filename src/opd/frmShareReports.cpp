@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/frmPayment.h"
+#include "clinic/ClinicScreens.h"
 #include "clinic/Doctors.h"
 #include "common/Globals.h"
 #include "common/Screens.h"

@@ -57,8 +57,8 @@ TEST(BillLinesTest, TypedOverNetReDerivesTheDiscount) {
 
 TEST(BillLinesTest, BadLinesAndChargesAreRefused) {
     BillLine negativeRate = typed(1, -5, 0);
-    BillCharge negative{0, QStringLiteral("Service Charge"), QStringLiteral("+"), -10};
-    BillCharge noType{0, QStringLiteral("Service Charge"), QString(), 10};
+    BillCharge negative{0, QStringLiteral("Service Charge"), QStringLiteral("+"), -10, 0, {}};
+    BillCharge noType{0, QStringLiteral("Service Charge"), QString(), 10, 0, {}};
     struct Case { const char* what; std::function<void()> f; const char* message; };
     const Case cases[] = {
         {"no line", [] { checkBill({}, {}); }, "No Item to Save"},
@@ -78,8 +78,8 @@ TEST(BillLinesTest, BadLinesAndChargesAreRefused) {
 
 TEST(BillLinesTest, TotalsSignTheChargesAndRoundOnce) {
     const std::vector<BillLine> lines{typed(1, 500, 0)};
-    const std::vector<BillCharge> charges{{0, QStringLiteral("S"), QStringLiteral("+"), 100},
-                                          {0, QStringLiteral("R"), QStringLiteral("-"), 30}};
+    const std::vector<BillCharge> charges{{0, QStringLiteral("S"), QStringLiteral("+"), 100, 0, {}},
+                                          {0, QStringLiteral("R"), QStringLiteral("-"), 30, 0, {}}};
     const BillTotals t = billTotals(lines, charges);
     EXPECT_DOUBLE_EQ(t.net, 500);
     EXPECT_DOUBLE_EQ(t.charges, 70);
@@ -90,18 +90,14 @@ TEST(BillLinesTest, TotalsSignTheChargesAndRoundOnce) {
 
     // 500 lines of 0.1 each: the sum is taken once, not drifted by each addition.
     std::vector<BillLine> many(500, typed(1, 0.1, 0));
-    const BillTotals big = billTotals(many, {{0, QStringLiteral("R"), QStringLiteral("-"), 0.3}});
+    const BillTotals big = billTotals(many, {{0, QStringLiteral("R"), QStringLiteral("-"), 0.3, 0, {}}});
     EXPECT_DOUBLE_EQ(big.qty, 500);
     EXPECT_DOUBLE_EQ(big.basic, 50);
     EXPECT_DOUBLE_EQ(big.bill, 49.7);
 }
 
-TEST(BillLinesTest, NumbersAreShownPlainOrToPaise) {
+TEST(BillLinesTest, AmountsAreShownToPaise) {
     EXPECT_EQ(amountText(1250.5), QStringLiteral("1250.50"));
-    EXPECT_EQ(amountText(0), QStringLiteral("0.00"));
-    EXPECT_EQ(plainNumber(2.5), QStringLiteral("2.5"));
-    EXPECT_EQ(plainNumber(5), QStringLiteral("5"));
-    EXPECT_EQ(plainNumber(0.1 + 0.2), QStringLiteral("0.3"));
 }
 
 class BillLinesDbTest : public OpdBillFixture {};

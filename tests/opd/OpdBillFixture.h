@@ -8,6 +8,7 @@
 #include "clinic/Series.h"
 #include "clinic/ServiceHeads.h"
 #include "opd/OpdBill.h"
+#include "users/Rights.h"
 
 class OpdBillFixture : public ClinicFixture {
 protected:
