@@ -116,7 +116,12 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     txtBloodGroup = box(this, "txtBloodGroup");
     cboDoctorName = combo(this, "cboDoctorName", false);
     cboAccountName = combo(this, "cboAccountName", false);
-    caption(0, 0, QStringLiteral("Date"), txtDate);
+    auto* dateBox = new QWidget(this);
+    auto* dateRow = new QHBoxLayout(dateBox);
+    dateRow->setContentsMargins(0, 0, 0, 0);
+    dateRow->addWidget(txtDate, 1);
+    dateRow->addWidget(dtpDate);
+    caption(0, 0, QStringLiteral("Date"), dateBox);
     caption(0, 1, QStringLiteral("Series Name"), cboSeriesName);
     caption(0, 2, QStringLiteral("Vch No."), txtBillNo);
     caption(0, 3, QStringLiteral("Patient ID"), txtPatientID);
