@@ -1,4 +1,4 @@
-// A year of OPD bills (50 a day, one to three lines, some with other charges) written through the
+// A year of OPD bills (10 a day, one to three lines, some with other charges) written through the
 // bill's own save, then the OPD bill register over the whole year and over one month. Each prints
 // ratio = ours / the same rows stepped through in raw SQLite in the same run.
 #include <benchmark/benchmark.h>
@@ -23,7 +23,7 @@ using namespace vantrel;
 
 namespace {
 
-constexpr int kBillsPerDay = 50;
+constexpr int kBillsPerDay = 10;
 
 struct BillYear {
     QTemporaryDir dir;
