@@ -23,6 +23,7 @@
 #include "company/frmRemoveNull.h"
 #include "company/frmResetFinancialYear.h"
 #include "messaging/MessagingScreens.h"
+#include "opd/OpdBillScreens.h"
 #include "printing/frmDesign.h"
 #include "reports/DayBookScreens.h"
 #include "reports/frmLogBook.h"
@@ -82,6 +83,7 @@ void wireProgram() {
     registerFinalAccountScreens();
     registerBookScreens();
     registerDayBookScreens();
+    registerOpdBillScreens();
 
     Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();

@@ -1,0 +1,216 @@
+#include "opd/BillLines.h"
+
+#include "clinic/ServiceHeads.h"
+#include "platform/Dates.h"
+#include "platform/Money.h"
+
+namespace vantrel {
+
+namespace {
+
+QString row(const QString& text, int n) { return text.arg(n); }
+
+} // namespace
+
+BillLine deriveLine(BillLine line) {
+    line.basic = money::round(line.qty * line.price);
+    line.discountAmt = money::round(line.discountAmt);
+    line.net = money::round(line.basic - line.discountAmt);
+    return line;
+}
+
+BillLine withDiscountRate(BillLine line, double rate) {
+    line.discountRate = rate;
+    line.basic = money::round(line.qty * line.price);
+    line.discountAmt = money::round(rate * line.basic / 100.0);
+    return deriveLine(line);
+}
+
+BillLine withTypedNet(BillLine line, double net) {
+    line = deriveLine(line);
+    line.discountAmt = money::round(line.basic - net);
+    line.discountRate = line.basic != 0 ? roundHalfAway(line.discountAmt * 100.0 / line.basic, 2) : 0;
+    return deriveLine(line);
+}
+
+void checkLine(const BillLine& line, int n) {
+    if (line.qty <= 0) throw PostingRefused(row(QStringLiteral("Enter Valid Qty in line %1"), n), QStringLiteral("txtQty"));
+    if (line.price < 0) throw PostingRefused(row(QStringLiteral("Enter Valid Rate in line %1"), n), QStringLiteral("txtPrice"));
+    if (line.discountAmt < 0 || line.discountRate < 0 || money::round(line.discountAmt) > money::round(line.basic))
+        throw PostingRefused(row(QStringLiteral("Discount can't be more than Basic Amt in line %1"), n),
+                             QStringLiteral("txtDiscountRate"));
+    if (!money::same(line.basic, line.qty * line.price) || !money::same(line.net, line.basic - line.discountAmt))
+        throw PostingRefused(row(QStringLiteral("Net Amt of line %1 is not Basic Amt less Dis. Amt."), n),
+                             QStringLiteral("txtSubTotal"));
+}
+
+void checkCharge(const BillCharge& charge, int n) {
+    if (charge.type != QLatin1String("+") && charge.type != QLatin1String("-"))
+        throw PostingRefused(QStringLiteral("Select BillSundry"), QStringLiteral("cboBillSundryName"));
+    if (charge.amount < 0)
+        throw PostingRefused(row(QStringLiteral("Enter Valid Amount in charge %1"), n), QStringLiteral("txtAmount"));
+}
+
+void checkBill(const std::vector<BillLine>& lines, const std::vector<BillCharge>& charges) {
+    if (lines.empty()) throw PostingRefused(QStringLiteral("No Item to Save"));
+    int n = 0;
+    for (const BillLine& l : lines) checkLine(l, ++n);
+    n = 0;
+    for (const BillCharge& c : charges) checkCharge(c, ++n);
+}
+
+BillTotals billTotals(const std::vector<BillLine>& lines, const std::vector<BillCharge>& charges) {
+    double qty = 0;
+    money::Sum basic, discount, signedCharges;
+    for (const BillLine& l : lines) {
+        qty += l.qty;
+        basic += l.basic;
+        discount += l.discountAmt;
+    }
+    for (const BillCharge& c : charges) signedCharges += c.adds() ? c.amount : -c.amount;
+    BillTotals t;
+    t.qty = roundHalfAway(qty, 6);
+    t.basic = basic.value();
+    t.discount = discount.value();
+    t.net = money::round(t.basic - t.discount);
+    t.charges = signedCharges.value();
+    t.bill = money::round(t.net + t.charges);
+    return t;
+}
+
+void resolveLines(Database& db, std::vector<BillLine>& lines) {
+    int n = 0;
+    for (BillLine& l : lines) {
+        ++n;
+        const auto head = findServiceHead(db, l.itemName);
+        if (!head)
+            throw PostingRefused(QStringLiteral("Treatment Name not found : %1 (line %2)").arg(l.itemName).arg(n),
+                                 QStringLiteral("cboItemName"));
+        l.itemId = head->id;
+        l.itemName = head->name;
+        l.accountId = head->accountId;
+        l.accountName = head->accountName;
+    }
+}
+
+std::optional<BillCharge> findBillSundry(Database& db, const QString& name) {
+    Recordset rs = db.query(QStringLiteral("SELECT BillSundryID, BillSundryName, BillSundryType, AccountID, AccountName"
+                                           " FROM BillSundry WHERE BillSundryName = ? COLLATE NOCASE ORDER BY BillSundryID"),
+                            {name});
+    if (!rs.next()) return std::nullopt;
+    BillCharge c;
+    c.sundryId = rs.integer(QStringLiteral("BillSundryID"));
+    c.name = rs.text(QStringLiteral("BillSundryName"));
+    c.type = rs.text(QStringLiteral("BillSundryType"));
+    c.accountId = rs.integer(QStringLiteral("AccountID"));
+    c.accountName = rs.text(QStringLiteral("AccountName"));
+    return c;
+}
+
+void resolveCharges(Database& db, std::vector<BillCharge>& charges) {
+    for (BillCharge& c : charges) {
+        const auto found = findBillSundry(db, c.name);
+        if (!found)
+            throw PostingRefused(QStringLiteral("Select BillSundry : %1").arg(c.name), QStringLiteral("cboBillSundryName"));
+        const double amount = c.amount;
+        c = *found;
+        c.amount = amount;
+    }
+}
+
+std::vector<PostingLine> chargePostings(const std::vector<BillCharge>& charges, const QString& narration,
+                                        const QString& otherSide) {
+    std::vector<PostingLine> out;
+    for (const BillCharge& c : charges) {
+        PostingLine l = c.adds() ? PostingLine::credit(c.accountId, c.amount) : PostingLine::debit(c.accountId, c.amount);
+        out.push_back(l.withNarration(narration).withOtherSide(otherSide));
+    }
+    return out;
+}
+
+void writeBillRows(Database& db, qint64 voucherId, const BillRowsContext& ctx, const std::vector<BillLine>& lines,
+                   const std::vector<BillCharge>& charges) {
+    int n = 0;
+    for (const BillLine& l : lines) {
+        db.insert(QStringLiteral("Inventory"),
+                  {{QStringLiteral("VoucherID"), voucherId},
+                   {QStringLiteral("TransactionType"), ctx.kind},
+                   {QStringLiteral("VchNo"), ctx.vchNo},
+                   {QStringLiteral("AccountID"), ctx.accountId},
+                   {QStringLiteral("AccountName"), ctx.accountName},
+                   {QStringLiteral("MasterPlanID"), l.itemId},
+                   {QStringLiteral("MasterPlanName"), l.itemName},
+                   {QStringLiteral("OT1"), l.description},
+                   {QStringLiteral("Qty"), l.qty},
+                   {QStringLiteral("Price"), l.price},
+                   {QStringLiteral("BasicAmount"), l.basic},
+                   {QStringLiteral("DiscountRate"), l.discountRate},
+                   {QStringLiteral("DiscountAmt"), l.discountAmt},
+                   {QStringLiteral("Subtotal"), l.net},
+                   {QStringLiteral("TransactionAccountID"), l.accountId},
+                   {QStringLiteral("TransactionAccountName"), l.accountName},
+                   {QStringLiteral("ON1"), ++n},
+                   {QStringLiteral("PurchaseBillNo"), ctx.billNo},
+                   {QStringLiteral("EntryDate"), isoDate(ctx.date)}});
+    }
+    for (const BillCharge& c : charges)
+        db.insert(QStringLiteral("BillSundryTransaction"),
+                  {{QStringLiteral("VoucherID"), voucherId},
+                   {QStringLiteral("BillSundryID"), c.sundryId},
+                   {QStringLiteral("BillSundryName"), c.name},
+                   {QStringLiteral("BillSundryType"), c.type},
+                   {QStringLiteral("Amount"), c.amount}});
+}
+
+void deleteBillRows(Database& db, qint64 voucherId) {
+    db.exec(QStringLiteral("DELETE FROM Inventory WHERE VoucherID = ?"), {voucherId});
+    db.exec(QStringLiteral("DELETE FROM BillSundryTransaction WHERE VoucherID = ?"), {voucherId});
+}
+
+std::vector<BillLine> readBillLines(Database& db, qint64 voucherId) {
+    std::vector<BillLine> out;
+    Recordset rs = db.query(QStringLiteral("SELECT MasterPlanID, MasterPlanName, OT1, Qty, Price, BasicAmount, DiscountRate,"
+                                           " DiscountAmt, Subtotal, TransactionAccountID, TransactionAccountName FROM Inventory"
+                                           " WHERE VoucherID = ? ORDER BY ON1, rowid"),
+                            {voucherId});
+    while (rs.next()) {
+        BillLine l;
+        l.itemId = rs.integer(QStringLiteral("MasterPlanID"));
+        l.itemName = rs.text(QStringLiteral("MasterPlanName"));
+        l.description = rs.text(QStringLiteral("OT1"));
+        l.qty = rs.number(QStringLiteral("Qty"));
+        l.price = rs.number(QStringLiteral("Price"));
+        l.basic = rs.number(QStringLiteral("BasicAmount"));
+        l.discountRate = rs.number(QStringLiteral("DiscountRate"));
+        l.discountAmt = rs.number(QStringLiteral("DiscountAmt"));
+        l.net = rs.number(QStringLiteral("Subtotal"));
+        l.accountId = rs.integer(QStringLiteral("TransactionAccountID"));
+        l.accountName = rs.text(QStringLiteral("TransactionAccountName"));
+        out.push_back(l);
+    }
+    return out;
+}
+
+std::vector<BillCharge> readBillCharges(Database& db, qint64 voucherId) {
+    std::vector<BillCharge> out;
+    Recordset rs = db.query(QStringLiteral("SELECT t.BillSundryID, t.BillSundryName, t.BillSundryType, t.Amount,"
+                                           " s.AccountID, s.AccountName FROM BillSundryTransaction t"
+                                           " LEFT JOIN BillSundry s ON s.BillSundryID = t.BillSundryID"
+                                           " WHERE t.VoucherID = ? ORDER BY t.rowid"),
+                            {voucherId});
+    while (rs.next()) {
+        BillCharge c;
+        c.sundryId = rs.integer(QStringLiteral("BillSundryID"));
+        c.name = rs.text(QStringLiteral("BillSundryName"));
+        c.type = rs.text(QStringLiteral("BillSundryType"));
+        c.amount = rs.number(QStringLiteral("Amount"));
+        c.accountId = rs.integer(QStringLiteral("AccountID"));
+        c.accountName = rs.text(QStringLiteral("AccountName"));
+        out.push_back(c);
+    }
+    return out;
+}
+
+QString amountText(double value) { return QString::number(money::round(value), 'f', 2); }
+
+} // namespace vantrel

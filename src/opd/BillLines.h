@@ -1,0 +1,105 @@
+#pragma once
+// The service lines, other charges and totals of an itemised bill (the OPD bill, the treatment bill):
+// one place that derives a line's amounts, checks lines and charges, totals them, resolves the names
+// they carry, writes and reads their rows, and turns the charges into posting lines. A line's net is
+// always basic less discount, so the stored line, the print, the registers and the posting agree.
+//
+//   BillLine l = deriveLine(db-free input);                 // basic = qty x rate, net = basic - discount
+//   l = withTypedNet(l, 250);                                // a typed-over net re-derives the discount
+//   const BillTotals t = billTotals(lines, charges);         // what the totals strip and the save read
+
+#include "accounts/Posting.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace vantrel {
+
+struct BillLine {
+    qint64 itemId = 0;       // ServiceHeadID
+    QString itemName;
+    QString description;
+    double qty = 0;
+    double price = 0;
+    double basic = 0;        // qty x price, to paise
+    double discountRate = 0;
+    double discountAmt = 0;
+    double net = 0;          // basic - discountAmt, to paise
+    qint64 accountId = 0;    // the service's income account (stored, not posted)
+    QString accountName;
+};
+
+struct BillCharge {
+    qint64 sundryId = 0;     // BillSundryID
+    QString name;
+    QString type;            // "+" adds to the bill, anything else subtracts
+    double amount = 0;       // as entered, unsigned
+    qint64 accountId = 0;    // the sundry's posting account
+    QString accountName;
+    bool adds() const { return type == QLatin1String("+"); }
+};
+
+struct BillTotals {
+    double qty = 0;
+    double basic = 0;
+    double discount = 0;
+    double net = 0;      // basic - discount
+    double charges = 0;  // "+" charges less the others
+    double bill = 0;     // net + charges
+};
+
+// Basic = qty x price and net = basic - discount amount, both to paise. The rate is kept as given.
+BillLine deriveLine(BillLine line);
+// The discount amount from a percentage (percentage x basic / 100, to paise), then net.
+BillLine withDiscountRate(BillLine line, double rate);
+// A net typed over: the discount becomes basic - net and the percentage follows it, so the line
+// still reads basic - discount = net.
+BillLine withTypedNet(BillLine line, double net);
+
+// Refusals (PostingRefused): a quantity not above 0, a negative rate, a discount below 0 or above
+// the basic amount, a line whose net is not its basic less its discount; a charge of a type other
+// than "+"/"-" or a negative amount. `row` (1-based) goes into the message.
+void checkLine(const BillLine& line, int row);
+void checkCharge(const BillCharge& charge, int row);
+// No line: "No Item to Save"; then every line and charge.
+void checkBill(const std::vector<BillLine>& lines, const std::vector<BillCharge>& charges);
+
+BillTotals billTotals(const std::vector<BillLine>& lines, const std::vector<BillCharge>& charges);
+
+// Names to keys: the service head of every line (its id and income account) and the bill sundry of
+// every charge (its id, type and account), matched by name with letter case ignored. A name that
+// matches nothing is refused.
+void resolveLines(Database& db, std::vector<BillLine>& lines);
+void resolveCharges(Database& db, std::vector<BillCharge>& charges);
+// One bill sundry by name; nullopt when none.
+std::optional<BillCharge> findBillSundry(Database& db, const QString& name);
+
+// Posting lines of the charges: a "-" charge debits its account, any other credits it.
+std::vector<PostingLine> chargePostings(const std::vector<BillCharge>& charges, const QString& narration,
+                                        const QString& otherSide);
+
+// Where the line rows of a bill belong.
+struct BillRowsContext {
+    QString kind;           // TransactionType
+    qint64 vchNo = 0;
+    QString billNo;         // PurchaseBillNo
+    QDate date;
+    qint64 accountId = 0;   // the bill's payment account, on every line
+    QString accountName;
+};
+
+// Inventory rows (one per line, ON1 = line number) and BillSundryTransaction rows of a bill.
+void writeBillRows(Database& db, qint64 voucherId, const BillRowsContext& ctx, const std::vector<BillLine>& lines,
+                   const std::vector<BillCharge>& charges);
+void deleteBillRows(Database& db, qint64 voucherId);
+std::vector<BillLine> readBillLines(Database& db, qint64 voucherId);
+// The charges with their account taken afresh from the sundry master (empty when it is gone).
+std::vector<BillCharge> readBillCharges(Database& db, qint64 voucherId);
+
+// Amounts as the labels show them: "0.00" (plain numbers: clinic/ClinicScreens.h plainNumber).
+QString amountText(double value);
+
+} // namespace vantrel

@@ -1,0 +1,106 @@
+#include "opd/DoctorSharing.h"
+
+#include "accounts/Posting.h"
+#include "clinic/Doctors.h"
+#include "opd/BillLines.h"
+#include "platform/Dates.h"
+#include "platform/Money.h"
+#include "printing/Staging.h"
+
+namespace vantrel {
+
+namespace {
+
+ShareReport documents(Database& db, const QStringList& kinds, qint64 doctorId, const QDate& from, const QDate& to) {
+    const auto name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {doctorId}).toString();
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, PatientName, Gender, SaleTypeName, OT3, TotalAmount"
+                                           " FROM Voucher WHERE TransactionType IN (?, ?) AND EntryDate BETWEEN ? AND ?"
+                                           " AND (DoctorID = ? OR (IFNULL(DoctorID, 0) = 0 AND DoctorName = ? COLLATE NOCASE))"
+                                           " ORDER BY EntryDate, VchNo"),
+                            {kinds.at(0), kinds.at(1), isoDate(from), isoDate(to), doctorId, name});
+    ShareReport r;
+    while (rs.next()) {
+        ShareRow row;
+        row.voucherId = rs.integer(QStringLiteral("VoucherID"));
+        row.date = rs.date(QStringLiteral("EntryDate"));
+        row.vchNo = rs.integer(QStringLiteral("VchNo"));
+        row.patient = rs.text(QStringLiteral("PatientName"));
+        row.gender = rs.text(QStringLiteral("Gender"));
+        row.series = rs.text(QStringLiteral("SaleTypeName"));
+        row.guardian = rs.text(QStringLiteral("OT3"));
+        row.amount = money::round(rs.number(QStringLiteral("TotalAmount")));
+        r.rows.push_back(row);
+    }
+    return r;
+}
+
+void total(ShareReport& r) {
+    money::Sum cost, share;
+    for (const ShareRow& row : r.rows) {
+        cost += row.amount;
+        share += row.share.value_or(0);
+    }
+    r.totalCost = cost.value();
+    r.totalShare = share.value();
+}
+
+} // namespace
+
+ShareReport doctorSharingReport(Database& db, qint64 doctorId, const QDate& from, const QDate& to) {
+    ShareReport r = documents(db, {QStringLiteral("OPD Entry"), QStringLiteral("OPD Billing")}, doctorId, from, to);
+    const std::optional<double> share = doctorShare(db, doctorId);
+    for (ShareRow& row : r.rows) row.share = share ? std::optional<double>(money::round(*share)) : std::nullopt;
+    total(r);
+    return r;
+}
+
+ShareReport doctorCommissionReport(Database& db, qint64 doctorId, double ratePercent, const QDate& from, const QDate& to) {
+    ShareReport r = documents(db, {QStringLiteral("OPD Entry"), QStringLiteral("Patient Entry")}, doctorId, from, to);
+    for (ShareRow& row : r.rows) row.share = money::round(ratePercent * row.amount / 100.0);
+    total(r);
+    return r;
+}
+
+std::vector<QVariantMap> shareReportPrintRows(Database& companyDb, const ShareReport& report, const QString& doctorName,
+                                              const QDate& from, const QDate& to, const QString& ratePercent) {
+    const QVariantMap company = companyHeader(readCompanyRow(companyDb));
+    std::vector<QVariantMap> rows;
+    int n = 0;
+    for (const ShareRow& s : report.rows) {
+        QVariantMap r;
+        for (int c = 1; c <= 6; ++c) r[QStringLiteral("C%1").arg(c)] = company.value(QStringLiteral("C%1").arg(c));
+        r[QStringLiteral("T1")] = typedDate(s.date);
+        r[QStringLiteral("T2")] = QString::number(s.vchNo);
+        r[QStringLiteral("T3")] = s.patient;
+        r[QStringLiteral("T4")] = s.gender;
+        r[QStringLiteral("T5")] = s.series;
+        r[QStringLiteral("T6")] = QString();
+        r[QStringLiteral("T7")] = s.guardian;
+        r[QStringLiteral("N8")] = s.amount;
+        r[QStringLiteral("N9")] = s.share.value_or(0);
+        r[QStringLiteral("T16")] = QStringLiteral("Doctor Commission Report");
+        r[QStringLiteral("T17")] = QStringLiteral("From ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to);
+        r[QStringLiteral("M1")] = QStringLiteral("Doctor Name : ") + doctorName;
+        if (!ratePercent.isEmpty()) r[QStringLiteral("T18")] = ratePercent;
+        r[QStringLiteral("N1")] = ++n;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+std::optional<VoucherEntry> commissionJournal(Database& db, qint64 doctorId, double totalShare, const QDate& to) {
+    const double s = money::round(totalShare);
+    if (s <= 0) return std::nullopt;
+    Recordset doctor = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountID = ?"), {doctorId});
+    if (!doctor.next()) throw PostingRefused(QStringLiteral("Account not found (ID %1)").arg(doctorId), QStringLiteral("cboDoctorName"));
+    Recordset expense = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountID = ?"), {kDoctorShareAccount});
+    if (!expense.next()) throw PostingRefused(QStringLiteral("Account not found (ID %1)").arg(kDoctorShareAccount));
+    VoucherEntry e;
+    e.kind = QStringLiteral("Journal");
+    e.date = to;
+    e.lines.push_back({doctorId, QStringLiteral("C"), doctor.text(QStringLiteral("AccountName")), s, {}});
+    e.lines.push_back({kDoctorShareAccount, QStringLiteral("D"), expense.text(QStringLiteral("AccountName")), s, {}});
+    return e;
+}
+
+} // namespace vantrel

@@ -1,0 +1,240 @@
+#include "opd/OpdBill.h"
+
+#include "accounts/Posting.h"
+#include "clinic/Doctors.h"
+#include "clinic/Series.h"
+#include "platform/Dates.h"
+#include "platform/JetLike.h"
+#include "users/Rights.h"
+#include "users/TimeLine.h"
+
+namespace vantrel {
+
+namespace {
+
+void requireRight(Database& db, const LoginUser& user, RightAction action, const char* what) {
+    if (!mayDo(db, RightArea::Sales, user.position, action))
+        throw PostingRefused(QStringLiteral("You have no right to %1 OPD bills").arg(QLatin1String(what)));
+}
+
+// The bill with every name resolved, ready to post.
+struct ResolvedBill {
+    OpdBillInput bill;
+    BillTotals totals;
+    qint64 paymentId = 0;
+    QString paymentName;
+    qint64 doctorId = 0;
+    qint64 seriesId = 0;
+    qint64 seriesAccountId = 0;
+};
+
+ResolvedBill resolve(Database& db, const OpdBillInput& in) {
+    ResolvedBill r;
+    r.bill = in;
+    checkBill(r.bill.lines, {});
+    if (in.patientName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Patient Name"), QStringLiteral("txtStudent1"));
+
+    Recordset pay = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE ") +
+                                 exactNameCondition(QStringLiteral("AccountName")) + QStringLiteral(" ORDER BY AccountID"),
+                             {in.paymentMode});
+    if (in.paymentMode.trimmed().isEmpty() || !pay.next())
+        throw PostingRefused(QStringLiteral("Select Payment Mode"), QStringLiteral("cboAccountName"));
+    r.paymentId = pay.integer(QStringLiteral("AccountID"));
+    r.paymentName = pay.text(QStringLiteral("AccountName"));
+
+    const auto series = findSeries(db, in.seriesName);
+    if (in.seriesName.trimmed().isEmpty() || !series)
+        throw PostingRefused(QStringLiteral("Select Series Name"), QStringLiteral("cboSeriesName"));
+    if (series->accountId == 0)
+        throw PostingRefused(QStringLiteral("Series %1 has no income account").arg(series->name), QStringLiteral("cboSeriesName"));
+    r.seriesId = series->id;
+    r.seriesAccountId = series->accountId;
+
+    if (!in.doctorName.trimmed().isEmpty()) {
+        const auto doctor = findDoctor(db, in.doctorName);
+        if (!doctor) throw PostingRefused(QStringLiteral("Select Doctor Name"), QStringLiteral("cboDoctorName"));
+        r.doctorId = doctor->id;
+    }
+
+    resolveLines(db, r.bill.lines);
+    resolveCharges(db, r.bill.charges);
+    checkBill(r.bill.lines, r.bill.charges);
+    r.totals = billTotals(r.bill.lines, r.bill.charges);
+    return r;
+}
+
+VoucherDocument document(const ResolvedBill& r, const LoginUser& user) {
+    const OpdBillInput& b = r.bill;
+    const BillTotals& t = r.totals;
+    VoucherDocument doc;
+    doc.header.kind = kOpdBillKind;
+    doc.header.vchNo = b.vchNo;
+    doc.header.entryDate = b.date;
+    doc.header.longNarration = b.narration;
+    doc.header.user = user;
+    ColumnValues& x = doc.header.extra;
+    x = {{QStringLiteral("PurchaseBillNo"), b.billNo},
+         {QStringLiteral("TotalQty"), t.qty},
+         {QStringLiteral("Subtotal"), t.bill},
+         {QStringLiteral("TotalAmount"), t.bill},
+         {QStringLiteral("MarginDiscountAmount"), t.discount},
+         {QStringLiteral("ItemsAmount"), t.basic},
+         {QStringLiteral("AccountID"), r.paymentId},
+         {QStringLiteral("AccountName"), b.paymentMode},
+         {QStringLiteral("ON2"), t.charges},
+         {QStringLiteral("OT1"), b.patientId},
+         {QStringLiteral("PatientName"), b.patientName},
+         {QStringLiteral("FarmerName"), b.guardian},
+         {QStringLiteral("city"), b.address},
+         {QStringLiteral("Age"), b.age},
+         {QStringLiteral("Gender"), b.gender},
+         {QStringLiteral("BloodGroup"), b.bloodGroup},
+         {QStringLiteral("DoctorID"), r.doctorId},
+         {QStringLiteral("DoctorName"), b.doctorName},
+         {QStringLiteral("SaleTypeID"), r.seriesId},
+         {QStringLiteral("SaleTypeName"), b.seriesName}};
+    for (int i = 0; i < 10; ++i)
+        x.emplace_back(QStringLiteral("OT%1").arg(11 + i), i < b.additional.size() ? b.additional.at(i) : QString());
+
+    const QString narration = QStringLiteral("Vch : ") + QString::number(b.vchNo);
+    doc.lines.push_back(PostingLine::debit(r.paymentId, t.bill).withNarration(narration).withOtherSide(b.patientName));
+    doc.lines.push_back(PostingLine::credit(r.seriesAccountId, t.net).withNarration(narration).withOtherSide(b.paymentMode));
+    for (const PostingLine& l : chargePostings(b.charges, narration, b.paymentMode)) doc.lines.push_back(l);
+    return doc;
+}
+
+BillRowsContext rowsContext(const ResolvedBill& r) {
+    return {kOpdBillKind, r.bill.vchNo, r.bill.billNo, r.bill.date, r.paymentId, r.bill.paymentMode};
+}
+
+void logAction(Database& db, qint64 voucherId, const OpdBillInput& b, double amount, const QString& action) {
+    GetAddTimeLine(db, {.voucherId = voucherId,
+                        .entryDate = b.date,
+                        .kind = kOpdBillKind,
+                        .action = action,
+                        .number = QString::number(b.vchNo),
+                        .description = b.patientName + QLatin1Char(','),
+                        .amount = amount});
+}
+
+std::optional<qint64> firstId(Database& db, const QString& sql, const Params& p) {
+    const QVariant v = db.scalar(sql, p);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
+} // namespace
+
+qint64 nextOpdBillVchNo(Database& db) {
+    return db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"), {kOpdBillKind})
+        .toLongLong();
+}
+
+QString formatOpdBillNo(qint64 vchNo, const QString& format) {
+    const QString plain = QString::number(vchNo);
+    if (format.isEmpty()) return plain;
+    return plain.rightJustified(format.size(), QLatin1Char('0'));
+}
+
+bool opdBillNoTaken(Database& db, const QString& billNo, qint64 exceptVoucherId) {
+    return db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND PurchaseBillNo = ? AND VoucherID <> ?"),
+                     {kOpdBillKind, billNo, exceptVoucherId})
+        .isValid();
+}
+
+QStringList opdPaymentModes(Database& db) {
+    QStringList out;
+    Recordset rs = db.query(QStringLiteral(
+        "SELECT AccountName FROM Account WHERE AccountsGroupID IN (11, 12, 16, 28) OR AccountsGroupID IN"
+        " (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11, 12, 16, 28)) ORDER BY AccountName"));
+    while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
+    return out;
+}
+
+SavedOpdBill saveOpdBill(Database& db, const OpdBillInput& bill, const LoginUser& user, const QString& billNoFormat) {
+    requireRight(db, user, RightAction::Add, "add");
+    ResolvedBill r = resolve(db, bill);
+    Transaction t(db);
+    if (r.bill.vchNo <= 0) r.bill.vchNo = nextOpdBillVchNo(db);
+    if (r.bill.billNo.isEmpty()) r.bill.billNo = formatOpdBillNo(r.bill.vchNo, billNoFormat);
+    const qint64 id = postVoucher(db, document(r, user), [&](Database& d, qint64 voucherId) {
+        writeBillRows(d, voucherId, rowsContext(r), r.bill.lines, r.bill.charges);
+        logAction(d, voucherId, r.bill, r.totals.bill, TimeLineAction::New);
+    });
+    t.commit();
+    return {id, r.bill.vchNo, r.bill.billNo};
+}
+
+void rewriteOpdBill(Database& db, qint64 voucherId, const OpdBillInput& bill, const LoginUser& user) {
+    requireRight(db, user, RightAction::Modify, "change");
+    const ResolvedBill r = resolve(db, bill);
+    // Only an OPD bill is rewritten as one; another document under that id is left alone.
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdBillKind}).isValid())
+        throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
+    rewriteVoucher(db, voucherId, document(r, user), [&](Database& d, qint64 id) {
+        deleteBillRows(d, id);
+        writeBillRows(d, id, rowsContext(r), r.bill.lines, r.bill.charges);
+        logAction(d, id, r.bill, r.totals.bill, TimeLineAction::Modify);
+    });
+}
+
+void deleteOpdBill(Database& db, qint64 voucherId, const LoginUser& user) {
+    requireRight(db, user, RightAction::Delete, "delete");
+    const auto bill = loadOpdBill(db, voucherId);
+    if (!bill) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
+    const double amount = billTotals(bill->lines, bill->charges).bill;
+    deleteVoucher(db, voucherId, [&](Database& d, qint64 id) {
+        deleteBillRows(d, id);
+        logAction(d, id, *bill, amount, TimeLineAction::Delete);
+    });
+}
+
+void logOpdBillPrint(Database& db, qint64 voucherId, const OpdBillInput& bill, const LoginUser&) {
+    logAction(db, voucherId, bill, billTotals(bill.lines, bill.charges).bill, TimeLineAction::Print);
+}
+
+std::optional<OpdBillInput> loadOpdBill(Database& db, qint64 voucherId) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdBillKind});
+    if (!rs.next()) return std::nullopt;
+    OpdBillInput b;
+    b.date = rs.date(QStringLiteral("EntryDate"));
+    b.seriesName = rs.text(QStringLiteral("SaleTypeName"));
+    b.vchNo = rs.integer(QStringLiteral("VchNo"));
+    b.billNo = rs.text(QStringLiteral("PurchaseBillNo"));
+    b.patientId = rs.text(QStringLiteral("OT1"));
+    b.patientName = rs.text(QStringLiteral("PatientName"));
+    b.guardian = rs.text(QStringLiteral("FarmerName"));
+    b.address = rs.text(QStringLiteral("city"));
+    b.age = rs.text(QStringLiteral("Age"));
+    b.gender = rs.text(QStringLiteral("Gender"));
+    b.bloodGroup = rs.text(QStringLiteral("BloodGroup"));
+    b.doctorName = rs.text(QStringLiteral("DoctorName"));
+    b.paymentMode = rs.text(QStringLiteral("AccountName"));
+    b.narration = rs.text(QStringLiteral("LongNarration"));
+    for (int i = 0; i < 10; ++i) b.additional << rs.text(QStringLiteral("OT%1").arg(11 + i));
+    b.lines = readBillLines(db, voucherId);
+    b.charges = readBillCharges(db, voucherId);
+    return b;
+}
+
+std::optional<qint64> firstOpdBill(Database& db) {
+    return firstId(db, QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? ORDER BY VchNo LIMIT 1"), {kOpdBillKind});
+}
+
+std::optional<qint64> lastOpdBill(Database& db) {
+    return firstId(db, QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? ORDER BY VchNo DESC LIMIT 1"),
+                   {kOpdBillKind});
+}
+
+std::optional<qint64> nextOpdBill(Database& db, qint64 vchNo) {
+    return firstId(db, QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND VchNo > ? ORDER BY VchNo LIMIT 1"),
+                   {kOpdBillKind, vchNo});
+}
+
+std::optional<qint64> previousOpdBill(Database& db, qint64 vchNo) {
+    return firstId(db,
+                   QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND VchNo < ? ORDER BY VchNo DESC LIMIT 1"),
+                   {kOpdBillKind, vchNo});
+}
+
+} // namespace vantrel

@@ -1,0 +1,198 @@
+#include "opd/OpdBillRegister.h"
+
+#include "common/SharedRoutines.h"
+#include "opd/OpdBill.h"
+#include "platform/Dates.h"
+#include "platform/JetLike.h"
+#include "platform/Money.h"
+#include "printing/Staging.h"
+
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+namespace vantrel {
+
+namespace {
+
+// Choice -> column; a chosen column never comes from user text.
+QString searchColumn(const QString& choice) {
+    static const QHash<QString, QString> map{
+        {QStringLiteral("Patient Name"), QStringLiteral("v.PatientName")}, {QStringLiteral("Age"), QStringLiteral("v.Age")},
+        {QStringLiteral("DoctorName"), QStringLiteral("v.DoctorName")},    {QStringLiteral("TreamentName"), QStringLiteral("i.TreamentName")},
+        {QStringLiteral("Description"), QStringLiteral("i.OT1")},          {QStringLiteral("Series"), QStringLiteral("v.SaleTypeName")},
+        {QStringLiteral("ItemName"), QStringLiteral("i.MasterPlanName")}};
+    return map.value(choice);
+}
+
+void addSearch(QString& sql, Params& p, const OpdRegisterSearch& s) {
+    if (s.text.isEmpty()) return;
+    const QString column = searchColumn(s.choice);
+    if (column.isEmpty()) return;
+    const LikeCondition c = likeCondition(column, s.text + QLatin1Char('*'));
+    sql += QStringLiteral(" AND ") + c.sql;
+    p.push_back(c.param);
+}
+
+void check(lxw_error rc) {
+    if (rc != LXW_NO_ERROR) throw AppError(1004, QString::fromUtf8(lxw_strerror(rc)));
+}
+
+} // namespace
+
+const QStringList& opdRegisterSearchChoices() {
+    static const QStringList c{QStringLiteral("Patient Name"), QStringLiteral("Age"),    QStringLiteral("DoctorName"),
+                               QStringLiteral("TreamentName"), QStringLiteral("Description"), QStringLiteral("Series"),
+                               QStringLiteral("ItemName")};
+    return c;
+}
+
+std::vector<OpdRegisterLine> opdBillRegister(Database& db, const QDate& from, const QDate& to, const OpdRegisterSearch& first,
+                                             const OpdRegisterSearch& second) {
+    QString sql = QStringLiteral(
+        "SELECT i.VoucherID, i.EntryDate, i.VchNo, i.MasterPlanName, i.Qty, i.Price, i.BasicAmount, i.DiscountAmt, i.Subtotal,"
+        " v.VoucherID AS BillID, v.OT1, v.PatientName, v.FarmerName, v.DoctorName, v.Subtotal AS BillSubtotal, v.ON2,"
+        " v.TotalAmount FROM Inventory i LEFT JOIN Voucher v ON v.VoucherID = i.VoucherID"
+        " WHERE i.TransactionType = ? AND i.EntryDate BETWEEN ? AND ?");
+    Params p{kOpdBillKind, isoDate(from), isoDate(to)};
+    addSearch(sql, p, first);
+    addSearch(sql, p, second);
+    sql += QStringLiteral(" ORDER BY i.EntryDate, i.VchNo, i.VoucherID, i.ON1");
+    std::vector<OpdRegisterLine> out;
+    Recordset rs = db.query(sql, p);
+    qint64 previous = -1;
+    while (rs.next()) {
+        OpdRegisterLine l;
+        l.voucherId = rs.integer(QStringLiteral("VoucherID"));
+        l.firstOfBill = l.voucherId != previous;
+        previous = l.voucherId;
+        if (l.firstOfBill) {
+            l.date = rs.date(QStringLiteral("EntryDate"));
+            l.vchNo = rs.integer(QStringLiteral("VchNo"));
+            if (!rs.isNull(QStringLiteral("BillID"))) {
+                l.patientId = rs.text(QStringLiteral("OT1"));
+                l.patientName = rs.text(QStringLiteral("PatientName"));
+                l.guardian = rs.text(QStringLiteral("FarmerName"));
+                l.doctor = rs.text(QStringLiteral("DoctorName"));
+                l.billTotal = rs.number(QStringLiteral("BillSubtotal"));
+                l.charges = rs.number(QStringLiteral("ON2"));
+                l.net = rs.number(QStringLiteral("TotalAmount"));
+            }
+        }
+        l.item = rs.text(QStringLiteral("MasterPlanName"));
+        l.qty = rs.number(QStringLiteral("Qty"));
+        l.rate = rs.number(QStringLiteral("Price"));
+        l.basic = rs.number(QStringLiteral("BasicAmount"));
+        l.discount = rs.number(QStringLiteral("DiscountAmt"));
+        l.subtotal = rs.number(QStringLiteral("Subtotal"));
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+OpdRegisterTotals opdRegisterTotals(const std::vector<OpdRegisterLine>& lines) {
+    money::Sum basic, discount, subtotal, billTotal, charges, net;
+    for (const OpdRegisterLine& l : lines) {
+        basic += l.basic;
+        discount += l.discount;
+        subtotal += l.subtotal;
+        billTotal += l.billTotal;
+        charges += l.charges;
+        net += l.net;
+    }
+    return {basic.value(), discount.value(), subtotal.value(), billTotal.value(), charges.value(), net.value()};
+}
+
+std::vector<QVariantMap> opdRegisterPrintRows(Database& companyDb, const std::vector<OpdRegisterLine>& lines, const QDate& from,
+                                              const QDate& to) {
+    const QVariantMap header = companyHeader(readCompanyRow(companyDb));
+    const QString period = QStringLiteral("From ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to);
+    std::vector<QVariantMap> rows;
+    int n = 0;
+    for (const OpdRegisterLine& l : lines) {
+        QVariantMap r;
+        for (auto it = header.begin(); it != header.end(); ++it)
+            if (it.key() <= QLatin1String("C6") && it.key().size() == 2) r[it.key()] = it.value();
+        r[QStringLiteral("T1")] = l.firstOfBill ? typedDate(l.date) : QString();
+        r[QStringLiteral("T2")] = l.firstOfBill ? QString::number(l.vchNo) : QString();
+        r[QStringLiteral("T3")] = l.patientId;
+        r[QStringLiteral("T4")] = l.patientName;
+        r[QStringLiteral("T5")] = l.guardian;
+        r[QStringLiteral("T6")] = l.doctor;
+        r[QStringLiteral("T7")] = l.item;
+        r[QStringLiteral("N8")] = l.qty;
+        r[QStringLiteral("N9")] = l.rate;
+        r[QStringLiteral("N10")] = l.basic;
+        r[QStringLiteral("N11")] = l.discount;
+        r[QStringLiteral("N12")] = l.subtotal;
+        r[QStringLiteral("N13")] = l.billTotal;
+        r[QStringLiteral("N14")] = l.charges;
+        r[QStringLiteral("N15")] = l.net;
+        r[QStringLiteral("T16")] = QStringLiteral("O.P.D BILLING REGISTER");
+        r[QStringLiteral("T17")] = period;
+        r[QStringLiteral("N1")] = ++n;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+void writeTitledXlsx(const QString& path, const QString& title1, const QString& title2, const QStringList& heads,
+                     const std::vector<QStringList>& rows) {
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* book = workbook_new(file.constData());
+    if (!book) throw AppError(1004, QStringLiteral("Could not make the workbook '%1'.").arg(path));
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    format_set_font_size(bold, 12);
+    lxw_format* head = workbook_add_format(book);
+    format_set_bold(head);
+    format_set_font_size(head, 12);
+    format_set_font_color(head, LXW_COLOR_WHITE);
+    format_set_bg_color(head, 0x308DB1);
+    format_set_border(head, LXW_BORDER_THIN);
+    lxw_format* cell = workbook_add_format(book);
+    format_set_border(cell, LXW_BORDER_THIN);
+    try {
+        check(worksheet_write_string(sheet, 0, 0, title1.toUtf8().constData(), bold));
+        check(worksheet_write_string(sheet, 1, 0, title2.toUtf8().constData(), bold));
+        for (int c = 0; c < heads.size(); ++c)
+            check(worksheet_write_string(sheet, 2, static_cast<lxw_col_t>(c), heads.at(c).toUtf8().constData(), head));
+        lxw_row_t r = 3;
+        for (const QStringList& row : rows) {
+            for (int c = 0; c < row.size(); ++c)
+                check(worksheet_write_string(sheet, r, static_cast<lxw_col_t>(c), row.at(c).toUtf8().constData(), cell));
+            ++r;
+        }
+    } catch (...) {
+        workbook_close(book);
+        QFile::remove(path);
+        throw;
+    }
+    const lxw_error rc = workbook_close(book);
+    if (rc != LXW_NO_ERROR) {
+        QFile::remove(path);
+        check(rc);
+    }
+}
+
+void exportOpdRegister(const QString& path, const QString& companyName, const std::vector<OpdRegisterLine>& lines,
+                       const QDate& from, const QDate& to) {
+    const QStringList heads{QStringLiteral("Date"),   QStringLiteral("Vch No."),  QStringLiteral("Patient ID"), QStringLiteral("Name"),
+                            QStringLiteral("S/D/O"),  QStringLiteral("Doctor"),   QStringLiteral("Item"),       QStringLiteral("Qty"),
+                            QStringLiteral("Rate"),   QStringLiteral("Basic"),    QStringLiteral("Discount"),   QStringLiteral("SubTotal"),
+                            QStringLiteral("Total Amount"), QStringLiteral("Charges"), QStringLiteral("Net Amt")};
+    auto num = [](double v) { return QString::number(v, 'g', 15); };
+    std::vector<QStringList> rows;
+    rows.reserve(lines.size());
+    for (const OpdRegisterLine& l : lines) {
+        const bool f = l.firstOfBill;
+        rows.push_back({f ? typedDate(l.date) : QString(), f ? QString::number(l.vchNo) : QString(), l.patientId, l.patientName,
+                        l.guardian, l.doctor, l.item, num(l.qty), num(l.rate), num(l.basic), num(l.discount), num(l.subtotal),
+                        f ? num(l.billTotal) : QString(), f ? num(l.charges) : QString(), f ? num(l.net) : QString()});
+    }
+    writeTitledXlsx(path, companyName,
+                    QStringLiteral("O.P.D BILLING REGISTER FROM ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to), heads, rows);
+}
+
+} // namespace vantrel

@@ -1,0 +1,657 @@
+#include "opd/frmOPDBilling.h"
+
+#include "accounts/AccountScreens.h"
+#include "accounts/BillSundries.h"
+#include "accounts/EntryDates.h"
+#include "admin/AdminOptions.h"
+#include "clinic/ClinicScreens.h"
+#include "clinic/Doctors.h"
+#include "clinic/Series.h"
+#include "clinic/ServiceHeads.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/Session.h"
+#include "opd/OpdBillPrint.h"
+#include "platform/Dates.h"
+#include "platform/Numbers.h"
+#include "printing/frmPrint1.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+#include "users/DatePickers.h"
+#include "users/Rights.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+
+QLineEdit* box(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+QComboBox* combo(QWidget* parent, const char* name, bool editable) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(editable);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+QLabel* total(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setStyleSheet(QStringLiteral("background: rgb(224,224,224); color: rgb(192,0,0); font-weight: bold;"));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(90);
+    return l;
+}
+FaceButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new FaceButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+QTreeWidget* list(QWidget* parent, const char* name, const QStringList& heads, const QList<int>& hidden) {
+    auto* l = new QTreeWidget(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setRootIsDecorated(false);
+    l->setAlternatingRowColors(true);
+    l->setHeaderLabels(heads);
+    for (int c : hidden) l->setColumnHidden(c, true);
+    return l;
+}
+
+} // namespace
+
+frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmOPDBilling"));
+    setWindowTitle(QStringLiteral("O.P.D Billing"));
+    auto* root = new QVBoxLayout(this);
+
+    auto* nav = new QHBoxLayout;
+    cmdFirst = button(this, "cmdFirst", QStringLiteral("|<<"));
+    cmdPrev = button(this, "cmdPrev", QStringLiteral("<"));
+    cmdNext = button(this, "cmdNext", QStringLiteral(">"));
+    cmdLast = button(this, "cmdLast", QStringLiteral(">>|"));
+    auto* header = new QLabel(QStringLiteral("OPD  BILLING"), this);
+    header->setObjectName(QStringLiteral("lblHeader"));
+    header->setStyleSheet(QStringLiteral("color: blue; font-weight: bold; font-size: 14pt;"));
+    for (QWidget* w : {static_cast<QWidget*>(cmdFirst), static_cast<QWidget*>(cmdPrev), static_cast<QWidget*>(cmdNext),
+                       static_cast<QWidget*>(cmdLast)})
+        nav->addWidget(w);
+    nav->addStretch();
+    nav->addWidget(header);
+    nav->addStretch();
+    root->addLayout(nav);
+
+    auto* head = new QGridLayout;
+    auto caption = [&](int row, int col, const QString& text, QWidget* w) {
+        head->addWidget(new QLabel(text, this), row * 2, col);
+        head->addWidget(w, row * 2 + 1, col);
+    };
+    txtDate = box(this, "txtDate");
+    dtpDate = new QDateEdit(this);
+    dtpDate->setObjectName(QStringLiteral("dtpDate"));
+    dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    dtpDate->setFocusPolicy(Qt::NoFocus);
+    cboSeriesName = combo(this, "cboSeriesName", false);
+    txtBillNo = box(this, "txtBillNo");
+    txtPatientID = box(this, "txtPatientID");
+    txtStudent1 = box(this, "txtStudent1");
+    txtStudent2 = box(this, "txtStudent2");
+    txtStudent3 = box(this, "txtStudent3");
+    txtAge = box(this, "txtAge");
+    cboGender = combo(this, "cboGender", false);
+    cboGender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
+    txtBloodGroup = box(this, "txtBloodGroup");
+    cboDoctorName = combo(this, "cboDoctorName", false);
+    cboAccountName = combo(this, "cboAccountName", false);
+    auto* dateBox = new QWidget(this);
+    auto* dateRow = new QHBoxLayout(dateBox);
+    dateRow->setContentsMargins(0, 0, 0, 0);
+    dateRow->addWidget(txtDate, 1);
+    dateRow->addWidget(dtpDate);
+    caption(0, 0, QStringLiteral("Date"), dateBox);
+    caption(0, 1, QStringLiteral("Series Name"), cboSeriesName);
+    caption(0, 2, QStringLiteral("Vch No."), txtBillNo);
+    caption(0, 3, QStringLiteral("Patient ID"), txtPatientID);
+    caption(1, 0, QStringLiteral("Patient Name"), txtStudent1);
+    caption(1, 1, QStringLiteral("S/D/O of"), txtStudent2);
+    caption(1, 2, QStringLiteral("Address/City"), txtStudent3);
+    caption(1, 3, QStringLiteral("Age"), txtAge);
+    caption(2, 0, QStringLiteral("Gender"), cboGender);
+    caption(2, 1, QStringLiteral("Blood Group"), txtBloodGroup);
+    caption(2, 2, QStringLiteral("Doctor Name"), cboDoctorName);
+    caption(2, 3, QStringLiteral("Payment Mode"), cboAccountName);
+    root->addLayout(head);
+
+    auto* lineRow = new QGridLayout;
+    cboItemName = combo(this, "cboItemName", true);
+    txtDescriptions = box(this, "txtDescriptions");
+    txtQty = box(this, "txtQty");
+    txtPrice = box(this, "txtPrice");
+    txtBasicAmount = box(this, "txtBasicAmount");
+    txtDiscountRate = box(this, "txtDiscountRate");
+    txtDiscountAmt = box(this, "txtDiscountAmt");
+    txtSubTotal = box(this, "txtSubTotal");
+    const QStringList lineCaps{QStringLiteral("Treatment Name"), QStringLiteral("Description"), QStringLiteral("Qty"),
+                               QStringLiteral("Rate"), QStringLiteral("Basic Amt."), QStringLiteral("Dis. %"),
+                               QStringLiteral("Dis. Amt."), QStringLiteral("Net Amt")};
+    const QList<QWidget*> lineBoxes{cboItemName, txtDescriptions, txtQty, txtPrice, txtBasicAmount, txtDiscountRate, txtDiscountAmt, txtSubTotal};
+    for (int i = 0; i < lineBoxes.size(); ++i) {
+        lineRow->addWidget(new QLabel(lineCaps.at(i), this), 0, i);
+        lineRow->addWidget(lineBoxes.at(i), 1, i);
+    }
+    lineRow->setColumnStretch(0, 3);
+    lineRow->setColumnStretch(1, 2);
+    root->addLayout(lineRow);
+    Lv1 = list(this, "Lv1",
+               {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Descriptions"), QStringLiteral("Qty"),
+                QStringLiteral("Price"), QStringLiteral("Basic Amt"), QStringLiteral("Dis. %"), QStringLiteral("Dis. Amt."),
+                QStringLiteral("Net Amt."), QStringLiteral("ServiceAccountID"), QStringLiteral("ServiceAccountName")},
+               {0, 9, 10});
+    root->addWidget(Lv1, 3);
+
+    auto* chargeRow = new QGridLayout;
+    cboBillSundryName = combo(this, "cboBillSundryName", true);
+    txtBillSundryType = box(this, "txtBillSundryType");
+    txtBillSundryType->setReadOnly(true);
+    txtBillSundryType->setAlignment(Qt::AlignCenter);
+    txtAmount = box(this, "txtAmount");
+    chargeRow->addWidget(new QLabel(QStringLiteral("Other Chrages"), this), 0, 0);
+    chargeRow->addWidget(new QLabel(QStringLiteral("+/-"), this), 0, 1);
+    chargeRow->addWidget(new QLabel(QStringLiteral("Amount"), this), 0, 2);
+    chargeRow->addWidget(cboBillSundryName, 1, 0);
+    chargeRow->addWidget(txtBillSundryType, 1, 1);
+    chargeRow->addWidget(txtAmount, 1, 2);
+    chargeRow->setColumnStretch(0, 4);
+    root->addLayout(chargeRow);
+    Lv2 = list(this, "Lv2",
+               {QStringLiteral("ID"), QStringLiteral("Charges"), QStringLiteral("+/-"), QStringLiteral("Amount"),
+                QStringLiteral("AccountID"), QStringLiteral("Name")},
+               {0, 4, 5});
+    root->addWidget(Lv2, 1);
+    auto* narr = new QHBoxLayout;
+    narr->addWidget(new QLabel(QStringLiteral("Narration [Remarks]"), this));
+    txtNarration = box(this, "txtNarration");
+    narr->addWidget(txtNarration);
+    root->addLayout(narr);
+
+    auto* totals = new QGridLayout;
+    lblNug = total(this, "lblNug");
+    lblBasic = total(this, "lblBasic");
+    lblDiscount = total(this, "lblDiscount");
+    lblTotalAmount = total(this, "lblTotalAmount");
+    lblCharges = total(this, "lblCharges");
+    lblBillAmt = total(this, "lblBillAmt");
+    const QStringList totalCaps{QStringLiteral("Qty"), QStringLiteral("Basic Amt"), QStringLiteral("Discount Amt"),
+                                QStringLiteral("Net Amt"), QStringLiteral("Charges"), QStringLiteral("Bill Amt")};
+    const QList<QLabel*> totalLabels{lblNug, lblBasic, lblDiscount, lblTotalAmount, lblCharges, lblBillAmt};
+    for (int i = 0; i < totalLabels.size(); ++i) {
+        totals->addWidget(new QLabel(totalCaps.at(i), this), 0, i);
+        totals->addWidget(totalLabels.at(i), 1, i);
+    }
+    cmdSave = button(this, "cmdSave", QStringLiteral("&Save"));
+    cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"));
+    cmdDelete = button(this, "cmdDelete", QStringLiteral("&Delete"));
+    cmdClose = button(this, "cmdClose", QString());
+    cmdPrint->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    totals->addWidget(cmdSave, 1, 6);
+    totals->addWidget(cmdPrint, 1, 7);
+    totals->addWidget(cmdDelete, 1, 8);
+    totals->addWidget(cmdClose, 1, 9);
+    root->addLayout(totals);
+
+    // The ten additional fields are kept with the bill; their panel follows the address.
+    fraVoucherAdditional = new QFrame(this);
+    fraVoucherAdditional->setObjectName(QStringLiteral("fraVoucherAdditional"));
+    auto* addl = new QGridLayout(fraVoucherAdditional);
+    for (int i = 0; i < 10; ++i) {
+        auto* c = new QComboBox(fraVoucherAdditional);
+        c->setObjectName(QStringLiteral("cboVA(%1)").arg(i));
+        c->setEditable(true);
+        addl->addWidget(new QLabel(QStringLiteral("Additional %1").arg(i + 1), fraVoucherAdditional), i, 0);
+        addl->addWidget(c, i, 1);
+        cboVA << c;
+    }
+    fraVoucherAdditional->hide();
+
+    for (QLineEdit* e : {txtDate, txtBillNo, txtPatientID, txtStudent1, txtStudent2, txtStudent3, txtAge, txtBloodGroup, txtQty, txtPrice,
+                         txtBasicAmount, txtDiscountRate, txtDiscountAmt, txtSubTotal})
+        e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(237,243,243); color: darkblue; }"
+                                        " QLineEdit:focus { background: rgb(192,255,192); }"));
+
+    connect(cmdSave, &FaceButton::clicked, this, &frmOPDBilling::cmdSave_Click);
+    connect(cmdDelete, &FaceButton::clicked, this, &frmOPDBilling::cmdDelete_Click);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmOPDBilling::cmdPrint_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &frmOPDBilling::GetCloseForm);
+    connect(cmdFirst, &FaceButton::clicked, this, [this] { openBill(firstOpdBill(CompanyDb)); });
+    connect(cmdLast, &FaceButton::clicked, this, [this] { openBill(lastOpdBill(CompanyDb)); });
+    connect(cmdNext, &FaceButton::clicked, this, [this] {
+        openBill(nextOpdBill(CompanyDb, vchNo_ > 0 ? vchNo_ : nextOpdBillVchNo(CompanyDb)));
+    });
+    connect(cmdPrev, &FaceButton::clicked, this, [this] {
+        openBill(previousOpdBill(CompanyDb, vchNo_ > 0 ? vchNo_ : nextOpdBillVchNo(CompanyDb)));
+    });
+    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmOPDBilling::takeLineBack);
+    connect(Lv2, &QTreeWidget::itemDoubleClicked, this, &frmOPDBilling::takeChargeBack);
+    connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
+    // A discount typed as an amount re-derives the net at once; a net typed over is remembered.
+    connect(txtDiscountAmt, &QLineEdit::textEdited, this, [this] {
+        txtSubTotal->setText(amountText(Val(txtBasicAmount->text()) - Val(txtDiscountAmt->text())));
+        netTyped_ = false;
+    });
+    connect(txtSubTotal, &QLineEdit::textEdited, this, [this] { netTyped_ = true; });
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
+    keys->setEscape([this] { GetCloseForm(); });
+    txtBillNo->installEventFilter(this);
+
+    resize(1014, 653);
+    runMasterAction(this, [this] {
+        LoadAllItem();
+        for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
+        cboAccountName->addItems(opdPaymentModes(CompanyDb));
+        const QString cash = CompanyDb.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1")).toString();
+        if (cboAccountName->findText(cash) >= 0) cboAccountName->setCurrentText(cash);
+        for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::All)) cboSeriesName->addItem(s.name, s.id);
+        LoadAllBillSundry();
+        datepickaa(CompanyDb, {dtpDate});
+        if (const auto d = defaultEntryDate(CompanyDb, {kOpdBillKind})) setPickerDate(dtpDate, *d);
+        const FrontDeskOptions o = readFrontDeskOptions(CompanyDb);
+        billNoFormat_ = o.billNoFormat;
+        numberAtSave_ = o.optimizeLan;
+        GetUserPositionAdd(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, nullptr, nullptr});
+    });
+    txtDate->setText(typedDate(dtpDate->date()));
+}
+
+bool frmOPDBilling::eventFilter(QObject* watched, QEvent* event) {
+    // A new bill is numbered each time the bill-number box is entered.
+    if (watched == txtBillNo && event->type() == QEvent::FocusIn) proposeNumber();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmOPDBilling::updateMode() const { return cmdSave->Caption() != QLatin1String("&Save"); }
+
+void frmOPDBilling::LoadAllItem() {
+    cboItemName->clear();
+    for (const ServiceHeadRow& s : serviceHeadList(CompanyDb)) cboItemName->addItem(s.name, s.id);
+}
+
+void frmOPDBilling::LoadAllBillSundry() {
+    cboBillSundryName->clear();
+    for (const BillSundryRow& s : listBillSundries(CompanyDb)) cboBillSundryName->addItem(s.entry.name, s.id);
+}
+
+void frmOPDBilling::proposeNumber() {
+    if (updateMode() || numberAtSave_) return;
+    runMasterAction(this, [this] {
+        vchNo_ = nextOpdBillVchNo(CompanyDb);
+        txtBillNo->setText(formatOpdBillNo(vchNo_, billNoFormat_));
+    });
+}
+
+bool frmOPDBilling::onKey(QObject* target, int key) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    auto go = [](QWidget* w) { w->setFocus(Qt::TabFocusReason); };
+    if (target == txtDate) {
+        if (!acceptTypedDate(dtpDate, txtDate)) {
+            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
+            go(txtDate);
+        } else {
+            go(cboSeriesName);
+        }
+    } else if (target == cboSeriesName) {
+        go(txtBillNo);
+    } else if (target == txtBillNo) {
+        bool taken = false;
+        runMasterAction(this, [&] { taken = !updateMode() && opdBillNoTaken(CompanyDb, txtBillNo->text()); });
+        if (taken) {
+            showMessageBox(QMessageBox::Critical, QString(), QStringLiteral("Vch No. Already Exits"));
+            go(txtBillNo);
+        } else {
+            go(txtPatientID);
+        }
+    } else if (target == txtPatientID) {
+        getStudentInfo();
+        go(txtStudent1);
+    } else if (target == txtStudent1) {
+        go(txtStudent2);
+    } else if (target == txtStudent2) {
+        go(txtStudent3);
+    } else if (target == txtStudent3) {
+        go(txtAge);
+    } else if (target == txtAge) {
+        go(cboGender);
+    } else if (target == cboGender) {
+        go(txtBloodGroup);
+    } else if (target == txtBloodGroup) {
+        go(cboDoctorName);
+    } else if (target == cboDoctorName) {
+        go(cboAccountName);
+    } else if (target == cboAccountName) {
+        go(cboItemName);
+    } else if (target == cboItemName || target == cboItemName->lineEdit()) {
+        go(txtDescriptions);
+        if (const auto s = findServiceHead(CompanyDb, cboItemName->currentText())) txtPrice->setText(plainNumber(s->price));
+    } else if (target == txtDescriptions) {
+        go(txtQty);
+    } else if (target == txtQty) {
+        go(txtPrice);
+    } else if (target == txtPrice) {
+        go(txtBasicAmount);
+        const double basic = Val(txtQty->text()) * Val(txtPrice->text());
+        txtBasicAmount->setText(amountText(basic));
+        txtSubTotal->setText(amountText(Val(txtBasicAmount->text()) - Val(txtDiscountAmt->text())));
+        netTyped_ = false;
+    } else if (target == txtBasicAmount) {
+        go(txtDiscountRate);
+    } else if (target == txtDiscountRate) {
+        go(txtDiscountAmt);
+        const double basic = Val(txtBasicAmount->text());
+        txtDiscountAmt->setText(amountText(Val(txtDiscountRate->text()) * basic / 100.0));
+        txtSubTotal->setText(amountText(basic - Val(txtDiscountAmt->text())));
+        netTyped_ = false;
+    } else if (target == txtDiscountAmt) {
+        go(txtSubTotal);
+    } else if (target == txtSubTotal) {
+        addLine();
+    } else if (target == cboBillSundryName || target == cboBillSundryName->lineEdit()) {
+        sundry_.reset();
+        runMasterAction(this, [this] { sundry_ = findBillSundry(CompanyDb, cboBillSundryName->currentText()); });
+        txtBillSundryType->setText(sundry_ ? sundry_->type : QString());
+        go(txtAmount);
+    } else if (target == txtAmount) {
+        addCharge();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void frmOPDBilling::addLine() {
+    BillLine l;
+    l.itemName = cboItemName->currentText();
+    l.description = txtDescriptions->text();
+    l.qty = Val(txtQty->text());
+    l.price = Val(txtPrice->text());
+    l.discountRate = Val(txtDiscountRate->text());
+    l.discountAmt = Val(txtDiscountAmt->text());
+    l = deriveLine(l);
+    // A net typed over re-derives the discount, so the line never disagrees with itself.
+    if (netTyped_) l = withTypedNet(l, Val(txtSubTotal->text()));
+    const bool ok = runMasterAction(this, [&] {
+        std::vector<BillLine> one{l};
+        resolveLines(CompanyDb, one);
+        checkLine(one[0], Lv1->topLevelItemCount() + 1);
+        l = one[0];
+    });
+    if (!ok) return;
+    showLine(l);
+    for (QLineEdit* e : {txtDescriptions, txtQty, txtPrice, txtBasicAmount, txtDiscountAmt, txtDiscountRate, txtSubTotal}) e->clear();
+    netTyped_ = false;
+    cboItemName->setFocus(Qt::TabFocusReason);
+    TotQtyAmt();
+}
+
+void frmOPDBilling::showLine(const BillLine& l) {
+    auto* item = new QTreeWidgetItem(Lv1, {QString::number(l.itemId), l.itemName, l.description, plainNumber(l.qty), plainNumber(l.price),
+                                           amountText(l.basic), plainNumber(l.discountRate), plainNumber(l.discountAmt), amountText(l.net),
+                                           QString::number(l.accountId), l.accountName});
+    for (int c = 3; c <= 8; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void frmOPDBilling::addCharge() {
+    if (!sundry_) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select BillSundry"));
+        return;
+    }
+    const double amount = Val(txtAmount->text());
+    if (amount == 0) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Enter Amount"));
+        return;
+    }
+    BillCharge c = *sundry_;
+    c.amount = amount;
+    if (!runMasterAction(this, [&] { checkCharge(c, Lv2->topLevelItemCount() + 1); })) return;
+    showCharge(c);
+    txtBillSundryType->clear();
+    txtAmount->clear();
+    cboBillSundryName->setFocus(Qt::TabFocusReason);
+    TotQtyAmt();
+}
+
+void frmOPDBilling::showCharge(const BillCharge& c) {
+    new QTreeWidgetItem(Lv2, {QString::number(c.sundryId), c.name, c.type, plainNumber(c.amount),
+                              c.accountId ? QString::number(c.accountId) : QString(), c.accountName});
+}
+
+void frmOPDBilling::takeLineBack() {
+    QTreeWidgetItem* item = Lv1->currentItem();
+    if (!item) return;
+    cboItemName->setCurrentText(item->text(1));
+    txtDescriptions->setText(item->text(2));
+    txtQty->setText(item->text(3));
+    txtPrice->setText(item->text(4));
+    txtBasicAmount->setText(item->text(5));
+    txtDiscountRate->setText(item->text(6));
+    txtDiscountAmt->setText(item->text(7));
+    txtSubTotal->setText(item->text(8));
+    delete item;
+    cboItemName->setFocus();
+    TotQtyAmt();
+}
+
+void frmOPDBilling::takeChargeBack() {
+    QTreeWidgetItem* item = Lv2->currentItem();
+    if (!item) return;
+    cboBillSundryName->setCurrentText(item->text(1));
+    txtBillSundryType->setText(item->text(2));
+    txtAmount->setText(item->text(3));
+    sundry_ = findBillSundry(CompanyDb, item->text(1));
+    delete item;
+    cboBillSundryName->setFocus();
+    TotQtyAmt();
+}
+
+OpdBillInput frmOPDBilling::bill() const {
+    OpdBillInput b;
+    b.date = dtpDate->date();
+    b.seriesName = cboSeriesName->currentText();
+    b.vchNo = vchNo_;
+    b.billNo = txtBillNo->text();
+    b.patientId = txtPatientID->text();
+    b.patientName = txtStudent1->text();
+    b.guardian = txtStudent2->text();
+    b.address = txtStudent3->text();
+    b.age = txtAge->text();
+    b.gender = cboGender->currentText();
+    b.bloodGroup = txtBloodGroup->text();
+    b.doctorName = cboDoctorName->currentText();
+    b.paymentMode = cboAccountName->currentText();
+    b.narration = txtNarration->text();
+    for (QComboBox* c : cboVA) b.additional << c->currentText();
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = Lv1->topLevelItem(i);
+        BillLine l;
+        l.itemId = static_cast<qint64>(Val(it->text(0)));
+        l.itemName = it->text(1);
+        l.description = it->text(2);
+        l.qty = Val(it->text(3));
+        l.price = Val(it->text(4));
+        l.basic = Val(it->text(5));
+        l.discountRate = Val(it->text(6));
+        l.discountAmt = Val(it->text(7));
+        l.net = Val(it->text(8));
+        b.lines.push_back(l);
+    }
+    for (int i = 0; i < Lv2->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = Lv2->topLevelItem(i);
+        BillCharge c;
+        c.sundryId = static_cast<qint64>(Val(it->text(0)));
+        c.name = it->text(1);
+        c.type = it->text(2);
+        c.amount = Val(it->text(3));
+        b.charges.push_back(c);
+    }
+    return b;
+}
+
+void frmOPDBilling::TotQtyAmt() {
+    const OpdBillInput b = bill();
+    const BillTotals t = billTotals(b.lines, b.charges);
+    lblNug->setText(plainNumber(t.qty));
+    lblBasic->setText(amountText(t.basic));
+    lblDiscount->setText(amountText(t.discount));
+    lblTotalAmount->setText(amountText(t.net));
+    lblCharges->setText(b.charges.empty() ? QStringLiteral("0") : amountText(t.charges));
+    lblBillAmt->setText(amountText(t.bill));
+}
+
+void frmOPDBilling::CleanBox() {
+    Lv1->clear();
+    Lv2->clear();
+    for (QLineEdit* e : {txtBillNo, txtAge, txtNarration, txtBloodGroup, txtPatientID, txtStudent1, txtStudent2, txtStudent3}) e->clear();
+    for (QLabel* l : {lblNug, lblBasic, lblCharges, lblTotalAmount, lblDiscount, lblBillAmt}) l->clear();
+    voucherId_ = 0;
+    vchNo_ = 0;
+    cmdSave->setCaption(QStringLiteral("&Save"));
+    cmdPrint->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    txtDate->setFocus();
+}
+
+void frmOPDBilling::cmdSave_Click() {
+    if (Lv1->topLevelItemCount() == 0) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("No Item to Save"));
+        return;
+    }
+    if (txtStudent1->text().trimmed().isEmpty()) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Enter Patient Name"));
+        txtStudent1->setFocus();
+        return;
+    }
+    OpdBillInput b = bill();
+    const bool update = updateMode();
+    if (!update && numberAtSave_) {
+        b.vchNo = 0;
+        b.billNo.clear();
+    }
+    const bool ok = runMasterAction(this, [&] {
+        if (update) {
+            rewriteOpdBill(CompanyDb, voucherId_, b, loggedInUser());
+        } else {
+            const SavedOpdBill s = saveOpdBill(CompanyDb, b, loggedInUser(), billNoFormat_);
+            b.vchNo = s.vchNo;
+            b.billNo = s.billNo;
+        }
+    });
+    if (!ok) return;
+    bool staged = false;
+    if (RegisterDb.isOpen())
+        staged = runMasterAction(this, [&] { stageOpdBill(RegisterDb, CompanyDb, b, Session.LoginUserName); });
+    showMessageBox(QMessageBox::Information, QString(), kOpdBillKind + QStringLiteral(" Entry Saved"));
+    CleanBox();
+    if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged)
+        runMasterAction(this, [] { previewReport(opdBillReportPath(), 110); });
+}
+
+void frmOPDBilling::cmdDelete_Click() {
+    if (!askYesNo(QStringLiteral("Confirm Delete this entry"), QStringLiteral("Are you sure you want to Delete this Sale Transaction")))
+        return;
+    if (!runMasterAction(this, [this] { deleteOpdBill(CompanyDb, voucherId_, loggedInUser()); })) return;
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Sale Entry Delete Sucessfully"));
+    CleanBox();
+}
+
+void frmOPDBilling::cmdPrint_Click() {
+    const OpdBillInput b = bill();
+    runMasterAction(this, [&] {
+        if (!mayDo(CompanyDb, RightArea::Sales, Session.LoginUserPosition, RightAction::Print))
+            throw PostingRefused(QStringLiteral("You have no right to print OPD bills"));
+        logOpdBillPrint(CompanyDb, voucherId_, b, loggedInUser());
+        stageOpdBill(RegisterDb, CompanyDb, b, Session.LoginUserName);
+        previewReport(opdBillReportPath(), 110);
+    });
+}
+
+void frmOPDBilling::getStudentInfo() {
+    runMasterAction(this, [this] {
+        Recordset rs = CompanyDb.query(QStringLiteral("SELECT SupplierName, PatientName, FatherName, address, Age, Gender, DoctorName"
+                                                      " FROM Voucher WHERE SupplierName = ? COLLATE NOCASE ORDER BY VoucherID DESC LIMIT 1"),
+                                       {txtPatientID->text()});
+        if (!rs.next()) return;
+        txtStudent1->setText(rs.text(QStringLiteral("PatientName")));
+        txtStudent2->setText(rs.text(QStringLiteral("FatherName")));
+        txtStudent3->setText(rs.text(QStringLiteral("address")));
+        txtAge->setText(rs.text(QStringLiteral("Age")));
+        const int g = cboGender->findText(rs.text(QStringLiteral("Gender")));
+        if (g >= 0) cboGender->setCurrentIndex(g);
+        txtPatientID->setText(rs.text(QStringLiteral("SupplierName")));
+        const int d = cboDoctorName->findText(rs.text(QStringLiteral("DoctorName")));
+        if (d >= 0) cboDoctorName->setCurrentIndex(d);
+    });
+}
+
+void frmOPDBilling::openBill(const std::optional<qint64>& id) {
+    if (id) LoadOpdBillForEdit(*id);
+}
+
+void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
+    std::optional<OpdBillInput> b;
+    if (!runMasterAction(this, [&] { b = loadOpdBill(CompanyDb, voucherId); })) return;
+    if (!b) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
+        return;
+    }
+    voucherId_ = voucherId;
+    vchNo_ = b->vchNo;
+    setPickerDate(dtpDate, b->date);
+    txtDate->setText(typedDate(b->date));
+    if (cboAccountName->findText(b->paymentMode) >= 0) cboAccountName->setCurrentText(b->paymentMode);
+    txtBillNo->setText(b->billNo);
+    txtNarration->setText(b->narration);
+    txtPatientID->setText(b->patientId);
+    txtStudent1->setText(b->patientName);
+    txtStudent2->setText(b->guardian);
+    txtStudent3->setText(b->address);
+    txtAge->setText(b->age);
+    if (cboGender->findText(b->gender) >= 0) cboGender->setCurrentText(b->gender);
+    txtBloodGroup->setText(b->bloodGroup);
+    if (cboDoctorName->findText(b->doctorName) >= 0) cboDoctorName->setCurrentText(b->doctorName);
+    if (cboSeriesName->findText(b->seriesName) >= 0) cboSeriesName->setCurrentText(b->seriesName);
+    for (int i = 0; i < cboVA.size(); ++i) cboVA[i]->setCurrentText(b->additional.value(i));
+    Lv1->clear();
+    for (const BillLine& l : b->lines) showLine(l);
+    Lv2->clear();
+    for (const BillCharge& c : b->charges) showCharge(c);
+    TotQtyAmt();
+    cmdSave->setCaption(QStringLiteral("&Update"));
+    cmdDelete->setEnabled(true);
+    cmdPrint->setEnabled(true);
+    runMasterAction(this, [this] {
+        GetUserPositionModify(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, cmdDelete, cmdPrint});
+    });
+    txtDate->setFocus();
+}
+
+void frmOPDBilling::GetCloseForm() {
+    if (fraVoucherAdditional->isVisible()) {
+        fraVoucherAdditional->hide();
+        return;
+    }
+    if (askYesNo(QString(), QStringLiteral("Do You Want to Cancel Entry?"))) close();
+}
+
+} // namespace vantrel

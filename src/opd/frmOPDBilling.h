@@ -1,0 +1,97 @@
+#pragma once
+// The OPD bill window: header, service lines, other charges and the totals strip; saves, rewrites,
+// deletes, prints and pages through the OPD bills. The amounts come from BillLines, the rows from
+// OpdBill; the window only gathers what is typed and shows the result.
+
+#include "opd/OpdBill.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+
+namespace vantrel {
+
+class FaceButton;
+
+class frmOPDBilling : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmOPDBilling(QWidget* parent = nullptr);
+
+    // Fills the window with a saved bill in modify mode ("&Update"), the user's rights applied.
+    void LoadOpdBillForEdit(qint64 voucherId);
+    // What the window shows, as a bill.
+    OpdBillInput bill() const;
+
+public slots:
+    void LoadAllItem();
+    void LoadAllBillSundry();
+    void CleanBox();
+    void TotQtyAmt();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void cmdPrint_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool onKey(QObject* target, int key);
+    bool updateMode() const;
+    void addLine();
+    void addCharge();
+    void takeLineBack();
+    void takeChargeBack();
+    void showLine(const BillLine& l);
+    void showCharge(const BillCharge& c);
+    void getStudentInfo();
+    void proposeNumber();
+    void openBill(const std::optional<qint64>& id);
+    void GetCloseForm();
+
+    QLineEdit* txtDate;
+    QDateEdit* dtpDate;
+    QComboBox* cboSeriesName;
+    QLineEdit* txtBillNo;
+    QLineEdit* txtPatientID;
+    QLineEdit* txtStudent1;
+    QLineEdit* txtStudent2;
+    QLineEdit* txtStudent3;
+    QLineEdit* txtAge;
+    QComboBox* cboGender;
+    QLineEdit* txtBloodGroup;
+    QComboBox* cboDoctorName;
+    QComboBox* cboAccountName;
+    QComboBox* cboItemName;
+    QLineEdit* txtDescriptions;
+    QLineEdit* txtQty;
+    QLineEdit* txtPrice;
+    QLineEdit* txtBasicAmount;
+    QLineEdit* txtDiscountRate;
+    QLineEdit* txtDiscountAmt;
+    QLineEdit* txtSubTotal;
+    QTreeWidget* Lv1;
+    QComboBox* cboBillSundryName;
+    QLineEdit* txtBillSundryType;
+    QLineEdit* txtAmount;
+    QTreeWidget* Lv2;
+    QLineEdit* txtNarration;
+    QLabel *lblNug, *lblBasic, *lblDiscount, *lblTotalAmount, *lblCharges, *lblBillAmt;
+    FaceButton *cmdSave, *cmdPrint, *cmdDelete, *cmdClose;
+    FaceButton *cmdFirst, *cmdPrev, *cmdNext, *cmdLast;
+    QFrame* fraVoucherAdditional;
+    QList<QComboBox*> cboVA;
+    qint64 voucherId_ = 0;
+    qint64 vchNo_ = 0;
+    bool netTyped_ = false;
+    std::optional<BillCharge> sundry_;
+    QString billNoFormat_;
+    bool numberAtSave_ = false;
+};
+
+} // namespace vantrel

@@ -1,0 +1,200 @@
+#include "opd/frmShareReports.h"
+
+#include "accounts/AccountScreens.h"
+#include "accounts/frmPayment.h"
+#include "clinic/ClinicScreens.h"
+#include "clinic/Doctors.h"
+#include "common/Globals.h"
+#include "common/Screens.h"
+#include "opd/BillLines.h"
+#include "opd/OpdBillRegister.h"
+#include "platform/Dates.h"
+#include "platform/Desktop.h"
+#include "platform/Numbers.h"
+#include "printing/Staging.h"
+#include "printing/frmPrint1.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+#include "users/DatePickers.h"
+#include "users/Rights.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+ShareReportWindow::ShareReportWindow(const QString& name, const QString& heading, bool commission, QWidget* parent)
+    : QWidget(parent), commission_(commission) {
+    setObjectName(name);
+    setWindowTitle(QStringLiteral("PROFIT REPORT"));
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(headerLabel(this, heading));
+    auto* top = new QGridLayout;
+    cboDoctorName = new QComboBox(this);
+    cboDoctorName->setObjectName(QStringLiteral("cboDoctorName"));
+    dtpFromDate = new QDateEdit(this);
+    dtpFromDate->setObjectName(QStringLiteral("dtpFromDate"));
+    dtpToDate = new QDateEdit(this);
+    dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
+    for (QDateEdit* d : {dtpFromDate, dtpToDate}) {
+        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        d->setCalendarPopup(true);
+    }
+    cmdOK = new FaceButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdPrint = new FaceButton(QStringLiteral("&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdClose = new FaceButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    top->addWidget(new QLabel(QStringLiteral("Doctor Name"), this), 0, 0);
+    top->addWidget(cboDoctorName, 1, 0);
+    int col = 1;
+    if (commission_) {
+        txtCommissionRate = new QLineEdit(this);
+        txtCommissionRate->setObjectName(QStringLiteral("txtCommissionRate"));
+        top->addWidget(new QLabel(QStringLiteral("P Share (%)"), this), 0, col);
+        top->addWidget(txtCommissionRate, 1, col++);
+    }
+    top->addWidget(new QLabel(QStringLiteral("From"), this), 0, col);
+    top->addWidget(dtpFromDate, 1, col++);
+    top->addWidget(new QLabel(QStringLiteral("To"), this), 0, col);
+    top->addWidget(dtpToDate, 1, col++);
+    top->addWidget(cmdOK, 1, col++);
+    top->addWidget(cmdPrint, 1, col++);
+    top->addWidget(cmdClose, 1, col++);
+    root->addLayout(top);
+    LV1 = new QTreeWidget(this);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setRootIsDecorated(false);
+    LV1->setAlternatingRowColors(true);
+    LV1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), commission_ ? QStringLiteral("Vch") : QStringLiteral("OPD"),
+                          QStringLiteral("Patient"), QStringLiteral("Gender"), QStringLiteral("Series"), QStringLiteral("Test"),
+                          QStringLiteral("Guardian"), QStringLiteral("Amount"), QStringLiteral("P.Share")});
+    LV1->setColumnHidden(0, true);
+    LV1->setColumnHidden(6, true);
+    root->addWidget(LV1, 1);
+    auto* bottom = new QHBoxLayout;
+    txtV1 = new QLineEdit(this);
+    txtV1->setObjectName(QStringLiteral("txtV1"));
+    txtV2 = new QLineEdit(this);
+    txtV2->setObjectName(QStringLiteral("txtV2"));
+    bottom->addWidget(new QLabel(QStringLiteral("Total Cost"), this));
+    bottom->addWidget(txtV1);
+    bottom->addWidget(new QLabel(QStringLiteral("Total Share"), this));
+    bottom->addWidget(txtV2);
+    if (commission_) {
+        auto* post = new FaceButton(QStringLiteral("Post Commission Journal Entry To Accounts"), this);
+        post->setObjectName(QStringLiteral("lblPost"));
+        connect(post, &FaceButton::clicked, this, &ShareReportWindow::lblPost_Click);
+        bottom->addWidget(post);
+    } else {
+        cmdExcel = new FaceButton(QStringLiteral("Export to Excel"), this);
+        cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
+        connect(cmdExcel, &FaceButton::clicked, this, &ShareReportWindow::cmdExcel_Click);
+        bottom->addWidget(cmdExcel);
+    }
+    root->addLayout(bottom);
+    connect(cmdOK, &FaceButton::clicked, this, &ShareReportWindow::cmdOK_Click);
+    connect(cmdPrint, &FaceButton::clicked, this, &ShareReportWindow::cmdPrint_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    auto* keys = new KeyPreview(this);
+    keys->setEscape([this] { close(); });
+    if (commission_) {
+        // The doctor's own percentage is proposed when he is chosen; a typed one stands.
+        connect(cboDoctorName, &QComboBox::currentIndexChanged, this, [this] {
+            if (const auto d = loadDoctor(CompanyDb, cboDoctorName->currentData().toLongLong()))
+                txtCommissionRate->setText(plainNumber(d->commission));
+        });
+    }
+    resize(900, 560);
+    runMasterAction(this, [this] {
+        for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
+        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+        if (!commission_) {
+            setPickerDate(dtpFromDate, QDate::currentDate());
+            setPickerDate(dtpToDate, QDate::currentDate());
+        }
+    });
+}
+
+void ShareReportWindow::cmdOK_Click() {
+    const qint64 doctor = cboDoctorName->currentData().toLongLong();
+    ShareReport r;
+    const bool ok = runMasterAction(this, [&] {
+        r = commission_ ? doctorCommissionReport(CompanyDb, doctor, Val(txtCommissionRate->text()), dtpFromDate->date(), dtpToDate->date())
+                        : doctorSharingReport(CompanyDb, doctor, dtpFromDate->date(), dtpToDate->date());
+    });
+    if (!ok) return;
+    report_ = std::move(r);
+    listedDoctor_ = doctor;
+    LV1->clear();
+    for (const ShareRow& s : report_.rows) {
+        auto* item = new QTreeWidgetItem(LV1, {QString::number(s.voucherId), typedDate(s.date), QString::number(s.vchNo), s.patient, s.gender,
+                                               s.series, QString(), s.guardian, amountText(s.amount),
+                                               s.share ? amountText(*s.share) : QString()});
+        item->setTextAlignment(8, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(9, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    txtV1->setText(report_.rows.empty() ? QStringLiteral("0") : amountText(report_.totalCost));
+    txtV2->setText(report_.rows.empty() ? QStringLiteral("0") : amountText(report_.totalShare));
+}
+
+void ShareReportWindow::cmdPrint_Click() {
+    runMasterAction(this, [this] {
+        stagePrintingRows(RegisterDb, shareReportPrintRows(CompanyDb, report_, cboDoctorName->currentText(), dtpFromDate->date(),
+                                                           dtpToDate->date(), txtCommissionRate ? txtCommissionRate->text() : QString()));
+        previewReport(reportsFile(QStringLiteral("DoctorSharing.rpt")), 115);
+    });
+}
+
+void ShareReportWindow::cmdExcel_Click() {
+    runMasterAction(this, [this] {
+        std::vector<QStringList> rows;
+        for (const ShareRow& s : report_.rows)
+            rows.push_back({typedDate(s.date), QString::number(s.vchNo), s.patient, s.gender, s.series, QString(), s.guardian,
+                            amountText(s.amount), s.share ? amountText(*s.share) : QString()});
+        const QString path = QDir::temp().filePath(QStringLiteral("DoctorSharing-%1.xlsx")
+                                                       .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))));
+        writeTitledXlsx(path, CompanyDb.scalar(QStringLiteral("SELECT CompanyName FROM Company LIMIT 1")).toString(),
+                        cboDoctorName->currentText() + QStringLiteral(" PROFIT SHARE REPORT FROM ") + typedDate(dtpFromDate->date()) +
+                            QStringLiteral(" To ") + typedDate(dtpToDate->date()),
+                        {QStringLiteral("Date"), QStringLiteral("OPD"), QStringLiteral("Patient"), QStringLiteral("Gender"),
+                         QStringLiteral("Series"), QStringLiteral("Test"), QStringLiteral("Guardian"), QStringLiteral("Amount"),
+                         QStringLiteral("P.Share")},
+                        rows);
+        openExternal(path);
+    });
+}
+
+void ShareReportWindow::lblPost_Click() {
+    std::optional<VoucherEntry> journal;
+    if (!runMasterAction(this, [&] { journal = commissionJournal(CompanyDb, listedDoctor_, report_.totalShare, dtpToDate->date()); }))
+        return;
+    if (!journal) return;
+    // Always a fresh journal: a voucher open for change on the voucher screen is never added to.
+    frmPayment* p = Screens::get<frmPayment>();
+    p->Clear();
+    if (auto* id = p->findChild<QLineEdit*>(QStringLiteral("txtVoucherID"))) id->clear();
+    if (auto* save = p->findChild<QWidget*>(QStringLiteral("cmdSave"))) setButtonCaption(save, QStringLiteral("&Save"));
+    p->setKind(journal->kind);
+    if (auto* d = p->findChild<QDateEdit*>(QStringLiteral("dtpDate"))) setPickerDate(d, journal->date);
+    if (auto* t = p->findChild<QLineEdit*>(QStringLiteral("txtDate"))) t->setText(typedDate(journal->date));
+    for (const VoucherEntryLine& l : journal->lines) p->addLine(l);
+    p->DebotTotal();
+    p->GetVchNo();
+    if (auto* t = p->findChild<QLineEdit*>(QStringLiteral("txtDate"))) t->setFocus();
+}
+
+frmCommissionReport::frmCommissionReport(QWidget* parent)
+    : ShareReportWindow(QStringLiteral("frmCommissionReport"), QStringLiteral("Profit Sharing Report"), false, parent) {}
+
+frmProfitReport::frmProfitReport(QWidget* parent)
+    : ShareReportWindow(QStringLiteral("frmProfitReport"), QStringLiteral("Doctor Commission Report"), true, parent) {}
+
+} // namespace vantrel

@@ -1,0 +1,54 @@
+#pragma once
+// The doctor sharing report (fixed share per document) and the doctor commission report (a
+// percentage of each amount, with the commission journal): one window class for both.
+
+#include "opd/DoctorSharing.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QTreeWidget;
+
+namespace vantrel {
+
+class FaceButton;
+
+class ShareReportWindow : public QWidget {
+    Q_OBJECT
+public:
+    ShareReportWindow(const QString& name, const QString& heading, bool commission, QWidget* parent = nullptr);
+
+public slots:
+    void cmdOK_Click();
+    void cmdPrint_Click();
+    void cmdExcel_Click();
+    // Opens the voucher screen with a fresh journal for the listed doctor and period.
+    void lblPost_Click();
+
+protected:
+    bool commission_;
+    QComboBox* cboDoctorName;
+    QLineEdit* txtCommissionRate = nullptr;
+    QDateEdit *dtpFromDate, *dtpToDate;
+    QTreeWidget* LV1;
+    QLineEdit *txtV1, *txtV2;
+    FaceButton *cmdOK, *cmdPrint, *cmdExcel = nullptr, *cmdClose;
+    ShareReport report_;
+    qint64 listedDoctor_ = 0;
+};
+
+class frmCommissionReport : public ShareReportWindow {
+    Q_OBJECT
+public:
+    explicit frmCommissionReport(QWidget* parent = nullptr);
+};
+
+class frmProfitReport : public ShareReportWindow {
+    Q_OBJECT
+public:
+    explicit frmProfitReport(QWidget* parent = nullptr);
+};
+
+} // namespace vantrel

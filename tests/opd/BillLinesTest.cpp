@@ -1,0 +1,124 @@
+#include "OpdBillFixture.h"
+
+#include "opd/BillLines.h"
+
+using namespace vantrel;
+
+namespace {
+
+QString refusedWith(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const PostingRefused& r) {
+        return r.text();
+    }
+    return {};
+}
+
+BillLine typed(double qty, double price, double rate) {
+    BillLine l;
+    l.itemName = QStringLiteral("Consultation");
+    l.qty = qty;
+    l.price = price;
+    return withDiscountRate(l, rate);
+}
+
+TEST(BillLinesTest, LineAmountsAreDerived) {
+    struct Case { double qty, price, rate, basic, disc, net; };
+    const Case cases[] = {
+        {2, 150.5, 10, 301.00, 30.10, 270.90},
+        {2, 500, 10, 1000, 100, 900},
+        {0.5, 100, 0, 50, 0, 50},
+        {3, 33.34, 0, 100.02, 0, 100.02},
+        {1, 999.99, 100, 999.99, 999.99, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        const BillLine l = typed(c.qty, c.price, c.rate);
+        EXPECT_DOUBLE_EQ(l.basic, c.basic);
+        EXPECT_DOUBLE_EQ(l.discountAmt, c.disc);
+        EXPECT_DOUBLE_EQ(l.net, c.net);
+        EXPECT_EQ(refusedWith([&] { checkLine(l, 1); }), QString());
+    }
+}
+
+TEST(BillLinesTest, TypedOverNetReDerivesTheDiscount) {
+    const BillLine l = withTypedNet(typed(2, 150.5, 10), 250);
+    EXPECT_DOUBLE_EQ(l.net, 250);
+    EXPECT_DOUBLE_EQ(l.basic, 301);
+    EXPECT_DOUBLE_EQ(l.discountAmt, 51);
+    EXPECT_DOUBLE_EQ(l.discountRate, 16.94);
+    EXPECT_EQ(refusedWith([&] { checkLine(l, 1); }), QString());
+    // A net that disagrees with basic less discount is never accepted as it stands.
+    BillLine forged = typed(2, 150.5, 10);
+    forged.net = 250;
+    EXPECT_EQ(refusedWith([&] { checkLine(forged, 3); }), QStringLiteral("Net Amt of line 3 is not Basic Amt less Dis. Amt."));
+}
+
+TEST(BillLinesTest, BadLinesAndChargesAreRefused) {
+    BillLine negativeRate = typed(1, -5, 0);
+    BillCharge negative{0, QStringLiteral("Service Charge"), QStringLiteral("+"), -10, 0, {}};
+    BillCharge noType{0, QStringLiteral("Service Charge"), QString(), 10, 0, {}};
+    struct Case { const char* what; std::function<void()> f; const char* message; };
+    const Case cases[] = {
+        {"no line", [] { checkBill({}, {}); }, "No Item to Save"},
+        {"qty 0", [] { checkLine(typed(0, 100, 0), 1); }, "Enter Valid Qty in line 1"},
+        {"qty -1", [] { checkLine(typed(-1, 100, 0), 2); }, "Enter Valid Qty in line 2"},
+        {"rate below 0", [&] { checkLine(negativeRate, 1); }, "Enter Valid Rate in line 1"},
+        {"discount 120 %", [] { checkLine(typed(1, 100, 120), 1); }, "Discount can't be more than Basic Amt in line 1"},
+        {"negative discount", [] { checkLine(typed(1, 100, -5), 1); }, "Discount can't be more than Basic Amt in line 1"},
+        {"negative charge", [&] { checkCharge(negative, 2); }, "Enter Valid Amount in charge 2"},
+        {"charge without type", [&] { checkCharge(noType, 1); }, "Select BillSundry"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusedWith(c.f), QLatin1String(c.message));
+    }
+}
+
+TEST(BillLinesTest, TotalsSignTheChargesAndRoundOnce) {
+    const std::vector<BillLine> lines{typed(1, 500, 0)};
+    const std::vector<BillCharge> charges{{0, QStringLiteral("S"), QStringLiteral("+"), 100, 0, {}},
+                                          {0, QStringLiteral("R"), QStringLiteral("-"), 30, 0, {}}};
+    const BillTotals t = billTotals(lines, charges);
+    EXPECT_DOUBLE_EQ(t.net, 500);
+    EXPECT_DOUBLE_EQ(t.charges, 70);
+    EXPECT_DOUBLE_EQ(t.bill, 570);
+    const BillTotals none = billTotals(lines, {});
+    EXPECT_DOUBLE_EQ(none.charges, 0);
+    EXPECT_DOUBLE_EQ(none.bill, 500);
+
+    // 500 lines of 0.1 each: the sum is taken once, not drifted by each addition.
+    std::vector<BillLine> many(500, typed(1, 0.1, 0));
+    const BillTotals big = billTotals(many, {{0, QStringLiteral("R"), QStringLiteral("-"), 0.3, 0, {}}});
+    EXPECT_DOUBLE_EQ(big.qty, 500);
+    EXPECT_DOUBLE_EQ(big.basic, 50);
+    EXPECT_DOUBLE_EQ(big.bill, 49.7);
+}
+
+TEST(BillLinesTest, AmountsAreShownToPaise) {
+    EXPECT_EQ(amountText(1250.5), QStringLiteral("1250.50"));
+}
+
+class BillLinesDbTest : public OpdBillFixture {};
+
+TEST_F(BillLinesDbTest, NamesResolveToKeysAndUnknownNamesAreRefused) {
+    std::vector<BillLine> lines{line(QStringLiteral("dressing"), 1, 150.5)};
+    resolveLines(db(), lines);
+    EXPECT_EQ(lines[0].itemName, QStringLiteral("Dressing"));
+    EXPECT_GT(lines[0].itemId, 0);
+    EXPECT_EQ(lines[0].accountId, 3);
+    std::vector<BillCharge> charges{charge(QStringLiteral("rebate"), QString(), 20)};
+    resolveCharges(db(), charges);
+    EXPECT_EQ(charges[0].sundryId, minusId);
+    EXPECT_EQ(charges[0].type, QStringLiteral("-"));
+    EXPECT_EQ(charges[0].accountId, 42);
+    EXPECT_DOUBLE_EQ(charges[0].amount, 20);
+
+    std::vector<BillLine> unknown{line(QStringLiteral("X-Ray"), 1, 10)};
+    EXPECT_EQ(refusedWith([&] { resolveLines(db(), unknown); }), QStringLiteral("Treatment Name not found : X-Ray (line 1)"));
+    std::vector<BillCharge> unknownCharge{charge(QStringLiteral("Tip"), QStringLiteral("+"), 5)};
+    EXPECT_EQ(refusedWith([&] { resolveCharges(db(), unknownCharge); }), QStringLiteral("Select BillSundry : Tip"));
+}
+
+} // namespace

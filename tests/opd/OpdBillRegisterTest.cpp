@@ -1,0 +1,121 @@
+#include "OpdBillFixture.h"
+
+#include "Books.h"
+
+#include "opd/OpdBillPrint.h"
+#include "opd/OpdBillRegister.h"
+#include "printing/PdfFiles.h"
+#include "printing/Staging.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace vantrel;
+
+namespace {
+
+class OpdBillRegisterTest : public OpdBillFixture {
+protected:
+    void SetUp() override {
+        OpdBillFixture::SetUp();
+        OpdBillInput a = bill();  // 1 June, one line, 900
+        a.lines.push_back(line(QStringLiteral("Dressing"), 2, 150.5, 10));
+        a.lines.push_back(line(QStringLiteral("Consultation"), 1, 300));
+        a.charges = {charge(QStringLiteral("Service Charge"), {}, 100), charge(QStringLiteral("Rebate"), {}, 30)};
+        saveOpdBill(db(), a, user());
+        OpdBillInput b = bill();
+        b.patientName = QStringLiteral("Binod");
+        b.age = QString();
+        b.doctorName = QStringLiteral("Dr. Sen");
+        b.lines[0].description = QStringLiteral("follow-up");
+        saveOpdBill(db(), b, user());
+        OpdBillInput c = bill();
+        c.date = QDate(2025, 6, 3);
+        saveOpdBill(db(), c, user());
+    }
+    static QString shown(const std::vector<OpdRegisterLine>& lines) {
+        QStringList out;
+        for (const OpdRegisterLine& l : lines)
+            out << QStringLiteral("%1:%2:%3:%4:%5").arg(l.voucherId).arg(l.firstOfBill ? l.patientName : QStringLiteral("-"), l.item,
+                                                                           amountText(l.subtotal), amountText(l.net));
+        return out.join(QStringLiteral(" | "));
+    }
+};
+
+TEST_F(OpdBillRegisterTest, FirstLineOfEachBillCarriesTheBillAndTotalsCountItOnce) {
+    const auto lines = opdBillRegister(db(), QDate(2025, 6, 1), QDate(2025, 6, 2));
+    EXPECT_EQ(shown(lines), QStringLiteral("1:Asha Devi:Consultation:900.00:1540.90 | 1:-:Dressing:270.90:0.00 | 1:-:Consultation:300.00:0.00"
+                                           " | 2:Binod:Consultation:900.00:900.00"));
+    const OpdRegisterTotals t = opdRegisterTotals(lines);
+    EXPECT_DOUBLE_EQ(t.basic, 2601);
+    EXPECT_DOUBLE_EQ(t.discount, 230.1);
+    EXPECT_DOUBLE_EQ(t.subtotal, 2370.9);
+    EXPECT_DOUBLE_EQ(t.charges, 70);
+    EXPECT_DOUBLE_EQ(t.net, 2440.9);
+    EXPECT_DOUBLE_EQ(t.billTotal, 2440.9);
+}
+
+TEST_F(OpdBillRegisterTest, SearchesNarrowAndEmptyOnesAddNothing) {
+    const QDate from(2025, 6, 1), to(2025, 6, 30);
+    struct Case { OpdRegisterSearch a; OpdRegisterSearch b; const char* vouchers; };
+    const Case cases[] = {
+        {{QStringLiteral("Patient Name"), {}}, {QStringLiteral("Age"), {}}, "1 1 1 2 3"},
+        {{QStringLiteral("Patient Name"), QStringLiteral("as")}, {}, "1 1 1 3"},
+        {{QStringLiteral("DoctorName"), QStringLiteral("dr. s")}, {}, "2"},
+        {{QStringLiteral("ItemName"), QStringLiteral("Dress")}, {}, "1"},
+        {{QStringLiteral("Description"), QStringLiteral("follow")}, {}, "2"},
+        {{QStringLiteral("TreamentName"), QStringLiteral("x")}, {}, ""},
+        {{QStringLiteral("Patient Name"), QStringLiteral("a")}, {QStringLiteral("Patient Name"), QStringLiteral("b")}, ""},
+        {{QStringLiteral("Patient Name"), QStringLiteral("O'Brien%")}, {}, ""},
+        {{QStringLiteral("Age"), QStringLiteral("3")}, {QStringLiteral("Series"), QStringLiteral("gen")}, "1 1 1 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a.text.toStdString() + "/" + c.b.text.toStdString());
+        QStringList ids;
+        for (const OpdRegisterLine& l : opdBillRegister(db(), from, to, c.a, c.b)) ids << QString::number(l.voucherId);
+        EXPECT_EQ(ids.join(QLatin1Char(' ')), QLatin1String(c.vouchers));
+    }
+    // A line search keeps the bill columns on the first line shown.
+    const auto dressing = opdBillRegister(db(), from, to, {QStringLiteral("ItemName"), QStringLiteral("Dress")});
+    ASSERT_EQ(dressing.size(), 1u);
+    EXPECT_TRUE(dressing[0].firstOfBill);
+    EXPECT_DOUBLE_EQ(dressing[0].net, 1540.9);
+}
+
+TEST_F(OpdBillRegisterTest, RegisterExportsToXlsx) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reg.xlsx"));
+    exportOpdRegister(path, QStringLiteral("Clinic"), opdBillRegister(db(), QDate(2025, 6, 1), QDate(2025, 6, 30)), QDate(2025, 6, 1),
+                      QDate(2025, 6, 30));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(2) == "PK");
+}
+
+TEST_F(OpdBillRegisterTest, OpdBillPrintsToPdf) {
+    const QString regPath = home.file(QStringLiteral("Rirurizur12.mdb"));
+    createDatabase(regPath, QStringLiteral("r"), DbKind::Register);
+    Database reg = Database::open(regPath, QStringLiteral("r"));
+    db().exec(QStringLiteral("UPDATE Company SET CompanyName = 'Sunrise Clinic'"));
+    if (count(QStringLiteral("SELECT COUNT(*) FROM Company")) == 0)
+        db().exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Sunrise Clinic')"));
+    const auto loaded = loadOpdBill(db(), 1);
+    ASSERT_TRUE(loaded.has_value());
+    stageOpdBill(reg, db(), *loaded, QStringLiteral("admin"));
+    EXPECT_EQ(reg.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 3);
+    EXPECT_EQ(reg.scalar(QStringLiteral("SELECT M2 FROM Printing WHERE N1 = 3")).toString(),
+              QStringLiteral("\r(+) Service Charge\r(-) Rebate"));
+    EXPECT_EQ(reg.scalar(QStringLiteral("SELECT T30 FROM Printing WHERE N1 = 1")).toString(), QStringLiteral("1540.90"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bill.pdf"));
+    exportStagedReport(reg, opdBillReportPath(), pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* expected : {"Sunrise Clinic", "Asha Devi", "Dressing", "270.90", "Service Charge", "1540.90", "Dr. Rao"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+    reg.close();
+}
+
+} // namespace
