@@ -22,6 +22,7 @@
 #include "company/frmRemoveNull.h"
 #include "company/frmResetFinancialYear.h"
 #include "messaging/MessagingScreens.h"
+#include "opd/ConsultationScreens.h"
 #include "printing/frmDesign.h"
 #include "users/frmLogin.h"
 #include "users/frmPosition.h"
@@ -73,6 +74,7 @@ void wireProgram() {
     registerAccountScreens();
     registerMessagingScreens();
     registerClinicScreens();
+    registerConsultationScreens();
     registerAdminScreens();
 
     Hooks::set(hook::EndSession, [] {
