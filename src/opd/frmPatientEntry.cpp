@@ -1,7 +1,6 @@
 #include "opd/frmPatientEntry.h"
 
 #include "accounts/AccountScreens.h"
-#include "accounts/EntryDates.h"
 #include "accounts/Posting.h"
 #include "clinic/ServiceHeads.h"
 #include "common/Dialogs.h"
@@ -10,10 +9,10 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
+#include "opd/ConsultationAttachments.h"
 #include "opd/ConsultationPrint.h"
 #include "opd/ConsultationVisits.h"
 #include "platform/Dates.h"
-#include "platform/Desktop.h"
 #include "platform/Numbers.h"
 #include "printing/frmPrint1.h"
 #include "ui/FaceButton.h"
@@ -23,11 +22,10 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileInfo>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -251,6 +249,10 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
     bottom->addWidget(dtpNextVisitDate);
     bottom->addWidget(new QLabel(QStringLiteral("Photo"), this));
     bottom->addWidget(txtPhoto, 1);
+    auto* cmdPhoto = button(this, QStringLiteral("cmdPhoto"), QStringLiteral("..."));
+    auto* cmdSeePhoto = button(this, QStringLiteral("cmdSeePhoto"), QStringLiteral("See"));
+    bottom->addWidget(cmdPhoto);
+    bottom->addWidget(cmdSeePhoto);
     g->addLayout(bottom, 3, 0, 1, 2);
     g->addWidget(Grid2, 3, 2, 1, 2);
     cmdSave = button(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
@@ -285,6 +287,15 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
         connect(e, &QLineEdit::textEdited, this, &frmPatientEntry::CalculateAllAmt);
     connect(txtVisitDay, &QLineEdit::textEdited, this,
             [this] { dtpNextVisitDate->setDate(dtpDate->date().addDays(static_cast<qint64>(Val(txtVisitDay->text())))); });
+    connect(cmdPhoto, &FaceButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Photo"));
+        if (path.isEmpty()) return;
+        if (const auto problem = photoProblem(path)) showMessageBox(QMessageBox::Information, QString(), *problem);
+        else txtPhoto->setText(path);
+    });
+    connect(cmdSeePhoto, &FaceButton::clicked, this, [this] {
+        if (const auto problem = openStoredFile(txtPhoto->text())) showMessageBox(QMessageBox::Information, QString(), *problem);
+    });
     connect(Grid2, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { openAttachment(row); });
 
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key(), e->modifiers()); });
@@ -624,12 +635,7 @@ void frmPatientEntry::showReceipt() { previewReport(consultationReceiptFile()); 
 
 void frmPatientEntry::openAttachment(int row) {
     const QString path = Grid2->item(row, 1) ? Grid2->item(row, 1)->text() : QString();
-    const QFileInfo f(path);
-    if (path.isEmpty() || !f.isFile()) {
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("File not found: %1").arg(path));
-        return;
-    }
-    openExternal(path);
+    if (const auto problem = openStoredFile(path)) showMessageBox(QMessageBox::Information, QString(), *problem);
 }
 
 void frmPatientEntry::LoadPatientEntryForEdit(qint64 voucherId) {

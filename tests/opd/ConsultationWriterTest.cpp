@@ -2,6 +2,11 @@
 // written, and the StockID link between a consultation and its OPD visit.
 #include "ConsultationFixture.h"
 
+#include "opd/ConsultationAttachments.h"
+
+#include <QFile>
+#include <QImage>
+
 #include <map>
 
 using namespace vantrel;
@@ -292,4 +297,24 @@ TEST_F(ConsultationWriterTest, ChargeTotalsOfThePanel) {
     EXPECT_DOUBLE_EQ(t.balance, -200);
     EXPECT_EQ(plainNumber(450.5), QStringLiteral("450.5"));
     EXPECT_EQ(amountText(-25.5), QStringLiteral("-25.50"));
+}
+
+TEST_F(ConsultationWriterTest, PhotoAndAttachmentPathsAreCheckedBeforeUse) {
+    const QString picture = home.file(QStringLiteral("face.png"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    const QString notPicture = home.file(QStringLiteral("notes.png"));
+    QFile f(notPicture);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture at all");
+    f.close();
+    const QString missing = home.file(QStringLiteral("gone.png"));
+    EXPECT_EQ(photoProblem(picture), std::nullopt);
+    EXPECT_EQ(photoProblem(notPicture), QStringLiteral("Not a picture: ") + notPicture);
+    EXPECT_EQ(photoProblem(missing), QStringLiteral("File not found: ") + missing);
+    EXPECT_EQ(photoProblem(home.file(QString())), QStringLiteral("File not found: ") + home.file(QString()));
+    // A stored path that is gone or a folder is a message; nothing is started.
+    EXPECT_EQ(openStoredFile(missing), QStringLiteral("File not found: ") + missing);
+    EXPECT_EQ(openStoredFile(home.file(QString())), QStringLiteral("File not found: ") + home.file(QString()));
 }
