@@ -45,11 +45,6 @@ QString amountText(double amount) {
     return QString::number(money::round(amount), 'f', 2);
 }
 
-QString plainNumber(double value) {
-    if (value == 0) return QStringLiteral("0");
-    return QString::number(value, 'g', 15);
-}
-
 std::optional<SplitProblem> checkSplit(const ChargesEntry& e) {
     const PaymentSplit& s = e.split;
     const ChargeTotals t = chargeTotals(e);

@@ -3,6 +3,7 @@
 // cash, card, e-wallet, cheque/bank and credit, and the totals worked out from them. Both consultation
 // layouts fill a ChargesEntry from their boxes and call these; nothing here knows a widget.
 
+#include "clinic/ClinicScreens.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -56,8 +57,6 @@ ChargeTotals chargeTotals(const ChargesEntry& entry);
 double discountForPercentage(double subtotal, double percentage);
 // "0.00" form of an amount.
 QString amountText(double amount);
-// Plain form: no grouping, no trailing zeros ("450", "450.5").
-QString plainNumber(double value);
 
 // The save command's checks of the split, in their order; the message and the box to focus, or
 // nothing when the split may be saved. Refuses too what the books cannot carry: a discount above the

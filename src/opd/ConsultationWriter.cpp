@@ -65,7 +65,9 @@ Resolved resolve(Database& db, const Consultation& c) {
         if (!id.isValid()) throw PostingRefused(QStringLiteral("Medicine not found: %1").arg(l.medicine), QStringLiteral("cboItemName"));
         PrescriptionLine line = l;
         line.itemId = id.toLongLong();
-        r.medicines.emplace_back(line, loadMedicine(db, line.itemId));
+        const auto medicine = loadMedicine(db, line.itemId);
+        if (medicine) line.medicine = medicine->name;  // as the master spells it
+        r.medicines.emplace_back(line, medicine);
     }
     for (const ServiceLine& s : c.charges.services) {
         const auto head = findServiceHead(db, s.name);
@@ -165,10 +167,10 @@ void writeOwnRows(Database& db, qint64 id, const Consultation& c, const Resolved
         db.insert(QStringLiteral("Inventory"), row);
     }
     for (const ResolvedService& s : r.services)
-        db.insert(QStringLiteral("Transaction"),
-                  {{QStringLiteral("VoucherID"), id}, {QStringLiteral("ItemId"), s.id}, {QStringLiteral("ItemName"), s.name},
-                   {QStringLiteral("Price"), s.amount}, {QStringLiteral("Subtotal"), s.amount},
-                   {QStringLiteral("TransactionAccountID"), s.accountId}, {QStringLiteral("TransactionAccountName"), s.accountName}});
+        // "Transaction" is a keyword of the engine: the table name is quoted here.
+        db.exec(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, ItemId, ItemName, Price, Subtotal, TransactionAccountID,"
+                               " TransactionAccountName) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {id, s.id, s.name, s.amount, s.amount, s.accountId, s.accountName});
     for (const Attachment& a : c.attachments) {
         if (a.title.isEmpty()) continue;
         db.insert(QStringLiteral("Barcode"), {{QStringLiteral("ItemID"), id}, {QStringLiteral("OT1"), a.title},

@@ -362,8 +362,9 @@ void frmPatientEntry::CleanBox() {
     cmdDelete->setEnabled(false);
     cmdCopy->setEnabled(false);
     cmdPrint->setEnabled(false);
+    // The boxes of the screen, not the editors inside its lists and date pickers.
     for (QLineEdit* e : findChildren<QLineEdit*>())
-        if (!e->parentWidget() || e->parentWidget()->metaObject()->className() != QByteArray("QComboBox")) e->clear();
+        if (!qobject_cast<QComboBox*>(e->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget())) e->clear();
     for (QPlainTextEdit* t : txtComplaints) t->clear();
     LV1->clear();
     // Charges and payment start empty for each patient, so nobody's split is posted to the next one.

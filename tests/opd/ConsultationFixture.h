@@ -47,7 +47,7 @@ protected:
                  const QDate& date = QDate(2025, 6, 5)) {
         using namespace vantrel;
         VoucherDocument doc;
-        doc.header = {QStringLiteral("OPD Entry"), opdNo, date, {}, {}};
+        doc.header = {QStringLiteral("OPD Entry"), opdNo, date, {}, {}, {}};
         doc.header.extra = {{QStringLiteral("PatientName"), patient}, {QStringLiteral("ON1"), opdNo},
                             {QStringLiteral("OT1"), QStringLiteral("Mr.")}, {QStringLiteral("FatherName"), QStringLiteral("Mohan")},
                             {QStringLiteral("city"), QStringLiteral("Pune")}, {QStringLiteral("Age"), QStringLiteral("34")},
