@@ -27,6 +27,7 @@ FaceButton* button(QWidget* parent, const QString& name, const QString& caption)
     auto* b = new FaceButton(parent);
     b->setObjectName(name);
     b->setText(caption);
+    b->setCaption(caption);
     b->setMinimumSize(80, 26);
     return b;
 }
