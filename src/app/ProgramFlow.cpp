@@ -23,6 +23,7 @@
 #include "company/frmRemoveNull.h"
 #include "company/frmResetFinancialYear.h"
 #include "messaging/MessagingScreens.h"
+#include "opd/ConsultationScreens.h"
 #include "opd/OpdBillScreens.h"
 #include "printing/frmDesign.h"
 #include "reports/DayBookScreens.h"
@@ -78,6 +79,7 @@ void wireProgram() {
     registerAccountScreens();
     registerMessagingScreens();
     registerClinicScreens();
+    registerConsultationScreens();
     registerAdminScreens();
     registerAppointmentScreens();
     registerFinalAccountScreens();

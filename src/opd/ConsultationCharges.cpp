@@ -1,0 +1,76 @@
+#include "opd/ConsultationCharges.h"
+
+#include "platform/Money.h"
+#include "platform/Numbers.h"
+
+namespace vantrel {
+
+namespace {
+
+const QString kNoCardAccount = QStringLiteral(
+    "No Account has been Selected against Card Payment\r\nSelect Your Bank Account in which card Payment will be deposited");
+const QString kNoCreditAccount = QStringLiteral("No Account has been Selected against credit amount");
+
+QStringList accountNamesUnder(Database& db, qint64 groupA, qint64 groupB) {
+    Recordset rs = db.query(QStringLiteral(
+                                "SELECT AccountName FROM Account WHERE AccountsGroupID IN (?, ?) OR AccountsGroupID IN"
+                                " (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (?, ?))"
+                                " ORDER BY AccountName COLLATE NOCASE"),
+                            {groupA, groupB, groupA, groupB});
+    QStringList out;
+    while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
+    return out;
+}
+
+} // namespace
+
+ChargeTotals chargeTotals(const ChargesEntry& e) {
+    ChargeTotals t;
+    money::Sum sub;
+    for (const ServiceLine& l : e.services) sub += l.amount;
+    t.subtotal = sub.value();
+    t.count = static_cast<int>(e.services.size());
+    t.total = money::sum({t.subtotal, -e.discount});
+    const PaymentSplit& s = e.split;
+    t.adjusted = money::sum({s.cash, s.card, s.eWallet, s.cheque, s.credit});
+    t.balance = money::sum({t.total, -t.adjusted});
+    return t;
+}
+
+double discountForPercentage(double subtotal, double percentage) {
+    return money::round(percentage * subtotal / 100.0);
+}
+
+QString amountText(double amount) {
+    return QString::number(money::round(amount), 'f', 2);
+}
+
+std::optional<SplitProblem> checkSplit(const ChargesEntry& e) {
+    const PaymentSplit& s = e.split;
+    const ChargeTotals t = chargeTotals(e);
+    if (s.card > 0 && s.cardAccount.isEmpty()) return SplitProblem{kNoCardAccount, QStringLiteral("txtCardAmt")};
+    if (s.eWallet > 0 && s.eWalletAccount.isEmpty())
+        return SplitProblem{kNoCardAccount, QStringLiteral("cboeWalletAccountName")};
+    if (s.cheque > 0 && s.bankAccount.isEmpty()) return SplitProblem{kNoCardAccount, QStringLiteral("cboBankAccountName")};
+    if (s.credit > 0 && s.creditAccount.isEmpty()) return SplitProblem{kNoCreditAccount, QStringLiteral("cboPaymentMode")};
+    if (t.balance > 0 && s.creditAccount.isEmpty()) return SplitProblem{kNoCreditAccount, QStringLiteral("cboPaymentMode")};
+    // What the books cannot carry.
+    for (const ServiceLine& l : e.services)
+        if (l.amount < 0) return SplitProblem{QStringLiteral("Service amount can't be negative"), QStringLiteral("txtAmount"), false};
+    if (e.discount < 0 || e.discountPercentage < 0)
+        return SplitProblem{QStringLiteral("Discount can't be negative"), QStringLiteral("txtDiscountAmt"), false};
+    if (e.discount > t.subtotal)
+        return SplitProblem{QStringLiteral("Discount can't be more than the total charges"), QStringLiteral("txtDiscountAmt"), false};
+    for (double a : {s.cash, s.card, s.eWallet, s.cheque, s.credit})
+        if (a < 0) return SplitProblem{QStringLiteral("Payment amount can't be negative"), QStringLiteral("txtCashAmt")};
+    const double nonCash = money::sum({s.card, s.eWallet, s.cheque, s.credit});
+    // Change is given back out of the cash received only, so the rest may not exceed the bill.
+    if (nonCash > t.total)
+        return SplitProblem{QStringLiteral("Payment exceeds the bill amount"), QStringLiteral("txtCardAmt")};
+    return std::nullopt;
+}
+
+QStringList bankTypeAccountNames(Database& db) { return accountNamesUnder(db, 12, 28); }
+QStringList creditAccountNames(Database& db) { return accountNamesUnder(db, 16, 17); }
+
+} // namespace vantrel

@@ -1,0 +1,76 @@
+#pragma once
+// The charges and payment panel of a consultation: service lines, discount, the receipt split over
+// cash, card, e-wallet, cheque/bank and credit, and the totals worked out from them. Both consultation
+// layouts fill a ChargesEntry from their boxes and call these; nothing here knows a widget.
+
+#include "clinic/ClinicScreens.h"
+#include "platform/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+struct ServiceLine {
+    qint64 serviceId = 0;  // as the list showed it; the writer resolves the name again
+    QString name;
+    double amount = 0;
+};
+
+// What the payment panel holds. Account fields are account names as the pick lists show them.
+struct PaymentSplit {
+    double cash = 0;
+    double card = 0;
+    QString cardAccount;
+    QString cardReference;
+    double eWallet = 0;
+    QString eWalletAccount;
+    QString eWalletReference;
+    double cheque = 0;  // cheque or bank transfer
+    QString bankAccount;
+    QString bankReference;
+    double credit = 0;
+    QString creditAccount;  // "To Account of"
+};
+
+struct ChargesEntry {
+    std::vector<ServiceLine> services;
+    double discountPercentage = 0;
+    double discount = 0;
+    PaymentSplit split;
+};
+
+struct ChargeTotals {
+    double subtotal = 0;  // sum of the service lines
+    double total = 0;     // subtotal less discount
+    double adjusted = 0;  // cash + card + e-wallet + cheque + credit
+    double balance = 0;   // total less adjusted; below 0 is change given back
+    int count = 0;
+};
+
+// Totals from the lines, the discount amount and the split (each sum rounded once, to paise).
+ChargeTotals chargeTotals(const ChargesEntry& entry);
+// Discount amount for a percentage of the subtotal (half away from zero, to paise).
+double discountForPercentage(double subtotal, double percentage);
+// "0.00" form of an amount.
+QString amountText(double amount);
+
+// The save command's checks of the split, in their order; the message and the box to focus, or
+// nothing when the split may be saved. Refuses too what the books cannot carry: a discount above the
+// charges, and card, e-wallet, bank and credit above the bill (change comes out of cash only).
+struct SplitProblem {
+    QString text;
+    QString focus;
+    bool panel = true;  // the payment panel is to be shown
+};
+std::optional<SplitProblem> checkSplit(const ChargesEntry& entry);
+
+// The pick lists: bank-type accounts (groups 12 and 28 and their subgroups), and debtor and creditor
+// accounts (16 and 17 and their subgroups) for credit; by name.
+QStringList bankTypeAccountNames(Database& db);
+QStringList creditAccountNames(Database& db);
+
+} // namespace vantrel

@@ -1,0 +1,50 @@
+#pragma once
+// The prescription editor's logic: one line per medicine with its four doses (morning, afternoon,
+// evening, night), days and total quantity, built from what the entry boxes hold.
+
+#include "platform/Database.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+struct PrescriptionLine {
+    qint64 itemId = 0;  // as the list showed it; the writer resolves the name again
+    QString medicine;
+    QString type;
+    QString company;
+    double morning = 0, afternoon = 0, evening = 0, night = 0;
+    double days = 0;
+    double total = 0;
+    QString remarks;
+    QString dosage() const;  // "1-0-1-0"
+};
+
+// A dose as typed: empty is 0, a number, or a fraction "1/2" (0.5). Anything else, and a negative
+// dose, is nothing.
+std::optional<double> doseValue(const QString& text);
+// (M + A + E + N) x days.
+double lineTotal(double m, double a, double e, double n, double days);
+
+// Builds a line from the entry boxes; throws PostingRefused naming the box at fault (a dose that is
+// no number, negative days). `total` empty means the computed total.
+PrescriptionLine prescriptionLine(qint64 itemId, const QString& medicine, const QString& m, const QString& a,
+                                  const QString& e, const QString& n, const QString& days, const QString& total,
+                                  const QString& remarks);
+
+// The medicine's default doses, days and remarks for the entry boxes (a medicine of that exact name,
+// letter case ignored).
+struct MedicineDefaults {
+    qint64 itemId = 0;
+    QString type, company;
+    double morning = 0, afternoon = 0, evening = 0, night = 0, days = 0;
+    QString remarks;
+};
+std::optional<MedicineDefaults> medicineDefaults(Database& db, const QString& name);
+// Medicine names for the pick list, by name.
+std::vector<std::pair<qint64, QString>> medicineNames(Database& db);
+
+} // namespace vantrel

@@ -1,0 +1,69 @@
+#include "opd/ConsultationRegister.h"
+
+#include "opd/ConsultationWriter.h"
+#include "platform/Dates.h"
+#include "platform/JetLike.h"
+#include "printing/Staging.h"
+
+#include <QVariantMap>
+
+namespace vantrel {
+
+std::vector<RegisterRow> consultationRegister(Database& db, const QDate& from, const QDate& to) {
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, PatientName, FatherName, city, ContactNo1, DoctorName,"
+                                           " DueDate FROM Voucher WHERE TransactionType = ? AND EntryDate >= ? AND EntryDate <= ?"
+                                           " ORDER BY EntryDate, VchNo, VoucherID"),
+                            {kPatientEntry, isoDate(from), isoDate(to)});
+    std::vector<RegisterRow> out;
+    while (rs.next())
+        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.date(QStringLiteral("EntryDate")), rs.integer(QStringLiteral("VchNo")),
+                       rs.text(QStringLiteral("PatientName")), rs.text(QStringLiteral("FatherName")), rs.text(QStringLiteral("city")),
+                       rs.text(QStringLiteral("ContactNo1")), rs.text(QStringLiteral("DoctorName")), rs.date(QStringLiteral("DueDate"))});
+    return out;
+}
+
+void stageConsultationRegister(Database& companyDb, Database& registerDb, const std::vector<RegisterRow>& rows,
+                               const QDate& from, const QDate& to) {
+    const QVariantMap company = readCompanyRow(companyDb);
+    const QString period = QStringLiteral("FROM :%1 To %2").arg(typedDate(from), typedDate(to));
+    std::vector<QVariantMap> staged;
+    staged.reserve(rows.size());
+    int n = 0;
+    for (const RegisterRow& r : rows) {
+        staged.push_back({{QStringLiteral("T1"), typedDate(r.date)},
+                          {QStringLiteral("T2"), QString::number(r.vchNo)},
+                          {QStringLiteral("T3"), r.patientName},
+                          {QStringLiteral("T4"), r.fatherName},
+                          {QStringLiteral("T5"), r.city},
+                          {QStringLiteral("T6"), r.mobile},
+                          {QStringLiteral("T7"), r.doctor},
+                          {QStringLiteral("T8"), r.nextVisit.isValid() ? typedDate(r.nextVisit) : QString()},
+                          {QStringLiteral("T15"), QStringLiteral("PATIENT REGISTER")},
+                          {QStringLiteral("T16"), period},
+                          {QStringLiteral("N1"), ++n},
+                          {QStringLiteral("C1"), company.value(QStringLiteral("CompanyName"))},
+                          {QStringLiteral("C2"), company.value(QStringLiteral("address"))}});
+    }
+    stagePrintingRows(registerDb, staged);
+}
+
+std::vector<PatientBookRow> patientBook(Database& db, const QString& name, const QString& guardian, const QString& city,
+                                        const QString& mobile) {
+    // A patient with an empty column is still listed while its filter is empty.
+    const LikeCondition n = prefixCondition(QStringLiteral("IFNULL(PatientName, '')"), name);
+    const LikeCondition g = prefixCondition(QStringLiteral("IFNULL(FName, '')"), guardian);
+    const LikeCondition c = prefixCondition(QStringLiteral("IFNULL(City, '')"), city);
+    const LikeCondition m = prefixCondition(QStringLiteral("IFNULL(Mobile, '')"), mobile);
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Patient WHERE %1 AND %2 AND %3 AND %4 ORDER BY PatientID, PatientName")
+                                .arg(n.sql, g.sql, c.sql, m.sql),
+                            {n.param, g.param, c.param, m.param});
+    std::vector<PatientBookRow> out;
+    while (rs.next())
+        out.push_back({rs.integer(QStringLiteral("PatientID")), rs.text(QStringLiteral("PatientID1")), rs.text(QStringLiteral("PatientName")),
+                       rs.text(QStringLiteral("FName")), rs.text(QStringLiteral("Address")), rs.text(QStringLiteral("City")),
+                       rs.text(QStringLiteral("Mobile")), rs.text(QStringLiteral("Gender")), rs.text(QStringLiteral("Age")),
+                       rs.text(QStringLiteral("BGroup")), rs.text(QStringLiteral("EntryDate"))});
+    return out;
+}
+
+} // namespace vantrel

@@ -1,0 +1,18 @@
+#include "opd/ConsultationScreens.h"
+
+#include "common/Documents.h"
+#include "common/Screens.h"
+#include "opd/ConsultationWriter.h"
+#include "opd/frmPatientEntry.h"
+#include "opd/frmPatientEntryRegister.h"
+
+namespace vantrel {
+
+void registerConsultationScreens() {
+    Screens::registerScreen<frmPatientEntry>();
+    Screens::registerScreen<frmPatientEntryRegister>();
+    Screens::registerScreen<frmPatientBook>();
+    Documents::registerOpener(kPatientEntry, [](qint64 id) { Screens::get<frmPatientEntry>()->LoadPatientEntryForEdit(id); });
+}
+
+} // namespace vantrel

@@ -1,0 +1,62 @@
+#include "opd/ConsultationVisits.h"
+
+#include "opd/ConsultationCharges.h"
+
+namespace vantrel {
+
+QString visitLine(const QVariant& opdNo, const QDate& date, const QString& patientName) {
+    const QString no = opdNo.isNull() || !opdNo.isValid() ? QString() : plainNumber(opdNo.toDouble());
+    const QString day = date.isValid() ? date.toString(QStringLiteral("dd-MM")) : QString();
+    return no + QStringLiteral(" (") + QStringLiteral(" Vch No ") + no + QStringLiteral(" Dt : ") + day + QStringLiteral(") ")
+           + patientName;
+}
+
+std::vector<VisitEntry> visitEntries(Database& db, std::optional<qint64> linkedVisit) {
+    Recordset rs = linkedVisit
+                       ? db.query(QStringLiteral("SELECT VoucherID, ON1, EntryDate, PatientName FROM Voucher WHERE TransactionType ="
+                                                 " 'OPD Entry' AND VoucherID = ? ORDER BY VchNo"),
+                                  {*linkedVisit})
+                       : db.query(QStringLiteral("SELECT VoucherID, ON1, EntryDate, PatientName FROM Voucher WHERE TransactionType ="
+                                                 " 'OPD Entry' AND StockID = 0 ORDER BY VchNo, VoucherID"));
+    std::vector<VisitEntry> out;
+    while (rs.next())
+        out.push_back({rs.integer(QStringLiteral("VoucherID")),
+                       visitLine(rs.value(QStringLiteral("ON1")), rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("PatientName")))});
+    return out;
+}
+
+std::optional<VisitDetails> visitDetails(Database& db, qint64 visitId) {
+    Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = 'OPD Entry'"), {visitId});
+    if (!v.next()) return std::nullopt;
+    VisitDetails d;
+    d.voucherId = visitId;
+    d.date = v.date(QStringLiteral("EntryDate"));
+    d.opdNo = plainNumber(v.number(QStringLiteral("ON1")));
+    d.patientName = v.text(QStringLiteral("PatientName"));
+    d.guardianName = v.text(QStringLiteral("FatherName"));
+    d.city = v.text(QStringLiteral("city"));
+    d.referredBy = v.text(QStringLiteral("OM1"));
+    d.doctorName = v.text(QStringLiteral("DoctorName"));
+    d.bloodGroup = v.text(QStringLiteral("BloodGroup"));
+    d.gender = v.text(QStringLiteral("Gender"));
+    d.age = v.text(QStringLiteral("Age"));
+    d.mobile = v.text(QStringLiteral("ContactNo1"));
+    for (int i = 3; i <= 7; ++i) d.vitals << v.text(QStringLiteral("OT%1").arg(i));
+    d.patientId = v.integer(QStringLiteral("SupplierID"));
+    d.patientIdText = v.text(QStringLiteral("SupplierName"));
+    return d;
+}
+
+std::optional<qint64> newestVisitOf(Database& db, const QString& patientIdText) {
+    const QVariant id = db.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'OPD Entry' AND SupplierName = ?"
+                                                 " ORDER BY VoucherID DESC LIMIT 1"),
+                                  {patientIdText});
+    if (!id.isValid()) return std::nullopt;
+    return id.toLongLong();
+}
+
+bool patientExists(Database& db, const QString& patientIdText) {
+    return db.scalar(QStringLiteral("SELECT 1 FROM Patient WHERE PatientID1 = ?"), {patientIdText}).isValid();
+}
+
+} // namespace vantrel

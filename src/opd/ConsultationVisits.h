@@ -1,0 +1,43 @@
+#pragma once
+// The pending-visit source of the consultation screens: OPD visits ("OPD Entry" vouchers) that no
+// consultation has taken yet (StockID 0), each with the line the visit list shows and the
+// consultation keeps in OM7.
+
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+inline const QString kNoVisit = QStringLiteral(" N.A.");
+
+struct VisitEntry {
+    qint64 voucherId = 0;
+    QString line;
+};
+
+// "7 ( Vch No 7 Dt : 05-03) Ravi Kumar": the OPD number twice, the visit date, the patient's name.
+QString visitLine(const QVariant& opdNo, const QDate& date, const QString& patientName);
+// New mode: every pending visit by VchNo. Modify mode (linkedVisit given): only that visit.
+std::vector<VisitEntry> visitEntries(Database& db, std::optional<qint64> linkedVisit = std::nullopt);
+
+// What a picked visit fills on the screen.
+struct VisitDetails {
+    qint64 voucherId = 0;
+    QDate date;
+    QString opdNo;
+    QString patientName, guardianName, city, referredBy, doctorName, bloodGroup, gender, age, mobile;
+    QStringList vitals;  // blood pressure, pulse, temperature, weight, oxygen
+    qint64 patientId = 0;
+    QString patientIdText;
+};
+std::optional<VisitDetails> visitDetails(Database& db, qint64 visitId);
+// The patient's newest visit (taken or not) by patient ID text, for the look-up by ID.
+std::optional<qint64> newestVisitOf(Database& db, const QString& patientIdText);
+bool patientExists(Database& db, const QString& patientIdText);
+
+} // namespace vantrel

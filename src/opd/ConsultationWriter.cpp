@@ -1,0 +1,341 @@
+#include "opd/ConsultationWriter.h"
+
+#include "accounts/AccountMaster.h"
+#include "accounts/Posting.h"
+#include "clinic/Medicines.h"
+#include "clinic/ServiceHeads.h"
+#include "platform/Dates.h"
+#include "platform/Money.h"
+#include "users/Rights.h"
+
+#include <QHash>
+
+#include <map>
+
+namespace vantrel {
+
+namespace {
+
+const QString kOpdEntry = QStringLiteral("OPD Entry");
+
+// Visit columns a consultation keeps as the visit stored them.
+const char* const kVisitColumns[] = {"address", "city", "ContactNo1", "Age", "Year", "Gender", "MaritalStatus",
+                                     "DoctorID", "DoctorName", "PatientType", "BloodGroup"};
+
+qint64 accountNamed(Database& db, const QString& name) {
+    const auto a = findAccountByName(db, name);
+    if (!a) throw PostingRefused(QStringLiteral("Account not found: %1").arg(name));
+    return a->accountId;
+}
+
+struct ResolvedService {
+    qint64 id;
+    QString name;
+    double amount;
+    qint64 accountId;
+    QString accountName;
+};
+
+struct Resolved {
+    std::vector<std::pair<PrescriptionLine, std::optional<MedicineRow>>> medicines;
+    std::vector<ResolvedService> services;
+    ColumnValues visit;
+    qint64 cardAccount = 0, eWalletAccount = 0, bankAccount = 0, creditAccount = 0;
+};
+
+Resolved resolve(Database& db, const Consultation& c) {
+    Resolved r;
+    if (c.visitId != 0) {
+        Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
+                               {c.visitId, kOpdEntry});
+        if (!v.next()) throw PostingRefused(QStringLiteral("OPD visit not found (ID %1)").arg(c.visitId), QStringLiteral("cboOPDNoDetail"));
+        r.visit = {{QStringLiteral("OT1"), v.text(QStringLiteral("OT1"))},
+                   {QStringLiteral("PatientName"), v.text(QStringLiteral("PatientName"))},
+                   {QStringLiteral("OT2"), v.text(QStringLiteral("OT2"))},
+                   {QStringLiteral("FatherName"), v.text(QStringLiteral("FatherName"))}};
+        for (const char* col : kVisitColumns) {
+            const QString name = QString::fromLatin1(col);
+            r.visit.emplace_back(name, v.value(name));
+        }
+    }
+    for (const PrescriptionLine& l : c.prescription) {
+        const QVariant id = db.scalar(QStringLiteral("SELECT ItemID FROM Items WHERE DivisionID = 1 AND ItemName = ? COLLATE NOCASE"
+                                                     " ORDER BY ItemID LIMIT 1"),
+                                      {l.medicine});
+        if (!id.isValid()) throw PostingRefused(QStringLiteral("Medicine not found: %1").arg(l.medicine), QStringLiteral("cboItemName"));
+        PrescriptionLine line = l;
+        line.itemId = id.toLongLong();
+        const auto medicine = loadMedicine(db, line.itemId);
+        if (medicine) line.medicine = medicine->name;  // as the master spells it
+        r.medicines.emplace_back(line, medicine);
+    }
+    for (const ServiceLine& s : c.charges.services) {
+        const auto head = findServiceHead(db, s.name);
+        if (!head) throw PostingRefused(QStringLiteral("Service not found: %1").arg(s.name), QStringLiteral("cboServiceName"));
+        const auto account = head->accountId != 0 ? loadAccount(db, head->accountId) : std::nullopt;
+        if (!account)
+            throw PostingRefused(QStringLiteral("Service %1 has no income account").arg(head->name), QStringLiteral("cboServiceName"));
+        r.services.push_back({head->id, head->name, s.amount, account->accountId, account->name});
+    }
+    const PaymentSplit& p = c.charges.split;
+    if (!p.cardAccount.isEmpty()) r.cardAccount = accountNamed(db, p.cardAccount);
+    if (!p.eWalletAccount.isEmpty()) r.eWalletAccount = accountNamed(db, p.eWalletAccount);
+    if (!p.bankAccount.isEmpty()) r.bankAccount = accountNamed(db, p.bankAccount);
+    if (!p.creditAccount.isEmpty()) r.creditAccount = accountNamed(db, p.creditAccount);
+    return r;
+}
+
+VoucherDocument document(const Consultation& c, const Resolved& r, const ChargeTotals& t) {
+    const PaymentSplit& p = c.charges.split;
+    VoucherDocument doc;
+    doc.header.kind = kPatientEntry;
+    doc.header.vchNo = c.vchNo;
+    doc.header.entryDate = c.date;
+    doc.header.longNarration = c.remarks;
+    doc.header.user = c.user;
+    ColumnValues& x = doc.header.extra;
+    x = r.visit;
+    x.emplace_back(QStringLiteral("SupplierID"), c.patientId);
+    x.emplace_back(QStringLiteral("SupplierName"), c.patientIdText);
+    for (int i = 0; i < 6; ++i) x.emplace_back(QStringLiteral("OM%1").arg(i + 1), c.history.value(i));
+    x.emplace_back(QStringLiteral("StockID"), c.visitId);
+    x.emplace_back(QStringLiteral("OM7"), c.visitLine);
+    x.emplace_back(QStringLiteral("OM8"), c.photo);
+    x.emplace_back(QStringLiteral("DueDate"), c.nextVisit.isValid() ? QVariant(isoDate(c.nextVisit)) : QVariant());
+    x.emplace_back(QStringLiteral("TotalAmount"), t.total);
+    x.emplace_back(QStringLiteral("Subtotal"), t.subtotal);
+    x.emplace_back(QStringLiteral("MarginDiscountPercentage"), c.charges.discountPercentage);
+    x.emplace_back(QStringLiteral("MarginDiscount"), c.charges.discount);
+    for (int i = 0; i < 5; ++i) x.emplace_back(QStringLiteral("OT%1").arg(i + 3), c.vitals.value(i));
+    x.emplace_back(QStringLiteral("OT8"), p.eWalletReference);
+    x.emplace_back(QStringLiteral("OT9"), p.bankReference);
+    x.emplace_back(QStringLiteral("ON8"), p.eWallet);
+    x.emplace_back(QStringLiteral("ON14"), p.cash);
+    x.emplace_back(QStringLiteral("ON15"), p.card);
+    x.emplace_back(QStringLiteral("ON16"), p.cheque);
+    x.emplace_back(QStringLiteral("ON17"), p.credit);
+    if (r.cardAccount) x.emplace_back(QStringLiteral("ON18"), r.cardAccount);
+    if (r.eWalletAccount) x.emplace_back(QStringLiteral("ON10"), r.eWalletAccount);
+    if (r.bankAccount) x.emplace_back(QStringLiteral("ON11"), r.bankAccount);
+    x.emplace_back(QStringLiteral("ON19"), t.adjusted);
+    x.emplace_back(QStringLiteral("ON20"), t.balance);
+    if (r.creditAccount) {
+        x.emplace_back(QStringLiteral("AccountID"), r.creditAccount);
+        x.emplace_back(QStringLiteral("AccountName"), p.creditAccount);
+        x.emplace_back(QStringLiteral("PartyID"), r.creditAccount);
+        x.emplace_back(QStringLiteral("PartyName"), p.creditAccount);
+    }
+
+    const QString narration = QStringLiteral("Bill No. = %1 Value: %2").arg(c.vchNo).arg(plainNumber(t.total));
+    auto add = [&](PostingLine line, const QString& subType) {
+        if (money::round(line.amount()) <= 0) return;
+        line.withNarration(narration).withOtherSide(QStringLiteral("Sales")).withColumns({{QStringLiteral("SubType"), subType}});
+        doc.lines.push_back(line);
+    };
+    const QString quick = QStringLiteral("Quick"), commodity = QStringLiteral("Commodity");
+    // Cash is what stays in the till: change given back comes out of it.
+    const double change = t.balance < 0 ? -t.balance : 0;
+    add(PostingLine::debit(1, money::sum({p.cash, -change})), quick);
+    add(PostingLine::debit(r.cardAccount, p.card), quick);
+    add(PostingLine::debit(r.eWalletAccount, p.eWallet), quick);
+    add(PostingLine::debit(r.bankAccount, p.cheque), quick);
+    add(PostingLine::debit(42, c.charges.discount), quick);
+    // What nobody has paid yet stands on the credit account with the credit amount.
+    add(PostingLine::debit(r.creditAccount, money::sum({p.credit, t.balance > 0 ? t.balance : 0})), commodity);
+    std::map<qint64, money::Sum> income;
+    for (const ResolvedService& s : r.services) income[s.accountId] += s.amount;
+    for (const auto& [account, sum] : income) add(PostingLine::credit(account, sum.value()), commodity);
+    return doc;
+}
+
+void writeOwnRows(Database& db, qint64 id, const Consultation& c, const Resolved& r) {
+    const QString date = isoDate(c.date);
+    for (const auto& [l, m] : r.medicines) {
+        ColumnValues row{{QStringLiteral("VoucherID"), id},        {QStringLiteral("EntryDate"), date},
+                         {QStringLiteral("VchNo"), c.vchNo},       {QStringLiteral("TransactionType"), kPatientEntry},
+                         {QStringLiteral("ItemID"), l.itemId},     {QStringLiteral("ItemName"), l.medicine}};
+        if (m) {
+            row.emplace_back(QStringLiteral("UnitName"), m->medicineType);
+            row.emplace_back(QStringLiteral("ItemCompanyID"), m->companyId);
+            row.emplace_back(QStringLiteral("ItemCompanyName"), m->companyName);
+            row.emplace_back(QStringLiteral("SaltName"), m->saltName);
+        }
+        row.insert(row.end(), {{QStringLiteral("Specification"), l.dosage()}, {QStringLiteral("Cases"), l.days},
+                               {QStringLiteral("OurPrice"), l.total},     {QStringLiteral("OM1"), l.remarks},
+                               {QStringLiteral("ON2"), l.morning},        {QStringLiteral("ON3"), l.afternoon},
+                               {QStringLiteral("ON4"), l.evening},        {QStringLiteral("ON5"), l.night}});
+        db.insert(QStringLiteral("Inventory"), row);
+    }
+    for (const ResolvedService& s : r.services)
+        // "Transaction" is a keyword of the engine: the table name is quoted here.
+        db.exec(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, ItemId, ItemName, Price, Subtotal, TransactionAccountID,"
+                               " TransactionAccountName) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {id, s.id, s.name, s.amount, s.amount, s.accountId, s.accountName});
+    for (const Attachment& a : c.attachments) {
+        if (a.title.isEmpty()) continue;
+        db.insert(QStringLiteral("Barcode"), {{QStringLiteral("ItemID"), id}, {QStringLiteral("OT1"), a.title},
+                                              {QStringLiteral("ON1"), a.row}, {QStringLiteral("OM1"), a.path},
+                                              {QStringLiteral("OT2"), kPatientEntry}});
+    }
+    if (c.visitId != 0)
+        db.exec(QStringLiteral("UPDATE Voucher SET StockID = ? WHERE VoucherID = ? AND TransactionType = ?"), {id, c.visitId, kOpdEntry});
+}
+
+void removeOwnRows(Database& db, qint64 id) {
+    db.exec(QStringLiteral("DELETE FROM Inventory WHERE VoucherID = ?"), {id});
+    db.exec(QStringLiteral("DELETE FROM \"Transaction\" WHERE VoucherID = ?"), {id});
+    db.exec(QStringLiteral("DELETE FROM Barcode WHERE ItemID = ? AND OT2 = ?"), {id, kPatientEntry});
+}
+
+// Frees the visit only while it is still taken by this consultation.
+void unlinkVisit(Database& db, qint64 visitId, qint64 id) {
+    if (visitId == 0) return;
+    db.exec(QStringLiteral("UPDATE Voucher SET StockID = 0 WHERE VoucherID = ? AND TransactionType = ? AND StockID = ?"),
+            {visitId, kOpdEntry, id});
+}
+
+qint64 storedVisit(Database& db, qint64 id) {
+    return db.scalar(QStringLiteral("SELECT StockID FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {id, kPatientEntry})
+        .toLongLong();
+}
+
+// Consultations answer to the "Purchase" rights, as their buttons do.
+void requireRight(Database& db, const LoginUser& user, RightAction action, const char* what) {
+    if (!mayDo(db, RightArea::Purchase, user.position, action))
+        throw PostingRefused(QStringLiteral("You have no right to %1 consultations").arg(QLatin1String(what)));
+}
+
+void requireConsultation(Database& db, qint64 id) {
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {id, kPatientEntry}).isValid())
+        throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(id));
+}
+
+} // namespace
+
+qint64 nextConsultationNo(Database& db) {
+    return db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"), {kPatientEntry})
+        .toLongLong();
+}
+
+qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId) {
+    if (const auto problem = checkSplit(c.charges)) throw PostingRefused(problem->text, problem->focus);
+    if (c.patientIdText.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter PatientID"), QStringLiteral("txtPatientID1"));
+    const ChargeTotals totals = chargeTotals(c.charges);
+    if (existingId != 0) requireRight(db, c.user, RightAction::Modify, "modify");
+    else requireRight(db, c.user, RightAction::Add, "add");
+    Transaction t(db);
+    if (existingId != 0) requireConsultation(db, existingId);
+    const Resolved r = resolve(db, c);
+    const VoucherDocument doc = document(c, r, totals);
+    const qint64 oldVisit = existingId != 0 ? storedVisit(db, existingId) : 0;
+    auto own = [&](Database& db, qint64 id) {
+        if (existingId != 0) {
+            removeOwnRows(db, id);
+            if (oldVisit != c.visitId) unlinkVisit(db, oldVisit, id);
+        }
+        writeOwnRows(db, id, c, r);
+    };
+    qint64 id = existingId;
+    if (!doc.lines.empty()) {
+        if (existingId != 0) rewriteVoucher(db, existingId, doc, own);
+        else id = postVoucher(db, doc, own);
+    } else {
+        // Nothing charged and nothing paid: the voucher has no postings, which the posting service
+        // does not take; its checks of the date still apply.
+        VoucherDocument probe = doc;
+        probe.lines = {PostingLine::debit(1, 0), PostingLine::credit(1, 0)};
+        checkVoucher(db, probe);
+        if (existingId != 0) deleteVoucher(db, existingId);
+        else id = db.nextNumber(QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
+        ColumnValues v{{QStringLiteral("VoucherID"), id}, {QStringLiteral("TransactionType"), kPatientEntry},
+                       {QStringLiteral("VchNo"), c.vchNo}, {QStringLiteral("EntryDate"), isoDate(c.date)},
+                       {QStringLiteral("LongNarration"), c.remarks}};
+        if (!c.user.id.isEmpty() || !c.user.name.isEmpty()) {
+            v.emplace_back(QStringLiteral("UserID"), c.user.id.toLongLong());
+            v.emplace_back(QStringLiteral("UserName"), c.user.name);
+        }
+        v.insert(v.end(), doc.header.extra.begin(), doc.header.extra.end());
+        db.insert(QStringLiteral("Voucher"), v);
+        own(db, id);
+    }
+    t.commit();
+    return id;
+}
+
+void deleteConsultation(Database& db, qint64 voucherId, const LoginUser& user) {
+    requireRight(db, user, RightAction::Delete, "delete");
+    Transaction t(db);
+    requireConsultation(db, voucherId);
+    const qint64 visit = storedVisit(db, voucherId);
+    deleteVoucher(db, voucherId, [&](Database& db, qint64 id) {
+        removeOwnRows(db, id);
+        unlinkVisit(db, visit, id);
+    });
+    t.commit();
+}
+
+std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherId) {
+    Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kPatientEntry});
+    if (!v.next()) return std::nullopt;
+    auto accountName = [&](qint64 id) {
+        return id == 0 ? QString() : db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id}).toString();
+    };
+    StoredConsultation s;
+    s.voucherId = voucherId;
+    Consultation& c = s.c;
+    c.vchNo = v.integer(QStringLiteral("VchNo"));
+    c.date = v.date(QStringLiteral("EntryDate"));
+    c.visitId = v.integer(QStringLiteral("StockID"));
+    c.visitLine = v.text(QStringLiteral("OM7"));
+    c.patientId = v.integer(QStringLiteral("SupplierID"));
+    c.patientIdText = v.text(QStringLiteral("SupplierName"));
+    for (int i = 1; i <= 6; ++i) c.history << v.text(QStringLiteral("OM%1").arg(i));
+    for (int i = 3; i <= 7; ++i) c.vitals << v.text(QStringLiteral("OT%1").arg(i));
+    c.photo = v.text(QStringLiteral("OM8"));
+    c.nextVisit = v.date(QStringLiteral("DueDate"));
+    c.remarks = v.text(QStringLiteral("LongNarration"));
+    ChargesEntry& ch = c.charges;
+    ch.discountPercentage = v.number(QStringLiteral("MarginDiscountPercentage"));
+    ch.discount = v.number(QStringLiteral("MarginDiscount"));
+    PaymentSplit& p = ch.split;
+    p.cash = v.number(QStringLiteral("ON14"));
+    p.card = v.number(QStringLiteral("ON15"));
+    p.cardAccount = accountName(v.integer(QStringLiteral("ON18")));
+    p.eWallet = v.number(QStringLiteral("ON8"));
+    p.eWalletAccount = accountName(v.integer(QStringLiteral("ON10")));
+    p.eWalletReference = v.text(QStringLiteral("OT8"));
+    p.cheque = v.number(QStringLiteral("ON16"));
+    p.bankAccount = accountName(v.integer(QStringLiteral("ON11")));
+    p.bankReference = v.text(QStringLiteral("OT9"));
+    p.credit = v.number(QStringLiteral("ON17"));
+    p.creditAccount = v.text(QStringLiteral("AccountName"));
+    s.totals = {v.number(QStringLiteral("Subtotal")), v.number(QStringLiteral("TotalAmount")), v.number(QStringLiteral("ON19")),
+                v.number(QStringLiteral("ON20")), 0};
+
+    Recordset inv = db.query(QStringLiteral("SELECT * FROM Inventory WHERE VoucherID = ? ORDER BY rowid"), {voucherId});
+    while (inv.next()) {
+        PrescriptionLine l;
+        l.itemId = inv.integer(QStringLiteral("ItemID"));
+        l.medicine = inv.text(QStringLiteral("ItemName"));
+        l.type = inv.text(QStringLiteral("UnitName"));
+        l.company = inv.text(QStringLiteral("ItemCompanyName"));
+        l.days = inv.number(QStringLiteral("Cases"));
+        l.total = inv.number(QStringLiteral("OurPrice"));
+        l.remarks = inv.text(QStringLiteral("OM1"));
+        l.morning = inv.number(QStringLiteral("ON2"));
+        l.afternoon = inv.number(QStringLiteral("ON3"));
+        l.evening = inv.number(QStringLiteral("ON4"));
+        l.night = inv.number(QStringLiteral("ON5"));
+        c.prescription.push_back(l);
+    }
+    Recordset tr = db.query(QStringLiteral("SELECT * FROM \"Transaction\" WHERE VoucherID = ? ORDER BY rowid"), {voucherId});
+    while (tr.next())
+        ch.services.push_back({tr.integer(QStringLiteral("ItemId")), tr.text(QStringLiteral("ItemName")), tr.number(QStringLiteral("Subtotal"))});
+    s.totals.count = static_cast<int>(ch.services.size());
+    Recordset bc = db.query(QStringLiteral("SELECT * FROM Barcode WHERE ItemID = ? AND OT2 = ? ORDER BY ON1"), {voucherId, kPatientEntry});
+    while (bc.next())
+        c.attachments.push_back({static_cast<int>(bc.integer(QStringLiteral("ON1"))), bc.text(QStringLiteral("OT1")), bc.text(QStringLiteral("OM1"))});
+    return s;
+}
+
+} // namespace vantrel

@@ -1,0 +1,69 @@
+#pragma once
+// The consultation's writer, deleter and loader: one "Patient Entry" voucher with its Inventory
+// (prescription), Transaction (services), Ledger (postings through the posting service) and Barcode
+// (attachments) rows, and the two-way StockID link to the OPD visit it was taken from. Every save,
+// update and delete is one transaction; names are resolved and refused before anything is written.
+//
+//   Consultation c;  // filled from the screen
+//   const qint64 id = saveConsultation(CompanyDb, c);       // new
+//   saveConsultation(CompanyDb, c, id);                     // update of `id`
+//   deleteConsultation(CompanyDb, id);                      // frees its visit
+
+#include "common/LoginUser.h"
+#include "opd/ConsultationCharges.h"
+#include "opd/ConsultationPrescription.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+inline const QString kPatientEntry = QStringLiteral("Patient Entry");
+
+struct Attachment {
+    int row = 0;  // its row in the attachments grid; kept with gaps
+    QString title;
+    QString path;
+};
+
+struct Consultation {
+    qint64 vchNo = 0;
+    QDate date;
+    qint64 visitId = 0;      // StockID: the OPD visit taken up (0: none)
+    QString visitLine;       // OM7: the visit's line as the pending-visit list showed it
+    qint64 patientId = 0;    // SupplierID
+    QString patientIdText;   // SupplierName
+    QStringList history;     // OM1..OM6: brief history, past details, investigations, notes, remarks, diagnosis
+    QStringList vitals;      // OT3..OT7: blood pressure, pulse, temperature, weight, oxygen
+    QString photo;           // OM8
+    QDate nextVisit;         // DueDate
+    QString remarks;         // LongNarration
+    std::vector<PrescriptionLine> prescription;
+    ChargesEntry charges;
+    std::vector<Attachment> attachments;
+    LoginUser user;
+};
+
+// Writes a new consultation (existingId 0) or rewrites `existingId`; returns its VoucherID. Refused
+// with PostingRefused (nothing written) for a split the save command does not pass, a patient ID left
+// blank, a medicine, service or account name that matches nothing, a service without an income
+// account, a date outside the financial year, or a user without the add (modify) right of "Purchase".
+qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId = 0);
+// Deletes the consultation and sets its visit pending again, only while the visit still names it.
+void deleteConsultation(Database& db, qint64 voucherId, const LoginUser& user = {});
+// Reads a stored consultation back (the totals as stored).
+struct StoredConsultation {
+    qint64 voucherId = 0;
+    Consultation c;
+    ChargeTotals totals;
+};
+std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherId);
+// The number a new consultation gets: the highest VchNo of consultations + 1.
+qint64 nextConsultationNo(Database& db);
+
+} // namespace vantrel

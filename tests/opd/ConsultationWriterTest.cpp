@@ -1,0 +1,320 @@
+// The consultation writer and deleter: postings over every way of paying, refusals that leave nothing
+// written, and the StockID link between a consultation and its OPD visit.
+#include "ConsultationFixture.h"
+
+#include "opd/ConsultationAttachments.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <map>
+
+using namespace vantrel;
+
+namespace {
+
+// Signed posting per account of one voucher.
+std::map<qint64, double> postings(Database& db, qint64 voucherId) {
+    std::map<qint64, double> out;
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID, SUM(Amount1) AS A FROM Ledger WHERE VoucherID = ? GROUP BY AccountID"),
+                            {voucherId});
+    while (rs.next()) out[rs.integer(QStringLiteral("AccountID"))] = money::round(rs.number(QStringLiteral("A")));
+    return out;
+}
+
+QString refusedWith(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const PostingRefused& r) {
+        return r.text();
+    }
+    return {};
+}
+
+} // namespace
+
+class ConsultationWriterTest : public ConsultationFixture {};
+
+TEST_F(ConsultationWriterTest, PostsEverySplitBalanced) {
+    const ServiceLine consult{0, QStringLiteral("Consultation"), 100};
+    const ServiceLine dressing{0, QStringLiteral("dressing"), 30};  // letter case ignored
+    const ServiceLine blood{0, QStringLiteral("Blood Test"), 50};
+    struct Case {
+        const char* name;
+        std::vector<ServiceLine> services;
+        PaymentSplit split;
+        double discount;
+        double balance;                             // ON20 stored
+        std::map<QString, double> expected;         // account -> signed amount
+        int lines;
+    };
+    auto split = [](double cash, double card = 0, double wallet = 0, double cheque = 0, double credit = 0, bool creditAcc = false) {
+        PaymentSplit s;
+        s.cash = cash;
+        s.card = card;
+        s.cardAccount = card > 0 ? QStringLiteral("City Bank") : QString();
+        s.eWallet = wallet;
+        s.eWalletAccount = wallet > 0 ? QStringLiteral("wallet pay") : QString();
+        s.cheque = cheque;
+        s.bankAccount = cheque > 0 ? QStringLiteral("City Bank") : QString();
+        s.credit = credit;
+        s.creditAccount = creditAcc ? QStringLiteral("Ravi Traders") : QString();
+        return s;
+    };
+    const std::vector<Case> cases = {
+        {"cash, balance 0", {consult, blood}, split(150), 0, 0, {{"cash", 150}, {"consult", -100}, {"lab", -50}}, 3},
+        {"card, e-wallet, bank", {consult, blood}, split(0, 50, 40, 60), 0, 0,
+         {{"bank", 110}, {"wallet", 40}, {"consult", -100}, {"lab", -50}}, 5},
+        {"discount", {consult, blood}, split(135), 15, 0, {{"cash", 135}, {"discount", 15}, {"consult", -100}, {"lab", -50}}, 4},
+        {"credit amount", {consult, blood}, split(100, 0, 0, 0, 50, true), 0, 0,
+         {{"cash", 100}, {"debtor", 50}, {"consult", -100}, {"lab", -50}}, 4},
+        {"positive balance to the credit account", {consult, blood}, split(120, 0, 0, 0, 0, true), 0, 30,
+         {{"cash", 120}, {"debtor", 30}, {"consult", -100}, {"lab", -50}}, 4},
+        {"change given back", {consult, blood}, split(200), 0, -50, {{"cash", 150}, {"consult", -100}, {"lab", -50}}, 3},
+        {"change with a card part", {consult, blood}, split(100, 60), 0, -10,
+         {{"cash", 90}, {"bank", 60}, {"consult", -100}, {"lab", -50}}, 4},
+        {"one income account for two services", {consult, dressing}, split(130), 0, 0, {{"cash", 130}, {"consult", -130}}, 2},
+        {"all of it", {consult, dressing, blood}, split(50, 20, 20, 20, 40, true), 18, 12,
+         {{"cash", 50}, {"bank", 40}, {"wallet", 20}, {"debtor", 52}, {"discount", 18}, {"consult", -130}, {"lab", -50}}, 8},
+    };
+    const std::map<QString, qint64> ids{{"cash", 1}, {"discount", 42}, {"bank", bank}, {"wallet", wallet},
+                                        {"debtor", debtor}, {"consult", consultIncome}, {"lab", labIncome}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const qint64 v = visit(QStringLiteral("Asha"), 1);
+        const qint64 id = saveConsultation(db(), consultation(v, k.services, k.split, k.discount));
+        std::map<qint64, double> want;
+        for (const auto& [name, amount] : k.expected) want[ids.at(name)] += amount;
+        EXPECT_EQ(postings(db(), id), want);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), k.lines);
+        EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ON20 FROM Voucher WHERE VoucherID = ?"), {id}), k.balance);
+        EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ON14 FROM Voucher WHERE VoucherID = ?"), {id}), k.split.cash);
+        EXPECT_EQ(stockOf(v), id);
+    }
+    expectBooksBalanced(db());
+}
+
+TEST_F(ConsultationWriterTest, StoresTheLayoutAndReadsItBack) {
+    const qint64 v = visit(QStringLiteral("Asha"), 7);
+    Consultation c = consultation(v, {{0, QStringLiteral("Consultation"), 100}}, {}, 0);
+    c.charges.split.cash = 100;
+    c.vitals = {QStringLiteral("130/85"), QStringLiteral("72"), {}, QStringLiteral("60"), {}};
+    c.nextVisit = QDate(2025, 6, 12);
+    c.prescription.push_back(prescriptionLine(0, QStringLiteral("paracetamol 500"), QStringLiteral("1/2"), QStringLiteral("0"),
+                                              QStringLiteral("1"), {}, QStringLiteral("4"), {}, QStringLiteral("after food")));
+    c.attachments = {{0, QStringLiteral("X-ray"), QStringLiteral("/tmp/x.png")}, {1, {}, QStringLiteral("/tmp/y.png")},
+                     {2, QStringLiteral("Report"), QStringLiteral("/tmp/r.pdf")}};
+    const qint64 id = saveConsultation(db(), c);
+
+    EXPECT_EQ(text(QStringLiteral("SELECT PatientName || '|' || OT1 || '|' || FatherName || '|' || city || '|' || DoctorName"
+                                  " FROM Voucher WHERE VoucherID = ?"), {id}),
+              QStringLiteral("Asha|Mr.|Mohan|Pune|Dr. Rao"));
+    EXPECT_EQ(text(QStringLiteral("SELECT OT3 FROM Voucher WHERE VoucherID = ?"), {id}), QStringLiteral("130/85"));
+    EXPECT_EQ(text(QStringLiteral("SELECT ShortNarration FROM Ledger WHERE VoucherID = ? LIMIT 1"), {id}),
+              QStringLiteral("Bill No. = 1 Value: 100"));
+    // The medicine is stored under the ID of its name, with its company, and a dose of 1/2 as 0.5.
+    EXPECT_EQ(text(QStringLiteral("SELECT ItemName || '|' || ItemCompanyName || '|' || Specification || '|' || Cases || '|' ||"
+                                  " OurPrice || '|' || ON2 FROM Inventory WHERE VoucherID = ?"), {id}),
+              QStringLiteral("Paracetamol 500|Acme Pharma|0.5-0-1-0|4.0|6.0|0.5"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ON1) FROM Barcode WHERE ItemID = ? AND OT2 = 'Patient Entry'"), {id}),
+              QStringLiteral("0.0,2.0"));
+
+    const auto back = loadConsultation(db(), id);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->c.visitId, v);
+    EXPECT_EQ(back->c.visitLine, c.visitLine);
+    EXPECT_EQ(back->c.prescription.size(), 1u);
+    EXPECT_EQ(back->c.charges.services.size(), 1u);
+    EXPECT_EQ(back->c.attachments.size(), 2u);
+    EXPECT_EQ(back->c.nextVisit, QDate(2025, 6, 12));
+    EXPECT_DOUBLE_EQ(back->totals.total, 100);
+    expectBooksBalanced(db());
+}
+
+TEST_F(ConsultationWriterTest, RefusesAndWritesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(Consultation&)> change;
+        QString message;
+    };
+    const QString noCard = QStringLiteral(
+        "No Account has been Selected against Card Payment\r\nSelect Your Bank Account in which card Payment will be deposited");
+    const std::vector<Case> cases = {
+        {"card without account", [](Consultation& c) { c.charges.split.card = 100; }, noCard},
+        {"positive balance without credit account", [](Consultation& c) { c.charges.split.cash = 60; },
+         QStringLiteral("No Account has been Selected against credit amount")},
+        {"discount above the total", [](Consultation& c) { c.charges.discount = 150; c.charges.split = {}; },
+         QStringLiteral("Discount can't be more than the total charges")},
+        {"split above the bill", [](Consultation& c) { c.charges.split.credit = 200; c.charges.split.creditAccount = QStringLiteral("Ravi Traders"); },
+         QStringLiteral("Payment exceeds the bill amount")},
+        {"change on a card payment",
+         [](Consultation& c) { c.charges.split = {}; c.charges.split.card = 110; c.charges.split.cardAccount = QStringLiteral("City Bank"); },
+         QStringLiteral("Payment exceeds the bill amount")},
+        {"blank patient ID", [](Consultation& c) { c.patientIdText = QStringLiteral("   "); }, QStringLiteral("Enter PatientID")},
+        {"unknown medicine",
+         [](Consultation& c) {
+             PrescriptionLine l;
+             l.itemId = 1;  // the ID the list held for another name
+             l.medicine = QStringLiteral("Paracetamol 650");
+             c.prescription.push_back(l);
+         },
+         QStringLiteral("Medicine not found: Paracetamol 650")},
+        {"unknown service", [](Consultation& c) { c.charges.services.push_back({1, QStringLiteral("X-Ray"), 0}); },
+         QStringLiteral("Service not found: X-Ray")},
+        {"service without income account", [](Consultation& c) { c.charges.services.push_back({0, QStringLiteral("Free Advice"), 0}); },
+         QStringLiteral("Service Free Advice has no income account")},
+        {"unknown account", [](Consultation& c) { c.charges.split.cash = 0; c.charges.split.card = 100; c.charges.split.cardAccount = QStringLiteral("City%"); },
+         QStringLiteral("Account not found: City%")},
+        {"visit that is no visit", [](Consultation& c) { c.visitId = 99999; }, QStringLiteral("OPD visit not found (ID 99999)")},
+        {"date outside the year", [](Consultation& c) { c.date = QDate(2027, 1, 1); },
+         QStringLiteral("Date 01-01-2027 is outside the financial year")},
+    };
+    const qint64 v = visit(QStringLiteral("Asha"), 1);
+    const qint64 first = saveConsultation(db(), consultation(v, {{0, QStringLiteral("Consultation"), 100}}, [] { PaymentSplit s; s.cash = 100; return s; }()));
+    const qint64 v2 = visit(QStringLiteral("Bina"), 2);
+    const qint64 vouchers = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Consultation c = consultation(v2, {{0, QStringLiteral("Consultation"), 100}}, [] { PaymentSplit s; s.cash = 100; return s; }());
+        k.change(c);
+        EXPECT_EQ(refusedWith([&] { saveConsultation(db(), c); }), k.message);
+        // An update refused the same way leaves the stored consultation and both links as they were.
+        EXPECT_EQ(refusedWith([&] { saveConsultation(db(), c, first); }), k.message);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), vouchers);
+        EXPECT_EQ(stockOf(v), first);
+        EXPECT_EQ(stockOf(v2), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {first}), 2);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Transaction\" WHERE VoucherID = ?"), {first}), 1);
+    }
+    expectBooksBalanced(db());
+}
+
+TEST_F(ConsultationWriterTest, PrescriptionLinesFromTypedBoxes) {
+    struct Case {
+        const char* m;
+        const char* days;
+        const char* total;
+        double want;        // line total, or -1 when refused
+    };
+    const Case cases[] = {
+        {"1", "5", "", 10},     // 1 + 0 + 0 + 1 (night) x 5
+        {"1/2", "4", "", 6},    // (0.5 + 1) x 4
+        {"1", "0", "", 0},
+        {"1", "-1", "", -1},
+        {"-1", "3", "", -1},
+        {"1/0", "3", "", -1},
+        {"one", "3", "", -1},
+        {"1", "5", "12", 12},   // a typed total stands
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.m) + " x " + k.days);
+        double got = -1;
+        try {
+            got = prescriptionLine(1, QStringLiteral("Vitamin C"), QString::fromLatin1(k.m), {}, {}, QStringLiteral("1"),
+                                   QString::fromLatin1(k.days), QString::fromLatin1(k.total), {}).total;
+        } catch (const PostingRefused&) {
+        }
+        EXPECT_DOUBLE_EQ(got, k.want);
+    }
+    // A long prescription is stored whole.
+    const qint64 v = visit(QStringLiteral("Asha"), 1);
+    Consultation c = consultation(v);
+    for (int i = 0; i < 200; ++i)
+        c.prescription.push_back(prescriptionLine(0, QStringLiteral("Vitamin C"), QStringLiteral("1"), {}, {}, {}, QStringLiteral("30"), {}, {}));
+    const qint64 id = saveConsultation(db(), c);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Inventory WHERE VoucherID = ?"), {id}), 200);
+    EXPECT_EQ(stockOf(v), id);  // saved without postings, still linked
+    expectBooksBalanced(db());
+}
+
+TEST_F(ConsultationWriterTest, UpdateAndDeleteKeepTheVisitLinks) {
+    const qint64 v1 = visit(QStringLiteral("Asha"), 1);
+    const qint64 v2 = visit(QStringLiteral("Bina"), 2);
+    std::map<char, qint64> ids;  // consultations by letter
+    struct Step {
+        const char* name;
+        char action;  // 'n' new, 'u' update, 'd' delete
+        char which;
+        int visit;    // 0 none, 1 or 2
+        char v1;      // who holds visit 1 after the step: a letter, or '0'
+        char v2;
+    };
+    const Step steps[] = {
+        {"new A on visit 1", 'n', 'A', 1, 'A', '0'},
+        {"update A on the same visit", 'u', 'A', 1, 'A', '0'},
+        {"update A to visit 2 frees visit 1", 'u', 'A', 2, '0', 'A'},
+        {"update A to no visit frees visit 2", 'u', 'A', 0, '0', '0'},
+        {"update A back to visit 1", 'u', 'A', 1, 'A', '0'},
+        {"copy B on visit 1 takes the link", 'n', 'B', 1, 'B', '0'},
+        {"update A to visit 2 leaves B's link", 'u', 'A', 2, 'B', 'A'},
+        {"delete A frees visit 2 only", 'd', 'A', 0, 'B', '0'},
+        {"new C on visit 2", 'n', 'C', 2, 'B', 'C'},
+        {"delete B frees visit 1", 'd', 'B', 0, '0', 'C'},
+        {"delete C frees visit 2", 'd', 'C', 0, '0', '0'},
+    };
+    const PaymentSplit cash100 = [] { PaymentSplit s; s.cash = 100; return s; }();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        const qint64 visitId = s.visit == 1 ? v1 : s.visit == 2 ? v2 : 0;
+        const Consultation c = consultation(visitId, {{0, QStringLiteral("Consultation"), 100}}, cash100);
+        if (s.action == 'n') ids[s.which] = saveConsultation(db(), c);
+        else if (s.action == 'u') EXPECT_EQ(saveConsultation(db(), c, ids[s.which]), ids[s.which]);
+        else deleteConsultation(db(), ids[s.which]);
+        auto holder = [&](char who) { return who == '0' ? 0 : ids[who]; };
+        EXPECT_EQ(stockOf(v1), holder(s.v1));
+        EXPECT_EQ(stockOf(v2), holder(s.v2));
+        expectBooksBalanced(db());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE TranType = 'Patient Entry'")), 0);
+}
+
+TEST_F(ConsultationWriterTest, DeleteLeavesAnAdmissionsAttachmentsAlone) {
+    const qint64 v = visit(QStringLiteral("Asha"), 1);
+    Consultation c = consultation(v);
+    c.attachments = {{0, QStringLiteral("Scan"), QStringLiteral("/tmp/s.png")}};
+    const qint64 id = saveConsultation(db(), c);
+    db().exec(QStringLiteral("INSERT INTO Barcode (ItemID, OT1, ON1, OM1, OT2) VALUES (?, 'Admission form', 0, '/tmp/a.pdf', 'Admission')"), {id});
+    saveConsultation(db(), c, id);
+    deleteConsultation(db(), id);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Barcode WHERE ItemID = ?"), {id}), 1);
+    EXPECT_EQ(stockOf(v), 0);
+    expectBooksBalanced(db());
+}
+
+TEST_F(ConsultationWriterTest, ChargeTotalsOfThePanel) {
+    EXPECT_DOUBLE_EQ(discountForPercentage(255, 10), 25.5);
+    EXPECT_DOUBLE_EQ(discountForPercentage(1, 12.5), 0.13);
+    ChargesEntry e;
+    e.services = {{0, {}, 300}, {0, {}, 200}};
+    e.split.cash = 300;
+    e.split.card = 100;
+    ChargeTotals t = chargeTotals(e);
+    EXPECT_DOUBLE_EQ(t.adjusted, 400);
+    EXPECT_DOUBLE_EQ(t.balance, 100);
+    e.split.cash = 600;
+    t = chargeTotals(e);
+    EXPECT_DOUBLE_EQ(t.balance, -200);
+    EXPECT_EQ(plainNumber(450.5), QStringLiteral("450.5"));
+    EXPECT_EQ(amountText(-25.5), QStringLiteral("-25.50"));
+}
+
+TEST_F(ConsultationWriterTest, PhotoAndAttachmentPathsAreCheckedBeforeUse) {
+    const QString picture = home.file(QStringLiteral("face.png"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    const QString notPicture = home.file(QStringLiteral("notes.png"));
+    QFile f(notPicture);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture at all");
+    f.close();
+    const QString missing = home.file(QStringLiteral("gone.png"));
+    EXPECT_EQ(photoProblem(picture), std::nullopt);
+    EXPECT_EQ(photoProblem(notPicture), QStringLiteral("Not a picture: ") + notPicture);
+    EXPECT_EQ(photoProblem(missing), QStringLiteral("File not found: ") + missing);
+    EXPECT_EQ(photoProblem(home.file(QString())), QStringLiteral("File not found: ") + home.file(QString()));
+    // A stored path that is gone or a folder is a message; nothing is started.
+    EXPECT_EQ(openStoredFile(missing), QStringLiteral("File not found: ") + missing);
+    EXPECT_EQ(openStoredFile(home.file(QString())), QStringLiteral("File not found: ") + home.file(QString()));
+}
