@@ -13,6 +13,7 @@
 #include "clinic/ClinicScreens.h"
 #include "common/Hooks.h"
 #include "common/Screens.h"
+#include "ipd/IpdScreens.h"
 #include "company/frmChangeDataPath.h"
 #include "company/frmChangeFinancialYear.h"
 #include "company/frmColorPicker.h"
@@ -76,6 +77,7 @@ void wireProgram() {
     registerClinicScreens();
     registerAdminScreens();
     registerAppointmentScreens();
+    registerIpdScreens();
 
     Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();
