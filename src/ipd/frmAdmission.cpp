@@ -11,6 +11,7 @@
 #include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "common/Session.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "ipd/AdmissionPrint.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
@@ -21,6 +22,7 @@
 #include "users/DatePickers.h"
 #include "users/Rights.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -295,6 +297,8 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
         }
     }
     dtpTime->installEventFilter(this);
+    for (QLineEdit* b : {txtDate, txtAmount, txtDsicountPercentage, txtDicsountAmt, txtNetAmt, txtAdvance, txtBalAmt})
+        selectAllOnFocus(b);
 
     MasterRefresh::listen(QStringLiteral("PatientReg"), this, [this] {
         LoadAllDoctor();
@@ -453,10 +457,6 @@ bool frmAdmission::eventFilter(QObject* watched, QEvent* event) {
         if (in) {
             if (w == txtPatientRegdNo && !updateMode()) GetRegdNo();
             if (w == dtpTime && !updateMode()) dtpTime->setTime(QTime::currentTime());
-            if (auto* box = qobject_cast<QLineEdit*>(w);
-                box && (box == txtDate || box == txtAmount || box == txtDsicountPercentage || box == txtDicsountAmt ||
-                        box == txtNetAmt || box == txtAdvance || box == txtBalAmt))
-                QMetaObject::invokeMethod(box, [box] { box->selectAll(); }, Qt::QueuedConnection);
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -464,8 +464,10 @@ bool frmAdmission::eventFilter(QObject* watched, QEvent* event) {
 
 bool frmAdmission::onKey(QObject* target, int key) {
     QWidget* w = qobject_cast<QWidget*>(target);
-    // A combo's line edit stands for its combo.
-    if (w && w->parentWidget() && qobject_cast<QComboBox*>(w->parentWidget())) w = w->parentWidget();
+    // The line edit inside a combo or a time picker stands for its owner.
+    if (w && w->parentWidget() &&
+        (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
+        w = w->parentWidget();
     if (key == Qt::Key_F3) {
         const QString master = w == cboWardName ? QStringLiteral("frmWard")
                                : w == cboBedName ? QStringLiteral("frmBed")

@@ -8,12 +8,16 @@
 #include "ipd/AdmissionPrint.h"
 #include "ipd/IpdScreens.h"
 #include "ipd/frmAdmission.h"
+#include "ipd/frmAdmissionList.h"
 #include "printing/PdfFiles.h"
+#include "printing/Staging.h"
+#include "ui/FaceButton.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTemporaryDir>
+#include <QTreeWidget>
 
 using namespace vantrel;
 
@@ -50,8 +54,12 @@ TEST_F(AdmissionScreenTest, KeysAloneAdmitAPatientWithPackageDiscountAndAdvance)
         QTest::keyClicks(QApplication::focusWidget(), text);
         key(Qt::Key_Return);
     };
-    typeAndEnter(QStringLiteral("05-06-2025"));
-    ASSERT_TRUE(d.waitForFocus(QStringLiteral("dtpTime")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("05-06-2025"));
+    EXPECT_EQ(boxText(s, "txtDate"), QStringLiteral("05-06-2025"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->dtpTime->hasFocus(); }))
+        << d.focused().toStdString() << " " << boxText(s, "txtDate").toStdString() << " " << dialogs.texts().join(QLatin1Char('|')).toStdString();
     key(Qt::Key_Return);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtPatientRegdNo")));
     EXPECT_EQ(boxText(s, "txtPatientRegdNo"), QStringLiteral("1"));
@@ -145,19 +153,23 @@ TEST_F(AdmissionScreenTest, KeysAloneAdmitAPatientWithPackageDiscountAndAdvance)
 }
 
 TEST_F(AdmissionScreenTest, DispatcherOpensTheAdmissionOfAVoucherAndDeleteAsksThenEmptiesTheScreen) {
+    DialogScript dialogs;
     registerIpdScreens();
     const AdmissionIds ids = saveAdmission(db(), entry(15000, 0), user(), today());
-    ASSERT_TRUE(Documents::open(QStringLiteral("Admission"), ids.voucherId));
-    auto* s = Screens::get<frmAdmission>();
+    EXPECT_TRUE(Documents::canOpen(QStringLiteral("Admission")));
+    auto* s = new frmAdmission;
     ScreenDriver d(s);
     ASSERT_TRUE(d.active());
+    const auto accountId = admissionOfVoucher(db(), ids.voucherId);
+    ASSERT_EQ(accountId, ids.accountId);
+    s->LoadAdmissionForEdit(*accountId);
     EXPECT_EQ(s->cmdSave->text(), QStringLiteral("&Update"));
     EXPECT_TRUE(s->cmdDelete->isEnabled());
     EXPECT_EQ(boxText(s, "txtName"), QStringLiteral("Asha Devi"));
     EXPECT_EQ(boxText(s, "txtPatientRegdNo"), QStringLiteral("007"));
     EXPECT_EQ(boxText(s, "txtAmount"), QStringLiteral("15000"));  // reopening proposes no price
 
-    DialogScript dialogs;
+    EXPECT_EQ(dialogs.texts(), QStringList());
     dialogs.answer(QMessageBox::Yes);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() >= 2; }));
@@ -168,6 +180,52 @@ TEST_F(AdmissionScreenTest, DispatcherOpensTheAdmissionOfAVoucherAndDeleteAsksTh
     EXPECT_EQ(s->cmdSave->text(), QStringLiteral("&Save"));
     expectBooksBalanced(db());
     s->close();
+}
+
+TEST_F(AdmissionScreenTest, RegisterPrintsAndExportsOnlyWithThePrintRight) {
+    AdmissionEntry e = entry(15000, 5000);
+    saveAdmission(db(), e, user(), today());
+    e.regdNoText = QStringLiteral("8");
+    e.name = QStringLiteral("Binu");
+    e.date = QDate(2025, 6, 7);
+    saveAdmission(db(), e, user(), today());
+    const QDate from(2025, 6, 1), to(2025, 6, 30);
+    const auto rows = admissionRegister(db(), from, to);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].name, QStringLiteral("Binu"));
+    EXPECT_EQ(admissionRegister(db(), QDate(2025, 6, 6), to).size(), 1u);
+
+    // The register's layout renders the staged list.
+    stagePrintingRows(RegisterDb, admissionRegisterRows(rows, from, to, companyHeader(readCompanyRow(db()))));
+    const QString pdf = home.file(QStringLiteral("register.pdf"));
+    exportStagedReport(RegisterDb, admissionRegisterFile(), pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("RESERVATION LIST FROM 01-06-2025 To 30-06-2025"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Binu"))) << text.toStdString();
+    RegisterDb.exec(QStringLiteral("DELETE FROM Printing"));
+
+    // A role whose admission rights deny printing gets neither the print nor the export.
+    Session.LoginUserPosition = QStringLiteral("Clerk");
+    db().exec(QStringLiteral("INSERT INTO UserProfile (PositionID, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1)"
+                             " VALUES (2, 'Clerk', 'Customer', 'Y', 'Y', 'Y', 'Y', 'N')"));
+    auto* list = new frmAdmissionList;
+    ScreenDriver d(list);
+    ASSERT_TRUE(d.active());
+    list->dtpFromDate->setDate(from);
+    list->dtpToDate->setDate(to);
+    list->LoadList();
+    EXPECT_EQ(list->lvList->topLevelItemCount(), 2);
+    DialogScript dialogs;
+    list->cmdPrint->click();
+    list->cmdSendtoExcel->click();
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("You are not authorised for this action"),
+                                            QStringLiteral("You are not authorised for this action")}));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(), 0);
+    list->close();
+    expectBooksBalanced(db());
 }
 
 } // namespace

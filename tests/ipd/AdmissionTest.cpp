@@ -191,7 +191,12 @@ TEST_F(AdmissionTest, BadInputIsRefusedWithAClearMessageAndNothingWritten) {
         {"date after today", [](AdmissionEntry& e) { e.date = today().addDays(1); }, "is after today"},
         {"date before the year", [](AdmissionEntry& e) { e.date = QDate(2025, 3, 31); }, "outside the financial year"},
         {"advance of 1e12", [](AdmissionEntry& e) { e.advance = 1e12; }, "Amount too large"},
-        {"bed deleted meanwhile", [this](AdmissionEntry&) { deleteBed(db(), 1); }, "Bed No. not found"},
+        {"bed deleted meanwhile",
+         [this](AdmissionEntry& e) {
+             e.bed = QStringLiteral("B-2");
+             deleteBed(db(), 2);
+         },
+         "Bed No. not found"},
         {"unknown doctor", [](AdmissionEntry& e) { e.doctor = QStringLiteral("Dr Nobody"); }, "Doctor not found"},
         {"empty name", [](AdmissionEntry& e) { e.name.clear(); }, "Enter Patitent Name"},
         {"empty package", [](AdmissionEntry& e) { e.package.clear(); }, "Select Pacakge"},
@@ -210,7 +215,6 @@ TEST_F(AdmissionTest, BadInputIsRefusedWithAClearMessageAndNothingWritten) {
     }
     // A quote in the name is just text; " N.A." names no doctor.
     AdmissionEntry e = entry(0, 0);
-    e.bed = QStringLiteral("B-2");
     e.name = QStringLiteral("O'Brien");
     e.doctor = NotApplicable;
     const AdmissionIds ids = saveAdmission(db(), e, user(), today());
