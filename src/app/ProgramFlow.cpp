@@ -22,6 +22,7 @@
 #include "company/frmDeleteCompany.h"
 #include "company/frmRemoveNull.h"
 #include "company/frmResetFinancialYear.h"
+#include "ipd/IpdScreens.h"
 #include "messaging/MessagingScreens.h"
 #include "opd/ConsultationScreens.h"
 #include "opd/OpdBillScreens.h"
@@ -86,6 +87,7 @@ void wireProgram() {
     registerBookScreens();
     registerDayBookScreens();
     registerOpdBillScreens();
+    registerIpdScreens();
 
     Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();

@@ -1,0 +1,401 @@
+#include "ipd/Admission.h"
+
+#include "accounts/MasterChecks.h"
+#include "accounts/Posting.h"
+#include "clinic/ServiceHeads.h"
+#include "clinic/Wards.h"
+#include "platform/Dates.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
+#include "users/DatePickers.h"
+
+namespace vantrel {
+
+namespace {
+
+struct Resolved {
+    QVariant doctorId, doctorName, wardId, wardName, bedId, bedName, payeeId, payeeName, serviceId, serviceName;
+    qint64 incomeAccount = 0;
+    QString groupName;
+};
+
+// An account named exactly (letter case ignored), whatever its group; " N.A." names no one.
+std::optional<IdName> accountByName(Database& db, const QString& name) {
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountName = ? COLLATE NOCASE"
+                                           " ORDER BY AccountID LIMIT 1"),
+                            {name.trimmed()});
+    if (!rs.next()) return std::nullopt;
+    return IdName{rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))};
+}
+
+bool namesNoOne(const QString& text) { return text.trimmed().isEmpty() || text.trimmed() == NotApplicable.trimmed(); }
+
+void checkAmount(double value, const QString& focus) {
+    if (!(qAbs(value) <= kLargestAmount))
+        throw PostingRefused(QStringLiteral("Amount too large: %1").arg(value, 0, 'g', 15), focus);
+}
+
+Resolved resolve(Database& db, const AdmissionEntry& e, const QDate& today) {
+    if (e.name.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Patitent Name"), QStringLiteral("txtName"));
+    if (e.doctor.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Doctor Name"), QStringLiteral("cboDoctorName"));
+    if (e.ward.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Ward No."), QStringLiteral("cboWardName"));
+    if (e.bed.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Bed No."), QStringLiteral("cboBedName"));
+    if (e.package.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Pacakge"));
+
+    if (!e.date.isValid()) throw PostingRefused(QStringLiteral("Date not valid!!!"), QStringLiteral("txtDate"));
+    if (e.date > today)
+        throw PostingRefused(QStringLiteral("Admit date %1 is after today").arg(typedDate(e.date)), QStringLiteral("txtDate"));
+    if (const auto year = financialYearBounds(db)) {
+        if ((year->start.isValid() && e.date < year->start) || (year->end.isValid() && e.date > year->end))
+            throw PostingRefused(QStringLiteral("Date %1 is outside the financial year").arg(typedDate(e.date)),
+                                 QStringLiteral("txtDate"));
+    }
+    checkAmount(e.amount, QStringLiteral("txtAmount"));
+    checkAmount(e.discountAmount, QStringLiteral("txtDicsountAmt"));
+    checkAmount(e.net, QStringLiteral("txtNetAmt"));
+    checkAmount(e.advance, QStringLiteral("txtAdvance"));
+    checkAmount(e.balance, QStringLiteral("txtBalAmt"));
+    if (e.net < 0) throw PostingRefused(QStringLiteral("Net Amount can't be negative"), QStringLiteral("txtNetAmt"));
+    if (e.advance < 0) throw PostingRefused(QStringLiteral("Advance can't be negative"), QStringLiteral("txtAdvance"));
+
+    Resolved r;
+    if (!namesNoOne(e.doctor)) {
+        const auto d = accountByName(db, e.doctor);
+        if (!d) throw PostingRefused(QStringLiteral("Doctor not found: %1").arg(e.doctor), QStringLiteral("cboDoctorName"));
+        r.doctorId = d->id;
+        r.doctorName = d->name;
+    }
+    if (!namesNoOne(e.treatmentBy)) {
+        const auto p = accountByName(db, e.treatmentBy);
+        if (!p) throw PostingRefused(QStringLiteral("Treatment By not found: %1").arg(e.treatmentBy), QStringLiteral("cboTreatmentBy"));
+        r.payeeId = p->id;
+        r.payeeName = p->name;
+    }
+    const auto ward = findWard(db, e.ward.trimmed());
+    if (!ward) throw PostingRefused(QStringLiteral("Ward No. not found: %1").arg(e.ward), QStringLiteral("cboWardName"));
+    r.wardId = ward->id;
+    r.wardName = ward->name;
+    const auto bed = findBed(db, e.bed.trimmed());
+    if (!bed) throw PostingRefused(QStringLiteral("Bed No. not found: %1").arg(e.bed), QStringLiteral("cboBedName"));
+    r.bedId = bed->id;
+    r.bedName = bed->name;
+    const auto service = findServiceHead(db, e.package.trimmed());
+    if (!service) throw PostingRefused(QStringLiteral("Package not found: %1").arg(e.package), QStringLiteral("cboPackageName"));
+    r.serviceId = service->id;
+    r.serviceName = service->name;
+    r.incomeAccount = service->accountId;
+    if (money::round(e.net) > 0 &&
+        (r.incomeAccount <= 0 ||
+         !db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {r.incomeAccount}).isValid()))
+        throw PostingRefused(QStringLiteral("Package %1 has no income account").arg(service->name), QStringLiteral("cboPackageName"));
+    r.groupName = db.scalar(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = ?"),
+                            {kPatientGroup}).toString();
+    return r;
+}
+
+ColumnValues accountColumns(const AdmissionEntry& e, const Resolved& r, const QString& accountName, const QString& status) {
+    return {{QStringLiteral("AccountName"), accountName},
+            {QStringLiteral("PrintName"), e.name},
+            {QStringLiteral("RegdNo"), Val(e.regdNoText)},
+            {QStringLiteral("OD1"), isoDate(e.date)},
+            {QStringLiteral("OD2"), e.time},
+            {QStringLiteral("address"), e.address},
+            {QStringLiteral("Address2"), e.mother},
+            {QStringLiteral("CSTNo"), e.father},
+            {QStringLiteral("city"), e.city},
+            {QStringLiteral("State"), e.state},
+            {QStringLiteral("mobile"), e.mobile},
+            {QStringLiteral("email"), e.marital},
+            {QStringLiteral("OT1"), e.refBy},
+            {QStringLiteral("OT2"), e.bloodGroup},
+            {QStringLiteral("OT3"), e.bp},
+            {QStringLiteral("OT4"), e.adharCardNo},
+            {QStringLiteral("OT5"), e.cardNo},
+            {QStringLiteral("OT6"), e.gender},
+            {QStringLiteral("OT7"), e.age},
+            {QStringLiteral("OT8"), e.weight},
+            {QStringLiteral("AccountsGroupID"), kPatientGroup},
+            {QStringLiteral("AccountsGroupName"), r.groupName},
+            {QStringLiteral("DoctorID"), r.doctorId},
+            {QStringLiteral("DoctorName"), r.doctorName},
+            {QStringLiteral("WardID"), r.wardId},
+            {QStringLiteral("WardName"), r.wardName},
+            {QStringLiteral("BedID"), r.bedId},
+            {QStringLiteral("BedName"), r.bedName},
+            {QStringLiteral("PayeeID"), r.payeeId},
+            {QStringLiteral("PayeeName"), r.payeeName},
+            {QStringLiteral("ServiceID"), r.serviceId},
+            {QStringLiteral("ServiceName"), r.serviceName},
+            {QStringLiteral("ON1"), e.amount},
+            {QStringLiteral("ON2"), e.discountPercent},
+            {QStringLiteral("ON3"), e.discountAmount},
+            {QStringLiteral("ON4"), e.net},
+            {QStringLiteral("ON5"), e.advance},
+            {QStringLiteral("ON6"), e.balance},
+            {QStringLiteral("OM1"), e.notes},
+            {QStringLiteral("Status"), status}};
+}
+
+VoucherDocument voucherOf(const AdmissionEntry& e, const Resolved& r, qint64 accountId, const QString& accountName,
+                          const LoginUser& user) {
+    VoucherDocument doc;
+    doc.header = {AdmissionKind, static_cast<qint64>(Val(e.regdNoText)), e.date, e.notes, user, {}};
+    ColumnValues& x = doc.header.extra;
+    x = {{QStringLiteral("SubType"), QStringLiteral("Target")},
+         {QStringLiteral("PurchaseBillNo"), e.regdNoText},
+         {QStringLiteral("TotalAmount"), e.net},
+         {QStringLiteral("PartyID"), accountId},
+         {QStringLiteral("PartyName"), accountName},
+         {QStringLiteral("AccountID"), accountId},
+         {QStringLiteral("AccountName"), accountName},
+         {QStringLiteral("ItemId"), r.serviceId},
+         {QStringLiteral("ItemName"), r.serviceName},
+         {QStringLiteral("Qty"), 1},
+         {QStringLiteral("ON1"), e.amount},
+         {QStringLiteral("ON2"), e.discountPercent},
+         {QStringLiteral("ON3"), e.discountAmount},
+         {QStringLiteral("ON4"), e.net},
+         {QStringLiteral("ON5"), e.advance},
+         {QStringLiteral("ON6"), e.balance},
+         {QStringLiteral("OM3"), e.photo}};
+    for (int i = 0; i < 10; ++i)
+        x.emplace_back(QStringLiteral("OT%1").arg(11 + i), i < e.additional.size() ? e.additional[i] : QString());
+
+    const QString deposit = QStringLiteral("By Advance Deposit");
+    if (money::round(e.net) > 0) {
+        doc.lines.push_back(PostingLine::debit(accountId, e.net)
+                                .withNarration(r.serviceName.toString() + QLatin1Char(',') + r.payeeName.toString())
+                                .withOtherSide(accountName));
+        doc.lines.push_back(PostingLine::credit(r.incomeAccount, e.net)
+                                .withNarration(QStringLiteral("Adm. No. ") + e.regdNoText + QLatin1Char(',') + e.name)
+                                .withOtherSide(accountName));
+    }
+    if (money::round(e.advance) > 0) {
+        doc.lines.push_back(PostingLine::credit(accountId, e.advance).withNarration(deposit).withOtherSide(accountName));
+        doc.lines.push_back(PostingLine::debit(kCashAccount, e.advance).withNarration(deposit).withOtherSide(accountName));
+    }
+    return doc;
+}
+
+// An admission with neither a net amount nor an advance keeps its voucher row with no ledger rows;
+// the posting service takes only documents with lines, so this one header is written here.
+void writeHeaderOnly(Database& db, qint64 voucherId, const VoucherDocument& doc) {
+    const VoucherHeader& h = doc.header;
+    ColumnValues v{{QStringLiteral("VoucherID"), voucherId},
+                   {QStringLiteral("TransactionType"), h.kind},
+                   {QStringLiteral("VchNo"), h.vchNo},
+                   {QStringLiteral("EntryDate"), isoDate(h.entryDate)},
+                   {QStringLiteral("LongNarration"), h.longNarration},
+                   {QStringLiteral("UserID"), static_cast<qint64>(Val(h.user.id))},
+                   {QStringLiteral("UserName"), h.user.name}};
+    v.insert(v.end(), h.extra.begin(), h.extra.end());
+    db.exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {voucherId});
+    db.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    db.insert(QStringLiteral("Voucher"), v);
+}
+
+void writeAttachments(Database& db, qint64 accountId, const std::vector<AdmissionAttachment>& rows) {
+    db.exec(QStringLiteral("DELETE FROM Barcode WHERE ItemID = ? AND OT2 = ?"), {accountId, AdmissionKind});
+    for (const AdmissionAttachment& a : rows) {
+        if (a.title.isEmpty()) continue;
+        db.insert(QStringLiteral("Barcode"), {{QStringLiteral("ItemID"), accountId},
+                                              {QStringLiteral("OT1"), a.title},
+                                              {QStringLiteral("ON1"), a.row},
+                                              {QStringLiteral("OM1"), a.path},
+                                              {QStringLiteral("OT2"), AdmissionKind}});
+    }
+}
+
+// The voucher must be this patient's admission: a carried-over account may name a voucher of
+// another kind (or none) in the new year's database.
+bool isOwnAdmissionVoucher(Database& db, qint64 accountId, qint64 voucherId) {
+    return db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ? AND PartyID = ?"),
+                     {voucherId, AdmissionKind, accountId})
+        .isValid();
+}
+
+} // namespace
+
+qint64 nextRegdNo(Database& db) {
+    return static_cast<qint64>(
+               db.scalar(QStringLiteral("SELECT MAX(RegdNo) FROM Account WHERE AccountsGroupID = ?"), {kPatientGroup}).toDouble()) +
+           1;
+}
+
+bool regdNoTaken(Database& db, double regdNo) {
+    return db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE RegdNo = ? LIMIT 1"), {regdNo}).isValid();
+}
+
+QString admissionAccountName(const QString& regdNoText, const QString& name) { return regdNoText + QStringLiteral(" - ") + name; }
+
+AdmissionIds saveAdmission(Database& db, const AdmissionEntry& e, const LoginUser& user, const QDate& today) {
+    const Resolved r = resolve(db, e, today);
+    const QString accountName = admissionAccountName(e.regdNoText, e.name);
+    const bool isNew = e.accountId <= 0;
+
+    Transaction t(db);
+    AdmissionIds ids{e.accountId, e.voucherId};
+    if (isNew) {
+        ids.accountId = db.nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+        ColumnValues cols = accountColumns(e, r, accountName, QStringLiteral("Active"));
+        cols.emplace(cols.begin(), QStringLiteral("AccountID"), ids.accountId);
+        db.insert(QStringLiteral("Account"), cols);
+    } else {
+        if (!db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ? AND AccountsGroupID = ?"), {ids.accountId, kPatientGroup})
+                 .isValid())
+            throw PostingRefused(QStringLiteral("Admission not found (ID %1)").arg(ids.accountId));
+        if (!isOwnAdmissionVoucher(db, ids.accountId, ids.voucherId))
+            throw PostingRefused(QStringLiteral("Voucher %1 is not this patient's admission").arg(ids.voucherId));
+        const ColumnValues cols = accountColumns(e, r, accountName, e.status.isEmpty() ? QStringLiteral("Active") : e.status);
+        QStringList sets;
+        Params params;
+        for (const auto& [name, value] : cols) {
+            sets << name + QStringLiteral(" = ?");
+            params.push_back(value);
+        }
+        params.push_back(ids.accountId);
+        db.exec(QStringLiteral("UPDATE Account SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE AccountID = ?"), params);
+        // The patient's other documents carry the account's name.
+        db.exec(QStringLiteral("UPDATE Voucher SET AccountName = ? WHERE AccountID = ? AND VoucherID <> ?"),
+                {accountName, ids.accountId, ids.voucherId});
+        db.exec(QStringLiteral("UPDATE Inventory SET AccountName = ? WHERE AccountID = ?"), {accountName, ids.accountId});
+    }
+
+    const VoucherDocument doc = voucherOf(e, r, ids.accountId, accountName, user);
+    const auto own = [&](Database& d, qint64 voucherId) {
+        ids.voucherId = voucherId;
+        d.exec(QStringLiteral("UPDATE Account SET ON7 = ? WHERE AccountID = ?"), {voucherId, ids.accountId});
+        writeAttachments(d, ids.accountId, e.attachments);
+    };
+    if (doc.lines.empty()) {
+        const qint64 id = isNew ? db.nextNumber(QStringLiteral("Voucher"), QStringLiteral("VoucherID")) : ids.voucherId;
+        writeHeaderOnly(db, id, doc);
+        own(db, id);
+    } else if (isNew) {
+        postVoucher(db, doc, own);
+    } else {
+        rewriteVoucher(db, ids.voucherId, doc, own);
+    }
+    t.commit();
+    return ids;
+}
+
+std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId) {
+    Recordset a = db.query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ? AND AccountsGroupID = ?"), {accountId, kPatientGroup});
+    if (!a.next()) return std::nullopt;
+    AdmissionEntry e;
+    e.accountId = accountId;
+    e.voucherId = static_cast<qint64>(a.number(QStringLiteral("ON7")));
+    e.status = a.text(QStringLiteral("Status"));
+    e.date = QDate::fromString(a.text(QStringLiteral("OD1")).left(10), Qt::ISODate);
+    e.time = a.text(QStringLiteral("OD2"));
+    e.name = a.text(QStringLiteral("PrintName"));
+    e.father = a.text(QStringLiteral("CSTNo"));
+    e.mother = a.text(QStringLiteral("Address2"));
+    e.address = a.text(QStringLiteral("address"));
+    e.city = a.text(QStringLiteral("city"));
+    e.state = a.text(QStringLiteral("State"));
+    e.mobile = a.text(QStringLiteral("mobile"));
+    e.marital = a.text(QStringLiteral("email"));
+    e.refBy = a.text(QStringLiteral("OT1"));
+    e.bloodGroup = a.text(QStringLiteral("OT2"));
+    e.bp = a.text(QStringLiteral("OT3"));
+    e.adharCardNo = a.text(QStringLiteral("OT4"));
+    e.cardNo = a.text(QStringLiteral("OT5"));
+    e.gender = a.text(QStringLiteral("OT6"));
+    e.age = a.text(QStringLiteral("OT7"));
+    e.weight = a.text(QStringLiteral("OT8"));
+    e.doctor = a.text(QStringLiteral("DoctorName"));
+    e.ward = a.text(QStringLiteral("WardName"));
+    e.bed = a.text(QStringLiteral("BedName"));
+    e.treatmentBy = a.text(QStringLiteral("PayeeName"));
+    e.package = a.text(QStringLiteral("ServiceName"));
+    e.amount = a.number(QStringLiteral("ON1"));
+    e.discountPercent = a.number(QStringLiteral("ON2"));
+    e.discountAmount = a.number(QStringLiteral("ON3"));
+    e.net = a.number(QStringLiteral("ON4"));
+    e.advance = a.number(QStringLiteral("ON5"));
+    e.balance = a.number(QStringLiteral("ON6"));
+    e.notes = a.text(QStringLiteral("OM1"));
+    e.regdNoText = a.text(QStringLiteral("AccountName")).section(QStringLiteral(" - "), 0, 0);
+    if (isOwnAdmissionVoucher(db, accountId, e.voucherId)) {
+        Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {e.voucherId});
+        if (v.next()) {
+            e.regdNoText = v.text(QStringLiteral("PurchaseBillNo"));
+            e.photo = v.text(QStringLiteral("OM3"));
+            for (int i = 0; i < 10; ++i) e.additional << v.text(QStringLiteral("OT%1").arg(11 + i));
+        }
+    } else {
+        e.voucherId = 0;
+    }
+    Recordset b = db.query(QStringLiteral("SELECT OT1, ON1, OM1 FROM Barcode WHERE ItemID = ? AND OT2 = ? ORDER BY ON1"),
+                           {accountId, AdmissionKind});
+    while (b.next())
+        e.attachments.push_back({static_cast<int>(b.number(QStringLiteral("ON1"))), b.text(QStringLiteral("OT1")), b.text(QStringLiteral("OM1"))});
+    return e;
+}
+
+std::optional<qint64> admissionOfVoucher(Database& db, qint64 voucherId) {
+    const QVariant id = db.scalar(QStringLiteral("SELECT a.AccountID FROM Voucher v JOIN Account a ON a.AccountID = v.PartyID"
+                                                 " WHERE v.VoucherID = ? AND v.TransactionType = ? AND a.ON7 = v.VoucherID"),
+                                  {voucherId, AdmissionKind});
+    if (!id.isValid() || id.isNull()) return std::nullopt;
+    return id.toLongLong();
+}
+
+std::optional<qint64> browseAdmission(Database& db, Browse where, double regdNo) {
+    QString sql = QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupID = ?");
+    Params p{kPatientGroup};
+    switch (where) {
+    case Browse::First: sql += QStringLiteral(" ORDER BY RegdNo, AccountID"); break;
+    case Browse::Last: sql += QStringLiteral(" ORDER BY RegdNo DESC, AccountID DESC"); break;
+    case Browse::Previous: sql += QStringLiteral(" AND RegdNo < ? ORDER BY RegdNo DESC, AccountID DESC"); p.push_back(regdNo); break;
+    case Browse::Next: sql += QStringLiteral(" AND RegdNo > ? ORDER BY RegdNo, AccountID"); p.push_back(regdNo); break;
+    }
+    const QVariant id = db.scalar(sql + QStringLiteral(" LIMIT 1"), p);
+    if (!id.isValid() || id.isNull()) return std::nullopt;
+    return id.toLongLong();
+}
+
+void checkAdmissionDeletable(Database& db, qint64 accountId, qint64 voucherId) {
+    const bool used =
+        db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE (AccountID = ? OR PartyID = ?) AND VoucherID <> ? LIMIT 1"),
+                  {accountId, accountId, voucherId})
+            .isValid() ||
+        db.scalar(QStringLiteral("SELECT 1 FROM Ledger WHERE AccountID = ? AND VoucherID <> ? LIMIT 1"), {accountId, voucherId}).isValid();
+    if (used)
+        throw MasterRefused(QStringLiteral("This Test has been use in Transaction Can't be Deleted"), QStringLiteral("Can't be Delete"),
+                            QMessageBox::Critical);
+}
+
+void deleteAdmission(Database& db, qint64 accountId, qint64 voucherId) {
+    Transaction t(db);
+    checkAdmissionDeletable(db, accountId, voucherId);
+    const auto own = [&](Database& d, qint64) {
+        d.exec(QStringLiteral("DELETE FROM Account WHERE AccountID = ? AND AccountsGroupID = ?"), {accountId, kPatientGroup});
+        d.exec(QStringLiteral("DELETE FROM Barcode WHERE ItemID = ? AND OT2 = ?"), {accountId, AdmissionKind});
+    };
+    if (isOwnAdmissionVoucher(db, accountId, voucherId))
+        deleteVoucher(db, voucherId, own);
+    else
+        own(db, 0);  // a carried-over admission: another year's voucher is left alone
+    t.commit();
+}
+
+AdmissionAmounts recomputeAmounts(AdmissionAmounts a, AmountField changed) {
+    switch (changed) {
+    case AmountField::Amount:
+    case AmountField::DiscountPercent:
+        if (changed == AmountField::DiscountPercent || a.discountPercent != 0)
+            a.discountAmount = money::round(a.discountPercent * a.amount / 100.0);
+        a.net = a.amount - a.discountAmount;
+        break;
+    case AmountField::DiscountAmount: a.net = a.amount - a.discountAmount; break;
+    case AmountField::Net:
+    case AmountField::Advance: break;
+    }
+    a.balance = a.net - a.advance;
+    return a;
+}
+
+} // namespace vantrel

@@ -1,0 +1,95 @@
+#pragma once
+// The admission record: the in-patient's account of the patient group (56) and its "Admission"
+// voucher, posted through the posting service, with the attachment rows (Barcode, OT2 "Admission").
+// A save, modify or delete is one transaction; names are resolved and amounts checked first.
+//
+//   AdmissionEntry e; e.date = day; e.regdNoText = "7"; e.name = "Asha"; e.doctor = "Dr Rao"; ...
+//   const AdmissionIds ids = saveAdmission(CompanyDb, e, loggedInUser(), QDate::currentDate());
+//   checkAdmissionDeletable(CompanyDb, ids.accountId, ids.voucherId);
+//   deleteAdmission(CompanyDb, ids.accountId, ids.voucherId);
+
+#include "common/LoginUser.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+inline constexpr qint64 kPatientGroup = 56;
+inline constexpr qint64 kTreatmentStaffGroup = 99;
+inline constexpr qint64 kCashAccount = 1;
+inline const QString AdmissionKind = QStringLiteral("Admission");
+// The doctor and treatment-by lists' first entry: no one named.
+inline const QString NotApplicable = QStringLiteral(" N.A.");
+// An amount above this is refused as a typing slip (no clinic bill comes near it).
+inline constexpr double kLargestAmount = 1e10;
+
+struct AdmissionAttachment {
+    int row = 0;    // the grid row it came from (ON1)
+    QString title;  // OT1; rows with an empty title are not kept
+    QString path;   // OM1
+};
+
+struct AdmissionEntry {
+    qint64 accountId = 0;  // 0: a new admission
+    qint64 voucherId = 0;
+    QString status;        // kept by a modify; "Active" when new
+    QDate date;
+    QString time;          // long-time text
+    QString regdNoText;
+    QString name;
+    QString father, mother, address, city, state, mobile, marital, refBy, bloodGroup, bp, adharCardNo, cardNo,
+        gender, age, weight;
+    QString doctor, ward, bed, treatmentBy, package;
+    double amount = 0, discountPercent = 0, discountAmount = 0, net = 0, advance = 0, balance = 0;
+    QString notes;
+    QString photo;
+    QStringList additional;  // up to ten, OT11..OT20 of the voucher
+    std::vector<AdmissionAttachment> attachments;
+};
+
+struct AdmissionIds {
+    qint64 accountId = 0;
+    qint64 voucherId = 0;
+};
+
+// Highest registration number of group 56 plus 1.
+qint64 nextRegdNo(Database& db);
+// True when some account already has this registration number.
+bool regdNoTaken(Database& db, double regdNo);
+// "<regd no as typed> - <name>"
+QString admissionAccountName(const QString& regdNoText, const QString& name);
+
+// Saves a new admission (accountId 0) or modifies the admission of entry.accountId/voucherId. Refuses
+// with PostingRefused (text, box to focus) and writes nothing when a required box is empty, a name
+// matches no master row, the date is after `today` or outside the year, an amount is too large, the
+// package has no income account while a net amount is posted, or (modify) the voucher is not this
+// patient's admission. A modify updates the account in place: columns of other screens survive.
+AdmissionIds saveAdmission(Database& db, const AdmissionEntry& entry, const LoginUser& user, const QDate& today);
+
+// The admission of an account, nullopt when there is no such patient account.
+std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId);
+// The patient account of an "Admission" voucher: its party, when that account names it in ON7.
+std::optional<qint64> admissionOfVoucher(Database& db, qint64 voucherId);
+// Registration-number order for browsing: first/last, or the one before/after `regdNo`.
+enum class Browse { First, Previous, Next, Last };
+std::optional<qint64> browseAdmission(Database& db, Browse where, double regdNo);
+
+// Refused (MasterRefused, title "Can't be Delete") while any other voucher or ledger row uses the account.
+void checkAdmissionDeletable(Database& db, qint64 accountId, qint64 voucherId);
+// The check again, then account, voucher, ledger and attachment rows in one transaction.
+void deleteAdmission(Database& db, qint64 accountId, qint64 voucherId);
+
+// The amount boxes: which one the user changed, and every amount derived from it again.
+enum class AmountField { Amount, DiscountPercent, DiscountAmount, Net, Advance };
+struct AdmissionAmounts {
+    double amount = 0, discountPercent = 0, discountAmount = 0, net = 0, advance = 0, balance = 0;
+};
+AdmissionAmounts recomputeAmounts(AdmissionAmounts a, AmountField changed);
+
+} // namespace vantrel

@@ -1,0 +1,739 @@
+#include "ipd/frmAdmission.h"
+
+#include "accounts/AccountScreens.h"
+#include "clinic/AdditionalFieldsPanel.h"
+#include "clinic/ClinicScreens.h"
+#include "clinic/Doctors.h"
+#include "clinic/ServiceHeads.h"
+#include "clinic/Wards.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/MasterRefresh.h"
+#include "common/Screens.h"
+#include "common/Session.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "ipd/AdmissionPrint.h"
+#include "platform/Dates.h"
+#include "platform/Desktop.h"
+#include "platform/Numbers.h"
+#include "printing/frmPrint1.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+#include "users/DatePickers.h"
+#include "users/Rights.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace vantrel {
+
+namespace {
+
+template <class W>
+W* named(W* w, const char* name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QComboBox* pickList(QWidget* parent, const char* name) {
+    auto* c = named(new QComboBox(parent), name);
+    c->setMinimumWidth(150);
+    return c;
+}
+
+// A box that completes what the user types from earlier admissions' values (the combo's own inline
+// completer reacts to typing only, never to text set by code).
+QComboBox* completionBox(QWidget* parent, const char* name) {
+    auto* c = pickList(parent, name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+const QColor kFocusColour(192, 255, 192);
+
+RightButtons rightButtons(frmAdmission* s) { return {s->cmdSave, s->cmdDelete, s->cmdPrint}; }
+
+bool allowed(RightAction action) { return mayDo(CompanyDb, RightArea::Customer, Session.LoginUserPosition, action); }
+
+void refuseRight() {
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not authorised for this action"));
+}
+
+} // namespace
+
+frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmAdmission"));
+    setWindowTitle(QStringLiteral("PATIENT REGISTRATION"));
+    lblHeader = headerLabel(this, QStringLiteral("New Patient Registration"));
+
+    txtDate = named(new QLineEdit(this), "txtDate");
+    dtpDate = named(new QDateEdit(this), "dtpDate");
+    dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    dtpDate->setCalendarPopup(true);
+    dtpDate->setDate(QDate::currentDate());
+    dtpDate->setFocusPolicy(Qt::NoFocus);
+    dtpTime = named(new QTimeEdit(QTime::currentTime(), this), "dtpTime");
+    dtpTime->setDisplayFormat(QStringLiteral("hh:mm:ss"));
+    txtPatientRegdNo = named(new QLineEdit(this), "txtPatientRegdNo");
+    txtName = named(new QLineEdit(this), "txtName");
+    cboFatherName = completionBox(this, "cboFatherName");
+    cboMotherName = completionBox(this, "cboMotherName");
+    cboAddress = completionBox(this, "cboAddress");
+    cboCity = completionBox(this, "cboCity");
+    cboState = completionBox(this, "cboState");
+    txtBloodGroup = named(new QLineEdit(this), "txtBloodGroup");
+    txtWeight = named(new QLineEdit(this), "txtWeight");
+    txtBP = named(new QLineEdit(this), "txtBP");
+    txtAdharCardNo = named(new QLineEdit(this), "txtAdharCardNo");
+    cboWardName = pickList(this, "cboWardName");
+    cboGender = pickList(this, "cboGender");
+    cboGender->addItems({QStringLiteral("Female"), QStringLiteral("Male")});
+    txtAge = named(new QLineEdit(this), "txtAge");
+    cboBedName = pickList(this, "cboBedName");
+    txtMobile = named(new QLineEdit(this), "txtMobile");
+    cboMaritalStatus = pickList(this, "cboMaritalStatus");
+    cboMaritalStatus->addItems({QStringLiteral("Married"), QStringLiteral("Unmarried")});
+    cboTreatmentBy = pickList(this, "cboTreatmentBy");
+    cboRefyBy = named(new QLineEdit(this), "cboRefyBy");
+    txtCardNo = named(new QLineEdit(this), "txtCardNo");
+    cboDoctorName = pickList(this, "cboDoctorName");
+    cboPackageName = pickList(this, "cboPackageName");
+    txtAmount = named(new QLineEdit(this), "txtAmount");
+    txtDsicountPercentage = named(new QLineEdit(this), "txtDsicountPercentage");
+    txtDicsountAmt = named(new QLineEdit(this), "txtDicsountAmt");
+    txtNetAmt = named(new QLineEdit(this), "txtNetAmt");
+    txtAdvance = named(new QLineEdit(this), "txtAdvance");
+    txtBalAmt = named(new QLineEdit(this), "txtBalAmt");
+    txtNotes = named(new QPlainTextEdit(this), "txtNotes");
+    txtNotes->setMaximumHeight(60);
+    txtNotes->setTabChangesFocus(true);
+    txtAccountID = named(new QLineEdit(this), "txtAccountID");
+    txtVoucherID = named(new QLineEdit(this), "txtVoucherID");
+    txtStatus = named(new QLineEdit(this), "txtStatus");
+    txtPhoto = named(new QLineEdit(this), "txtPhoto");
+    for (QLineEdit* h : {txtAccountID, txtVoucherID, txtStatus, txtPhoto}) h->hide();
+    for (QLineEdit* b : {txtPatientRegdNo, txtBloodGroup, txtWeight, txtBP, txtAdharCardNo, txtAge, txtMobile, cboRefyBy,
+                         txtCardNo, txtAmount, txtDsicountPercentage, txtDicsountAmt, txtNetAmt, txtAdvance, txtBalAmt})
+        b->setMaxLength(50);
+
+    cmdSave = named(newScreenButton(QStringLiteral("&Save"), this), "cmdSave");
+    cmdDelete = named(newScreenButton(QStringLiteral("De&lete"), this), "cmdDelete");
+    cmdDelete->setEnabled(false);
+    cmdClose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdFirst = named(newScreenButton(QStringLiteral("|<<"), this), "cmdFirst");
+    cmdPrev = named(newScreenButton(QStringLiteral("<"), this), "cmdPrev");
+    cmdNext = named(newScreenButton(QStringLiteral(">"), this), "cmdNext");
+    cmdLast = named(newScreenButton(QStringLiteral(">>|"), this), "cmdLast");
+    cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
+    cmdAttachment = named(newScreenButton(QStringLiteral("&Attachments"), this), "cmdAttachment");
+
+    // Header.
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("Admit Date"), this));
+    head->addWidget(txtDate);
+    head->addWidget(dtpDate);
+    head->addWidget(new QLabel(QStringLiteral("Time : "), this));
+    head->addWidget(dtpTime);
+    head->addWidget(new QLabel(QStringLiteral("Patient ID : "), this));
+    head->addWidget(txtPatientRegdNo);
+    head->addWidget(new QLabel(QStringLiteral("Patient Name"), this));
+    head->addWidget(txtName, 1);
+
+    auto* contact = new QGroupBox(QStringLiteral("  Main Contact Address"), this);
+    auto* g = new QGridLayout(contact);
+    const auto put = [&](int row, int col, const QString& caption, QWidget* w) {
+        g->addWidget(new QLabel(caption, contact), row, col * 2);
+        g->addWidget(w, row, col * 2 + 1);
+    };
+    put(0, 0, QStringLiteral("Father Name : "), cboFatherName);
+    put(0, 1, QStringLiteral("Blood Group : "), txtBloodGroup);
+    put(0, 2, QStringLiteral("Weight : "), txtWeight);
+    put(1, 0, QStringLiteral("Mother Name : "), cboMotherName);
+    put(1, 1, QStringLiteral("Blood Pressure (B.P) : "), txtBP);
+    put(2, 0, QStringLiteral("Address Line 2 :"), cboAddress);
+    put(2, 1, QStringLiteral("Adhar Card No. : "), txtAdharCardNo);
+    put(3, 0, QStringLiteral("City :"), cboCity);
+    put(3, 1, QStringLiteral("State :"), cboState);
+    put(3, 2, QStringLiteral("Ward No. : "), cboWardName);
+    put(4, 0, QStringLiteral("Gender :"), cboGender);
+    put(4, 1, QStringLiteral("Age :"), txtAge);
+    put(4, 2, QStringLiteral("Bed No. : "), cboBedName);
+    put(5, 0, QStringLiteral("Mobile :"), txtMobile);
+    put(5, 1, QStringLiteral("Marital : "), cboMaritalStatus);
+    put(5, 2, QStringLiteral("Treatment By : "), cboTreatmentBy);
+    put(6, 0, QStringLiteral("Ref By : "), cboRefyBy);
+    put(6, 1, QStringLiteral("Card No. : "), txtCardNo);
+    put(7, 0, QStringLiteral("Doctor Name : "), cboDoctorName);
+
+    auto* treatment = new QGroupBox(QStringLiteral("  Treatment Process"), this);
+    auto* t = new QGridLayout(treatment);
+    t->addWidget(new QLabel(QStringLiteral("Package Name : "), treatment), 0, 0);
+    t->addWidget(cboPackageName, 0, 1, 1, 3);
+    const QList<QPair<QString, QLineEdit*>> amounts{{QStringLiteral("Package Amt : "), txtAmount},
+                                                    {QStringLiteral("Discount (%)"), txtDsicountPercentage},
+                                                    {QStringLiteral("Dis. Amt"), txtDicsountAmt},
+                                                    {QStringLiteral("Net Amount : "), txtNetAmt},
+                                                    {QStringLiteral("Advance : "), txtAdvance},
+                                                    {QStringLiteral("Balance Amt : "), txtBalAmt}};
+    for (int i = 0; i < amounts.size(); ++i) {
+        t->addWidget(new QLabel(amounts[i].first, treatment), 1 + i / 2, (i % 2) * 2);
+        t->addWidget(amounts[i].second, 1 + i / 2, (i % 2) * 2 + 1);
+        amounts[i].second->setAlignment(Qt::AlignRight);
+    }
+
+    auto* notes = new QGroupBox(QStringLiteral("  Notes"), this);
+    (new QVBoxLayout(notes))->addWidget(txtNotes);
+
+    fraVoucherAdditional = named(new QFrame(this), "fraVoucherAdditional");
+    auto* fa = new QVBoxLayout(fraVoucherAdditional);
+    runMasterAction(this, [&] {
+        additional = new AdditionalFieldsPanel(CompanyDb, AdmissionKind, fraVoucherAdditional);
+        fa->addWidget(additional);
+    });
+    fraVoucherAdditional->hide();
+
+    fraAttachements = named(new QFrame(this), "fraAttachements");
+    Grid2 = named(new QTreeWidget(fraAttachements), "Grid2");
+    Grid2->setHeaderLabels({QStringLiteral("id"), QStringLiteral("Title"), QStringLiteral("File Name & Path")});
+    Grid2->setColumnHidden(0, true);
+    Grid2->setRootIsDecorated(false);
+    txtAttachTitle = named(new QLineEdit(fraAttachements), "txtAttachTitle");
+    txtAttachPath = named(new QLineEdit(fraAttachements), "txtAttachPath");
+    cmdAttachAdd = named(newScreenButton(QStringLiteral("A&dd"), fraAttachements), "cmdAttachAdd");
+    cmdAttachOpen = named(newScreenButton(QStringLiteral("&Open"), fraAttachements), "cmdAttachOpen");
+    auto* al = new QGridLayout(fraAttachements);
+    al->addWidget(new QLabel(QStringLiteral("Title"), fraAttachements), 0, 0);
+    al->addWidget(txtAttachTitle, 0, 1);
+    al->addWidget(new QLabel(QStringLiteral("File"), fraAttachements), 0, 2);
+    al->addWidget(txtAttachPath, 0, 3);
+    al->addWidget(cmdAttachAdd, 0, 4);
+    al->addWidget(cmdAttachOpen, 0, 5);
+    al->addWidget(Grid2, 1, 0, 1, 6);
+    fraAttachements->hide();
+
+    auto* side = new QVBoxLayout;
+    auto* nav = new QHBoxLayout;
+    for (FaceButton* b : {cmdFirst, cmdPrev, cmdNext, cmdLast}) nav->addWidget(b);
+    side->addLayout(nav);
+    side->addWidget(cmdPrint);
+    side->addWidget(cmdAttachment);
+    side->addStretch(1);
+
+    auto* body = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(contact);
+    left->addWidget(fraVoucherAdditional);
+    left->addWidget(treatment);
+    left->addWidget(notes);
+    left->addWidget(fraAttachements);
+    body->addLayout(left, 1);
+    body->addLayout(side);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (FaceButton* b : {cmdSave, cmdDelete, cmdClose}) buttons->addWidget(b);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(lblHeader);
+    outer->addLayout(head);
+    outer->addLayout(body, 1);
+    outer->addLayout(buttons);
+
+    setTabOrder(txtDate, dtpTime);
+    QWidget* prev = dtpTime;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             txtPatientRegdNo, txtName, cboFatherName, cboMotherName, cboAddress, cboCity, cboState, cboGender, txtAge,
+             txtMobile, cboMaritalStatus, cboRefyBy, cboDoctorName, txtBloodGroup, txtWeight, txtBP, txtAdharCardNo,
+             cboWardName, cboBedName, cboTreatmentBy, txtCardNo, cboPackageName, txtAmount, txtDsicountPercentage,
+             txtDicsountAmt, txtNetAmt, txtAdvance, txtBalAmt, txtNotes}) {
+        setTabOrder(prev, w);
+        prev = w;
+    }
+
+    connect(cmdSave, &FaceButton::clicked, this, &frmAdmission::cmdSave_Click);
+    connect(cmdDelete, &FaceButton::clicked, this, &frmAdmission::cmdDelete_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmAdmission::cmdPrint_Click);
+    connect(cmdAttachment, &FaceButton::clicked, this, &frmAdmission::cmdAttachment_Click);
+    connect(cmdAttachAdd, &FaceButton::clicked, this, &frmAdmission::addAttachment);
+    connect(cmdAttachOpen, &FaceButton::clicked, this, &frmAdmission::openAttachment);
+    connect(cmdFirst, &FaceButton::clicked, this, [this] { browse(Browse::First); });
+    connect(cmdPrev, &FaceButton::clicked, this, [this] { browse(Browse::Previous); });
+    connect(cmdNext, &FaceButton::clicked, this, [this] { browse(Browse::Next); });
+    connect(cmdLast, &FaceButton::clicked, this, [this] { browse(Browse::Last); });
+    connect(Grid2, &QTreeWidget::itemDoubleClicked, this, [this] { openAttachment(); });
+    connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
+    connect(cboPackageName, &QComboBox::currentIndexChanged, this, [this] { packageChosen(); });
+    connect(txtAmount, &QLineEdit::textEdited, this, [this] { amountEdited(AmountField::Amount); });
+    connect(txtDsicountPercentage, &QLineEdit::textEdited, this, [this] { amountEdited(AmountField::DiscountPercent); });
+    connect(txtDicsountAmt, &QLineEdit::textEdited, this, [this] { amountEdited(AmountField::DiscountAmount); });
+    connect(txtNetAmt, &QLineEdit::textEdited, this, [this] { amountEdited(AmountField::Net); });
+    connect(txtAdvance, &QLineEdit::textEdited, this, [this] { amountEdited(AmountField::Advance); });
+
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
+    keys->setEscape([this] { close(); });
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w)) {
+            w->setAutoFillBackground(true);
+            w->installEventFilter(this);
+        }
+    }
+    dtpTime->installEventFilter(this);
+    for (QLineEdit* b : {txtDate, txtAmount, txtDsicountPercentage, txtDicsountAmt, txtNetAmt, txtAdvance, txtBalAmt})
+        selectAllOnFocus(b);
+
+    MasterRefresh::listen(QStringLiteral("PatientReg"), this, [this] {
+        LoadAllDoctor();
+        LoadAllTreatmentBy();
+        LoadAllWardName();
+        LoadAllBedName();
+        LoadAllService();
+    });
+
+    resize(1000, 640);
+    filling_ = true;
+    LoadAllBedName();
+    LoadAllWardName();
+    LoadAllDoctor();
+    LoadAllTreatmentBy();
+    LoadAllService();
+    loadCompletions();
+    runMasterAction(this, [this] {
+        datepickaa(CompanyDb, {dtpDate});
+        GetUserPositionAdd(CompanyDb, RightArea::Customer, Session.LoginUserPosition, rightButtons(this));
+    });
+    filling_ = false;
+    txtDate->setText(typedDate(dtpDate->date()));
+    txtDate->setFocus();
+}
+
+bool frmAdmission::updateMode() const { return cmdSave->text() != QLatin1String("&Save"); }
+
+void frmAdmission::setComboText(QComboBox* box, const QString& text) {
+    if (box->isEditable()) {
+        box->setEditText(text);
+        return;
+    }
+    selectOrAdd(box, text);
+}
+
+void frmAdmission::LoadAllDoctor() {
+    runMasterAction(this, [this] {
+        const QString keep = cboDoctorName->currentText();
+        const bool was = std::exchange(filling_, true);
+        cboDoctorName->clear();
+        cboDoctorName->addItem(NotApplicable, 0);
+        for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
+        if (!keep.isEmpty()) cboDoctorName->setCurrentText(keep);
+        filling_ = was;
+    });
+}
+
+void frmAdmission::LoadAllTreatmentBy() {
+    runMasterAction(this, [this] {
+        const QString keep = cboTreatmentBy->currentText();
+        cboTreatmentBy->clear();
+        cboTreatmentBy->addItem(NotApplicable, 0);
+        Recordset rs = CompanyDb.query(
+            QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID = ? ORDER BY AccountName"),
+            {kTreatmentStaffGroup});
+        while (rs.next()) cboTreatmentBy->addItem(rs.text(QStringLiteral("AccountName")), rs.integer(QStringLiteral("AccountID")));
+        if (!keep.isEmpty()) cboTreatmentBy->setCurrentText(keep);
+    });
+}
+
+void frmAdmission::LoadAllWardName() {
+    runMasterAction(this, [this] {
+        const QString keep = cboWardName->currentText();
+        cboWardName->clear();
+        for (const IdName& w : wardList(CompanyDb)) cboWardName->addItem(w.name, w.id);
+        if (!keep.isEmpty()) cboWardName->setCurrentText(keep);
+    });
+}
+
+void frmAdmission::LoadAllBedName() {
+    runMasterAction(this, [this] {
+        const QString keep = cboBedName->currentText();
+        cboBedName->clear();
+        for (const IdName& b : bedList(CompanyDb)) cboBedName->addItem(b.name, b.id);
+        if (!keep.isEmpty()) cboBedName->setCurrentText(keep);
+    });
+}
+
+void frmAdmission::LoadAllService() {
+    runMasterAction(this, [this] {
+        const QString keep = cboPackageName->currentText();
+        const bool was = std::exchange(filling_, true);
+        cboPackageName->clear();
+        for (const ServiceHeadRow& s : serviceHeadList(CompanyDb)) cboPackageName->addItem(s.name, s.id);
+        if (!keep.isEmpty()) cboPackageName->setCurrentText(keep);
+        filling_ = was;
+    });
+}
+
+void frmAdmission::loadCompletions() {
+    runMasterAction(this, [this] {
+        const QList<QPair<QComboBox*, QString>> boxes{{cboFatherName, QStringLiteral("CSTNo")},
+                                                      {cboMotherName, QStringLiteral("Address2")},
+                                                      {cboAddress, QStringLiteral("address")},
+                                                      {cboCity, QStringLiteral("city")},
+                                                      {cboState, QStringLiteral("State")}};
+        for (const auto& [box, column] : boxes) {
+            const QString keep = box->currentText();
+            box->clear();
+            // The column comes from the fixed list above, never from the user.
+            Recordset rs = CompanyDb.query(QStringLiteral("SELECT DISTINCT %1 AS V FROM Account WHERE AccountsGroupID = ?"
+                                                          " AND IFNULL(%1, '') <> '' ORDER BY 1")
+                                               .arg(column),
+                                           {kPatientGroup});
+            while (rs.next()) box->addItem(rs.text(QStringLiteral("V")));
+            box->setEditText(keep);
+        }
+    });
+}
+
+void frmAdmission::packageChosen() {
+    if (filling_) return;
+    runMasterAction(this, [this] {
+        const auto s = findServiceHead(CompanyDb, cboPackageName->currentText());
+        if (!s) return;
+        txtAmount->setText(plainNumber(s->price));
+        amountEdited(AmountField::Amount);
+    });
+}
+
+void frmAdmission::amountEdited(AmountField field) {
+    AdmissionAmounts a{Val(txtAmount->text()),  Val(txtDsicountPercentage->text()), Val(txtDicsountAmt->text()),
+                       Val(txtNetAmt->text()), Val(txtAdvance->text()),            Val(txtBalAmt->text())};
+    a = recomputeAmounts(a, field);
+    if (field == AmountField::Amount || field == AmountField::DiscountPercent) {
+        if (field == AmountField::DiscountPercent || a.discountPercent != 0) txtDicsountAmt->setText(twoDecimals(a.discountAmount));
+    }
+    if (field != AmountField::Net && field != AmountField::Advance) txtNetAmt->setText(plainNumber(a.net));
+    txtBalAmt->setText(plainNumber(a.balance));
+}
+
+void frmAdmission::GetRegdNo() {
+    runMasterAction(this, [this] { txtPatientRegdNo->setText(QString::number(nextRegdNo(CompanyDb))); });
+}
+
+bool frmAdmission::alreadyVchNo() {
+    if (updateMode()) return true;
+    bool taken = false;
+    runMasterAction(this, [&] { taken = regdNoTaken(CompanyDb, Val(txtPatientRegdNo->text())); });
+    if (!taken) return true;
+    showMessageBox(QMessageBox::Critical, QString(), QStringLiteral("Patient ID Already Exits"));
+    txtPatientRegdNo->setFocus();
+    return false;
+}
+
+bool frmAdmission::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool in = event->type() == QEvent::FocusIn;
+        if (w != dtpTime) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Base, in ? kFocusColour : QColor(Qt::white));
+            w->setPalette(p);
+        }
+        if (in) {
+            if (w == txtPatientRegdNo && !updateMode()) GetRegdNo();
+            if (w == dtpTime && !updateMode()) dtpTime->setTime(QTime::currentTime());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmAdmission::onKey(QObject* target, int key) {
+    QWidget* w = qobject_cast<QWidget*>(target);
+    // The line edit inside a combo or a time picker stands for its owner.
+    if (w && w->parentWidget() &&
+        (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
+        w = w->parentWidget();
+    if (key == Qt::Key_F3) {
+        const QString master = w == cboWardName ? QStringLiteral("frmWard")
+                               : w == cboBedName ? QStringLiteral("frmBed")
+                               : w == cboTreatmentBy ? QStringLiteral("frmAccounts")
+                                                     : QString();
+        if (master.isEmpty()) return false;
+        if (QWidget* m = Screens::show(master))
+            if (auto* tag = m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))) tag->setText(QStringLiteral("PatientReg"));
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    if (w == txtNotes) return false;
+    if (w == txtDate) {
+        if (!acceptTypedDate(dtpDate, txtDate)) {
+            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
+            txtDate->setFocus();
+        } else {
+            dtpTime->setFocus();
+        }
+        return true;
+    }
+    if (w == txtPatientRegdNo) {
+        if (alreadyVchNo()) txtName->setFocus();
+        return true;
+    }
+    if (w == txtName) {
+        if (!txtName->text().isEmpty()) cboFatherName->setFocus();
+        return true;
+    }
+    if (w == cboDoctorName) {
+        if (additional && additional->fieldCount() > 0) {
+            fraVoucherAdditional->show();
+            if (auto* first = additional->findChild<QLineEdit*>(QStringLiteral("txtAdditional1"))) first->setFocus();
+        } else {
+            fraVoucherAdditional->hide();
+            txtBloodGroup->setFocus();
+        }
+        return true;
+    }
+    if (additional && w && additional->isAncestorOf(w)) {
+        const int n = additional->fieldCount();
+        const int i = w->objectName().mid(QStringLiteral("txtAdditional").size()).toInt();
+        if (i >= n) txtBloodGroup->setFocus();
+        else if (auto* next = additional->findChild<QLineEdit*>(QStringLiteral("txtAdditional%1").arg(i + 1))) next->setFocus();
+        return true;
+    }
+    const QList<QWidget*> chain{dtpTime,     txtPatientRegdNo, txtName,     cboFatherName, cboMotherName,
+                                cboAddress,  cboCity,          cboState,    cboGender,     txtAge,
+                                txtMobile,   cboMaritalStatus, cboRefyBy,   cboDoctorName, txtBloodGroup,
+                                txtWeight,   txtBP,            txtAdharCardNo, cboWardName, cboBedName,
+                                cboTreatmentBy, txtCardNo,     cboPackageName, txtAmount,  txtDsicountPercentage,
+                                txtDicsountAmt, txtNetAmt,     txtAdvance,  txtBalAmt,     txtNotes};
+    const int at = chain.indexOf(w);
+    if (at < 0 || at + 1 >= chain.size()) return false;
+    chain[at + 1]->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+AdmissionEntry frmAdmission::entryFromBoxes() const {
+    AdmissionEntry e;
+    e.accountId = updateMode() ? static_cast<qint64>(Val(txtAccountID->text())) : 0;
+    e.voucherId = updateMode() ? static_cast<qint64>(Val(txtVoucherID->text())) : 0;
+    e.status = txtStatus->text();
+    e.date = dtpDate->date();
+    e.time = dtpTime->time().toString(QStringLiteral("hh:mm:ss"));
+    e.regdNoText = txtPatientRegdNo->text();
+    e.name = txtName->text();
+    e.father = cboFatherName->currentText();
+    e.mother = cboMotherName->currentText();
+    e.address = cboAddress->currentText();
+    e.city = cboCity->currentText();
+    e.state = cboState->currentText();
+    e.mobile = txtMobile->text();
+    e.marital = cboMaritalStatus->currentText();
+    e.refBy = cboRefyBy->text();
+    e.bloodGroup = txtBloodGroup->text();
+    e.bp = txtBP->text();
+    e.adharCardNo = txtAdharCardNo->text();
+    e.cardNo = txtCardNo->text();
+    e.gender = cboGender->currentText();
+    e.age = txtAge->text();
+    e.weight = txtWeight->text();
+    e.doctor = cboDoctorName->currentText();
+    e.ward = cboWardName->currentText();
+    e.bed = cboBedName->currentText();
+    e.treatmentBy = cboTreatmentBy->currentText();
+    e.package = cboPackageName->currentText();
+    e.amount = Val(txtAmount->text());
+    e.discountPercent = Val(txtDsicountPercentage->text());
+    e.discountAmount = Val(txtDicsountAmt->text());
+    e.net = Val(txtNetAmt->text());
+    e.advance = Val(txtAdvance->text());
+    e.balance = Val(txtBalAmt->text());
+    e.notes = txtNotes->toPlainText();
+    e.photo = txtPhoto->text();
+    if (additional) e.additional = additional->values();
+    for (int i = 0; i < Grid2->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = Grid2->topLevelItem(i);
+        e.attachments.push_back({i, it->text(1), it->text(2)});
+    }
+    return e;
+}
+
+void frmAdmission::cmdSave_Click() {
+    if (!allowed(updateMode() ? RightAction::Modify : RightAction::Add)) {
+        refuseRight();
+        return;
+    }
+    AdmissionEntry e = entryFromBoxes();
+    AdmissionIds ids;
+    if (!runMasterAction(this, [&] { ids = saveAdmission(CompanyDb, e, loggedInUser(), QDate::currentDate()); })) return;
+    e.accountId = ids.accountId;
+    e.voucherId = ids.voucherId;
+    const bool staged = runMasterAction(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, e); });
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Patient Registration Saved "));
+    CleanBox();
+    loadCompletions();
+    if (staged && askYesNo(QString(), QStringLiteral("Do You Want to Print")))
+        runMasterAction(this, [] { previewReport(admissionSlipFile()); });
+}
+
+void frmAdmission::CleanBox() {
+    for (QLineEdit* b : {txtName, txtVoucherID, txtPhoto, txtWeight, txtPatientRegdNo, txtAge, txtMobile, cboRefyBy, txtBloodGroup,
+                         txtBP, txtAdharCardNo, txtCardNo, txtAccountID, txtAmount, txtDicsountAmt, txtDsicountPercentage,
+                         txtNetAmt, txtAdvance, txtBalAmt, txtStatus})
+        b->clear();
+    for (QComboBox* c : {cboFatherName, cboMotherName, cboAddress, cboState}) c->setEditText(QString());
+    txtNotes->clear();
+    if (additional) additional->clear();
+    setButtonCaption(cmdAttachment, QStringLiteral("&Attachments"));
+    Grid2->clear();
+    setButtonCaption(cmdSave, QStringLiteral("&Save"));
+    cmdDelete->setEnabled(false);
+    txtDate->setFocus();
+}
+
+void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
+    std::optional<AdmissionEntry> found;
+    if (!runMasterAction(this, [&] { found = loadAdmission(CompanyDb, accountId); })) return;
+    if (!found) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Admission not found"));
+        return;
+    }
+    const AdmissionEntry& e = *found;
+    filling_ = true;
+    txtAccountID->setText(QString::number(e.accountId));
+    txtVoucherID->setText(QString::number(e.voucherId));
+    txtStatus->setText(e.status);
+    if (e.date.isValid()) {
+        setPickerDate(dtpDate, e.date);
+        txtDate->setText(typedDate(e.date));
+    }
+    dtpTime->setTime(QTime::fromString(e.time, QStringLiteral("hh:mm:ss")));
+    txtPatientRegdNo->setText(e.regdNoText);
+    txtName->setText(e.name);
+    cboFatherName->setEditText(e.father);
+    cboMotherName->setEditText(e.mother);
+    cboAddress->setEditText(e.address);
+    cboCity->setEditText(e.city);
+    cboState->setEditText(e.state);
+    txtMobile->setText(e.mobile);
+    setComboText(cboMaritalStatus, e.marital);
+    cboRefyBy->setText(e.refBy);
+    txtBloodGroup->setText(e.bloodGroup);
+    txtBP->setText(e.bp);
+    txtAdharCardNo->setText(e.adharCardNo);
+    txtCardNo->setText(e.cardNo);
+    setComboText(cboGender, e.gender);
+    txtAge->setText(e.age);
+    txtWeight->setText(e.weight);
+    setComboText(cboDoctorName, e.doctor.isEmpty() ? NotApplicable : e.doctor);
+    setComboText(cboWardName, e.ward);
+    setComboText(cboBedName, e.bed);
+    setComboText(cboTreatmentBy, e.treatmentBy.isEmpty() ? NotApplicable : e.treatmentBy);
+    setComboText(cboPackageName, e.package);
+    txtAmount->setText(plainNumber(e.amount));
+    txtDsicountPercentage->setText(plainNumber(e.discountPercent));
+    txtDicsountAmt->setText(twoDecimals(e.discountAmount));
+    txtNetAmt->setText(plainNumber(e.net));
+    txtAdvance->setText(plainNumber(e.advance));
+    txtBalAmt->setText(plainNumber(e.balance));
+    txtNotes->setPlainText(e.notes);
+    txtPhoto->setText(e.photo);
+    if (additional) additional->setValues(e.additional);
+    Grid2->clear();
+    for (const AdmissionAttachment& a : e.attachments)
+        Grid2->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::number(e.accountId), a.title, a.path}));
+    setButtonCaption(cmdAttachment, e.attachments.empty() ? QStringLiteral("&Attachments")
+                                                          : QStringLiteral("&Attachments = %1").arg(e.attachments.size()));
+    filling_ = false;
+    setButtonCaption(cmdSave, QStringLiteral("&Update"));
+    cmdDelete->setEnabled(true);
+    runMasterAction(this, [this] {
+        GetUserPositionModify(CompanyDb, RightArea::Customer, Session.LoginUserPosition, rightButtons(this));
+    });
+    txtDate->setFocus();
+}
+
+void frmAdmission::browse(Browse where) {
+    std::optional<qint64> id;
+    runMasterAction(this, [&] {
+        const double regd = txtPatientRegdNo->text().isEmpty() ? static_cast<double>(nextRegdNo(CompanyDb))
+                                                               : Val(txtPatientRegdNo->text());
+        id = browseAdmission(CompanyDb, where, regd);
+    });
+    if (id) LoadAdmissionForEdit(*id);
+}
+
+void frmAdmission::cmdDelete_Click() {
+    if (!updateMode()) return;
+    if (!allowed(RightAction::Delete)) {
+        refuseRight();
+        return;
+    }
+    const qint64 accountId = static_cast<qint64>(Val(txtAccountID->text()));
+    const qint64 voucherId = static_cast<qint64>(Val(txtVoucherID->text()));
+    if (!runMasterAction(this, [&] { checkAdmissionDeletable(CompanyDb, accountId, voucherId); })) return;
+    const QString question = QStringLiteral("Are you sure to Delete Voucher\r\nPatient Name  = ") + txtName->text() +
+                             QStringLiteral(" Dated: ") + typedDate(dtpDate->date()) +
+                             QStringLiteral("\r\n\r\nDeleting this voucher will erase all information about this voucher");
+    if (askQuestion(QMessageBox::Critical, QString(), question) != QMessageBox::Yes)
+        return;
+    if (!runMasterAction(this, [&] { deleteAdmission(CompanyDb, accountId, voucherId); })) return;
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher Delete"));
+    CleanBox();
+}
+
+void frmAdmission::cmdPrint_Click() {
+    if (!allowed(RightAction::Print)) {
+        refuseRight();
+        return;
+    }
+    const AdmissionEntry e = entryFromBoxes();
+    runMasterAction(this, [&] {
+        stageAdmissionSlip(RegisterDb, CompanyDb, e);
+        previewReport(admissionSlipFile());
+    });
+}
+
+void frmAdmission::cmdAttachment_Click() {
+    fraAttachements->setVisible(!fraAttachements->isVisible());
+    if (fraAttachements->isVisible()) txtAttachTitle->setFocus();
+}
+
+void frmAdmission::addAttachment() {
+    QString path = txtAttachPath->text().trimmed();
+    if (path.isEmpty()) path = QFileDialog::getOpenFileName(this, QStringLiteral("Attach File"));
+    if (path.isEmpty()) return;
+    if (!QFileInfo(path).isFile()) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("File not found: %1").arg(path));
+        return;
+    }
+    QString title = txtAttachTitle->text().trimmed();
+    if (title.isEmpty()) title = QFileInfo(path).fileName();
+    Grid2->addTopLevelItem(new QTreeWidgetItem(QStringList{txtAccountID->text(), title, QFileInfo(path).absoluteFilePath()}));
+    setButtonCaption(cmdAttachment, QStringLiteral("&Attachments = %1").arg(Grid2->topLevelItemCount()));
+    txtAttachTitle->clear();
+    txtAttachPath->clear();
+}
+
+void frmAdmission::openAttachment() {
+    const QTreeWidgetItem* it = Grid2->currentItem();
+    if (!it) return;
+    // A stored path opens only while it is still an existing regular file.
+    if (!openExternal(it->text(2)))
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("File not found: %1").arg(it->text(2)));
+}
+
+} // namespace vantrel

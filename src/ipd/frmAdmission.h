@@ -1,0 +1,122 @@
+#pragma once
+// The admission screen: enters an in-patient's admission, reopens a saved one for change, browsing,
+// deletion and the slip, with the additional fields and the attached files.
+
+#include "ipd/Admission.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimeEdit;
+class QTreeWidget;
+
+namespace vantrel {
+
+class AdditionalFieldsPanel;
+class FaceButton;
+
+class frmAdmission : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAdmission(QWidget* parent = nullptr);
+
+    // Fills the screen with the admission of a patient account and switches to update mode.
+    void LoadAdmissionForEdit(qint64 accountId);
+    // Public list loaders the masters call when they close.
+    void LoadAllDoctor();
+    void LoadAllTreatmentBy();
+    void LoadAllWardName();
+    void LoadAllBedName();
+    void LoadAllService();
+
+    bool updateMode() const;
+    // The screen's boxes as an admission (what a save would write).
+    AdmissionEntry entryFromBoxes() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool onKey(QObject* target, int key);
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void cmdPrint_Click();
+    void cmdAttachment_Click();
+    void browse(Browse where);
+    void CleanBox();
+    void GetRegdNo();
+    bool alreadyVchNo();
+    void amountEdited(AmountField field);
+    void packageChosen();
+    void loadCompletions();
+    void addAttachment();
+    void openAttachment();
+    void setComboText(QComboBox* box, const QString& text);
+    void printSlip(const AdmissionEntry& e);
+
+public:
+    QLabel* lblHeader;
+    QLineEdit* txtDate;
+    QDateEdit* dtpDate;
+    QTimeEdit* dtpTime;
+    QLineEdit* txtPatientRegdNo;
+    QLineEdit* txtName;
+    QComboBox* cboFatherName;
+    QComboBox* cboMotherName;
+    QComboBox* cboAddress;
+    QComboBox* cboCity;
+    QComboBox* cboState;
+    QLineEdit* txtBloodGroup;
+    QLineEdit* txtWeight;
+    QLineEdit* txtBP;
+    QLineEdit* txtAdharCardNo;
+    QComboBox* cboWardName;
+    QComboBox* cboGender;
+    QLineEdit* txtAge;
+    QComboBox* cboBedName;
+    QLineEdit* txtMobile;
+    QComboBox* cboMaritalStatus;
+    QComboBox* cboTreatmentBy;
+    QLineEdit* cboRefyBy;
+    QLineEdit* txtCardNo;
+    QComboBox* cboDoctorName;
+    QComboBox* cboPackageName;
+    QLineEdit* txtAmount;
+    QLineEdit* txtDsicountPercentage;
+    QLineEdit* txtDicsountAmt;
+    QLineEdit* txtNetAmt;
+    QLineEdit* txtAdvance;
+    QLineEdit* txtBalAmt;
+    QPlainTextEdit* txtNotes;
+    QLineEdit* txtAccountID;
+    QLineEdit* txtVoucherID;
+    QLineEdit* txtStatus;
+    QLineEdit* txtPhoto;
+    FaceButton* cmdSave;
+    FaceButton* cmdDelete;
+    FaceButton* cmdClose;
+    FaceButton* cmdFirst;
+    FaceButton* cmdPrev;
+    FaceButton* cmdNext;
+    FaceButton* cmdLast;
+    FaceButton* cmdPrint;
+    FaceButton* cmdAttachment;
+    QFrame* fraVoucherAdditional;
+    AdditionalFieldsPanel* additional = nullptr;
+    QFrame* fraAttachements;
+    QTreeWidget* Grid2;
+    QLineEdit* txtAttachTitle;
+    QLineEdit* txtAttachPath;
+    FaceButton* cmdAttachAdd;
+    FaceButton* cmdAttachOpen;
+
+private:
+    bool filling_ = false;  // code is setting values: no completion, no proposed price
+};
+
+} // namespace vantrel

@@ -1,0 +1,264 @@
+#include "Books.h"
+#include "IpdFixture.h"
+
+#include "accounts/Posting.h"
+#include "common/Documents.h"
+
+#include <QStringList>
+
+using namespace vantrel;
+
+namespace {
+
+class AdmissionTest : public IpdFixture {
+protected:
+    // The voucher's ledger rows as "account DC amount narration", in the order written.
+    QStringList ledger(qint64 voucherId) {
+        QStringList out;
+        Recordset rs = db().query(QStringLiteral("SELECT AccountID, DC, Amount, ShortNarration, OT5 FROM Ledger WHERE VoucherID = ?"
+                                                 " ORDER BY rowid"),
+                                  {voucherId});
+        while (rs.next())
+            out << QStringLiteral("%1 %2 %3 %4").arg(rs.text(QStringLiteral("AccountID")), rs.text(QStringLiteral("DC")),
+                                                      QString::number(rs.number(QStringLiteral("Amount"))),
+                                                      rs.text(QStringLiteral("ShortNarration")));
+        return out;
+    }
+    QString refusedWith(const AdmissionEntry& e) {
+        try {
+            saveAdmission(db(), e, user(), today());
+        } catch (const MasterRefused& r) {
+            return r.text();
+        }
+        return {};
+    }
+    qint64 rows(const QString& table) { return count(QStringLiteral("SELECT COUNT(*) FROM ") + table); }
+};
+
+struct PostingCase {
+    const char* name;
+    double net;
+    double advance;
+    int lines;
+};
+
+TEST_F(AdmissionTest, PostsPackageAndAdvanceRowsAsEachAmountAllows) {
+    const PostingCase cases[] = {
+        {"net only", 15000, 0, 2},
+        {"advance only", 0, 5000, 2},
+        {"both", 13500, 5000, 4},
+        {"neither", 0, 0, 0},
+    };
+    int regd = 1;
+    for (const PostingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdmissionEntry e = entry(c.net, c.advance);
+        e.regdNoText = QString::number(regd++);
+        const AdmissionIds ids = saveAdmission(db(), e, user(), today());
+        const QString patient = QString::number(ids.accountId);
+        const QString inc = QString::number(income);
+        QStringList expected;
+        if (c.net > 0)
+            expected << patient + QStringLiteral(" D %1 Delivery,Nurse Mary").arg(c.net)
+                     << inc + QStringLiteral(" C %1 Adm. No. %2,Asha Devi").arg(c.net).arg(e.regdNoText);
+        if (c.advance > 0)
+            expected << patient + QStringLiteral(" C %1 By Advance Deposit").arg(c.advance)
+                     << QStringLiteral("1 D %1 By Advance Deposit").arg(c.advance);
+        EXPECT_EQ(ledger(ids.voucherId), expected);
+        EXPECT_EQ(ledger(ids.voucherId).size(), c.lines);
+        // The voucher exists in every case, points at the patient, and the account points back at it.
+        EXPECT_EQ(text(QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ? AND PartyID = ?"),
+                       {ids.voucherId, ids.accountId}),
+                  QStringLiteral("Admission"));
+        EXPECT_EQ(count(QStringLiteral("SELECT ON7 FROM Account WHERE AccountID = ?"), {ids.accountId}), ids.voucherId);
+        EXPECT_EQ(text(QStringLiteral("SELECT Status FROM Account WHERE AccountID = ?"), {ids.accountId}), QStringLiteral("Active"));
+        EXPECT_EQ(admissionOfVoucher(db(), ids.voucherId), ids.accountId);
+        EXPECT_EQ(text(QStringLiteral("SELECT DISTINCT OT5 FROM Ledger WHERE VoucherID = ?"), {ids.voucherId}),
+                  c.lines ? e.regdNoText + QStringLiteral(" - Asha Devi") : QString());
+    }
+    expectBooksBalanced(db());
+}
+
+TEST_F(AdmissionTest, RecordKeepsTypedRegistrationTextAndResolvedMasters) {
+    AdmissionEntry e = entry(15000, 0);
+    e.attachments = {{0, QStringLiteral("X-ray"), QStringLiteral("/tmp/x.png")}, {1, QString(), QStringLiteral("/tmp/y")},
+                     {2, QStringLiteral("Report"), QStringLiteral("/tmp/r.pdf")}};
+    e.additional = {QStringLiteral("Insured")};
+    const AdmissionIds ids = saveAdmission(db(), e, user(), today());
+    Recordset a = db().query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {ids.accountId});
+    ASSERT_TRUE(a.next());
+    EXPECT_EQ(a.text(QStringLiteral("AccountName")), QStringLiteral("007 - Asha Devi"));
+    EXPECT_EQ(a.number(QStringLiteral("RegdNo")), 7);
+    EXPECT_EQ(a.integer(QStringLiteral("DoctorID")), doctorId);
+    EXPECT_EQ(a.integer(QStringLiteral("PayeeID")), staffId);
+    EXPECT_EQ(a.text(QStringLiteral("BedName")), QStringLiteral("B-1"));
+    EXPECT_EQ(a.integer(QStringLiteral("AccountsGroupID")), 56);
+    EXPECT_EQ(text(QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE VoucherID = ?"), {ids.voucherId}), QStringLiteral("007"));
+    EXPECT_EQ(count(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {ids.voucherId}), 7);
+    EXPECT_EQ(text(QStringLiteral("SELECT OT11 FROM Voucher WHERE VoucherID = ?"), {ids.voucherId}), QStringLiteral("Insured"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(OT1 || ':' || ON1, ',') FROM Barcode WHERE ItemID = ? AND OT2 = 'Admission'"),
+                   {ids.accountId}),
+              QStringLiteral("X-ray:0.0,Report:2.0"));
+    EXPECT_EQ(nextRegdNo(db()), 8);
+    EXPECT_TRUE(regdNoTaken(db(), 7));
+    const auto back = loadAdmission(db(), ids.accountId);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->regdNoText, QStringLiteral("007"));
+    EXPECT_EQ(back->attachments.size(), 2u);
+    expectBooksBalanced(db());
+}
+
+TEST_F(AdmissionTest, ModifyKeepsIdsOpeningBalancesAndOtherScreensColumns) {
+    const AdmissionIds ids = saveAdmission(db(), entry(15000, 5000), user(), today());
+    db().exec(QStringLiteral("UPDATE Account SET OpBal = 250, DC = 'D', OpBal1 = 250, OT20 = 'kept', Status = 'Close' WHERE AccountID = ?"),
+              {ids.accountId});
+    // A treatment bill of the patient, whose voucher takes the new name.
+    VoucherDocument bill;
+    bill.header = {QStringLiteral("Treatment Bill"), 1, QDate(2025, 6, 8), {}, {}, {{QStringLiteral("AccountID"), ids.accountId}}};
+    bill.lines = {PostingLine::debit(ids.accountId, 700), PostingLine::credit(income, 700)};
+    const qint64 billId = postVoucher(db(), bill);
+
+    AdmissionEntry e = *loadAdmission(db(), ids.accountId);
+    EXPECT_EQ(e.status, QStringLiteral("Close"));
+    e.name = QStringLiteral("Asha D'Souza");
+    e.net = 12000;
+    e.advance = 0;
+    const AdmissionIds again = saveAdmission(db(), e, user(), today());
+    EXPECT_EQ(again.accountId, ids.accountId);
+    EXPECT_EQ(again.voucherId, ids.voucherId);
+    Recordset a = db().query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {ids.accountId});
+    ASSERT_TRUE(a.next());
+    EXPECT_EQ(a.number(QStringLiteral("OpBal")), 250);
+    EXPECT_EQ(a.number(QStringLiteral("OpBal1")), 250);
+    EXPECT_EQ(a.text(QStringLiteral("OT20")), QStringLiteral("kept"));
+    EXPECT_EQ(a.text(QStringLiteral("Status")), QStringLiteral("Close"));
+    EXPECT_EQ(a.text(QStringLiteral("AccountName")), QStringLiteral("007 - Asha D'Souza"));
+    EXPECT_EQ(ledger(ids.voucherId).size(), 2);
+    EXPECT_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = ?"), {ids.accountId}), 12700);
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Voucher WHERE VoucherID = ?"), {billId}), QStringLiteral("007 - Asha D'Souza"));
+    EXPECT_EQ(rows(QStringLiteral("Account WHERE AccountsGroupID = 56")), 1);
+    expectBooksBalanced(db());
+}
+
+TEST_F(AdmissionTest, ModifyRefusesAVoucherThatIsNotThisPatientsAdmission) {
+    const AdmissionIds first = saveAdmission(db(), entry(15000, 0), user(), today());
+    AdmissionEntry other = entry(1000, 0);
+    other.regdNoText = QStringLiteral("8");
+    const AdmissionIds second = saveAdmission(db(), other, user(), today());
+    AdmissionEntry e = *loadAdmission(db(), first.accountId);
+    e.voucherId = second.voucherId;  // e.g. a carried-over ON7 now naming another document
+    e.net = 1;
+    EXPECT_TRUE(refusedWith(e).contains(QStringLiteral("is not this patient's admission")));
+    EXPECT_EQ(ledger(second.voucherId).size(), 2);
+    EXPECT_EQ(number(QStringLiteral("SELECT ON4 FROM Account WHERE AccountID = ?"), {first.accountId}), 15000);
+    expectBooksBalanced(db());
+}
+
+TEST_F(AdmissionTest, DeleteIsRefusedWhileAnotherVoucherUsesThePatientAccount) {
+    AdmissionEntry e = entry(15000, 5000);
+    e.attachments = {{0, QStringLiteral("X-ray"), QStringLiteral("/tmp/x.png")}};
+    const AdmissionIds ids = saveAdmission(db(), e, user(), today());
+    // A consultation's attachment row that happens to carry the same number stays.
+    db().exec(QStringLiteral("INSERT INTO Barcode (ItemID, OT1, OT2) VALUES (?, 'scan', 'Patient Entry')"), {ids.accountId});
+    VoucherDocument receipt;
+    receipt.header = {QStringLiteral("Receipt"), 1, QDate(2025, 6, 9), {}, {}, {}};
+    receipt.lines = {PostingLine::debit(1, 300), PostingLine::credit(ids.accountId, 300)};
+    const qint64 receiptId = postVoucher(db(), receipt);
+
+    EXPECT_EQ(refusal([&] { deleteAdmission(db(), ids.accountId, ids.voucherId); }),
+              QStringLiteral("This Test has been use in Transaction Can't be Deleted"));
+    EXPECT_EQ(rows(QStringLiteral("Account WHERE AccountsGroupID = 56")), 1);
+    EXPECT_EQ(ledger(ids.voucherId).size(), 4);
+    expectBooksBalanced(db());
+
+    deleteVoucher(db(), receiptId);
+    deleteAdmission(db(), ids.accountId, ids.voucherId);
+    EXPECT_EQ(rows(QStringLiteral("Account WHERE AccountsGroupID = 56")), 0);
+    EXPECT_EQ(rows(QStringLiteral("Voucher")), 0);
+    EXPECT_EQ(rows(QStringLiteral("Ledger")), 0);
+    EXPECT_EQ(rows(QStringLiteral("Barcode WHERE OT2 = 'Admission'")), 0);
+    EXPECT_EQ(rows(QStringLiteral("Barcode")), 1);
+    expectBooksBalanced(db());
+}
+
+TEST_F(AdmissionTest, BadInputIsRefusedWithAClearMessageAndNothingWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(AdmissionEntry&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"date after today", [](AdmissionEntry& e) { e.date = today().addDays(1); }, "is after today"},
+        {"date before the year", [](AdmissionEntry& e) { e.date = QDate(2025, 3, 31); }, "outside the financial year"},
+        {"advance of 1e12", [](AdmissionEntry& e) { e.advance = 1e12; }, "Amount too large"},
+        {"bed deleted meanwhile",
+         [this](AdmissionEntry& e) {
+             e.bed = QStringLiteral("B-2");
+             deleteBed(db(), 2);
+         },
+         "Bed No. not found"},
+        {"unknown doctor", [](AdmissionEntry& e) { e.doctor = QStringLiteral("Dr Nobody"); }, "Doctor not found"},
+        {"empty name", [](AdmissionEntry& e) { e.name.clear(); }, "Enter Patitent Name"},
+        {"empty package", [](AdmissionEntry& e) { e.package.clear(); }, "Select Pacakge"},
+        {"net posted to a package without income account",
+         [](AdmissionEntry& e) { e.package = QStringLiteral("Observation"); }, "has no income account"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdmissionEntry e = entry(15000, 5000);
+        c.change(e);
+        const QString got = refusedWith(e);
+        EXPECT_TRUE(got.contains(QLatin1String(c.message))) << got.toStdString();
+        EXPECT_EQ(rows(QStringLiteral("Account WHERE AccountsGroupID = 56")), 0);
+        EXPECT_EQ(rows(QStringLiteral("Voucher")), 0);
+        EXPECT_EQ(rows(QStringLiteral("Ledger")), 0);
+    }
+    // A quote in the name is just text; " N.A." names no doctor.
+    AdmissionEntry e = entry(0, 0);
+    e.name = QStringLiteral("O'Brien");
+    e.doctor = NotApplicable;
+    const AdmissionIds ids = saveAdmission(db(), e, user(), today());
+    EXPECT_EQ(text(QStringLiteral("SELECT PrintName FROM Account WHERE AccountID = ?"), {ids.accountId}), QStringLiteral("O'Brien"));
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT DoctorID FROM Account WHERE AccountID = ?"), {ids.accountId}).isNull());
+    expectBooksBalanced(db());
+}
+
+TEST_F(AdmissionTest, DerivedAmountsFollowWhicheverBoxChanged) {
+    struct Case {
+        const char* name;
+        AdmissionAmounts in;
+        AmountField changed;
+        double discountAmount, net, balance;
+    };
+    const Case cases[] = {
+        {"percent of 1500", {1500, 10, 0, 0, 500, 0}, AmountField::DiscountPercent, 150, 1350, 850},
+        {"percent rounds to paise", {100, 33.333, 0, 0, 0, 0}, AmountField::DiscountPercent, 33.33, 66.67, 66.67},
+        {"amount change keeps the percent", {2000, 10, 150, 1350, 500, 850}, AmountField::Amount, 200, 1800, 1300},
+        {"amount change without percent keeps the discount", {2000, 0, 150, 1350, 0, 0}, AmountField::Amount, 150, 1850, 1850},
+        {"discount amount typed", {1500, 10, 300, 1350, 0, 0}, AmountField::DiscountAmount, 300, 1200, 1200},
+        {"advance above net", {1500, 0, 0, 1500, 2000, 0}, AmountField::Advance, 0, 1500, -500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AdmissionAmounts out = recomputeAmounts(c.in, c.changed);
+        EXPECT_DOUBLE_EQ(out.discountAmount, c.discountAmount);
+        EXPECT_DOUBLE_EQ(out.net, c.net);
+        EXPECT_DOUBLE_EQ(out.balance, c.balance);
+    }
+}
+
+TEST_F(AdmissionTest, BrowsingStepsByRegistrationNumber) {
+    qint64 id[3];
+    for (int i = 0; i < 3; ++i) {
+        AdmissionEntry e = entry(0, 0);
+        e.regdNoText = QString::number(10 - 3 * i);  // 10, 7, 4
+        id[i] = saveAdmission(db(), e, user(), today()).accountId;
+    }
+    EXPECT_EQ(browseAdmission(db(), Browse::First, 0), id[2]);
+    EXPECT_EQ(browseAdmission(db(), Browse::Last, 0), id[0]);
+    EXPECT_EQ(browseAdmission(db(), Browse::Next, 7), id[0]);
+    EXPECT_EQ(browseAdmission(db(), Browse::Previous, 7), id[2]);
+    EXPECT_EQ(browseAdmission(db(), Browse::Next, 10), std::nullopt);
+}
+
+} // namespace
