@@ -20,6 +20,7 @@
 #include "company/frmRemoveNull.h"
 #include "company/frmResetFinancialYear.h"
 #include "messaging/MessagingScreens.h"
+#include "opd/OpdScreens.h"
 #include "printing/frmDesign.h"
 #include "users/frmLogin.h"
 #include "users/frmPosition.h"
@@ -71,6 +72,7 @@ void wireProgram() {
     registerAccountScreens();
     registerMessagingScreens();
     registerClinicScreens();
+    registerOpdScreens();
 
     Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();

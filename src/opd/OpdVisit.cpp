@@ -271,6 +271,13 @@ void deleteOpdVisit(Database& db, qint64 voucherId, const LoginUser& user) {
     t.commit();
 }
 
+void logOpdPrint(Database& db, qint64 voucherId) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdKind});
+    if (!rs.next()) return;
+    GetAddTimeLine(db, activity(voucherId, rs.date(QStringLiteral("EntryDate")), TimeLineAction::Print, rs.integer(QStringLiteral("VchNo")),
+                                rs.text(QStringLiteral("PatientName")), rs.number(QStringLiteral("BasicAmount"))));
+}
+
 std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdKind});
     if (!rs.next()) return std::nullopt;

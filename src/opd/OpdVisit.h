@@ -68,6 +68,8 @@ SavedVisit saveOpdVisit(Database& db, const OpdVisit& visit, const LoginUser& us
 // Refused while a consultation has taken the visit (StockID not 0) or without the delete right;
 // writes the "Delete" activity row with the visit's own number, patient and fee.
 void deleteOpdVisit(Database& db, qint64 voucherId, const LoginUser& user);
+// The "Print" activity row of a saved visit.
+void logOpdPrint(Database& db, qint64 voucherId);
 // The visit as saved, for modification; nullopt when there is no such OPD visit.
 std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId);
 qint64 opdVisitStockId(Database& db, qint64 voucherId);
