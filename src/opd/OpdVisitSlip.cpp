@@ -55,6 +55,32 @@ void stageOpdSlip(Database& companyDb, Database& registerDb, qint64 voucherId) {
     stagePrintingRows(registerDb, row.isEmpty() ? std::vector<QVariantMap>{} : std::vector<QVariantMap>{row});
 }
 
+int stageOpdRegister(Database& companyDb, Database& registerDb, const QDate& from, const QDate& to, const OpdListFilter& filter) {
+    const QVariantMap header = companyHeader(readCompanyRow(companyDb));
+    std::vector<QVariantMap> rows;
+    for (const OpdVisitRow& r : opdVisits(companyDb, from, to, filter)) {
+        QVariantMap row = header;
+        row.insert(QStringLiteral("T1"), r.date);
+        row.insert(QStringLiteral("N1"), r.vchNo);
+        row.insert(QStringLiteral("N2"), r.opdNo);
+        row.insert(QStringLiteral("T2"), r.series);
+        row.insert(QStringLiteral("T3"), r.patientId);
+        row.insert(QStringLiteral("T5"), r.patientName);
+        row.insert(QStringLiteral("T7"), r.guardianName);
+        row.insert(QStringLiteral("T10"), r.mobile);
+        row.insert(QStringLiteral("T14"), r.doctor);
+        row.insert(QStringLiteral("T15"), r.paymentMode);
+        row.insert(QStringLiteral("T16"), QStringLiteral("O.P.D Register"));
+        row.insert(QStringLiteral("T17"), QStringLiteral("From %1 To %2").arg(from.toString(QStringLiteral("dd-MM-yyyy")), to.toString(QStringLiteral("dd-MM-yyyy"))));
+        row.insert(QStringLiteral("N3"), r.fee);
+        row.insert(QStringLiteral("N4"), r.discount);
+        row.insert(QStringLiteral("N5"), r.amount);
+        rows.push_back(std::move(row));
+    }
+    stagePrintingRows(registerDb, rows);
+    return int(rows.size());
+}
+
 void offerOpdSlip(Database& companyDb, Database& registerDb) {
     const QString choice = companyDb.scalar(QStringLiteral("SELECT AskForBillPrinting FROM Options LIMIT 1")).toString();
     if (choice.isEmpty() || choice == QLatin1String("Dont Print")) return;
