@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "opd/OpdVisitSlip.h"
 #include "opd/frmOPD.h"
+#include "printing/PdfFiles.h"
 #include "printing/ReportEngine.h"
 #include "printing/Staging.h"
 
