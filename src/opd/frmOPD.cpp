@@ -8,9 +8,11 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Session.h"
+#include "opd/OpdVisitExcel.h"
 #include "opd/OpdVisitLists.h"
 #include "opd/OpdVisitSlip.h"
 #include "platform/Dates.h"
+#include "platform/Desktop.h"
 #include "platform/Numbers.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
@@ -21,7 +23,9 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -191,6 +195,8 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     txtSearch1 = named(new QLineEdit(dayBox), "txtSearch1");
     txtSearch2 = named(new QLineEdit(dayBox), "txtSearch2");
     txtSearch3 = named(new QLineEdit(dayBox), "txtSearch3");
+    lblExport = named(newScreenButton(QStringLiteral("Export To Excel"), dayBox), "lblExport");
+    lblImport = named(newScreenButton(QStringLiteral("Import From Excel"), dayBox), "lblImport");
     txt1 = named(new QLineEdit(dayBox), "txt1");
     txt1->setReadOnly(true);
     txt1->setAlignment(Qt::AlignRight);
@@ -204,6 +210,8 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     filters->addWidget(new QLabel(QStringLiteral("Series Name"), dayBox));
     filters->addWidget(txtSearch3);
     filters->addStretch(1);
+    filters->addWidget(lblExport);
+    filters->addWidget(lblImport);
     filters->addWidget(new QLabel(QStringLiteral("Total Collection"), dayBox));
     filters->addWidget(txt1);
     auto* dl = new QVBoxLayout(dayBox);
@@ -221,6 +229,8 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     connect(cmdDelete, &FaceButton::clicked, this, &frmOPD::cmdDelete_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmOPD::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    connect(lblExport, &FaceButton::clicked, this, &frmOPD::lblExport_Click);
+    connect(lblImport, &FaceButton::clicked, this, &frmOPD::lblImport_Click);
     for (QLineEdit* s : {txtSearch0, txtSearch1, txtSearch2, txtSearch3}) connect(s, &QLineEdit::textChanged, this, &frmOPD::Lv1Load);
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (item) LoadOpdEntryForEdit(item->text(0).toLongLong());
@@ -600,6 +610,27 @@ void frmOPD::Lv1Load() {
         Lv1->addTopLevelItems(items);
         txt1->setText(QString::number(totalCollection(rows), 'f', 2));
     });
+}
+
+void frmOPD::lblExport_Click() {
+    runMasterAction(this, [this] {
+        const QString path = QDir::temp().filePath(QStringLiteral("OPD-%1.xlsx").arg(dtpDate->date().toString(QStringLiteral("yyyyMMdd"))));
+        exportOpdDay(CompanyDb, dtpDate->date(), path);
+        openExternal(path);
+    });
+}
+
+void frmOPD::lblImport_Click() {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Select Only Excel File"), QString(),
+                                                      QStringLiteral("Apps (*.xlsx);;All files (*.*)"));
+    if (path.isEmpty()) return;
+    OpdImportResult result;
+    if (!runMasterAction(this, [&] { result = importOpdVisits(CompanyDb, path, visitFromScreen(), loggedInUser()); })) return;
+    QString text = QStringLiteral("%1 Entries Imported").arg(result.saved);
+    for (const auto& [row, reason] : result.refused) text += QStringLiteral("\nRow %1 : %2").arg(row).arg(reason);
+    showMessageBox(QMessageBox::Information, QString(), text);
+    Clean();
+    Lv1Load();
 }
 
 } // namespace vantrel

@@ -42,6 +42,8 @@ public slots:
     void GetPatientIDDetail();
     void GetSeriesRate();
     void GetDoctorWiseRate();
+    void lblExport_Click();
+    void lblImport_Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +94,8 @@ private:
     FaceButton* cmdPrint;
     FaceButton* cmdClose;
     FaceButton* cmdSearch;
+    FaceButton* lblExport;
+    FaceButton* lblImport;
     QTreeWidget* Lv1;
     QLineEdit* txtSearch0;
     QLineEdit* txtSearch1;
