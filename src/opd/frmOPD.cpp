@@ -248,6 +248,10 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
         LoadAllSeries();
         LoadAllDoctor();
         LoadAllTerms();
+        // The company may lock the two visit numbers to their proposals.
+        const bool locked = CompanyDb.scalar(QStringLiteral("SELECT ON2 FROM Options LIMIT 1")).toInt() == 1;
+        txtVchNo->setReadOnly(locked);
+        txtOPDNo->setReadOnly(locked);
         GetUserPositionAdd(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, nullptr, nullptr});
     });
     Clean();
