@@ -4,11 +4,13 @@
 #include "common/Screens.h"
 #include "opd/OpdVisit.h"
 #include "opd/frmOPD.h"
+#include "opd/frmTransactionRegister.h"
 
 namespace vantrel {
 
 void registerOpdScreens() {
     Screens::registerScreen<frmOPD>();
+    Screens::registerScreen<frmTransactionRegister>();
     Documents::registerOpener(kOpdKind, [](qint64 voucherId) { Screens::get<frmOPD>()->LoadOpdEntryForEdit(voucherId); });
 }
 
