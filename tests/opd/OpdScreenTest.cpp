@@ -3,14 +3,17 @@
 #include "OpdFixture.h"
 #include "ScreenDriver.h"
 
+#include "common/Documents.h"
 #include "common/Globals.h"
 #include "opd/OpdVisitSlip.h"
 #include "opd/frmOPD.h"
+#include "opd/frmTransactionRegister.h"
 #include "printing/PdfFiles.h"
 #include "printing/ReportEngine.h"
 #include "printing/Staging.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -164,6 +167,37 @@ TEST_F(OpdScreenTest, AFailedCheckShowsItsMessageAndMovesTheFocus) {
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Fill Up Charges"));
     EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtAmount")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+}
+
+TEST_F(OpdScreenTest, RegisterListsThePeriodUnderItsSearchAndOpensAVisitThroughTheDispatcher) {
+    for (const char* name : {"Asha", "Anil", "Omar"}) saveOpdVisit(db(), visit(QLatin1String(name)), desk());
+    OpdVisit late = visit(QStringLiteral("Asha Late"));
+    late.date = QDate(2025, 8, 1);
+    saveOpdVisit(db(), late, desk());
+    qint64 opened = 0;
+    Documents::resetForTests();
+    Documents::registerOpener(kOpdKind, [&](qint64 id) { opened = id; });
+
+    DialogScript boxes;
+    frmTransactionRegister screen;
+    ScreenDriver d(&screen);
+    ASSERT_TRUE(d.active());
+    qobject_cast<QDateEdit*>(d.control(QStringLiteral("dtpFromDate")))->setDate(QDate(2025, 6, 1));
+    qobject_cast<QDateEdit*>(d.control(QStringLiteral("dtpToDate")))->setDate(QDate(2025, 6, 30));
+    ASSERT_TRUE(d.type(QStringLiteral("txtSearch"), QStringLiteral("A")));
+    QMetaObject::invokeMethod(&screen, "cmdOK_Click");
+    auto* list = qobject_cast<QTreeWidget*>(d.control(QStringLiteral("LV1")));
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(4), QStringLiteral("Asha"));
+    EXPECT_EQ(list->topLevelItem(1)->text(4), QStringLiteral("Anil"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(d.control(QStringLiteral("txtTotal")))->text(), QStringLiteral("400.00"));
+    list->setCurrentItem(list->topLevelItem(1));
+    list->setFocus();
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("LV1")));
+    d.press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened != 0; }));
+    EXPECT_EQ(opened, list->topLevelItem(1)->text(0).toLongLong());
+    Documents::resetForTests();
 }
 
 } // namespace
