@@ -53,7 +53,7 @@ TEST_F(OpdVisitExcelTest, ExportedDayComesBackAsTheSameVisitsWithTheirOwnRows) {
     const OpdImportResult r = importOpdVisits(db(), path, base(), desk());
     EXPECT_EQ(r.saved, 3);
     EXPECT_TRUE(r.refused.empty());
-    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(PatientName || ':' || VchNo || ':' || ON1 || ':' || StockID) FROM"
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(PatientName || ':' || VchNo || ':' || CAST(ON1 AS INTEGER) || ':' || StockID) FROM"
                                   " (SELECT * FROM Voucher ORDER BY VchNo)")),
               QStringLiteral("Asha:1:1:0,Anil:2:2:0,Omar:3:3:0"));
     EXPECT_EQ(number(QStringLiteral("SELECT SUM(TotalAmount) FROM Voucher")), 580);
