@@ -60,6 +60,25 @@ double totalCollection(const std::vector<OpdVisitRow>& rows) {
     return total;
 }
 
+std::vector<PatientRow> searchPatients(Database& db, const PatientSearch& f, int limit) {
+    QString sql = QStringLiteral("SELECT PatientID, PatientID1, EntryDate, PatientName, Address, Age, Mobile FROM Patient WHERE 1 = 1");
+    Params params;
+    addPrefix(sql, params, QStringLiteral("PatientName"), f.name);
+    addPrefix(sql, params, QStringLiteral("FName"), f.guardian);
+    addPrefix(sql, params, QStringLiteral("Address"), f.address);
+    addPrefix(sql, params, QStringLiteral("Mobile"), f.mobile);
+    addPrefix(sql, params, QStringLiteral("PatientID1"), f.patientId1);
+    sql += QStringLiteral(" ORDER BY PatientName COLLATE NOCASE, PatientID LIMIT ?");
+    params.push_back(limit);
+    Recordset rs = db.query(sql, params);
+    std::vector<PatientRow> out;
+    while (rs.next())
+        out.push_back({rs.integer(QStringLiteral("PatientID")), rs.text(QStringLiteral("PatientID1")), rs.date(QStringLiteral("EntryDate")),
+                       rs.text(QStringLiteral("PatientName")), rs.text(QStringLiteral("Address")), rs.text(QStringLiteral("Age")),
+                       rs.text(QStringLiteral("Mobile"))});
+    return out;
+}
+
 std::optional<OpdVisit> recallPatient(Database& db, const QString& patientId1) {
     if (patientId1.trimmed().isEmpty()) return std::nullopt;
     const QVariant last = db.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND SupplierName = ?"

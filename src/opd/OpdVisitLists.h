@@ -47,6 +47,25 @@ inline std::vector<OpdVisitRow> opdDayVisits(Database& db, const QDate& day, con
 }
 double totalCollection(const std::vector<OpdVisitRow>& rows);
 
+struct PatientSearch {
+    QString name;
+    QString guardian;
+    QString address;
+    QString mobile;
+    QString patientId1;
+};
+struct PatientRow {
+    qint64 patientId = 0;
+    QString patientId1;
+    QDate firstVisit;
+    QString name;
+    QString address;
+    QString age;
+    QString mobile;
+};
+// Patients whose columns begin with the five texts, by name; at most `limit` rows.
+std::vector<PatientRow> searchPatients(Database& db, const PatientSearch& search, int limit = 500);
+
 // The patient's last visit as a new visit's starting point (patient's fields only), found by the
 // shown ID; nullopt when the patient has none. Falls back on the Patient row.
 std::optional<OpdVisit> recallPatient(Database& db, const QString& patientId1);

@@ -218,11 +218,35 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     dl->addWidget(Lv1, 1);
     dl->addLayout(filters);
 
+    fraSearch = named(new QGroupBox(QStringLiteral("PATIENT RECORD"), this), "fraSearch");
+    auto* searchRow = new QHBoxLayout;
+    const char* searchCaptions[] = {"Patient Name", "Gurdian Name", "City", "Mobile No.", "Patient ID"};
+    for (int i = 0; i < 5; ++i) {
+        txtSearchPatient[i] = new QLineEdit(fraSearch);
+        txtSearchPatient[i]->setObjectName(QStringLiteral("txtSearch_%1").arg(i + 1));
+        searchRow->addWidget(new QLabel(QLatin1String(searchCaptions[i]), fraSearch));
+        searchRow->addWidget(txtSearchPatient[i]);
+        connect(txtSearchPatient[i], &QLineEdit::textChanged, this, &frmOPD::LvLoadSearch);
+    }
+    LvSearch = named(new QTreeWidget(fraSearch), "LvSearch");
+    LvSearch->setRootIsDecorated(false);
+    LvSearch->setAlternatingRowColors(true);
+    LvSearch->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Patient ID"), QStringLiteral("Patient Name"),
+                               QStringLiteral("City"), QStringLiteral("Age"), QStringLiteral("Mobile"), QStringLiteral("Doctor Name")});
+    LvSearch->setColumnHidden(0, true);
+    auto* sl = new QVBoxLayout(fraSearch);
+    sl->addLayout(searchRow);
+    sl->addWidget(LvSearch, 1);
+    fraSearch->hide();
+    connect(cmdSearch, &FaceButton::clicked, this, &frmOPD::cmdSearch_Click);
+    connect(LvSearch, &QTreeWidget::itemDoubleClicked, this, &frmOPD::LvSearch_DblClick);
+
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(headerLabel(this, QStringLiteral("O.P.D ENTRY")));
     outer->addLayout(form);
     outer->addWidget(fraVoucherAdditional);
     outer->addLayout(buttons);
+    outer->addWidget(fraSearch, 1);
     outer->addWidget(dayBox, 1);
 
     connect(cmdSave, &FaceButton::clicked, this, &frmOPD::cmdSave_Click);
@@ -332,6 +356,14 @@ bool frmOPD::onKey(QObject* target, int key) {
             txtPatientID->setText(*typed);
         return true;
     }
+    if (key == Qt::Key_Down) {
+        for (QLineEdit* box : txtSearchPatient)
+            if (target == box) {
+                LvSearch->setFocus();
+                if (!LvSearch->currentItem() && LvSearch->topLevelItemCount() > 0) LvSearch->setCurrentItem(LvSearch->topLevelItem(0));
+                return true;
+            }
+    }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     auto go = [](QWidget* w) {
         w->setFocus(Qt::TabFocusReason);
@@ -392,6 +424,10 @@ bool frmOPD::onKey(QObject* target, int key) {
     if (is(txtWeight)) return go(txtOxygen);
     if (is(txtOxygen)) return go(dtpNextVisitDate);
     if (is(dtpNextVisitDate)) return go(cmdSave->isVisible() ? static_cast<QWidget*>(cmdSave) : txtDate);
+    if (is(LvSearch)) {
+        LvSearch_DblClick();
+        return true;
+    }
     if (is(Lv1)) {
         if (QTreeWidgetItem* item = Lv1->currentItem()) LoadOpdEntryForEdit(item->text(0).toLongLong());
         return true;
@@ -635,6 +671,35 @@ void frmOPD::lblImport_Click() {
     showMessageBox(QMessageBox::Information, QString(), text);
     Clean();
     Lv1Load();
+}
+
+void frmOPD::cmdSearch_Click() {
+    fraSearch->show();
+    LvLoadSearch();
+    txtSearchPatient[0]->setFocus();
+}
+
+void frmOPD::LvLoadSearch() {
+    runMasterAction(this, [this] {
+        const auto rows = searchPatients(CompanyDb, {txtSearchPatient[0]->text(), txtSearchPatient[1]->text(), txtSearchPatient[2]->text(),
+                                                     txtSearchPatient[3]->text(), txtSearchPatient[4]->text()});
+        LvSearch->clear();
+        QList<QTreeWidgetItem*> items;
+        for (const PatientRow& p : rows)
+            items.append(new QTreeWidgetItem({plainNumber(p.patientId), p.firstVisit.isValid() ? typedDate(p.firstVisit) : QString(),
+                                              p.patientId1, p.name, p.address, p.age, p.mobile, QString()}));
+        LvSearch->addTopLevelItems(items);
+    });
+}
+
+void frmOPD::LvSearch_DblClick() {
+    QTreeWidgetItem* item = LvSearch->currentItem();
+    if (!item) return;
+    txtPatientID1->setText(item->text(2));
+    proposedPatientId1_.clear();
+    GetPatientIDDetail();
+    fraSearch->hide();
+    cboTitle->setFocus();
 }
 
 } // namespace vantrel

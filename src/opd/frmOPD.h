@@ -43,6 +43,9 @@ public slots:
     void GetSeriesRate();
     void GetDoctorWiseRate();
     void lblExport_Click();
+    void cmdSearch_Click();
+    void LvLoadSearch();
+    void LvSearch_DblClick();
     void lblImport_Click();
 
 protected:
@@ -97,6 +100,9 @@ private:
     FaceButton* lblExport;
     FaceButton* lblImport;
     QTreeWidget* Lv1;
+    QWidget* fraSearch;
+    QLineEdit* txtSearchPatient[5];
+    QTreeWidget* LvSearch;
     QLineEdit* txtSearch0;
     QLineEdit* txtSearch1;
     QLineEdit* txtSearch2;

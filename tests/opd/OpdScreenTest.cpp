@@ -200,4 +200,28 @@ TEST_F(OpdScreenTest, RegisterListsThePeriodUnderItsSearchAndOpensAVisitThroughT
     Documents::resetForTests();
 }
 
+TEST_F(OpdScreenTest, PatientSearchListRecallsThePatientByKeys) {
+    OpdVisit first = visit(QStringLiteral("Meera"));
+    first.city = QStringLiteral("Nashik");
+    saveOpdVisit(db(), first, desk());
+    saveOpdVisit(db(), visit(QStringLiteral("Kiran")), desk());
+    DialogScript boxes;
+    frmOPD screen;
+    ScreenDriver d(&screen);
+    ASSERT_TRUE(d.active());
+    QMetaObject::invokeMethod(&screen, "cmdSearch_Click");
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtSearch_1")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("me"));
+    auto* list = qobject_cast<QTreeWidget*>(d.control(QStringLiteral("LvSearch")));
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    d.press(Qt::Key_Down);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("LvSearch")));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboTitle")));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(d.control(QStringLiteral("txtPatientName")))->text(), QStringLiteral("Meera"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(d.control(QStringLiteral("txtCity")))->text(), QStringLiteral("Nashik"));
+    EXPECT_EQ(screen.visitFromScreen().patientId, 1);
+    EXPECT_FALSE(d.control(QStringLiteral("fraSearch"))->isVisible());
+}
+
 } // namespace

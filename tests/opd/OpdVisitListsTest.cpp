@@ -89,4 +89,24 @@ TEST_F(OpdVisitListsTest, RegisterStagesOneRowPerVisitOfThePeriod) {
     EXPECT_EQ(reg.scalar(QStringLiteral("SELECT group_concat(T5) FROM Printing")).toString(), QStringLiteral("Asha,Anil"));
 }
 
+TEST_F(OpdVisitListsTest, PatientSearchMatchesEveryGivenPrefix) {
+    struct P { const char* name; const char* guardian; const char* mobile; };
+    for (const P& p : {P{"Asha", "Ram", "98100"}, P{"Asha B", "Shyam", "98200"}, P{"Anil", "Ram", "97100"}}) {
+        OpdVisit v = visit(QLatin1String(p.name));
+        v.fatherName = QLatin1String(p.guardian);
+        v.mobile = QLatin1String(p.mobile);
+        saveOpdVisit(db(), v, desk());
+    }
+    auto names = [](const std::vector<PatientRow>& rows) {
+        QStringList out;
+        for (const PatientRow& r : rows) out << r.name;
+        return out;
+    };
+    EXPECT_EQ(names(searchPatients(db(), {})), (QStringList{"Anil", "Asha", "Asha B"}));
+    EXPECT_EQ(names(searchPatients(db(), {QStringLiteral("as"), {}, {}, {}, {}})), (QStringList{"Asha", "Asha B"}));
+    EXPECT_EQ(names(searchPatients(db(), {{}, QStringLiteral("Ram"), {}, QStringLiteral("98"), {}})), (QStringList{"Asha"}));
+    EXPECT_EQ(names(searchPatients(db(), {{}, {}, {}, {}, QStringLiteral("3")})), (QStringList{"Anil"}));
+    EXPECT_TRUE(searchPatients(db(), {QStringLiteral("_"), {}, {}, {}, {}}).empty());
+}
+
 } // namespace
