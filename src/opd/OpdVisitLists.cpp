@@ -79,6 +79,29 @@ std::vector<PatientRow> searchPatients(Database& db, const PatientSearch& f, int
     return out;
 }
 
+std::vector<DueVisitRow> visitsDue(Database& db, const QDate& from, const QDate& to) {
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, DueDate, EntryDate, VchNo, PatientName, address, city, ContactNo1, Age, Gender,"
+                                           " DoctorName FROM Voucher WHERE TransactionType = 'Patient Entry' AND DueDate BETWEEN ? AND ?"
+                                           " ORDER BY EntryDate, VchNo"),
+                            {from, to});
+    std::vector<DueVisitRow> out;
+    while (rs.next()) {
+        DueVisitRow r;
+        r.voucherId = rs.integer(QStringLiteral("VoucherID"));
+        r.dueDate = rs.date(QStringLiteral("DueDate"));
+        r.date = rs.date(QStringLiteral("EntryDate"));
+        r.vchNo = rs.integer(QStringLiteral("VchNo"));
+        r.patientName = rs.text(QStringLiteral("PatientName"));
+        r.address = rs.text(QStringLiteral("address"));
+        r.city = rs.text(QStringLiteral("city"));
+        r.mobile = rs.text(QStringLiteral("ContactNo1"));
+        r.ageSex = rs.text(QStringLiteral("Age")) + QLatin1Char('/') + rs.text(QStringLiteral("Gender"));
+        r.doctor = rs.text(QStringLiteral("DoctorName"));
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
 std::optional<OpdVisit> recallPatient(Database& db, const QString& patientId1) {
     if (patientId1.trimmed().isEmpty()) return std::nullopt;
     const QVariant last = db.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND SupplierName = ?"

@@ -66,6 +66,16 @@ struct PatientRow {
 // Patients whose columns begin with the five texts, by name; at most `limit` rows.
 std::vector<PatientRow> searchPatients(Database& db, const PatientSearch& search, int limit = 500);
 
+// Consultations ("Patient Entry") whose next-visit date lies in `from`..`to`, by date and number.
+struct DueVisitRow {
+    qint64 voucherId = 0;
+    QDate dueDate;
+    QDate date;
+    qint64 vchNo = 0;
+    QString patientName, address, city, mobile, ageSex, doctor;
+};
+std::vector<DueVisitRow> visitsDue(Database& db, const QDate& from, const QDate& to);
+
 // The patient's last visit as a new visit's starting point (patient's fields only), found by the
 // shown ID; nullopt when the patient has none. Falls back on the Patient row.
 std::optional<OpdVisit> recallPatient(Database& db, const QString& patientId1);

@@ -109,4 +109,20 @@ TEST_F(OpdVisitListsTest, PatientSearchMatchesEveryGivenPrefix) {
     EXPECT_TRUE(searchPatients(db(), {QStringLiteral("_"), {}, {}, {}, {}}).empty());
 }
 
+TEST_F(OpdVisitListsTest, VisitRegisterListsConsultationsDueInThePeriodOnly) {
+    // Consultation rows as that screen leaves them; an OPD visit's own next date never counts.
+    struct C { qint64 id; const char* due; const char* kind; const char* name; };
+    for (const C& c : {C{1, "2025-06-10", "Patient Entry", "Due"}, C{2, "2025-06-20", "Patient Entry", "Later"},
+                       C{3, "2025-06-10", "OPD Entry", "Visit"}, C{4, "2025-06-15", "Patient Entry", "Also Due"}})
+        db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, EntryDate, DueDate, VchNo, TransactionType, PatientName, Age, Gender)"
+                                 " VALUES (?, '2025-06-01', ?, ?, ?, ?, '34', 'Female')"),
+                  {c.id, QLatin1String(c.due), c.id, QLatin1String(c.kind), QLatin1String(c.name)});
+    const auto rows = visitsDue(db(), {2025, 6, 10}, {2025, 6, 15});
+    QStringList names;
+    for (const DueVisitRow& r : rows) names << r.patientName;
+    EXPECT_EQ(names, (QStringList{"Due", "Also Due"}));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().ageSex, QStringLiteral("34/Female"));
+}
+
 } // namespace
