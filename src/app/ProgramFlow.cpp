@@ -26,6 +26,7 @@
 #include "messaging/MessagingScreens.h"
 #include "opd/ConsultationScreens.h"
 #include "opd/OpdBillScreens.h"
+#include "opd/OpdScreens.h"
 #include "printing/frmDesign.h"
 #include "reports/DayBookScreens.h"
 #include "reports/frmLogBook.h"
@@ -88,6 +89,7 @@ void wireProgram() {
     registerDayBookScreens();
     registerOpdBillScreens();
     registerIpdScreens();
+    registerOpdScreens();
 
     Hooks::set(hook::EndSession, [] {
         if (MDIForm1* main = MDIForm1::existing()) main->endSession();

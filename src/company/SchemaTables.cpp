@@ -123,6 +123,7 @@ wa: t1, wanumber, M1 M, Msg M
 const char* const companyIndexes = R"(
 unique Voucher(VoucherID)
 Voucher(TransactionType, EntryDate)
+Voucher(TransactionType, SaleTypeName, VchNo)
 Voucher(EntryDate)
 Ledger(AccountID, EntryDate)
 Ledger(AccountID, DC, Amount)

@@ -1,0 +1,20 @@
+#pragma once
+// A busy clinic year written through the OPD area's own save (never raw SQL): 100 visits a day for
+// 365 days over 3 series and 10 doctors, paid in cash or by bank, some with a discount. Built once
+// into the temp folder under a version and reused. Later document kinds add their rows here.
+
+#include <QDate>
+#include <QString>
+
+namespace vantrel::bench {
+
+inline constexpr int OpdYearDays = 365;
+inline constexpr int OpdVisitsPerDay = 100;
+inline constexpr int OpdYearVisits = OpdYearDays * OpdVisitsPerDay;
+inline const QDate OpdYearStart{2025, 4, 1};
+
+// The year's company file (built when missing) and its key.
+QString opdYearFile();
+QString opdYearKey();
+
+} // namespace vantrel::bench

@@ -1,0 +1,193 @@
+// OPD visits: one save against a raw transaction writing the same rows (goal: ratio <= 3), the day
+// list and the OPD register over a busy year written through the area's save (goal: under 50 ms
+// each), and opening that year's company with its upgrade (goal: under 0.2 s).
+#include <benchmark/benchmark.h>
+
+#include "OpdYear.h"
+
+#include "clinic/Doctors.h"
+#include "clinic/Series.h"
+#include "company/SchemaCatalogue.h"
+#include "company/SchemaUpgrade.h"
+#include "opd/OpdVisit.h"
+#include "opd/OpdVisitLists.h"
+#include "platform/Database.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+
+using namespace vantrel;
+using namespace vantrel::bench;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+struct Company {
+    QTemporaryDir dir;
+    Database db;
+    Company() {
+        const QString path = dir.filePath(QStringLiteral("Ravodurevu12.mdb"));
+        createDatabase(path, QStringLiteral("k"), DbKind::Company);
+        db = Database::open(path, QStringLiteral("k"));
+        db.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2025-04-01', '2026-03-31')"));
+        db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'OPD Income', 25)"));
+        saveSeries(db, 0, SeriesEntry{QStringLiteral("General"), QStringLiteral("OPD Income"), QStringLiteral("200"), true, false});
+        saveDoctor(db, 0, DoctorEntry{QStringLiteral("Dr. Rao"), QStringLiteral("MD"), {}, {}, {}, {}, {}, {}});
+    }
+};
+
+OpdVisit benchVisit(int i) {
+    OpdVisit v;
+    v.date = QDate(2025, 6, 1).addDays(i % 200);
+    v.seriesName = QStringLiteral("General");
+    v.doctorName = QStringLiteral("Dr. Rao");
+    v.paymentMode = QStringLiteral("Cash");
+    v.patientName = QStringLiteral("Patient %1").arg(i);
+    v.city = QStringLiteral("Pune");
+    v.age = QStringLiteral("30");
+    v.fee = QStringLiteral("200");
+    v.discount = QStringLiteral("20");
+    v.takeNumbers = true;
+    v.takePatientId = true;
+    return v;
+}
+
+// The rows one visit leaves (voucher, three ledger lines, patient, activity row) through prepared
+// statements in one write transaction, numbers taken the same way.
+struct RawVisit {
+    sqlite3* h;
+    sqlite3_stmt* v = nullptr;
+    sqlite3_stmt* l = nullptr;
+    sqlite3_stmt* p = nullptr;
+    sqlite3_stmt* t = nullptr;
+    sqlite3_stmt* n = nullptr;
+    explicit RawVisit(sqlite3* handle) : h(handle) {
+        sqlite3_prepare_v2(h, "INSERT INTO Voucher (VoucherID, EntryDate, DueDate, VchNo, ON1, TransactionType, SaleTypeID, SaleTypeName,"
+                              " PatientName, city, Age, SupplierID, SupplierName, DoctorID, DoctorName, StockID, BasicAmount,"
+                              " MarginDiscount, TotalAmount, AccountID, AccountName, UserID, UserName)"
+                              " VALUES (?1, '2025-06-01', '2025-06-01', ?2, ?3, 'OPD Entry', 1, 'General', 'Patient', 'Pune', '30',"
+                              " ?4, ?4, 901, 'Dr. Rao', 0, 200, 20, 180, 1, 'Cash', 1, 'admin')", -1, &v, nullptr);
+        sqlite3_prepare_v2(h, "INSERT INTO Ledger (VoucherID, TranType, EntryDate, AccountID, AccountName, UserID, UserName, Amount,"
+                              " DC, Amount1, ShortNarration, OM6, OT5, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName)"
+                              " VALUES (?1, 'OPD Entry', '2025-06-01', ?2, 'Name', 1, 'admin', ?3, ?4, ?5, 'Pt. Name : Patient,Slip No.: 1',"
+                              " 'Pt. Name : Patient,Slip No.: 1', 'Patient', 25, 'Income', 25, 'Income')", -1, &l, nullptr);
+        sqlite3_prepare_v2(h, "INSERT INTO Patient (PatientID, PatientID1, PatientName, City, Age, EntryDate, TransactionType)"
+                              " VALUES (?1, ?1, 'Patient', 'Pune', '30', '2025-06-01', 'OPD Entry')", -1, &p, nullptr);
+        sqlite3_prepare_v2(h, "INSERT INTO TimeLine (VoucherID, EntryDate, OD1, EntryTime, UserID, UserName, LoginNo, TransactionType,"
+                              " ActionTaken, VchNo, Description, TotalAmount, OT1, OT2) VALUES (?1, '2025-06-01', '2025-06-01',"
+                              " '10:00:00 AM', 1, 'admin', 1, 'OPD', 'New', ?2, 'Patient,', 200, 'desk', ?2)", -1, &t, nullptr);
+        sqlite3_prepare_v2(h, "SELECT (SELECT IFNULL(MAX(VoucherID), 0) + 1 FROM Voucher),"
+                              " (SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = 'OPD Entry' AND SaleTypeName = 'General'),"
+                              " (SELECT IFNULL(MAX(ON1), 0) + 1 FROM Voucher WHERE TransactionType = 'OPD Entry' AND EntryDate = '2025-06-01'"
+                              " AND SaleTypeName = 'General'), (SELECT IFNULL(MAX(PatientID), 0) + 1 FROM Patient)", -1, &n, nullptr);
+    }
+    ~RawVisit() {
+        for (sqlite3_stmt* s : {v, l, p, t, n}) sqlite3_finalize(s);
+    }
+    void save() {
+        sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_step(n);
+        const qint64 id = sqlite3_column_int64(n, 0), vch = sqlite3_column_int64(n, 1), opd = sqlite3_column_int64(n, 2),
+                     patient = sqlite3_column_int64(n, 3);
+        sqlite3_reset(n);
+        sqlite3_bind_int64(v, 1, id);
+        sqlite3_bind_int64(v, 2, vch);
+        sqlite3_bind_int64(v, 3, opd);
+        sqlite3_bind_int64(v, 4, patient);
+        sqlite3_step(v);
+        sqlite3_reset(v);
+        const struct { int account; const char* dc; double amount; } rows[] = {{900, "C", 200}, {1, "D", 180}, {42, "D", 20}};
+        for (const auto& r : rows) {
+            sqlite3_bind_int64(l, 1, id);
+            sqlite3_bind_int(l, 2, r.account);
+            sqlite3_bind_double(l, 3, r.amount);
+            sqlite3_bind_text(l, 4, r.dc, -1, SQLITE_STATIC);
+            sqlite3_bind_double(l, 5, r.dc[0] == 'D' ? r.amount : -r.amount);
+            sqlite3_step(l);
+            sqlite3_reset(l);
+        }
+        sqlite3_bind_int64(p, 1, patient);
+        sqlite3_step(p);
+        sqlite3_reset(p);
+        sqlite3_bind_int64(t, 1, id);
+        sqlite3_bind_int64(t, 2, vch);
+        sqlite3_step(t);
+        sqlite3_reset(t);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    }
+};
+
+void BM_SaveOpdVisit(benchmark::State& state) {
+    Company ours;
+    Company reference;
+    RawVisit raw(reference.db.handle());
+    const LoginUser user{QStringLiteral("admin"), QStringLiteral("1"), {}};
+    double oursSeconds = 0, rawSeconds = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(saveOpdVisit(ours.db, benchVisit(i), user));
+        const auto t1 = Clock::now();
+        raw.save();
+        const auto t2 = Clock::now();
+        oursSeconds += seconds(t0, t1);
+        rawSeconds += seconds(t1, t2);
+        state.SetIterationTime(seconds(t0, t1));
+        ++i;
+    }
+    state.counters["raw_us"] = rawSeconds / state.iterations() * 1e6;
+    state.counters["ratio"] = oursSeconds / rawSeconds;
+}
+BENCHMARK(BM_SaveOpdVisit)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+Database& year() {
+    static Database db = Database::open(opdYearFile(), opdYearKey());
+    return db;
+}
+
+void BM_OpdDayListOfTheYear(benchmark::State& state) {
+    Database& db = year();
+    int day = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(opdDayVisits(db, OpdYearStart.addDays(day)));
+        day = (day + 37) % OpdYearDays;
+    }
+}
+BENCHMARK(BM_OpdDayListOfTheYear)->Unit(benchmark::kMillisecond);
+
+void BM_OpdRegisterOfTheYear(benchmark::State& state) {
+    Database& db = year();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const auto list = opdVisits(db, OpdYearStart, OpdYearStart.addYears(1).addDays(-1));
+        rows = list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_OpdRegisterOfTheYear)->Unit(benchmark::kMillisecond);
+
+void BM_OpenOpdYearCompany(benchmark::State& state) {
+    const QString file = opdYearFile();
+    QTemporaryDir dir;
+    createDatabase(dir.filePath(QStringLiteral("register.mdb")), QStringLiteral("k"), DbKind::Register);
+    createDatabase(dir.filePath(QStringLiteral("package.mdb")), QStringLiteral("k"), DbKind::Package);
+    Database reg = Database::open(dir.filePath(QStringLiteral("register.mdb")), QStringLiteral("k"));
+    Database pkg = Database::open(dir.filePath(QStringLiteral("package.mdb")), QStringLiteral("k"));
+    for (auto _ : state) {
+        Database db = Database::open(file, opdYearKey());
+        UpgradeCompanyDatabase(db, reg, pkg);
+        benchmark::DoNotOptimize(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE EntryDate = ?"), {OpdYearStart}));
+        db.close();
+    }
+}
+BENCHMARK(BM_OpenOpdYearCompany)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,326 @@
+#include "opd/OpdVisit.h"
+
+#include "accounts/AccountMaster.h"
+#include "accounts/Posting.h"
+#include "clinic/Doctors.h"
+#include "clinic/Series.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
+#include "users/Rights.h"
+#include "users/TimeLine.h"
+
+#include <QRegularExpression>
+
+namespace vantrel {
+
+namespace {
+
+MasterRefused refused(const QString& text, const QString& focus) {
+    return MasterRefused(text, {}, QMessageBox::Information, focus);
+}
+
+qint64 number(const QString& text) { return qint64(Val(text)); }
+
+// The accounts a visit posts to, looked up by the names the desk chose.
+struct VisitAccounts {
+    qint64 doctorId = 0;
+    SeriesRow series;
+    AccountRow payment;
+};
+
+VisitAccounts lookUp(Database& db, const OpdVisit& v) {
+    VisitAccounts a;
+    const std::optional<SeriesRow> series = findSeries(db, v.seriesName);
+    if (!series) throw refused(QStringLiteral("Select a Series from the list"), QStringLiteral("cboSaleTypeName"));
+    if (series->accountId == 0 || !loadAccount(db, series->accountId))
+        throw refused(QStringLiteral("The Series %1 has no income account").arg(series->name), QStringLiteral("cboSaleTypeName"));
+    a.series = *series;
+    if (!v.doctorName.isEmpty()) {
+        const std::optional<IdName> doctor = findDoctor(db, v.doctorName);
+        if (!doctor) throw refused(QStringLiteral("Select a Doctor from the list"), QStringLiteral("cboDoctorName"));
+        a.doctorId = doctor->id;
+    }
+    const std::optional<AccountRow> payment = findAccountByName(db, v.paymentMode);
+    if (!payment) throw refused(QStringLiteral("Select a Payment Mode from the list"), QStringLiteral("cboPartyName"));
+    a.payment = *payment;
+    return a;
+}
+
+void checkAge(const QString& age) {
+    const QString t = age.trimmed();
+    if (t.isEmpty()) return;
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
+    if (!digits.match(t).hasMatch() || t.toInt() > 150) throw refused(QStringLiteral("Enter Valid Age"), QStringLiteral("txtAge"));
+}
+
+void checkRight(Database& db, const LoginUser& user, RightAction action) {
+    if (!mayDo(db, RightArea::Sales, user.position, action))
+        throw refused(QStringLiteral("You are not allowed to do this"), {});
+}
+
+struct Amounts {
+    double fee = 0;
+    double discount = 0;
+};
+
+Amounts checkedAmounts(const OpdVisit& v) {
+    Amounts a;
+    a.fee = typedCharge(v.fee, QStringLiteral("Charges"), QStringLiteral("txtAmount"));
+    a.discount = typedCharge(v.discount, QStringLiteral("Discount"), QStringLiteral("txtDiscount"));
+    if (money::round(a.discount) > money::round(a.fee))
+        throw refused(QStringLiteral("Discount can not be more than the Charges"), QStringLiteral("txtDiscount"));
+    return a;
+}
+
+// Patient's row: only for an identifier that has none yet.
+void addPatientIfNew(Database& db, const OpdVisit& v, qint64 patientId, const QString& patientId1) {
+    if (db.scalar(QStringLiteral("SELECT 1 FROM Patient WHERE PatientID = ?"), {patientId}).isValid()) return;
+    db.insert(QStringLiteral("Patient"),
+              {{QStringLiteral("PatientID"), patientId},
+               {QStringLiteral("PatientID1"), patientId1},
+               {QStringLiteral("PatientName"), v.patientName},
+               {QStringLiteral("FName"), v.fatherName},
+               {QStringLiteral("Address"), v.address},
+               {QStringLiteral("City"), v.city},
+               {QStringLiteral("Mobile"), v.mobile},
+               {QStringLiteral("Gender"), v.gender},
+               {QStringLiteral("BGroup"), v.bloodGroup},
+               {QStringLiteral("Marital"), v.marital},
+               {QStringLiteral("Age"), v.age},
+               {QStringLiteral("DOB"), v.dob.isValid() ? QVariant(v.dob) : QVariant()},
+               {QStringLiteral("EntryDate"), v.date},
+               {QStringLiteral("TransactionType"), kOpdKind}});
+}
+
+VoucherDocument visitDocument(const OpdVisit& v, const VisitAccounts& acc, const Amounts& amt, const SavedVisit& n,
+                              qint64 stockId, const LoginUser& user) {
+    VoucherDocument doc;
+    doc.header.kind = kOpdKind;
+    doc.header.vchNo = n.vchNo;
+    doc.header.entryDate = v.date;
+    doc.header.user = user;
+    const double total = money::round(amt.fee - amt.discount);
+    ColumnValues& x = doc.header.extra;
+    x = {{QStringLiteral("DueDate"), v.nextVisitDate.isValid() ? v.nextVisitDate : v.date},
+         {QStringLiteral("ON1"), n.opdNo},
+         {QStringLiteral("SaleTypeID"), acc.series.id},
+         {QStringLiteral("SaleTypeName"), acc.series.name},
+         {QStringLiteral("OT1"), v.title},
+         {QStringLiteral("PatientName"), v.patientName},
+         {QStringLiteral("OT2"), v.guardianTitle},
+         {QStringLiteral("FatherName"), v.fatherName},
+         {QStringLiteral("address"), v.address},
+         {QStringLiteral("city"), v.city},
+         {QStringLiteral("ContactNo1"), v.mobile},
+         {QStringLiteral("Age"), v.age.trimmed()},
+         {QStringLiteral("Year"), v.ageUnit},
+         {QStringLiteral("Gender"), v.gender},
+         {QStringLiteral("MaritalStatus"), v.marital},
+         {QStringLiteral("SupplierID"), n.patientId},
+         {QStringLiteral("SupplierName"), n.patientId1},
+         {QStringLiteral("DoctorID"), acc.doctorId},
+         {QStringLiteral("StockID"), stockId},
+         {QStringLiteral("DoctorName"), v.doctorName},
+         {QStringLiteral("PatientType"), v.patientType},
+         {QStringLiteral("OM1"), v.refBy},
+         {QStringLiteral("OM2"), v.remarks},
+         {QStringLiteral("DOB"), v.dob.isValid() ? QVariant(v.dob) : QVariant()},
+         {QStringLiteral("BasicAmount"), amt.fee},
+         {QStringLiteral("MarginDiscount"), amt.discount},
+         {QStringLiteral("TotalAmount"), total},
+         {QStringLiteral("AccountID"), acc.payment.accountId},
+         {QStringLiteral("AccountName"), acc.payment.name},
+         {QStringLiteral("BloodGroup"), v.bloodGroup},
+         {QStringLiteral("OM3"), v.photo},
+         {QStringLiteral("OT3"), v.bloodPressure},
+         {QStringLiteral("OT4"), v.pulse},
+         {QStringLiteral("OT5"), v.temperature},
+         {QStringLiteral("OT6"), v.weight},
+         {QStringLiteral("OT7"), v.oxygen},
+         {QStringLiteral("OT8"), v.department}};
+    for (int i = 0; i < 10; ++i)
+        x.push_back({QStringLiteral("OT%1").arg(11 + i), i < v.additional.size() ? v.additional.at(i) : QString()});
+
+    const QString narration = opdNarration(v.patientName, n.vchNo);
+    doc.lines.push_back(PostingLine::credit(acc.series.accountId, amt.fee).withNarration(narration).withOtherSide(v.patientName));
+    doc.lines.push_back(PostingLine::debit(acc.payment.accountId, total).withNarration(narration).withOtherSide(v.patientName));
+    if (amt.discount > 0)
+        doc.lines.push_back(PostingLine::debit(kDiscountAccount, amt.discount).withNarration(narration).withOtherSide(v.patientName));
+    return doc;
+}
+
+TimeLineEntry activity(qint64 voucherId, const QDate& date, const QString& action, qint64 vchNo, const QString& name, double fee) {
+    return {.voucherId = voucherId,
+            .entryDate = date,
+            .kind = QStringLiteral("OPD"),
+            .action = action,
+            .number = QString::number(vchNo),
+            .description = name + QLatin1Char(','),
+            .amount = fee};
+}
+
+} // namespace
+
+QString opdNarration(const QString& patientName, qint64 vchNo) {
+    return QStringLiteral("Pt. Name : %1,Slip No.: %2").arg(patientName).arg(vchNo);
+}
+
+QString patientIdPrefix(Database& db) {
+    return db.scalar(QStringLiteral("SELECT OT9 FROM Options LIMIT 1")).toString();
+}
+
+QString patientIdText(const QString& prefix, qint64 patientId) { return prefix + QString::number(patientId); }
+
+qint64 nextOpdSlipNo(Database& db, const QString& seriesName) {
+    return db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ? AND SaleTypeName = ?"),
+                     {kOpdKind, seriesName})
+        .toLongLong();
+}
+
+qint64 nextOpdNo(Database& db, const QDate& date, const QString& seriesName) {
+    return db.scalar(QStringLiteral("SELECT IFNULL(MAX(ON1), 0) + 1 FROM Voucher WHERE TransactionType = ? AND EntryDate = ?"
+                                    " AND SaleTypeName = ?"),
+                     {kOpdKind, date, seriesName})
+        .toLongLong();
+}
+
+qint64 nextPatientId(Database& db) {
+    return db.scalar(QStringLiteral("SELECT IFNULL(MAX(PatientID), 0) + 1 FROM Patient")).toLongLong();
+}
+
+void checkOpdVisit(Database& db, const OpdVisit& v) {
+    if (v.patientName.isEmpty()) throw refused(QStringLiteral("Fill Up PatientName"), QStringLiteral("txtPatientName"));
+    if (v.fee.isEmpty()) throw refused(QStringLiteral("Fill Up Charges"), QStringLiteral("txtAmount"));
+    const bool numbersTaken = v.takeNumbers && v.voucherId == 0;
+    if (!numbersTaken) {
+        if (number(v.opdNo) == 0) throw refused(QStringLiteral("Enter OPD No."), QStringLiteral("txtOPDNo"));
+        if (number(v.vchNo) == 0) throw refused(QStringLiteral("Enter OPD No."), QStringLiteral("txtVchNo"));
+    }
+    if (!(v.takePatientId && v.voucherId == 0) && v.patientId == 0 && v.patientId1.trimmed().isEmpty())
+        throw refused(QStringLiteral("Enter Patient ID"), QStringLiteral("txtPatientID1"));
+    checkLength(v.patientName, QStringLiteral("Patient Name"), QStringLiteral("txtPatientName"));
+    checkAge(v.age);
+    if (v.dob.isValid() && v.dob > QDate::currentDate())
+        throw refused(QStringLiteral("Date of Birth can not be after today"), QStringLiteral("dtpDOB"));
+    checkedAmounts(v);
+    lookUp(db, v);
+}
+
+SavedVisit saveOpdVisit(Database& db, const OpdVisit& v, const LoginUser& user) {
+    const bool isNew = v.voucherId == 0;
+    checkRight(db, user, isNew ? RightAction::Add : RightAction::Modify);
+    checkOpdVisit(db, v);
+    const Amounts amt = checkedAmounts(v);
+
+    Transaction t(db);
+    // Looked up again inside the write lock, as they stand now.
+    const VisitAccounts acc = lookUp(db, v);
+    SavedVisit n;
+    qint64 stockId = 0;
+    if (!isNew) {
+        Recordset old = db.query(QStringLiteral("SELECT StockID FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
+                                 {v.voucherId, kOpdKind});
+        if (!old.next()) throw refused(QStringLiteral("This visit no longer exists"), {});
+        // A consultation's link is kept whatever the screen held.
+        stockId = old.integer(QStringLiteral("StockID"));
+    }
+    const bool takeNumbers = isNew && v.takeNumbers;
+    n.vchNo = takeNumbers ? nextOpdSlipNo(db, acc.series.name) : number(v.vchNo);
+    n.opdNo = takeNumbers ? nextOpdNo(db, v.date, acc.series.name) : number(v.opdNo);
+    n.patientId = v.patientId;
+    n.patientId1 = v.patientId1;
+    if (isNew && v.takePatientId) {
+        n.patientId = nextPatientId(db);
+        n.patientId1 = patientIdText(patientIdPrefix(db), n.patientId);
+    } else if (n.patientId == 0) {
+        const QVariant known = db.scalar(QStringLiteral("SELECT PatientID FROM Patient WHERE PatientID1 = ?"), {n.patientId1});
+        n.patientId = known.isValid() ? known.toLongLong() : nextPatientId(db);
+    }
+
+    const VoucherDocument doc = visitDocument(v, acc, amt, n, stockId, user);
+    auto own = [&](Database& d, qint64 voucherId) {
+        addPatientIfNew(d, v, n.patientId, n.patientId1);
+        GetAddTimeLine(d, activity(voucherId, v.date, isNew ? TimeLineAction::New : TimeLineAction::Modify, n.vchNo,
+                                   v.patientName, amt.fee));
+    };
+    if (isNew) {
+        n.voucherId = postVoucher(db, doc, own);
+    } else {
+        n.voucherId = v.voucherId;
+        rewriteVoucher(db, v.voucherId, doc, own);
+    }
+    t.commit();
+    return n;
+}
+
+qint64 opdVisitStockId(Database& db, qint64 voucherId) {
+    return db.scalar(QStringLiteral("SELECT StockID FROM Voucher WHERE VoucherID = ?"), {voucherId}).toLongLong();
+}
+
+void deleteOpdVisit(Database& db, qint64 voucherId, const LoginUser& user) {
+    checkRight(db, user, RightAction::Delete);
+    Transaction t(db);
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdKind});
+    if (!rs.next()) throw refused(QStringLiteral("This visit no longer exists"), {});
+    if (rs.integer(QStringLiteral("StockID")) != 0)
+        throw refused(QStringLiteral("This visit has been taken into a consultation; delete the consultation first"), {});
+    const TimeLineEntry row = activity(voucherId, rs.date(QStringLiteral("EntryDate")), TimeLineAction::Delete,
+                                       rs.integer(QStringLiteral("VchNo")), rs.text(QStringLiteral("PatientName")),
+                                       rs.number(QStringLiteral("BasicAmount")));
+    deleteVoucher(db, voucherId, [&](Database& d, qint64) { GetAddTimeLine(d, row); });
+    t.commit();
+}
+
+void logOpdPrint(Database& db, qint64 voucherId) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdKind});
+    if (!rs.next()) return;
+    GetAddTimeLine(db, activity(voucherId, rs.date(QStringLiteral("EntryDate")), TimeLineAction::Print, rs.integer(QStringLiteral("VchNo")),
+                                rs.text(QStringLiteral("PatientName")), rs.number(QStringLiteral("BasicAmount"))));
+}
+
+std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdKind});
+    if (!rs.next()) return std::nullopt;
+    auto s = [&](const char* c) { return rs.text(QLatin1String(c)); };
+    auto plain = [](double d) { return QString::number(d, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$"))); };
+    OpdVisit v;
+    v.voucherId = voucherId;
+    v.date = rs.date(QStringLiteral("EntryDate"));
+    v.nextVisitDate = rs.date(QStringLiteral("DueDate"));
+    v.dob = rs.date(QStringLiteral("DOB"));
+    v.vchNo = QString::number(rs.integer(QStringLiteral("VchNo")));
+    v.opdNo = QString::number(rs.integer(QStringLiteral("ON1")));
+    v.patientId = rs.integer(QStringLiteral("SupplierID"));
+    v.patientId1 = s("SupplierName");
+    v.seriesName = s("SaleTypeName");
+    v.doctorName = s("DoctorName");
+    v.paymentMode = s("AccountName");
+    v.title = s("OT1");
+    v.patientName = s("PatientName");
+    v.guardianTitle = s("OT2");
+    v.fatherName = s("FatherName");
+    v.address = s("address");
+    v.city = s("city");
+    v.mobile = s("ContactNo1");
+    v.age = s("Age");
+    v.ageUnit = s("Year");
+    v.gender = s("Gender");
+    v.marital = s("MaritalStatus");
+    v.patientType = s("PatientType");
+    v.refBy = s("OM1");
+    v.remarks = s("OM2");
+    v.bloodGroup = s("BloodGroup");
+    v.photo = s("OM3");
+    v.bloodPressure = s("OT3");
+    v.pulse = s("OT4");
+    v.temperature = s("OT5");
+    v.weight = s("OT6");
+    v.oxygen = s("OT7");
+    v.department = s("OT8");
+    v.fee = plain(rs.number(QStringLiteral("BasicAmount")));
+    v.discount = plain(rs.number(QStringLiteral("MarginDiscount")));
+    for (int i = 11; i <= 20; ++i) v.additional << rs.text(QStringLiteral("OT%1").arg(i));
+    return v;
+}
+
+} // namespace vantrel

@@ -1,0 +1,87 @@
+#pragma once
+// OPD visits: one "OPD Entry" voucher with its fee lines, the patient's row on a first visit and
+// the activity row, written together or not at all. The screen, the import and the busy-year
+// generator all save through here.
+//
+//   OpdVisit v;                       // texts as the desk typed them
+//   v.date = today; v.seriesName = "General"; v.doctorName = "Dr. Rao"; v.paymentMode = "Cash";
+//   v.patientName = "Asha"; v.fee = "200"; v.takeNumbers = v.takePatientId = true;  // taken at save
+//   const SavedVisit s = saveOpdVisit(CompanyDb, v, loggedInUser());
+//   v.voucherId = s.voucherId; ... saveOpdVisit(CompanyDb, v, user);  // a modify keeps the key
+//
+// Refusals are MasterRefused (the message, the box to go back to) and leave the books untouched.
+
+#include "accounts/MasterChecks.h"
+#include "common/LoginUser.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+inline const QString kOpdKind = QStringLiteral("OPD Entry");
+inline constexpr qint64 kDiscountAccount = 42;
+
+struct OpdVisit {
+    qint64 voucherId = 0;   // 0 for a new visit
+    QDate date;
+    QDate nextVisitDate;    // DueDate; the visit date when not set
+    QDate dob;              // DOB; not written when not set
+    // Slip and OPD numbers as typed. With takeNumbers on a new visit both are taken at the save,
+    // inside its write transaction, whatever the boxes showed; so two desks never share one.
+    QString vchNo;
+    QString opdNo;
+    bool takeNumbers = false;
+    // A new patient whose ID (prefix + next number) is taken at the save, the same way.
+    bool takePatientId = false;
+    qint64 patientId = 0;   // 0: the patient whose PatientID1 is patientId1, else a new one under it
+    QString patientId1;
+    QString seriesName;
+    QString doctorName;
+    QString paymentMode;
+    QString title, patientName, guardianTitle, fatherName, address, city, mobile;
+    QString age, ageUnit, gender, marital, patientType, refBy, remarks, bloodGroup, photo;
+    QString bloodPressure, pulse, temperature, weight, oxygen, department;
+    QString fee;            // as typed
+    QString discount;       // as typed; blank is 0
+    QStringList additional; // up to ten additional fields (OT11..OT20)
+};
+
+struct SavedVisit {
+    qint64 voucherId = 0;
+    qint64 vchNo = 0;
+    qint64 opdNo = 0;
+    qint64 patientId = 0;
+    QString patientId1;
+};
+
+// The checks a save makes, in the order the desk sees them; throws MasterRefused.
+void checkOpdVisit(Database& db, const OpdVisit& visit);
+// Writes the visit (new when voucherId is 0, else a rewrite under the same key) with its activity
+// row ("New" or "Modify") in one transaction. Needs the add right, and for a modify the modify right.
+SavedVisit saveOpdVisit(Database& db, const OpdVisit& visit, const LoginUser& user);
+// Refused while a consultation has taken the visit (StockID not 0) or without the delete right;
+// writes the "Delete" activity row with the visit's own number, patient and fee.
+void deleteOpdVisit(Database& db, qint64 voucherId, const LoginUser& user);
+// The "Print" activity row of a saved visit.
+void logOpdPrint(Database& db, qint64 voucherId);
+// The visit as saved, for modification; nullopt when there is no such OPD visit.
+std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId);
+qint64 opdVisitStockId(Database& db, qint64 voucherId);
+
+// The next numbers, 1 more than the highest stored in their scope.
+qint64 nextOpdSlipNo(Database& db, const QString& seriesName);
+qint64 nextOpdNo(Database& db, const QDate& date, const QString& seriesName);
+qint64 nextPatientId(Database& db);
+QString patientIdPrefix(Database& db);   // Options.OT9
+QString patientIdText(const QString& prefix, qint64 patientId);
+
+// The text of the ledger lines: "Pt. Name : Abc,Slip No.: 12".
+QString opdNarration(const QString& patientName, qint64 vchNo);
+
+} // namespace vantrel

@@ -1,0 +1,128 @@
+#include "Books.h"
+#include "OpdFixture.h"
+
+#include "opd/OpdVisitLists.h"
+#include "opd/OpdVisitSlip.h"
+
+using namespace vantrel;
+
+namespace {
+
+class OpdVisitListsTest : public OpdFixture {
+protected:
+    qint64 save(const QString& name, const QString& series, const QDate& date, const QString& doctor = QStringLiteral("Dr. Rao"),
+                const QString& discount = {}) {
+        OpdVisit v = visit(name);
+        v.seriesName = series;
+        v.date = date;
+        v.doctorName = doctor;
+        v.discount = discount;
+        return saveOpdVisit(db(), v, desk()).voucherId;
+    }
+    static QStringList names(const std::vector<OpdVisitRow>& rows) {
+        QStringList out;
+        for (const OpdVisitRow& r : rows) out << r.patientName;
+        return out;
+    }
+};
+
+TEST_F(OpdVisitListsTest, DayListFiltersArePrefixesAndAnEmptyFilterHidesNothing) {
+    const QDate day(2025, 6, 1);
+    save(QStringLiteral("Asha"), QStringLiteral("General"), day);
+    save(QStringLiteral("Anil"), QStringLiteral("Special"), day, QString(), QStringLiteral("100"));
+    save(QStringLiteral("Ba%r_"), QStringLiteral("General"), day);
+    save(QStringLiteral("Asha"), QStringLiteral("General"), day.addDays(1));
+    // A visit written with Null names must still be listed without filters.
+    const qint64 bare = save(QStringLiteral("Zed"), QStringLiteral("General"), day);
+    db().exec(QStringLiteral("UPDATE Voucher SET DoctorName = NULL, PatientName = NULL WHERE VoucherID = ?"), {bare});
+
+    struct Case { OpdListFilter filter; QStringList want; };
+    const Case cases[] = {
+        {{}, {QStringLiteral("Asha"), QStringLiteral("Anil"), QStringLiteral("Ba%r_"), QString()}},
+        {{QStringLiteral("a"), {}, {}, {}}, {QStringLiteral("Asha"), QStringLiteral("Anil")}},
+        {{QStringLiteral("Ba%"), {}, {}, {}}, {QStringLiteral("Ba%r_")}},
+        {{QStringLiteral("%"), {}, {}, {}}, {}},
+        {{{}, {}, QStringLiteral("Dr"), {}}, {QStringLiteral("Asha"), QStringLiteral("Ba%r_")}},
+        {{{}, {}, {}, QStringLiteral("Spe")}, {QStringLiteral("Anil")}},
+        {{{}, QStringLiteral("2"), {}, QStringLiteral("General")}, {QStringLiteral("Ba%r_")}},
+        {{QStringLiteral("O'"), {}, {}, {}}, {}},
+    };
+    for (const Case& c : cases) {
+        const auto rows = opdDayVisits(db(), day, c.filter);
+        EXPECT_EQ(names(rows), c.want) << c.filter.patientName.toStdString() << "|" << c.filter.opdNo.toStdString() << "|"
+                                       << c.filter.doctor.toStdString() << "|" << c.filter.series.toStdString();
+    }
+    EXPECT_EQ(totalCollection(opdDayVisits(db(), day)), 200 + 100 + 200 + 200);
+}
+
+TEST_F(OpdVisitListsTest, RecallFillsThePatientFromTheLastVisit) {
+    OpdVisit v = visit(QStringLiteral("Meera"));
+    v.city = QStringLiteral("Nashik");
+    const SavedVisit s = saveOpdVisit(db(), v, desk());
+    OpdVisit later = visit(QStringLiteral("Meera K"));
+    later.takePatientId = false;
+    later.patientId = s.patientId;
+    later.patientId1 = s.patientId1;
+    later.city = QStringLiteral("Pune");
+    later.date = QDate(2025, 6, 3);
+    saveOpdVisit(db(), later, desk());
+
+    const std::optional<OpdVisit> p = recallPatient(db(), s.patientId1);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->patientName, QStringLiteral("Meera K"));
+    EXPECT_EQ(p->city, QStringLiteral("Pune"));
+    EXPECT_EQ(p->patientId, s.patientId);
+    EXPECT_EQ(p->voucherId, 0);
+    EXPECT_TRUE(p->vchNo.isEmpty());
+    EXPECT_FALSE(recallPatient(db(), QStringLiteral("nobody")));
+}
+
+TEST_F(OpdVisitListsTest, RegisterStagesOneRowPerVisitOfThePeriod) {
+    const QString path = home.file(QStringLiteral("Rirurizur12.mdb"));
+    createDatabase(path, QStringLiteral("k"), DbKind::Register);
+    Database reg = Database::open(path, QStringLiteral("k"));
+    save(QStringLiteral("Asha"), QStringLiteral("General"), {2025, 6, 1});
+    save(QStringLiteral("Anil"), QStringLiteral("Special"), {2025, 6, 2}, QStringLiteral("Dr. Rao"), QStringLiteral("100"));
+    save(QStringLiteral("Omar"), QStringLiteral("General"), {2025, 7, 1});
+    EXPECT_EQ(stageOpdRegister(db(), reg, {2025, 6, 1}, {2025, 6, 30}), 2);
+    EXPECT_EQ(reg.scalar(QStringLiteral("SELECT SUM(N5) FROM Printing")).toDouble(), 300);
+    EXPECT_EQ(reg.scalar(QStringLiteral("SELECT group_concat(T5) FROM Printing")).toString(), QStringLiteral("Asha,Anil"));
+}
+
+TEST_F(OpdVisitListsTest, PatientSearchMatchesEveryGivenPrefix) {
+    struct P { const char* name; const char* guardian; const char* mobile; };
+    for (const P& p : {P{"Asha", "Ram", "98100"}, P{"Asha B", "Shyam", "98200"}, P{"Anil", "Ram", "97100"}}) {
+        OpdVisit v = visit(QLatin1String(p.name));
+        v.fatherName = QLatin1String(p.guardian);
+        v.mobile = QLatin1String(p.mobile);
+        saveOpdVisit(db(), v, desk());
+    }
+    auto names = [](const std::vector<PatientRow>& rows) {
+        QStringList out;
+        for (const PatientRow& r : rows) out << r.name;
+        return out;
+    };
+    EXPECT_EQ(names(searchPatients(db(), {})), (QStringList{"Anil", "Asha", "Asha B"}));
+    EXPECT_EQ(names(searchPatients(db(), {QStringLiteral("as"), {}, {}, {}, {}})), (QStringList{"Asha", "Asha B"}));
+    EXPECT_EQ(names(searchPatients(db(), {{}, QStringLiteral("Ram"), {}, QStringLiteral("98"), {}})), (QStringList{"Asha"}));
+    EXPECT_EQ(names(searchPatients(db(), {{}, {}, {}, {}, QStringLiteral("3")})), (QStringList{"Anil"}));
+    EXPECT_TRUE(searchPatients(db(), {QStringLiteral("_"), {}, {}, {}, {}}).empty());
+}
+
+TEST_F(OpdVisitListsTest, VisitRegisterListsConsultationsDueInThePeriodOnly) {
+    // Consultation rows as that screen leaves them; an OPD visit's own next date never counts.
+    struct C { qint64 id; const char* due; const char* kind; const char* name; };
+    for (const C& c : {C{1, "2025-06-10", "Patient Entry", "Due"}, C{2, "2025-06-20", "Patient Entry", "Later"},
+                       C{3, "2025-06-10", "OPD Entry", "Visit"}, C{4, "2025-06-15", "Patient Entry", "Also Due"}})
+        db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, EntryDate, DueDate, VchNo, TransactionType, PatientName, Age, Gender)"
+                                 " VALUES (?, '2025-06-01', ?, ?, ?, ?, '34', 'Female')"),
+                  {c.id, QLatin1String(c.due), c.id, QLatin1String(c.kind), QLatin1String(c.name)});
+    const auto rows = visitsDue(db(), {2025, 6, 10}, {2025, 6, 15});
+    QStringList names;
+    for (const DueVisitRow& r : rows) names << r.patientName;
+    EXPECT_EQ(names, (QStringList{"Due", "Also Due"}));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().ageSex, QStringLiteral("34/Female"));
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+#include "Books.h"
+#include "OpdFixture.h"
+
+#include "accounts/MasterChecks.h"
+#include "opd/OpdVisit.h"
+
+using namespace vantrel;
+
+namespace {
+
+class OpdVisitTest : public OpdFixture {
+protected:
+    // Every column of the visit's rows: equal dumps mean untouched rows.
+    QString dump(qint64 id) {
+        QString out;
+        for (const char* table : {"Voucher", "Ledger"}) {
+            Recordset rs = db().query(QStringLiteral("SELECT * FROM %1 WHERE VoucherID = ? ORDER BY rowid").arg(QLatin1String(table)), {id});
+            while (rs.next()) {
+                for (int i = 0; i < rs.columnCount(); ++i) out += rs.value(i).toString() + QLatin1Char('|');
+                out += QLatin1Char('\n');
+            }
+        }
+        return out;
+    }
+};
+
+struct PostingCase {
+    const char* mode;
+    const char* discount;
+    int lines;
+};
+
+TEST_F(OpdVisitTest, SaveWritesTheVisitItsFeeLinesPatientAndActivityRow) {
+    const PostingCase cases[] = {{"Cash", "", 2}, {"Cash", "50", 3}, {"HDFC Bank", "0", 2}, {"HDFC Bank", "199.5", 3}};
+    for (const PostingCase& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " discount " + c.discount);
+        db().exec(QStringLiteral("DELETE FROM Voucher"));
+        db().exec(QStringLiteral("DELETE FROM Ledger"));
+        db().exec(QStringLiteral("DELETE FROM Patient"));
+        db().exec(QStringLiteral("DELETE FROM TimeLine"));
+        OpdVisit v = visit(QStringLiteral("O'Brien"));
+        v.paymentMode = QLatin1String(c.mode);
+        v.discount = QLatin1String(c.discount);
+        v.dob = QDate(1990, 2, 3);
+        const SavedVisit s = saveOpdVisit(db(), v, desk());
+        const double discount = QString::fromLatin1(c.discount).toDouble();
+        const qint64 payment = QLatin1String(c.mode) == QLatin1String("Cash") ? 1 : bank;
+
+        Recordset vr = db().query(QStringLiteral("SELECT * FROM Voucher"));
+        ASSERT_TRUE(vr.next());
+        EXPECT_EQ(vr.integer(QStringLiteral("VoucherID")), s.voucherId);
+        EXPECT_EQ(vr.text(QStringLiteral("TransactionType")), QStringLiteral("OPD Entry"));
+        EXPECT_EQ(vr.integer(QStringLiteral("VchNo")), 1);
+        EXPECT_EQ(vr.integer(QStringLiteral("ON1")), 1);
+        EXPECT_EQ(vr.text(QStringLiteral("PatientName")), QStringLiteral("O'Brien"));
+        EXPECT_EQ(vr.text(QStringLiteral("SaleTypeName")), QStringLiteral("General"));
+        EXPECT_EQ(vr.integer(QStringLiteral("DoctorID")), doctor);
+        EXPECT_EQ(vr.integer(QStringLiteral("AccountID")), payment);
+        EXPECT_EQ(vr.integer(QStringLiteral("StockID")), 0);
+        EXPECT_EQ(vr.number(QStringLiteral("BasicAmount")), 200);
+        EXPECT_EQ(vr.number(QStringLiteral("MarginDiscount")), discount);
+        EXPECT_EQ(vr.number(QStringLiteral("TotalAmount")), 200 - discount);
+        EXPECT_EQ(vr.date(QStringLiteral("DOB")), QDate(1990, 2, 3));
+        EXPECT_EQ(vr.date(QStringLiteral("DueDate")), QDate(2025, 6, 1));
+        EXPECT_EQ(vr.integer(QStringLiteral("SupplierID")), 1);
+        EXPECT_EQ(vr.text(QStringLiteral("SupplierName")), QStringLiteral("1"));
+        EXPECT_FALSE(vr.next());
+
+        struct Line { qint64 account; const char* dc; double amount1; };
+        std::vector<Line> want = {{income, "C", -200}, {payment, "D", 200 - discount}};
+        if (c.lines == 3) want.push_back({kDiscountAccount, "D", discount});
+        Recordset l = db().query(QStringLiteral("SELECT * FROM Ledger ORDER BY rowid"));
+        for (const Line& w : want) {
+            ASSERT_TRUE(l.next());
+            EXPECT_EQ(l.integer(QStringLiteral("AccountID")), w.account);
+            EXPECT_EQ(l.text(QStringLiteral("DC")), QLatin1String(w.dc));
+            EXPECT_EQ(l.number(QStringLiteral("Amount1")), w.amount1);
+            EXPECT_EQ(l.text(QStringLiteral("TranType")), QStringLiteral("OPD Entry"));
+            EXPECT_EQ(l.text(QStringLiteral("ShortNarration")), QStringLiteral("Pt. Name : O'Brien,Slip No.: 1"));
+            EXPECT_EQ(l.text(QStringLiteral("OT5")), QStringLiteral("O'Brien"));
+        }
+        EXPECT_FALSE(l.next());
+
+        Recordset p = db().query(QStringLiteral("SELECT * FROM Patient"));
+        ASSERT_TRUE(p.next());
+        EXPECT_EQ(p.integer(QStringLiteral("PatientID")), 1);
+        EXPECT_EQ(p.text(QStringLiteral("PatientName")), QStringLiteral("O'Brien"));
+        EXPECT_EQ(p.date(QStringLiteral("DOB")), QDate(1990, 2, 3));
+        EXPECT_EQ(p.date(QStringLiteral("EntryDate")), QDate(2025, 6, 1));
+        EXPECT_FALSE(p.next());
+
+        Recordset t = db().query(QStringLiteral("SELECT * FROM TimeLine"));
+        ASSERT_TRUE(t.next());
+        EXPECT_EQ(t.integer(QStringLiteral("VoucherID")), s.voucherId);
+        EXPECT_EQ(t.text(QStringLiteral("TransactionType")), QStringLiteral("OPD"));
+        EXPECT_EQ(t.text(QStringLiteral("ActionTaken")), QStringLiteral("New"));
+        EXPECT_EQ(t.text(QStringLiteral("Description")), QStringLiteral("O'Brien,"));
+        EXPECT_EQ(t.number(QStringLiteral("TotalAmount")), 200);
+        EXPECT_FALSE(t.next());
+        expectBooksBalanced(db());
+    }
+}
+
+TEST_F(OpdVisitTest, NumbersRunPerSeriesPerDayAndPatientIdsCarryThePrefix) {
+    db().exec(QStringLiteral("UPDATE Options SET OT9 = 'P-'"));
+    if (count(QStringLiteral("SELECT COUNT(*) FROM Options")) == 0) db().exec(QStringLiteral("INSERT INTO Options (OT9) VALUES ('P-')"));
+    struct Case { const char* series; QDate date; qint64 vch; qint64 opd; const char* patient; };
+    const Case cases[] = {
+        {"General", {2025, 6, 1}, 1, 1, "P-1"}, {"General", {2025, 6, 1}, 2, 2, "P-2"}, {"Special", {2025, 6, 1}, 1, 1, "P-3"},
+        {"General", {2025, 6, 2}, 3, 1, "P-4"}, {"Special", {2025, 6, 2}, 2, 1, "P-5"}, {"General", {2025, 6, 2}, 4, 2, "P-6"},
+    };
+    for (const Case& c : cases) {
+        OpdVisit v = visit();
+        v.seriesName = QLatin1String(c.series);
+        v.date = c.date;
+        const SavedVisit s = saveOpdVisit(db(), v, desk());
+        EXPECT_EQ(s.vchNo, c.vch) << c.series;
+        EXPECT_EQ(s.opdNo, c.opd) << c.series;
+        EXPECT_EQ(s.patientId1, QLatin1String(c.patient));
+        EXPECT_EQ(count(QStringLiteral("SELECT ON1 FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), c.opd);
+    }
+    // A recalled patient keeps the ID and gets no second Patient row.
+    OpdVisit again = visit();
+    again.takePatientId = false;
+    again.patientId = 2;
+    again.patientId1 = QStringLiteral("P-2");
+    const SavedVisit s = saveOpdVisit(db(), again, desk());
+    EXPECT_EQ(s.patientId1, QStringLiteral("P-2"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Patient")), 6);
+    EXPECT_EQ(count(QStringLiteral("SELECT SupplierID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), 2);
+    // Typed numbers are kept as typed.
+    OpdVisit typed = visit();
+    typed.takeNumbers = false;
+    typed.takePatientId = false;
+    typed.vchNo = QStringLiteral("007");
+    typed.opdNo = QStringLiteral("40");
+    typed.patientId1 = QStringLiteral("X-9");
+    const SavedVisit t = saveOpdVisit(db(), typed, desk());
+    EXPECT_EQ(t.vchNo, 7);
+    EXPECT_EQ(t.opdNo, 40);
+    EXPECT_EQ(text(QStringLiteral("SELECT ShortNarration FROM Ledger WHERE VoucherID = ? LIMIT 1"), {t.voucherId}),
+              QStringLiteral("Pt. Name : Asha,Slip No.: 7"));
+    EXPECT_EQ(text(QStringLiteral("SELECT PatientID1 FROM Patient WHERE PatientID = ?"), {t.patientId}), QStringLiteral("X-9"));
+    expectBooksBalanced(db());
+}
+
+TEST_F(OpdVisitTest, ModifyKeepsTheKeyAndAFailedModifyLeavesTheVisitAsItWas) {
+    const SavedVisit s = saveOpdVisit(db(), visit(), desk());
+    db().exec(QStringLiteral("UPDATE Voucher SET StockID = 77 WHERE VoucherID = ?"), {s.voucherId});
+    std::optional<OpdVisit> v = loadOpdVisit(db(), s.voucherId);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->fee, QStringLiteral("200"));
+    EXPECT_EQ(v->vchNo, QStringLiteral("1"));
+    v->patientName = QStringLiteral("Asha K");
+    v->fee = QStringLiteral("300");
+    v->discount = QStringLiteral("20");
+    v->paymentMode = QStringLiteral("HDFC Bank");
+    const SavedVisit m = saveOpdVisit(db(), *v, desk());
+    EXPECT_EQ(m.voucherId, s.voucherId);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), 280);
+    EXPECT_EQ(count(QStringLiteral("SELECT StockID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), 77);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {s.voucherId}), 3);
+    EXPECT_EQ(text(QStringLiteral("SELECT PatientName FROM Patient")), QStringLiteral("Asha"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ActionTaken) FROM TimeLine")), QStringLiteral("New,Modify"));
+
+    const QString before = dump(s.voucherId);
+    v->discount = QStringLiteral("400");
+    EXPECT_EQ(refusal([&] { saveOpdVisit(db(), *v, desk()); }), QStringLiteral("Discount can not be more than the Charges"));
+    v->discount.clear();
+    v->paymentMode = QStringLiteral("Nobody");
+    EXPECT_EQ(refusal([&] { saveOpdVisit(db(), *v, desk()); }), QStringLiteral("Select a Payment Mode from the list"));
+    EXPECT_EQ(dump(s.voucherId), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeLine")), 2);
+    expectBooksBalanced(db());
+}
+
+TEST_F(OpdVisitTest, BadInputIsRefusedWithItsMessageAndNothingWritten) {
+    struct Case { const char* what; std::function<void(OpdVisit&)> change; QString message; };
+    const std::vector<Case> cases = {
+        {"empty name", [](OpdVisit& v) { v.patientName.clear(); }, QStringLiteral("Fill Up PatientName")},
+        {"empty fee", [](OpdVisit& v) { v.fee.clear(); }, QStringLiteral("Fill Up Charges")},
+        {"no OPD number", [](OpdVisit& v) { v.takeNumbers = false; v.vchNo = "3"; }, QStringLiteral("Enter OPD No.")},
+        {"no slip number", [](OpdVisit& v) { v.takeNumbers = false; v.opdNo = "3"; }, QStringLiteral("Enter OPD No.")},
+        {"blank patient ID", [](OpdVisit& v) { v.takePatientId = false; v.patientId1 = "  "; }, QStringLiteral("Enter Patient ID")},
+        {"fee 1,200", [](OpdVisit& v) { v.fee = "1,200"; }, QStringLiteral("Enter Valid Charges")},
+        {"fee abc", [](OpdVisit& v) { v.fee = "abc"; }, QStringLiteral("Enter Valid Charges")},
+        {"negative discount", [](OpdVisit& v) { v.discount = "-5"; }, QStringLiteral("Enter Valid Discount")},
+        {"discount over fee", [](OpdVisit& v) { v.discount = "201"; }, QStringLiteral("Discount can not be more than the Charges")},
+        {"age abc", [](OpdVisit& v) { v.age = "abc"; }, QStringLiteral("Enter Valid Age")},
+        {"age -3", [](OpdVisit& v) { v.age = "-3"; }, QStringLiteral("Enter Valid Age")},
+        {"age 200", [](OpdVisit& v) { v.age = "200"; }, QStringLiteral("Enter Valid Age")},
+        {"future birth date", [](OpdVisit& v) { v.dob = QDate::currentDate().addDays(1); }, QStringLiteral("Date of Birth can not be after today")},
+        {"500 character name", [](OpdVisit& v) { v.patientName = QString(500, QLatin1Char('a')); }, QStringLiteral("Patient Name is too long (255 characters at most)")},
+        {"unknown doctor", [](OpdVisit& v) { v.doctorName = "Dr. Who"; }, QStringLiteral("Select a Doctor from the list")},
+        {"unknown series", [](OpdVisit& v) { v.seriesName = "Gold"; }, QStringLiteral("Select a Series from the list")},
+        {"unknown payment mode", [](OpdVisit& v) { v.paymentMode = "Card"; }, QStringLiteral("Select a Payment Mode from the list")},
+        {"date outside the year", [](OpdVisit& v) { v.date = QDate(2027, 1, 1); }, QString()},
+    };
+    for (const Case& c : cases) {
+        OpdVisit v = visit();
+        c.change(v);
+        QString message;
+        try {
+            saveOpdVisit(db(), v, desk());
+            message = QStringLiteral("(saved)");
+        } catch (const Error& e) {
+            message = e.description();
+        }
+        if (c.message.isEmpty())
+            EXPECT_NE(message, QStringLiteral("(saved)")) << c.what;
+        else
+            EXPECT_EQ(message, c.message) << c.what;
+        EXPECT_EQ(rows(), 0) << c.what;
+    }
+}
+
+TEST_F(OpdVisitTest, RightsGuardSaveModifyAndDelete) {
+    const SavedVisit s = saveOpdVisit(db(), visit(), desk());
+    rights(QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"));
+    const QString refusedText = QStringLiteral("You are not allowed to do this");
+    EXPECT_EQ(refusal([&] { saveOpdVisit(db(), visit(), desk()); }), refusedText);
+    OpdVisit v = *loadOpdVisit(db(), s.voucherId);
+    EXPECT_EQ(refusal([&] { saveOpdVisit(db(), v, desk()); }), refusedText);
+    EXPECT_EQ(refusal([&] { deleteOpdVisit(db(), s.voucherId, desk()); }), refusedText);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+}
+
+TEST_F(OpdVisitTest, DeleteIsRefusedWhileAConsultationHoldsTheVisitAndLogsItself) {
+    const SavedVisit s = saveOpdVisit(db(), visit(), desk());
+    db().exec(QStringLiteral("UPDATE Voucher SET StockID = 9 WHERE VoucherID = ?"), {s.voucherId});
+    EXPECT_EQ(refusal([&] { deleteOpdVisit(db(), s.voucherId, desk()); }),
+              QStringLiteral("This visit has been taken into a consultation; delete the consultation first"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {s.voucherId}), 2);
+
+    db().exec(QStringLiteral("UPDATE Voucher SET StockID = 0 WHERE VoucherID = ?"), {s.voucherId});
+    deleteOpdVisit(db(), s.voucherId, desk());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Patient")), 1);
+    Recordset t = db().query(QStringLiteral("SELECT * FROM TimeLine WHERE ActionTaken = 'Delete'"));
+    ASSERT_TRUE(t.next());
+    EXPECT_EQ(t.integer(QStringLiteral("VoucherID")), s.voucherId);
+    EXPECT_EQ(t.integer(QStringLiteral("VchNo")), 1);
+    EXPECT_EQ(t.text(QStringLiteral("Description")), QStringLiteral("Asha,"));
+    EXPECT_EQ(t.number(QStringLiteral("TotalAmount")), 200);
+    expectBooksBalanced(db());
+}
+
+} // namespace
