@@ -2,13 +2,13 @@
 
 #include "accounts/BalanceService.h"
 #include "accounts/MasterChecks.h"
-#include "accounts/QuickEntryXlsx.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/VoucherNumbering.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "platform/Settings.h"
+#include "platform/SheetReader.h"
 #include "printing/AmountInWords.h"
 #include "printing/Staging.h"
 #include "users/Rights.h"
@@ -557,19 +557,19 @@ QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, cons
     requireRight(db, user, RightAction::Add, "save");
     QuickImportResult result;
     if (rows <= 0) return result;
-    const XlsxSheet sheet = readFirstXlsxSheet(xlsxPath);
+    const Sheet sheet = readFirstSheet(xlsxPath);
     std::vector<QuickEntryInput> good;
     for (int row = 2; row <= rows + 1; ++row) {
         QuickEntryInput in;
         in.kind = kind;
-        in.date = sheet.date(row, 1);
-        in.cashName = sheet.text(row, 2).trimmed();
-        in.vchNo = sheet.text(row, 3).trimmed();
-        in.partyName = sheet.text(row, 4).trimmed();
-        in.amount = plain(Val(sheet.text(row, 5)));
-        in.discount = plain(Val(sheet.text(row, 6)));
-        in.cashAmount = plain(Val(sheet.text(row, 7)));
-        in.remarks = sheet.text(row, 8);
+        in.date = sheet.date(row - 1, 0);
+        in.cashName = sheet.text(row - 1, 1).trimmed();
+        in.vchNo = sheet.text(row - 1, 2).trimmed();
+        in.partyName = sheet.text(row - 1, 3).trimmed();
+        in.amount = plain(Val(sheet.text(row - 1, 4)));
+        in.discount = plain(Val(sheet.text(row - 1, 5)));
+        in.cashAmount = plain(Val(sheet.text(row - 1, 6)));
+        in.remarks = sheet.text(row - 1, 7);
         try {
             if (!in.date.isValid()) throw PostingRefused(QStringLiteral("Date not valid!!!"));
             checkVoucher(db, quickEntryDocument(db, in, user));

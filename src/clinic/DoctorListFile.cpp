@@ -1,7 +1,7 @@
 #include "clinic/DoctorListFile.h"
 
-#include "clinic/SheetReader.h"
 #include "common/SharedRoutines.h"
+#include "platform/SheetReader.h"
 
 #include <QFile>
 #include <QRegularExpression>

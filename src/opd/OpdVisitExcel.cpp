@@ -1,9 +1,9 @@
 #include "opd/OpdVisitExcel.h"
 
-#include "clinic/SheetReader.h"
 #include "common/SharedRoutinesExport.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
+#include "platform/SheetReader.h"
 #include "users/Rights.h"
 
 #include <QStandardItemModel>

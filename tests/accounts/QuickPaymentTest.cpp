@@ -2,7 +2,7 @@
 #include "Books.h"
 
 #include "accounts/QuickEntry.h"
-#include "accounts/QuickEntryXlsx.h"
+#include "platform/SheetReader.h"
 
 #include <QTemporaryDir>
 
@@ -343,9 +343,9 @@ TEST_F(QuickPaymentTest, ImportSavesTheGoodRowsTogetherAndReportsTheRefusedOnes)
         {QStringLiteral("soon"), QStringLiteral("Cash"), QStringLiteral("5"), QStringLiteral("Ramesh"), 10.0, 0.0, 10.0, QString()},
         {d, QStringLiteral("Cash"), QStringLiteral("6"), QStringLiteral("Ramesh"), 99.0, 0.0, 99.0, QString()},
     });
-    const XlsxSheet sheet = readFirstXlsxSheet(path);
-    EXPECT_EQ(sheet.date(2, 1), d);
-    EXPECT_EQ(sheet.text(2, 8), QStringLiteral("42"));
+    const Sheet sheet = readFirstSheet(path);
+    EXPECT_EQ(sheet.date(1, 0), d);
+    EXPECT_EQ(sheet.text(1, 7), QStringLiteral("42"));
 
     const QuickImportResult r = importQuickEntries(db(), path, QuickReceiptKind, 5, kAdmin);   // row 7 is not read
     EXPECT_EQ(r.saved, 2);

@@ -1,6 +1,6 @@
-#include "clinic/SheetReader.h"
+#include "platform/SheetReader.h"
 
-#include "common/SharedRoutines.h"
+#include "platform/Dates.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +14,7 @@ namespace vantrel {
 namespace {
 
 [[noreturn]] void notAWorkbook(const QString& path) {
-    throw AppError(1004, QStringLiteral("'%1' is not an Excel workbook.").arg(QFileInfo(path).fileName()));
+    throw SheetError(1004, QStringLiteral("'%1' is not an Excel workbook.").arg(QFileInfo(path).fileName()));
 }
 
 QByteArray zipEntry(zip_t* z, const char* name) {
@@ -177,13 +177,29 @@ QString Sheet::text(int row, int column) const {
     return c ? c->text : QString();
 }
 
+QDate Sheet::date(int row, int column) const {
+    const SheetCell* c = cell(row, column);
+    if (!c) return {};
+    const QString t = c->text.trimmed();
+    if (c->number) {
+        const double serial = t.toDouble();
+        if (serial < 1) return {};
+        return QDate(1899, 12, 30).addDays(static_cast<qint64>(serial));
+    }
+    if (t.isEmpty()) return {};
+    const QDate iso = fromIsoDate(t);
+    if (iso.isValid()) return iso;
+    const QDate shortForm = fromShortDate(t);
+    return shortForm.isValid() ? shortForm : parseTypedDate(t);
+}
+
 int Sheet::lastRow() const { return rows_.empty() ? -1 : rows_.rbegin()->first; }
 
 void Sheet::set(int row, int column, SheetCell cell) { rows_[row][column] = std::move(cell); }
 
 Sheet readFirstSheet(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw AppError(53, QStringLiteral("File not found"));
+    if (!f.open(QIODevice::ReadOnly)) throw SheetError(53, QStringLiteral("File not found"));
     const QByteArray head = f.read(8);
     f.close();
     if (head.startsWith("PK")) return readXlsx(path);
