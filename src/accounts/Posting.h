@@ -34,6 +34,10 @@
 
 namespace vantrel {
 
+// Accounts every installation has, which documents post to by number.
+inline constexpr qint64 kCashAccount = 1;
+inline constexpr qint64 kDiscountAccount = 42;
+
 // A refused posting: the message, and the box of the screen to put the focus back on (may be empty).
 class PostingRefused : public MasterRefused {
 public:

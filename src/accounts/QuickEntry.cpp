@@ -154,8 +154,8 @@ VoucherDocument documentOf(const QuickEntryInput& in, const Resolved& r, const L
     PostingLine cash = pay ? PostingLine::credit(r.cash.id, a.cash) : PostingLine::debit(r.cash.id, a.cash);
     d.lines.push_back(cash.withNarration(in.remarks).withOm6(om6).withOtherSide(r.party.name).withColumns(common));
     if (a.discount > 0) {
-        PostingLine disc = pay ? PostingLine::credit(QuickDiscountAccount, a.discount)
-                               : PostingLine::debit(QuickDiscountAccount, a.discount);
+        PostingLine disc = pay ? PostingLine::credit(kDiscountAccount, a.discount)
+                               : PostingLine::debit(kDiscountAccount, a.discount);
         d.lines.push_back(disc.withNarration(in.remarks)
                               .withOm6(quickDiscountNarration(pay, in.vchNo, in.remarks))
                               .withOtherSide(r.party.name)

@@ -27,7 +27,6 @@ bool isQuickPaymentSide(const QString& kind);   // "Quick Payment", "Simple Paym
 int quickBookFlag(const QString& kind);         // 0 for the Quick kinds, 1 otherwise
 
 // The fixed discount account.
-inline constexpr qint64 QuickDiscountAccount = 42;
 // The agent's entry in the agent list that means "none".
 inline const QString NoAgent = QStringLiteral("--Select Agent--");
 

@@ -8,6 +8,7 @@
 //   checkAdmissionDeletable(CompanyDb, ids.accountId, ids.voucherId);
 //   deleteAdmission(CompanyDb, ids.accountId, ids.voucherId);
 
+#include "accounts/Posting.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
 
@@ -22,7 +23,6 @@ namespace vantrel {
 
 inline constexpr qint64 kPatientGroup = 56;
 inline constexpr qint64 kTreatmentStaffGroup = 99;
-inline constexpr qint64 kCashAccount = 1;
 inline const QString AdmissionKind = QStringLiteral("Admission");
 // The doctor and treatment-by lists' first entry: no one named.
 inline const QString NotApplicable = QStringLiteral(" N.A.");

@@ -12,6 +12,7 @@
 // Refusals are MasterRefused (the message, the box to go back to) and leave the books untouched.
 
 #include "accounts/MasterChecks.h"
+#include "accounts/Posting.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
 
@@ -25,7 +26,6 @@
 namespace vantrel {
 
 inline const QString kOpdKind = QStringLiteral("OPD Entry");
-inline constexpr qint64 kDiscountAccount = 42;
 
 struct OpdVisit {
     qint64 voucherId = 0;   // 0 for a new visit

@@ -2,6 +2,7 @@
 // The cash and bank book of one account, the cash book summary by day and an account's months: each
 // found by AccountID, both books and every kind counted, one statement per list.
 
+#include "accounts/Posting.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -12,7 +13,6 @@
 
 namespace vantrel {
 
-inline constexpr qint64 kCashAccount = 1;
 
 // "0.00 Dr." above zero, otherwise the negation's "0.00 Cr." (a zero balance reads as a credit).
 QString balanceWithSide(double balance);
