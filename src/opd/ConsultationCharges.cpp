@@ -41,10 +41,6 @@ double discountForPercentage(double subtotal, double percentage) {
     return money::round(percentage * subtotal / 100.0);
 }
 
-QString amountText(double amount) {
-    return QString::number(money::round(amount), 'f', 2);
-}
-
 std::optional<SplitProblem> checkSplit(const ChargesEntry& e) {
     const PaymentSplit& s = e.split;
     const ChargeTotals t = chargeTotals(e);

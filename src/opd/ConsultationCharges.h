@@ -4,6 +4,7 @@
 // layouts fill a ChargesEntry from their boxes and call these; nothing here knows a widget.
 
 #include "clinic/ClinicScreens.h"
+#include "opd/BillLines.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -55,8 +56,6 @@ struct ChargeTotals {
 ChargeTotals chargeTotals(const ChargesEntry& entry);
 // Discount amount for a percentage of the subtotal (half away from zero, to paise).
 double discountForPercentage(double subtotal, double percentage);
-// "0.00" form of an amount.
-QString amountText(double amount);
 
 // The save command's checks of the split, in their order; the message and the box to focus, or
 // nothing when the split may be saved. Refuses too what the books cannot carry: a discount above the
