@@ -76,6 +76,7 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     dtpDate->setDate(QDate::currentDate());
     dtpDate->setFocusPolicy(Qt::NoFocus);
+    dtpDate->hide();  // the typed date box drives it
     cboSaleTypeName = combo(this, "cboSaleTypeName", {}, false);
     txtVchNo = named(new QLineEdit(this), "txtVchNo");
     txtOPDNo = named(new QLineEdit(this), "txtOPDNo");
@@ -378,6 +379,8 @@ bool frmOPD::onKey(QObject* target, int key) {
             showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
             return go(txtDate);
         }
+        // A new visit's next-visit date starts from its own date.
+        if (!updateMode()) dtpNextVisitDate->setDate(dtpDate->date());
         Lv1Load();
         return go(cboSaleTypeName);
     }

@@ -52,7 +52,7 @@ protected:
         if (!ok) ADD_FAILURE() << "Enter did not reach " << next << ", focus is on " << d.focused().toStdString();
         return ok;
     }
-    static void typeHere(ScreenDriver& d, const QString& text) {
+    static void typeHere(ScreenDriver&, const QString& text) {
         if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget())) box->selectAll();
         QTest::keyClicks(QApplication::focusWidget(), text);
     }
@@ -111,6 +111,7 @@ TEST_F(OpdScreenTest, KeysAloneWalkTheScreenToASavedVisitAndTheSlipRendersToPdf)
     EXPECT_EQ(v.number(QStringLiteral("TotalAmount")), 200);
     EXPECT_EQ(v.text(QStringLiteral("DoctorName")), QStringLiteral("Dr. Rao"));
     EXPECT_EQ(v.text(QStringLiteral("AccountName")), QStringLiteral("Cash"));
+    EXPECT_EQ(v.date(QStringLiteral("DueDate")), QDate(2025, 6, 1));
     EXPECT_FALSE(v.next());
     expectBooksBalanced(db());
     // Clean for the next patient, the day list showing this one.

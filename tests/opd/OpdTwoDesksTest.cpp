@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
+
+#include <cstdio>
 
 using namespace vantrel;
 
@@ -22,6 +25,12 @@ TEST(OpdDesk, SavesVisits) {
     if (path.isEmpty()) GTEST_SKIP() << "started by OpdTwoDesksTest only";
     Database db = Database::open(path, QStringLiteral("k"));
     db.setBusyTimeout(30000);
+    // Both desks open first, then save together: opening a file while another process writes to it
+    // is refused at once (the engine's wait is set only after the key check).
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    char go[8] = {};
+    ASSERT_NE(std::fgets(go, sizeof go, stdin), nullptr);
     for (int i = 0; i < kVisitsPerDesk; ++i) {
         OpdVisit v;
         v.date = QDate(2025, 6, 1 + i % 3);
@@ -50,6 +59,9 @@ TEST_F(OpdTwoDesksTest, TwoProcessesSavingAtOnceNeverShareANumber) {
         p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OpdDesk.SavesVisits")});
         desks.push_back(std::move(p));
     }
+    for (auto& p : desks)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p->readAll().contains("ready") || p->state() == QProcess::NotRunning; }, 60000));
+    for (auto& p : desks) p->write("go\n");
     for (auto& p : desks) {
         ASSERT_TRUE(p->waitForFinished(300000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
