@@ -77,7 +77,7 @@ TEST_F(FinalAccountsTest, TradingGrossResultTable) {
 
 TEST_F(FinalAccountsTest, TradingTakesWholeSubtreesAndTheOpeningWhateverFrom) {
     setOptions(QStringLiteral("Manual"), QStringLiteral("Automatic"));
-    // Two levels below 24: the Parts' one-level query would drop it.
+    // Two levels below 24: a one-level query would drop it.
     db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES (60, 'Lab', 24), (61, 'Lab Kits', 60)"));
     account(110, QStringLiteral("Kits"), 61, 300, QStringLiteral("D"));
     voucher(d(2025, 4, 10), {{110, 200}, {1, -200}});
