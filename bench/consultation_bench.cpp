@@ -162,3 +162,4 @@ void BM_SaveConsultation5Rx2Services(benchmark::State& state) {
 BENCHMARK(BM_SaveConsultation5Rx2Services)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
+BENCHMARK_MAIN();
