@@ -123,6 +123,8 @@ QString lastLoginLine(Database& db) {
 }
 
 void loadSmsGatewayParts(Database& db) {
+    // Without an options row the parts loaded before stay.
+    if (!db.query(QStringLiteral("SELECT 1 FROM Options LIMIT 1")).next()) return;
     const SmsGateway g = readSmsGateway(db);
     Session.SmsUrlPart1 = g.part1;
     Session.SmsUrlPart2 = g.part2;

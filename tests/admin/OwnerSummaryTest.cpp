@@ -111,7 +111,11 @@ TEST_F(OwnerSummaryTest, CloseSendsAfterTheReturnAndOnlyWhenSwitchedOn) {
         EXPECT_EQ(Screens::find<frmAutoBackup>(), nullptr);
         if (c.sends) {
             ++expectedRequests;
-            ASSERT_TRUE(QTest::qWaitFor([&] { std::lock_guard<std::mutex> g(logMutex); return !logged.isEmpty(); }, 10000));
+            // Other warnings may come first: wait for the summary's own line.
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                std::lock_guard<std::mutex> g(logMutex);
+                return logged.join(QLatin1Char('\n')).contains(QStringLiteral("Owner's summary"));
+            }, 10000));
         }
         qInstallMessageHandler(previous);
         if (c.sends) {

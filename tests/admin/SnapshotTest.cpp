@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
@@ -92,6 +93,11 @@ TEST_F(SnapshotTest, PasswordGivesAesEntryAndProgressReachesHundred) {
 }
 
 TEST_F(SnapshotTest, FailedSnapshotLeavesThePreviousArchiveAndNoLeftovers) {
+    // A temporary folder of its own: other tests running beside this one leave theirs in /tmp.
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    QDir().mkpath(home.file(QStringLiteral("tmp")));
+    qputenv("TMPDIR", home.file(QStringLiteral("tmp")).toLocal8Bit());
+    const auto restoreTmp = qScopeGuard([&] { qputenv("TMPDIR", tmpBefore); });
     const QString target = home.file(QStringLiteral("keep.zip"));
     takeSnapshot(request(target));
     const QByteArray before = fileBytes(target);

@@ -117,8 +117,6 @@ TEST_F(ReminderScreens, CallListPrintsTheLastLoadWithItsOwnDates) {
     const QDate day = QDate::currentDate();
     addReminder(db(), {QStringLiteral("Cheque"), QStringLiteral("Zoya Traders"), QStringLiteral("collect the cheque"), day, false});
     addReminder(db(), {QStringLiteral("Old"), QStringLiteral("Zoya Traders"), QStringLiteral("long ago"), day.addDays(-3), true});
-    QDir().mkpath(home.file(QStringLiteral("Reports")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/CallList.rpt"), reportsFile(QStringLiteral("CallList.rpt"))));
 
     auto* w = Screens::get<frmCalList>();
     ScreenDriver d(w);

@@ -82,6 +82,11 @@ private:
 };
 
 TEST_F(PreviewTest, ShowsTheRenderedPageAndKeepsItsRows) {
+    // The preview opens inside the main window here, as in the program.
+    Screens::setMainArea([](bool create) -> QMdiArea* {
+        MDIForm1* main = create ? MDIForm1::instance() : MDIForm1::existing();
+        return main ? main->mdiArea() : nullptr;
+    });
     MDIForm1::instance()->resize(1280, 900);
     MDIForm1::instance()->show();
     QApplication::processEvents();
