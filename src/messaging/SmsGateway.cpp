@@ -109,7 +109,7 @@ QString smsRequestUrl(const SmsGateway& g, const QString& mobile, const QString&
 SmsResult sendSms(const SmsGateway& g, const QString& mobile, const QString& message, int timeoutMs) {
     if (!g.configured()) return refused(QStringLiteral("The SMS gateway is not set up (SMS Templates, Configure SMS API)."));
     if (!isWebAddress(QUrl(g.part1.trimmed())))
-        return refused(QStringLiteral("Part 1 of the SMS API must begin with http:// or https:// and a host name."));
+        return refused(QStringLiteral("The first part of the SMS API must begin with http:// or https:// and a host name."));
     const QString number = smsMobile(mobile);
     if (number.isEmpty()) return refused(QStringLiteral("The mobile number \"%1\" is not valid.").arg(mobile));
     return sendSmsUrl(smsRequestUrl(g, number, message), g.part1 + g.part2 + g.part3, timeoutMs);

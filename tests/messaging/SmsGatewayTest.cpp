@@ -132,7 +132,7 @@ TEST_F(SmsGatewayTest, AGatewayNotSetUpOrNotAWebAddressSendsNothing) {
     const SmsResult r = sendSms({QStringLiteral("sms.example/api?pwd=") + kPassword, {}, {}}, QStringLiteral("98"), QStringLiteral("x"));
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.message.contains(kPassword));
-    EXPECT_TRUE(r.message.startsWith(QStringLiteral("Part 1 of the SMS API must begin with http://")));
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("The first part of the SMS API must begin with http://")));
 }
 
 TEST_F(SmsGatewayTest, GatewaySettingsAreTheCompanysAndApartFromThePatientPrefix) {
