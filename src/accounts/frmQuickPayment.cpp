@@ -4,13 +4,18 @@
 #include "accounts/BalanceService.h"
 #include "accounts/EntryDates.h"
 #include "accounts/VoucherEntry.h"
+#include "accounts/frmAccounts.h"
+#include "accounts/frmStdNarration.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/Screens.h"
 #include "common/Session.h"
 #include "messaging/SmsGateway.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
+#include "platform/Settings.h"
+#include "printing/Designs.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "ui/EditGrid.h"
@@ -19,8 +24,10 @@
 #include "users/DatePickers.h"
 #include "users/Rights.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -32,8 +39,12 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -84,7 +95,8 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     txtAccountID1 = named(new QLineEdit(this), "txtAccountID1");
     txtUnderGroupID1 = named(new QLineEdit(this), "txtUnderGroupID1");
     txtAccountID = named(new QLineEdit(this), "txtAccountID");
-    for (QLineEdit* h : {txtTranType, txtVoucherID, txtAccountID1, txtUnderGroupID1, txtAccountID}) h->hide();
+    txtAvailable = named(new QLineEdit(this), "txtAvailable");
+    for (QLineEdit* h : {txtTranType, txtVoucherID, txtAccountID1, txtUnderGroupID1, txtAccountID, txtAvailable}) h->hide();
 
     txtDate = named(new QLineEdit(this), "txtDate");
     dtpDate = named(new QDateEdit(QDate::currentDate(), this), "dtpDate");
@@ -104,20 +116,49 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     txtPaymentAmount->setReadOnly(true);
     txtPaymentAmount->setFocusPolicy(Qt::NoFocus);
     cboShortNarration = list(this, "cboShortNarration", true);
+    for (QLineEdit* box : {txtDate, txtVchNo, txtAmount, txtDiscountAmount, txtPaymentAmount}) box->setMaximumWidth(150);
+    txtDate->setMinimumWidth(95);
+    // The boxes turn white while they hold the focus and pale when they lose it.
+    setStyleSheet(QStringLiteral("QLineEdit, QComboBox { background: rgb(237, 243, 243); }"
+                                 " QLineEdit:focus, QComboBox:focus { background: white; }"
+                                 " QLabel#lblBalance, QLabel#lblBalance1, QLabel#lblPartyName { background: white; padding: 1px 4px; }"
+                                 " QGroupBox[popup=\"true\"] { background: palette(window); border: 1px solid palette(dark); }"));
 
-    fraAccount = named(new QGroupBox(QStringLiteral("(Press F12 : View Ledger) (F3:Add New) "), this), "fraAccount");
+    // The party panel: the accounts whose names begin with the typed text, and the selected one's details.
+    fraAccount = named(new QGroupBox(QStringLiteral("Account List"), this), "fraAccount");
     LvAccount = named(new EditGrid(fraAccount), "LvAccount");
-    LvAccount->AddColumn(QStringLiteral("Account Name"), 4000);
-    LvAccount->AddColumn(QStringLiteral("Closing Bal."), 1800);
+    for (const auto& [head, twips] : std::initializer_list<std::pair<const char*, int>>{
+             {"AccountID", 0}, {"AccountName", 4500}, {"Group Name", 1600}, {"City", 1900}, {"Area", 1500}, {"Closing Bal.", 2000},
+             {"Address", 0}, {"Address2", 0}, {"Phone", 0}, {"Mobile", 0}, {"GSTNo", 0}, {"PANNo", 0}, {"AdharCard", 0},
+             {"StateCode", 0}, {"Amount1", 0}}) {
+        const int c = LvAccount->AddColumn(QLatin1String(head), static_cast<float>(twips ? twips : 500));
+        if (!twips) LvAccount->setColVisible(c, false);
+    }
     LvAccount->setRedraw(true);
-    LvAccount->setMinimumHeight(120);
-    (new QVBoxLayout(fraAccount))->addWidget(LvAccount);
-    fraAccount->hide();
+    LvAccount->setMinimumSize(780, 150);
+    for (int i = 0; i < 9; ++i) lblAddress[static_cast<size_t>(i)] = new QLabel(fraAccount);
+    for (int i = 0; i < 9; ++i) lblAddress[static_cast<size_t>(i)]->setObjectName(QStringLiteral("lblAddress(%1)").arg(i));
+    lblAddress[8]->setText(QStringLiteral("(Press F12 : View Ledger) (F3:Add New) "));
+    auto* fac = new QGridLayout(fraAccount);
+    fac->addWidget(LvAccount, 0, 0, 1, 6);
+    fac->addWidget(new QLabel(QStringLiteral("Address     : "), fraAccount), 1, 0);
+    fac->addWidget(lblAddress[0], 1, 1, 1, 5);
+    fac->addWidget(lblAddress[1], 2, 1, 1, 5);
+    const std::array<std::pair<const char*, int>, 6> details{{{"Ph No.      : ", 2}, {"Mobile    :", 3}, {"Adhaar Card No. :", 4},
+                                                             {"GST No    : ", 7}, {"PAN No.  : ", 6}, {"State Code         :", 5}}};
+    for (size_t i = 0; i < details.size(); ++i) {
+        const int row = 3 + static_cast<int>(i / 3), col = static_cast<int>(i % 3) * 2;
+        fac->addWidget(new QLabel(QLatin1String(details[i].first), fraAccount), row, col);
+        fac->addWidget(lblAddress[static_cast<size_t>(details[i].second)], row, col + 1);
+    }
+    fac->addWidget(lblAddress[8], 5, 0, 1, 6);
 
-    fraCheque = named(new QGroupBox(this), "fraCheque");
+    fraCheque = named(new QGroupBox(QStringLiteral("Enter Cheque Information"), this), "fraCheque");
     txtChequeNo = named(new QLineEdit(fraCheque), "txtChequeNo");
     txtChequeDt = named(new QLineEdit(fraCheque), "txtChequeDt");
     cboBankName = list(fraCheque, "cboBankName", true);
+    cboBankName->setCompleter(nullptr);  // the box completes the name itself
+    cboBankName->setMinimumWidth(200);
     auto* fc = new QHBoxLayout(fraCheque);
     fc->addWidget(new QLabel(QStringLiteral("Cheque No."), fraCheque));
     fc->addWidget(txtChequeNo);
@@ -125,57 +166,58 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     fc->addWidget(txtChequeDt);
     fc->addWidget(new QLabel(QStringLiteral("Bank Name"), fraCheque));
     fc->addWidget(cboBankName, 1);
-    fraCheque->hide();
 
     fraBroker = named(new QGroupBox(this), "fraBroker");
     cboBrokerName = list(fraBroker, "cboBrokerName", false);
+    cboBrokerName->setMinimumWidth(220);
     auto* fbk = new QHBoxLayout(fraBroker);
     fbk->addWidget(new QLabel(QStringLiteral("Agent Name"), fraBroker));
     fbk->addWidget(cboBrokerName, 1);
-    fraBroker->hide();
 
+    // The entry line: two columns of fields, the balances beside them.
     auto* g = new QGridLayout;
-    int r = 0;
-    g->addWidget(new QLabel(QStringLiteral("Date"), this), r, 0);
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(4);
+    auto caption = [this](const char* text) { return new QLabel(QLatin1String(text), this); };
     auto* dates = new QHBoxLayout;
     dates->addWidget(txtDate);
     dates->addWidget(dtpDate);
     dates->addWidget(lblDay);
-    g->addLayout(dates, r++, 1);
-    g->addWidget(new QLabel(QStringLiteral("Payment Mode"), this), r, 0);
-    g->addWidget(cboAccountName1, r, 1);
-    g->addWidget(lblBalance1, r++, 2);
-    g->addWidget(new QLabel(QStringLiteral("Receipt No."), this), r, 0);
-    g->addWidget(txtVchNo, r++, 1);
-    g->addWidget(new QLabel(QStringLiteral("Account Name"), this), r, 0);
-    g->addWidget(txtAccountName, r, 1);
-    g->addWidget(lblBalance, r++, 2);
-    g->addWidget(lblPartyName, r++, 1, 1, 2);
-    g->addWidget(fraAccount, r++, 0, 1, 3);
-    g->addWidget(fraCheque, r++, 0, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Total Amount"), this), r, 0);
-    g->addWidget(txtAmount, r++, 1);
-    g->addWidget(new QLabel(QStringLiteral("Discount Amt."), this), r, 0);
-    g->addWidget(txtDiscountAmount, r++, 1);
-    g->addWidget(new QLabel(QStringLiteral("Cash Amount"), this), r, 0);
-    g->addWidget(txtPaymentAmount, r++, 1);
-    g->addWidget(fraBroker, r++, 0, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Remarks"), this), r, 0);
-    g->addWidget(cboShortNarration, r++, 1, 1, 2);
-    g->setColumnStretch(1, 2);
-    g->setColumnStretch(2, 1);
+    dates->addStretch(1);
+    g->addWidget(caption("Date"), 0, 0);
+    g->addLayout(dates, 0, 1);
+    g->addWidget(caption("Payment Mode"), 0, 2);
+    g->addWidget(cboAccountName1, 0, 3);
+    g->addWidget(lblBalance1, 0, 4);
+    g->addWidget(caption("Receipt No."), 1, 0);
+    g->addWidget(txtVchNo, 1, 1);
+    g->addWidget(caption("Account Name"), 1, 2);
+    g->addWidget(txtAccountName, 1, 3);
+    g->addWidget(lblBalance, 1, 4);
+    g->addWidget(caption("Total Amount"), 2, 0);
+    g->addWidget(txtAmount, 2, 1);
+    g->addWidget(lblPartyName, 2, 3, 1, 2);
+    g->addWidget(caption("Discount Amt."), 3, 0);
+    g->addWidget(txtDiscountAmount, 3, 1);
+    g->addWidget(caption("Remarks"), 3, 2);
+    g->addWidget(cboShortNarration, 3, 3, 1, 2);
+    g->addWidget(caption("Cash Amount"), 4, 0);
+    g->addWidget(txtPaymentAmount, 4, 1);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 3);
+    g->setColumnStretch(4, 1);
 
     // Pending bills of a party settled bill by bill.
     fraRef = named(new QGroupBox(QStringLiteral("Adjust This Invoice Value"), this), "fraRef");
     LvRef = named(new EditGrid(fraRef), "LvRef");
     for (const auto& [head, twips] : std::initializer_list<std::pair<const char*, int>>{
-             {"RefID", 0}, {"RefNo", 0}, {"Bill No.", 1300}, {"Date", 1300}, {"Entry", 1300},
-             {"Ref. Amt.", 1300}, {"Adj. Amt.", 1300}, {"Bal. Amt.", 1300}}) {
+             {"RefID", 0}, {"RefNo", 0}, {"Bill No.", 1200}, {"Date", 1300}, {"Entry", 1400},
+             {"Ref. Amt.", 1500}, {"Adj. Amt.", 1500}, {"Bal. Amt.", 1500}}) {
         const int c = LvRef->AddColumn(QLatin1String(head), static_cast<float>(twips ? twips : 500));
         if (!twips) LvRef->setColVisible(c, false);
     }
     LvRef->setRedraw(true);
-    LvRef->setMinimumHeight(110);
+    LvRef->setMinimumSize(560, 150);
     txtAdjAmt = named(new QLineEdit(fraRef), "txtAdjAmt");
     txtAdjAmt->hide();
     lblRefBillAmt = named(new QLabel(QStringLiteral("0.00"), fraRef), "lblRefBillAmt");
@@ -196,7 +238,6 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     refButtons->addWidget(cmdContinue);
     refButtons->addWidget(cmdCloseRef);
     fr->addLayout(refButtons, 1, 7);
-    fraRef->hide();
 
     cmdSave = named(newScreenButton(QStringLiteral("&Save"), this), "cmdSave");
     cmdDelete = named(newScreenButton(QStringLiteral("&Delete"), this), "cmdDelete");
@@ -207,47 +248,92 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     cmdPrev = named(newScreenButton(QStringLiteral("<"), this), "cmdPrev");
     cmdNext = named(newScreenButton(QStringLiteral(">"), this), "cmdNext");
     cmdLast = named(newScreenButton(QStringLiteral(">|"), this), "cmdLast");
+    lblTabSetting = named(new QLabel(QStringLiteral("F12 - Tab Settings"), this), "lblTabSetting");
     auto* buttons = new QHBoxLayout;
     for (FaceButton* b : {cmdSave, cmdDelete, cmdPrint, cmdAttach, cmdClose}) buttons->addWidget(b);
+    buttons->addSpacing(12);
+    buttons->addWidget(lblTabSetting);
     buttons->addStretch(1);
-    for (FaceButton* b : {cmdFirst, cmdPrev, cmdNext, cmdLast}) buttons->addWidget(b);
+    auto* nav = named(new QGroupBox(QStringLiteral("Information Section"), this), "fraInformation");
+    auto* navRow = new QHBoxLayout(nav);
+    navRow->setContentsMargins(4, 0, 4, 2);
+    for (FaceButton* b : {cmdFirst, cmdPrev, cmdNext, cmdLast}) navRow->addWidget(b);
+    buttons->addWidget(nav);
 
     fraPrint = named(new QGroupBox(QStringLiteral("Print Options"), this), "fraPrint");
     optVoucher = named(new QRadioButton(QStringLiteral("Print Vouchers"), fraPrint), "optVoucher");
     optCheque = named(new QRadioButton(QStringLiteral("Print Cheque"), fraPrint), "optCheque");
+    cboPrint = list(fraPrint, "cboPrint", false);
+    cboPrint->setMinimumWidth(160);
+    lblReportFileName = named(new QLabel(this), "lblReportFileName");
+    lblReportFileName->hide();
     cmdPrint1 = named(newScreenButton(QStringLiteral("&Print"), fraPrint), "cmdPrint1");
     cmdPreview = named(newScreenButton(QStringLiteral("Previe&w"), fraPrint), "cmdPreview");
-    auto* fp = new QHBoxLayout(fraPrint);
-    for (QWidget* w : std::initializer_list<QWidget*>{optVoucher, optCheque, cmdPrint1, cmdPreview}) fp->addWidget(w);
-    fraPrint->hide();
+    auto* fp = new QGridLayout(fraPrint);
+    fp->addWidget(optVoucher, 0, 0);
+    fp->addWidget(optCheque, 1, 0);
+    fp->addWidget(cboPrint, 1, 1);
+    fp->addWidget(cmdPrint1, 2, 0);
+    fp->addWidget(cmdPreview, 2, 1);
 
-    fraImport = named(new QGroupBox(QStringLiteral("Import Invoices From Excel Sheet"), this), "fraImport");
+    fraImport = named(new QGroupBox(this), "fraImport");
+    lblClose1 = named(new QLabel(QStringLiteral("                                                 Import Invoices From Excel Sheet"
+                                                "                                         X"),
+                                 fraImport),
+                      "lblClose1");
+    lblClose1->setCursor(Qt::PointingHandCursor);
     txtExcelFilePath = named(new QLineEdit(fraImport), "txtExcelFilePath");
+    txtExcelFilePath->setMinimumWidth(300);
     cmdSelectExcelFile = named(newScreenButton(QStringLiteral("&Select File"), fraImport), "cmdSelectExcelFile");
     txtNoOfRecords = named(new QLineEdit(fraImport), "txtNoOfRecords");
     cmdImportData = named(newScreenButton(QStringLiteral("&Import Data"), fraImport), "cmdImportData");
     auto* fi = new QGridLayout(fraImport);
-    fi->addWidget(new QLabel(QStringLiteral("Step 1. Select Excel File that contains purchase items data"), fraImport), 0, 0, 1, 2);
-    fi->addWidget(txtExcelFilePath, 1, 0);
-    fi->addWidget(cmdSelectExcelFile, 1, 1);
-    fi->addWidget(new QLabel(QStringLiteral("Step 2. Enter Total No. of Entries to import   No. of Entries"), fraImport), 2, 0);
-    fi->addWidget(txtNoOfRecords, 2, 1);
-    fi->addWidget(new QLabel(QStringLiteral("Step 3. Click here to confirm "), fraImport), 3, 0);
-    fi->addWidget(cmdImportData, 3, 1);
-    fraImport->hide();
+    fi->addWidget(lblClose1, 0, 0, 1, 3);
+    fi->addWidget(new QLabel(QStringLiteral("Step 1."), fraImport), 1, 0);
+    fi->addWidget(new QLabel(QStringLiteral("Select Excel File that contains purchase items data"), fraImport), 1, 1, 1, 2);
+    fi->addWidget(txtExcelFilePath, 2, 1);
+    fi->addWidget(cmdSelectExcelFile, 2, 2);
+    fi->addWidget(new QLabel(QStringLiteral("Step 2."), fraImport), 3, 0);
+    fi->addWidget(new QLabel(QStringLiteral("Enter Total No. of Entries to import"), fraImport), 3, 1);
+    auto* count = new QHBoxLayout;
+    count->addWidget(new QLabel(QStringLiteral("No. of Entries"), fraImport));
+    count->addWidget(txtNoOfRecords);
+    fi->addLayout(count, 3, 2);
+    fi->addWidget(new QLabel(QStringLiteral("Step 3."), fraImport), 4, 0);
+    fi->addWidget(new QLabel(QStringLiteral("Click here to confirm "), fraImport), 4, 1);
+    fi->addWidget(cmdImportData, 4, 2);
+    fi->addWidget(new QLabel(QStringLiteral("An example workbook: Payment Receipt Import.xls in the program folder"), fraImport), 5, 0, 1, 3);
 
     fraAttachements = named(new QGroupBox(QStringLiteral("Attachments with this Voucher"), this), "fraAttachements");
     Grid2 = named(new EditGrid(fraAttachements), "Grid2");
     Grid2->AddColumn(QStringLiteral("Title"), 2500);
     Grid2->AddColumn(QStringLiteral("File Name & Path"), 5000);
     Grid2->setRedraw(true);
+    Grid2->setMinimumSize(480, 150);
     auto* addFile = named(newScreenButton(QStringLiteral("Add"), fraAttachements), "cmdEdit(6)");
     auto* closeFiles = named(newScreenButton(QStringLiteral("OK"), fraAttachements), "cmdEdit(7)");
+    auto* seeFile = named(newScreenButton(QStringLiteral("See"), fraAttachements), "cmdSeeFile");
+    auto* dropFile = named(newScreenButton(QStringLiteral("Del"), fraAttachements), "cmdDelFile");
     auto* fa = new QGridLayout(fraAttachements);
-    fa->addWidget(Grid2, 0, 0, 1, 2);
+    fa->addWidget(Grid2, 0, 0, 1, 4);
     fa->addWidget(addFile, 1, 0);
-    fa->addWidget(closeFiles, 1, 1);
-    fraAttachements->hide();
+    fa->addWidget(seeFile, 1, 1);
+    fa->addWidget(dropFile, 1, 2);
+    fa->addWidget(closeFiles, 1, 3);
+
+    // Tab settings: which fields the Tab key stops at, for as long as the window is open.
+    fraSettings = named(new QGroupBox(QStringLiteral("Tab Settings"), this), "fraSettings");
+    auto* fs = new QGridLayout(fraSettings);
+    const char* const tabNames[] = {"Date", "Payment Mode", "Receipt No.", "Account Name", "Total Amount", "Discount Amt.", "Cash Amount", "Remarks"};
+    for (int i = 0; i < 8; ++i) {
+        auto* c = new QCheckBox(QLatin1String(tabNames[i]), fraSettings);
+        c->setObjectName(QStringLiteral("chkTab(%1)").arg(i));
+        c->setChecked(true);
+        chkTab[static_cast<size_t>(i)] = c;
+        fs->addWidget(c, i / 2, i % 2);
+    }
+    cmdApply = named(newScreenButton(QStringLiteral("&Apply"), fraSettings), "cmdApply");
+    fs->addWidget(cmdApply, 4, 1);
 
     Lv1 = named(new EditGrid(this), "Lv1");
     Lv1->setRowCheckBoxes(true);
@@ -260,22 +346,47 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     txtTotalPaymentAmt = named(new QLineEdit(QStringLiteral("0"), this), "txtTotalPaymentAmt");
     auto* totals = new QHBoxLayout;
     totals->addStretch(1);
-    for (QLineEdit* t : {txtTotalAmount, txtTotalDiscountAmt, txtTotalPaymentAmt}) {
-        t->setReadOnly(true);
-        t->setFocusPolicy(Qt::NoFocus);
-        totals->addWidget(t);
+    const char* const totalNames[] = {"Total Amount", "Total Discount Amt", "Total Cash Amt."};
+    int t = 0;
+    for (QLineEdit* box : {txtTotalAmount, txtTotalDiscountAmt, txtTotalPaymentAmt}) {
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setMaximumWidth(130);
+        box->setAlignment(Qt::AlignRight);
+        totals->addWidget(new QLabel(QLatin1String(totalNames[t++]), this));
+        totals->addWidget(box);
     }
+    auto* hints = named(new QLabel(QStringLiteral("  [Alt+X - Import From Excel]   [Ctlr+R - Register]  [F3 - Add Account]  [F1 - Edit Account]"
+                                                  "  [Up - Next Date]  [Down - Prev. Date]  [Esc - Close]"),
+                                   this),
+                        "lblHints");
 
     auto* outer = new QVBoxLayout(this);
+    outer->setSpacing(4);
     outer->addWidget(lblHeader);
     outer->addLayout(g);
-    outer->addWidget(fraRef);
     outer->addLayout(buttons);
-    outer->addWidget(fraPrint);
-    outer->addWidget(fraImport);
-    outer->addWidget(fraAttachements);
     outer->addWidget(Lv1, 1);
     outer->addLayout(totals);
+    outer->addWidget(hints);
+
+    // The frames pop up over the window, under the control that opens them, and take no room while hidden.
+    popUp(fraAccount, txtAccountName);
+    popUp(fraCheque, txtAccountName);
+    popUp(fraBroker, cboShortNarration);
+    popUp(fraRef, txtAmount);
+    popUp(fraPrint, cmdPrint);
+    popUp(fraImport, nullptr);
+    popUp(fraAttachements, cmdAttach);
+    popUp(fraSettings, lblTabSetting);
+
+    setTabOrder(txtDate, cboAccountName1);
+    setTabOrder(cboAccountName1, txtVchNo);
+    setTabOrder(txtVchNo, txtAccountName);
+    setTabOrder(txtAccountName, txtAmount);
+    setTabOrder(txtAmount, txtDiscountAmount);
+    setTabOrder(txtDiscountAmount, cboShortNarration);
+    setTabOrder(cboShortNarration, cmdSave);
 
     connect(cmdSave, &FaceButton::clicked, this, &frmQuickPayment::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmQuickPayment::cmdDelete_Click);
@@ -285,6 +396,7 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     connect(cmdContinue, &FaceButton::clicked, this, &frmQuickPayment::cmdContinue_Click);
     connect(cmdCloseRef, &FaceButton::clicked, fraRef, &QWidget::hide);
     connect(cmdImportData, &FaceButton::clicked, this, &frmQuickPayment::cmdImportData_Click);
+    connect(cmdApply, &FaceButton::clicked, this, &frmQuickPayment::cmdApply_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(cmdFirst, &FaceButton::clicked, this, [this] { step(static_cast<int>(QuickStep::First)); });
     connect(cmdPrev, &FaceButton::clicked, this, [this] { step(static_cast<int>(QuickStep::Prev)); });
@@ -305,6 +417,16 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
         Grid2->AddItem(QFileInfo(f).fileName() + QLatin1Char('\t') + f);
         Grid2->Refresh();
     });
+    connect(seeFile, &FaceButton::clicked, this, [this] {
+        const int row = Grid2->Row();
+        if (row >= 0 && row < Grid2->Rows() && !Grid2->CellText(row, 1).isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(Grid2->CellText(row, 1)));
+    });
+    connect(dropFile, &FaceButton::clicked, this, [this] {
+        const int row = Grid2->Row();
+        if (row >= 0 && row < Grid2->Rows()) Grid2->RemoveRow(row);
+        Grid2->Refresh();
+    });
     connect(closeFiles, &FaceButton::clicked, this, [this] {
         fraAttachements->hide();
         int files = 0;
@@ -313,10 +435,12 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
         if (files > 0) cmdAttach->setCaption(QStringLiteral("Attach = ") + QString::number(files));
     });
     connect(Lv1, &EditGrid::DblClick, this, &frmQuickPayment::Lv1_DblClick);
+    connect(LvAccount, &EditGrid::RowColChanged, this, &frmQuickPayment::showPartyDetails);
     connect(txtAmount, &QLineEdit::textChanged, this, &frmQuickPayment::updateCash);
     connect(txtDiscountAmount, &QLineEdit::textChanged, this, &frmQuickPayment::updateCash);
     connect(txtAccountName, &QLineEdit::textEdited, this, &frmQuickPayment::LvLoadAccount);
     connect(txtTranType, &QLineEdit::textChanged, this, &frmQuickPayment::kindChanged);
+    connect(cboBankName->lineEdit(), &QLineEdit::textEdited, this, &frmQuickPayment::completeBankName);
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         txtDate->setText(typedDate(d));
         lblDay->setText(QStringLiteral("(") + QLocale::c().toString(d, QStringLiteral("ddd")) + QStringLiteral(")"));
@@ -327,24 +451,31 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
         else if (fraAccount->isVisible()) fraAccount->hide();
         else close();
     });
-    txtVchNo->installEventFilter(this);
+    for (QObject* o : std::initializer_list<QObject*>{txtVchNo, txtAmount, cboAccountName1, cboBankName, cboShortNarration, lblClose1})
+        o->installEventFilter(this);
 
-    resize(820, 680);
+    resize(1100, 600);
     runMasterAction(this, [this] {
-        cboAccountName1->addItems(column(CompanyDb, QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (11,12,28)"
-                                                                   " ORDER BY AccountName")));
-        cboBrokerName->addItem(NoAgent);
-        cboBrokerName->addItems(column(CompanyDb, QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (50)"
-                                                                 " ORDER BY AccountName")));
-        Recordset o = CompanyDb.query(QStringLiteral("SELECT OT78, OT33 FROM Options LIMIT 1"));
+        Recordset o = CompanyDb.query(QStringLiteral("SELECT OT78, OT33, ON7, AllowRestrictedEntries FROM Options LIMIT 1"));
         if (o.next()) {
             showBroker_ = o.text(QStringLiteral("OT78")) == QLatin1String("Y");
             focusDateAfterSave_ = o.text(QStringLiteral("OT33")) == QLatin1String("Y");
+            negativeCashWarning_ = static_cast<int>(o.number(QStringLiteral("ON7")));
+            restrictCashBank_ = o.text(QStringLiteral("AllowRestrictedEntries")) == QLatin1String("Y");
         }
+        cboBrokerName->addItem(NoAgent);
+        cboBrokerName->addItems(column(CompanyDb, QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (50)"
+                                                                 " ORDER BY AccountName")));
+        LoadCashBankAccount();
         datepickaa(CompanyDb, {dtpDate});
         if (const auto d = defaultEntryDate(CompanyDb, quickEntryKinds())) setPickerDate(dtpDate, *d);
         GetUserPositionAdd(CompanyDb, RightArea::AccountVouchers, Session.LoginUserPosition, {cmdSave, nullptr, nullptr});
     });
+    try {
+        chequeDesignFound_ = RegisterDb.isOpen() && !designsOfKind(RegisterDb, QStringLiteral("Cheque")).empty();
+    } catch (const std::exception&) {
+        // Without the register the cheque prints with its own layout.
+    }
     txtDate->setText(typedDate(dtpDate->date()));
     lblDay->setText(QStringLiteral("(") + QLocale::c().toString(dtpDate->date(), QStringLiteral("ddd")) + QStringLiteral(")"));
     cmdDelete->setEnabled(false);
@@ -353,19 +484,38 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     takeCashAccount();
 }
 
+void frmQuickPayment::popUp(QWidget* frame, QWidget* anchor) {
+    frame->setProperty("popup", true);
+    frame->setAutoFillBackground(true);
+    frame->hide();
+    popupAnchors_.insert(frame, anchor);
+    frame->installEventFilter(this);
+}
+
+void frmQuickPayment::placePopup(QWidget* frame) {
+    QSize size = frame->sizeHint().expandedTo(frame->minimumSizeHint());
+    size.setWidth(std::min(size.width(), width() - 8));
+    size.setHeight(std::min(size.height(), height() - 8));
+    QPoint at((width() - size.width()) / 2, (height() - size.height()) / 3);
+    if (QWidget* anchor = popupAnchors_.value(frame)) at = anchor->mapTo(this, QPoint(0, anchor->height() + 2));
+    at.setX(std::clamp(at.x(), 4, std::max(4, width() - size.width() - 4)));
+    at.setY(std::clamp(at.y(), 4, std::max(4, height() - size.height() - 4)));
+    frame->setGeometry(QRect(at, size));
+    frame->raise();
+}
+
+void frmQuickPayment::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (auto it = popupAnchors_.cbegin(); it != popupAnchors_.cend(); ++it)
+        if (it.key()->isVisible()) placePopup(it.key());
+}
+
 bool frmQuickPayment::updateMode() const { return cmdSave->text() == QLatin1String("&Update"); }
 QString frmQuickPayment::kind() const { return txtTranType->text(); }
 
 void frmQuickPayment::kindChanged() {
     lblHeader->setText(kind().toUpper());
-    try {
-        cboShortNarration->clear();
-        cboShortNarration->addItems(voucherNarrations(CompanyDb, isQuickPaymentSide(kind()) ? QStringLiteral("Payment")
-                                                                                           : QStringLiteral("Receipt")));
-        cboShortNarration->setCurrentText(QString());
-    } catch (const std::exception&) {
-        // An unreadable list leaves the remarks to be typed.
-    }
+    LoadAllRemarks();
 }
 
 void frmQuickPayment::updateCash() { txtPaymentAmount->setText(plain(Val(txtAmount->text()) - Val(txtDiscountAmount->text()))); }
@@ -382,8 +532,16 @@ void frmQuickPayment::takeCashAccount() {
                                           dtpDate->date())
                                .value_or(0);
         lblBalance1->setText(balanceCaption(bal, "(Bal = ", ")"));
+        txtAvailable->setText(plain(money::round(bal)));
+        // A cash account's list has no cheque columns and a wider party column.
         const bool cash = txtUnderGroupID1->text() == QLatin1String("11");
-        for (int c = 3; c <= 5; ++c) Lv1->setColVisible(c, !cash);
+        const int cashWidths[] = {250, 1300, 4500, 0, 0, 0, 2000, 2000, 2000, 2300};
+        const int bankWidths[] = {250, 1200, 2500, 1300, 1300, 1300, 1800, 1800, 1800, 2300};
+        for (int c = 0; c < 10; ++c) {
+            const int w = cash ? cashWidths[c] : bankWidths[c];
+            Lv1->setColVisible(c, w > 0);
+            if (w > 0) Lv1->setColWidth(c, static_cast<float>(w));
+        }
         if (quickSmsSwitch(CompanyDb)) {
             const QString t = quickSmsTemplate(CompanyDb, kind(), cash);
             if (!t.isEmpty()) smsTemplate_ = t;
@@ -395,19 +553,28 @@ void frmQuickPayment::LvLoadAccount() {
     runMasterAction(this, [this] {
         LvAccount->setRedraw(false);
         LvAccount->Clear();
-        Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountName, COALESCE(Amount1, 0) AS B FROM Account WHERE AccountName LIKE ?"
+        Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountID, AccountName, AccountsGroupName, city, OT20, address, Address2,"
+                                                      " phone, mobile, OT21, ITPAN, OT22, OT23, COALESCE(Amount1, 0) AS B"
+                                                      " FROM Account WHERE AccountName LIKE ?"
                                                       " ESCAPE '\\' AND AccountID <> ? ORDER BY AccountName"),
                                        {QString(txtAccountName->text()).replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
                                                 .replace(QLatin1Char('%'), QStringLiteral("\\%"))
                                                 .replace(QLatin1Char('_'), QStringLiteral("\\_"))
                                             + QLatin1Char('%'),
                                         txtAccountID1->text().toLongLong()});
-        while (rs.next())
-            LvAccount->AddItem(rs.text(QStringLiteral("AccountName")) + QLatin1Char('\t')
-                               + balanceCaption(rs.number(QStringLiteral("B")), "", ""));
+        while (rs.next()) {
+            QStringList cells;
+            for (const char* c : {"AccountID", "AccountName", "AccountsGroupName", "city", "OT20"}) cells << rs.text(QLatin1String(c));
+            cells << balanceCaption(rs.number(QStringLiteral("B")), "", "");
+            for (const char* c : {"address", "Address2", "phone", "mobile", "OT21", "ITPAN", "OT22", "OT23"}) cells << rs.text(QLatin1String(c));
+            cells << plain(rs.number(QStringLiteral("B")));
+            LvAccount->AddItem(cells.join(QLatin1Char('\t')));
+        }
         LvAccount->setRedraw(true);
         LvAccount->Refresh();
+        if (LvAccount->Rows() > 0) LvAccount->setRow(0);
     });
+    showPartyDetails();
     if (txtAccountName->hasFocus()) fraAccount->show();
 }
 
@@ -439,8 +606,10 @@ bool frmQuickPayment::GetAccountID() {
 void frmQuickPayment::takeListedParty() {
     const int row = LvAccount->Row();
     if (row < 0 || row >= LvAccount->Rows()) return;
-    txtAccountName->setText(LvAccount->CellText(row, 0));
+    txtAccountID->setText(LvAccount->CellText(row, 0));
+    txtAccountName->setText(LvAccount->CellText(row, 1));
     if (!GetAccountID()) return;
+    takeCashAccount();
     const qint64 group = txtUnderGroupID1->text().toLongLong();
     if (group == 12 || group == 28) {
         fraCheque->show();
@@ -519,10 +688,43 @@ void frmQuickPayment::cmdContinue_Click() {
 
 bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
     const int key = e->key();
-    if (key == Qt::Key_X && e->modifiers() == Qt::AltModifier) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_X && mods == Qt::AltModifier) {
         fraImport->show();
         txtExcelFilePath->setFocus();
         return true;
+    }
+    if (key == Qt::Key_R && mods == Qt::ControlModifier) {
+        openRegister();
+        return true;
+    }
+    if (key == Qt::Key_F12) {
+        fraSettings->show();
+        chkTab[0]->setFocus();
+        if (txtAccountID->text().toLongLong() != 0) viewPartyLedger();
+        return true;
+    }
+    if (key == Qt::Key_F9) {
+        switchSimpleKind();
+        return true;
+    }
+    if (key == Qt::Key_F3) {
+        if (target == cboAccountName1) openAccountMaster(QStringLiteral("QUICKENTRYCASH"), true);
+        else if (target == txtAccountName) openAccountMaster(QStringLiteral("QUICKENTRYACCOUNT"), false);
+        else if (target == cboBrokerName) openAccountMaster(QStringLiteral("QUICKENTRYBROKER"), false);
+        else if (inside(target, cboShortNarration)) openNarrationMaster();
+        else return false;
+        return true;
+    }
+    const QString typed = e->text();
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    // The date box takes digits and the separators only.
+    if (target == txtDate && printable && !QStringLiteral("0123456789-./").contains(typed.at(0))) return true;
+    if ((target == txtAmount || target == txtDiscountAmount) && printable)
+        return !amountKeyAccepted(static_cast<QLineEdit*>(target), e);
+    if (inside(target, cboBankName)) {
+        if (key == Qt::Key_Up || key == Qt::Key_Down) return true;
+        if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Backspace) bankNameCompleted_ = false;
     }
     if (target == txtDate && (key == Qt::Key_PageDown || key == Qt::Key_PageUp)) {
         step(static_cast<int>(key == Qt::Key_PageDown ? QuickStep::Next : QuickStep::Prev));
@@ -588,9 +790,10 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         fraCheque->hide();
         txtAmount->setFocus();
     } else if (target == txtAmount) {
-        bool number = false;
-        txtAmount->text().trimmed().toDouble(&number);
-        if (!number) return true;  // the total must read as a number before the focus moves on
+        if (!readsAsNumber(txtAmount->text())) return true;  // the total must read as a number before the focus moves on
+        if (negativeCashWarning_ == 1 && Val(txtAvailable->text()) < 0)
+            showMessageBox(QMessageBox::Information, QStringLiteral("Negative Cash Balance"),
+                           QStringLiteral("Cash is going negative\r\rYou can disable this warning from options"));
         const bool quickKind = kind() == QuickPaymentKind || kind() == QuickReceiptKind;
         if (party_.billByBill && quickKind && !updateMode()) {
             fraRef->show();
@@ -629,12 +832,145 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
 }
 
 bool frmQuickPayment::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show && popupAnchors_.contains(static_cast<QWidget*>(watched))) placePopup(static_cast<QWidget*>(watched));
     // Entering the receipt number box of a new entry proposes the following number.
-    if (watched == txtVchNo && event->type() == QEvent::FocusIn && !updateMode()) {
+    if (watched == txtVchNo && type == QEvent::FocusIn && !updateMode()) {
         runMasterAction(this, [this] { txtVchNo->setText(proposedQuickNumber(CompanyDb, kind(), dtpDate->date())); });
         txtVchNo->selectAll();
     }
+    // The total cannot be left by Tab or the mouse while it is not a number.
+    if (watched == txtAmount && type == QEvent::FocusOut && !readsAsNumber(txtAmount->text())) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason)
+            QTimer::singleShot(0, txtAmount, [box = txtAmount] { box->setFocus(); });
+    }
+    // Leaving "Payment Mode" takes the account named there and shows its balance.
+    if (watched == cboAccountName1 && type == QEvent::FocusOut) takeCashAccount();
+    if (watched == cboBankName && type == QEvent::FocusIn && !updateMode()) LoadAllBankName();
+    if (watched == cboShortNarration && type == QEvent::FocusIn && cboShortNarration->currentText().isEmpty()) LoadAllRemarks();
+    if (watched == lblClose1 && type == QEvent::MouseButtonPress) fraImport->hide();
     return QWidget::eventFilter(watched, event);
+}
+
+bool frmQuickPayment::readsAsNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d[\\d,]*)?(\\.\\d*)?\\s*$"));
+    return number.match(text).hasMatch() && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+bool frmQuickPayment::amountKeyAccepted(QLineEdit* box, QKeyEvent* e) const {
+    // The box's text as it would read with the key typed.
+    QString after = box->text();
+    int at = box->cursorPosition();
+    if (box->hasSelectedText()) {
+        at = box->selectionStart();
+        after.remove(at, box->selectedText().size());
+    }
+    after.insert(at, e->text());
+    return readsAsNumber(after);
+}
+
+void frmQuickPayment::cmdApply_Click() {
+    QWidget* const fields[] = {txtDate, cboAccountName1, txtVchNo, txtAccountName, txtAmount, txtDiscountAmount, txtPaymentAmount,
+                               cboShortNarration};
+    for (size_t i = 0; i < chkTab.size(); ++i) {
+        QWidget* f = fields[i];
+        if (f == txtPaymentAmount) continue;  // worked out, never visited
+        f->setFocusPolicy(chkTab[i]->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+    fraSettings->hide();
+}
+
+void frmQuickPayment::LoadCashBankAccount() {
+    cboAccountName1->clear();
+    cboAccountName1->addItems(column(CompanyDb, restrictCashBank_ ? QStringLiteral("SELECT COALESCE(AccountName, '') FROM Account"
+                                                                                   " WHERE AccountsGroupID IN (11,12,28) ORDER BY AccountName")
+                                                                  : QStringLiteral("SELECT COALESCE(AccountName, '') FROM Account"
+                                                                                   " ORDER BY AccountName")));
+    if (cboAccountName1->count() > 0) cboAccountName1->setCurrentIndex(0);
+}
+
+void frmQuickPayment::LoadAllBankName() {
+    const QString typed = cboBankName->currentText();
+    runMasterAction(this, [this] {
+        cboBankName->clear();
+        cboBankName->addItems(column(CompanyDb, QStringLiteral("SELECT DISTINCT BankName FROM Voucher WHERE BankName <> ''"
+                                                               " ORDER BY BankName")));
+    });
+    cboBankName->setCurrentIndex(-1);
+    cboBankName->setEditText(typed);
+}
+
+void frmQuickPayment::LoadAllRemarks() {
+    try {
+        cboShortNarration->clear();
+        cboShortNarration->addItems(voucherNarrations(CompanyDb, isQuickPaymentSide(kind()) ? QStringLiteral("Payment")
+                                                                                           : QStringLiteral("Receipt")));
+        cboShortNarration->setCurrentIndex(-1);
+        cboShortNarration->setEditText(QString());
+    } catch (const std::exception&) {
+        // An unreadable list leaves the remarks to be typed.
+    }
+}
+
+void frmQuickPayment::completeBankName(const QString& typed) {
+    if (bankNameCompleted_ || typed.isEmpty()) return;
+    for (int i = 0; i < cboBankName->count(); ++i) {
+        const QString item = cboBankName->itemText(i);
+        if (!item.startsWith(typed, Qt::CaseInsensitive)) continue;
+        bankNameCompleted_ = true;
+        QLineEdit* box = cboBankName->lineEdit();
+        box->setText(item);
+        box->setSelection(static_cast<int>(typed.size()), static_cast<int>(item.size() - typed.size()));
+        return;
+    }
+}
+
+void frmQuickPayment::showPartyDetails() {
+    const int row = LvAccount->Row();
+    const bool any = row >= 0 && row < LvAccount->Rows();
+    // lblAddress(i) shows the list's hidden column i + 6, but for the last three of the details row.
+    const int columnOf[] = {6, 7, 8, 9, 12, 13, 11, 10};
+    for (int i = 0; i < 8; ++i) lblAddress[static_cast<size_t>(i)]->setText(any ? LvAccount->CellText(row, columnOf[i]) : QString());
+}
+
+void frmQuickPayment::openAccountMaster(const QString& tag, bool cashGroup) {
+    auto* master = Screens::get<frmAccounts>();
+    if (cashGroup)
+        if (auto* group = master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName")))
+            group->setCurrentText(QStringLiteral("Cash-in-hand"));
+    master->setEntryFocus(tag);
+}
+
+void frmQuickPayment::openNarrationMaster() { Screens::get<frmStdNarration>()->setEntryFocus(QStringLiteral("PAYMENT")); }
+
+void frmQuickPayment::openRegister() {
+    // The register takes its kind from the header it is given.
+    QWidget* reg = Screens::show(QStringLiteral("frmQuickPaymentRegister"));
+    if (!reg) return;
+    if (QObject* header = reg->findChild<QObject*>(QStringLiteral("lblHeader")))
+        header->setProperty("text", lblHeader->text() + QStringLiteral(" REGISTER"));
+}
+
+void frmQuickPayment::viewPartyLedger() {
+    // The party's ledger from the start of the year up to the screen's date.
+    QWidget* book = Screens::show(QStringLiteral("frmLogBook"));
+    if (!book || book->metaObject()->indexOfMethod("loadFromDrillDown()") < 0) return;
+    book->setProperty("AccountID", txtAccountID->text().toLongLong());
+    book->setProperty("FromDate", dtpDate->minimumDate());
+    book->setProperty("ToDate", dtpDate->date());
+    runMasterAction(this, [book] { QMetaObject::invokeMethod(book, "loadFromDrillDown"); });
+}
+
+void frmQuickPayment::switchSimpleKind() {
+    // The second-book twins are offered only where the setting allows them.
+    if (Settings::get(QStringLiteral("Accounts/QuickEntrySimpleKinds"), QString()).toString() != QLatin1String("Y")) return;
+    static const QHash<QString, QString> twin{{QuickPaymentKind, SimplePaymentKind}, {SimplePaymentKind, QuickPaymentKind},
+                                              {QuickReceiptKind, SimpleReceiptKind}, {SimpleReceiptKind, QuickReceiptKind}};
+    if (!twin.contains(kind())) return;
+    txtTranType->setText(twin.value(kind()));
+    setWindowTitle(lblHeader->text());
+    Lv1Load();
 }
 
 void frmQuickPayment::Lv1Load() {
@@ -778,6 +1114,13 @@ void frmQuickPayment::cmdPrint_Click() {
     fraPrint->show();
     const bool cheque = kind() == QuickPaymentKind && txtUnderGroupID1->text() == QLatin1String("12");
     optCheque->setVisible(cheque);
+    cboPrint->clear();
+    if (cheque && chequeDesignFound_) {
+        runMasterAction(this, [this] {
+            for (const DesignRow& d : designsOfKind(RegisterDb, QStringLiteral("Cheque"))) cboPrint->addItem(d.name);
+        });
+    }
+    cboPrint->setVisible(cheque && chequeDesignFound_);
     (cheque ? optCheque : optVoucher)->setChecked(true);
     (cheque ? optCheque : optVoucher)->setFocus();
     std::vector<bool> ticked;
@@ -788,8 +1131,22 @@ void frmQuickPayment::cmdPrint_Click() {
     });
 }
 
-QString frmQuickPayment::chosenReport() const {
-    if (optCheque->isVisible() && optCheque->isChecked()) return programFile(QuickChequeReport);
+QString frmQuickPayment::chosenReport(bool preview) const {
+    if (optCheque->isVisible() && optCheque->isChecked()) {
+        if (preview && cboPrint->isVisible()) {
+            // The design named in the list; a name that finds none keeps the file found before.
+            try {
+                for (const DesignRow& d : designsOfKind(RegisterDb, QStringLiteral("Cheque")))
+                    if (d.name.compare(cboPrint->currentText(), Qt::CaseInsensitive) == 0) {
+                        lblReportFileName->setText(designReportPath(d.path));
+                        break;
+                    }
+            } catch (const std::exception&) {
+            }
+            if (!lblReportFileName->text().isEmpty()) return lblReportFileName->text();
+        }
+        return programFile(QuickChequeReport);
+    }
     const QString file = programFile(quickVoucherReport(kind()));
     return QFile::exists(file) ? file : programFile(QStringLiteral("Tran.rpt"));
 }
@@ -805,7 +1162,7 @@ void frmQuickPayment::cmdPreview_Click() {
 
 void frmQuickPayment::cmdPrint1_Click() {
     try {
-        printReportNow(chosenReport());
+        printReportNow(chosenReport(false));
     } catch (const Error& e) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Info No.: %1\r%2").arg(e.number()).arg(e.description()));
     }

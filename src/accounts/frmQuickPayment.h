@@ -5,10 +5,13 @@
 
 #include "accounts/QuickEntry.h"
 
+#include <QHash>
 #include <QWidget>
 
+#include <array>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -29,8 +32,11 @@ public:
     // Fills the screen with a saved entry (agent, adjustments and attachments included) and switches
     // it to "&Update".
     void LoadQuickPaymentForEdit(qint64 voucherId);
-    // The report file a preview or print opens for the choice in the print panel.
-    QString chosenReport() const;
+    // The report file a preview (or, with `preview` false, a direct print) opens for the choice in
+    // the print panel: a chosen cheque design applies to the preview only.
+    QString chosenReport(bool preview = true) const;
+    // Whether a box's text reads as a number (digits, one decimal point, grouping commas after a digit).
+    static bool readsAsNumber(const QString& text);
 
 public slots:
     void Lv1Load();
@@ -44,9 +50,11 @@ public slots:
     void cmdImportData_Click();
     void Lv1_DblClick();
     void step(int which);  // QuickStep: the four date buttons
+    void cmdApply_Click();  // the tab settings
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool onKey(QObject* target, QKeyEvent* e);
@@ -64,6 +72,19 @@ private:
     void updateCash();
     void sendPartySms(QString& reply);
     QuickEntryInput input() const;
+    void popUp(QWidget* frame, QWidget* anchor);
+    void placePopup(QWidget* frame);
+    void LoadCashBankAccount();
+    void LoadAllBankName();
+    void LoadAllRemarks();
+    void completeBankName(const QString& typed);
+    void showPartyDetails();
+    void openAccountMaster(const QString& tag, bool cashGroup);
+    void openNarrationMaster();
+    void openRegister();
+    void viewPartyLedger();
+    void switchSimpleKind();
+    bool amountKeyAccepted(QLineEdit* box, QKeyEvent* e) const;
 
     QLabel* lblHeader;
     QLineEdit* txtTranType;
@@ -75,6 +96,7 @@ private:
     QLineEdit* txtAccountID1;
     QLineEdit* txtUnderGroupID1;
     QLabel* lblBalance1;
+    QLineEdit* txtAvailable;
     QLineEdit* txtVchNo;
     QLineEdit* txtAccountName;
     QLineEdit* txtAccountID;
@@ -82,6 +104,7 @@ private:
     QLabel* lblBalance;
     QGroupBox* fraAccount;
     EditGrid* LvAccount;
+    std::array<QLabel*, 9> lblAddress{};
     QGroupBox* fraCheque;
     QLineEdit* txtChequeNo;
     QLineEdit* txtChequeDt;
@@ -116,15 +139,22 @@ private:
     QGroupBox* fraPrint;
     QRadioButton* optVoucher;
     QRadioButton* optCheque;
+    QComboBox* cboPrint;
+    QLabel* lblReportFileName;
     FaceButton* cmdPrint1;
     FaceButton* cmdPreview;
     QGroupBox* fraImport;
+    QLabel* lblClose1;
     QLineEdit* txtExcelFilePath;
     FaceButton* cmdSelectExcelFile;
     QLineEdit* txtNoOfRecords;
     FaceButton* cmdImportData;
     QGroupBox* fraAttachements;
     EditGrid* Grid2;
+    QGroupBox* fraSettings;
+    std::array<QCheckBox*, 8> chkTab{};
+    FaceButton* cmdApply;
+    QLabel* lblTabSetting;
 
     QuickParty party_;
     std::vector<QuickBill> bills_;
@@ -132,6 +162,11 @@ private:
     QString smsTemplate_;
     bool showBroker_ = false;
     bool focusDateAfterSave_ = false;
+    int negativeCashWarning_ = 0;
+    bool restrictCashBank_ = false;
+    bool chequeDesignFound_ = false;
+    bool bankNameCompleted_ = false;
+    QHash<QWidget*, QWidget*> popupAnchors_;  // pop-up frame -> the control it opens under (none: centred)
 };
 
 } // namespace vantrel

@@ -5,16 +5,20 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/QuickEntry.h"
+#include "accounts/frmAccounts.h"
 #include "accounts/frmQuickPayment.h"
 #include "common/Documents.h"
 #include "printing/ReportEngine.h"
 #include "ui/EditGrid.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 
 using namespace vantrel;
@@ -31,6 +35,8 @@ protected:
         account(200, QStringLiteral("Ramesh"), 26, 0, QStringLiteral("D"), 0);
         account(201, QStringLiteral("Ravi Medicals"), 26, 0, QStringLiteral("D"), 0);
         db().exec(QStringLiteral("UPDATE Account SET mobile = '9810000001' WHERE AccountID = 200"));
+        // The front desk offers only its cash and bank accounts as the payment mode.
+        db().exec(QStringLiteral("UPDATE Options SET AllowRestrictedEntries = 'Y'"));
         if (count(QStringLiteral("SELECT COUNT(*) FROM Company")) == 0)
             db().exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Sunrise Clinic')"));
         db().exec(QStringLiteral("UPDATE Company SET CompanyName = 'Sunrise Clinic'"));
@@ -53,8 +59,9 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    QString shoot(QWidget* w) {
-        const QString file = qEnvironmentVariable("VANTREL_SHOTS", home.path()) + QLatin1Char('/') + w->objectName() + QStringLiteral(".png");
+    QString shoot(QWidget* w, const QString& name = {}) {
+        const QString file = qEnvironmentVariable("VANTREL_SHOTS", home.path()) + QLatin1Char('/') + (name.isEmpty() ? w->objectName() : name)
+                             + QStringLiteral(".png");
         EXPECT_TRUE(w->grab().save(file));
         return file;
     }
@@ -186,6 +193,221 @@ TEST_F(QuickPaymentScreenTest, ReopenedThroughTheDispatcherAndDeletedWithThePass
     EXPECT_EQ(text(QStringLiteral("SELECT ActionTaken FROM TimeLine ORDER BY rowid DESC LIMIT 1")), QStringLiteral("Delete"));
     EXPECT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Save"));
     expectBooksBalanced(db());
+}
+
+TEST_F(QuickPaymentScreenTest, KeysOfTheScreenOpenItsFramesTheRegisterAndTheMasters) {
+    // A stand-in register: what matters is that Ctrl+R opens it and hands it the header.
+    Screens::registerFactory(QStringLiteral("frmQuickPaymentRegister"), [] {
+        auto* r = new QWidget;
+        r->setObjectName(QStringLiteral("frmQuickPaymentRegister"));
+        (new QLabel(r))->setObjectName(QStringLiteral("lblHeader"));
+        return r;
+    }, false);
+    DialogScript boxes;
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+
+    // Letters never reach the date box.
+    ASSERT_TRUE(s.focus(QStringLiteral("txtDate")));
+    child<QLineEdit>(w, "txtDate")->clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1a5x-06"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtDate")->text(), QStringLiteral("15-06"));
+
+    s.press(Qt::Key_R, Qt::ControlModifier);
+    QWidget* reg = Screens::find(QStringLiteral("frmQuickPaymentRegister"));
+    ASSERT_NE(reg, nullptr);
+    EXPECT_EQ(reg->findChild<QLabel*>(QStringLiteral("lblHeader"))->text(), QStringLiteral("QUICK RECEIPT REGISTER"));
+    reg->close();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+
+    // F3 in the name box opens the account master for a new party; in Payment Mode for a cash account.
+    ASSERT_TRUE(s.focus(QStringLiteral("txtAccountName")));
+    s.press(Qt::Key_F3);
+    auto* master = Screens::find<frmAccounts>();
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("QUICKENTRYACCOUNT"));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName1")));
+    s.press(Qt::Key_F3);
+    EXPECT_EQ(master->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("QUICKENTRYCASH"));
+    EXPECT_EQ(master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))->currentText(), QStringLiteral("Cash-in-hand"));
+    master->close();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+
+    // Esc with the party list open hides only the list.
+    ASSERT_TRUE(s.focus(QStringLiteral("txtAccountName")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ra"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child(w, "fraAccount")->isVisible(); }));
+    s.press(Qt::Key_Escape);
+    EXPECT_FALSE(child(w, "fraAccount")->isVisible());
+    EXPECT_TRUE(w->isVisible());
+
+    // F12: the tab settings. Unticking Remarks makes Tab pass it by.
+    s.press(Qt::Key_F12);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("chkTab(0)")));
+    EXPECT_TRUE(child(w, "fraSettings")->isVisible());
+    child<QCheckBox>(w, "chkTab(7)")->setChecked(false);
+    child<QAbstractButton>(w, "cmdApply")->click();
+    EXPECT_FALSE(child(w, "fraSettings")->isVisible());
+    EXPECT_FALSE(child(w, "cboShortNarration")->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(child(w, "txtDiscountAmount")->focusPolicy() & Qt::TabFocus);
+
+    // Esc while the settings frame is open closes the whole screen.
+    s.press(Qt::Key_F12);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("chkTab(0)")));
+    s.press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Screens::find<frmQuickPayment>() || !w->isVisible(); }));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
+}
+
+TEST_F(QuickPaymentScreenTest, AmountsTakeNumbersOnlyAndTheTotalWarnsOfNegativeCash) {
+    db().exec(QStringLiteral("UPDATE Options SET ON7 = 1"));
+    line(900, 1, QStringLiteral("2025-04-01"), -10);  // the cash account is 10 in credit
+    DialogScript boxes;
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName1")));
+    s.press(Qt::Key_Return);                                   // "Cash" taken, its balance read
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtVchNo")));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAvailable")->text(), QStringLiteral("-10"));
+
+    ASSERT_TRUE(s.focus(QStringLiteral("txtAmount")));
+    s.press(Qt::Key_Tab);                                      // an empty total keeps the focus
+    EXPECT_TRUE(s.waitForFocus(QStringLiteral("txtAmount")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.focused() == QLatin1String("txtAmount") && child(w, "txtAmount")->hasFocus(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1,0a0.5.0"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("1,00.50"));
+    child<QLineEdit>(w, "txtAmount")->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1000"));
+    ASSERT_TRUE(s.focus(QStringLiteral("txtDiscountAmount")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1200"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtPaymentAmount")->text(), QStringLiteral("-200"));
+
+    ASSERT_TRUE(s.focus(QStringLiteral("txtAmount")));
+    s.press(Qt::Key_Return);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Negative Cash Balance"));
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Cash is going negative\r\rYou can disable this warning from options"));
+    EXPECT_TRUE(s.waitForFocus(QStringLiteral("txtDiscountAmount")));  // the entry goes on
+}
+
+TEST_F(QuickPaymentScreenTest, BankNameCompletesFromEarlierVouchersAndThePartyPanelShowsDetails) {
+    for (const char* bank : {"State Bank", "Axis Bank"})
+        db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, BankName) VALUES ((SELECT COALESCE(MAX(VoucherID), 0) + 1"
+                                 " FROM Voucher), 'Bank Receipt', ?)"),
+                  {QLatin1String(bank)});
+    db().exec(QStringLiteral("UPDATE Account SET address = '12 Mall Road', Address2 = 'Near Clock Tower', phone = '0172-555',"
+                             " mobile = '9810000001', OT21 = '03ABCDE1234F1Z5', ITPAN = 'ABCDE1234F', OT22 = '1234 5678 9012',"
+                             " OT23 = '03' WHERE AccountID = 200"));
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+
+    ASSERT_TRUE(s.type(QStringLiteral("txtAccountName"), QStringLiteral("ram")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child(w, "fraAccount")->isVisible(); }));
+    struct Detail { const char* label; const char* shown; };
+    for (const Detail& d : {Detail{"lblAddress(0)", "12 Mall Road"}, Detail{"lblAddress(1)", "Near Clock Tower"}, Detail{"lblAddress(2)", "0172-555"},
+                            Detail{"lblAddress(3)", "9810000001"}, Detail{"lblAddress(4)", "1234 5678 9012"}, Detail{"lblAddress(5)", "03"},
+                            Detail{"lblAddress(6)", "ABCDE1234F"}, Detail{"lblAddress(7)", "03ABCDE1234F1Z5"}})
+        EXPECT_EQ(child<QLabel>(w, d.label)->text(), QLatin1String(d.shown)) << d.label;
+
+    child(w, "fraCheque")->show();
+    ASSERT_TRUE(s.focus(QStringLiteral("cboBankName")));
+    auto* bank = child<QComboBox>(w, "cboBankName");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("st"));
+    EXPECT_EQ(bank->currentText(), QStringLiteral("State Bank"));
+    EXPECT_EQ(bank->lineEdit()->selectedText(), QStringLiteral("ate Bank"));
+    s.press(Qt::Key_Backspace);                      // takes the completion away and does not complete again
+    EXPECT_EQ(bank->currentText(), QStringLiteral("St"));
+    s.press(Qt::Key_Down);                           // the arrows do not walk the list
+    EXPECT_EQ(bank->currentText(), QStringLiteral("St"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a"));
+    EXPECT_EQ(bank->currentText(), QStringLiteral("State Bank"));
+    s.press(Qt::Key_Return);
+    EXPECT_FALSE(child(w, "fraCheque")->isVisible());
+    EXPECT_TRUE(s.waitForFocus(QStringLiteral("txtAmount")));
+}
+
+TEST_F(QuickPaymentScreenTest, PaymentModeListFollowsTheRestrictionSetting) {
+    struct Case { const char* restrict; bool partiesOffered; };
+    for (const Case& c : {Case{"Y", false}, Case{"N", true}}) {
+        SCOPED_TRACE(c.restrict);
+        db().exec(QStringLiteral("UPDATE Options SET AllowRestrictedEntries = ?"), {QLatin1String(c.restrict)});
+        auto* w = new frmQuickPayment;
+        auto* modes = child<QComboBox>(w, "cboAccountName1");
+        EXPECT_EQ(modes->findText(QStringLiteral("Ramesh")) >= 0, c.partiesOffered);
+        EXPECT_GE(modes->findText(QStringLiteral("State Bank")), 0);
+        EXPECT_EQ(modes->currentIndex(), 0);
+        delete w;
+    }
+}
+
+TEST_F(QuickPaymentScreenTest, ABankPaymentPrintsAsAChequeWithTheChosenDesignInThePreviewOnly) {
+    for (const auto& [design, file] : {std::pair{"SBI Cheque", "SBICheque.rpt"}, std::pair{"Axis Cheque", "AxisCheque.rpt"}})
+        RegisterDb.exec(QStringLiteral("INSERT INTO Design (DesignID, DesignName, TransactionType, SetDefault, path)"
+                                       " VALUES ((SELECT COALESCE(MAX(DesignID), 0) + 1 FROM Design), ?, 'Cheque', 'N', ?)"),
+                        {QString::fromLatin1(design), QString::fromLatin1(file)});
+    QuickEntryInput in;
+    in.kind = QuickPaymentKind;
+    in.date = QDate(2025, 6, 5);
+    in.cashName = QStringLiteral("State Bank");
+    in.partyName = QStringLiteral("Ramesh");
+    in.amount = QStringLiteral("300");
+    in.chequeNo = QStringLiteral("123");
+    saveQuickEntry(db(), in, loggedInUser());
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QLineEdit>(w, "txtTranType")->setText(QuickPaymentKind);
+    w->LoadQuickPaymentForEdit(count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")));
+    w->Lv1Load();
+    auto* list = child<EditGrid>(w, "Lv1");
+    ASSERT_EQ(list->Rows(), 1);
+    list->setRowChecked(0, true);
+    child<QAbstractButton>(w, "cmdPrint")->click();
+    EXPECT_TRUE(child(w, "optCheque")->isVisible());
+    EXPECT_TRUE(child<QAbstractButton>(w, "optCheque")->isChecked());
+    auto* designs = child<QComboBox>(w, "cboPrint");
+    EXPECT_TRUE(designs->isVisible());
+    ASSERT_EQ(designs->count(), 2);
+    EXPECT_EQ(designs->itemText(0), QStringLiteral("Axis Cheque"));
+    designs->setCurrentIndex(1);
+    EXPECT_TRUE(w->chosenReport(true).endsWith(QLatin1String("SBICheque.rpt"))) << w->chosenReport(true).toStdString();
+    EXPECT_TRUE(w->chosenReport(false).endsWith(QuickChequeReport)) << w->chosenReport(false).toStdString();
+    // A receipt never offers the cheque.
+    child<QAbstractButton>(w, "cmdPrint")->click();
+    child<QLineEdit>(w, "txtTranType")->setText(QuickReceiptKind);
+    child<QAbstractButton>(w, "cmdPrint")->click();
+    EXPECT_FALSE(child(w, "optCheque")->isVisible());
+    EXPECT_FALSE(designs->isVisible());
+}
+
+TEST_F(QuickPaymentScreenTest, TheWindowFitsALaptopScreenWithTheListRightUnderTheEntryLine) {
+    // 1366 x 768 less the main window's menu, tool bar and status bar.
+    auto* w = Screens::get<frmQuickPayment>(false);
+    w->resize(1366, 620);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    EXPECT_LE(w->minimumSizeHint().width(), 1366);
+    EXPECT_LE(w->minimumSizeHint().height(), 620);
+    auto bottomOf = [&](const char* name) { QWidget* c = child(w, name); return c->mapTo(w, QPoint(0, c->height())).y(); };
+    auto topOf = [&](const char* name) { QWidget* c = child(w, name); return c->mapTo(w, QPoint(0, 0)).y(); };
+    const int lineEnd = std::max(bottomOf("txtPaymentAmount"), bottomOf("cboShortNarration"));
+    EXPECT_LT(topOf("cmdSave") - lineEnd, 30);
+    EXPECT_LT(topOf("Lv1") - bottomOf("cmdSave"), 30);
+    EXPECT_GT(child(w, "Lv1")->height(), 250);   // the day's list takes the room that is left
+    // A pop-up frame opens over the list and moves nothing.
+    const int listTop = topOf("Lv1");
+    child(w, "fraCheque")->show();
+    QApplication::processEvents();
+    EXPECT_EQ(topOf("Lv1"), listTop);
+    EXPECT_GT(topOf("fraCheque"), topOf("txtAccountName"));
+    std::cout << "screenshot: " << shoot(w, QStringLiteral("frmQuickPayment-1366")).toStdString() << std::endl;
 }
 
 } // namespace
