@@ -955,11 +955,12 @@ void frmQuickPayment::openRegister() {
 void frmQuickPayment::viewPartyLedger() {
     // The party's ledger from the start of the year up to the screen's date.
     QWidget* book = Screens::show(QStringLiteral("frmLogBook"));
-    if (!book || book->metaObject()->indexOfMethod("loadFromDrillDown()") < 0) return;
+    if (!book) return;
     book->setProperty("AccountID", txtAccountID->text().toLongLong());
     book->setProperty("FromDate", dtpDate->minimumDate());
     book->setProperty("ToDate", dtpDate->date());
-    runMasterAction(this, [book] { QMetaObject::invokeMethod(book, "loadFromDrillDown"); });
+    if (book->metaObject()->indexOfMethod("loadFromDrillDown()") >= 0)
+        runMasterAction(this, [book] { QMetaObject::invokeMethod(book, "loadFromDrillDown"); });
 }
 
 void frmQuickPayment::switchSimpleKind() {

@@ -8,12 +8,14 @@
 #include "accounts/frmAccounts.h"
 #include "accounts/frmQuickPayment.h"
 #include "common/Documents.h"
+#include "platform/Settings.h"
 #include "printing/ReportEngine.h"
 #include "ui/EditGrid.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -408,6 +410,49 @@ TEST_F(QuickPaymentScreenTest, TheWindowFitsALaptopScreenWithTheListRightUnderTh
     EXPECT_EQ(topOf("Lv1"), listTop);
     EXPECT_GT(topOf("fraCheque"), topOf("txtAccountName"));
     std::cout << "screenshot: " << shoot(w, QStringLiteral("frmQuickPayment-1366")).toStdString() << std::endl;
+}
+
+TEST_F(QuickPaymentScreenTest, F12WithAPartyShowsItsLedgerAndF9SwitchesToTheSecondBookOnlyWhereAllowed) {
+    // A stand-in ledger: it is handed the party and the period.
+    Screens::registerFactory(QStringLiteral("frmLogBook"), [] {
+        auto* book = new QWidget;
+        book->setObjectName(QStringLiteral("frmLogBook"));
+        return book;
+    }, false);
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    ASSERT_TRUE(s.type(QStringLiteral("txtAccountName"), QStringLiteral("Ramesh")));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtAmount")));
+    s.press(Qt::Key_F12);
+    QWidget* book = Screens::find(QStringLiteral("frmLogBook"));
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->property("AccountID").toLongLong(), 200);
+    EXPECT_EQ(book->property("FromDate").toDate(), QDate(2025, 4, 1));
+    EXPECT_EQ(book->property("ToDate").toDate(), child<QDateEdit>(w, "dtpDate")->date());
+    EXPECT_TRUE(child(w, "fraSettings")->isVisible());
+    book->close();
+
+    // Alt+X shows the import frame; a click on its title hides it.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    s.press(Qt::Key_X, Qt::AltModifier);
+    EXPECT_TRUE(child(w, "fraImport")->isVisible());
+    QTest::mouseClick(child(w, "lblClose1"), Qt::LeftButton);
+    EXPECT_FALSE(child(w, "fraImport")->isVisible());
+
+    struct Case { const char* allowed; const char* kindAfter; };
+    for (const Case& c : {Case{"", "Quick Receipt"}, Case{"Y", "Simple Receipt"}}) {
+        SCOPED_TRACE(c.allowed);
+        Settings::set(QStringLiteral("Accounts/QuickEntrySimpleKinds"), QLatin1String(c.allowed));
+        child<QLineEdit>(w, "txtTranType")->setText(QuickReceiptKind);
+        ASSERT_TRUE(s.focus(QStringLiteral("txtDate")));
+        s.press(Qt::Key_F9);
+        EXPECT_EQ(child<QLineEdit>(w, "txtTranType")->text(), QLatin1String(c.kindAfter));
+        EXPECT_EQ(child<QLabel>(w, "lblHeader")->text(), QString::fromLatin1(c.kindAfter).toUpper());
+    }
+    Settings::remove(QStringLiteral("Accounts/QuickEntrySimpleKinds"));
 }
 
 } // namespace
