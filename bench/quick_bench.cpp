@@ -1,6 +1,6 @@
 // Quick payments and receipts over the busy year with a year's front-desk entries (12 a day):
-// the day's list, the next date with entries, the proposed receipt number (goal: under 50 ms each)
-// and one receipt saved with its activity row (goal: under 20 ms).
+// the day's list, the next date with entries, the proposed receipt number and one receipt saved
+// with its activity row (goal: under 50 ms each).
 #include <benchmark/benchmark.h>
 
 #include "ClinicYear.h"
