@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "common/Session.h"
 #include "company/SchemaCatalogue.h"
+#include "messaging/SmsGateway.h"
 #include "reports/frmLogBook.h"
 #include "reports/frmOutstanding.h"
 #include "ui/EditGrid.h"
@@ -174,18 +175,20 @@ TEST_F(OutstandingScreenTest, PrintStagesTheTickedRowsOfTheLastLoadAndDoubleClic
     Recordset rs = RegisterDb.query(QStringLiteral("SELECT T1, N1, T17, T20, T22, C1, C7 FROM Printing ORDER BY rowid"));
     QStringList staged;
     while (rs.next())
-        staged << QStringList{rs.text("T1"), QString::number(rs.number("N1")), rs.text("T20"), rs.text("T22"), rs.text("C1"), rs.text("C7")}.join('|');
+        staged << QStringList{rs.text("T1"), QString::number(rs.number("N1"), 'g', 12), rs.text("T20"), rs.text("T22"), rs.text("C1"), rs.text("C7")}.join('|');
     EXPECT_EQ(staged, (QStringList{"Apex Stores|400|North|Ward 1|Sunrise Clinic|desk@sunrise.in",
                                    "Chandra Medical|123456.5|O'Neil|Ward 2|Sunrise Clinic|desk@sunrise.in"}));
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT DISTINCT T17 FROM Printing")).toString(),
               QStringLiteral("OUTSTANDING RECEIVABLE REPORT AS ON : 31-05-2025"));
 
-    // Grouped receivables stage the account rows, not the headers.
+    // Grouped receivables as on the new date (Apex is in credit by then) stage the account rows, not the headers.
     click(w, QStringLiteral("chkGroups"));
     click(w, QStringLiteral("cmdOK"));
     click(w, QStringLiteral("cmdPrint"));
-    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT GROUP_CONCAT(T1 || '/' || T31, ';') FROM Printing")).toString(),
-              QStringLiteral("Apex Stores/CUSTOMERS;Bharat Traders/SUPPLIERS;Chandra Medical/CUSTOMERS NORTH"));
+    Recordset gr = RegisterDb.query(QStringLiteral("SELECT T1, T31, T17 FROM Printing ORDER BY rowid"));
+    QStringList groupedRows;
+    while (gr.next()) groupedRows << gr.text("T1") + QLatin1Char('/') + gr.text("T31") + QLatin1Char('/') + gr.text("T17").right(10);
+    EXPECT_EQ(groupedRows, (QStringList{"Bharat Traders/SUPPLIERS/30-06-2025", "Chandra Medical/CUSTOMERS NORTH/30-06-2025"}));
 
     click(w, QStringLiteral("chkGroups"));
     g->RowColSet(2, 0);
@@ -198,8 +201,8 @@ TEST_F(OutstandingScreenTest, PrintStagesTheTickedRowsOfTheLastLoadAndDoubleClic
 
 TEST_F(OutstandingScreenTest, SmsQueuesNumberAndMessageOnlyAndTheGatewayGetsThemPercentEncoded) {
     LocalHttpServer gateway(LocalHttpServer::response("200 OK", "queued"), 0);
-    Session.SmsUrlPart1 = gateway.url(QStringLiteral("/send?user=clinic&pass=SeCrEt99&to="));
-    Session.SmsUrlPart3 = QStringLiteral("&text=");
+    saveSmsGateway(db(), {gateway.url(QStringLiteral("/send?user=clinic&pass=SeCrEt99&to=")), QString(), QStringLiteral("&text=")},
+                   QString());
     DialogScript boxes;
     auto* w = Screens::get<frmOutstanding>(false);
     ScreenDriver s(w);

@@ -1,6 +1,14 @@
 #include "../accounts/AccountsFixture.h"
+#include "ScreenDriver.h"
 
 #include "reports/SaleSummary.h"
+#include "reports/frmSaleSummary.h"
+
+#include <QAbstractButton>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
 
 using namespace vantrel;
 
@@ -93,6 +101,36 @@ TEST_F(SaleSummaryTest, ViewsCycleWithinTheirFamilyAndPrintRowsCarryTheLoadsTitl
     EXPECT_DOUBLE_EQ(staged[2].value("T26").toDouble(), 107);
     EXPECT_DOUBLE_EQ(staged[2].value("T4").toDouble(), 0);
     EXPECT_EQ(staged[2].value("C1").toString(), QStringLiteral("Sunrise"));
+}
+
+TEST_F(SaleSummaryTest, ScreenListsOnOkAndF9StaysInItsFamily) {
+    auto* w = Screens::get<frmSaleSummary>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* header = w->findChild<QLabel*>(QStringLiteral("lblHeader"));
+    auto* lv = w->findChild<QTreeWidget*>(QStringLiteral("lv1"));
+    auto totals = [&] {
+        QStringList t;
+        for (int i = 1; i <= 6; ++i) t << w->findChild<QLineEdit*>(QStringLiteral("txtV%1").arg(i))->text();
+        return t;
+    };
+    w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 4, 1));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 4, 30));
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    EXPECT_EQ(lv->topLevelItemCount(), 0);
+    EXPECT_EQ(totals(), (QStringList{"0", "0.00", "0", "0.00", "0", "0.00"}));
+
+    ASSERT_TRUE(s.focus(QStringLiteral("txtSearch")));
+    for (int i = 0; i < 2; ++i) s.press(Qt::Key_F9);
+    EXPECT_EQ(header->text(), QStringLiteral("FULL SALE SUMMARY"));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 5, 31));
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    ASSERT_EQ(lv->topLevelItemCount(), 3);
+    EXPECT_EQ(lv->topLevelItem(1)->text(1), QStringLiteral("Cotton"));
+    EXPECT_EQ(lv->topLevelItem(1)->text(4), QString());  // returns are not computed
+    EXPECT_EQ(totals(), (QStringList{"18.5", "107.00", "0", "0.00", "18.5", "107.00"}));
+    s.press(Qt::Key_F9);
+    EXPECT_EQ(header->text(), QStringLiteral("SALE SUMMARY"));
 }
 
 } // namespace

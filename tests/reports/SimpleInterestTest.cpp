@@ -128,7 +128,7 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     auto* w = Screens::get<frmSimpleInterest>(false);
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
-    auto* box = [&](const char* n) { return w->findChild<QLineEdit*>(QLatin1String(n)); };
+    auto box = [&](const char* n) { return w->findChild<QLineEdit*>(QLatin1String(n)); };
     // Nothing calculated yet: the posting does nothing.
     w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
     EXPECT_EQ(Screens::find(QStringLiteral("frmPayment")), nullptr);
@@ -175,6 +175,21 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
     EXPECT_EQ(boxes.lastText(), QStringLiteral("The net interest is nil: there is no journal to post."));
     EXPECT_EQ(grid->Rows(), 0);
+}
+
+TEST_F(SimpleInterestTest, CumulativeFormOpensWithItsInputsAndItsButtonsStayInert) {
+    auto* w = Screens::get<frmIntrestCalculation>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cboPeriod"))->currentText(), QStringLiteral("Monthly"));
+    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->findText(QStringLiteral("Kiran Traders")) >= 0, true);
+    for (const char* d : {"dtpFromDate", "dtpToDate"})
+        EXPECT_EQ(w->findChild<QDateEdit*>(QLatin1String(d))->date(), QDate(2025, 4, 20)) << d;  // the latest voucher
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtFromDate"))->text(), QStringLiteral("20-04-2025"));
+    for (const char* b : {"cmdOK", "cmdPrint", "lblPost"}) w->findChild<QAbstractButton*>(QLatin1String(b))->click();
+    EXPECT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("lv1"))->topLevelItemCount(), 0);
+    EXPECT_EQ(Screens::find(QStringLiteral("frmPayment")), nullptr);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
 }
 
 } // namespace
