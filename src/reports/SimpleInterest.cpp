@@ -15,6 +15,7 @@ QString amount(double v) { return QString::number(v, 'f', 2); }
 
 SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDate& from, const QDate& to, const InterestTerms& terms,
                                       bool endDayOption, bool lastDateOnOpening) {
+    if (from > to) throw InterestRefused(QStringLiteral("The From Date is after the To Date: there is no period to charge."));
     SimpleInterestCalc c;
     c.accountId = accountId;
     c.period = LedgerPeriod(from, to, LedgerBook::Main);
@@ -36,6 +37,18 @@ SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDat
     c.running.push_back(ledger.opening);
     for (const LedgerLine& l : ledger.lines) c.running.push_back(l.balance);
     return c;
+}
+
+QString ledgerBalText(const SimpleInterestCalc& calc, size_t i) {
+    if (i >= calc.sheet.lines.size() || i >= calc.running.size() || calc.sheet.lines[i].opening) return {};
+    return sideText(calc.running[i]);
+}
+
+QString balanceWithInterestText(const SimpleInterestCalc& calc, size_t i) {
+    if (i >= calc.sheet.lines.size() || i >= calc.running.size() || calc.sheet.lines[i].opening) return {};
+    const InterestLine& l = calc.sheet.lines[i];
+    const double x = money::sum({calc.running[i], l.isDebit ? l.interest : -l.interest});
+    return x == 0 ? QString() : sideText(x);
 }
 
 double InterestTotals::net() const { return money::sum({debitInterest, -creditInterest}); }
@@ -69,13 +82,13 @@ QString netInterestText(double v) {
 
 std::vector<VoucherEntryLine> interestJournalLines(Database& db, qint64 partyId, double net) {
     const double n = money::round(net);
-    if (n == 0) throw InterestJournalRefused(QStringLiteral("The net interest is nil: there is no journal to post."));
+    if (n == 0) throw InterestRefused(QStringLiteral("The net interest is nil: there is no journal to post."));
     const QString party = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {partyId}).toString();
-    if (party.isEmpty()) throw InterestJournalRefused(QStringLiteral("The account of the calculation no longer exists."));
+    if (party.isEmpty()) throw InterestRefused(QStringLiteral("The account of the calculation no longer exists."));
     const qint64 interestId = n > 0 ? kInterestIncomeAccount : kInterestExpenseAccount;
     const QVariant name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {interestId});
     if (name.isNull())
-        throw InterestJournalRefused(QStringLiteral("Account %1 (%2) does not exist: the interest journal cannot be made.")
+        throw InterestRefused(QStringLiteral("Account %1 (%2) does not exist: the interest journal cannot be made.")
                                          .arg(interestId)
                                          .arg(n > 0 ? QStringLiteral("interest received") : QStringLiteral("interest paid")));
     const double a = std::fabs(n);
@@ -89,13 +102,8 @@ std::vector<QVariantMap> simpleInterestPrintRows(const QVariantMap& header, cons
     std::vector<QVariantMap> rows = interestPrintRows(header, named, calc.sheet, calc.terms, calc.period);
     for (size_t i = 0; i < rows.size(); ++i) {
         QVariantMap& m = rows[i];
-        const InterestLine& l = calc.sheet.lines[i];
-        if (!l.opening && i < calc.running.size()) {
-            const double b = calc.running[i];
-            m.insert(QStringLiteral("T9"), sideText(b));
-            const double x = money::sum({b, l.isDebit ? l.interest : -l.interest});
-            m.insert(QStringLiteral("T10"), x == 0 ? QString() : sideText(x));
-        }
+        m.insert(QStringLiteral("T9"), ledgerBalText(calc, i));
+        m.insert(QStringLiteral("T10"), balanceWithInterestText(calc, i));
         m.insert(QStringLiteral("T11"), totals.totalDebit);
         m.insert(QStringLiteral("T12"), totals.totalCredit);
         m.insert(QStringLiteral("T13"), totals.debitInterest);

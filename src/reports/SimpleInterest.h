@@ -20,10 +20,11 @@ namespace vantrel {
 inline constexpr qint64 kInterestIncomeAccount = 990;   // credited with interest a party owes
 inline constexpr qint64 kInterestExpenseAccount = 991;  // debited with interest owed to a party
 
-// A journal the calculation cannot give (nil interest, no interest account).
-class InterestJournalRefused : public Error {
+// A calculation or journal refused with a message (a period that ends before it starts, nil
+// interest, no interest account).
+class InterestRefused : public Error {
 public:
-    explicit InterestJournalRefused(const QString& text) : Error(0, text) {}
+    explicit InterestRefused(const QString& text) : Error(0, text) {}
 };
 
 struct SimpleInterestCalc {
@@ -35,10 +36,15 @@ struct SimpleInterestCalc {
     std::vector<double> running;  // per line: the balance after it (debit positive); the opening's is its own
 };
 
-// `endDayOption` is the company's both-end-days option; with it, ledger lines count the To date only
+// A From date after the To date is refused. `endDayOption` is the company's both-end-days option; with it, ledger lines count the To date only
 // when `lastDateOnOpening` is clear, while the opening line always does.
 SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDate& from, const QDate& to, const InterestTerms& terms,
                                       bool endDayOption, bool lastDateOnOpening);
+
+// The "Ledger Bal" and "Bal. + Interest" texts of line `i` (empty on the opening line; the second
+// also when the balance with the line's interest is nil). Credit interest counts against the debit.
+QString ledgerBalText(const SimpleInterestCalc& calc, size_t i);
+QString balanceWithInterestText(const SimpleInterestCalc& calc, size_t i);
 
 struct InterestTotals {
     bool any = false;              // some line ticked

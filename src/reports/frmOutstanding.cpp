@@ -31,7 +31,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -528,7 +527,7 @@ void frmOutstanding::cmdSendSMS_Click() {
             for (size_t i = 0; i < r.value->size() && i < messages.size(); ++i)
                 logSms(SmsDb, gateway, messages[i].mobile, messages[i].message, (*r.value)[i]);
         },
-        o, this);
+        o);  // no context: the log rows are written even when the screen has been closed meanwhile
 }
 
 void frmOutstanding::openPopup(ChoiceKind kind) {

@@ -10,7 +10,6 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "messaging/SmsLog.h"
 #include "platform/Dates.h"
-#include "platform/Money.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "reports/frmLogBook.h"
@@ -186,37 +185,37 @@ frmSimpleInterest::frmSimpleInterest(QWidget* parent) : QWidget(parent) {
 }
 
 void frmSimpleInterest::cmdOK_Click() {
+    QString refused;
     runGuarded([&] {
-        const QString name = cboAccountName->currentText();
-        const std::optional<qint64> id = accountIdByName(CompanyDb, name);
-        if (!id) throw LedgerError(unknownAccountText(name));
-        const InterestTerms terms = interestTermsFromText(txtInterestRate->text(), txtInterestRate1->text(), cboYearDays->currentText(),
-                                                          txtGraceDays->text(), txtGraceDays1->text(), false);
-        SimpleInterestCalc c = simpleInterestCalc(CompanyDb, *id, dtpFromDate->date(), dtpToDate->date(), terms, endDay_,
-                                                  chkLastDate->isChecked());
-        const QSignalBlocker quiet(lv1);
-        lv1->clear();
-        QList<QTreeWidgetItem*> items;
-        for (size_t i = 0; i < c.sheet.lines.size(); ++i) {
-            const InterestLine& l = c.sheet.lines[i];
-            const QString amt = amount(l.amount);
-            QStringList cells{typedDate(l.date), l.opening ? QString() : ShortVoucherType(l.tranType),
-                              l.opening ? QString() : QString::number(l.voucherId), l.name, l.isDebit ? amt : QString(),
-                              l.isDebit ? QString() : amt, QString::number(l.days), l.isDebit ? amount(l.interest) : QString(),
-                              l.isDebit ? QString() : amount(l.interest), QString(), QString()};
-            if (!l.opening) {
-                const double b = c.running[i];
-                cells[9] = sideText(b);
-                const double x = money::sum({b, l.isDebit ? l.interest : -l.interest});
-                cells[10] = x == 0 ? QString() : sideText(x);
+        try {
+            const QString name = cboAccountName->currentText();
+            const std::optional<qint64> id = accountIdByName(CompanyDb, name);
+            if (!id) throw LedgerError(unknownAccountText(name));
+            const InterestTerms terms = interestTermsFromText(txtInterestRate->text(), txtInterestRate1->text(), cboYearDays->currentText(),
+                                                              txtGraceDays->text(), txtGraceDays1->text(), false);
+            SimpleInterestCalc c = simpleInterestCalc(CompanyDb, *id, dtpFromDate->date(), dtpToDate->date(), terms, endDay_,
+                                                      chkLastDate->isChecked());
+            const QSignalBlocker quiet(lv1);
+            lv1->clear();
+            QList<QTreeWidgetItem*> items;
+            for (size_t i = 0; i < c.sheet.lines.size(); ++i) {
+                const InterestLine& l = c.sheet.lines[i];
+                const QString amt = amount(l.amount);
+                const QStringList cells{typedDate(l.date), l.opening ? QString() : ShortVoucherType(l.tranType),
+                                  l.opening ? QString() : QString::number(l.voucherId), l.name, l.isDebit ? amt : QString(),
+                                  l.isDebit ? QString() : amt, QString::number(l.days), l.isDebit ? amount(l.interest) : QString(),
+                                  l.isDebit ? QString() : amount(l.interest), ledgerBalText(c, i), balanceWithInterestText(c, i)};
+                auto* it = new QTreeWidgetItem(cells);
+                it->setCheckState(0, Qt::Checked);
+                items << it;
             }
-            auto* it = new QTreeWidgetItem(cells);
-            it->setCheckState(0, Qt::Checked);
-            items << it;
+            lv1->addTopLevelItems(items);
+            calc_ = std::move(c);
+        } catch (const InterestRefused& r) {
+            refused = r.description();
         }
-        lv1->addTopLevelItems(items);
-        calc_ = std::move(c);
     });
+    if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
     TotAmt();
 }
 
@@ -254,7 +253,7 @@ void frmSimpleInterest::lblPost_Click() {
     const bool ok = runGuarded([&] {
         try {
             lines = interestJournalLines(CompanyDb, calc_->accountId, interestTotals(calc_->sheet, ticks()).net());
-        } catch (const InterestJournalRefused& r) {
+        } catch (const InterestRefused& r) {
             refused = r.description();
         }
     });

@@ -76,6 +76,8 @@ TEST_F(SimpleInterestTest, EachLineBearsInterestOverYearDaysToTheToDate) {
     ASSERT_EQ(credit.sheet.lines.size(), 1u);
     EXPECT_FALSE(credit.sheet.lines[0].isDebit);
     EXPECT_DOUBLE_EQ(credit.sheet.lines[0].interest, 9.53);  // 2000 at 6% for 29 days
+    // A period that ends before it starts charges nothing: it is refused.
+    EXPECT_THROW(simpleInterestCalc(db(), Kiran, to, from, InterestTerms{}, false, true), InterestRefused);
 }
 
 TEST_F(SimpleInterestTest, TotalsCoverTheTickedLinesOnly) {
@@ -113,12 +115,12 @@ TEST_F(SimpleInterestTest, JournalLinesTakeTheSideOfTheNetAndRefuseNilOrAMissing
     EXPECT_EQ(payable[0].dc, QStringLiteral("C"));
     EXPECT_EQ(payable[1].accountId, kInterestExpenseAccount);
     EXPECT_DOUBLE_EQ(payable[1].amount, 45.5);
-    EXPECT_THROW(interestJournalLines(db(), Kiran, 0.001), InterestJournalRefused);
+    EXPECT_THROW(interestJournalLines(db(), Kiran, 0.001), InterestRefused);
     db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 991"));
     try {
         interestJournalLines(db(), Kiran, -10);
         ADD_FAILURE() << "a missing 991 must refuse";
-    } catch (const InterestJournalRefused& r) {
+    } catch (const InterestRefused& r) {
         EXPECT_TRUE(r.description().contains(QStringLiteral("991")));
     }
 }
