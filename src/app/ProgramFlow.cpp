@@ -29,6 +29,7 @@
 #include "opd/OpdScreens.h"
 #include "printing/frmDesign.h"
 #include "reports/DayBookScreens.h"
+#include "reports/OutstandingScreens.h"
 #include "reports/frmLogBook.h"
 #include "reports/frmTrial.h"
 #include "users/frmLogin.h"
@@ -87,6 +88,7 @@ void wireProgram() {
     registerFinalAccountScreens();
     registerBookScreens();
     registerDayBookScreens();
+    registerOutstandingScreens();
     registerOpdBillScreens();
     registerIpdScreens();
     registerOpdScreens();

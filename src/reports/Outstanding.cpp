@@ -1,0 +1,219 @@
+#include "reports/Outstanding.h"
+
+#include "accounts/GroupAccounts.h"
+#include "ipd/Admission.h"
+#include "platform/JetLike.h"
+#include "platform/Money.h"
+
+#include <QRegularExpression>
+
+#include <map>
+
+namespace vantrel {
+
+namespace {
+
+// Conditions joined by AND, each with its own bound values.
+struct Where {
+    QStringList conds;
+    Params params;
+    void add(const QString& cond, const Params& p = {}) {
+        conds << cond;
+        params.insert(params.end(), p.begin(), p.end());
+    }
+    void add(const LikeCondition& c) { add(c.sql, {c.param}); }
+    QString sql() const { return conds.isEmpty() ? QStringLiteral("1") : conds.join(QStringLiteral(" AND ")); }
+};
+
+QString placeholders(qsizetype n) {
+    QStringList q;
+    for (qsizetype i = 0; i < n; ++i) q << QStringLiteral("?");
+    return q.join(QLatin1Char(','));
+}
+
+// The groups given and those filed directly under them (program numbers, never typed).
+QString groupsUnder(const std::vector<qint64>& roots) {
+    QStringList ids;
+    for (qint64 g : roots) ids << QString::number(g);
+    const QString list = ids.join(QLatin1Char(','));
+    return QStringLiteral("SELECT AccountsGroupID FROM AccountsGroup WHERE AccountsGroupID IN (%1) OR UnderGroupID IN (%1)").arg(list);
+}
+
+std::vector<qint64> partyRoots(const OutstandingFilter& f) {
+    if (f.customers && !f.suppliers) return {kSundryDebtorsGroup};
+    if (f.suppliers && !f.customers) return {kSundryCreditorsGroup};
+    return {kSundryDebtorsGroup, kSundryCreditorsGroup, kPatientGroup};
+}
+
+// A city or area choice: an empty entry also takes the parties that never had one.
+void addNameChoice(Where& w, const QString& column, const QStringList& names) {
+    Params p;
+    for (const QString& n : names) p.push_back(n);
+    w.add(QStringLiteral("IFNULL(%1, '') IN (%2)").arg(column, placeholders(names.size())), p);
+}
+
+void addAccountChoice(Where& w, const OutstandingChoice& c) {
+    if (c.isEmpty()) return;
+    if (c.kind == ChoiceKind::City) addNameChoice(w, QStringLiteral("a.city"), c.names);
+    if (c.kind == ChoiceKind::Area) addNameChoice(w, QStringLiteral("a.OT20"), c.names);
+}
+
+// Every account the condition admits with its balance at the end of `asOn`: one aggregate over
+// Ledger grouped by AccountID, joined to the accounts, by name.
+std::vector<OutstandingParty> readParties(Database& db, Book book, const QDate& asOn, const Where& where) {
+    const bool second = book == Book::Second;
+    const QString opening = second ? QStringLiteral("IFNULL(a.MyOpBal1, 0)")
+                                   : QStringLiteral("CASE WHEN IFNULL(a.OpBal1, 0) <> 0 THEN a.OpBal1"
+                                                    " WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END");
+    const QString rows = second ? QStringLiteral("l.ON5 = 1") : QStringLiteral("(l.ON5 = 0 OR l.ON5 IS NULL)");
+    const QString sql = QStringLiteral(
+                            "SELECT a.AccountID, a.AccountName, a.city, a.mobile, a.OT20, a.AccountsGroupID, a.AccountsGroupName,"
+                            " %1 AS op, s.bal FROM Account a LEFT JOIN (SELECT l.AccountID, SUM(l.Amount1) AS bal FROM Ledger l"
+                            " WHERE %2 AND l.EntryDate < ? GROUP BY l.AccountID) s ON s.AccountID = a.AccountID"
+                            " WHERE %3 ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
+                            .arg(opening, rows, where.sql());
+    Params p{asOn.addDays(1).toString(Qt::ISODate)};  // a line with a time of day on the date counts
+    p.insert(p.end(), where.params.begin(), where.params.end());
+    std::vector<OutstandingParty> out;
+    Recordset rs = db.query(sql, p);
+    while (rs.next()) {
+        OutstandingParty party;
+        party.accountId = rs.integer(QStringLiteral("AccountID"));
+        party.name = rs.text(QStringLiteral("AccountName"));
+        party.city = rs.text(QStringLiteral("city"));
+        party.mobile = rs.text(QStringLiteral("mobile"));
+        party.area = rs.text(QStringLiteral("OT20"));
+        party.groupId = rs.integer(QStringLiteral("AccountsGroupID"));
+        party.groupName = rs.text(QStringLiteral("AccountsGroupName"));
+        party.balance = money::sum({rs.number(QStringLiteral("op")), rs.number(QStringLiteral("bal"))});
+        out.push_back(std::move(party));
+    }
+    return out;
+}
+
+bool onSide(const OutstandingParty& p, OutstandingSide side) {
+    return side == OutstandingSide::Receivable ? p.balance > 0 : p.balance < 0;
+}
+
+} // namespace
+
+const QStringList& outstandingViews() {
+    static const QStringList v{QStringLiteral("OUTSTANDING ANALYSIS"), QStringLiteral("MY OUTSTANDING"),
+                               QStringLiteral("FULL OUTSTANDING")};
+    return v;
+}
+
+QString outstandingMode(const QString& view) {
+    static const QStringList modes{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0")};
+    const qsizetype i = outstandingViews().indexOf(view);
+    return i < 0 ? modes.first() : modes[i];
+}
+
+QString nextOutstandingView(const QString& view) {
+    const qsizetype i = outstandingViews().indexOf(view);
+    return outstandingViews()[(i + 1) % outstandingViews().size()];
+}
+
+Book outstandingBook(const QString& view) { return bookFromMode(outstandingMode(view)).value_or(Book::Main); }
+
+std::optional<double> amountBound(const QString& typed, const QString& caption) {
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    if (!number.match(t).hasMatch())
+        throw OutstandingRefused(QStringLiteral("Please enter a plain number in \"%1\" (digits and a point, no commas).").arg(caption));
+    const double v = t.toDouble();
+    if (v == 0) return std::nullopt;
+    return v;
+}
+
+std::vector<OutstandingParty> outstandingList(Database& db, OutstandingSide side, Book book, const QDate& asOn,
+                                              const OutstandingFilter& f) {
+    Where w;
+    w.add(QStringLiteral("a.AccountsGroupID IN (%1)").arg(groupsUnder(partyRoots(f))));
+    const OutstandingChoice& c = f.choice;
+    if (c.isEmpty()) {
+        if (!f.group.isEmpty()) w.add(prefixCondition(QStringLiteral("a.AccountsGroupName"), f.group));
+        if (!f.account.isEmpty()) w.add(prefixCondition(QStringLiteral("a.AccountName"), f.account));
+        if (!f.city.isEmpty()) w.add(prefixCondition(QStringLiteral("a.city"), f.city));
+    } else if (c.kind == ChoiceKind::Group) {
+        Params p(c.groupIds.begin(), c.groupIds.end());
+        w.add(QStringLiteral("a.AccountsGroupID IN (%1)").arg(placeholders(static_cast<qsizetype>(p.size()))), p);
+    } else {
+        addAccountChoice(w, c);
+    }
+    std::vector<OutstandingParty> out;
+    for (OutstandingParty& p : readParties(db, book, asOn, w)) {
+        if (!onSide(p, side)) continue;
+        const double shown = p.amount();
+        if (f.lessThan && !(shown < *f.lessThan)) continue;
+        if (f.greaterThan && !(shown > *f.greaterThan)) continue;
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+std::vector<OutstandingGroup> groupedOutstanding(Database& db, OutstandingSide side, Book book, const QDate& asOn,
+                                                 const OutstandingFilter& f) {
+    const std::vector<qint64> roots{kSundryDebtorsGroup, kSundryCreditorsGroup, kPatientGroup};
+    Where gw;
+    gw.add(QStringLiteral("g.AccountsGroupID IN (%1)").arg(groupsUnder(roots)));
+    const OutstandingChoice& c = f.choice;
+    if (c.isEmpty() || c.kind != ChoiceKind::Group) {
+        if (!f.group.isEmpty()) gw.add(prefixCondition(QStringLiteral("g.AccountsGroupName"), f.group));
+        if (!f.account.isEmpty()) {
+            const LikeCondition name = prefixCondition(QStringLiteral("x.AccountName"), f.account);
+            gw.add(QStringLiteral("EXISTS (SELECT 1 FROM Account x WHERE x.AccountsGroupID = g.AccountsGroupID AND %1)").arg(name.sql),
+                   {name.param});
+        }
+    } else {
+        Params p(c.groupIds.begin(), c.groupIds.end());
+        gw.add(QStringLiteral("g.AccountsGroupID IN (%1)").arg(placeholders(static_cast<qsizetype>(p.size()))), p);
+    }
+    std::vector<OutstandingGroup> groups;
+    std::map<qint64, size_t> index;
+    Recordset rs = db.query(QStringLiteral("SELECT g.AccountsGroupID, g.AccountsGroupName FROM AccountsGroup g WHERE %1"
+                                           " ORDER BY g.AccountsGroupID, g.AccountsGroupName")
+                                .arg(gw.sql()),
+                            gw.params);
+    while (rs.next()) {
+        const qint64 id = rs.integer(QStringLiteral("AccountsGroupID"));
+        if (index.count(id)) continue;
+        index[id] = groups.size();
+        groups.push_back({id, rs.text(QStringLiteral("AccountsGroupName")), {}});
+    }
+    if (groups.empty()) return groups;
+
+    Where aw;
+    Params ids;
+    for (const OutstandingGroup& g : groups) ids.push_back(g.groupId);
+    aw.add(QStringLiteral("a.AccountsGroupID IN (%1)").arg(placeholders(static_cast<qsizetype>(ids.size()))), ids);
+    addAccountChoice(aw, c);
+    for (OutstandingParty& p : readParties(db, book, asOn, aw)) {
+        if (!onSide(p, side)) continue;
+        const auto it = index.find(p.groupId);
+        if (it != index.end()) groups[it->second].parties.push_back(std::move(p));
+    }
+    return groups;
+}
+
+std::vector<ChoiceEntry> choiceEntries(Database& db, ChoiceKind kind) {
+    const std::vector<qint64> roots{kSundryDebtorsGroup, kSundryCreditorsGroup, kPatientGroup};
+    std::vector<ChoiceEntry> out;
+    if (kind == ChoiceKind::Group) {
+        Recordset rs = db.query(QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID IN (%1)"
+                                               " ORDER BY AccountsGroupName COLLATE NOCASE")
+                                    .arg(groupsUnder(roots)));
+        while (rs.next()) out.push_back({rs.text(QStringLiteral("AccountsGroupName")), rs.integer(QStringLiteral("AccountsGroupID"))});
+        return out;
+    }
+    if (kind != ChoiceKind::City && kind != ChoiceKind::Area) return out;
+    const QString column = kind == ChoiceKind::City ? QStringLiteral("city") : QStringLiteral("OT20");
+    Recordset rs = db.query(QStringLiteral("SELECT DISTINCT IFNULL(%1, '') AS t FROM Account WHERE AccountsGroupID IN (%2)"
+                                           " ORDER BY t COLLATE NOCASE")
+                                .arg(column, groupsUnder(roots)));
+    while (rs.next()) out.push_back({rs.text(QStringLiteral("t")), 0});
+    return out;
+}
+
+} // namespace vantrel

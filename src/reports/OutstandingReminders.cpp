@@ -1,0 +1,149 @@
+#include "reports/OutstandingReminders.h"
+
+#include "messaging/SmsTemplates.h"
+#include "platform/Dates.h"
+#include "printing/Staging.h"
+
+#include <QHash>
+
+#include <map>
+
+namespace vantrel {
+
+namespace {
+
+QString amountText(double v) { return QString::number(v, 'f', 2); }
+
+QVariantMap partyRow(const QVariantMap& header, const QString& title, const OutstandingParty& p) {
+    QVariantMap m = header;
+    m.insert(QStringLiteral("T1"), p.name);
+    m.insert(QStringLiteral("T19"), p.mobile);
+    m.insert(QStringLiteral("N1"), p.amount());
+    m.insert(QStringLiteral("T17"), title);
+    return m;
+}
+
+} // namespace
+
+QString outstandingPrintTitle(OutstandingSide side, const QDate& asOn) {
+    return (side == OutstandingSide::Receivable ? QStringLiteral("OUTSTANDING RECEIVABLE REPORT AS ON : ")
+                                                : QStringLiteral("OUTSTANDING PAYABLE REPORT AS ON : ")) +
+           typedDate(asOn);
+}
+
+QVariantMap outstandingHeader(const QVariantMap& company) {
+    QVariantMap h = companyHeader(company);
+    auto text = [&](const char* column) {
+        for (auto it = company.constBegin(); it != company.constEnd(); ++it)
+            if (it.key().compare(QLatin1String(column), Qt::CaseInsensitive) == 0) return it.value().toString();
+        return QString();
+    };
+    h.insert(QStringLiteral("C7"), text("email"));
+    h.insert(QStringLiteral("C8"), text("DutyType"));
+    return h;
+}
+
+std::vector<QVariantMap> outstandingPrintRows(const QVariantMap& header, OutstandingSide side, const QDate& asOn,
+                                              const std::vector<OutstandingParty>& parties) {
+    const QString title = outstandingPrintTitle(side, asOn);
+    std::vector<QVariantMap> out;
+    out.reserve(parties.size());
+    for (const OutstandingParty& p : parties) {
+        QVariantMap m = partyRow(header, title, p);
+        if (side == OutstandingSide::Receivable) {
+            m.insert(QStringLiteral("T20"), p.city);
+            m.insert(QStringLiteral("T31"), p.groupName);
+            m.insert(QStringLiteral("T22"), p.area);
+            m.insert(QStringLiteral("T23"), p.groupName);
+        }
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+std::vector<QVariantMap> groupedOutstandingPrintRows(const QVariantMap& header, OutstandingSide side, const QDate& asOn,
+                                                     const std::vector<OutstandingGroup>& groups) {
+    const QString title = outstandingPrintTitle(side, asOn);
+    std::vector<QVariantMap> out;
+    for (const OutstandingGroup& g : groups)
+        for (const OutstandingParty& p : g.parties) {
+            QVariantMap m = partyRow(header, title, p);
+            m.insert(QStringLiteral("T31"), g.name);
+            out.push_back(std::move(m));
+        }
+    return out;
+}
+
+QString outstandingSmsTemplate(Database& companyDb) {
+    Recordset rs = companyDb.query(QStringLiteral("SELECT ON2, OM1 FROM Material WHERE MaterialName = 'Outstanding Receivable'"));
+    QString text;
+    while (rs.next())
+        if (rs.number(QStringLiteral("ON2")) == 1) text = rs.text(QStringLiteral("OM1"));
+    return text;
+}
+
+QString outstandingWhatsappText(const QString& partyName, double amount, const QString& companyName) {
+    return QStringLiteral("Dear ") + partyName + QStringLiteral(" Your Balance is ") + amountText(amount) +
+           QStringLiteral(". Kindly Pay on time. Ignore this message if already paid.  From: ") + companyName;
+}
+
+ReminderBatch outstandingReminders(Database& companyDb, const QString& text, const std::vector<PartyReminder>& parties,
+                                   const QDate& asOn, const QString& companyName, const QDate& today) {
+    ReminderBatch batch;
+    if (parties.empty()) return batch;
+    // One read for every party's columns.
+    QStringList marks;
+    Params ids;
+    for (const PartyReminder& p : parties) {
+        marks << QStringLiteral("?");
+        ids.push_back(p.accountId);
+    }
+    std::map<qint64, QHash<QString, QString>> accounts;
+    Recordset rs = companyDb.query(QStringLiteral("SELECT AccountID, AccountName, address, Address2, city, State, phone, mobile, email,"
+                                                  " ContactPerson, OT1, OT2 FROM Account WHERE AccountID IN (%1)")
+                                       .arg(marks.join(QLatin1Char(','))),
+                                   ids);
+    while (rs.next()) {
+        auto col = [&](const char* c) { return rs.text(QLatin1String(c)); };
+        accounts[rs.integer(QStringLiteral("AccountID"))] = {
+            {QStringLiteral("Party Name"), col("AccountName")},  {QStringLiteral("Address Line 1"), col("address")},
+            {QStringLiteral("Address Line 2"), col("Address2")}, {QStringLiteral("City"), col("city")},
+            {QStringLiteral("State"), col("State")},             {QStringLiteral("Phone"), col("phone")},
+            {QStringLiteral("Mobile"), col("mobile")},           {QStringLiteral("Email"), col("email")},
+            {QStringLiteral("Contact Person"), col("ContactPerson")}, {QStringLiteral("Bank Account No."), col("OT2")},
+            {QStringLiteral("Bank Name"), col("OT1")}};
+    }
+    for (const PartyReminder& p : parties) {
+        const auto it = accounts.find(p.accountId);
+        if (it == accounts.end()) continue;
+        const QString mobile = smsMobile(it->second.value(QStringLiteral("Mobile")));
+        if (mobile.isEmpty()) {
+            ++batch.withoutMobile;
+            continue;
+        }
+        QHash<QString, QString> values = it->second;
+        values.insert(QStringLiteral("Date"), typedDate(asOn));
+        values.insert(QStringLiteral("Balance as on Date"), amountText(p.amount));
+        values.insert(QStringLiteral("Name of Company"), companyName);
+        values.insert(QStringLiteral("Current Date"), typedDate(today));
+        batch.messages.push_back({mobile, fillSmsTemplate(text, values)});
+    }
+    return batch;
+}
+
+void queueReminders(Database& smsDb, const std::vector<SmsReminder>& messages) {
+    if (!smsDb.isOpen()) throw DbError(0, QStringLiteral("The SMS database (SMS.mdb) is not open."));
+    Transaction tx(smsDb);
+    for (const SmsReminder& m : messages)
+        smsDb.exec(QStringLiteral("INSERT INTO Printing (M3, M1) VALUES (?, ?)"), {m.mobile, m.message});
+    tx.commit();
+}
+
+std::vector<SmsResult> sendReminders(const SmsGateway& gateway, const std::vector<SmsReminder>& messages) {
+    std::vector<SmsResult> out;
+    out.reserve(messages.size());
+    for (const SmsReminder& m : messages) out.push_back(sendSms(gateway, m.mobile, m.message));
+    return out;
+}
+
+} // namespace vantrel

@@ -1,0 +1,74 @@
+#pragma once
+// What the outstanding list prints and sends: the staged rows of Outstanding.rpt and
+// Outstanding Grouped.rpt, the reminder texts from the 'Outstanding Receivable' template, the SMS
+// queue and its sender.
+//
+// The queue (Printing of SMS.mdb) only grows: each message is one row of the number (M3) and the
+// text (M1). The gateway's parts never go into it; the sender builds and percent-encodes each
+// request when it sends.
+
+#include "messaging/SmsGateway.h"
+#include "platform/Database.h"
+#include "reports/Outstanding.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+// ---- printing ---------------------------------------------------------------------------------
+// "OUTSTANDING RECEIVABLE REPORT AS ON : dd-MM-yyyy" (or PAYABLE).
+QString outstandingPrintTitle(OutstandingSide side, const QDate& asOn);
+
+// The company columns of these prints: C1 to C6 as every report, C7 the e-mail, C8 the GST number.
+QVariantMap outstandingHeader(const QVariantMap& company);
+
+// One row per party, in the order given. Receivables carry the city (T20), the group shown (T31)
+// and the account's area (T22) and stored group (T23); payables the name, mobile and amount.
+std::vector<QVariantMap> outstandingPrintRows(const QVariantMap& header, OutstandingSide side, const QDate& asOn,
+                                              const std::vector<OutstandingParty>& parties);
+// The grouped receivable list: one row per account (group headers are not staged), T31 the group
+// it is listed under.
+std::vector<QVariantMap> groupedOutstandingPrintRows(const QVariantMap& header, OutstandingSide side, const QDate& asOn,
+                                                     const std::vector<OutstandingGroup>& groups);
+
+// ---- reminders --------------------------------------------------------------------------------
+// The text of the 'Outstanding Receivable' template when it is switched on, else empty.
+QString outstandingSmsTemplate(Database& companyDb);
+
+// "Dear <name> Your Balance is 300.00. Kindly Pay on time. ..." for the WhatsApp window.
+QString outstandingWhatsappText(const QString& partyName, double amount, const QString& companyName);
+
+struct PartyReminder {
+    qint64 accountId = 0;
+    double amount = 0;   // the balance as listed
+};
+
+struct SmsReminder {
+    QString mobile;      // as the gateway takes it
+    QString message;
+};
+
+struct ReminderBatch {
+    std::vector<SmsReminder> messages;  // in the order given
+    int withoutMobile = 0;              // parties left out: no usable mobile number
+};
+
+// Fills the template for each party ({Date} the as-on date, {Balance as on Date} its amount, the
+// account's address, contact and bank columns, {Name of Company}, {Current Date}); placeholders
+// are case-sensitive and filled in one pass. A party whose account is gone is left out.
+ReminderBatch outstandingReminders(Database& companyDb, const QString& text, const std::vector<PartyReminder>& parties,
+                                   const QDate& asOn, const QString& companyName, const QDate& today = QDate::currentDate());
+
+// Appends the messages to the queue in one transaction. Throws DbError when the SMS database is
+// not open.
+void queueReminders(Database& smsDb, const std::vector<SmsReminder>& messages);
+
+// Sends each message through the gateway, in order. Safe on a worker thread.
+std::vector<SmsResult> sendReminders(const SmsGateway& gateway, const std::vector<SmsReminder>& messages);
+
+} // namespace vantrel

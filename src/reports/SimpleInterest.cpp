@@ -1,0 +1,117 @@
+#include "reports/SimpleInterest.h"
+
+#include "platform/Money.h"
+#include "reports/frmLogBookPrints.h"
+
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+QString amount(double v) { return QString::number(v, 'f', 2); }
+
+} // namespace
+
+SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDate& from, const QDate& to, const InterestTerms& terms,
+                                      bool endDayOption, bool lastDateOnOpening) {
+    if (from > to) throw InterestRefused(QStringLiteral("The From Date is after the To Date: there is no period to charge."));
+    SimpleInterestCalc c;
+    c.accountId = accountId;
+    c.period = LedgerPeriod(from, to, LedgerBook::Main);
+    c.terms = terms;
+    c.terms.countEndDay = endDayOption && !lastDateOnOpening;
+    AccountLedger ledger = accountLedger(db, accountId, c.period);
+    c.accountName = ledger.accountName;
+    c.sheet = interestSheet(ledger, from, to, c.terms);
+    // The opening counts the To date whenever the option is on.
+    if (endDayOption && lastDateOnOpening && !c.sheet.lines.empty()) {
+        InterestLine& open = c.sheet.lines.front();
+        const double before = open.interest;
+        open.days = interestDays(open.date, to, open.isDebit ? terms.debitGraceDays : terms.creditGraceDays, true);
+        open.interest = simpleInterest(open.amount, open.isDebit ? terms.debitRate : terms.creditRate, open.days, terms.yearDays);
+        (open.isDebit ? c.sheet.debitInterest : c.sheet.creditInterest) =
+            money::sum({open.isDebit ? c.sheet.debitInterest : c.sheet.creditInterest, open.interest, -before});
+        c.sheet.net = money::sum({c.sheet.debitInterest, -c.sheet.creditInterest});
+    }
+    c.running.push_back(ledger.opening);
+    for (const LedgerLine& l : ledger.lines) c.running.push_back(l.balance);
+    return c;
+}
+
+QString ledgerBalText(const SimpleInterestCalc& calc, size_t i) {
+    if (i >= calc.sheet.lines.size() || i >= calc.running.size() || calc.sheet.lines[i].opening) return {};
+    return sideText(calc.running[i]);
+}
+
+QString balanceWithInterestText(const SimpleInterestCalc& calc, size_t i) {
+    if (i >= calc.sheet.lines.size() || i >= calc.running.size() || calc.sheet.lines[i].opening) return {};
+    const InterestLine& l = calc.sheet.lines[i];
+    const double x = money::sum({calc.running[i], l.isDebit ? l.interest : -l.interest});
+    return x == 0 ? QString() : sideText(x);
+}
+
+double InterestTotals::net() const { return money::sum({debitInterest, -creditInterest}); }
+double InterestTotals::ledger() const { return money::sum({totalDebit, -totalCredit}); }
+double InterestTotals::withInterest() const { return money::sum({ledger(), net()}); }
+
+InterestTotals interestTotals(const InterestSheet& sheet, const std::vector<bool>& ticked) {
+    InterestTotals t;
+    money::Sum dr, cr, idr, icr;
+    for (size_t i = 0; i < sheet.lines.size() && i < ticked.size(); ++i) {
+        if (!ticked[i]) continue;
+        t.any = true;
+        const InterestLine& l = sheet.lines[i];
+        (l.isDebit ? dr : cr) += l.amount;
+        (l.isDebit ? idr : icr) += l.interest;
+    }
+    t.totalDebit = dr.value();
+    t.totalCredit = cr.value();
+    t.debitInterest = idr.value();
+    t.creditInterest = icr.value();
+    return t;
+}
+
+QString sideText(double v) { return amount(std::fabs(v)) + (v > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")); }
+
+QString netInterestText(double v) {
+    QString s = QString::number(std::fabs(v), 'f', 3);
+    if (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    return s + (v > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+}
+
+std::vector<VoucherEntryLine> interestJournalLines(Database& db, qint64 partyId, double net) {
+    const double n = money::round(net);
+    if (n == 0) throw InterestRefused(QStringLiteral("The net interest is nil: there is no journal to post."));
+    const QString party = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {partyId}).toString();
+    if (party.isEmpty()) throw InterestRefused(QStringLiteral("The account of the calculation no longer exists."));
+    const qint64 interestId = n > 0 ? kInterestIncomeAccount : kInterestExpenseAccount;
+    const QVariant name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {interestId});
+    if (name.isNull())
+        throw InterestRefused(QStringLiteral("Account %1 (%2) does not exist: the interest journal cannot be made.")
+                                         .arg(interestId)
+                                         .arg(n > 0 ? QStringLiteral("interest received") : QStringLiteral("interest paid")));
+    const double a = std::fabs(n);
+    if (n > 0) return {{partyId, QStringLiteral("D"), party, a, {}}, {interestId, QStringLiteral("C"), name.toString(), a, {}}};
+    return {{partyId, QStringLiteral("C"), party, a, {}}, {interestId, QStringLiteral("D"), name.toString(), a, {}}};
+}
+
+std::vector<QVariantMap> simpleInterestPrintRows(const QVariantMap& header, const SimpleInterestCalc& calc, const InterestTotals& totals) {
+    AccountLedger named;
+    named.accountName = calc.accountName;
+    std::vector<QVariantMap> rows = interestPrintRows(header, named, calc.sheet, calc.terms, calc.period);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QVariantMap& m = rows[i];
+        m.insert(QStringLiteral("T9"), ledgerBalText(calc, i));
+        m.insert(QStringLiteral("T10"), balanceWithInterestText(calc, i));
+        m.insert(QStringLiteral("T11"), totals.totalDebit);
+        m.insert(QStringLiteral("T12"), totals.totalCredit);
+        m.insert(QStringLiteral("T13"), totals.debitInterest);
+        m.insert(QStringLiteral("T14"), totals.creditInterest);
+        m.insert(QStringLiteral("T15"), std::fabs(totals.net()));
+        m.insert(QStringLiteral("T20"), totals.net() > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
+    }
+    return rows;
+}
+
+} // namespace vantrel

@@ -1,0 +1,601 @@
+#include "reports/frmOutstanding.h"
+
+#include "accounts/AccountScreens.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/GuardedAction.h"
+#include "common/Screens.h"
+#include "common/Session.h"
+#include "common/SharedRoutines.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "common/Worker.h"
+#include "messaging/SmsLog.h"
+#include "messaging/frmWhatsapp.h"
+#include "platform/Dates.h"
+#include "platform/Money.h"
+#include "printing/Staging.h"
+#include "printing/frmPrint1.h"
+#include "reports/OutstandingReminders.h"
+#include "reports/frmLogBook.h"
+#include "ui/EditGrid.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+#include "users/DatePickers.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+namespace vantrel {
+
+namespace {
+
+constexpr OleColor kPanelBack = 0xF3F3ED;        // RGB(237, 243, 243)
+constexpr OleColor kGroupFore = 0x000080;        // RGB(128, 0, 0)
+constexpr OleColor kWhite = 0xFFFFFF;
+
+QString amountCell(double v) { return QString::number(v, 'f', 2); }
+
+EditGrid* newGrid(QWidget* parent, const char* name) {
+    auto* g = new EditGrid(parent);
+    g->setObjectName(QLatin1String(name));
+    g->setThemeStyle(2);
+    return g;
+}
+
+void addGroupedColumns(EditGrid* g) {
+    g->AddColumn(QStringLiteral("Account Head"), 7000);
+    g->AddColumn(QStringLiteral("AccountID"), 0);
+    g->AddColumn(QStringLiteral("Mobile"), 2200);
+    g->AddColumn(QStringLiteral("Balance"), 2700, 6, 1, QStringLiteral("0.00"));
+    g->AddColumn(QString(), 0);
+    g->AddColumn(QString(), 0);
+}
+
+QFrame* panelFrame(QWidget* parent, const char* name, EditGrid** grid, const char* gridName) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    f->setAutoFillBackground(true);
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::Window, QColor(237, 243, 243));
+    f->setPalette(pal);
+    *grid = newGrid(f, gridName);
+    auto* l = new QVBoxLayout(f);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->addWidget(*grid);
+    return f;
+}
+
+QToolButton* closeLabel(QWidget* parent, const char* name) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(QStringLiteral("X"));
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
+
+frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmOutstanding"));
+    setWindowTitle(QStringLiteral("OUTSTANDING"));
+    lblHeader = headerLabel(this, outstandingViews().first());
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+
+    cmdReceivable = new QRadioButton(QStringLiteral("&Receivable"), this);
+    cmdReceivable->setObjectName(QStringLiteral("cmdReceivable"));
+    cmdPayable = new QRadioButton(QStringLiteral("&Payble"), this);
+    cmdPayable->setObjectName(QStringLiteral("cmdPayable"));
+    cmdStandard = new QRadioButton(QStringLiteral("Standard Reg."), this);
+    cmdStandard->setObjectName(QStringLiteral("cmdStandard"));
+    auto* sides = new QButtonGroup(this);
+    for (QRadioButton* b : {cmdReceivable, cmdPayable, cmdStandard}) sides->addButton(b);
+    cmdReceivable->setChecked(true);
+    chkGroups = new QCheckBox(QStringLiteral("Show in Groups"), this);
+    chkGroups->setObjectName(QStringLiteral("chkGroups"));
+    chkSelectAll = new QCheckBox(QStringLiteral("Select &All"), this);
+    chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
+    chkSelectAll->setChecked(true);
+
+    txtDate = namedBox(this, QStringLiteral("txtDate"));
+    txtDate->setMaximumWidth(100);
+    selectAllOnFocus(txtDate);
+    dtpDate = datePicker(this, QStringLiteral("dtpDate"));
+    cmdOK = newScreenButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdPrint = newScreenButton(QStringLiteral("&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdSlips = newScreenButton(QStringLiteral("Slips"), this);
+    cmdSlips->setObjectName(QStringLiteral("cmdSlips"));
+    cmdSMS = newScreenButton(QStringLiteral("SMS"), this);
+    cmdSMS->setObjectName(QStringLiteral("cmdSMS"));
+    cmdclose = newScreenButton(QStringLiteral("Close"), this);
+    cmdclose->setObjectName(QStringLiteral("cmdclose"));
+    completeTypedDateOnEnter(txtDate, dtpDate, cmdOK);
+    connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(lblHeader, 1);
+    head->addWidget(namedLabel(this, QString(), QStringLiteral("As on")));
+    head->addWidget(txtDate);
+    head->addWidget(dtpDate);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdOK, cmdPrint, cmdSlips, cmdSMS, chkSelectAll, cmdclose}) head->addWidget(w);
+
+    // Filter panel down the left side.
+    auto* filters = new QGridLayout;
+    int row = 0;
+    filters->addWidget(cmdReceivable, row++, 0, 1, 2);
+    filters->addWidget(cmdPayable, row++, 0, 1, 2);
+    filters->addWidget(cmdStandard, row++, 0, 1, 2);
+    filters->addWidget(chkGroups, row++, 0, 1, 2);
+    const std::pair<QLineEdit**, std::pair<const char*, const char*>> boxes[] = {
+        {&txtSearch, {"txtSearch", "Search Account"}}, {&txtSearch1, {"txtSearch1", "Group"}},
+        {&txtSearch2, {"txtSearch2", "Mobile"}},       {&txtSearch3, {"txtSearch3", "City"}},
+        {&txtSearch4, {"txtSearch4", "Area"}},         {&txtMin, {"txtMin", "Show Amount Less than"}},
+        {&txtMax, {"txtMax", "Show Amount Grater than"}}};
+    // The small buttons beside Search Account, Group, City and Area; 1 to 3 open the popup.
+    const std::map<QString, int> editIndex{{"txtSearch", 0}, {"txtSearch1", 1}, {"txtSearch3", 2}, {"txtSearch4", 3}};
+    for (const auto& [box, names] : boxes) {
+        filters->addWidget(namedLabel(this, QString(), QString::fromUtf8(names.second)), row++, 0, 1, 2);
+        *box = namedBox(this, QString::fromLatin1(names.first));
+        filters->addWidget(*box, row, 0);
+        const auto it = editIndex.find(QString::fromLatin1(names.first));
+        if (it != editIndex.end()) {
+            auto* b = new QToolButton(this);
+            b->setObjectName(QStringLiteral("cmdEdit(%1)").arg(it->second));
+            b->setText(QStringLiteral("..."));
+            filters->addWidget(b, row, 1);
+            const ChoiceKind kinds[] = {ChoiceKind::None, ChoiceKind::Group, ChoiceKind::City, ChoiceKind::Area};
+            const ChoiceKind kind = kinds[it->second];
+            connect(b, &QToolButton::clicked, this, [this, kind] { openPopup(kind); });
+        }
+        ++row;
+    }
+    chkCustomer = new QCheckBox(QStringLiteral("Customers"), this);
+    chkCustomer->setObjectName(QStringLiteral("chkCustomer"));
+    chkSupplier = new QCheckBox(QStringLiteral("Suppliers"), this);
+    chkSupplier->setObjectName(QStringLiteral("chkSupplier"));
+    filters->addWidget(chkCustomer, row++, 0, 1, 2);
+    filters->addWidget(chkSupplier, row++, 0, 1, 2);
+    filters->setRowStretch(row, 1);
+
+    // The four list panels, one shown at a time.
+    panels = new QStackedWidget(this);
+    panels->setObjectName(QStringLiteral("panels"));
+    panels->addWidget(panelFrame(panels, "fraReceivableAlphabetical", &GridReceivableAlphabetical, "GridReceivableAlphabetical"));
+    panels->addWidget(panelFrame(panels, "fraReceivableGrouped", &GridRecivableGroup, "GridRecivableGroup"));
+    panels->addWidget(panelFrame(panels, "fraPaybleAlphabetical", &GridPaybleAlphabetical, "GridPaybleAlphabetical"));
+    panels->addWidget(panelFrame(panels, "fraPaybleGrouped", &GridPaybleGrouped, "GridPaybleGrouped"));
+    EditGrid* ra = GridReceivableAlphabetical;
+    ra->AddColumn(QStringLiteral("Account Head"), 7000);
+    ra->AddColumn(QStringLiteral("AccountID"), 0);
+    ra->AddColumn(QStringLiteral("City"), 2000);
+    ra->AddColumn(QStringLiteral("Mobile"), 2000);
+    ra->AddColumn(QStringLiteral("Balance"), 1800, 6, 1, QStringLiteral("0.00"));
+    ra->AddColumn(QStringLiteral("W.App"), 700, 5, GridType::Button);
+    ra->AddColumn(QString(), 0);
+    ra->setRowCheckBoxes(true);
+    EditGrid* pa = GridPaybleAlphabetical;
+    pa->AddColumn(QStringLiteral("Account Head"), 7000);
+    pa->AddColumn(QStringLiteral("AccountID"), 0);
+    pa->AddColumn(QStringLiteral("Mobile"), 2200);
+    pa->AddColumn(QStringLiteral("Balance"), 2700, 6, 1, QStringLiteral("0.00"));
+    pa->setRowCheckBoxes(true);
+    addGroupedColumns(GridRecivableGroup);
+    addGroupedColumns(GridPaybleGrouped);
+    for (EditGrid* g : {ra, GridRecivableGroup, pa, GridPaybleGrouped}) {
+        g->setRedraw(true);
+        g->ColForceFit();
+    }
+
+    txtBalance = readOnlyBox(this, QStringLiteral("txtBalance"));
+    txtBalance->setAlignment(Qt::AlignRight);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(ProgressBar1, 1);
+    bottom->addStretch();
+    bottom->addWidget(namedLabel(this, QString(), QStringLiteral("Total")));
+    bottom->addWidget(txtBalance);
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(filters);
+    body->addWidget(panels, 1);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(head);
+    outer->addLayout(body, 1);
+    outer->addLayout(bottom);
+
+    // The selection popup, over the lists.
+    fraSearch = new QFrame(this);
+    fraSearch->setObjectName(QStringLiteral("fraSearch"));
+    fraSearch->setFrameShape(QFrame::Box);
+    fraSearch->setAutoFillBackground(true);
+    lv1 = new QTreeWidget(fraSearch);
+    lv1->setObjectName(QStringLiteral("lv1"));
+    lv1->setRootIsDecorated(false);
+    lv1->setHeaderLabels({QStringLiteral("Select Source"), QStringLiteral("ID")});
+    cmdContine = newScreenButton(QStringLiteral("Continue"), fraSearch);
+    cmdContine->setObjectName(QStringLiteral("cmdContine"));
+    lblClose1 = closeLabel(fraSearch, "lblClose1");
+    auto* sl = new QVBoxLayout(fraSearch);
+    auto* st = new QHBoxLayout;
+    st->addStretch();
+    st->addWidget(new QLabel(QStringLiteral("SELECT"), fraSearch));
+    st->addStretch();
+    st->addWidget(lblClose1);
+    sl->addLayout(st);
+    sl->addWidget(lv1, 1);
+    sl->addWidget(cmdContine);
+    fraSearch->hide();
+
+    // The SMS panel.
+    fraSMS = new QFrame(this);
+    fraSMS->setObjectName(QStringLiteral("fraSMS"));
+    fraSMS->setFrameShape(QFrame::Box);
+    fraSMS->setAutoFillBackground(true);
+    txtMessage = new QPlainTextEdit(fraSMS);
+    txtMessage->setObjectName(QStringLiteral("txtMessage"));
+    cmdSendSMS = newScreenButton(QStringLiteral("Send SMS"), fraSMS);
+    cmdSendSMS->setObjectName(QStringLiteral("cmdSendSMS"));
+    lblClose = closeLabel(fraSMS, "lblClose");
+    auto* ml = new QVBoxLayout(fraSMS);
+    auto* mt = new QHBoxLayout;
+    mt->addWidget(namedLabel(fraSMS, QStringLiteral("Label11"), QStringLiteral("SEND SMS TO SELECTED PARTIES")), 1);
+    mt->addWidget(lblClose);
+    ml->addLayout(mt);
+    ml->addWidget(namedLabel(fraSMS, QStringLiteral("Label12"), QStringLiteral("Send this message to the selected parties")));
+    ml->addWidget(txtMessage, 1);
+    ml->addWidget(cmdSendSMS);
+    ml->addWidget(namedLabel(fraSMS, QStringLiteral("lblStatus"),
+                             QStringLiteral("To Enable sending SMS, make sure you have correctly entered SMS API in Options")));
+    fraSMS->hide();
+
+    connect(sides, &QButtonGroup::buttonClicked, this, [this] { ButtonValue(); });
+    connect(chkGroups, &QCheckBox::clicked, this, [this] { ButtonValue(); });
+    connect(cmdOK, &FaceButton::clicked, this, &frmOutstanding::cmdOK_Click);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmOutstanding::cmdPrint_Click);
+    connect(cmdSlips, &FaceButton::clicked, this, &frmOutstanding::cmdSlips_Click);
+    connect(cmdSMS, &FaceButton::clicked, this, [this] {
+        fraSMS->setVisible(!fraSMS->isVisible());
+        if (fraSMS->isVisible()) {
+            fraSMS->setGeometry(panels->geometry().adjusted(60, 40, -60, -40));
+            fraSMS->raise();
+        }
+    });
+    connect(lblClose, &QToolButton::clicked, fraSMS, &QWidget::hide);
+    connect(cmdSendSMS, &FaceButton::clicked, this, &frmOutstanding::cmdSendSMS_Click);
+    connect(chkSelectAll, &QCheckBox::clicked, this, &frmOutstanding::chkSelectAll_Click);
+    connect(cmdContine, &FaceButton::clicked, this, &frmOutstanding::cmdContine_Click);
+    connect(lblClose1, &QToolButton::clicked, fraSearch, &QWidget::hide);
+    connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
+    connect(ra, &EditGrid::DblClick, this, [this] { openLedger(GridReceivableAlphabetical); });
+    connect(pa, &EditGrid::DblClick, this, [this] { openLedger(GridPaybleAlphabetical); });
+    connect(ra, &EditGrid::CellButtonClick, this, &frmOutstanding::whatsapp);
+    auto* keys = new KeyPreview(this, [this](QObject*, QKeyEvent* e) { return onKey(e->key()); });
+    keys->setEscape([this] {
+        if (fraSearch->isVisible()) fraSearch->hide();
+        else if (fraSMS->isVisible()) fraSMS->hide();
+        else close();
+    });
+
+    resize(1150, 640);
+    runGuarded([&] { txtMessage->setPlainText(outstandingSmsTemplate(CompanyDb)); });
+    runGuarded([&] {
+        datepickaa(CompanyDb, {dtpDate});
+        if (!setPickerDate(dtpDate, latestVoucherDate(CompanyDb))) dtpDate->setDate(dtpDate->minimumDate());
+    });
+    txtDate->setText(typedDate(dtpDate->date()));
+    ButtonValue();
+}
+
+bool frmOutstanding::onKey(int key) {
+    if (key != Qt::Key_F9) return false;
+    lblHeader->setText(nextOutstandingView(lblHeader->text()));
+    return true;
+}
+
+std::optional<OutstandingSide> frmOutstanding::chosenSide() const {
+    if (cmdReceivable->isChecked()) return OutstandingSide::Receivable;
+    if (cmdPayable->isChecked()) return OutstandingSide::Payable;
+    return std::nullopt;
+}
+
+void frmOutstanding::ButtonValue() {
+    const auto side = chosenSide();
+    if (!side) return;  // "Standard Reg." keeps the panel shown
+    const bool grouped = chkGroups->isChecked();
+    if (*side == OutstandingSide::Receivable) panels->setCurrentIndex(grouped ? ReceivableGrouped : ReceivableAlpha);
+    else panels->setCurrentIndex(grouped ? PayableGrouped : PayableAlpha);
+}
+
+OutstandingFilter frmOutstanding::readFilter() const {
+    OutstandingFilter f;
+    f.account = txtSearch->text();
+    f.group = txtSearch1->text();
+    f.city = txtSearch3->text();
+    f.customers = chkCustomer->isChecked();
+    f.suppliers = chkSupplier->isChecked();
+    f.choice = choice_;
+    f.lessThan = amountBound(txtMin->text(), QStringLiteral("Show Amount Less than"));
+    f.greaterThan = amountBound(txtMax->text(), QStringLiteral("Show Amount Grater than"));
+    return f;
+}
+
+void frmOutstanding::cmdOK_Click() {
+    const auto side = chosenSide();
+    if (!side) return;
+    QString refused;
+    runGuarded([&] {
+        try {
+            if (chkGroups->isChecked()) LoadGrouped(*side);
+            else LoadAlphabetical(*side);
+        } catch (const OutstandingRefused& r) {
+            refused = r.description();
+        }
+    });
+    if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
+}
+
+void frmOutstanding::LoadAlphabetical(OutstandingSide side) {
+    const OutstandingFilter f = readFilter();
+    const QDate asOn = dtpDate->date();
+    ProgressBar1->setRange(0, 0);
+    ProgressBar1->show();
+    std::vector<OutstandingParty> parties;
+    try {
+        parties = outstandingList(CompanyDb, side, outstandingBook(lblHeader->text()), asOn, f);
+    } catch (...) {
+        ProgressBar1->hide();
+        throw;
+    }
+    const bool receivable = side == OutstandingSide::Receivable;
+    EditGrid* g = receivable ? GridReceivableAlphabetical : GridPaybleAlphabetical;
+    g->Clear();
+    for (const OutstandingParty& p : parties) {
+        const int r = g->AddItem(QString(), -1, true);
+        g->setCellText(r, 0, p.name);
+        g->setCellText(r, 1, QString::number(p.accountId));
+        if (receivable) {
+            g->setCellText(r, 2, p.city);
+            g->setCellText(r, 3, p.mobile);
+            g->setCellText(r, 4, amountCell(p.amount()));
+            g->setCellText(r, 6, p.groupName);
+        } else {
+            g->setCellText(r, 2, p.mobile);
+            g->setCellText(r, 3, amountCell(p.amount()));
+        }
+        g->setRowFontBold(r, true);
+    }
+    g->setRedraw(true);
+    g->ColForceFit();
+    g->Refresh();
+    ProgressBar1->hide();
+    (receivable ? receivable_ : payable_) = AlphaLoad{std::move(parties), asOn};
+    fillTotal(side);
+}
+
+void frmOutstanding::LoadGrouped(OutstandingSide side) {
+    const OutstandingFilter f = readFilter();
+    const QDate asOn = dtpDate->date();
+    std::vector<OutstandingGroup> groups = groupedOutstanding(CompanyDb, side, outstandingBook(lblHeader->text()), asOn, f);
+    EditGrid* g = side == OutstandingSide::Receivable ? GridRecivableGroup : GridPaybleGrouped;
+    g->Clear();
+    g->setRowCheckBoxes(false);
+    for (const OutstandingGroup& grp : groups) {
+        const int h = g->AddItem(QString());
+        g->setCellText(h, 0, grp.name);
+        g->setCellText(h, 1, QString::number(grp.groupId));
+        g->setCellText(h, 4, QStringLiteral("Group"));
+        g->setRowFontBold(h, true);
+        g->setRowBackColor(h, kPanelBack);
+        g->setRowForeColor(h, kGroupFore);
+        for (const OutstandingParty& p : grp.parties) {
+            const int r = g->AddItem(QString());
+            g->setCellText(r, 0, p.name);
+            g->setCellText(r, 1, QString::number(p.accountId));
+            g->setCellText(r, 2, p.mobile);
+            g->setCellText(r, 3, amountCell(p.amount()));
+            g->setCellText(r, 4, QStringLiteral("Account"));
+            g->setCellText(r, 5, grp.name);
+            g->setRowFontBold(r, true);
+            g->setRowBackColor(r, kWhite);
+        }
+    }
+    g->setRedraw(true);
+    g->ColForceFit();
+    g->Refresh();
+    (side == OutstandingSide::Receivable ? receivableGroups_ : payableGroups_) = GroupedLoad{std::move(groups), asOn};
+}
+
+void frmOutstanding::fillTotal(OutstandingSide side) {
+    // Summed from the loaded amounts (never parsed back from the cells), every row, ticked or not.
+    const auto& load = side == OutstandingSide::Receivable ? receivable_ : payable_;
+    money::Sum total;
+    if (load)
+        for (const OutstandingParty& p : load->parties) total += p.amount();
+    txtBalance->setText(FormatIndianAmount(total.value()));
+}
+
+std::vector<OutstandingParty> frmOutstanding::tickedParties(OutstandingSide side) const {
+    const bool receivable = side == OutstandingSide::Receivable;
+    const auto& load = receivable ? receivable_ : payable_;
+    std::vector<OutstandingParty> out;
+    if (!load) return out;
+    std::map<qint64, const OutstandingParty*> byId;
+    for (const OutstandingParty& p : load->parties) byId[p.accountId] = &p;
+    const EditGrid* g = receivable ? GridReceivableAlphabetical : GridPaybleAlphabetical;
+    for (int r = 0; r < g->Rows(); ++r) {
+        if (!g->RowChecked(r)) continue;
+        const auto it = byId.find(g->CellText(r, 1).toLongLong());
+        if (it != byId.end()) out.push_back(*it->second);
+    }
+    return out;
+}
+
+bool frmOutstanding::stageAlphabetical() {
+    const auto side = chosenSide();
+    if (!side) return false;
+    const auto& load = *side == OutstandingSide::Receivable ? receivable_ : payable_;
+    const QDate asOn = load ? load->asOn : dtpDate->date();
+    stagePrintingRows(RegisterDb, outstandingPrintRows(outstandingHeader(readCompanyRow(CompanyDb)), *side, asOn, tickedParties(*side)));
+    return true;
+}
+
+void frmOutstanding::cmdPrint_Click() {
+    runGuarded([&] {
+        const auto side = chosenSide();
+        if (!side) return;
+        if (*side == OutstandingSide::Receivable && chkGroups->isChecked()) {
+            std::vector<OutstandingGroup> none;
+            const auto& load = receivableGroups_;
+            stagePrintingRows(RegisterDb, groupedOutstandingPrintRows(outstandingHeader(readCompanyRow(CompanyDb)), *side,
+                                                                      load ? load->asOn : dtpDate->date(), load ? load->groups : none));
+            previewReport(reportsFile(QStringLiteral("Outstanding Grouped.rpt")));
+            return;
+        }
+        stageAlphabetical();
+        previewReport(reportsFile(QStringLiteral("Outstanding.rpt")));
+    });
+}
+
+void frmOutstanding::cmdSlips_Click() {
+    runGuarded([&] {
+        if (!stageAlphabetical()) return;
+        const QString own = programFile(QStringLiteral("Slips.rpt"));
+        previewReport(QFileInfo::exists(own) ? own : reportsFile(QStringLiteral("Slips.rpt")));
+    });
+}
+
+void frmOutstanding::chkSelectAll_Click() {
+    const auto side = chosenSide();
+    if (!side) return;
+    EditGrid* g = *side == OutstandingSide::Receivable ? GridReceivableAlphabetical : GridPaybleAlphabetical;
+    for (int r = 0; r < g->Rows(); ++r) g->setRowChecked(r, chkSelectAll->isChecked());
+    g->Refresh();
+}
+
+void frmOutstanding::cmdSendSMS_Click() {
+    // Always the receivable list, whichever is shown.
+    std::vector<PartyReminder> parties;
+    for (const OutstandingParty& p : tickedParties(OutstandingSide::Receivable)) parties.push_back({p.accountId, p.amount()});
+    if (parties.empty()) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Please tick the parties to send the SMS to."));
+        return;
+    }
+    ReminderBatch batch;
+    const QDate asOn = receivable_ ? receivable_->asOn : dtpDate->date();
+    if (!runGuarded([&] {
+            batch = outstandingReminders(CompanyDb, txtMessage->toPlainText(), parties, asOn, Session.CurrentCompanyName);
+            queueReminders(SmsDb, batch.messages);
+        }))
+        return;
+    QString text = QStringLiteral("SMS Sending process has been started in the background.");
+    if (batch.withoutMobile > 0)
+        text += QStringLiteral("\n%1 of the selected parties have no mobile number and were left out.").arg(batch.withoutMobile);
+    showMessageBox(QMessageBox::Information, QString(), text);
+    if (batch.messages.empty()) return;
+    const SmsGateway gateway = currentSmsGateway();
+    const std::vector<SmsReminder> messages = batch.messages;
+    WorkOptions o;
+    o.dialog = false;
+    o.timeoutMs = kSmsTimeoutMs * static_cast<int>(std::min<size_t>(messages.size(), 1000)) + 5000;
+    Worker::start<std::vector<SmsResult>>(
+        [gateway, messages] { return sendReminders(gateway, messages); },
+        [gateway, messages](WorkResult<std::vector<SmsResult>> r) {
+            if (!r.value) return;
+            for (size_t i = 0; i < r.value->size() && i < messages.size(); ++i)
+                logSms(SmsDb, gateway, messages[i].mobile, messages[i].message, (*r.value)[i]);
+        },
+        o);  // no context: the log rows are written even when the screen has been closed meanwhile
+}
+
+void frmOutstanding::openPopup(ChoiceKind kind) {
+    if (kind == ChoiceKind::None) return;
+    selectSource_ = kind;
+    lv1->clear();
+    runGuarded([&] {
+        QList<QTreeWidgetItem*> items;
+        for (const ChoiceEntry& e : choiceEntries(CompanyDb, kind)) {
+            auto* it = new QTreeWidgetItem({e.text, kind == ChoiceKind::Group ? QString::number(e.groupId) : QString()});
+            const bool chosen = choice_.kind == kind &&
+                                (kind == ChoiceKind::Group ? std::find(choice_.groupIds.begin(), choice_.groupIds.end(), e.groupId) !=
+                                                                 choice_.groupIds.end()
+                                                           : choice_.names.contains(e.text));
+            it->setCheckState(0, chosen ? Qt::Checked : Qt::Unchecked);
+            items << it;
+        }
+        lv1->addTopLevelItems(items);
+    });
+    fraSearch->setGeometry(panels->geometry().adjusted(80, 20, -80, -20));
+    fraSearch->show();
+    fraSearch->raise();
+}
+
+void frmOutstanding::cmdContine_Click() {
+    OutstandingChoice c;
+    c.kind = selectSource_;
+    for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = lv1->topLevelItem(i);
+        if (it->checkState(0) != Qt::Checked) continue;
+        if (c.kind == ChoiceKind::Group) c.groupIds.push_back(it->text(1).toLongLong());
+        else c.names << it->text(0);
+    }
+    // Nothing ticked clears the choice: the lists then follow the typed boxes again.
+    choice_ = c.isEmpty() ? OutstandingChoice{} : c;
+    fraSearch->hide();
+    cmdOK_Click();
+}
+
+void frmOutstanding::openLedger(EditGrid* grid) {
+    const int row = grid->Row();
+    if (row < 0 || row >= grid->Rows()) return;
+    runGuarded([&] {
+        const QString name = CompanyDb.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"),
+                                              {grid->CellText(row, 1).toLongLong()})
+                                 .toString();
+        if (name.isEmpty()) return;
+        auto* book = Screens::get<frmLogBook>();
+        if (auto* box = book->findChild<QComboBox*>(QStringLiteral("cboAccountName"))) box->setCurrentText(name);
+        book->GetLedgerLoad();
+    });
+}
+
+void frmOutstanding::whatsapp(int row, int col) {
+    if (col != 5 || !receivable_) return;
+    const qint64 id = GridReceivableAlphabetical->CellText(row, 1).toLongLong();
+    for (const OutstandingParty& p : receivable_->parties) {
+        if (p.accountId != id) continue;
+        Screens::get<frmWhatsapp>()->fill(p.mobile, outstandingWhatsappText(p.name, p.amount(), Session.CurrentCompanyName));
+        return;
+    }
+}
+
+void frmOutstanding::closeEvent(QCloseEvent* e) {
+    choice_ = {};
+    selectSource_ = ChoiceKind::None;
+    QWidget::closeEvent(e);
+}
+
+
+} // namespace vantrel

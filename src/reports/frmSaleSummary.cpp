@@ -1,0 +1,187 @@
+#include "reports/frmSaleSummary.h"
+
+#include "accounts/AccountScreens.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/GuardedAction.h"
+#include "common/Screens.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "messaging/SmsLog.h"
+#include "platform/Dates.h"
+#include "printing/Staging.h"
+#include "printing/frmPrint1.h"
+#include "reports/frmLogBook.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+#include "users/DatePickers.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <tuple>
+
+namespace vantrel {
+
+namespace {
+
+QComboBox* choiceBox(QWidget* parent, const char* name, const QStringList& items) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    c->setCurrentIndex(0);
+    return c;
+}
+
+QString amount(double v) { return QString::number(v, 'f', 2); }
+QString quantity(double v) { return QString::number(v, 'g', 15); }
+
+} // namespace
+
+frmSaleSummary::frmSaleSummary(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmSaleSummary"));
+    setWindowTitle(QStringLiteral("SALE SUMMARY"));
+    lblHeader = headerLabel(this, saleSummaryViews().first());
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    txtFromDate = namedBox(this, QStringLiteral("txtFromDate"));
+    txtToDate = namedBox(this, QStringLiteral("txtToDate"));
+    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
+    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    for (QLineEdit* b : {txtFromDate, txtToDate}) selectAllOnFocus(b);
+    cboSort = choiceBox(this, "cboSort", saleSummarySorts());
+    cboValuation = choiceBox(this, "cboValuation", saleSummaryValuations());
+    cboSearch = choiceBox(this, "cboSearch", saleSummaryFilterColumns());
+    cboSearch1 = choiceBox(this, "cboSearch1", saleSummaryFilterColumns());
+    txtSearch = namedBox(this, QStringLiteral("txtSearch"));
+    txtSearch1 = namedBox(this, QStringLiteral("txtSearch1"));
+    cmdOK = newScreenButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdPrint = newScreenButton(QStringLiteral("&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdClose = newScreenButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    completeTypedDateOnEnter(txtFromDate, dtpFromDate, txtToDate);
+    completeTypedDateOnEnter(txtToDate, dtpToDate, cmdOK);
+    connect(dtpFromDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtFromDate->setText(typedDate(d)); });
+    connect(dtpToDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtToDate->setText(typedDate(d)); });
+
+    auto* inputs = new QGridLayout;
+    const std::pair<const char*, QWidget*> fields[] = {{"From Date", txtFromDate}, {"To Date", txtToDate}, {"Sort", cboSort},
+                                                       {"Valuation", cboValuation}, {"Search", cboSearch}, {"", txtSearch},
+                                                       {"", cboSearch1},           {"", txtSearch1}};
+    int col = 0;
+    for (const auto& [caption, w] : fields) {
+        inputs->addWidget(namedLabel(this, QString(), QString::fromUtf8(caption)), 0, col);
+        inputs->addWidget(w, 1, col++);
+    }
+    inputs->addWidget(dtpFromDate, 2, 0);
+    inputs->addWidget(dtpToDate, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (FaceButton* b : {cmdOK, cmdPrint, cmdClose}) buttons->addWidget(b);
+
+    lv1 = new QTreeWidget(this);
+    lv1->setObjectName(QStringLiteral("lv1"));
+    lv1->setRootIsDecorated(false);
+    lv1->setHeaderLabels({QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Sale Qty"), QStringLiteral("Value"),
+                          QStringLiteral("Ret. Qty"), QStringLiteral("Ret. Value"), QStringLiteral("Net Qty"), QStringLiteral("Net Value"),
+                          QStringLiteral("CompanyName"), QStringLiteral("GroupName")});
+    const int widths[] = {0, 367, 100, 100, 100, 100, 100, 100, 0, 0};
+    for (int i = 0; i < 10; ++i) {
+        if (widths[i] == 0) lv1->setColumnHidden(i, true);
+        else lv1->setColumnWidth(i, widths[i]);
+    }
+    SetListViewStripes(lv1, 16777215, kListStripeColour);
+
+    auto* totals = new QGridLayout;
+    const std::tuple<QLineEdit**, const char*, const char*> boxes[] = {
+        {&txtV1, "txtV1", "Total Qty"},    {&txtV2, "txtV2", "Total Value"}, {&txtV3, "txtV3", "Return Qty"},
+        {&txtV4, "txtV4", "Return Value"}, {&txtV5, "txtV5", "Net Qty"},     {&txtV6, "txtV6", "Net Value"}};
+    col = 0;
+    for (const auto& [box, name, caption] : boxes) {
+        totals->addWidget(namedLabel(this, QString(), QString::fromUtf8(caption)), 0, col);
+        *box = readOnlyBox(this, QString::fromLatin1(name));
+        (*box)->setAlignment(Qt::AlignRight);
+        totals->addWidget(*box, 1, col++);
+    }
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(lblHeader);
+    outer->addLayout(inputs);
+    outer->addLayout(buttons);
+    outer->addWidget(lv1, 1);
+    outer->addLayout(totals);
+    resize(1050, 560);
+
+    auto* keys = new KeyPreview(this, [this](QObject*, QKeyEvent* e) {
+        if (e->key() != Qt::Key_F9) return false;
+        lblHeader->setText(nextSaleSummaryView(lblHeader->text()));
+        return true;
+    });
+    keys->setEscape([this] { close(); });
+    connect(cmdOK, &FaceButton::clicked, this, &frmSaleSummary::cmdOK_Click);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmSaleSummary::cmdPrint_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+
+    runGuarded([&] {
+        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+        const QDate last = latestVoucherDate(CompanyDb);
+        for (QDateEdit* p : {dtpFromDate, dtpToDate})
+            if (!setPickerDate(p, last)) p->setDate(p->minimumDate());
+    });
+    txtFromDate->setText(typedDate(dtpFromDate->date()));
+    txtToDate->setText(typedDate(dtpToDate->date()));
+}
+
+void frmSaleSummary::setView(const QString& caption) {
+    if (saleSummaryViews().contains(caption)) lblHeader->setText(caption);
+}
+
+void frmSaleSummary::cmdOK_Click() {
+    runGuarded([&] {
+        SaleSummaryQuery q;
+        q.view = lblHeader->text();
+        q.from = dtpFromDate->date();
+        q.to = dtpToDate->date();
+        q.first = {cboSearch->currentText(), txtSearch->text()};
+        q.second = {cboSearch1->currentText(), txtSearch1->text()};
+        q.sort = cboSort->currentText();
+        q.valuation = cboValuation->currentText();
+        std::vector<SaleSummaryRow> rows = saleSummary(CompanyDb, q);
+        lv1->clear();
+        QList<QTreeWidgetItem*> items;
+        for (const SaleSummaryRow& r : rows) {
+            auto* it = new QTreeWidgetItem({QString::number(r.itemId), r.itemName, quantity(r.qty), amount(r.value), QString(), QString(),
+                                            quantity(r.qty), amount(r.value), r.companyName, r.groupName});
+            for (int c = 2; c < 8; ++c) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            items << it;
+        }
+        lv1->addTopLevelItems(items);
+        const SaleSummaryTotals t = saleSummaryTotals(rows);
+        txtV1->setText(quantity(t.qty));
+        txtV2->setText(amount(t.value));
+        txtV3->setText(QStringLiteral("0"));
+        txtV4->setText(amount(0));
+        txtV5->setText(quantity(t.qty));
+        txtV6->setText(amount(t.value));
+        load_ = Load{std::move(rows), saleSummaryTitle(q.view, q.from, q.to)};
+    });
+}
+
+void frmSaleSummary::cmdPrint_Click() {
+    runGuarded([&] {
+        std::vector<QVariantMap> rows;
+        if (load_) rows = saleSummaryPrintRows(companyHeader(readCompanyRow(CompanyDb)), load_->title, load_->rows);
+        stagePrintingRows(RegisterDb, rows);
+        previewReport(reportsFile(QStringLiteral("SaleSummaryItemWise.rpt")));
+    });
+}
+
+
+} // namespace vantrel

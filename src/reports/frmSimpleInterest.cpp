@@ -1,0 +1,345 @@
+#include "reports/frmSimpleInterest.h"
+
+#include "accounts/AccountScreens.h"
+#include "accounts/frmPayment.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/GuardedAction.h"
+#include "common/Screens.h"
+#include "common/SharedRoutines.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "messaging/SmsLog.h"
+#include "platform/Dates.h"
+#include "printing/Staging.h"
+#include "printing/frmPrint1.h"
+#include "reports/frmLogBook.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+#include "users/DatePickers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <tuple>
+
+namespace vantrel {
+
+namespace {
+
+QString amount(double v) { return QString::number(v, 'f', 2); }
+
+// A sum box: "0" while no line is ticked.
+QString sumText(double v, bool any) { return any ? amount(v) : QStringLiteral("0"); }
+
+void loadAccountNames(QComboBox* box) {
+    box->clear();
+    runGuarded([&] {
+        Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountName FROM Account ORDER BY AccountName"));
+        QStringList names;
+        while (rs.next()) names << rs.text(QStringLiteral("AccountName"));
+        box->addItems(names);
+    });
+}
+
+// Both pickers bounded to the year and set to the latest voucher date (today without one).
+void setPeriodPickers(QDateEdit* from, QDateEdit* to, QLineEdit* fromBox, QLineEdit* toBox) {
+    runGuarded([&] {
+        datepickaa(CompanyDb, {from, to});
+        const QDate last = latestVoucherDate(CompanyDb);
+        for (QDateEdit* p : {from, to})
+            if (!setPickerDate(p, last)) p->setDate(p->minimumDate());
+    });
+    fromBox->setText(typedDate(from->date()));
+    toBox->setText(typedDate(to->date()));
+}
+
+FaceButton* button(QWidget* parent, const char* name, const QString& caption) {
+    FaceButton* b = newScreenButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+} // namespace
+
+frmSimpleInterest::frmSimpleInterest(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmSimpleInterest"));
+    setWindowTitle(QStringLiteral("SIMPLE INTEREST"));
+    QLabel* header = headerLabel(this, QStringLiteral("SIMPLE INTEREST"));
+
+    cboAccountName = new QComboBox(this);
+    cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
+    cboAccountName->setMinimumWidth(260);
+    txtInterestRate = namedBox(this, QStringLiteral("txtInterestRate"));
+    txtInterestRate1 = namedBox(this, QStringLiteral("txtInterestRate1"));
+    cboYearDays = new QComboBox(this);
+    cboYearDays->setObjectName(QStringLiteral("cboYearDays"));
+    cboYearDays->addItems({QStringLiteral("365"), QStringLiteral("360")});
+    txtGraceDays = namedBox(this, QStringLiteral("txtGraceDays"));
+    txtGraceDays1 = namedBox(this, QStringLiteral("txtGraceDays1"));
+    txtFromDate = namedBox(this, QStringLiteral("txtFromDate"));
+    txtToDate = namedBox(this, QStringLiteral("txtToDate"));
+    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
+    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    for (QLineEdit* b : {txtFromDate, txtToDate}) selectAllOnFocus(b);
+    chkLastDate = new QCheckBox(QStringLiteral("Consider Last Date Calculate on Op. Bal."), this);
+    chkLastDate->setObjectName(QStringLiteral("chkLastDate"));
+    chkLastDate->setChecked(true);
+    chkSelectAll = new QCheckBox(QStringLiteral("Select &All"), this);
+    chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
+    chkSelectAll->setChecked(true);
+    cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
+    cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"));
+    cmdclose = button(this, "cmdclose", QStringLiteral("&Close"));
+    lblPost = button(this, "lblPost", QStringLiteral("Post Interest Journal Entry To Accounts"));
+    completeTypedDateOnEnter(txtFromDate, dtpFromDate, txtToDate);
+    completeTypedDateOnEnter(txtToDate, dtpToDate, cmdOK);
+    connect(dtpFromDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtFromDate->setText(typedDate(d)); });
+    connect(dtpToDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtToDate->setText(typedDate(d)); });
+
+    auto* settings = new QGridLayout;
+    const std::pair<const char*, QWidget*> fields[] = {
+        {"Account Name", cboAccountName},    {"Dr. Interest % (p.a.)", txtInterestRate}, {"Cr. Interest % (p.a.)", txtInterestRate1},
+        {"Year Days", cboYearDays},          {"Grace Days (Dr.)", txtGraceDays},         {"Grace Days(Cr.)", txtGraceDays1},
+        {"From Date", txtFromDate},          {"To Date", txtToDate}};
+    int col = 0;
+    for (const auto& [caption, w] : fields) {
+        settings->addWidget(namedLabel(this, QString(), QString::fromUtf8(caption)), 0, col);
+        settings->addWidget(w, 1, col);
+        ++col;
+    }
+    settings->addWidget(dtpFromDate, 2, 6);
+    settings->addWidget(dtpToDate, 2, 7);
+    settings->setColumnStretch(0, 3);
+    auto* strip = new QHBoxLayout;
+    strip->addWidget(chkLastDate);
+    strip->addWidget(chkSelectAll);
+    strip->addStretch();
+    strip->addWidget(cmdOK);
+    strip->addWidget(cmdPrint);
+    strip->addWidget(cmdclose);
+
+    lv1 = new QTreeWidget(this);
+    lv1->setObjectName(QStringLiteral("lv1"));
+    lv1->setRootIsDecorated(false);
+    lv1->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"), QStringLiteral("Name"),
+                          QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Days"), QStringLiteral("Dr. Interest"),
+                          QStringLiteral("Cr. Interest"), QStringLiteral("Ledger Bal"), QStringLiteral("Bal. + Interest")});
+    const int widths[] = {83, 83, 0, 133, 100, 100, 53, 100, 100, 100, 100};
+    for (int i = 0; i < 11; ++i) {
+        if (widths[i] == 0) lv1->setColumnHidden(i, true);
+        else lv1->setColumnWidth(i, widths[i]);
+    }
+    SetListViewStripes(lv1, 16777215, kListStripeColour);
+
+    auto* totals = new QGridLayout;
+    const std::tuple<QLineEdit**, const char*, const char*> boxes[] = {
+        {&txtTotalDr, "txtTotalDr", "Total Dr."},   {&txtTotalCr, "txtTotalCr", "Total Cr."},
+        {&txtIntDr, "txtIntDr", "Int. Dr."},         {&txtIntCr, "txtIntCr", "Int. Cr."},
+        {&txtNetInterest, "txtNetInterest", "Net Interest"}, {&txtLedgerBal, "txtLedgerBal", "Ledger Balance"},
+        {&txtNetBal, "txtNetBal", "Net Balance With Interest"}};
+    col = 0;
+    for (const auto& [box, name, caption] : boxes) {
+        totals->addWidget(namedLabel(this, QString(), QString::fromUtf8(caption)), 0, col);
+        *box = readOnlyBox(this, QString::fromLatin1(name));
+        (*box)->setAlignment(Qt::AlignRight);
+        totals->addWidget(*box, 1, col++);
+    }
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(header);
+    outer->addLayout(settings);
+    outer->addLayout(strip);
+    outer->addWidget(lv1, 1);
+    outer->addLayout(totals);
+    outer->addWidget(lblPost, 0, Qt::AlignLeft);
+    resize(1150, 600);
+
+    auto* keys = new KeyPreview(this);
+    keys->setEnterOrder({QStringLiteral("cboAccountName"), QStringLiteral("txtInterestRate"), QStringLiteral("txtInterestRate1"),
+                         QStringLiteral("cboYearDays"), QStringLiteral("txtGraceDays"), QStringLiteral("txtGraceDays1"),
+                         QStringLiteral("txtFromDate")});
+    keys->setEscape([this] { close(); });
+    connect(cmdOK, &FaceButton::clicked, this, &frmSimpleInterest::cmdOK_Click);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmSimpleInterest::cmdPrint_Click);
+    connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
+    connect(lblPost, &FaceButton::clicked, this, &frmSimpleInterest::lblPost_Click);
+    connect(lv1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
+        if (column == 0) TotAmt();
+    });
+    connect(chkSelectAll, &QCheckBox::clicked, this, [this](bool on) {
+        for (int i = 0; i < lv1->topLevelItemCount(); ++i) lv1->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    });
+
+    loadAccountNames(cboAccountName);
+    runGuarded([&] {
+        endDay_ = CompanyDb.scalar(QStringLiteral("SELECT ON19 FROM Options ORDER BY rowid DESC LIMIT 1")).toDouble() == 1;
+    });
+    setPeriodPickers(dtpFromDate, dtpToDate, txtFromDate, txtToDate);
+}
+
+void frmSimpleInterest::cmdOK_Click() {
+    QString refused;
+    runGuarded([&] {
+        try {
+            const QString name = cboAccountName->currentText();
+            const std::optional<qint64> id = accountIdByName(CompanyDb, name);
+            if (!id) throw LedgerError(unknownAccountText(name));
+            const InterestTerms terms = interestTermsFromText(txtInterestRate->text(), txtInterestRate1->text(), cboYearDays->currentText(),
+                                                              txtGraceDays->text(), txtGraceDays1->text(), false);
+            SimpleInterestCalc c = simpleInterestCalc(CompanyDb, *id, dtpFromDate->date(), dtpToDate->date(), terms, endDay_,
+                                                      chkLastDate->isChecked());
+            const QSignalBlocker quiet(lv1);
+            lv1->clear();
+            QList<QTreeWidgetItem*> items;
+            for (size_t i = 0; i < c.sheet.lines.size(); ++i) {
+                const InterestLine& l = c.sheet.lines[i];
+                const QString amt = amount(l.amount);
+                const QStringList cells{typedDate(l.date), l.opening ? QString() : ShortVoucherType(l.tranType),
+                                  l.opening ? QString() : QString::number(l.voucherId), l.name, l.isDebit ? amt : QString(),
+                                  l.isDebit ? QString() : amt, QString::number(l.days), l.isDebit ? amount(l.interest) : QString(),
+                                  l.isDebit ? QString() : amount(l.interest), ledgerBalText(c, i), balanceWithInterestText(c, i)};
+                auto* it = new QTreeWidgetItem(cells);
+                it->setCheckState(0, Qt::Checked);
+                items << it;
+            }
+            lv1->addTopLevelItems(items);
+            calc_ = std::move(c);
+        } catch (const InterestRefused& r) {
+            refused = r.description();
+        }
+    });
+    if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
+    TotAmt();
+}
+
+std::vector<bool> frmSimpleInterest::ticks() const {
+    std::vector<bool> out;
+    for (int i = 0; i < lv1->topLevelItemCount(); ++i) out.push_back(lv1->topLevelItem(i)->checkState(0) == Qt::Checked);
+    return out;
+}
+
+void frmSimpleInterest::TotAmt() {
+    if (!calc_) return;
+    const InterestTotals t = interestTotals(calc_->sheet, ticks());
+    txtTotalDr->setText(sumText(t.totalDebit, t.any));
+    txtTotalCr->setText(sumText(t.totalCredit, t.any));
+    txtIntDr->setText(sumText(t.debitInterest, t.any));
+    txtIntCr->setText(sumText(t.creditInterest, t.any));
+    txtNetInterest->setText(netInterestText(t.net()));
+    txtLedgerBal->setText(sideText(t.ledger()));
+    txtNetBal->setText(sideText(t.withInterest()));
+}
+
+void frmSimpleInterest::cmdPrint_Click() {
+    runGuarded([&] {
+        std::vector<QVariantMap> rows;
+        if (calc_) rows = simpleInterestPrintRows(companyHeader(readCompanyRow(CompanyDb)), *calc_, interestTotals(calc_->sheet, ticks()));
+        stagePrintingRows(RegisterDb, rows);
+        previewReport(reportsFile(QStringLiteral("SimpleInterest.rpt")));
+    });
+}
+
+void frmSimpleInterest::lblPost_Click() {
+    if (!calc_) return;  // nothing calculated yet
+    std::vector<VoucherEntryLine> lines;
+    QString refused;
+    const bool ok = runGuarded([&] {
+        try {
+            lines = interestJournalLines(CompanyDb, calc_->accountId, interestTotals(calc_->sheet, ticks()).net());
+        } catch (const InterestRefused& r) {
+            refused = r.description();
+        }
+    });
+    if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
+    if (!ok || lines.empty()) return;
+    // The voucher screen gets this journal in place of whatever lines it held.
+    auto* pay = Screens::get<frmPayment>();
+    pay->Clear();
+    pay->setKind(QStringLiteral("Journal"));
+    for (const VoucherEntryLine& l : lines) pay->addLine(l);
+    if (auto* picker = pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))) setPickerDate(picker, calc_->period.to);
+    pay->DebotTotal();
+    pay->GetVchNo();
+    if (auto* box = pay->findChild<QLineEdit*>(QStringLiteral("txtDate"))) box->setFocus();
+}
+
+frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmIntrestCalculation"));
+    setWindowTitle(QStringLiteral("INTEREST CALCULATION"));
+    QLabel* header = headerLabel(this, QStringLiteral("CUMMULATIVE INTEREST"));
+    auto* account = new QComboBox(this);
+    account->setObjectName(QStringLiteral("cboAccountName"));
+    account->setMinimumWidth(260);
+    auto* period = new QComboBox(this);
+    period->setObjectName(QStringLiteral("cboPeriod"));
+    period->addItems({QStringLiteral("Monthly"), QStringLiteral("Quarterly"), QStringLiteral("Half Yearly"), QStringLiteral("Yearly")});
+    QLineEdit* fromBox = namedBox(this, QStringLiteral("txtFromDate"));
+    QLineEdit* toBox = namedBox(this, QStringLiteral("txtToDate"));
+    QDateEdit* from = datePicker(this, QStringLiteral("dtpFromDate"));
+    QDateEdit* to = datePicker(this, QStringLiteral("dtpToDate"));
+    FaceButton* ok = button(this, "cmdOK", QStringLiteral("&OK"));
+    completeTypedDateOnEnter(fromBox, from, toBox);
+    completeTypedDateOnEnter(toBox, to, ok);
+
+    auto* inputs = new QGridLayout;
+    const std::pair<const char*, QWidget*> fields[] = {
+        {"Account Name", account},
+        {"Dr. Interest % (p.a.)", namedBox(this, QStringLiteral("txtInterestRate"))},
+        {"Cr. Interest % (p.a.)", namedBox(this, QStringLiteral("txtInterestRate1"))},
+        {"Interest Period", period},
+        {"From Date", fromBox},
+        {"To Date", toBox}};
+    int col = 0;
+    for (const auto& [caption, w] : fields) {
+        inputs->addWidget(namedLabel(this, QString(), QString::fromUtf8(caption)), 0, col);
+        inputs->addWidget(w, 1, col++);
+    }
+    inputs->addWidget(from, 2, 4);
+    inputs->addWidget(to, 2, 5);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(button(this, "cmdPrint", QStringLiteral("&Print")));
+    FaceButton* close = button(this, "cmdclose", QStringLiteral("&Close"));
+    buttons->addWidget(close);
+
+    auto* list = new QTreeWidget(this);
+    list->setObjectName(QStringLiteral("lv1"));
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels({QStringLiteral("Balance"), QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Days"),
+                           QStringLiteral("Interest"), QStringLiteral("Net Amount")});
+    SetListViewStripes(list, 16777215, kListStripeColour);
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(namedLabel(this, QString(), QStringLiteral("Interest Receivable")));
+    totals->addWidget(readOnlyBox(this, QStringLiteral("txtIntrestReceivable")));
+    totals->addWidget(namedLabel(this, QString(), QStringLiteral("Interest Payble")));
+    totals->addWidget(readOnlyBox(this, QStringLiteral("txtIntrestPayble")));
+    totals->addStretch();
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(header);
+    outer->addLayout(inputs);
+    outer->addLayout(buttons);
+    outer->addWidget(list, 1);
+    outer->addLayout(totals);
+    // The posting label stays inert, as OK and Print: this form has no calculation behind it.
+    outer->addWidget(button(this, "lblPost", QStringLiteral("Post Interest Journal Entry To Accounts")), 0, Qt::AlignLeft);
+    resize(900, 520);
+
+    auto* keys = new KeyPreview(this);
+    keys->setEnterOrder({QStringLiteral("cboAccountName"), QStringLiteral("txtInterestRate")});
+    keys->setEscape([this] { QWidget::close(); });
+    connect(close, &FaceButton::clicked, this, &QWidget::close);
+    loadAccountNames(account);
+    setPeriodPickers(from, to, fromBox, toBox);
+}
+
+
+} // namespace vantrel

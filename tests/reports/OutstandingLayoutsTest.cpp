@@ -1,0 +1,80 @@
+#include "OutstandingFixture.h"
+
+#include "common/Globals.h"
+#include "company/SchemaCatalogue.h"
+#include "printing/ReportEngine.h"
+#include "printing/Staging.h"
+#include "reports/OutstandingReminders.h"
+#include "reports/SaleSummary.h"
+#include "reports/SimpleInterest.h"
+
+#include <QProcess>
+
+using namespace vantrel;
+
+namespace {
+
+class OutstandingLayoutsTest : public OutstandingFixture {
+protected:
+    void SetUp() override {
+        OutstandingFixture::SetUp();
+        db().exec(QStringLiteral("INSERT INTO Company (CompanyName, city) VALUES ('Sunrise Clinic', 'Pune')"));
+        createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), QStringLiteral("k"), DbKind::Register);
+        RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), QStringLiteral("k"));
+    }
+    void TearDown() override {
+        RegisterDb.close();
+        RegisterDb = Database();
+        OutstandingFixture::TearDown();
+    }
+    // The rows staged, rendered by the shipped layout, as pdftotext reads the PDF.
+    QString pdfText(const std::vector<QVariantMap>& rows, const char* file) {
+        stagePrintingRows(RegisterDb, rows);
+        Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/") + QLatin1String(file));
+        r.readStagedRows(RegisterDb);
+        const QString pdf = home.file(QStringLiteral("out.pdf"));
+        r.exportPdf(pdf);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    void expectAll(const QString& text, const QStringList& parts) {
+        for (const QString& s : parts) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    }
+};
+
+TEST_F(OutstandingLayoutsTest, EachLayoutPrintsItsStagedRowsToPdf) {
+    const QVariantMap header = outstandingHeader(readCompanyRow(db()));
+    const auto receivable = outstandingList(db(), OutstandingSide::Receivable, Book::Main, asOn, {});
+    expectAll(pdfText(outstandingPrintRows(header, OutstandingSide::Receivable, asOn, receivable), "Outstanding.rpt"),
+              {"Sunrise Clinic", "OUTSTANDING RECEIVABLE REPORT AS ON : 31-05-2025", "Chandra Medical", "O'Neil", "1,23,456.50",
+               "1,24,856.50"});
+    const auto payable = outstandingList(db(), OutstandingSide::Payable, Book::Main, asOn, {});
+    expectAll(pdfText(outstandingPrintRows(header, OutstandingSide::Payable, asOn, payable), "Outstanding.rpt"),
+              {"OUTSTANDING PAYABLE REPORT AS ON : 31-05-2025", "Devi Patient", "2,750.00"});
+    const auto groups = groupedOutstanding(db(), OutstandingSide::Receivable, Book::Main, asOn, {});
+    const QString grouped = pdfText(groupedOutstandingPrintRows(header, OutstandingSide::Receivable, asOn, groups), "Outstanding Grouped.rpt");
+    expectAll(grouped, {"CUSTOMERS NORTH", "Total of SUPPLIERS", "1,000.00", "Grand Total", "1,24,856.50"});
+    EXPECT_FALSE(grouped.contains(QStringLiteral("Patient"))) << "a group without a party staged nothing";
+    expectAll(pdfText(outstandingPrintRows(header, OutstandingSide::Receivable, asOn, receivable), "Slips.rpt"),
+              {"Apex Stores", "98765 43210", "400.00"});
+
+    account(810, QStringLiteral("Kiran Traders"), 16, 5000, QStringLiteral("D"), 5000, 0);
+    line(20, 810, QStringLiteral("2025-04-20"), 1000);
+    const SimpleInterestCalc calc = simpleInterestCalc(db(), 810, QDate(2025, 4, 1), QDate(2025, 4, 30),
+                                                       interestTermsFromText("12", "6", "365", "", "", false), false, true);
+    const InterestTotals totals = interestTotals(calc.sheet, {true, false});
+    expectAll(pdfText(simpleInterestPrintRows(companyHeader(readCompanyRow(db())), calc, totals), "SimpleInterest.rpt"),
+              {"Kiran Traders", "Opening Balance", "Ledger Bal", "6000.00 Dr.", "6003.29 Dr.", "Net Interest : 47.67 Dr."});
+
+    db().exec(QStringLiteral("INSERT INTO Inventory (ItemID, ItemName, TransactionType, EntryDate, Qty, Free, BasicAmount, Subtotal)"
+                             " VALUES (1, 'Paracetamol', 'Sale', '2025-05-01', 1200, 34, 123456.5, 0)"));
+    SaleSummaryQuery q{QStringLiteral("SALE SUMMARY"), QDate(2025, 5, 1), QDate(2025, 5, 31), {"ItemName", ""}, {"ItemName", ""},
+                       QStringLiteral("Itemname Wise (A-Z)"), QStringLiteral("Actual Amount (Basic)")};
+    expectAll(pdfText(saleSummaryPrintRows(companyHeader(readCompanyRow(db())), saleSummaryTitle(q.view, q.from, q.to), saleSummary(db(), q)),
+                      "SaleSummaryItemWise.rpt"),
+              {"SALE SUMMARY From Date : 01-05-2025 To : 31-05-2025", "Paracetamol", "1234", "123456.50", "Net Value : 1,23,456.50"});
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+#include "DialogScript.h"
+#include "LocalHttpServer.h"
+#include "OutstandingFixture.h"
+#include "ScreenDriver.h"
+
+#include "common/Globals.h"
+#include "common/Session.h"
+#include "company/SchemaCatalogue.h"
+#include "messaging/SmsGateway.h"
+#include "reports/frmLogBook.h"
+#include "reports/frmOutstanding.h"
+#include "ui/EditGrid.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+namespace {
+
+class OutstandingScreenTest : public OutstandingFixture {
+protected:
+    void SetUp() override {
+        OutstandingFixture::SetUp();
+        db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, EntryDate, TransactionType) VALUES (1, '2025-05-31', 'Journal')"));
+        db().exec(QStringLiteral("INSERT INTO Company (CompanyName, city, email) VALUES ('Sunrise Clinic', 'Pune', 'desk@sunrise.in')"));
+        Session.CurrentCompanyName = QStringLiteral("Sunrise Clinic");
+        RegisterDb = open(QStringLiteral("Rirurizur12.mdb"), DbKind::Register);
+        SmsDb = open(QStringLiteral("SMS.mdb"), DbKind::Sms);
+    }
+    void TearDown() override {
+        Session.SmsUrlPart1 = Session.SmsUrlPart2 = Session.SmsUrlPart3 = QString();
+        OutstandingFixture::TearDown();
+        RegisterDb.close();
+        SmsDb.close();
+        RegisterDb = Database();
+        SmsDb = Database();
+    }
+    Database open(const QString& name, DbKind kind) {
+        createDatabase(home.file(name), QStringLiteral("k"), kind);
+        return Database::open(home.file(name), QStringLiteral("k"));
+    }
+    template <class W = QWidget>
+    W* child(QWidget* screen, const QString& name) {
+        W* w = screen->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    void click(QWidget* screen, const QString& name) { child<QAbstractButton>(screen, name)->click(); }
+    QStringList rows(QWidget* screen, const char* grid, int amountCol) {
+        auto* g = child<EditGrid>(screen, QLatin1String(grid));
+        QStringList out;
+        for (int r = 0; r < g->Rows(); ++r) out << g->CellText(r, 0) + QLatin1Char('=') + g->CellText(r, amountCol);
+        return out;
+    }
+    QString visiblePanel(QWidget* screen) { return child<QStackedWidget>(screen, QStringLiteral("panels"))->currentWidget()->objectName(); }
+};
+
+TEST_F(OutstandingScreenTest, DrivenByItsControlsItListsEachViewAndSide) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmOutstanding>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    EXPECT_EQ(child<QLabel>(w, QStringLiteral("lblHeader"))->text(), QStringLiteral("OUTSTANDING ANALYSIS"));
+    EXPECT_EQ(visiblePanel(w), QStringLiteral("fraReceivableAlphabetical"));
+    EXPECT_EQ(child<QDateEdit>(w, QStringLiteral("dtpDate"))->date(), asOn);  // the latest voucher
+    EXPECT_EQ(child<EditGrid>(w, QStringLiteral("GridReceivableAlphabetical"))->Rows(), 0);
+
+    click(w, QStringLiteral("cmdOK"));
+    EXPECT_EQ(rows(w, "GridReceivableAlphabetical", 4),
+              (QStringList{"Apex Stores=400.00", "Bharat Traders=1000.00", "Chandra Medical=123456.50"}));
+    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("txtBalance"))->text(), QStringLiteral("1,24,856.50"));
+
+    // F9 changes the view and nothing else until OK.
+    ASSERT_TRUE(s.focus(QStringLiteral("txtSearch")));
+    s.press(Qt::Key_F9);
+    EXPECT_EQ(child<QLabel>(w, QStringLiteral("lblHeader"))->text(), QStringLiteral("MY OUTSTANDING"));
+    EXPECT_EQ(rows(w, "GridReceivableAlphabetical", 4).size(), 3);
+    click(w, QStringLiteral("cmdOK"));
+    EXPECT_EQ(rows(w, "GridReceivableAlphabetical", 4), (QStringList{"Apex Stores=1000.00", "Eastern Supplies=300.00"}));
+    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("txtBalance"))->text(), QStringLiteral("1,300.00"));
+    s.press(Qt::Key_F9);
+    s.press(Qt::Key_F9);
+    EXPECT_EQ(child<QLabel>(w, QStringLiteral("lblHeader"))->text(), QStringLiteral("OUTSTANDING ANALYSIS"));
+
+    // Payable, grouped: group headers, then the parties in credit.
+    click(w, QStringLiteral("cmdPayable"));
+    EXPECT_EQ(visiblePanel(w), QStringLiteral("fraPaybleAlphabetical"));
+    click(w, QStringLiteral("chkGroups"));
+    EXPECT_EQ(visiblePanel(w), QStringLiteral("fraPaybleGrouped"));
+    click(w, QStringLiteral("cmdOK"));
+    EXPECT_EQ(rows(w, "GridPaybleGrouped", 3), (QStringList{"CUSTOMERS=", "SUPPLIERS=", "Eastern Supplies=2000.00", "Patient=",
+                                                           "Devi Patient=750.00", "CUSTOMERS NORTH="}));
+    click(w, QStringLiteral("chkGroups"));
+    EXPECT_EQ(visiblePanel(w), QStringLiteral("fraPaybleAlphabetical"));
+    EXPECT_EQ(rows(w, "GridPaybleAlphabetical", 3), QStringList{});  // never loaded
+    click(w, QStringLiteral("cmdStandard"));
+    click(w, QStringLiteral("cmdOK"));
+    EXPECT_EQ(visiblePanel(w), QStringLiteral("fraPaybleAlphabetical"));
+    EXPECT_EQ(rows(w, "GridPaybleAlphabetical", 3), QStringList{});
+
+    // A bound that is no plain number is refused with a message; the list stays.
+    click(w, QStringLiteral("cmdReceivable"));
+    child<QLineEdit>(w, QStringLiteral("txtMin"))->setText(QStringLiteral("1,000"));
+    click(w, QStringLiteral("cmdOK"));
+    EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("Show Amount Less than"))) << boxes.lastText().toStdString();
+    EXPECT_EQ(rows(w, "GridReceivableAlphabetical", 4).size(), 2);
+    child<QLineEdit>(w, QStringLiteral("txtMin"))->setText(QStringLiteral("1000"));
+    child<QLineEdit>(w, QStringLiteral("txtMax"))->setText(QStringLiteral("400"));
+    click(w, QStringLiteral("cmdOK"));
+    EXPECT_EQ(rows(w, "GridReceivableAlphabetical", 4), QStringList{});
+    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("txtBalance"))->text(), QStringLiteral("0.00"));
+
+    const QString shots = qEnvironmentVariable("VANTREL_SHOTS", home.path());
+    child<QLineEdit>(w, QStringLiteral("txtMin"))->clear();
+    child<QLineEdit>(w, QStringLiteral("txtMax"))->clear();
+    click(w, QStringLiteral("cmdOK"));
+    EXPECT_TRUE(w->grab().save(shots + QStringLiteral("/frmOutstanding.png")));
+}
+
+TEST_F(OutstandingScreenTest, PopupChoiceStaysForBothSidesUntilConfirmedEmptyAndEscapeHidesOnlyThePopup) {
+    auto* w = Screens::get<frmOutstanding>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    click(w, QStringLiteral("cmdEdit(1)"));
+    auto* popup = child<QWidget>(w, QStringLiteral("fraSearch"));
+    ASSERT_TRUE(popup->isVisible());
+    auto* lv = child<QTreeWidget>(w, QStringLiteral("lv1"));
+    ASSERT_EQ(lv->topLevelItemCount(), 4);
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        if (lv->topLevelItem(i)->text(0) == QLatin1String("SUPPLIERS")) lv->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    click(w, QStringLiteral("cmdContine"));
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(rows(w, "GridReceivableAlphabetical", 4), QStringList{"Bharat Traders=1000.00"});
+    click(w, QStringLiteral("cmdOK"));  // a second load keeps the choice
+    EXPECT_EQ(rows(w, "GridReceivableAlphabetical", 4), QStringList{"Bharat Traders=1000.00"});
+    click(w, QStringLiteral("cmdPayable"));
+    click(w, QStringLiteral("cmdOK"));
+    EXPECT_EQ(rows(w, "GridPaybleAlphabetical", 3), QStringList{"Eastern Supplies=2000.00"});
+
+    // Escape with the popup open hides only the popup; the ticks shown are the choice in force.
+    click(w, QStringLiteral("cmdEdit(2)"));
+    ASSERT_TRUE(popup->isVisible());
+    ASSERT_TRUE(s.focus(QStringLiteral("lv1")));
+    s.press(Qt::Key_Escape);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    click(w, QStringLiteral("cmdEdit(1)"));
+    int ticked = 0;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) ticked += lv->topLevelItem(i)->checkState(0) == Qt::Checked;
+    EXPECT_EQ(ticked, 1);
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) lv->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    click(w, QStringLiteral("cmdContine"));  // nothing ticked: the choice is cleared
+    EXPECT_TRUE(w->choice().isEmpty());
+    EXPECT_EQ(rows(w, "GridPaybleAlphabetical", 3), (QStringList{"Devi Patient=750.00", "Eastern Supplies=2000.00"}));
+}
+
+TEST_F(OutstandingScreenTest, PrintStagesTheTickedRowsOfTheLastLoadAndDoubleClickOpensTheLedger) {
+    auto* w = Screens::get<frmOutstanding>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    click(w, QStringLiteral("cmdOK"));
+    auto* g = child<EditGrid>(w, QStringLiteral("GridReceivableAlphabetical"));
+    g->setRowChecked(1, false);
+    child<QDateEdit>(w, QStringLiteral("dtpDate"))->setDate(QDate(2025, 6, 30));  // after the load: not the print's date
+    click(w, QStringLiteral("cmdPrint"));
+    Recordset rs = RegisterDb.query(QStringLiteral("SELECT T1, N1, T17, T20, T22, C1, C7 FROM Printing ORDER BY rowid"));
+    QStringList staged;
+    while (rs.next())
+        staged << QStringList{rs.text("T1"), QString::number(rs.number("N1"), 'g', 12), rs.text("T20"), rs.text("T22"), rs.text("C1"), rs.text("C7")}.join('|');
+    EXPECT_EQ(staged, (QStringList{"Apex Stores|400|North|Ward 1|Sunrise Clinic|desk@sunrise.in",
+                                   "Chandra Medical|123456.5|O'Neil|Ward 2|Sunrise Clinic|desk@sunrise.in"}));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT DISTINCT T17 FROM Printing")).toString(),
+              QStringLiteral("OUTSTANDING RECEIVABLE REPORT AS ON : 31-05-2025"));
+
+    // Grouped receivables as on the new date (Apex is in credit by then) stage the account rows, not the headers.
+    click(w, QStringLiteral("chkGroups"));
+    click(w, QStringLiteral("cmdOK"));
+    click(w, QStringLiteral("cmdPrint"));
+    Recordset gr = RegisterDb.query(QStringLiteral("SELECT T1, T31, T17 FROM Printing ORDER BY rowid"));
+    QStringList groupedRows;
+    while (gr.next()) groupedRows << gr.text("T1") + QLatin1Char('/') + gr.text("T31") + QLatin1Char('/') + gr.text("T17").right(10);
+    EXPECT_EQ(groupedRows, (QStringList{"Bharat Traders/SUPPLIERS/30-06-2025", "Chandra Medical/CUSTOMERS NORTH/30-06-2025"}));
+
+    click(w, QStringLiteral("chkGroups"));
+    g->RowColSet(2, 0);
+    emit g->DblClick();
+    auto* book = Screens::find<frmLogBook>();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->currentText(), QStringLiteral("Chandra Medical"));
+    EXPECT_EQ(book->findChild<QTreeWidget*>(QStringLiteral("lv1"))->topLevelItemCount(), 1);
+}
+
+TEST_F(OutstandingScreenTest, SmsQueuesNumberAndMessageOnlyAndTheGatewayGetsThemPercentEncoded) {
+    LocalHttpServer gateway(LocalHttpServer::response("200 OK", "queued"), 0);
+    saveSmsGateway(db(), {gateway.url(QStringLiteral("/send?user=clinic&pass=SeCrEt99&to=")), QString(), QStringLiteral("&text=")},
+                   QString());
+    DialogScript boxes;
+    auto* w = Screens::get<frmOutstanding>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    EXPECT_TRUE(child<QPlainTextEdit>(w, QStringLiteral("txtMessage"))->toPlainText().isEmpty());  // the template is off
+    click(w, QStringLiteral("cmdOK"));
+
+    // Nothing ticked: a message, and nothing starts.
+    click(w, QStringLiteral("chkSelectAll"));
+    click(w, QStringLiteral("cmdSMS"));
+    click(w, QStringLiteral("cmdSendSMS"));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Please tick the parties to send the SMS to."));
+    EXPECT_EQ(SmsDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(), 0);
+
+    // Apex and Bharat (no mobile) and Chandra ticked: two messages, one party counted out.
+    click(w, QStringLiteral("chkSelectAll"));
+    child<QPlainTextEdit>(w, QStringLiteral("txtMessage"))
+        ->setPlainText(QStringLiteral("{Party Name} & #1: {Balance as on Date} = 100% {date} \u0928\u092E\u0938\u094D\u0924\u0947 {Date}"));
+    click(w, QStringLiteral("cmdSendSMS"));
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("SMS Sending process has been started in the background.")));
+    EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("1 of the selected parties have no mobile number")));
+    Recordset q = SmsDb.query(QStringLiteral("SELECT M3, M1 FROM Printing ORDER BY rowid"));
+    QStringList queued;
+    while (q.next()) queued << q.text("M3") + QLatin1Char('|') + q.text("M1");
+    EXPECT_EQ(queued, (QStringList{QString::fromUtf8("9876543210|Apex Stores & #1: 400.00 = 100% {date} नमस्ते 31-05-2025"),
+                                   QString::fromUtf8("9000000002|Chandra Medical & #1: 123456.50 = 100% {date} नमस्ते 31-05-2025")}));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gateway.requestLines().size() == 2; }, 20000));
+    const QString first = gateway.requestLines().first();
+    EXPECT_TRUE(first.contains(QStringLiteral("to=9876543210&text=Apex%20Stores%20%26%20%231%3A%20400.00%20%3D%20100%25"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("%E0%A4%A8%E0%A4%AE"))) << first.toStdString();
+    // The log rows follow; neither they nor the queue hold any part of the gateway's address.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SmsDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing1")).toLongLong() == 2; }, 20000));
+    for (const char* table : {"Printing", "Printing1"}) {
+        Recordset all = SmsDb.query(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+        while (all.next())
+            for (int c = 0; c < all.columnCount(); ++c) {
+                const QString v = all.value(c).toString();
+                EXPECT_FALSE(v.contains(QStringLiteral("SeCrEt99")) || v.contains(QStringLiteral("pass=")) || v.contains(QStringLiteral("/send")))
+                    << table << ": " << v.toStdString();
+            }
+    }
+}
+
+TEST_F(OutstandingScreenTest, WhatsAppButtonFillsTheWhatsAppWindow) {
+    auto* w = Screens::get<frmOutstanding>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    click(w, QStringLiteral("cmdOK"));
+    auto* g = child<EditGrid>(w, QStringLiteral("GridReceivableAlphabetical"));
+    emit g->CellButtonClick(0, 4);  // another column: nothing
+    EXPECT_EQ(Screens::find(QStringLiteral("frmWhatsapp")), nullptr);
+    emit g->CellButtonClick(0, 5);
+    QWidget* wa = Screens::find(QStringLiteral("frmWhatsapp"));
+    ASSERT_NE(wa, nullptr);
+    EXPECT_EQ(wa->findChild<QLineEdit*>(QStringLiteral("txtMobile"))->text(), QStringLiteral("98765 43210"));
+    EXPECT_EQ(wa->findChild<QPlainTextEdit*>(QStringLiteral("txtMessage"))->toPlainText(),
+              QStringLiteral("Dear Apex Stores Your Balance is 400.00. Kindly Pay on time. Ignore this message if already paid.  From: "
+                             "Sunrise Clinic"));
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "../accounts/AccountsFixture.h"
+#include "ScreenDriver.h"
+
+#include "reports/SaleSummary.h"
+#include "reports/frmSaleSummary.h"
+
+#include <QAbstractButton>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+namespace {
+
+// Paracetamol sold twice (Qty 5 + 3, Free 1), Bandage once (Qty 8.5, no group), Cotton issued from
+// stock without an Items row, a purchase and a sale after the period that never count.
+class SaleSummaryTest : public AccountsFixture {
+protected:
+    void SetUp() override {
+        AccountsFixture::SetUp();
+        db().exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, ItemCompanyName, ItemGroupName) VALUES"
+                                 " (1, 'Paracetamol', 'Cipla', 'Tablets'), (2, 'Bandage', 'J&J', NULL)"));
+        item(1, "Paracetamol", "Cipla", "Sale", "2025-05-01", 5, 1, 50, 55);
+        item(1, "Paracetamol", "Cipla", "Sale", "2025-05-02 10:00:00", 3, 0, 30, 33);
+        item(2, "Bandage", "J&J", "Sale", "2025-05-31", 8.5, 0, 20, 100);
+        item(3, "Cotton", nullptr, "Stock Issue", "2025-05-03", 1, 0, 7, 7);
+        item(2, "Bandage", "J&J", "Purchase", "2025-05-03", 100, 0, 150, 150);
+        item(4, "Gauze", "J&J", "Sale", "2025-06-01", 1, 0, 9, 9);
+    }
+    void item(qint64 id, const char* name, const char* company, const char* kind, const char* date, double qty, double free, double basic,
+              double subtotal) {
+        db().exec(QStringLiteral("INSERT INTO Inventory (ItemID, ItemName, ItemCompanyName, TransactionType, EntryDate, Qty, Free,"
+                                 " BasicAmount, Subtotal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {id, QString::fromUtf8(name), company ? QVariant(QString::fromUtf8(company)) : QVariant(), QString::fromUtf8(kind),
+                   QString::fromUtf8(date), qty, free, basic, subtotal});
+    }
+    QStringList load(const char* view, const char* sort, const char* valuation, SaleSummaryFilter first = {"ItemName", ""},
+                     SaleSummaryFilter second = {"ItemName", ""}) {
+        SaleSummaryQuery q{QString::fromLatin1(view), QDate(2025, 5, 1), QDate(2025, 5, 31), first, second,
+                           QString::fromLatin1(sort), QString::fromLatin1(valuation)};
+        QStringList out;
+        for (const SaleSummaryRow& r : saleSummary(db(), q))
+            out << QStringLiteral("%1 %2 %3 %4/%5").arg(r.itemName).arg(r.qty).arg(r.value, 0, 'f', 2).arg(r.companyName, r.groupName);
+        return out;
+    }
+};
+
+TEST_F(SaleSummaryTest, OneRowPerItemInTheOrderAndValuationChosen) {
+    struct Case {
+        const char* view;
+        const char* sort;
+        const char* valuation;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"SALE SUMMARY", "Itemname Wise (A-Z)", "Actual Amount (Basic)", {"Bandage 8.5 20.00 J&J/", "Paracetamol 9 80.00 Cipla/Tablets"}},
+        {"SALE SUMMARY", "Itemname Wise (Z-A)", "Net Amount", {"Paracetamol 9 88.00 Cipla/Tablets", "Bandage 8.5 100.00 J&J/"}},
+        // Quantity ranks by Qty alone (8.5 before 8, although 9 is shown); value ranks by Subtotal whatever the valuation.
+        {"SALE SUMMARY", "Max Sold Items First", "Actual Amount (Basic)", {"Bandage 8.5 20.00 J&J/", "Paracetamol 9 80.00 Cipla/Tablets"}},
+        {"SALE SUMMARY", "Max Value Items First", "As Per M.R.P.", {"Bandage 8.5 20.00 J&J/", "Paracetamol 9 80.00 Cipla/Tablets"}},
+        {"SALE SUMMARY", "Minimum Value Items First", "As Per M.R.P.", {"Paracetamol 9 80.00 Cipla/Tablets", "Bandage 8.5 20.00 J&J/"}},
+        {"MY SALE SUMMARY", "Itemname Wise (A-Z)", "Actual Amount (Basic)", {"Cotton 1 7.00 /"}},  // no Items row: empty names
+        {"FULL SALE SUMMARY", "Itemname Wise (A-Z)", "Actual Amount (Basic)",
+         {"Bandage 8.5 20.00 J&J/", "Cotton 1 7.00 /", "Paracetamol 9 80.00 Cipla/Tablets"}},
+        {"PURCHASE SUMMARY", "Itemname Wise (A-Z)", "Actual Amount (Basic)", {"Bandage 100 150.00 J&J/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.view) + " / " + c.sort);
+        EXPECT_EQ(load(c.view, c.sort, c.valuation), c.rows);
+    }
+}
+
+TEST_F(SaleSummaryTest, FiltersAreBoundPrefixesOnAFixedColumn) {
+    EXPECT_EQ(load("FULL SALE SUMMARY", "Itemname Wise (A-Z)", "Net Amount", {"ItemCompanyName", "cip"}),
+              QStringList{"Paracetamol 9 88.00 Cipla/Tablets"});
+    EXPECT_EQ(load("SALE SUMMARY", "Itemname Wise (A-Z)", "Net Amount", {"ItemName", "P"}, {"ItemCompanyName", "J'"}), QStringList{});
+    // An empty text adds no condition: a line without a company still shows.
+    EXPECT_EQ(load("FULL SALE SUMMARY", "", "Net Amount", {"ItemCompanyName", ""}).size(), 3);
+    EXPECT_THROW(load("SALE SUMMARY", "", "", {"Qty) OR (1", "x"}), SaleSummaryRefused);
+    EXPECT_THROW(load("NO SUMMARY", "", ""), SaleSummaryRefused);
+}
+
+TEST_F(SaleSummaryTest, ViewsCycleWithinTheirFamilyAndPrintRowsCarryTheLoadsTitleAndTotals) {
+    QString v = QStringLiteral("FULL SALE SUMMARY");
+    EXPECT_EQ(nextSaleSummaryView(v), QStringLiteral("SALE SUMMARY"));
+    EXPECT_EQ(nextSaleSummaryView(QStringLiteral("FULL PURCHASE SUMMARY")), QStringLiteral("PURCHASE SUMMARY"));
+    EXPECT_EQ(saleSummaryTitle(QStringLiteral("SALE SUMMARY"), QDate(2024, 4, 1), QDate(2025, 3, 31)),
+              QStringLiteral("SALE SUMMARY From Date : 01-04-2024 To : 31-03-2025"));
+    SaleSummaryQuery q{QStringLiteral("FULL SALE SUMMARY"), QDate(2025, 5, 1), QDate(2025, 5, 31), {"ItemName", ""}, {"ItemName", ""},
+                       QStringLiteral("Itemname Wise (A-Z)"), QStringLiteral("Actual Amount (Basic)")};
+    const auto rows = saleSummary(db(), q);
+    const SaleSummaryTotals t = saleSummaryTotals(rows);
+    EXPECT_DOUBLE_EQ(t.qty, 18.5);
+    EXPECT_DOUBLE_EQ(t.value, 107);
+    const auto staged = saleSummaryPrintRows({{"C1", "Sunrise"}}, QStringLiteral("T"), rows);
+    ASSERT_EQ(staged.size(), 3u);
+    EXPECT_EQ(staged[2].value("N1").toLongLong(), 3);
+    EXPECT_EQ(staged[2].value("T1").toString(), QStringLiteral("Paracetamol"));
+    EXPECT_DOUBLE_EQ(staged[2].value("T26").toDouble(), 107);
+    EXPECT_DOUBLE_EQ(staged[2].value("T4").toDouble(), 0);
+    EXPECT_EQ(staged[2].value("C1").toString(), QStringLiteral("Sunrise"));
+}
+
+TEST_F(SaleSummaryTest, ScreenListsOnOkAndF9StaysInItsFamily) {
+    auto* w = Screens::get<frmSaleSummary>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* header = w->findChild<QLabel*>(QStringLiteral("lblHeader"));
+    auto* lv = w->findChild<QTreeWidget*>(QStringLiteral("lv1"));
+    auto totals = [&] {
+        QStringList t;
+        for (int i = 1; i <= 6; ++i) t << w->findChild<QLineEdit*>(QStringLiteral("txtV%1").arg(i))->text();
+        return t;
+    };
+    w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 4, 1));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 4, 30));
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    EXPECT_EQ(lv->topLevelItemCount(), 0);
+    EXPECT_EQ(totals(), (QStringList{"0", "0.00", "0", "0.00", "0", "0.00"}));
+
+    ASSERT_TRUE(s.focus(QStringLiteral("txtSearch")));
+    for (int i = 0; i < 2; ++i) s.press(Qt::Key_F9);
+    EXPECT_EQ(header->text(), QStringLiteral("FULL SALE SUMMARY"));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 5, 31));
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    ASSERT_EQ(lv->topLevelItemCount(), 3);
+    EXPECT_EQ(lv->topLevelItem(1)->text(1), QStringLiteral("Cotton"));
+    EXPECT_EQ(lv->topLevelItem(1)->text(4), QString());  // returns are not computed
+    EXPECT_EQ(totals(), (QStringList{"18.5", "107.00", "0", "0.00", "18.5", "107.00"}));
+    s.press(Qt::Key_F9);
+    EXPECT_EQ(header->text(), QStringLiteral("SALE SUMMARY"));
+}
+
+} // namespace

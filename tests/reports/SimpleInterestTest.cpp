@@ -1,0 +1,197 @@
+#include "../accounts/AccountsFixture.h"
+#include "Books.h"
+#include "DialogScript.h"
+#include "ScreenDriver.h"
+
+#include "accounts/frmPayment.h"
+#include "reports/SimpleInterest.h"
+#include "reports/frmSimpleInterest.h"
+#include "ui/EditGrid.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+namespace {
+
+// Kiran Traders opens 5000 Dr; one debit of 1000.00 on 20-04-2025; the period is April 2025.
+class SimpleInterestTest : public AccountsFixture {
+protected:
+    static constexpr qint64 Kiran = 800, Other = 801;
+    const QDate from{2025, 4, 1}, to{2025, 4, 30};
+    void SetUp() override {
+        AccountsFixture::SetUp();
+        Session.LoginUserName = QStringLiteral("admin");
+        Session.LoginUserID = QStringLiteral("1");
+        Session.LoginUserPosition = QStringLiteral("SUPER USER");
+        account(Kiran, QStringLiteral("Kiran Traders"), 16, 5000, QStringLiteral("D"), 5000, 0);
+        account(Other, QStringLiteral("Other Party"), 16, 2000, QStringLiteral("C"), -2000, 0);
+        line(1, Kiran, QStringLiteral("2025-04-20"), 1000);
+        line(1, 1, QStringLiteral("2025-04-20"), -1000);
+        db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, EntryDate, TransactionType) VALUES (1, '2025-04-20', 'Journal')"));
+    }
+    SimpleInterestCalc calc(const char* yearDays, const char* drGrace, bool option, bool lastDate, qint64 id = Kiran) {
+        return simpleInterestCalc(db(), id, from, to, interestTermsFromText("12", "6", yearDays, drGrace, "", false), option, lastDate);
+    }
+};
+
+TEST_F(SimpleInterestTest, EachLineBearsInterestOverYearDaysToTheToDate) {
+    struct Case {
+        const char* what;
+        const char* yearDays;
+        const char* drGrace;
+        bool option;
+        bool lastDate;
+        std::vector<int> days;
+        std::vector<double> interest;
+        double debitInterest;
+    };
+    const Case cases[] = {
+        {"365 days", "365", "", false, true, {29, 10}, {47.67, 3.29}, 50.96},
+        {"360 days", "360", "", false, true, {29, 10}, {48.33, 3.33}, 51.66},
+        {"end day on, on the opening only", "365", "", true, true, {30, 10}, {49.32, 3.29}, 52.61},
+        {"end day on, every line", "365", "", true, false, {30, 11}, {49.32, 3.62}, 52.94},
+        {"grace days", "365", "15", false, true, {14, -5}, {23.01, -1.64}, 21.37},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SimpleInterestCalc s = calc(c.yearDays, c.drGrace, c.option, c.lastDate);
+        ASSERT_EQ(s.sheet.lines.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(s.sheet.lines[i].days, c.days[i]);
+            EXPECT_DOUBLE_EQ(s.sheet.lines[i].interest, c.interest[i]);
+        }
+        EXPECT_DOUBLE_EQ(interestTotals(s.sheet, {true, true}).debitInterest, c.debitInterest);
+        EXPECT_DOUBLE_EQ(s.sheet.debitInterest, c.debitInterest);
+    }
+    // The running balance ignores ticks; a credit opening takes the credit rate.
+    const SimpleInterestCalc base = calc("365", "", false, true);
+    EXPECT_EQ(base.running, (std::vector<double>{5000, 6000}));
+    const SimpleInterestCalc credit = calc("365", "", false, true, Other);
+    ASSERT_EQ(credit.sheet.lines.size(), 1u);
+    EXPECT_FALSE(credit.sheet.lines[0].isDebit);
+    EXPECT_DOUBLE_EQ(credit.sheet.lines[0].interest, 9.53);  // 2000 at 6% for 29 days
+    // A period that ends before it starts charges nothing: it is refused.
+    EXPECT_THROW(simpleInterestCalc(db(), Kiran, to, from, InterestTerms{}, false, true), InterestRefused);
+}
+
+TEST_F(SimpleInterestTest, TotalsCoverTheTickedLinesOnly) {
+    const SimpleInterestCalc s = calc("365", "", false, true);
+    struct Case {
+        std::vector<bool> ticked;
+        const char* ledger;
+        const char* net;
+        const char* withInterest;
+        bool any;
+    };
+    const Case cases[] = {
+        {{true, true}, "6000.00 Dr.", "50.96 Dr.", "6050.96 Dr.", true},
+        {{true, false}, "5000.00 Dr.", "47.67 Dr.", "5047.67 Dr.", true},
+        {{false, true}, "1000.00 Dr.", "3.29 Dr.", "1003.29 Dr.", true},
+        {{false, false}, "0.00 Cr.", "0.00 Cr.", "0.00 Cr.", false},
+    };
+    for (const Case& c : cases) {
+        const InterestTotals t = interestTotals(s.sheet, c.ticked);
+        EXPECT_EQ(sideText(t.ledger()), QLatin1String(c.ledger));
+        EXPECT_EQ(netInterestText(t.net()), QLatin1String(c.net));
+        EXPECT_EQ(sideText(t.withInterest()), QLatin1String(c.withInterest));
+        EXPECT_EQ(t.any, c.any);
+    }
+}
+
+TEST_F(SimpleInterestTest, JournalLinesTakeTheSideOfTheNetAndRefuseNilOrAMissingAccount) {
+    const auto receivable = interestJournalLines(db(), Kiran, 120);
+    ASSERT_EQ(receivable.size(), 2u);
+    EXPECT_EQ(receivable[0].accountId, Kiran);
+    EXPECT_EQ(receivable[0].dc, QStringLiteral("D"));
+    EXPECT_EQ(receivable[1].accountId, kInterestIncomeAccount);
+    EXPECT_EQ(receivable[1].dc, QStringLiteral("C"));
+    const auto payable = interestJournalLines(db(), Kiran, -45.5);
+    EXPECT_EQ(payable[0].dc, QStringLiteral("C"));
+    EXPECT_EQ(payable[1].accountId, kInterestExpenseAccount);
+    EXPECT_DOUBLE_EQ(payable[1].amount, 45.5);
+    EXPECT_THROW(interestJournalLines(db(), Kiran, 0.001), InterestRefused);
+    db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 991"));
+    try {
+        interestJournalLines(db(), Kiran, -10);
+        ADD_FAILURE() << "a missing 991 must refuse";
+    } catch (const InterestRefused& r) {
+        EXPECT_TRUE(r.description().contains(QStringLiteral("991")));
+    }
+}
+
+TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJournal) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmSimpleInterest>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto box = [&](const char* n) { return w->findChild<QLineEdit*>(QLatin1String(n)); };
+    // Nothing calculated yet: the posting does nothing.
+    w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
+    EXPECT_EQ(Screens::find(QStringLiteral("frmPayment")), nullptr);
+
+    w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("Kiran Traders"));
+    box("txtInterestRate")->setText(QStringLiteral("12"));
+    box("txtInterestRate1")->setText(QStringLiteral("abc"));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(from);
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(to);
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    auto* lv = w->findChild<QTreeWidget*>(QStringLiteral("lv1"));
+    ASSERT_EQ(lv->topLevelItemCount(), 2);
+    EXPECT_EQ(lv->topLevelItem(1)->text(9), QStringLiteral("6000.00 Dr."));
+    EXPECT_EQ(lv->topLevelItem(1)->text(10), QStringLiteral("6003.29 Dr."));
+    EXPECT_EQ(box("txtNetInterest")->text(), QStringLiteral("50.96 Dr."));
+    lv->topLevelItem(1)->setCheckState(0, Qt::Unchecked);  // the totals follow the tick
+    EXPECT_EQ(box("txtIntDr")->text(), QStringLiteral("47.67"));
+    EXPECT_EQ(box("txtTotalDr")->text(), QStringLiteral("5000.00"));
+
+    // What the boxes show after OK does not change the journal: the calculation's account and To date.
+    w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("Other Party"));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 5, 31));
+    for (int i = 0; i < 2; ++i) w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
+    auto* pay = Screens::find<frmPayment>();
+    ASSERT_NE(pay, nullptr);
+    auto* grid = pay->findChild<EditGrid*>(QStringLiteral("Lvw1"));
+    ASSERT_EQ(grid->Rows(), 2);  // the second click replaced the lines
+    EXPECT_EQ(grid->CellText(0, 2) + grid->CellText(0, 1) + grid->CellText(0, 3), QStringLiteral("Kiran TradersD47.67"));
+    EXPECT_EQ(grid->CellText(1, 0) + grid->CellText(1, 1) + grid->CellText(1, 4), QStringLiteral("990C47.67"));
+    EXPECT_EQ(pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date(), to);
+    EXPECT_EQ(pay->windowTitle(), QStringLiteral("JOURNAL"));
+
+    pay->findChild<QAbstractButton*>(QStringLiteral("cmdSave"))->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Journal Entry Saved"));
+    const qint64 v = count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'Journal' AND EntryDate = '2025-04-30'"));
+    ASSERT_GT(v, 1);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {v, Kiran}), 47.67);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = 990"), {v}), -47.67);
+    expectBooksBalanced(db());
+
+    // No interest at all: a message, and the voucher screen is left as it was.
+    box("txtInterestRate")->clear();
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("The net interest is nil: there is no journal to post."));
+    EXPECT_EQ(grid->Rows(), 0);
+}
+
+TEST_F(SimpleInterestTest, CumulativeFormOpensWithItsInputsAndItsButtonsStayInert) {
+    auto* w = Screens::get<frmIntrestCalculation>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cboPeriod"))->currentText(), QStringLiteral("Monthly"));
+    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->findText(QStringLiteral("Kiran Traders")) >= 0, true);
+    for (const char* d : {"dtpFromDate", "dtpToDate"})
+        EXPECT_EQ(w->findChild<QDateEdit*>(QLatin1String(d))->date(), QDate(2025, 4, 20)) << d;  // the latest voucher
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtFromDate"))->text(), QStringLiteral("20-04-2025"));
+    for (const char* b : {"cmdOK", "cmdPrint", "lblPost"}) w->findChild<QAbstractButton*>(QLatin1String(b))->click();
+    EXPECT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("lv1"))->topLevelItemCount(), 0);
+    EXPECT_EQ(Screens::find(QStringLiteral("frmPayment")), nullptr);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+}
+
+} // namespace
