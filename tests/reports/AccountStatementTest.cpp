@@ -6,6 +6,10 @@
 #include "reports/LedgerQuery.h"
 #include "reports/frmLogBookPrints.h"
 
+#include <QProcess>
+
+#include <algorithm>
+
 using namespace vantrel;
 
 namespace {
@@ -153,6 +157,25 @@ TEST_F(AccountStatementTest, PrintRowsAndTheGrowingLayout) {
 
     // Forty lines of six memo lines each take several times the pages of one-line rows.
     Report report = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/AccountStatement.rpt"));
+    std::vector<ReportRow> staged;
+    for (const QVariantMap& r : rows) {
+        ReportRow row;
+        for (auto it = r.cbegin(); it != r.cend(); ++it) row.insert(it.key(), it.value());
+        staged.push_back(std::move(row));
+    }
+    report.setRows(staged);
+    // Every memo line of a document prints, each on a line of its own.
+    const QString pdf = qEnvironmentVariable("VANTREL_SHOTS", home.path()) + QStringLiteral("/AccountStatement.pdf");
+    report.exportPdf(pdf);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const char* expected : {"Gloves", "Pair(1 x 2.5 = 2.5)", "(Additive) Freight (102.5 x 10) = 10.25"}) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.simplified().contains(QLatin1String(expected)); }))
+            << expected << "\n" << lines.join(QLatin1Char('\n')).toStdString();
+    }
+
     std::vector<ReportRow> tall, flat;
     for (int i = 0; i < 40; ++i) {
         tall.push_back({{QStringLiteral("T1"), QStringLiteral("01-05-2025")}, {QStringLiteral("M2"), QStringLiteral("a\nb\nc\nd\ne\nf")}});
