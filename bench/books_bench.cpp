@@ -5,11 +5,15 @@
 
 #include "ClinicYear.h"
 #include "platform/Database.h"
+#include "platform/Money.h"
+#include "reports/FinalAccounts.h"
 #include "reports/LedgerQuery.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QDate>
+
+#include <unordered_map>
 
 using namespace vantrel;
 using namespace vantrel::bench;
@@ -80,11 +84,20 @@ void BM_ContinuousLedgerAllAccounts(benchmark::State& state) {
     const QByteArray toNext = period.to.addDays(1).toString(Qt::ISODate).toLatin1();
     sqlite3* raw = openRawYear(clinicYearFile());
     double ours = 0;
+    std::vector<AccountLedger> ledgers;
     for (auto _ : state) {
         Stopwatch w;
-        benchmark::DoNotOptimize(accountLedgers(y.db, ids, period).size());
+        ledgers = accountLedgers(y.db, ids, period);
+        benchmark::DoNotOptimize(ledgers.size());
         ours += w.seconds();
     }
+    // Every account closes at its trial balance figure: the accounts that do not are counted.
+    std::unordered_map<qint64, double> trial;
+    for (const finals::TrialRow& r : finals::closingTrial(y.db, y.to).rows) trial[r.accountId] = r.debit - r.credit;
+    int differ = 0;
+    for (const AccountLedger& l : ledgers) differ += money::same(l.closing, trial[l.accountId]) ? 0 : 1;
+    state.counters["accounts"] = static_cast<double>(ledgers.size());
+    state.counters["differ_from_trial"] = differ;
     const double ref = secondsOf([&] {
         stepAll(raw,
                 "SELECT SUM(l.Amount1), a.AccountID FROM Account a LEFT JOIN Ledger l ON l.AccountID = a.AccountID"

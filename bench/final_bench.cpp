@@ -69,6 +69,16 @@ void BM_BalanceSheet(benchmark::State& state) {
         seconds += w.seconds();
     }
     reportRatio(state, seconds, rawGroupBy());
+    // The reports agree with each other on the year, to the paisa (each counter should read 0).
+    const finals::TrialBalance trial = finals::closingTrial(db, kTo);
+    const finals::BalanceSheet bs = finals::balanceSheet(db, kTo);
+    const QDate from = finals::yearStart(db);
+    const finals::TradingAccount t = finals::tradingAccount(db, from, kTo);
+    const finals::ProfitLoss p = finals::profitLoss(db, from, kTo);
+    state.counters["trial_dr_less_cr"] = trial.totalDr - trial.totalCr;
+    state.counters["sheet_l_less_a"] = bs.liabilitiesTotal - bs.assetsTotal;
+    state.counters["gross_trading_less_pl"] = t.gross - p.gross;
+    state.counters["net_pl_less_sheet"] = p.net - bs.net;
 }
 BENCHMARK(BM_BalanceSheet)->Unit(benchmark::kMillisecond);
 

@@ -304,8 +304,11 @@ void Report::paginate() {
             entries.push_back({Line{Line::GroupHeader, i, g, {}}, pageBreak && first});
             first = false;
         }
-        entries.push_back({Line{Line::Detail, i, 0, {}}, pageBreak && first});
         const ReportRow& row = rows_[static_cast<size_t>(i)];
+        int height = 1;
+        if (l.growRows)
+            for (const auto& c : l.columns) height = std::max(height, static_cast<int>(memoLines(row.value(c.field.toUpper())).size()));
+        entries.push_back({Line{Line::Detail, i, 0, {}, height}, pageBreak && first});
         for (int g = 0; g < groups; ++g)
             for (const auto& [f, upper] : groupTotals[static_cast<size_t>(g)])
                 groupSums[static_cast<size_t>(g)][f] += row.value(upper).toDouble();
@@ -319,7 +322,7 @@ void Report::paginate() {
     pages_.push_back(Page{});
     double used = 0;
     for (const Entry& e : entries) {
-        const double h = e.line.kind == Line::ReportFooter ? l.reportFooter.height : l.rowHeight;
+        const double h = e.line.kind == Line::ReportFooter ? l.reportFooter.height : l.rowHeight * e.line.height;
         const bool full = used + h > room + 1e-9;
         if (!pages_.back().lines.empty() && (e.breakBefore || full)) {
             pages_.push_back(Page{});
@@ -441,11 +444,13 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
             p.setPen(thin);
             double x = x0;
             for (const auto& c : l.columns) {
-                drawCell(p, QRectF(x + 0.5, y, c.width - 1, l.rowHeight),
-                         formatReportValue(row.value(c.field.toUpper()), c.format, c.blankZero), c.align, false, k);
+                const QString text = formatReportValue(row.value(c.field.toUpper()), c.format, c.blankZero);
+                const QStringList parts = line.height > 1 ? memoLines(text) : QStringList{text};
+                for (int r = 0; r < parts.size(); ++r)
+                    drawCell(p, QRectF(x + 0.5, y + r * l.rowHeight, c.width - 1, l.rowHeight), parts[r], c.align, false, k);
                 x += c.width;
             }
-            y += l.rowHeight;
+            y += l.rowHeight * line.height;
             break;
         }
         case Line::GroupFooter:

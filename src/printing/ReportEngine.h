@@ -83,6 +83,7 @@ private:
         int row = 0;         // row the line's texts are taken from
         int level = 0;       // group level of a group header or footer
         QHash<QString, double> sums;
+        int height = 1;  // in row heights: a detail line of a growing list may take several
     };
     struct Page {
         std::vector<Line> lines;  // list

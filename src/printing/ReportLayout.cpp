@@ -163,6 +163,7 @@ ReportLayout parseReportLayout(const QByteArray& json, const QString& name) {
         l.rowHeight = o.value(QLatin1String("rowHeight")).toDouble(l.rowHeight);
         if (l.rowHeight <= 0) bad(name, QStringLiteral("the row height is not positive"));
         l.columnTitles = o.value(QLatin1String("columnTitles")).toBool(true);
+        l.growRows = o.value(QLatin1String("growRows")).toBool(false);
         FontStyle bold = l.font;
         bold.bold = true;
         l.titleFont = fontOf(o.value(QLatin1String("titleFont")), bold);

@@ -91,6 +91,7 @@ struct ReportLayout {
     std::vector<LayoutColumn> columns;
     double rowHeight = 5;
     bool columnTitles = true;
+    bool growRows = false;          // a detail line takes as many row heights as its cell with the most lines
     FontStyle titleFont;
     std::vector<LayoutGroup> groups;
     QStringList totals;

@@ -112,25 +112,32 @@ void frmAccountsGroupDetails::Lv1Load() {
         const QDate to = dtpToDate->date();
         const qint64 group = txtAccountsGroupID->text().toLongLong();
         const auto totals = accountTotals(CompanyDb, groupAccountIds(CompanyDb, group), {to, to, LedgerBook::Main});
-        lv1->clear();
-        money::Sum dr, cr;
-        QList<QTreeWidgetItem*> items;
-        for (const AccountTotals& t : totals) {
-            if (t.closing == 0) continue;
-            const QString amount = QString::number(std::fabs(t.closing), 'f', 2);
-            auto* it = new QTreeWidgetItem({QString::number(t.accountId), t.accountName, t.closing > 0 ? amount : QString(),
-                                            t.closing > 0 ? QString() : amount});
-            it->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-            it->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-            (t.closing > 0 ? dr : cr) += std::fabs(t.closing);
-            items << it;
-        }
-        lv1->addTopLevelItems(items);
-        txtTotalDr->setText(items.isEmpty() ? QStringLiteral("0") : QString::number(dr.value(), 'f', 2));
-        txtTotalCr->setText(items.isEmpty() ? QStringLiteral("0") : QString::number(cr.value(), 'f', 2));
-        txtBalance->setText(balanceText(dr.value() - cr.value()));
+        std::vector<BalanceLine> lines;
+        for (const AccountTotals& t : totals) lines.push_back({t.accountId, t.accountName, t.closing});
+        showBalanceList(lv1, txtTotalDr, txtTotalCr, txtBalance, lines);
         loadedTo_ = to;
     });
+}
+
+void showBalanceList(QTreeWidget* list, QLineEdit* totalDr, QLineEdit* totalCr, QLineEdit* balance,
+                     const std::vector<BalanceLine>& lines) {
+    list->clear();
+    money::Sum dr, cr;
+    QList<QTreeWidgetItem*> items;
+    for (const BalanceLine& l : lines) {
+        if (l.balance == 0) continue;
+        const QString amount = QString::number(std::fabs(l.balance), 'f', 2);
+        auto* it = new QTreeWidgetItem({QString::number(l.accountId), l.name, l.balance > 0 ? amount : QString(),
+                                        l.balance > 0 ? QString() : amount});
+        it->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        it->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+        (l.balance > 0 ? dr : cr) += std::fabs(l.balance);
+        items << it;
+    }
+    list->addTopLevelItems(items);
+    totalDr->setText(items.isEmpty() ? QStringLiteral("0") : QString::number(dr.value(), 'f', 2));
+    totalCr->setText(items.isEmpty() ? QStringLiteral("0") : QString::number(cr.value(), 'f', 2));
+    balance->setText(balanceText(dr.value() - cr.value()));
 }
 
 void frmAccountsGroupDetails::cmdPrint_Click() {

@@ -3,8 +3,12 @@
 // all groups under it, so its net equals the group's row it was opened from. The trial balance and
 // the balance sheet fill it through setGroup + Lv1Load; Enter on an account opens its ledger.
 
+#include "reports/GroupBalanceList.h"
+
 #include <QDate>
 #include <QWidget>
+
+#include <vector>
 
 class QDateEdit;
 class QLabel;
@@ -14,6 +18,11 @@ class QTreeWidget;
 namespace vantrel {
 
 class FaceButton;
+
+// A list of account balances (id, name, Debit, Credit) with its Total Dr., Total Cr. and Balance
+// boxes, as the group lists show them: a zero balance gets no row; with no row the totals read "0".
+void showBalanceList(QTreeWidget* list, QLineEdit* totalDr, QLineEdit* totalCr, QLineEdit* balance,
+                     const std::vector<BalanceLine>& lines);
 
 class frmAccountsGroupDetails : public QWidget {
     Q_OBJECT

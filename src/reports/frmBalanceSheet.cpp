@@ -8,7 +8,7 @@
 #include "platform/Desktop.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
-#include "reports/frmTrial.h"
+#include "reports/FinalAccountsWindows.h"
 #include "ui/FaceButton.h"
 #include "users/DatePickers.h"
 
@@ -35,17 +35,11 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmBalanceSheet"));
     setWindowTitle(QStringLiteral("BALANCE SHEET"));
     QLabel* header = headerLabel(this, QStringLiteral("BALANCE SHEET"));
-    auto dateBox = [this](const QString& box, const QString& picker, QLineEdit*& txt, QDateEdit*& dtp) {
-        txt = new QLineEdit(this);
-        txt->setObjectName(box);
-        txt->setMinimumWidth(95);  // room for dd-mm-yyyy
-        dtp = new QDateEdit(this);
-        dtp->setObjectName(picker);
-        dtp->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        dtp->hide();
-    };
-    dateBox(QStringLiteral("txtFromDate"), QStringLiteral("dtpFromDate"), txtFromDate, dtpFromDate);
-    dateBox(QStringLiteral("txtToDate"), QStringLiteral("dtpToDate"), txtToDate, dtpToDate);
+    const finals::PeriodBoxes period = finals::newPeriodBoxes(this);
+    txtFromDate = period.txtFromDate;
+    dtpFromDate = period.dtpFromDate;
+    txtToDate = period.txtToDate;
+    dtpToDate = period.dtpToDate;
     chkExpand = new QCheckBox(QStringLiteral("E&xpand"), this);
     chkExpand->setObjectName(QStringLiteral("chkExpand"));
     chkExpand->setChecked(true);
@@ -78,16 +72,9 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     };
     LV1 = list(QStringLiteral("LV1"), QStringLiteral("Liability"));
     lv2 = list(QStringLiteral("lv2"), QStringLiteral("Assets"));
-    auto box = [this](const QString& name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setReadOnly(true);
-        e->setAlignment(Qt::AlignRight);
-        return e;
-    };
-    txtLiabilitiesTotal = box(QStringLiteral("txtLiabilitiesTotal"));
-    txtAssetsTotal = box(QStringLiteral("txtAssetsTotal"));
-    txtNetProfit = box(QStringLiteral("txtNetProfit"));
+    txtLiabilitiesTotal = finals::newTotalBox(QStringLiteral("txtLiabilitiesTotal"), this);
+    txtAssetsTotal = finals::newTotalBox(QStringLiteral("txtAssetsTotal"), this);
+    txtNetProfit = finals::newTotalBox(QStringLiteral("txtNetProfit"), this);
     txtNetProfit->hide();
     lblDifference = new QLabel(QStringLiteral("Diff. In Opening  Balances"), this);
     lblDifference->setObjectName(QStringLiteral("lblDifference"));
@@ -116,20 +103,10 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     outer->addLayout(lists, 1);
     outer->addLayout(totals);
 
-    datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-    if (const auto year = financialYearBounds(CompanyDb)) {
-        setPickerDate(dtpFromDate, year->start);
-        const QDate today = QDate::currentDate();
-        setPickerDate(dtpToDate, today > year->end || today < year->start ? year->end : today);
-    }
-    txtFromDate->setText(dtpFromDate->date().toString(QStringLiteral("dd-MM-yyyy")));
-    txtToDate->setText(dtpToDate->date().toString(QStringLiteral("dd-MM-yyyy")));
-    connect(txtFromDate, &QLineEdit::returnPressed, this, [this] {
-        if (acceptTypedDate(dtpFromDate, txtFromDate)) txtToDate->setFocus();
-    });
-    connect(txtToDate, &QLineEdit::returnPressed, this, [this] {
-        if (acceptTypedDate(dtpToDate, txtToDate)) cmdOK->setFocus();
-    });
+    // To: today while it lies in the year, else the year's last day.
+    const auto year = financialYearBounds(CompanyDb);
+    const QDate today = QDate::currentDate();
+    finals::startPeriod(period, cmdOK, !year ? QDate() : today > year->end || today < year->start ? year->end : today);
     connect(cmdOK, &FaceButton::clicked, this, &frmBalanceSheet::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmBalanceSheet::cmdPrint_Click);
     connect(cmdExcel, &FaceButton::clicked, this, &frmBalanceSheet::cmdExcel_Click);
@@ -169,30 +146,13 @@ void frmBalanceSheet::cmdOK_Click() {
 }
 
 std::vector<QVariantMap> frmBalanceSheet::printRows() const {
-    const QVariantMap header = companyHeader(readCompanyRow(CompanyDb));
-    std::vector<QVariantMap> rows;
-    const int n = std::max(LV1->topLevelItemCount(), lv2->topLevelItemCount());
-    for (int i = 0; i < n; ++i) {
-        QVariantMap r = header;
-        if (i < LV1->topLevelItemCount()) {
-            const QTreeWidgetItem* it = LV1->topLevelItem(i);
-            r.insert(QStringLiteral("T1"), it->text(1));
-            r.insert(QStringLiteral("T2"), it->text(2));
-            r.insert(QStringLiteral("T3"), it->text(3));
-        }
-        if (i < lv2->topLevelItemCount()) {
-            const QTreeWidgetItem* it = lv2->topLevelItem(i);
-            r.insert(QStringLiteral("T4"), it->text(1));
-            r.insert(QStringLiteral("T5"), it->text(2));
-            r.insert(QStringLiteral("T6"), it->text(3));
-        }
-        r.insert(QStringLiteral("T7"), txtLiabilitiesTotal->text());
-        r.insert(QStringLiteral("T8"), txtAssetsTotal->text());
-        r.insert(QStringLiteral("T16"), QStringLiteral("BALANCE SHEET AS ON "));
-        r.insert(QStringLiteral("T17"), to_.toString(QStringLiteral("dd-MM-yyyy")));
-        rows.push_back(r);
-    }
-    return rows;
+    QVariantMap common = companyHeader(readCompanyRow(CompanyDb));
+    common.insert(QStringLiteral("T7"), txtLiabilitiesTotal->text());
+    common.insert(QStringLiteral("T8"), txtAssetsTotal->text());
+    common.insert(QStringLiteral("T16"), QStringLiteral("BALANCE SHEET AS ON "));
+    common.insert(QStringLiteral("T17"), to_.toString(QStringLiteral("dd-MM-yyyy")));
+    return finals::sideBySideRows(common, LV1, {{1, QStringLiteral("T1")}, {2, QStringLiteral("T2")}, {3, QStringLiteral("T3")}}, lv2,
+                                  {{1, QStringLiteral("T4")}, {2, QStringLiteral("T5")}, {3, QStringLiteral("T6")}});
 }
 
 void frmBalanceSheet::cmdPrint_Click() {
@@ -231,18 +191,11 @@ void frmBalanceSheet::List_DblClick(QTreeWidgetItem* item) {
     if (!item) return;
     const QString kind = item->text(4);
     const QDate from = finals::yearStart(CompanyDb);
-    if (kind == QLatin1String("Group")) {
-        openDrillDown(QStringLiteral("frmAccountsGroupDetails"), {{QStringLiteral("GroupID"), item->text(0).toLongLong()},
-                                                                  {QStringLiteral("GroupName"), item->text(1).trimmed()},
-                                                                  {QStringLiteral("FromDate"), from},
-                                                                  {QStringLiteral("ToDate"), to_},
-                                                                  {QStringLiteral("NetResult"), txtNetProfit->text().toDouble()}});
-    } else if (kind == QLatin1String("Account")) {
-        openDrillDown(QStringLiteral("frmLogBook"), {{QStringLiteral("AccountID"), item->text(0).toLongLong()},
-                                                     {QStringLiteral("AccountName"), item->text(1).trimmed()},
-                                                     {QStringLiteral("FromDate"), from},
-                                                     {QStringLiteral("ToDate"), to_}});
-    }
+    if (kind == QLatin1String("Group"))
+        finals::openGroupDetails(item->text(0).toLongLong(), item->text(1).trimmed(), from, to_,
+                                 {{QStringLiteral("NetResult"), txtNetProfit->text().toDouble()}});
+    else if (kind == QLatin1String("Account"))
+        finals::openAccountLedger(item->text(0).toLongLong(), item->text(1).trimmed(), from, to_);
 }
 
 } // namespace vantrel

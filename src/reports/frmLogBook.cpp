@@ -9,6 +9,7 @@
 #include "platform/Dates.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
+#include "reports/frmLogBookParts.h"
 #include "reports/frmLogBookPrints.h"
 #include "ui/FaceButton.h"
 #include "users/DatePickers.h"
@@ -30,31 +31,10 @@
 
 namespace vantrel {
 
+using logbook::boxRow;
+using logbook::reportList;
+
 namespace {
-
-QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths) {
-    auto* lv = new QTreeWidget(parent);
-    lv->setObjectName(name);
-    lv->setRootIsDecorated(false);
-    lv->setHeaderLabels(captions);
-    for (int i = 0; i < static_cast<int>(widths.size()); ++i) {
-        if (widths[i] == 0) lv->setColumnHidden(i, true);
-        else lv->setColumnWidth(i, widths[i]);
-    }
-    SetListViewStripes(lv, 16777215, kListStripeColour);
-    return lv;
-}
-
-// Four labelled read-only boxes under a list.
-void boxRow(QVBoxLayout* layout, QWidget* parent, const std::vector<std::pair<QLineEdit**, std::pair<const char*, const char*>>>& boxes) {
-    auto* row = new QHBoxLayout;
-    for (const auto& [box, names] : boxes) {
-        row->addWidget(namedLabel(parent, QString(), QString::fromUtf8(names.second)));
-        *box = readOnlyBox(parent, QString::fromLatin1(names.first));
-        row->addWidget(*box);
-    }
-    layout->addLayout(row);
-}
 
 QString amount(double v) { return QString::number(v, 'f', 2); }
 
@@ -141,7 +121,11 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout;
     views = new QButtonGroup(this);
     const std::pair<const char*, const char*> buttons[] = {
-        {"cmdLedger", "&Ledger"}, {"cmdTLedger", "T-Ledger"}, {"cmdHandyLedger", "Handy Ledger"}, {"cmdInterest", "Interest"}};
+        {"cmdLedger", "&Ledger"},           {"cmdStatement", "Statement"},
+        {"cmdTLedger", "T-Ledger"},         {"cmdHandyLedger", "Handy Ledger"},
+        {"cmdBillWiseLog", "Bill Wise Log"}, {"cmdDailyBalance", "Daily Balance"},
+        {"cmdMonthlySummary", "Monthly Summary"}, {"cmdInterest", "Interest"},
+        {"cmdNutshell", "&Nutshell"}};
     int id = 0;
     for (const auto& [name, caption] : buttons) {
         auto* b = new QRadioButton(QString::fromUtf8(caption), this);
@@ -229,7 +213,9 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         totals->addWidget(*box);
     }
     l4->addLayout(totals);
-    for (QWidget* f : {fraLedger, fraTLedger, fraHandyLedger, fraInterest}) frames->addWidget(f);
+    viewFrames_ = {{Ledger, fraLedger}, {Statement, newStatementFrame()}, {TLedger, fraTLedger},
+                   {Handy, fraHandyLedger}, {BillWise, newBillWiseFrame()}, {InterestView, fraInterest}};
+    for (const auto& [view, frame] : viewFrames_) frames->addWidget(frame);
 
     auto* body = new QHBoxLayout;
     body->addLayout(column);
@@ -277,7 +263,9 @@ void frmLogBook::LoadAllAccount() {
 
 void frmLogBook::setView(int view) {
     if (auto* b = views->button(view)) b->setChecked(true);
-    frames->setCurrentIndex(view);
+    const auto frame = viewFrames_.find(view);
+    if (frame == viewFrames_.end()) return;  // a button without a view: the frame shown stays
+    frames->setCurrentWidget(frame->second);
     if (view == Handy) runGuarded([&] { GetHandyLedger(); });
 }
 
@@ -294,8 +282,10 @@ void frmLogBook::cmdOK_Click() {
     runGuarded([&] {
         switch (views->checkedId()) {
         case Ledger: GetLedgerLoad(); break;
+        case Statement: GetStatementLoad(); break;
         case TLedger: GetLoadTLedger(); break;
         case Handy: GetHandyLedger(); break;
+        case BillWise: GetLoadBillWise(); break;
         case InterestView: GetIntersetLoad(); break;
         default: break;
         }
@@ -414,6 +404,10 @@ void frmLogBook::cmdPrint_Click() {
         case Ledger:
             if (ledger_) rows = ledgerPrintRows(header, ledger_->first, ledger_->second);
             file = QStringLiteral("LogBook.rpt");
+            break;
+        case Statement:
+            if (statement_) rows = statementPrintRows(header, statement_->first, statement_->second);
+            file = QStringLiteral("AccountStatement.rpt");
             break;
         case TLedger:
             if (tLedger_) rows = tLedgerPrintRows(header, tLedger_->first, tLedger_->second);

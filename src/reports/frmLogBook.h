@@ -1,13 +1,15 @@
 #pragma once
-// The account book ("LOG BOOK"): one account between two dates as a ledger, a T-ledger, a day-wise
-// ledger or simple interest. Every view reads through LedgerQuery by the account's id, in the book
+// The account book ("LOG BOOK"): one account between two dates as a ledger, a statement, a T-ledger,
+// a day-wise ledger, its bills or simple interest. Every view reads by the account's id, in the book
 // its view counts; Print stages the view's last load.
 
+#include "reports/AccountStatement.h"
 #include "reports/Interest.h"
 #include "reports/LedgerQuery.h"
 
 #include <QWidget>
 
+#include <map>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -34,7 +36,7 @@ public:
     explicit frmLogBook(QWidget* parent = nullptr);
 
     // The book each view counts: the ledger the main book (it closes at the trial balance), the
-    // T-ledger, day-wise ledger and interest both books.
+    // statement, T-ledger, day-wise ledger and interest both books.
     static constexpr LedgerBook kLedgerBook = LedgerBook::Main;
     static constexpr LedgerBook kAllRowsBook = LedgerBook::Both;
 
@@ -56,7 +58,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    enum View { Ledger, TLedger, Handy, InterestView };
+    // The view buttons, top to bottom; Daily Balance, Monthly Summary and Nutshell have no view.
+    enum View { Ledger, Statement, TLedger, Handy, BillWise, DailyBalance, MonthlySummary, InterestView, Nutshell };
     void LoadAllAccount();
     void setView(int view);
     // The account in the box and the pickers' period; a name no account has throws LedgerError.
@@ -66,6 +69,11 @@ private:
     void GetHandyLedger();
     void GetIntersetLoad();
     void openVoucher(QTreeWidgetItem* item);
+    // The statement and bill-wise views (frmLogBookViews.cpp).
+    QWidget* newStatementFrame();
+    QWidget* newBillWiseFrame();
+    void GetStatementLoad();
+    void GetLoadBillWise();
 
     QLabel* lblHeader;
     QComboBox* cboAccountName;
@@ -79,10 +87,17 @@ private:
     QProgressBar* ProgressBar1;
     QButtonGroup* views;
     QStackedWidget* frames;
+    std::map<int, QWidget*> viewFrames_;  // the frame of each view button that has one
 
     QTreeWidget* lv1;
     QLineEdit *txtOpBal, *txtTotalDr, *txtTotalCr, *txtBalance;
     QLabel* lblNarration;
+
+    QTreeWidget* lv2;
+    QLineEdit *txtTotalDr2, *txtTotalCr2, *txtTotalCash, *txtBalance2;
+
+    QTreeWidget* lv15;
+    QLineEdit *txtTotalDr15, *txtTotalCr15, *txtBalance15;
 
     QTreeWidget* lvTLedger;
     QLineEdit *txtOpBalTL, *txtTotalDrTL, *txtTotalCrTL, *txtBalanceTL;
@@ -98,6 +113,7 @@ private:
     bool endDay_ = false;  // Options.ON19 = 1
     // The last load of each view, with its own period and terms: what Print stages.
     std::optional<std::pair<AccountLedger, LedgerPeriod>> ledger_, tLedger_;
+    std::optional<std::pair<AccountStatement, LedgerPeriod>> statement_;
     std::optional<std::tuple<AccountLedger, LedgerPeriod, InterestSheet, InterestTerms>> interest_;
 };
 

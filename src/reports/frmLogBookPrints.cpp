@@ -52,6 +52,32 @@ std::vector<QVariantMap> ledgerPrintRows(const QVariantMap& header, const Accoun
     return out;
 }
 
+std::vector<QVariantMap> statementPrintRows(const QVariantMap& header, const AccountStatement& statement, const LedgerPeriod& period) {
+    std::vector<QVariantMap> out;
+    qint64 n = 0;
+    for (const StatementLine& l : statement.lines) {
+        QVariantMap m = header;
+        m.insert(QStringLiteral("T1"), typedDate(l.date));
+        m.insert(QStringLiteral("T2"), l.type);
+        m.insert(QStringLiteral("T3"), l.name);
+        m.insert(QStringLiteral("M2"), l.items);
+        m.insert(QStringLiteral("M3"), l.quantities + QLatin1Char('\n') + l.narration);
+        m.insert(QStringLiteral("T4"), statementDebitText(l));
+        m.insert(QStringLiteral("T5"), statementCreditText(l));
+        m.insert(QStringLiteral("T7"), statementBalanceText(l));
+        for (int i = 0; i < l.saleFields.size(); ++i) m.insert(QStringLiteral("T%1").arg(20 + i), l.saleFields[i]);
+        m.insert(QStringLiteral("T8"), statement.totalDebit);
+        m.insert(QStringLiteral("T9"), statement.totalCredit);
+        m.insert(QStringLiteral("T10"), balanceText(statement.closing));
+        m.insert(QStringLiteral("T11"), balanceText(statement.closing));
+        m.insert(QStringLiteral("M1"), QStringLiteral("Account of ") + statement.accountName);
+        m.insert(QStringLiteral("T17"), periodText(QStringLiteral("From "), period.from, period.to));
+        m.insert(QStringLiteral("N1"), ++n);
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
 std::vector<QVariantMap> tLedgerPrintRows(const QVariantMap& header, const AccountLedger& ledger, const LedgerPeriod& period) {
     std::vector<QVariantMap> out;
     qint64 n = 0;

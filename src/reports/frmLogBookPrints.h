@@ -2,6 +2,7 @@
 // What the account book's prints stage: the last load with its own account, dates and rates (never
 // the boxes' current text), each row with the company header. No limit on the number of rows.
 
+#include "reports/AccountStatement.h"
 #include "reports/Interest.h"
 #include "reports/LedgerQuery.h"
 
@@ -23,6 +24,9 @@ QString periodText(const QString& lead, const QDate& from, const QDate& to);  //
 
 // LogBook.rpt
 std::vector<QVariantMap> ledgerPrintRows(const QVariantMap& header, const AccountLedger& ledger, const LedgerPeriod& period);
+// AccountStatement.rpt: one row per statement line, the opening line first; T20..T27 the additional
+// fields of a sale document.
+std::vector<QVariantMap> statementPrintRows(const QVariantMap& header, const AccountStatement& statement, const LedgerPeriod& period);
 // TLedger.rpt
 std::vector<QVariantMap> tLedgerPrintRows(const QVariantMap& header, const AccountLedger& ledger, const LedgerPeriod& period);
 // SimpleInterest.rpt: T15 the net interest, T20 its side.

@@ -2,6 +2,7 @@
 #include "reports/frmAccountsGroupDetails.h"
 #include "reports/frmCapitalLedger.h"
 #include "reports/frmContinueLedger.h"
+#include "reports/frmGroupInLedger.h"
 #include "reports/frmGroupLedger.h"
 #include "reports/frmLogBook.h"
 
@@ -13,6 +14,7 @@ void registerBookScreens() {
     Screens::registerScreen<frmContinueLedger>();
     Screens::registerScreen<frmGroupLedger>();
     Screens::registerScreen<frmCapitalLedger>();
+    Screens::registerScreen<frmGroupInLedger>();  // by name only: no menu opens it
 }
 
 } // namespace vantrel

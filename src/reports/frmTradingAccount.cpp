@@ -7,9 +7,8 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
-#include "reports/frmTrial.h"
+#include "reports/FinalAccountsWindows.h"
 #include "ui/FaceButton.h"
-#include "users/DatePickers.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -25,17 +24,11 @@ StatementWindow::StatementWindow(const QString& name, const QString& caption, co
     setObjectName(name);
     setWindowTitle(caption);
     QLabel* header = headerLabel(this, caption);
-    auto dateBox = [this](const QString& box, const QString& picker, QLineEdit*& txt, QDateEdit*& dtp) {
-        txt = new QLineEdit(this);
-        txt->setObjectName(box);
-        txt->setMinimumWidth(95);  // room for dd-mm-yyyy
-        dtp = new QDateEdit(this);
-        dtp->setObjectName(picker);
-        dtp->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        dtp->hide();
-    };
-    dateBox(QStringLiteral("txtFromDate"), QStringLiteral("dtpFromDate"), txtFromDate, dtpFromDate);
-    dateBox(QStringLiteral("txtToDate"), QStringLiteral("dtpToDate"), txtToDate, dtpToDate);
+    const finals::PeriodBoxes period = finals::newPeriodBoxes(this);
+    txtFromDate = period.txtFromDate;
+    dtpFromDate = period.dtpFromDate;
+    txtToDate = period.txtToDate;
+    dtpToDate = period.dtpToDate;
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("&Print"), this);
@@ -54,12 +47,8 @@ StatementWindow::StatementWindow(const QString& name, const QString& caption, co
     };
     lv1 = list(QStringLiteral("lv1"));
     LV2 = list(QStringLiteral("LV2"));
-    txtTotalDr = new QLineEdit(this);
-    txtTotalDr->setObjectName(QStringLiteral("txtTotalDr"));
-    txtTotalDr->setReadOnly(true);
-    txtTotalCr = new QLineEdit(this);
-    txtTotalCr->setObjectName(QStringLiteral("txtTotalCr"));
-    txtTotalCr->setReadOnly(true);
+    txtTotalDr = finals::newTotalBox(QStringLiteral("txtTotalDr"), this);
+    txtTotalCr = finals::newTotalBox(QStringLiteral("txtTotalCr"), this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(header, 1);
@@ -83,18 +72,7 @@ StatementWindow::StatementWindow(const QString& name, const QString& caption, co
     outer->addLayout(lists, 1);
     outer->addLayout(totals);
 
-    datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-    if (const auto year = financialYearBounds(CompanyDb)) setPickerDate(dtpFromDate, year->start);
-    const QDate last = QDate::fromString(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString().left(10), Qt::ISODate);
-    if (!setPickerDate(dtpToDate, last.isValid() ? last : QDate::currentDate())) setPickerDate(dtpToDate, QDate::currentDate());
-    txtFromDate->setText(dtpFromDate->date().toString(QStringLiteral("dd-MM-yyyy")));
-    txtToDate->setText(dtpToDate->date().toString(QStringLiteral("dd-MM-yyyy")));
-    connect(txtFromDate, &QLineEdit::returnPressed, this, [this] {
-        if (acceptTypedDate(dtpFromDate, txtFromDate)) txtToDate->setFocus();
-    });
-    connect(txtToDate, &QLineEdit::returnPressed, this, [this] {
-        if (acceptTypedDate(dtpToDate, txtToDate)) cmdOK->setFocus();
-    });
+    finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate());
     connect(cmdOK, &FaceButton::clicked, this, &StatementWindow::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &StatementWindow::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
@@ -122,27 +100,14 @@ void StatementWindow::cmdOK_Click() {
 }
 
 std::vector<QVariantMap> StatementWindow::printRows() const {
-    const QVariantMap header = companyHeader(readCompanyRow(CompanyDb));
-    std::vector<QVariantMap> rows;
-    const int n = std::max(lv1->topLevelItemCount(), LV2->topLevelItemCount());
-    for (int i = 0; i < n; ++i) {
-        QVariantMap r = header;
-        if (i < lv1->topLevelItemCount()) {
-            r.insert(QStringLiteral("T1"), lv1->topLevelItem(i)->text(1));
-            r.insert(QStringLiteral("T2"), lv1->topLevelItem(i)->text(2));
-        }
-        if (i < LV2->topLevelItemCount()) {
-            r.insert(QStringLiteral("T3"), LV2->topLevelItem(i)->text(1));
-            r.insert(QStringLiteral("T4"), LV2->topLevelItem(i)->text(2));
-        }
-        r.insert(QStringLiteral("T5"), txtTotalDr->text());
-        r.insert(QStringLiteral("T6"), txtTotalCr->text());
-        r.insert(QStringLiteral("T16"), title_);
-        r.insert(QStringLiteral("T17"), to_.toString(QStringLiteral("dd-MM-yyyy")));
-        r.insert(QStringLiteral("T18"), from_.toString(QStringLiteral("dd-MM-yyyy")));
-        rows.push_back(r);
-    }
-    return rows;
+    QVariantMap common = companyHeader(readCompanyRow(CompanyDb));
+    common.insert(QStringLiteral("T5"), txtTotalDr->text());
+    common.insert(QStringLiteral("T6"), txtTotalCr->text());
+    common.insert(QStringLiteral("T16"), title_);
+    common.insert(QStringLiteral("T17"), to_.toString(QStringLiteral("dd-MM-yyyy")));
+    common.insert(QStringLiteral("T18"), from_.toString(QStringLiteral("dd-MM-yyyy")));
+    return finals::sideBySideRows(common, lv1, {{1, QStringLiteral("T1")}, {2, QStringLiteral("T2")}}, LV2,
+                                  {{1, QStringLiteral("T3")}, {2, QStringLiteral("T4")}});
 }
 
 void StatementWindow::cmdPrint_Click() {
@@ -154,10 +119,7 @@ void StatementWindow::cmdPrint_Click() {
 
 void StatementWindow::List_DblClick(QTreeWidgetItem* item) {
     if (!item || item->text(0).toLongLong() == 0) return;
-    openDrillDown(QStringLiteral("frmLogBook"), {{QStringLiteral("AccountID"), item->text(0).toLongLong()},
-                                                 {QStringLiteral("AccountName"), item->text(1)},
-                                                 {QStringLiteral("FromDate"), from_},
-                                                 {QStringLiteral("ToDate"), to_}});
+    finals::openAccountLedger(item->text(0).toLongLong(), item->text(1), from_, to_);
 }
 
 frmTradingAccount::frmTradingAccount(QWidget* parent)

@@ -1,7 +1,6 @@
 #include "reports/frmTrial.h"
 
 #include "accounts/AccountScreens.h"
-#include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
@@ -13,7 +12,6 @@
 #include "reports/frmProfitLoss.h"
 #include "reports/frmTradingAccount.h"
 #include "ui/FaceButton.h"
-#include "users/DatePickers.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -23,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -52,14 +49,6 @@ QTreeWidget* newGrid(const QString& name, QWidget* parent, bool grouped) {
     return g;
 }
 
-QLineEdit* totalBox(const QString& name, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
 QTreeWidgetItem* addRow(QTreeWidget* grid, const QStringList& cells) {
     auto* item = new QTreeWidgetItem(grid, cells);
     item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
@@ -74,34 +63,17 @@ QString differenceText(double difference) {
 
 } // namespace
 
-void openDrillDown(const QString& screen, const QVariantMap& values) {
-    if (!Screens::isAvailable(screen)) {
-        showMessageBox(QMessageBox::Information, {}, screen + QStringLiteral(" is not available in this installation."));
-        return;
-    }
-    QWidget* w = Screens::show(screen);
-    if (!w) return;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) w->setProperty(it.key().toUtf8().constData(), it.value());
-    if (w->metaObject()->indexOfMethod("loadFromDrillDown()") >= 0) QMetaObject::invokeMethod(w, "loadFromDrillDown");
-}
-
 frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTrial"));
     setWindowTitle(QStringLiteral("TRIAL BALANCE"));
     lblHeader = headerLabel(this, QStringLiteral("TRIAL BALANCE"));
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
 
-    auto dateBox = [this](const QString& box, const QString& picker, QLineEdit*& txt, QDateEdit*& dtp) {
-        txt = new QLineEdit(this);
-        txt->setObjectName(box);
-        txt->setMinimumWidth(95);  // room for dd-mm-yyyy
-        dtp = new QDateEdit(this);
-        dtp->setObjectName(picker);
-        dtp->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        dtp->hide();
-    };
-    dateBox(QStringLiteral("txtFromDate"), QStringLiteral("dtpFromDate"), txtFromDate, dtpFromDate);
-    dateBox(QStringLiteral("txtToDate"), QStringLiteral("dtpToDate"), txtToDate, dtpToDate);
+    const finals::PeriodBoxes period = finals::newPeriodBoxes(this);
+    txtFromDate = period.txtFromDate;
+    dtpFromDate = period.dtpFromDate;
+    txtToDate = period.txtToDate;
+    dtpToDate = period.dtpToDate;
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("&Print"), this);
@@ -159,8 +131,8 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     };
     fraClosingGrouped = frame(QStringLiteral("fraClosingGrouped"));
     GridClosingGrouped = newGrid(QStringLiteral("GridClosingGrouped"), fraClosingGrouped, true);
-    txtTotalDr = totalBox(QStringLiteral("txtTotalDr"), fraClosingGrouped);
-    txtTotalCr = totalBox(QStringLiteral("txtTotalCr"), fraClosingGrouped);
+    txtTotalDr = finals::newTotalBox(QStringLiteral("txtTotalDr"), fraClosingGrouped);
+    txtTotalCr = finals::newTotalBox(QStringLiteral("txtTotalCr"), fraClosingGrouped);
     lblDiffrence2 = label(QStringLiteral("lblDiffrence2"), fraClosingGrouped);
     totals(fraClosingGrouped, GridClosingGrouped, txtTotalDr, txtTotalCr, lblDiffrence2);
     fraConsolidatedGrouped = frame(QStringLiteral("fraConsolidatedGrouped"));
@@ -184,18 +156,18 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     }
     fraOpeningAlphabetical = frame(QStringLiteral("fraOpeningAlphabetical"));
     GridOpeningAlphabetical = newGrid(QStringLiteral("GridOpeningAlphabetical"), fraOpeningAlphabetical, false);
-    txtTotalDrOpenAlpha = totalBox(QStringLiteral("txtTotalDrOpenAlpha"), fraOpeningAlphabetical);
-    txtTotalCrOpenAlpha = totalBox(QStringLiteral("txtTotalCrOpenAlpha"), fraOpeningAlphabetical);
+    txtTotalDrOpenAlpha = finals::newTotalBox(QStringLiteral("txtTotalDrOpenAlpha"), fraOpeningAlphabetical);
+    txtTotalCrOpenAlpha = finals::newTotalBox(QStringLiteral("txtTotalCrOpenAlpha"), fraOpeningAlphabetical);
     lblDiffrence1 = label(QStringLiteral("lblDiffrence1"), fraOpeningAlphabetical);
     totals(fraOpeningAlphabetical, GridOpeningAlphabetical, txtTotalDrOpenAlpha, txtTotalCrOpenAlpha, lblDiffrence1);
     fraOpeningGrouped = frame(QStringLiteral("fraOpeningGrouped"));
     GridOpeningGrouped = newGrid(QStringLiteral("GridOpeningGrouped"), fraOpeningGrouped, true);
-    totals(fraOpeningGrouped, GridOpeningGrouped, totalBox(QStringLiteral("txtTotalDr2"), fraOpeningGrouped),
-           totalBox(QStringLiteral("txtTotalCr2"), fraOpeningGrouped), nullptr);
+    totals(fraOpeningGrouped, GridOpeningGrouped, finals::newTotalBox(QStringLiteral("txtTotalDr2"), fraOpeningGrouped),
+           finals::newTotalBox(QStringLiteral("txtTotalCr2"), fraOpeningGrouped), nullptr);
     fraClosingAlphabetical = frame(QStringLiteral("fraClosingAlphabetical"));
     GridClosingAlphabetical = newGrid(QStringLiteral("GridClosingAlphabetical"), fraClosingAlphabetical, false);
-    txtTotalDr1 = totalBox(QStringLiteral("txtTotalDr1"), fraClosingAlphabetical);
-    txtTotalCr1 = totalBox(QStringLiteral("txtTotalCr1"), fraClosingAlphabetical);
+    txtTotalDr1 = finals::newTotalBox(QStringLiteral("txtTotalDr1"), fraClosingAlphabetical);
+    txtTotalCr1 = finals::newTotalBox(QStringLiteral("txtTotalCr1"), fraClosingAlphabetical);
     lblDiffrence = label(QStringLiteral("lblDiffrence"), fraClosingAlphabetical);
     totals(fraClosingAlphabetical, GridClosingAlphabetical, txtTotalDr1, txtTotalCr1, lblDiffrence);
 
@@ -227,19 +199,7 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     outer->addLayout(body, 1);
     showOnly(fraClosingAlphabetical);
 
-    datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-    if (const auto year = financialYearBounds(CompanyDb)) setPickerDate(dtpFromDate, year->start);
-    const QDate last = QDate::fromString(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString().left(10), Qt::ISODate);
-    if (!setPickerDate(dtpToDate, last.isValid() ? last : QDate::currentDate())) setPickerDate(dtpToDate, QDate::currentDate());
-    txtFromDate->setText(dtpFromDate->date().toString(QStringLiteral("dd-MM-yyyy")));
-    txtToDate->setText(dtpToDate->date().toString(QStringLiteral("dd-MM-yyyy")));
-
-    connect(txtFromDate, &QLineEdit::returnPressed, this, [this] {
-        if (acceptTypedDate(dtpFromDate, txtFromDate)) txtToDate->setFocus();
-    });
-    connect(txtToDate, &QLineEdit::returnPressed, this, [this] {
-        if (acceptTypedDate(dtpToDate, txtToDate)) cmdOK->setFocus();
-    });
+    finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate());
     connect(cmdOK, &FaceButton::clicked, this, &frmTrial::GetButtonValue);
     for (QPushButton* b : {cmdClosingTrial, cmdOpeningTrial, cmdSummary, cmdConsolidated})
         connect(b, &QPushButton::clicked, this, [this] { GetButtonValue(); });
@@ -354,18 +314,10 @@ void frmTrial::GetPrintClosingGroup() {
 void frmTrial::GridClosingGrouped_DblClick(QTreeWidgetItem* item) {
     if (!item) return;
     const QString kind = item->text(4);
-    const QVariantMap dates{{QStringLiteral("FromDate"), dtpFromDate->date()}, {QStringLiteral("ToDate"), groupedTo_}};
-    if (kind == QLatin1String("Group")) {
-        QVariantMap v = dates;
-        v.insert(QStringLiteral("GroupID"), item->text(1).toLongLong());
-        v.insert(QStringLiteral("GroupName"), item->text(0));
-        openDrillDown(QStringLiteral("frmAccountsGroupDetails"), v);
-    } else if (kind == QLatin1String("Account") && !item->text(1).isEmpty()) {
-        QVariantMap v = dates;
-        v.insert(QStringLiteral("AccountID"), item->text(1).toLongLong());
-        v.insert(QStringLiteral("AccountName"), item->text(0));
-        openDrillDown(QStringLiteral("frmLogBook"), v);
-    }
+    if (kind == QLatin1String("Group"))
+        finals::openGroupDetails(item->text(1).toLongLong(), item->text(0), dtpFromDate->date(), groupedTo_);
+    else if (kind == QLatin1String("Account") && !item->text(1).isEmpty())
+        finals::openAccountLedger(item->text(1).toLongLong(), item->text(0), dtpFromDate->date(), groupedTo_);
 }
 
 void registerFinalAccountScreens() {

@@ -2,6 +2,7 @@
 // The trial balance window: closing and opening balances, alphabetical or grouped, with the
 // account, group and city boxes; the grouped closing view prints and drills into groups and accounts.
 #include "reports/FinalAccounts.h"
+#include "reports/FinalAccountsWindows.h"
 
 #include <QWidget>
 
@@ -77,10 +78,4 @@ private:
 // Makes the final-accounts windows openable by name (menus, drill-downs).
 void registerFinalAccountScreens();
 
-} // namespace vantrel
-
-namespace vantrel {
-// Opens `screen` by name for a drill-down: its dynamic properties take `values` and its slot
-// loadFromDrillDown() runs when it has one. A screen not registered yet gets a clear message.
-void openDrillDown(const QString& screen, const QVariantMap& values);
 } // namespace vantrel

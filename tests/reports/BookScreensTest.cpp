@@ -10,6 +10,7 @@
 #include "reports/frmAccountsGroupDetails.h"
 #include "reports/frmCapitalLedger.h"
 #include "reports/frmContinueLedger.h"
+#include "reports/frmGroupInLedger.h"
 #include "reports/frmLogBook.h"
 #include "reports/frmLogBookPrints.h"
 
@@ -113,6 +114,75 @@ TEST_F(BookScreensTest, LogBookNamesAnUnknownAccountAndKeepsItsList) {
     EXPECT_EQ(child<QTreeWidget>(w, "lv1")->topLevelItemCount(), 0);
 }
 
+// The statement and bill-wise views by their buttons; a button without a view of its own leaves the
+// frame and the lists as they were.
+TEST_F(BookScreensTest, StatementAndBillWiseViewsByControlNames) {
+    db().exec(QStringLiteral("INSERT INTO Ref (RefID, RefNo, VoucherID, TransactionType, EntryDate, DueDate, AccountID, Method, RefAmount,"
+                             " DC, OT1) VALUES (1, 'B1', 2, 'Sale', '2025-05-01', '2025-05-21', 600, 'New Ref', 1000, 'D', 'INV-1')"));
+    auto* w = Screens::get<frmLogBook>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
+    child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2025, 5, 1));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 5, 31));
+    auto shown = [&](const char* frame) { return child<QWidget>(w, frame)->isVisible(); };
+    child<QAbstractButton>(w, "cmdStatement")->click();
+    EXPECT_TRUE(shown("fraStatement"));
+    child<QAbstractButton>(w, "cmdOK")->click();
+    auto* lv2 = child<QTreeWidget>(w, "lv2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lv2->topLevelItemCount() == 5; }));  // the opening and both books' lines
+    EXPECT_EQ(lv2->topLevelItem(0)->text(3), QStringLiteral("Opening Balance"));
+    EXPECT_EQ(lv2->topLevelItem(3)->text(7), QStringLiteral("1000.00"));
+    EXPECT_EQ(boxText(w, "txtTotalDr2"), QStringLiteral("1200.00"));
+    EXPECT_EQ(boxText(w, "txtTotalCr2"), QStringLiteral("350.00"));
+    EXPECT_EQ(boxText(w, "txtBalance2"), QStringLiteral("850.00 Dr."));
+    const QString shots = qEnvironmentVariable("VANTREL_SHOTS", home.path());
+    EXPECT_TRUE(w->grab().save(shots + QStringLiteral("/frmLogBook-statement.png")));
+
+    child<QAbstractButton>(w, "cmdDailyBalance")->click();
+    child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Other"));
+    child<QAbstractButton>(w, "cmdOK")->click();
+    EXPECT_TRUE(shown("fraStatement"));
+    EXPECT_EQ(lv2->topLevelItem(0)->text(3), QStringLiteral("Opening Balance"));
+    EXPECT_EQ(boxText(w, "txtBalance2"), QStringLiteral("850.00 Dr."));
+
+    child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
+    child<QAbstractButton>(w, "cmdBillWiseLog")->click();
+    EXPECT_TRUE(shown("fraBillWiseLog"));
+    EXPECT_FALSE(shown("fraStatement"));
+    EXPECT_FALSE(shown("fraBillWiseWithInterest"));
+    child<QAbstractButton>(w, "cmdOK")->click();
+    auto* lv15 = child<QTreeWidget>(w, "lv15");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lv15->topLevelItemCount() == 1; }));
+    EXPECT_EQ(lv15->topLevelItem(0)->text(3), QStringLiteral("INV-1"));
+    EXPECT_EQ(lv15->topLevelItem(0)->text(8), QStringLiteral("1000.00"));
+    EXPECT_EQ(lv15->topLevelItem(0)->text(10), QStringLiteral("10"));
+    EXPECT_EQ(lv2->topLevelItemCount(), 5);  // the statement keeps its rows behind
+}
+
+// The older group list opens by name, lists the group of its heading and totals it.
+TEST_F(BookScreensTest, GroupInLedgerListsTheHeadingsGroupFromTran) {
+    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupName, OpBal, DC) VALUES"
+                             " (610, 'Zeta Bank', 'Bank Accounts', 100, 'D'), (611, 'Alpha Bank', 'Bank Accounts', 0, 'D')"));
+    db().exec(QStringLiteral("INSERT INTO Tran (Date, PostType, AccountID, DC, Amount) VALUES ('2025-05-01', 'Posted', 611, 'C', 30),"
+                             " ('2025-06-01', 'Posted', 611, 'C', 1000)"));
+    auto* w = qobject_cast<frmGroupInLedger*>(Screens::show(QStringLiteral("frmGroupInLedger")));
+    ASSERT_NE(w, nullptr);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* lv = child<QTreeWidget>(w, "Lvw1");
+    EXPECT_EQ(boxText(w, "txttotalcr"), QStringLiteral("1030.00"));  // opened at the year's end
+    child<QDateEdit>(w, "dtp2")->setDate(QDate(2025, 5, 31));
+    child<QAbstractButton>(w, "cmdok")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxText(w, "txttotalcr") == QStringLiteral("30.00"); }));
+    ASSERT_EQ(lv->topLevelItemCount(), 2);
+    EXPECT_EQ(lv->topLevelItem(0)->text(1), QStringLiteral("Alpha Bank"));
+    EXPECT_EQ(lv->topLevelItem(0)->text(3), QStringLiteral("30.00"));
+    EXPECT_EQ(lv->topLevelItem(1)->text(2), QStringLiteral("100.00"));
+    EXPECT_EQ(boxText(w, "txttotdr"), QStringLiteral("100.00"));
+    EXPECT_EQ(boxText(w, "txtbalance"), QStringLiteral("70.00 Dr."));
+}
+
 TEST_F(BookScreensTest, InterestViewShowsTheNetWithItsSide) {
     auto* w = Screens::get<frmLogBook>(false);
     ScreenDriver s(w);
@@ -214,6 +284,8 @@ TEST_F(BookScreensTest, EveryLayoutPrintsItsStagedRowsToPdf) {
     };
     const Case cases[] = {
         {"LogBook.rpt", ledgerPrintRows(header, l, main), {"Account of Renamed & Co", "150.00 Cr.", "From 01-05-2025 To 31-05-2025"}},
+        {"AccountStatement.rpt", statementPrintRows(header, accountStatement(db(), 600, both.from, both.to), both),
+         {"Account of Renamed & Co", "Opening Balance", "(+) Tax = 0", "Closing Balance : 850.00 Dr."}},
         {"TLedger.rpt", tLedgerPrintRows(header, lb, both), {"Account of Renamed & Co", "1000.00", "850.00 Dr."}},
         {"SimpleInterest.rpt", interestPrintRows(header, lb, sheet, terms, both), {"Opening Balance", "Net Interest", "Dr."}},
         {"Trial Balance.rpt", group, {"Renamed & Co", "150.00", "AS ON Date"}},

@@ -1,6 +1,7 @@
 #include "BooksFixture.h"
 
 #include "accounts/BalanceService.h"
+#include "reports/AccountStatement.h"
 #include "reports/Interest.h"
 #include "reports/LedgerQuery.h"
 
@@ -86,6 +87,9 @@ TEST_F(LedgerQueryTest, EveryViewClosesAtTheSameBalance) {
         EXPECT_DOUBLE_EQ(it->closing, closing);
         const auto all = accountLedgers(db(), allAccountIds(db()), p);
         EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const AccountLedger& l) { return l.accountId == 600 && l.closing == closing; }));
+        if (book == LedgerBook::Both) {
+            EXPECT_DOUBLE_EQ(accountStatement(db(), 600, from, to).closing, closing);
+        }
     }
     EXPECT_DOUBLE_EQ(accountLedger(db(), 600, {from, to, LedgerBook::Main}).closing,
                      *GetBalanceAsOf(db(), QStringLiteral("600"), QStringLiteral("1"), to));

@@ -1,0 +1,207 @@
+#include "reports/AccountStatement.h"
+
+#include "clinic/ClinicScreens.h"
+#include "platform/Dates.h"
+#include "platform/Money.h"
+#include "reports/LedgerQuery.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace vantrel {
+
+namespace {
+
+QString amountText(double v) { return QString::number(v, 'f', 2); }
+
+// The vouchers behind the account's postings of the period, for the detail statements to join to.
+const char* const kPeriodVouchers =
+    "SELECT l.VoucherID FROM Ledger l WHERE l.AccountID = ? AND l.EntryDate >= ? AND l.EntryDate < ?";
+
+QStringList saleFields(const Recordset& rs) {
+    QStringList out;
+    for (int i = 11; i <= 18; ++i) out << rs.text(QStringLiteral("OT%1").arg(i));
+    return out;
+}
+
+struct VoucherDetail {
+    QString items, quantities, narration;
+    QStringList saleFields;
+};
+
+std::unordered_map<qint64, VoucherDetail> voucherDetails(Database& db, const Params& period) {
+    std::unordered_map<qint64, VoucherDetail> out;
+    const QString in = QString::fromLatin1(kPeriodVouchers);
+    Recordset v = db.query(QStringLiteral("SELECT VoucherID, VatAmount, OT11, OT12, OT13, OT14, OT15, OT16, OT17, OT18 FROM Voucher"
+                                          " WHERE VoucherID IN (%1)").arg(in), period);
+    while (v.next()) {
+        VoucherDetail& d = out[v.integer(QStringLiteral("VoucherID"))];
+        d.narration = QStringLiteral("(+) Tax = ") + plainNumber(v.number(QStringLiteral("VatAmount")));
+        d.saleFields = saleFields(v);
+    }
+    // Item lines in the order they were entered.
+    Recordset i = db.query(QStringLiteral("SELECT VoucherID, ItemName, AltQty, PerUnitName, Qty, SelectedPrice, BasicAmount"
+                                          " FROM Inventory WHERE VoucherID IN (%1) ORDER BY VoucherID, rowid").arg(in), period);
+    while (i.next()) {
+        VoucherDetail& d = out[i.integer(QStringLiteral("VoucherID"))];
+        const auto plain = [&](const char* column) {
+            const QString name = QLatin1String(column);
+            return i.isNull(name) ? QString() : plainNumber(i.number(name));
+        };
+        d.items += i.text(QStringLiteral("ItemName")) + QLatin1Char('\n');
+        d.quantities += plain("AltQty") + QLatin1Char(' ') + i.text(QStringLiteral("PerUnitName")) + QLatin1Char('(') + plain("Qty") +
+                        QStringLiteral(" x ") + plainNumber(i.number(QStringLiteral("SelectedPrice"))) + QStringLiteral(" = ") +
+                        plainNumber(i.number(QStringLiteral("BasicAmount"))) + QStringLiteral(")\n");
+    }
+    Recordset s = db.query(QStringLiteral("SELECT VoucherID, BillSundryType, BillSundryName, OnValue, Percentage, Amount"
+                                          " FROM BillSundryTransaction WHERE VoucherID IN (%1) ORDER BY VoucherID, rowid").arg(in), period);
+    while (s.next()) {
+        VoucherDetail& d = out[s.integer(QStringLiteral("VoucherID"))];
+        d.narration += QStringLiteral("\n(") + s.text(QStringLiteral("BillSundryType")) + QStringLiteral(") ") +
+                       s.text(QStringLiteral("BillSundryName")) + QStringLiteral(" (") + plainNumber(s.number(QStringLiteral("OnValue"))) +
+                       QStringLiteral(" x ") + plainNumber(s.number(QStringLiteral("Percentage"))) + QStringLiteral(")  = ") +
+                       amountText(s.number(QStringLiteral("Amount")));
+    }
+    return out;
+}
+
+std::vector<StatementLine> cashBills(Database& db, qint64 accountId, const QString& accountName, const QDate& from, const QDate& to) {
+    Recordset rs = db.query(
+        QStringLiteral("SELECT VoucherID, EntryDate, TransactionType, PurchaseBillNo, TotalAmount, OT11, OT12, OT13, OT14, OT15, OT16,"
+                       " OT17, OT18 FROM Voucher WHERE (PartyID = ? OR (PartyID IS NULL AND PartyName = ? COLLATE NOCASE))"
+                       " AND TransactionType IN ('Purchase', 'Sale', 'Purchase Return', 'Sale Return', 'Debit.Note', 'Credit.Note',"
+                       " 'Sale Challan', 'Purchase Challan', 'Sale Return Challan', 'Purchase Return Challan', 'Stock Issue',"
+                       " 'Stock Receive') AND PaymentTerms = 'Cash' COLLATE NOCASE AND EntryDate >= ? AND EntryDate < ?"
+                       " ORDER BY EntryDate, VoucherID"),
+        {accountId, accountName, isoDate(from), isoDate(to.addDays(1))});
+    std::vector<StatementLine> out;
+    while (rs.next()) {
+        StatementLine l;
+        l.kind = StatementLine::CashBill;
+        l.voucherId = rs.integer(QStringLiteral("VoucherID"));
+        l.date = fromIsoDate(rs.text(QStringLiteral("EntryDate")));
+        l.type = rs.text(QStringLiteral("TransactionType"));
+        l.name = QStringLiteral("Cash  [Bill No.: ") + rs.text(QStringLiteral("PurchaseBillNo")) + QLatin1Char(']');
+        l.cashBill = rs.number(QStringLiteral("TotalAmount"));
+        if (l.type == QLatin1String("Sale")) l.saleFields = saleFields(rs);
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+} // namespace
+
+QString statementTypeLabel(const QString& tranType) {
+    static const std::pair<const char*, const char*> labels[] = {{"Quick Receipt", "Rect"}, {"Quick Payment", "Pmnt"},
+                                                                 {"AMC Bill", "Bill"},      {"Chq Issd", "Chq Issd"},
+                                                                 {"Credit.Note", "Cr.Note"}, {"Purchase Return", "Pr Rt"}};
+    for (const auto& [kind, label] : labels)
+        if (tranType == QLatin1String(kind)) return QString::fromLatin1(label);
+    return tranType;
+}
+
+AccountStatement accountStatement(Database& db, qint64 accountId, const QDate& from, const QDate& to) {
+    const AccountLedger ledger = accountLedger(db, accountId, {from, to, LedgerBook::Both});
+    AccountStatement out;
+    out.accountId = accountId;
+    out.accountName = ledger.accountName;
+    out.opening = ledger.opening;
+    out.closing = ledger.closing;
+
+    StatementLine opening;
+    opening.kind = StatementLine::Opening;
+    opening.date = from;
+    opening.name = QStringLiteral("Opening Balance");
+    opening.isDebit = ledger.opening > 0;
+    opening.amount = std::fabs(ledger.opening);
+    opening.balance = ledger.opening;
+    out.lines.push_back(opening);
+
+    std::unordered_map<qint64, VoucherDetail> details;
+    if (!ledger.lines.empty()) details = voucherDetails(db, {accountId, isoDate(from), isoDate(to.addDays(1))});
+    std::vector<StatementLine> bills = to < from ? std::vector<StatementLine>{} : cashBills(db, accountId, ledger.accountName, from, to);
+    std::unordered_set<qint64> posted;
+    for (const LedgerLine& l : ledger.lines) posted.insert(l.voucherId);
+
+    // Postings and cash bills merge by date and voucher, each cash bill once.
+    auto bill = bills.begin();
+    auto addBillsBefore = [&](const QDate& date, qint64 voucherId) {
+        for (; bill != bills.end(); ++bill) {
+            if (bill->date > date || (bill->date == date && bill->voucherId > voucherId)) break;
+            if (posted.count(bill->voucherId)) continue;
+            out.lines.push_back(*bill);
+        }
+    };
+    for (const LedgerLine& l : ledger.lines) {
+        addBillsBefore(l.date, l.voucherId);
+        StatementLine s;
+        s.voucherId = l.voucherId;
+        s.date = l.date;
+        s.type = statementTypeLabel(l.tranType);
+        s.name = l.name + QStringLiteral(" [") + l.remarks + QLatin1Char(']');
+        s.isDebit = l.isDebit;
+        s.amount = l.amount;
+        s.balance = l.balance;
+        if (const auto d = details.find(l.voucherId); d != details.end()) {
+            s.items = d->second.items;
+            s.quantities = d->second.quantities;
+            s.narration = d->second.narration;
+            if (s.type == QLatin1String("Sale")) s.saleFields = d->second.saleFields;
+        }
+        out.lines.push_back(std::move(s));
+    }
+    addBillsBefore(QDate(9999, 12, 31), std::numeric_limits<qint64>::max());
+
+    money::Sum dr, cr, cash;
+    for (const StatementLine& l : out.lines) {
+        if (l.kind == StatementLine::CashBill) cash += l.cashBill;
+        else (l.isDebit ? dr : cr) += l.amount;
+    }
+    out.totalDebit = dr.value();
+    out.totalCredit = cr.value();
+    out.totalCash = cash.value();
+    return out;
+}
+
+QString statementDebitText(const StatementLine& line) {
+    return line.kind != StatementLine::CashBill && line.isDebit ? amountText(line.amount) : QString();
+}
+
+QString statementCreditText(const StatementLine& line) {
+    return line.kind != StatementLine::CashBill && !line.isDebit ? amountText(line.amount) : QString();
+}
+
+QString statementBalanceText(const StatementLine& line) {
+    return line.kind == StatementLine::CashBill ? QString() : balanceText(line.balance);
+}
+
+std::vector<BillWiseLine> billWiseLedger(Database& db, qint64 accountId, const QDate& to) {
+    Recordset rs = db.query(
+        QStringLiteral("SELECT r.RefID, r.EntryDate, r.TransactionType, r.OT1, r.VoucherID, r.RefAmount, r.DueDate, a.adjusted"
+                       " FROM Ref r LEFT JOIN (SELECT RefID, RefNo, SUM(RefAmount) AS adjusted FROM Ref"
+                       " WHERE Method = 'Adjustment' COLLATE NOCASE AND DC = 'C' COLLATE NOCASE GROUP BY RefID, RefNo) a"
+                       " ON a.RefID = r.RefID AND a.RefNo = r.RefNo"
+                       " WHERE r.AccountID = ? AND r.Method = 'New Ref' COLLATE NOCASE AND r.DC = 'D' COLLATE NOCASE"
+                       " ORDER BY r.VoucherID, r.RefNo, r.rowid"),
+        {accountId});
+    std::vector<BillWiseLine> out;
+    while (rs.next()) {
+        BillWiseLine b;
+        b.refId = rs.integer(QStringLiteral("RefID"));
+        b.date = fromIsoDate(rs.text(QStringLiteral("EntryDate")));
+        b.type = rs.text(QStringLiteral("TransactionType"));
+        b.billNo = rs.text(QStringLiteral("OT1"));
+        b.voucherId = rs.integer(QStringLiteral("VoucherID"));
+        b.amount = money::round(rs.number(QStringLiteral("RefAmount")));
+        b.adjusted = money::round(rs.number(QStringLiteral("adjusted")));
+        b.pending = money::sum({b.amount, -b.adjusted});
+        b.dueDate = fromIsoDate(rs.text(QStringLiteral("DueDate")));
+        if (b.dueDate.isValid() && to.isValid()) b.days = b.dueDate.daysTo(to);
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
+} // namespace vantrel

@@ -1,0 +1,24 @@
+#pragma once
+// The older list of one group's account balances, from the older posting table Tran: each account's
+// opening (OpBal signed by DC) and its "Posted" Tran rows up to a date, in one GROUP BY. Reads only.
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace vantrel {
+
+// One account's balance in a list of balances; debit positive.
+struct BalanceLine {
+    qint64 accountId = 0;
+    QString name;
+    double balance = 0;
+};
+
+// The accounts whose group name (as the account row carries it) is `groupName`, letter case ignored,
+// by account name; an account whose balance is 0 is left out.
+std::vector<BalanceLine> tranGroupBalances(Database& db, const QString& groupName, const QDate& upTo);
+
+} // namespace vantrel

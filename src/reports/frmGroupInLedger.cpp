@@ -1,0 +1,92 @@
+#include "reports/frmGroupInLedger.h"
+
+#include "accounts/AccountScreens.h"
+#include "common/Globals.h"
+#include "common/GuardedAction.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "reports/frmAccountsGroupDetails.h"
+#include "ui/FaceButton.h"
+#include "users/DatePickers.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+frmGroupInLedger::frmGroupInLedger(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmGroupInLedger"));
+    setWindowTitle(QStringLiteral("GROUP LEDGER"));
+    c1 = headerLabel(this, QStringLiteral("BANK ACCOUNTS"));
+    c1->setObjectName(QStringLiteral("c1"));
+    dtp2 = datePicker(this, QStringLiteral("dtp2"));
+    cmdok = newScreenButton(QStringLiteral("&OK"), this);
+    cmdok->setObjectName(QStringLiteral("cmdok"));
+    cmdprint = newScreenButton(QStringLiteral("Print"), this);
+    cmdprint->setObjectName(QStringLiteral("cmdprint"));
+    cmdclose = newScreenButton(QStringLiteral("Close"), this);
+    cmdclose->setObjectName(QStringLiteral("cmdclose"));
+    Lvw1 = new QTreeWidget(this);
+    Lvw1->setObjectName(QStringLiteral("Lvw1"));
+    Lvw1->setRootIsDecorated(false);
+    Lvw1->setHeaderLabels({QStringLiteral("AccountID"), QStringLiteral("Name"), QStringLiteral("Debit"), QStringLiteral("Credit")});
+    Lvw1->setColumnHidden(0, true);
+    Lvw1->setColumnWidth(1, 9500 / 15);
+    Lvw1->setColumnWidth(2, 2500 / 15);
+    Lvw1->setColumnWidth(3, 2500 / 15);
+    SetListViewStripes(Lvw1, 16777215, kListStripeColour);
+    txttotdr = readOnlyBox(this, QStringLiteral("txttotdr"));
+    txttotalcr = readOnlyBox(this, QStringLiteral("txttotalcr"));
+    txtbalance = readOnlyBox(this, QStringLiteral("txtbalance"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(c1, 1);
+    top->addWidget(namedLabel(this, QString(), QStringLiteral("To Date")));
+    top->addWidget(dtp2);
+    top->addWidget(cmdok);
+    top->addWidget(cmdprint);
+    top->addWidget(cmdclose);
+    auto* totals = new QHBoxLayout;
+    totals->addStretch();
+    totals->addWidget(namedLabel(this, QString(), QStringLiteral("Total Dr.")));
+    totals->addWidget(txttotdr);
+    totals->addWidget(namedLabel(this, QString(), QStringLiteral("Total Cr.")));
+    totals->addWidget(txttotalcr);
+    totals->addWidget(namedLabel(this, QString(), QStringLiteral("Balance ")));
+    totals->addWidget(txtbalance);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addWidget(Lvw1, 1);
+    outer->addLayout(totals);
+    resize(1000, 560);
+
+    connect(cmdok, &FaceButton::clicked, this, &frmGroupInLedger::Lvwload);
+    connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
+    // The balances up to the year's last day, or today without a year row.
+    runGuarded([&] {
+        datepickaa(CompanyDb, {dtp2});
+        const auto year = financialYearBounds(CompanyDb);
+        setPickerDate(dtp2, year ? year->end : QDate::currentDate());
+    });
+    Lvwload();
+}
+
+void frmGroupInLedger::Lvwload() {
+    runGuarded([&] {
+        showBalanceList(Lvw1, txttotdr, txttotalcr, txtbalance, tranGroupBalances(CompanyDb, c1->text(), dtp2->date()));
+    });
+}
+
+void frmGroupInLedger::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+} // namespace vantrel

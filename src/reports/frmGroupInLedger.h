@@ -1,0 +1,32 @@
+#pragma once
+// "GROUP LEDGER" over the older posting table: the accounts of the group its heading names, each with
+// its balance up to the To date, totalled. Nothing opens it from a menu; it is reachable by name.
+#include <QWidget>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+
+namespace vantrel {
+
+class FaceButton;
+
+class frmGroupInLedger : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmGroupInLedger(QWidget* parent = nullptr);
+    void Lvwload();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QLabel* c1;
+    QDateEdit* dtp2;
+    FaceButton *cmdok, *cmdprint, *cmdclose;
+    QTreeWidget* Lvw1;
+    QLineEdit *txttotdr, *txttotalcr, *txtbalance;
+};
+
+} // namespace vantrel
