@@ -111,6 +111,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     lblDay = new QLabel(fraMain);
     lblDay->setObjectName(QStringLiteral("lblDay"));
     lblDay->setStyleSheet(QStringLiteral("background: white;"));
+    lblDay->setMinimumWidth(44);
     txtVchNo = box(fraMain, "txtVchNo", kVoucherTip);
     cboAccountName = combo(fraMain, "cboAccountName");
     cmdEdit2 = button(fraMain, "cmdEdit(2)", QStringLiteral("..."));

@@ -187,6 +187,25 @@ TEST_F(SettlementScreenTest, TwoTreatmentBillsAndADischargeByKeysLeaveThePatient
     s->close();
 }
 
+TEST_F(SettlementScreenTest, DischargeBillFollowsThePatientBoxAndEmptiesWhenNothingMatches) {
+    auto* s = new frmDischarge;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    auto* patientBox = s->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+    auto* bill = s->findChild<QTreeWidget*>(QStringLiteral("Lv1"));
+    patientBox->setEditText(patient);
+    EXPECT_EQ(bill->topLevelItemCount(), 1);  // the package
+    EXPECT_EQ(boxText(s, "txtBalanceAmt"), QStringLiteral("10000.00"));
+    // A name that matches no patient leaves nothing of the one before to be saved or printed.
+    patientBox->setEditText(QStringLiteral("007 - Asha Dev"));
+    EXPECT_EQ(bill->topLevelItemCount(), 0);
+    EXPECT_EQ(boxText(s, "txtDrAmt"), QString());
+    EXPECT_EQ(boxText(s, "txtBalanceAmt"), QString());
+    EXPECT_EQ(labelText(s, "lblParty(0)"), QString());
+    EXPECT_EQ(s->settlement().lines.size(), 0u);
+    s->close();
+}
+
 TEST_F(SettlementScreenTest, ReopenedDischargeDeletesAndOpensTheAccountAgain) {
     DialogScript dialogs;
     registerSettlementScreens();

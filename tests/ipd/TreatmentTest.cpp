@@ -113,6 +113,13 @@ TEST_F(TreatmentTest, RewriteKeepsTheIdAndReplacesEveryRowDeleteLeavesNone) {
     EXPECT_EQ(loaded->lines[1].accountId, lab);
     ASSERT_EQ(loaded->charges.size(), 1u);
 
+    // A refused change leaves the stored bill as it was.
+    TreatmentBillInput refused = *loaded;
+    refused.lines.push_back(line("Observation", 1, 100));
+    EXPECT_THROW(rewriteTreatmentBill(db(), s.voucherId, refused, user()), PostingRefused);
+    EXPECT_EQ(ledger(s.voucherId).size(), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Inventory WHERE VoucherID = ?"), {s.voucherId}), 2);
+
     loaded->lines.pop_back();  // the lab line removed on the screen
     loaded->charges.clear();
     rewriteTreatmentBill(db(), s.voucherId, *loaded, user());
