@@ -214,8 +214,10 @@ void BM_TreatmentRegisterOfAMonth(benchmark::State& state) {
         const auto list = treatmentRegister(db, from, to, {}, {}, {});
         const auto t1 = Clock::now();
         rawRows(db.handle(), "SELECT VoucherID, EntryDate, VchNo, AccountName, MasterPlanName, OT1, Subtotal FROM Inventory"
-                             " WHERE TransactionType = ? AND EntryDate >= ? AND EntryDate <= ? ORDER BY EntryDate, VchNo, VoucherID, ON1",
-                {QStringLiteral("Treatment"), isoDate(from), isoDate(to)});
+                             " WHERE TransactionType = ? AND EntryDate >= ? AND EntryDate <= ? AND MasterPlanName LIKE ? ESCAPE '\\'"
+                             " AND AccountName LIKE ? ESCAPE '\\' AND CAST(VchNo AS TEXT) LIKE ? ESCAPE '\\'"
+                             " ORDER BY EntryDate, VchNo, VoucherID, ON1",
+                {QStringLiteral("Treatment"), isoDate(from), isoDate(to), QStringLiteral("%"), QStringLiteral("%"), QStringLiteral("%")});
         const auto t2 = Clock::now();
         rows = list.size();
         oursSeconds += seconds(t0, t1);
@@ -239,9 +241,9 @@ void BM_DischargeBookOfTheYear(benchmark::State& state) {
         const auto t1 = Clock::now();
         rawRows(db.handle(), "SELECT v.VoucherID, v.EntryDate, v.VchNo, v.ON1, v.ON2, a.AccountID, a.RegdNo, a.PrintName, a.city,"
                              " a.mobile, a.DoctorName FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.PartyID"
-                             " WHERE v.TransactionType = ? AND v.EntryDate >= ? AND v.EntryDate <= ? AND a.PrintName LIKE '%'"
-                             " ORDER BY v.EntryDate, v.VchNo",
-                {QStringLiteral("Discharge"), isoDate(from), isoDate(to)});
+                             " WHERE v.TransactionType = ? AND v.EntryDate >= ? AND v.EntryDate <= ? AND a.PrintName LIKE ? ESCAPE '\\'"
+                             " AND a.PrintName LIKE ? ESCAPE '\\' ORDER BY v.EntryDate, v.VchNo",
+                {QStringLiteral("Discharge"), isoDate(from), isoDate(to), QStringLiteral("%"), QStringLiteral("%")});
         const auto t2 = Clock::now();
         rows = list.size();
         oursSeconds += seconds(t0, t1);

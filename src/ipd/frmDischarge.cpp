@@ -56,6 +56,7 @@ QFrame* panel(QWidget* parent, const char* name, const QString& title, QGridLayo
     if (!title.isEmpty()) {
         auto* bar = new QLabel(title, f);
         bar->setStyleSheet(QStringLiteral("background: rgb(6,105,179); color: white; font-weight: bold;"));
+        bar->setFixedHeight(bar->sizeHint().height());
         (*grid)->addWidget(bar, 0, 0, 1, 4);
     }
     return f;
