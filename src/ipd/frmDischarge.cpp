@@ -266,6 +266,7 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     });
     dtpDischargeTime->setTime(QTime::currentTime());
     setPanels(false);
+    loadPatient();  // the first patient of the list
 }
 
 void frmDischarge::setPanels(bool enabled) {
@@ -276,8 +277,6 @@ void frmDischarge::LoadAllAccount() {
     const QSignalBlocker quiet(cboAccountName);
     cboAccountName->clear();
     cboAccountName->addItems(admittedPatientNames(CompanyDb, {}, QStringLiteral("Close")));
-    cboAccountName->setCurrentIndex(-1);
-    cboAccountName->setEditText(QString());
 }
 
 void frmDischarge::LoadBankLoad() {

@@ -93,7 +93,10 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
 
     connect(cmdOK, &FaceButton::clicked, this, &frmTreatmentRegister::Lvwload);
     connect(cmdNew, &FaceButton::clicked, this, [this] {
-        Screens::get<frmTreatment>()->beginNewBill();
+        // A bill reopened for change is put away first, so it is never saved again as a new one.
+        frmTreatment* t = Screens::get<frmTreatment>();
+        if (t->cmdNew->Caption() == QLatin1String("&Update")) t->CleanBox();
+        t->beginNewBill();
         close();
     });
     connect(cmdPrint, &FaceButton::clicked, this, &frmTreatmentRegister::cmdPrint_Click);

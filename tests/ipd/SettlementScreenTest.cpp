@@ -136,6 +136,8 @@ TEST_F(SettlementScreenTest, TwoTreatmentBillsAndADischargeByKeysLeaveThePatient
     EXPECT_EQ(boxText(s, "txtPurchaseBillNo"), QStringLiteral("1"));
     dd.press(Qt::Key_Return);
     ASSERT_TRUE(dd.waitForFocus(QStringLiteral("cboAccountName")));
+    EXPECT_EQ(s->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->currentText(), patient);  // the first one listed
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("007 - Asha Devi"));
     dd.press(Qt::Key_Return);
     ASSERT_TRUE(dd.waitForFocus(QStringLiteral("txtDiscount")));
