@@ -23,6 +23,7 @@
 #include "company/frmRemoveNull.h"
 #include "company/frmResetFinancialYear.h"
 #include "ipd/IpdScreens.h"
+#include "ipd/SettlementScreens.h"
 #include "messaging/MessagingScreens.h"
 #include "opd/ConsultationScreens.h"
 #include "opd/OpdBillScreens.h"
@@ -91,6 +92,7 @@ void wireProgram() {
     registerOutstandingScreens();
     registerOpdBillScreens();
     registerIpdScreens();
+    registerSettlementScreens();
     registerOpdScreens();
 
     Hooks::set(hook::EndSession, [] {

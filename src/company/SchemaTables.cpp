@@ -151,6 +151,7 @@ Diary(Date)
 Reminder(ReminderDate)
 Items(ItemID)
 Inventory(ItemID, EntryDate)
+Inventory(AccountID)
 )";
 
 } // namespace vantrel::schema_text

@@ -1,0 +1,383 @@
+#include "ipd/Discharge.h"
+
+#include "accounts/Posting.h"
+#include "ipd/Admission.h"
+#include "ipd/Treatment.h"
+#include "platform/Dates.h"
+#include "platform/JetLike.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
+#include "users/Rights.h"
+
+namespace vantrel {
+
+namespace {
+
+void requireRight(Database& db, const LoginUser& user, RightAction action, const char* what) {
+    if (!mayDo(db, RightArea::Discharge, user.position, action))
+        throw PostingRefused(QStringLiteral("You have no right to %1 discharges").arg(QLatin1String(what)));
+}
+
+const QString kNoAccount = QStringLiteral("No Account has been Selected against Card Payment\r\n"
+                                          "Select Your Bank Account in which card Payment will be deposited");
+
+struct Payment {
+    double amount;
+    QString account;
+    const char* amountBox;
+    const char* accountBox;
+    const char* column;  // the Voucher column of the account's id
+};
+
+std::vector<Payment> accountPayments(const DischargePayments& p) {
+    return {{p.card1, p.card1Account, "txtCardAmt", "cboCardAccountName1", "ON18"},
+            {p.card2, p.card2Account, "txtCardAmt2", "cboCardAccountName2", "ON9"},
+            {p.eWallet, p.eWalletAccount, "txteWalletAmt", "cboeWalletAccountName", "ON10"},
+            {p.cheque, p.bankAccount, "txtChequeAmt", "cboBankAccountName", "On11"}};
+}
+
+qint64 accountByName(Database& db, const QString& name) {
+    return db.scalar(QStringLiteral("SELECT AccountID FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName")) +
+                         QStringLiteral(" ORDER BY AccountID LIMIT 1"),
+                     {name})
+        .toLongLong();
+}
+
+struct ResolvedDischarge {
+    DischargeInput in;
+    AdmittedPatient patient;
+    qint64 accountIds[4] = {0, 0, 0, 0};  // card 1, card 2, e-wallet, bank
+};
+
+ResolvedDischarge resolve(Database& db, const DischargeInput& in, qint64 voucherId) {
+    ResolvedDischarge r;
+    r.in = in;
+    if (in.patientName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Party Name is not Valid"), QStringLiteral("cboAccountName"));
+    const auto patient = findAdmittedPatient(db, in.patientName);
+    if (!patient) throw PostingRefused(QStringLiteral("Party Name is not Valid"), QStringLiteral("cboAccountName"));
+    r.patient = *patient;
+    r.in.patientName = patient->accountName;
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND PartyID = ?"), {AdmissionKind, patient->accountId})
+             .isValid())
+        throw PostingRefused(QStringLiteral("No Admission found for %1").arg(patient->accountName), QStringLiteral("cboAccountName"));
+    if (voucherId == 0 && patient->status == QLatin1String("Close"))
+        throw PostingRefused(QStringLiteral("Patient is already Discharged : %1").arg(patient->accountName), QStringLiteral("cboAccountName"));
+    if (voucherId != 0 &&
+        !db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ? AND PartyID = ?"),
+                   {voucherId, kDischargeKind, patient->accountId})
+             .isValid())
+        throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
+    if (in.slipNo.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Slip No."), QStringLiteral("txtPurchaseBillNo"));
+
+    const DischargePayments& p = in.pay;
+    const std::pair<double, const char*> amounts[] = {{in.discount, "txtDiscount"}, {p.cash, "txtCashAmt"},   {p.card1, "txtCardAmt"},
+                                                      {p.card2, "txtCardAmt2"},     {p.eWallet, "txteWalletAmt"}, {p.cheque, "txtChequeAmt"}};
+    // A negative amount would post a debit the patient's credit does not match.
+    for (const auto& [amount, box] : amounts)
+        if (money::round(amount) < 0) throw PostingRefused(QStringLiteral("Amount can't be Negative"), QLatin1String(box));
+    if (money::round(in.discount) > 0 && money::round(in.discount) > money::round(in.balance))
+        throw PostingRefused(QStringLiteral("Discount can't be more than Balance Amt"), QStringLiteral("txtDiscount"));
+    if (!money::same(in.receipt, p.total()))
+        throw PostingRefused(QStringLiteral("Rect Amt %1 is not the total of the payments %2")
+                                 .arg(QString::number(money::round(in.receipt), 'f', 2), QString::number(p.total(), 'f', 2)),
+                             QStringLiteral("txtReceiptAmt"));
+    int i = 0;
+    for (const Payment& pay : accountPayments(p)) {
+        if (money::round(pay.amount) > 0 && pay.account.trimmed().isEmpty()) throw PostingRefused(kNoAccount, QLatin1String(pay.amountBox));
+        if (!pay.account.trimmed().isEmpty()) {
+            r.accountIds[i] = accountByName(db, pay.account);
+            if (r.accountIds[i] == 0)
+                throw PostingRefused(QStringLiteral("Account not found : %1").arg(pay.account), QLatin1String(pay.accountBox));
+        }
+        ++i;
+    }
+    return r;
+}
+
+VoucherDocument document(const ResolvedDischarge& r, const LoginUser& user) {
+    const DischargeInput& in = r.in;
+    const DischargePayments& p = in.pay;
+    const DischargeAmounts a = dischargeAmounts(in.balance, in.discount, p);
+    VoucherDocument doc;
+    doc.header.kind = kDischargeKind;
+    doc.header.vchNo = in.vchNo;
+    doc.header.entryDate = in.date;
+    doc.header.longNarration = in.narration;
+    doc.header.user = user;
+    ColumnValues& x = doc.header.extra;
+    x = {{QStringLiteral("PurchaseBillNo"), in.slipNo},
+         {QStringLiteral("ValueOfGoods"), in.debit},
+         {QStringLiteral("CommittedAmt"), in.credit},
+         {QStringLiteral("NetCommittedAmt"), in.balance},
+         {QStringLiteral("MarginDiscount"), in.discount},
+         {QStringLiteral("ON1"), a.net},
+         {QStringLiteral("ON2"), a.receipt},
+         {QStringLiteral("AccountID"), r.patient.accountId},
+         {QStringLiteral("AccountName"), in.patientName},
+         {QStringLiteral("PartyID"), r.patient.accountId},
+         {QStringLiteral("PartyName"), in.patientName},
+         {QStringLiteral("OD1"), isoDate(r.patient.admitted)},
+         {QStringLiteral("OD2"), in.time},
+         {QStringLiteral("ON14"), p.cash},
+         {QStringLiteral("ON15"), p.card1},
+         {QStringLiteral("ON16"), p.cheque},
+         {QStringLiteral("ON7"), p.card2},
+         {QStringLiteral("ON8"), p.eWallet},
+         {QStringLiteral("ON13"), a.receipt},
+         {QStringLiteral("ON12"), a.finalBalance},
+         {QStringLiteral("ChequeNo"), p.chequeNo},
+         {QStringLiteral("ChequeDate"), p.chequeDate.isValid() ? QVariant(isoDate(p.chequeDate)) : QVariant()},
+         {QStringLiteral("BankName"), p.bankName}};
+    int i = 0;
+    for (const Payment& pay : accountPayments(p)) {
+        if (!pay.account.trimmed().isEmpty()) x.emplace_back(QLatin1String(pay.column), r.accountIds[i]);
+        ++i;
+    }
+
+    const QString narration = QStringLiteral("Vch No. = ") + QString::number(in.vchNo);
+    auto line = [&](PostingLine l) {
+        doc.lines.push_back(l.withNarration(narration).withOtherSide(in.patientName).withColumns({{QStringLiteral("SubType"), QStringLiteral("Quick")}}));
+    };
+    if (money::round(in.discount) > 0) line(PostingLine::debit(kDiscountAccount, in.discount));
+    line(PostingLine::credit(r.patient.accountId, money::round(a.receipt + in.discount)));
+    if (money::round(p.cash) > 0) line(PostingLine::debit(kCashAccount, p.cash));
+    i = 0;
+    for (const Payment& pay : accountPayments(p)) {
+        if (money::round(pay.amount) > 0) line(PostingLine::debit(r.accountIds[i], pay.amount));
+        ++i;
+    }
+    return doc;
+}
+
+// A discharge with neither discount nor receipt posts nothing: its voucher row stands alone.
+void writeVoucherOnly(Database& db, qint64 voucherId, const VoucherDocument& doc) {
+    const VoucherHeader& h = doc.header;
+    ColumnValues v{{QStringLiteral("VoucherID"), voucherId},
+                   {QStringLiteral("TransactionType"), h.kind},
+                   {QStringLiteral("VchNo"), h.vchNo},
+                   {QStringLiteral("EntryDate"), isoDate(h.entryDate)},
+                   {QStringLiteral("LongNarration"), h.longNarration},
+                   {QStringLiteral("UserID"), static_cast<qint64>(Val(h.user.id))},
+                   {QStringLiteral("UserName"), h.user.name}};
+    v.insert(v.end(), h.extra.begin(), h.extra.end());
+    db.insert(QStringLiteral("Voucher"), v);
+}
+
+void writeTransactions(Database& db, qint64 voucherId, const DischargeInput& in) {
+    // The table's name is a keyword of the engine, so it is quoted here rather than given to insert().
+    for (const RunningBillLine& l : in.lines)
+        db.exec(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, TransactionType, VchNo, ON1, ON2, Date, ItemName, OM1, Qty,"
+                               " Price, Subtotal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {voucherId, kDischargeKind, in.vchNo, l.sourceVoucherId, l.vchNo, isoDate(l.date), l.item, l.description, l.qty, l.price,
+                 l.amount});
+}
+
+void setStatus(Database& db, qint64 accountId, const QString& status) {
+    db.exec(QStringLiteral("UPDATE Account SET Status = ? WHERE AccountID = ?"), {status, accountId});
+}
+
+void removeRows(Database& db, qint64 voucherId) {
+    db.exec(QStringLiteral("DELETE FROM \"Transaction\" WHERE VoucherID = ?"), {voucherId});
+}
+
+// The own rows of a discharge, written after its Voucher and Ledger rows; the account is closed last.
+void writeOwnRows(Database& db, qint64 voucherId, const ResolvedDischarge& r) {
+    writeTransactions(db, voucherId, r.in);
+    setStatus(db, r.patient.accountId, QStringLiteral("Close"));
+}
+
+bool postsNothing(const VoucherDocument& doc) {
+    return doc.lines.size() == 1 && money::round(doc.lines.front().amount()) == 0;
+}
+
+} // namespace
+
+double DischargePayments::total() const { return money::round(money::round(cash) + money::round(card1) + money::round(card2) + money::round(eWallet) + money::round(cheque)); }
+
+DischargeAmounts dischargeAmounts(double balance, double discount, const DischargePayments& pay) {
+    DischargeAmounts a;
+    a.net = money::round(balance - discount);
+    a.receipt = pay.total();
+    a.finalBalance = money::round(a.net - a.receipt);
+    return a;
+}
+
+double DischargeBookRow::net() const { return money::round(balance - receipt); }
+
+std::vector<RunningBillLine> runningBill(Database& db, qint64 accountId) {
+    std::vector<RunningBillLine> out;
+    Recordset a = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, ItemName, Qty, ON4 FROM Voucher"
+                                          " WHERE TransactionType = ? AND PartyID = ? ORDER BY EntryDate, VoucherID"),
+                           {AdmissionKind, accountId});
+    while (a.next())
+        out.push_back({a.integer(QStringLiteral("VoucherID")), a.date(QStringLiteral("EntryDate")), a.integer(QStringLiteral("VchNo")),
+                       a.text(QStringLiteral("ItemName")), QString(), a.number(QStringLiteral("Qty")), a.number(QStringLiteral("ON4")),
+                       a.number(QStringLiteral("ON4"))});
+    Recordset t = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, MasterPlanName, OT1, Qty, Price, Subtotal FROM Inventory"
+                                          " WHERE AccountID = ? ORDER BY EntryDate, VoucherID, ON1"),
+                           {accountId});
+    while (t.next())
+        out.push_back({t.integer(QStringLiteral("VoucherID")), t.date(QStringLiteral("EntryDate")), t.integer(QStringLiteral("VchNo")),
+                       t.text(QStringLiteral("MasterPlanName")), t.text(QStringLiteral("OT1")), t.number(QStringLiteral("Qty")),
+                       t.number(QStringLiteral("Price")), t.number(QStringLiteral("Subtotal"))});
+    return out;
+}
+
+PatientBalance patientBalance(Database& db, qint64 accountId, qint64 exceptVoucherId) {
+    Recordset rs = db.query(QStringLiteral("SELECT IFNULL(SUM(CASE WHEN DC = 'D' THEN Amount END), 0) AS d,"
+                                           " IFNULL(SUM(CASE WHEN DC = 'C' THEN Amount END), 0) AS c"
+                                           " FROM Ledger WHERE AccountID = ? AND VoucherID <> ?"),
+                            {accountId, exceptVoucherId});
+    PatientBalance b;
+    if (rs.next()) {
+        b.debit = money::round(rs.number(QStringLiteral("d")));
+        b.credit = money::round(rs.number(QStringLiteral("c")));
+    }
+    b.balance = money::round(b.debit - b.credit);
+    return b;
+}
+
+qint64 nextDischargeVchNo(Database& db) {
+    return db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"), {kDischargeKind})
+        .toLongLong();
+}
+
+QStringList dischargeBankAccounts(Database& db) {
+    QStringList out;
+    Recordset rs = db.query(QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (12, 28) OR AccountsGroupID IN"
+                                           " (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (12, 28)) ORDER BY AccountName"));
+    while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
+    return out;
+}
+
+SavedDischarge saveDischarge(Database& db, const DischargeInput& in, const LoginUser& user) {
+    requireRight(db, user, RightAction::Add, "add");
+    ResolvedDischarge r = resolve(db, in, 0);
+    Transaction t(db);
+    if (r.in.vchNo <= 0) r.in.vchNo = nextDischargeVchNo(db);
+    const VoucherDocument doc = document(r, user);
+    qint64 id = 0;
+    if (postsNothing(doc)) {
+        checkVoucher(db, {doc.header, {PostingLine::debit(kCashAccount, 0), PostingLine::credit(kCashAccount, 0)}});
+        id = db.scalar(QStringLiteral("SELECT IFNULL(MAX(VoucherID), 0) + 1 FROM Voucher")).toLongLong();
+        writeVoucherOnly(db, id, doc);
+        writeOwnRows(db, id, r);
+    } else {
+        id = postVoucher(db, doc, [&](Database& d, qint64 voucherId) { writeOwnRows(d, voucherId, r); });
+    }
+    t.commit();
+    return {id, r.in.vchNo};
+}
+
+void rewriteDischarge(Database& db, qint64 voucherId, const DischargeInput& in, const LoginUser& user) {
+    requireRight(db, user, RightAction::Modify, "change");
+    const ResolvedDischarge r = resolve(db, in, voucherId);
+    const VoucherDocument doc = document(r, user);
+    Transaction t(db);
+    if (postsNothing(doc)) {
+        checkVoucher(db, {doc.header, {PostingLine::debit(kCashAccount, 0), PostingLine::credit(kCashAccount, 0)}});
+        deleteVoucher(db, voucherId, [](Database& d, qint64 id) { removeRows(d, id); });
+        writeVoucherOnly(db, voucherId, doc);
+        writeOwnRows(db, voucherId, r);
+    } else {
+        // A discharge written without lines has no Ledger rows; rewriting it is a fresh posting under its id.
+        rewriteVoucher(db, voucherId, doc, [&](Database& d, qint64 id) {
+            removeRows(d, id);
+            writeOwnRows(d, id, r);
+        });
+    }
+    t.commit();
+}
+
+void deleteDischarge(Database& db, qint64 voucherId, const LoginUser& user) {
+    requireRight(db, user, RightAction::Delete, "delete");
+    const qint64 accountId =
+        db.scalar(QStringLiteral("SELECT PartyID FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kDischargeKind})
+            .toLongLong();
+    if (accountId == 0) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
+    deleteVoucher(db, voucherId, [&](Database& d, qint64 id) {
+        removeRows(d, id);
+        setStatus(d, accountId, QStringLiteral("Active"));
+    });
+}
+
+std::optional<DischargeInput> loadDischarge(Database& db, qint64 voucherId) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kDischargeKind});
+    if (!rs.next()) return std::nullopt;
+    DischargeInput in;
+    in.date = rs.date(QStringLiteral("EntryDate"));
+    in.time = rs.text(QStringLiteral("OD2"));
+    in.vchNo = rs.integer(QStringLiteral("VchNo"));
+    in.slipNo = rs.text(QStringLiteral("PurchaseBillNo"));
+    in.narration = rs.text(QStringLiteral("LongNarration"));
+    in.debit = rs.number(QStringLiteral("ValueOfGoods"));
+    in.credit = rs.number(QStringLiteral("CommittedAmt"));
+    in.balance = rs.number(QStringLiteral("NetCommittedAmt"));
+    in.discount = rs.number(QStringLiteral("MarginDiscount"));
+    in.receipt = rs.number(QStringLiteral("ON2"));
+    DischargePayments& p = in.pay;
+    p.cash = rs.number(QStringLiteral("ON14"));
+    p.card1 = rs.number(QStringLiteral("ON15"));
+    p.cheque = rs.number(QStringLiteral("ON16"));
+    p.card2 = rs.number(QStringLiteral("ON7"));
+    p.eWallet = rs.number(QStringLiteral("ON8"));
+    p.chequeNo = rs.text(QStringLiteral("ChequeNo"));
+    p.bankName = rs.text(QStringLiteral("BankName"));
+    p.chequeDate = rs.date(QStringLiteral("ChequeDate"));
+    const qint64 partyId = rs.integer(QStringLiteral("PartyID"));
+    const qint64 ids[4] = {rs.integer(QStringLiteral("ON18")), rs.integer(QStringLiteral("ON9")), rs.integer(QStringLiteral("ON10")),
+                           rs.integer(QStringLiteral("On11"))};
+    QString* names[4] = {&p.card1Account, &p.card2Account, &p.eWalletAccount, &p.bankAccount};
+    for (int i = 0; i < 4; ++i)
+        if (ids[i] != 0)
+            *names[i] = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {ids[i]}).toString();
+    const auto patient = admittedPatient(db, partyId);
+    in.patientName = patient ? patient->accountName : rs.text(QStringLiteral("AccountName"));
+    Recordset t = db.query(QStringLiteral("SELECT ON1, Date, ON2, ItemName, OM1, Qty, Price, Subtotal FROM \"Transaction\""
+                                          " WHERE VoucherID = ? ORDER BY Date, ON1, rowid"),
+                           {voucherId});
+    while (t.next())
+        in.lines.push_back({t.integer(QStringLiteral("ON1")), t.date(QStringLiteral("Date")), t.integer(QStringLiteral("ON2")),
+                            t.text(QStringLiteral("ItemName")), t.text(QStringLiteral("OM1")), t.number(QStringLiteral("Qty")),
+                            t.number(QStringLiteral("Price")), t.number(QStringLiteral("Subtotal"))});
+    return in;
+}
+
+std::vector<DischargeBookRow> dischargeBook(Database& db, const QDate& from, const QDate& to, const DischargeBookCondition& first,
+                                            const DischargeBookCondition& second) {
+    QString sql = QStringLiteral("SELECT v.VoucherID, v.EntryDate, v.VchNo, v.ON1, v.ON2, a.AccountID, a.RegdNo, a.PrintName, a.city,"
+                                 " a.mobile, a.DoctorName FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.PartyID"
+                                 " WHERE v.TransactionType = ? AND v.EntryDate >= ? AND v.EntryDate <= ?");
+    Params p{kDischargeKind, isoDate(from), isoDate(to)};
+    for (const DischargeBookCondition& c : {first, second}) {
+        // The field comes from a fixed list; anything else narrows nothing.
+        QString column;
+        if (c.field == QLatin1String("PatientName")) column = QStringLiteral("a.PrintName");
+        else if (c.field == QLatin1String("DoctorName")) column = QStringLiteral("a.DoctorName");
+        else if (c.field == QLatin1String("VchNo")) column = QStringLiteral("CAST(v.VchNo AS TEXT)");
+        if (column.isEmpty()) continue;
+        const LikeCondition l = prefixCondition(column, c.text);
+        sql += QStringLiteral(" AND ") + l.sql;
+        p.push_back(l.param);
+    }
+    std::vector<DischargeBookRow> out;
+    Recordset rs = db.query(sql + QStringLiteral(" ORDER BY v.EntryDate, v.VchNo"), p);
+    while (rs.next()) {
+        DischargeBookRow r;
+        r.voucherId = rs.integer(QStringLiteral("VoucherID"));
+        r.date = rs.date(QStringLiteral("EntryDate"));
+        r.vchNo = rs.integer(QStringLiteral("VchNo"));
+        r.accountId = rs.integer(QStringLiteral("AccountID"));
+        r.regdNo = rs.isNull(QStringLiteral("RegdNo")) ? QString() : QString::number(rs.number(QStringLiteral("RegdNo")));
+        r.name = rs.text(QStringLiteral("PrintName"));
+        r.city = rs.text(QStringLiteral("city"));
+        r.mobile = rs.text(QStringLiteral("mobile"));
+        r.doctor = rs.text(QStringLiteral("DoctorName"));
+        r.balance = money::round(rs.number(QStringLiteral("ON1")));
+        r.receipt = money::round(rs.number(QStringLiteral("ON2")));
+        out.push_back(r);
+    }
+    return out;
+}
+
+} // namespace vantrel

@@ -1,0 +1,119 @@
+#pragma once
+// The discharge settlement ("Discharge" voucher): the admitted patient's running bill (the
+// admission's package and every line charged to the account), the ledger balance, the discount and
+// the receipt split over cash, two cards, an e-wallet and a cheque. The save posts the discount and
+// the payments against the patient's account, writes one Transaction row per bill line and closes
+// the account, all in one transaction; the delete opens the account again.
+//
+//   DischargeInput in; in.patientName = "7 - Asha"; in.balance = patientBalance(db, id).balance; ...
+//   in.pay.cash = 1000; in.receipt = in.pay.total();
+//   const SavedDischarge s = saveDischarge(CompanyDb, in, loggedInUser());
+
+#include "common/LoginUser.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+inline const QString kDischargeKind = QStringLiteral("Discharge");
+
+// One line of the running bill: the package of the admission or a treatment line.
+struct RunningBillLine {
+    qint64 sourceVoucherId = 0;  // the admission's or the treatment bill's VoucherID
+    QDate date;
+    qint64 vchNo = 0;
+    QString item;
+    QString description;
+    double qty = 0;
+    double price = 0;
+    double amount = 0;
+};
+// The admission's package line(s) by date, then every Inventory line charged to the account.
+std::vector<RunningBillLine> runningBill(Database& db, qint64 accountId);
+
+struct PatientBalance {
+    double debit = 0;
+    double credit = 0;
+    double balance = 0;  // debit - credit
+};
+// Every Ledger row of the account, except those of `exceptVoucherId` (the discharge being changed).
+PatientBalance patientBalance(Database& db, qint64 accountId, qint64 exceptVoucherId = 0);
+
+struct DischargePayments {
+    double cash = 0, card1 = 0, card2 = 0, eWallet = 0, cheque = 0;
+    QString card1Account, card2Account, eWalletAccount, bankAccount;
+    QString chequeNo, bankName;
+    QDate chequeDate;
+    double total() const;  // the receipt the split gives, to paise
+};
+
+// What the amount boxes show: net balance = balance - discount, final = net - receipt.
+struct DischargeAmounts {
+    double net = 0;
+    double receipt = 0;
+    double finalBalance = 0;
+};
+DischargeAmounts dischargeAmounts(double balance, double discount, const DischargePayments& pay);
+
+struct DischargeInput {
+    QDate date;
+    QString time;              // the discharge time, "HH:mm:ss"
+    qint64 vchNo = 0;          // 0 on a new discharge: the next number is taken at save
+    QString slipNo;            // PurchaseBillNo
+    QString narration;
+    QString patientName;
+    double debit = 0, credit = 0, balance = 0;  // the patient's ledger as shown
+    double discount = 0;
+    double receipt = 0;        // the receipt shown: must be the split's total
+    DischargePayments pay;
+    std::vector<RunningBillLine> lines;
+};
+
+struct SavedDischarge {
+    qint64 voucherId = 0;
+    qint64 vchNo = 0;
+};
+
+// One more than the highest VchNo of the discharges (1 for none).
+qint64 nextDischargeVchNo(Database& db);
+// The accounts the payment pickers offer: groups 12 and 28 and the groups directly under them.
+QStringList dischargeBankAccounts(Database& db);
+
+// Refusals are PostingRefused, nothing written and the patient left as he was: an empty or unknown
+// patient, a patient without an admission, an empty slip number, a negative amount, a discount above
+// the balance, a receipt that is not the sum of the split, a payment without its account or with an
+// account that does not exist, a new discharge of a patient already discharged, a date outside the
+// year. The add, modify and delete rights of the "Discharge" area are checked by the action.
+SavedDischarge saveDischarge(Database& db, const DischargeInput& in, const LoginUser& user);
+void rewriteDischarge(Database& db, qint64 voucherId, const DischargeInput& in, const LoginUser& user);
+// Removes the discharge's rows and sets the patient's Status back to "Active".
+void deleteDischarge(Database& db, qint64 voucherId, const LoginUser& user);
+
+// The saved discharge as the screen shows it again; nullopt when no discharge has that id.
+std::optional<DischargeInput> loadDischarge(Database& db, qint64 voucherId);
+
+// The discharge book: discharges of the period, narrowed by two (field, prefix) conditions, the
+// field being "PatientName", "VchNo" or "DoctorName"; by date and number.
+struct DischargeBookRow {
+    qint64 voucherId = 0;
+    QDate date;
+    qint64 vchNo = 0;
+    qint64 accountId = 0;
+    QString regdNo, name, city, mobile, doctor;
+    double balance = 0, receipt = 0;
+    double net() const;  // balance - receipt, to paise
+};
+struct DischargeBookCondition {
+    QString field;
+    QString text;
+};
+std::vector<DischargeBookRow> dischargeBook(Database& db, const QDate& from, const QDate& to, const DischargeBookCondition& first,
+                                            const DischargeBookCondition& second);
+
+} // namespace vantrel

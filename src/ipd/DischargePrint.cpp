@@ -1,0 +1,163 @@
+#include "ipd/DischargePrint.h"
+
+#include "clinic/ClinicScreens.h"
+#include "ipd/Treatment.h"
+#include "platform/Dates.h"
+#include "printing/AmountInWords.h"
+#include "printing/Staging.h"
+
+#include <QFileInfo>
+#include <QStandardItemModel>
+
+namespace vantrel {
+
+std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeInput& in, double days) {
+    const DischargePayments& p = in.pay;
+    const DischargeAmounts a = dischargeAmounts(in.balance, in.discount, p);
+    QVariantMap common = companyHeader(readCompanyRow(companyDb));
+    common[QStringLiteral("T1")] = in.patientName;
+    Recordset rs = companyDb.query(QStringLiteral("SELECT * FROM Account WHERE AccountsGroupID = 56 AND AccountName = ? COLLATE NOCASE LIMIT 1"),
+                                   {in.patientName});
+    if (rs.next()) {
+        const auto t = [&](const char* col) { return rs.text(QLatin1String(col)); };
+        common[QStringLiteral("T2")] = t("PrintName");
+        common[QStringLiteral("T3")] = t("address");
+        common[QStringLiteral("T4")] = t("Address2");
+        common[QStringLiteral("T5")] = t("city");
+        common[QStringLiteral("T6")] = t("State");
+        common[QStringLiteral("T7")] = t("mobile");
+        common[QStringLiteral("T24")] = t("CSTNo");
+        const QString regd = rs.isNull(QStringLiteral("RegdNo")) ? QString() : plainNumber(rs.number(QStringLiteral("RegdNo")));
+        common[QStringLiteral("T8")] = regd.isEmpty() ? QStringLiteral("0") : regd;
+        common[QStringLiteral("T9")] = typedDate(rs.date(QStringLiteral("OD1")));
+        common[QStringLiteral("T30")] = t("OD2");
+        common[QStringLiteral("T10")] = t("BedName");
+        common[QStringLiteral("T11")] = t("WardName");
+        common[QStringLiteral("T12")] = t("DoctorName");
+        common[QStringLiteral("T13")] = t("ServiceName");
+        common[QStringLiteral("T14")] = t("PayeeName");
+        common[QStringLiteral("T32")] = t("OT5");
+        common[QStringLiteral("T34")] = t("OT1");
+        common[QStringLiteral("OT10")] = t("OT6");
+        common[QStringLiteral("OT11")] = t("OT7");
+        common[QStringLiteral("OT12")] = regd;
+    }
+    common[QStringLiteral("T22")] = QString::number(in.vchNo);
+    common[QStringLiteral("T23")] = isoDate(in.date);
+    common[QStringLiteral("T31")] = in.time;
+    common[QStringLiteral("M1")] = in.narration;
+    if (a.receipt > 0) common[QStringLiteral("M7")] = AmountInWords(a.receipt);
+    common[QStringLiteral("ON1")] = in.debit;
+    common[QStringLiteral("ON2")] = in.credit;
+    common[QStringLiteral("ON3")] = in.balance;
+    common[QStringLiteral("ON4")] = in.discount;
+    common[QStringLiteral("ON5")] = a.net;
+    common[QStringLiteral("ON6")] = a.receipt;
+    common[QStringLiteral("ON7")] = days;
+    common[QStringLiteral("ON12")] = p.cash;
+    common[QStringLiteral("ON13")] = p.card1;
+    common[QStringLiteral("ON14")] = p.card2;
+    common[QStringLiteral("ON15")] = p.eWallet;
+    common[QStringLiteral("ON16")] = p.cheque;
+    std::vector<QVariantMap> rows;
+    int n = 0;
+    for (const RunningBillLine& l : in.lines) {
+        QVariantMap r = common;
+        r[QStringLiteral("N1")] = ++n;
+        r[QStringLiteral("T15")] = typedDate(l.date);
+        r[QStringLiteral("T16")] = QString::number(l.vchNo);
+        r[QStringLiteral("T17")] = l.item;
+        r[QStringLiteral("T18")] = l.description;
+        r[QStringLiteral("T19")] = plainNumber(l.qty);
+        r[QStringLiteral("T20")] = plainNumber(l.price);
+        r[QStringLiteral("T21")] = plainNumber(l.amount);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+void stageDischargeSlip(Database& registerDb, Database& companyDb, const DischargeInput& in, double days) {
+    stagePrintingRows(registerDb, dischargeSlipRows(companyDb, in, days));
+}
+
+QString dischargeSlipFile() {
+    const QString own = programFile(QStringLiteral("DischargeSlip.rpt"));
+    return QFileInfo::exists(own) ? own : reportsFile(QStringLiteral("DischargeSlip.rpt"));
+}
+
+std::vector<QVariantMap> dischargeBookRows(const std::vector<DischargeBookRow>& rows, const QDate& from, const QDate& to,
+                                           const QVariantMap& companyHeader) {
+    std::vector<QVariantMap> out;
+    int n = 0;
+    for (const DischargeBookRow& r : rows) {
+        QVariantMap m = companyHeader;
+        m[QStringLiteral("T1")] = r.date.toString(QStringLiteral("dd-MM-yy"));
+        m[QStringLiteral("T2")] = QString::number(r.vchNo);
+        m[QStringLiteral("T3")] = QString::number(r.accountId);
+        m[QStringLiteral("T4")] = r.regdNo;
+        m[QStringLiteral("T5")] = r.name;
+        m[QStringLiteral("T6")] = r.city;
+        m[QStringLiteral("T7")] = r.mobile;
+        m[QStringLiteral("T8")] = r.doctor;
+        m[QStringLiteral("N9")] = r.balance;
+        m[QStringLiteral("N10")] = r.receipt;
+        m[QStringLiteral("N11")] = r.net();
+        m[QStringLiteral("T16")] = QStringLiteral("DISCHARGE BOOK");
+        m[QStringLiteral("T17")] = QStringLiteral("FROM ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to);
+        m[QStringLiteral("N1")] = ++n;
+        out.push_back(m);
+    }
+    return out;
+}
+
+QString dischargeBookFile() { return reportsFile(QStringLiteral("DischargeList.rpt")); }
+
+std::unique_ptr<QAbstractItemModel> dischargeExport(Database& db, const QDate& from, const QDate& to) {
+    const QStringList captions{
+        QStringLiteral("Sr. No"),        QStringLiteral("Discharge Date"), QStringLiteral("Discharge Time"), QStringLiteral("Admit Date"),
+        QStringLiteral("Regd No."),      QStringLiteral("Name"),           QStringLiteral("Father Name"),    QStringLiteral("Mother Name"),
+        QStringLiteral("Address"),       QStringLiteral("City"),           QStringLiteral("State"),          QStringLiteral("Gender"),
+        QStringLiteral("Age"),           QStringLiteral("Mobile"),         QStringLiteral("Ref By"),         QStringLiteral("Doctor Name"),
+        QStringLiteral("BloodGroup"),    QStringLiteral("B.P"),            QStringLiteral("Adhar CardNo"),   QStringLiteral("Ward No."),
+        QStringLiteral("Bed No."),       QStringLiteral("Treatment"),      QStringLiteral("Card No."),       QStringLiteral("Package Name"),
+        QStringLiteral("Package Amount"), QStringLiteral("Total Dr. Amt"), QStringLiteral("Total Cr. Amt"), QStringLiteral("Balance"),
+        QStringLiteral("Discount"),      QStringLiteral("Net Balance"),    QStringLiteral("Rect Amt"),       QStringLiteral("Remarks")};
+    auto model = std::make_unique<QStandardItemModel>(0, captions.size());
+    model->setHorizontalHeaderLabels(captions);
+    Recordset rs = db.query(QStringLiteral(
+        "SELECT v.EntryDate, v.OD2 AS VTime, v.OD1 AS VAdmit, v.ValueOfGoods, v.CommittedAmt, v.NetCommittedAmt, v.MarginDiscount,"
+        " v.ON1 AS VNet, v.ON2 AS VRect, v.LongNarration, a.AccountID AS Aid, a.RegdNo, a.PrintName, a.CSTNo, a.Address2, a.address,"
+        " a.city, a.State, a.OT6, a.OT7, a.mobile, a.OT1, a.DoctorName, a.OT2, a.OT3, a.OT4, a.WardName, a.BedName, a.PayeeName,"
+        " a.OT5, a.ServiceName, a.ON1 AS APackage FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID"
+        " WHERE v.TransactionType = ? AND v.EntryDate >= ? AND v.EntryDate <= ? ORDER BY v.EntryDate, v.VchNo"),
+        {kDischargeKind, isoDate(from), isoDate(to)});
+    int serial = 0;
+    const QStringList accountCols{QStringLiteral("RegdNo"), QStringLiteral("PrintName"), QStringLiteral("CSTNo"), QStringLiteral("Address2"),
+                                  QStringLiteral("address"), QStringLiteral("city"), QStringLiteral("State"), QStringLiteral("OT6"),
+                                  QStringLiteral("OT7"), QStringLiteral("mobile"), QStringLiteral("OT1"), QStringLiteral("DoctorName"),
+                                  QStringLiteral("OT2"), QStringLiteral("OT3"), QStringLiteral("OT4"), QStringLiteral("WardName"),
+                                  QStringLiteral("BedName"), QStringLiteral("PayeeName"), QStringLiteral("OT5"), QStringLiteral("ServiceName"),
+                                  QStringLiteral("APackage")};
+    const QStringList amountCols{QStringLiteral("ValueOfGoods"), QStringLiteral("CommittedAmt"), QStringLiteral("NetCommittedAmt"),
+                                 QStringLiteral("MarginDiscount"), QStringLiteral("VNet"), QStringLiteral("VRect")};
+    while (rs.next()) {
+        QList<QStandardItem*> row;
+        row << new QStandardItem(QString::number(++serial));
+        row << new QStandardItem(rs.date(QStringLiteral("EntryDate")).toString(QStringLiteral("dd-MMM-yy")));
+        row << new QStandardItem(rs.text(QStringLiteral("VTime")));
+        row << new QStandardItem(rs.date(QStringLiteral("VAdmit")).toString(QStringLiteral("dd-MMM-yy")));
+        const bool hasAccount = !rs.isNull(QStringLiteral("Aid"));
+        for (const QString& c : accountCols) {
+            QString v;
+            if (hasAccount && !rs.isNull(c))
+                v = (c == QLatin1String("RegdNo") || c == QLatin1String("APackage")) ? plainNumber(rs.number(c)) : rs.text(c);
+            row << new QStandardItem(v);
+        }
+        for (const QString& c : amountCols) row << new QStandardItem(plainNumber(rs.number(c)));
+        row << new QStandardItem(rs.text(QStringLiteral("LongNarration")));
+        model->appendRow(row);
+    }
+    return model;
+}
+
+} // namespace vantrel

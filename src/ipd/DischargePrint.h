@@ -1,0 +1,28 @@
+#pragma once
+// What the discharge screens print: the slip (one staged row per bill line, each with the patient,
+// the stay, the settlement and the company header; DischargeSlip.rpt or a "Discharge Entry" design)
+// and the discharge book's list (DischargeList.rpt or a "Discharge Book" design).
+
+#include "ipd/Discharge.h"
+
+#include <QAbstractItemModel>
+#include <QVariantMap>
+
+#include <memory>
+#include <vector>
+
+namespace vantrel {
+
+// `days` is the length of the stay the screen shows.
+std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeInput& in, double days);
+void stageDischargeSlip(Database& registerDb, Database& companyDb, const DischargeInput& in, double days);
+QString dischargeSlipFile();
+
+std::vector<QVariantMap> dischargeBookRows(const std::vector<DischargeBookRow>& rows, const QDate& from, const QDate& to,
+                                           const QVariantMap& companyHeader);
+QString dischargeBookFile();
+// The export sheet: every discharge of the period (the search does not narrow it), 32 columns of
+// settlement and patient data under their captions.
+std::unique_ptr<QAbstractItemModel> dischargeExport(Database& db, const QDate& from, const QDate& to);
+
+} // namespace vantrel

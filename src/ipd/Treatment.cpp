@@ -1,0 +1,290 @@
+#include "ipd/Treatment.h"
+
+#include "accounts/Posting.h"
+#include "clinic/ClinicScreens.h"
+#include "ipd/Admission.h"
+#include "platform/Dates.h"
+#include "platform/JetLike.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
+#include "users/Rights.h"
+
+#include <map>
+
+namespace vantrel {
+
+namespace {
+
+void requireRight(Database& db, const LoginUser& user, RightAction action, const char* what) {
+    if (!mayDo(db, RightArea::Items, user.position, action))
+        throw PostingRefused(QStringLiteral("You have no right to %1 treatment bills").arg(QLatin1String(what)));
+}
+
+const QString kPatientColumns = QStringLiteral(
+    "AccountID, AccountName, Status, PrintName, CSTNo, Address2, address, city, State, mobile, RegdNo, WardName, BedName,"
+    " DoctorName, OT6, OT7, email, OD1");
+
+AdmittedPatient patientFrom(const Recordset& rs) {
+    AdmittedPatient p;
+    p.accountId = rs.integer(QStringLiteral("AccountID"));
+    p.accountName = rs.text(QStringLiteral("AccountName"));
+    p.status = rs.text(QStringLiteral("Status"));
+    p.name = rs.text(QStringLiteral("PrintName"));
+    p.father = rs.text(QStringLiteral("CSTNo"));
+    p.mother = rs.text(QStringLiteral("Address2"));
+    p.address = rs.text(QStringLiteral("address"));
+    p.city = rs.text(QStringLiteral("city"));
+    p.state = rs.text(QStringLiteral("State"));
+    p.mobile = rs.text(QStringLiteral("mobile"));
+    p.regdNo = rs.isNull(QStringLiteral("RegdNo")) ? QString() : plainNumber(rs.number(QStringLiteral("RegdNo")));
+    p.ward = rs.text(QStringLiteral("WardName"));
+    p.bed = rs.text(QStringLiteral("BedName"));
+    p.doctor = rs.text(QStringLiteral("DoctorName"));
+    p.gender = rs.text(QStringLiteral("OT6"));
+    p.age = rs.text(QStringLiteral("OT7"));
+    p.marital = rs.text(QStringLiteral("email"));
+    p.admitted = rs.date(QStringLiteral("OD1"));
+    return p;
+}
+
+// The bill with the patient and every line resolved, ready to post.
+struct ResolvedTreatment {
+    TreatmentBillInput bill;
+    BillTotals totals;
+    AdmittedPatient patient;
+};
+
+ResolvedTreatment resolve(Database& db, const TreatmentBillInput& in) {
+    ResolvedTreatment r;
+    r.bill = in;
+    checkBill(r.bill.lines, {});
+    const auto patient = findAdmittedPatient(db, in.patientName);
+    if (in.patientName.trimmed().isEmpty() || !patient)
+        throw PostingRefused(QStringLiteral("Patient Name not found : %1").arg(in.patientName), QStringLiteral("cboAccountName"));
+    // A settled stay takes no further charges: the discharge already closed its balance.
+    if (patient->status == QLatin1String("Close"))
+        throw PostingRefused(QStringLiteral("Patient is Discharged : %1").arg(patient->accountName), QStringLiteral("cboAccountName"));
+    r.patient = *patient;
+    r.bill.patientName = patient->accountName;
+    resolveLines(db, r.bill.lines);
+    int n = 0;
+    for (const BillLine& l : r.bill.lines) {
+        ++n;
+        if (l.accountId == 0 || !db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {l.accountId}).isValid())
+            throw PostingRefused(QStringLiteral("Treatment %1 has no income account (line %2)").arg(l.itemName).arg(n),
+                                 QStringLiteral("cboItemName"));
+    }
+    resolveCharges(db, r.bill.charges);
+    checkBill(r.bill.lines, r.bill.charges);
+    r.totals = billTotals(r.bill.lines, r.bill.charges);
+    return r;
+}
+
+VoucherDocument document(const ResolvedTreatment& r, const LoginUser& user) {
+    const TreatmentBillInput& b = r.bill;
+    const BillTotals& t = r.totals;
+    VoucherDocument doc;
+    doc.header.kind = kTreatmentKind;
+    doc.header.vchNo = b.vchNo;
+    doc.header.entryDate = b.date;
+    doc.header.user = user;
+    doc.header.extra = {{QStringLiteral("PurchaseBillNo"), b.billNo},
+                        {QStringLiteral("TotalQty"), t.qty},
+                        {QStringLiteral("Subtotal"), t.bill},
+                        {QStringLiteral("TotalAmount"), t.bill},
+                        {QStringLiteral("MarginDiscountAmount"), t.discount},
+                        {QStringLiteral("ItemsAmount"), t.basic},
+                        {QStringLiteral("AccountID"), r.patient.accountId},
+                        {QStringLiteral("AccountName"), b.patientName},
+                        {QStringLiteral("ON2"), t.charges}};
+
+    const QString narration = QStringLiteral("Vch : ") + QString::number(b.vchNo);
+    // Income credits, one per account in the order the accounts first appear; the patient's debit is
+    // their sum with the charges, so the two sides come from the same numbers.
+    std::vector<qint64> order;
+    std::map<qint64, money::Sum> nets;
+    for (const BillLine& l : b.lines) {
+        if (!nets.count(l.accountId)) order.push_back(l.accountId);
+        nets[l.accountId] += l.net;
+    }
+    money::Sum debit;
+    for (qint64 id : order) debit += nets[id].value();
+    for (const BillCharge& c : b.charges) debit += c.adds() ? c.amount : -c.amount;
+    doc.lines.push_back(
+        PostingLine::debit(r.patient.accountId, debit.value()).withNarration(narration).withOtherSide(b.lines.front().itemName));
+    for (qint64 id : order)
+        doc.lines.push_back(PostingLine::credit(id, nets[id].value()).withNarration(narration).withOtherSide(b.patientName));
+    for (const PostingLine& l : chargePostings(b.charges, narration, b.patientName)) doc.lines.push_back(l);
+    return doc;
+}
+
+BillRowsContext rowsContext(const ResolvedTreatment& r) {
+    return {kTreatmentKind, r.bill.vchNo, r.bill.billNo, r.bill.date, r.patient.accountId, r.bill.patientName};
+}
+
+std::optional<qint64> firstId(Database& db, const QString& sql, const Params& p) {
+    const QVariant v = db.scalar(sql, p);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
+bool isTreatment(Database& db, qint64 voucherId) {
+    return db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kTreatmentKind})
+        .isValid();
+}
+
+} // namespace
+
+qint64 nextTreatmentVchNo(Database& db) {
+    return db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"), {kTreatmentKind})
+        .toLongLong();
+}
+
+std::optional<AdmittedPatient> findAdmittedPatient(Database& db, const QString& accountName) {
+    Recordset rs = db.query(QStringLiteral("SELECT ") + kPatientColumns + QStringLiteral(" FROM Account WHERE AccountsGroupID = ? AND ") +
+                                exactNameCondition(QStringLiteral("AccountName")) + QStringLiteral(" ORDER BY AccountID LIMIT 1"),
+                            {kPatientGroup, accountName});
+    if (!rs.next()) return std::nullopt;
+    return patientFrom(rs);
+}
+
+std::optional<AdmittedPatient> admittedPatient(Database& db, qint64 accountId) {
+    Recordset rs = db.query(QStringLiteral("SELECT ") + kPatientColumns + QStringLiteral(" FROM Account WHERE AccountID = ?"), {accountId});
+    if (!rs.next()) return std::nullopt;
+    return patientFrom(rs);
+}
+
+QStringList admittedPatientNames(Database& db, const QString& onlyStatus, const QString& exceptStatus) {
+    QString sql = QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID = ?");
+    Params p{kPatientGroup};
+    if (!onlyStatus.isEmpty()) {
+        sql += QStringLiteral(" AND Status = ?");
+        p.push_back(onlyStatus);
+    }
+    if (!exceptStatus.isEmpty()) {
+        sql += QStringLiteral(" AND Status <> ?");
+        p.push_back(exceptStatus);
+    }
+    QStringList out;
+    Recordset rs = db.query(sql + QStringLiteral(" ORDER BY AccountName"), p);
+    while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
+    return out;
+}
+
+std::vector<PatientSearchRow> searchAdmittedPatients(Database& db, const QString& name, const QString& regdNo, const QString& bed,
+                                                     const QString& mobile) {
+    const LikeCondition c[] = {prefixCondition(QStringLiteral("PrintName"), name), prefixCondition(QStringLiteral("RegdNo"), regdNo),
+                               prefixCondition(QStringLiteral("BedName"), bed), prefixCondition(QStringLiteral("mobile"), mobile)};
+    QString sql = QStringLiteral("SELECT AccountID, PrintName, RegdNo, CSTNo, city, BedName, mobile FROM Account"
+                                 " WHERE AccountsGroupID = ? AND Status = 'Active'");
+    Params p{kPatientGroup};
+    for (const LikeCondition& l : c) {
+        sql += QStringLiteral(" AND ") + l.sql;
+        p.push_back(l.param);
+    }
+    std::vector<PatientSearchRow> out;
+    Recordset rs = db.query(sql + QStringLiteral(" ORDER BY PrintName"), p);
+    while (rs.next())
+        out.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("PrintName")),
+                       plainNumber(rs.number(QStringLiteral("RegdNo"))), rs.text(QStringLiteral("CSTNo")), rs.text(QStringLiteral("city")),
+                       rs.text(QStringLiteral("BedName")), rs.text(QStringLiteral("mobile"))});
+    return out;
+}
+
+SavedTreatment saveTreatmentBill(Database& db, const TreatmentBillInput& bill, const LoginUser& user) {
+    requireRight(db, user, RightAction::Add, "add");
+    ResolvedTreatment r = resolve(db, bill);
+    Transaction t(db);
+    if (r.bill.vchNo <= 0) r.bill.vchNo = nextTreatmentVchNo(db);
+    if (r.bill.billNo.isEmpty()) r.bill.billNo = QString::number(r.bill.vchNo);
+    const qint64 id = postVoucher(db, document(r, user),
+                                  [&](Database& d, qint64 voucherId) { writeBillRows(d, voucherId, rowsContext(r), r.bill.lines, r.bill.charges); });
+    t.commit();
+    return {id, r.bill.vchNo};
+}
+
+void rewriteTreatmentBill(Database& db, qint64 voucherId, const TreatmentBillInput& bill, const LoginUser& user) {
+    requireRight(db, user, RightAction::Modify, "change");
+    if (!isTreatment(db, voucherId)) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
+    ResolvedTreatment r = resolve(db, bill);
+    if (r.bill.billNo.isEmpty()) r.bill.billNo = QString::number(r.bill.vchNo);
+    rewriteVoucher(db, voucherId, document(r, user), [&](Database& d, qint64 id) {
+        deleteBillRows(d, id);
+        writeBillRows(d, id, rowsContext(r), r.bill.lines, r.bill.charges);
+    });
+}
+
+void deleteTreatmentBill(Database& db, qint64 voucherId, const LoginUser& user) {
+    requireRight(db, user, RightAction::Delete, "delete");
+    if (!isTreatment(db, voucherId)) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
+    deleteVoucher(db, voucherId, [](Database& d, qint64 id) { deleteBillRows(d, id); });
+}
+
+std::optional<TreatmentBillInput> loadTreatmentBill(Database& db, qint64 voucherId) {
+    Recordset rs = db.query(QStringLiteral("SELECT v.EntryDate, v.VchNo, v.PurchaseBillNo, IFNULL(a.AccountName, v.AccountName) AS Patient"
+                                           " FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID"
+                                           " WHERE v.VoucherID = ? AND v.TransactionType = ?"),
+                            {voucherId, kTreatmentKind});
+    if (!rs.next()) return std::nullopt;
+    TreatmentBillInput b;
+    b.date = rs.date(QStringLiteral("EntryDate"));
+    b.vchNo = rs.integer(QStringLiteral("VchNo"));
+    b.billNo = rs.text(QStringLiteral("PurchaseBillNo"));
+    b.patientName = rs.text(QStringLiteral("Patient"));
+    b.lines = readBillLines(db, voucherId);
+    b.charges = readBillCharges(db, voucherId);
+    return b;
+}
+
+std::optional<qint64> firstTreatmentBill(Database& db) {
+    return firstId(db, QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? ORDER BY VchNo LIMIT 1"), {kTreatmentKind});
+}
+
+std::optional<qint64> lastTreatmentBill(Database& db) {
+    return firstId(db, QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? ORDER BY VchNo DESC LIMIT 1"),
+                   {kTreatmentKind});
+}
+
+std::optional<qint64> nextTreatmentBill(Database& db, qint64 vchNo) {
+    return firstId(db, QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND VchNo > ? ORDER BY VchNo LIMIT 1"),
+                   {kTreatmentKind, vchNo});
+}
+
+std::optional<qint64> previousTreatmentBill(Database& db, qint64 vchNo) {
+    return firstId(db,
+                   QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND VchNo < ? ORDER BY VchNo DESC LIMIT 1"),
+                   {kTreatmentKind, vchNo});
+}
+
+std::vector<TreatmentRegisterRow> treatmentRegister(Database& db, const QDate& from, const QDate& to, const QString& party,
+                                                    const QString& item, const QString& vchNo) {
+    const LikeCondition c[] = {prefixCondition(QStringLiteral("MasterPlanName"), item), prefixCondition(QStringLiteral("AccountName"), party),
+                               prefixCondition(QStringLiteral("CAST(VchNo AS TEXT)"), vchNo)};
+    QString sql = QStringLiteral("SELECT VoucherID, EntryDate, VchNo, AccountName, MasterPlanName, OT1, Subtotal FROM Inventory"
+                                 " WHERE TransactionType = ? AND EntryDate >= ? AND EntryDate <= ?");
+    Params p{kTreatmentKind, isoDate(from), isoDate(to)};
+    for (const LikeCondition& l : c) {
+        sql += QStringLiteral(" AND ") + l.sql;
+        p.push_back(l.param);
+    }
+    std::vector<TreatmentRegisterRow> out;
+    Recordset rs = db.query(sql + QStringLiteral(" ORDER BY EntryDate, VchNo, VoucherID, ON1"), p);
+    qint64 previous = -1;
+    while (rs.next()) {
+        TreatmentRegisterRow r;
+        r.voucherId = rs.integer(QStringLiteral("VoucherID"));
+        if (r.voucherId != previous) {
+            r.date = typedDate(rs.date(QStringLiteral("EntryDate")));
+            r.vchNo = QString::number(rs.integer(QStringLiteral("VchNo")));
+            r.party = rs.text(QStringLiteral("AccountName"));
+            previous = r.voucherId;
+        }
+        r.treatment = rs.text(QStringLiteral("MasterPlanName"));
+        r.remarks = rs.text(QStringLiteral("OT1"));
+        r.amount = rs.number(QStringLiteral("Subtotal"));
+        out.push_back(r);
+    }
+    return out;
+}
+
+} // namespace vantrel

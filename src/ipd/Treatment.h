@@ -1,0 +1,96 @@
+#pragma once
+// The treatment bill ("Treatment" voucher): an admitted patient's daily charges on the shared bill
+// lines. The patient's account is debited with the bill amount, each income account credited with
+// the nets of its lines, each other charge posted to its own account; the debit is built from the
+// same nets that are credited, so the voucher always balances. A save, rewrite or delete is one
+// transaction through the posting service; every name is resolved before anything is written.
+//
+//   TreatmentBillInput in; in.date = day; in.patientName = "7 - Asha"; in.lines = {...};
+//   const SavedTreatment s = saveTreatmentBill(CompanyDb, in, loggedInUser());
+//   rewriteTreatmentBill(CompanyDb, s.voucherId, *loadTreatmentBill(CompanyDb, s.voucherId), user);
+//   deleteTreatmentBill(CompanyDb, s.voucherId, user);
+
+#include "common/LoginUser.h"
+#include "opd/BillLines.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+inline const QString kTreatmentKind = QStringLiteral("Treatment");
+
+struct TreatmentBillInput {
+    QDate date;
+    qint64 vchNo = 0;       // 0 on a new bill: the next number is taken at save
+    QString billNo;         // PurchaseBillNo, the number as typed (empty: the number)
+    QString patientName;    // the admitted patient's AccountName
+    std::vector<BillLine> lines;
+    std::vector<BillCharge> charges;
+};
+
+struct SavedTreatment {
+    qint64 voucherId = 0;
+    qint64 vchNo = 0;
+};
+
+// One more than the highest VchNo of the treatment bills (1 for none).
+qint64 nextTreatmentVchNo(Database& db);
+
+// An admitted patient's account (group 56) found by its exact name, letter case ignored.
+struct AdmittedPatient {
+    qint64 accountId = 0;
+    QString accountName;
+    QString status;
+    QString name, father, mother, address, city, state, mobile, regdNo, ward, bed, doctor, gender, age, marital;
+    QDate admitted;
+};
+std::optional<AdmittedPatient> findAdmittedPatient(Database& db, const QString& accountName);
+std::optional<AdmittedPatient> admittedPatient(Database& db, qint64 accountId);
+// The patient names a list offers: only patients whose Status is `onlyStatus` (when given), or
+// every patient whose Status is not `exceptStatus`; both empty: every patient. By AccountName.
+QStringList admittedPatientNames(Database& db, const QString& onlyStatus, const QString& exceptStatus = {});
+
+// The search panel: active patients whose name, admission number, bed and mobile start with the
+// four texts (taken literally), by name; a patient with no bed or mobile is not found.
+struct PatientSearchRow {
+    qint64 accountId = 0;
+    QString name, regdNo, father, city, bed, mobile;
+};
+std::vector<PatientSearchRow> searchAdmittedPatients(Database& db, const QString& name, const QString& regdNo,
+                                                     const QString& bed, const QString& mobile);
+
+// Refusals are PostingRefused (nothing written): no line; a patient name that is no admitted
+// patient; a discharged patient; a service without an income account; any line or charge the bill
+// lines refuse. The add, modify and delete rights of the "Items" area are checked by the action.
+SavedTreatment saveTreatmentBill(Database& db, const TreatmentBillInput& bill, const LoginUser& user);
+void rewriteTreatmentBill(Database& db, qint64 voucherId, const TreatmentBillInput& bill, const LoginUser& user);
+void deleteTreatmentBill(Database& db, qint64 voucherId, const LoginUser& user);
+
+// The saved bill as the screen shows it again; nullopt when no treatment bill has that id.
+std::optional<TreatmentBillInput> loadTreatmentBill(Database& db, qint64 voucherId);
+
+// Paging by VchNo among the treatment bills.
+std::optional<qint64> firstTreatmentBill(Database& db);
+std::optional<qint64> lastTreatmentBill(Database& db);
+std::optional<qint64> nextTreatmentBill(Database& db, qint64 vchNo);
+std::optional<qint64> previousTreatmentBill(Database& db, qint64 vchNo);
+
+// The treatment register: every treatment line of the period whose service, patient and bill
+// number start with the three texts, by date and number. Date, number and patient only on a
+// bill's first line.
+struct TreatmentRegisterRow {
+    qint64 voucherId = 0;
+    QString date, vchNo, party;  // empty on a bill's later lines
+    QString treatment, remarks;
+    double amount = 0;
+};
+std::vector<TreatmentRegisterRow> treatmentRegister(Database& db, const QDate& from, const QDate& to, const QString& party,
+                                                    const QString& item, const QString& vchNo);
+
+} // namespace vantrel

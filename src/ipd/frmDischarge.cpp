@@ -1,0 +1,579 @@
+#include "ipd/frmDischarge.h"
+
+#include "accounts/AccountScreens.h"
+#include "accounts/EntryDates.h"
+#include "clinic/ClinicScreens.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/Screens.h"
+#include "common/Session.h"
+#include "ipd/AdmittedPatientSearch.h"
+#include "ipd/DischargePrint.h"
+#include "ipd/Treatment.h"
+#include "platform/Dates.h"
+#include "platform/Numbers.h"
+#include "printing/BillValues.h"
+#include "printing/Designs.h"
+#include "printing/frmPrint1.h"
+#include "printing/frmPrintBill.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+#include "users/DatePickers.h"
+#include "users/Rights.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+
+template <class W>
+W* named(W* w, const char* name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+QLineEdit* box(QWidget* parent, const char* name, bool readOnly = false) {
+    auto* e = named(new QLineEdit(parent), name);
+    e->setReadOnly(readOnly);
+    return e;
+}
+QComboBox* picker(QWidget* parent, const char* name) { return named(new QComboBox(parent), name); }
+QFrame* panel(QWidget* parent, const char* name, const QString& title, QGridLayout** grid) {
+    auto* f = named(new QFrame(parent), name);
+    f->setFrameShape(QFrame::StyledPanel);
+    *grid = new QGridLayout(f);
+    if (!title.isEmpty()) {
+        auto* bar = new QLabel(title, f);
+        bar->setStyleSheet(QStringLiteral("background: rgb(6,105,179); color: white; font-weight: bold;"));
+        bar->setFixedHeight(bar->sizeHint().height());
+        (*grid)->addWidget(bar, 0, 0, 1, 4);
+    }
+    return f;
+}
+
+const QString kNew = QStringLiteral("&New");
+const QString kSave = QStringLiteral("&Save");
+const QString kUpdate = QStringLiteral("&Update");
+
+} // namespace
+
+frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmDischarge"));
+    setWindowTitle(QStringLiteral("DICHARGE ENTRY"));
+    setStyleSheet(QStringLiteral("#frmDischarge { background: rgb(238,247,251); }"));
+    auto* root = new QVBoxLayout(this);
+
+    auto* buttons = new QHBoxLayout;
+    cmdNew = named(newScreenButton(kNew, this), "cmdNew");
+    cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
+    cmdDelete = named(newScreenButton(QStringLiteral("&Delete"), this), "cmdDelete");
+    cmdClose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdPrint->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    for (FaceButton* b : {cmdNew, cmdPrint, cmdDelete, cmdClose}) buttons->addWidget(b);
+    buttons->addStretch();
+    root->addLayout(buttons);
+
+    QGridLayout* g = nullptr;
+    fraParty = panel(this, "fraParty", {}, &g);
+    txtDate = box(fraParty, "txtDate");
+    dtpDate = named(new QDateEdit(fraParty), "dtpDate");
+    dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    dtpDate->hide();
+    dtpDischargeTime = named(new QTimeEdit(fraParty), "dtpDischargeTime");
+    dtpDischargeTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    txtPurchaseBillNo = box(fraParty, "txtPurchaseBillNo");
+    cboAccountName = named(new QComboBox(fraParty), "cboAccountName");
+    cboAccountName->setEditable(true);
+    cboAccountName->setInsertPolicy(QComboBox::NoInsert);
+    cboAccountName->setMinimumWidth(260);
+    cmdSearch = named(newScreenButton(QStringLiteral("..."), fraParty), "cmdSearch");
+    txtDoctorName = box(fraParty, "txtDoctorName", true);
+    const QList<QPair<QString, QWidget*>> party{{QStringLiteral("Date"), txtDate},
+                                                {QStringLiteral("Time"), dtpDischargeTime},
+                                                {QStringLiteral("Vch No."), txtPurchaseBillNo},
+                                                {QStringLiteral("Party Name"), cboAccountName},
+                                                {QString(), cmdSearch},
+                                                {QString(), txtDoctorName}};
+    for (int i = 0; i < party.size(); ++i) {
+        g->addWidget(new QLabel(party[i].first, fraParty), 1, i);
+        g->addWidget(party[i].second, 2, i);
+    }
+    root->addWidget(fraParty);
+
+    auto* panels = new QHBoxLayout;
+    fra1 = panel(this, "fra1", QStringLiteral("Discharge Details"), &g);
+    txtDOA = box(fra1, "txtDOA", true);
+    txtDays = box(fra1, "txtDays", true);
+    txtDrAmt = box(fra1, "txtDrAmt", true);
+    txtCrAmt = box(fra1, "txtCrAmt", true);
+    txtBalanceAmt = box(fra1, "txtBalanceAmt", true);
+    txtDiscount = box(fra1, "txtDiscount");
+    txtNetBal = box(fra1, "txtNetBal", true);
+    txtReceiptAmt = box(fra1, "txtReceiptAmt", true);
+    cmdPaymentOptions = named(newScreenButton(QStringLiteral("..."), fra1), "cmdPaymentOptions");
+    txtBalanceAmt1 = box(fra1, "txtBalanceAmt1", true);
+    txtLongNarration = named(new QPlainTextEdit(fra1), "txtLongNarration");
+    txtLongNarration->setMaximumHeight(60);
+    const QList<QPair<QString, QWidget*>> amounts{{QStringLiteral("Total Dr. Amt"), txtDrAmt},    {QStringLiteral("Total Cr. Amt"), txtCrAmt},
+                                                  {QStringLiteral("Balance Amt"), txtBalanceAmt}, {QStringLiteral("Discount Amt"), txtDiscount},
+                                                  {QStringLiteral("Net Balance"), txtNetBal},     {QStringLiteral("Rect Amt"), txtReceiptAmt},
+                                                  {QStringLiteral("Final Balance Amount : "), txtBalanceAmt1}};
+    g->addWidget(new QLabel(QStringLiteral("Admission Date / Days"), fra1), 1, 0);
+    g->addWidget(txtDOA, 1, 1);
+    g->addWidget(txtDays, 1, 2);
+    for (int i = 0; i < amounts.size(); ++i) {
+        g->addWidget(new QLabel(amounts[i].first, fra1), 2 + i, 0);
+        g->addWidget(amounts[i].second, 2 + i, 1, 1, 2);
+    }
+    g->addWidget(cmdPaymentOptions, 7, 3);
+    g->addWidget(new QLabel(QStringLiteral("Enter Treatment Details"), fra1), 9, 0, 1, 3);
+    g->addWidget(txtLongNarration, 10, 0, 1, 4);
+    panels->addWidget(fra1, 3);
+
+    fra2 = panel(this, "fra2", QStringLiteral("Patient Informations"), &g);
+    const QString partyCaps[] = {QStringLiteral("Name : "),   QStringLiteral("Address : "),     QStringLiteral("City  : "),
+                                 QStringLiteral("Mobile  : "), QStringLiteral("Father  : "),   QStringLiteral("Mother Name  : "),
+                                 QStringLiteral("Ward / Bed  : ")};
+    for (int i = 0; i < 7; ++i) {
+        lblParty[i] = new QLabel(fra2);
+        lblParty[i]->setObjectName(QStringLiteral("lblParty(%1)").arg(i));
+        lblParty[i]->setStyleSheet(QStringLiteral("background: rgb(238,247,251);"));
+        g->addWidget(new QLabel(partyCaps[i], fra2), 1 + i, 0);
+        g->addWidget(lblParty[i], 1 + i, 1);
+    }
+    g->setRowStretch(8, 1);
+    panels->addWidget(fra2, 3);
+
+    fra3 = panel(this, "fra3", QStringLiteral("Routine Treament Details"), &g);
+    Lv1 = named(new QTreeWidget(fra3), "Lv1");
+    Lv1->setRootIsDecorated(false);
+    Lv1->setAlternatingRowColors(true);
+    Lv1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Vch No."), QStringLiteral("Item"),
+                          QStringLiteral("Descption"), QStringLiteral("Qty"), QStringLiteral("Price"), QStringLiteral("Amount")});
+    for (int c : {0, 4, 5, 6}) Lv1->setColumnHidden(c, true);
+    Lv1->setColumnWidth(1, 80);
+    Lv1->setColumnWidth(2, 60);
+    Lv1->setColumnWidth(3, 120);
+    lblTotal = named(new QLabel(fra3), "lblTotal");
+    g->addWidget(Lv1, 1, 0);
+    g->addWidget(lblTotal, 2, 0);
+    panels->addWidget(fra3, 4);
+    root->addLayout(panels, 1);
+
+    fraPayment = panel(this, "fraPayment", {}, &g);
+    fraPayment->setAutoFillBackground(true);
+    fraPayment->setStyleSheet(QStringLiteral("#fraPayment { background: rgb(187,221,238); }"));
+    lblClose3 = named(new QLabel(QStringLiteral("                               Payment Options                                   X     "), fraPayment),
+                      "lblClose3");
+    lblClose3->installEventFilter(this);
+    g->addWidget(lblClose3, 0, 0, 1, 4);
+    txtCashAmt = box(fraPayment, "txtCashAmt");
+    txtCardAmt = box(fraPayment, "txtCardAmt");
+    txtCardAmt2 = box(fraPayment, "txtCardAmt2");
+    txteWalletAmt = box(fraPayment, "txteWalletAmt");
+    txtChequeAmt = box(fraPayment, "txtChequeAmt");
+    txtChequeNo = box(fraPayment, "txtChequeNo");
+    txtBankName = box(fraPayment, "txtBankName");
+    cboCardAccountName1 = picker(fraPayment, "cboCardAccountName1");
+    cboCardAccountName2 = picker(fraPayment, "cboCardAccountName2");
+    cboeWalletAccountName = picker(fraPayment, "cboeWalletAccountName");
+    cboBankAccountName = picker(fraPayment, "cboBankAccountName");
+    dtpChequeDate = named(new QDateEdit(QDate::currentDate(), fraPayment), "dtpChequeDate");
+    dtpChequeDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    cmdOK = named(newScreenButton(QStringLiteral("OK"), fraPayment), "cmdOK");
+    const QList<std::tuple<QString, QWidget*, QString, QWidget*>> pay{
+        {QStringLiteral("Cash Amt."), txtCashAmt, {}, nullptr},
+        {QStringLiteral("Card Amt. 1"), txtCardAmt, QStringLiteral("Card Account"), cboCardAccountName1},
+        {QStringLiteral("Card Amt. 2"), txtCardAmt2, QStringLiteral("Card Account"), cboCardAccountName2},
+        {QStringLiteral("eWallet Amt"), txteWalletAmt, QStringLiteral("eWallet Account"), cboeWalletAccountName},
+        {QStringLiteral("Cheque Amt"), txtChequeAmt, QStringLiteral("Bank Account"), cboBankAccountName},
+        {QStringLiteral("Cheque No."), txtChequeNo, QStringLiteral("Bank Name"), txtBankName},
+        {QStringLiteral("Cheque Date"), dtpChequeDate, {}, nullptr}};
+    for (int i = 0; i < pay.size(); ++i) {
+        const auto& [c1, w1, c2, w2] = pay[i];
+        g->addWidget(new QLabel(c1, fraPayment), 1 + i, 0);
+        g->addWidget(w1, 1 + i, 1);
+        if (w2) {
+            g->addWidget(new QLabel(c2, fraPayment), 1 + i, 2);
+            g->addWidget(w2, 1 + i, 3);
+        }
+    }
+    g->addWidget(cmdOK, 9, 3);
+    fraPayment->resize(560, 300);
+    fraPayment->move(60, 120);
+    fraPayment->hide();
+
+    fraSearch = new AdmittedPatientSearch(this);
+    fraSearch->move(200, 120);
+
+    connect(cmdNew, &FaceButton::clicked, this, &frmDischarge::GetSaveRecord);
+    connect(cmdDelete, &FaceButton::clicked, this, &frmDischarge::cmdDelete_Click);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmDischarge::cmdPrint_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &frmDischarge::GetCloseFrom);
+    connect(cmdSearch, &FaceButton::clicked, fraSearch, &AdmittedPatientSearch::open);
+    connect(cmdPaymentOptions, &FaceButton::clicked, this, [this] {
+        if (fraPayment->isVisible()) {
+            fraPayment->hide();
+            return;
+        }
+        fraPayment->show();
+        fraPayment->raise();
+        txtCashAmt->setFocus(Qt::OtherFocusReason);
+    });
+    connect(cmdOK, &FaceButton::clicked, this, [this] {
+        fraPayment->hide();
+        cmdNew->setFocus();
+    });
+    connect(fraSearch, &AdmittedPatientSearch::picked, this, [this](const QString& name) {
+        cboAccountName->setCurrentText(name);
+        cboAccountName->setFocus(Qt::OtherFocusReason);
+    });
+    // Whatever names the patient, the bill, the balance and the details follow it at once.
+    connect(cboAccountName, &QComboBox::currentTextChanged, this, [this] { loadPatient(); });
+    // The net balance and the final balance follow the discount; both follow every payment.
+    connect(txtDiscount, &QLineEdit::textChanged, this, [this] { CalculateAllAmt(); });
+    for (QLineEdit* e : {txtCashAmt, txtCardAmt, txtCardAmt2, txteWalletAmt, txtChequeAmt})
+        connect(e, &QLineEdit::textChanged, this, [this] { CalculateAllAmt(); });
+    connect(dtpDate, &QDateEdit::dateChanged, this, [this] { txtDays->setText(admitted_.isValid() ? plainNumber(days()) : QString()); });
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
+    keys->setEscape([this] { GetCloseFrom(); });
+    txtPurchaseBillNo->installEventFilter(this);
+    dtpDischargeTime->installEventFilter(this);
+
+    resize(1100, 620);
+    runMasterAction(this, [this] {
+        datepickaa(CompanyDb, {dtpDate});
+        if (const auto d = defaultEntryDate(CompanyDb, {kDischargeKind})) {
+            setPickerDate(dtpDate, *d);
+            txtDate->setText(typedDate(dtpDate->date()));
+        }
+        if (RegisterDb.isOpen()) hasPrintDesign_ = !designsOfKind(RegisterDb, QStringLiteral("Discharge Entry")).empty();
+        LoadAllAccount();
+        LoadBankLoad();
+        GetUserPositionAdd(CompanyDb, RightArea::Discharge, Session.LoginUserPosition, {cmdNew, nullptr, nullptr});
+    });
+    dtpDischargeTime->setTime(QTime::currentTime());
+    setPanels(false);
+    loadPatient();  // the first patient of the list
+}
+
+void frmDischarge::setPanels(bool enabled) {
+    for (QFrame* f : {fraParty, fra2, fra1, fra3}) f->setEnabled(enabled);
+}
+
+void frmDischarge::LoadAllAccount() {
+    const QSignalBlocker quiet(cboAccountName);
+    cboAccountName->clear();
+    cboAccountName->addItems(admittedPatientNames(CompanyDb, {}, QStringLiteral("Close")));
+}
+
+void frmDischarge::LoadBankLoad() {
+    const QStringList banks = dischargeBankAccounts(CompanyDb);
+    for (QComboBox* c : {cboBankAccountName, cboCardAccountName1, cboCardAccountName2, cboeWalletAccountName}) {
+        c->clear();
+        c->addItems(banks);
+    }
+}
+
+bool frmDischarge::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && cmdNew->Caption() == kSave) {
+        if (watched == txtPurchaseBillNo)
+            runMasterAction(this, [this] {
+                vchNo_ = nextDischargeVchNo(CompanyDb);
+                txtPurchaseBillNo->setText(QString::number(vchNo_));
+            });
+        if (watched == dtpDischargeTime) dtpDischargeTime->setTime(QTime::currentTime());
+    }
+    if (watched == lblClose3 && event->type() == QEvent::MouseButtonRelease) fraPayment->hide();
+    return QWidget::eventFilter(watched, event);
+}
+
+double frmDischarge::days() const { return admitted_.daysTo(dtpDate->date()); }
+
+void frmDischarge::loadPatient() {
+    std::optional<AdmittedPatient> p;
+    runMasterAction(this, [&] { p = findAdmittedPatient(CompanyDb, cboAccountName->currentText()); });
+    Lv1->clear();
+    lines_.clear();
+    if (!p) {
+        // Nothing matches: no earlier patient's id, bill or balance stays behind to be saved or printed.
+        accountId_ = 0;
+        admitted_ = QDate();
+        for (QLineEdit* e : {txtDoctorName, txtDOA, txtDays, txtDrAmt, txtCrAmt, txtBalanceAmt, txtNetBal}) e->clear();
+        for (QLabel* l : lblParty) l->clear();
+        lblTotal->clear();
+        CalculateAllAmt();
+        return;
+    }
+    accountId_ = p->accountId;
+    admitted_ = p->admitted;
+    txtDOA->setText(admitted_.isValid() ? typedDate(admitted_) : QString());
+    txtDoctorName->setText(p->doctor);
+    txtDays->setText(admitted_.isValid() ? plainNumber(days()) : QString());
+    const QString values[] = {p->accountName, p->address, p->city, p->mobile, p->father, p->mother, p->ward + QStringLiteral(" / ") + p->bed};
+    for (int i = 0; i < 7; ++i) lblParty[i]->setText(values[i]);
+    runMasterAction(this, [&] {
+        const PatientBalance b = patientBalance(CompanyDb, accountId_, voucherId_);
+        txtDrAmt->setText(plainNumber(b.debit));
+        txtCrAmt->setText(plainNumber(b.credit));
+        txtBalanceAmt->setText(amountText(b.balance));
+        lines_ = runningBill(CompanyDb, accountId_);
+    });
+    double sum = 0;
+    for (const RunningBillLine& l : lines_) {
+        auto* item = new QTreeWidgetItem(Lv1, {QString::number(l.sourceVoucherId), typedDate(l.date), QString::number(l.vchNo), l.item,
+                                               l.description, plainNumber(l.qty), plainNumber(l.price), plainNumber(l.amount)});
+        item->setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
+        sum += l.amount;
+    }
+    lblTotal->setText(QStringLiteral("Total : ") + plainNumber(sum));
+    CalculateAllAmt();
+}
+
+DischargeInput frmDischarge::settlement() const {
+    DischargeInput in;
+    in.date = dtpDate->date();
+    in.time = dtpDischargeTime->time().toString(QStringLiteral("HH:mm:ss"));
+    in.vchNo = vchNo_;
+    in.slipNo = txtPurchaseBillNo->text().trimmed();
+    in.narration = txtLongNarration->toPlainText();
+    in.patientName = cboAccountName->currentText();
+    in.debit = Val(txtDrAmt->text());
+    in.credit = Val(txtCrAmt->text());
+    in.balance = Val(txtBalanceAmt->text());
+    in.discount = Val(txtDiscount->text());
+    DischargePayments& p = in.pay;
+    p.cash = Val(txtCashAmt->text());
+    p.card1 = Val(txtCardAmt->text());
+    p.card2 = Val(txtCardAmt2->text());
+    p.eWallet = Val(txteWalletAmt->text());
+    p.cheque = Val(txtChequeAmt->text());
+    p.card1Account = cboCardAccountName1->currentText();
+    p.card2Account = cboCardAccountName2->currentText();
+    p.eWalletAccount = cboeWalletAccountName->currentText();
+    p.bankAccount = cboBankAccountName->currentText();
+    p.chequeNo = txtChequeNo->text();
+    p.bankName = txtBankName->text();
+    p.chequeDate = dtpChequeDate->date();
+    in.receipt = Val(txtReceiptAmt->text());
+    in.lines = lines_;
+    return in;
+}
+
+void frmDischarge::CalculateAllAmt() {
+    const DischargeInput in = settlement();
+    const DischargeAmounts a = dischargeAmounts(in.balance, in.discount, in.pay);
+    txtNetBal->setText(plainNumber(a.net));
+    txtReceiptAmt->setText(amountText(a.receipt));
+    txtBalanceAmt1->setText(amountText(a.finalBalance));
+}
+
+bool frmDischarge::onKey(QObject* target, int key) {
+    if (key == Qt::Key_F2) {
+        fraSearch->open();
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    auto go = [](QWidget* w) { w->setFocus(Qt::TabFocusReason); };
+    if (target == txtDate) {
+        if (!acceptTypedDate(dtpDate, txtDate)) {
+            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
+            return true;
+        }
+        go(dtpDischargeTime);
+    } else if (target == dtpDischargeTime || (dtpDischargeTime->isAncestorOf(qobject_cast<QWidget*>(target)))) {
+        go(txtPurchaseBillNo);
+    } else if (target == txtPurchaseBillNo) {
+        go(cboAccountName);
+    } else if (target == cboAccountName || target == cboAccountName->lineEdit()) {
+        go(txtDiscount);
+        loadPatient();
+    } else if (target == txtDiscount) {
+        go(txtReceiptAmt);
+    } else if (target == txtReceiptAmt) {
+        go(txtLongNarration);
+    } else if (target == txtLongNarration) {
+        go(cmdNew);
+    } else {
+        const QList<QWidget*> order{txtCashAmt,    txtCardAmt,         cboCardAccountName1, txtCardAmt2, cboCardAccountName2,
+                                    txteWalletAmt, cboeWalletAccountName, txtChequeAmt,     cboBankAccountName, txtChequeNo,
+                                    txtBankName,   dtpChequeDate,      cmdOK};
+        for (int i = 0; i + 1 < order.size(); ++i)
+            if (target == order[i] || order[i]->isAncestorOf(qobject_cast<QWidget*>(target))) {
+                go(order[i + 1]);
+                return true;
+            }
+        return false;
+    }
+    return true;
+}
+
+void frmDischarge::GetSaveRecord() {
+    if (cmdNew->Caption() == kNew) {
+        cmdNew->setCaption(kSave);
+        setPanels(true);
+        txtDate->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const bool update = cmdNew->Caption() == kUpdate;
+    DischargeInput in = settlement();
+    const bool ok = runMasterAction(this, [&] {
+        try {
+            if (update) {
+                rewriteDischarge(CompanyDb, voucherId_, in, loggedInUser());
+            } else {
+                const SavedDischarge s = saveDischarge(CompanyDb, in, loggedInUser());
+                voucherId_ = s.voucherId;
+                in.vchNo = s.vchNo;
+            }
+        } catch (const MasterRefused& r) {
+            // A payment without its account is set right in the payment panel.
+            if (auto* w = findChild<QWidget*>(r.focus()); w && fraPayment->isAncestorOf(w)) {
+                fraPayment->show();
+                fraPayment->raise();
+            }
+            throw;
+        }
+    });
+    if (!ok) return;
+    const double stay = admitted_.isValid() ? days() : 0;
+    bool staged = false;
+    if (RegisterDb.isOpen()) staged = runMasterAction(this, [&] { stageDischargeSlip(RegisterDb, CompanyDb, in, stay); });
+    showMessageBox(QMessageBox::Information, QString(), kDischargeKind + QStringLiteral(" Saved"));
+    CleanBox();
+    if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged) showPrint();
+}
+
+void frmDischarge::showPrint() {
+    runMasterAction(this, [this] {
+        if (hasPrintDesign_) {
+            PrintDocumentType = QStringLiteral("Discharge Entry");
+            Screens::get<frmPrintBill>()->loadformat();
+        } else {
+            previewReport(dischargeSlipFile(), 115);
+        }
+    });
+}
+
+void frmDischarge::cmdPrint_Click() {
+    const DischargeInput in = settlement();
+    const double stay = admitted_.isValid() ? days() : 0;
+    if (!runMasterAction(this, [&] {
+            if (!mayDo(CompanyDb, RightArea::Discharge, Session.LoginUserPosition, RightAction::Print))
+                throw PostingRefused(QStringLiteral("You have no right to print discharges"));
+            stageDischargeSlip(RegisterDb, CompanyDb, in, stay);
+        }))
+        return;
+    showPrint();
+}
+
+void frmDischarge::cmdDelete_Click() {
+    const QString question = QStringLiteral("Are You Sure To Delete Voucher\r\nVch No. = %1 Dated: %2\r\n Party Name : %3\r\n"
+                                            "Deleting this voucher will erase all information about this voucher")
+                                 .arg(txtPurchaseBillNo->text(), typedDate(dtpDate->date()), cboAccountName->currentText());
+    if (!askYesNo(QString(), question, QMessageBox::Critical)) {
+        cmdDelete->setEnabled(false);
+        return;
+    }
+    if (!runMasterAction(this, [this] { deleteDischarge(CompanyDb, voucherId_, loggedInUser()); })) return;
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Entry Delete"));
+    CleanBox();
+}
+
+void frmDischarge::GetCloseFrom() {
+    fraSearch->hide();
+    if (cmdNew->Caption() != kSave) {
+        close();
+        return;
+    }
+    if (!askYesNo(QString(), QStringLiteral("Do You Want to Cancel Entry?"))) return;
+    CleanBox();
+}
+
+void frmDischarge::CleanBox() {
+    Lv1->clear();
+    lines_.clear();
+    cboAccountName->setEnabled(true);
+    for (QLineEdit* e : {txtDoctorName, txtPurchaseBillNo, txtDOA, txtDrAmt, txtCrAmt, txtBalanceAmt, txtDiscount, txtCashAmt, txtCardAmt,
+                         txtCardAmt2, txteWalletAmt, txtChequeAmt, txtChequeNo, txtBankName})
+        e->clear();
+    txtLongNarration->clear();
+    voucherId_ = 0;
+    vchNo_ = 0;
+    cmdNew->setCaption(kNew);
+    cmdDelete->setEnabled(false);
+    setPanels(false);
+    cmdNew->setFocus();
+    runMasterAction(this, [this] { LoadAllAccount(); });
+    loadPatient();
+}
+
+void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
+    std::optional<DischargeInput> in;
+    if (!runMasterAction(this, [&] { in = loadDischarge(CompanyDb, voucherId); })) return;
+    if (!in) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
+        return;
+    }
+    voucherId_ = voucherId;
+    vchNo_ = in->vchNo;
+    cmdNew->setCaption(kUpdate);
+    setPickerDate(dtpDate, in->date);
+    txtDate->setText(typedDate(in->date));
+    {
+        const QSignalBlocker quiet(cboAccountName);
+        cboAccountName->clear();
+        runMasterAction(this, [this] { cboAccountName->addItems(admittedPatientNames(CompanyDb, {})); });
+    }
+    cboAccountName->setCurrentText(in->patientName);
+    loadPatient();
+    txtPurchaseBillNo->setText(in->slipNo);
+    txtLongNarration->setPlainText(in->narration);
+    txtDrAmt->setText(plainNumber(in->debit));
+    txtCrAmt->setText(plainNumber(in->credit));
+    txtBalanceAmt->setText(plainNumber(in->balance));
+    txtDiscount->setText(plainNumber(in->discount));
+    const DischargePayments& p = in->pay;
+    txtCashAmt->setText(plainNumber(p.cash));
+    txtCardAmt->setText(plainNumber(p.card1));
+    txtChequeAmt->setText(plainNumber(p.cheque));
+    txtCardAmt2->setText(plainNumber(p.card2));
+    txteWalletAmt->setText(plainNumber(p.eWallet));
+    txtChequeNo->setText(p.chequeNo);
+    txtBankName->setText(p.bankName);
+    const std::pair<QComboBox*, QString> accounts[] = {
+        {cboCardAccountName1, p.card1Account}, {cboCardAccountName2, p.card2Account}, {cboeWalletAccountName, p.eWalletAccount}, {cboBankAccountName, p.bankAccount}};
+    for (const auto& [c, name] : accounts)
+        if (!name.isEmpty()) selectOrAdd(c, name);
+    if (p.chequeDate.isValid()) dtpChequeDate->setDate(p.chequeDate);
+    const QTime t = QTime::fromString(in->time, QStringLiteral("HH:mm:ss"));
+    if (t.isValid()) dtpDischargeTime->setTime(t);
+    // The bill stored with the discharge, not the patient's charges of today.
+    lines_ = in->lines;
+    Lv1->clear();
+    for (const RunningBillLine& l : lines_)
+        new QTreeWidgetItem(Lv1, {QString::number(l.sourceVoucherId), typedDate(l.date), QString::number(l.vchNo), l.item, l.description,
+                                  plainNumber(l.qty), plainNumber(l.price), plainNumber(l.amount)});
+    cboAccountName->setEnabled(false);
+    cmdDelete->setEnabled(true);
+    cmdPrint->setEnabled(true);
+    setPanels(true);
+    runMasterAction(this, [this] {
+        GetUserPositionModify(CompanyDb, RightArea::Discharge, Session.LoginUserPosition, {cmdNew, cmdDelete, cmdPrint});
+    });
+    txtDate->setFocus();
+}
+
+} // namespace vantrel

@@ -1,0 +1,86 @@
+#pragma once
+// The discharge screen: the admitted patient with his running bill and ledger balance, the discount,
+// the receipt split over five ways of paying, the settlement's save, change, delete and slip. Its
+// mode is the caption of cmdNew: "&New", "&Save", "&Update". The amounts come from Discharge; the
+// screen gathers what is typed and shows the result.
+
+#include "ipd/Discharge.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimeEdit;
+class QTreeWidget;
+
+namespace vantrel {
+
+class AdmittedPatientSearch;
+class FaceButton;
+
+class frmDischarge : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDischarge(QWidget* parent = nullptr);
+
+    // Fills the screen with a saved discharge in "&Update" mode, the patient fixed, rights applied.
+    void LoadDischargeForEdit(qint64 voucherId);
+    // What the screen shows, as a settlement.
+    DischargeInput settlement() const;
+
+    FaceButton *cmdNew, *cmdPrint, *cmdDelete, *cmdClose;
+    QFrame* fraPayment;
+
+public slots:
+    void LoadAllAccount();
+    void LoadBankLoad();
+    void CleanBox();
+    void GetSaveRecord();
+    void cmdDelete_Click();
+    void cmdPrint_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool onKey(QObject* target, int key);
+    void setPanels(bool enabled);
+    void loadPatient();
+    void CalculateAllAmt();
+    void showPrint();
+    void GetCloseFrom();
+    double days() const;
+
+    QFrame *fraParty, *fra1, *fra2, *fra3;
+    QLineEdit* txtDate;
+    QDateEdit* dtpDate;
+    QTimeEdit* dtpDischargeTime;
+    QLineEdit* txtPurchaseBillNo;
+    QComboBox* cboAccountName;
+    FaceButton* cmdSearch;
+    QLineEdit* txtDoctorName;
+    QLineEdit *txtDOA, *txtDays, *txtDrAmt, *txtCrAmt, *txtBalanceAmt, *txtDiscount, *txtNetBal, *txtReceiptAmt, *txtBalanceAmt1;
+    FaceButton* cmdPaymentOptions;
+    QPlainTextEdit* txtLongNarration;
+    QLabel* lblParty[7];
+    QTreeWidget* Lv1;
+    QLabel* lblTotal;
+    QLineEdit *txtCashAmt, *txtCardAmt, *txtCardAmt2, *txteWalletAmt, *txtChequeAmt, *txtChequeNo, *txtBankName;
+    QComboBox *cboCardAccountName1, *cboCardAccountName2, *cboeWalletAccountName, *cboBankAccountName;
+    QDateEdit* dtpChequeDate;
+    FaceButton* cmdOK;
+    QLabel* lblClose3;
+    AdmittedPatientSearch* fraSearch;
+    qint64 voucherId_ = 0;
+    qint64 vchNo_ = 0;
+    qint64 accountId_ = 0;
+    QDate admitted_;
+    std::vector<RunningBillLine> lines_;
+    bool hasPrintDesign_ = false;
+};
+
+} // namespace vantrel

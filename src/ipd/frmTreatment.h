@@ -1,0 +1,85 @@
+#pragma once
+// The treatment bill screen: the admitted patient, the treatment lines and other charges on the
+// shared bill lines, the totals strip; saves, rewrites, deletes, prints and pages through the
+// treatment bills. The amounts come from BillLines, the rows from Treatment; the screen gathers what
+// is typed and shows the result. Its mode is the caption of cmdNew: "&New", "&Save", "&Update".
+
+#include "ipd/Treatment.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+
+namespace vantrel {
+
+class AdmittedPatientSearch;
+class FaceButton;
+
+class frmTreatment : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmTreatment(QWidget* parent = nullptr);
+
+    // Fills the screen with a saved bill in "&Update" mode, the user's rights applied.
+    void LoadTreatmentForEdit(qint64 voucherId);
+    // Opens an entry for a new bill ("&Save"), as "&New" does.
+    void beginNewBill();
+    // What the screen shows, as a bill.
+    TreatmentBillInput bill() const;
+
+    FaceButton *cmdNew, *cmdPrint, *cmdDelete, *cmdClose;
+
+public slots:
+    void LoadAllItem();
+    void LoadAllBillSundry();
+    void LoadAllAccount();
+    void CleanBox();
+    void TotQtyAmt();
+    void cmdNew_Click();
+    void cmdDelete_Click();
+    void cmdPrint_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool onKey(QObject* target, int key);
+    bool updateMode() const;
+    void setPanels(bool enabled);
+    void addLine();
+    void addCharge();
+    void takeLineBack();
+    void showLine(const BillLine& l);
+    void showCharge(const BillCharge& c);
+    void GetPatientDetail();
+    void openBill(const std::optional<qint64>& id);
+    void escape();
+
+    QFrame *fraMain, *fraItems, *fraTotal;
+    QLineEdit* txtDate;
+    QDateEdit* dtpDate;
+    QLabel* lblDay;
+    QLineEdit* txtVchNo;
+    QComboBox* cboAccountName;
+    FaceButton* cmdEdit2;
+    QLineEdit *txtStudent1, *txtStudent2, *txtStudent3;
+    QComboBox* cboItemName;
+    QLineEdit *txtDescriptions, *txtQty, *txtPrice, *txtBasicAmount, *txtDiscountRate, *txtDiscountAmt, *txtSubTotal;
+    QTreeWidget* Lv1;
+    QComboBox* cboBillSundryName;
+    QLineEdit *txtBillSundryType, *txtAmount;
+    QTreeWidget* Lv2;
+    QLabel *lblNug, *lblBasic, *lblDiscount, *lblTotalAmount, *lblCharges, *lblBillAmt;
+    FaceButton *cmdFirst, *cmdPrev, *cmdNext, *cmdLast;
+    AdmittedPatientSearch* fraSearch;
+    qint64 voucherId_ = 0;
+    bool netTyped_ = false;
+    std::optional<BillCharge> sundry_;
+};
+
+} // namespace vantrel

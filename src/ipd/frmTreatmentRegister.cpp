@@ -1,0 +1,162 @@
+#include "ipd/frmTreatmentRegister.h"
+
+#include "accounts/AccountScreens.h"
+#include "accounts/EntryDates.h"
+#include "clinic/ClinicScreens.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/Screens.h"
+#include "ipd/TreatmentPrint.h"
+#include "ipd/frmTreatment.h"
+#include "platform/Dates.h"
+#include "printing/Staging.h"
+#include "printing/frmPrint1.h"
+#include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+#include "users/DatePickers.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+
+template <class W>
+W* named(W* w, const char* name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+} // namespace
+
+frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmTreatmentRegister"));
+    setWindowTitle(QStringLiteral("TREATMENT"));
+    dtpFromDate = named(new QDateEdit(this), "dtpFromDate");
+    dtpToDate = named(new QDateEdit(this), "dtpToDate");
+    for (QDateEdit* d : {dtpFromDate, dtpToDate}) {
+        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        d->setCalendarPopup(true);
+        d->setFocusPolicy(Qt::NoFocus);
+    }
+    txtFromDate = named(new QLineEdit(this), "txtFromDate");
+    txtToDate = named(new QLineEdit(this), "txtToDate");
+    txtSearch = named(new QLineEdit(this), "txtSearch");
+    txtSearch1 = named(new QLineEdit(this), "txtSearch1");
+    txtSearch2 = named(new QLineEdit(this), "txtSearch2");
+    txtTotalAmt = named(new QLineEdit(this), "txtTotalAmt");
+    txtTotalAmt->setReadOnly(true);
+    txtTotalAmt->setAlignment(Qt::AlignRight);
+    cmdOK = named(newScreenButton(QStringLiteral("OK"), this), "cmdOK");
+    cmdNew = named(newScreenButton(QStringLiteral("&New"), this), "cmdNew");
+    cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
+    cmdclose = named(newScreenButton(QString(), this), "cmdclose");
+    lv1 = named(new QTreeWidget(this), "lv1");
+    lv1->setRootIsDecorated(false);
+    lv1->setAlternatingRowColors(true);
+    lv1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Vch"), QStringLiteral("Party"),
+                          QStringLiteral("Treatment"), QStringLiteral("Remarks"), QStringLiteral("Amount")});
+    lv1->setColumnHidden(0, true);
+    const int widths[] = {0, 100, 93, 333, 200, 133, 120};
+    for (int c = 1; c < 7; ++c) lv1->setColumnWidth(c, widths[c]);
+
+    auto* header = new QLabel(QStringLiteral("TREATMENT REGISTER"), this);
+    header->setObjectName(QStringLiteral("lblHeader"));
+    header->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
+    auto* top = new QGridLayout;
+    const QList<QPair<QString, QWidget*>> fields{{QStringLiteral("From Date"), txtFromDate}, {QStringLiteral("To Date"), txtToDate},
+                                                 {QStringLiteral("Party Name"), txtSearch},   {QStringLiteral("Item Name"), txtSearch1},
+                                                 {QStringLiteral("Vch No."), txtSearch2}};
+    for (int i = 0; i < fields.size(); ++i) {
+        top->addWidget(new QLabel(fields[i].first, this), 0, i);
+        top->addWidget(fields[i].second, 1, i);
+    }
+    top->addWidget(dtpFromDate, 2, 0);
+    top->addWidget(dtpToDate, 2, 1);
+    top->addWidget(cmdOK, 1, 5);
+    auto* bottom = new QHBoxLayout;
+    for (FaceButton* b : {cmdNew, cmdPrint, cmdclose}) bottom->addWidget(b);
+    bottom->addStretch();
+    bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
+    bottom->addWidget(txtTotalAmt);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(header);
+    outer->addLayout(top);
+    outer->addWidget(lv1, 1);
+    outer->addLayout(bottom);
+
+    connect(cmdOK, &FaceButton::clicked, this, &frmTreatmentRegister::Lvwload);
+    connect(cmdNew, &FaceButton::clicked, this, [this] {
+        // A bill reopened for change is put away first, so it is never saved again as a new one.
+        frmTreatment* t = Screens::get<frmTreatment>();
+        if (t->cmdNew->Caption() == QLatin1String("&Update")) t->CleanBox();
+        t->beginNewBill();
+        close();
+    });
+    connect(cmdPrint, &FaceButton::clicked, this, &frmTreatmentRegister::cmdPrint_Click);
+    connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
+    connect(lv1, &QTreeWidget::itemDoubleClicked, this, &frmTreatmentRegister::openSelected);
+    connect(dtpFromDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtFromDate->setText(typedDate(d)); });
+    connect(dtpToDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtToDate->setText(typedDate(d)); });
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+        if (target != txtFromDate && target != txtToDate) return false;
+        const bool from = target == txtFromDate;
+        if (!acceptTypedDate(from ? dtpFromDate : dtpToDate, from ? txtFromDate : txtToDate)) {
+            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
+            return true;
+        }
+        (from ? static_cast<QWidget*>(txtToDate) : static_cast<QWidget*>(cmdOK))->setFocus(Qt::TabFocusReason);
+        return true;
+    });
+    keys->setEscape([this] { close(); });
+
+    resize(1000, 560);
+    runMasterAction(this, [this] {
+        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+        const QDate latest = CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toDate();
+        for (QDateEdit* d : {dtpFromDate, dtpToDate}) setPickerDate(d, latest.isValid() ? latest : QDate::currentDate());
+    });
+    txtFromDate->setText(typedDate(dtpFromDate->date()));
+    txtToDate->setText(typedDate(dtpToDate->date()));
+    Lvwload();
+}
+
+void frmTreatmentRegister::Lvwload() {
+    runMasterAction(this, [this] {
+        const auto rows =
+            treatmentRegister(CompanyDb, dtpFromDate->date(), dtpToDate->date(), txtSearch->text(), txtSearch1->text(), txtSearch2->text());
+        lv1->clear();
+        double sum = 0;
+        for (const TreatmentRegisterRow& r : rows) {
+            auto* item = new QTreeWidgetItem(lv1, {QString::number(r.voucherId), r.date, r.vchNo, r.party, r.treatment, r.remarks,
+                                                   plainNumber(r.amount)});
+            item->setTextAlignment(2, Qt::AlignCenter);
+            item->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
+            sum += r.amount;
+        }
+        txtTotalAmt->setText(plainNumber(sum));
+    });
+}
+
+void frmTreatmentRegister::openSelected() {
+    const qint64 id = selectedKey(lv1);
+    if (id > 0) Screens::get<frmTreatment>()->LoadTreatmentForEdit(id);
+}
+
+void frmTreatmentRegister::cmdPrint_Click() {
+    runMasterAction(this, [this] {
+        const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+        const auto rows = treatmentRegister(CompanyDb, from, to, txtSearch->text(), txtSearch1->text(), txtSearch2->text());
+        stagePrintingRows(RegisterDb, treatmentRegisterRows(rows, from, to, companyHeader(readCompanyRow(CompanyDb))));
+        previewReport(treatmentRegisterFile(), 115);
+    });
+}
+
+} // namespace vantrel

@@ -1,0 +1,280 @@
+#include "Books.h"
+#include "DialogScript.h"
+#include "ScreenDriver.h"
+#include "SettlementFixture.h"
+
+#include "common/Documents.h"
+#include "company/SchemaCatalogue.h"
+#include "ipd/DischargePrint.h"
+#include "ipd/SettlementScreens.h"
+#include "ipd/TreatmentPrint.h"
+#include "ipd/frmDischarge.h"
+#include "ipd/frmDischargeList.h"
+#include "ipd/frmTreatment.h"
+#include "printing/PdfFiles.h"
+#include "printing/Staging.h"
+#include "ui/FaceButton.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+namespace {
+
+class SettlementScreenTest : public SettlementFixture {
+protected:
+    void SetUp() override {
+        SettlementFixture::SetUp();
+        const QString path = home.file(QStringLiteral("Rirurizur12.mdb"));
+        createDatabase(path, QStringLiteral("k"), DbKind::Register);
+        RegisterDb = Database::open(path, QStringLiteral("k"));
+    }
+    void TearDown() override {
+        Documents::resetForTests();
+        SettlementFixture::TearDown();
+        RegisterDb.close();
+        RegisterDb = Database();
+    }
+    template <class S>
+    QString boxText(S* s, const char* name) {
+        return s->template findChild<QLineEdit*>(QLatin1String(name))->text();
+    }
+    template <class S>
+    QString labelText(S* s, const char* name) {
+        return s->template findChild<QLabel*>(QLatin1String(name))->text();
+    }
+    static QString pdfText(const QString& pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+TEST_F(SettlementScreenTest, TwoTreatmentBillsAndADischargeByKeysLeaveThePatientsAccountAtZero) {
+    DialogScript dialogs;
+    auto* t = new frmTreatment;
+    ScreenDriver d(t);
+    ASSERT_TRUE(d.active());
+    const auto enter = [&] { d.press(Qt::Key_Return); };
+    const auto typeAndEnter = [&](const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        enter();
+    };
+    // One bill of one line: the date, the proposed number, the only patient, a treatment with its rate.
+    const auto billOneLine = [&](const QString& item, const QString& qty, const QString& rate) {
+        d.press(Qt::Key_N, Qt::AltModifier);
+        EXPECT_EQ(t->cmdNew->Caption(), QStringLiteral("&Save"));
+        EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtDate")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeAndEnter(QStringLiteral("06-06-2025"));
+        EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtVchNo")));
+        enter();
+        EXPECT_TRUE(d.waitForFocus(QStringLiteral("cboAccountName")));
+        enter();
+        EXPECT_TRUE(d.waitForFocus(QStringLiteral("cboItemName")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeAndEnter(item);
+        EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtDescriptions")));
+        typeAndEnter(QStringLiteral("Ward round"));
+        typeAndEnter(qty);
+        EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtPrice")));
+        EXPECT_EQ(boxText(t, "txtPrice"), rate);  // proposed by the service head
+        enter();
+        enter();  // basic amount
+        typeAndEnter(QStringLiteral("10"));
+        enter();  // discount amount
+        EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtSubTotal")));
+        enter();
+        EXPECT_TRUE(d.waitForFocus(QStringLiteral("cboItemName")));
+    };
+
+    billOneLine(QStringLiteral("Dressing"), QStringLiteral("2"), QStringLiteral("200"));
+    EXPECT_EQ(boxText(t, "txtVchNo"), QStringLiteral("1"));
+    EXPECT_EQ(boxText(t, "txtStudent3"), QStringLiteral("General-B-1"));
+    EXPECT_EQ(labelText(t, "lblBillAmt"), QStringLiteral("360.00"));
+    t->grab().save(QStringLiteral("/tmp/ipd_frmTreatment.png"));
+    dialogs.answer(QMessageBox::Ok);
+    dialogs.answer(QMessageBox::No);
+    d.press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() >= 2; })) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Treatment Entry Saved"), QStringLiteral("Do You Want to Print")}));
+    EXPECT_EQ(t->cmdNew->Caption(), QStringLiteral("&New"));
+
+    billOneLine(QStringLiteral("Lab Test"), QStringLiteral("1"), QStringLiteral("350"));
+    EXPECT_EQ(boxText(t, "txtVchNo"), QStringLiteral("2"));
+    EXPECT_EQ(labelText(t, "lblBillAmt"), QStringLiteral("315.00"));
+    dialogs.answer(QMessageBox::Ok);
+    dialogs.answer(QMessageBox::No);
+    d.press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() >= 4; }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Treatment'")), 2);
+    t->close();
+
+    // The bill staged by the last save renders as the treatment bill.
+    const QString billPdf = home.file(QStringLiteral("treatment.pdf"));
+    exportStagedReport(RegisterDb, treatmentBillFile(), billPdf);
+    EXPECT_TRUE(pdfText(billPdf).contains(QStringLiteral("Lab Test"))) << pdfText(billPdf).toStdString();
+
+    auto* s = new frmDischarge;
+    ScreenDriver dd(s);
+    ASSERT_TRUE(dd.active());
+    dd.press(Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(dd.waitForFocus(QStringLiteral("txtDate")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("09-06-2025"));
+    dd.press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->findChild<QWidget*>(QStringLiteral("dtpDischargeTime"))->hasFocus(); }))
+        << dd.focused().toStdString();
+    dd.press(Qt::Key_Return);
+    ASSERT_TRUE(dd.waitForFocus(QStringLiteral("txtPurchaseBillNo")));
+    EXPECT_EQ(boxText(s, "txtPurchaseBillNo"), QStringLiteral("1"));
+    dd.press(Qt::Key_Return);
+    ASSERT_TRUE(dd.waitForFocus(QStringLiteral("cboAccountName")));
+    EXPECT_EQ(s->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->currentText(), patient);  // the first one listed
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("007 - Asha Devi"));
+    dd.press(Qt::Key_Return);
+    ASSERT_TRUE(dd.waitForFocus(QStringLiteral("txtDiscount")));
+    // Package 15000, bills 360 and 315, advance 5000.
+    EXPECT_EQ(boxText(s, "txtDrAmt"), QStringLiteral("15675"));
+    EXPECT_EQ(boxText(s, "txtCrAmt"), QStringLiteral("5000"));
+    EXPECT_EQ(boxText(s, "txtBalanceAmt"), QStringLiteral("10675.00"));
+    EXPECT_EQ(s->findChild<QTreeWidget*>(QStringLiteral("Lv1"))->topLevelItemCount(), 3);
+    EXPECT_EQ(labelText(s, "lblTotal"), QStringLiteral("Total : 15675"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("175"));
+    EXPECT_EQ(boxText(s, "txtNetBal"), QStringLiteral("10500"));
+    EXPECT_EQ(boxText(s, "txtBalanceAmt1"), QStringLiteral("10500.00"));  // follows the discount at once
+    QTest::mouseClick(s->findChild<QWidget*>(QStringLiteral("cmdPaymentOptions")), Qt::LeftButton);
+    ASSERT_TRUE(dd.waitForFocus(QStringLiteral("txtCashAmt")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8000"));
+    dd.press(Qt::Key_Return);
+    ASSERT_TRUE(dd.waitForFocus(QStringLiteral("txtCardAmt")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2500"));
+    dd.press(Qt::Key_Return);
+    ASSERT_TRUE(dd.waitForFocus(QStringLiteral("cboCardAccountName1")));
+    EXPECT_EQ(s->findChild<QComboBox*>(QStringLiteral("cboCardAccountName1"))->currentText(), QStringLiteral("Card Bank"));
+    EXPECT_EQ(boxText(s, "txtReceiptAmt"), QStringLiteral("10500.00"));
+    EXPECT_EQ(boxText(s, "txtBalanceAmt1"), QStringLiteral("0.00"));
+    s->grab().save(QStringLiteral("/tmp/ipd_frmDischarge.png"));
+    QTest::mouseClick(s->findChild<QWidget*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    ASSERT_TRUE(dd.waitForFocus(QStringLiteral("cmdNew")));
+
+    dialogs.answer(QMessageBox::Ok);
+    dialogs.answer(QMessageBox::No);
+    dd.press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() >= 6; })) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.shown[4].text, QStringLiteral("Discharge Saved"));
+    EXPECT_EQ(s->cmdNew->Caption(), QStringLiteral("&New"));
+
+    EXPECT_EQ(number(QStringLiteral("SELECT ROUND(SUM(Amount1), 2) FROM Ledger WHERE AccountID = ?"), {ids.accountId}), 0);
+    EXPECT_EQ(status(), QStringLiteral("Close"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Transaction\"")), 3);
+    expectBooksBalanced(db());
+
+    const QString pdf = home.file(QStringLiteral("discharge.pdf"));
+    exportStagedReport(RegisterDb, dischargeSlipFile(), pdf);
+    const QString slip = pdfText(pdf);
+    EXPECT_TRUE(slip.contains(QStringLiteral("DISCHARGE SLIP"))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(QStringLiteral("Asha Devi"))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(QStringLiteral("10500.00"))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(QStringLiteral("Lab Test"))) << slip.toStdString();
+    QFile::remove(QStringLiteral("/tmp/ipd_DischargeSlip.pdf"));
+    QFile::copy(pdf, QStringLiteral("/tmp/ipd_DischargeSlip.pdf"));
+    s->close();
+}
+
+TEST_F(SettlementScreenTest, DischargeBillFollowsThePatientBoxAndEmptiesWhenNothingMatches) {
+    auto* s = new frmDischarge;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    auto* patientBox = s->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+    auto* bill = s->findChild<QTreeWidget*>(QStringLiteral("Lv1"));
+    patientBox->setEditText(patient);
+    EXPECT_EQ(bill->topLevelItemCount(), 1);  // the package
+    EXPECT_EQ(boxText(s, "txtBalanceAmt"), QStringLiteral("10000.00"));
+    // A name that matches no patient leaves nothing of the one before to be saved or printed.
+    patientBox->setEditText(QStringLiteral("007 - Asha Dev"));
+    EXPECT_EQ(bill->topLevelItemCount(), 0);
+    EXPECT_EQ(boxText(s, "txtDrAmt"), QString());
+    EXPECT_EQ(boxText(s, "txtBalanceAmt"), QString());
+    EXPECT_EQ(labelText(s, "lblParty(0)"), QString());
+    EXPECT_EQ(s->settlement().lines.size(), 0u);
+    s->close();
+}
+
+TEST_F(SettlementScreenTest, ReopenedDischargeDeletesAndOpensTheAccountAgain) {
+    DialogScript dialogs;
+    registerSettlementScreens();
+    const SavedDischarge saved = saveDischarge(db(), discharge(0, 10000), user());
+    EXPECT_TRUE(Documents::canOpen(QStringLiteral("Discharge")));
+    EXPECT_TRUE(Documents::canOpen(QStringLiteral("Treatment")));
+    auto* s = new frmDischarge;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    s->LoadDischargeForEdit(saved.voucherId);
+    EXPECT_EQ(s->cmdNew->Caption(), QStringLiteral("&Update"));
+    EXPECT_EQ(s->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->currentText(), patient);
+    EXPECT_FALSE(s->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->isEnabled());
+    EXPECT_EQ(boxText(s, "txtCashAmt"), QStringLiteral("10000"));
+    EXPECT_EQ(boxText(s, "txtBalanceAmt"), QStringLiteral("10000"));
+    dialogs.answer(QMessageBox::No);
+    QTest::mouseClick(s->cmdDelete, Qt::LeftButton);
+    EXPECT_FALSE(s->cmdDelete->isEnabled());  // a No leaves the discharge and disables Delete
+    EXPECT_EQ(status(), QStringLiteral("Close"));
+    s->LoadDischargeForEdit(saved.voucherId);
+    dialogs.answer(QMessageBox::Yes);
+    QTest::mouseClick(s->cmdDelete, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Entry Delete"))) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(status(), QStringLiteral("Active"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Discharge'")), 0);
+    EXPECT_EQ(s->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->findText(patient), 0);  // listed again
+    expectBooksBalanced(db());
+    s->close();
+}
+
+TEST_F(SettlementScreenTest, DischargeBookPrintsAndExportsOnlyWithThePrintRight) {
+    DialogScript dialogs;
+    saveDischarge(db(), discharge(0, 10000), user());
+    Session.LoginUserPosition = QStringLiteral("CLERK");
+    db().exec(QStringLiteral("INSERT INTO UserProfile (Entry, Position1, ADD1, Modify1, Delete1, Print1) VALUES ('Discharge', 'CLERK', 'Y', 'Y', 'Y', 'N')"));
+    auto* s = new frmDischargeList;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    s->dtpFromDate->setDate(QDate(2025, 6, 1));
+    s->dtpToDate->setDate(QDate(2025, 6, 30));
+    s->LvLoad1();
+    ASSERT_EQ(s->Lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(s->txtV2->text(), QStringLiteral("10000.00"));
+    EXPECT_EQ(s->txtV4->text(), QStringLiteral("0.00"));
+    RegisterDb.exec(QStringLiteral("DELETE FROM Printing"));
+    s->cmdPrint_Click();
+    s->cmdSendtoExcel_Click();
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("You are not authorised for this action"),
+                                            QStringLiteral("You are not authorised for this action")}));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(), 0);
+
+    // With the right, the list renders through its layout.
+    const QDate from(2025, 6, 1), to(2025, 6, 30);
+    const DischargeBookCondition none{QStringLiteral("PatientName"), QString()};
+    stagePrintingRows(RegisterDb, dischargeBookRows(dischargeBook(db(), from, to, none, none), from, to, companyHeader(readCompanyRow(db()))));
+    const QString pdf = home.file(QStringLiteral("book.pdf"));
+    exportStagedReport(RegisterDb, dischargeBookFile(), pdf);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("DISCHARGE BOOK"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Asha Devi"))) << text.toStdString();
+    const auto sheet = dischargeExport(db(), from, to);
+    ASSERT_EQ(sheet->rowCount(), 1);
+    EXPECT_EQ(sheet->columnCount(), 32);
+    EXPECT_EQ(sheet->index(0, 5).data().toString(), QStringLiteral("Asha Devi"));
+    EXPECT_EQ(sheet->index(0, 29).data().toString(), QStringLiteral("10000"));
+    s->close();
+    Session.LoginUserPosition.clear();
+}
+
+} // namespace

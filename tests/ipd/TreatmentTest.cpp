@@ -1,0 +1,162 @@
+#include "Books.h"
+#include "SettlementFixture.h"
+
+#include "accounts/Posting.h"
+
+using namespace vantrel;
+
+namespace {
+
+class TreatmentTest : public SettlementFixture {
+protected:
+    QString refusedWith(const TreatmentBillInput& b) {
+        try {
+            saveTreatmentBill(db(), b, user());
+        } catch (const MasterRefused& r) {
+            return r.text();
+        }
+        return {};
+    }
+};
+
+struct TreatmentCase {
+    const char* name;
+    std::vector<BillLine> lines;
+    std::vector<BillCharge> charges;
+    double bill;
+    QStringList ledger;  // "<account> DC amount | OT5" with P the patient, I the IPD income, L the lab income
+};
+
+TEST_F(TreatmentTest, PostsThePatientsDebitFromTheSameNetsThatAreCredited) {
+    const TreatmentCase cases[] = {
+        {"two lines of one income account and one of another",
+         {line("Dressing", 2, 200), line("Dressing", 1, 200, 10), line("Lab Test", 1, 350)},
+         {},
+         930,
+         {"P D 930 | Dressing", "I C 580 | 007 - Asha Devi", "L C 350 | 007 - Asha Devi"}},
+        {"a deduction", {line("Dressing", 5, 200)}, {charge("Concession", "-", 50)}, 950,
+         {"P D 950 | Dressing", "I C 1000 | 007 - Asha Devi", "42 D 50 | 007 - Asha Devi"}},
+        {"a charge", {line("Dressing", 5, 200)}, {charge("Room Rent", "+", 100)}, 1100,
+         {"P D 1100 | Dressing", "I C 1000 | 007 - Asha Devi", "990 C 100 | 007 - Asha Devi"}},
+        {"lines of no amount", {line("Dressing", 1, 0)}, {}, 0, {"P D 0 | Dressing", "I C 0 | 007 - Asha Devi"}},
+    };
+    qint64 expectedNo = 1;
+    for (const TreatmentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SavedTreatment s = saveTreatmentBill(db(), bill(c.lines, c.charges), user());
+        EXPECT_EQ(s.vchNo, expectedNo++);
+        QStringList expected = c.ledger;
+        expected.replaceInStrings(QRegularExpression(QStringLiteral("^P ")), QString::number(ids.accountId) + QLatin1Char(' '));
+        expected.replaceInStrings(QRegularExpression(QStringLiteral("^I ")), QString::number(income) + QLatin1Char(' '));
+        expected.replaceInStrings(QRegularExpression(QStringLiteral("^L ")), QString::number(lab) + QLatin1Char(' '));
+        EXPECT_EQ(ledger(s.voucherId), expected);
+        EXPECT_EQ(text(QStringLiteral("SELECT DISTINCT ShortNarration FROM Ledger WHERE VoucherID = ?"), {s.voucherId}),
+                  QStringLiteral("Vch : %1").arg(s.vchNo));
+        Recordset v = db().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {s.voucherId});
+        ASSERT_TRUE(v.next());
+        EXPECT_EQ(v.text(QStringLiteral("TransactionType")), QStringLiteral("Treatment"));
+        EXPECT_EQ(v.integer(QStringLiteral("AccountID")), ids.accountId);
+        EXPECT_EQ(v.number(QStringLiteral("TotalAmount")), c.bill);
+        EXPECT_EQ(v.number(QStringLiteral("Subtotal")), c.bill);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Inventory WHERE VoucherID = ? AND AccountID = ?"), {s.voucherId, ids.accountId}),
+                  static_cast<qint64>(c.lines.size()));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BillSundryTransaction WHERE VoucherID = ?"), {s.voucherId}),
+                  static_cast<qint64>(c.charges.size()));
+    }
+    expectBooksBalanced(db());
+}
+
+TEST_F(TreatmentTest, RefusesWhatCannotBePostedAndWritesNothing) {
+    AdmissionEntry other = entry(0, 0);
+    other.regdNoText = QStringLiteral("8");
+    other.name = QStringLiteral("Binu");
+    const AdmissionIds b = saveAdmission(db(), other, user(), today());
+    db().exec(QStringLiteral("UPDATE Account SET Status = 'Close' WHERE AccountID = ?"), {b.accountId});
+    TreatmentBillInput discharged = bill({line("Dressing", 1, 200)});
+    discharged.patientName = QStringLiteral("8 - binu");
+    TreatmentBillInput unknown = bill({line("Dressing", 1, 200)});
+    unknown.patientName = QStringLiteral("9 - Nobody");
+    TreatmentBillInput noAccount = bill({line("Observation", 1, 100)});
+    TreatmentBillInput negative = bill({line("Dressing", 1, 200)}, {charge("Room Rent", "+", -5)});
+    TreatmentBillInput outsideYear = bill({line("Dressing", 1, 200)});
+    outsideYear.date = QDate(2030, 1, 1);
+    const std::pair<TreatmentBillInput, QString> cases[] = {
+        {bill({}), QStringLiteral("No Item to Save")},
+        {discharged, QStringLiteral("Patient is Discharged : 8 - Binu")},
+        {unknown, QStringLiteral("Patient Name not found : 9 - Nobody")},
+        {noAccount, QStringLiteral("Treatment Observation has no income account (line 1)")},
+        {negative, QStringLiteral("Enter Valid Amount in charge 1")},
+        {outsideYear, QString()},  // the posting service's own message
+    };
+    const qint64 vouchers = rowsOf(QStringLiteral("Voucher"));
+    for (const auto& [b, message] : cases) {
+        SCOPED_TRACE(message.toStdString());
+        const QString got = refusedWith(b);
+        EXPECT_FALSE(got.isEmpty());
+        if (!message.isEmpty()) {
+            EXPECT_EQ(got, message);
+        }
+    }
+    EXPECT_EQ(rowsOf(QStringLiteral("Voucher")), vouchers);
+    EXPECT_EQ(rowsOf(QStringLiteral("Inventory")), 0);
+    EXPECT_EQ(rowsOf(QStringLiteral("BillSundryTransaction")), 0);
+    expectBooksBalanced(db());
+}
+
+TEST_F(TreatmentTest, RewriteKeepsTheIdAndReplacesEveryRowDeleteLeavesNone) {
+    const SavedTreatment s =
+        saveTreatmentBill(db(), bill({line("Dressing", 1, 200), line("Lab Test", 1, 350)}, {charge("Room Rent", "+", 100)}), user());
+    auto loaded = loadTreatmentBill(db(), s.voucherId);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->patientName, patient);
+    ASSERT_EQ(loaded->lines.size(), 2u);
+    EXPECT_EQ(loaded->lines[1].accountId, lab);
+    ASSERT_EQ(loaded->charges.size(), 1u);
+
+    // A refused change leaves the stored bill as it was.
+    TreatmentBillInput refused = *loaded;
+    refused.lines.push_back(line("Observation", 1, 100));
+    EXPECT_THROW(rewriteTreatmentBill(db(), s.voucherId, refused, user()), PostingRefused);
+    EXPECT_EQ(ledger(s.voucherId).size(), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Inventory WHERE VoucherID = ?"), {s.voucherId}), 2);
+
+    loaded->lines.pop_back();  // the lab line removed on the screen
+    loaded->charges.clear();
+    rewriteTreatmentBill(db(), s.voucherId, *loaded, user());
+    EXPECT_EQ(ledger(s.voucherId), (QStringList{QStringLiteral("%1 D 200 | Dressing").arg(ids.accountId),
+                                                 QStringLiteral("%1 C 200 | 007 - Asha Devi").arg(income)}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Inventory WHERE VoucherID = ?"), {s.voucherId}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BillSundryTransaction WHERE VoucherID = ?"), {s.voucherId}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), s.vchNo);
+    // Only a treatment bill is rewritten or deleted as one.
+    EXPECT_THROW(rewriteTreatmentBill(db(), ids.voucherId, *loaded, user()), PostingRefused);
+    EXPECT_THROW(deleteTreatmentBill(db(), ids.voucherId, user()), PostingRefused);
+
+    deleteTreatmentBill(db(), s.voucherId, user());
+    for (const char* table : {"Voucher", "Ledger", "Inventory", "BillSundryTransaction"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE VoucherID = ?").arg(QLatin1String(table)), {s.voucherId}), 0) << table;
+    expectBooksBalanced(db());
+}
+
+TEST_F(TreatmentTest, RegisterShowsTheBillHeaderOnItsFirstLineAndSearchesByPrefix) {
+    for (int i = 0; i < 10; ++i) saveTreatmentBill(db(), bill({line("Dressing", 1, 200)}), user());
+    saveTreatmentBill(db(), bill({line("Lab Test", 1, 350), line("Dressing", 1, 250.5)}), user());
+    const QDate from(2025, 6, 1), to(2025, 6, 30);
+    const auto all = treatmentRegister(db(), from, to, {}, {}, {});
+    ASSERT_EQ(all.size(), 12u);
+    EXPECT_EQ(all[10].vchNo, QStringLiteral("11"));
+    EXPECT_EQ(all[10].party, patient);
+    EXPECT_EQ(all[10].date, QStringLiteral("06-06-2025"));
+    EXPECT_EQ(all[11].vchNo, QString());
+    EXPECT_EQ(all[11].voucherId, all[10].voucherId);
+    EXPECT_EQ(all[11].amount, 250.5);
+    // "1" finds bills 1, 10 and 11 (two lines); the service and party searches match the start.
+    EXPECT_EQ(treatmentRegister(db(), from, to, {}, {}, QStringLiteral("1")).size(), 4u);
+    EXPECT_EQ(treatmentRegister(db(), from, to, {}, QStringLiteral("lab"), {}).size(), 1u);
+    EXPECT_EQ(treatmentRegister(db(), from, to, QStringLiteral("Asha"), {}, {}).size(), 0u);
+    EXPECT_EQ(treatmentRegister(db(), from, to, QStringLiteral("007 - a"), {}, {}).size(), 12u);
+    EXPECT_EQ(treatmentRegister(db(), from, to, QStringLiteral("O'Neil"), {}, {}).size(), 0u);
+    EXPECT_EQ(treatmentRegister(db(), QDate(2025, 6, 7), to, {}, {}, {}).size(), 0u);
+}
+
+} // namespace
