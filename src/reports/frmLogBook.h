@@ -27,6 +27,7 @@ class QTreeWidgetItem;
 namespace vantrel {
 
 class FaceButton;
+class PatientSearchPanel;
 
 class frmLogBook : public QWidget {
     Q_OBJECT
@@ -76,6 +77,8 @@ private:
     FaceButton* cmdOK;
     FaceButton* cmdPrint;
     FaceButton* cmdclose;
+    FaceButton* cmdSearch;          // admitted patients by name, number, bed or mobile
+    PatientSearchPanel* fraSearch;
     QProgressBar* ProgressBar1;
     QButtonGroup* views;
     QStackedWidget* frames;
