@@ -1,11 +1,13 @@
 // OPD visits: one save against a raw transaction writing the same rows (goal: ratio <= 3), the day
 // list and the OPD register over a busy year written through the area's save (goal: under 50 ms
-// each), and opening that year's company with its upgrade (goal: under 0.2 s).
+// each), and opening that year's company with its upgrade (goal: under 0.2 s). The patient search
+// of the bill and admission screens runs once per keystroke: one letter typed, and every box empty.
 #include <benchmark/benchmark.h>
 
 #include "OpdYear.h"
 
 #include "clinic/Doctors.h"
+#include "clinic/PatientSearch.h"
 #include "clinic/Series.h"
 #include "company/SchemaCatalogue.h"
 #include "company/SchemaUpgrade.h"
@@ -171,6 +173,19 @@ void BM_OpdRegisterOfTheYear(benchmark::State& state) {
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_OpdRegisterOfTheYear)->Unit(benchmark::kMillisecond);
+
+void BM_PatientSearchOfTheYear(benchmark::State& state) {
+    Database& db = year();
+    const QStringList typed = state.range(0) == 0 ? QStringList{} : QStringList{QString(), QStringLiteral("Patient 12")};
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const auto hits = findPatients(db, opdVisitsForBill(), typed);
+        rows = hits.size();
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_PatientSearchOfTheYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_OpenOpdYearCompany(benchmark::State& state) {
     const QString file = opdYearFile();

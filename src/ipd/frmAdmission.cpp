@@ -4,6 +4,7 @@
 #include "clinic/AdditionalFieldsPanel.h"
 #include "clinic/ClinicScreens.h"
 #include "clinic/Doctors.h"
+#include "clinic/PatientSearch.h"
 #include "clinic/ServiceHeads.h"
 #include "clinic/Wards.h"
 #include "common/Dialogs.h"
@@ -13,6 +14,7 @@
 #include "common/Session.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "ipd/AdmissionPrint.h"
+#include "opd/OpdVisit.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
 #include "platform/Numbers.h"
@@ -35,6 +37,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
 #include <QTreeWidget>
@@ -68,6 +71,13 @@ QComboBox* completionBox(QWidget* parent, const char* name) {
 }
 
 const QColor kFocusColour(192, 255, 192);
+const QString kNoPhoto = QStringLiteral("Click to choose a photo");
+
+// A fixed-list box takes a copied value only when it is one of its entries.
+void chooseListed(QComboBox* box, const QString& text) {
+    const int at = box->findText(text);
+    if (at >= 0) box->setCurrentIndex(at);
+}
 
 RightButtons rightButtons(frmAdmission* s) { return {s->cmdSave, s->cmdDelete, s->cmdPrint}; }
 
@@ -144,6 +154,17 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     cmdLast = named(newScreenButton(QStringLiteral(">>|"), this), "cmdLast");
     cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
     cmdAttachment = named(newScreenButton(QStringLiteral("&Attachments"), this), "cmdAttachment");
+    cmdSearch = named(newScreenButton(QStringLiteral("..."), this), "cmdSearch");
+    cmdSearch->setFocusPolicy(Qt::NoFocus);
+    fraPhoto = named(new QFrame(this), "fraPhoto");
+    fraPhoto->setFrameShape(QFrame::Box);
+    imgPhoto = named(new QLabel(kNoPhoto, fraPhoto), "imgPhoto");
+    imgPhoto->setAlignment(Qt::AlignCenter);
+    imgPhoto->setWordWrap(true);
+    imgPhoto->setFixedSize(120, 140);
+    imgPhoto->setCursor(Qt::PointingHandCursor);
+    imgPhoto->installEventFilter(this);
+    (new QVBoxLayout(fraPhoto))->addWidget(imgPhoto);
 
     // Header.
     auto* head = new QHBoxLayout;
@@ -156,6 +177,7 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     head->addWidget(txtPatientRegdNo);
     head->addWidget(new QLabel(QStringLiteral("Patient Name"), this));
     head->addWidget(txtName, 1);
+    head->addWidget(cmdSearch);
 
     auto* contact = new QGroupBox(QStringLiteral("  Main Contact Address"), this);
     auto* g = new QGridLayout(contact);
@@ -233,6 +255,7 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     auto* nav = new QHBoxLayout;
     for (FaceButton* b : {cmdFirst, cmdPrev, cmdNext, cmdLast}) nav->addWidget(b);
     side->addLayout(nav);
+    side->addWidget(fraPhoto);
     side->addWidget(cmdPrint);
     side->addWidget(cmdAttachment);
     side->addStretch(1);
@@ -256,6 +279,38 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     outer->addLayout(head);
     outer->addLayout(body, 1);
     outer->addLayout(buttons);
+
+    fraSearch = new PatientSearchPanel(CompanyDb, QStringLiteral("fraSearch"), QStringLiteral("SEARCH PATIENT NAME   X"),
+                                       {{QStringLiteral("txtSearch"), QStringLiteral("Name")},
+                                        {QStringLiteral("txtSearch1"), QStringLiteral("Patient No.")},
+                                        {QStringLiteral("txtSearch2"), QStringLiteral("Bed No")},
+                                        {QStringLiteral("txtSearch3"), QStringLiteral("Mobile")},
+                                        {QStringLiteral("txtSearch4"), QStringLiteral("Patient ID")}},
+                                       {{QStringLiteral("Name"), 3200},
+                                        {QStringLiteral("Adm. No."), 1000, Qt::AlignCenter},
+                                        {QStringLiteral("Father"), 1800},
+                                        {QStringLiteral("City"), 0},
+                                        {QStringLiteral("Bed No."), 1000},
+                                        {QStringLiteral("Mobile"), 1300},
+                                        {QStringLiteral("TransactionType"), 0}},
+                                       this);
+    fraSearch->addMode({QStringLiteral("optOPD"), QStringLiteral("Search O.P.D Entry Record"), opdVisitsForAdmission(),
+                        {QStringLiteral("Date"), QStringLiteral("Vch No"), QStringLiteral("Name"), QStringLiteral("City"),
+                         QStringLiteral("Age")}});
+    fraSearch->addMode({QStringLiteral("optIPD"), QStringLiteral("Search Patient Entry Record"), admittedPatientsForAdmission(),
+                        {QStringLiteral("Name"), QStringLiteral("Adm. No."), QStringLiteral("Father"), QStringLiteral("City"),
+                         QStringLiteral("Bed No.")}});
+    fraSearch->setHideOnEmptyEnter(true);
+    connect(fraSearch, &PatientSearchPanel::picked, this, [this](qint64 key, const QString& kind) {
+        if (kind == kOpdKind) {
+            GetOPDDetail(key);
+        } else {
+            GetPatientDetail(key);
+            cboFatherName->setFocus();
+        }
+        fraSearch->hide();
+    });
+    connect(cmdSearch, &FaceButton::clicked, fraSearch, &PatientSearchPanel::open);
 
     setTabOrder(txtDate, dtpTime);
     QWidget* prev = dtpTime;
@@ -291,6 +346,7 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { close(); });
     for (QWidget* w : findChildren<QWidget*>()) {
+        if (fraSearch->isAncestorOf(w)) continue;
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w)) {
             w->setAutoFillBackground(true);
             w->installEventFilter(this);
@@ -446,6 +502,12 @@ bool frmAdmission::alreadyVchNo() {
 }
 
 bool frmAdmission::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == imgPhoto && event->type() == QEvent::MouseButtonRelease) {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Select File"), QString(),
+                                                          QStringLiteral("Apps (*.jpg);;All files (*.*)"));
+        if (!path.isEmpty()) choosePhoto(path);
+        return true;
+    }
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         const bool in = event->type() == QEvent::FocusIn;
@@ -596,6 +658,7 @@ void frmAdmission::CleanBox() {
         b->clear();
     for (QComboBox* c : {cboFatherName, cboMotherName, cboAddress, cboState}) c->setEditText(QString());
     txtNotes->clear();
+    showPhoto(QString());
     if (additional) additional->clear();
     setButtonCaption(cmdAttachment, QStringLiteral("&Attachments"));
     Grid2->clear();
@@ -651,6 +714,7 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
     txtBalAmt->setText(plainNumber(e.balance));
     txtNotes->setPlainText(e.notes);
     txtPhoto->setText(e.photo);
+    showPhoto(e.photo);
     if (additional) additional->setValues(e.additional);
     Grid2->clear();
     for (const AdmissionAttachment& a : e.attachments)
@@ -734,6 +798,69 @@ void frmAdmission::openAttachment() {
     // A stored path opens only while it is still an existing regular file.
     if (!openExternal(it->text(2)))
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("File not found: %1").arg(it->text(2)));
+}
+
+} // namespace vantrel
+
+namespace vantrel {
+
+bool frmAdmission::showPhoto(const QString& path) {
+    const QPixmap picture = path.isEmpty() ? QPixmap() : QPixmap(path);
+    if (picture.isNull()) {
+        imgPhoto->setPixmap(QPixmap());
+        imgPhoto->setText(kNoPhoto);
+        return false;
+    }
+    imgPhoto->setPixmap(picture.scaled(imgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return true;
+}
+
+bool frmAdmission::choosePhoto(const QString& path) {
+    // The picture is read first: a file that is not one changes neither the photo nor its path.
+    if (QPixmap(path).isNull()) return false;
+    showPhoto(path);
+    txtPhoto->setText(path);
+    return true;
+}
+
+void frmAdmission::GetOPDDetail(qint64 voucherId) {
+    std::optional<OpdVisit> v;
+    if (!runMasterAction(this, [&] { v = loadOpdVisit(CompanyDb, voucherId); }) || !v) return;
+    filling_ = true;
+    txtName->setText(v->patientName);
+    cboFatherName->setEditText(v->fatherName);
+    cboCity->setEditText(v->city);
+    txtAge->setText(v->age);
+    txtBloodGroup->setText(v->bloodGroup);
+    txtMobile->setText(v->mobile);
+    cboAddress->setEditText(v->address);
+    cboRefyBy->setText(v->refBy);
+    txtWeight->setText(v->weight);
+    txtBP->setText(v->bloodPressure);
+    filling_ = false;
+}
+
+void frmAdmission::GetPatientDetail(qint64 accountId) {
+    std::optional<AdmissionEntry> a;
+    if (!runMasterAction(this, [&] { a = loadAdmission(CompanyDb, accountId); }) || !a) return;
+    filling_ = true;
+    txtName->setText(a->name);
+    cboAddress->setEditText(a->address);
+    cboMotherName->setEditText(a->mother);
+    cboFatherName->setEditText(a->father);
+    cboCity->setEditText(a->city);
+    cboState->setEditText(a->state);
+    txtMobile->setText(a->mobile);
+    chooseListed(cboMaritalStatus, a->marital);
+    cboRefyBy->setText(a->refBy);
+    chooseListed(cboDoctorName, a->doctor);
+    txtBloodGroup->setText(a->bloodGroup);
+    txtBP->setText(a->bp);
+    txtAdharCardNo->setText(a->adharCardNo);
+    txtCardNo->setText(a->cardNo);
+    chooseListed(cboGender, a->gender);
+    txtAge->setText(a->age);
+    filling_ = false;
 }
 
 } // namespace vantrel

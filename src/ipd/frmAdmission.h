@@ -19,6 +19,7 @@ namespace vantrel {
 
 class AdditionalFieldsPanel;
 class FaceButton;
+class PatientSearchPanel;
 
 class frmAdmission : public QWidget {
     Q_OBJECT
@@ -35,6 +36,12 @@ public:
     void LoadAllService();
 
     bool updateMode() const;
+    // Copies a patient's particulars into the boxes, nothing else: from an OPD visit, or from an
+    // earlier admission (its patient account). Neither saves nor changes the screen's mode.
+    void GetOPDDetail(qint64 voucherId);
+    void GetPatientDetail(qint64 accountId);
+    // Takes the picture file as the patient's photo; false (nothing changed) when it is no picture.
+    bool choosePhoto(const QString& path);
     // The screen's boxes as an admission (what a save would write).
     AdmissionEntry entryFromBoxes() const;
 
@@ -58,6 +65,7 @@ private:
     void openAttachment();
     void setComboText(QComboBox* box, const QString& text);
     void printSlip(const AdmissionEntry& e);
+    bool showPhoto(const QString& path);
 
 public:
     QLabel* lblHeader;
@@ -106,6 +114,10 @@ public:
     FaceButton* cmdLast;
     FaceButton* cmdPrint;
     FaceButton* cmdAttachment;
+    FaceButton* cmdSearch;
+    PatientSearchPanel* fraSearch;
+    QFrame* fraPhoto;
+    QLabel* imgPhoto;
     QFrame* fraVoucherAdditional;
     AdditionalFieldsPanel* additional = nullptr;
     QFrame* fraAttachements;

@@ -1,5 +1,6 @@
 #include "opd/OpdVisitLists.h"
 
+#include "platform/JetLike.h"
 #include "platform/Money.h"
 
 namespace vantrel {
@@ -9,10 +10,9 @@ namespace {
 // A prefix of `column`, the typed text taken literally.
 void addPrefix(QString& sql, Params& params, const QString& column, const QString& typed) {
     if (typed.isEmpty()) return;
-    QString escaped = typed;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    sql += QStringLiteral(" AND CAST(%1 AS TEXT) LIKE ? ESCAPE '\\'").arg(column);
-    params.push_back(escaped + QLatin1Char('%'));
+    const LikeCondition c = prefixCondition(column, typed);
+    sql += QStringLiteral(" AND ") + c.sql;
+    params.push_back(c.param);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "clinic/Series.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/MasterRefresh.h"
+#include "common/Screens.h"
 #include "common/Session.h"
 #include "opd/OpdVisitExcel.h"
 #include "opd/OpdVisitLists.h"
@@ -55,6 +57,9 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, bo
 }
 
 QString plainNumber(qint64 n) { return QString::number(n); }
+
+// The age the date of birth gives on the visit date: the difference of the calendar years.
+QString ageFromBirth(const QDate& visit, const QDate& birth) { return QString::number(visit.year() - birth.year()); }
 
 // The payment modes: cash-in-hand and bank accounts.
 std::vector<IdName> paymentModes(Database& db) {
@@ -263,8 +268,14 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
 
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { close(); });
-    for (QWidget* w : std::initializer_list<QWidget*>{txtVchNo, txtOPDNo, txtPatientID1, cboSaleTypeName, cboDoctorName})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtVchNo, txtOPDNo, txtPatientID1, cboSaleTypeName, cboDoctorName, dtpDOB})
         w->installEventFilter(this);
+    // A master opened from here with F3 reloads the lists when it closes.
+    MasterRefresh::listen(QStringLiteral("OPD"), this, [this] {
+        LoadAllDoctor();
+        LoadAllSeries();
+        LoadAllTerms();
+    });
 
     resize(980, 700);
     runMasterAction(this, [this] {
@@ -343,6 +354,7 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (auto* box = qobject_cast<QLineEdit*>(watched)) box->selectAll();
     }
+    if (watched == dtpDOB && (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)) GetAge();
     if (event->type() == QEvent::FocusOut) {
         if (watched == cboSaleTypeName) GetSeriesRate();
         else if (watched == cboDoctorName && !updateMode()) GetDoctorWiseRate();
@@ -350,7 +362,45 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void frmOPD::GetAge() { txtAge->setText(ageFromBirth(dtpDate->date(), dtpDOB->date())); }
+
+void frmOPD::askAge() {
+    const auto typed = inputBox(QStringLiteral("Enter Age"), QString(), QString());
+    if (!typed) return;
+    bool ok = false;
+    const int years = typed->trimmed().toInt(&ok);
+    if (!ok || years < 0 || years > 150) return;
+    // A birth date whose year gives that age back on the visit date.
+    dtpDOB->setDate(dtpDate->date().addYears(-years));
+    GetAge();
+}
+
+void frmOPD::openMaster(const QString& master) {
+    QWidget* m = Screens::show(master);
+    if (!m) return;
+    if (master == QLatin1String("frmAccounts"))
+        if (auto* group = m->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))) {
+            const int at = group->findText(QStringLiteral("CUSTOMERS"));
+            if (at >= 0) group->setCurrentIndex(at);
+        }
+    if (auto* tag = m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))) tag->setText(QStringLiteral("OPD"));
+}
+
 bool frmOPD::onKey(QObject* target, int key) {
+    if (key == Qt::Key_F3) {
+        const QString master = target == cboDoctorName     ? QStringLiteral("frmDoctor")
+                               : target == cboSaleTypeName ? QStringLiteral("frmSeries")
+                               : target == cboPartyName    ? QStringLiteral("frmAccounts")
+                                                           : QString();
+        if (!master.isEmpty()) {
+            openMaster(master);
+            return true;
+        }
+    }
+    if (key == Qt::Key_F2 && target == dtpDOB) {
+        askAge();
+        return true;
+    }
     if (key == Qt::Key_F3 && target == txtPatientID1) {
         if (const auto typed = inputBox(QStringLiteral("Enter Voucher No."), QStringLiteral("Vch No."), txtPatientID->text());
             typed && !typed->isEmpty())
@@ -399,6 +449,7 @@ bool frmOPD::onKey(QObject* target, int key) {
         if (txtPatientName->text().trimmed().isEmpty()) return true;
         return go(cboGurdianTitle);
     }
+    if (is(dtpDOB)) GetAge();
     QWidget* const chain[] = {cboGurdianTitle, txtFatherName, txtAddress, txtCity, txtMobile, dtpDOB, cboGender,
                               txtAge, cboAgetype, txtBloodPressure, txtPulse, cboDepartment, cboBloodGroup};
     for (size_t i = 0; i + 1 < std::size(chain); ++i)

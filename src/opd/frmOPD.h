@@ -42,6 +42,8 @@ public slots:
     void GetPatientIDDetail();
     void GetSeriesRate();
     void GetDoctorWiseRate();
+    // The age box from the date of birth and the visit date (calendar years).
+    void GetAge();
     void lblExport_Click();
     void cmdSearch_Click();
     void LvLoadSearch();
@@ -56,6 +58,8 @@ private:
     bool updateMode() const;
     void showVisit(const OpdVisit& v, bool patientOnly);
     void printSlip(qint64 voucherId, bool ask);
+    void askAge();
+    void openMaster(const QString& master);
 
     QLineEdit* txtDate;
     QDateEdit* dtpDate;

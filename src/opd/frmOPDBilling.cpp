@@ -6,6 +6,7 @@
 #include "admin/AdminOptions.h"
 #include "clinic/ClinicScreens.h"
 #include "clinic/Doctors.h"
+#include "clinic/PatientSearch.h"
 #include "clinic/Series.h"
 #include "clinic/ServiceHeads.h"
 #include "common/Dialogs.h"
@@ -124,7 +125,16 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     caption(0, 0, QStringLiteral("Date"), dateBox);
     caption(0, 1, QStringLiteral("Series Name"), cboSeriesName);
     caption(0, 2, QStringLiteral("Vch No."), txtBillNo);
-    caption(0, 3, QStringLiteral("Patient ID"), txtPatientID);
+    // The patient ID box with its search: F2 or the picture button beside it.
+    cmdEdit2 = button(this, "cmdEdit(2)", QStringLiteral("..."));
+    cmdEdit2->setFocusPolicy(Qt::NoFocus);
+    auto* idBox = new QWidget(this);
+    auto* idRow = new QHBoxLayout(idBox);
+    idRow->setContentsMargins(0, 0, 0, 0);
+    idRow->addWidget(txtPatientID, 1);
+    idRow->addWidget(cmdEdit2);
+    idRow->addWidget(new QLabel(QStringLiteral("{F2-Search}"), idBox));
+    caption(0, 3, QStringLiteral("Patient ID"), idBox);
     caption(1, 0, QStringLiteral("Patient Name"), txtStudent1);
     caption(1, 1, QStringLiteral("S/D/O of"), txtStudent2);
     caption(1, 2, QStringLiteral("Address/City"), txtStudent3);
@@ -227,6 +237,26 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     }
     fraVoucherAdditional->hide();
 
+    fraSearch = new PatientSearchPanel(
+        CompanyDb, QStringLiteral("fraSearch"), QStringLiteral("PATIENT RECORD"),
+        {{QStringLiteral("txtSearch(0)"), QStringLiteral("Patient ID")},
+         {QStringLiteral("txtSearch(1)"), QStringLiteral("Patient Name")},
+         {QStringLiteral("txtSearch(2)"), QStringLiteral("Gurdian Name")},
+         {QStringLiteral("txtSearch(3)"), QStringLiteral("Mobile No.")}},
+        {{QStringLiteral("Date"), 1200},
+         {QStringLiteral("Patient ID"), 1000, Qt::AlignCenter},
+         {QStringLiteral("Patient Name"), 2500},
+         {QStringLiteral("City"), 1000},
+         {QStringLiteral("Age"), 1000, Qt::AlignCenter},
+         {QStringLiteral("Mobile"), 1200},
+         {QStringLiteral("Doctor Name"), 1500}},
+        this);
+    fraSearch->addMode({{}, {}, opdVisitsForBill(), {}});
+    fraSearch->setStyleSheet(QStringLiteral("#fraSearch { background: rgb(255,255,0); }"));
+    fraSearch->titleLabel()->setAlignment(Qt::AlignCenter);
+    connect(fraSearch, &PatientSearchPanel::picked, this, [this](qint64 voucherId) { LvEditSearch(voucherId); });
+    connect(cmdEdit2, &FaceButton::clicked, this, [this] { fraSearch->toggle(); });
+
     for (QLineEdit* e : {txtDate, txtBillNo, txtPatientID, txtStudent1, txtStudent2, txtStudent3, txtAge, txtBloodGroup, txtQty, txtPrice,
                          txtBasicAmount, txtDiscountRate, txtDiscountAmt, txtSubTotal})
         e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(237,243,243); color: darkblue; }"
@@ -303,6 +333,10 @@ void frmOPDBilling::proposeNumber() {
 }
 
 bool frmOPDBilling::onKey(QObject* target, int key) {
+    if (key == Qt::Key_F2 && target == txtPatientID) {
+        fraSearch->open();
+        return true;
+    }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     auto go = [](QWidget* w) { w->setFocus(Qt::TabFocusReason); };
     if (target == txtDate) {
@@ -604,6 +638,18 @@ void frmOPDBilling::getStudentInfo() {
     });
 }
 
+void frmOPDBilling::LvEditSearch(qint64 voucherId) {
+    runMasterAction(this, [&] {
+        const QVariant id = CompanyDb.scalar(QStringLiteral("SELECT SupplierName FROM Voucher WHERE VoucherID = ?"), {voucherId});
+        if (!id.isValid()) return;
+        // The header comes from the newest document of the chosen visit's patient.
+        txtPatientID->setText(id.toString());
+        getStudentInfo();
+    });
+    fraSearch->hide();
+    cboItemName->setFocus(Qt::OtherFocusReason);
+}
+
 void frmOPDBilling::openBill(const std::optional<qint64>& id) {
     if (id) LoadOpdBillForEdit(*id);
 }
@@ -647,6 +693,10 @@ void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
 }
 
 void frmOPDBilling::GetCloseForm() {
+    if (fraSearch->isVisible()) {
+        fraSearch->hide();
+        return;
+    }
     if (fraVoucherAdditional->isVisible()) {
         fraVoucherAdditional->hide();
         return;

@@ -17,6 +17,7 @@ class QTreeWidget;
 namespace vantrel {
 
 class FaceButton;
+class PatientSearchPanel;
 
 class frmOPDBilling : public QWidget {
     Q_OBJECT
@@ -50,6 +51,8 @@ private:
     void showLine(const BillLine& l);
     void showCharge(const BillCharge& c);
     void getStudentInfo();
+    // Takes a visit from the search list: the header from the newest document of its patient.
+    void LvEditSearch(qint64 voucherId);
     void proposeNumber();
     void openBill(const std::optional<qint64>& id);
     void GetCloseForm();
@@ -85,6 +88,8 @@ private:
     FaceButton *cmdSave, *cmdPrint, *cmdDelete, *cmdClose;
     FaceButton *cmdFirst, *cmdPrev, *cmdNext, *cmdLast;
     QFrame* fraVoucherAdditional;
+    PatientSearchPanel* fraSearch;
+    FaceButton* cmdEdit2;
     QList<QComboBox*> cboVA;
     qint64 voucherId_ = 0;
     qint64 vchNo_ = 0;

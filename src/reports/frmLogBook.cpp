@@ -1,6 +1,7 @@
 #include "reports/frmLogBook.h"
 
 #include "accounts/AccountScreens.h"
+#include "clinic/PatientSearch.h"
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
@@ -101,12 +102,26 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->hide();
+    cmdSearch = newScreenButton(QStringLiteral("..."), this);
+    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+    fraSearch = accountBookPatientSearch(CompanyDb, this);
+    connect(cmdSearch, &FaceButton::clicked, fraSearch, &PatientSearchPanel::toggle);
+    connect(fraSearch, &PatientSearchPanel::picked, this, [this](qint64 accountId) {
+        // The name as stored, even when the list does not hold it; no account keeps the panel open.
+        QVariant name;
+        runGuarded([&] { name = CompanyDb.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId}); });
+        if (!name.isValid()) return;
+        cboAccountName->setEditText(name.toString());
+        fraSearch->hide();
+        cboAccountName->setFocus();
+    });
     completeTypedDateOnEnter(txtFromDate, dtpFromDate, txtToDate);
     completeTypedDateOnEnter(txtToDate, dtpToDate, cmdOK);
 
     auto* strip = new QHBoxLayout;
     strip->addWidget(namedLabel(this, QString(), QStringLiteral("Account Name")));
     strip->addWidget(cboAccountName, 1);
+    strip->addWidget(cmdSearch);
     strip->addWidget(namedLabel(this, QString(), QStringLiteral("From")));
     strip->addWidget(txtFromDate);
     strip->addWidget(dtpFromDate);
@@ -436,7 +451,12 @@ void frmLogBook::openVoucher(QTreeWidgetItem* item) {
 
 void frmLogBook::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        close();
+        if (fraSearch->isVisible()) fraSearch->hide();
+        else close();
+        return;
+    }
+    if (e->key() == Qt::Key_F3) {
+        fraSearch->open();
         return;
     }
     QWidget::keyPressEvent(e);

@@ -29,6 +29,7 @@ class QTreeWidgetItem;
 namespace vantrel {
 
 class FaceButton;
+class PatientSearchPanel;
 
 class frmLogBook : public QWidget {
     Q_OBJECT
@@ -84,6 +85,8 @@ private:
     FaceButton* cmdOK;
     FaceButton* cmdPrint;
     FaceButton* cmdclose;
+    FaceButton* cmdSearch;          // admitted patients by name, number, bed or mobile
+    PatientSearchPanel* fraSearch;
     QProgressBar* ProgressBar1;
     QButtonGroup* views;
     QStackedWidget* frames;

@@ -3,7 +3,9 @@
 #include "IpdFixture.h"
 #include "ScreenDriver.h"
 
+#include "clinic/PatientSearch.h"
 #include "common/Documents.h"
+#include "common/Screens.h"
 #include "company/SchemaCatalogue.h"
 #include "ipd/AdmissionPrint.h"
 #include "ipd/IpdScreens.h"
@@ -15,8 +17,11 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 using namespace vantrel;
@@ -180,6 +185,150 @@ TEST_F(AdmissionScreenTest, DispatcherOpensTheAdmissionOfAVoucherAndDeleteAsksTh
     EXPECT_EQ(s->cmdSave->text(), QStringLiteral("&Save"));
     expectBooksBalanced(db());
     s->close();
+}
+
+TEST_F(AdmissionScreenTest, TheDispatcherOpensAnAdmissionVoucherOnTheScreenAndNothingElse) {
+    registerIpdScreens();
+    const AdmissionIds ids = saveAdmission(db(), entry(15000, 2000), user(), today());
+    db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, EntryDate, PartyID) VALUES (900, 'Admission', '2025-06-05', ?)"),
+              {ids.accountId});
+    // A voucher of the kind that is not this patient's own admission opens nothing.
+    EXPECT_TRUE(Documents::open(QStringLiteral("Admission"), 900));
+    EXPECT_EQ(Screens::find<frmAdmission>(), nullptr);
+    ASSERT_TRUE(Documents::open(QStringLiteral("Admission"), ids.voucherId));
+    auto* s = Screens::find<frmAdmission>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->cmdSave->text(), QStringLiteral("&Update"));
+    EXPECT_EQ(boxText(s, "txtName"), QStringLiteral("Asha Devi"));
+    EXPECT_EQ(boxText(s, "txtAdvance"), QStringLiteral("2000"));
+    EXPECT_EQ(s->entryFromBoxes().accountId, ids.accountId);
+    EXPECT_EQ(s->entryFromBoxes().voucherId, ids.voucherId);
+    expectBooksBalanced(db());
+    s->close();
+}
+
+TEST_F(AdmissionScreenTest, SearchCopiesAVisitsOrAnEarlierAdmissionsParticularsAndNothingElse) {
+    // An earlier admission (closed since) and an OPD visit of another patient.
+    AdmissionEntry earlier = entry(15000, 0);
+    earlier.father = QStringLiteral("Ram");
+    earlier.mother = QStringLiteral("Sita");
+    earlier.address = QStringLiteral("Lane 1");
+    earlier.city = QStringLiteral("Pune");
+    earlier.state = QStringLiteral("MH");
+    earlier.mobile = QStringLiteral("9000");
+    earlier.refBy = QStringLiteral("Self");
+    earlier.bloodGroup = QStringLiteral("O+");
+    earlier.bp = QStringLiteral("110/70");
+    earlier.adharCardNo = QStringLiteral("1234");
+    earlier.cardNo = QStringLiteral("C-9");
+    earlier.age = QStringLiteral("30");
+    earlier.weight = QStringLiteral("60");
+    earlier.marital = QStringLiteral("Widowed");  // not an entry of the list: the box keeps its choice
+    const AdmissionIds was = saveAdmission(db(), earlier, user(), today());
+    db().exec(QStringLiteral("UPDATE Account SET Status = 'Close' WHERE AccountID = ?"), {was.accountId});
+    db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, EntryDate, VchNo, SupplierName, PatientName, FatherName,"
+                             " city, Age, BloodGroup, ContactNo1, address, OM1, OT6, OT3, Gender, DoctorName)"
+                             " VALUES (900, 'OPD Entry', '2025-06-01', 4, 'P-4', 'Meena O''Hara', 'Gopal', 'Nasik', '28', 'B+', '9988',"
+                             " 'Lane 2', 'Dr X', '55', '120/80', 'Male', 'Dr Rao')"));
+
+    auto* s = new frmAdmission;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    auto* panel = s->findChild<PatientSearchPanel*>(QStringLiteral("fraSearch"));
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->isVisible());
+    QTest::mouseClick(s->cmdSearch, Qt::LeftButton);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtSearch")));
+    EXPECT_TRUE(s->findChild<QRadioButton*>(QStringLiteral("optOPD"))->isChecked());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("meena o'"));
+    ASSERT_EQ(panel->list()->topLevelItemCount(), 1);
+    EXPECT_EQ(panel->list()->headerItem()->text(1), QStringLiteral("Date"));
+    const QString shot = QStringLiteral("/tmp/ipd_frmAdmission_search.png");
+    s->grab().save(shot);
+    s->txtWeight->setFocus();
+    ASSERT_TRUE(d.focus(QStringLiteral("txtSearch")));
+    d.press(Qt::Key_Down);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("LvSearch")));
+    d.press(Qt::Key_Return);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(boxText(s, "txtName"), QStringLiteral("Meena O'Hara"));
+    EXPECT_EQ(s->cboFatherName->currentText(), QStringLiteral("Gopal"));
+    EXPECT_EQ(s->cboCity->currentText(), QStringLiteral("Nasik"));
+    EXPECT_EQ(s->cboAddress->currentText(), QStringLiteral("Lane 2"));
+    EXPECT_EQ(boxText(s, "cboRefyBy"), QStringLiteral("Dr X"));
+    EXPECT_EQ(boxText(s, "txtWeight"), QStringLiteral("55"));
+    EXPECT_EQ(boxText(s, "txtBP"), QStringLiteral("120/80"));
+    EXPECT_EQ(boxText(s, "txtBloodGroup"), QStringLiteral("B+"));
+    EXPECT_EQ(boxText(s, "txtMobile"), QStringLiteral("9988"));
+    EXPECT_EQ(s->cboGender->currentText(), QStringLiteral("Female"));  // the visit's gender is not copied
+    EXPECT_EQ(s->cmdSave->text(), QStringLiteral("&Save"));
+
+    // Patient mode: the earlier admission, found by its registration number in "Patient ID".
+    s->cboMaritalStatus->setCurrentText(QStringLiteral("Unmarried"));
+    QTest::mouseClick(s->cmdSearch, Qt::LeftButton);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtSearch")));
+    s->findChild<QRadioButton*>(QStringLiteral("optIPD"))->setChecked(true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    ASSERT_TRUE(d.focus(QStringLiteral("txtSearch4")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    ASSERT_EQ(panel->list()->topLevelItemCount(), 1);
+    EXPECT_EQ(panel->list()->headerItem()->text(2), QStringLiteral("Adm. No."));
+    EXPECT_EQ(panel->list()->topLevelItem(0)->text(1), QStringLiteral("Asha Devi"));
+    d.press(Qt::Key_Down);
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboFatherName")));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(boxText(s, "txtName"), QStringLiteral("Asha Devi"));
+    EXPECT_EQ(s->cboMotherName->currentText(), QStringLiteral("Sita"));
+    EXPECT_EQ(s->cboState->currentText(), QStringLiteral("MH"));
+    EXPECT_EQ(boxText(s, "txtAdharCardNo"), QStringLiteral("1234"));
+    EXPECT_EQ(boxText(s, "txtCardNo"), QStringLiteral("C-9"));
+    EXPECT_EQ(boxText(s, "txtAge"), QStringLiteral("30"));
+    EXPECT_EQ(boxText(s, "txtWeight"), QStringLiteral("55"));           // an admission's weight is not copied
+    EXPECT_EQ(s->cboMaritalStatus->currentText(), QStringLiteral("Unmarried"));
+    EXPECT_EQ(s->cboDoctorName->currentText(), QStringLiteral("Dr Rao"));
+    EXPECT_EQ(boxText(s, "txtPatientRegdNo"), QString());                // nor its number, amounts or package
+    EXPECT_EQ(boxText(s, "txtAmount"), QString());
+    EXPECT_EQ(s->cmdSave->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID = 56")), 1);  // nothing saved
+    expectBooksBalanced(db());
+    s->close();
+}
+
+TEST_F(AdmissionScreenTest, PhotoIsTakenOnlyFromAPictureAndComesBackWithTheAdmission) {
+    QImage picture(40, 50, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString jpg = home.file(QStringLiteral("patient.jpg"));
+    ASSERT_TRUE(picture.save(jpg, "JPG"));
+    const QString notPicture = home.file(QStringLiteral("notes.jpg"));
+    QFile f(notPicture);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("plain text");
+    f.close();
+
+    auto* s = new frmAdmission;
+    auto* img = s->findChild<QLabel*>(QStringLiteral("imgPhoto"));
+    ASSERT_TRUE(img);
+    EXPECT_TRUE(img->pixmap().isNull());
+    EXPECT_FALSE(s->choosePhoto(notPicture));
+    EXPECT_EQ(boxText(s, "txtPhoto"), QString());
+    ASSERT_TRUE(s->choosePhoto(jpg));
+    EXPECT_EQ(boxText(s, "txtPhoto"), jpg);
+    EXPECT_FALSE(img->pixmap().isNull());
+    EXPECT_FALSE(s->choosePhoto(notPicture));  // a later bad choice keeps the photo and its path
+    EXPECT_EQ(boxText(s, "txtPhoto"), jpg);
+
+    AdmissionEntry e = entry(15000, 0);
+    e.photo = s->entryFromBoxes().photo;
+    const AdmissionIds ids = saveAdmission(db(), e, user(), today());
+    EXPECT_EQ(text(QStringLiteral("SELECT OM3 FROM Voucher WHERE VoucherID = ?"), {ids.voucherId}), jpg);
+    s->LoadAdmissionForEdit(ids.accountId);
+    EXPECT_EQ(boxText(s, "txtPhoto"), jpg);
+    EXPECT_FALSE(img->pixmap().isNull());
+    EXPECT_EQ(s->entryFromBoxes().photo, jpg);  // saving again keeps it
+    expectBooksBalanced(db());
+    delete s;
 }
 
 TEST_F(AdmissionScreenTest, RegisterPrintsAndExportsOnlyWithThePrintRight) {

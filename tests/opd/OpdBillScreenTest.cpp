@@ -4,9 +4,13 @@
 #include "DialogScript.h"
 #include "ScreenDriver.h"
 
+#include "clinic/PatientSearch.h"
+#include "opd/OpdVisit.h"
 #include "opd/frmOPDBilling.h"
+#include "ui/FaceButton.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -116,6 +120,83 @@ TEST_F(OpdBillScreenTest, KeysAloneMakeASavedBill) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(QStringLiteral("SELECT COUNT(*) FROM TimeLine WHERE ActionTaken = 'Modify'")) == 1; }));
     EXPECT_EQ(rows(QStringLiteral("Ledger"), 1) + rows(QStringLiteral("Inventory"), 1), before);
     expectBooksBalanced(db());
+}
+
+TEST_F(OpdBillScreenTest, F2SearchTakesAVisitAndFillsTheHeaderFromThePatientsNewestDocument) {
+    // Asha's first visit with Dr. Rao, her second with Dr. Sen; Ravi's visit; a bill never lists.
+    OpdVisit v;
+    v.date = QDate(2025, 6, 1);
+    v.seriesName = QStringLiteral("General");
+    v.doctorName = QStringLiteral("Dr. Rao");
+    v.paymentMode = QStringLiteral("Cash");
+    v.patientName = QStringLiteral("Asha");
+    v.fatherName = QStringLiteral("Ram");
+    v.address = QStringLiteral("MG Road");
+    v.age = QStringLiteral("34");
+    v.gender = QStringLiteral("Female");
+    v.fee = QStringLiteral("100");
+    v.takeNumbers = v.takePatientId = true;
+    const SavedVisit first = saveOpdVisit(db(), v, user());
+    v.date = QDate(2025, 6, 2);
+    v.takePatientId = false;
+    v.patientId = first.patientId;
+    v.patientId1 = first.patientId1;
+    v.doctorName = QStringLiteral("Dr. Sen");
+    v.age = QStringLiteral("35");
+    saveOpdVisit(db(), v, user());
+    v.patientId = 0;
+    v.takePatientId = true;
+    v.patientName = QStringLiteral("Ravi");
+    saveOpdVisit(db(), v, user());
+    saveOpdBill(db(), bill(), user(), QString());
+
+    DialogScript dialogs;
+    frmOPDBilling w;
+    ScreenDriver s(&w);
+    ASSERT_TRUE(s.active());
+    auto* panel = w.findChild<PatientSearchPanel*>(QStringLiteral("fraSearch"));
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_TRUE(s.focus(QStringLiteral("txtPatientID")));
+    s.press(Qt::Key_F2);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtSearch(0)")));
+    EXPECT_TRUE(panel->isVisible());
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtSearch(1)")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("as"));
+    ASSERT_EQ(panel->list()->topLevelItemCount(), 2);  // one row per visit
+    EXPECT_EQ(panel->list()->topLevelItem(0)->text(1), QStringLiteral("01-06-2025"));
+    EXPECT_EQ(panel->list()->topLevelItem(0)->text(7), QStringLiteral("Dr. Rao"));
+    const QString shot = QDir::temp().filePath(QStringLiteral("frmOPDBilling_search.png"));
+    w.grab().save(shot);
+    s.press(Qt::Key_Down);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("LvSearch")));
+    s.press(Qt::Key_Return);  // the older visit
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("cboItemName")));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(textOf(&w, "txtPatientID"), first.patientId1);
+    EXPECT_EQ(textOf(&w, "txtStudent1"), QStringLiteral("Asha"));
+    EXPECT_EQ(textOf(&w, "txtStudent2"), QStringLiteral("Ram"));
+    EXPECT_EQ(textOf(&w, "txtStudent3"), QStringLiteral("MG Road"));
+    EXPECT_EQ(textOf(&w, "txtAge"), QStringLiteral("35"));  // from the newer visit, its doctor too
+    EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cboDoctorName"))->currentText(), QStringLiteral("Dr. Sen"));
+    EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cboGender"))->currentText(), QStringLiteral("Female"));
+
+    // Escape hides a shown panel without asking to close; the picture button toggles it.
+    ASSERT_TRUE(s.focus(QStringLiteral("txtPatientID")));
+    s.press(Qt::Key_F2);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtSearch(0)")));
+    EXPECT_EQ(panel->box(1)->text(), QStringLiteral("as"));
+    EXPECT_EQ(panel->list()->topLevelItemCount(), 2);
+    s.press(Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(w.isVisible());
+    auto* picture = w.findChild<FaceButton*>(QStringLiteral("cmdEdit(2)"));
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_TRUE(panel->isVisible());
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(OpdBillScreenTest, ChargeWithoutAmountOrSundryIsNotAdded) {

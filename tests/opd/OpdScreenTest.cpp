@@ -3,8 +3,12 @@
 #include "OpdFixture.h"
 #include "ScreenDriver.h"
 
+#include "accounts/frmAccounts.h"
+#include "clinic/frmDoctor.h"
+#include "clinic/frmSeries.h"
 #include "common/Documents.h"
 #include "common/Globals.h"
+#include "common/Screens.h"
 #include "opd/OpdVisitSlip.h"
 #include "opd/frmOPD.h"
 #include "opd/frmTransactionRegister.h"
@@ -134,6 +138,96 @@ TEST_F(OpdScreenTest, KeysAloneWalkTheScreenToASavedVisitAndTheSlipRendersToPdf)
     EXPECT_EQ(slip.rows().front().value(QStringLiteral("N1")).toDouble(), 1);
     EXPECT_TRUE(slip.pageImage(0, 100).save(QDir(shotsFolder()).filePath(QStringLiteral("OPDSlip.png"))));
     (void)id;
+}
+
+TEST_F(OpdScreenTest, DateOfBirthGivesTheAgeInCalendarYearsAndF2SetsItFromATypedAge) {
+    DialogScript boxes;
+    frmOPD screen;
+    ScreenDriver d(&screen);
+    ASSERT_TRUE(d.active());
+    auto* dob = qobject_cast<QDateEdit*>(d.control(QStringLiteral("dtpDOB")));
+    auto* age = qobject_cast<QLineEdit*>(d.control(QStringLiteral("txtAge")));
+    auto* unit = qobject_cast<QComboBox*>(d.control(QStringLiteral("cboAgetype")));
+    unit->setCurrentText(QStringLiteral("Month"));
+    const struct {
+        const char* visit;
+        QDate birth;
+        const char* age;
+    } cases[] = {
+        {"01-01-2026", {1990, 12, 31}, "36"},  // the birthday is not looked at
+        {"10-12-2025", {2025, 6, 15}, "0"},
+        {"01-06-2025", {2026, 1, 1}, "-1"},    // a later year gives a negative age (the save refuses it)
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(d.focus(QStringLiteral("txtDate")));
+        typeHere(d, QLatin1String(c.visit));
+        ASSERT_TRUE(enterTo(d, "cboSaleTypeName"));
+        age->setText(QStringLiteral("5"));
+        ASSERT_TRUE(d.focus(QStringLiteral("dtpDOB")));
+        dob->setDate(c.birth);
+        ASSERT_TRUE(enterTo(d, "cboGender"));
+        EXPECT_EQ(age->text(), QLatin1String(c.age)) << c.visit;
+    }
+    EXPECT_EQ(unit->currentText(), QStringLiteral("Month"));  // the unit stays the user's
+
+    // F2 asks for the age and sets a birth date that gives it back; a cancel changes nothing.
+    ASSERT_TRUE(d.focus(QStringLiteral("dtpDOB")));
+    boxes.type(QStringLiteral("7"));
+    d.press(Qt::Key_F2);
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Enter Age"));
+    EXPECT_EQ(dob->date().year(), 2018);
+    EXPECT_EQ(age->text(), QStringLiteral("7"));
+    for (const char* answer : {"", "abc", "-3"}) {
+        boxes.type(QLatin1String(answer));
+        d.press(Qt::Key_F2);
+        EXPECT_EQ(dob->date().year(), 2018) << answer;
+    }
+    boxes.cancel();
+    d.press(Qt::Key_F2);
+    EXPECT_EQ(dob->date().year(), 2018);
+    // Leaving the picker by the mouse computes it as well.
+    age->setText(QStringLiteral("40"));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtCity")));
+    EXPECT_EQ(age->text(), QStringLiteral("7"));
+}
+
+TEST_F(OpdScreenTest, F3OpensTheMasterOfItsListAndClosingItReloadsTheList) {
+    Screens::registerScreen<frmDoctor>();
+    Screens::registerScreen<frmSeries>();
+    Screens::registerScreen<frmAccounts>();
+    frmOPD screen;
+    ScreenDriver d(&screen);
+    ASSERT_TRUE(d.active());
+    const struct {
+        const char* list;
+        const char* master;
+        std::function<void()> addEntry;
+        const char* added;
+    } cases[] = {
+        {"cboDoctorName", "frmDoctor",
+         [&] { saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Iyer"), {}, {}, {}, {}, {}, {}, {}}); }, "Dr. Iyer"},
+        {"cboSaleTypeName", "frmSeries",
+         [&] { saveSeries(db(), 0, SeriesEntry{QStringLiteral("Night"), QStringLiteral("OPD Income"), QStringLiteral("300"), true, false}); },
+         "Night"},
+        {"cboPartyName", "frmAccounts",
+         [&] { account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("ICICI Bank"), 12, 0,
+                       QStringLiteral("D"), 0); },
+         "ICICI Bank"},
+    };
+    for (const auto& c : cases) {
+        auto* list = qobject_cast<QComboBox*>(d.control(QLatin1String(c.list)));
+        ASSERT_TRUE(d.focus(QLatin1String(c.list)));
+        d.press(Qt::Key_F3);
+        QWidget* master = Screens::find(QLatin1String(c.master));
+        ASSERT_NE(master, nullptr) << c.master;
+        EXPECT_EQ(master->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("OPD"));
+        if (QLatin1String(c.master) == QLatin1String("frmAccounts"))
+            EXPECT_EQ(master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))->currentText(), QStringLiteral("CUSTOMERS"));
+        c.addEntry();
+        EXPECT_EQ(list->findText(QLatin1String(c.added)), -1);
+        master->close();
+        EXPECT_GE(list->findText(QLatin1String(c.added)), 0) << c.master;
+    }
 }
 
 TEST_F(OpdScreenTest, ARecalledPatientKeepsTheIdWhenTheBoxIsEnteredAgain) {

@@ -3,6 +3,7 @@
 #include "ScreenDriver.h"
 
 #include "accounts/BalanceService.h"
+#include "clinic/PatientSearch.h"
 #include "common/Documents.h"
 #include "company/SchemaCatalogue.h"
 #include "printing/ReportEngine.h"
@@ -181,6 +182,48 @@ TEST_F(BookScreensTest, GroupInLedgerListsTheHeadingsGroupFromTran) {
     EXPECT_EQ(lv->topLevelItem(1)->text(2), QStringLiteral("100.00"));
     EXPECT_EQ(boxText(w, "txttotdr"), QStringLiteral("100.00"));
     EXPECT_EQ(boxText(w, "txtbalance"), QStringLiteral("70.00 Dr."));
+}
+
+TEST_F(BookScreensTest, LogBookPatientSearchPutsThePickedAdmittedPatientsAccountNameInTheBox) {
+    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, PrintName, AccountsGroupID, RegdNo, BedName, mobile, Status)"
+                             " VALUES (801, '12 - Ravi Kumar', 'Ravi Kumar', 56, 12, 'B-1', '9000', 'Close'),"
+                             " (802, '13 - Rani', 'Rani', 56, 13, NULL, '9100', 'Active'), (803, 'Ravi Traders', 'Ravi', 16, 0, 'B-1', '9', NULL)"));
+    DialogScript boxes;
+    auto* w = Screens::get<frmLogBook>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* panel = child<PatientSearchPanel>(w, "fraSearch");
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName")));
+    s.press(Qt::Key_F3);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtSearch")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("RA"));
+    ASSERT_EQ(panel->list()->topLevelItemCount(), 2);  // closed or not, by name; the party of group 16 never
+    EXPECT_EQ(panel->list()->topLevelItem(0)->text(1), QStringLiteral("Rani"));
+    EXPECT_EQ(panel->list()->topLevelItem(0)->text(5), QString());  // no bed: an empty cell
+    for (int i = 0; i < 3; ++i) s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtSearch3")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("90"));
+    ASSERT_EQ(panel->list()->topLevelItemCount(), 1);
+    EXPECT_EQ(panel->list()->topLevelItem(0)->text(2), QStringLiteral("12"));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtSearch")));
+    s.press(Qt::Key_Down);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("LvSearch")));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("cboAccountName")));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(child<QComboBox>(w, "cboAccountName")->currentText(), QStringLiteral("12 - Ravi Kumar"));
+    EXPECT_TRUE(child<QTreeWidget>(w, "lv1")->topLevelItemCount() == 0);  // picking loads no view
+
+    // Escape hides a shown panel and closes the window only when it is hidden; the button toggles it.
+    child<QAbstractButton>(w, "cmdSearch")->click();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->box(3)->text(), QStringLiteral("90"));
+    s.press(Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST_F(BookScreensTest, InterestViewShowsTheNetWithItsSide) {

@@ -1,0 +1,301 @@
+#include "clinic/PatientSearch.h"
+
+#include "common/GuardedAction.h"
+#include "ipd/Admission.h"
+#include "opd/OpdVisit.h"
+#include "platform/JetLike.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+
+QString cellText(const Recordset& rs, int index, const SearchCell& cell) {
+    switch (cell.form) {
+    case SearchCell::Fixed: return cell.fixed;
+    case SearchCell::Date: {
+        const QDate d = QDate::fromString(rs.value(index).toString().left(10), Qt::ISODate);
+        return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : rs.value(index).toString();
+    }
+    case SearchCell::ZeroWhenEmpty:
+    case SearchCell::Text: break;
+    }
+    const QVariant v = rs.value(index);
+    if (v.isNull()) return cell.form == SearchCell::ZeroWhenEmpty ? QStringLiteral("0") : QString();
+    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+} // namespace
+
+std::vector<PatientHit> findPatients(Database& db, const PatientSource& source, const QStringList& typed) {
+    QStringList columns{source.key};
+    for (const SearchCell& c : source.cells) columns << (c.form == SearchCell::Fixed ? QStringLiteral("NULL") : c.column);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns.join(QStringLiteral(", ")), source.table, source.condition);
+    Params params{source.conditionValue};
+    for (int i = 0; i < source.filters.size(); ++i) {
+        const QString text = typed.value(i);
+        if (text.isEmpty()) continue;
+        const LikeCondition c = prefixCondition(source.filters.at(i), text);
+        sql += QStringLiteral(" AND ") + c.sql;
+        params.push_back(c.param);
+    }
+    sql += QStringLiteral(" ORDER BY ") + source.order;
+    Recordset rs = db.query(sql, params);
+    std::vector<PatientHit> hits;
+    while (rs.next()) {
+        PatientHit h;
+        h.key = rs.value(0).toLongLong();
+        h.kind = source.kind;
+        for (size_t i = 0; i < source.cells.size(); ++i) h.cells << cellText(rs, int(i) + 1, source.cells[i]);
+        hits.push_back(std::move(h));
+    }
+    return hits;
+}
+
+PatientSource opdVisitsForBill() {
+    return {QStringLiteral("Voucher"),
+            QStringLiteral("TransactionType = ?"),
+            kOpdKind,
+            QStringLiteral("VoucherID"),
+            {{QStringLiteral("EntryDate"), SearchCell::Date},
+             {QStringLiteral("SupplierName")},
+             {QStringLiteral("PatientName")},
+             {QStringLiteral("city")},
+             {QStringLiteral("Age")},
+             {QStringLiteral("ContactNo1")},
+             {QStringLiteral("DoctorName")}},
+            {QStringLiteral("SupplierName"), QStringLiteral("PatientName"), QStringLiteral("FatherName"), QStringLiteral("ContactNo1")},
+            QStringLiteral("EntryDate, VchNo, VoucherID"),
+            kOpdKind};
+}
+
+PatientSource opdVisitsForAdmission() {
+    return {QStringLiteral("Voucher"),
+            QStringLiteral("TransactionType = ?"),
+            kOpdKind,
+            QStringLiteral("VoucherID"),
+            {{QStringLiteral("EntryDate"), SearchCell::Date},
+             {QStringLiteral("VchNo"), SearchCell::ZeroWhenEmpty},
+             {QStringLiteral("PatientName")},
+             {QStringLiteral("city")},
+             {QStringLiteral("Age")},
+             {QStringLiteral("ContactNo1")},
+             {QString(), SearchCell::Fixed, kOpdKind}},
+            {QStringLiteral("PatientName"), QStringLiteral("VchNo"), QStringLiteral("city"), QStringLiteral("ContactNo1"),
+             QStringLiteral("SupplierName")},
+            QStringLiteral("EntryDate, VchNo, VoucherID"),
+            kOpdKind};
+}
+
+PatientSource admittedPatientsForAdmission() {
+    return {QStringLiteral("Account"),
+            QStringLiteral("AccountsGroupID = ?"),
+            kPatientGroup,
+            QStringLiteral("AccountID"),
+            {{QStringLiteral("PrintName")},
+             {QStringLiteral("RegdNo")},
+             {QStringLiteral("CSTNo")},
+             {QStringLiteral("city")},
+             {QStringLiteral("BedName")},
+             {QStringLiteral("mobile")},
+             {QString(), SearchCell::Fixed, QString()}},
+            {QStringLiteral("PrintName"), QStringLiteral("RegdNo"), QStringLiteral("BedName"), QStringLiteral("mobile"),
+             QStringLiteral("RegdNo")},
+            QStringLiteral("PrintName COLLATE NOCASE, AccountID"),
+            QString()};
+}
+
+PatientSource admittedPatientsForBook() {
+    return {QStringLiteral("Account"),
+            QStringLiteral("AccountsGroupID = ?"),
+            kPatientGroup,
+            QStringLiteral("AccountID"),
+            {{QStringLiteral("PrintName")},
+             {QStringLiteral("RegdNo")},
+             {QStringLiteral("CSTNo")},
+             {QStringLiteral("city")},
+             {QStringLiteral("BedName")}},
+            {QStringLiteral("PrintName"), QStringLiteral("RegdNo"), QStringLiteral("BedName"), QStringLiteral("mobile")},
+            QStringLiteral("PrintName COLLATE NOCASE, AccountID"),
+            QString()};
+}
+
+PatientSearchPanel* accountBookPatientSearch(Database& db, QWidget* parent) {
+    auto* panel = new PatientSearchPanel(db, QStringLiteral("fraSearch"),
+                                         QStringLiteral("   SEARCH PATIENT NAME                                       X"),
+                                         {{QStringLiteral("txtSearch"), QStringLiteral("Name")},
+                                          {QStringLiteral("txtSearch1"), QStringLiteral("Patient No.")},
+                                          {QStringLiteral("txtSearch2"), QStringLiteral("Bed No")},
+                                          {QStringLiteral("txtSearch3"), QStringLiteral("Mobile")}},
+                                         {{QStringLiteral("Name"), 4410},
+                                          {QStringLiteral("Adm. No"), 1764},
+                                          {QStringLiteral("Father"), 2999},
+                                          {QStringLiteral("City"), 1764},
+                                          {QStringLiteral("Ward"), 2558}},
+                                         parent);
+    panel->addMode({{}, {}, admittedPatientsForBook(), {}});
+    return panel;
+}
+
+PatientSearchPanel::PatientSearchPanel(Database& db, const QString& name, const QString& title, const std::vector<Box>& boxes,
+                                       const std::vector<Column>& columns, QWidget* parent)
+    : QFrame(parent), db_(db) {
+    setObjectName(name);
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    lblClose = new QLabel(title, this);
+    lblClose->setObjectName(QStringLiteral("lblClose"));
+    lblClose->setCursor(Qt::PointingHandCursor);
+    lblClose->installEventFilter(this);
+
+    optionRow_ = new QWidget(this);
+    auto* options = new QHBoxLayout(optionRow_);
+    options->setContentsMargins(0, 0, 0, 0);
+    options->addStretch(1);
+    optionRow_->hide();
+
+    auto* row = new QHBoxLayout;
+    for (const Box& b : boxes) {
+        auto* cell = new QVBoxLayout;
+        cell->addWidget(new QLabel(b.caption, this));
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(b.name);
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, &PatientSearchPanel::LvLoadSearch);
+        cell->addWidget(edit);
+        row->addLayout(cell);
+        boxes_.push_back(edit);
+    }
+
+    LvSearch = new QTreeWidget(this);
+    LvSearch->setObjectName(QStringLiteral("LvSearch"));
+    LvSearch->setRootIsDecorated(false);
+    LvSearch->setAlternatingRowColors(true);
+    LvSearch->setUniformRowHeights(true);
+    LvSearch->setColumnCount(int(columns.size()) + 1);
+    QStringList headers{QStringLiteral("ID")};
+    for (const Column& c : columns) headers << c.header;
+    LvSearch->setHeaderLabels(headers);
+    LvSearch->setColumnHidden(0, true);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int col = int(i) + 1;
+        if (columns[i].twips == 0) LvSearch->setColumnHidden(col, true);
+        else LvSearch->setColumnWidth(col, columns[i].twips / 15);
+        LvSearch->headerItem()->setTextAlignment(col, columns[i].align | Qt::AlignVCenter);
+    }
+    LvSearch->installEventFilter(this);
+    connect(LvSearch, &QTreeWidget::itemDoubleClicked, this, [this] { pick(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblClose);
+    layout->addWidget(optionRow_);
+    layout->addLayout(row);
+    layout->addWidget(LvSearch, 1);
+    hide();
+}
+
+void PatientSearchPanel::addMode(const Mode& mode) {
+    modes_.push_back(mode);
+    auto* option = new QRadioButton(mode.optionCaption, optionRow_);
+    option->setObjectName(mode.optionName);
+    option->setChecked(modes_.size() == 1);
+    static_cast<QHBoxLayout*>(optionRow_->layout())->insertWidget(int(options_.size()), option);
+    options_.push_back(option);
+    optionRow_->setVisible(modes_.size() > 1);
+}
+
+int PatientSearchPanel::modeIndex() const {
+    for (size_t i = 0; i < options_.size(); ++i)
+        if (options_[i]->isChecked()) return int(i);
+    return 0;
+}
+
+void PatientSearchPanel::open() {
+    show();
+    raise();
+    if (!boxes_.empty()) boxes_.front()->setFocus(Qt::OtherFocusReason);
+}
+
+void PatientSearchPanel::showEvent(QShowEvent* event) {
+    // Outside a layout the panel lies over the middle of its window.
+    QWidget* host = parentWidget();
+    if (host && !(host->layout() && host->layout()->indexOf(this) >= 0)) {
+        const QSize size(qMax(host->width() * 4 / 5, qMin(host->width(), 600)), qMax(host->height() / 2, qMin(host->height(), 300)));
+        setGeometry(QRect(QPoint((host->width() - size.width()) / 2, (host->height() - size.height()) / 3), size));
+    }
+    QFrame::showEvent(event);
+}
+
+void PatientSearchPanel::toggle() {
+    if (isVisible()) hide();
+    else open();
+}
+
+void PatientSearchPanel::LvLoadSearch() {
+    if (modes_.empty()) return;
+    const Mode& mode = modes_.at(size_t(modeIndex()));
+    for (int i = 0; i < mode.headers.size() && i + 1 < LvSearch->columnCount(); ++i) LvSearch->headerItem()->setText(i + 1, mode.headers.at(i));
+    QStringList typed;
+    for (QLineEdit* b : boxes_) typed << b->text();
+    // The query runs first: a failure leaves the rows of the previous search.
+    std::vector<PatientHit> hits;
+    if (!runGuarded([&] { hits = findPatients(db_, mode.source, typed); })) return;
+    LvSearch->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(int(hits.size()));
+    for (const PatientHit& h : hits) {
+        auto* item = new QTreeWidgetItem(QStringList{QString::number(h.key)} + h.cells);
+        item->setData(0, Qt::UserRole, h.kind);
+        for (int c = 1; c < LvSearch->columnCount(); ++c) item->setTextAlignment(c, Qt::Alignment(LvSearch->headerItem()->textAlignment(c)));
+        items.append(item);
+    }
+    LvSearch->addTopLevelItems(items);
+}
+
+void PatientSearchPanel::pick() {
+    QTreeWidgetItem* item = LvSearch->currentItem();
+    if (!item) return;
+    emit picked(item->text(0).toLongLong(), item->data(0, Qt::UserRole).toString());
+}
+
+bool PatientSearchPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblClose && event->type() == QEvent::MouseButtonRelease) {
+        hide();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == LvSearch && enter) {
+        if (LvSearch->topLevelItemCount() == 0 && hideOnEmptyEnter_) hide();
+        else pick();
+        return true;
+    }
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        if (watched != boxes_[i]) continue;
+        if (key == Qt::Key_Down) {
+            LvSearch->setFocus(Qt::OtherFocusReason);
+            if (!LvSearch->currentItem() && LvSearch->topLevelItemCount() > 0) LvSearch->setCurrentItem(LvSearch->topLevelItem(0));
+            return true;
+        }
+        if (enter) {
+            boxes_[(i + 1) % boxes_.size()]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace vantrel

@@ -1,0 +1,138 @@
+#pragma once
+// Patient look-ups: the search panels of the OPD bill, the admission and the account book list OPD
+// visits or admitted patients whose columns begin with what is typed in the panel's boxes.
+//
+//   const PatientSource visits = opdVisitsForBill();
+//   auto hits = findPatients(CompanyDb, visits, {"P-1", "as", "", ""});   // one text per box
+//
+//   auto* panel = new PatientSearchPanel(CompanyDb, QStringLiteral("fraSearch"), title, boxes, columns, this);
+//   panel->addMode({{}, {}, opdVisitsForBill(), {}});
+//   connect(panel, &PatientSearchPanel::picked, this, [](qint64 key, const QString& kind) { ... });
+//
+// Every typed text is a literal prefix, letter case ignored: quotes, %, _, * and ? match themselves.
+// An empty box adds no condition, so a row whose column is Null is never hidden by it.
+
+#include "platform/Database.h"
+
+#include <QFrame>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <utility>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTreeWidget;
+
+namespace vantrel {
+
+// One shown cell of a hit.
+struct SearchCell {
+    enum Form { Text, Date, ZeroWhenEmpty, Fixed };
+    SearchCell(QString column, Form form = Text, QString fixed = {}) : column(std::move(column)), form(form), fixed(std::move(fixed)) {}
+    QString column;    // a column the program names (never user text); empty for Fixed
+    Form form = Text;  // Date: "dd-MM-yyyy"; ZeroWhenEmpty: "0" for a Null; Fixed: `fixed` on every row
+    QString fixed;
+};
+
+// What a panel lists: one table under a fixed condition, in a fixed order.
+struct PatientSource {
+    QString table;
+    QString condition;        // with exactly one "?" for conditionValue
+    QVariant conditionValue;
+    QString key;              // the record's key (a hit's key)
+    std::vector<SearchCell> cells;
+    QStringList filters;      // the column each box filters, in box order
+    QString order;
+    QString kind;             // what a hit of this source is ("OPD Entry" for visits, empty for patients)
+};
+
+struct PatientHit {
+    qint64 key = 0;
+    QStringList cells;  // one text per SearchCell, empty for a Null
+    QString kind;
+};
+
+// The rows of `source` whose filter columns begin with the texts typed in their boxes (one text per
+// filter; missing texts count as empty), in the source's order, without a row limit.
+std::vector<PatientHit> findPatients(Database& db, const PatientSource& source, const QStringList& typed);
+
+// OPD visits for the OPD bill: boxes Patient ID, Patient Name, Gurdian Name, Mobile No.; cells Date,
+// Patient ID, Patient Name, City, Age, Mobile, Doctor Name; by date then number.
+PatientSource opdVisitsForBill();
+// OPD visits for the admission: boxes Name, Patient No. (visit number), Bed No (city), Mobile,
+// Patient ID; cells Date, Vch No, Name, City, Age, Mobile, the kind; by date then number.
+PatientSource opdVisitsForAdmission();
+// Admitted patients (group 56, open or discharged) for the admission: boxes Name, Patient No., Bed No,
+// Mobile, Patient ID (the last filters the registration number too); cells Name, Adm. No., Father,
+// City, Bed No., Mobile, an empty kind; by name.
+PatientSource admittedPatientsForAdmission();
+// Admitted patients for the account book: boxes Name, Patient No., Bed No, Mobile; cells Name,
+// Adm. No, Father, City, Ward (the bed); by name.
+PatientSource admittedPatientsForBook();
+
+// The panel: a title that closes it, optional mode options, a row of search boxes and the list.
+// Boxes: Enter moves to the next box (the last back to the first), Down to the list. List: Enter or a
+// double-click picks the current row. Showing the panel neither empties the boxes nor reloads the list.
+class PatientSearchPanel : public QFrame {
+    Q_OBJECT
+public:
+    struct Box {
+        QString name;     // objectName, e.g. "txtSearch(0)"
+        QString caption;  // label above it
+    };
+    struct Column {
+        Column(QString header, int twips, Qt::Alignment align = Qt::AlignLeft) : header(std::move(header)), twips(twips), align(align) {}
+        QString header;
+        int twips = 1000;  // 0 hides the column
+        Qt::Alignment align = Qt::AlignLeft;
+    };
+    struct Mode {
+        QString optionName;      // objectName of its option button; empty with a single mode
+        QString optionCaption;
+        PatientSource source;
+        QStringList headers;     // headers the list takes when this mode fills it; empty keeps them
+    };
+
+    PatientSearchPanel(Database& db, const QString& name, const QString& title, const std::vector<Box>& boxes, const std::vector<Column>& columns,
+                       QWidget* parent = nullptr);
+    // The first mode added is chosen; with two or more their option buttons show.
+    void addMode(const Mode& mode);
+    // Enter on an empty list hides the panel (the admission's rule); off by default.
+    void setHideOnEmptyEnter(bool on) { hideOnEmptyEnter_ = on; }
+
+    void open();           // shows the panel, the focus in the first box
+    void toggle();         // shows a hidden panel (as open), hides a shown one
+    void LvLoadSearch();   // rebuilds the list from the boxes and the chosen mode
+    void pick();           // the current row as `picked`; nothing when there is none
+
+    QLineEdit* box(int index) const { return boxes_.at(size_t(index)); }
+    QTreeWidget* list() const { return LvSearch; }
+    QLabel* titleLabel() const { return lblClose; }
+    int modeIndex() const;
+
+signals:
+    void picked(qint64 key, const QString& kind);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Database& db_;
+    QLabel* lblClose;
+    QTreeWidget* LvSearch;
+    std::vector<QLineEdit*> boxes_;
+    std::vector<QRadioButton*> options_;
+    std::vector<Mode> modes_;
+    QWidget* optionRow_;
+    bool hideOnEmptyEnter_ = false;
+};
+
+// The account book's panel "fraSearch": admitted patients by Name, Patient No., Bed No and Mobile.
+PatientSearchPanel* accountBookPatientSearch(Database& db, QWidget* parent);
+
+} // namespace vantrel
