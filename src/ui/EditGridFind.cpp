@@ -71,7 +71,7 @@ QString EditGrid::ExportGridTo(const QString& path, bool vbVisibleColsOnly, bool
             continue;
         }
         for (int k : cols) {
-            QString text = row.Cells[size_t(k)].Text;
+            QString text = row.cellText(k);
             if (boolAsNumber && m.ColumnTable[size_t(k)].DataType == GridType::CheckBox) {
                 const QString t = text.trimmed();
                 bool ok = false;
@@ -128,7 +128,7 @@ void EditGrid::FilterOn(const QString& FilterText, int SearchColumn, int SearchM
     const QString search = MatchCase ? FilterText : FilterText.toUpper();
     for (int r = StartingRow; r <= m.LastRow; ++r) {
         GridRow& row = m.rowAt(r);
-        const QString& text = row.Cells[size_t(SearchColumn)].Text;
+        const QString text = row.cellText(SearchColumn);
         if (!matches(MatchCase ? text : text.toUpper(), search, SearchMode)) m.setVisible(row, false);
     }
     if (m_editPending && !editTargetValid()) CancelEdit();
@@ -161,7 +161,7 @@ int EditGrid::FindItem(const QString& SearchText, int SearchColumn, int SearchMo
     checkCol(SearchColumn);
     const QString search = MatchCase ? SearchText : SearchText.toUpper();
     for (int r = StartingRow; r <= m.LastRow; ++r) {
-        const QString& text = m.rowAt(r).Cells[size_t(SearchColumn)].Text;
+        const QString text = m.rowAt(r).cellText(SearchColumn);
         if (matches(MatchCase ? text : text.toUpper(), search, SearchMode)) return r;
     }
     return -1;

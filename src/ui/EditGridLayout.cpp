@@ -122,10 +122,10 @@ void EditGrid::AutoRowHeight(int r) {
         const int w = m_model.ColumnTable[size_t(c)].WidthPx;
         QRect measured;
         if (cell.Flags & GridBits::WordWrap)
-            measured = PaintText(nullptr, m_font, cell.Text, QRect(QPoint(0, 2), QPoint(w - 5 - 1, 2)),
+            measured = PaintText(nullptr, m_font, row.cellText(c), QRect(QPoint(0, 2), QPoint(w - 5 - 1, 2)),
                                  GridText::CalcRect | GridText::WordBreak);
         else
-            measured = PaintText(nullptr, m_font, cell.Text, QRect(0, 0, w, 0), GridText::CalcRect);
+            measured = PaintText(nullptr, m_font, row.cellText(c), QRect(0, 0, w, 0), GridText::CalcRect);
         tallest = std::max(tallest, measured.bottom() + 1);
     }
     const int line = m_defaultRowHeight - 2 * m_p.MinVerticalOffset - 2;

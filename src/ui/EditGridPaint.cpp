@@ -601,7 +601,7 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, OleColor gridColor, Ole
             font.setItalic(!progressValue && (cell.Flags & GridBits::Italic));
             font.setUnderline(!progressValue && (cell.Flags & GridBits::Underline));
 
-            const QString text = displayText(col, cell.Text);
+            const QString text = displayText(col, row.cellText(k));
             int flags = cell.Alignment | GridText::SingleLine;
             bool hasBreak = text.contains(QLatin1Char('\r'));
             const int available = W - 15;
@@ -613,7 +613,7 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, OleColor gridColor, Ole
                     textRect.setTop(textRect.top() + m_p.MinVerticalOffset);
                 }
             }
-            const std::shared_ptr<const QPixmap> picture = cell.picture();
+            const std::shared_ptr<const QPixmap> picture = row.picture(k);
             if (picture && !picture->isNull()) {
                 QRect P = CellElementRect(i, c, y, 0);
                 const double ratio = double(picture->height()) / std::max(picture->width(), 1);
