@@ -358,6 +358,28 @@ void EditGrid::FlushPaint() {
     if (m_drawPending) drawGrid();
 }
 
+int EditGrid::rowNumberTextWidth(int n) {
+    // Every pass measures the strip; shaping the number each time costs more than the rest of a
+    // pass. Where all ten digits are of one width the number's width follows its length alone.
+    const QString text = QString::number(n);
+    const int dpi = viewport()->logicalDpiX();
+    if (m_digitDpi != dpi || !(m_digitFont == m_font)) {
+        m_digitFont = m_font;
+        m_digitDpi = dpi;
+        m_digitRunWidths.clear();
+        const QFontMetricsF fm(m_font, viewport());
+        const qreal zero = fm.horizontalAdvance(QLatin1Char('0'));
+        m_digitsEven = true;
+        for (char d = '1'; d <= '9' && m_digitsEven; ++d) m_digitsEven = fm.horizontalAdvance(QLatin1Char(d)) == zero;
+    }
+    if (!m_digitsEven || n < 0) return measureTextWidth(m_font, text);
+    const size_t digits = size_t(text.size());
+    if (m_digitRunWidths.size() <= digits) m_digitRunWidths.resize(digits + 1, -1);
+    int& width = m_digitRunWidths[digits];
+    if (width < 0) width = measureTextWidth(m_font, text);
+    return width;
+}
+
 int EditGrid::layoutPass() {
     GridModel& m = m_model;
     int firstScrolled = SBValue(0);
@@ -400,7 +422,7 @@ int EditGrid::layoutPass() {
     // 8. Row-number strip width
     if (m_p.ShowRowNumbers) {
         const int n = m_p.ShowRowNumbersVary ? lastFit + 1 : m.LastRow + 1;
-        m_rowNumberWidth = std::max(measureTextWidth(m_font, QString::number(n)) + 5, 19);
+        m_rowNumberWidth = std::max(rowNumberTextWidth(n) + 5, 19);
     } else {
         m_rowNumberWidth = 0;
     }
