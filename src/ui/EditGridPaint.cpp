@@ -58,6 +58,15 @@ void EditGrid::DrawRect(QPainter& p, const QRect& r, OleColor colour, bool fill)
     }
 }
 
+// Whether text of the font's own Latin letters fits a width without shaping it: no more
+// characters than the widest glyph fits. Most cells are short in wide columns.
+static bool surelyFits(const QFontMetrics& fm, const QString& text, int width) {
+    if (qint64(text.size()) * fm.maxWidth() > width) return false;
+    for (const QChar ch : text)
+        if (ch.unicode() >= 0x100) return false;
+    return true;
+}
+
 QRect EditGrid::PaintText(QPainter* p, const QFont& font, const QString& text, const QRect& r, int flags) const {
     flags |= m_metrics.TextFlags | GridText::NoPrefix;
     const bool wrap = flags & GridText::WordBreak;
@@ -75,7 +84,8 @@ QRect EditGrid::PaintText(QPainter* p, const QFont& font, const QString& text, c
     }
     if (!p) return r;
     QString shown = text;
-    if (!wrap && (flags & GridText::WordEllipsis) && fm.horizontalAdvance(text) > r.width())
+    if (!wrap && (flags & GridText::WordEllipsis) && !surelyFits(fm, text, r.width())
+        && fm.horizontalAdvance(text) > r.width())
         shown = fm.elidedText(text, Qt::ElideRight, std::max(r.width(), 0));
     p->setFont(font);
     p->drawText(r, qtFlags, shown);
@@ -616,12 +626,19 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, OleColor gridColor, Ole
                     textRect = edges(x + 3, y, x + W - 3, y + h);
                 }
             }
-            QFont font = m_font;
-            if (!f.FontName.isEmpty()) font.setFamily(f.FontName);
+            // A cell in the grid's own plain font draws with it as it is: a copy set to the same
+            // looks would cost a font of its own per cell.
             const bool progressValue = col.DataType == GridType::Progress && !row.GroupHeader;
-            font.setBold(!progressValue && (cell.Flags & GridBits::Bold));
-            font.setItalic(!progressValue && (cell.Flags & GridBits::Italic));
-            font.setUnderline(!progressValue && (cell.Flags & GridBits::Underline));
+            const int styleBits = progressValue ? 0 : cell.Flags & (GridBits::Bold | GridBits::Italic | GridBits::Underline);
+            const bool plainFont = f.FontName.isEmpty() && styleBits == 0 && !m_font.bold() && !m_font.italic()
+                && !m_font.underline();
+            QFont font = m_font;
+            if (!plainFont) {
+                if (!f.FontName.isEmpty()) font.setFamily(f.FontName);
+                font.setBold(styleBits & GridBits::Bold);
+                font.setItalic(styleBits & GridBits::Italic);
+                font.setUnderline(styleBits & GridBits::Underline);
+            }
 
             const QString text = displayText(col, row.cellText(k));
             int flags = cell.Alignment | GridText::SingleLine;
