@@ -306,7 +306,8 @@ TEST(EditGridModel, RValReadsTextLeniently) {
     const Case cases[] = {
         {"", 0}, {"   ", 0}, {" 1,234.50 ", 1234.5}, {"$ 12", 12}, {"12 kg", 12}, {"&HFF", 255}, {"&O17", 15},
         {"True", -1}, {"true", -1}, {"False", 0}, {"abc", 0}, {"12/05", 1205}, {"-7.25", -7.25}, {"1E3", 1000},
-        {"\xc2\xa3" "5", 5},
+        {"\xc2\xa3" "5", 5}, {"1234.50", 1234.5}, {"007", 7}, {"-0.25", -0.25}, {"1.2.3", 123}, {"12-34", 0},
+        {"-", 0}, {"5.", 5},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(EditGrid::rVal(QString::fromUtf8(c.text)), c.value) << c.text;
 }

@@ -103,9 +103,36 @@ GridModel::GridModel() {
     CellFormats.resize(1);
 }
 
+// Plain decimal numbers (digits, a leading minus, one point as the locale writes it), the
+// commonest cells, read straight; anything else answers false and takes the lenient way.
+static bool plainNumber(QStringView text, double& out) {
+    char buf[32];
+    if (text.size() >= qsizetype(sizeof buf)) return false;
+    const bool pointIsDot = separators().point == '.';
+    size_t n = 0;
+    bool point = false;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t ch = text.at(k).unicode();
+        if (ch >= '0' && ch <= '9') {
+            buf[n++] = char(ch);
+        } else if (ch == '-' && k == 0) {
+            buf[n++] = '-';
+        } else if (ch == '.' && pointIsDot && !point) {
+            point = true;
+            buf[n++] = '.';
+        } else {
+            return false;
+        }
+    }
+    const auto [end, ec] = std::from_chars(buf, buf + n, out);
+    return n > 0 && ec == std::errc() && end == buf + n;
+}
+
 double GridModel::rVal(QStringView input) {
     const QStringView text = input.trimmed();
     if (text.isEmpty()) return 0;
+    double plain = 0;
+    if (plainNumber(text, plain)) return plain;
     std::string collected;
     qsizetype i = 0;
     int base = 10;
