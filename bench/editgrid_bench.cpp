@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace vantrel;
 
@@ -99,6 +100,14 @@ public:
         rows.swap(sorted);
         emit layoutChanged();
     }
+    void removeMarked(const std::vector<char>& marked) {
+        this->beginResetModel();
+        size_t kept = 0;
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (!marked[r]) rows[kept++] = std::move(rows[r]);
+        rows.resize(kept);
+        this->endResetModel();
+    }
     void append(const QString& line) {
         const QStringList parts = line.split(QLatin1Char('\t'));
         std::array<QString, N> r;
@@ -129,8 +138,14 @@ std::unique_ptr<Table> filledTable() {
 
 } // namespace
 
+// The first fill of a process pays the system for fresh pages (dear on this virtual machine);
+// each side fills once untimed first, so that neither is charged for the heap the other grew.
 static void BM_AddItem100k(benchmark::State& state) {
     rowTexts();
+    {
+        auto g = columns();
+        fill(*g);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto g = columns();
@@ -246,6 +261,7 @@ BENCHMARK(BM_DeleteEveryOtherRow100k)->Unit(benchmark::kMillisecond)->Iterations
 
 static void BM_QTableView_Fill100k(benchmark::State& state) {
     rowTexts();
+    filledTable();
     for (auto _ : state) {
         auto t = filledTable();
         t->view.resizeColumnsToContents();
@@ -283,6 +299,24 @@ static void BM_QTableView_AddRow100k(benchmark::State& state) {
     for (auto _ : state) t->model.append(rowTexts()[(i++) % kRows]);
 }
 BENCHMARK(BM_QTableView_AddRow100k)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+static void BM_QTableView_DeleteEveryOtherRow100k(benchmark::State& state) {
+    // The fewest lines that take out many rows at once: one compaction inside a model reset.
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = filledTable();
+        std::vector<char> selected(t->model.rows.size(), 0);
+        for (size_t r = 0; r < selected.size(); r += 2) selected[r] = 1;
+        state.ResumeTiming();
+        t->model.removeMarked(selected);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(t->model.rowCount());
+        state.PauseTiming();
+        t.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_QTableView_DeleteEveryOtherRow100k)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 static void BM_QTableView_Sort100k(benchmark::State& state) {
     auto t = filledTable();
@@ -329,7 +363,8 @@ void printMemory() {
         auto g = columns();
         for (const char* caption : {"Doctor", "Ward", "Bill"}) g->AddColumn(QString::fromLatin1(caption), 1200);
         const size_t before = heapInUse();
-        for (const QString& row : texts) g->AddItem(row);
+        // Each row's text is made afresh, as a screen builds it: nothing is shared with the list.
+        for (const QString& row : texts) g->AddItem(QString(row.constData(), row.size()));
         g->setRedraw(true);
         g->FlushPaint();
         grid = heapInUse() - before;
@@ -342,7 +377,7 @@ void printMemory() {
         view.show();
         QApplication::processEvents();
         const size_t before = heapInUse();
-        for (const QString& row : texts) model.append(row);
+        for (const QString& row : texts) model.append(QString(row.constData(), row.size()));
         QApplication::processEvents();
         table = heapInUse() - before;
     }
@@ -391,9 +426,12 @@ int main(int argc, char** argv) {
     reporter.printRatio("fill", "BM_AddItem100k", "BM_QTableView_Fill100k");
     reporter.printRatio("full repaint", "BM_FullRepaint100k", "BM_QTableView_FullRepaint100k");
     reporter.printRatio("scroll and paint", "BM_ScrollPage100k", "BM_QTableView_ScrollPage100k");
-    reporter.printRatio("add a row, painting on", "BM_AddRowPaintingOn100k", "BM_QTableView_AddRow100k");
+    reporter.printRatio("add a row, painting on", "BM_AddRowPaintingOn100k/iterations:2000",
+                        "BM_QTableView_AddRow100k/iterations:2000");
     reporter.printRatio("sort", "BM_SortNumbers100k", "BM_QTableView_Sort100k");
     reporter.printRatio("type and commit", "BM_TypeAndCommit100k", "BM_QTableView_TypeAndCommit100k");
+    reporter.printRatio("delete every other row", "BM_DeleteEveryOtherRow100k/iterations:2",
+                        "BM_QTableView_DeleteEveryOtherRow100k/iterations:2");
     reporter.printRatio("sort all equal / random", "BM_SortEqualKeys100k/1", "BM_SortNumbers100k");
     reporter.printRatio("sort two values / random", "BM_SortEqualKeys100k/2", "BM_SortNumbers100k");
     if (qEnvironmentVariableIsEmpty("EDITGRID_BENCH_NO_MEMORY")) printMemory();

@@ -143,7 +143,7 @@ void EditGrid::ClearAll() {
 
 QString EditGrid::CellText(int vRow, int vCol) const {
     if (!fixCell(vRow, vCol)) return {};
-    return m_model.cellAt(vRow, vCol).Text;
+    return m_model.cellTextAt(vRow, vCol);
 }
 
 void EditGrid::setCellText(int vRow, int vCol, const QString& text) {
@@ -156,7 +156,7 @@ void EditGrid::setCellText(int vRow, int vCol, const QString& text) {
 
 QVariant EditGrid::CellValue(int vRow, int vCol) const {
     if (!fixCell(vRow, vCol)) return {};
-    const QString text = m_model.cellAt(vRow, vCol).Text.trimmed();
+    const QStringView text = m_model.textAt(vRow, vCol).trimmed();
     if (column(vCol).DataType != GridType::CheckBox) return GridModel::rVal(text);
     if (text.isEmpty() || text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
     if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
@@ -284,7 +284,7 @@ void EditGrid::setCellChecked(int vRow, int vCol, bool value) {
     GridCell& cell = m_model.cellAt(vRow, vCol);
     GridModel::SetFlagBits(cell.Flags, GridBits::Checked, value);
     if (column(vCol).DataType == GridType::CheckBox) {
-        cell.Text = booleanText(value);
+        m_model.rowAt(vRow).setText(vCol, booleanText(value));
         AutoRowHeight(vRow);
     }
     MarkCellChanged(vRow, vCol);
@@ -332,12 +332,12 @@ void EditGrid::setCellProgressValue(int vRow, int vCol, int value) {
 
 QString EditGrid::CellTag(int vRow, int vCol) const {
     if (!fixCell(vRow, vCol)) return {};
-    return m_model.cellAt(vRow, vCol).tag();
+    return m_model.rowAt(vRow).tag(vCol);
 }
 
 void EditGrid::setCellTag(int vRow, int vCol, const QString& value) {
     if (!fixCell(vRow, vCol)) return;
-    m_model.cellAt(vRow, vCol).extras().Tag = value;
+    m_model.rowAt(vRow).extras(vCol).Tag = value;
 }
 
 bool EditGrid::CellWordWrap(int vRow, int vCol) const { return cellByPos(vRow, vCol).Flags & GridBits::WordWrap; }
@@ -345,12 +345,12 @@ void EditGrid::setCellWordWrap(int vRow, int vCol, bool value) { setCellFlag(vRo
 
 void EditGrid::CellPicture(const QPixmap& picture, int vRow, int vCol) {
     if (!fixCell(vRow, vCol)) return;
-    m_model.cellAt(vRow, vCol).extras().Picture = picture.isNull() ? nullptr : std::make_shared<const QPixmap>(picture);
+    m_model.rowAt(vRow).extras(vCol).Picture = picture.isNull() ? nullptr : std::make_shared<const QPixmap>(picture);
 }
 
 std::shared_ptr<const QPixmap> EditGrid::CellPictureGet(int vRow, int vCol) const {
     if (!fixCell(vRow, vCol)) return nullptr;
-    return m_model.cellAt(vRow, vCol).picture();
+    return m_model.rowAt(vRow).picture(vCol);
 }
 
 // ---- columns ---------------------------------------------------------------------------------
@@ -427,7 +427,7 @@ void EditGrid::ColWidthAutoSize(int vCol) {
             f.setBold(cell.Flags & GridBits::Bold);
             f.setItalic(cell.Flags & GridBits::Italic);
             f.setUnderline(cell.Flags & GridBits::Underline);
-            int t = measureTextWidth(f, displayText(col, cell.Text));
+            int t = measureTextWidth(f, displayText(col, m_model.RowTable[size_t(r)].cellText(c)));
             if (m_metrics.HasImageList) {
                 if ((c != 0 && m_model.formatOf(cell).Image != 0) || (c == 0 && m_model.RowTable[size_t(r)].Image != 0))
                     t += m_metrics.ImageWidth;

@@ -21,6 +21,8 @@
 #include <QRect>
 #include <QVariant>
 
+#include <vector>
+
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -588,6 +590,7 @@ private:
     int shiftState(Qt::KeyboardModifiers m) const;
     void applySurfaceLook();
     int measureTextWidth(const QFont& f, const QString& text) const;
+    int rowNumberTextWidth(int n);
 
     // painting
     int layoutPass();      // answers the first scrolled column
@@ -616,6 +619,12 @@ private:
     QFont m_font;
     QFont m_fontHeader;
     QPixmap m_backing;
+    // Widths of row numbers by their count of digits, while the digits of m_font are all of one
+    // width; kept for the font and resolution they were measured in.
+    std::vector<int> m_digitRunWidths;
+    QFont m_digitFont;
+    int m_digitDpi = 0;
+    bool m_digitsEven = false;
     QTimer* m_autoScrollTimer = nullptr;
 
     bool m_redraw = false;

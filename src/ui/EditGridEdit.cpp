@@ -121,7 +121,7 @@ void EditGrid::StartEdit(int row, int col) {
         if (code == 1 || code == 5 || code == 9) a = Qt::AlignHCenter;
         else if (code == 0 || code == 4 || code == 8) a = Qt::AlignLeft;
         m_edit->setAlignment(a | Qt::AlignVCenter);
-        m_edit->setText(cell.Text);
+        m_edit->setText(m_model.cellTextAt(row, k));
         m_edit->selectAll();
         m_edit->show();
         m_edit->raise();
@@ -185,7 +185,7 @@ bool EditGrid::UpdateCell(bool bAllowMove) {
     if (!col.BoundControl) {
         if (m_edit->text().trimmed().isEmpty()) m_edit->clear();
         v = m_edit->text();
-        changed = v != m_model.cellAt(m_editRow, c).Text;
+        changed = v != m_model.textAt(m_editRow, c);
     }
     if (changed) {
         bool cancel = false;
@@ -370,9 +370,9 @@ bool EditGrid::GridKeyDown(int keyCode, int shift) {
                 if (!cancel) {
                     GridCell& cell = m.cellAt(row, k);
                     GridModel::SetFlagBits(cell.Flags, GridBits::Checked, now);
-                    cell.Text = now ? QStringLiteral("True") : QStringLiteral("False");
+                    QString text = now ? QStringLiteral("True") : QStringLiteral("False");
+                    m.rowAt(row).setText(k, text);
                     MarkCellChanged(row, k);
-                    QString text = cell.Text;
                     bool ignored = false;
                     emit AfterEdit(row, k, text, ignored);
                 }

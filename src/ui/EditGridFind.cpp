@@ -27,7 +27,7 @@ QString csvField(const QString& text) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-bool matches(const QString& cell, const QString& search, int mode) {
+bool matches(QStringView cell, const QString& search, int mode) {
     switch (mode) {
     case 0: return cell == search;
     case 1: return QString::compare(cell, search) >= 0;
@@ -71,7 +71,7 @@ QString EditGrid::ExportGridTo(const QString& path, bool vbVisibleColsOnly, bool
             continue;
         }
         for (int k : cols) {
-            QString text = row.Cells[size_t(k)].Text;
+            QString text = row.cellText(k);
             if (boolAsNumber && m.ColumnTable[size_t(k)].DataType == GridType::CheckBox) {
                 const QString t = text.trimmed();
                 bool ok = false;
@@ -128,8 +128,10 @@ void EditGrid::FilterOn(const QString& FilterText, int SearchColumn, int SearchM
     const QString search = MatchCase ? FilterText : FilterText.toUpper();
     for (int r = StartingRow; r <= m.LastRow; ++r) {
         GridRow& row = m.rowAt(r);
-        const QString& text = row.Cells[size_t(SearchColumn)].Text;
-        if (!matches(MatchCase ? text : text.toUpper(), search, SearchMode)) m.setVisible(row, false);
+        const QStringView text = row.text(SearchColumn);
+        const bool hit = MatchCase ? matches(text, search, SearchMode)
+                                   : matches(text.toString().toUpper(), search, SearchMode);
+        if (!hit) m.setVisible(row, false);
     }
     if (m_editPending && !editTargetValid()) CancelEdit();
     m_paintActive = wasActive && m_redraw;
@@ -161,8 +163,10 @@ int EditGrid::FindItem(const QString& SearchText, int SearchColumn, int SearchMo
     checkCol(SearchColumn);
     const QString search = MatchCase ? SearchText : SearchText.toUpper();
     for (int r = StartingRow; r <= m.LastRow; ++r) {
-        const QString& text = m.rowAt(r).Cells[size_t(SearchColumn)].Text;
-        if (matches(MatchCase ? text : text.toUpper(), search, SearchMode)) return r;
+        const QStringView text = m.rowAt(r).text(SearchColumn);
+        const bool hit = MatchCase ? matches(text, search, SearchMode)
+                                   : matches(text.toString().toUpper(), search, SearchMode);
+        if (hit) return r;
     }
     return -1;
 }

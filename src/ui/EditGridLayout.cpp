@@ -122,10 +122,10 @@ void EditGrid::AutoRowHeight(int r) {
         const int w = m_model.ColumnTable[size_t(c)].WidthPx;
         QRect measured;
         if (cell.Flags & GridBits::WordWrap)
-            measured = PaintText(nullptr, m_font, cell.Text, QRect(QPoint(0, 2), QPoint(w - 5 - 1, 2)),
+            measured = PaintText(nullptr, m_font, row.cellText(c), QRect(QPoint(0, 2), QPoint(w - 5 - 1, 2)),
                                  GridText::CalcRect | GridText::WordBreak);
         else
-            measured = PaintText(nullptr, m_font, cell.Text, QRect(0, 0, w, 0), GridText::CalcRect);
+            measured = PaintText(nullptr, m_font, row.cellText(c), QRect(0, 0, w, 0), GridText::CalcRect);
         tallest = std::max(tallest, measured.bottom() + 1);
     }
     const int line = m_defaultRowHeight - 2 * m_p.MinVerticalOffset - 2;
@@ -189,8 +189,17 @@ static QScrollBar* barOf(const EditGrid* g, int bar) {
 
 int EditGrid::SBMax(int bar) const { return barOf(this, bar)->maximum(); }
 
+// Each range change of a bar posts the scroll area a call to show or hide its bars; once the
+// policy alone shows them (setSBVisible) and the grid ignores the scroll a range change reports,
+// the bar is kept quiet: adding a row with painting on then posts nothing.
+static QScrollBar* quietBar(const EditGrid* g, int bar) {
+    const Qt::ScrollBarPolicy policy = bar == 0 ? g->horizontalScrollBarPolicy() : g->verticalScrollBarPolicy();
+    return policy == Qt::ScrollBarAsNeeded ? nullptr : barOf(g, bar);
+}
+
 void EditGrid::setSBMax(int bar, int value) {
     QScrollBar* b = barOf(this, bar);
+    const QSignalBlocker quiet(quietBar(this, bar));
     m_settingScroll = true;
     b->setRange(b->minimum(), std::max(value, b->minimum()));
     m_settingScroll = false;
@@ -200,6 +209,7 @@ int EditGrid::SBMin(int bar) const { return barOf(this, bar)->minimum(); }
 
 void EditGrid::setSBMin(int bar, int value) {
     QScrollBar* b = barOf(this, bar);
+    const QSignalBlocker quiet(quietBar(this, bar));
     m_settingScroll = true;
     b->setRange(value, std::max(b->maximum(), value));
     m_settingScroll = false;

@@ -89,7 +89,7 @@ void EditGrid::mousePressEvent(QMouseEvent* e) {
                                     if (!cancel) {
                                         GridCell& cell = m.cellAt(row, k);
                                         GridModel::SetFlagBits(cell.Flags, GridBits::Checked, now);
-                                        cell.Text = now ? QStringLiteral("True") : QStringLiteral("False");
+                                        m.rowAt(row).setText(k, now ? QStringLiteral("True") : QStringLiteral("False"));
                                         MarkCellChanged(row, k);
                                     }
                                 }
@@ -527,7 +527,7 @@ void EditGrid::ScheduleCellTip(int row, int col) {
     if (row > m_model.LastRow || col >= m_model.columnCount()) return;
     const int k = m_model.ColumnOrder[size_t(col)];
     if (m_model.ColumnTable[size_t(k)].DataType == GridType::CheckBox) return;
-    if (m_model.cellAt(row, k).Text.isEmpty()) return;
+    if (m_model.textAt(row, k).isEmpty()) return;
     m_tipWaiting = true;
     m_tipCancel = false;
     m_tipTimer->start();
@@ -541,13 +541,13 @@ void EditGrid::ShowCellTip(int r, int c) {
     const int k = m.ColumnOrder[size_t(c)];
     const GridColumn& col = m.ColumnTable[size_t(k)];
     const GridCell& cell = m.cellAt(r, k);
-    if (cell.Text.isEmpty() || col.DataType == GridType::CheckBox) return;
+    if (m.textAt(r, k).isEmpty() || col.DataType == GridType::CheckBox) return;
     QFont f = m_font;
     f.setBold(cell.Flags & GridBits::Bold);
     f.setItalic(cell.Flags & GridBits::Italic);
     if (cell.FormatIndex >= 0 && !m.formatOf(cell).FontName.isEmpty()) f.setFamily(m.formatOf(cell).FontName);
     const QFontMetricsF fm(f, viewport());
-    const QString text = displayText(col, cell.Text);
+    const QString text = displayText(col, m.cellTextAt(r, k));
     const int pad = int(std::nearbyint(fm.horizontalAdvance(QStringLiteral("ABCDWXYZ")) / 14.0));
     const int vpad = 2 * m_p.MinVerticalOffset + 2;
     const int rowH = m.rowAt(r).Height;

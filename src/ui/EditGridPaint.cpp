@@ -58,6 +58,15 @@ void EditGrid::DrawRect(QPainter& p, const QRect& r, OleColor colour, bool fill)
     }
 }
 
+// Whether text of the font's own Latin letters fits a width without shaping it: no more
+// characters than the widest glyph fits. Most cells are short in wide columns.
+static bool surelyFits(const QFontMetrics& fm, const QString& text, int width) {
+    if (qint64(text.size()) * fm.maxWidth() > width) return false;
+    for (const QChar ch : text)
+        if (ch.unicode() >= 0x100) return false;
+    return true;
+}
+
 QRect EditGrid::PaintText(QPainter* p, const QFont& font, const QString& text, const QRect& r, int flags) const {
     flags |= m_metrics.TextFlags | GridText::NoPrefix;
     const bool wrap = flags & GridText::WordBreak;
@@ -75,7 +84,8 @@ QRect EditGrid::PaintText(QPainter* p, const QFont& font, const QString& text, c
     }
     if (!p) return r;
     QString shown = text;
-    if (!wrap && (flags & GridText::WordEllipsis) && fm.horizontalAdvance(text) > r.width())
+    if (!wrap && (flags & GridText::WordEllipsis) && !surelyFits(fm, text, r.width())
+        && fm.horizontalAdvance(text) > r.width())
         shown = fm.elidedText(text, Qt::ElideRight, std::max(r.width(), 0));
     p->setFont(font);
     p->drawText(r, qtFlags, shown);
@@ -358,6 +368,28 @@ void EditGrid::FlushPaint() {
     if (m_drawPending) drawGrid();
 }
 
+int EditGrid::rowNumberTextWidth(int n) {
+    // Every pass measures the strip; shaping the number each time costs more than the rest of a
+    // pass. Where all ten digits are of one width the number's width follows its length alone.
+    const QString text = QString::number(n);
+    const int dpi = viewport()->logicalDpiX();
+    if (m_digitDpi != dpi || !(m_digitFont == m_font)) {
+        m_digitFont = m_font;
+        m_digitDpi = dpi;
+        m_digitRunWidths.clear();
+        const QFontMetricsF fm(m_font, viewport());
+        const qreal zero = fm.horizontalAdvance(QLatin1Char('0'));
+        m_digitsEven = true;
+        for (char d = '1'; d <= '9' && m_digitsEven; ++d) m_digitsEven = fm.horizontalAdvance(QLatin1Char(d)) == zero;
+    }
+    if (!m_digitsEven || n < 0) return measureTextWidth(m_font, text);
+    const size_t digits = size_t(text.size());
+    if (m_digitRunWidths.size() <= digits) m_digitRunWidths.resize(digits + 1, -1);
+    int& width = m_digitRunWidths[digits];
+    if (width < 0) width = measureTextWidth(m_font, text);
+    return width;
+}
+
 int EditGrid::layoutPass() {
     GridModel& m = m_model;
     int firstScrolled = SBValue(0);
@@ -400,7 +432,7 @@ int EditGrid::layoutPass() {
     // 8. Row-number strip width
     if (m_p.ShowRowNumbers) {
         const int n = m_p.ShowRowNumbersVary ? lastFit + 1 : m.LastRow + 1;
-        m_rowNumberWidth = std::max(measureTextWidth(m_font, QString::number(n)) + 5, 19);
+        m_rowNumberWidth = std::max(rowNumberTextWidth(n) + 5, 19);
     } else {
         m_rowNumberWidth = 0;
     }
@@ -594,14 +626,21 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, OleColor gridColor, Ole
                     textRect = edges(x + 3, y, x + W - 3, y + h);
                 }
             }
-            QFont font = m_font;
-            if (!f.FontName.isEmpty()) font.setFamily(f.FontName);
+            // A cell in the grid's own plain font draws with it as it is: a copy set to the same
+            // looks would cost a font of its own per cell.
             const bool progressValue = col.DataType == GridType::Progress && !row.GroupHeader;
-            font.setBold(!progressValue && (cell.Flags & GridBits::Bold));
-            font.setItalic(!progressValue && (cell.Flags & GridBits::Italic));
-            font.setUnderline(!progressValue && (cell.Flags & GridBits::Underline));
+            const int styleBits = progressValue ? 0 : cell.Flags & (GridBits::Bold | GridBits::Italic | GridBits::Underline);
+            const bool plainFont = f.FontName.isEmpty() && styleBits == 0 && !m_font.bold() && !m_font.italic()
+                && !m_font.underline();
+            QFont font = m_font;
+            if (!plainFont) {
+                if (!f.FontName.isEmpty()) font.setFamily(f.FontName);
+                font.setBold(styleBits & GridBits::Bold);
+                font.setItalic(styleBits & GridBits::Italic);
+                font.setUnderline(styleBits & GridBits::Underline);
+            }
 
-            const QString text = displayText(col, cell.Text);
+            const QString text = displayText(col, row.cellText(k));
             int flags = cell.Alignment | GridText::SingleLine;
             bool hasBreak = text.contains(QLatin1Char('\r'));
             const int available = W - 15;
@@ -613,7 +652,7 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, OleColor gridColor, Ole
                     textRect.setTop(textRect.top() + m_p.MinVerticalOffset);
                 }
             }
-            const std::shared_ptr<const QPixmap> picture = cell.picture();
+            const std::shared_ptr<const QPixmap> picture = row.picture(k);
             if (picture && !picture->isNull()) {
                 QRect P = CellElementRect(i, c, y, 0);
                 const double ratio = double(picture->height()) / std::max(picture->width(), 1);

@@ -84,6 +84,42 @@ TEST(EditGridModel, AddColumnToAFilledGridExtendsEveryRow) {
     }
 }
 
+TEST(EditGridModel, EditingACellLeavesEveryOtherCellAsItWas) {
+    // Rows as added (exact, short, long, empty), a column added later, then edits that grow,
+    // shrink, empty and refill cells; every cell is read back after every step.
+    const QString longPaste(10000, QLatin1Char('w'));
+    struct Step { int row; int col; QString text; };
+    const Step steps[] = {
+        {0, 1, QStringLiteral("a much longer middle")}, {0, 0, QString()}, {0, 2, QStringLiteral("x")},
+        {0, 0, QStringLiteral("back")}, {1, 2, QStringLiteral("filled late")}, {1, 1, QStringLiteral("mid")},
+        {1, 0, QString()}, {2, 3, QStringLiteral("new column")}, {2, 0, QStringLiteral("tab\tinside")},
+        {2, 1, QString()}, {2, 2, QString()}, {2, 1, QStringLiteral("again")}, {3, 2, longPaste},
+        {3, 0, QStringLiteral("first")}, {3, 2, QStringLiteral("short")}, {0, 1, QStringLiteral("same")},
+        {0, 1, QStringLiteral("SAME")}, {1, 3, QStringLiteral("end")}, {1, 3, QString()},
+    };
+    EditGrid g;
+    for (const char* c : {"a", "b", "c"}) g.AddColumn(QString::fromLatin1(c));
+    const QString items[] = {QStringLiteral("one\ttwo\tthree"), QStringLiteral("lonely"),
+                             QStringLiteral("p\tq\tr\tnot a cell"), QString()};
+    for (const QString& item : items) g.AddItem(item);
+    g.AddColumn(QStringLiteral("d"));
+    QList<QStringList> expected = {{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), {}},
+                                   {QStringLiteral("lonely"), {}, {}, {}},
+                                   {QStringLiteral("p"), QStringLiteral("q"), QStringLiteral("r"), {}},
+                                   {{}, {}, {}, {}}};
+    auto check = [&](const QString& when) {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) EXPECT_EQ(g.CellText(r, c), expected[r][c]) << when.toStdString() << " cell " << r << "," << c;
+    };
+    check(QStringLiteral("as added"));
+    int n = 0;
+    for (const Step& s : steps) {
+        g.setCellText(s.row, s.col, s.text);
+        expected[s.row][s.col] = s.text;
+        check(QStringLiteral("step %1").arg(n++));
+    }
+}
+
 TEST(EditGridModel, TotalsFollowAddsEditsAndRemovals) {
     EditGrid g;
     g.AddColumn(QStringLiteral("Amount"), 1000, 6, 1);
@@ -270,7 +306,8 @@ TEST(EditGridModel, RValReadsTextLeniently) {
     const Case cases[] = {
         {"", 0}, {"   ", 0}, {" 1,234.50 ", 1234.5}, {"$ 12", 12}, {"12 kg", 12}, {"&HFF", 255}, {"&O17", 15},
         {"True", -1}, {"true", -1}, {"False", 0}, {"abc", 0}, {"12/05", 1205}, {"-7.25", -7.25}, {"1E3", 1000},
-        {"\xc2\xa3" "5", 5},
+        {"\xc2\xa3" "5", 5}, {"1234.50", 1234.5}, {"007", 7}, {"-0.25", -0.25}, {"1.2.3", 123}, {"12-34", 0},
+        {"-", 0}, {"5.", 5},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(EditGrid::rVal(QString::fromUtf8(c.text)), c.value) << c.text;
 }

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include <cmath>
+#include <vector>
 
 using namespace vantrel;
 using vantrel::testing_grid::shownGrid;
@@ -150,4 +151,53 @@ TEST(EditGridPaint, ScreenshotWithHeaderTotalsAndRowNumbers) {
     EXPECT_EQ(g->RowNumberWidth(), 19);
     EXPECT_EQ(g->TotalsLineText(3), QStringLiteral("Total 2345.50"));
     EXPECT_TRUE(g->RowSelected(1));
+}
+
+TEST(EditGridPaint, CellsShowTheirOwnStyleWhateverTheGridFont) {
+    // Bold, italic and underline come from each cell's flags: a plain cell draws plain even when
+    // the grid's font is bold, and a styled cell differs from a plain one.
+    auto rows = [](bool gridFontBold) {
+        auto g = shownGrid(300, 160);
+        QFont f = g->Font();
+        f.setBold(gridFontBold);
+        g->setFont(f);
+        g->setBackColorEvenRowsEnabled(false);
+        g->AddColumn(QStringLiteral("a"), 3000);
+        for (int i = 0; i < 3; ++i) g->AddItem(QStringLiteral("Same text"));
+        g->setCellFontBold(1, 0, true);
+        g->setCellFontItalic(2, 0, true);
+        g->setRedraw(true);
+        g->FlushPaint();
+        const QImage shot = g->grabGrid();
+        const qreal dpr = shot.devicePixelRatio();
+        if (!gridFontBold) shot.save(QStringLiteral("/tmp/editgrid_cell_styles.png"));
+        std::vector<QImage> out;
+        for (int r = 0; r < 3; ++r) {
+            const QRect cell(0, g->RowTop(r), g->viewport()->width(), int(g->RowHeight(r)));
+            out.push_back(shot.copy(QRectF(QRectF(cell).topLeft() * dpr, QRectF(cell).size() * dpr).toRect()));
+        }
+        return out;
+    };
+    const std::vector<QImage> plainGrid = rows(false);
+    const std::vector<QImage> boldGrid = rows(true);
+    EXPECT_NE(plainGrid[0], plainGrid[1]) << "a bold cell shows bold";
+    EXPECT_NE(plainGrid[0], plainGrid[2]) << "an italic cell shows italic";
+    EXPECT_EQ(boldGrid[0], plainGrid[0]) << "a plain cell shows plain under a bold grid font";
+    EXPECT_EQ(boldGrid[1], plainGrid[1]);
+}
+
+TEST(EditGridPaint, RowNumberStripFollowsAChangeOfFont) {
+    auto g = shownGrid(300, 200);
+    g->AddColumn(QStringLiteral("a"));
+    g->setShowRowNumbers(true);
+    for (int i = 0; i < 12000; ++i) g->AddItem(QString::number(i));
+    g->setRedraw(true);
+    const int before = g->RowNumberWidth();
+    QFont bigger = g->Font();
+    bigger.setPointSizeF(bigger.pointSizeF() * 2);
+    g->setFont(bigger);
+    g->Refresh();
+    const int text = int(std::nearbyint(QFontMetricsF(bigger, g->viewport()).horizontalAdvance(QStringLiteral("12000"))));
+    EXPECT_EQ(g->RowNumberWidth(), std::max(text + 5, 19));
+    EXPECT_GT(g->RowNumberWidth(), before);
 }

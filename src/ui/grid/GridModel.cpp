@@ -60,15 +60,79 @@ bool localeNumber(const std::string& text, double& out) {
 
 } // namespace
 
+void GridRow::setText(int col, const QString& text) {
+    GridCell& cell = Cells[size_t(col)];
+    bool othersEmpty = true;
+    for (size_t i = 0; i < Cells.size() && othersEmpty; ++i)
+        othersEmpty = i == size_t(col) || Cells[i].Start == Cells[i].End;
+    if (othersEmpty) {
+        // The line is this cell alone: it shares the text given.
+        Line = text;
+        for (size_t i = 0; i < Cells.size(); ++i) Cells[i].Start = Cells[i].End = i < size_t(col) ? 0 : qint32(text.size());
+        cell.Start = 0;
+        return;
+    }
+    const qint32 oldEnd = cell.End;
+    const qint32 delta = qint32(text.size()) - (cell.End - cell.Start);
+    if (delta == 0) {
+        if (text.isEmpty() || text == this->text(col)) return;
+        std::copy(text.begin(), text.end(), Line.begin() + cell.Start);
+    } else {
+        Line.replace(cell.Start, cell.End - cell.Start, text);
+    }
+    cell.End += delta;
+    if (delta == 0) return;
+    // Cells lie apart and an empty one sits on an edge, so every other cell from the old end on
+    // comes after this one.
+    for (size_t i = 0; i < Cells.size(); ++i) {
+        if (i == size_t(col) || Cells[i].Start < oldEnd) continue;
+        Cells[i].Start += delta;
+        Cells[i].End += delta;
+    }
+}
+
+CellExtras& GridRow::extras(int col) {
+    if (!Extras) Extras = std::make_unique<std::vector<CellExtras>>();
+    if (Extras->size() <= size_t(col)) Extras->resize(size_t(col) + 1);
+    return (*Extras)[size_t(col)];
+}
+
 GridModel::GridModel() {
     RowTable.resize(1);
     RowOrder.resize(1, 0);
     CellFormats.resize(1);
 }
 
-double GridModel::rVal(const QString& input) {
-    const QStringView text = QStringView(input).trimmed();
+// Plain decimal numbers (digits, a leading minus, one point as the locale writes it), the
+// commonest cells, read straight; anything else answers false and takes the lenient way.
+static bool plainNumber(QStringView text, double& out) {
+    char buf[32];
+    if (text.size() >= qsizetype(sizeof buf)) return false;
+    const bool pointIsDot = separators().point == '.';
+    size_t n = 0;
+    bool point = false;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t ch = text.at(k).unicode();
+        if (ch >= '0' && ch <= '9') {
+            buf[n++] = char(ch);
+        } else if (ch == '-' && k == 0) {
+            buf[n++] = '-';
+        } else if (ch == '.' && pointIsDot && !point) {
+            point = true;
+            buf[n++] = '.';
+        } else {
+            return false;
+        }
+    }
+    const auto [end, ec] = std::from_chars(buf, buf + n, out);
+    return n > 0 && ec == std::errc() && end == buf + n;
+}
+
+double GridModel::rVal(QStringView input) {
+    const QStringView text = input.trimmed();
     if (text.isEmpty()) return 0;
+    double plain = 0;
+    if (plainNumber(text, plain)) return plain;
     std::string collected;
     qsizetype i = 0;
     int base = 10;
@@ -162,6 +226,7 @@ void GridModel::extendRowsForNewColumn() {
         GridRow& row = RowTable[size_t(r)];
         row.Cells.resize(size_t(col) + 1);
         GridCell& cell = row.Cells[size_t(col)];
+        cell.Start = cell.End = qint32(row.Line.size());
         cell.Alignment = qint16(ColumnTable[size_t(col)].Alignment);
         cell.FormatIndex = -1;
         cell.Flags = 0;
@@ -197,7 +262,8 @@ int GridModel::addRow(const QString& item, int displayRow, bool checked, bool ma
     const int cols = columnCount();
     row.Cells.resize(size_t(cols));
 
-    // The cells are cut out of the item in place: no list of parts per row.
+    // The row keeps the item itself; a cell is where its part lies in it.
+    row.Line = item;
     qsizetype from = 0;
     bool more = !item.isEmpty();
     const bool defaultsFirst = CellFormats[0].sameLook(Defaults);
@@ -219,10 +285,11 @@ int GridModel::addRow(const QString& item, int displayRow, bool checked, bool ma
         if (more) {
             const qsizetype tab = item.indexOf(QLatin1Char('\t'), from);
             const qsizetype end = tab < 0 ? item.size() : tab;
-            cell.Text = (from == 0 && tab < 0) ? item : item.mid(from, end - from);
+            cell.Start = qint32(from);
+            cell.End = qint32(end);
             more = tab >= 0;
             from = end + 1;
-            const double v = rVal(cell.Text);
+            const double v = rVal(row.text(j));
             if (column.DataType == GridType::CheckBox) SetFlagBits(cell.Flags, GridBits::Checked, v != 0);
             ColumnTotals[size_t(j)] += v;
         }
@@ -292,8 +359,8 @@ void GridModel::replaceText(int displayRow, int col, const QString& text) {
     GridCell& cell = cellAt(displayRow, col);
     const double v = rVal(text);
     if (ColumnTable[size_t(col)].DataType == GridType::CheckBox) SetFlagBits(cell.Flags, GridBits::Checked, v != 0);
-    ColumnTotals[size_t(col)] += v - rVal(cell.Text);
-    cell.Text = text;
+    ColumnTotals[size_t(col)] += v - rVal(rowAt(displayRow).text(col));
+    rowAt(displayRow).setText(col, text);
 }
 
 GridModel::Removed GridModel::removeRow(int displayRow) {
@@ -307,7 +374,7 @@ GridModel::Removed GridModel::removeRow(int displayRow) {
     for (int i = 0; i < columnCount() && size_t(i) < gone.Cells.size(); ++i) {
         const GridCell& cell = gone.Cells[size_t(i)];
         if (cell.FormatIndex >= 0 && size_t(cell.FormatIndex) < CellFormats.size()) --CellFormats[size_t(cell.FormatIndex)].UseCount;
-        ColumnTotals[size_t(i)] -= rVal(cell.Text);
+        ColumnTotals[size_t(i)] -= rVal(gone.text(i));
     }
     std::move(RowTable.begin() + s + 1, RowTable.begin() + LastRow + 1, RowTable.begin() + s);
     RowTable[size_t(LastRow)] = GridRow{};
@@ -343,7 +410,7 @@ int GridModel::removeSelectedRows() {
             const GridCell& cell = row.Cells[size_t(i)];
             if (cell.FormatIndex >= 0 && size_t(cell.FormatIndex) < CellFormats.size())
                 --CellFormats[size_t(cell.FormatIndex)].UseCount;
-            ColumnTotals[size_t(i)] -= rVal(cell.Text);
+            ColumnTotals[size_t(i)] -= rVal(row.text(i));
         }
     }
     if (kept == n) return 0;
@@ -484,11 +551,11 @@ void GridModel::readKeys(int col) {
     m_isDate.clear();
     if (type == GridType::Number) {
         m_numberKeys.resize(n);
-        for (size_t r = 0; r < n; ++r) m_numberKeys[r] = rVal(RowTable[r].Cells[size_t(col)].Text);
+        for (size_t r = 0; r < n; ++r) m_numberKeys[r] = rVal(RowTable[r].text(col));
     } else if (type == GridType::Date) {
         m_dateKeys.resize(n);
         m_isDate.resize(n);
-        for (size_t r = 0; r < n; ++r) m_isDate[r] = readDate(RowTable[r].Cells[size_t(col)].Text, m_dateKeys[r]);
+        for (size_t r = 0; r < n; ++r) m_isDate[r] = readDate(RowTable[r].cellText(col), m_dateKeys[r]);
     } else if (!m_collator) {
         m_collator = std::make_shared<QCollator>(QLocale::system());
         m_collator->setCaseSensitivity(Qt::CaseInsensitive);
@@ -520,7 +587,7 @@ int GridModel::compareRows(int ra, int rb, int col) const {
         return three(x, y);
     }
     default: {
-        return three(m_collator->compare(a.Text, b.Text), 0);
+        return three(m_collator->compare(RowTable[size_t(ra)].text(col), RowTable[size_t(rb)].text(col)), 0);
     }
     }
 }
@@ -536,8 +603,8 @@ void GridModel::sortKeyed(int first, int last, int col, int sortState) {
         std::stable_sort(from, to, [this, col, largerFirst](int ra, int rb) {
             bool ascending = largerFirst;
             int c = col;
-            QString v1 = RowTable[size_t(ra)].Cells[size_t(col)].Text;
-            QString v2 = RowTable[size_t(rb)].Cells[size_t(col)].Text;
+            QString v1 = RowTable[size_t(ra)].cellText(col);
+            QString v2 = RowTable[size_t(rb)].cellText(col);
             bool swap = false;
             customSort(ascending, c, v1, v2, swap);
             return swap;
@@ -563,7 +630,7 @@ void GridModel::sortSecondKey() {
     readKeys(SortCol2);
     int runStart = 0;
     for (int p = 1; p <= LastRow + 1; ++p) {
-        const bool endOfRun = p > LastRow || cellAt(p, SortCol1).Text != cellAt(runStart, SortCol1).Text;
+        const bool endOfRun = p > LastRow || textAt(p, SortCol1) != textAt(runStart, SortCol1);
         if (!endOfRun) continue;
         if (p - 1 > runStart) sortKeyed(runStart, p - 1, SortCol2, state);
         runStart = p;

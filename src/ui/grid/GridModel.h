@@ -76,19 +76,13 @@ struct CellExtras {
     std::shared_ptr<const QPixmap> Picture;
 };
 
+// A cell: where its text lies in its row's line, and how it looks.
 struct GridCell {
+    qint32 Start = 0;
+    qint32 End = 0;
     qint16 Alignment = 4;
     qint16 FormatIndex = -1;
     quint16 Flags = 0;      // in a progress column the whole field is the value 0..100
-    QString Text;
-    std::unique_ptr<CellExtras> Extras;
-
-    QString tag() const { return Extras ? Extras->Tag : QString(); }
-    std::shared_ptr<const QPixmap> picture() const { return Extras ? Extras->Picture : nullptr; }
-    CellExtras& extras() {
-        if (!Extras) Extras = std::make_unique<CellExtras>();
-        return *Extras;
-    }
 };
 
 struct GridRow {
@@ -96,10 +90,37 @@ struct GridRow {
     int Image = 0;
     int Data = 0;
     quint16 Flags = 0;
-    QString Tag;
     bool GroupHeader = false;
     bool Visible = true;
+    QString Tag;
+    // The cells' texts lie one after another in one string per row (as a row is added, the item
+    // itself, shared with the caller): a cell costs no allocation of its own.
+    QString Line;
     std::vector<GridCell> Cells;
+    std::unique_ptr<std::vector<CellExtras>> Extras;   // by column index; only rows with a tag or picture
+
+    QStringView text(int col) const {
+        const GridCell& c = Cells[size_t(col)];
+        return QStringView(Line).sliced(c.Start, c.End - c.Start);
+    }
+    QString cellText(int col) const {
+        const GridCell& c = Cells[size_t(col)];
+        return Line.mid(c.Start, c.End - c.Start);
+    }
+    // Replaces one cell's text in the line; the cells after it move along.
+    void setText(int col, const QString& text);
+    const CellExtras* extrasOf(int col) const {
+        return Extras && size_t(col) < Extras->size() ? &(*Extras)[size_t(col)] : nullptr;
+    }
+    CellExtras& extras(int col);
+    QString tag(int col) const {
+        const CellExtras* e = extrasOf(col);
+        return e ? e->Tag : QString();
+    }
+    std::shared_ptr<const QPixmap> picture(int col) const {
+        const CellExtras* e = extrasOf(col);
+        return e ? e->Picture : nullptr;
+    }
 };
 
 struct CellFormat {
@@ -126,7 +147,7 @@ public:
     GridModel();
 
     // Lenient reading of a cell text as a number: never fails, 0 when nothing reads.
-    static double rVal(const QString& text);
+    static double rVal(QStringView text);
     // A date as the grid reads one for sorting; invalid when the text is no date.
     static bool readDate(const QString& text, qint64& julianDay);
 
@@ -156,6 +177,8 @@ public:
     const GridRow& rowAt(int displayRow) const { return RowTable[size_t(RowOrder[size_t(displayRow)])]; }
     GridCell& cellAt(int displayRow, int col) { return rowAt(displayRow).Cells[size_t(col)]; }
     const GridCell& cellAt(int displayRow, int col) const { return rowAt(displayRow).Cells[size_t(col)]; }
+    QStringView textAt(int displayRow, int col) const { return rowAt(displayRow).text(col); }
+    QString cellTextAt(int displayRow, int col) const { return rowAt(displayRow).cellText(col); }
     const CellFormat& formatOf(const GridCell& cell) const; // grid defaults when the cell has none
 
     // Replaces a cell's text keeping totals and the check bit of check-box columns.
