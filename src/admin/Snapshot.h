@@ -1,7 +1,7 @@
 #pragma once
 // A consistent copy of an open company database, zipped: SQLite's online backup from a connection of
-// its own into memory (a large file: into a temporary file) under the same key, then a zip written
-// under a temporary name and renamed onto the target only once it stands complete. Never a copy of the open file, never an
+// its own into a temporary file under the same key, then a zip written under a temporary name and
+// renamed onto the target only once it stands complete. Never a copy of the open file, never an
 // outside archiver. Safe to run off the UI thread (it touches no widget, setting or shared handle).
 
 #include "platform/Errors.h"
@@ -23,9 +23,6 @@ struct SnapshotRequest {
     QString targetPath;   // the archive to make (an existing one is replaced at the very end)
     QString entryName;    // name of the database inside the archive; empty: the source's file name
     QString zipPassword;  // AES-256 when set
-    // A database up to this size is copied in memory and reaches the disk once, inside the archive;
-    // a larger one goes through a temporary file.
-    qint64 memoryLimit = 512LL * 1024 * 1024;
 };
 
 // Percentage done, 0 to 100; called on the thread that runs the snapshot.

@@ -136,30 +136,6 @@ TEST_F(SnapshotTest, FailedSnapshotLeavesThePreviousArchiveAndNoLeftovers) {
     EXPECT_THROW(takeSnapshot(request(home.file(QStringLiteral("no/such/folder/x.zip")))), SnapshotError);
 }
 
-// Small files are copied in memory, large ones through a temporary file: both give the same,
-// still encrypted database.
-TEST_F(SnapshotTest, InMemoryAndTemporaryFileCopiesHoldTheSameBooks) {
-    for (int i = 1; i <= 40; ++i) saveVisit(CompanyDb, i, 10.0 * i);
-    for (const qint64 limit : {qint64(512) * 1024 * 1024, qint64(0)}) {
-        SCOPED_TRACE(limit);
-        SnapshotRequest r = request(home.file(QStringLiteral("route%1.zip").arg(limit)));
-        r.memoryLimit = limit;
-        takeSnapshot(r);
-        const QString copy = r.targetPath + QStringLiteral(".mdb");
-        ASSERT_TRUE(extractFirst(r.targetPath, copy));
-        const QByteArray bytes = fileBytes(copy);
-        EXPECT_EQ(bytes.size() % 1024, 0);
-        EXPECT_FALSE(bytes.startsWith("SQLite format 3")) << "the copy is encrypted";
-        EXPECT_FALSE(bytes.contains("CREATE TABLE")) << "no clear schema text in the copy";
-        Database db = Database::open(copy, commonDbPassword());
-        expectBooksBalanced(db);
-        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong(), 40);
-        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        db.close();
-        EXPECT_THROW(Database::open(copy, QStringLiteral("not the key")), DbError);
-    }
-}
-
 TEST(SnapshotNames, OnlyFileNameCharacters) {
     EXPECT_EQ(safeFileName(QStringLiteral("A/B: C\\D")), QStringLiteral("A_B__C_D"));
 }
