@@ -13,29 +13,20 @@ const QString kColumns = QStringLiteral(
     " AppointmentDate, AppointmentTime, Status");
 
 // Columns are read by their place in kColumns: the list reads a year of rows.
-AppointmentRow rowOf(const Recordset& r) {
-    auto text = [&r](int i) {
-        const QVariant v = r.value(i);
-        return v.isNull() ? QString() : v.toString();
-    };
-    // ISO parsing without a format string: the same days, a fraction of the time over a year's rows.
-    auto day = [&text](int i) { return QDate::fromString(text(i).left(10), Qt::ISODate); };
-    AppointmentRow a;
-    a.id = r.value(0).toLongLong();
-    a.number = r.value(1).toLongLong();
-    a.entryDate = day(2);
-    a.patientName = text(3);
-    a.address = text(4);
-    a.city = text(5);
-    a.mobile = text(6);
-    a.purpose = text(7);
-    const QVariant doctor = r.value(8);
-    if (!doctor.isNull()) a.doctorId = doctor.toLongLong();
-    a.doctorName = text(9);
-    a.appointmentDate = day(10);
-    a.appointmentTime = QTime::fromString(text(11).right(8), Qt::ISODate);
-    a.status = text(12);
-    return a;
+void readRow(const Recordset& r, AppointmentRow& a) {
+    a.id = r.integer(0);
+    a.number = r.integer(1);
+    a.entryDate = r.date(2);
+    a.patientName = r.text(3);
+    a.address = r.text(4);
+    a.city = r.text(5);
+    a.mobile = r.text(6);
+    a.purpose = r.text(7);
+    if (!r.isNull(8)) a.doctorId = r.integer(8);
+    a.doctorName = r.text(9);
+    a.appointmentDate = r.date(10);
+    a.appointmentTime = QTime::fromString(r.text(11).right(8), Qt::ISODate);
+    a.status = r.text(12);
 }
 
 void checkTexts(const AppointmentEntry& e) {
@@ -100,7 +91,9 @@ void deleteAppointment(Database& db, qint64 id) {
 std::optional<AppointmentRow> loadAppointment(Database& db, qint64 id) {
     Recordset r = db.query(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Appointment WHERE AppointmentID = ?"), {id});
     if (!r.next()) return std::nullopt;
-    return rowOf(r);
+    AppointmentRow a;
+    readRow(r, a);
+    return a;
 }
 
 std::vector<AppointmentRow> listAppointments(Database& db, AppointmentFilter filter, const QDate& from, const QDate& to) {
@@ -109,8 +102,14 @@ std::vector<AppointmentRow> listAppointments(Database& db, AppointmentFilter fil
     Recordset r = db.query(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Appointment WHERE ") + column +
                                QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ? ORDER BY EntryDate, AppointmentNo"),
                            {from, to.addDays(1)});
+    // Room for every row at once: growing a year's list step by step moves it over and over.
     std::vector<AppointmentRow> out;
-    while (r.next()) out.push_back(rowOf(r));
+    out.reserve(static_cast<size_t>(
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Appointment WHERE ") + column + QStringLiteral(" >= ? AND ") + column +
+                      QStringLiteral(" < ?"),
+                  {from, to.addDays(1)})
+            .toLongLong()));
+    while (r.next()) readRow(r, out.emplace_back());
     return out;
 }
 

@@ -6,9 +6,11 @@
 #include <sodium.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <QAnyStringView>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QUtf8StringView>
 
 #include <list>
 
@@ -66,7 +68,11 @@ struct Recordset::Impl {
     sqlite3_stmt* stmt = nullptr;
     QByteArray sql;
     QHash<QString, int> names;               // lower-case name -> index
+    QHash<QString, int> written;             // name as written -> the index its lower case finds
     QStringList columnNames;
+    // Per column, the last text read: a long list repeats values row after row, and a repeat is
+    // handed out shared instead of decoded and allocated again.
+    std::vector<QString> lastText;
     bool hasRow = false;
     bool done = false;
     ~Impl() {
@@ -129,6 +135,16 @@ QVariant columnValue(sqlite3_stmt* stmt, int i) {
         return QVariant();
     }
 }
+
+bool digitsAt(const char* p, int count) {
+    for (int k = 0; k < count; ++k)
+        if (p[k] < '0' || p[k] > '9') return false;
+    return true;
+}
+int twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+// "yyyy-MM-dd" at p (at least ten bytes there).
+bool isoDayAt(const char* p) { return digitsAt(p, 4) && p[4] == '-' && digitsAt(p + 5, 2) && p[7] == '-' && digitsAt(p + 8, 2); }
+QDate isoDay(const char* p) { return QDate(twoDigits(p) * 100 + twoDigits(p + 2), twoDigits(p + 5), twoDigits(p + 8)); }
 
 // The search-pattern match as an SQL function: jetlike(pattern, value).
 void jetLikeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -245,13 +261,27 @@ bool Recordset::next() {
     return false;
 }
 
-int Recordset::indexOf(const QString& column) const {
+int Recordset::columnIndex(const QString& column) const {
     if (!d) throw DbError(SQLITE_MISUSE, QStringLiteral("No recordset is open."));
-    const auto it = d->names.constFind(column.toLower());
-    if (it == d->names.constEnd())
+    // The name as the caller writes it is found without lower-casing it (no allocation per read).
+    const auto it = d->written.constFind(column);
+    if (it != d->written.constEnd()) return it.value();
+    const auto lower = d->names.constFind(column.toLower());
+    if (lower == d->names.constEnd())
         throw DbError(SQLITE_ERROR, QStringLiteral("Item not found in this collection: %1").arg(column));
+    return lower.value();
+}
+
+int Recordset::indexOf(const QString& column) const {
+    const int i = columnIndex(column);
     if (!d->hasRow) throw DbError(SQLITE_ERROR, QStringLiteral("No current record."));
-    return it.value();
+    return i;
+}
+
+int Recordset::checkedIndex(int index) const {
+    if (!d || !d->hasRow || index < 0 || index >= columnCount())
+        throw DbError(SQLITE_RANGE, QStringLiteral("Column %1 is out of range.").arg(index));
+    return index;
 }
 
 bool Recordset::hasColumn(const QString& column) const {
@@ -260,29 +290,46 @@ bool Recordset::hasColumn(const QString& column) const {
 int Recordset::columnCount() const { return d ? static_cast<int>(d->columnNames.size()) : 0; }
 QString Recordset::columnName(int index) const { return d ? d->columnNames.value(index) : QString(); }
 
-bool Recordset::isNull(const QString& column) const {
-    return sqlite3_column_type(d->stmt, indexOf(column)) == SQLITE_NULL;
-}
+bool Recordset::isNull(const QString& column) const { return isNull(indexOf(column)); }
+bool Recordset::isNull(int index) const { return sqlite3_column_type(d->stmt, checkedIndex(index)) == SQLITE_NULL; }
 QVariant Recordset::value(const QString& column) const { return columnValue(d->stmt, indexOf(column)); }
-QVariant Recordset::value(int index) const {
-    if (!d || !d->hasRow || index < 0 || index >= columnCount())
-        throw DbError(SQLITE_RANGE, QStringLiteral("Column %1 is out of range.").arg(index));
-    return columnValue(d->stmt, index);
+QVariant Recordset::value(int index) const { return columnValue(d->stmt, checkedIndex(index)); }
+QString Recordset::text(const QString& column) const { return text(indexOf(column)); }
+QString Recordset::text(int index) const {
+    const int i = checkedIndex(index);
+    sqlite3_stmt* s = d->stmt;
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(s, i));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_column_double(s, i), 'g', 15);
+    case SQLITE_BLOB:
+        return columnValue(s, i).toString();
+    default:
+        break;
+    }
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    const int n = sqlite3_column_bytes(s, i);
+    if (n == 0) return QStringLiteral("");  // empty, but not Null
+    QString& last = d->lastText[static_cast<size_t>(i)];
+    // UTF-8 never takes fewer bytes than UTF-16 takes units, so a shorter byte count cannot match.
+    if (n >= last.size() && QAnyStringView(QUtf8StringView(p, n)) == QAnyStringView(last)) return last;
+    last = QString::fromUtf8(p, n);
+    return last;
 }
-QString Recordset::text(const QString& column) const {
-    const QVariant v = value(column);
-    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
-    return v.isNull() ? QString() : v.toString();
-}
-double Recordset::number(const QString& column) const {
-    const int i = indexOf(column);
+double Recordset::number(const QString& column) const { return number(indexOf(column)); }
+double Recordset::number(int index) const {
+    const int i = checkedIndex(index);
     const int t = sqlite3_column_type(d->stmt, i);
     if (t == SQLITE_NULL) return 0.0;
     if (t == SQLITE_TEXT) return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(d->stmt, i))).trimmed().toDouble();
     return sqlite3_column_double(d->stmt, i);
 }
-qint64 Recordset::integer(const QString& column) const {
-    const int i = indexOf(column);
+qint64 Recordset::integer(const QString& column) const { return integer(indexOf(column)); }
+qint64 Recordset::integer(int index) const {
+    const int i = checkedIndex(index);
     const int t = sqlite3_column_type(d->stmt, i);
     if (t == SQLITE_NULL) return 0;
     if (t == SQLITE_FLOAT) return static_cast<qint64>(sqlite3_column_double(d->stmt, i));
@@ -290,12 +337,30 @@ qint64 Recordset::integer(const QString& column) const {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(d->stmt, i))).trimmed().toLongLong();
     return sqlite3_column_int64(d->stmt, i);
 }
-QDate Recordset::date(const QString& column) const {
-    const QString t = text(column);
-    return QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+QDate Recordset::date(const QString& column) const { return date(indexOf(column)); }
+QDate Recordset::date(int index) const {
+    const int i = checkedIndex(index);
+    // Stored dates are ISO text: read straight from the bytes, the format parser only for anything else.
+    if (sqlite3_column_type(d->stmt, i) == SQLITE_TEXT && sqlite3_column_bytes(d->stmt, i) >= 10) {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(d->stmt, i));
+        if (isoDayAt(p)) return isoDay(p);
+    }
+    return QDate::fromString(text(i).left(10), QStringLiteral("yyyy-MM-dd"));
 }
-QDateTime Recordset::dateTime(const QString& column) const {
-    const QString t = text(column);
+QDateTime Recordset::dateTime(const QString& column) const { return dateTime(indexOf(column)); }
+QDateTime Recordset::dateTime(int index) const {
+    const int i = checkedIndex(index);
+    if (sqlite3_column_type(d->stmt, i) == SQLITE_TEXT) {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(d->stmt, i));
+        const int n = sqlite3_column_bytes(d->stmt, i);
+        if (n == 10 && isoDayAt(p)) return QDateTime(isoDay(p), QTime(0, 0));
+        if (n == 19 && isoDayAt(p) && p[10] == ' ' && p[13] == ':' && p[16] == ':' && digitsAt(p + 11, 2) &&
+            digitsAt(p + 14, 2) && digitsAt(p + 17, 2)) {
+            const QTime t(twoDigits(p + 11), twoDigits(p + 14), twoDigits(p + 17));
+            if (t.isValid()) return QDateTime(isoDay(p), t);
+        }
+    }
+    const QString t = text(i);
     QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!dt.isValid()) dt = QDateTime(QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
     return dt;
@@ -437,8 +502,11 @@ Recordset Database::query(const QString& sql, const Params& params) {
     for (int i = 0; i < n; ++i) {
         const QString name = QString::fromUtf8(sqlite3_column_name(rs.d->stmt, i));
         rs.d->columnNames << name;
-        if (!rs.d->names.contains(name.toLower())) rs.d->names.insert(name.toLower(), i);
+        const QString lower = name.toLower();
+        if (!rs.d->names.contains(lower)) rs.d->names.insert(lower, i);
+        if (!rs.d->written.contains(name)) rs.d->written.insert(name, rs.d->names.value(lower));
     }
+    rs.d->lastText.resize(static_cast<size_t>(n));
     return rs;
 }
 

@@ -33,30 +33,40 @@ using Params = std::vector<QVariant>;
 // Column name -> value, in the order the columns are written.
 using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 
-// One row-reading cursor over a prepared statement. Columns are looked up by name (case-insensitive);
-// Null reads as empty text, 0 or an invalid date through the typed getters.
+// One row-reading cursor over a prepared statement. Columns are looked up by name (case-insensitive)
+// or by their place in the SELECT (from 0; the cheaper way for long lists); Null reads as empty
+// text, 0 or an invalid date through the typed getters.
 class Recordset {
 public:
     Recordset() = default;
     bool next();                       // steps to the following row; false at the end
     bool isNull(const QString& column) const;
+    bool isNull(int index) const;
     QVariant value(const QString& column) const;
     QVariant value(int index) const;
     QString text(const QString& column) const;
+    QString text(int index) const;
     double number(const QString& column) const;
+    double number(int index) const;
     qint64 integer(const QString& column) const;
+    qint64 integer(int index) const;
     QDate date(const QString& column) const;       // reads ISO text
+    QDate date(int index) const;
     QDateTime dateTime(const QString& column) const;
+    QDateTime dateTime(int index) const;
     QByteArray blob(const QString& column) const;
     int columnCount() const;
     QString columnName(int index) const;
     bool hasColumn(const QString& column) const;
+    // The place of a named column, for a loop that reads it on every row; throws when there is none.
+    int columnIndex(const QString& column) const;
 
 private:
     friend class Database;
     struct Impl;
     std::shared_ptr<Impl> d;
     int indexOf(const QString& column) const;
+    int checkedIndex(int index) const;
 };
 
 class Database {

@@ -213,6 +213,11 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
             salePurchase.insert(rs.text(QStringLiteral("Day")), {rs.number(QStringLiteral("S")), rs.number(QStringLiteral("P"))});
     }
 
+    // Room for the whole book at once (at most a row per line and a dozen more per day that has
+    // lines): growing a year's rows step by step moves them over and over.
+    const qint64 lineCount =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE EntryDate >= ? AND EntryDate < ?"), period).toLongLong();
+    out.rows.reserve(static_cast<size_t>(lineCount + 12 * std::min(lineCount, from.daysTo(to) + 1)));
     double balance = GetBalanceBefore(db, QStringLiteral("1"), QStringLiteral("0"), from).value_or(0);
     Recordset rs = db.query(QStringLiteral(
         "SELECT rowid AS R, substr(EntryDate, 1, 10) AS Day, VoucherID, AccountID, AccountName, TranType, DC, Amount, ON5"

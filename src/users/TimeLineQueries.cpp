@@ -31,11 +31,6 @@ void addStart(QStringList& where, Params& params, const QString& column, const Q
     if (!typed.isEmpty()) addLike(where, params, shown, typed + QLatin1Char('*'));
 }
 
-QString textAt(const Recordset& r, int i) {
-    const QVariant v = r.value(i);
-    return v.isNull() ? QString() : v.toString();
-}
-
 // Rows come in runs of one date: parse each date text once per run.
 struct DateReader {
     QString last;
@@ -50,20 +45,18 @@ struct DateReader {
 };
 
 // The columns of kRowColumns, read by position from `base` (a long list pays for every lookup by name).
-TimeLineRow readRow(const Recordset& r, int base, DateReader& dates) {
-    TimeLineRow row;
-    row.voucherId = r.value(base).toLongLong();
-    row.entryDate = dates(textAt(r, base + 1));
-    row.entryTime = textAt(r, base + 2);
-    row.kind = textAt(r, base + 3);
-    row.action = textAt(r, base + 4);
-    row.userName = textAt(r, base + 5);
-    row.machine = textAt(r, base + 6);
-    row.vchNo = textAt(r, base + 7);
-    row.number = textAt(r, base + 8);
-    row.description = textAt(r, base + 9);
-    row.amount = r.value(base + 10).toDouble();
-    return row;
+void readRow(const Recordset& r, int base, DateReader& dates, TimeLineRow& row) {
+    row.voucherId = r.integer(base);
+    row.entryDate = dates(r.text(base + 1));
+    row.entryTime = r.text(base + 2);
+    row.kind = r.text(base + 3);
+    row.action = r.text(base + 4);
+    row.userName = r.text(base + 5);
+    row.machine = r.text(base + 6);
+    row.vchNo = r.text(base + 7);
+    row.number = r.text(base + 8);
+    row.description = r.text(base + 9);
+    row.amount = r.number(base + 10);
 }
 
 const QString kRowColumns = QStringLiteral(
@@ -101,7 +94,7 @@ std::vector<TimeLineGroup> loadTimeLine(Database& db, const TimeLineFilter& f) {
         params);
     DateReader dates;
     while (r.next()) {
-        const qint64 loginNo = r.value(0).toLongLong();
+        const qint64 loginNo = r.integer(0);
         if (groups.empty() || groups.back().loginNo != loginNo) {
             TimeLineGroup g;
             g.loginNo = loginNo;
@@ -110,7 +103,7 @@ std::vector<TimeLineGroup> loadTimeLine(Database& db, const TimeLineFilter& f) {
             g.logoutAt = r.dateTime(QStringLiteral("LogOut"));
             groups.push_back(std::move(g));
         }
-        groups.back().rows.push_back(readRow(r, 5, dates));
+        readRow(r, 5, dates, groups.back().rows.emplace_back());
     }
     return groups;
 }
@@ -132,7 +125,7 @@ std::vector<TimeLineRow> documentHistory(Database& db, qint64 voucherId) {
                                + QStringLiteral(" FROM TimeLine t WHERE t.VoucherID = ? ORDER BY t.EntryDate, t.rowid"),
                            {voucherId});
     DateReader dates;
-    while (r.next()) rows.push_back(readRow(r, 0, dates));
+    while (r.next()) readRow(r, 0, dates, rows.emplace_back());
     return rows;
 }
 

@@ -201,6 +201,9 @@ void frmTimeline::Lv1Load() {
         Grid->setRedraw(false);
         Grid->Clear();
         int group = 0;
+        // Rows come in runs of one date: write each date once per run.
+        QDate lastDate;
+        QString lastDateText;
         for (const TimeLineGroup& g : groups) {
             ++group;
             const QString header = cell(g.userName) + QLatin1Char('\t') + typedDate(g.loginAt.date()) + QLatin1Char('\t')
@@ -210,7 +213,11 @@ void frmTimeline::Lv1Load() {
             Grid->setRowImage(h, ExpandedImage);
             Grid->setRowBackColor(h, SystemColor(22));
             for (const TimeLineRow& r : g.rows) {
-                const QStringList cells{typedDate(r.entryDate), cell(r.entryTime),   cell(r.kind),
+                if (r.entryDate != lastDate || lastDateText.isNull()) {
+                    lastDate = r.entryDate;
+                    lastDateText = typedDate(r.entryDate);
+                }
+                const QStringList cells{lastDateText,           cell(r.entryTime),   cell(r.kind),
                                         cell(r.action),         cell(r.number),      cell(r.description),
                                         QString::number(r.amount, 'f', 2), QString(), QString::number(r.voucherId)};
                 Grid->AddItem(cells.join(QLatin1Char('\t')), -1, false, false, false, true, group);
