@@ -1,16 +1,15 @@
 // One consultation save (5 prescription lines, 2 services, cash) against raw SQLite writing the same
-// rows, in a company whose OPD visits mostly carry a consultation already.
+// rows, in the busy year whose OPD visits mostly carry a consultation already.
 #include <benchmark/benchmark.h>
 
-#include "accounts/Posting.h"
-#include "clinic/Medicines.h"
-#include "clinic/ServiceHeads.h"
-#include "company/SchemaCatalogue.h"
+#include "ConsultationYear.h"
+#include "OpdYear.h"
 #include "opd/ConsultationWriter.h"
 #include "platform/Database.h"
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -19,21 +18,12 @@ using namespace vantrel;
 
 namespace {
 
-constexpr int kVisits = 5000;
-
-qint64 postVisit(Database& db, int i) {
-    VoucherDocument doc;
-    doc.header = {QStringLiteral("OPD Entry"), i, QDate(2025, 4, 1).addDays(i % 365), {}, {}, {}};
-    doc.header.extra = {{QStringLiteral("PatientName"), QStringLiteral("Patient %1").arg(i)}, {QStringLiteral("ON1"), i % 100 + 1},
-                        {QStringLiteral("SupplierName"), QStringLiteral("P-%1").arg(i % 2000)}, {QStringLiteral("StockID"), 0}};
-    doc.lines = {PostingLine::debit(1, 200), PostingLine::credit(3, 200)};
-    return postVoucher(db, doc);
-}
+constexpr int kVisits = bench::OpdYearVisits;
 
 Consultation consultation(qint64 visit, int i) {
     Consultation c;
     c.vchNo = i;
-    c.date = QDate(2025, 4, 1).addDays(i % 365);
+    c.date = bench::OpdYearStart.addDays(i % bench::OpdYearDays);
     c.visitId = visit;
     c.patientIdText = QStringLiteral("P-%1").arg(i % 2000);
     c.history = {QStringLiteral("Fever"), {}, {}, {}, {}, QStringLiteral("Viral")};
@@ -51,33 +41,18 @@ Consultation consultation(qint64 visit, int i) {
     return c;
 }
 
+// A copy of the busy year, so the saves measured here never reach the cached file.
 struct Clinic {
     QTemporaryDir dir;
     Database db;
     std::vector<qint64> pending;
     Clinic() {
         const QString path = dir.filePath(QStringLiteral("Ravodurevu12.mdb"));
-        createDatabase(path, QStringLiteral("k"), DbKind::Company);
-        db = Database::open(path, QStringLiteral("k"));
-        db.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2025-04-01', '2026-03-31')"));
-        db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'Consultation Income', 25)"));
-        saveServiceHead(db, 0, QStringLiteral("Consultation"), QStringLiteral("Consultation Income"), QStringLiteral("300"));
-        saveServiceHead(db, 0, QStringLiteral("Dressing"), QStringLiteral("Consultation Income"), QStringLiteral("100"));
-        saveItemCompany(db, 0, QStringLiteral("Acme"));
-        for (int m = 0; m < 5; ++m) {
-            MedicineEntry e;
-            e.name = QStringLiteral("Medicine %1").arg(m);
-            e.companyName = QStringLiteral("Acme");
-            saveMedicine(db, 0, e);
-        }
-        Transaction t(db);
-        for (int i = 1; i <= kVisits; ++i) {
-            const qint64 v = postVisit(db, i);
-            if (i % 5 != 0) saveConsultation(db, consultation(v, i));  // most visits are taken
-            else pending.push_back(v);
-        }
-        t.commit();
-        db.execScript(QStringLiteral("ANALYZE"));
+        QFile::copy(bench::consultationYearFile(), path);
+        db = Database::open(path, bench::opdYearKey());
+        Recordset rs = db.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'OPD Entry' AND StockID = 0"
+                                               " ORDER BY VoucherID"));
+        while (rs.next()) pending.push_back(rs.integer(QStringLiteral("VoucherID")));
     }
 };
 

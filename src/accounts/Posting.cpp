@@ -64,8 +64,8 @@ QHash<qint64, AccountRow> accountsOf(Database& db, const VoucherDocument& doc) {
 // Every check that needs no account row; refuses before anything is read or written.
 void checkShape(Database& db, const VoucherDocument& doc) {
     refuseCore(doc.header.extra, coreVoucherColumns(), "Voucher");
-    if (doc.lines.empty()) throw PostingRefused(QStringLiteral("No Entry To Save"));
-    if (doc.lines.size() < 2) throw PostingRefused(QStringLiteral("A voucher needs at least two lines"));
+    if (doc.lines.empty() && !doc.mayCarryNoLines) throw PostingRefused(QStringLiteral("No Entry To Save"));
+    if (doc.lines.size() == 1) throw PostingRefused(QStringLiteral("A voucher needs at least two lines"));
     money::Sum debit, credit;
     for (const PostingLine& l : doc.lines) (l.side() == Side::Debit ? debit : credit) += l.amount();
     if (debit.value() != credit.value()) throw PostingRefused(QStringLiteral("Debit & Credit Total Should be Equal"));
@@ -94,6 +94,7 @@ void writeRows(Database& db, qint64 id, const VoucherDocument& doc, const QHash<
     v.insert(v.end(), h.extra.begin(), h.extra.end());
     db.insert(QStringLiteral("Voucher"), v);
 
+    if (doc.lines.empty()) return;
     const QString firstName = accounts.value(doc.lines[0].accountId()).name;
     const QString secondName = accounts.value(doc.lines[1].accountId()).name;
     for (size_t i = 0; i < doc.lines.size(); ++i) {

@@ -17,7 +17,7 @@
 // A line is a debit or a credit by the factory that made it; Amount1 is +amount on a debit and
 // -amount on a credit, so a caller never picks a sign. A document is refused with PostingRefused
 // (a vantrel::Error; its message as the box text) and nothing written when it has fewer than two
-// lines, its debits and credits differ after rounding to paise, a line names an account that does
+// lines (none at all only where the document says it may carry none), its debits and credits differ after rounding to paise, a line names an account that does
 // not exist, or its date lies outside the financial year. A throw from the callback rolls the
 // whole document back.
 
@@ -95,6 +95,9 @@ struct VoucherHeader {
 struct VoucherDocument {
     VoucherHeader header;
     std::vector<PostingLine> lines;
+    // A document whose money may all be nil (a consultation with nothing charged): then it stands
+    // as its Voucher row alone. One line is still refused.
+    bool mayCarryNoLines = false;
 };
 
 // Runs inside the posting's transaction, after the Voucher and Ledger rows, with the voucher's id.

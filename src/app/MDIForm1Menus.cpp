@@ -46,6 +46,7 @@ const std::vector<MenuEntry>& mainMenuEntries() {
         {"mnuTransaction", "mnuOPD", "{IMG:50}&O.P.D ", "Ctrl+O", "frmOPD"},
         {"mnuTransaction", "mnuOPDBilling", "O.P.D Billing", "", "frmOPDBilling"},
         {"mnuTransaction", "mnuPatientEntry", "Patient Entry", "Ctrl+P", "frmPatientEntry"},
+        {"mnuTransaction", "mnuPatientEntry22", "Patient Entry (Tabs)", "", "frmPatientEntry22"},
         {"mnuTransaction", "mnuSep16", "-IPD Record", "", ""},
         {"mnuTransaction", "mnuPatientAdmit", "Patient Admission", "Ctrl+A", "frmAdmissionList"},
         {"mnuTransaction", "mnuDailyCharges", "Route Treatment", "Ctrl+T", "frmTreatmentRegister"},

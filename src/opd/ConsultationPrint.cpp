@@ -2,8 +2,13 @@
 
 #include "accounts/Posting.h"
 #include "clinic/Medicines.h"
+#include "common/Screens.h"
 #include "opd/ConsultationWriter.h"
+#include "printing/BillValues.h"
+#include "printing/Designs.h"
 #include "printing/Staging.h"
+#include "printing/frmPrint1.h"
+#include "printing/frmPrintBill.h"
 
 #include <QFileInfo>
 #include <QVariantMap>
@@ -64,6 +69,15 @@ void stageConsultationReceipt(Database& companyDb, Database& registerDb, qint64 
 QString consultationReceiptFile() {
     const QString own = programFile(QStringLiteral("TestReport.rpt"));
     return QFileInfo::exists(own) ? own : reportsFile(QStringLiteral("TestReport.rpt"));
+}
+
+void showConsultationReceipt(Database& registerDb) {
+    if (!designsOfKind(registerDb, kPatientEntry).empty()) {
+        PrintDocumentType = kPatientEntry;
+        Screens::get<frmPrintBill>()->loadformat();
+        return;
+    }
+    previewReport(consultationReceiptFile());
 }
 
 } // namespace vantrel

@@ -13,5 +13,8 @@ namespace vantrel {
 void stageConsultationReceipt(Database& companyDb, Database& registerDb, qint64 voucherId);
 // TestReport.rpt of the program folder, else the built-in one.
 QString consultationReceiptFile();
+// Shows what is staged: the print bill window when the register holds designs of "Patient Entry",
+// else the receipt's preview. UI thread.
+void showConsultationReceipt(Database& registerDb);
 
 } // namespace vantrel

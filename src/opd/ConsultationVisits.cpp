@@ -1,6 +1,7 @@
 #include "opd/ConsultationVisits.h"
 
 #include "opd/ConsultationCharges.h"
+#include "platform/JetLike.h"
 
 namespace vantrel {
 
@@ -45,6 +46,35 @@ std::optional<VisitDetails> visitDetails(Database& db, qint64 visitId) {
     d.patientId = v.integer(QStringLiteral("SupplierID"));
     d.patientIdText = v.text(QStringLiteral("SupplierName"));
     return d;
+}
+
+QStringList personLabels(const VisitDetails& d) {
+    return {QStringLiteral("OPD No. : ") + d.opdNo,
+            QStringLiteral("Date : ") + (d.date.isValid() ? d.date.toString(QStringLiteral("dd-MM-yyyy")) : QString()),
+            QStringLiteral("Patient Name : ") + d.patientName,
+            QStringLiteral("Gurdian Name : ") + d.guardianName,
+            QStringLiteral("City : ") + d.city,
+            QStringLiteral("Mobile : ") + d.mobile,
+            QStringLiteral("Age : ") + d.age + QStringLiteral(" (") + d.gender + QStringLiteral(")"),
+            QStringLiteral("Ref By : ") + d.referredBy,
+            QStringLiteral("Doctor Name : ") + d.doctorName};
+}
+
+std::vector<VisitSearchRow> searchVisits(Database& db, const QString& name, const QString& guardian, const QString& mobile) {
+    const QString star = QStringLiteral("*");
+    const LikeCondition n = likeCondition(QStringLiteral("IFNULL(PatientName, '')"), name + star);
+    const LikeCondition g = likeCondition(QStringLiteral("IFNULL(FatherName, '')"), guardian + star);
+    const LikeCondition m = likeCondition(QStringLiteral("IFNULL(ContactNo1, '')"), mobile + star);
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, PatientName, city, Age, ContactNo1, DoctorName FROM Voucher"
+                                           " WHERE TransactionType = 'OPD Entry' AND %1 AND %2 AND %3 ORDER BY EntryDate, VchNo, VoucherID")
+                                .arg(n.sql, g.sql, m.sql),
+                            {n.param, g.param, m.param});
+    std::vector<VisitSearchRow> out;
+    while (rs.next())
+        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.date(QStringLiteral("EntryDate")), rs.integer(QStringLiteral("VchNo")),
+                       rs.text(QStringLiteral("PatientName")), rs.text(QStringLiteral("city")), rs.text(QStringLiteral("Age")),
+                       rs.text(QStringLiteral("ContactNo1")), rs.text(QStringLiteral("DoctorName"))});
+    return out;
 }
 
 std::optional<qint64> newestVisitOf(Database& db, const QString& patientIdText) {

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -36,6 +37,21 @@ struct VisitDetails {
     QString patientIdText;
 };
 std::optional<VisitDetails> visitDetails(Database& db, qint64 visitId);
+// The nine patient labels of the second layout, three by three: OPD number, date, patient,
+// guardian, city, mobile, age with gender, referred by, doctor ("Age : 30 (Male)").
+QStringList personLabels(const VisitDetails& d);
+
+// A row of the patient search: any OPD visit, taken up or not.
+struct VisitSearchRow {
+    qint64 voucherId = 0;
+    QDate date;
+    qint64 vchNo = 0;
+    QString patientName, city, age, mobile, doctorName;
+};
+// Visits whose patient name, guardian's name and mobile begin with the typed texts (a typed * or ?
+// keeps its pattern meaning; letter case ignored), by date and number.
+std::vector<VisitSearchRow> searchVisits(Database& db, const QString& name, const QString& guardian, const QString& mobile);
+
 // The patient's newest visit (taken or not) by patient ID text, for the look-up by ID.
 std::optional<qint64> newestVisitOf(Database& db, const QString& patientIdText);
 bool patientExists(Database& db, const QString& patientIdText);

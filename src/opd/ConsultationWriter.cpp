@@ -88,6 +88,8 @@ Resolved resolve(Database& db, const Consultation& c) {
 VoucherDocument document(const Consultation& c, const Resolved& r, const ChargeTotals& t) {
     const PaymentSplit& p = c.charges.split;
     VoucherDocument doc;
+    // Nothing charged and nothing paid (medicines only, or free services): the voucher stands alone.
+    doc.mayCarryNoLines = true;
     doc.header.kind = kPatientEntry;
     doc.header.vchNo = c.vchNo;
     doc.header.entryDate = c.date;
@@ -235,29 +237,12 @@ qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId) 
         }
         writeOwnRows(db, id, c, r);
     };
-    qint64 id = existingId;
-    if (!doc.lines.empty()) {
-        if (existingId != 0) rewriteVoucher(db, existingId, doc, own);
-        else id = postVoucher(db, doc, own);
-    } else {
-        // Nothing charged and nothing paid: the voucher has no postings, which the posting service
-        // does not take; its checks of the date still apply.
-        VoucherDocument probe = doc;
-        probe.lines = {PostingLine::debit(1, 0), PostingLine::credit(1, 0)};
-        checkVoucher(db, probe);
-        if (existingId != 0) deleteVoucher(db, existingId);
-        else id = db.nextNumber(QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
-        ColumnValues v{{QStringLiteral("VoucherID"), id}, {QStringLiteral("TransactionType"), kPatientEntry},
-                       {QStringLiteral("VchNo"), c.vchNo}, {QStringLiteral("EntryDate"), isoDate(c.date)},
-                       {QStringLiteral("LongNarration"), c.remarks}};
-        if (!c.user.id.isEmpty() || !c.user.name.isEmpty()) {
-            v.emplace_back(QStringLiteral("UserID"), c.user.id.toLongLong());
-            v.emplace_back(QStringLiteral("UserName"), c.user.name);
-        }
-        v.insert(v.end(), doc.header.extra.begin(), doc.header.extra.end());
-        db.insert(QStringLiteral("Voucher"), v);
-        own(db, id);
+    if (existingId != 0) {
+        rewriteVoucher(db, existingId, doc, own);
+        t.commit();
+        return existingId;
     }
+    const qint64 id = postVoucher(db, doc, own);
     t.commit();
     return id;
 }

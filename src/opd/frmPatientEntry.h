@@ -9,16 +9,15 @@
 
 class QComboBox;
 class QDateEdit;
-class QFrame;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTableWidget;
-class QTreeWidget;
 
 namespace vantrel {
 
+class ChargesPanel;
 class FaceButton;
+class PrescriptionPanel;
 
 class frmPatientEntry : public QWidget {
     Q_OBJECT
@@ -32,13 +31,7 @@ public:
 
 public slots:
     void LoadAllOPDRecord();
-    void LoadAllItem();
-    void LoadAllService();
-    void LoadAllBank();
-    void LoadAllPaymetMode();
     void CleanBox();
-    void TotAmt();
-    void CalculateAllAmt();
     void cmdSave_Click();
     void cmdDelete_Click();
     void cmdCopy_Click();
@@ -49,13 +42,8 @@ private:
     bool updateMode() const;
     void GetPatientDetail(qint64 visitId);
     void GetPatientIDDetail();
-    void GetItemDetail();
-    void addPrescriptionLine();
-    void addServiceLine();
-    void togglePayment();
     void showReceipt();
     void openAttachment(int row);
-    ChargesEntry charges() const;
 
     QComboBox* cboOPDNoDetail;
     QLineEdit* txtStockID;
@@ -66,42 +54,8 @@ private:
     QLineEdit* txtPatientID;
     QLineEdit* txtPatientDetails[18];
     QPlainTextEdit* txtComplaints[6];
-    QComboBox* cboItemName;
-    QLineEdit* txtMorning;
-    QLineEdit* txtAfternoon;
-    QLineEdit* txtEvening;
-    QLineEdit* txtNoon;
-    QLineEdit* txtDuration;
-    QLineEdit* txtTotal;
-    QLineEdit* txtMedicineRemarks;
-    QTreeWidget* LV1;
-    QComboBox* cboServiceName;
-    QLineEdit* txtAmount;
-    QTreeWidget* LvTransaction;
-    QLabel* lblCount;
-    QLabel* lblTotalCharges;
-    QLineEdit* txtSubTotal;
-    QLineEdit* txtDiscountPercentage;
-    QLineEdit* txtDiscountAmt;
-    QLineEdit* txtTotalAmount;
-    FaceButton* cmdPaymentOptions;
-    QFrame* fraPayment;
-    QLineEdit* txtCashAmt;
-    QLineEdit* txtCardAmt;
-    QComboBox* cboCardAccountName1;
-    QLineEdit* txtCardTransactionNo1;
-    QLineEdit* txteWalletAmt;
-    QComboBox* cboeWalletAccountName;
-    QLineEdit* txteWalletTransactionNo;
-    QLineEdit* txtChequeAmt;
-    QComboBox* cboBankAccountName;
-    QLineEdit* txtBankTransactionNo;
-    QLineEdit* txtCreditAmt;
-    QComboBox* cboPaymentMode;
-    FaceButton* cmdOK;
-    QLineEdit* txtReceiptAmt;
-    QLineEdit* txtBalanceAmt;
-    QLineEdit* txtLongNarration;
+    PrescriptionPanel* rx_;
+    ChargesPanel* money_;
     QLineEdit* txtVisitDay;
     QDateEdit* dtpNextVisitDate;
     QLineEdit* txtPhoto;

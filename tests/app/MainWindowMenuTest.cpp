@@ -46,6 +46,7 @@ const Row kMenuMap[] = {
     {"mnuTransaction", "mnuOPD", "{IMG:50}&O.P.D ", "Ctrl+O"},
     {"mnuTransaction", "mnuOPDBilling", "O.P.D Billing", ""},
     {"mnuTransaction", "mnuPatientEntry", "Patient Entry", "Ctrl+P"},
+    {"mnuTransaction", "mnuPatientEntry22", "Patient Entry (Tabs)", ""},
     {"mnuTransaction", "mnuSep16", "-IPD Record", ""},
     {"mnuTransaction", "mnuPatientAdmit", "Patient Admission", "Ctrl+A"},
     {"mnuTransaction", "mnuDailyCharges", "Route Treatment", "Ctrl+T"},

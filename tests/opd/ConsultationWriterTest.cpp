@@ -3,6 +3,7 @@
 #include "ConsultationFixture.h"
 
 #include "opd/ConsultationAttachments.h"
+#include "opd/ConsultationRegister.h"
 
 #include <QFile>
 #include <QImage>
@@ -129,6 +130,58 @@ TEST_F(ConsultationWriterTest, StoresTheLayoutAndReadsItBack) {
     EXPECT_EQ(back->c.nextVisit, QDate(2025, 6, 12));
     EXPECT_DOUBLE_EQ(back->totals.total, 100);
     expectBooksBalanced(db());
+}
+
+// Nothing charged: the consultation is its Voucher row alone, written by the posting service like any
+// other, still linked, loaded and listed; an update moves it between no postings and postings.
+TEST_F(ConsultationWriterTest, NothingChargedStandsWithoutPostings) {
+    const qint64 v = visit(QStringLiteral("Asha"), 1);
+    const PaymentSplit cash100 = [] { PaymentSplit s; s.cash = 100; return s; }();
+    struct Step {
+        const char* name;
+        std::vector<ServiceLine> services;
+        PaymentSplit split;
+        int ledgerRows;
+    };
+    const std::vector<Step> steps = {
+        {"medicines only", {}, {}, 0},
+        {"a service paid in cash", {{0, QStringLiteral("Consultation"), 100}}, cash100, 2},
+        {"the service charged at nothing", {{0, QStringLiteral("Consultation"), 0}}, {}, 0},
+        {"charged again", {{0, QStringLiteral("Blood Test"), 100}}, cash100, 2},
+    };
+    qint64 id = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        Consultation c = consultation(v, s.services, s.split);
+        c.user = {QStringLiteral("Meena"), QStringLiteral("3"), {}};
+        c.prescription.push_back(prescriptionLine(0, QStringLiteral("Vitamin C"), QStringLiteral("1"), {}, {}, {}, QStringLiteral("10"), {}, {}));
+        if (id == 0) id = saveConsultation(db(), c);
+        else EXPECT_EQ(saveConsultation(db(), c, id), id);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND UserName = 'Meena'"), {id}), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), s.ledgerRows);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Inventory WHERE VoucherID = ?"), {id}), 1);
+        EXPECT_EQ(stockOf(v), id);
+        const auto back = loadConsultation(db(), id);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->c.charges.services.size(), s.services.size());
+        const auto listed = consultationRegister(db(), QDate(2025, 6, 1), QDate(2025, 6, 30));
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].voucherId, id);
+        expectBooksBalanced(db());
+    }
+    // Its date is checked all the same.
+    Consultation late = consultation(v);
+    late.date = QDate(2027, 1, 1);
+    EXPECT_EQ(refusedWith([&] { saveConsultation(db(), late); }), QStringLiteral("Date 01-01-2027 is outside the financial year"));
+
+    // Only a document that says so stands without lines; one line never does.
+    VoucherDocument doc;
+    doc.header = {QStringLiteral("Journal"), 1, QDate(2025, 6, 5), {}, {}, {}};
+    EXPECT_EQ(refusedWith([&] { postVoucher(db(), doc); }), QStringLiteral("No Entry To Save"));
+    doc.mayCarryNoLines = true;
+    doc.lines = {PostingLine::debit(1, 10)};
+    EXPECT_EQ(refusedWith([&] { postVoucher(db(), doc); }), QStringLiteral("A voucher needs at least two lines"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Journal'")), 0);
 }
 
 TEST_F(ConsultationWriterTest, RefusesAndWritesNothing) {

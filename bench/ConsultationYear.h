@@ -1,0 +1,13 @@
+#pragma once
+// The busy OPD year with its consultations: four visits in five are taken up by a consultation
+// (3 prescription lines, 1 or 2 services, cash or bank), written through the consultation writer.
+// Built once into the temp folder from the OPD year and reused; the fifth visits stay pending.
+
+#include <QString>
+
+namespace vantrel::bench {
+
+// The year's company file (built when missing); its key is opdYearKey().
+QString consultationYearFile();
+
+} // namespace vantrel::bench

@@ -1,0 +1,89 @@
+#pragma once
+// The second consultation layout: a header bar of commands, four visit tabs (notes, prescription,
+// receipt), panels for payment options, patient search and attachments. It writes the same
+// "Patient Entry" consultation through the same writer, panels and print as frmPatientEntry, and
+// texts the patient once the save has committed.
+
+#include "opd/ConsultationVisits.h"
+#include "opd/ConsultationWriter.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableWidget;
+class QTreeWidget;
+
+namespace vantrel {
+
+class ChargesPanel;
+class FaceButton;
+class PrescriptionPanel;
+
+class frmPatientEntry22 : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmPatientEntry22(QWidget* parent = nullptr);
+
+    // Shows a saved consultation in the modify mode ("&Update"), with Delete and Print offered.
+    void LoadPatientEntryForEdit(qint64 voucherId);
+    // What the screen holds, as the writer takes it; columns this layout does not show (vitals,
+    // photo, the patient ID as typed) are kept as loaded.
+    Consultation consultation() const;
+
+public slots:
+    void LoadAllOPDRecord();
+    void CleanBox();
+    void cmdNew_Click();
+    void cmdDelete_Click();
+    void cmdPrint_Click();
+
+private:
+    bool onKey(QObject* target, int key);
+    bool idleOrNew() const;
+    void showTab(int index);
+    void GetPatientDetail(qint64 visitId);
+    void LvLoadSearch();
+    void Grid2Load();
+    void attachmentsDone();
+    void onGridCell(int row, int column);
+    void save();
+
+    std::optional<VisitDetails> visit_;
+    std::optional<Consultation> loaded_;
+
+    FaceButton* cmdNew;
+    FaceButton* cmdPrint;
+    FaceButton* cmdDelete;
+    FaceButton* cmdClose;
+    FaceButton* cmdAttach;
+    QFrame* fraMain;
+    QComboBox* cboOPDNoDetail;
+    QLabel* lblPerson[9];
+    FaceButton* cmdVisit[4];
+    QFrame* fraVisit;
+    QFrame* fraPrescriptions;
+    QFrame* fraReceipt;
+    QPlainTextEdit* txtComplaints[6];
+    PrescriptionPanel* rx_;
+    ChargesPanel* money_;
+    QLineEdit* txtVisitDay;
+    QDateEdit* dtpNextVisitDate;
+    QFrame* fraSearch;
+    QLineEdit* txtSearch[3];  // "txtSearch(4)" to "txtSearch(6)": patient, guardian, mobile
+    QTreeWidget* LvSearch;
+    QFrame* fraAttachements;
+    QTableWidget* Grid2;
+    QLineEdit* txtVoucherID;
+    QLineEdit* txtVchNo;
+    QLineEdit* txtStockID;
+    QDateEdit* dtpDate;
+};
+
+} // namespace vantrel

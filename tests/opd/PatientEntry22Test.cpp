@@ -1,0 +1,340 @@
+// The second consultation layout: driven by keys to a saved consultation with the patient's text
+// message, the message's outcomes after the commit, and consultations moving between both layouts
+// unchanged.
+#include "ConsultationFixture.h"
+#include "DialogScript.h"
+#include "LocalHttpServer.h"
+#include "ScreenDriver.h"
+
+#include "common/Documents.h"
+#include "common/Globals.h"
+#include "common/Session.h"
+#include "messaging/SmsGateway.h"
+#include "messaging/SmsTemplates.h"
+#include "opd/ConsultationScreens.h"
+#include "opd/ConsultationSms.h"
+#include "opd/frmPatientEntry.h"
+#include "opd/frmPatientEntry22.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QUrl>
+
+using namespace vantrel;
+
+namespace {
+
+// The query value after `key=` in a request line, decoded.
+QString requestValue(const QString& requestLine, const QString& key) {
+    const QString query = requestLine.section(QLatin1Char(' '), 1, 1).section(QLatin1Char('?'), 1);
+    for (const QString& pair : query.split(QLatin1Char('&')))
+        if (pair.section(QLatin1Char('='), 0, 0) == key) return QUrl::fromPercentEncoding(pair.section(QLatin1Char('='), 1).toUtf8());
+    return QStringLiteral("<missing>");
+}
+
+// Every row a consultation owns, column by column, for comparing two stored states.
+QStringList storedRows(Database& db, qint64 id) {
+    QStringList out;
+    const std::pair<const char*, const char*> tables[] = {
+        {"Voucher", "SELECT * FROM Voucher WHERE VoucherID = ?"},
+        {"Inventory", "SELECT * FROM Inventory WHERE VoucherID = ? ORDER BY rowid"},
+        {"Transaction", "SELECT * FROM \"Transaction\" WHERE VoucherID = ? ORDER BY rowid"},
+        {"Ledger", "SELECT * FROM Ledger WHERE VoucherID = ? ORDER BY rowid"},
+        {"Barcode", "SELECT * FROM Barcode WHERE ItemID = ? AND OT2 = 'Patient Entry' ORDER BY ON1"}};
+    for (const auto& [table, sql] : tables) {
+        Recordset rs = db.query(QString::fromLatin1(sql), {id});
+        while (rs.next()) {
+            QStringList row;
+            for (int i = 0; i < rs.columnCount(); ++i) row << rs.value(i).toString();
+            out << QString::fromLatin1(table) + QLatin1Char(':') + row.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class PatientEntry22Test : public ConsultationFixture {
+protected:
+    void SetUp() override {
+        ConsultationFixture::SetUp();
+        createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword(), DbKind::Register);
+        RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword());
+        db().exec(QStringLiteral("DELETE FROM Company"));
+        db().exec(QStringLiteral("INSERT INTO Company (CompanyName, address, city) VALUES ('Sunrise Clinic', 'MG Road', 'Pune')"));
+        Session.CurrentCompanyName = QStringLiteral("Sunrise Clinic");
+        freshScreens();
+    }
+    void TearDown() override {
+        Documents::resetForTests();
+        Screens::resetForTests();
+        RegisterDb.close();
+        ConsultationFixture::TearDown();
+    }
+    void freshScreens() {
+        Screens::resetForTests();
+        Documents::resetForTests();
+        registerConsultationScreens();
+    }
+    qint64 visitWithMobile(const QString& patient, qint64 opdNo, const QString& mobile) {
+        const qint64 v = visit(patient, opdNo, QStringLiteral("P-%1").arg(opdNo));
+        db().exec(QStringLiteral("UPDATE Voucher SET ContactNo1 = ? WHERE VoucherID = ?"), {mobile, v});
+        return v;
+    }
+    void templateOn(const QString& text) {
+        switchSmsTemplate(db(), saveSmsTemplate(db(), 0, kPatientAtEntry, text), true);
+    }
+    // The screen opened on the consultation day (its hidden date holder, not a box the user types in).
+    frmPatientEntry22* screen() {
+        auto* w = Screens::get<frmPatientEntry22>();
+        auto* date = w->findChild<QDateEdit*>(QStringLiteral("dtpDate"));
+        date->setDate(QDate(2025, 6, 5));
+        return w;
+    }
+    QString caption(QWidget* w, const QString& name) { return w->findChild<QWidget*>(name)->property("text").toString(); }
+    qint64 consultations() { return count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")); }
+};
+
+TEST_F(PatientEntry22Test, KeysFromPendingVisitToSavedWithTheText) {
+    const qint64 v = visitWithMobile(QStringLiteral("Asha Verma"), 7, QStringLiteral("98765 43210"));
+    LocalHttpServer server(LocalHttpServer::response("200 OK", "OK 55"));
+    saveSmsGateway(db(), {server.url(QStringLiteral("/push?to=")), {}, QStringLiteral("&msg=")}, {});
+    templateOn(QStringLiteral("Dear {Patient Name}, {OPD No.} {Age} on {Date}, next {Next Visit Date} - {Name of Company} {patient name}"));
+    DialogScript dialogs;
+    dialogs.answer(QMessageBox::Ok);  // saved
+    dialogs.answer(QMessageBox::No);  // "Do you want to Print"
+    auto* w = screen();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    auto* visits = w->findChild<QComboBox*>(QStringLiteral("cboOPDNoDetail"));
+    ASSERT_EQ(visits->count(), 2);
+    EXPECT_EQ(visits->itemText(1), kNoVisit);  // N.A. comes last; the first visit is selected
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("fraMain"))->isEnabled());
+
+    d.press(Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboOPDNoDetail")));
+    EXPECT_EQ(caption(w, QStringLiteral("cmdNew")), QStringLiteral("&Save"));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtComplaints(0)")));
+    EXPECT_EQ(caption(w, QStringLiteral("lblPerson(2)")), QStringLiteral("Patient Name : Asha Verma"));
+    EXPECT_EQ(caption(w, QStringLiteral("lblPerson(6)")), QStringLiteral("Age : 34 (Male)"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cough for a week"));
+
+    d.press(Qt::Key_2, Qt::AltModifier);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboItemName")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cetirizine 10"));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtMorning")));
+    for (int i = 0; i < 7; ++i) d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboItemName")));
+    ASSERT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("LV1"))->topLevelItemCount(), 1);
+
+    d.press(Qt::Key_3, Qt::AltModifier);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboServiceName")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cons"));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtAmount")));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboServiceName")));
+    ASSERT_TRUE(d.type(QStringLiteral("txtDiscountPercentage"), QStringLiteral("10")));
+    d.press(Qt::Key_Return);
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cmdPaymentOptions")));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtCashAmt")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("90"));
+    ASSERT_TRUE(d.type(QStringLiteral("txtVisitDay"), QStringLiteral("7")));
+
+    QTemporaryDir shots;
+    const QString shot = qEnvironmentVariableIsSet("CONSULT22_SHOT") ? qEnvironmentVariable("CONSULT22_SHOT")
+                                                                     : shots.filePath(QStringLiteral("filled22.png"));
+    EXPECT_TRUE(w->grab().save(shot));
+
+    d.press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Do you want to Print"); }));
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("OK 55\rPatient Entry Saved"))) << dialogs.texts().join(QLatin1Char('/')).toStdString();
+    ASSERT_EQ(server.requestLines().size(), 1);
+    EXPECT_EQ(requestValue(server.requestLines()[0], QStringLiteral("to")), QStringLiteral("9876543210"));
+    EXPECT_EQ(requestValue(server.requestLines()[0], QStringLiteral("msg")),
+              QStringLiteral("Dear Patient Name : Asha Verma, OPD No. : 7 Age : 34 (Male) on 05-06-2025, next 12-06-2025 - Sunrise Clinic"
+                             " {patient name}"));
+
+    ASSERT_EQ(consultations(), 1);
+    const qint64 id = count(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Patient Entry'"));
+    EXPECT_EQ(stockOf(v), id);
+    EXPECT_EQ(caption(w, QStringLiteral("cmdNew")), QStringLiteral("&New"));  // the screen starts afresh
+    EXPECT_EQ(visits->count(), 1);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ? AND AccountID = 1"), {id}), 90);
+    expectBooksBalanced(db());
+
+    // The first layout opens what was saved here.
+    auto* first = Screens::get<frmPatientEntry>();
+    first->LoadPatientEntryForEdit(id);
+    const Consultation shown = first->consultation();
+    EXPECT_EQ(shown.history.value(0), QStringLiteral("Cough for a week"));
+    EXPECT_EQ(shown.prescription.size(), 1u);
+    EXPECT_EQ(shown.charges.services.size(), 1u);
+    EXPECT_EQ(shown.nextVisit, QDate(2025, 6, 12));
+    EXPECT_EQ(shown.patientIdText, QStringLiteral("P-7"));
+}
+
+// After the commit the text is sent, skipped or fails; the consultation stands in every case, one
+// box tells the outcome, and the screen starts afresh.
+TEST_F(PatientEntry22Test, TheTextAfterTheSave) {
+    struct Case {
+        const char* name;
+        bool gatewayUp;
+        QString templateText;  // empty: no template switched on
+        QString mobile;
+        int requests;
+        QString box;  // the box's text; "*" marks the sender's own reason in front of the saved line
+    };
+    const QString saved = QStringLiteral("Patient Entry Saved");
+    const std::vector<Case> cases = {
+        {"sent", true, QStringLiteral("Hello {Patient Name}"), QStringLiteral("98111"), 1, QStringLiteral("OK 55\rPatient Entry Saved")},
+        {"gateway down", false, QStringLiteral("Hello {Patient Name}"), QStringLiteral("98111"), 0, QStringLiteral("*")},
+        {"switched off", true, {}, QStringLiteral("98111"), 0, saved},
+        {"no mobile", true, QStringLiteral("Hello {Patient Name}"), {}, 0, saved},
+        {"a template of blanks sends nothing", true, QStringLiteral("   "), QStringLiteral("98111"), 0, saved},
+    };
+    int opdNo = 1;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        db().exec(QStringLiteral("DELETE FROM BillSundry"));
+        if (!k.templateText.isEmpty()) templateOn(k.templateText);
+        LocalHttpServer server(LocalHttpServer::response("200 OK", "OK 55"), 0);
+        saveSmsGateway(db(), {k.gatewayUp ? server.url(QStringLiteral("/push?to=")) : LocalHttpServer::deadUrl(), {}, QStringLiteral("&msg=")},
+                       {});
+        const qint64 v = visitWithMobile(QStringLiteral("Asha"), opdNo++, k.mobile);
+        const qint64 before = consultations();
+        DialogScript dialogs;
+        dialogs.answer(QMessageBox::Ok);
+        dialogs.answer(QMessageBox::No);
+        auto* w = screen();
+        ScreenDriver d(w);
+        ASSERT_TRUE(d.active());
+        d.press(Qt::Key_N, Qt::AltModifier);
+        ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboOPDNoDetail")));
+        d.press(Qt::Key_Return);
+        d.press(Qt::Key_S, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Do you want to Print"); }));
+        const QStringList boxes = dialogs.texts();
+        ASSERT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('/')).toStdString();
+        if (k.box == QStringLiteral("*")) {
+            EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("\rPatient Entry Saved"))) << boxes[0].toStdString();
+            EXPECT_GT(boxes[0].size(), saved.size() + 1);
+        } else {
+            EXPECT_EQ(boxes[0], k.box);
+        }
+        EXPECT_EQ(server.requestLines().size(), k.requests);
+        EXPECT_EQ(consultations(), before + 1);
+        EXPECT_NE(stockOf(v), 0);
+        EXPECT_EQ(caption(w, QStringLiteral("cmdNew")), QStringLiteral("&New"));
+        freshScreens();
+    }
+    expectBooksBalanced(db());
+}
+
+// A consultation opened on either layout and saved again there stores exactly what it stored.
+TEST_F(PatientEntry22Test, EitherLayoutRewritesAConsultationUnchanged) {
+    const qint64 v = visitWithMobile(QStringLiteral("Asha Verma"), 7, QStringLiteral("98111"));
+    Consultation c = consultation(v, {{0, QStringLiteral("Consultation"), 100}, {0, QStringLiteral("Blood Test"), 50}});
+    c.patientIdText = QStringLiteral("P-7 typed");
+    c.visitLine = QStringLiteral("7 ( Vch No 7 Dt : 05-06) Asha Verma");
+    c.vitals = {QStringLiteral("120/80"), QStringLiteral("72"), {}, QStringLiteral("61"), {}};
+    c.photo = QStringLiteral("/tmp/asha.png");
+    c.nextVisit = QDate(2025, 6, 12);
+    c.remarks = QStringLiteral("review");
+    c.charges.discount = 15;
+    c.charges.discountPercentage = 10;
+    c.charges.split.cash = 100;
+    c.charges.split.credit = 35;
+    c.charges.split.creditAccount = QStringLiteral("Ravi Traders");
+    // The account lists of both layouts always hold a choice, as a consultation saved on them keeps it.
+    c.charges.split.cardAccount = c.charges.split.eWalletAccount = c.charges.split.bankAccount = QStringLiteral("City Bank");
+    c.prescription.push_back(prescriptionLine(0, QStringLiteral("Paracetamol 500"), QStringLiteral("1/2"), {}, {}, QStringLiteral("1"),
+                                              QStringLiteral("5"), {}, QStringLiteral("after food")));
+    c.attachments = {{0, QStringLiteral("X-ray"), QStringLiteral("/tmp/x.png")}, {2, QStringLiteral("Report"), QStringLiteral("/tmp/r.pdf")}};
+    const qint64 id = saveConsultation(db(), c);
+    const QStringList stored = storedRows(db(), id);
+    ASSERT_FALSE(stored.isEmpty());
+
+    for (const char* layout : {"frmPatientEntry22", "frmPatientEntry"}) {
+        SCOPED_TRACE(layout);
+        DialogScript dialogs;
+        dialogs.answer(QMessageBox::Ok);
+        dialogs.answer(QMessageBox::No);
+        QWidget* w = nullptr;
+        if (QLatin1String(layout) == QLatin1String("frmPatientEntry22")) {
+            auto* s = Screens::get<frmPatientEntry22>();
+            s->LoadPatientEntryForEdit(id);
+            EXPECT_EQ(caption(s, QStringLiteral("cmdNew")), QStringLiteral("&Update"));
+            EXPECT_TRUE(s->findChild<QWidget*>(QStringLiteral("cmdDelete"))->isEnabled());
+            w = s;
+        } else {
+            auto* s = Screens::get<frmPatientEntry>();
+            s->LoadPatientEntryForEdit(id);
+            w = s;
+        }
+        ScreenDriver d(w);
+        ASSERT_TRUE(d.active());
+        d.press(Qt::Key_U, Qt::AltModifier);  // "&Update"
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Do you want to Print"); }))
+            << dialogs.texts().join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(storedRows(db(), id), stored);
+        EXPECT_EQ(stockOf(v), id);
+        freshScreens();
+    }
+    expectBooksBalanced(db());
+}
+
+TEST_F(PatientEntry22Test, TextFieldsAndPatientSearch) {
+    VisitDetails visit;
+    visit.opdNo = QStringLiteral("12");
+    visit.patientName = QStringLiteral("Test Patient");
+    visit.age = QStringLiteral("30");
+    visit.gender = QStringLiteral("Male");
+    const ConsultationSmsFields f{QDate(2024, 3, 1), visit, QDate(2024, 3, 5), QStringLiteral("Sunrise"), QDate(2024, 3, 2)};
+    struct Case {
+        QString text;
+        std::optional<QString> sent;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("Dear {Patient Name}, {Next Visit Date}"), QStringLiteral("Dear Patient Name : Test Patient, 05-03-2024")},
+        {QStringLiteral("{OPD No.} {Age}"), QStringLiteral("OPD No. : 12 Age : 30 (Male)")},
+        {QStringLiteral("{Date}/{Current Date} {Name of Company} {Bill No.}"), QStringLiteral("01-03-2024/02-03-2024 Sunrise {Bill No.}")},
+        {QStringLiteral("No fields"), QStringLiteral("No fields")},
+        {QStringLiteral("{Name of Company}"), std::nullopt},  // fills to nothing with no company name
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text.toStdString());
+        db().exec(QStringLiteral("DELETE FROM BillSundry"));
+        templateOn(k.text);
+        ConsultationSmsFields g = f;
+        if (k.text == QStringLiteral("{Name of Company}")) g.companyName.clear();
+        EXPECT_EQ(consultationSms(db(), g), k.sent);
+    }
+    db().exec(QStringLiteral("UPDATE BillSundry SET ON2 = 0"));
+    EXPECT_EQ(consultationSms(db(), f), std::nullopt);  // switched off
+
+    // The search lists any visit, taken up or not, by the typed beginnings.
+    const qint64 ravi = visitWithMobile(QStringLiteral("Ravi Kumar"), 1, QStringLiteral("98100"));
+    visitWithMobile(QStringLiteral("Rajesh"), 2, QStringLiteral("97200"));
+    visitWithMobile(QStringLiteral("Bina"), 3, QStringLiteral("98300"));
+    saveConsultation(db(), consultation(ravi));
+    auto names = [&](const QString& n, const QString& g, const QString& m) {
+        QStringList out;
+        for (const VisitSearchRow& r : searchVisits(db(), n, g, m)) out << r.patientName;
+        return out;
+    };
+    EXPECT_EQ(names({}, {}, {}), (QStringList{"Ravi Kumar", "Rajesh", "Bina"}));
+    EXPECT_EQ(names(QStringLiteral("ra"), {}, {}), (QStringList{"Ravi Kumar", "Rajesh"}));
+    EXPECT_EQ(names(QStringLiteral("r*sh"), {}, {}), (QStringList{"Rajesh"}));
+    EXPECT_EQ(names({}, {}, QStringLiteral("98")), (QStringList{"Ravi Kumar", "Bina"}));
+    EXPECT_EQ(names(QStringLiteral("%"), {}, {}), QStringList());  // no pattern of the engine's
+    EXPECT_EQ(names({}, QStringLiteral("Moh"), {}).size(), 3);
+}
