@@ -154,6 +154,19 @@ void frmPayment::setKind(const QString& kind) {
     txtTranType->setText(kind);
 }
 
+void frmPayment::startNewVoucher(const QString& kind, const QDate& date, const std::vector<VoucherEntryLine>& lines) {
+    Clear();
+    txtVoucherID->clear();
+    cmdSave->setCaption(QStringLiteral("&Save"));
+    setKind(kind);
+    setPickerDate(dtpDate, date);
+    txtDate->setText(typedDate(dtpDate->date()));
+    for (const VoucherEntryLine& l : lines) addLine(l);
+    DebotTotal();
+    GetVchNo();
+    txtDate->setFocus();
+}
+
 bool frmPayment::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtVchNo && event->type() == QEvent::FocusIn && !updateMode()) GetVchNo();
     if (watched == cboAccountName && event->type() == QEvent::FocusOut && !cboAccountName->currentText().isEmpty()) {

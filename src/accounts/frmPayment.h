@@ -8,6 +8,7 @@
 #include <vector>
 
 class QComboBox;
+class QDate;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -28,6 +29,9 @@ public:
     void LoadJournalVoucherForEdit(qint64 voucherId);
     // Appends a line as the journal postings of other screens do (then call DebotTotal).
     void addLine(const VoucherEntryLine& line);
+    // A new voucher of this kind holding these lines, whatever the screen held before: a voucher
+    // opened for change stays as saved, never rewritten with lines another screen worked out.
+    void startNewVoucher(const QString& kind, const QDate& date, const std::vector<VoucherEntryLine>& lines);
 
 public slots:
     void Add();

@@ -177,23 +177,6 @@ VoucherDocument voucherOf(const AdmissionEntry& e, const Resolved& r, qint64 acc
     return doc;
 }
 
-// An admission with neither a net amount nor an advance keeps its voucher row with no ledger rows;
-// the posting service takes only documents with lines, so this one header is written here.
-void writeHeaderOnly(Database& db, qint64 voucherId, const VoucherDocument& doc) {
-    const VoucherHeader& h = doc.header;
-    ColumnValues v{{QStringLiteral("VoucherID"), voucherId},
-                   {QStringLiteral("TransactionType"), h.kind},
-                   {QStringLiteral("VchNo"), h.vchNo},
-                   {QStringLiteral("EntryDate"), isoDate(h.entryDate)},
-                   {QStringLiteral("LongNarration"), h.longNarration},
-                   {QStringLiteral("UserID"), static_cast<qint64>(Val(h.user.id))},
-                   {QStringLiteral("UserName"), h.user.name}};
-    v.insert(v.end(), h.extra.begin(), h.extra.end());
-    db.exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {voucherId});
-    db.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});
-    db.insert(QStringLiteral("Voucher"), v);
-}
-
 void writeAttachments(Database& db, qint64 accountId, const std::vector<AdmissionAttachment>& rows) {
     db.exec(QStringLiteral("DELETE FROM Barcode WHERE ItemID = ? AND OT2 = ?"), {accountId, AdmissionKind});
     for (const AdmissionAttachment& a : rows) {
@@ -261,17 +244,14 @@ AdmissionIds saveAdmission(Database& db, const AdmissionEntry& e, const LoginUse
         db.exec(QStringLiteral("UPDATE Inventory SET AccountName = ? WHERE AccountID = ?"), {accountName, ids.accountId});
     }
 
-    const VoucherDocument doc = voucherOf(e, r, ids.accountId, accountName, user);
+    VoucherDocument doc = voucherOf(e, r, ids.accountId, accountName, user);
+    doc.mayCarryNoLines = true;  // neither a net amount nor an advance: the voucher row stands alone
     const auto own = [&](Database& d, qint64 voucherId) {
         ids.voucherId = voucherId;
         d.exec(QStringLiteral("UPDATE Account SET ON7 = ? WHERE AccountID = ?"), {voucherId, ids.accountId});
         writeAttachments(d, ids.accountId, e.attachments);
     };
-    if (doc.lines.empty()) {
-        const qint64 id = isNew ? db.nextNumber(QStringLiteral("Voucher"), QStringLiteral("VoucherID")) : ids.voucherId;
-        writeHeaderOnly(db, id, doc);
-        own(db, id);
-    } else if (isNew) {
+    if (isNew) {
         postVoucher(db, doc, own);
     } else {
         rewriteVoucher(db, ids.voucherId, doc, own);

@@ -149,27 +149,19 @@ VoucherDocument document(const ResolvedDischarge& r, const LoginUser& user) {
     return doc;
 }
 
-// A discharge with neither discount nor receipt posts nothing: its voucher row stands alone.
-void writeVoucherOnly(Database& db, qint64 voucherId, const VoucherDocument& doc) {
-    const VoucherHeader& h = doc.header;
-    ColumnValues v{{QStringLiteral("VoucherID"), voucherId},
-                   {QStringLiteral("TransactionType"), h.kind},
-                   {QStringLiteral("VchNo"), h.vchNo},
-                   {QStringLiteral("EntryDate"), isoDate(h.entryDate)},
-                   {QStringLiteral("LongNarration"), h.longNarration},
-                   {QStringLiteral("UserID"), static_cast<qint64>(Val(h.user.id))},
-                   {QStringLiteral("UserName"), h.user.name}};
-    v.insert(v.end(), h.extra.begin(), h.extra.end());
-    db.insert(QStringLiteral("Voucher"), v);
-}
-
 void writeTransactions(Database& db, qint64 voucherId, const DischargeInput& in) {
-    // The table's name is a keyword of the engine, so it is quoted here rather than given to insert().
     for (const RunningBillLine& l : in.lines)
-        db.exec(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, TransactionType, VchNo, ON1, ON2, Date, ItemName, OM1, Qty,"
-                               " Price, Subtotal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {voucherId, kDischargeKind, in.vchNo, l.sourceVoucherId, l.vchNo, isoDate(l.date), l.item, l.description, l.qty, l.price,
-                 l.amount});
+        db.insert(QStringLiteral("Transaction"), {{QStringLiteral("VoucherID"), voucherId},
+                                                  {QStringLiteral("TransactionType"), kDischargeKind},
+                                                  {QStringLiteral("VchNo"), in.vchNo},
+                                                  {QStringLiteral("ON1"), l.sourceVoucherId},
+                                                  {QStringLiteral("ON2"), l.vchNo},
+                                                  {QStringLiteral("Date"), isoDate(l.date)},
+                                                  {QStringLiteral("ItemName"), l.item},
+                                                  {QStringLiteral("OM1"), l.description},
+                                                  {QStringLiteral("Qty"), l.qty},
+                                                  {QStringLiteral("Price"), l.price},
+                                                  {QStringLiteral("Subtotal"), l.amount}});
 }
 
 void setStatus(Database& db, qint64 accountId, const QString& status) {
@@ -186,8 +178,12 @@ void writeOwnRows(Database& db, qint64 voucherId, const ResolvedDischarge& r) {
     setStatus(db, r.patient.accountId, QStringLiteral("Close"));
 }
 
-bool postsNothing(const VoucherDocument& doc) {
-    return doc.lines.size() == 1 && money::round(doc.lines.front().amount()) == 0;
+// Neither discount nor receipt posts nothing: the discharge stands as its voucher row alone.
+VoucherDocument postingOf(const ResolvedDischarge& r, const LoginUser& user) {
+    VoucherDocument doc = document(r, user);
+    if (doc.lines.size() == 1 && money::round(doc.lines.front().amount()) == 0) doc.lines.clear();
+    doc.mayCarryNoLines = true;
+    return doc;
 }
 
 } // namespace
@@ -255,16 +251,7 @@ SavedDischarge saveDischarge(Database& db, const DischargeInput& in, const Login
     ResolvedDischarge r = resolve(db, in, 0);
     Transaction t(db);
     if (r.in.vchNo <= 0) r.in.vchNo = nextDischargeVchNo(db);
-    const VoucherDocument doc = document(r, user);
-    qint64 id = 0;
-    if (postsNothing(doc)) {
-        checkVoucher(db, {doc.header, {PostingLine::debit(kCashAccount, 0), PostingLine::credit(kCashAccount, 0)}});
-        id = db.scalar(QStringLiteral("SELECT IFNULL(MAX(VoucherID), 0) + 1 FROM Voucher")).toLongLong();
-        writeVoucherOnly(db, id, doc);
-        writeOwnRows(db, id, r);
-    } else {
-        id = postVoucher(db, doc, [&](Database& d, qint64 voucherId) { writeOwnRows(d, voucherId, r); });
-    }
+    const qint64 id = postVoucher(db, postingOf(r, user), [&](Database& d, qint64 voucherId) { writeOwnRows(d, voucherId, r); });
     t.commit();
     return {id, r.in.vchNo};
 }
@@ -272,20 +259,11 @@ SavedDischarge saveDischarge(Database& db, const DischargeInput& in, const Login
 void rewriteDischarge(Database& db, qint64 voucherId, const DischargeInput& in, const LoginUser& user) {
     requireRight(db, user, RightAction::Modify, "change");
     const ResolvedDischarge r = resolve(db, in, voucherId);
-    const VoucherDocument doc = document(r, user);
     Transaction t(db);
-    if (postsNothing(doc)) {
-        checkVoucher(db, {doc.header, {PostingLine::debit(kCashAccount, 0), PostingLine::credit(kCashAccount, 0)}});
-        deleteVoucher(db, voucherId, [](Database& d, qint64 id) { removeRows(d, id); });
-        writeVoucherOnly(db, voucherId, doc);
-        writeOwnRows(db, voucherId, r);
-    } else {
-        // A discharge written without lines has no Ledger rows; rewriting it is a fresh posting under its id.
-        rewriteVoucher(db, voucherId, doc, [&](Database& d, qint64 id) {
-            removeRows(d, id);
-            writeOwnRows(d, id, r);
-        });
-    }
+    rewriteVoucher(db, voucherId, postingOf(r, user), [&](Database& d, qint64 id) {
+        removeRows(d, id);
+        writeOwnRows(d, id, r);
+    });
     t.commit();
 }
 

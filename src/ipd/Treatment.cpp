@@ -133,6 +133,17 @@ bool isTreatment(Database& db, qint64 voucherId) {
         .isValid();
 }
 
+// A settled stay keeps the bills its discharge counted: changing or deleting one would leave the
+// discharge's stored bill and the patient's zero balance wrong.
+void refuseIfDischarged(Database& db, qint64 voucherId) {
+    Recordset rs = db.query(QStringLiteral("SELECT a.AccountName, a.Status FROM Voucher v JOIN Account a ON a.AccountID = v.AccountID"
+                                           " WHERE v.VoucherID = ?"),
+                            {voucherId});
+    if (rs.next() && rs.text(QStringLiteral("Status")) == QLatin1String("Close"))
+        throw PostingRefused(QStringLiteral("Patient is Discharged : %1").arg(rs.text(QStringLiteral("AccountName"))),
+                             QStringLiteral("cboAccountName"));
+}
+
 } // namespace
 
 qint64 nextTreatmentVchNo(Database& db) {
@@ -206,6 +217,7 @@ SavedTreatment saveTreatmentBill(Database& db, const TreatmentBillInput& bill, c
 void rewriteTreatmentBill(Database& db, qint64 voucherId, const TreatmentBillInput& bill, const LoginUser& user) {
     requireRight(db, user, RightAction::Modify, "change");
     if (!isTreatment(db, voucherId)) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
+    refuseIfDischarged(db, voucherId);
     ResolvedTreatment r = resolve(db, bill);
     if (r.bill.billNo.isEmpty()) r.bill.billNo = QString::number(r.bill.vchNo);
     rewriteVoucher(db, voucherId, document(r, user), [&](Database& d, qint64 id) {
@@ -217,6 +229,7 @@ void rewriteTreatmentBill(Database& db, qint64 voucherId, const TreatmentBillInp
 void deleteTreatmentBill(Database& db, qint64 voucherId, const LoginUser& user) {
     requireRight(db, user, RightAction::Delete, "delete");
     if (!isTreatment(db, voucherId)) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
+    refuseIfDischarged(db, voucherId);
     deleteVoucher(db, voucherId, [](Database& d, qint64 id) { deleteBillRows(d, id); });
 }
 

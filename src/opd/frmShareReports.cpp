@@ -178,17 +178,7 @@ void ShareReportWindow::lblPost_Click() {
         return;
     if (!journal) return;
     // Always a fresh journal: a voucher open for change on the voucher screen is never added to.
-    frmPayment* p = Screens::get<frmPayment>();
-    p->Clear();
-    if (auto* id = p->findChild<QLineEdit*>(QStringLiteral("txtVoucherID"))) id->clear();
-    if (auto* save = p->findChild<QWidget*>(QStringLiteral("cmdSave"))) setButtonCaption(save, QStringLiteral("&Save"));
-    p->setKind(journal->kind);
-    if (auto* d = p->findChild<QDateEdit*>(QStringLiteral("dtpDate"))) setPickerDate(d, journal->date);
-    if (auto* t = p->findChild<QLineEdit*>(QStringLiteral("txtDate"))) t->setText(typedDate(journal->date));
-    for (const VoucherEntryLine& l : journal->lines) p->addLine(l);
-    p->DebotTotal();
-    p->GetVchNo();
-    if (auto* t = p->findChild<QLineEdit*>(QStringLiteral("txtDate"))) t->setFocus();
+    Screens::get<frmPayment>()->startNewVoucher(journal->kind, journal->date, journal->lines);
 }
 
 frmCommissionReport::frmCommissionReport(QWidget* parent)

@@ -541,7 +541,7 @@ void Database::attach(const QString& path, const QString& schema, const QString&
 void Database::insert(const QString& table, const ColumnValues& values) {
     requireIdentifier(table);
     if (values.empty()) {
-        exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table));
+        exec(QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(table));
         return;
     }
     QString cols, marks;
@@ -553,17 +553,17 @@ void Database::insert(const QString& table, const ColumnValues& values) {
             cols += QLatin1Char(',');
             marks += QLatin1Char(',');
         }
-        cols += column;
+        cols += QLatin1Char('"') + column + QLatin1Char('"');
         marks += QLatin1Char('?');
         params.push_back(value);
     }
-    exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols, marks), params);
+    exec(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, cols, marks), params);
 }
 
 qint64 Database::nextNumber(const QString& table, const QString& column) {
     requireIdentifier(table);
     requireIdentifier(column);
-    const QVariant v = scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table));
+    const QVariant v = scalar(QStringLiteral("SELECT MAX(%1) FROM \"%2\"").arg(column, table));
     return static_cast<qint64>(v.isNull() ? 0 : v.toDouble()) + 1;
 }
 

@@ -92,7 +92,8 @@ public:
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const Params& params = {});
     qint64 lastInsertId() const;
-    // One row into `table`, every value bound; table and column names must be plain identifiers.
+    // One row into `table`, every value bound; table and column names must be plain identifiers
+    // (they are quoted, so a table named by a keyword such as Transaction works).
     void insert(const QString& table, const ColumnValues& values);
     // The highest `column` of `table` plus one (1 for an empty table).
     qint64 nextNumber(const QString& table, const QString& column);

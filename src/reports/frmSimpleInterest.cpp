@@ -259,15 +259,8 @@ void frmSimpleInterest::lblPost_Click() {
     });
     if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
     if (!ok || lines.empty()) return;
-    // The voucher screen gets this journal in place of whatever lines it held.
-    auto* pay = Screens::get<frmPayment>();
-    pay->Clear();
-    pay->setKind(QStringLiteral("Journal"));
-    for (const VoucherEntryLine& l : lines) pay->addLine(l);
-    if (auto* picker = pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))) setPickerDate(picker, calc_->period.to);
-    pay->DebotTotal();
-    pay->GetVchNo();
-    if (auto* box = pay->findChild<QLineEdit*>(QStringLiteral("txtDate"))) box->setFocus();
+    // Always a fresh journal: a voucher open for change on the voucher screen is never rewritten with it.
+    Screens::get<frmPayment>()->startNewVoucher(QStringLiteral("Journal"), calc_->period.to, lines);
 }
 
 frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) {

@@ -204,4 +204,18 @@ TEST_F(DischargeTest, BookListsDischargesOfThePeriodByTwoConditions) {
     EXPECT_EQ(dischargeBook(db(), from, QDate(2025, 6, 8), none, none).size(), 0u);
 }
 
+// A settled stay keeps the bills its discharge counted; deleting the discharge frees them again.
+TEST_F(DischargeTest, TreatmentBillsOfADischargedStayCannotBeChangedOrDeleted) {
+    const qint64 first = *firstTreatmentBill(db());
+    const QStringList before = ledger(first);
+    const SavedDischarge s = saveDischarge(db(), discharge(0, 11000, 0), user());
+    EXPECT_THROW(deleteTreatmentBill(db(), first, user()), PostingRefused);
+    EXPECT_THROW(rewriteTreatmentBill(db(), first, bill({line("Dressing", 1, 10)}), user()), PostingRefused);
+    EXPECT_EQ(ledger(first), before);
+    deleteDischarge(db(), s.voucherId, user());
+    deleteTreatmentBill(db(), first, user());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {first}), 0);
+    expectBooksBalanced(db());
+}
+
 } // namespace

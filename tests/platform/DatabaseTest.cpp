@@ -192,6 +192,11 @@ TEST_F(DatabaseTest, InsertBindsValuesAndAcceptsOnlyPlainNames) {
         EXPECT_THROW(db.nextNumber(QString::fromLatin1(bad), QStringLiteral("AccountID")), DbError) << bad;
     }
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 1);
+
+    // A table named by one of the engine's keywords.
+    db.exec(QStringLiteral("CREATE TABLE \"Transaction\" (VoucherID INTEGER, \"Date\" TEXT)"));
+    db.insert(QStringLiteral("Transaction"), {{QStringLiteral("VoucherID"), 3}, {QStringLiteral("Date"), QStringLiteral("2025-04-01")}});
+    EXPECT_EQ(db.nextNumber(QStringLiteral("Transaction"), QStringLiteral("VoucherID")), 4);
 }
 
 TEST_F(DatabaseTest, SqlRoundsAsTheProgramDoes) {

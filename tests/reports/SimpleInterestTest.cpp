@@ -153,6 +153,8 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     // What the boxes show after OK does not change the journal: the calculation's account and To date.
     w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("Other Party"));
     w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 5, 31));
+    // A voucher open for change on the voucher screen stays as saved: the journal is a new voucher.
+    Screens::get<frmPayment>()->LoadJournalVoucherForEdit(1);
     for (int i = 0; i < 2; ++i) w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
     auto* pay = Screens::find<frmPayment>();
     ASSERT_NE(pay, nullptr);
@@ -169,6 +171,7 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     ASSERT_GT(v, 1);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {v, Kiran}), 47.67);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = 990"), {v}), -47.67);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = 1 AND AccountID = ?"), {Kiran}), 1000);
     expectBooksBalanced(db());
 
     // No interest at all: a message, and the voucher screen is left as it was.
