@@ -163,6 +163,7 @@ TEST_F(BookScreensTest, LastYearBoxReachesBackIntoThePreviousYearsFile) {
     EXPECT_EQ(boxText(w, "txtOpBal"), QStringLiteral("400.00 Cr."));
     EXPECT_EQ(lv1->topLevelItem(0)->text(5), QStringLiteral("60.00"));
     EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("10.00 Dr."));
+    EXPECT_TRUE(w->grab().save(qEnvironmentVariable("VANTREL_SHOTS", home.path()) + QStringLiteral("/frmLogBook-lastyear.png")));
 
     box->click();  // untick: the open year's bounds, the years from the pickers as they now stand
     EXPECT_EQ(from->minimumDate(), QDate(2025, 4, 1));
