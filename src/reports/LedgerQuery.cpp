@@ -38,11 +38,53 @@ void loadIds(Database& db, const std::vector<qint64>& ids) {
     tx.commit();
 }
 
+// Row readers by position: the long row loops find each column once, not once per row, and read
+// values as the named getters do.
+int columnAt(const Recordset& rs, const QString& name) {
+    for (int i = 0; i < rs.columnCount(); ++i)
+        if (rs.columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    throw DbError(0, QStringLiteral("Item not found in this collection: %1").arg(name));
+}
+QString textAt(const Recordset& rs, int i) {
+    const QVariant v = rs.value(i);
+    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    return v.isNull() ? QString() : v.toString();
+}
+double numberAt(const Recordset& rs, int i) {
+    const QVariant v = rs.value(i);
+    return v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble() : v.toDouble();
+}
+qint64 integerAt(const Recordset& rs, int i) {
+    const QVariant v = rs.value(i);
+    if (v.typeId() == QMetaType::Double) return static_cast<qint64>(v.toDouble());
+    return v.typeId() == QMetaType::QString ? v.toString().trimmed().toLongLong() : v.toLongLong();
+}
+// EntryDate as the program writes it ("yyyy-MM-dd", maybe a time after) without a format parse per
+// row; any other shape goes the general way.
+QDate entryDate(const QString& text) {
+    const auto digits = [&](int at, int n) {
+        int v = 0;
+        for (int k = at; k < at + n; ++k) {
+            const char16_t c = text[k].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-' && (text.size() == 10 || text[10] == u' ' || text[10] == u'T')) {
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (y >= 0 && m >= 0 && d >= 0) return QDate(y, m, d);
+    }
+    return fromIsoDate(text);
+}
+
 bool reachesBack(const LedgerPeriod& p) {
     return p.previousYear && p.yearStart.isValid() && p.from.isValid() && p.from < p.yearStart;
 }
 
-std::vector<AccountTotals> totalsIn(Database& db, const std::vector<qint64>& ids, const LedgerPeriod& period) {
+// counts, when given, receives each account's number of rows in the period.
+std::vector<AccountTotals> totalsIn(Database& db, const std::vector<qint64>& ids, const LedgerPeriod& period,
+                                    std::vector<qint64>* counts = nullptr) {
     loadIds(db, ids);
     // The join bound reaches From even when To lies before it, so the opening is still whole.
     const QString upper = std::max(isoDate(period.from), dayAfter(period.to));
@@ -59,32 +101,46 @@ std::vector<AccountTotals> totalsIn(Database& db, const std::vector<qint64>& ids
     const QString from = isoDate(period.from);
     const QString toNext = dayAfter(period.to);
     Recordset rs = db.query(sql, {from, from, toNext, from, toNext, from, toNext, upper});
+    const int cId = columnAt(rs, QStringLiteral("AccountID")), cName = columnAt(rs, QStringLiteral("AccountName")),
+              cGroup = columnAt(rs, QStringLiteral("AccountsGroupID")), cGroupName = columnAt(rs, QStringLiteral("AccountsGroupName")),
+              cOp = columnAt(rs, QStringLiteral("op")), cBefore = columnAt(rs, QStringLiteral("before")),
+              cDr = columnAt(rs, QStringLiteral("dr")), cCr = columnAt(rs, QStringLiteral("cr")), cN = columnAt(rs, QStringLiteral("n"));
     std::vector<AccountTotals> out;
+    out.reserve(ids.size());
+    if (counts) counts->reserve(ids.size());
     while (rs.next()) {
         AccountTotals t;
-        t.accountId = rs.integer(QStringLiteral("AccountID"));
-        t.accountName = rs.text(QStringLiteral("AccountName"));
-        t.groupId = rs.integer(QStringLiteral("AccountsGroupID"));
-        t.groupName = rs.text(QStringLiteral("AccountsGroupName"));
-        t.opening = money::sum({rs.number(QStringLiteral("op")), rs.number(QStringLiteral("before"))});
-        t.debit = money::round(rs.number(QStringLiteral("dr")));
-        t.credit = money::round(rs.number(QStringLiteral("cr")));
+        t.accountId = integerAt(rs, cId);
+        t.accountName = textAt(rs, cName);
+        t.groupId = integerAt(rs, cGroup);
+        t.groupName = textAt(rs, cGroupName);
+        t.opening = money::sum({numberAt(rs, cOp), numberAt(rs, cBefore)});
+        t.debit = money::round(numberAt(rs, cDr));
+        t.credit = money::round(numberAt(rs, cCr));
         t.closing = money::sum({t.opening, t.debit, -t.credit});
-        t.hasEntries = rs.integer(QStringLiteral("n")) > 0;
-        out.push_back(t);
+        const qint64 n = integerAt(rs, cN);
+        t.hasEntries = n > 0;
+        if (counts) counts->push_back(n);
+        out.push_back(std::move(t));
     }
     return out;
 }
 
 std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& ids, const LedgerPeriod& period) {
+    std::vector<qint64> counts;
+    std::vector<AccountTotals> totals = totalsIn(db, ids, period, &counts);
     std::vector<AccountLedger> out;
+    out.reserve(totals.size());
     std::unordered_map<qint64, size_t> at;
-    for (const AccountTotals& t : totalsIn(db, ids, period)) {
+    at.reserve(totals.size());
+    for (size_t k = 0; k < totals.size(); ++k) {
+        AccountTotals& t = totals[k];
         AccountLedger l;
         l.accountId = t.accountId;
-        l.accountName = t.accountName;
+        l.accountName = std::move(t.accountName);
         l.opening = t.opening;
         l.closing = t.opening;
+        if (period.to >= period.from) l.lines.reserve(static_cast<size_t>(counts[k]));
         at.emplace(t.accountId, out.size());
         out.push_back(std::move(l));
     }
@@ -98,20 +154,32 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
     Recordset rs = db.query(sql, {isoDate(period.from), dayAfter(period.to)});
     std::vector<money::Sum> running(out.size()), dr(out.size()), cr(out.size());
     for (size_t i = 0; i < out.size(); ++i) running[i] += out[i].opening;
+    const int cId = columnAt(rs, QStringLiteral("AccountID")), cDate = columnAt(rs, QStringLiteral("EntryDate")),
+              cType = columnAt(rs, QStringLiteral("TranType")), cVoucher = columnAt(rs, QStringLiteral("VoucherID")),
+              cName = columnAt(rs, QStringLiteral("OT5")), cRemarks = columnAt(rs, QStringLiteral("OM6")),
+              cNarration = columnAt(rs, QStringLiteral("ShortNarration")), cDc = columnAt(rs, QStringLiteral("DC")),
+              cAmount = columnAt(rs, QStringLiteral("Amount1"));
+    qint64 lastId = 0;
+    size_t i = out.size();
     while (rs.next()) {
-        const auto it = at.find(rs.integer(QStringLiteral("AccountID")));
-        if (it == at.end()) continue;
-        const size_t i = it->second;
+        // Rows come account by account, so the map is asked once per account, not per row.
+        const qint64 id = integerAt(rs, cId);
+        if (i == out.size() || id != lastId) {
+            const auto it = at.find(id);
+            lastId = id;
+            i = it == at.end() ? out.size() : it->second;
+        }
+        if (i == out.size()) continue;
         LedgerLine line;
-        line.accountId = out[i].accountId;
-        line.date = fromIsoDate(rs.text(QStringLiteral("EntryDate")));
-        line.tranType = rs.text(QStringLiteral("TranType"));
-        line.voucherId = rs.integer(QStringLiteral("VoucherID"));
-        line.name = rs.text(QStringLiteral("OT5"));
-        line.remarks = rs.text(QStringLiteral("OM6"));
-        line.narration = rs.text(QStringLiteral("ShortNarration"));
-        line.isDebit = rs.text(QStringLiteral("DC")) == QLatin1String("D");
-        const double signedAmount = rs.number(QStringLiteral("Amount1"));
+        line.accountId = id;
+        line.date = entryDate(textAt(rs, cDate));
+        line.tranType = textAt(rs, cType);
+        line.voucherId = integerAt(rs, cVoucher);
+        line.name = textAt(rs, cName);
+        line.remarks = textAt(rs, cRemarks);
+        line.narration = textAt(rs, cNarration);
+        line.isDebit = textAt(rs, cDc) == QLatin1String("D");
+        const double signedAmount = numberAt(rs, cAmount);
         line.amount = money::round(line.isDebit ? signedAmount : -signedAmount);
         running[i] += signedAmount;
         (line.isDebit ? dr[i] : cr[i]) += line.amount;
@@ -143,7 +211,9 @@ std::vector<AccountLedger> ledgersAcrossYears(Database& db, const std::vector<qi
     for (AccountLedger& cur : current) {
         const auto it = prev.find(cur.accountId);
         const AccountLedger* p = it == prev.end() ? nullptr : it->second;
-        std::vector<LedgerLine> lines = p ? p->lines : std::vector<LedgerLine>{};
+        std::vector<LedgerLine> lines;
+        lines.reserve((p ? p->lines.size() : 0) + cur.lines.size());
+        if (p) lines.insert(lines.end(), p->lines.begin(), p->lines.end());
         money::Sum running, dr, cr;
         running += p ? p->opening : 0.0;
         cur.opening = money::round(p ? p->opening : 0.0);
@@ -226,13 +296,15 @@ AccountLedger dayWiseLedger(Database& db, qint64 accountId, const LedgerPeriod& 
     Recordset rs = db.query(sql, {accountId, isoDate(period.from), dayAfter(period.to)});
     money::Sum running, dr, cr;
     running += out.opening;
+    const int cDate = columnAt(rs, QStringLiteral("d")), cType = columnAt(rs, QStringLiteral("tt")),
+              cSide = columnAt(rs, QStringLiteral("side")), cSum = columnAt(rs, QStringLiteral("s"));
     while (rs.next()) {
         LedgerLine line;
         line.accountId = accountId;
-        line.date = fromIsoDate(rs.text(QStringLiteral("d")));
-        line.tranType = rs.text(QStringLiteral("tt"));
-        line.isDebit = rs.text(QStringLiteral("side")) == QLatin1String("D");
-        const double s = rs.number(QStringLiteral("s"));
+        line.date = entryDate(textAt(rs, cDate));
+        line.tranType = textAt(rs, cType);
+        line.isDebit = textAt(rs, cSide) == QLatin1String("D");
+        const double s = numberAt(rs, cSum);
         line.amount = money::round(line.isDebit ? s : -s);
         running += s;
         (line.isDebit ? dr : cr) += line.amount;

@@ -5,8 +5,10 @@
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/Session.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
+#include "company/CompanyFiles.h"
 #include "platform/Dates.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
@@ -16,6 +18,7 @@
 #include "users/DatePickers.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -167,6 +170,11 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
                            {&txtTotalCr, {"txtTotalCr", "Total Cr."}}, {&txtBalance, {"txtBalance", "Balance"}}});
     connect(lv1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { lblNarration->setText(item ? item->text(4) : QString()); });
+    chkLastYear = new QCheckBox(QStringLiteral("Pick Entries from Last year also"), fraLedger);
+    chkLastYear->setObjectName(QStringLiteral("chkLastYear"));
+    chkLastYear->setVisible(!Session.PreviousYearFolder.isEmpty());
+    l1->addWidget(chkLastYear);
+    connect(chkLastYear, &QCheckBox::clicked, this, &frmLogBook::chkLastYear_Click);
     // T-ledger
     auto* fraTLedger = new QWidget(frames);
     fraTLedger->setObjectName(QStringLiteral("fraTLedger"));
@@ -291,7 +299,32 @@ qint64 frmLogBook::chosenAccount() const {
     return *id;
 }
 
-LedgerPeriod frmLogBook::chosenPeriod(LedgerBook book) const { return {dtpFromDate->date(), dtpToDate->date(), book}; }
+LedgerPeriod frmLogBook::chosenPeriod(LedgerBook book) const {
+    if (chkLastYear->isChecked() && previousYear_)
+        return {dtpFromDate->date(), dtpToDate->date(), book, previousYear_.get(), openYearStart_};
+    return {dtpFromDate->date(), dtpToDate->date(), book};
+}
+
+void frmLogBook::chkLastYear_Click() {
+    if (!chkLastYear->isChecked()) {
+        previousYear_.reset();
+        runGuarded([&] { datepickaa(CompanyDb, {dtpFromDate, dtpToDate}); });
+        Session.FYEndYear = dtpToDate->date().toString(QStringLiteral("yyyy"));
+        Session.FYStartYear = dtpFromDate->date().toString(QStringLiteral("yyyy"));
+        return;
+    }
+    // A file that cannot be opened or read shows the error box and leaves the dates on the open year.
+    runGuarded([&] {
+        auto previous = std::make_unique<Database>(openCompanyFolder(Session.PreviousYearFolder));
+        const QDate start = fromIsoDate(previous->scalar(QStringLiteral("SELECT StartDate FROM FinancialYear LIMIT 1")).toString());
+        if (!start.isValid()) return;
+        openYearStart_ = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT StartDate FROM FinancialYear LIMIT 1")).toString());
+        dtpFromDate->setMinimumDate(start);
+        dtpToDate->setMinimumDate(start);
+        Session.FYStartYear = start.toString(QStringLiteral("yyyy"));
+        previousYear_ = std::move(previous);
+    });
+}
 
 void frmLogBook::cmdOK_Click() {
     runGuarded([&] {
@@ -317,7 +350,9 @@ void frmLogBook::loadFromDrillDown() {
 }
 
 void frmLogBook::showLedger(qint64 accountId, const QDate& from, const QDate& to) {
-    const LedgerPeriod period{from, to, kLedgerBook};
+    LedgerPeriod period = chosenPeriod(kLedgerBook);  // keeps the previous year's file when ticked
+    period.from = from;
+    period.to = to;
     AccountLedger l = accountLedger(CompanyDb, accountId, period);
     lv1->clear();
     QList<QTreeWidgetItem*> items;

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -75,6 +76,10 @@ private:
     QWidget* newBillWiseFrame();
     void GetStatementLoad();
     void GetLoadBillWise();
+    // "Pick Entries from Last year also": the From and To pickers reach back to the previous year's
+    // first day and the ledger reads that part from the previous year's file; unticked, the window
+    // is back on the open year.
+    void chkLastYear_Click();
 
     QLabel* lblHeader;
     QComboBox* cboAccountName;
@@ -95,6 +100,9 @@ private:
     QTreeWidget* lv1;
     QLineEdit *txtOpBal, *txtTotalDr, *txtTotalCr, *txtBalance;
     QLabel* lblNarration;
+    QCheckBox* chkLastYear;
+    std::unique_ptr<Database> previousYear_;  // open while chkLastYear is ticked
+    QDate openYearStart_;
 
     QTreeWidget* lv2;
     QLineEdit *txtTotalDr2, *txtTotalCr2, *txtTotalCash, *txtBalance2;

@@ -5,6 +5,9 @@
 #include "accounts/BalanceService.h"
 #include "clinic/PatientSearch.h"
 #include "common/Documents.h"
+#include "common/Globals.h"
+#include "common/Session.h"
+#include "company/CompanyFiles.h"
 #include "company/SchemaCatalogue.h"
 #include "printing/ReportEngine.h"
 #include "printing/Staging.h"
@@ -16,7 +19,9 @@
 #include "reports/frmLogBookPrints.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QProcess>
@@ -113,6 +118,58 @@ TEST_F(BookScreensTest, LogBookNamesAnUnknownAccountAndKeepsItsList) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.isEmpty(); }));
     EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("Ram's 100% *Store"))) << boxes.lastText().toStdString();
     EXPECT_EQ(child<QTreeWidget>(w, "lv1")->topLevelItemCount(), 0);
+}
+
+// The last-year box: a missing previous year shows the error box and keeps the open year's dates;
+// with the file there, the pickers reach back to its first day and the ledger reads that part from it;
+// unticked, the window is back on the open year.
+TEST_F(BookScreensTest, LastYearBoxReachesBackIntoThePreviousYearsFile) {
+    const QString folder = home.file(QStringLiteral("Previous"));
+    Session.PreviousYearFolder = folder;
+    Session.FYStartYear = QStringLiteral("2025");
+    DialogScript boxes;
+    auto* w = Screens::get<frmLogBook>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* box = child<QCheckBox>(w, "chkLastYear");
+    auto* from = child<QDateEdit>(w, "dtpFromDate");
+    auto* to = child<QDateEdit>(w, "dtpToDate");
+    EXPECT_TRUE(box->isVisible());
+    box->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.isEmpty(); }));
+    EXPECT_EQ(from->minimumDate(), QDate(2025, 4, 1));
+    EXPECT_EQ(Session.FYStartYear, QStringLiteral("2025"));
+    box->click();  // untick
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    createDatabase(companyDatabaseFile(folder), commonDbPassword(), DbKind::Company);
+    {
+        Database prev = openCompanyFolder(folder);
+        prev.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
+        prev.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal1) VALUES (600, 'Old name', -400)"));
+        prev.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1)"
+                                 " VALUES (1, '2025-03-01', 'Journal', 600, 60, 'D', 60)"));
+    }
+    box->click();
+    EXPECT_EQ(from->minimumDate(), QDate(2024, 4, 1));
+    EXPECT_EQ(to->minimumDate(), QDate(2024, 4, 1));
+    EXPECT_EQ(Session.FYStartYear, QStringLiteral("2024"));
+    child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
+    from->setDate(QDate(2025, 2, 1));
+    to->setDate(QDate(2025, 5, 31));
+    child<QAbstractButton>(w, "cmdOK")->click();
+    auto* lv1 = child<QTreeWidget>(w, "lv1");
+    // 1 March from the previous file, then the open year's four main-book lines.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lv1->topLevelItemCount() == 5; }));
+    EXPECT_EQ(boxText(w, "txtOpBal"), QStringLiteral("400.00 Cr."));
+    EXPECT_EQ(lv1->topLevelItem(0)->text(5), QStringLiteral("60.00"));
+    EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("10.00 Dr."));
+    EXPECT_TRUE(w->grab().save(qEnvironmentVariable("VANTREL_SHOTS", home.path()) + QStringLiteral("/frmLogBook-lastyear.png")));
+
+    box->click();  // untick: the open year's bounds, the years from the pickers as they now stand
+    EXPECT_EQ(from->minimumDate(), QDate(2025, 4, 1));
+    EXPECT_EQ(Session.FYStartYear, QStringLiteral("2025"));
+    EXPECT_EQ(Session.FYEndYear, QStringLiteral("2025"));
 }
 
 // The statement and bill-wise views by their buttons; a button without a view of its own leaves the
