@@ -1,6 +1,7 @@
 #include "opd/OpdBillRegister.h"
 
 #include "common/SharedRoutines.h"
+#include "opd/ColumnReader.h"
 #include "opd/OpdBill.h"
 #include "platform/Dates.h"
 #include "platform/JetLike.h"
@@ -49,43 +50,52 @@ const QStringList& opdRegisterSearchChoices() {
 
 std::vector<OpdRegisterLine> opdBillRegister(Database& db, const QDate& from, const QDate& to, const OpdRegisterSearch& first,
                                              const OpdRegisterSearch& second) {
-    QString sql = QStringLiteral(
-        "SELECT i.VoucherID, i.EntryDate, i.VchNo, i.MasterPlanName, i.Qty, i.Price, i.BasicAmount, i.DiscountAmt, i.Subtotal,"
-        " v.VoucherID AS BillID, v.OT1, v.PatientName, v.FarmerName, v.DoctorName, v.Subtotal AS BillSubtotal, v.ON2,"
-        " v.TotalAmount FROM Inventory i LEFT JOIN Voucher v ON v.VoucherID = i.VoucherID"
-        " WHERE i.TransactionType = ? AND i.EntryDate BETWEEN ? AND ?");
+    QString where = QStringLiteral(" FROM Inventory i LEFT JOIN Voucher v ON v.VoucherID = i.VoucherID"
+                                   " WHERE i.TransactionType = ? AND i.EntryDate BETWEEN ? AND ?");
     Params p{kOpdBillKind, isoDate(from), isoDate(to)};
-    addSearch(sql, p, first);
-    addSearch(sql, p, second);
-    sql += QStringLiteral(" ORDER BY i.EntryDate, i.VchNo, i.VoucherID, i.ON1");
+    addSearch(where, p, first);
+    addSearch(where, p, second);
+    // A year runs to thousands of lines: sized once, not regrown and moved.
     std::vector<OpdRegisterLine> out;
-    Recordset rs = db.query(sql, p);
+    out.reserve(static_cast<std::size_t>(db.scalar(QStringLiteral("SELECT COUNT(*)") + where, p).toLongLong()));
+    Recordset rs = db.query(QStringLiteral("SELECT i.VoucherID, i.EntryDate, i.VchNo, i.MasterPlanName, i.Qty, i.Price, i.BasicAmount,"
+                                           " i.DiscountAmt, i.Subtotal, v.VoucherID AS BillID, v.OT1, v.PatientName, v.FarmerName,"
+                                           " v.DoctorName, v.Subtotal AS BillSubtotal, v.ON2, v.TotalAmount") +
+                                where + QStringLiteral(" ORDER BY i.EntryDate, i.VchNo, i.VoucherID, i.ON1"),
+                            p);
+    const ColumnReader c(rs);
+    const int id = c.index(QStringLiteral("VoucherID")), date = c.index(QStringLiteral("EntryDate")), vch = c.index(QStringLiteral("VchNo")),
+              item = c.index(QStringLiteral("MasterPlanName")), qty = c.index(QStringLiteral("Qty")), rate = c.index(QStringLiteral("Price")),
+              basic = c.index(QStringLiteral("BasicAmount")), discount = c.index(QStringLiteral("DiscountAmt")),
+              subtotal = c.index(QStringLiteral("Subtotal")), billId = c.index(QStringLiteral("BillID")),
+              patientId = c.index(QStringLiteral("OT1")), name = c.index(QStringLiteral("PatientName")),
+              guardian = c.index(QStringLiteral("FarmerName")), doctor = c.index(QStringLiteral("DoctorName")),
+              billTotal = c.index(QStringLiteral("BillSubtotal")), charges = c.index(QStringLiteral("ON2")), net = c.index(QStringLiteral("TotalAmount"));
     qint64 previous = -1;
     while (rs.next()) {
-        OpdRegisterLine l;
-        l.voucherId = rs.integer(QStringLiteral("VoucherID"));
+        OpdRegisterLine& l = out.emplace_back();
+        l.voucherId = c.integer(id);
         l.firstOfBill = l.voucherId != previous;
         previous = l.voucherId;
         if (l.firstOfBill) {
-            l.date = rs.date(QStringLiteral("EntryDate"));
-            l.vchNo = rs.integer(QStringLiteral("VchNo"));
-            if (!rs.isNull(QStringLiteral("BillID"))) {
-                l.patientId = rs.text(QStringLiteral("OT1"));
-                l.patientName = rs.text(QStringLiteral("PatientName"));
-                l.guardian = rs.text(QStringLiteral("FarmerName"));
-                l.doctor = rs.text(QStringLiteral("DoctorName"));
-                l.billTotal = rs.number(QStringLiteral("BillSubtotal"));
-                l.charges = rs.number(QStringLiteral("ON2"));
-                l.net = rs.number(QStringLiteral("TotalAmount"));
+            l.date = c.date(date);
+            l.vchNo = c.integer(vch);
+            if (!c.isNull(billId)) {
+                l.patientId = c.text(patientId);
+                l.patientName = c.text(name);
+                l.guardian = c.text(guardian);
+                l.doctor = c.text(doctor);
+                l.billTotal = c.number(billTotal);
+                l.charges = c.number(charges);
+                l.net = c.number(net);
             }
         }
-        l.item = rs.text(QStringLiteral("MasterPlanName"));
-        l.qty = rs.number(QStringLiteral("Qty"));
-        l.rate = rs.number(QStringLiteral("Price"));
-        l.basic = rs.number(QStringLiteral("BasicAmount"));
-        l.discount = rs.number(QStringLiteral("DiscountAmt"));
-        l.subtotal = rs.number(QStringLiteral("Subtotal"));
-        out.push_back(std::move(l));
+        l.item = c.text(item);
+        l.qty = c.number(qty);
+        l.rate = c.number(rate);
+        l.basic = c.number(basic);
+        l.discount = c.number(discount);
+        l.subtotal = c.number(subtotal);
     }
     return out;
 }

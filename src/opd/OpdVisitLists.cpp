@@ -1,5 +1,6 @@
 #include "opd/OpdVisitLists.h"
 
+#include "opd/ColumnReader.h"
 #include "platform/JetLike.h"
 #include "platform/Money.h"
 
@@ -18,38 +19,48 @@ void addPrefix(QString& sql, Params& params, const QString& column, const QStrin
 } // namespace
 
 std::vector<OpdVisitRow> opdVisits(Database& db, const QDate& from, const QDate& to, const OpdListFilter& f) {
-    QString sql = QStringLiteral(
-        "SELECT VoucherID, EntryDate, VchNo, ON1, SaleTypeName, SupplierID, SupplierName, PatientName, FatherName, address,"
-        " ContactNo1, DoctorName, AccountName, BasicAmount, MarginDiscount, TotalAmount, StockID FROM Voucher"
-        " WHERE TransactionType = ? AND EntryDate BETWEEN ? AND ?");
+    QString where = QStringLiteral(" FROM Voucher WHERE TransactionType = ? AND EntryDate BETWEEN ? AND ?");
     Params params{kOpdKind, from, to};
-    addPrefix(sql, params, QStringLiteral("PatientName"), f.patientName);
-    addPrefix(sql, params, QStringLiteral("ON1"), f.opdNo);
-    addPrefix(sql, params, QStringLiteral("DoctorName"), f.doctor);
-    addPrefix(sql, params, QStringLiteral("SaleTypeName"), f.series);
-    sql += QStringLiteral(" ORDER BY EntryDate, VchNo, VoucherID");
-    Recordset rs = db.query(sql, params);
+    addPrefix(where, params, QStringLiteral("PatientName"), f.patientName);
+    addPrefix(where, params, QStringLiteral("ON1"), f.opdNo);
+    addPrefix(where, params, QStringLiteral("DoctorName"), f.doctor);
+    addPrefix(where, params, QStringLiteral("SaleTypeName"), f.series);
+    // A year's register runs to tens of thousands of rows: sized once, not regrown and moved.
     std::vector<OpdVisitRow> out;
+    out.reserve(static_cast<std::size_t>(db.scalar(QStringLiteral("SELECT COUNT(*)") + where, params).toLongLong()));
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, ON1, SaleTypeName, SupplierID, SupplierName, PatientName,"
+                                           " FatherName, address, ContactNo1, DoctorName, AccountName, BasicAmount, MarginDiscount,"
+                                           " TotalAmount, StockID") +
+                                where + QStringLiteral(" ORDER BY EntryDate, VchNo, VoucherID"),
+                            params);
+    const ColumnReader c(rs);
+    const int id = c.index(QStringLiteral("VoucherID")), date = c.index(QStringLiteral("EntryDate")), vch = c.index(QStringLiteral("VchNo")),
+              opd = c.index(QStringLiteral("ON1")), series = c.index(QStringLiteral("SaleTypeName")),
+              patientId = c.index(QStringLiteral("SupplierID")), patientId1 = c.index(QStringLiteral("SupplierName")),
+              name = c.index(QStringLiteral("PatientName")), guardian = c.index(QStringLiteral("FatherName")),
+              address = c.index(QStringLiteral("address")), mobile = c.index(QStringLiteral("ContactNo1")),
+              doctor = c.index(QStringLiteral("DoctorName")), mode = c.index(QStringLiteral("AccountName")),
+              fee = c.index(QStringLiteral("BasicAmount")), discount = c.index(QStringLiteral("MarginDiscount")),
+              amount = c.index(QStringLiteral("TotalAmount")), stock = c.index(QStringLiteral("StockID"));
     while (rs.next()) {
-        OpdVisitRow r;
-        r.voucherId = rs.integer(QStringLiteral("VoucherID"));
-        r.date = rs.date(QStringLiteral("EntryDate"));
-        r.vchNo = rs.integer(QStringLiteral("VchNo"));
-        r.opdNo = rs.integer(QStringLiteral("ON1"));
-        r.series = rs.text(QStringLiteral("SaleTypeName"));
-        r.patientId = rs.text(QStringLiteral("SupplierName"));
-        if (r.patientId.isEmpty()) r.patientId = QString::number(rs.integer(QStringLiteral("SupplierID")));
-        r.patientName = rs.text(QStringLiteral("PatientName"));
-        r.guardianName = rs.text(QStringLiteral("FatherName"));
-        r.address = rs.text(QStringLiteral("address"));
-        r.mobile = rs.text(QStringLiteral("ContactNo1"));
-        r.doctor = rs.text(QStringLiteral("DoctorName"));
-        r.paymentMode = rs.text(QStringLiteral("AccountName"));
-        r.fee = rs.number(QStringLiteral("BasicAmount"));
-        r.discount = rs.number(QStringLiteral("MarginDiscount"));
-        r.amount = rs.number(QStringLiteral("TotalAmount"));
-        r.stockId = rs.integer(QStringLiteral("StockID"));
-        out.push_back(std::move(r));
+        OpdVisitRow& r = out.emplace_back();
+        r.voucherId = c.integer(id);
+        r.date = c.date(date);
+        r.vchNo = c.integer(vch);
+        r.opdNo = c.integer(opd);
+        r.series = c.text(series);
+        r.patientId = c.text(patientId1);
+        if (r.patientId.isEmpty()) r.patientId = QString::number(c.integer(patientId));
+        r.patientName = c.text(name);
+        r.guardianName = c.text(guardian);
+        r.address = c.text(address);
+        r.mobile = c.text(mobile);
+        r.doctor = c.text(doctor);
+        r.paymentMode = c.text(mode);
+        r.fee = c.number(fee);
+        r.discount = c.number(discount);
+        r.amount = c.number(amount);
+        r.stockId = c.integer(stock);
     }
     return out;
 }

@@ -135,7 +135,6 @@ void frmOPDBillRegister::Lv1Load() {
     });
     if (!ok) return;
     lines_ = std::move(lines);
-    lv1->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(int(lines_.size()));
     for (const OpdRegisterLine& l : lines_) {
@@ -147,7 +146,11 @@ void frmOPDBillRegister::Lv1Load() {
         for (int c = 8; c <= 15; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         items << item;
     }
+    // A year's lines go in at once, painted once.
+    lv1->setUpdatesEnabled(false);
+    lv1->clear();
     lv1->addTopLevelItems(items);
+    lv1->setUpdatesEnabled(true);
     const OpdRegisterTotals t = opdRegisterTotals(lines_);
     const double v[6] = {t.basic, t.discount, t.subtotal, t.billTotal, t.charges, t.net};
     for (int i = 0; i < 6; ++i) txtV[i]->setText(num(v[i]));

@@ -108,12 +108,16 @@ OpdListFilter frmTransactionRegister::filter() const {
 void frmTransactionRegister::cmdOK_Click() {
     runMasterAction(this, [this] {
         const auto rows = opdVisits(CompanyDb, dtpFromDate->date(), dtpToDate->date(), filter());
-        LV1->clear();
         QList<QTreeWidgetItem*> items;
+        items.reserve(qsizetype(rows.size()));
         for (const OpdVisitRow& r : rows)
             items.append(new QTreeWidgetItem({QString::number(r.voucherId), typedDate(r.date), QString::number(r.vchNo), r.series,
                                               r.patientName, r.address, r.mobile, r.doctor, QString::number(r.amount), r.paymentMode}));
+        // A year's rows go in at once, painted once.
+        LV1->setUpdatesEnabled(false);
+        LV1->clear();
         LV1->addTopLevelItems(items);
+        LV1->setUpdatesEnabled(true);
         txtTotal->setText(QString::number(totalCollection(rows), 'f', 2));
     });
 }
