@@ -1,7 +1,6 @@
 #include "opd/OpdBillRegister.h"
 
 #include "common/SharedRoutines.h"
-#include "opd/ColumnReader.h"
 #include "opd/OpdBill.h"
 #include "platform/Dates.h"
 #include "platform/JetLike.h"
@@ -63,39 +62,38 @@ std::vector<OpdRegisterLine> opdBillRegister(Database& db, const QDate& from, co
                                            " v.DoctorName, v.Subtotal AS BillSubtotal, v.ON2, v.TotalAmount") +
                                 where + QStringLiteral(" ORDER BY i.EntryDate, i.VchNo, i.VoucherID, i.ON1"),
                             p);
-    const ColumnReader c(rs);
-    const int id = c.index(QStringLiteral("VoucherID")), date = c.index(QStringLiteral("EntryDate")), vch = c.index(QStringLiteral("VchNo")),
-              item = c.index(QStringLiteral("MasterPlanName")), qty = c.index(QStringLiteral("Qty")), rate = c.index(QStringLiteral("Price")),
-              basic = c.index(QStringLiteral("BasicAmount")), discount = c.index(QStringLiteral("DiscountAmt")),
-              subtotal = c.index(QStringLiteral("Subtotal")), billId = c.index(QStringLiteral("BillID")),
-              patientId = c.index(QStringLiteral("OT1")), name = c.index(QStringLiteral("PatientName")),
-              guardian = c.index(QStringLiteral("FarmerName")), doctor = c.index(QStringLiteral("DoctorName")),
-              billTotal = c.index(QStringLiteral("BillSubtotal")), charges = c.index(QStringLiteral("ON2")), net = c.index(QStringLiteral("TotalAmount"));
+    const int id = rs.columnIndex(QStringLiteral("VoucherID")), date = rs.columnIndex(QStringLiteral("EntryDate")), vch = rs.columnIndex(QStringLiteral("VchNo")),
+              item = rs.columnIndex(QStringLiteral("MasterPlanName")), qty = rs.columnIndex(QStringLiteral("Qty")), rate = rs.columnIndex(QStringLiteral("Price")),
+              basic = rs.columnIndex(QStringLiteral("BasicAmount")), discount = rs.columnIndex(QStringLiteral("DiscountAmt")),
+              subtotal = rs.columnIndex(QStringLiteral("Subtotal")), billId = rs.columnIndex(QStringLiteral("BillID")),
+              patientId = rs.columnIndex(QStringLiteral("OT1")), name = rs.columnIndex(QStringLiteral("PatientName")),
+              guardian = rs.columnIndex(QStringLiteral("FarmerName")), doctor = rs.columnIndex(QStringLiteral("DoctorName")),
+              billTotal = rs.columnIndex(QStringLiteral("BillSubtotal")), charges = rs.columnIndex(QStringLiteral("ON2")), net = rs.columnIndex(QStringLiteral("TotalAmount"));
     qint64 previous = -1;
     while (rs.next()) {
         OpdRegisterLine& l = out.emplace_back();
-        l.voucherId = c.integer(id);
+        l.voucherId = rs.integer(id);
         l.firstOfBill = l.voucherId != previous;
         previous = l.voucherId;
         if (l.firstOfBill) {
-            l.date = c.date(date);
-            l.vchNo = c.integer(vch);
-            if (!c.isNull(billId)) {
-                l.patientId = c.text(patientId);
-                l.patientName = c.text(name);
-                l.guardian = c.text(guardian);
-                l.doctor = c.text(doctor);
-                l.billTotal = c.number(billTotal);
-                l.charges = c.number(charges);
-                l.net = c.number(net);
+            l.date = rs.date(date);
+            l.vchNo = rs.integer(vch);
+            if (!rs.isNull(billId)) {
+                l.patientId = rs.text(patientId);
+                l.patientName = rs.text(name);
+                l.guardian = rs.text(guardian);
+                l.doctor = rs.text(doctor);
+                l.billTotal = rs.number(billTotal);
+                l.charges = rs.number(charges);
+                l.net = rs.number(net);
             }
         }
-        l.item = c.text(item);
-        l.qty = c.number(qty);
-        l.rate = c.number(rate);
-        l.basic = c.number(basic);
-        l.discount = c.number(discount);
-        l.subtotal = c.number(subtotal);
+        l.item = rs.text(item);
+        l.qty = rs.number(qty);
+        l.rate = rs.number(rate);
+        l.basic = rs.number(basic);
+        l.discount = rs.number(discount);
+        l.subtotal = rs.number(subtotal);
     }
     return out;
 }

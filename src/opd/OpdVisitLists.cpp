@@ -1,6 +1,5 @@
 #include "opd/OpdVisitLists.h"
 
-#include "opd/ColumnReader.h"
 #include "platform/JetLike.h"
 #include "platform/Money.h"
 
@@ -33,34 +32,33 @@ std::vector<OpdVisitRow> opdVisits(Database& db, const QDate& from, const QDate&
                                            " TotalAmount, StockID") +
                                 where + QStringLiteral(" ORDER BY EntryDate, VchNo, VoucherID"),
                             params);
-    const ColumnReader c(rs);
-    const int id = c.index(QStringLiteral("VoucherID")), date = c.index(QStringLiteral("EntryDate")), vch = c.index(QStringLiteral("VchNo")),
-              opd = c.index(QStringLiteral("ON1")), series = c.index(QStringLiteral("SaleTypeName")),
-              patientId = c.index(QStringLiteral("SupplierID")), patientId1 = c.index(QStringLiteral("SupplierName")),
-              name = c.index(QStringLiteral("PatientName")), guardian = c.index(QStringLiteral("FatherName")),
-              address = c.index(QStringLiteral("address")), mobile = c.index(QStringLiteral("ContactNo1")),
-              doctor = c.index(QStringLiteral("DoctorName")), mode = c.index(QStringLiteral("AccountName")),
-              fee = c.index(QStringLiteral("BasicAmount")), discount = c.index(QStringLiteral("MarginDiscount")),
-              amount = c.index(QStringLiteral("TotalAmount")), stock = c.index(QStringLiteral("StockID"));
+    const int id = rs.columnIndex(QStringLiteral("VoucherID")), date = rs.columnIndex(QStringLiteral("EntryDate")), vch = rs.columnIndex(QStringLiteral("VchNo")),
+              opd = rs.columnIndex(QStringLiteral("ON1")), series = rs.columnIndex(QStringLiteral("SaleTypeName")),
+              patientId = rs.columnIndex(QStringLiteral("SupplierID")), patientId1 = rs.columnIndex(QStringLiteral("SupplierName")),
+              name = rs.columnIndex(QStringLiteral("PatientName")), guardian = rs.columnIndex(QStringLiteral("FatherName")),
+              address = rs.columnIndex(QStringLiteral("address")), mobile = rs.columnIndex(QStringLiteral("ContactNo1")),
+              doctor = rs.columnIndex(QStringLiteral("DoctorName")), mode = rs.columnIndex(QStringLiteral("AccountName")),
+              fee = rs.columnIndex(QStringLiteral("BasicAmount")), discount = rs.columnIndex(QStringLiteral("MarginDiscount")),
+              amount = rs.columnIndex(QStringLiteral("TotalAmount")), stock = rs.columnIndex(QStringLiteral("StockID"));
     while (rs.next()) {
         OpdVisitRow& r = out.emplace_back();
-        r.voucherId = c.integer(id);
-        r.date = c.date(date);
-        r.vchNo = c.integer(vch);
-        r.opdNo = c.integer(opd);
-        r.series = c.text(series);
-        r.patientId = c.text(patientId1);
-        if (r.patientId.isEmpty()) r.patientId = QString::number(c.integer(patientId));
-        r.patientName = c.text(name);
-        r.guardianName = c.text(guardian);
-        r.address = c.text(address);
-        r.mobile = c.text(mobile);
-        r.doctor = c.text(doctor);
-        r.paymentMode = c.text(mode);
-        r.fee = c.number(fee);
-        r.discount = c.number(discount);
-        r.amount = c.number(amount);
-        r.stockId = c.integer(stock);
+        r.voucherId = rs.integer(id);
+        r.date = rs.date(date);
+        r.vchNo = rs.integer(vch);
+        r.opdNo = rs.integer(opd);
+        r.series = rs.text(series);
+        r.patientId = rs.text(patientId1);
+        if (r.patientId.isEmpty()) r.patientId = QString::number(rs.integer(patientId));
+        r.patientName = rs.text(name);
+        r.guardianName = rs.text(guardian);
+        r.address = rs.text(address);
+        r.mobile = rs.text(mobile);
+        r.doctor = rs.text(doctor);
+        r.paymentMode = rs.text(mode);
+        r.fee = rs.number(fee);
+        r.discount = rs.number(discount);
+        r.amount = rs.number(amount);
+        r.stockId = rs.integer(stock);
     }
     return out;
 }

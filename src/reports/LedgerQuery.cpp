@@ -38,46 +38,6 @@ void loadIds(Database& db, const std::vector<qint64>& ids) {
     tx.commit();
 }
 
-// Row readers by position: the long row loops find each column once, not once per row, and read
-// values as the named getters do.
-int columnAt(const Recordset& rs, const QString& name) {
-    for (int i = 0; i < rs.columnCount(); ++i)
-        if (rs.columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
-    throw DbError(0, QStringLiteral("Item not found in this collection: %1").arg(name));
-}
-QString textAt(const Recordset& rs, int i) {
-    const QVariant v = rs.value(i);
-    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
-    return v.isNull() ? QString() : v.toString();
-}
-double numberAt(const Recordset& rs, int i) {
-    const QVariant v = rs.value(i);
-    return v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble() : v.toDouble();
-}
-qint64 integerAt(const Recordset& rs, int i) {
-    const QVariant v = rs.value(i);
-    if (v.typeId() == QMetaType::Double) return static_cast<qint64>(v.toDouble());
-    return v.typeId() == QMetaType::QString ? v.toString().trimmed().toLongLong() : v.toLongLong();
-}
-// EntryDate as the program writes it ("yyyy-MM-dd", maybe a time after) without a format parse per
-// row; any other shape goes the general way.
-QDate entryDate(const QString& text) {
-    const auto digits = [&](int at, int n) {
-        int v = 0;
-        for (int k = at; k < at + n; ++k) {
-            const char16_t c = text[k].unicode();
-            if (c < u'0' || c > u'9') return -1;
-            v = v * 10 + (c - u'0');
-        }
-        return v;
-    };
-    if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-' && (text.size() == 10 || text[10] == u' ' || text[10] == u'T')) {
-        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-        if (y >= 0 && m >= 0 && d >= 0) return QDate(y, m, d);
-    }
-    return fromIsoDate(text);
-}
-
 bool reachesBack(const LedgerPeriod& p) {
     return p.previousYear && p.yearStart.isValid() && p.from.isValid() && p.from < p.yearStart;
 }
@@ -101,24 +61,24 @@ std::vector<AccountTotals> totalsIn(Database& db, const std::vector<qint64>& ids
     const QString from = isoDate(period.from);
     const QString toNext = dayAfter(period.to);
     Recordset rs = db.query(sql, {from, from, toNext, from, toNext, from, toNext, upper});
-    const int cId = columnAt(rs, QStringLiteral("AccountID")), cName = columnAt(rs, QStringLiteral("AccountName")),
-              cGroup = columnAt(rs, QStringLiteral("AccountsGroupID")), cGroupName = columnAt(rs, QStringLiteral("AccountsGroupName")),
-              cOp = columnAt(rs, QStringLiteral("op")), cBefore = columnAt(rs, QStringLiteral("before")),
-              cDr = columnAt(rs, QStringLiteral("dr")), cCr = columnAt(rs, QStringLiteral("cr")), cN = columnAt(rs, QStringLiteral("n"));
+    const int cId = rs.columnIndex(QStringLiteral("AccountID")), cName = rs.columnIndex(QStringLiteral("AccountName")),
+              cGroup = rs.columnIndex(QStringLiteral("AccountsGroupID")), cGroupName = rs.columnIndex(QStringLiteral("AccountsGroupName")),
+              cOp = rs.columnIndex(QStringLiteral("op")), cBefore = rs.columnIndex(QStringLiteral("before")),
+              cDr = rs.columnIndex(QStringLiteral("dr")), cCr = rs.columnIndex(QStringLiteral("cr")), cN = rs.columnIndex(QStringLiteral("n"));
     std::vector<AccountTotals> out;
     out.reserve(ids.size());
     if (counts) counts->reserve(ids.size());
     while (rs.next()) {
         AccountTotals t;
-        t.accountId = integerAt(rs, cId);
-        t.accountName = textAt(rs, cName);
-        t.groupId = integerAt(rs, cGroup);
-        t.groupName = textAt(rs, cGroupName);
-        t.opening = money::sum({numberAt(rs, cOp), numberAt(rs, cBefore)});
-        t.debit = money::round(numberAt(rs, cDr));
-        t.credit = money::round(numberAt(rs, cCr));
+        t.accountId = rs.integer(cId);
+        t.accountName = rs.text(cName);
+        t.groupId = rs.integer(cGroup);
+        t.groupName = rs.text(cGroupName);
+        t.opening = money::sum({rs.number(cOp), rs.number(cBefore)});
+        t.debit = money::round(rs.number(cDr));
+        t.credit = money::round(rs.number(cCr));
         t.closing = money::sum({t.opening, t.debit, -t.credit});
-        const qint64 n = integerAt(rs, cN);
+        const qint64 n = rs.integer(cN);
         t.hasEntries = n > 0;
         if (counts) counts->push_back(n);
         out.push_back(std::move(t));
@@ -154,16 +114,16 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
     Recordset rs = db.query(sql, {isoDate(period.from), dayAfter(period.to)});
     std::vector<money::Sum> running(out.size()), dr(out.size()), cr(out.size());
     for (size_t i = 0; i < out.size(); ++i) running[i] += out[i].opening;
-    const int cId = columnAt(rs, QStringLiteral("AccountID")), cDate = columnAt(rs, QStringLiteral("EntryDate")),
-              cType = columnAt(rs, QStringLiteral("TranType")), cVoucher = columnAt(rs, QStringLiteral("VoucherID")),
-              cName = columnAt(rs, QStringLiteral("OT5")), cRemarks = columnAt(rs, QStringLiteral("OM6")),
-              cNarration = columnAt(rs, QStringLiteral("ShortNarration")), cDc = columnAt(rs, QStringLiteral("DC")),
-              cAmount = columnAt(rs, QStringLiteral("Amount1"));
+    const int cId = rs.columnIndex(QStringLiteral("AccountID")), cDate = rs.columnIndex(QStringLiteral("EntryDate")),
+              cType = rs.columnIndex(QStringLiteral("TranType")), cVoucher = rs.columnIndex(QStringLiteral("VoucherID")),
+              cName = rs.columnIndex(QStringLiteral("OT5")), cRemarks = rs.columnIndex(QStringLiteral("OM6")),
+              cNarration = rs.columnIndex(QStringLiteral("ShortNarration")), cDc = rs.columnIndex(QStringLiteral("DC")),
+              cAmount = rs.columnIndex(QStringLiteral("Amount1"));
     qint64 lastId = 0;
     size_t i = out.size();
     while (rs.next()) {
         // Rows come account by account, so the map is asked once per account, not per row.
-        const qint64 id = integerAt(rs, cId);
+        const qint64 id = rs.integer(cId);
         if (i == out.size() || id != lastId) {
             const auto it = at.find(id);
             lastId = id;
@@ -172,14 +132,14 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
         if (i == out.size()) continue;
         LedgerLine line;
         line.accountId = id;
-        line.date = entryDate(textAt(rs, cDate));
-        line.tranType = textAt(rs, cType);
-        line.voucherId = integerAt(rs, cVoucher);
-        line.name = textAt(rs, cName);
-        line.remarks = textAt(rs, cRemarks);
-        line.narration = textAt(rs, cNarration);
-        line.isDebit = textAt(rs, cDc) == QLatin1String("D");
-        const double signedAmount = numberAt(rs, cAmount);
+        line.date = rs.date(cDate);
+        line.tranType = rs.text(cType);
+        line.voucherId = rs.integer(cVoucher);
+        line.name = rs.text(cName);
+        line.remarks = rs.text(cRemarks);
+        line.narration = rs.text(cNarration);
+        line.isDebit = rs.text(cDc) == QLatin1String("D");
+        const double signedAmount = rs.number(cAmount);
         line.amount = money::round(line.isDebit ? signedAmount : -signedAmount);
         running[i] += signedAmount;
         (line.isDebit ? dr[i] : cr[i]) += line.amount;
@@ -296,15 +256,15 @@ AccountLedger dayWiseLedger(Database& db, qint64 accountId, const LedgerPeriod& 
     Recordset rs = db.query(sql, {accountId, isoDate(period.from), dayAfter(period.to)});
     money::Sum running, dr, cr;
     running += out.opening;
-    const int cDate = columnAt(rs, QStringLiteral("d")), cType = columnAt(rs, QStringLiteral("tt")),
-              cSide = columnAt(rs, QStringLiteral("side")), cSum = columnAt(rs, QStringLiteral("s"));
+    const int cDate = rs.columnIndex(QStringLiteral("d")), cType = rs.columnIndex(QStringLiteral("tt")),
+              cSide = rs.columnIndex(QStringLiteral("side")), cSum = rs.columnIndex(QStringLiteral("s"));
     while (rs.next()) {
         LedgerLine line;
         line.accountId = accountId;
-        line.date = entryDate(textAt(rs, cDate));
-        line.tranType = textAt(rs, cType);
-        line.isDebit = textAt(rs, cSide) == QLatin1String("D");
-        const double s = numberAt(rs, cSum);
+        line.date = rs.date(cDate);
+        line.tranType = rs.text(cType);
+        line.isDebit = rs.text(cSide) == QLatin1String("D");
+        const double s = rs.number(cSum);
         line.amount = money::round(line.isDebit ? s : -s);
         running += s;
         (line.isDebit ? dr : cr) += line.amount;
