@@ -2,9 +2,11 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/EntryDates.h"
+#include "accounts/frmAccounts.h"
 #include "clinic/ClinicScreens.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "ipd/AdmittedPatientSearch.h"
@@ -65,6 +67,9 @@ QFrame* panel(QWidget* parent, const char* name, const QString& title, QGridLayo
 const QString kNew = QStringLiteral("&New");
 const QString kSave = QStringLiteral("&Save");
 const QString kUpdate = QStringLiteral("&Update");
+// The caller tags of the bank, card 1, card 2 and e-wallet pickers, in the order of bankPickers().
+const QStringList kBankTags{QStringLiteral("DischargeBank"), QStringLiteral("DischargeBank1"), QStringLiteral("DischargeBank2"),
+                            QStringLiteral("DischargeeWallet")};
 
 } // namespace
 
@@ -251,6 +256,7 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { GetCloseFrom(); });
     txtPurchaseBillNo->installEventFilter(this);
     dtpDischargeTime->installEventFilter(this);
+    for (const QString& tag : kBankTags) MasterRefresh::listen(tag, this, [this] { LoadBankLoad(); });
 
     resize(1100, 620);
     runMasterAction(this, [this] {
@@ -279,9 +285,13 @@ void frmDischarge::LoadAllAccount() {
     cboAccountName->addItems(admittedPatientNames(CompanyDb, {}, QStringLiteral("Close")));
 }
 
+QList<QComboBox*> frmDischarge::bankPickers() const {
+    return {cboBankAccountName, cboCardAccountName1, cboCardAccountName2, cboeWalletAccountName};
+}
+
 void frmDischarge::LoadBankLoad() {
     const QStringList banks = dischargeBankAccounts(CompanyDb);
-    for (QComboBox* c : {cboBankAccountName, cboCardAccountName1, cboCardAccountName2, cboeWalletAccountName}) {
+    for (QComboBox* c : bankPickers()) {
         c->clear();
         c->addItems(banks);
     }
@@ -380,10 +390,27 @@ void frmDischarge::CalculateAllAmt() {
     txtBalanceAmt1->setText(amountText(a.finalBalance));
 }
 
+void frmDischarge::openBankMaster(const QString& tag) {
+    auto* master = Screens::get<frmAccounts>();
+    // Without a "Bank Accounts" group the master keeps its own first group.
+    if (auto* groups = master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName")))
+        if (const int i = groups->findText(QStringLiteral("Bank Accounts")); i >= 0) groups->setCurrentIndex(i);
+    master->setEntryFocus(tag);
+}
+
 bool frmDischarge::onKey(QObject* target, int key) {
     if (key == Qt::Key_F2) {
         fraSearch->open();
         return true;
+    }
+    if (key == Qt::Key_F3) {
+        const QList<QComboBox*> pickers = bankPickers();
+        for (int i = 0; i < pickers.size(); ++i)
+            if (target == pickers[i] || pickers[i]->isAncestorOf(qobject_cast<QWidget*>(target))) {
+                openBankMaster(kBankTags[i]);
+                return true;
+            }
+        return false;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     auto go = [](QWidget* w) { w->setFocus(Qt::TabFocusReason); };

@@ -54,6 +54,8 @@ private:
     void showPrint();
     void GetCloseFrom();
     double days() const;
+    QList<QComboBox*> bankPickers() const;
+    void openBankMaster(const QString& tag);
 
     QFrame *fraParty, *fra1, *fra2, *fra3;
     QLineEdit* txtDate;

@@ -3,10 +3,14 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/BillSundries.h"
 #include "accounts/EntryDates.h"
+#include "accounts/frmBillSundry.h"
 #include "clinic/ClinicScreens.h"
 #include "clinic/ServiceHeads.h"
+#include "clinic/frmServicesHead.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/MasterRefresh.h"
+#include "common/Screens.h"
 #include "common/Session.h"
 #include "ipd/AdmittedPatientSearch.h"
 #include "ipd/TreatmentPrint.h"
@@ -79,6 +83,7 @@ const QString kSave = QStringLiteral("&Save");
 const QString kUpdate = QStringLiteral("&Update");
 const QString kVoucherTip = QStringLiteral("Show Voucher No");
 const QString kAmountTip = QStringLiteral("Amount Without  (Margin/Discount , Vat)");
+const QString kMasterTag = QStringLiteral("Treatment");  // the caller tag the masters refresh
 
 } // namespace
 
@@ -252,6 +257,11 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { escape(); });
     txtVchNo->installEventFilter(this);
+    // The service head and bill sundry masters opened with F3 both answer to this tag.
+    MasterRefresh::listen(kMasterTag, this, [this] {
+        LoadAllItem();
+        LoadAllBillSundry();
+    });
 
     resize(1014, 653);
     runMasterAction(this, [this] {
@@ -315,6 +325,16 @@ void frmTreatment::escape() {
 bool frmTreatment::onKey(QObject* target, int key) {
     if (key == Qt::Key_F2 && (target == cboAccountName || target == cboAccountName->lineEdit())) {
         fraSearch->open();
+        return true;
+    }
+    if (key == Qt::Key_F3 && (target == cboItemName || target == cboItemName->lineEdit())) {
+        Screens::get<frmServicesHead>()->setEntryFocus(kMasterTag);
+        return true;
+    }
+    if (key == Qt::Key_F3 && (target == cboBillSundryName || target == cboBillSundryName->lineEdit())) {
+        auto* master = Screens::get<frmBillSundry>();
+        master->StartNew();
+        master->setEntryFocus(kMasterTag);
         return true;
     }
     if (key == Qt::Key_Delete && (target == Lv1 || target == Lv2)) {

@@ -4,6 +4,7 @@
 #include "SettlementFixture.h"
 
 #include "common/Documents.h"
+#include "common/Screens.h"
 #include "company/SchemaCatalogue.h"
 #include "ipd/DischargePrint.h"
 #include "ipd/SettlementScreens.h"
@@ -19,8 +20,11 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace vantrel;
 
@@ -205,6 +209,74 @@ TEST_F(SettlementScreenTest, DischargeBillFollowsThePatientBoxAndEmptiesWhenNoth
     EXPECT_EQ(boxText(s, "txtBalanceAmt"), QString());
     EXPECT_EQ(labelText(s, "lblParty(0)"), QString());
     EXPECT_EQ(s->settlement().lines.size(), 0u);
+    s->close();
+}
+
+TEST_F(SettlementScreenTest, F3OpensTheMasterWithTheTagAndClosingItReloadsTheLists) {
+    // F3 on a list opens its master tagged for this screen; what is made there is listed once it closes.
+    const auto openAndClose = [&](ScreenDriver& d, const QString& list, const QString& master, const QString& tag,
+                                  const std::function<void()>& make) {
+        EXPECT_TRUE(d.focus(list));
+        d.press(Qt::Key_F3);
+        QPointer<QWidget> m = Screens::find(master);
+        if (!m) {
+            ADD_FAILURE() << "F3 on " << list.toStdString() << " opened no " << master.toStdString();
+            return;
+        }
+        EXPECT_TRUE(m->isVisible());
+        EXPECT_EQ(boxText(m.data(), "txtEntryFocus"), tag) << list.toStdString();
+        make();
+        Screens::close(m);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m.isNull(); }));
+        // The master stood as a window of its own here; the screen takes the keys again.
+        QWidget* screen = d.control(list)->window();
+        screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    };
+
+    auto* t = new frmTreatment;
+    ScreenDriver d(t);
+    ASSERT_TRUE(d.active());
+    d.press(Qt::Key_N, Qt::AltModifier);
+    auto* items = t->findChild<QComboBox*>(QStringLiteral("cboItemName"));
+    auto* sundries = t->findChild<QComboBox*>(QStringLiteral("cboBillSundryName"));
+    openAndClose(d, QStringLiteral("cboItemName"), QStringLiteral("frmServicesHead"), QStringLiteral("Treatment"),
+                 [&] { saveServiceHead(db(), 0, QStringLiteral("Physiotherapy"), QStringLiteral("IPD Income"), QStringLiteral("500")); });
+    EXPECT_GE(items->findText(QStringLiteral("Physiotherapy")), 0);
+    openAndClose(d, QStringLiteral("cboBillSundryName"), QStringLiteral("frmBillSundry"), QStringLiteral("Treatment"), [&] {
+        // Straight into a new entry.
+        auto* master = Screens::find(QStringLiteral("frmBillSundry"));
+        EXPECT_EQ(master->findChild<FaceButton*>(QStringLiteral("cmdNew"))->Caption(), QStringLiteral("&Save"));
+        EXPECT_TRUE(master->findChild<QWidget*>(QStringLiteral("fraInformation"))->isEnabled());
+        BillSundryEntry oxygen;
+        oxygen.name = QStringLiteral("Oxygen");
+        oxygen.accountName = QStringLiteral("Interest Received");
+        saveBillSundry(db(), 0, oxygen);
+    });
+    EXPECT_GE(sundries->findText(QStringLiteral("Oxygen")), 0);
+    t->close();
+
+    auto* s = new frmDischarge;
+    ScreenDriver dd(s);
+    ASSERT_TRUE(dd.active());
+    dd.press(Qt::Key_N, Qt::AltModifier);
+    QTest::mouseClick(s->findChild<QWidget*>(QStringLiteral("cmdPaymentOptions")), Qt::LeftButton);
+    ASSERT_TRUE(dd.waitForFocus(QStringLiteral("txtCashAmt")));
+    const QStringList pickers{QStringLiteral("cboBankAccountName"), QStringLiteral("cboCardAccountName1"),
+                              QStringLiteral("cboCardAccountName2"), QStringLiteral("cboeWalletAccountName")};
+    const QStringList tags{QStringLiteral("DischargeBank"), QStringLiteral("DischargeBank1"), QStringLiteral("DischargeBank2"),
+                           QStringLiteral("DischargeeWallet")};
+    for (int i = 0; i < pickers.size(); ++i) {
+        const QString wallet = QStringLiteral("A%1 Wallet").arg(i);  // listed before "Card Bank"
+        openAndClose(dd, pickers[i], QStringLiteral("frmAccounts"), tags[i], [&] {
+            auto* groups = Screens::find(QStringLiteral("frmAccounts"))->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"));
+            EXPECT_EQ(groups->currentText(), QStringLiteral("Bank Accounts"));
+            account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), wallet, 12, 0, QStringLiteral("D"), 0);
+        });
+        // Every picker is refilled and shows the first account again.
+        for (const QString& p : pickers) EXPECT_EQ(s->findChild<QComboBox*>(p)->currentText(), QStringLiteral("A0 Wallet")) << p.toStdString();
+        s->findChild<QComboBox*>(QStringLiteral("cboCardAccountName1"))->setCurrentText(QStringLiteral("Card Bank"));
+    }
     s->close();
 }
 
