@@ -3,10 +3,14 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/Posting.h"
 #include "clinic/ServiceHeads.h"
+#include "clinic/frmItems.h"
+#include "clinic/frmServicesHead.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "opd/BillLines.h"
+#include "opd/frmOPD.h"
 #include "platform/Numbers.h"
 #include "ui/FaceButton.h"
 
@@ -64,6 +68,53 @@ QTreeWidget* namedLineList(QWidget* parent, const QString& name, const QStringLi
     return t;
 }
 
+namespace {
+// The visit screen takes the tag once it has a tag box of its own.
+void tagVisitScreen(frmOPD* w) {
+    if (auto* tag = w->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))) tag->setText(QStringLiteral("PATIENT"));
+}
+} // namespace
+
+// A new entry clears the master rather than only switching its caption, so a record it was showing
+// is not saved a second time as a new one.
+void openNewVisit() {
+    auto* w = Screens::get<frmOPD>();
+    w->Clean();
+    tagVisitScreen(w);
+}
+
+void openVisit(qint64 visitId) {
+    auto* w = Screens::get<frmOPD>();
+    w->LoadOpdEntryForEdit(visitId);
+    tagVisitScreen(w);
+}
+
+void openNewMedicine() {
+    auto* w = Screens::get<frmItems>();
+    w->Clean();
+    w->setEntryFocus(QStringLiteral("PATIENTENTRY"));
+}
+
+bool openMedicine(const QString& name) {
+    const auto m = medicineDefaults(CompanyDb, name);
+    if (!m) return false;
+    Screens::get<frmItems>()->LoadItemForEdit(m->itemId);
+    return true;
+}
+
+void openNewServiceHead() {
+    auto* w = Screens::get<frmServicesHead>();
+    w->CleanBox();
+    w->setEntryFocus(QStringLiteral("PatientEntry"));
+}
+
+bool openServiceHead(const QString& name) {
+    const auto s = findServiceHead(CompanyDb, name);
+    if (!s) return false;
+    Screens::get<frmServicesHead>()->LoadServiceHeadForEdit(s->id);
+    return true;
+}
+
 // ---- prescription ----------------------------------------------------------------------------------
 
 PrescriptionPanel::PrescriptionPanel(QWidget* parent) : QWidget(parent) {
@@ -102,6 +153,10 @@ QStringList PrescriptionPanel::enterOrder() {
 bool PrescriptionPanel::onKey(QObject* target, int key) {
     if (key == Qt::Key_Delete && target == LV1) {
         delete LV1->currentItem();
+        return true;
+    }
+    if (key == Qt::Key_F3 && (target == cboItemName || target == cboItemName->lineEdit())) {
+        runMasterAction(this, [] { openNewMedicine(); });
         return true;
     }
     if (!isEnter(key)) return false;
@@ -273,6 +328,10 @@ bool ChargesPanel::onKey(QObject* target, int key) {
     if (key == Qt::Key_Delete && target == LvTransaction) {
         delete LvTransaction->currentItem();
         TotAmt();
+        return true;
+    }
+    if (key == Qt::Key_F3 && target == cboServiceName) {
+        runMasterAction(this, [] { openNewServiceHead(); });
         return true;
     }
     if (!isEnter(key)) return false;

@@ -31,13 +31,24 @@ QComboBox* namedPickList(QWidget* parent, const QString& name, bool editable = f
 FaceButton* namedButton(QWidget* parent, const QString& name, const QString& caption);
 QTreeWidget* namedLineList(QWidget* parent, const QString& name, const QStringList& headers);
 
+// The masters behind the consultation lists, brought up beside the screen without waiting. A new
+// entry starts the master afresh and writes the caller tag it answers on closing (MasterRefresh):
+// "PATIENT" visits, "PATIENTENTRY" medicines, "PatientEntry" service heads.
+void openNewVisit();
+void openVisit(qint64 visitId);          // for modification, tagged "PATIENT"
+void openNewMedicine();
+bool openMedicine(const QString& name);  // false when no medicine has that name (letter case ignored)
+void openNewServiceHead();
+bool openServiceHead(const QString& name);
+
 class PrescriptionPanel : public QWidget {
     Q_OBJECT
 public:
     explicit PrescriptionPanel(QWidget* parent = nullptr);
     // The dose boxes Enter walks through (for the screen's key preview).
     static QStringList enterOrder();
-    // Enter in the medicine, total and remarks boxes, Delete in the list; true when the key was taken.
+    // Enter in the medicine, total and remarks boxes, F3 in the medicine box, Delete in the list;
+    // true when the key was taken.
     bool onKey(QObject* target, int key);
 
     void LoadAllItem();
@@ -66,7 +77,8 @@ class ChargesPanel : public QWidget {
     Q_OBJECT
 public:
     explicit ChargesPanel(QWidget* parent = nullptr);
-    // Enter through the service, discount and payment boxes, Delete in the service list.
+    // Enter through the service, discount and payment boxes, F3 in the service box, Delete in the
+    // service list.
     bool onKey(QObject* target, int key);
 
     void LoadAllService();

@@ -261,6 +261,10 @@ void frmPatientEntry::GetPatientIDDetail() {
 
 bool frmPatientEntry::onKey(QObject* target, int key, Qt::KeyboardModifiers mods) {
     if (rx_->onKey(target, key) || money_->onKey(target, key)) return true;
+    if (key == Qt::Key_F3 && target == cboOPDNoDetail) {
+        runMasterAction(this, [] { openNewVisit(); });
+        return true;
+    }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     if (mods & Qt::ControlModifier) return false;
     if (target == cboOPDNoDetail) {

@@ -96,6 +96,14 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
     mg->addWidget(cboOPDNoDetail, 0, 1, 1, 2);
     auto* cmdSearch = namedButton(fraMain, QStringLiteral("cmdEdit(4)"), QStringLiteral("Search"));
     mg->addWidget(cmdSearch, 0, 3);
+    // The edit buttons that open a master; 4 to 6 have handlers of their own.
+    auto editButton = [this](QWidget* parent, int index, const QString& caption) {
+        FaceButton* b = namedButton(parent, QStringLiteral("cmdEdit(%1)").arg(index), caption);
+        connect(b, &FaceButton::clicked, this, [this, index] { cmdEdit_Click(index); });
+        return b;
+    };
+    mg->addWidget(editButton(fraMain, 0, QStringLiteral("New")), 0, 4);
+    mg->addWidget(editButton(fraMain, 1, QStringLiteral("Edit")), 0, 5);
     // Three by three: column 1 OPD number, date, age; column 2 patient, guardian, referred by;
     // column 3 city, mobile, doctor.
     const int place[9][2] = {{1, 0}, {2, 0}, {1, 1}, {2, 1}, {1, 2}, {2, 2}, {3, 0}, {3, 1}, {3, 2}};
@@ -149,6 +157,11 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
     fraPrescriptions = panelFrame(this, QStringLiteral("fraPrescriptions"));
     auto* pl = new QVBoxLayout(fraPrescriptions);
     rx_ = new PrescriptionPanel(fraPrescriptions);
+    auto* rxEdits = new QHBoxLayout;
+    rxEdits->addStretch();
+    rxEdits->addWidget(editButton(fraPrescriptions, 2, QStringLiteral("New Medicine")));
+    rxEdits->addWidget(editButton(fraPrescriptions, 3, QStringLiteral("Edit Medicine")));
+    pl->addLayout(rxEdits);
     pl->addWidget(rx_);
     fraReceipt = panelFrame(this, QStringLiteral("fraReceipt"));
     auto* rl = new QGridLayout(fraReceipt);
@@ -162,6 +175,11 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
     rl->addWidget(txtVisitDay, 1, 1);
     rl->addWidget(new QLabel(QStringLiteral("Next Visit Date"), fraReceipt), 1, 2);
     rl->addWidget(dtpNextVisitDate, 1, 3);
+    auto* serviceEdits = new QHBoxLayout;
+    serviceEdits->addStretch();
+    serviceEdits->addWidget(editButton(fraReceipt, 8, QStringLiteral("New Service")));
+    serviceEdits->addWidget(editButton(fraReceipt, 9, QStringLiteral("Edit Service")));
+    rl->addLayout(serviceEdits, 2, 0, 1, 4);
     for (QFrame* f : {fraVisit, fraPrescriptions, fraReceipt}) {
         f->setStyleSheet(QStringLiteral("QFrame#%1 { background: rgb(237, 243, 243); }").arg(f->objectName()));
         stack->addWidget(f, 0, 0);
@@ -378,6 +396,10 @@ Consultation frmPatientEntry22::consultation() const {
 
 bool frmPatientEntry22::onKey(QObject* target, int key) {
     if (rx_->onKey(target, key) || money_->onKey(target, key)) return true;
+    if (key == Qt::Key_F3 && target == cboOPDNoDetail) {
+        cmdEdit_Click(0);
+        return true;
+    }
     if (key == Qt::Key_Up) {
         for (QLineEdit* e : txtSearch)
             if (target == e) {
@@ -465,6 +487,22 @@ void frmPatientEntry22::cmdDelete_Click() {
 void frmPatientEntry22::cmdPrint_Click() {
     if (runMasterAction(this, [this] { stageConsultationReceipt(CompanyDb, RegisterDb, static_cast<qint64>(Val(txtVoucherID->text()))); }))
         showConsultationReceipt(RegisterDb);
+}
+
+void frmPatientEntry22::cmdEdit_Click(int index) {
+    runMasterAction(this, [&] {
+        switch (index) {
+        case 0: openNewVisit(); break;
+        case 1:
+            if (const qint64 visit = cboOPDNoDetail->currentData().toLongLong(); visit != 0) openVisit(visit);
+            break;
+        case 2: openNewMedicine(); break;
+        case 3: openMedicine(rx_->cboItemName->currentText()); break;
+        case 8: openNewServiceHead(); break;
+        case 9: openServiceHead(money_->cboServiceName->currentText()); break;
+        default: break;
+        }
+    });
 }
 
 void frmPatientEntry22::LoadPatientEntryForEdit(qint64 voucherId) {

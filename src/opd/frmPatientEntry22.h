@@ -43,6 +43,9 @@ public slots:
     void cmdNew_Click();
     void cmdDelete_Click();
     void cmdPrint_Click();
+    // The edit buttons that open a master: 0 a new visit, 1 the chosen visit, 2 a new medicine, 3 the
+    // medicine named in the prescription box, 8 a new service head, 9 the chosen service head.
+    void cmdEdit_Click(int index);
 
 private:
     bool onKey(QObject* target, int key);

@@ -1,11 +1,13 @@
 // The second consultation layout: driven by keys to a saved consultation with the patient's text
-// message, the message's outcomes after the commit, and consultations moving between both layouts
-// unchanged.
+// message, the message's outcomes after the commit, consultations moving between both layouts
+// unchanged, and the masters its edit buttons and F3 open.
 #include "ConsultationFixture.h"
 #include "DialogScript.h"
 #include "LocalHttpServer.h"
 #include "ScreenDriver.h"
 
+#include "clinic/frmItems.h"
+#include "clinic/frmServicesHead.h"
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/Session.h"
@@ -13,9 +15,11 @@
 #include "messaging/SmsTemplates.h"
 #include "opd/ConsultationScreens.h"
 #include "opd/ConsultationSms.h"
+#include "opd/frmOPD.h"
 #include "opd/frmPatientEntry.h"
 #include "opd/frmPatientEntry22.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -337,4 +341,56 @@ TEST_F(PatientEntry22Test, TextFieldsAndPatientSearch) {
     EXPECT_EQ(names({}, {}, QStringLiteral("98")), (QStringList{"Ravi Kumar", "Bina"}));
     EXPECT_EQ(names(QStringLiteral("%"), {}, {}), QStringList());  // no pattern of the engine's
     EXPECT_EQ(names({}, QStringLiteral("Moh"), {}).size(), 3);
+}
+
+// Edit opens the chosen record in its master; F3 (or New) then starts that master afresh with the
+// caller tag it answers on closing.
+TEST_F(PatientEntry22Test, EditButtonsAndF3OpenTheMasters) {
+    visit(QStringLiteral("Asha Verma"), 7);
+    auto* w = screen();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    d.press(Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboOPDNoDetail")));
+    auto* medicine = w->findChild<QComboBox*>(QStringLiteral("cboItemName"));
+    auto* service = w->findChild<QComboBox*>(QStringLiteral("cboServiceName"));
+
+    struct Step {
+        const char* tab;      // tab button to press first, or nullptr
+        const char* trigger;  // an edit button to click, or the list to press F3 in
+        bool f3;
+        const char* master;
+        const char* nameBox;
+        const char* name;     // what the master's name box then shows
+        const char* save;     // its Save caption
+        const char* tag;      // its caller tag, or nullptr when it keeps no tag box
+    };
+    const Step steps[] = {
+        {nullptr, "cmdEdit(1)", false, "frmOPD", "txtPatientName", "Asha Verma", "&Update", nullptr},
+        {nullptr, "cboOPDNoDetail", true, "frmOPD", "txtPatientName", "", "&Save", nullptr},
+        {"cmdVisit(1)", "cmdEdit(3)", false, "frmItems", "txtItemName", "Vitamin C", "&Update", ""},
+        {nullptr, "cboItemName", true, "frmItems", "txtItemName", "", "&Save", "PATIENTENTRY"},
+        {"cmdVisit(2)", "cmdEdit(9)", false, "frmServicesHead", "txtServiceName", "Blood Test", "&Update", ""},
+        {nullptr, "cboServiceName", true, "frmServicesHead", "txtServiceName", "", "&Save", "PatientEntry"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.trigger);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        if (s.tab) qobject_cast<QAbstractButton*>(d.control(QString::fromLatin1(s.tab)))->click();
+        medicine->setEditText(QStringLiteral("vitamin c"));  // the name is looked up whatever its letter case
+        service->setCurrentText(QStringLiteral("Blood Test"));
+        if (s.f3) {
+            ASSERT_TRUE(d.focus(QString::fromLatin1(s.trigger)));
+            d.press(Qt::Key_F3);
+        } else {
+            qobject_cast<QAbstractButton*>(d.control(QString::fromLatin1(s.trigger)))->click();
+        }
+        QWidget* m = Screens::find(QString::fromLatin1(s.master));
+        ASSERT_TRUE(QTest::qWaitFor([m] { return m && m->isVisible(); }));
+        EXPECT_EQ(m->findChild<QLineEdit*>(QString::fromLatin1(s.nameBox))->text(), QString::fromLatin1(s.name));
+        EXPECT_EQ(m->findChild<QAbstractButton*>(QStringLiteral("cmdSave"))->text(), QString::fromLatin1(s.save));
+        if (s.tag) EXPECT_EQ(m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QString::fromLatin1(s.tag));
+    }
+    EXPECT_FALSE(Screens::find<frmServicesHead>()->findChild<QWidget*>(QStringLiteral("cmdDelete"))->isEnabled());
 }
