@@ -305,12 +305,13 @@ LedgerPeriod frmLogBook::chosenPeriod(LedgerBook book) const {
     return {dtpFromDate->date(), dtpToDate->date(), book};
 }
 
+QString frmLogBook::startYear() const { return startYear_.isEmpty() ? Session.FYStartYear : startYear_; }
+
 void frmLogBook::chkLastYear_Click() {
     if (!chkLastYear->isChecked()) {
         previousYear_.reset();
         runGuarded([&] { datepickaa(CompanyDb, {dtpFromDate, dtpToDate}); });
-        Session.FYEndYear = dtpToDate->date().toString(QStringLiteral("yyyy"));
-        Session.FYStartYear = dtpFromDate->date().toString(QStringLiteral("yyyy"));
+        startYear_ = dtpFromDate->date().toString(QStringLiteral("yyyy"));
         return;
     }
     // A file that cannot be opened or read shows the error box and leaves the dates on the open year.
@@ -321,7 +322,7 @@ void frmLogBook::chkLastYear_Click() {
         openYearStart_ = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT StartDate FROM FinancialYear LIMIT 1")).toString());
         dtpFromDate->setMinimumDate(start);
         dtpToDate->setMinimumDate(start);
-        Session.FYStartYear = start.toString(QStringLiteral("yyyy"));
+        startYear_ = start.toString(QStringLiteral("yyyy"));
         previousYear_ = std::move(previous);
     });
 }

@@ -35,7 +35,9 @@ class PatientSearchPanel;
 class frmLogBook : public QWidget {
     Q_OBJECT
 public:
+    // The first year this window's dates reach back to (the previous year's while chkLastYear is ticked).
     explicit frmLogBook(QWidget* parent = nullptr);
+    QString startYear() const;
 
     // The book each view counts: the ledger the main book (it closes at the trial balance), the
     // statement, T-ledger, day-wise ledger and interest both books.
@@ -103,6 +105,7 @@ private:
     QCheckBox* chkLastYear;
     std::unique_ptr<Database> previousYear_;  // open while chkLastYear is ticked
     QDate openYearStart_;
+    QString startYear_;  // the window's own first year once chkLastYear was used; the program-wide one never moves
 
     QTreeWidget* lv2;
     QLineEdit *txtTotalDr2, *txtTotalCr2, *txtTotalCash, *txtBalance2;

@@ -153,7 +153,8 @@ TEST_F(BookScreensTest, LastYearBoxReachesBackIntoThePreviousYearsFile) {
     box->click();
     EXPECT_EQ(from->minimumDate(), QDate(2024, 4, 1));
     EXPECT_EQ(to->minimumDate(), QDate(2024, 4, 1));
-    EXPECT_EQ(Session.FYStartYear, QStringLiteral("2024"));
+    EXPECT_EQ(w->startYear(), QStringLiteral("2024"));
+    EXPECT_EQ(Session.FYStartYear, QStringLiteral("2025"));  // the program's own year stays
     child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
     from->setDate(QDate(2025, 2, 1));
     to->setDate(QDate(2025, 5, 31));
@@ -168,8 +169,8 @@ TEST_F(BookScreensTest, LastYearBoxReachesBackIntoThePreviousYearsFile) {
 
     box->click();  // untick: the open year's bounds, the years from the pickers as they now stand
     EXPECT_EQ(from->minimumDate(), QDate(2025, 4, 1));
+    EXPECT_EQ(w->startYear(), QStringLiteral("2025"));
     EXPECT_EQ(Session.FYStartYear, QStringLiteral("2025"));
-    EXPECT_EQ(Session.FYEndYear, QStringLiteral("2025"));
 }
 
 // The statement and bill-wise views by their buttons; a button without a view of its own leaves the
