@@ -390,7 +390,9 @@ TEST_F(PatientEntry22Test, EditButtonsAndF3OpenTheMasters) {
         ASSERT_TRUE(QTest::qWaitFor([m] { return m && m->isVisible(); }));
         EXPECT_EQ(m->findChild<QLineEdit*>(QString::fromLatin1(s.nameBox))->text(), QString::fromLatin1(s.name));
         EXPECT_EQ(m->findChild<QAbstractButton*>(QStringLiteral("cmdSave"))->text(), QString::fromLatin1(s.save));
-        if (s.tag) EXPECT_EQ(m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QString::fromLatin1(s.tag));
+        if (s.tag) {
+            EXPECT_EQ(m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QString::fromLatin1(s.tag));
+        }
     }
     EXPECT_FALSE(Screens::find<frmServicesHead>()->findChild<QWidget*>(QStringLiteral("cmdDelete"))->isEnabled());
 }
