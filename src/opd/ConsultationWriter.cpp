@@ -162,7 +162,7 @@ void writeOwnRows(Database& db, qint64 id, const Consultation& c, const Resolved
             row.emplace_back(QStringLiteral("ItemCompanyName"), m->companyName);
             row.emplace_back(QStringLiteral("SaltName"), m->saltName);
         }
-        row.insert(row.end(), {{QStringLiteral("Specification"), l.dosage()}, {QStringLiteral("Cases"), l.days},
+        row.insert(row.end(), {{QStringLiteral("Dosage"), l.dosage()}, {QStringLiteral("Cases"), l.days},
                                {QStringLiteral("OurPrice"), l.total},     {QStringLiteral("OM1"), l.remarks},
                                {QStringLiteral("ON2"), l.morning},        {QStringLiteral("ON3"), l.afternoon},
                                {QStringLiteral("ON4"), l.evening},        {QStringLiteral("ON5"), l.night}});

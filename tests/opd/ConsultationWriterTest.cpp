@@ -114,7 +114,7 @@ TEST_F(ConsultationWriterTest, StoresTheLayoutAndReadsItBack) {
     EXPECT_EQ(text(QStringLiteral("SELECT ShortNarration FROM Ledger WHERE VoucherID = ? LIMIT 1"), {id}),
               QStringLiteral("Bill No. = 1 Value: 100"));
     // The medicine is stored under the ID of its name, with its company, and a dose of 1/2 as 0.5.
-    EXPECT_EQ(text(QStringLiteral("SELECT ItemName || '|' || ItemCompanyName || '|' || Specification || '|' || Cases || '|' ||"
+    EXPECT_EQ(text(QStringLiteral("SELECT ItemName || '|' || ItemCompanyName || '|' || Dosage || '|' || Cases || '|' ||"
                                   " OurPrice || '|' || ON2 FROM Inventory WHERE VoucherID = ?"), {id}),
               QStringLiteral("Paracetamol 500|Acme Pharma|0.5-0-1-0|4.0|6.0|0.5"));
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ON1) FROM Barcode WHERE ItemID = ? AND OT2 = 'Patient Entry'"), {id}),
