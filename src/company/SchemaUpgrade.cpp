@@ -215,6 +215,7 @@ void UpgradeCompanyDatabase(Database& c, Database& r, Database& p) {
         addColumns(c, C, QStringLiteral("Options"), {"SMSPart2"});
         c.exec(QStringLiteral("UPDATE Options SET SMSPart2 = OT9"));
     });
+    step(c, [&] { addColumns(c, C, QStringLiteral("Inventory"), {"Dosage"}); });
     createIndexes(c);
     bc.commit();
     br.commit();
