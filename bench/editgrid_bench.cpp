@@ -119,21 +119,46 @@ public:
 };
 using Rows = RowsOf<5>;
 
+// The view lays itself out on the next turn of the event loop; the grid lays out at once. The
+// reference runs that deferred layout where it is timed, so that both sides do the same work.
+class View : public QTableView {
+public:
+    using QTableView::executeDelayedItemsLayout;
+};
+
 struct Table {
     Rows model;
-    QTableView view;
+    View view;
     Table() {
         view.resize(900, 600);
         view.setModel(&model);
         view.show();
         QApplication::processEvents();
     }
+    // Rows as tall and columns as wide as the grid's: both paint the same cells.
+    void matchCells(const EditGrid& g) {
+        QHeaderView* rows = view.verticalHeader();
+        rows->setMinimumSectionSize(g.DefaultRowHeight());
+        rows->setDefaultSectionSize(g.DefaultRowHeight());
+        for (int c = 0; c < g.Cols(); ++c) view.horizontalHeader()->resizeSection(c, g.model().ColumnTable[size_t(c)].WidthPx);
+    }
 };
 
-std::unique_ptr<Table> filledTable() {
+std::unique_ptr<Table> filledTable(const EditGrid* like = nullptr) {
     auto t = std::make_unique<Table>();
+    if (like) t->matchCells(*like);
     for (const QString& row : rowTexts()) t->model.append(row);
+    t->view.executeDelayedItemsLayout();
     return t;
+}
+
+// A grid filled as the repaint benchmarks fill theirs, for the reference to take its measures from.
+std::unique_ptr<EditGrid> filledGrid(bool fitted) {
+    auto g = columns();
+    fill(*g);
+    g->setRedraw(true);
+    if (fitted) g->ColForceFit();
+    return g;
 }
 
 } // namespace
@@ -162,28 +187,26 @@ static void BM_AddItem100k(benchmark::State& state) {
 }
 BENCHMARK(BM_AddItem100k)->Unit(benchmark::kMillisecond);
 
+// Each side lays the page out again and paints the whole widget (headers, row numbers, cells,
+// bars) into a picture of the same size.
 static void BM_FullRepaint100k(benchmark::State& state) {
-    auto g = columns();
-    fill(*g);
-    g->setRedraw(true);
-    g->ColForceFit();
+    auto g = filledGrid(true);
     for (auto _ : state) {
         g->Refresh();
-        g->FlushPaint();
+        benchmark::DoNotOptimize(g->grab());
     }
 }
 BENCHMARK(BM_FullRepaint100k)->Unit(benchmark::kMillisecond);
 
+// The bar is moved as the user moves it; then the widget is painted into a picture.
 static void BM_ScrollPage100k(benchmark::State& state) {
-    auto g = columns();
-    fill(*g);
-    g->setRedraw(true);
+    auto g = filledGrid(false);
+    QScrollBar* bar = g->verticalScrollBar();
     int top = 0;
     for (auto _ : state) {
-        top = (top + 25) % (g->SBMax(1) + 1);
-        g->setSBValue(1, top);
-        g->PaintGrid(true, false);
-        g->FlushPaint();
+        top = (top + 25) % (bar->maximum() + 1);
+        bar->setValue(top);
+        benchmark::DoNotOptimize(g->grab());
     }
 }
 BENCHMARK(BM_ScrollPage100k)->Unit(benchmark::kMillisecond);
@@ -197,6 +220,20 @@ static void BM_AddRowPaintingOn100k(benchmark::State& state) {
     for (auto _ : state) g->AddItem(rowTexts()[(i++) % kRows]);
 }
 BENCHMARK(BM_AddRowPaintingOn100k)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// Rows added between two turns of the event loop: the grid lays out after each, the reference
+// once at the end, when its deferred layout runs.
+constexpr int kBatch = 100;
+
+static void BM_AddRowBatchPaintingOn100k(benchmark::State& state) {
+    auto g = columns();
+    fill(*g);
+    g->setRedraw(true);
+    int i = 0;
+    for (auto _ : state)
+        for (int n = 0; n < kBatch; ++n) g->AddItem(rowTexts()[(i++) % kRows]);
+}
+BENCHMARK(BM_AddRowBatchPaintingOn100k)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 static void BM_SortNumbers100k(benchmark::State& state) {
     auto g = columns();
@@ -265,6 +302,7 @@ static void BM_QTableView_Fill100k(benchmark::State& state) {
     for (auto _ : state) {
         auto t = filledTable();
         t->view.resizeColumnsToContents();
+        t->view.executeDelayedItemsLayout();
         benchmark::DoNotOptimize(t->model.rowCount());
         state.PauseTiming();
         t.reset();
@@ -275,20 +313,22 @@ static void BM_QTableView_Fill100k(benchmark::State& state) {
 BENCHMARK(BM_QTableView_Fill100k)->Unit(benchmark::kMillisecond);
 
 static void BM_QTableView_FullRepaint100k(benchmark::State& state) {
-    auto t = filledTable();
-    // Painted into a picture, as the grid paints into its own.
-    for (auto _ : state) benchmark::DoNotOptimize(t->view.viewport()->grab());
+    auto t = filledTable(filledGrid(true).get());
+    for (auto _ : state) {
+        t->view.doItemsLayout();
+        benchmark::DoNotOptimize(t->view.grab());
+    }
 }
 BENCHMARK(BM_QTableView_FullRepaint100k)->Unit(benchmark::kMillisecond);
 
 static void BM_QTableView_ScrollPage100k(benchmark::State& state) {
-    auto t = filledTable();
+    auto t = filledTable(filledGrid(false).get());
     QScrollBar* bar = t->view.verticalScrollBar();
     int top = 0;
     for (auto _ : state) {
         top = (top + 25) % (bar->maximum() + 1);
         bar->setValue(top);
-        benchmark::DoNotOptimize(t->view.viewport()->grab());
+        benchmark::DoNotOptimize(t->view.grab());
     }
 }
 BENCHMARK(BM_QTableView_ScrollPage100k)->Unit(benchmark::kMillisecond);
@@ -296,9 +336,20 @@ BENCHMARK(BM_QTableView_ScrollPage100k)->Unit(benchmark::kMillisecond);
 static void BM_QTableView_AddRow100k(benchmark::State& state) {
     auto t = filledTable();
     int i = 0;
+    // The layout it defers is left pending, as the grid leaves its drawing.
     for (auto _ : state) t->model.append(rowTexts()[(i++) % kRows]);
 }
 BENCHMARK(BM_QTableView_AddRow100k)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+static void BM_QTableView_AddRowBatch100k(benchmark::State& state) {
+    auto t = filledTable();
+    int i = 0;
+    for (auto _ : state) {
+        for (int n = 0; n < kBatch; ++n) t->model.append(rowTexts()[(i++) % kRows]);
+        t->view.executeDelayedItemsLayout();
+    }
+}
+BENCHMARK(BM_QTableView_AddRowBatch100k)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 static void BM_QTableView_DeleteEveryOtherRow100k(benchmark::State& state) {
     // The fewest lines that take out many rows at once: one compaction inside a model reset.
@@ -309,7 +360,7 @@ static void BM_QTableView_DeleteEveryOtherRow100k(benchmark::State& state) {
         for (size_t r = 0; r < selected.size(); r += 2) selected[r] = 1;
         state.ResumeTiming();
         t->model.removeMarked(selected);
-        QApplication::processEvents();
+        t->view.executeDelayedItemsLayout();
         benchmark::DoNotOptimize(t->model.rowCount());
         state.PauseTiming();
         t.reset();
@@ -323,6 +374,7 @@ static void BM_QTableView_Sort100k(benchmark::State& state) {
     Qt::SortOrder order = Qt::AscendingOrder;
     for (auto _ : state) {
         t->model.sort(3, order);
+        t->view.executeDelayedItemsLayout();
         order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     }
 }
@@ -385,18 +437,24 @@ void printMemory() {
     std::printf("ratio %-28s EditGrid / reference = %.2f\n", "memory", double(grid) / double(std::max<size_t>(table, 1)));
 }
 
-// Keeps each benchmark's time so that the grid's can be set against the reference's.
+// Keeps each benchmark's times so that the grid's can be set against the reference's; with
+// repetitions the median of them is used.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;
-    std::map<std::string, double> cpuTimes;
+    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<double>> cpuTimes;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration) continue;
-            times[r.benchmark_name()] = r.GetAdjustedRealTime() * timeUnit(r.time_unit);
-            cpuTimes[r.benchmark_name()] = r.GetAdjustedCPUTime() * timeUnit(r.time_unit);
+            times[r.benchmark_name()].push_back(r.GetAdjustedRealTime() * timeUnit(r.time_unit));
+            cpuTimes[r.benchmark_name()].push_back(r.GetAdjustedCPUTime() * timeUnit(r.time_unit));
         }
         ConsoleReporter::ReportRuns(runs);
+    }
+    static double median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
     static double timeUnit(benchmark::TimeUnit u) {
         switch (u) {
@@ -408,10 +466,11 @@ public:
     }
     void printRatio(const char* what, const std::string& ours, const std::string& theirs) const {
         const auto a = times.find(ours), b = times.find(theirs);
-        if (a == times.end() || b == times.end() || b->second <= 0) return;
+        if (a == times.end() || b == times.end() || median(b->second) <= 0) return;
         // CPU time beside wall time: on a busy machine the wall clock also counts waiting.
-        const double cpu = cpuTimes.at(theirs) > 0 ? cpuTimes.at(ours) / cpuTimes.at(theirs) : 0;
-        std::printf("ratio %-28s EditGrid / reference = %.2f (cpu %.2f)\n", what, a->second / b->second, cpu);
+        const double theirCpu = median(cpuTimes.at(theirs));
+        const double cpu = theirCpu > 0 ? median(cpuTimes.at(ours)) / theirCpu : 0;
+        std::printf("ratio %-28s EditGrid / reference = %.2f (cpu %.2f)\n", what, median(a->second) / median(b->second), cpu);
     }
 };
 
@@ -428,6 +487,8 @@ int main(int argc, char** argv) {
     reporter.printRatio("scroll and paint", "BM_ScrollPage100k", "BM_QTableView_ScrollPage100k");
     reporter.printRatio("add a row, painting on", "BM_AddRowPaintingOn100k/iterations:2000",
                         "BM_QTableView_AddRow100k/iterations:2000");
+    reporter.printRatio("add 100 rows, then layout", "BM_AddRowBatchPaintingOn100k/iterations:20",
+                        "BM_QTableView_AddRowBatch100k/iterations:20");
     reporter.printRatio("sort", "BM_SortNumbers100k", "BM_QTableView_Sort100k");
     reporter.printRatio("type and commit", "BM_TypeAndCommit100k", "BM_QTableView_TypeAndCommit100k");
     reporter.printRatio("delete every other row", "BM_DeleteEveryOtherRow100k/iterations:2",

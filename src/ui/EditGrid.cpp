@@ -1244,7 +1244,7 @@ void EditGrid::ReadProperties(const GridPropertyBag& bag) {
 // ---- helpers ---------------------------------------------------------------------------------
 
 int EditGrid::measureTextWidth(const QFont& f, const QString& text) const {
-    return int(std::nearbyint(QFontMetricsF(f, viewport()).horizontalAdvance(text)));
+    return int(std::nearbyint(measuresOf(f).metricsF.horizontalAdvance(text)));
 }
 
 QString EditGrid::formatNumber(double value, const QString& format) const {

@@ -17,10 +17,13 @@
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QRect>
 #include <QVariant>
 
+#include <array>
+#include <memory>
 #include <vector>
 
 class QKeyEvent;
@@ -590,6 +593,18 @@ private:
     int shiftState(Qt::KeyboardModifiers m) const;
     void applySurfaceLook();
     int measureTextWidth(const QFont& f, const QString& text) const;
+    // A font's measures on the viewport, made once per font and resolution: building metrics
+    // looks the font up again each time, which a page of cells cannot afford.
+    struct FontMeasures {
+        QFont font;
+        int dpi = 0;
+        QFontMetrics metrics;
+        QFontMetricsF metricsF;
+        qreal height = 0;
+        std::array<qint16, 256> latinAdvance{};   // -1: a character not measured this way
+    };
+    const FontMeasures& measuresOf(const QFont& f) const;
+    bool surelyFits(const FontMeasures& m, const QString& text, int width) const;
     int rowNumberTextWidth(int n);
 
     // painting
@@ -619,6 +634,7 @@ private:
     QFont m_font;
     QFont m_fontHeader;
     QPixmap m_backing;
+    mutable std::vector<std::unique_ptr<FontMeasures>> m_fontMeasures;
     // Widths of row numbers by their count of digits, while the digits of m_font are all of one
     // width; kept for the font and resolution they were measured in.
     std::vector<int> m_digitRunWidths;

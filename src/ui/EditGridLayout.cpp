@@ -39,7 +39,7 @@ void EditGrid::UpdateMetrics() {
     m.CheckBoxSize = m_defaultRowHeight < 17 ? m_defaultRowHeight - 4 : 16;
     m.RowImageLeft = m.FirstColTextLeft = m_p.RowCheckBoxes ? m.CheckBoxSize + 2 : 3;
     m.HasImageList = false;
-    m.TextHeight = roundEven(QFontMetricsF(m_fontHeader, viewport()).height());
+    m.TextHeight = roundEven(measuresOf(m_fontHeader).height);
     m.CaptionHeight = m_p.Caption.isEmpty() ? 0 : roundEven(m.TextHeight * 1.5);
     m.HeaderHeight = HeaderHeightPx();
     m_defaultRowHeight = std::max(ToPixelsY(m_p.MinRowHeight), m.TextHeight) + 2 * m_p.MinVerticalOffset + 2;
@@ -49,7 +49,7 @@ void EditGrid::UpdateMetrics() {
 int EditGrid::HeaderHeightPx() const {
     const int caption = m_metrics.CaptionHeight;
     if (!m_p.ColumnHeaders) return caption;
-    const int h = roundEven(QFontMetricsF(m_fontHeader, viewport()).height());
+    const int h = roundEven(measuresOf(m_fontHeader).height);
     const int n = m_p.ColumnHeaderLines;
     if (m_p.ColumnHeaderSmall) return roundEven(double(h) * n / 3.0 + h + caption);
     return h * n + h + caption;
@@ -157,7 +157,7 @@ void EditGrid::UpdateScrollBars() {
 
     bool vertWanted;
     // The rows' summed height is kept as they change: no walk over every row.
-    const int content = roundEven(QFontMetricsF(m_font, viewport()).height()) + m_metrics.HeaderHeight
+    const int content = roundEven(measuresOf(m_font).height) + m_metrics.HeaderHeight
         + m_model.shownRowsHeight();
     const int height = viewport()->height();
     if (height >= content) {

@@ -11,6 +11,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantrel {
@@ -58,12 +59,34 @@ void EditGrid::DrawRect(QPainter& p, const QRect& r, OleColor colour, bool fill)
     }
 }
 
-// Whether text of the font's own Latin letters fits a width without shaping it: no more
-// characters than the widest glyph fits. Most cells are short in wide columns.
-static bool surelyFits(const QFontMetrics& fm, const QString& text, int width) {
-    if (qint64(text.size()) * fm.maxWidth() > width) return false;
-    for (const QChar ch : text)
-        if (ch.unicode() >= 0x100) return false;
+const EditGrid::FontMeasures& EditGrid::measuresOf(const QFont& f) const {
+    QWidget* device = viewport();
+    const int dpi = device->logicalDpiY();
+    for (const auto& m : m_fontMeasures)
+        if (m->dpi == dpi && m->font == f) return *m;
+    // A few fonts at most are in use at once (the grid's, the header's, a cell's own).
+    if (m_fontMeasures.size() >= 8) m_fontMeasures.erase(m_fontMeasures.begin());
+    auto m = std::make_unique<FontMeasures>(FontMeasures{f, dpi, QFontMetrics(f, device), QFontMetricsF(f, device), 0, {}});
+    m->height = m->metricsF.height();
+    m->latinAdvance.fill(-1);
+    for (char16_t c = 0x20; c < 0x100; ++c) {
+        if (c >= 0x7F && c < 0xA0) continue;
+        m->latinAdvance[c] = qint16(std::clamp(m->metrics.horizontalAdvance(QChar(c)), 0, 0x7FFF));
+    }
+    m_fontMeasures.push_back(std::move(m));
+    return *m_fontMeasures.back();
+}
+
+// Whether Latin text surely fits a width without shaping it: its characters' advances summed,
+// with a pixel to spare for each against rounding and kerning. Most cells are short in wide columns.
+bool EditGrid::surelyFits(const FontMeasures& m, const QString& text, int width) const {
+    qint64 sum = text.size();
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u >= 0x100 || m.latinAdvance[u] < 0) return false;
+        sum += m.latinAdvance[u];
+        if (sum > width) return false;
+    }
     return true;
 }
 
@@ -73,7 +96,8 @@ QRect EditGrid::PaintText(QPainter* p, const QFont& font, const QString& text, c
     int qtFlags = qtAlignment(flags);
     if (wrap) qtFlags |= Qt::TextWordWrap;
     else qtFlags |= Qt::TextSingleLine;
-    const QFontMetrics fm(font, const_cast<EditGrid*>(this)->viewport());
+    const FontMeasures& measures = measuresOf(font);
+    const QFontMetrics& fm = measures.metrics;
     if (flags & GridText::CalcRect) {
         if (text.isEmpty()) return QRect(r.topLeft(), QSize(0, 0));
         const QRect bound = wrap ? fm.boundingRect(QRect(r.left(), r.top(), std::max(r.width(), 1), 100000),
@@ -84,10 +108,10 @@ QRect EditGrid::PaintText(QPainter* p, const QFont& font, const QString& text, c
     }
     if (!p) return r;
     QString shown = text;
-    if (!wrap && (flags & GridText::WordEllipsis) && !surelyFits(fm, text, r.width())
+    if (!wrap && (flags & GridText::WordEllipsis) && !surelyFits(measures, text, r.width())
         && fm.horizontalAdvance(text) > r.width())
         shown = fm.elidedText(text, Qt::ElideRight, std::max(r.width(), 0));
-    p->setFont(font);
+    if (p->font() != font) p->setFont(font);
     p->drawText(r, qtFlags, shown);
     return r;
 }
