@@ -43,6 +43,19 @@ void EditGrid::DrawLine(QPainter& p, int x1, int y1, int x2, int y2, OleColor co
     pen.setWidth(std::max(width, 1));
     pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
+    // A level or upright line covers a rectangle of pixels: filled as one it costs far less than
+    // a stroke, which the raster engine hands out to threads when it is long.
+    const int w = pen.width();
+    if (p.deviceTransform().isIdentity() && !p.testRenderHint(QPainter::Antialiasing)) {
+        if (y1 == y2 && x2 > x1 + 1) {
+            p.fillRect(QRect(x1, y1 - w / 2, x2 - 1 - x1, w), pen.color());
+            return;
+        }
+        if (x1 == x2 && y2 > y1 + 1) {
+            p.fillRect(QRect(x1 - w / 2, y1, w, y2 - 1 - y1), pen.color());
+            return;
+        }
+    }
     // The end point itself is not drawn.
     if (y1 == y2) p.drawLine(x1, y1, x2 > x1 ? x2 - 1 : x2, y2);
     else if (x1 == x2) p.drawLine(x1, y1, x2, y2 > y1 ? y2 - 1 : y2);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QSignalSpy>
 
@@ -200,4 +201,34 @@ TEST(EditGridPaint, RowNumberStripFollowsAChangeOfFont) {
     const int text = int(std::nearbyint(QFontMetricsF(bigger, g->viewport()).horizontalAdvance(QStringLiteral("12000"))));
     EXPECT_EQ(g->RowNumberWidth(), std::max(text + 5, 19));
     EXPECT_GT(g->RowNumberWidth(), before);
+}
+
+TEST(EditGridPaint, TextTooWideForItsCellEndsInAnEllipsis) {
+    // Around the width where each text stops fitting, the cell shows what eliding it to that width
+    // gives, never the text cut off; Latin text with kerning pairs, narrow letters and accents is
+    // judged without shaping, the Greek letter by shaping.
+    const QString texts[] = {QStringLiteral("Patient 123"), QStringLiteral("AVAVAVAV WAVE To"),
+                             QStringLiteral("iiiiiiiiiiiiiiiiiiii"), QStringLiteral("Dr. M\u00fcller's clinic"),
+                             QStringLiteral("\u03a9mega ward")};
+    auto g = shownGrid(600, 200);
+    g->AddColumn(QStringLiteral("a"), 600);
+    g->AddColumn(QStringLiteral("b"));
+    g->AddItem(QStringLiteral("x\t"));
+    g->setRedraw(true);
+    const QFontMetrics fm(g->Font(), g->viewport());
+    int elided = 0;
+    for (const QString& text : texts) {
+        const int advance = fm.horizontalAdvance(text);
+        for (int room = advance - 4; room <= advance + 4; ++room) {
+            // The text's rectangle is three pixels in from either edge of the cell.
+            g->setColWidth(1, float(room + 6) * float(g->TwipsPerPixelX()));
+            const QString expected = advance > room ? fm.elidedText(text, Qt::ElideRight, room) : text;
+            g->setCellText(0, 1, expected);
+            const QImage want = g->grabGrid();
+            g->setCellText(0, 1, text);
+            EXPECT_EQ(g->grabGrid(), want) << qPrintable(text) << " in " << room << " pixels";
+            if (expected != text) ++elided;
+        }
+    }
+    EXPECT_GT(elided, 0);
 }
