@@ -17,6 +17,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -147,8 +148,38 @@ void BM_SaveOpdVisit(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveOpdVisit)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The register and package files an upgrade reads.
+struct Masters {
+    QTemporaryDir dir;
+    Database reg, pkg;
+    Masters() {
+        createDatabase(dir.filePath(QStringLiteral("register.mdb")), QStringLiteral("k"), DbKind::Register);
+        createDatabase(dir.filePath(QStringLiteral("package.mdb")), QStringLiteral("k"), DbKind::Package);
+        reg = Database::open(dir.filePath(QStringLiteral("register.mdb")), QStringLiteral("k"));
+        pkg = Database::open(dir.filePath(QStringLiteral("package.mdb")), QStringLiteral("k"));
+    }
+};
+Masters& masters() {
+    static Masters m;
+    return m;
+}
+
+// A private copy of the shared year, upgraded once the way the program opens a company (so it has
+// every index the catalogue names now); the shared file is only read.
+const QString& yearFile() {
+    static QTemporaryDir dir;
+    static const QString file = [] {
+        const QString copy = dir.filePath(QStringLiteral("opd-year.mdb"));
+        QFile::copy(opdYearFile(), copy);
+        Database db = Database::open(copy, opdYearKey());
+        UpgradeCompanyDatabase(db, masters().reg, masters().pkg);
+        return copy;
+    }();
+    return file;
+}
+
 Database& year() {
-    static Database db = Database::open(opdYearFile(), opdYearKey());
+    static Database db = Database::open(yearFile(), opdYearKey());
     return db;
 }
 
@@ -164,7 +195,9 @@ BENCHMARK(BM_OpdDayListOfTheYear)->Unit(benchmark::kMillisecond);
 
 void BM_OpdRegisterOfTheYear(benchmark::State& state) {
     Database& db = year();
-    std::size_t rows = 0;
+    // The first pass reads and decrypts the year's pages from the file; the register is timed in a
+    // company already in use.
+    std::size_t rows = opdVisits(db, OpdYearStart, OpdYearStart.addYears(1).addDays(-1)).size();
     for (auto _ : state) {
         const auto list = opdVisits(db, OpdYearStart, OpdYearStart.addYears(1).addDays(-1));
         rows = list.size();
@@ -188,15 +221,10 @@ void BM_PatientSearchOfTheYear(benchmark::State& state) {
 BENCHMARK(BM_PatientSearchOfTheYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_OpenOpdYearCompany(benchmark::State& state) {
-    const QString file = opdYearFile();
-    QTemporaryDir dir;
-    createDatabase(dir.filePath(QStringLiteral("register.mdb")), QStringLiteral("k"), DbKind::Register);
-    createDatabase(dir.filePath(QStringLiteral("package.mdb")), QStringLiteral("k"), DbKind::Package);
-    Database reg = Database::open(dir.filePath(QStringLiteral("register.mdb")), QStringLiteral("k"));
-    Database pkg = Database::open(dir.filePath(QStringLiteral("package.mdb")), QStringLiteral("k"));
+    const QString file = yearFile();
     for (auto _ : state) {
         Database db = Database::open(file, opdYearKey());
-        UpgradeCompanyDatabase(db, reg, pkg);
+        UpgradeCompanyDatabase(db, masters().reg, masters().pkg);
         benchmark::DoNotOptimize(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE EntryDate = ?"), {OpdYearStart}));
         db.close();
     }

@@ -23,6 +23,7 @@
 #include "users/DatePickers.h"
 #include "users/Rights.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -132,7 +133,9 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     cmdSearch = named(newScreenButton(QStringLiteral("Search"), this), "cmdSearch");
     txtVoucherID = named(new QLineEdit(this), "txtVoucherID");
     txtStockID = named(new QLineEdit(this), "txtStockID");
-    for (QWidget* h : {static_cast<QWidget*>(txtVoucherID), static_cast<QWidget*>(txtStockID), static_cast<QWidget*>(txtPatientID)})
+    txtEntryFocus = named(new QLineEdit(this), "txtEntryFocus");
+    for (QWidget* h : {static_cast<QWidget*>(txtVoucherID), static_cast<QWidget*>(txtStockID), static_cast<QWidget*>(txtPatientID),
+                       static_cast<QWidget*>(txtEntryFocus)})
         h->hide();
 
     auto* form = new QGridLayout;
@@ -360,6 +363,12 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == cboDoctorName && !updateMode()) GetDoctorWiseRate();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmOPD::closeEvent(QCloseEvent* e) {
+    // Only the consultation screens' tag: their lists of pending visits take the visits saved here.
+    refreshCaller(txtEntryFocus->text(), {QStringLiteral("PATIENT")});
+    QWidget::closeEvent(e);
 }
 
 void frmOPD::GetAge() { txtAge->setText(ageFromBirth(dtpDate->date(), dtpDOB->date())); }

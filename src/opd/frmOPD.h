@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QCloseEvent;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -52,6 +53,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     bool onKey(QObject* target, int key);
@@ -114,6 +116,8 @@ private:
     QLineEdit* txt1;
     QLineEdit* txtVoucherID;
     QLineEdit* txtStockID;
+    // The caller's tag: "PATIENT" when a consultation screen opened this one; closing reloads its visits.
+    QLineEdit* txtEntryFocus;
     // The numbers this screen proposed: unchanged, they are taken afresh inside the save.
     QString proposedVchNo_;
     QString proposedOpdNo_;

@@ -9,8 +9,10 @@
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
+#include "opd/ConsultationScreens.h"
 #include "opd/OpdVisitSlip.h"
 #include "opd/frmOPD.h"
+#include "opd/frmPatientEntry.h"
 #include "opd/frmTransactionRegister.h"
 #include "printing/PdfFiles.h"
 #include "printing/ReportEngine.h"
@@ -317,6 +319,56 @@ TEST_F(OpdScreenTest, PatientSearchListRecallsThePatientByKeys) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(d.control(QStringLiteral("txtCity")))->text(), QStringLiteral("Nashik"));
     EXPECT_EQ(screen.visitFromScreen().patientId, 1);
     EXPECT_FALSE(d.control(QStringLiteral("fraSearch"))->isVisible());
+}
+
+TEST_F(OpdScreenTest, ClosingTheScreenReloadsThePendingVisitsOfTheConsultationThatOpenedIt) {
+    registerConsultationScreens();
+    DialogScript boxes;
+    auto* consult = Screens::get<frmPatientEntry>();
+    ScreenDriver c(consult);
+    ASSERT_TRUE(c.active());
+    auto* pending = consult->findChild<QComboBox*>(QStringLiteral("cboOPDNoDetail"));
+    ASSERT_EQ(pending->count(), 1);  // only the "no visit" entry
+    // A visit typed on the screen and saved by its button.
+    auto saveOn = [&](frmOPD* opd, const QString& name) {
+        ScreenDriver d(opd);
+        ASSERT_TRUE(d.active());
+        ASSERT_TRUE(d.focus(QStringLiteral("txtDate")));
+        typeHere(d, QStringLiteral("01-06-2025"));
+        ASSERT_TRUE(enterTo(d, "cboSaleTypeName"));
+        for (const char* box : {"txtVchNo", "txtOPDNo", "txtPatientID1"}) ASSERT_TRUE(d.focus(QLatin1String(box)));
+        ASSERT_TRUE(d.type(QStringLiteral("txtPatientName"), name));
+        const int said = boxes.texts().count(QStringLiteral("O.P.D Entry Saved"));
+        QMetaObject::invokeMethod(opd, "cmdSave_Click");
+        ASSERT_EQ(boxes.texts().count(QStringLiteral("O.P.D Entry Saved")), said + 1) << boxes.lastText().toStdString();
+    };
+
+    // Opened from the menu (no tag): closing leaves the consultation's list alone.
+    auto* plain = Screens::get<frmOPD>();
+    saveOn(plain, QStringLiteral("Omar Khan"));
+    if (HasFatalFailure()) return;
+    plain->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pending->count(), 1);
+
+    // F3 on the pending visits opens the screen tagged "PATIENT"; its visit shows there once it closes.
+    ScreenDriver back(consult);
+    ASSERT_TRUE(back.active());
+    ASSERT_TRUE(back.focus(QStringLiteral("cboOPDNoDetail")));
+    back.press(Qt::Key_F3);
+    auto* opd = qobject_cast<frmOPD*>(Screens::find(QStringLiteral("frmOPD")));
+    ASSERT_NE(opd, nullptr);
+    EXPECT_EQ(opd->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("PATIENT"));
+    saveOn(opd, QStringLiteral("Asha Rao"));
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(pending->count(), 1);
+    opd->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pending->count() == 3; }));
+    EXPECT_TRUE(pending->itemText(1).endsWith(QStringLiteral("Omar Khan"))) << pending->itemText(1).toStdString();
+    EXPECT_TRUE(pending->itemText(2).endsWith(QStringLiteral("Asha Rao"))) << pending->itemText(2).toStdString();
+    expectBooksBalanced(db());
+    Documents::resetForTests();
+    Screens::resetForTests();
 }
 
 } // namespace
