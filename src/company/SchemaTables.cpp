@@ -152,6 +152,7 @@ Reminder(ReminderDate)
 Items(ItemID)
 Inventory(ItemID, EntryDate)
 Inventory(AccountID)
+Inventory(TransactionType, EntryDate)
 )";
 
 } // namespace vantrel::schema_text
