@@ -18,7 +18,7 @@ namespace vantrel::bench {
 namespace {
 
 // Raise whenever the rows written here change, so a stale file is not reused.
-constexpr int FixtureVersion = 3;  // 2: every fourth visit goes on to an OPD bill; 3: bill lines indexed by kind and date
+constexpr int FixtureVersion = 4;  // 2: every fourth visit goes on to an OPD bill; 3: bill lines indexed by kind and date; 4: in the register's order
 
 // The services and other charges of the OPD bills; named apart from the heads later documents add.
 struct BillMasters {
