@@ -69,7 +69,8 @@ void writeConsultations(Database& db) {
 
 QString consultationYearFile() {
     const QString opd = opdYearFile();
-    const QString file = QFileInfo(opd).dir().filePath(QStringLiteral("consultation-year-v%1.mdb").arg(FixtureVersion));
+    // Named after the OPD year it grows from, so a new OPD year is never paired with a stale copy.
+    const QString file = QFileInfo(opd).dir().filePath(QStringLiteral("consultation-year-v%1-%2").arg(FixtureVersion).arg(QFileInfo(opd).fileName()));
     if (QFile::exists(file)) return file;
     const QString building = file + QStringLiteral(".part");
     QFile::remove(building);

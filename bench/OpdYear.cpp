@@ -1,20 +1,70 @@
 #include "OpdYear.h"
 
+#include "accounts/BillSundries.h"
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"
+#include "clinic/ServiceHeads.h"
 #include "company/SchemaCatalogue.h"
+#include "opd/OpdBill.h"
 #include "opd/OpdVisit.h"
 #include "platform/Database.h"
 
 #include <QDir>
 #include <QFile>
+#include <QUuid>
 
 namespace vantrel::bench {
 
 namespace {
 
 // Raise whenever the rows written here change, so a stale file is not reused.
-constexpr int FixtureVersion = 1;
+constexpr int FixtureVersion = 4;  // 2: every fourth visit goes on to an OPD bill; 3: bill lines indexed by kind and date; 4: in the register's order
+
+// The services and other charges of the OPD bills; named apart from the heads later documents add.
+struct BillMasters {
+    QStringList services{QStringLiteral("ECG"), QStringLiteral("Injection"), QStringLiteral("X-Ray"), QStringLiteral("Nebulization")};
+    QStringList rates{QStringLiteral("300"), QStringLiteral("50"), QStringLiteral("450"), QStringLiteral("150")};
+    QString addCharge = QStringLiteral("Service Charge");
+    QString lessCharge = QStringLiteral("Concession");
+};
+
+void writeBillMasters(Database& db, const BillMasters& m) {
+    for (int i = 0; i < m.services.size(); ++i) saveServiceHead(db, 0, m.services[i], QStringLiteral("OPD Income"), m.rates[i]);
+    BillSundryEntry plus;
+    plus.name = m.addCharge;
+    plus.accountName = QStringLiteral("Interest Received");
+    saveBillSundry(db, 0, plus);
+    BillSundryEntry less;
+    less.name = m.lessCharge;
+    less.accountName = QStringLiteral("Discount");
+    less.additive = false;
+    saveBillSundry(db, 0, less);
+}
+
+// The bill of the visit just saved: same day, series, doctor and patient; 1 to 4 service lines,
+// cash or bank, some lines discounted, some bills with an added or a deducted charge.
+OpdBillInput billOf(const OpdVisit& v, const SavedVisit& saved, int bill, const BillMasters& m) {
+    OpdBillInput in;
+    in.date = v.date;
+    in.vchNo = bill + 1;  // numbered here: the year is written in order, one desk
+    in.seriesName = v.seriesName;
+    in.doctorName = v.doctorName;
+    in.patientId = saved.patientId1;
+    in.patientName = v.patientName;
+    in.age = v.age;
+    in.paymentMode = bill % 3 == 0 ? QStringLiteral("City Bank") : QStringLiteral("Cash");
+    for (int l = 0; l <= bill % 4; ++l) {
+        const int s = (bill + l) % m.services.size();
+        BillLine line;
+        line.itemName = m.services[s];
+        line.qty = 1 + (bill + l) % 2;
+        line.price = m.rates[s].toDouble();
+        in.lines.push_back(withDiscountRate(line, l == 0 && bill % 5 == 0 ? 10 : 0));
+    }
+    if (bill % 6 == 0) in.charges.push_back(BillCharge{0, m.addCharge, {}, 20, 0, {}});
+    if (bill % 10 == 0) in.charges.push_back(BillCharge{0, m.lessCharge, {}, 30, 0, {}});
+    return in;
+}
 
 void writeYear(Database& db) {
     db.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
@@ -36,6 +86,9 @@ void writeYear(Database& db) {
         doctors << QStringLiteral("Dr. Doctor %1").arg(i);
         saveDoctor(db, 0, DoctorEntry{doctors.last(), QStringLiteral("MBBS"), {}, {}, {}, {}, {}, {}});
     }
+    const BillMasters masters;
+    writeBillMasters(db, masters);
+    int bills = 0;
     const LoginUser user{QStringLiteral("admin"), QStringLiteral("1"), {}};
     Transaction t(db);
     for (int day = 0; day < OpdYearDays; ++day) {
@@ -59,7 +112,8 @@ void writeYear(Database& db) {
                 v.patientId = k % 20000 + 1;
                 v.patientId1 = QString::number(v.patientId);
             }
-            saveOpdVisit(db, v, user);
+            const SavedVisit saved = saveOpdVisit(db, v, user);
+            if (k % OpdBilledEvery == OpdBilledEvery - 1) saveOpdBill(db, billOf(v, saved, bills++, masters), user);
         }
     }
     t.commit();
@@ -75,15 +129,15 @@ QString opdYearFile() {
     QDir().mkpath(dir);
     const QString file = QDir(dir).filePath(QStringLiteral("opd-year-v%1.mdb").arg(FixtureVersion));
     if (QFile::exists(file)) return file;
-    const QString building = file + QStringLiteral(".part");
-    QFile::remove(building);
+    // A name of its own: the temp folder is shared, and two runs may build the year at once.
+    const QString building = QDir(dir).filePath(QStringLiteral("building-%1.mdb").arg(QUuid::createUuid().toString(QUuid::Id128)));
     createDatabase(building, opdYearKey(), DbKind::Company);
     {
         Database db = Database::open(building, opdYearKey());
         writeYear(db);
         db.close();
     }
-    QFile::rename(building, file);
+    if (!QFile::rename(building, file)) QFile::remove(building);
     return file;
 }
 

@@ -1,89 +1,30 @@
-// A year of OPD bills (10 a day, one to three lines, some with other charges) written through the
-// bill's own save, then the OPD bill register over the whole year and over one month. Each prints
-// ratio = ours / the same rows stepped through in raw SQLite in the same run.
+// The OPD bill register over the busy OPD year (its OPD bills written through the bill's own save),
+// over the whole year and over one month. Each prints ratio = ours / the same rows stepped through
+// in raw SQLite in the same run.
 #include <benchmark/benchmark.h>
 
 #include "ClinicYear.h"
+#include "OpdYear.h"
 
-#include "accounts/BillSundries.h"
-#include "clinic/Doctors.h"
-#include "clinic/Series.h"
-#include "clinic/ServiceHeads.h"
-#include "common/Globals.h"
-#include "company/SchemaCatalogue.h"
-#include "opd/OpdBill.h"
 #include "opd/OpdBillRegister.h"
 #include "platform/Database.h"
 
 #include <sqlcipher/sqlite3.h>
 
-#include <QTemporaryDir>
+#include <algorithm>
 
 using namespace vantrel;
 
 namespace {
 
-constexpr int kBillsPerDay = 10;
-
-struct BillYear {
-    QTemporaryDir dir;
-    int bills = 0;
-    BillYear() {
-        const QString path = dir.filePath(QStringLiteral("Ravodurevu12.mdb"));
-        createDatabase(path, QStringLiteral("k"), DbKind::Company);
-        CompanyDb = Database::open(path, QStringLiteral("k"));
-        Database& db = CompanyDb;
-        db.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2025-04-01', '2026-03-31')"));
-        saveSeries(db, 0, SeriesEntry{QStringLiteral("General"), QStringLiteral("OPD Fees"), QStringLiteral("100"), true, true});
-        const QString heads[] = {QStringLiteral("Consultation"), QStringLiteral("Dressing"), QStringLiteral("ECG"), QStringLiteral("Injection")};
-        for (const QString& h : heads) saveServiceHead(db, 0, h, QStringLiteral("OPD Fees"), QStringLiteral("250"));
-        QStringList doctors;
-        for (int d = 1; d <= 8; ++d) {
-            doctors << QStringLiteral("Dr. %1").arg(d);
-            saveDoctor(db, 0, DoctorEntry{doctors.last(), {}, {}, {}, {}, {}, {}, QStringLiteral("10")});
-        }
-        BillSundryEntry plus;
-        plus.name = QStringLiteral("Service Charge");
-        plus.accountName = QStringLiteral("Interest Received");
-        saveBillSundry(db, 0, plus);
-        const LoginUser user{QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("SUPER USER")};
-        Transaction tx(db);
-        const QDate start(2025, 4, 1);
-        for (int day = 0; day < 365; ++day) {
-            for (int b = 0; b < kBillsPerDay; ++b) {
-                const int n = bills++;
-                OpdBillInput in;
-                in.date = start.addDays(day);
-                in.seriesName = QStringLiteral("General");
-                in.patientId = QStringLiteral("P-%1").arg(n % 5000);
-                in.patientName = QStringLiteral("Patient %1").arg(n % 5000);
-                in.age = QString::number(20 + n % 60);
-                in.doctorName = doctors.at(n % doctors.size());
-                in.paymentMode = QStringLiteral("Cash");
-                for (int l = 0; l <= n % 3; ++l) {
-                    BillLine line;
-                    line.itemName = heads[(n + l) % 4];
-                    line.qty = 1 + l;
-                    line.price = 150 + (n % 7) * 50;
-                    in.lines.push_back(withDiscountRate(line, (n % 5) * 2.5));
-                }
-                if (n % 4 == 0) in.charges.push_back(BillCharge{0, QStringLiteral("Service Charge"), {}, 20, 0, {}});
-                saveOpdBill(db, in, user);
-            }
-        }
-        tx.commit();
-        db.execScript(QStringLiteral("ANALYZE"));
-    }
-};
-
-BillYear& theYear() {
-    static BillYear y;
-    return y;
+Database& year() {
+    static Database db = Database::open(bench::opdYearFile(), bench::opdYearKey());
+    return db;
 }
 
-int rawRegister(const char* from, const char* to) {
+int rawRegister(sqlite3* db, const char* from, const char* to) {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(CompanyDb.handle(),
+    sqlite3_prepare_v2(db,
                        "SELECT i.VoucherID, i.EntryDate, i.VchNo, i.MasterPlanName, i.Qty, i.Price, i.BasicAmount, i.DiscountAmt,"
                        " i.Subtotal, v.VoucherID, v.OT1, v.PatientName, v.FarmerName, v.DoctorName, v.Subtotal, v.ON2, v.TotalAmount"
                        " FROM Inventory i LEFT JOIN Voucher v ON v.VoucherID = i.VoucherID"
@@ -102,26 +43,39 @@ int rawRegister(const char* from, const char* to) {
 }
 
 void registerOver(benchmark::State& state, const QDate& from, const QDate& to) {
-    theYear();
+    Database& db = year();
     const QByteArray f = from.toString(Qt::ISODate).toLatin1(), t = to.toString(Qt::ISODate).toLatin1();
-    const double reference = bench::secondsOf([&] { benchmark::DoNotOptimize(rawRegister(f.constData(), t.constData())); });
-    size_t lines = 0;
+    const double reference = bench::secondsOf([&] { benchmark::DoNotOptimize(rawRegister(db.handle(), f.constData(), t.constData())); });
+    std::size_t lines = 0, bills = 0;
     bench::Stopwatch total;
     for (auto _ : state) {
-        const auto list = opdBillRegister(CompanyDb, from, to);
+        const auto list = opdBillRegister(db, from, to);
         const OpdRegisterTotals sums = opdRegisterTotals(list);
         benchmark::DoNotOptimize(sums);
         lines = list.size();
+        bills = static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](const OpdRegisterLine& l) { return l.firstOfBill; }));
     }
     state.counters["lines"] = double(lines);
-    bench::reportRatio(state, total.seconds() / double(state.iterations()), reference);
+    state.counters["bills"] = double(bills);
+    bench::reportRatio(state, total.seconds(), reference);
 }
 
-void BM_OpdBillRegisterYear(benchmark::State& state) { registerOver(state, QDate(2025, 4, 1), QDate(2026, 3, 31)); }
-void BM_OpdBillRegisterMonth(benchmark::State& state) { registerOver(state, QDate(2025, 6, 1), QDate(2025, 6, 30)); }
+void BM_OpdBillRegisterYear(benchmark::State& state) {
+    registerOver(state, bench::OpdYearStart, bench::OpdYearStart.addYears(1).addDays(-1));
+}
+void BM_OpdBillRegisterMonth(benchmark::State& state) {
+    registerOver(state, bench::OpdYearStart.addMonths(2), bench::OpdYearStart.addMonths(3).addDays(-1));
+}
 
 } // namespace
 
 BENCHMARK(BM_OpdBillRegisterYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpdBillRegisterMonth)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    year();  // built before any timing
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

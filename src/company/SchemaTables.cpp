@@ -152,6 +152,7 @@ Reminder(ReminderDate)
 Items(ItemID)
 Inventory(ItemID, EntryDate)
 Inventory(AccountID)
+Inventory(TransactionType, EntryDate, VchNo, VoucherID, ON1)
 )";
 
 } // namespace vantrel::schema_text

@@ -258,6 +258,7 @@ TEST_F(SchemaUpgradeTest, ClinicLookupsUseIndexesInNewAndUpgradedFiles) {
         "SELECT * FROM Items WHERE ItemID = ?",
         "SELECT * FROM Inventory WHERE ItemID = ? AND EntryDate <= ?",
         "SELECT * FROM Voucher WHERE TransactionType = ? AND EntryDate >= ?",
+        "SELECT * FROM Inventory WHERE TransactionType = ? AND EntryDate BETWEEN ? AND ?",
     };
     auto plan = [](Database& db, const char* sql) {
         const QString text = QString::fromUtf8(sql);
@@ -274,7 +275,8 @@ TEST_F(SchemaUpgradeTest, ClinicLookupsUseIndexesInNewAndUpgradedFiles) {
     // The old file lacks these tables: the upgrade makes them, then the indexes.
     company.execScript(QStringLiteral("CREATE TABLE Reminder (ReminderID INTEGER, ReminderDate TEXT);"
                                       "CREATE TABLE Items (ItemID INTEGER, ItemName TEXT);"
-                                      "CREATE TABLE Inventory (VoucherID INTEGER, ItemID INTEGER, EntryDate TEXT);"));
+                                      "CREATE TABLE Inventory (VoucherID INTEGER, ItemID INTEGER, EntryDate TEXT, TransactionType TEXT,"
+                                      " VchNo INTEGER, ON1 REAL);"));
     UpgradeCompanyDatabase(company, reg, pkg);
     for (const char* sql : lookups) EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("USING INDEX"))) << "upgraded: " << sql;
 }
