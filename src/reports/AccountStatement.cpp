@@ -5,6 +5,7 @@
 #include "platform/Money.h"
 #include "reports/LedgerQuery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -103,7 +104,14 @@ QString statementTypeLabel(const QString& tranType) {
 }
 
 AccountStatement accountStatement(Database& db, qint64 accountId, const QDate& from, const QDate& to) {
-    const AccountLedger ledger = accountLedger(db, accountId, {from, to, LedgerBook::Both});
+    return accountStatement(db, accountId, LedgerPeriod{from, to, LedgerBook::Both});
+}
+
+AccountStatement accountStatement(Database& db, qint64 accountId, const LedgerPeriod& asked) {
+    LedgerPeriod period = asked;
+    period.book = LedgerBook::Both;
+    const QDate from = period.from, to = period.to;
+    const AccountLedger ledger = accountLedger(db, accountId, period);
     AccountStatement out;
     out.accountId = accountId;
     out.accountName = ledger.accountName;
@@ -119,18 +127,42 @@ AccountStatement accountStatement(Database& db, qint64 accountId, const QDate& f
     opening.balance = ledger.opening;
     out.lines.push_back(opening);
 
-    std::unordered_map<qint64, VoucherDetail> details;
-    if (!ledger.lines.empty()) details = voucherDetails(db, {accountId, isoDate(from), isoDate(to.addDays(1))});
-    std::vector<StatementLine> bills = to < from ? std::vector<StatementLine>{} : cashBills(db, accountId, ledger.accountName, from, to);
-    std::unordered_set<qint64> posted;
-    for (const LedgerLine& l : ledger.lines) posted.insert(l.voucherId);
+    // Each file answers for its own dates; voucher ids are only unique within one file, so the
+    // detail and the postings are kept per file and a line finds its file by its date.
+    struct Source {
+        Database* db;
+        QDate from, to;
+        std::unordered_map<qint64, VoucherDetail> details;
+        std::unordered_set<qint64> posted;
+    };
+    std::vector<Source> sources;
+    const bool reachesBack = period.previousYear && period.yearStart.isValid() && from.isValid() && from < period.yearStart;
+    if (reachesBack) {
+        sources.push_back({period.previousYear, from, std::min(to, period.yearStart.addDays(-1)), {}, {}});
+        sources.push_back({&db, period.yearStart, to, {}, {}});
+    } else {
+        sources.push_back({&db, from, to, {}, {}});
+    }
+    auto sourceOf = [&](const QDate& date) -> Source& { return reachesBack && date >= period.yearStart ? sources[1] : sources[0]; };
+    std::vector<StatementLine> bills;
+    try {
+        for (Source& src : sources) {
+            if (src.to < src.from) continue;
+            if (!ledger.lines.empty()) src.details = voucherDetails(*src.db, {accountId, isoDate(src.from), isoDate(src.to.addDays(1))});
+            for (StatementLine& b : cashBills(*src.db, accountId, ledger.accountName, src.from, src.to)) bills.push_back(std::move(b));
+        }
+    } catch (const DbError& e) {
+        if (!reachesBack) throw;
+        throw LedgerError(QStringLiteral("The previous year's books cannot be read: %1").arg(e.description()));
+    }
+    for (const LedgerLine& l : ledger.lines) sourceOf(l.date).posted.insert(l.voucherId);
 
     // Postings and cash bills merge by date and voucher, each cash bill once.
     auto bill = bills.begin();
     auto addBillsBefore = [&](const QDate& date, qint64 voucherId) {
         for (; bill != bills.end(); ++bill) {
             if (bill->date > date || (bill->date == date && bill->voucherId > voucherId)) break;
-            if (posted.count(bill->voucherId)) continue;
+            if (sourceOf(bill->date).posted.count(bill->voucherId)) continue;
             out.lines.push_back(*bill);
         }
     };
@@ -144,6 +176,7 @@ AccountStatement accountStatement(Database& db, qint64 accountId, const QDate& f
         s.isDebit = l.isDebit;
         s.amount = l.amount;
         s.balance = l.balance;
+        const auto& details = sourceOf(l.date).details;
         if (const auto d = details.find(l.voucherId); d != details.end()) {
             s.items = d->second.items;
             s.quantities = d->second.quantities;

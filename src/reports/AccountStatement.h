@@ -4,6 +4,7 @@
 // the bill-wise list (the account's debit bills with what was adjusted against them). Each is a few
 // set-based statements per period, never one per posting or per bill. Nothing here writes.
 #include "platform/Database.h"
+#include "reports/LedgerQuery.h"
 
 #include <QDate>
 #include <QString>
@@ -48,6 +49,9 @@ struct AccountStatement {
 // Both books, opening at From. A cash bill whose document already stands as a posting of the
 // account is not listed again. Throws LedgerError when the account does not exist.
 AccountStatement accountStatement(Database& db, qint64 accountId, const QDate& from, const QDate& to);
+// The same over a period that may reach back into the previous year's file (the book is always
+// both): the part before the open year, with its documents' detail and cash bills, comes from there.
+AccountStatement accountStatement(Database& db, qint64 accountId, const LedgerPeriod& period);
 
 // The Debit, Credit and Balance cells of a statement line: the opening line shows a zero balance
 // under Credit; a cash bill shows none of the three.

@@ -24,4 +24,22 @@ std::vector<BalanceLine> tranGroupBalances(Database& db, const QString& groupNam
     return out;
 }
 
+std::vector<QVariantMap> balanceListPrintRows(const QVariantMap& header, const std::vector<BalanceLine>& lines, const QString& heading,
+                                              const QDate& asOn) {
+    std::vector<QVariantMap> out;
+    const QString title = heading + QStringLiteral(" AS ON Date : ") + typedDate(asOn);
+    for (const BalanceLine& l : lines) {
+        const double balance = money::round(l.balance);
+        if (balance == 0) continue;
+        QVariantMap m = header;
+        m.insert(QStringLiteral("T1"), l.name);
+        m.insert(QStringLiteral("N2"), balance > 0 ? balance : 0.0);
+        m.insert(QStringLiteral("N3"), balance < 0 ? -balance : 0.0);
+        m.insert(QStringLiteral("T17"), title);
+        m.insert(QStringLiteral("N1"), static_cast<qint64>(out.size()) + 1);
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
 } // namespace vantrel

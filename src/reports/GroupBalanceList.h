@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 
 #include <vector>
 
@@ -20,5 +21,11 @@ struct BalanceLine {
 // The accounts whose group name (as the account row carries it) is `groupName`, letter case ignored,
 // by account name; an account whose balance is 0 is left out.
 std::vector<BalanceLine> tranGroupBalances(Database& db, const QString& groupName, const QDate& upTo);
+
+// What a printed list of balances ("Trial Balance.rpt") stages, one row per line with a balance, each
+// with the company header: T1 the name, N2 the debit, N3 the credit, N1 the row's number and T17
+// the heading followed by " AS ON Date : " and the date of the balances.
+std::vector<QVariantMap> balanceListPrintRows(const QVariantMap& header, const std::vector<BalanceLine>& lines, const QString& heading,
+                                              const QDate& asOn);
 
 } // namespace vantrel

@@ -76,6 +76,7 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
     outer->addLayout(totals);
     resize(900, 560);
 
+    connect(cmdOK, &FaceButton::clicked, this, &frmAccountsGroupDetails::Lv1Load);
     connect(cmdPrint, &FaceButton::clicked, this, &frmAccountsGroupDetails::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     // The account's ledger from the year's first day to the date of the balances.
@@ -115,6 +116,8 @@ void frmAccountsGroupDetails::Lv1Load() {
         std::vector<BalanceLine> lines;
         for (const AccountTotals& t : totals) lines.push_back({t.accountId, t.accountName, t.closing});
         showBalanceList(lv1, txtTotalDr, txtTotalCr, txtBalance, lines);
+        loaded_ = std::move(lines);
+        loadedHeading_ = lblHeader->text();
         loadedTo_ = to;
     });
 }
@@ -142,19 +145,7 @@ void showBalanceList(QTreeWidget* list, QLineEdit* totalDr, QLineEdit* totalCr, 
 
 void frmAccountsGroupDetails::cmdPrint_Click() {
     runGuarded([&] {
-        const QVariantMap header = companyHeader(readCompanyRow(CompanyDb));
-        std::vector<QVariantMap> rows;
-        for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* it = lv1->topLevelItem(i);
-            QVariantMap m = header;
-            m.insert(QStringLiteral("T1"), it->text(1));
-            m.insert(QStringLiteral("N2"), it->text(2).toDouble());
-            m.insert(QStringLiteral("N3"), it->text(3).toDouble());
-            m.insert(QStringLiteral("T17"), lblHeader->text() + QStringLiteral(" AS ON Date : ") + typedDate(loadedTo_));
-            m.insert(QStringLiteral("N1"), i + 1);
-            rows.push_back(std::move(m));
-        }
-        stagePrintingRows(RegisterDb, rows);
+        stagePrintingRows(RegisterDb, balanceListPrintRows(companyHeader(readCompanyRow(CompanyDb)), loaded_, loadedHeading_, loadedTo_));
         previewReport(reportsFile(QStringLiteral("Trial Balance.rpt")));
     });
 }

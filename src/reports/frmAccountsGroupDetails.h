@@ -30,6 +30,7 @@ public:
     explicit frmAccountsGroupDetails(QWidget* parent = nullptr);
 
     // Puts the group and the date in (the heading takes the group's name); Lv1Load then lists it.
+    // OK lists the same group again at the date then in the picker.
     void setGroup(qint64 groupId, const QString& groupName, const QDate& toDate);
     void Lv1Load();
     // A drill-down from the final accounts: the group in the properties GroupID and GroupName, the
@@ -50,7 +51,10 @@ private:
     QTreeWidget* lv1;
     QLineEdit *txtTotalDr, *txtTotalCr, *txtBalance;
     FaceButton *cmdOK, *cmdPrint, *cmdClose;
-    QDate loadedTo_;  // the date of the balances shown; what Print stages
+    // The list as last loaded, with its heading and date: what Print stages.
+    std::vector<BalanceLine> loaded_;
+    QString loadedHeading_;
+    QDate loadedTo_;
 };
 
 } // namespace vantrel

@@ -4,6 +4,8 @@
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/SharedRoutinesWidgets.h"
+#include "printing/Staging.h"
+#include "printing/frmPrint1.h"
 #include "reports/frmAccountsGroupDetails.h"
 #include "ui/FaceButton.h"
 #include "users/DatePickers.h"
@@ -65,6 +67,7 @@ frmGroupInLedger::frmGroupInLedger(QWidget* parent) : QWidget(parent) {
     resize(1000, 560);
 
     connect(cmdok, &FaceButton::clicked, this, &frmGroupInLedger::Lvwload);
+    connect(cmdprint, &FaceButton::clicked, this, &frmGroupInLedger::cmdPrint_Click);
     connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
     // The balances up to the year's last day, or today without a year row.
     runGuarded([&] {
@@ -77,7 +80,19 @@ frmGroupInLedger::frmGroupInLedger(QWidget* parent) : QWidget(parent) {
 
 void frmGroupInLedger::Lvwload() {
     runGuarded([&] {
-        showBalanceList(Lvw1, txttotdr, txttotalcr, txtbalance, tranGroupBalances(CompanyDb, c1->text(), dtp2->date()));
+        const QDate to = dtp2->date();
+        std::vector<BalanceLine> lines = tranGroupBalances(CompanyDb, c1->text(), to);
+        showBalanceList(Lvw1, txttotdr, txttotalcr, txtbalance, lines);
+        loaded_ = std::move(lines);
+        loadedHeading_ = c1->text();
+        loadedTo_ = to;
+    });
+}
+
+void frmGroupInLedger::cmdPrint_Click() {
+    runGuarded([&] {
+        stagePrintingRows(RegisterDb, balanceListPrintRows(companyHeader(readCompanyRow(CompanyDb)), loaded_, loadedHeading_, loadedTo_));
+        previewReport(reportsFile(QStringLiteral("Trial Balance.rpt")));
     });
 }
 

@@ -1,7 +1,13 @@
 #pragma once
 // "GROUP LEDGER" over the older posting table: the accounts of the group its heading names, each with
-// its balance up to the To date, totalled. Nothing opens it from a menu; it is reachable by name.
+// its balance up to the To date, totalled; Print stages the list as last loaded. Nothing opens it
+// from a menu; it is reachable by name.
+#include "reports/GroupBalanceList.h"
+
+#include <QDate>
 #include <QWidget>
+
+#include <vector>
 
 class QDateEdit;
 class QLabel;
@@ -18,6 +24,9 @@ public:
     explicit frmGroupInLedger(QWidget* parent = nullptr);
     void Lvwload();
 
+public slots:
+    void cmdPrint_Click();
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -27,6 +36,10 @@ private:
     FaceButton *cmdok, *cmdprint, *cmdclose;
     QTreeWidget* Lvw1;
     QLineEdit *txttotdr, *txttotalcr, *txtbalance;
+    // The list as last loaded, with its heading and date: what Print stages.
+    std::vector<BalanceLine> loaded_;
+    QString loadedHeading_;
+    QDate loadedTo_;
 };
 
 } // namespace vantrel

@@ -170,11 +170,8 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
                            {&txtTotalCr, {"txtTotalCr", "Total Cr."}}, {&txtBalance, {"txtBalance", "Balance"}}});
     connect(lv1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { lblNarration->setText(item ? item->text(4) : QString()); });
-    chkLastYear = new QCheckBox(QStringLiteral("Pick Entries from Last year also"), fraLedger);
-    chkLastYear->setObjectName(QStringLiteral("chkLastYear"));
-    chkLastYear->setVisible(!Session.PreviousYearFolder.isEmpty());
+    chkLastYear = newLastYearBox(fraLedger, QStringLiteral("chkLastYear"), true);
     l1->addWidget(chkLastYear);
-    connect(chkLastYear, &QCheckBox::clicked, this, &frmLogBook::chkLastYear_Click);
     // T-ledger
     auto* fraTLedger = new QWidget(frames);
     fraTLedger->setObjectName(QStringLiteral("fraTLedger"));
@@ -187,6 +184,8 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     l2->addWidget(lvTLedger, 1);
     boxRow(l2, fraTLedger, {{&txtOpBalTL, {"txtOpBalTL", "Opening Balance"}}, {&txtTotalDrTL, {"txtTotalDrTL", "Total Dr."}},
                             {&txtTotalCrTL, {"txtTotalCrTL", "Total Cr."}}, {&txtBalanceTL, {"txtBalanceTL", "Balance"}}});
+    chkLastYear3 = newLastYearBox(fraTLedger, QStringLiteral("chkLastYear3"), true);
+    l2->addWidget(chkLastYear3);
     // Handy ledger
     auto* fraHandyLedger = new QWidget(frames);
     fraHandyLedger->setObjectName(QStringLiteral("fraHandyLedger"));
@@ -236,6 +235,8 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         totals->addWidget(*box);
     }
     l4->addLayout(totals);
+    chkLastYearInterest = newLastYearBox(fraInterest, QStringLiteral("chkLastYearInterest"), true);
+    l4->addWidget(chkLastYearInterest);
     viewFrames_ = {{Ledger, fraLedger}, {Statement, newStatementFrame()}, {TLedger, fraTLedger},
                    {Handy, fraHandyLedger}, {BillWise, newBillWiseFrame()}, {InterestView, fraInterest}};
     for (const auto& [view, frame] : viewFrames_) frames->addWidget(frame);
@@ -299,16 +300,24 @@ qint64 frmLogBook::chosenAccount() const {
     return *id;
 }
 
-LedgerPeriod frmLogBook::chosenPeriod(LedgerBook book) const {
-    if (chkLastYear->isChecked() && previousYear_)
+LedgerPeriod frmLogBook::chosenPeriod(LedgerBook book, const QCheckBox* lastYearBox) const {
+    if (lastYearBox && lastYearBox->isChecked() && previousYear_)
         return {dtpFromDate->date(), dtpToDate->date(), book, previousYear_.get(), openYearStart_};
     return {dtpFromDate->date(), dtpToDate->date(), book};
 }
 
 QString frmLogBook::startYear() const { return startYear_.isEmpty() ? Session.FYStartYear : startYear_; }
 
-void frmLogBook::chkLastYear_Click() {
-    if (!chkLastYear->isChecked()) {
+QCheckBox* frmLogBook::newLastYearBox(QWidget* frame, const QString& name, bool movesToPicker) {
+    auto* box = new QCheckBox(QStringLiteral("Pick Entries from Last year also"), frame);
+    box->setObjectName(name);
+    box->setVisible(!Session.PreviousYearFolder.isEmpty());
+    connect(box, &QCheckBox::clicked, this, [this, box, movesToPicker] { lastYearClicked(box, movesToPicker); });
+    return box;
+}
+
+void frmLogBook::lastYearClicked(const QCheckBox* box, bool movesToPicker) {
+    if (!box->isChecked()) {
         previousYear_.reset();
         runGuarded([&] { datepickaa(CompanyDb, {dtpFromDate, dtpToDate}); });
         startYear_ = dtpFromDate->date().toString(QStringLiteral("yyyy"));
@@ -321,7 +330,7 @@ void frmLogBook::chkLastYear_Click() {
         if (!start.isValid()) return;
         openYearStart_ = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT StartDate FROM FinancialYear LIMIT 1")).toString());
         dtpFromDate->setMinimumDate(start);
-        dtpToDate->setMinimumDate(start);
+        if (movesToPicker) dtpToDate->setMinimumDate(start);
         startYear_ = start.toString(QStringLiteral("yyyy"));
         previousYear_ = std::move(previous);
     });
@@ -351,7 +360,7 @@ void frmLogBook::loadFromDrillDown() {
 }
 
 void frmLogBook::showLedger(qint64 accountId, const QDate& from, const QDate& to) {
-    LedgerPeriod period = chosenPeriod(kLedgerBook);  // keeps the previous year's file when ticked
+    LedgerPeriod period = chosenPeriod(kLedgerBook, chkLastYear);  // keeps the previous year's file when ticked
     period.from = from;
     period.to = to;
     AccountLedger l = accountLedger(CompanyDb, accountId, period);
@@ -375,7 +384,7 @@ void frmLogBook::showLedger(qint64 accountId, const QDate& from, const QDate& to
 }
 
 void frmLogBook::GetLoadTLedger() {
-    const LedgerPeriod period = chosenPeriod(kAllRowsBook);
+    const LedgerPeriod period = chosenPeriod(kAllRowsBook, chkLastYear3);
     AccountLedger l = accountLedger(CompanyDb, chosenAccount(), period);
     lvTLedger->clear();
     QList<QTreeWidgetItem*> items;
@@ -419,7 +428,7 @@ void frmLogBook::GetHandyLedger() {
 }
 
 void frmLogBook::GetIntersetLoad() {
-    const LedgerPeriod period = chosenPeriod(kAllRowsBook);
+    const LedgerPeriod period = chosenPeriod(kAllRowsBook, chkLastYearInterest);
     AccountLedger l = accountLedger(CompanyDb, chosenAccount(), period);
     const InterestTerms terms = interestTermsFromText(txtInterestRate->text(), txtInterestRate1->text(), cboYearDays->currentText(),
                                                       txtGraceDays->text(), txtGraceDays1->text(), endDay_);

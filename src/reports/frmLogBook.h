@@ -35,8 +35,8 @@ class PatientSearchPanel;
 class frmLogBook : public QWidget {
     Q_OBJECT
 public:
-    // The first year this window's dates reach back to (the previous year's while chkLastYear is ticked).
     explicit frmLogBook(QWidget* parent = nullptr);
+    // The first year this window's dates reach back to (the previous year's while a last-year box is ticked).
     QString startYear() const;
 
     // The book each view counts: the ledger the main book (it closes at the trial balance), the
@@ -67,8 +67,9 @@ private:
     void LoadAllAccount();
     void setView(int view);
     // The account in the box and the pickers' period; a name no account has throws LedgerError.
+    // The period reaches into the previous year's file while the frame's last-year box is ticked.
     qint64 chosenAccount() const;
-    LedgerPeriod chosenPeriod(LedgerBook book) const;
+    LedgerPeriod chosenPeriod(LedgerBook book, const QCheckBox* lastYearBox = nullptr) const;
     void GetLoadTLedger();
     void GetHandyLedger();
     void GetIntersetLoad();
@@ -78,10 +79,12 @@ private:
     QWidget* newBillWiseFrame();
     void GetStatementLoad();
     void GetLoadBillWise();
-    // "Pick Entries from Last year also": the From and To pickers reach back to the previous year's
-    // first day and the ledger reads that part from the previous year's file; unticked, the window
-    // is back on the open year.
-    void chkLastYear_Click();
+    // "Pick Entries from Last year also", one box on each of the ledger, statement, T-ledger and
+    // interest frames: ticked, the pickers reach back to the previous year's first day (the
+    // statement's only the From picker) and the frame reads that part from the previous year's file;
+    // unticked, the window is back on the open year. The last box clicked decides.
+    QCheckBox* newLastYearBox(QWidget* frame, const QString& name, bool movesToPicker);
+    void lastYearClicked(const QCheckBox* box, bool movesToPicker);
 
     QLabel* lblHeader;
     QComboBox* cboAccountName;
@@ -102,10 +105,10 @@ private:
     QTreeWidget* lv1;
     QLineEdit *txtOpBal, *txtTotalDr, *txtTotalCr, *txtBalance;
     QLabel* lblNarration;
-    QCheckBox* chkLastYear;
-    std::unique_ptr<Database> previousYear_;  // open while chkLastYear is ticked
+    QCheckBox *chkLastYear, *chkLastYear2, *chkLastYear3, *chkLastYearInterest;
+    std::unique_ptr<Database> previousYear_;  // open while the last box clicked is ticked
     QDate openYearStart_;
-    QString startYear_;  // the window's own first year once chkLastYear was used; the program-wide one never moves
+    QString startYear_;  // the window's own first year once a last-year box was used; the program-wide one never moves
 
     QTreeWidget* lv2;
     QLineEdit *txtTotalDr2, *txtTotalCr2, *txtTotalCash, *txtBalance2;

@@ -70,6 +70,8 @@ QWidget* frmLogBook::newStatementFrame() {
     l->addWidget(lv2, 1);
     boxRow(l, fraStatement, {{&txtTotalDr2, {"txtTotalDr2", "Total Dr."}}, {&txtTotalCr2, {"txtTotalCr2", "Total Cr."}},
                              {&txtTotalCash, {"txtTotalCash", "Cash Bill"}}, {&txtBalance2, {"txtBalance2", "Balance"}}});
+    chkLastYear2 = newLastYearBox(fraStatement, QStringLiteral("chkLastYear2"), false);
+    l->addWidget(chkLastYear2);
     return fraStatement;
 }
 
@@ -135,8 +137,8 @@ QWidget* frmLogBook::newBillWiseFrame() {
 }
 
 void frmLogBook::GetStatementLoad() {
-    const LedgerPeriod period = chosenPeriod(kAllRowsBook);
-    AccountStatement st = accountStatement(CompanyDb, chosenAccount(), period.from, period.to);
+    const LedgerPeriod period = chosenPeriod(kAllRowsBook, chkLastYear2);
+    AccountStatement st = accountStatement(CompanyDb, chosenAccount(), period);
     lv2->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<int>(st.lines.size()));

@@ -10,7 +10,9 @@
 #include "company/CompanyFiles.h"
 #include "company/SchemaCatalogue.h"
 #include "printing/ReportEngine.h"
+#include "printing/ReportViewer.h"
 #include "printing/Staging.h"
+#include "printing/frmPrint1.h"
 #include "reports/frmAccountsGroupDetails.h"
 #include "reports/frmCapitalLedger.h"
 #include "reports/frmContinueLedger.h"
@@ -45,6 +47,41 @@ protected:
         Documents::resetForTests();
         setNetResultSource({});
         BooksFixture::TearDown();
+        RegisterDb.close();
+        RegisterDb = Database();
+    }
+    // The register with its staging table, and a company row for the prints' header.
+    void openRegister() {
+        const QString path = home.file(QStringLiteral("Rirurizur12.mdb"));
+        createDatabase(path, QStringLiteral("r"), DbKind::Register);
+        RegisterDb = Database::open(path, QStringLiteral("r"));
+        db().exec(QStringLiteral("DELETE FROM Company"));
+        db().exec(QStringLiteral("INSERT INTO Company (CompanyName, city) VALUES ('Sunrise Clinic', 'Pune')"));
+    }
+    // The previous year's company file: 2024-25, account 600 opening 400 Cr. under an older name, a
+    // 60 debit on 1 March in voucher 1 (tax 5) and a cash bill of 75 to it on 10 March in voucher 2;
+    // both numbers are taken again by the open year's own vouchers.
+    void writePreviousYear(const QString& folder) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        createDatabase(companyDatabaseFile(folder), commonDbPassword(), DbKind::Company);
+        Database prev = openCompanyFolder(folder);
+        prev.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
+        prev.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal1) VALUES (600, 'Old name', -400)"));
+        prev.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1)"
+                                 " VALUES (1, '2025-03-01', 'Journal', 600, 60, 'D', 60)"));
+        prev.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, EntryDate, TransactionType, VatAmount) VALUES (1, '2025-03-01', 'Journal', 5)"));
+        prev.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, EntryDate, TransactionType, PartyID, PaymentTerms, PurchaseBillNo,"
+                                 " TotalAmount) VALUES (2, '2025-03-10', 'Sale', 600, 'Cash', 'C-7', 75)"));
+    }
+    QStringList staged(const char* columns) {
+        Recordset rs = RegisterDb.query(QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid").arg(QLatin1String(columns)));
+        QStringList out;
+        while (rs.next()) {
+            QStringList cells;
+            for (int i = 0; i < rs.columnCount(); ++i) cells << rs.value(i).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
     }
     template <class W = QWidget>
     W* child(QWidget* screen, const char* name) {
@@ -141,15 +178,7 @@ TEST_F(BookScreensTest, LastYearBoxReachesBackIntoThePreviousYearsFile) {
     EXPECT_EQ(Session.FYStartYear, QStringLiteral("2025"));
     box->click();  // untick
 
-    ASSERT_TRUE(QDir().mkpath(folder));
-    createDatabase(companyDatabaseFile(folder), commonDbPassword(), DbKind::Company);
-    {
-        Database prev = openCompanyFolder(folder);
-        prev.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2024-04-01', '2025-03-31')"));
-        prev.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal1) VALUES (600, 'Old name', -400)"));
-        prev.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1)"
-                                 " VALUES (1, '2025-03-01', 'Journal', 600, 60, 'D', 60)"));
-    }
+    writePreviousYear(folder);
     box->click();
     EXPECT_EQ(from->minimumDate(), QDate(2024, 4, 1));
     EXPECT_EQ(to->minimumDate(), QDate(2024, 4, 1));
@@ -170,6 +199,67 @@ TEST_F(BookScreensTest, LastYearBoxReachesBackIntoThePreviousYearsFile) {
     box->click();  // untick: the open year's bounds, the years from the pickers as they now stand
     EXPECT_EQ(from->minimumDate(), QDate(2025, 4, 1));
     EXPECT_EQ(w->startYear(), QStringLiteral("2025"));
+    EXPECT_EQ(Session.FYStartYear, QStringLiteral("2025"));
+}
+
+// Each frame's own last-year box reaches back into the previous year's file for that frame's view
+// (the ledger in the main book, the others in both); the statement's moves only the From picker.
+// Without the box the pickers stop at 1 April 2025, so the openings and rows below cannot appear.
+TEST_F(BookScreensTest, EachFramesLastYearBoxReadsThePreviousYearForItsView) {
+    const QString folder = home.file(QStringLiteral("Previous"));
+    writePreviousYear(folder);
+    Session.PreviousYearFolder = folder;
+    Session.FYStartYear = QStringLiteral("2025");
+    auto* w = Screens::get<frmLogBook>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
+    auto* from = child<QDateEdit>(w, "dtpFromDate");
+    auto* to = child<QDateEdit>(w, "dtpToDate");
+    struct Case {
+        const char* view;
+        const char* box;
+        const char* list;
+        QDate toPickerFloor;
+        int rows;
+        int firstLastYearRow;  // the 1 March line
+        std::vector<std::pair<const char*, const char*>> boxes;
+    };
+    const Case cases[] = {
+        {"cmdLedger", "chkLastYear", "lv1", QDate(2024, 4, 1), 5, 0, {{"txtOpBal", "400.00 Cr."}, {"txtBalance", "10.00 Dr."}}},
+        // The opening, 1 March, the 10 March cash bill (its voucher number is a posting's this year), five lines.
+        {"cmdStatement", "chkLastYear2", "lv2", QDate(2025, 4, 1), 8, 1, {{"txtBalance2", "1010.00 Dr."}, {"txtTotalCash", "75.00"}}},
+        {"cmdTLedger", "chkLastYear3", "lvTLedger", QDate(2024, 4, 1), 4, 0, {{"txtOpBalTL", "400.00 Cr."}, {"txtBalanceTL", "1010.00 Dr."}}},
+        {"cmdInterest", "chkLastYearInterest", "lvInterest", QDate(2024, 4, 1), 7, 1, {{"txtTotalDrInt", "1560.00"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        child<QAbstractButton>(w, c.view)->click();
+        auto* box = child<QCheckBox>(w, c.box);
+        ASSERT_TRUE(box->isVisible());
+        box->click();
+        EXPECT_EQ(from->minimumDate(), QDate(2024, 4, 1));
+        EXPECT_EQ(to->minimumDate(), c.toPickerFloor);
+        EXPECT_EQ(w->startYear(), QStringLiteral("2024"));
+        from->setDate(QDate(2025, 2, 1));
+        to->setDate(QDate(2025, 5, 31));
+        child<QAbstractButton>(w, "cmdOK")->click();
+        auto* lv = child<QTreeWidget>(w, c.list);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lv->topLevelItemCount() == c.rows; })) << lv->topLevelItemCount();
+        const int dateColumn = QLatin1String(c.list) == QLatin1String("lv2") ? 1 : 0;
+        EXPECT_EQ(lv->topLevelItem(c.firstLastYearRow)->text(dateColumn), QStringLiteral("01-03-2025"));
+        for (const auto& [name, text] : c.boxes) EXPECT_EQ(boxText(w, name), QLatin1String(text)) << name;
+        if (QLatin1String(c.list) == QLatin1String("lv2")) {
+            // The detail and the cash bill are the previous file's, not those of this year's vouchers 1 and 2.
+            EXPECT_EQ(lv->topLevelItem(1)->text(10), QStringLiteral("(+) Tax = 5"));
+            EXPECT_EQ(lv->topLevelItem(2)->text(3), QStringLiteral("Cash  [Bill No.: C-7]"));
+            EXPECT_EQ(lv->topLevelItem(3)->text(10), QStringLiteral("(+) Tax = 0"));
+            EXPECT_TRUE(w->grab().save(qEnvironmentVariable("VANTREL_SHOTS", home.path()) + QStringLiteral("/frmLogBook-statement-lastyear.png")));
+        }
+        box->click();  // untick: back on the open year
+        EXPECT_EQ(from->minimumDate(), QDate(2025, 4, 1));
+        EXPECT_EQ(w->startYear(), QStringLiteral("2025"));
+    }
     EXPECT_EQ(Session.FYStartYear, QStringLiteral("2025"));
 }
 
@@ -240,6 +330,39 @@ TEST_F(BookScreensTest, GroupInLedgerListsTheHeadingsGroupFromTran) {
     EXPECT_EQ(lv->topLevelItem(1)->text(2), QStringLiteral("100.00"));
     EXPECT_EQ(boxText(w, "txttotdr"), QStringLiteral("100.00"));
     EXPECT_EQ(boxText(w, "txtbalance"), QStringLiteral("70.00 Dr."));
+}
+
+// Print stages the list as last loaded, with its heading and date (not a date picked since), and
+// previews it through the group list layout.
+TEST_F(BookScreensTest, GroupInLedgerPrintsItsLastLoad) {
+    openRegister();
+    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupName, OpBal, DC) VALUES"
+                             " (610, 'Zeta Bank', 'Bank Accounts', 100, 'D'), (611, 'Alpha Bank', 'Bank Accounts', 0, 'D')"));
+    db().exec(QStringLiteral("INSERT INTO Tran (Date, PostType, AccountID, DC, Amount) VALUES ('2025-05-01', 'Posted', 611, 'C', 30),"
+                             " ('2025-06-01', 'Posted', 611, 'C', 1000)"));
+    auto* w = qobject_cast<frmGroupInLedger*>(Screens::show(QStringLiteral("frmGroupInLedger")));
+    ASSERT_NE(w, nullptr);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QDateEdit>(w, "dtp2")->setDate(QDate(2025, 5, 31));
+    child<QAbstractButton>(w, "cmdok")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxText(w, "txttotalcr") == QStringLiteral("30.00"); }));
+    child<QDateEdit>(w, "dtp2")->setDate(QDate(2025, 6, 30));  // not loaded: not the print's
+    child<QAbstractButton>(w, "cmdprint")->click();
+    EXPECT_EQ(staged("T1, printf('%.2f', N2), printf('%.2f', N3), CAST(N1 AS INTEGER), T17, C1"),
+              (QStringList{"Alpha Bank|0.00|30.00|1|BANK ACCOUNTS AS ON Date : 31-05-2025|Sunrise Clinic",
+                           "Zeta Bank|100.00|0.00|2|BANK ACCOUNTS AS ON Date : 31-05-2025|Sunrise Clinic"}));
+    frmPrint1* preview = Screens::find<frmPrint1>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->lblRPTFileName->text().endsWith(QStringLiteral("Trial Balance.rpt"))) << preview->lblRPTFileName->text().toStdString();
+    const QString pdf = home.file(QStringLiteral("group.pdf"));
+    preview->CRViewer1->report().exportPdf(pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* e : {"Sunrise Clinic", "BANK ACCOUNTS AS ON Date : 31-05-2025", "Alpha Bank", "Zeta Bank", "100.00"})
+        EXPECT_TRUE(text.contains(QLatin1String(e))) << e << "\n" << text.toStdString();
 }
 
 TEST_F(BookScreensTest, LogBookPatientSearchPutsThePickedAdmittedPatientsAccountNameInTheBox) {
@@ -323,6 +446,34 @@ TEST_F(BookScreensTest, GroupDetailsListsTheSubtreeAndItsNetEqualsTheGroupBalanc
     bool deep = false;
     for (int i = 0; i < lv->topLevelItemCount(); ++i) deep |= lv->topLevelItem(i)->text(1) == QStringLiteral("Deep");
     EXPECT_TRUE(deep);
+}
+
+// OK lists the group carried in again at the picker's date; Print stages that last load.
+TEST_F(BookScreensTest, GroupDetailsOkReloadsAtThePickersDateAndPrintStagesIt) {
+    openRegister();
+    auto* w = Screens::get<frmAccountsGroupDetails>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    w->setGroup(16, QStringLiteral("Sundry Debtors"), QDate(2025, 5, 31));
+    w->Lv1Load();
+    auto* lv = child<QTreeWidget>(w, "lv1");
+    auto creditOf = [&](const QString& name) {
+        for (int i = 0; i < lv->topLevelItemCount(); ++i)
+            if (lv->topLevelItem(i)->text(1) == name) return lv->topLevelItem(i)->text(3);
+        return QStringLiteral("(none)");
+    };
+    EXPECT_EQ(creditOf(QStringLiteral("Renamed & Co")), QStringLiteral("150.00"));
+    // 30 April: the opening 500 Cr. less the 20 April debit of 300.
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 4, 30));
+    child<QAbstractButton>(w, "cmdOK")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return creditOf(QStringLiteral("Renamed & Co")) == QStringLiteral("200.00"); }))
+        << creditOf(QStringLiteral("Renamed & Co")).toStdString();
+    EXPECT_EQ(creditOf(QStringLiteral("Other")), QStringLiteral("300.00"));
+    child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 5, 15));  // not loaded: not the print's
+    child<QAbstractButton>(w, "cmdPrint")->click();
+    const QStringList rows = staged("T1, printf('%.2f', N3), T17");
+    EXPECT_TRUE(rows.contains(QStringLiteral("Renamed & Co|200.00|Sundry Debtors AS ON Date : 30-04-2025"))) << rows.join('\n').toStdString();
+    EXPECT_EQ(rows.size(), lv->topLevelItemCount());
 }
 
 TEST_F(BookScreensTest, CapitalLedgerSharesTheWindowsOwnPeriodResult) {
