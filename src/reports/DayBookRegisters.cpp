@@ -62,13 +62,45 @@ std::array<double, 3> readListing(Recordset& rs, const VoucherListing<Row>& list
     return sums;
 }
 
-// The company header of a register print with its title and " FROM DATE : .. TO : .." line.
-QVariantMap registerHeader(Database& companyDb, const QString& title, const QDate& from, const QDate& to) {
+const VoucherListing<QuickRow> kQuickListing{{{"AccountName", &QuickRow::mode},
+                                              {"VchNo", &QuickRow::number},
+                                              {"PartyName", &QuickRow::party},
+                                              {"ChequeNo", &QuickRow::chequeNo},
+                                              {"ChequeDate", &QuickRow::chequeDate},
+                                              {"BankName", &QuickRow::bank},
+                                              {"LongNarration", &QuickRow::remarks},
+                                              {"BrokerName", &QuickRow::agent}},
+                                             {&QuickRow::total, &QuickRow::discount, &QuickRow::cash}};
+
+const VoucherListing<BankRow> kBankListing{{{"AccountName", &BankRow::bank},
+                                            {"TransactionType", &BankRow::kind},
+                                            {"PartyName", &BankRow::party},
+                                            {"ChequeNo", &BankRow::chequeNo},
+                                            {"ChequeDate", &BankRow::chequeDate},
+                                            {"LongNarration", &BankRow::remarks}},
+                                           {&BankRow::amount, &BankRow::expenses, &BankRow::net}};
+
+// Stages a register's rows under the company header, its title and " FROM DATE : .. TO : ..": the
+// date in T1, the chosen texts in their fields and the three amounts in N2 to N4.
+template <class Row>
+void stageListing(Database& companyDb, Database& registerDb, const QString& title, const QDate& from, const QDate& to,
+                  const std::vector<Row>& list, const VoucherListing<Row>& listing,
+                  const std::vector<std::pair<const char*, QString Row::*>>& printed) {
     QVariantMap header = companyHeader(readCompanyRow(companyDb));
     header.insert(QStringLiteral("T16"), title);
     header.insert(QStringLiteral("T17"),
                   QStringLiteral(" FROM DATE : ") + typedDate(from) + QStringLiteral(" TO : ") + typedDate(to));
-    return header;
+    static const char* const amountFields[] = {"N2", "N3", "N4"};
+    std::vector<QVariantMap> rows;
+    rows.reserve(list.size());
+    for (const Row& r : list) {
+        QVariantMap m = header;
+        m.insert(QStringLiteral("T1"), typedDate(r.date));
+        for (const auto& [field, member] : printed) m.insert(QLatin1String(field), r.*member);
+        for (size_t k = 0; k < listing.amounts.size(); ++k) m.insert(QLatin1String(amountFields[k]), r.*listing.amounts[k]);
+        rows.push_back(std::move(m));
+    }
+    stagePrintingRows(registerDb, rows);
 }
 
 } // namespace
@@ -131,19 +163,10 @@ QuickRegisterResult loadQuickRegister(Database& db, const QuickFilter& f) {
     const LikeCondition g = prefixCondition(QStringLiteral("AccountsGroupName"), f.group);
     where << QStringLiteral("PartyID IN (SELECT AccountID FROM Account WHERE %1)").arg(g.sql);
     p.push_back(g.param);
-    static const VoucherListing<QuickRow> listing{{{"AccountName", &QuickRow::mode},
-                                                   {"VchNo", &QuickRow::number},
-                                                   {"PartyName", &QuickRow::party},
-                                                   {"ChequeNo", &QuickRow::chequeNo},
-                                                   {"ChequeDate", &QuickRow::chequeDate},
-                                                   {"BankName", &QuickRow::bank},
-                                                   {"LongNarration", &QuickRow::remarks},
-                                                   {"BrokerName", &QuickRow::agent}},
-                                                  {&QuickRow::total, &QuickRow::discount, &QuickRow::cash}};
     Recordset rs = db.query(QStringLiteral("SELECT %1 FROM Voucher WHERE %2 ORDER BY EntryDate, VchNo, VoucherID")
-                                .arg(listingColumns(listing), where.join(QStringLiteral(" AND "))),
+                                .arg(listingColumns(kQuickListing), where.join(QStringLiteral(" AND "))),
                             p);
-    const auto [total, discount, cash] = readListing(rs, listing, out.rows);
+    const auto [total, discount, cash] = readListing(rs, kQuickListing, out.rows);
     out.total = total;
     out.discount = discount;
     out.cash = cash;
@@ -151,22 +174,12 @@ QuickRegisterResult loadQuickRegister(Database& db, const QuickFilter& f) {
 }
 
 void stageQuickRegister(Database& companyDb, Database& registerDb, const QuickRegisterResult& list) {
-    const QVariantMap header = registerHeader(companyDb, list.title, list.from, list.to);
-    std::vector<QVariantMap> rows;
-    for (const QuickRow& r : list.rows) {
-        QVariantMap m = header;
-        m.insert(QStringLiteral("T1"), typedDate(r.date));
-        m.insert(QStringLiteral("T2"), r.mode);
-        m.insert(QStringLiteral("T4"), r.party);
-        m.insert(QStringLiteral("T5"), r.chequeNo);
-        m.insert(QStringLiteral("T6"), r.chequeDate);
-        m.insert(QStringLiteral("T7"), r.bank);
-        m.insert(QStringLiteral("N2"), r.total);
-        m.insert(QStringLiteral("N3"), r.discount);
-        m.insert(QStringLiteral("N4"), r.cash);
-        rows.push_back(std::move(m));
-    }
-    stagePrintingRows(registerDb, rows);
+    stageListing(companyDb, registerDb, list.title, list.from, list.to, list.rows, kQuickListing,
+                 {{"T2", &QuickRow::mode},
+                  {"T4", &QuickRow::party},
+                  {"T5", &QuickRow::chequeNo},
+                  {"T6", &QuickRow::chequeDate},
+                  {"T7", &QuickRow::bank}});
 }
 
 QStringList bankRegisterEntryChoices() {
@@ -200,15 +213,8 @@ BankRegisterResult loadBankRegister(Database& db, std::optional<qint64> bankId, 
         marks << QStringLiteral("?");
         p.push_back(c);
     }
-    static const VoucherListing<BankRow> listing{{{"AccountName", &BankRow::bank},
-                                                  {"TransactionType", &BankRow::kind},
-                                                  {"PartyName", &BankRow::party},
-                                                  {"ChequeNo", &BankRow::chequeNo},
-                                                  {"ChequeDate", &BankRow::chequeDate},
-                                                  {"LongNarration", &BankRow::remarks}},
-                                                 {&BankRow::amount, &BankRow::expenses, &BankRow::net}};
     QString sql = QStringLiteral("SELECT %1 FROM Voucher WHERE TransactionType IN (%2) AND EntryDate >= ? AND EntryDate < ?")
-                      .arg(listingColumns(listing), marks.join(QStringLiteral(", ")));
+                      .arg(listingColumns(kBankListing), marks.join(QStringLiteral(", ")));
     const Params d = period(from, to);
     p.insert(p.end(), d.begin(), d.end());
     if (bankId) {
@@ -217,7 +223,7 @@ BankRegisterResult loadBankRegister(Database& db, std::optional<qint64> bankId, 
     }
     sql += QStringLiteral(" ORDER BY EntryDate, VoucherID");
     Recordset rs = db.query(sql, p);
-    const auto [amount, expenses, net] = readListing(rs, listing, out.rows);
+    const auto [amount, expenses, net] = readListing(rs, kBankListing, out.rows);
     out.amount = amount;
     out.expenses = expenses;
     out.net = net;
@@ -225,23 +231,13 @@ BankRegisterResult loadBankRegister(Database& db, std::optional<qint64> bankId, 
 }
 
 void stageBankRegister(Database& companyDb, Database& registerDb, const BankRegisterResult& list, const QString& title) {
-    const QVariantMap header = registerHeader(companyDb, title, list.from, list.to);
-    std::vector<QVariantMap> rows;
-    for (const BankRow& r : list.rows) {
-        QVariantMap m = header;
-        m.insert(QStringLiteral("T1"), typedDate(r.date));
-        m.insert(QStringLiteral("T2"), r.bank);
-        m.insert(QStringLiteral("T3"), r.kind);
-        m.insert(QStringLiteral("T4"), r.party);
-        m.insert(QStringLiteral("T5"), r.chequeNo);
-        m.insert(QStringLiteral("T6"), r.chequeDate);
-        m.insert(QStringLiteral("T7"), r.remarks);
-        m.insert(QStringLiteral("N2"), r.amount);
-        m.insert(QStringLiteral("N3"), r.expenses);
-        m.insert(QStringLiteral("N4"), r.net);
-        rows.push_back(std::move(m));
-    }
-    stagePrintingRows(registerDb, rows);
+    stageListing(companyDb, registerDb, title, list.from, list.to, list.rows, kBankListing,
+                 {{"T2", &BankRow::bank},
+                  {"T3", &BankRow::kind},
+                  {"T4", &BankRow::party},
+                  {"T5", &BankRow::chequeNo},
+                  {"T6", &BankRow::chequeDate},
+                  {"T7", &BankRow::remarks}});
 }
 
 } // namespace vantrel
