@@ -1,7 +1,8 @@
 // The books over the busy clinic year against raw SQLite reading the same rows in the same run:
 // the day book of a month, the day book cum cash book and the cash summary of the year. Each prints
-// ratio = ours / raw. The cash summary also checks its closing against the cash book of account 1
-// and the balance service.
+// ratio = ours / raw. The raw side is the best of three runs, so the book runs once untimed before
+// its timed runs: both sides are then measured past their first, cold read. The cash summary also
+// checks its closing against the cash book of account 1 and the balance service.
 #include <benchmark/benchmark.h>
 
 #include "ClinicYear.h"
@@ -65,6 +66,7 @@ void BM_DayBookOfAMonth(benchmark::State& state) {
                 " EntryDate < ?2 ORDER BY EntryDate, VoucherID, DC, rowid",
                 from, to);
     });
+    loadDayBook(y.db, f);
     Stopwatch w;
     size_t lines = 0;
     for (auto _ : state) lines = loadDayBook(y.db, f).lines.size();
@@ -82,6 +84,7 @@ void BM_DayBookCumCashBookOfTheYear(benchmark::State& state) {
                 " WHERE EntryDate >= ?1 AND EntryDate < ?2 ORDER BY EntryDate, VoucherID, rowid",
                 from, to);
     });
+    loadDayBookDetailed(y.db, y.first, y.last);
     Stopwatch w;
     size_t rows = 0;
     for (auto _ : state) rows = loadDayBookDetailed(y.db, y.first, y.last).rows.size();
@@ -100,6 +103,7 @@ void BM_CashSummaryOfTheYear(benchmark::State& state) {
                 " AND EntryDate < ?2 GROUP BY Day ORDER BY Day",
                 from, to);
     });
+    loadCashSummary(y.db, y.first, y.last);
     Stopwatch w;
     CashSummaryResult s;
     for (auto _ : state) s = loadCashSummary(y.db, y.first, y.last);

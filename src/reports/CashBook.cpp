@@ -79,16 +79,20 @@ CashBankBookResult loadCashBankBook(Database& db, qint64 accountId, const QDate&
                                            " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?"
                                            " ORDER BY EntryDate, VoucherID, rowid"),
                             {accountId, isoDate(from), isoDate(to.addDays(1))});
+    const int voucher = rs.columnIndex(QStringLiteral("VoucherID")), date = rs.columnIndex(QStringLiteral("EntryDate")),
+              kind = rs.columnIndex(QStringLiteral("TranType")), name = rs.columnIndex(QStringLiteral("OT5")),
+              narration = rs.columnIndex(QStringLiteral("OM6")), amountAt = rs.columnIndex(QStringLiteral("Amount")),
+              dc = rs.columnIndex(QStringLiteral("DC"));
     double receipts = 0, payments = 0;
     while (rs.next()) {
         CashBookLine l;
-        l.voucherId = rs.integer(QStringLiteral("VoucherID"));
-        l.date = rs.date(QStringLiteral("EntryDate"));
-        l.type = cashBookShortType(rs.text(QStringLiteral("TranType")));
-        l.name = rs.text(QStringLiteral("OT5"));
-        l.narration = rs.text(QStringLiteral("OM6"));
-        const double amount = money::round(rs.number(QStringLiteral("Amount")));
-        l.debit = rs.text(QStringLiteral("DC")) == QLatin1String("D");
+        l.voucherId = rs.integer(voucher);
+        l.date = rs.date(date);
+        l.type = cashBookShortType(rs.text(kind));
+        l.name = rs.text(name);
+        l.narration = rs.text(narration);
+        const double amount = money::round(rs.number(amountAt));
+        l.debit = rs.text(dc) == QLatin1String("D");
         l.before = balance;
         if (l.debit) {
             l.receipt = amount;

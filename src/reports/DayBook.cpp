@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -69,50 +70,74 @@ AmountCondition dayBookAmountCondition(const QString& box) {
     return {c.sql, {c.param}, {}};
 }
 
+void readDayBookLines(Recordset& rs, std::vector<DayBookLine>& lines, double& totalDr, double& totalCr) {
+    const int voucher = rs.columnIndex(QStringLiteral("VoucherID")), date = rs.columnIndex(QStringLiteral("EntryDate")),
+              kind = rs.columnIndex(QStringLiteral("TranType")), account = rs.columnIndex(QStringLiteral("AccountName")),
+              amount = rs.columnIndex(QStringLiteral("Amount")), dc = rs.columnIndex(QStringLiteral("DC"));
+    const int narration = rs.hasColumn(QStringLiteral("OM6")) ? rs.columnIndex(QStringLiteral("OM6")) : -1;
+    const int hit = rs.hasColumn(QStringLiteral("Hit")) ? rs.columnIndex(QStringLiteral("Hit")) : -1;
+    QSet<qint64> hits;
+    while (rs.next()) {
+        DayBookLine l;
+        l.voucherId = rs.integer(voucher);
+        l.date = rs.date(date);
+        l.kind = rs.text(kind);
+        l.account = rs.text(account);
+        if (narration >= 0) l.narration = rs.text(narration);
+        l.amount = money::round(rs.number(amount));
+        l.debit = rs.text(dc) == QLatin1String("D");
+        if (hit >= 0 && rs.integer(hit) != 0) hits.insert(l.voucherId);
+        lines.push_back(std::move(l));
+    }
+    // A voucher's lines may stand apart in the order (lines of other times between them), so the
+    // vouchers kept are known only at the end.
+    if (hit >= 0) std::erase_if(lines, [&](const DayBookLine& l) { return !hits.contains(l.voucherId); });
+    qint64 previous = -1;
+    double dr = 0, cr = 0;
+    for (DayBookLine& l : lines) {
+        l.first = l.voucherId != previous;
+        previous = l.voucherId;
+        (l.debit ? dr : cr) += l.amount;
+    }
+    totalDr = money::round(dr);
+    totalCr = money::round(cr);
+}
+
 DayBookResult loadDayBook(Database& db, const DayBookFilter& f) {
     const AmountCondition amount = dayBookAmountCondition(f.amount);
     if (!amount.error.isEmpty())
         throw MasterRefused(amount.error, kAmountRangeTitle, QMessageBox::Information, QStringLiteral("txtSearch3"));
-    Params p{dayBound(f.from), afterDay(f.to), dayBound(f.from), afterDay(f.to)};
-    QStringList inner{QStringLiteral("EntryDate >= ?"), QStringLiteral("EntryDate < ?")};
+    // The filters are one condition read beside each line of the period: a single pass over the
+    // period, where a sub-select of the matching vouchers would read it twice.
+    Params p;
+    QStringList hit;
     auto prefix = [&](const QString& column, const QString& text) {
         if (text.isEmpty()) return;
         const LikeCondition c = prefixCondition(column, text);
-        inner << c.sql;
+        hit << c.sql;
         p.push_back(c.param);
     };
     prefix(QStringLiteral("AccountName"), f.account);
     prefix(QStringLiteral("TranType"), f.kind);
     prefix(QStringLiteral("OM6"), f.narration);
-    inner << amount.sql;
+    hit << amount.sql;
     p.insert(p.end(), amount.params.begin(), amount.params.end());
+    p.push_back(dayBound(f.from));
+    p.push_back(afterDay(f.to));
     const QString sql = QStringLiteral(
-                            "SELECT VoucherID, EntryDate, TranType, AccountName, OM6, Amount, DC FROM Ledger"
-                            " WHERE EntryDate >= ? AND EntryDate < ? AND VoucherID IN (SELECT VoucherID FROM Ledger WHERE %1)"
-                            " ORDER BY EntryDate, VoucherID, DC, rowid")
-                            .arg(inner.join(QStringLiteral(" AND ")));
+                            "SELECT VoucherID, EntryDate, TranType, AccountName, OM6, Amount, DC, (%1) AS Hit FROM Ledger"
+                            " WHERE EntryDate >= ? AND EntryDate < ? ORDER BY EntryDate, VoucherID, DC, rowid")
+                            .arg(hit.join(QStringLiteral(" AND ")));
     DayBookResult out;
     out.from = f.from;
     out.to = f.to;
+    // Room for every line of the period at once: a month's list grown step by step costs more than
+    // counting it through the date index.
+    out.lines.reserve(static_cast<size_t>(
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE EntryDate >= ? AND EntryDate < ?"), {dayBound(f.from), afterDay(f.to)})
+            .toLongLong()));
     Recordset rs = db.query(sql, p);
-    qint64 previous = -1;
-    double dr = 0, cr = 0;
-    while (rs.next()) {
-        DayBookLine l;
-        l.voucherId = rs.integer(QStringLiteral("VoucherID"));
-        l.first = l.voucherId != previous;
-        previous = l.voucherId;
-        l.date = rs.date(QStringLiteral("EntryDate"));
-        l.kind = rs.text(QStringLiteral("TranType"));
-        l.account = rs.text(QStringLiteral("AccountName"));
-        l.narration = rs.text(QStringLiteral("OM6"));
-        l.amount = money::round(rs.number(QStringLiteral("Amount")));
-        l.debit = rs.text(QStringLiteral("DC")) == QLatin1String("D");
-        (l.debit ? dr : cr) += l.amount;
-        out.lines.push_back(std::move(l));
-    }
-    out.totalDr = money::round(dr);
-    out.totalCr = money::round(cr);
+    readDayBookLines(rs, out.lines, out.totalDr, out.totalCr);
     return out;
 }
 
@@ -146,9 +171,30 @@ namespace {
 
 struct PeriodLine {
     qint64 rowId = 0, voucherId = 0, accountId = 0;
-    QString day, account, kind;
+    QString account, kind;
     bool debit = false, credit = false, mainBook = true;
     double amount = 0;
+    int voucher = 0;  // its voucher's place in the day's list of vouchers
+};
+
+// A voucher's share of one day: its lines, and its net main-book cash (debit positive) with what is
+// left of it to place on the receipt and payment sides.
+struct VoucherCash {
+    int lines = 0;
+    double net = 0, in = 0, out = 0;
+};
+
+// Each distinct amount formatted once: a year's book repeats the same few fees all through.
+class IndianAmounts {
+public:
+    QString operator()(double v) {
+        auto it = texts_.constFind(v);
+        if (it == texts_.constEnd()) it = texts_.insert(v, FormatIndianAmount(v));
+        return it.value();
+    }
+
+private:
+    QHash<double, QString> texts_;
 };
 
 struct ItemLine {
@@ -164,18 +210,24 @@ DetailedRow blankRow() {
 }
 
 void ruleRows(std::vector<DetailedRow>& rows) {
-    DetailedRow u = blankRow();
-    u[3] = u[8] = QString(17, QLatin1Char('-'));
-    u[4] = u[9] = QString(16, QLatin1Char('-'));
-    rows.push_back(u);
+    static const DetailedRow rule = [] {
+        DetailedRow u = blankRow();
+        u[3] = u[8] = QString(17, QLatin1Char('-'));
+        u[4] = u[9] = QString(16, QLatin1Char('-'));
+        return u;
+    }();
+    rows.push_back(rule);
 }
 
-DetailedRow doubleRule() {
-    DetailedRow d = blankRow();
-    d[1] = d[6] = QString(18, QLatin1Char('='));
-    d[2] = d[3] = d[7] = d[8] = QString(11, QLatin1Char('='));
-    d[4] = d[9] = QString(9, QLatin1Char('='));
-    return d;
+const DetailedRow& doubleRule() {
+    static const DetailedRow rule = [] {
+        DetailedRow d = blankRow();
+        d[1] = d[6] = QString(18, QLatin1Char('='));
+        d[2] = d[3] = d[7] = d[8] = QString(11, QLatin1Char('='));
+        d[4] = d[9] = QString(9, QLatin1Char('='));
+        return d;
+    }();
+    return rule;
 }
 
 QString plainNumber(double v) { return QString::number(v, 'g', 15); }
@@ -214,7 +266,8 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
     }
 
     // Room for the whole book at once (at most a row per line and a dozen more per day that has
-    // lines): growing a year's rows step by step moves them over and over.
+    // lines): growing a year's rows step by step moves them over and over. Room not written to
+    // costs no memory.
     const qint64 lineCount =
         db.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE EntryDate >= ? AND EntryDate < ?"), period).toLongLong();
     out.rows.reserve(static_cast<size_t>(lineCount + 12 * std::min(lineCount, from.daysTo(to) + 1)));
@@ -222,47 +275,66 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
     Recordset rs = db.query(QStringLiteral(
         "SELECT rowid AS R, substr(EntryDate, 1, 10) AS Day, VoucherID, AccountID, AccountName, TranType, DC, Amount, ON5"
         " FROM Ledger WHERE EntryDate >= ? AND EntryDate < ? ORDER BY EntryDate, VoucherID, rowid"), period);
+    const int rowAt = rs.columnIndex(QStringLiteral("R")), dayAt = rs.columnIndex(QStringLiteral("Day")),
+              voucherIdAt = rs.columnIndex(QStringLiteral("VoucherID")), accountIdAt = rs.columnIndex(QStringLiteral("AccountID")),
+              accountAt = rs.columnIndex(QStringLiteral("AccountName")), kindAt = rs.columnIndex(QStringLiteral("TranType")),
+              dcAt = rs.columnIndex(QStringLiteral("DC")), amountAt = rs.columnIndex(QStringLiteral("Amount")),
+              bookAt = rs.columnIndex(QStringLiteral("ON5"));
+    IndianAmounts indian;
     std::vector<PeriodLine> day;
+    std::vector<VoucherCash> vouchers;
+    QHash<qint64, int> voucherAt;
+    std::vector<const PeriodLine*> receipts, payments;
     bool more = rs.next();
     while (more) {
         day.clear();
-        const QString key = rs.text(QStringLiteral("Day"));
+        vouchers.clear();
+        voucherAt.clear();
+        receipts.clear();
+        payments.clear();
+        const QString key = rs.text(dayAt);
+        // Each voucher's net main-book cash (debit positive) and its number of lines.
+        double movement = 0;
+        qint64 current = -1;
+        int at = -1;
         do {
             PeriodLine l;
-            l.rowId = rs.integer(QStringLiteral("R"));
-            l.day = key;
-            l.voucherId = rs.integer(QStringLiteral("VoucherID"));
-            l.accountId = rs.integer(QStringLiteral("AccountID"));
-            l.account = rs.text(QStringLiteral("AccountName"));
-            l.kind = rs.text(QStringLiteral("TranType"));
-            const QString dc = rs.text(QStringLiteral("DC"));
+            l.rowId = rs.integer(rowAt);
+            l.voucherId = rs.integer(voucherIdAt);
+            l.accountId = rs.integer(accountIdAt);
+            l.account = rs.text(accountAt);
+            l.kind = rs.text(kindAt);
+            const QString dc = rs.text(dcAt);
             l.debit = dc == QLatin1String("D");
             l.credit = dc == QLatin1String("C");
-            l.amount = money::round(rs.number(QStringLiteral("Amount")));
-            l.mainBook = rs.number(QStringLiteral("ON5")) != 1;
-            day.push_back(std::move(l));
-            more = rs.next();
-        } while (more && rs.text(QStringLiteral("Day")) == key);
-
-        // Each voucher's net main-book cash (debit positive) and its number of lines.
-        QHash<qint64, double> net;
-        QHash<qint64, int> lines;
-        double movement = 0;
-        for (const PeriodLine& l : day) {
-            ++lines[l.voucherId];
+            l.amount = money::round(rs.number(amountAt));
+            l.mainBook = rs.number(bookAt) != 1;
+            if (l.voucherId != current) {
+                current = l.voucherId;
+                auto it = voucherAt.constFind(current);
+                if (it == voucherAt.constEnd()) {
+                    it = voucherAt.insert(current, static_cast<int>(vouchers.size()));
+                    vouchers.emplace_back();
+                }
+                at = it.value();
+            }
+            l.voucher = at;
+            VoucherCash& v = vouchers[static_cast<size_t>(at)];
+            ++v.lines;
             if (l.accountId == 1 && l.mainBook) {
                 const double s = l.debit ? l.amount : -l.amount;
-                net[l.voucherId] += s;
+                v.net += s;
                 movement += s;
             }
+            day.push_back(std::move(l));
+            more = rs.next();
+        } while (more && rs.text(dayAt) == key);
+
+        for (VoucherCash& v : vouchers) {  // what is left to place on each side
+            const double n = money::round(v.net);
+            v.in = n > 0 ? n : 0;
+            v.out = n < 0 ? -n : 0;
         }
-        QHash<qint64, double> cashIn, cashOut;  // what is left to place on each side
-        for (auto it = net.cbegin(); it != net.cend(); ++it) {
-            const double v = money::round(it.value());
-            if (v > 0) cashIn.insert(it.key(), v);
-            if (v < 0) cashOut.insert(it.key(), -v);
-        }
-        std::vector<const PeriodLine*> receipts, payments;
         for (const PeriodLine& l : day) {
             if (l.accountId == 1) continue;
             if (l.credit) receipts.push_back(&l);
@@ -280,56 +352,58 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
         CashDay cd;
         cd.day = fromIsoDate(key);
         cd.opening = money::round(balance);
-        auto place = [&](const PeriodLine& l, DetailedRow& row, int first, QHash<qint64, double>& left, double& cashSum,
+        auto place = [&](const PeriodLine& l, DetailedRow& row, int first, double VoucherCash::* left, double& cashSum,
                          double& otherSum) {
             row[first] = l.account;
             row[first + 1] = ShortVoucherType(l.kind);
-            if (lines.value(l.voucherId) >= 2) {
-                double& remaining = left[l.voucherId];
+            VoucherCash& v = vouchers[static_cast<size_t>(l.voucher)];
+            if (v.lines >= 2) {
+                double& remaining = v.*left;
                 const double cash = std::min(l.amount, remaining);
                 remaining = money::round(remaining - cash);
                 const double other = money::round(l.amount - cash);
                 if (cash > 0) {
-                    row[first + 2] = FormatIndianAmount(cash);
+                    row[first + 2] = indian(cash);
                     cashSum += cash;
                 }
                 if (other > 0 || cash <= 0) {
-                    row[first + 3] = FormatIndianAmount(other);
+                    row[first + 3] = indian(other);
                     otherSum += other;
                 }
             }
             if (options.itemDetails && (l.kind == QLatin1String("Sale") || l.kind == QLatin1String("Purchase"))) {
                 const int names = first == 1 ? 10 : 12;
-                for (const ItemLine& it : items.value(l.voucherId)) {
-                    row[names] = it.name + QLatin1Char('\r') + row[names];
-                    row[names + 1] = it.figures + QLatin1Char('\r') + row[names + 1];
-                }
+                const auto found = items.constFind(l.voucherId);
+                if (found != items.constEnd())
+                    for (const ItemLine& it : found.value()) {
+                        row[names] = it.name + QLatin1Char('\r') + row[names];
+                        row[names + 1] = it.figures + QLatin1Char('\r') + row[names + 1];
+                    }
             }
         };
 
         std::vector<DetailedRow>& rows = out.rows;
         DetailedRow head = blankRow();
         head[1] = head[6] = QStringLiteral("Date : ") + typedDate(cd.day);
-        rows.push_back(head);
+        rows.push_back(std::move(head));
         rows.push_back(blankRow());
         DetailedRow open = blankRow();
         if (cd.opening >= 0) {
             open[1] = QStringLiteral("Opening Balance");
-            open[3] = FormatIndianAmount(cd.opening);
+            open[3] = indian(cd.opening);
         } else {
             open[6] = QStringLiteral("Opening Balance");
-            open[8] = FormatIndianAmount(-cd.opening);
+            open[8] = indian(-cd.opening);
         }
-        rows.push_back(open);
+        rows.push_back(std::move(open));
         size_t target = rows.size();
         for (const PeriodLine* l : receipts) {
-            DetailedRow r = blankRow();
-            place(*l, r, 1, cashIn, cd.cashReceipts, cd.otherReceipts);
-            rows.push_back(std::move(r));
+            rows.push_back(blankRow());
+            place(*l, rows.back(), 1, &VoucherCash::in, cd.cashReceipts, cd.otherReceipts);
         }
         for (const PeriodLine* l : payments) {
             if (rows.size() <= target) rows.push_back(blankRow());
-            place(*l, rows[target], 6, cashOut, cd.cashPayments, cd.otherPayments);
+            place(*l, rows[target], 6, &VoucherCash::out, cd.cashPayments, cd.otherPayments);
             ++target;
         }
         cd.cashReceipts = money::round(cd.cashReceipts);
@@ -343,20 +417,20 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
         ruleRows(rows);
         DetailedRow total = blankRow();
         total[2] = total[7] = QStringLiteral("Total :");
-        total[3] = FormatIndianAmount(cd.cashReceipts + (cd.opening > 0 ? cd.opening : 0));
-        total[4] = FormatIndianAmount(cd.otherReceipts);
-        total[8] = FormatIndianAmount(cd.cashPayments + (cd.opening < 0 ? -cd.opening : 0));
-        total[9] = FormatIndianAmount(cd.otherPayments);
-        rows.push_back(total);
+        total[3] = indian(cd.cashReceipts + (cd.opening > 0 ? cd.opening : 0));
+        total[4] = indian(cd.otherReceipts);
+        total[8] = indian(cd.cashPayments + (cd.opening < 0 ? -cd.opening : 0));
+        total[9] = indian(cd.otherPayments);
+        rows.push_back(std::move(total));
         DetailedRow close = blankRow();
         if (cd.closing >= 0) {
             close[6] = QStringLiteral("Closing Balance");
-            close[8] = FormatIndianAmount(cd.closing);
+            close[8] = indian(cd.closing);
         } else {
             close[1] = QStringLiteral("Closing Balance");
-            close[3] = FormatIndianAmount(-cd.closing);
+            close[3] = indian(-cd.closing);
         }
-        rows.push_back(close);
+        rows.push_back(std::move(close));
         ruleRows(rows);
         rows.push_back(doubleRule());
         if (options.dailySalePurchase) {
@@ -364,7 +438,7 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
             DetailedRow s;
             s[1] = QStringLiteral("Sales = ") + amountText(sp.first);
             if (money::round(sp.second) != 0) s[1] += QStringLiteral("Purchase = ") + amountText(sp.second);
-            rows.push_back(s);
+            rows.push_back(std::move(s));
             rows.push_back(doubleRule());
         }
         out.days.push_back(cd);

@@ -52,6 +52,12 @@ struct DayBookResult {
     double totalDr = 0, totalCr = 0;
 };
 
+// Reads a statement's Ledger lines in list order (it selects VoucherID, EntryDate, TranType,
+// AccountName, Amount, DC and, where the list shows it, OM6): each voucher's first line marked, both
+// sides summed. A selected `Hit` column keeps only the vouchers with a line where it holds, all their
+// lines.
+void readDayBookLines(Recordset& rs, std::vector<DayBookLine>& lines, double& totalDr, double& totalCr);
+
 // The vouchers of the period with a line meeting every filter, all their lines, ordered by date,
 // voucher and side (credits first). A bad amount box throws MasterRefused (kAmountRangeMessage,
 // focus "txtSearch3") before anything is read.

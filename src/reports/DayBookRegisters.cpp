@@ -6,6 +6,10 @@
 #include "platform/Money.h"
 #include "printing/Staging.h"
 
+#include <array>
+#include <utility>
+#include <vector>
+
 namespace vantrel {
 
 namespace {
@@ -15,6 +19,89 @@ const std::pair<const char*, const char*> kVoucherKinds[] = {
     {"Journal", "JOURNAL REGISTER"}, {"Contra", "CONTRA REGISTER"}};
 
 Params period(const QDate& from, const QDate& to) { return {isoDate(from), isoDate(to.addDays(1))}; }
+
+// What a one-row-per-voucher register reads of a Voucher row besides its id and date: text columns
+// into their members, and TotalAmount, BillSundryAmount, BasicAmount into the three amounts.
+template <class Row>
+struct VoucherListing {
+    std::vector<std::pair<const char*, QString Row::*>> texts;
+    std::array<double Row::*, 3> amounts;
+};
+
+const char* const kListingAmounts[] = {"TotalAmount", "BillSundryAmount", "BasicAmount"};
+
+template <class Row>
+QString listingColumns(const VoucherListing<Row>& listing) {
+    QStringList out{QStringLiteral("VoucherID"), QStringLiteral("EntryDate")};
+    for (const auto& text : listing.texts) out << QLatin1String(text.first);
+    for (const char* amount : kListingAmounts) out << QLatin1String(amount);
+    return out.join(QStringLiteral(", "));
+}
+
+// Reads the rows in order, the amounts rounded to paise and summed; the sums come back rounded.
+template <class Row>
+std::array<double, 3> readListing(Recordset& rs, const VoucherListing<Row>& listing, std::vector<Row>& rows) {
+    const int id = rs.columnIndex(QStringLiteral("VoucherID")), date = rs.columnIndex(QStringLiteral("EntryDate"));
+    std::vector<std::pair<int, QString Row::*>> texts;
+    for (const auto& [column, member] : listing.texts) texts.emplace_back(rs.columnIndex(QLatin1String(column)), member);
+    std::array<int, 3> amountAt{};
+    for (size_t k = 0; k < amountAt.size(); ++k) amountAt[k] = rs.columnIndex(QLatin1String(kListingAmounts[k]));
+    std::array<double, 3> sums{};
+    while (rs.next()) {
+        Row r;
+        r.voucherId = rs.integer(id);
+        r.date = rs.date(date);
+        for (const auto& [at, member] : texts) r.*member = rs.text(at);
+        for (size_t k = 0; k < amountAt.size(); ++k) {
+            r.*listing.amounts[k] = money::round(rs.number(amountAt[k]));
+            sums[k] += r.*listing.amounts[k];
+        }
+        rows.push_back(std::move(r));
+    }
+    for (double& sum : sums) sum = money::round(sum);
+    return sums;
+}
+
+const VoucherListing<QuickRow> kQuickListing{{{"AccountName", &QuickRow::mode},
+                                              {"VchNo", &QuickRow::number},
+                                              {"PartyName", &QuickRow::party},
+                                              {"ChequeNo", &QuickRow::chequeNo},
+                                              {"ChequeDate", &QuickRow::chequeDate},
+                                              {"BankName", &QuickRow::bank},
+                                              {"LongNarration", &QuickRow::remarks},
+                                              {"BrokerName", &QuickRow::agent}},
+                                             {&QuickRow::total, &QuickRow::discount, &QuickRow::cash}};
+
+const VoucherListing<BankRow> kBankListing{{{"AccountName", &BankRow::bank},
+                                            {"TransactionType", &BankRow::kind},
+                                            {"PartyName", &BankRow::party},
+                                            {"ChequeNo", &BankRow::chequeNo},
+                                            {"ChequeDate", &BankRow::chequeDate},
+                                            {"LongNarration", &BankRow::remarks}},
+                                           {&BankRow::amount, &BankRow::expenses, &BankRow::net}};
+
+// Stages a register's rows under the company header, its title and " FROM DATE : .. TO : ..": the
+// date in T1, the chosen texts in their fields and the three amounts in N2 to N4.
+template <class Row>
+void stageListing(Database& companyDb, Database& registerDb, const QString& title, const QDate& from, const QDate& to,
+                  const std::vector<Row>& list, const VoucherListing<Row>& listing,
+                  const std::vector<std::pair<const char*, QString Row::*>>& printed) {
+    QVariantMap header = companyHeader(readCompanyRow(companyDb));
+    header.insert(QStringLiteral("T16"), title);
+    header.insert(QStringLiteral("T17"),
+                  QStringLiteral(" FROM DATE : ") + typedDate(from) + QStringLiteral(" TO : ") + typedDate(to));
+    static const char* const amountFields[] = {"N2", "N3", "N4"};
+    std::vector<QVariantMap> rows;
+    rows.reserve(list.size());
+    for (const Row& r : list) {
+        QVariantMap m = header;
+        m.insert(QStringLiteral("T1"), typedDate(r.date));
+        for (const auto& [field, member] : printed) m.insert(QLatin1String(field), r.*member);
+        for (size_t k = 0; k < listing.amounts.size(); ++k) m.insert(QLatin1String(amountFields[k]), r.*listing.amounts[k]);
+        rows.push_back(std::move(m));
+    }
+    stagePrintingRows(registerDb, rows);
+}
 
 } // namespace
 
@@ -38,23 +125,7 @@ VoucherRegisterResult loadVoucherRegister(Database& db, const QString& kind, con
     Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, TranType, AccountName, Amount, DC FROM Ledger"
                                            " WHERE TranType = ? AND EntryDate >= ? AND EntryDate < ?"
                                            " ORDER BY EntryDate, VoucherID, DC, rowid"), p);
-    qint64 previous = -1;
-    double dr = 0, cr = 0;
-    while (rs.next()) {
-        RegisterLine l;
-        l.voucherId = rs.integer(QStringLiteral("VoucherID"));
-        l.first = l.voucherId != previous;
-        previous = l.voucherId;
-        l.date = rs.date(QStringLiteral("EntryDate"));
-        l.kind = rs.text(QStringLiteral("TranType"));
-        l.account = rs.text(QStringLiteral("AccountName"));
-        l.amount = money::round(rs.number(QStringLiteral("Amount")));
-        l.debit = rs.text(QStringLiteral("DC")) == QLatin1String("D");
-        (l.debit ? dr : cr) += l.amount;
-        out.lines.push_back(std::move(l));
-    }
-    out.totalDr = money::round(dr);
-    out.totalCr = money::round(cr);
+    readDayBookLines(rs, out.lines, out.totalDr, out.totalCr);
     return out;
 }
 
@@ -92,58 +163,23 @@ QuickRegisterResult loadQuickRegister(Database& db, const QuickFilter& f) {
     const LikeCondition g = prefixCondition(QStringLiteral("AccountsGroupName"), f.group);
     where << QStringLiteral("PartyID IN (SELECT AccountID FROM Account WHERE %1)").arg(g.sql);
     p.push_back(g.param);
-    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, AccountName, VchNo, PartyName, ChequeNo, ChequeDate,"
-                                           " BankName, TotalAmount, BillSundryAmount, BasicAmount, LongNarration, BrokerName"
-                                           " FROM Voucher WHERE %1 ORDER BY EntryDate, VchNo, VoucherID")
-                                .arg(where.join(QStringLiteral(" AND "))),
+    Recordset rs = db.query(QStringLiteral("SELECT %1 FROM Voucher WHERE %2 ORDER BY EntryDate, VchNo, VoucherID")
+                                .arg(listingColumns(kQuickListing), where.join(QStringLiteral(" AND "))),
                             p);
-    double total = 0, discount = 0, cash = 0;
-    while (rs.next()) {
-        QuickRow r;
-        r.voucherId = rs.integer(QStringLiteral("VoucherID"));
-        r.date = rs.date(QStringLiteral("EntryDate"));
-        r.mode = rs.text(QStringLiteral("AccountName"));
-        r.number = rs.text(QStringLiteral("VchNo"));
-        r.party = rs.text(QStringLiteral("PartyName"));
-        r.chequeNo = rs.text(QStringLiteral("ChequeNo"));
-        r.chequeDate = rs.text(QStringLiteral("ChequeDate"));
-        r.bank = rs.text(QStringLiteral("BankName"));
-        r.remarks = rs.text(QStringLiteral("LongNarration"));
-        r.agent = rs.text(QStringLiteral("BrokerName"));
-        r.total = money::round(rs.number(QStringLiteral("TotalAmount")));
-        r.discount = money::round(rs.number(QStringLiteral("BillSundryAmount")));
-        r.cash = money::round(rs.number(QStringLiteral("BasicAmount")));
-        total += r.total;
-        discount += r.discount;
-        cash += r.cash;
-        out.rows.push_back(std::move(r));
-    }
-    out.total = money::round(total);
-    out.discount = money::round(discount);
-    out.cash = money::round(cash);
+    const auto [total, discount, cash] = readListing(rs, kQuickListing, out.rows);
+    out.total = total;
+    out.discount = discount;
+    out.cash = cash;
     return out;
 }
 
 void stageQuickRegister(Database& companyDb, Database& registerDb, const QuickRegisterResult& list) {
-    QVariantMap header = companyHeader(readCompanyRow(companyDb));
-    header.insert(QStringLiteral("T16"), list.title);
-    header.insert(QStringLiteral("T17"), QStringLiteral(" FROM DATE : ") + typedDate(list.from) + QStringLiteral(" TO : ") +
-                                             typedDate(list.to));
-    std::vector<QVariantMap> rows;
-    for (const QuickRow& r : list.rows) {
-        QVariantMap m = header;
-        m.insert(QStringLiteral("T1"), typedDate(r.date));
-        m.insert(QStringLiteral("T2"), r.mode);
-        m.insert(QStringLiteral("T4"), r.party);
-        m.insert(QStringLiteral("T5"), r.chequeNo);
-        m.insert(QStringLiteral("T6"), r.chequeDate);
-        m.insert(QStringLiteral("T7"), r.bank);
-        m.insert(QStringLiteral("N2"), r.total);
-        m.insert(QStringLiteral("N3"), r.discount);
-        m.insert(QStringLiteral("N4"), r.cash);
-        rows.push_back(std::move(m));
-    }
-    stagePrintingRows(registerDb, rows);
+    stageListing(companyDb, registerDb, list.title, list.from, list.to, list.rows, kQuickListing,
+                 {{"T2", &QuickRow::mode},
+                  {"T4", &QuickRow::party},
+                  {"T5", &QuickRow::chequeNo},
+                  {"T6", &QuickRow::chequeDate},
+                  {"T7", &QuickRow::bank}});
 }
 
 QStringList bankRegisterEntryChoices() {
@@ -177,10 +213,8 @@ BankRegisterResult loadBankRegister(Database& db, std::optional<qint64> bankId, 
         marks << QStringLiteral("?");
         p.push_back(c);
     }
-    QString sql = QStringLiteral("SELECT VoucherID, EntryDate, AccountName, TransactionType, PartyName, ChequeNo, ChequeDate,"
-                                 " LongNarration, TotalAmount, BillSundryAmount, BasicAmount FROM Voucher"
-                                 " WHERE TransactionType IN (%1) AND EntryDate >= ? AND EntryDate < ?")
-                      .arg(marks.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("SELECT %1 FROM Voucher WHERE TransactionType IN (%2) AND EntryDate >= ? AND EntryDate < ?")
+                      .arg(listingColumns(kBankListing), marks.join(QStringLiteral(", ")));
     const Params d = period(from, to);
     p.insert(p.end(), d.begin(), d.end());
     if (bankId) {
@@ -189,52 +223,21 @@ BankRegisterResult loadBankRegister(Database& db, std::optional<qint64> bankId, 
     }
     sql += QStringLiteral(" ORDER BY EntryDate, VoucherID");
     Recordset rs = db.query(sql, p);
-    double amount = 0, expenses = 0, net = 0;
-    while (rs.next()) {
-        BankRow r;
-        r.voucherId = rs.integer(QStringLiteral("VoucherID"));
-        r.date = rs.date(QStringLiteral("EntryDate"));
-        r.bank = rs.text(QStringLiteral("AccountName"));
-        r.kind = rs.text(QStringLiteral("TransactionType"));
-        r.party = rs.text(QStringLiteral("PartyName"));
-        r.chequeNo = rs.text(QStringLiteral("ChequeNo"));
-        r.chequeDate = rs.text(QStringLiteral("ChequeDate"));
-        r.remarks = rs.text(QStringLiteral("LongNarration"));
-        r.amount = money::round(rs.number(QStringLiteral("TotalAmount")));
-        r.expenses = money::round(rs.number(QStringLiteral("BillSundryAmount")));
-        r.net = money::round(rs.number(QStringLiteral("BasicAmount")));
-        amount += r.amount;
-        expenses += r.expenses;
-        net += r.net;
-        out.rows.push_back(std::move(r));
-    }
-    out.amount = money::round(amount);
-    out.expenses = money::round(expenses);
-    out.net = money::round(net);
+    const auto [amount, expenses, net] = readListing(rs, kBankListing, out.rows);
+    out.amount = amount;
+    out.expenses = expenses;
+    out.net = net;
     return out;
 }
 
 void stageBankRegister(Database& companyDb, Database& registerDb, const BankRegisterResult& list, const QString& title) {
-    QVariantMap header = companyHeader(readCompanyRow(companyDb));
-    header.insert(QStringLiteral("T16"), title);
-    header.insert(QStringLiteral("T17"), QStringLiteral(" FROM DATE : ") + typedDate(list.from) + QStringLiteral(" TO : ") +
-                                             typedDate(list.to));
-    std::vector<QVariantMap> rows;
-    for (const BankRow& r : list.rows) {
-        QVariantMap m = header;
-        m.insert(QStringLiteral("T1"), typedDate(r.date));
-        m.insert(QStringLiteral("T2"), r.bank);
-        m.insert(QStringLiteral("T3"), r.kind);
-        m.insert(QStringLiteral("T4"), r.party);
-        m.insert(QStringLiteral("T5"), r.chequeNo);
-        m.insert(QStringLiteral("T6"), r.chequeDate);
-        m.insert(QStringLiteral("T7"), r.remarks);
-        m.insert(QStringLiteral("N2"), r.amount);
-        m.insert(QStringLiteral("N3"), r.expenses);
-        m.insert(QStringLiteral("N4"), r.net);
-        rows.push_back(std::move(m));
-    }
-    stagePrintingRows(registerDb, rows);
+    stageListing(companyDb, registerDb, title, list.from, list.to, list.rows, kBankListing,
+                 {{"T2", &BankRow::bank},
+                  {"T3", &BankRow::kind},
+                  {"T4", &BankRow::party},
+                  {"T5", &BankRow::chequeNo},
+                  {"T6", &BankRow::chequeDate},
+                  {"T7", &BankRow::remarks}});
 }
 
 } // namespace vantrel

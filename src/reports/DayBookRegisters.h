@@ -3,6 +3,7 @@
 // one row per voucher. The kind comes from the window's opener; every filter text is bound.
 
 #include "reports/CashBook.h"
+#include "reports/DayBook.h"
 
 #include "platform/Database.h"
 
@@ -20,14 +21,8 @@ namespace vantrel {
 QString voucherRegisterHeader(const QString& kind);
 QString voucherRegisterKind(const QString& header);
 
-struct RegisterLine {
-    qint64 voucherId = 0;
-    bool first = false;
-    QDate date;
-    QString kind, account;
-    double amount = 0;
-    bool debit = false;
-};
+// A register line is a day book line without its narration.
+using RegisterLine = DayBookLine;
 struct VoucherRegisterResult {
     std::vector<RegisterLine> lines;
     double totalDr = 0, totalCr = 0;
