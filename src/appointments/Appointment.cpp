@@ -49,10 +49,18 @@ void readRow(const Recordset& r, AppointmentRow& a) {
 }
 
 // The list reads only what it shows, by place in this SELECT; the rest of a row loads by id.
-QString listSql(const QString& dateColumn) {
-    return QStringLiteral("SELECT AppointmentID, AppointmentNo, EntryDate, PatientName, City, Mobile, AppointmentDate,"
-                          " AppointmentTime, DoctorName, Status FROM Appointment WHERE ") +
-           dateColumn + QStringLiteral(" >= ? AND ") + dateColumn + QStringLiteral(" < ? ORDER BY EntryDate, AppointmentNo");
+struct ListStatements {
+    QString rows;
+    QString count;
+};
+
+ListStatements listStatements(const QString& dateColumn) {
+    const QString where = QStringLiteral(" FROM Appointment WHERE ") + dateColumn + QStringLiteral(" >= ? AND ") + dateColumn +
+                          QStringLiteral(" < ?");
+    return {QStringLiteral("SELECT AppointmentID, AppointmentNo, EntryDate, PatientName, City, Mobile, AppointmentDate,"
+                           " AppointmentTime, DoctorName, Status") +
+                where + QStringLiteral(" ORDER BY EntryDate, AppointmentNo"),
+            QStringLiteral("SELECT COUNT(*)") + where};
 }
 
 void checkTexts(const AppointmentEntry& e) {
@@ -124,11 +132,15 @@ std::optional<AppointmentRow> loadAppointment(Database& db, qint64 id) {
 
 std::vector<AppointmentListRow> listAppointments(Database& db, AppointmentFilter filter, const QDate& from, const QDate& to) {
     // The column is chosen here, never typed; both ends are whole days, a stored time of day included.
-    static const QString byEntryDate = listSql(QStringLiteral("EntryDate"));
-    static const QString byAppointmentDate = listSql(QStringLiteral("AppointmentDate"));
-    Recordset r = db.query(filter == AppointmentFilter::EntryDate ? byEntryDate : byAppointmentDate,
-                           {from, to.addDays(1)});
+    static const ListStatements byEntryDate = listStatements(QStringLiteral("EntryDate"));
+    static const ListStatements byAppointmentDate = listStatements(QStringLiteral("AppointmentDate"));
+    const ListStatements& sql = filter == AppointmentFilter::EntryDate ? byEntryDate : byAppointmentDate;
+    const Params range{from, to.addDays(1)};
+    // Room for every row at once: a year's list grown step by step is moved over and over into fresh
+    // memory, which costs more than counting the rows on the index first.
     std::vector<AppointmentListRow> out;
+    out.reserve(static_cast<size_t>(db.scalar(sql.count, range).toLongLong()));
+    Recordset r = db.query(sql.rows, range);
     while (r.next()) {
         AppointmentListRow& a = out.emplace_back();
         a.id = r.integer(0);
