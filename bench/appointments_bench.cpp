@@ -51,10 +51,10 @@ Book& book() {
     return b;
 }
 
-// The same rows and columns stepped raw, each text read as the list reads it.
+// The same rows and columns the list shows, stepped raw: the numbers as numbers, the rest as text.
 int runRaw(sqlite3* h, const char* column, const QDate& from, const QDate& to) {
-    const QByteArray sql = QByteArray("SELECT AppointmentID, AppointmentNo, EntryDate, PatientName, Address, City, Mobile, Purpose,"
-                                      " DoctorID, DoctorName, AppointmentDate, AppointmentTime, Status FROM Appointment WHERE ") +
+    const QByteArray sql = QByteArray("SELECT AppointmentID, AppointmentNo, EntryDate, PatientName, City, Mobile, AppointmentDate,"
+                                      " AppointmentTime, DoctorName, Status FROM Appointment WHERE ") +
                            column + " >= ?1 AND " + column + " < ?2 ORDER BY EntryDate, AppointmentNo";
     const QByteArray a = from.toString(Qt::ISODate).toLatin1(), b = to.addDays(1).toString(Qt::ISODate).toLatin1();
     sqlite3_stmt* st = nullptr;
@@ -63,7 +63,8 @@ int runRaw(sqlite3* h, const char* column, const QDate& from, const QDate& to) {
     sqlite3_bind_text(st, 2, b.constData(), -1, SQLITE_STATIC);
     int rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < 13; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        for (int c = 0; c < 2; ++c) benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+        for (int c = 2; c < 10; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
         ++rows;
     }
     sqlite3_finalize(st);

@@ -12,7 +12,26 @@ const QString kColumns = QStringLiteral(
     "AppointmentID, AppointmentNo, EntryDate, PatientName, Address, City, Mobile, Purpose, DoctorID, DoctorName,"
     " AppointmentDate, AppointmentTime, Status");
 
-// Columns are read by their place in kColumns: the list reads a year of rows.
+// A stored time is "HH:mm:ss", or a date and time ending in it. The common shape is read off the
+// characters; anything else goes through the ISO parser, which gives the same time for that shape.
+QTime storedTime(const QString& text) {
+    if (text.size() >= 8) {
+        const QChar* p = text.constData() + text.size() - 8;
+        const auto two = [](const QChar* c) {
+            return c[0].unicode() >= u'0' && c[0].unicode() <= u'9' && c[1].unicode() >= u'0' && c[1].unicode() <= u'9'
+                       ? (c[0].unicode() - u'0') * 10 + (c[1].unicode() - u'0')
+                       : -1;
+        };
+        const int h = two(p), m = two(p + 3), s = two(p + 6);
+        if (h >= 0 && m >= 0 && s >= 0 && p[2] == u':' && p[5] == u':') {
+            const QTime t(h, m, s);
+            if (t.isValid()) return t;
+        }
+    }
+    return QTime::fromString(text.right(8), Qt::ISODate);
+}
+
+// Columns are read by their place in kColumns.
 void readRow(const Recordset& r, AppointmentRow& a) {
     a.id = r.integer(0);
     a.number = r.integer(1);
@@ -25,8 +44,23 @@ void readRow(const Recordset& r, AppointmentRow& a) {
     if (!r.isNull(8)) a.doctorId = r.integer(8);
     a.doctorName = r.text(9);
     a.appointmentDate = r.date(10);
-    a.appointmentTime = QTime::fromString(r.text(11).right(8), Qt::ISODate);
+    a.appointmentTime = storedTime(r.text(11));
     a.status = r.text(12);
+}
+
+// The list reads only what it shows, by place in this SELECT; the rest of a row loads by id.
+struct ListStatements {
+    QString rows;
+    QString count;
+};
+
+ListStatements listStatements(const QString& dateColumn) {
+    const QString where = QStringLiteral(" FROM Appointment WHERE ") + dateColumn + QStringLiteral(" >= ? AND ") + dateColumn +
+                          QStringLiteral(" < ?");
+    return {QStringLiteral("SELECT AppointmentID, AppointmentNo, EntryDate, PatientName, City, Mobile, AppointmentDate,"
+                           " AppointmentTime, DoctorName, Status") +
+                where + QStringLiteral(" ORDER BY EntryDate, AppointmentNo"),
+            QStringLiteral("SELECT COUNT(*)") + where};
 }
 
 void checkTexts(const AppointmentEntry& e) {
@@ -96,20 +130,30 @@ std::optional<AppointmentRow> loadAppointment(Database& db, qint64 id) {
     return a;
 }
 
-std::vector<AppointmentRow> listAppointments(Database& db, AppointmentFilter filter, const QDate& from, const QDate& to) {
+std::vector<AppointmentListRow> listAppointments(Database& db, AppointmentFilter filter, const QDate& from, const QDate& to) {
     // The column is chosen here, never typed; both ends are whole days, a stored time of day included.
-    const QString column = filter == AppointmentFilter::EntryDate ? QStringLiteral("EntryDate") : QStringLiteral("AppointmentDate");
-    Recordset r = db.query(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Appointment WHERE ") + column +
-                               QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ? ORDER BY EntryDate, AppointmentNo"),
-                           {from, to.addDays(1)});
-    // Room for every row at once: growing a year's list step by step moves it over and over.
-    std::vector<AppointmentRow> out;
-    out.reserve(static_cast<size_t>(
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Appointment WHERE ") + column + QStringLiteral(" >= ? AND ") + column +
-                      QStringLiteral(" < ?"),
-                  {from, to.addDays(1)})
-            .toLongLong()));
-    while (r.next()) readRow(r, out.emplace_back());
+    static const ListStatements byEntryDate = listStatements(QStringLiteral("EntryDate"));
+    static const ListStatements byAppointmentDate = listStatements(QStringLiteral("AppointmentDate"));
+    const ListStatements& sql = filter == AppointmentFilter::EntryDate ? byEntryDate : byAppointmentDate;
+    const Params range{from, to.addDays(1)};
+    // Room for every row at once: a year's list grown step by step is moved over and over into fresh
+    // memory, which costs more than counting the rows on the index first.
+    std::vector<AppointmentListRow> out;
+    out.reserve(static_cast<size_t>(db.scalar(sql.count, range).toLongLong()));
+    Recordset r = db.query(sql.rows, range);
+    while (r.next()) {
+        AppointmentListRow& a = out.emplace_back();
+        a.id = r.integer(0);
+        a.number = r.integer(1);
+        a.entryDate = r.date(2);
+        a.patientName = r.text(3);
+        a.city = r.text(4);
+        a.mobile = r.text(5);
+        a.appointmentDate = r.date(6);
+        a.appointmentTime = storedTime(r.text(7));
+        a.doctorName = r.text(8);
+        a.status = r.text(9);
+    }
     return out;
 }
 

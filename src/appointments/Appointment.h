@@ -48,6 +48,21 @@ struct AppointmentRow {
     QString status;
 };
 
+// One line of the appointment list: what the list shows and colours by. The details band and the
+// entry panel load the whole row by id.
+struct AppointmentListRow {
+    qint64 id = 0;
+    qint64 number = 0;
+    QDate entryDate;
+    QString patientName;
+    QString city;
+    QString mobile;
+    QDate appointmentDate;
+    QTime appointmentTime;
+    QString doctorName;
+    QString status;
+};
+
 enum class AppointmentFilter { EntryDate, AppointmentDate };
 
 // The number "&New" proposes: the highest AppointmentNo + 1 (1 for an empty book).
@@ -62,7 +77,7 @@ void deleteAppointment(Database& db, qint64 id);
 std::optional<AppointmentRow> loadAppointment(Database& db, qint64 id);
 
 // Appointments whose entry or appointment date lies in from..to, by entry date and number.
-std::vector<AppointmentRow> listAppointments(Database& db, AppointmentFilter filter, const QDate& from, const QDate& to);
+std::vector<AppointmentListRow> listAppointments(Database& db, AppointmentFilter filter, const QDate& from, const QDate& to);
 
 // The latest entry date of the book (null without appointments).
 QDate latestAppointmentEntryDate(Database& db);

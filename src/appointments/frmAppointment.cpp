@@ -295,7 +295,7 @@ void frmAppointment::Lv1Load() {
         const AppointmentFilter filter = optEntryDate->isChecked() ? AppointmentFilter::EntryDate : AppointmentFilter::AppointmentDate;
         const QDate today = QDate::currentDate();
         QList<QTreeWidgetItem*> items;
-        for (const AppointmentRow& a : listAppointments(CompanyDb, filter, dtpFromDate->date(), dtpToDate->date())) {
+        for (const AppointmentListRow& a : listAppointments(CompanyDb, filter, dtpFromDate->date(), dtpToDate->date())) {
             auto* item = new QTreeWidgetItem(
                 {QString::number(a.id), a.entryDate.toString(QStringLiteral("dd-MM-yyyy")), QString::number(a.number),
                  a.patientName, a.city, a.mobile, a.appointmentDate.toString(QStringLiteral("dd-MM-yyyy")),

@@ -169,13 +169,50 @@ TEST_F(AppointmentBook, ListFiltersByEitherDateAndOrdersByEntryDateAndNumber) {
     db().exec(QStringLiteral("UPDATE Appointment SET EntryDate = EntryDate || ' 10:15:00' WHERE PatientName = 'C'"));
     auto names = [&](AppointmentFilter f, QDate from, QDate to) {
         QStringList out;
-        for (const AppointmentRow& r : listAppointments(db(), f, from, to)) out << r.patientName;
+        for (const AppointmentListRow& r : listAppointments(db(), f, from, to)) out << r.patientName;
         return out.join(QLatin1Char(','));
     };
     EXPECT_EQ(names(AppointmentFilter::EntryDate, QDate(2025, 6, 1), QDate(2025, 6, 3)), QStringLiteral("B,A,C"));
     EXPECT_EQ(names(AppointmentFilter::AppointmentDate, QDate(2025, 6, 1), QDate(2025, 6, 10)), QStringLiteral("B,A,C"));
     EXPECT_EQ(names(AppointmentFilter::AppointmentDate, QDate(2025, 6, 30), QDate(2025, 6, 30)), QStringLiteral("D"));
     EXPECT_EQ(latestAppointmentEntryDate(db()), QDate(2025, 6, 4));
+}
+
+// The list reads only its own columns; each must carry what the full row carries, whatever shape the
+// time was stored in.
+TEST_F(AppointmentBook, ListRowsCarryTheShownColumnsAsTheFullRow) {
+    struct Case {
+        const char* stored;  // nullptr: no time
+        QTime expected;
+    } cases[] = {
+        {"16:30:00", QTime(16, 30, 0)},          {"1899-12-30 09:05:07", QTime(9, 5, 7)},
+        {"2025-06-04T23:59:59", QTime(23, 59, 59)}, {"09:30", QTime(9, 30)},
+        {"25:00:00", QTime()},                   {"", QTime()},
+        {nullptr, QTime()},
+    };
+    AppointmentEntry e = entry(QStringLiteral("O'Brien's boy"), QStringLiteral("O'Brien"));
+    e.cleared = true;
+    const qint64 id = saveAppointment(db(), e);
+    for (const Case& c : cases) {
+        db().exec(QStringLiteral("UPDATE Appointment SET AppointmentTime = ? WHERE AppointmentID = ?"),
+                  {c.stored ? QVariant(QString::fromLatin1(c.stored)) : QVariant(), id});
+        const auto rows = listAppointments(db(), AppointmentFilter::EntryDate, e.entryDate, e.entryDate);
+        ASSERT_EQ(rows.size(), 1u);
+        const AppointmentListRow& r = rows.front();
+        const auto full = loadAppointment(db(), id);
+        ASSERT_TRUE(full);
+        EXPECT_EQ(r.appointmentTime, c.expected) << (c.stored ? c.stored : "null");
+        EXPECT_EQ(full->appointmentTime, c.expected) << (c.stored ? c.stored : "null");
+        EXPECT_EQ(r.id, id);
+        EXPECT_EQ(r.number, full->number);
+        EXPECT_EQ(r.entryDate, QDate(2025, 6, 2));
+        EXPECT_EQ(r.patientName, QStringLiteral("O'Brien's boy"));
+        EXPECT_EQ(r.city, QStringLiteral("Shimla"));
+        EXPECT_EQ(r.mobile, QStringLiteral("98160 00001"));
+        EXPECT_EQ(r.appointmentDate, QDate(2025, 6, 4));
+        EXPECT_EQ(r.doctorName, QStringLiteral("O'Brien"));
+        EXPECT_EQ(r.status, kStatusDone);
+    }
 }
 
 TEST(AppointmentTexts, RemainingDaysAndTimeText) {
