@@ -122,12 +122,6 @@ BillRowsContext rowsContext(const ResolvedTreatment& r) {
     return {kTreatmentKind, r.bill.vchNo, r.bill.billNo, r.bill.date, r.patient.accountId, r.bill.patientName};
 }
 
-std::optional<qint64> firstId(Database& db, const QString& sql, const Params& p) {
-    const QVariant v = db.scalar(sql, p);
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    return v.toLongLong();
-}
-
 bool isTreatment(Database& db, qint64 voucherId) {
     return db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kTreatmentKind})
         .isValid();
@@ -145,11 +139,6 @@ void refuseIfDischarged(Database& db, qint64 voucherId) {
 }
 
 } // namespace
-
-qint64 nextTreatmentVchNo(Database& db) {
-    return db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"), {kTreatmentKind})
-        .toLongLong();
-}
 
 std::optional<AdmittedPatient> findAdmittedPatient(Database& db, const QString& accountName) {
     Recordset rs = db.query(QStringLiteral("SELECT ") + kPatientColumns + QStringLiteral(" FROM Account WHERE AccountsGroupID = ? AND ") +
@@ -247,26 +236,6 @@ std::optional<TreatmentBillInput> loadTreatmentBill(Database& db, qint64 voucher
     b.lines = readBillLines(db, voucherId);
     b.charges = readBillCharges(db, voucherId);
     return b;
-}
-
-std::optional<qint64> firstTreatmentBill(Database& db) {
-    return firstId(db, QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? ORDER BY VchNo LIMIT 1"), {kTreatmentKind});
-}
-
-std::optional<qint64> lastTreatmentBill(Database& db) {
-    return firstId(db, QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? ORDER BY VchNo DESC LIMIT 1"),
-                   {kTreatmentKind});
-}
-
-std::optional<qint64> nextTreatmentBill(Database& db, qint64 vchNo) {
-    return firstId(db, QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND VchNo > ? ORDER BY VchNo LIMIT 1"),
-                   {kTreatmentKind, vchNo});
-}
-
-std::optional<qint64> previousTreatmentBill(Database& db, qint64 vchNo) {
-    return firstId(db,
-                   QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND VchNo < ? ORDER BY VchNo DESC LIMIT 1"),
-                   {kTreatmentKind, vchNo});
 }
 
 std::vector<TreatmentRegisterRow> treatmentRegister(Database& db, const QDate& from, const QDate& to, const QString& party,

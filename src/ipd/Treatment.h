@@ -12,6 +12,7 @@
 
 #include "common/LoginUser.h"
 #include "opd/BillLines.h"
+#include "opd/BillPaging.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -40,7 +41,7 @@ struct SavedTreatment {
 };
 
 // One more than the highest VchNo of the treatment bills (1 for none).
-qint64 nextTreatmentVchNo(Database& db);
+inline qint64 nextTreatmentVchNo(Database& db) { return nextBillVchNo(db, kTreatmentKind); }
 
 // An admitted patient's account (group 56) found by its exact name, letter case ignored.
 struct AdmittedPatient {
@@ -76,10 +77,14 @@ void deleteTreatmentBill(Database& db, qint64 voucherId, const LoginUser& user);
 std::optional<TreatmentBillInput> loadTreatmentBill(Database& db, qint64 voucherId);
 
 // Paging by VchNo among the treatment bills.
-std::optional<qint64> firstTreatmentBill(Database& db);
-std::optional<qint64> lastTreatmentBill(Database& db);
-std::optional<qint64> nextTreatmentBill(Database& db, qint64 vchNo);
-std::optional<qint64> previousTreatmentBill(Database& db, qint64 vchNo);
+inline std::optional<qint64> firstTreatmentBill(Database& db) { return pageBill(db, kTreatmentKind, BillPage::First); }
+inline std::optional<qint64> lastTreatmentBill(Database& db) { return pageBill(db, kTreatmentKind, BillPage::Last); }
+inline std::optional<qint64> nextTreatmentBill(Database& db, qint64 vchNo) {
+    return pageBill(db, kTreatmentKind, BillPage::Next, vchNo);
+}
+inline std::optional<qint64> previousTreatmentBill(Database& db, qint64 vchNo) {
+    return pageBill(db, kTreatmentKind, BillPage::Previous, vchNo);
+}
 
 // The treatment register: every treatment line of the period whose service, patient and bill
 // number start with the three texts, by date and number. Date, number and patient only on a

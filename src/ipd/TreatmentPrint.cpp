@@ -1,79 +1,38 @@
 #include "ipd/TreatmentPrint.h"
 
-#include "clinic/ClinicScreens.h"
+#include "opd/BillPrint.h"
 #include "platform/Dates.h"
-#include "printing/AmountInWords.h"
 #include "printing/Staging.h"
-
-#include <QFileInfo>
 
 namespace vantrel {
 
 std::vector<QVariantMap> treatmentBillRows(Database& companyDb, const TreatmentBillInput& b, const QString& userName) {
-    const BillTotals t = billTotals(b.lines, b.charges);
-    QVariantMap common;
-    common[QStringLiteral("FromDate")] = isoDate(b.date);
-    common[QStringLiteral("T9")] = typedDate(b.date);
-    common[QStringLiteral("T10")] = b.billNo.isEmpty() ? QString::number(b.vchNo) : b.billNo;
-    common[QStringLiteral("T30")] = amountText(t.bill);
-    common[QStringLiteral("M7")] = AmountInWords(t.bill);
+    QVariantMap header;
+    header[QStringLiteral("T10")] = b.billNo.isEmpty() ? QString::number(b.vchNo) : b.billNo;
     if (const auto p = findAdmittedPatient(companyDb, b.patientName)) {
-        common[QStringLiteral("T1")] = p->name;
-        common[QStringLiteral("T2")] = p->address;
-        common[QStringLiteral("T3")] = p->mother;
-        common[QStringLiteral("T4")] = p->city;
-        common[QStringLiteral("T5")] = p->state;
-        common[QStringLiteral("OT22")] = p->mobile;
-        common[QStringLiteral("OT23")] = p->marital;
-        common[QStringLiteral("OT34")] = p->accountName;
-        common[QStringLiteral("OT10")] = p->gender;
-        common[QStringLiteral("OT11")] = p->age;
-        common[QStringLiteral("OT12")] = p->regdNo;
-        common[QStringLiteral("OT13")] = p->doctor;
-        common[QStringLiteral("OT14")] = p->admitted.isValid() ? typedDate(p->admitted) : QString();
+        header[QStringLiteral("T1")] = p->name;
+        header[QStringLiteral("T2")] = p->address;
+        header[QStringLiteral("T3")] = p->mother;
+        header[QStringLiteral("T4")] = p->city;
+        header[QStringLiteral("T5")] = p->state;
+        header[QStringLiteral("OT22")] = p->mobile;
+        header[QStringLiteral("OT23")] = p->marital;
+        header[QStringLiteral("OT34")] = p->accountName;
+        header[QStringLiteral("OT10")] = p->gender;
+        header[QStringLiteral("OT11")] = p->age;
+        header[QStringLiteral("OT12")] = p->regdNo;
+        header[QStringLiteral("OT13")] = p->doctor;
+        header[QStringLiteral("OT14")] = p->admitted.isValid() ? typedDate(p->admitted) : QString();
     }
-    const QVariantMap company = readCompanyRow(companyDb);
-    const QStringList companyCols{QStringLiteral("CompanyName"), QStringLiteral("address"),  QStringLiteral("Address2"),
-                                  QStringLiteral("city"),        QStringLiteral("phone"),    QStringLiteral("mobile"),
-                                  QStringLiteral("EnableSED"),   QStringLiteral("DutyType"), QStringLiteral("ITPAN"),
-                                  QStringLiteral("email")};
-    for (int i = 0; i < companyCols.size(); ++i) common[QStringLiteral("C%1").arg(i + 1)] = company.value(companyCols.at(i)).toString();
-    common[QStringLiteral("C11")] = userName;
-    QString names, amounts;
-    for (const BillCharge& c : b.charges) {
-        names += QStringLiteral("\r(%1) %2").arg(c.type, c.name);
-        amounts += QLatin1Char('\r') + amountText(c.amount);
-    }
-    if (!b.charges.empty()) {
-        common[QStringLiteral("M2")] = names;
-        common[QStringLiteral("M3")] = amounts;
-    }
-    std::vector<QVariantMap> rows;
-    int n = 0;
-    for (const BillLine& l : b.lines) {
-        QVariantMap r = common;
-        r[QStringLiteral("N1")] = ++n;
-        r[QStringLiteral("T15")] = l.itemName;
-        r[QStringLiteral("OM1")] = l.description;
-        r[QStringLiteral("T16")] = plainNumber(l.qty);
-        r[QStringLiteral("T17")] = plainNumber(l.price);
-        r[QStringLiteral("T18")] = plainNumber(l.basic);
-        r[QStringLiteral("T19")] = plainNumber(l.discountRate);
-        r[QStringLiteral("T20")] = plainNumber(l.discountAmt);
-        r[QStringLiteral("T21")] = plainNumber(l.net);
-        rows.push_back(r);
-    }
-    return rows;
+    return billPrintRows(companyDb, header, b.date, b.lines, b.charges, userName,
+                         {.description = QStringLiteral("OM1"), .discountAmt = QStringLiteral("T20"), .net = QStringLiteral("T21")});
 }
 
 void stageTreatmentBill(Database& registerDb, Database& companyDb, const TreatmentBillInput& bill, const QString& userName) {
     stagePrintingRows(registerDb, treatmentBillRows(companyDb, bill, userName));
 }
 
-QString treatmentBillFile() {
-    const QString own = programFile(QStringLiteral("Treatment.rpt"));
-    return QFileInfo::exists(own) ? own : reportsFile(QStringLiteral("Treatment.rpt"));
-}
+QString treatmentBillFile() { return billLayoutFile(QStringLiteral("Treatment.rpt")); }
 
 std::vector<QVariantMap> treatmentRegisterRows(const std::vector<TreatmentRegisterRow>& rows, const QDate& from, const QDate& to,
                                                const QVariantMap& companyHeader) {

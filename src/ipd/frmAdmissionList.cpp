@@ -2,12 +2,11 @@
 
 #include "accounts/AccountScreens.h"
 #include "clinic/ClinicScreens.h"
-#include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
-#include "common/Session.h"
 #include "common/SharedRoutinesExport.h"
 #include "ipd/AdmissionPrint.h"
+#include "ipd/PatientLists.h"
 #include "ipd/frmAdmission.h"
 #include "platform/Dates.h"
 #include "printing/Staging.h"
@@ -23,35 +22,21 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace vantrel {
 
 namespace {
 
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-// Patient names, mobiles and addresses are personal data: printing or exporting the register
-// needs the print right of the admission area.
-bool mayPrintRegister() {
-    if (mayDo(CompanyDb, RightArea::Customer, Session.LoginUserPosition, RightAction::Print)) return true;
-    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not authorised for this action"));
-    return false;
-}
+// Printing or exporting the register needs the print right of the admission area.
+bool mayPrintRegister() { return mayPrintPatientList(RightArea::Customer); }
 
 } // namespace
 
 frmAdmissionList::frmAdmissionList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmAdmissionList"));
     setWindowTitle(QStringLiteral("PATIENT ADMISSION LIST"));
-    dtpFromDate = named(new QDateEdit(QDate::currentDate(), this), "dtpFromDate");
-    dtpToDate = named(new QDateEdit(QDate::currentDate(), this), "dtpToDate");
-    for (QDateEdit* d : {dtpFromDate, dtpToDate}) {
-        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        d->setCalendarPopup(true);
-    }
+    std::tie(dtpFromDate, dtpToDate) = periodPickers(this);
     lvList = named(new QTreeWidget(this), "lvList");
     lvList->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("No."), QStringLiteral("Name"),
                              QStringLiteral("City"), QStringLiteral("Mobile"), QStringLiteral("Package"), QStringLiteral("Ward"),

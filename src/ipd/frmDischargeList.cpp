@@ -2,12 +2,11 @@
 
 #include "accounts/AccountScreens.h"
 #include "clinic/ClinicScreens.h"
-#include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
-#include "common/Session.h"
 #include "common/SharedRoutinesExport.h"
 #include "ipd/DischargePrint.h"
+#include "ipd/PatientLists.h"
 #include "ipd/Treatment.h"
 #include "ipd/frmDischarge.h"
 #include "platform/Dates.h"
@@ -31,35 +30,21 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace vantrel {
 
 namespace {
 
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-// The book names patients with their mobiles and cities: printing or exporting it needs the print
-// right of the discharge area.
-bool mayPrintBook() {
-    if (mayDo(CompanyDb, RightArea::Discharge, Session.LoginUserPosition, RightAction::Print)) return true;
-    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not authorised for this action"));
-    return false;
-}
+// Printing or exporting the book needs the print right of the discharge area.
+bool mayPrintBook() { return mayPrintPatientList(RightArea::Discharge); }
 
 } // namespace
 
 frmDischargeList::frmDischargeList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmDischargeList"));
     setWindowTitle(QStringLiteral("DISCHARGE BOOK"));
-    dtpFromDate = named(new QDateEdit(QDate::currentDate(), this), "dtpFromDate");
-    dtpToDate = named(new QDateEdit(QDate::currentDate(), this), "dtpToDate");
-    for (QDateEdit* d : {dtpFromDate, dtpToDate}) {
-        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        d->setCalendarPopup(true);
-    }
+    std::tie(dtpFromDate, dtpToDate) = periodPickers(this);
     cmdOK = named(newScreenButton(QStringLiteral("&OK"), this), "cmdOK");
     cmdSearch = named(newScreenButton(QStringLiteral("&Search"), this), "cmdSearch");
     cmdNew = named(newScreenButton(QStringLiteral("&New"), this), "cmdNew");

@@ -1,11 +1,9 @@
 #include "ipd/frmTreatment.h"
 
 #include "accounts/AccountScreens.h"
-#include "accounts/BillSundries.h"
 #include "accounts/EntryDates.h"
 #include "accounts/frmBillSundry.h"
 #include "clinic/ClinicScreens.h"
-#include "clinic/ServiceHeads.h"
 #include "clinic/frmServicesHead.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
@@ -37,41 +35,6 @@ namespace vantrel {
 
 namespace {
 
-QLineEdit* box(QWidget* parent, const char* name, const QString& tip = {}) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setToolTip(tip);
-    return e;
-}
-QComboBox* combo(QWidget* parent, const char* name) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-QLabel* total(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setStyleSheet(QStringLiteral("background: rgb(224,224,224); color: rgb(192,0,0); font-weight: bold;"));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(90);
-    return l;
-}
-FaceButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new FaceButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-QTreeWidget* list(QWidget* parent, const char* name, const QStringList& heads, const QList<int>& hidden) {
-    auto* l = new QTreeWidget(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setRootIsDecorated(false);
-    l->setAlternatingRowColors(true);
-    l->setHeaderLabels(heads);
-    for (int c : hidden) l->setColumnHidden(c, true);
-    return l;
-}
 QFrame* frame(QWidget* parent, const char* name) {
     auto* f = new QFrame(parent);
     f->setObjectName(QLatin1String(name));
@@ -95,10 +58,10 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
 
     fraMain = frame(this, "fraMain");
     auto* head = new QGridLayout(fraMain);
-    cmdFirst = button(fraMain, "cmdFirst", QStringLiteral("|<<"));
-    cmdPrev = button(fraMain, "cmdPrev", QStringLiteral("<"));
-    cmdNext = button(fraMain, "cmdNext", QStringLiteral(">"));
-    cmdLast = button(fraMain, "cmdLast", QStringLiteral(">>|"));
+    cmdFirst = billButton(fraMain, "cmdFirst", QStringLiteral("|<<"));
+    cmdPrev = billButton(fraMain, "cmdPrev", QStringLiteral("<"));
+    cmdNext = billButton(fraMain, "cmdNext", QStringLiteral(">"));
+    cmdLast = billButton(fraMain, "cmdLast", QStringLiteral(">>|"));
     auto* nav = new QHBoxLayout;
     for (FaceButton* b : {cmdFirst, cmdPrev, cmdNext, cmdLast}) nav->addWidget(b);
     auto* header = new QLabel(QStringLiteral("Routine Treatment"), fraMain);
@@ -108,7 +71,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     nav->addWidget(header);
     nav->addStretch();
     head->addLayout(nav, 0, 0, 1, 4);
-    txtDate = box(fraMain, "txtDate");
+    txtDate = billBox(fraMain, "txtDate");
     dtpDate = new QDateEdit(fraMain);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
@@ -117,12 +80,12 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     lblDay->setObjectName(QStringLiteral("lblDay"));
     lblDay->setStyleSheet(QStringLiteral("background: white;"));
     lblDay->setMinimumWidth(44);
-    txtVchNo = box(fraMain, "txtVchNo", kVoucherTip);
-    cboAccountName = combo(fraMain, "cboAccountName");
-    cmdEdit2 = button(fraMain, "cmdEdit(2)", QStringLiteral("..."));
-    txtStudent1 = box(fraMain, "txtStudent1", kVoucherTip);
-    txtStudent2 = box(fraMain, "txtStudent2", kVoucherTip);
-    txtStudent3 = box(fraMain, "txtStudent3", kVoucherTip);
+    txtVchNo = billBox(fraMain, "txtVchNo", kVoucherTip);
+    cboAccountName = billCombo(fraMain, "cboAccountName");
+    cmdEdit2 = billButton(fraMain, "cmdEdit(2)", QStringLiteral("..."));
+    txtStudent1 = billBox(fraMain, "txtStudent1", kVoucherTip);
+    txtStudent2 = billBox(fraMain, "txtStudent2", kVoucherTip);
+    txtStudent3 = billBox(fraMain, "txtStudent3", kVoucherTip);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(txtDate, 1);
     dateRow->addWidget(dtpDate);
@@ -147,14 +110,14 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
 
     fraItems = frame(this, "fraItems");
     auto* items = new QGridLayout(fraItems);
-    cboItemName = combo(fraItems, "cboItemName");
-    txtDescriptions = box(fraItems, "txtDescriptions");
-    txtQty = box(fraItems, "txtQty", QStringLiteral("Fill Pack Qty "));
-    txtPrice = box(fraItems, "txtPrice", QStringLiteral("This Show the Selected Price of Items "));
-    txtBasicAmount = box(fraItems, "txtBasicAmount", kAmountTip);
-    txtDiscountRate = box(fraItems, "txtDiscountRate", kAmountTip);
-    txtDiscountAmt = box(fraItems, "txtDiscountAmt", kAmountTip);
-    txtSubTotal = box(fraItems, "txtSubTotal", kAmountTip);
+    cboItemName = billCombo(fraItems, "cboItemName");
+    txtDescriptions = billBox(fraItems, "txtDescriptions");
+    txtQty = billBox(fraItems, "txtQty", QStringLiteral("Fill Pack Qty "));
+    txtPrice = billBox(fraItems, "txtPrice", QStringLiteral("This Show the Selected Price of Items "));
+    txtBasicAmount = billBox(fraItems, "txtBasicAmount", kAmountTip);
+    txtDiscountRate = billBox(fraItems, "txtDiscountRate", kAmountTip);
+    txtDiscountAmt = billBox(fraItems, "txtDiscountAmt", kAmountTip);
+    txtSubTotal = billBox(fraItems, "txtSubTotal", kAmountTip);
     const QStringList lineCaps{QStringLiteral("Treatment Name"), QStringLiteral("Descriptions"), QStringLiteral("Qty"),
                                QStringLiteral("Rate"),           QStringLiteral("Basic Amt."),   QStringLiteral("Dis. %"),
                                QStringLiteral("Dis. Amt."),      QStringLiteral("Net Amt")};
@@ -165,54 +128,38 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     }
     items->setColumnStretch(0, 3);
     items->setColumnStretch(1, 3);
-    Lv1 = list(fraItems, "Lv1",
-               {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Descriptions"), QStringLiteral("Qty"),
-                QStringLiteral("Price"), QStringLiteral("Basic Amt"), QStringLiteral("Dis. %"), QStringLiteral("Dis. Amt."),
-                QStringLiteral("Net Amt."), QStringLiteral("ServiceAccountID"), QStringLiteral("ServiceAccountName")},
-               {0, 9, 10});
+    Lv1 = billLinesList(fraItems);
     Lv1->setColumnWidth(1, 260);
     Lv1->setColumnWidth(2, 212);
     items->addWidget(Lv1, 2, 0, 1, 8);
-    cboBillSundryName = combo(fraItems, "cboBillSundryName");
-    txtBillSundryType = box(fraItems, "txtBillSundryType", QStringLiteral("Fill Pack Qty "));
+    cboBillSundryName = billCombo(fraItems, "cboBillSundryName");
+    txtBillSundryType = billBox(fraItems, "txtBillSundryType", QStringLiteral("Fill Pack Qty "));
     txtBillSundryType->setReadOnly(true);
-    txtAmount = box(fraItems, "txtAmount", QStringLiteral("Fill Pack Qty "));
+    txtAmount = billBox(fraItems, "txtAmount", QStringLiteral("Fill Pack Qty "));
     items->addWidget(new QLabel(QStringLiteral("Other Chrages"), fraItems), 3, 0, 1, 2);
     items->addWidget(new QLabel(QStringLiteral("+/-"), fraItems), 3, 2);
     items->addWidget(new QLabel(QStringLiteral("Amount"), fraItems), 3, 3);
     items->addWidget(cboBillSundryName, 4, 0, 1, 2);
     items->addWidget(txtBillSundryType, 4, 2);
     items->addWidget(txtAmount, 4, 3);
-    Lv2 = list(fraItems, "Lv2",
-               {QStringLiteral("ID"), QStringLiteral("Charges"), QStringLiteral("+/-"), QStringLiteral("Amount"), QStringLiteral("ID"),
-                QStringLiteral("Name")},
-               {0, 4, 5});
+    Lv2 = billChargesList(fraItems, QStringLiteral("ID"));
     Lv2->setMaximumHeight(110);
     items->addWidget(Lv2, 5, 0, 1, 4);
     root->addWidget(fraItems, 1);
 
     fraTotal = frame(this, "fraTotal");
-    auto* totals = new QGridLayout(fraTotal);
-    lblNug = total(fraTotal, "lblNug");
-    lblBasic = total(fraTotal, "lblBasic");
-    lblDiscount = total(fraTotal, "lblDiscount");
-    lblTotalAmount = total(fraTotal, "lblTotalAmount");
-    lblCharges = total(fraTotal, "lblCharges");
-    lblBillAmt = total(fraTotal, "lblBillAmt");
-    const QStringList totalCaps{QStringLiteral("Qty"),     QStringLiteral("Basic Amt"), QStringLiteral("Discount Amt"),
-                                QStringLiteral("Net Amt"), QStringLiteral("Charges"),   QStringLiteral("Bill Amt")};
-    const QList<QLabel*> totalLabels{lblNug, lblBasic, lblDiscount, lblTotalAmount, lblCharges, lblBillAmt};
-    for (int i = 0; i < totalLabels.size(); ++i) {
-        totals->addWidget(new QLabel(totalCaps.at(i), fraTotal), 0, i);
-        totals->addWidget(totalLabels.at(i), 1, i);
-    }
+    BillLineBoxes boxes{cboItemName, txtDescriptions, txtQty,    txtPrice,          txtBasicAmount, txtDiscountRate, txtDiscountAmt,
+                        txtSubTotal, Lv1,             cboBillSundryName, txtBillSundryType, txtAmount, Lv2};
+    addBillTotals(new QGridLayout(fraTotal), fraTotal, boxes);
+    // An empty bill shows its basic and discount totals as a plain 0.
+    lines_ = std::make_unique<BillLinesEditor>(this, boxes, BillLinesEditor::EmptyAmounts::Zero);
     root->addWidget(fraTotal);
 
     auto* buttons = new QHBoxLayout;
-    cmdNew = button(this, "cmdNew", kNew);
-    cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"));
-    cmdDelete = button(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdClose = button(this, "cmdClose", QString());
+    cmdNew = billButton(this, "cmdNew", kNew);
+    cmdPrint = billButton(this, "cmdPrint", QStringLiteral("&Print"));
+    cmdDelete = billButton(this, "cmdDelete", QStringLiteral("&Delete"));
+    cmdClose = billButton(this, "cmdClose", QString());
     cmdPrint->setEnabled(false);
     cmdDelete->setEnabled(false);
     buttons->addStretch();
@@ -239,21 +186,9 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
         cboAccountName->setCurrentText(name);
         cboAccountName->setFocus(Qt::OtherFocusReason);
     });
-    const auto number = [this] { return static_cast<qint64>(Val(txtVchNo->text())); };
-    connect(cmdFirst, &FaceButton::clicked, this, [this] { openBill(firstTreatmentBill(CompanyDb)); });
-    connect(cmdLast, &FaceButton::clicked, this, [this] { openBill(lastTreatmentBill(CompanyDb)); });
-    connect(cmdNext, &FaceButton::clicked, this, [this, number] {
-        openBill(nextTreatmentBill(CompanyDb, number() > 0 ? number() : nextTreatmentVchNo(CompanyDb)));
-    });
-    connect(cmdPrev, &FaceButton::clicked, this, [this, number] {
-        openBill(previousTreatmentBill(CompanyDb, number() > 0 ? number() : nextTreatmentVchNo(CompanyDb)));
-    });
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmTreatment::takeLineBack);
-    connect(txtDiscountAmt, &QLineEdit::textEdited, this, [this] {
-        txtSubTotal->setText(amountText(Val(txtBasicAmount->text()) - Val(txtDiscountAmt->text())));
-        netTyped_ = false;
-    });
-    connect(txtSubTotal, &QLineEdit::textEdited, this, [this] { netTyped_ = true; });
+    connectBillPaging(
+        this, {cmdFirst, cmdPrev, cmdNext, cmdLast}, kTreatmentKind, [this] { return static_cast<qint64>(Val(txtVchNo->text())); },
+        [this](qint64 id) { LoadTreatmentForEdit(id); });
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { escape(); });
     txtVchNo->installEventFilter(this);
@@ -291,15 +226,9 @@ void frmTreatment::setPanels(bool enabled) {
     for (QFrame* f : {fraMain, fraItems, fraTotal}) f->setEnabled(enabled);
 }
 
-void frmTreatment::LoadAllItem() {
-    cboItemName->clear();
-    for (const ServiceHeadRow& s : serviceHeadList(CompanyDb)) cboItemName->addItem(s.name, s.id);
-}
+void frmTreatment::LoadAllItem() { lines_->loadItems(); }
 
-void frmTreatment::LoadAllBillSundry() {
-    cboBillSundryName->clear();
-    for (const BillSundryRow& s : listBillSundries(CompanyDb)) cboBillSundryName->addItem(s.entry.name, s.id);
-}
+void frmTreatment::LoadAllBillSundry() { lines_->loadBillSundries(); }
 
 void frmTreatment::LoadAllAccount() {
     cboAccountName->clear();
@@ -359,114 +288,10 @@ bool frmTreatment::onKey(QObject* target, int key) {
     } else if (target == cboAccountName || target == cboAccountName->lineEdit()) {
         go(cboItemName);
         GetPatientDetail();
-    } else if (target == cboItemName || target == cboItemName->lineEdit()) {
-        go(txtDescriptions);
-        if (const auto s = findServiceHead(CompanyDb, cboItemName->currentText())) txtPrice->setText(plainNumber(s->price));
-    } else if (target == txtDescriptions) {
-        go(txtQty);
-    } else if (target == txtQty) {
-        go(txtPrice);
-    } else if (target == txtPrice) {
-        go(txtBasicAmount);
-        txtBasicAmount->setText(amountText(Val(txtQty->text()) * Val(txtPrice->text())));
-        txtSubTotal->setText(amountText(Val(txtBasicAmount->text()) - Val(txtDiscountAmt->text())));
-        netTyped_ = false;
-    } else if (target == txtBasicAmount) {
-        go(txtDiscountRate);
-    } else if (target == txtDiscountRate) {
-        go(txtDiscountAmt);
-        const double basic = Val(txtBasicAmount->text());
-        txtDiscountAmt->setText(amountText(Val(txtDiscountRate->text()) * basic / 100.0));
-        txtSubTotal->setText(amountText(basic - Val(txtDiscountAmt->text())));
-        netTyped_ = false;
-    } else if (target == txtDiscountAmt) {
-        go(txtSubTotal);
-    } else if (target == txtSubTotal) {
-        addLine();
-    } else if (target == cboBillSundryName || target == cboBillSundryName->lineEdit()) {
-        sundry_.reset();
-        runMasterAction(this, [this] { sundry_ = findBillSundry(CompanyDb, cboBillSundryName->currentText()); });
-        txtBillSundryType->setText(sundry_ ? sundry_->type : QString());
-        go(txtAmount);
-    } else if (target == txtAmount) {
-        addCharge();
     } else {
-        return false;
+        return lines_->enter(target);
     }
     return true;
-}
-
-void frmTreatment::addLine() {
-    BillLine l;
-    l.itemName = cboItemName->currentText();
-    l.description = txtDescriptions->text();
-    l.qty = Val(txtQty->text());
-    l.price = Val(txtPrice->text());
-    l.discountRate = Val(txtDiscountRate->text());
-    l.discountAmt = Val(txtDiscountAmt->text());
-    l = deriveLine(l);
-    // A net typed over re-derives the discount, so the line never disagrees with itself.
-    if (netTyped_) l = withTypedNet(l, Val(txtSubTotal->text()));
-    const bool ok = runMasterAction(this, [&] {
-        std::vector<BillLine> one{l};
-        resolveLines(CompanyDb, one);
-        checkLine(one[0], Lv1->topLevelItemCount() + 1);
-        l = one[0];
-    });
-    if (!ok) return;
-    showLine(l);
-    for (QLineEdit* e : {txtDescriptions, txtQty, txtPrice, txtBasicAmount, txtDiscountAmt, txtDiscountRate, txtSubTotal}) e->clear();
-    netTyped_ = false;
-    cboItemName->setFocus(Qt::TabFocusReason);
-    TotQtyAmt();
-}
-
-void frmTreatment::showLine(const BillLine& l) {
-    auto* item = new QTreeWidgetItem(Lv1, {QString::number(l.itemId), l.itemName, l.description, plainNumber(l.qty), plainNumber(l.price),
-                                           amountText(l.basic), plainNumber(l.discountRate), plainNumber(l.discountAmt), amountText(l.net),
-                                           QString::number(l.accountId), l.accountName});
-    for (int c = 3; c <= 8; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-}
-
-void frmTreatment::addCharge() {
-    if (!sundry_) {
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select BillSundry"));
-        return;
-    }
-    const double amount = Val(txtAmount->text());
-    if (amount == 0) {
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Enter Amount"));
-        return;
-    }
-    BillCharge c = *sundry_;
-    c.amount = amount;
-    if (!runMasterAction(this, [&] { checkCharge(c, Lv2->topLevelItemCount() + 1); })) return;
-    showCharge(c);
-    txtBillSundryType->clear();
-    txtAmount->clear();
-    cboBillSundryName->setFocus(Qt::TabFocusReason);
-    TotQtyAmt();
-}
-
-void frmTreatment::showCharge(const BillCharge& c) {
-    new QTreeWidgetItem(Lv2, {QString::number(c.sundryId), c.name, c.type, plainNumber(c.amount),
-                              c.accountId ? QString::number(c.accountId) : QString(), c.accountName});
-}
-
-void frmTreatment::takeLineBack() {
-    QTreeWidgetItem* item = Lv1->currentItem();
-    if (!item) return;
-    cboItemName->setCurrentText(item->text(1));
-    txtDescriptions->setText(item->text(2));
-    txtQty->setText(item->text(3));
-    txtPrice->setText(item->text(4));
-    txtBasicAmount->setText(item->text(5));
-    txtDiscountRate->setText(item->text(6));
-    txtDiscountAmt->setText(item->text(7));
-    txtSubTotal->setText(item->text(8));
-    delete item;
-    cboItemName->setFocus();
-    TotQtyAmt();
 }
 
 TreatmentBillInput frmTreatment::bill() const {
@@ -475,52 +300,16 @@ TreatmentBillInput frmTreatment::bill() const {
     b.vchNo = static_cast<qint64>(Val(txtVchNo->text()));
     b.billNo = txtVchNo->text().trimmed();
     b.patientName = cboAccountName->currentText();
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = Lv1->topLevelItem(i);
-        BillLine l;
-        l.itemId = static_cast<qint64>(Val(it->text(0)));
-        l.itemName = it->text(1);
-        l.description = it->text(2);
-        l.qty = Val(it->text(3));
-        l.price = Val(it->text(4));
-        l.basic = Val(it->text(5));
-        l.discountRate = Val(it->text(6));
-        l.discountAmt = Val(it->text(7));
-        l.net = Val(it->text(8));
-        l.accountId = static_cast<qint64>(Val(it->text(9)));
-        l.accountName = it->text(10);
-        b.lines.push_back(l);
-    }
-    for (int i = 0; i < Lv2->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = Lv2->topLevelItem(i);
-        BillCharge c;
-        c.sundryId = static_cast<qint64>(Val(it->text(0)));
-        c.name = it->text(1);
-        c.type = it->text(2);
-        c.amount = Val(it->text(3));
-        c.accountId = static_cast<qint64>(Val(it->text(4)));
-        c.accountName = it->text(5);
-        b.charges.push_back(c);
-    }
+    b.lines = lines_->lines();
+    b.charges = lines_->charges();
     return b;
 }
 
-void frmTreatment::TotQtyAmt() {
-    const TreatmentBillInput b = bill();
-    const BillTotals t = billTotals(b.lines, b.charges);
-    lblNug->setText(plainNumber(t.qty));
-    lblBasic->setText(b.lines.empty() ? QStringLiteral("0") : amountText(t.basic));
-    lblDiscount->setText(b.lines.empty() ? QStringLiteral("0") : amountText(t.discount));
-    lblTotalAmount->setText(amountText(t.net));
-    lblCharges->setText(b.charges.empty() ? QStringLiteral("0") : amountText(t.charges));
-    lblBillAmt->setText(amountText(t.bill));
-}
+void frmTreatment::TotQtyAmt() { lines_->showTotals(); }
 
 void frmTreatment::CleanBox() {
-    Lv1->clear();
-    Lv2->clear();
+    lines_->clear();
     for (QLineEdit* e : {txtVchNo, txtStudent1, txtStudent2, txtStudent3}) e->clear();
-    for (QLabel* l : {lblNug, lblBasic, lblDiscount, lblTotalAmount, lblCharges, lblBillAmt}) l->clear();
     voucherId_ = 0;
     setPanels(false);
     cmdNew->setCaption(kNew);
@@ -584,10 +373,6 @@ void frmTreatment::GetPatientDetail() {
     txtStudent3->setText(p->ward + QLatin1Char('-') + p->bed);
 }
 
-void frmTreatment::openBill(const std::optional<qint64>& id) {
-    if (id) LoadTreatmentForEdit(*id);
-}
-
 void frmTreatment::LoadTreatmentForEdit(qint64 voucherId) {
     std::optional<TreatmentBillInput> b;
     if (!runMasterAction(this, [&] { b = loadTreatmentBill(CompanyDb, voucherId); })) return;
@@ -602,11 +387,7 @@ void frmTreatment::LoadTreatmentForEdit(qint64 voucherId) {
     runMasterAction(this, [this] { LoadAllAccount(); });
     cboAccountName->setCurrentText(b->patientName);
     txtVchNo->setText(b->billNo.isEmpty() ? QString::number(b->vchNo) : b->billNo);
-    Lv1->clear();
-    for (const BillLine& l : b->lines) showLine(l);
-    Lv2->clear();
-    for (const BillCharge& c : b->charges) showCharge(c);
-    TotQtyAmt();
+    lines_->show(b->lines, b->charges);
     setPanels(true);
     cmdDelete->setEnabled(true);
     cmdPrint->setEnabled(true);

@@ -5,8 +5,11 @@
 // is typed and shows the result. Its mode is the caption of cmdNew: "&New", "&Save", "&Update".
 
 #include "ipd/Treatment.h"
+#include "opd/BillWindow.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QComboBox;
 class QDateEdit;
@@ -51,13 +54,7 @@ private:
     bool onKey(QObject* target, int key);
     bool updateMode() const;
     void setPanels(bool enabled);
-    void addLine();
-    void addCharge();
-    void takeLineBack();
-    void showLine(const BillLine& l);
-    void showCharge(const BillCharge& c);
     void GetPatientDetail();
-    void openBill(const std::optional<qint64>& id);
     void escape();
 
     QFrame *fraMain, *fraItems, *fraTotal;
@@ -74,12 +71,10 @@ private:
     QComboBox* cboBillSundryName;
     QLineEdit *txtBillSundryType, *txtAmount;
     QTreeWidget* Lv2;
-    QLabel *lblNug, *lblBasic, *lblDiscount, *lblTotalAmount, *lblCharges, *lblBillAmt;
     FaceButton *cmdFirst, *cmdPrev, *cmdNext, *cmdLast;
     AdmittedPatientSearch* fraSearch;
     qint64 voucherId_ = 0;
-    bool netTyped_ = false;
-    std::optional<BillCharge> sundry_;
+    std::unique_ptr<BillLinesEditor> lines_;
 };
 
 } // namespace vantrel

@@ -117,18 +117,7 @@ void logAction(Database& db, qint64 voucherId, const OpdBillInput& b, double amo
                         .amount = amount});
 }
 
-std::optional<qint64> firstId(Database& db, const QString& sql, const Params& p) {
-    const QVariant v = db.scalar(sql, p);
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    return v.toLongLong();
-}
-
 } // namespace
-
-qint64 nextOpdBillVchNo(Database& db) {
-    return db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"), {kOpdBillKind})
-        .toLongLong();
-}
 
 QString formatOpdBillNo(qint64 vchNo, const QString& format) {
     const QString plain = QString::number(vchNo);
@@ -215,26 +204,6 @@ std::optional<OpdBillInput> loadOpdBill(Database& db, qint64 voucherId) {
     b.lines = readBillLines(db, voucherId);
     b.charges = readBillCharges(db, voucherId);
     return b;
-}
-
-std::optional<qint64> firstOpdBill(Database& db) {
-    return firstId(db, QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? ORDER BY VchNo LIMIT 1"), {kOpdBillKind});
-}
-
-std::optional<qint64> lastOpdBill(Database& db) {
-    return firstId(db, QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? ORDER BY VchNo DESC LIMIT 1"),
-                   {kOpdBillKind});
-}
-
-std::optional<qint64> nextOpdBill(Database& db, qint64 vchNo) {
-    return firstId(db, QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND VchNo > ? ORDER BY VchNo LIMIT 1"),
-                   {kOpdBillKind, vchNo});
-}
-
-std::optional<qint64> previousOpdBill(Database& db, qint64 vchNo) {
-    return firstId(db,
-                   QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND VchNo < ? ORDER BY VchNo DESC LIMIT 1"),
-                   {kOpdBillKind, vchNo});
 }
 
 } // namespace vantrel

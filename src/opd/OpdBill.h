@@ -11,6 +11,7 @@
 
 #include "common/LoginUser.h"
 #include "opd/BillLines.h"
+#include "opd/BillPaging.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -51,7 +52,7 @@ struct SavedOpdBill {
 };
 
 // One more than the highest VchNo of the OPD bills (1 for none).
-qint64 nextOpdBillVchNo(Database& db);
+inline qint64 nextOpdBillVchNo(Database& db) { return nextBillVchNo(db, kOpdBillKind); }
 // The number in the bill-number format ("0000": 7 -> "0007"); plain when the format is empty.
 QString formatOpdBillNo(qint64 vchNo, const QString& format);
 // Whether another OPD bill already carries `billNo` (the text as stored).
@@ -72,9 +73,11 @@ void logOpdBillPrint(Database& db, qint64 voucherId, const OpdBillInput& bill, c
 std::optional<OpdBillInput> loadOpdBill(Database& db, qint64 voucherId);
 
 // Paging by VchNo among the OPD bills: first, last, the one after or before `vchNo`.
-std::optional<qint64> firstOpdBill(Database& db);
-std::optional<qint64> lastOpdBill(Database& db);
-std::optional<qint64> nextOpdBill(Database& db, qint64 vchNo);
-std::optional<qint64> previousOpdBill(Database& db, qint64 vchNo);
+inline std::optional<qint64> firstOpdBill(Database& db) { return pageBill(db, kOpdBillKind, BillPage::First); }
+inline std::optional<qint64> lastOpdBill(Database& db) { return pageBill(db, kOpdBillKind, BillPage::Last); }
+inline std::optional<qint64> nextOpdBill(Database& db, qint64 vchNo) { return pageBill(db, kOpdBillKind, BillPage::Next, vchNo); }
+inline std::optional<qint64> previousOpdBill(Database& db, qint64 vchNo) {
+    return pageBill(db, kOpdBillKind, BillPage::Previous, vchNo);
+}
 
 } // namespace vantrel

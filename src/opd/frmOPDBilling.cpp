@@ -1,14 +1,12 @@
 #include "opd/frmOPDBilling.h"
 
 #include "accounts/AccountScreens.h"
-#include "accounts/BillSundries.h"
 #include "accounts/EntryDates.h"
 #include "admin/AdminOptions.h"
 #include "clinic/ClinicScreens.h"
 #include "clinic/Doctors.h"
 #include "clinic/PatientSearch.h"
 #include "clinic/Series.h"
-#include "clinic/ServiceHeads.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Session.h"
@@ -35,55 +33,16 @@
 
 namespace vantrel {
 
-namespace {
-
-QLineEdit* box(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-QComboBox* combo(QWidget* parent, const char* name, bool editable) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(editable);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-QLabel* total(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setStyleSheet(QStringLiteral("background: rgb(224,224,224); color: rgb(192,0,0); font-weight: bold;"));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(90);
-    return l;
-}
-FaceButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new FaceButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-QTreeWidget* list(QWidget* parent, const char* name, const QStringList& heads, const QList<int>& hidden) {
-    auto* l = new QTreeWidget(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setRootIsDecorated(false);
-    l->setAlternatingRowColors(true);
-    l->setHeaderLabels(heads);
-    for (int c : hidden) l->setColumnHidden(c, true);
-    return l;
-}
-
-} // namespace
-
 frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmOPDBilling"));
     setWindowTitle(QStringLiteral("O.P.D Billing"));
     auto* root = new QVBoxLayout(this);
 
     auto* nav = new QHBoxLayout;
-    cmdFirst = button(this, "cmdFirst", QStringLiteral("|<<"));
-    cmdPrev = button(this, "cmdPrev", QStringLiteral("<"));
-    cmdNext = button(this, "cmdNext", QStringLiteral(">"));
-    cmdLast = button(this, "cmdLast", QStringLiteral(">>|"));
+    cmdFirst = billButton(this, "cmdFirst", QStringLiteral("|<<"));
+    cmdPrev = billButton(this, "cmdPrev", QStringLiteral("<"));
+    cmdNext = billButton(this, "cmdNext", QStringLiteral(">"));
+    cmdLast = billButton(this, "cmdLast", QStringLiteral(">>|"));
     auto* header = new QLabel(QStringLiteral("OPD  BILLING"), this);
     header->setObjectName(QStringLiteral("lblHeader"));
     header->setStyleSheet(QStringLiteral("color: blue; font-weight: bold; font-size: 14pt;"));
@@ -100,23 +59,23 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
         head->addWidget(new QLabel(text, this), row * 2, col);
         head->addWidget(w, row * 2 + 1, col);
     };
-    txtDate = box(this, "txtDate");
+    txtDate = billBox(this, "txtDate");
     dtpDate = new QDateEdit(this);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     dtpDate->setFocusPolicy(Qt::NoFocus);
-    cboSeriesName = combo(this, "cboSeriesName", false);
-    txtBillNo = box(this, "txtBillNo");
-    txtPatientID = box(this, "txtPatientID");
-    txtStudent1 = box(this, "txtStudent1");
-    txtStudent2 = box(this, "txtStudent2");
-    txtStudent3 = box(this, "txtStudent3");
-    txtAge = box(this, "txtAge");
-    cboGender = combo(this, "cboGender", false);
+    cboSeriesName = billCombo(this, "cboSeriesName", false);
+    txtBillNo = billBox(this, "txtBillNo");
+    txtPatientID = billBox(this, "txtPatientID");
+    txtStudent1 = billBox(this, "txtStudent1");
+    txtStudent2 = billBox(this, "txtStudent2");
+    txtStudent3 = billBox(this, "txtStudent3");
+    txtAge = billBox(this, "txtAge");
+    cboGender = billCombo(this, "cboGender", false);
     cboGender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
-    txtBloodGroup = box(this, "txtBloodGroup");
-    cboDoctorName = combo(this, "cboDoctorName", false);
-    cboAccountName = combo(this, "cboAccountName", false);
+    txtBloodGroup = billBox(this, "txtBloodGroup");
+    cboDoctorName = billCombo(this, "cboDoctorName", false);
+    cboAccountName = billCombo(this, "cboAccountName", false);
     auto* dateBox = new QWidget(this);
     auto* dateRow = new QHBoxLayout(dateBox);
     dateRow->setContentsMargins(0, 0, 0, 0);
@@ -126,7 +85,7 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     caption(0, 1, QStringLiteral("Series Name"), cboSeriesName);
     caption(0, 2, QStringLiteral("Vch No."), txtBillNo);
     // The patient ID box with its search: F2 or the picture button beside it.
-    cmdEdit2 = button(this, "cmdEdit(2)", QStringLiteral("..."));
+    cmdEdit2 = billButton(this, "cmdEdit(2)", QStringLiteral("..."));
     cmdEdit2->setFocusPolicy(Qt::NoFocus);
     auto* idBox = new QWidget(this);
     auto* idRow = new QHBoxLayout(idBox);
@@ -146,14 +105,14 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     root->addLayout(head);
 
     auto* lineRow = new QGridLayout;
-    cboItemName = combo(this, "cboItemName", true);
-    txtDescriptions = box(this, "txtDescriptions");
-    txtQty = box(this, "txtQty");
-    txtPrice = box(this, "txtPrice");
-    txtBasicAmount = box(this, "txtBasicAmount");
-    txtDiscountRate = box(this, "txtDiscountRate");
-    txtDiscountAmt = box(this, "txtDiscountAmt");
-    txtSubTotal = box(this, "txtSubTotal");
+    cboItemName = billCombo(this, "cboItemName", true);
+    txtDescriptions = billBox(this, "txtDescriptions");
+    txtQty = billBox(this, "txtQty");
+    txtPrice = billBox(this, "txtPrice");
+    txtBasicAmount = billBox(this, "txtBasicAmount");
+    txtDiscountRate = billBox(this, "txtDiscountRate");
+    txtDiscountAmt = billBox(this, "txtDiscountAmt");
+    txtSubTotal = billBox(this, "txtSubTotal");
     const QStringList lineCaps{QStringLiteral("Treatment Name"), QStringLiteral("Description"), QStringLiteral("Qty"),
                                QStringLiteral("Rate"), QStringLiteral("Basic Amt."), QStringLiteral("Dis. %"),
                                QStringLiteral("Dis. Amt."), QStringLiteral("Net Amt")};
@@ -165,19 +124,15 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     lineRow->setColumnStretch(0, 3);
     lineRow->setColumnStretch(1, 2);
     root->addLayout(lineRow);
-    Lv1 = list(this, "Lv1",
-               {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Descriptions"), QStringLiteral("Qty"),
-                QStringLiteral("Price"), QStringLiteral("Basic Amt"), QStringLiteral("Dis. %"), QStringLiteral("Dis. Amt."),
-                QStringLiteral("Net Amt."), QStringLiteral("ServiceAccountID"), QStringLiteral("ServiceAccountName")},
-               {0, 9, 10});
+    Lv1 = billLinesList(this);
     root->addWidget(Lv1, 3);
 
     auto* chargeRow = new QGridLayout;
-    cboBillSundryName = combo(this, "cboBillSundryName", true);
-    txtBillSundryType = box(this, "txtBillSundryType");
+    cboBillSundryName = billCombo(this, "cboBillSundryName", true);
+    txtBillSundryType = billBox(this, "txtBillSundryType");
     txtBillSundryType->setReadOnly(true);
     txtBillSundryType->setAlignment(Qt::AlignCenter);
-    txtAmount = box(this, "txtAmount");
+    txtAmount = billBox(this, "txtAmount");
     chargeRow->addWidget(new QLabel(QStringLiteral("Other Chrages"), this), 0, 0);
     chargeRow->addWidget(new QLabel(QStringLiteral("+/-"), this), 0, 1);
     chargeRow->addWidget(new QLabel(QStringLiteral("Amount"), this), 0, 2);
@@ -186,35 +141,23 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     chargeRow->addWidget(txtAmount, 1, 2);
     chargeRow->setColumnStretch(0, 4);
     root->addLayout(chargeRow);
-    Lv2 = list(this, "Lv2",
-               {QStringLiteral("ID"), QStringLiteral("Charges"), QStringLiteral("+/-"), QStringLiteral("Amount"),
-                QStringLiteral("AccountID"), QStringLiteral("Name")},
-               {0, 4, 5});
+    Lv2 = billChargesList(this, QStringLiteral("AccountID"));
     root->addWidget(Lv2, 1);
     auto* narr = new QHBoxLayout;
     narr->addWidget(new QLabel(QStringLiteral("Narration [Remarks]"), this));
-    txtNarration = box(this, "txtNarration");
+    txtNarration = billBox(this, "txtNarration");
     narr->addWidget(txtNarration);
     root->addLayout(narr);
 
     auto* totals = new QGridLayout;
-    lblNug = total(this, "lblNug");
-    lblBasic = total(this, "lblBasic");
-    lblDiscount = total(this, "lblDiscount");
-    lblTotalAmount = total(this, "lblTotalAmount");
-    lblCharges = total(this, "lblCharges");
-    lblBillAmt = total(this, "lblBillAmt");
-    const QStringList totalCaps{QStringLiteral("Qty"), QStringLiteral("Basic Amt"), QStringLiteral("Discount Amt"),
-                                QStringLiteral("Net Amt"), QStringLiteral("Charges"), QStringLiteral("Bill Amt")};
-    const QList<QLabel*> totalLabels{lblNug, lblBasic, lblDiscount, lblTotalAmount, lblCharges, lblBillAmt};
-    for (int i = 0; i < totalLabels.size(); ++i) {
-        totals->addWidget(new QLabel(totalCaps.at(i), this), 0, i);
-        totals->addWidget(totalLabels.at(i), 1, i);
-    }
-    cmdSave = button(this, "cmdSave", QStringLiteral("&Save"));
-    cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"));
-    cmdDelete = button(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdClose = button(this, "cmdClose", QString());
+    BillLineBoxes boxes{cboItemName, txtDescriptions, txtQty,    txtPrice,          txtBasicAmount, txtDiscountRate, txtDiscountAmt,
+                        txtSubTotal, Lv1,             cboBillSundryName, txtBillSundryType, txtAmount, Lv2};
+    addBillTotals(totals, this, boxes);
+    lines_ = std::make_unique<BillLinesEditor>(this, boxes, BillLinesEditor::EmptyAmounts::Money);
+    cmdSave = billButton(this, "cmdSave", QStringLiteral("&Save"));
+    cmdPrint = billButton(this, "cmdPrint", QStringLiteral("&Print"));
+    cmdDelete = billButton(this, "cmdDelete", QStringLiteral("&Delete"));
+    cmdClose = billButton(this, "cmdClose", QString());
     cmdPrint->setEnabled(false);
     cmdDelete->setEnabled(false);
     totals->addWidget(cmdSave, 1, 6);
@@ -266,23 +209,10 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     connect(cmdDelete, &FaceButton::clicked, this, &frmOPDBilling::cmdDelete_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmOPDBilling::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &frmOPDBilling::GetCloseForm);
-    connect(cmdFirst, &FaceButton::clicked, this, [this] { openBill(firstOpdBill(CompanyDb)); });
-    connect(cmdLast, &FaceButton::clicked, this, [this] { openBill(lastOpdBill(CompanyDb)); });
-    connect(cmdNext, &FaceButton::clicked, this, [this] {
-        openBill(nextOpdBill(CompanyDb, vchNo_ > 0 ? vchNo_ : nextOpdBillVchNo(CompanyDb)));
-    });
-    connect(cmdPrev, &FaceButton::clicked, this, [this] {
-        openBill(previousOpdBill(CompanyDb, vchNo_ > 0 ? vchNo_ : nextOpdBillVchNo(CompanyDb)));
-    });
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmOPDBilling::takeLineBack);
-    connect(Lv2, &QTreeWidget::itemDoubleClicked, this, &frmOPDBilling::takeChargeBack);
+    connectBillPaging(this, {cmdFirst, cmdPrev, cmdNext, cmdLast}, kOpdBillKind, [this] { return vchNo_; },
+                      [this](qint64 id) { LoadOpdBillForEdit(id); });
+    connect(Lv2, &QTreeWidget::itemDoubleClicked, this, [this] { lines_->takeChargeBack(); });
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
-    // A discount typed as an amount re-derives the net at once; a net typed over is remembered.
-    connect(txtDiscountAmt, &QLineEdit::textEdited, this, [this] {
-        txtSubTotal->setText(amountText(Val(txtBasicAmount->text()) - Val(txtDiscountAmt->text())));
-        netTyped_ = false;
-    });
-    connect(txtSubTotal, &QLineEdit::textEdited, this, [this] { netTyped_ = true; });
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { GetCloseForm(); });
     txtBillNo->installEventFilter(this);
@@ -314,15 +244,9 @@ bool frmOPDBilling::eventFilter(QObject* watched, QEvent* event) {
 
 bool frmOPDBilling::updateMode() const { return cmdSave->Caption() != QLatin1String("&Save"); }
 
-void frmOPDBilling::LoadAllItem() {
-    cboItemName->clear();
-    for (const ServiceHeadRow& s : serviceHeadList(CompanyDb)) cboItemName->addItem(s.name, s.id);
-}
+void frmOPDBilling::LoadAllItem() { lines_->loadItems(); }
 
-void frmOPDBilling::LoadAllBillSundry() {
-    cboBillSundryName->clear();
-    for (const BillSundryRow& s : listBillSundries(CompanyDb)) cboBillSundryName->addItem(s.entry.name, s.id);
-}
+void frmOPDBilling::LoadAllBillSundry() { lines_->loadBillSundries(); }
 
 void frmOPDBilling::proposeNumber() {
     if (updateMode() || numberAtSave_) return;
@@ -376,127 +300,10 @@ bool frmOPDBilling::onKey(QObject* target, int key) {
         go(cboAccountName);
     } else if (target == cboAccountName) {
         go(cboItemName);
-    } else if (target == cboItemName || target == cboItemName->lineEdit()) {
-        go(txtDescriptions);
-        if (const auto s = findServiceHead(CompanyDb, cboItemName->currentText())) txtPrice->setText(plainNumber(s->price));
-    } else if (target == txtDescriptions) {
-        go(txtQty);
-    } else if (target == txtQty) {
-        go(txtPrice);
-    } else if (target == txtPrice) {
-        go(txtBasicAmount);
-        const double basic = Val(txtQty->text()) * Val(txtPrice->text());
-        txtBasicAmount->setText(amountText(basic));
-        txtSubTotal->setText(amountText(Val(txtBasicAmount->text()) - Val(txtDiscountAmt->text())));
-        netTyped_ = false;
-    } else if (target == txtBasicAmount) {
-        go(txtDiscountRate);
-    } else if (target == txtDiscountRate) {
-        go(txtDiscountAmt);
-        const double basic = Val(txtBasicAmount->text());
-        txtDiscountAmt->setText(amountText(Val(txtDiscountRate->text()) * basic / 100.0));
-        txtSubTotal->setText(amountText(basic - Val(txtDiscountAmt->text())));
-        netTyped_ = false;
-    } else if (target == txtDiscountAmt) {
-        go(txtSubTotal);
-    } else if (target == txtSubTotal) {
-        addLine();
-    } else if (target == cboBillSundryName || target == cboBillSundryName->lineEdit()) {
-        sundry_.reset();
-        runMasterAction(this, [this] { sundry_ = findBillSundry(CompanyDb, cboBillSundryName->currentText()); });
-        txtBillSundryType->setText(sundry_ ? sundry_->type : QString());
-        go(txtAmount);
-    } else if (target == txtAmount) {
-        addCharge();
     } else {
-        return false;
+        return lines_->enter(target);
     }
     return true;
-}
-
-void frmOPDBilling::addLine() {
-    BillLine l;
-    l.itemName = cboItemName->currentText();
-    l.description = txtDescriptions->text();
-    l.qty = Val(txtQty->text());
-    l.price = Val(txtPrice->text());
-    l.discountRate = Val(txtDiscountRate->text());
-    l.discountAmt = Val(txtDiscountAmt->text());
-    l = deriveLine(l);
-    // A net typed over re-derives the discount, so the line never disagrees with itself.
-    if (netTyped_) l = withTypedNet(l, Val(txtSubTotal->text()));
-    const bool ok = runMasterAction(this, [&] {
-        std::vector<BillLine> one{l};
-        resolveLines(CompanyDb, one);
-        checkLine(one[0], Lv1->topLevelItemCount() + 1);
-        l = one[0];
-    });
-    if (!ok) return;
-    showLine(l);
-    for (QLineEdit* e : {txtDescriptions, txtQty, txtPrice, txtBasicAmount, txtDiscountAmt, txtDiscountRate, txtSubTotal}) e->clear();
-    netTyped_ = false;
-    cboItemName->setFocus(Qt::TabFocusReason);
-    TotQtyAmt();
-}
-
-void frmOPDBilling::showLine(const BillLine& l) {
-    auto* item = new QTreeWidgetItem(Lv1, {QString::number(l.itemId), l.itemName, l.description, plainNumber(l.qty), plainNumber(l.price),
-                                           amountText(l.basic), plainNumber(l.discountRate), plainNumber(l.discountAmt), amountText(l.net),
-                                           QString::number(l.accountId), l.accountName});
-    for (int c = 3; c <= 8; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-}
-
-void frmOPDBilling::addCharge() {
-    if (!sundry_) {
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select BillSundry"));
-        return;
-    }
-    const double amount = Val(txtAmount->text());
-    if (amount == 0) {
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Enter Amount"));
-        return;
-    }
-    BillCharge c = *sundry_;
-    c.amount = amount;
-    if (!runMasterAction(this, [&] { checkCharge(c, Lv2->topLevelItemCount() + 1); })) return;
-    showCharge(c);
-    txtBillSundryType->clear();
-    txtAmount->clear();
-    cboBillSundryName->setFocus(Qt::TabFocusReason);
-    TotQtyAmt();
-}
-
-void frmOPDBilling::showCharge(const BillCharge& c) {
-    new QTreeWidgetItem(Lv2, {QString::number(c.sundryId), c.name, c.type, plainNumber(c.amount),
-                              c.accountId ? QString::number(c.accountId) : QString(), c.accountName});
-}
-
-void frmOPDBilling::takeLineBack() {
-    QTreeWidgetItem* item = Lv1->currentItem();
-    if (!item) return;
-    cboItemName->setCurrentText(item->text(1));
-    txtDescriptions->setText(item->text(2));
-    txtQty->setText(item->text(3));
-    txtPrice->setText(item->text(4));
-    txtBasicAmount->setText(item->text(5));
-    txtDiscountRate->setText(item->text(6));
-    txtDiscountAmt->setText(item->text(7));
-    txtSubTotal->setText(item->text(8));
-    delete item;
-    cboItemName->setFocus();
-    TotQtyAmt();
-}
-
-void frmOPDBilling::takeChargeBack() {
-    QTreeWidgetItem* item = Lv2->currentItem();
-    if (!item) return;
-    cboBillSundryName->setCurrentText(item->text(1));
-    txtBillSundryType->setText(item->text(2));
-    txtAmount->setText(item->text(3));
-    sundry_ = findBillSundry(CompanyDb, item->text(1));
-    delete item;
-    cboBillSundryName->setFocus();
-    TotQtyAmt();
 }
 
 OpdBillInput frmOPDBilling::bill() const {
@@ -516,48 +323,16 @@ OpdBillInput frmOPDBilling::bill() const {
     b.paymentMode = cboAccountName->currentText();
     b.narration = txtNarration->text();
     for (QComboBox* c : cboVA) b.additional << c->currentText();
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = Lv1->topLevelItem(i);
-        BillLine l;
-        l.itemId = static_cast<qint64>(Val(it->text(0)));
-        l.itemName = it->text(1);
-        l.description = it->text(2);
-        l.qty = Val(it->text(3));
-        l.price = Val(it->text(4));
-        l.basic = Val(it->text(5));
-        l.discountRate = Val(it->text(6));
-        l.discountAmt = Val(it->text(7));
-        l.net = Val(it->text(8));
-        b.lines.push_back(l);
-    }
-    for (int i = 0; i < Lv2->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = Lv2->topLevelItem(i);
-        BillCharge c;
-        c.sundryId = static_cast<qint64>(Val(it->text(0)));
-        c.name = it->text(1);
-        c.type = it->text(2);
-        c.amount = Val(it->text(3));
-        b.charges.push_back(c);
-    }
+    b.lines = lines_->lines();
+    b.charges = lines_->charges();
     return b;
 }
 
-void frmOPDBilling::TotQtyAmt() {
-    const OpdBillInput b = bill();
-    const BillTotals t = billTotals(b.lines, b.charges);
-    lblNug->setText(plainNumber(t.qty));
-    lblBasic->setText(amountText(t.basic));
-    lblDiscount->setText(amountText(t.discount));
-    lblTotalAmount->setText(amountText(t.net));
-    lblCharges->setText(b.charges.empty() ? QStringLiteral("0") : amountText(t.charges));
-    lblBillAmt->setText(amountText(t.bill));
-}
+void frmOPDBilling::TotQtyAmt() { lines_->showTotals(); }
 
 void frmOPDBilling::CleanBox() {
-    Lv1->clear();
-    Lv2->clear();
+    lines_->clear();
     for (QLineEdit* e : {txtBillNo, txtAge, txtNarration, txtBloodGroup, txtPatientID, txtStudent1, txtStudent2, txtStudent3}) e->clear();
-    for (QLabel* l : {lblNug, lblBasic, lblCharges, lblTotalAmount, lblDiscount, lblBillAmt}) l->clear();
     voucherId_ = 0;
     vchNo_ = 0;
     cmdSave->setCaption(QStringLiteral("&Save"));
@@ -650,10 +425,6 @@ void frmOPDBilling::LvEditSearch(qint64 voucherId) {
     cboItemName->setFocus(Qt::OtherFocusReason);
 }
 
-void frmOPDBilling::openBill(const std::optional<qint64>& id) {
-    if (id) LoadOpdBillForEdit(*id);
-}
-
 void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
     std::optional<OpdBillInput> b;
     if (!runMasterAction(this, [&] { b = loadOpdBill(CompanyDb, voucherId); })) return;
@@ -678,11 +449,7 @@ void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
     if (cboDoctorName->findText(b->doctorName) >= 0) cboDoctorName->setCurrentText(b->doctorName);
     if (cboSeriesName->findText(b->seriesName) >= 0) cboSeriesName->setCurrentText(b->seriesName);
     for (int i = 0; i < cboVA.size(); ++i) cboVA[i]->setCurrentText(b->additional.value(i));
-    Lv1->clear();
-    for (const BillLine& l : b->lines) showLine(l);
-    Lv2->clear();
-    for (const BillCharge& c : b->charges) showCharge(c);
-    TotQtyAmt();
+    lines_->show(b->lines, b->charges);
     cmdSave->setCaption(QStringLiteral("&Update"));
     cmdDelete->setEnabled(true);
     cmdPrint->setEnabled(true);

@@ -3,9 +3,12 @@
 // deletes, prints and pages through the OPD bills. The amounts come from BillLines, the rows from
 // OpdBill; the window only gathers what is typed and shows the result.
 
+#include "opd/BillWindow.h"
 #include "opd/OpdBill.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QComboBox;
 class QDateEdit;
@@ -44,17 +47,10 @@ protected:
 private:
     bool onKey(QObject* target, int key);
     bool updateMode() const;
-    void addLine();
-    void addCharge();
-    void takeLineBack();
-    void takeChargeBack();
-    void showLine(const BillLine& l);
-    void showCharge(const BillCharge& c);
     void getStudentInfo();
     // Takes a visit from the search list: the header from the newest document of its patient.
     void LvEditSearch(qint64 voucherId);
     void proposeNumber();
-    void openBill(const std::optional<qint64>& id);
     void GetCloseForm();
 
     QLineEdit* txtDate;
@@ -84,7 +80,6 @@ private:
     QLineEdit* txtAmount;
     QTreeWidget* Lv2;
     QLineEdit* txtNarration;
-    QLabel *lblNug, *lblBasic, *lblDiscount, *lblTotalAmount, *lblCharges, *lblBillAmt;
     FaceButton *cmdSave, *cmdPrint, *cmdDelete, *cmdClose;
     FaceButton *cmdFirst, *cmdPrev, *cmdNext, *cmdLast;
     QFrame* fraVoucherAdditional;
@@ -93,8 +88,7 @@ private:
     QList<QComboBox*> cboVA;
     qint64 voucherId_ = 0;
     qint64 vchNo_ = 0;
-    bool netTyped_ = false;
-    std::optional<BillCharge> sundry_;
+    std::unique_ptr<BillLinesEditor> lines_;
     QString billNoFormat_;
     bool numberAtSave_ = false;
 };

@@ -1,0 +1,61 @@
+#include "opd/BillPrint.h"
+
+#include "clinic/ClinicScreens.h"
+#include "platform/Dates.h"
+#include "printing/AmountInWords.h"
+#include "printing/Staging.h"
+
+#include <QFileInfo>
+
+namespace vantrel {
+
+std::vector<QVariantMap> billPrintRows(Database& companyDb, const QVariantMap& header, const QDate& date,
+                                       const std::vector<BillLine>& lines, const std::vector<BillCharge>& charges,
+                                       const QString& userName, const BillLineColumns& columns) {
+    const BillTotals t = billTotals(lines, charges);
+    QVariantMap common = header;
+    common[QStringLiteral("FromDate")] = isoDate(date);
+    common[QStringLiteral("T9")] = typedDate(date);
+    common[QStringLiteral("T30")] = amountText(t.bill);
+    common[QStringLiteral("M7")] = AmountInWords(t.bill);
+    const QVariantMap company = readCompanyRow(companyDb);
+    const QStringList companyCols{QStringLiteral("CompanyName"), QStringLiteral("address"),  QStringLiteral("Address2"),
+                                  QStringLiteral("city"),        QStringLiteral("phone"),    QStringLiteral("mobile"),
+                                  QStringLiteral("EnableSED"),   QStringLiteral("DutyType"), QStringLiteral("ITPAN"),
+                                  QStringLiteral("email")};
+    for (int i = 0; i < companyCols.size(); ++i) common[QStringLiteral("C%1").arg(i + 1)] = company.value(companyCols.at(i)).toString();
+    common[QStringLiteral("C11")] = userName;
+    QString names, amounts;
+    for (const BillCharge& c : charges) {
+        names += QStringLiteral("\r(%1) %2").arg(c.type, c.name);
+        amounts += QLatin1Char('\r') + amountText(c.amount);
+    }
+    if (!charges.empty()) {
+        common[QStringLiteral("M2")] = names;
+        common[QStringLiteral("M3")] = amounts;
+    }
+
+    std::vector<QVariantMap> rows;
+    int n = 0;
+    for (const BillLine& l : lines) {
+        QVariantMap r = common;
+        r[columns.number] = ++n;
+        r[columns.item] = l.itemName;
+        r[columns.description] = l.description;
+        r[columns.qty] = plainNumber(l.qty);
+        r[columns.price] = plainNumber(l.price);
+        r[columns.basic] = plainNumber(l.basic);
+        r[columns.discountRate] = plainNumber(l.discountRate);
+        r[columns.discountAmt] = plainNumber(l.discountAmt);
+        r[columns.net] = plainNumber(l.net);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+QString billLayoutFile(const QString& name) {
+    const QString own = programFile(name);
+    return QFileInfo::exists(own) ? own : reportsFile(name);
+}
+
+} // namespace vantrel

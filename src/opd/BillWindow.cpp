@@ -1,0 +1,319 @@
+#include "opd/BillWindow.h"
+
+#include "accounts/AccountScreens.h"
+#include "accounts/BillSundries.h"
+#include "clinic/ClinicScreens.h"
+#include "clinic/ServiceHeads.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "opd/BillPaging.h"
+#include "platform/Numbers.h"
+#include "ui/FaceButton.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace vantrel {
+
+namespace {
+
+QTreeWidget* list(QWidget* parent, const char* name, const QStringList& heads, const QList<int>& hidden) {
+    auto* l = new QTreeWidget(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setRootIsDecorated(false);
+    l->setAlternatingRowColors(true);
+    l->setHeaderLabels(heads);
+    for (int c : hidden) l->setColumnHidden(c, true);
+    return l;
+}
+
+QLabel* total(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setStyleSheet(QStringLiteral("background: rgb(224,224,224); color: rgb(192,0,0); font-weight: bold;"));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(90);
+    return l;
+}
+
+bool is(QObject* target, QComboBox* box) { return target == box || target == box->lineEdit(); }
+
+} // namespace
+
+QLineEdit* billBox(QWidget* parent, const char* name, const QString& tip) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (!tip.isEmpty()) e->setToolTip(tip);
+    return e;
+}
+
+QComboBox* billCombo(QWidget* parent, const char* name, bool editable) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(editable);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+FaceButton* billButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new FaceButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QTreeWidget* billLinesList(QWidget* parent) {
+    return list(parent, "Lv1",
+                {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Descriptions"), QStringLiteral("Qty"),
+                 QStringLiteral("Price"), QStringLiteral("Basic Amt"), QStringLiteral("Dis. %"), QStringLiteral("Dis. Amt."),
+                 QStringLiteral("Net Amt."), QStringLiteral("ServiceAccountID"), QStringLiteral("ServiceAccountName")},
+                {0, 9, 10});
+}
+
+QTreeWidget* billChargesList(QWidget* parent, const QString& accountIdHead) {
+    return list(parent, "Lv2",
+                {QStringLiteral("ID"), QStringLiteral("Charges"), QStringLiteral("+/-"), QStringLiteral("Amount"), accountIdHead,
+                 QStringLiteral("Name")},
+                {0, 4, 5});
+}
+
+void addBillTotals(QGridLayout* grid, QWidget* parent, BillLineBoxes& b) {
+    b.qtyTotal = total(parent, "lblNug");
+    b.basicTotal = total(parent, "lblBasic");
+    b.discountTotal = total(parent, "lblDiscount");
+    b.netTotal = total(parent, "lblTotalAmount");
+    b.chargesTotal = total(parent, "lblCharges");
+    b.billTotal = total(parent, "lblBillAmt");
+    const QStringList caps{QStringLiteral("Qty"),     QStringLiteral("Basic Amt"), QStringLiteral("Discount Amt"),
+                           QStringLiteral("Net Amt"), QStringLiteral("Charges"),   QStringLiteral("Bill Amt")};
+    const QList<QLabel*> labels{b.qtyTotal, b.basicTotal, b.discountTotal, b.netTotal, b.chargesTotal, b.billTotal};
+    for (int i = 0; i < labels.size(); ++i) {
+        grid->addWidget(new QLabel(caps.at(i), parent), 0, i);
+        grid->addWidget(labels.at(i), 1, i);
+    }
+}
+
+void connectBillPaging(QWidget* window, const BillPagingButtons& b, const QString& kind, const std::function<qint64()>& current,
+                       const std::function<void(qint64)>& open) {
+    const auto go = [=](BillPage page) {
+        qint64 from = 0;
+        if (page == BillPage::Next || page == BillPage::Previous) {
+            from = current();
+            if (from <= 0) from = nextBillVchNo(CompanyDb, kind);
+        }
+        if (const auto id = pageBill(CompanyDb, kind, page, from)) open(*id);
+    };
+    QObject::connect(b.first, &FaceButton::clicked, window, [go] { go(BillPage::First); });
+    QObject::connect(b.previous, &FaceButton::clicked, window, [go] { go(BillPage::Previous); });
+    QObject::connect(b.next, &FaceButton::clicked, window, [go] { go(BillPage::Next); });
+    QObject::connect(b.last, &FaceButton::clicked, window, [go] { go(BillPage::Last); });
+}
+
+BillLinesEditor::BillLinesEditor(QWidget* window, const BillLineBoxes& boxes, EmptyAmounts empty)
+    : window_(window), b_(boxes), empty_(empty) {
+    QObject::connect(b_.lines, &QTreeWidget::itemDoubleClicked, window_, [this] { takeLineBack(); });
+    // A discount typed as an amount re-derives the net at once; a net typed over is remembered.
+    QObject::connect(b_.discountAmt, &QLineEdit::textEdited, window_, [this] {
+        b_.net->setText(amountText(Val(b_.basic->text()) - Val(b_.discountAmt->text())));
+        netTyped_ = false;
+    });
+    QObject::connect(b_.net, &QLineEdit::textEdited, window_, [this] { netTyped_ = true; });
+}
+
+bool BillLinesEditor::enter(QObject* target) {
+    auto go = [](QWidget* w) { w->setFocus(Qt::TabFocusReason); };
+    if (is(target, b_.item)) {
+        go(b_.description);
+        if (const auto s = findServiceHead(CompanyDb, b_.item->currentText())) b_.price->setText(plainNumber(s->price));
+    } else if (target == b_.description) {
+        go(b_.qty);
+    } else if (target == b_.qty) {
+        go(b_.price);
+    } else if (target == b_.price) {
+        go(b_.basic);
+        b_.basic->setText(amountText(Val(b_.qty->text()) * Val(b_.price->text())));
+        b_.net->setText(amountText(Val(b_.basic->text()) - Val(b_.discountAmt->text())));
+        netTyped_ = false;
+    } else if (target == b_.basic) {
+        go(b_.discountRate);
+    } else if (target == b_.discountRate) {
+        go(b_.discountAmt);
+        const double basic = Val(b_.basic->text());
+        b_.discountAmt->setText(amountText(Val(b_.discountRate->text()) * basic / 100.0));
+        b_.net->setText(amountText(basic - Val(b_.discountAmt->text())));
+        netTyped_ = false;
+    } else if (target == b_.discountAmt) {
+        go(b_.net);
+    } else if (target == b_.net) {
+        addLine();
+    } else if (is(target, b_.sundry)) {
+        sundry_.reset();
+        runMasterAction(window_, [this] { sundry_ = findBillSundry(CompanyDb, b_.sundry->currentText()); });
+        b_.sundryType->setText(sundry_ ? sundry_->type : QString());
+        go(b_.amount);
+    } else if (target == b_.amount) {
+        addCharge();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void BillLinesEditor::loadItems() {
+    b_.item->clear();
+    for (const ServiceHeadRow& s : serviceHeadList(CompanyDb)) b_.item->addItem(s.name, s.id);
+}
+
+void BillLinesEditor::loadBillSundries() {
+    b_.sundry->clear();
+    for (const BillSundryRow& s : listBillSundries(CompanyDb)) b_.sundry->addItem(s.entry.name, s.id);
+}
+
+void BillLinesEditor::addLine() {
+    BillLine l;
+    l.itemName = b_.item->currentText();
+    l.description = b_.description->text();
+    l.qty = Val(b_.qty->text());
+    l.price = Val(b_.price->text());
+    l.discountRate = Val(b_.discountRate->text());
+    l.discountAmt = Val(b_.discountAmt->text());
+    l = deriveLine(l);
+    // A net typed over re-derives the discount, so the line never disagrees with itself.
+    if (netTyped_) l = withTypedNet(l, Val(b_.net->text()));
+    const bool ok = runMasterAction(window_, [&] {
+        std::vector<BillLine> one{l};
+        resolveLines(CompanyDb, one);
+        checkLine(one[0], b_.lines->topLevelItemCount() + 1);
+        l = one[0];
+    });
+    if (!ok) return;
+    showLine(l);
+    for (QLineEdit* e : {b_.description, b_.qty, b_.price, b_.basic, b_.discountAmt, b_.discountRate, b_.net}) e->clear();
+    netTyped_ = false;
+    b_.item->setFocus(Qt::TabFocusReason);
+    showTotals();
+}
+
+void BillLinesEditor::showLine(const BillLine& l) {
+    auto* item = new QTreeWidgetItem(b_.lines, {QString::number(l.itemId), l.itemName, l.description, plainNumber(l.qty),
+                                                plainNumber(l.price), amountText(l.basic), plainNumber(l.discountRate),
+                                                plainNumber(l.discountAmt), amountText(l.net), QString::number(l.accountId),
+                                                l.accountName});
+    for (int c = 3; c <= 8; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void BillLinesEditor::addCharge() {
+    if (!sundry_) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select BillSundry"));
+        return;
+    }
+    const double amount = Val(b_.amount->text());
+    if (amount == 0) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Enter Amount"));
+        return;
+    }
+    BillCharge c = *sundry_;
+    c.amount = amount;
+    if (!runMasterAction(window_, [&] { checkCharge(c, b_.charges->topLevelItemCount() + 1); })) return;
+    showCharge(c);
+    b_.sundryType->clear();
+    b_.amount->clear();
+    b_.sundry->setFocus(Qt::TabFocusReason);
+    showTotals();
+}
+
+void BillLinesEditor::showCharge(const BillCharge& c) {
+    new QTreeWidgetItem(b_.charges, {QString::number(c.sundryId), c.name, c.type, plainNumber(c.amount),
+                                     c.accountId ? QString::number(c.accountId) : QString(), c.accountName});
+}
+
+void BillLinesEditor::takeLineBack() {
+    QTreeWidgetItem* item = b_.lines->currentItem();
+    if (!item) return;
+    b_.item->setCurrentText(item->text(1));
+    const QList<QLineEdit*> boxes{b_.description, b_.qty, b_.price, b_.basic, b_.discountRate, b_.discountAmt, b_.net};
+    for (int i = 0; i < boxes.size(); ++i) boxes[i]->setText(item->text(i + 2));
+    delete item;
+    b_.item->setFocus();
+    showTotals();
+}
+
+void BillLinesEditor::takeChargeBack() {
+    QTreeWidgetItem* item = b_.charges->currentItem();
+    if (!item) return;
+    b_.sundry->setCurrentText(item->text(1));
+    b_.sundryType->setText(item->text(2));
+    b_.amount->setText(item->text(3));
+    sundry_ = findBillSundry(CompanyDb, item->text(1));
+    delete item;
+    b_.sundry->setFocus();
+    showTotals();
+}
+
+std::vector<BillLine> BillLinesEditor::lines() const {
+    std::vector<BillLine> out;
+    for (int i = 0; i < b_.lines->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = b_.lines->topLevelItem(i);
+        BillLine l;
+        l.itemId = static_cast<qint64>(Val(it->text(0)));
+        l.itemName = it->text(1);
+        l.description = it->text(2);
+        l.qty = Val(it->text(3));
+        l.price = Val(it->text(4));
+        l.basic = Val(it->text(5));
+        l.discountRate = Val(it->text(6));
+        l.discountAmt = Val(it->text(7));
+        l.net = Val(it->text(8));
+        l.accountId = static_cast<qint64>(Val(it->text(9)));
+        l.accountName = it->text(10);
+        out.push_back(l);
+    }
+    return out;
+}
+
+std::vector<BillCharge> BillLinesEditor::charges() const {
+    std::vector<BillCharge> out;
+    for (int i = 0; i < b_.charges->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = b_.charges->topLevelItem(i);
+        BillCharge c;
+        c.sundryId = static_cast<qint64>(Val(it->text(0)));
+        c.name = it->text(1);
+        c.type = it->text(2);
+        c.amount = Val(it->text(3));
+        c.accountId = static_cast<qint64>(Val(it->text(4)));
+        c.accountName = it->text(5);
+        out.push_back(c);
+    }
+    return out;
+}
+
+void BillLinesEditor::show(const std::vector<BillLine>& lines, const std::vector<BillCharge>& charges) {
+    b_.lines->clear();
+    for (const BillLine& l : lines) showLine(l);
+    b_.charges->clear();
+    for (const BillCharge& c : charges) showCharge(c);
+    showTotals();
+}
+
+void BillLinesEditor::showTotals() {
+    const std::vector<BillLine> ls = lines();
+    const std::vector<BillCharge> cs = charges();
+    const BillTotals t = billTotals(ls, cs);
+    const bool zero = empty_ == EmptyAmounts::Zero && ls.empty();
+    b_.qtyTotal->setText(plainNumber(t.qty));
+    b_.basicTotal->setText(zero ? QStringLiteral("0") : amountText(t.basic));
+    b_.discountTotal->setText(zero ? QStringLiteral("0") : amountText(t.discount));
+    b_.netTotal->setText(amountText(t.net));
+    b_.chargesTotal->setText(cs.empty() ? QStringLiteral("0") : amountText(t.charges));
+    b_.billTotal->setText(amountText(t.bill));
+}
+
+void BillLinesEditor::clear() {
+    b_.lines->clear();
+    b_.charges->clear();
+    for (QLabel* l : {b_.qtyTotal, b_.basicTotal, b_.discountTotal, b_.netTotal, b_.chargesTotal, b_.billTotal}) l->clear();
+}
+
+} // namespace vantrel

@@ -1,0 +1,120 @@
+#pragma once
+// What the itemised bill windows (the OPD bill, the treatment bill) share. BillLinesEditor works the
+// line and charge entry: Enter walks the line boxes, derives basic and net as they are passed, adds
+// the line or the charge to its list; a double-click takes a line or charge back into the boxes; the
+// totals strip follows the lists. The window builds and lays out the boxes; the editor only works
+// them. connectBillPaging wires the |<< < > >>| buttons.
+//
+//   BillLineBoxes b;  b.item = cboItemName; ...           // the window's own controls
+//   lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Money);
+//   bool onKey(target, key) { ...; return key is Enter && lines_->enter(target); }
+
+#include "opd/BillLines.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QTreeWidget;
+class QWidget;
+
+namespace vantrel {
+
+class FaceButton;
+
+struct BillLineBoxes {
+    QComboBox* item = nullptr;
+    QLineEdit* description = nullptr;
+    QLineEdit* qty = nullptr;
+    QLineEdit* price = nullptr;
+    QLineEdit* basic = nullptr;
+    QLineEdit* discountRate = nullptr;
+    QLineEdit* discountAmt = nullptr;
+    QLineEdit* net = nullptr;
+    QTreeWidget* lines = nullptr;  // billLinesList
+    QComboBox* sundry = nullptr;
+    QLineEdit* sundryType = nullptr;
+    QLineEdit* amount = nullptr;
+    QTreeWidget* charges = nullptr;  // billChargesList
+    QLabel* qtyTotal = nullptr;      // lblNug
+    QLabel* basicTotal = nullptr;    // lblBasic
+    QLabel* discountTotal = nullptr; // lblDiscount
+    QLabel* netTotal = nullptr;      // lblTotalAmount
+    QLabel* chargesTotal = nullptr;  // lblCharges
+    QLabel* billTotal = nullptr;     // lblBillAmt
+};
+
+// Named controls as the bill windows make them: a text box with its tip, a combo that adds nothing
+// typed to its list, a push button.
+QLineEdit* billBox(QWidget* parent, const char* name, const QString& tip = {});
+QComboBox* billCombo(QWidget* parent, const char* name, bool editable = true);
+FaceButton* billButton(QWidget* parent, const char* name, const QString& caption);
+
+// The line list "Lv1" (ItemID, the shown columns, the service's account hidden at the end) and the
+// charge list "Lv2" (ID, Charges, +/-, Amount, then the account id under `accountIdHead` and its
+// name, hidden).
+QTreeWidget* billLinesList(QWidget* parent);
+QTreeWidget* billChargesList(QWidget* parent, const QString& accountIdHead);
+// The totals strip: captions over the six total labels (lblNug .. lblBillAmt) in rows 0 and 1 of
+// `grid`, columns 0 to 5; the labels go into `boxes`.
+void addBillTotals(QGridLayout* grid, QWidget* parent, BillLineBoxes& boxes);
+
+// The paging buttons: each opens, through `open`, the bill of `kind` it reaches from the number
+// `current` gives; while that is 0 (a new bill) Next and Previous count from past the last number.
+struct BillPagingButtons {
+    FaceButton* first = nullptr;
+    FaceButton* previous = nullptr;
+    FaceButton* next = nullptr;
+    FaceButton* last = nullptr;
+};
+void connectBillPaging(QWidget* window, const BillPagingButtons& buttons, const QString& kind, const std::function<qint64()>& current,
+                       const std::function<void(qint64)>& open);
+
+class BillLinesEditor {
+public:
+    // How the basic and discount totals read while there is no line: "0.00" or "0".
+    enum class EmptyAmounts { Money, Zero };
+
+    BillLinesEditor(QWidget* window, const BillLineBoxes& boxes, EmptyAmounts empty);
+
+    // Enter on one of the line or charge boxes; false (nothing done) for any other control.
+    bool enter(QObject* target);
+
+    // The service heads and bill sundries the two name boxes offer.
+    void loadItems();
+    void loadBillSundries();
+
+    // The selected line or charge back into the boxes, out of its list.
+    void takeLineBack();
+    void takeChargeBack();
+
+    // The lists as they stand, every column read back.
+    std::vector<BillLine> lines() const;
+    std::vector<BillCharge> charges() const;
+    // Replaces both lists, then the totals.
+    void show(const std::vector<BillLine>& lines, const std::vector<BillCharge>& charges);
+    void showTotals();
+    // Empties both lists and the totals strip.
+    void clear();
+
+private:
+    void addLine();
+    void addCharge();
+    void showLine(const BillLine& l);
+    void showCharge(const BillCharge& c);
+
+    QWidget* window_;
+    BillLineBoxes b_;
+    EmptyAmounts empty_;
+    bool netTyped_ = false;  // the net was typed over: the discount follows it when the line is added
+    std::optional<BillCharge> sundry_;
+};
+
+} // namespace vantrel
