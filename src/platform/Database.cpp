@@ -376,7 +376,9 @@ Database Database::open(const QString& path, const QString& key, bool create) {
     Database db;
     db.c_ = std::make_shared<Conn>();
     db.c_->path = path;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A connection is only ever used by the thread that opened it (workers open their own), so the
+    // engine's per-call lock on it is pure cost on every column read.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray raw = key.isEmpty() ? QByteArray() : rawKeyText(key);
     int rc = SQLITE_OK;
     if (!openKeyed(path, flags, raw, &db.c_->db, &rc)) {
