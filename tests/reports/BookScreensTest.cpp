@@ -309,12 +309,17 @@ TEST_F(BookScreensTest, StatementAndBillWiseViewsByControlNames) {
     EXPECT_EQ(lv2->topLevelItemCount(), 5);  // the statement keeps its rows behind
 }
 
+// Two bank accounts under one heading: one with an opening balance, one with two credits a month apart.
+void addTwoBanks(Database& db) {
+    db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupName, OpBal, DC) VALUES"
+                           " (610, 'Zeta Bank', 'Bank Accounts', 100, 'D'), (611, 'Alpha Bank', 'Bank Accounts', 0, 'D')"));
+    db.exec(QStringLiteral("INSERT INTO Tran (Date, PostType, AccountID, DC, Amount) VALUES ('2025-05-01', 'Posted', 611, 'C', 30),"
+                           " ('2025-06-01', 'Posted', 611, 'C', 1000)"));
+}
+
 // The older group list opens by name, lists the group of its heading and totals it.
 TEST_F(BookScreensTest, GroupInLedgerListsTheHeadingsGroupFromTran) {
-    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupName, OpBal, DC) VALUES"
-                             " (610, 'Zeta Bank', 'Bank Accounts', 100, 'D'), (611, 'Alpha Bank', 'Bank Accounts', 0, 'D')"));
-    db().exec(QStringLiteral("INSERT INTO Tran (Date, PostType, AccountID, DC, Amount) VALUES ('2025-05-01', 'Posted', 611, 'C', 30),"
-                             " ('2025-06-01', 'Posted', 611, 'C', 1000)"));
+    addTwoBanks(db());
     auto* w = qobject_cast<frmGroupInLedger*>(Screens::show(QStringLiteral("frmGroupInLedger")));
     ASSERT_NE(w, nullptr);
     ScreenDriver s(w);
@@ -336,10 +341,7 @@ TEST_F(BookScreensTest, GroupInLedgerListsTheHeadingsGroupFromTran) {
 // previews it through the group list layout.
 TEST_F(BookScreensTest, GroupInLedgerPrintsItsLastLoad) {
     openRegister();
-    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupName, OpBal, DC) VALUES"
-                             " (610, 'Zeta Bank', 'Bank Accounts', 100, 'D'), (611, 'Alpha Bank', 'Bank Accounts', 0, 'D')"));
-    db().exec(QStringLiteral("INSERT INTO Tran (Date, PostType, AccountID, DC, Amount) VALUES ('2025-05-01', 'Posted', 611, 'C', 30),"
-                             " ('2025-06-01', 'Posted', 611, 'C', 1000)"));
+    addTwoBanks(db());
     auto* w = qobject_cast<frmGroupInLedger*>(Screens::show(QStringLiteral("frmGroupInLedger")));
     ASSERT_NE(w, nullptr);
     ScreenDriver s(w);
