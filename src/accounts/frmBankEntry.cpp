@@ -13,6 +13,7 @@
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
+#include "ui/Named.h"
 #include "users/DatePickers.h"
 
 #include <QComboBox>
@@ -29,11 +30,6 @@
 namespace vantrel {
 
 namespace {
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 QComboBox* list(QWidget* parent, const char* name, bool editable) {
     auto* c = named(new QComboBox(parent), name);
     c->setEditable(editable);

@@ -11,6 +11,7 @@
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
+#include "ui/Named.h"
 #include "users/DatePickers.h"
 
 #include <QComboBox>
@@ -27,11 +28,6 @@
 namespace vantrel {
 
 namespace {
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 QString amountCell(double v) { return QString::number(v, 'f', 2); }
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
+#include "ui/Named.h"
 #include "users/DatePickers.h"
 #include "users/Rights.h"
 
@@ -51,11 +52,6 @@
 namespace vantrel {
 
 namespace {
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 QComboBox* list(QWidget* parent, const char* name, bool editable) {
     auto* c = named(new QComboBox(parent), name);
     c->setEditable(editable);

@@ -2,6 +2,8 @@
 // What the admission register and the discharge book windows share: their period pickers and the
 // print right that guards printing or exporting a list of patients.
 
+#include "ui/Named.h"
+
 #include <QString>
 
 #include <utility>
@@ -10,12 +12,6 @@ class QDateEdit;
 class QWidget;
 
 namespace vantrel {
-
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 // The from and to pickers "dtpFromDate" and "dtpToDate": today, shown dd-MM-yyyy, with a calendar.
 std::pair<QDateEdit*, QDateEdit*> periodPickers(QWidget* parent);

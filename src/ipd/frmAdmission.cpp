@@ -21,6 +21,7 @@
 #include "printing/frmPrint1.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
+#include "ui/Named.h"
 #include "users/DatePickers.h"
 #include "users/Rights.h"
 
@@ -48,12 +49,6 @@
 namespace vantrel {
 
 namespace {
-
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 QComboBox* pickList(QWidget* parent, const char* name) {
     auto* c = named(new QComboBox(parent), name);

@@ -20,6 +20,7 @@
 #include "printing/frmPrintBill.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
+#include "ui/Named.h"
 #include "users/DatePickers.h"
 #include "users/Rights.h"
 
@@ -40,11 +41,6 @@ namespace vantrel {
 
 namespace {
 
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 QLineEdit* box(QWidget* parent, const char* name, bool readOnly = false) {
     auto* e = named(new QLineEdit(parent), name);
     e->setReadOnly(readOnly);

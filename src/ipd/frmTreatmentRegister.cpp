@@ -13,6 +13,7 @@
 #include "printing/frmPrint1.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
+#include "ui/Named.h"
 #include "users/DatePickers.h"
 
 #include <QDateEdit>
@@ -24,16 +25,6 @@
 #include <QVBoxLayout>
 
 namespace vantrel {
-
-namespace {
-
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-} // namespace
 
 frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTreatmentRegister"));

@@ -20,6 +20,7 @@
 #include "printing/frmPrint1.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
+#include "ui/Named.h"
 #include "users/DatePickers.h"
 #include "users/Rights.h"
 
@@ -42,12 +43,6 @@
 namespace vantrel {
 
 namespace {
-
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, bool editable) {
     auto* c = named(new QComboBox(parent), name);

@@ -10,6 +10,7 @@
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "ui/FaceButton.h"
+#include "ui/Named.h"
 #include "users/DatePickers.h"
 
 #include <QComboBox>
@@ -23,12 +24,6 @@
 namespace vantrel {
 
 namespace {
-
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 const QStringList kSearchColumns = {QStringLiteral("Patient Name"), QStringLiteral("Doctor Name"), QStringLiteral("Series"),
                                     QStringLiteral("OPD No.")};

@@ -3,13 +3,17 @@
 // (package 15000 less nothing, advance 5000), service heads crediting two income accounts, a "+"
 // and a "-" other charge and a card account the discharge's payment pickers offer.
 #include "IpdFixture.h"
+#include "../opd/BillMakers.h"
 
 #include "accounts/BillSundries.h"
 #include "ipd/Discharge.h"
 #include "ipd/Treatment.h"
 
-class SettlementFixture : public IpdFixture {
+class SettlementFixture : public IpdFixture, public BillMakers {
 protected:
+    // The bill makers, not the accounts fixture's ledger-line writer, answer to line().
+    using BillMakers::line;
+
     void SetUp() override {
         using namespace vantrel;
         IpdFixture::SetUp();
@@ -31,20 +35,6 @@ protected:
         patient = QStringLiteral("007 - Asha Devi");
     }
 
-    static vantrel::BillLine line(const QString& item, double qty, double price, double rate = 0) {
-        vantrel::BillLine l;
-        l.itemName = item;
-        l.qty = qty;
-        l.price = price;
-        return vantrel::withDiscountRate(l, rate);
-    }
-    static vantrel::BillCharge charge(const QString& name, const QString& type, double amount) {
-        vantrel::BillCharge c;
-        c.name = name;
-        c.type = type;
-        c.amount = amount;
-        return c;
-    }
     vantrel::TreatmentBillInput bill(std::vector<vantrel::BillLine> lines, std::vector<vantrel::BillCharge> charges = {}) const {
         vantrel::TreatmentBillInput b;
         b.date = QDate(2025, 6, 6);

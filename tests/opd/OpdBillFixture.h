@@ -2,6 +2,7 @@
 // A company with what an OPD bill needs: a series crediting "OPD Fees", two service heads, two
 // doctors, a "+" and a "-" other charge, and "Cash" (account 1) as the payment mode.
 #include "../clinic/ClinicFixture.h"
+#include "BillMakers.h"
 
 #include "accounts/BillSundries.h"
 #include "clinic/Doctors.h"
@@ -10,8 +11,11 @@
 #include "opd/OpdBill.h"
 #include "users/Rights.h"
 
-class OpdBillFixture : public ClinicFixture {
+class OpdBillFixture : public ClinicFixture, public BillMakers {
 protected:
+    // The bill makers, not the accounts fixture's ledger-line writer, answer to line().
+    using BillMakers::line;
+
     void SetUp() override {
         using namespace vantrel;
         ClinicFixture::SetUp();
@@ -31,20 +35,6 @@ protected:
         minusId = saveBillSundry(db(), 0, minus);
     }
 
-    static vantrel::BillLine line(const QString& item, double qty, double price, double rate = 0) {
-        vantrel::BillLine l;
-        l.itemName = item;
-        l.qty = qty;
-        l.price = price;
-        return vantrel::withDiscountRate(l, rate);
-    }
-    static vantrel::BillCharge charge(const QString& name, const QString& type, double amount) {
-        vantrel::BillCharge c;
-        c.name = name;
-        c.type = type;
-        c.amount = amount;
-        return c;
-    }
     static vantrel::OpdBillInput bill() {
         vantrel::OpdBillInput b;
         b.date = QDate(2025, 6, 1);
