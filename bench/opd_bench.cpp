@@ -193,17 +193,47 @@ void BM_OpdDayListOfTheYear(benchmark::State& state) {
 }
 BENCHMARK(BM_OpdDayListOfTheYear)->Unit(benchmark::kMillisecond);
 
+// The register's SELECT stepped straight in the engine, every column read as the list reads it.
+int rawRegister(sqlite3* h, const QDate& from, const QDate& to) {
+    static const char* sql =
+        "SELECT VoucherID, EntryDate, VchNo, ON1, SaleTypeName, SupplierID, SupplierName, PatientName, FatherName, address,"
+        " ContactNo1, DoctorName, AccountName, BasicAmount, MarginDiscount, TotalAmount, StockID FROM Voucher"
+        " WHERE TransactionType = 'OPD Entry' AND EntryDate BETWEEN ?1 AND ?2 ORDER BY EntryDate, VchNo, VoucherID";
+    const QByteArray a = from.toString(Qt::ISODate).toLatin1(), b = to.toString(Qt::ISODate).toLatin1();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, a.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, b.constData(), -1, SQLITE_STATIC);
+    int rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c : {0, 2, 3, 5, 16}) benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+        for (int c : {1, 4, 6, 7, 8, 9, 10, 11, 12}) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        for (int c : {13, 14, 15}) benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
 void BM_OpdRegisterOfTheYear(benchmark::State& state) {
     Database& db = year();
+    const QDate from = OpdYearStart, to = OpdYearStart.addYears(1).addDays(-1);
     // The first pass reads and decrypts the year's pages from the file; the register is timed in a
     // company already in use.
-    std::size_t rows = opdVisits(db, OpdYearStart, OpdYearStart.addYears(1).addDays(-1)).size();
+    std::size_t rows = opdVisits(db, from, to).size();
+    double raw = 0;
     for (auto _ : state) {
-        const auto list = opdVisits(db, OpdYearStart, OpdYearStart.addYears(1).addDays(-1));
+        const auto list = opdVisits(db, from, to);
         rows = list.size();
-        benchmark::DoNotOptimize(list.data());
+        benchmark::DoNotOptimize(&list.back());
+        state.PauseTiming();
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(rawRegister(db.handle(), from, to));
+        raw += seconds(t0, Clock::now());
+        state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
+    state.counters["raw_ms"] = raw / state.iterations() * 1e3;
 }
 BENCHMARK(BM_OpdRegisterOfTheYear)->Unit(benchmark::kMillisecond);
 

@@ -14,7 +14,7 @@ const QString kColumns = QStringLiteral(
 
 // A stored time is "HH:mm:ss", or a date and time ending in it. The common shape is read off the
 // characters; anything else goes through the ISO parser, which gives the same time for that shape.
-QTime storedTime(const QString& text) {
+QTime storedTime(QStringView text) {
     if (text.size() >= 8) {
         const QChar* p = text.constData() + text.size() - 8;
         const auto two = [](const QChar* c) {
@@ -28,7 +28,7 @@ QTime storedTime(const QString& text) {
             if (t.isValid()) return t;
         }
     }
-    return QTime::fromString(text.right(8), Qt::ISODate);
+    return QTime::fromString(text.right(8).toString(), Qt::ISODate);
 }
 
 // Columns are read by their place in kColumns.
@@ -49,18 +49,10 @@ void readRow(const Recordset& r, AppointmentRow& a) {
 }
 
 // The list reads only what it shows, by place in this SELECT; the rest of a row loads by id.
-struct ListStatements {
-    QString rows;
-    QString count;
-};
-
-ListStatements listStatements(const QString& dateColumn) {
-    const QString where = QStringLiteral(" FROM Appointment WHERE ") + dateColumn + QStringLiteral(" >= ? AND ") + dateColumn +
-                          QStringLiteral(" < ?");
-    return {QStringLiteral("SELECT AppointmentID, AppointmentNo, EntryDate, PatientName, City, Mobile, AppointmentDate,"
-                           " AppointmentTime, DoctorName, Status") +
-                where + QStringLiteral(" ORDER BY EntryDate, AppointmentNo"),
-            QStringLiteral("SELECT COUNT(*)") + where};
+QString listStatement(const QString& dateColumn) {
+    return QStringLiteral("SELECT AppointmentID, AppointmentNo, EntryDate, PatientName, City, Mobile, AppointmentDate,"
+                          " AppointmentTime, DoctorName, Status FROM Appointment WHERE ") +
+           dateColumn + QStringLiteral(" >= ? AND ") + dateColumn + QStringLiteral(" < ? ORDER BY EntryDate, AppointmentNo");
 }
 
 void checkTexts(const AppointmentEntry& e) {
@@ -130,29 +122,26 @@ std::optional<AppointmentRow> loadAppointment(Database& db, qint64 id) {
     return a;
 }
 
-std::vector<AppointmentListRow> listAppointments(Database& db, AppointmentFilter filter, const QDate& from, const QDate& to) {
+AppointmentList listAppointments(Database& db, AppointmentFilter filter, const QDate& from, const QDate& to) {
     // The column is chosen here, never typed; both ends are whole days, a stored time of day included.
-    static const ListStatements byEntryDate = listStatements(QStringLiteral("EntryDate"));
-    static const ListStatements byAppointmentDate = listStatements(QStringLiteral("AppointmentDate"));
-    const ListStatements& sql = filter == AppointmentFilter::EntryDate ? byEntryDate : byAppointmentDate;
-    const Params range{from, to.addDays(1)};
-    // Room for every row at once: a year's list grown step by step is moved over and over into fresh
-    // memory, which costs more than counting the rows on the index first.
-    std::vector<AppointmentListRow> out;
-    out.reserve(static_cast<size_t>(db.scalar(sql.count, range).toLongLong()));
-    Recordset r = db.query(sql.rows, range);
+    static const QString byEntryDate = listStatement(QStringLiteral("EntryDate"));
+    static const QString byAppointmentDate = listStatement(QStringLiteral("AppointmentDate"));
+    const QString& sql = filter == AppointmentFilter::EntryDate ? byEntryDate : byAppointmentDate;
+    AppointmentList out;
+    TextPool& texts = out.texts();
+    Recordset r = db.query(sql, {from, to.addDays(1)});
     while (r.next()) {
-        AppointmentListRow& a = out.emplace_back();
+        AppointmentListRow& a = out.add();
         a.id = r.integer(0);
         a.number = r.integer(1);
         a.entryDate = r.date(2);
-        a.patientName = r.text(3);
-        a.city = r.text(4);
-        a.mobile = r.text(5);
+        a.patientName = r.text(3, texts);
+        a.city = r.text(4, texts);
+        a.mobile = r.text(5, texts);
         a.appointmentDate = r.date(6);
-        a.appointmentTime = storedTime(r.text(7));
-        a.doctorName = r.text(8);
-        a.status = r.text(9);
+        a.appointmentTime = storedTime(r.text(7, texts));
+        a.doctorName = r.text(8, texts);
+        a.status = r.text(9, texts);
     }
     return out;
 }

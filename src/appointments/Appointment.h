@@ -3,6 +3,7 @@
 // no ledger line. Every write is one transaction; new ids and proposed numbers are taken inside it.
 
 #include "platform/Database.h"
+#include "platform/TextPool.h"
 
 #include <QDate>
 #include <QString>
@@ -48,20 +49,21 @@ struct AppointmentRow {
     QString status;
 };
 
-// One line of the appointment list: what the list shows and colours by. The details band and the
-// entry panel load the whole row by id.
+// One line of the appointment list: what the list shows and colours by; its texts are views into
+// the list's pool. The details band and the entry panel load the whole row by id.
 struct AppointmentListRow {
     qint64 id = 0;
     qint64 number = 0;
     QDate entryDate;
-    QString patientName;
-    QString city;
-    QString mobile;
+    QStringView patientName;
+    QStringView city;
+    QStringView mobile;
     QDate appointmentDate;
     QTime appointmentTime;
-    QString doctorName;
-    QString status;
+    QStringView doctorName;
+    QStringView status;
 };
+using AppointmentList = PooledRows<AppointmentListRow>;
 
 enum class AppointmentFilter { EntryDate, AppointmentDate };
 
@@ -77,7 +79,7 @@ void deleteAppointment(Database& db, qint64 id);
 std::optional<AppointmentRow> loadAppointment(Database& db, qint64 id);
 
 // Appointments whose entry or appointment date lies in from..to, by entry date and number.
-std::vector<AppointmentListRow> listAppointments(Database& db, AppointmentFilter filter, const QDate& from, const QDate& to);
+AppointmentList listAppointments(Database& db, AppointmentFilter filter, const QDate& from, const QDate& to);
 
 // The latest entry date of the book (null without appointments).
 QDate latestAppointmentEntryDate(Database& db);

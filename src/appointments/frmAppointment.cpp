@@ -298,10 +298,10 @@ void frmAppointment::Lv1Load() {
         for (const AppointmentListRow& a : listAppointments(CompanyDb, filter, dtpFromDate->date(), dtpToDate->date())) {
             auto* item = new QTreeWidgetItem(
                 {QString::number(a.id), a.entryDate.toString(QStringLiteral("dd-MM-yyyy")), QString::number(a.number),
-                 a.patientName, a.city, a.mobile, a.appointmentDate.toString(QStringLiteral("dd-MM-yyyy")),
+                 a.patientName.toString(), a.city.toString(), a.mobile.toString(), a.appointmentDate.toString(QStringLiteral("dd-MM-yyyy")),
                  a.appointmentTime.isValid() ? a.appointmentTime.toString(QStringLiteral("hh:mm:ss AP")) : QString(),
                  a.appointmentDate.isValid() ? QString::number(remainingDays(a.appointmentDate, today)) : QString(),
-                 a.doctorName});
+                 a.doctorName.toString()});
             const QColor colour = a.status == kStatusActive ? kNavy : kDarkRed;
             for (int c = 1; c < 10; ++c) item->setForeground(c, colour);
             for (int c : {2, 6, 7, 8}) item->setTextAlignment(c, Qt::AlignCenter);

@@ -122,7 +122,7 @@ wa: t1, wanumber, M1 M, Msg M
 // Lookups the books and registers make on every opening; "unique" marks a document's or master's key.
 const char* const companyIndexes = R"(
 unique Voucher(VoucherID)
-Voucher(TransactionType, EntryDate)
+Voucher(TransactionType, EntryDate, VchNo, VoucherID)
 Voucher(TransactionType, SaleTypeName, VchNo)
 Voucher(EntryDate)
 Ledger(AccountID, EntryDate)

@@ -17,53 +17,44 @@ void addPrefix(QString& sql, Params& params, const QString& column, const QStrin
 
 } // namespace
 
-std::vector<OpdVisitRow> opdVisits(Database& db, const QDate& from, const QDate& to, const OpdListFilter& f) {
+OpdVisitList opdVisits(Database& db, const QDate& from, const QDate& to, const OpdListFilter& f) {
     QString where = QStringLiteral(" FROM Voucher WHERE TransactionType = ? AND EntryDate BETWEEN ? AND ?");
     Params params{kOpdKind, from, to};
     addPrefix(where, params, QStringLiteral("PatientName"), f.patientName);
     addPrefix(where, params, QStringLiteral("ON1"), f.opdNo);
     addPrefix(where, params, QStringLiteral("DoctorName"), f.doctor);
     addPrefix(where, params, QStringLiteral("SaleTypeName"), f.series);
-    // A year's register runs to tens of thousands of rows: sized once, not regrown and moved.
-    std::vector<OpdVisitRow> out;
-    out.reserve(static_cast<std::size_t>(db.scalar(QStringLiteral("SELECT COUNT(*)") + where, params).toLongLong()));
     Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, ON1, SaleTypeName, SupplierID, SupplierName, PatientName,"
                                            " FatherName, address, ContactNo1, DoctorName, AccountName, BasicAmount, MarginDiscount,"
                                            " TotalAmount, StockID") +
                                 where + QStringLiteral(" ORDER BY EntryDate, VchNo, VoucherID"),
                             params);
-    const int id = rs.columnIndex(QStringLiteral("VoucherID")), date = rs.columnIndex(QStringLiteral("EntryDate")), vch = rs.columnIndex(QStringLiteral("VchNo")),
-              opd = rs.columnIndex(QStringLiteral("ON1")), series = rs.columnIndex(QStringLiteral("SaleTypeName")),
-              patientId = rs.columnIndex(QStringLiteral("SupplierID")), patientId1 = rs.columnIndex(QStringLiteral("SupplierName")),
-              name = rs.columnIndex(QStringLiteral("PatientName")), guardian = rs.columnIndex(QStringLiteral("FatherName")),
-              address = rs.columnIndex(QStringLiteral("address")), mobile = rs.columnIndex(QStringLiteral("ContactNo1")),
-              doctor = rs.columnIndex(QStringLiteral("DoctorName")), mode = rs.columnIndex(QStringLiteral("AccountName")),
-              fee = rs.columnIndex(QStringLiteral("BasicAmount")), discount = rs.columnIndex(QStringLiteral("MarginDiscount")),
-              amount = rs.columnIndex(QStringLiteral("TotalAmount")), stock = rs.columnIndex(QStringLiteral("StockID"));
+    OpdVisitList out;
+    TextPool& texts = out.texts();
     while (rs.next()) {
-        OpdVisitRow& r = out.emplace_back();
-        r.voucherId = rs.integer(id);
-        r.date = rs.date(date);
-        r.vchNo = rs.integer(vch);
-        r.opdNo = rs.integer(opd);
-        r.series = rs.text(series);
-        r.patientId = rs.text(patientId1);
-        if (r.patientId.isEmpty()) r.patientId = QString::number(rs.integer(patientId));
-        r.patientName = rs.text(name);
-        r.guardianName = rs.text(guardian);
-        r.address = rs.text(address);
-        r.mobile = rs.text(mobile);
-        r.doctor = rs.text(doctor);
-        r.paymentMode = rs.text(mode);
-        r.fee = rs.number(fee);
-        r.discount = rs.number(discount);
-        r.amount = rs.number(amount);
-        r.stockId = rs.integer(stock);
+        OpdVisitRow& r = out.add();
+        r.voucherId = rs.integer(0);
+        r.date = rs.date(1);
+        r.vchNo = rs.integer(2);
+        r.opdNo = rs.integer(3);
+        r.series = rs.text(4, texts);
+        r.patientId = rs.text(6, texts);
+        if (r.patientId.isEmpty()) r.patientId = texts.add(QString::number(rs.integer(5)));
+        r.patientName = rs.text(7, texts);
+        r.guardianName = rs.text(8, texts);
+        r.address = rs.text(9, texts);
+        r.mobile = rs.text(10, texts);
+        r.doctor = rs.text(11, texts);
+        r.paymentMode = rs.text(12, texts);
+        r.fee = rs.number(13);
+        r.discount = rs.number(14);
+        r.amount = rs.number(15);
+        r.stockId = rs.integer(16);
     }
     return out;
 }
 
-double totalCollection(const std::vector<OpdVisitRow>& rows) {
+double totalCollection(const OpdVisitList& rows) {
     double total = 0;
     for (const OpdVisitRow& r : rows) total = money::round(total + r.amount);
     return total;

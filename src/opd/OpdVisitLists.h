@@ -5,33 +5,37 @@
 
 #include "opd/OpdVisit.h"
 #include "platform/Database.h"
+#include "platform/TextPool.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
 
 namespace vantrel {
 
+// One visit of a list; its texts are views into the list's pool.
 struct OpdVisitRow {
     qint64 voucherId = 0;
     QDate date;
     qint64 vchNo = 0;
     qint64 opdNo = 0;
-    QString series;
-    QString patientId;       // the shown ID, or the number when none was kept
-    QString patientName;
-    QString guardianName;
-    QString address;
-    QString mobile;
-    QString doctor;
-    QString paymentMode;
+    QStringView series;
+    QStringView patientId;   // the shown ID, or the number when none was kept
+    QStringView patientName;
+    QStringView guardianName;
+    QStringView address;
+    QStringView mobile;
+    QStringView doctor;
+    QStringView paymentMode;
     double fee = 0;
     double discount = 0;
     double amount = 0;       // fee less discount
     qint64 stockId = 0;
 };
+using OpdVisitList = PooledRows<OpdVisitRow>;
 
 struct OpdListFilter {
     QString patientName;
@@ -41,11 +45,11 @@ struct OpdListFilter {
 };
 
 // The visits of `from`..`to` (one day for the day list), by date and slip number.
-std::vector<OpdVisitRow> opdVisits(Database& db, const QDate& from, const QDate& to, const OpdListFilter& filter = {});
-inline std::vector<OpdVisitRow> opdDayVisits(Database& db, const QDate& day, const OpdListFilter& filter = {}) {
+OpdVisitList opdVisits(Database& db, const QDate& from, const QDate& to, const OpdListFilter& filter = {});
+inline OpdVisitList opdDayVisits(Database& db, const QDate& day, const OpdListFilter& filter = {}) {
     return opdVisits(db, day, day, filter);
 }
-double totalCollection(const std::vector<OpdVisitRow>& rows);
+double totalCollection(const OpdVisitList& rows);
 
 struct PatientSearch {
     QString name;

@@ -699,8 +699,9 @@ void frmOPD::Lv1Load() {
         QList<QTreeWidgetItem*> items;
         items.reserve(int(rows.size()));
         for (const OpdVisitRow& r : rows) {
-            auto* item = new QTreeWidgetItem({plainNumber(r.voucherId), typedDate(r.date), r.series, plainNumber(r.opdNo), r.patientId,
-                                              r.patientName, r.guardianName, r.address, r.mobile, r.doctor,
+            auto* item = new QTreeWidgetItem({plainNumber(r.voucherId), typedDate(r.date), r.series.toString(), plainNumber(r.opdNo),
+                                              r.patientId.toString(), r.patientName.toString(), r.guardianName.toString(),
+                                              r.address.toString(), r.mobile.toString(), r.doctor.toString(),
                                               QString::number(r.amount, 'f', 2)});
             item->setTextAlignment(10, Qt::AlignRight | Qt::AlignVCenter);
             items.append(item);

@@ -106,8 +106,9 @@ void frmTransactionRegister::cmdOK_Click() {
         QList<QTreeWidgetItem*> items;
         items.reserve(qsizetype(rows.size()));
         for (const OpdVisitRow& r : rows)
-            items.append(new QTreeWidgetItem({QString::number(r.voucherId), typedDate(r.date), QString::number(r.vchNo), r.series,
-                                              r.patientName, r.address, r.mobile, r.doctor, QString::number(r.amount), r.paymentMode}));
+            items.append(new QTreeWidgetItem({QString::number(r.voucherId), typedDate(r.date), QString::number(r.vchNo), r.series.toString(),
+                                              r.patientName.toString(), r.address.toString(), r.mobile.toString(), r.doctor.toString(),
+                                              QString::number(r.amount), r.paymentMode.toString()}));
         // A year's rows go in at once, painted once.
         LV1->setUpdatesEnabled(false);
         LV1->clear();

@@ -1,7 +1,8 @@
 #include "platform/Database.h"
-#include "platform/JetLike.h"
 
+#include "platform/JetLike.h"
 #include "platform/Numbers.h"
+#include "platform/TextPool.h"
 
 #include <sodium.h>
 #include <sqlcipher/sqlite3.h>
@@ -295,23 +296,25 @@ bool Recordset::isNull(int index) const { return sqlite3_column_type(d->stmt, ch
 QVariant Recordset::value(const QString& column) const { return columnValue(d->stmt, indexOf(column)); }
 QVariant Recordset::value(int index) const { return columnValue(d->stmt, checkedIndex(index)); }
 QString Recordset::text(const QString& column) const { return text(indexOf(column)); }
+// The cell is read through its value: one look-up of the column instead of one per question asked
+// of it (kind, text, length), which a long list pays on every cell.
 QString Recordset::text(int index) const {
     const int i = checkedIndex(index);
-    sqlite3_stmt* s = d->stmt;
-    switch (sqlite3_column_type(s, i)) {
+    sqlite3_value* v = sqlite3_column_value(d->stmt, i);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
         return QString();
     case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(s, i));
+        return QString::number(sqlite3_value_int64(v));
     case SQLITE_FLOAT:
-        return QString::number(sqlite3_column_double(s, i), 'g', 15);
+        return QString::number(sqlite3_value_double(v), 'g', 15);
     case SQLITE_BLOB:
-        return columnValue(s, i).toString();
+        return columnValue(d->stmt, i).toString();
     default:
         break;
     }
-    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-    const int n = sqlite3_column_bytes(s, i);
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
     if (n == 0) return QStringLiteral("");  // empty, but not Null
     QString& last = d->lastText[static_cast<size_t>(i)];
     // UTF-8 never takes fewer bytes than UTF-16 takes units, so a shorter byte count cannot match.
@@ -319,30 +322,37 @@ QString Recordset::text(int index) const {
     last = QString::fromUtf8(p, n);
     return last;
 }
+QStringView Recordset::text(int index, TextPool& pool) const {
+    const int i = checkedIndex(index);
+    sqlite3_value* v = sqlite3_column_value(d->stmt, i);
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return pool.add(text(i));
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return pool.addUtf8(QByteArrayView(p, sqlite3_value_bytes(v)));
+}
 double Recordset::number(const QString& column) const { return number(indexOf(column)); }
 double Recordset::number(int index) const {
-    const int i = checkedIndex(index);
-    const int t = sqlite3_column_type(d->stmt, i);
+    sqlite3_value* v = sqlite3_column_value(d->stmt, checkedIndex(index));
+    const int t = sqlite3_value_type(v);
     if (t == SQLITE_NULL) return 0.0;
-    if (t == SQLITE_TEXT) return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(d->stmt, i))).trimmed().toDouble();
-    return sqlite3_column_double(d->stmt, i);
+    if (t == SQLITE_TEXT) return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v))).trimmed().toDouble();
+    return sqlite3_value_double(v);
 }
 qint64 Recordset::integer(const QString& column) const { return integer(indexOf(column)); }
 qint64 Recordset::integer(int index) const {
-    const int i = checkedIndex(index);
-    const int t = sqlite3_column_type(d->stmt, i);
+    sqlite3_value* v = sqlite3_column_value(d->stmt, checkedIndex(index));
+    const int t = sqlite3_value_type(v);
     if (t == SQLITE_NULL) return 0;
-    if (t == SQLITE_FLOAT) return static_cast<qint64>(sqlite3_column_double(d->stmt, i));
-    if (t == SQLITE_TEXT)
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(d->stmt, i))).trimmed().toLongLong();
-    return sqlite3_column_int64(d->stmt, i);
+    if (t == SQLITE_FLOAT) return static_cast<qint64>(sqlite3_value_double(v));
+    if (t == SQLITE_TEXT) return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v))).trimmed().toLongLong();
+    return sqlite3_value_int64(v);
 }
 QDate Recordset::date(const QString& column) const { return date(indexOf(column)); }
 QDate Recordset::date(int index) const {
     const int i = checkedIndex(index);
     // Stored dates are ISO text: read straight from the bytes, the format parser only for anything else.
-    if (sqlite3_column_type(d->stmt, i) == SQLITE_TEXT && sqlite3_column_bytes(d->stmt, i) >= 10) {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(d->stmt, i));
+    sqlite3_value* v = sqlite3_column_value(d->stmt, i);
+    if (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) >= 10) {
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
         if (isoDayAt(p)) return isoDay(p);
     }
     return QDate::fromString(text(i).left(10), QStringLiteral("yyyy-MM-dd"));

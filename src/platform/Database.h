@@ -21,6 +21,8 @@ struct sqlite3_stmt;
 
 namespace vantrel {
 
+class TextPool;
+
 // A database failure: the engine's code and a message fit for the program-wide error box.
 class DbError : public Error {
 public:
@@ -46,6 +48,8 @@ public:
     QVariant value(int index) const;
     QString text(const QString& column) const;
     QString text(int index) const;
+    // The text decoded into `pool` (a long list's texts without an allocation each); Null stays null.
+    QStringView text(int index, TextPool& pool) const;
     double number(const QString& column) const;
     double number(int index) const;
     qint64 integer(const QString& column) const;

@@ -169,7 +169,7 @@ TEST_F(AppointmentBook, ListFiltersByEitherDateAndOrdersByEntryDateAndNumber) {
     db().exec(QStringLiteral("UPDATE Appointment SET EntryDate = EntryDate || ' 10:15:00' WHERE PatientName = 'C'"));
     auto names = [&](AppointmentFilter f, QDate from, QDate to) {
         QStringList out;
-        for (const AppointmentListRow& r : listAppointments(db(), f, from, to)) out << r.patientName;
+        for (const AppointmentListRow& r : listAppointments(db(), f, from, to)) out << r.patientName.toString();
         return out.join(QLatin1Char(','));
     };
     EXPECT_EQ(names(AppointmentFilter::EntryDate, QDate(2025, 6, 1), QDate(2025, 6, 3)), QStringLiteral("B,A,C"));

@@ -267,16 +267,22 @@ TEST_F(SchemaUpgradeTest, ClinicLookupsUseIndexesInNewAndUpgradedFiles) {
         while (rs.next()) out += rs.text(QStringLiteral("detail")) + QLatin1Char(' ');
         return out;
     };
+    // The OPD register reads a year in slip order straight off its index, with no sort of its own.
+    const char* const inRegisterOrder =
+        "SELECT * FROM Voucher WHERE TransactionType = ? AND EntryDate BETWEEN ? AND ? ORDER BY EntryDate, VchNo, VoucherID";
     makeCurrentFiles();
     for (const char* sql : lookups) EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("USING INDEX"))) << "new: " << sql;
+    EXPECT_FALSE(plan(company, inRegisterOrder).contains(QStringLiteral("TEMP B-TREE"))) << "new";
 
     company.close();
     makeOldFiles();
-    // The old file lacks these tables: the upgrade makes them, then the indexes.
-    company.execScript(QStringLiteral("CREATE TABLE Reminder (ReminderID INTEGER, ReminderDate TEXT);"
+    // The old file lacks these tables (and the slip number): the upgrade makes them, then the indexes.
+    company.execScript(QStringLiteral("ALTER TABLE Voucher ADD COLUMN VchNo INTEGER;"
+                                      "CREATE TABLE Reminder (ReminderID INTEGER, ReminderDate TEXT);"
                                       "CREATE TABLE Items (ItemID INTEGER, ItemName TEXT);"
                                       "CREATE TABLE Inventory (VoucherID INTEGER, ItemID INTEGER, EntryDate TEXT, TransactionType TEXT,"
                                       " VchNo INTEGER, ON1 REAL);"));
     UpgradeCompanyDatabase(company, reg, pkg);
     for (const char* sql : lookups) EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("USING INDEX"))) << "upgraded: " << sql;
+    EXPECT_FALSE(plan(company, inRegisterOrder).contains(QStringLiteral("TEMP B-TREE"))) << "upgraded";
 }

@@ -19,9 +19,9 @@ protected:
         v.discount = discount;
         return saveOpdVisit(db(), v, desk()).voucherId;
     }
-    static QStringList names(const std::vector<OpdVisitRow>& rows) {
+    static QStringList names(const OpdVisitList& rows) {
         QStringList out;
-        for (const OpdVisitRow& r : rows) out << r.patientName;
+        for (const OpdVisitRow& r : rows) out << r.patientName.toString();
         return out;
     }
 };

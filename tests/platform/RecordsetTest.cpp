@@ -1,6 +1,7 @@
 // What a row reads as through each getter, by name and by place, for every kind of stored value.
 #include "TempHome.h"
 #include "platform/Database.h"
+#include "platform/TextPool.h"
 
 #include <cmath>
 
@@ -66,8 +67,30 @@ TEST_F(RecordsetTest, EveryKindOfValueReadsTheSameByNameAndByPlace) {
         EXPECT_EQ(rs.integer(1), c.integer);
         EXPECT_EQ(rs.date(1), c.date);
         EXPECT_EQ(rs.dateTime(1), c.dateTime);
+        TextPool pool;
+        const QStringView pooled = rs.text(1, pool);
+        EXPECT_EQ(pooled, c.text);
+        EXPECT_EQ(pooled.isNull(), c.null);
         EXPECT_FALSE(rs.next());
     }
+}
+
+// A long list's texts stay whole while the pool grows block after block, a text longer than a
+// block and texts beyond plain ASCII included.
+TEST_F(RecordsetTest, PooledTextsStayWholeAsThePoolGrows) {
+    TextPool pool;
+    std::vector<std::pair<QString, QStringView>> kept;
+    for (int i = 0; i < 20000; ++i) {
+        QString t = i % 7 == 0 ? QStringLiteral("Kīrti %1").arg(i) : QStringLiteral("Patient %1").arg(i);
+        if (i == 9000) t = QString(70000, QLatin1Char('x'));
+        if (i == 9002) t = QStringLiteral("");
+        const QByteArray utf8 = t.toUtf8();
+        kept.emplace_back(t, i % 2 ? pool.addUtf8(utf8) : pool.add(t));
+    }
+    for (const auto& [want, view] : kept) ASSERT_EQ(view, want);
+    EXPECT_FALSE(kept[9002].second.isNull());
+    EXPECT_TRUE(pool.add(QStringView()).isNull());
+    EXPECT_TRUE(pool.addUtf8(QByteArrayView()).isNull());
 }
 
 TEST_F(RecordsetTest, EmptyTextIsNotNull) {

@@ -1,0 +1,115 @@
+#pragma once
+// Texts of a long list kept end to end in a few large blocks. A year's register holds hundreds of
+// thousands of short texts: one allocation each (and one free each when the list goes) costs more
+// than reading them. A text never moves once added, so its view stays good while the pool lives.
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+namespace vantrel {
+
+namespace pool_blocks {
+// Lists take their memory in blocks of this size. Freed blocks are kept for the next list (up to a
+// limit): memory handed back to the system costs a page fault per page when the next list takes it.
+constexpr std::size_t kBytes = 64 * 1024;
+void* take();
+void give(void* block) noexcept;
+struct Give {
+    void operator()(void* block) const noexcept { give(block); }
+};
+using Block = std::unique_ptr<void, Give>;
+} // namespace pool_blocks
+
+class TextPool {
+public:
+    TextPool() = default;
+    TextPool(TextPool&&) noexcept = default;
+    TextPool& operator=(TextPool&&) noexcept = default;
+    TextPool(const TextPool&) = delete;
+    TextPool& operator=(const TextPool&) = delete;
+
+    // A null text stays null (a view of nothing); an empty one stays empty but not null.
+    QStringView add(QStringView text);
+    QStringView addUtf8(QByteArrayView utf8);
+
+private:
+    char16_t* room(qsizetype size);
+    std::vector<pool_blocks::Block> blocks_;
+    std::vector<std::unique_ptr<char16_t[]>> large_;  // texts longer than a block
+    char16_t* next_ = nullptr;
+    qsizetype left_ = 0;
+};
+
+// The rows of a long list with the pool that holds their texts: rows carry QStringView members into
+// the pool, so the list moves but never copies. Rows sit in blocks that never move either: a year's
+// rows regrown into ever larger fresh memory cost more than reading them.
+template <class Row>
+class PooledRows {
+    static_assert(std::is_trivially_destructible_v<Row>, "a pooled row holds views and plain values only");
+    static constexpr std::size_t kPerBlock = pool_blocks::kBytes / sizeof(Row);
+
+public:
+    using value_type = Row;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Row;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Row*;
+        using reference = const Row&;
+        const_iterator() = default;
+        const_iterator(const PooledRows* list, std::size_t at) : list_(list), at_(at) {}
+        const Row& operator*() const { return (*list_)[at_]; }
+        const Row* operator->() const { return &(*list_)[at_]; }
+        const_iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++at_;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+
+    private:
+        const PooledRows* list_ = nullptr;
+        std::size_t at_ = 0;
+    };
+
+    PooledRows() = default;
+    PooledRows(PooledRows&&) noexcept = default;
+    PooledRows& operator=(PooledRows&&) noexcept = default;
+
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size_}; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Row& operator[](std::size_t i) const { return static_cast<const Row*>(blocks_[i / kPerBlock].get())[i % kPerBlock]; }
+    const Row& front() const { return (*this)[0]; }
+    const Row& back() const { return (*this)[size_ - 1]; }
+
+    // A fresh row at the end, every member at its default.
+    Row& add() {
+        if (size_ % kPerBlock == 0) blocks_.emplace_back(pool_blocks::take());
+        Row* row = new (static_cast<Row*>(blocks_.back().get()) + size_ % kPerBlock) Row();
+        ++size_;
+        return *row;
+    }
+    TextPool& texts() { return texts_; }
+
+private:
+    std::vector<pool_blocks::Block> blocks_;
+    std::size_t size_ = 0;
+    TextPool texts_;
+};
+
+} // namespace vantrel
