@@ -647,6 +647,7 @@ private:
     bool m_paintActive = false;
     bool m_painting = false;
     bool m_drawPending = false;
+    bool m_updateAsked = false;   // the viewport's update is asked for and its paint event not yet come
     bool m_metricsPending = false;
     bool m_scrollPending = false;
     bool m_cellsChanged = false;

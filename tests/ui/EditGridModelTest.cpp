@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPixmap>
 #include <QSignalSpy>
 
 #include <functional>
@@ -73,7 +74,7 @@ TEST(EditGridModel, AddColumnPlacementWidthAndFilters) {
     EXPECT_EQ(g.ColInputFilter(2), QStringLiteral("1234567890.-,"));
     EXPECT_EQ(g.ColInputFilter(3), QStringLiteral("1234567890./-"));
     EXPECT_EQ(g.ColInputFilter(0), QString());
-    EXPECT_EQ(g.model().ColumnTotals.size(), 5u);
+    for (int c = 0; c < 5; ++c) EXPECT_DOUBLE_EQ(g.model().columnTotal(c), 0) << c;
     EXPECT_EQ(g.model().TotalsLineCols.size(), 5u);
 }
 
@@ -207,6 +208,36 @@ TEST(EditGridModel, CellMembersNormaliseTheirRow) {
     EXPECT_EQ(g.RowData(2), 77);
     EXPECT_THROW(g.CellFontBold(7, 0), GridIndexError);
     EXPECT_THROW(g.ColWidth(3), GridIndexError);
+}
+
+TEST(EditGridModel, RowTagsAndCellTagsStayWithTheirRows) {
+    EditGrid g;
+    g.AddColumn(QStringLiteral("n"), 1000, 4, GridType::Number);
+    g.AddColumn(QStringLiteral("b"));
+    for (const char* t : {"3\tc", "1\ta", "2\tb"}) g.AddItem(QString::fromLatin1(t));
+    QPixmap dot(2, 2);
+    dot.fill(Qt::red);
+    g.setRowTag(0, QStringLiteral("row c"));
+    g.setCellTag(0, 1, QStringLiteral("cell c"));
+    g.CellPicture(dot, 0, 1);
+    g.setCellTag(2, 0, QStringLiteral("cell b"));
+    EXPECT_EQ(g.RowTag(2), QString()) << "a cell tag is no row tag";
+    g.setRowTag(2, QStringLiteral("row b"));
+    g.setRowTag(1, QString());
+    EXPECT_EQ(g.RowTag(1), QString());
+
+    g.Sort(0, 2);   // smaller first: a, b, c
+    ASSERT_EQ(columnTexts(g, 1).join(QLatin1Char(',')), QStringLiteral("a,b,c"));
+    g.RemoveItem(0);
+    EXPECT_EQ(g.RowTag(0), QStringLiteral("row b"));
+    EXPECT_EQ(g.CellTag(0, 0), QStringLiteral("cell b"));
+    EXPECT_EQ(g.CellTag(0, 1), QString());
+    EXPECT_EQ(g.RowTag(1), QStringLiteral("row c"));
+    EXPECT_EQ(g.CellTag(1, 1), QStringLiteral("cell c"));
+    EXPECT_EQ(g.CellTag(1, 0), QString());
+    ASSERT_TRUE(g.CellPictureGet(1, 1));
+    EXPECT_EQ(g.CellPictureGet(1, 1)->size(), QSize(2, 2));
+    EXPECT_FALSE(g.CellPictureGet(0, 1));
 }
 
 TEST(EditGridModel, EqualFormatsAreSharedAndCounted) {
