@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -729,6 +730,14 @@ void EditGrid::setRedraw(bool value) {
 }
 
 void EditGrid::Refresh() {
+    // Each measure a refresh takes would ask the screen's resolution again: it is asked for once.
+    const bool holdsDpi = !m_dpiHeld;
+    m_dpiHeld = true;
+    const auto release = qScopeGuard([this, holdsDpi] {
+        if (!holdsDpi) return;
+        m_dpiHeld = false;
+        m_heldDpiX = m_heldDpiY = 0;
+    });
     // Showing or hiding a bar resizes the viewport; the resize must not start another refresh.
     if (!m_inRefresh) {
         m_inRefresh = true;

@@ -74,7 +74,7 @@ void EditGrid::DrawRect(QPainter& p, const QRect& r, OleColor colour, bool fill)
 
 const EditGrid::FontMeasures& EditGrid::measuresOf(const QFont& f) const {
     QWidget* device = viewport();
-    const int dpi = device->logicalDpiY();
+    const int dpi = screenDpiY();
     for (const auto& m : m_fontMeasures)
         if (m->dpi == dpi && m->font == f) return *m;
     // A few fonts at most are in use at once (the grid's, the header's, a cell's own).
@@ -413,7 +413,7 @@ void EditGrid::FlushPaint() {
 int EditGrid::rowNumberTextWidth(int n) {
     // Every pass measures the strip; shaping the number each time costs more than the rest of a
     // pass. Where all ten digits are of one width the number's width follows its length alone.
-    const int dpi = viewport()->logicalDpiX();
+    const int dpi = screenDpiX();
     if (m_digitDpi != dpi || !(m_digitFont == m_font)) {
         m_digitFont = m_font;
         m_digitDpi = dpi;
