@@ -40,6 +40,9 @@ std::unique_ptr<EditGrid> columns() {
     g->AddColumn(QStringLiteral("Remarks"), 2500);
     g->setShowRowNumbers(true);
     g->setTotalsLineShow(true);
+    // A screen that shows the amount's total reads it: from then on that column's total runs
+    // with every row added, changed or taken out (the reference keeps none).
+    benchmark::DoNotOptimize(g->TotalsCol(3));
     return g;
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -416,7 +417,7 @@ void EditGrid::ColWidthAutoSize(int vCol) {
         int w = 0;
         if (m_p.TotalsLineShow && col.DataType == GridType::Number) {
             const QString t = m_model.TotalsLineCols[size_t(c)].Caption
-                + formatNumber(m_model.ColumnTotals[size_t(c)], col.Format);
+                + formatNumber(m_model.columnTotal(c), col.Format);
             w = measureTextWidth(m_font, t);
         }
         for (int r = 0; r <= m_model.LastRow; ++r) {
@@ -526,9 +527,9 @@ int EditGrid::RowData(int vRow) const { return fixRow(vRow) ? m_model.rowAt(vRow
 void EditGrid::setRowData(int vRow, int value) {
     if (fixRow(vRow)) m_model.rowAt(vRow).Data = value;
 }
-QString EditGrid::RowTag(int vRow) const { return fixRow(vRow) ? m_model.rowAt(vRow).Tag : QString(); }
+QString EditGrid::RowTag(int vRow) const { return fixRow(vRow) ? m_model.rowAt(vRow).rowTag() : QString(); }
 void EditGrid::setRowTag(int vRow, const QString& value) {
-    if (fixRow(vRow)) m_model.rowAt(vRow).Tag = value;
+    if (fixRow(vRow)) m_model.rowAt(vRow).setRowTag(value);
 }
 bool EditGrid::RowGroupHeader(int vRow) const { return fixRow(vRow) && m_model.rowAt(vRow).GroupHeader; }
 void EditGrid::setRowGroupHeader(int vRow, bool value) {
@@ -729,6 +730,14 @@ void EditGrid::setRedraw(bool value) {
 }
 
 void EditGrid::Refresh() {
+    // Each measure a refresh takes would ask the screen's resolution again: it is asked for once.
+    const bool holdsDpi = !m_dpiHeld;
+    m_dpiHeld = true;
+    const auto release = qScopeGuard([this, holdsDpi] {
+        if (!holdsDpi) return;
+        m_dpiHeld = false;
+        m_heldDpiX = m_heldDpiY = 0;
+    });
     // Showing or hiding a bar resizes the viewport; the resize must not start another refresh.
     if (!m_inRefresh) {
         m_inRefresh = true;
@@ -836,7 +845,7 @@ void EditGrid::setTotalsLineColAvg(int Index, bool value) {
 
 double EditGrid::TotalsCol(int vCol) const {
     checkCol(vCol);
-    return m_model.ColumnTotals[size_t(vCol)];
+    return m_model.columnTotal(vCol);
 }
 
 void EditGrid::setShowRowNumbers(bool value) {

@@ -604,6 +604,10 @@ private:
         std::array<qint16, 256> latinAdvance{};   // -1: a character not measured this way
     };
     const FontMeasures& measuresOf(const QFont& f) const;
+    // The screen's resolution; while a refresh runs it is asked for once (the grid and its
+    // viewport lie in one window, on one screen).
+    int screenDpiX() const;
+    int screenDpiY() const;
     bool surelyFits(const FontMeasures& m, const QString& text, int width) const;
     int rowNumberTextWidth(int n);
 
@@ -647,6 +651,7 @@ private:
     bool m_paintActive = false;
     bool m_painting = false;
     bool m_drawPending = false;
+    bool m_updateAsked = false;   // the viewport's update is asked for and its paint event not yet come
     bool m_metricsPending = false;
     bool m_scrollPending = false;
     bool m_cellsChanged = false;
@@ -656,6 +661,9 @@ private:
     bool m_vertBarShown = false;
     bool m_settingScroll = false;
     bool m_inRefresh = false;
+    bool m_dpiHeld = false;
+    mutable int m_heldDpiX = 0;   // 0: not asked for yet in this refresh
+    mutable int m_heldDpiY = 0;
     bool m_terminating = false;
     bool m_editPending = false;
     bool m_hideFocusPass = false;

@@ -16,13 +16,25 @@ int roundEven(double v) { return int(std::nearbyint(v)); }
 
 } // namespace
 
+int EditGrid::screenDpiX() const {
+    if (!m_dpiHeld) return viewport()->logicalDpiX();
+    if (m_heldDpiX == 0) m_heldDpiX = viewport()->logicalDpiX();
+    return m_heldDpiX;
+}
+
+int EditGrid::screenDpiY() const {
+    if (!m_dpiHeld) return viewport()->logicalDpiY();
+    if (m_heldDpiY == 0) m_heldDpiY = viewport()->logicalDpiY();
+    return m_heldDpiY;
+}
+
 double EditGrid::TwipsPerPixelX() const {
-    const int dpi = logicalDpiX();
+    const int dpi = screenDpiX();
     return dpi > 0 ? 1440.0 / dpi : 15.0;
 }
 
 double EditGrid::TwipsPerPixelY() const {
-    const int dpi = logicalDpiY();
+    const int dpi = screenDpiY();
     return dpi > 0 ? 1440.0 / dpi : 15.0;
 }
 

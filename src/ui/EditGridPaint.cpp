@@ -74,7 +74,7 @@ void EditGrid::DrawRect(QPainter& p, const QRect& r, OleColor colour, bool fill)
 
 const EditGrid::FontMeasures& EditGrid::measuresOf(const QFont& f) const {
     QWidget* device = viewport();
-    const int dpi = device->logicalDpiY();
+    const int dpi = screenDpiY();
     for (const auto& m : m_fontMeasures)
         if (m->dpi == dpi && m->font == f) return *m;
     // A few fonts at most are in use at once (the grid's, the header's, a cell's own).
@@ -392,7 +392,12 @@ void EditGrid::PaintGrid(bool paintActive, bool hideFocus) {
     m_painting = false;
     if (m_paintActive) {
         m_drawPending = true;
-        viewport()->update();
+        // One paint event draws any number of passes: asking again until it comes costs each row
+        // added with painting on a walk through the window's dirty regions.
+        if (!m_updateAsked) {
+            m_updateAsked = true;
+            viewport()->update();
+        }
     } else {
         // Painting is off: no later drawing would show this pass, so it is drawn now.
         drawGrid();
@@ -408,8 +413,7 @@ void EditGrid::FlushPaint() {
 int EditGrid::rowNumberTextWidth(int n) {
     // Every pass measures the strip; shaping the number each time costs more than the rest of a
     // pass. Where all ten digits are of one width the number's width follows its length alone.
-    const QString text = QString::number(n);
-    const int dpi = viewport()->logicalDpiX();
+    const int dpi = screenDpiX();
     if (m_digitDpi != dpi || !(m_digitFont == m_font)) {
         m_digitFont = m_font;
         m_digitDpi = dpi;
@@ -419,11 +423,12 @@ int EditGrid::rowNumberTextWidth(int n) {
         m_digitsEven = true;
         for (char d = '1'; d <= '9' && m_digitsEven; ++d) m_digitsEven = fm.horizontalAdvance(QLatin1Char(d)) == zero;
     }
-    if (!m_digitsEven || n < 0) return measureTextWidth(m_font, text);
-    const size_t digits = size_t(text.size());
+    if (!m_digitsEven || n < 0) return measureTextWidth(m_font, QString::number(n));
+    size_t digits = 1;
+    for (int rest = n / 10; rest > 0; rest /= 10) ++digits;
     if (m_digitRunWidths.size() <= digits) m_digitRunWidths.resize(digits + 1, -1);
     int& width = m_digitRunWidths[digits];
-    if (width < 0) width = measureTextWidth(m_font, text);
+    if (width < 0) width = measureTextWidth(m_font, QString::number(n));
     return width;
 }
 
@@ -794,6 +799,7 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, OleColor gridColor, Ole
 }
 
 void EditGrid::paintEvent(QPaintEvent* e) {
+    m_updateAsked = false;
     if (m_drawPending && m_paintActive) drawGrid();
     QPainter p(viewport());
     if (m_backing.isNull()) {
@@ -812,7 +818,7 @@ QString EditGrid::TotalsLineText(int k) const {
     const GridColumn& col = m_model.ColumnTable.at(size_t(k));
     const TotalsLineCol& setting = m_model.TotalsLineCols.at(size_t(k));
     if (col.DataType != GridType::Number) return setting.Caption;
-    double total = m_model.ColumnTotals.at(size_t(k));
+    double total = m_model.columnTotal(k);
     // The average is over the rows there are; a grid without rows averages to 0.
     const int rows = m_model.LastRow + 1;
     if (setting.Avg) total = rows > 0 ? total / rows : 0;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPixmap>
 #include <QSignalSpy>
+
+#include <functional>
+#include <vector>
 
 using namespace vantrel;
 using vantrel::testing_grid::columnTexts;
@@ -70,7 +74,7 @@ TEST(EditGridModel, AddColumnPlacementWidthAndFilters) {
     EXPECT_EQ(g.ColInputFilter(2), QStringLiteral("1234567890.-,"));
     EXPECT_EQ(g.ColInputFilter(3), QStringLiteral("1234567890./-"));
     EXPECT_EQ(g.ColInputFilter(0), QString());
-    EXPECT_EQ(g.model().ColumnTotals.size(), 5u);
+    for (int c = 0; c < 5; ++c) EXPECT_DOUBLE_EQ(g.model().columnTotal(c), 0) << c;
     EXPECT_EQ(g.model().TotalsLineCols.size(), 5u);
 }
 
@@ -139,6 +143,40 @@ TEST(EditGridModel, TotalsFollowAddsEditsAndRemovals) {
     EXPECT_TRUE(g.CellsChanged());
 }
 
+TEST(EditGridModel, TotalsFirstAskedForAfterChangesCountTheRowsThereAre) {
+    // Each case changes the rows before any total is read: the totals are those of the cells left,
+    // and from then on they follow every change.
+    struct Case { const char* what; std::function<void(EditGrid&)> change; double amount; double note; };
+    const std::vector<Case> cases = {
+        {"rows added", [](EditGrid&) {}, 1 + 20 + 300 + 4000, 5 + 7},
+        {"a cell replaced", [](EditGrid& g) { g.setCellText(1, 0, QStringLiteral("2.5")); }, 1 + 2.5 + 300 + 4000, 5 + 7},
+        {"a row removed", [](EditGrid& g) { g.RemoveItem(2); }, 1 + 20 + 4000, 5},
+        {"rows deleted",
+         [](EditGrid& g) {
+             g.setMultiSelect(1);
+             g.setRowSelected(0, true);
+             g.setRowSelected(3, true);
+             g.DeleteSelected();
+         },
+         20 + 300, 7},
+        {"a row inserted", [](EditGrid& g) { g.AddRow(QStringLiteral("0.5\t1 kg"), 0); }, 0.5 + 1 + 20 + 300 + 4000, 1 + 5 + 7},
+    };
+    for (const Case& c : cases) {
+        EditGrid g;
+        g.AddColumn(QStringLiteral("Amount"), 1000, 6, GridType::Number);
+        g.AddColumn(QStringLiteral("Note"));
+        for (const char* t : {"1\t5 kg", "20\tnone", "300\t7 days", "4000\tlater"}) g.AddItem(QString::fromLatin1(t));
+        c.change(g);
+        EXPECT_DOUBLE_EQ(g.TotalsCol(0), c.amount) << c.what;
+        EXPECT_DOUBLE_EQ(g.TotalsCol(1), c.note) << c.what;
+        const double replaced = g.CellValue(0, 0).toDouble();
+        g.setCellText(0, 0, QStringLiteral("-1"));
+        g.AddItem(QStringLiteral("10000\t100 ml"));
+        EXPECT_DOUBLE_EQ(g.TotalsCol(0), c.amount - replaced - 1 + 10000) << c.what << ", then changed";
+        EXPECT_DOUBLE_EQ(g.TotalsCol(1), c.note + 100) << c.what << ", then changed";
+    }
+}
+
 TEST(EditGridModel, CheckBoxColumnFollowsTheNumberOfItsText) {
     struct Case { const char* text; bool checked; };
     const Case cases[] = {{"1", true}, {"True", true}, {"-2", true}, {"0", false}, {"", false}, {"False", false}, {"yes", false}};
@@ -170,6 +208,36 @@ TEST(EditGridModel, CellMembersNormaliseTheirRow) {
     EXPECT_EQ(g.RowData(2), 77);
     EXPECT_THROW(g.CellFontBold(7, 0), GridIndexError);
     EXPECT_THROW(g.ColWidth(3), GridIndexError);
+}
+
+TEST(EditGridModel, RowTagsAndCellTagsStayWithTheirRows) {
+    EditGrid g;
+    g.AddColumn(QStringLiteral("n"), 1000, 4, GridType::Number);
+    g.AddColumn(QStringLiteral("b"));
+    for (const char* t : {"3\tc", "1\ta", "2\tb"}) g.AddItem(QString::fromLatin1(t));
+    QPixmap dot(2, 2);
+    dot.fill(Qt::red);
+    g.setRowTag(0, QStringLiteral("row c"));
+    g.setCellTag(0, 1, QStringLiteral("cell c"));
+    g.CellPicture(dot, 0, 1);
+    g.setCellTag(2, 0, QStringLiteral("cell b"));
+    EXPECT_EQ(g.RowTag(2), QString()) << "a cell tag is no row tag";
+    g.setRowTag(2, QStringLiteral("row b"));
+    g.setRowTag(1, QString());
+    EXPECT_EQ(g.RowTag(1), QString());
+
+    g.Sort(0, 2);   // smaller first: a, b, c
+    ASSERT_EQ(columnTexts(g, 1).join(QLatin1Char(',')), QStringLiteral("a,b,c"));
+    g.RemoveItem(0);
+    EXPECT_EQ(g.RowTag(0), QStringLiteral("row b"));
+    EXPECT_EQ(g.CellTag(0, 0), QStringLiteral("cell b"));
+    EXPECT_EQ(g.CellTag(0, 1), QString());
+    EXPECT_EQ(g.RowTag(1), QStringLiteral("row c"));
+    EXPECT_EQ(g.CellTag(1, 1), QStringLiteral("cell c"));
+    EXPECT_EQ(g.CellTag(1, 0), QString());
+    ASSERT_TRUE(g.CellPictureGet(1, 1));
+    EXPECT_EQ(g.CellPictureGet(1, 1)->size(), QSize(2, 2));
+    EXPECT_FALSE(g.CellPictureGet(0, 1));
 }
 
 TEST(EditGridModel, EqualFormatsAreSharedAndCounted) {
@@ -308,6 +376,10 @@ TEST(EditGridModel, RValReadsTextLeniently) {
         {"True", -1}, {"true", -1}, {"False", 0}, {"abc", 0}, {"12/05", 1205}, {"-7.25", -7.25}, {"1E3", 1000},
         {"\xc2\xa3" "5", 5}, {"1234.50", 1234.5}, {"007", 7}, {"-0.25", -0.25}, {"1.2.3", 123}, {"12-34", 0},
         {"-", 0}, {"5.", 5},
+        // Words, spaces round the text and letters a number may hold.
+        {"\t12\t", 12}, {"\xc2\xa0" "12", 12}, {"12\xc2\xa0", 12}, {" TRUE ", -1}, {"truex", 0}, {"tru", 0},
+        {"x12", 0}, {"Zebra 5", 0}, {"e5", 0}, {"E", 0}, {"&h1F", 31}, {"&x", 0}, {"\xc3\x9f" "1", 0}, {"$", 0},
+        {".5", 0.5}, {"Patient 12", 0}, {"01-04-2026", 0}, {"2026-04-01", 0}, {"OPD visit", 0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(EditGrid::rVal(QString::fromUtf8(c.text)), c.value) << c.text;
 }

@@ -7,8 +7,10 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace vantrel;
@@ -54,6 +56,33 @@ TEST(EditGridPaint, TheEndOfAPassMayAskForAnother) {
     g->setRedraw(true);
     EXPECT_EQ(nested, 2);
     EXPECT_EQ(g->PaintCount(), before + 2);
+}
+
+TEST(EditGridPaint, ChangesWithPaintingOnAreDrawnByTheNextPaintEvent) {
+    // However many changes come between two paint events, the paint event after them draws them.
+    auto g = shownGrid();
+    g->AddColumn(QStringLiteral("a"));
+    g->setRedraw(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g.get()));
+    struct Case { const char* what; std::function<void()> change; };
+    const std::vector<Case> cases = {
+        {"rows added", [&] { for (int i = 0; i < 5; ++i) g->AddItem(QString::number(i)); }},
+        {"a cell changed", [&] { g->setCellText(0, 0, QStringLiteral("x")); }},
+        {"a paint event while painting was held", [&] {
+             g->AddItem(QStringLiteral("before"));
+             g->setRedraw(false);
+             g->viewport()->repaint();
+             g->setRedraw(true);
+             g->AddItem(QStringLiteral("after"));
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !g->DrawPending(); })) << c.what;
+        const int drawn = g->DrawCount();
+        c.change();
+        ASSERT_TRUE(g->DrawPending()) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return g->DrawCount() > drawn && !g->DrawPending(); })) << c.what;
+    }
 }
 
 TEST(EditGridPaint, EmptyGridAsksForRowDataWithMinusOne) {

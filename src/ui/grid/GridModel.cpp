@@ -92,9 +92,15 @@ void GridRow::setText(int col, const QString& text) {
 }
 
 CellExtras& GridRow::extras(int col) {
-    if (!Extras) Extras = std::make_unique<std::vector<CellExtras>>();
-    if (Extras->size() <= size_t(col)) Extras->resize(size_t(col) + 1);
-    return (*Extras)[size_t(col)];
+    if (!Extras) Extras = std::make_unique<RowExtras>();
+    if (Extras->Cells.size() <= size_t(col)) Extras->Cells.resize(size_t(col) + 1);
+    return Extras->Cells[size_t(col)];
+}
+
+void GridRow::setRowTag(const QString& tag) {
+    if (!Extras && tag.isEmpty()) return;
+    if (!Extras) Extras = std::make_unique<RowExtras>();
+    Extras->Tag = tag;
 }
 
 GridModel::GridModel() {
@@ -128,9 +134,26 @@ static bool plainNumber(QStringView text, double& out) {
     return n > 0 && ec == std::errc() && end == buf + n;
 }
 
+// Whether a text that starts with `first` surely reads as 0: a Latin character the lenient
+// reader stops at at once, in a text that cannot be "true".
+static bool surelyNoNumber(char16_t first) {
+    if (first >= 0x80) return false;
+    if (first >= '0' && first <= '9') return false;
+    switch (first) {
+    case 'E': case 'e': case 'T': case 't':
+    case ',': case '-': case '.': case '$': case '/': case '&':
+        return false;
+    default:
+        return true;
+    }
+}
+
 double GridModel::rVal(QStringView input) {
-    const QStringView text = input.trimmed();
+    // Most cells start and end in a printable Latin character: nothing to trim.
+    auto printable = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
+    const QStringView text = !input.isEmpty() && printable(input.front()) && printable(input.back()) ? input : input.trimmed();
     if (text.isEmpty()) return 0;
+    if (surelyNoNumber(text.front().unicode())) return 0;
     double plain = 0;
     if (plainNumber(text, plain)) return plain;
     std::string collected;
@@ -191,7 +214,8 @@ int GridModel::addColumn(const QString& caption, float width, int alignment, int
     ColumnTable.resize(size_t(n) + 1);
     ColumnOrder.resize(size_t(n) + 1, 0);
     TotalsLineCols.resize(size_t(n) + 1);
-    ColumnTotals.resize(size_t(n) + 1, 0.0);
+    m_totals.resize(size_t(n) + 1, 0.0);
+    m_totalRuns.resize(size_t(n) + 1, dataType == GridType::CheckBox);
 
     int result = n;
     if (index > 0 && index < n) {
@@ -289,9 +313,12 @@ int GridModel::addRow(const QString& item, int displayRow, bool checked, bool ma
             cell.End = qint32(end);
             more = tab >= 0;
             from = end + 1;
-            const double v = rVal(row.text(j));
-            if (column.DataType == GridType::CheckBox) SetFlagBits(cell.Flags, GridBits::Checked, v != 0);
-            ColumnTotals[size_t(j)] += v;
+            const bool check = column.DataType == GridType::CheckBox;
+            if (check || totalRuns(j)) {
+                const double v = rVal(row.text(j));
+                if (check) SetFlagBits(cell.Flags, GridBits::Checked, v != 0);
+                if (totalRuns(j)) m_totals[size_t(j)] += v;
+            }
         }
     }
     row.Data = rowData;
@@ -355,11 +382,25 @@ bool GridModel::fixRef(int& row, int& col) const {
     return col < columnCount();
 }
 
+double GridModel::columnTotal(int col) const {
+    if (!m_totalRuns.at(size_t(col))) {
+        // Summed in record order, the order a total kept from the start adds the rows in.
+        double sum = 0;
+        for (int r = 0; r <= LastRow; ++r) sum += rVal(RowTable[size_t(r)].text(col));
+        m_totals[size_t(col)] = sum;
+        m_totalRuns[size_t(col)] = 1;
+    }
+    return m_totals[size_t(col)];
+}
+
 void GridModel::replaceText(int displayRow, int col, const QString& text) {
     GridCell& cell = cellAt(displayRow, col);
-    const double v = rVal(text);
-    if (ColumnTable[size_t(col)].DataType == GridType::CheckBox) SetFlagBits(cell.Flags, GridBits::Checked, v != 0);
-    ColumnTotals[size_t(col)] += v - rVal(rowAt(displayRow).text(col));
+    const bool check = ColumnTable[size_t(col)].DataType == GridType::CheckBox;
+    if (check || totalRuns(col)) {
+        const double v = rVal(text);
+        if (check) SetFlagBits(cell.Flags, GridBits::Checked, v != 0);
+        if (totalRuns(col)) m_totals[size_t(col)] += v - rVal(rowAt(displayRow).text(col));
+    }
     rowAt(displayRow).setText(col, text);
 }
 
@@ -374,7 +415,7 @@ GridModel::Removed GridModel::removeRow(int displayRow) {
     for (int i = 0; i < columnCount() && size_t(i) < gone.Cells.size(); ++i) {
         const GridCell& cell = gone.Cells[size_t(i)];
         if (cell.FormatIndex >= 0 && size_t(cell.FormatIndex) < CellFormats.size()) --CellFormats[size_t(cell.FormatIndex)].UseCount;
-        ColumnTotals[size_t(i)] -= rVal(gone.text(i));
+        if (totalRuns(i)) m_totals[size_t(i)] -= rVal(gone.text(i));
     }
     std::move(RowTable.begin() + s + 1, RowTable.begin() + LastRow + 1, RowTable.begin() + s);
     RowTable[size_t(LastRow)] = GridRow{};
@@ -410,7 +451,7 @@ int GridModel::removeSelectedRows() {
             const GridCell& cell = row.Cells[size_t(i)];
             if (cell.FormatIndex >= 0 && size_t(cell.FormatIndex) < CellFormats.size())
                 --CellFormats[size_t(cell.FormatIndex)].UseCount;
-            ColumnTotals[size_t(i)] -= rVal(row.text(i));
+            if (totalRuns(i)) m_totals[size_t(i)] -= rVal(row.text(i));
         }
     }
     if (kept == n) return 0;
@@ -438,7 +479,7 @@ void GridModel::clearRows() {
     RowOrder.assign(1, 0);
     CellFormats.clear();
     CellFormats.resize(1);
-    ColumnTotals.assign(size_t(columnCount()), 0.0);
+    m_totals.assign(size_t(columnCount()), 0.0);
     LastRow = -1;
     m_shownHeight = 0;
     m_maybeSelected.clear();
@@ -453,6 +494,7 @@ void GridModel::clearAll() {
     ColumnTable.clear();
     ColumnOrder.clear();
     TotalsLineCols.clear();
+    m_totalRuns.clear();
     clearRows();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The grid's content without any widget: columns, rows, cells, shared cell formats, the two
-// display orders, running column totals, selection bits and sorting. EditGrid draws and scrolls
+// display orders, column totals, selection bits and sorting. EditGrid draws and scrolls
 // what this holds; tests drive it directly.
 
 #include <QString>
@@ -76,6 +76,12 @@ struct CellExtras {
     std::shared_ptr<const QPixmap> Picture;
 };
 
+// What few rows carry: the row's tag and its cells' extras.
+struct RowExtras {
+    QString Tag;
+    std::vector<CellExtras> Cells;   // by column index
+};
+
 // A cell: where its text lies in its row's line, and how it looks.
 struct GridCell {
     qint32 Start = 0;
@@ -92,12 +98,11 @@ struct GridRow {
     quint16 Flags = 0;
     bool GroupHeader = false;
     bool Visible = true;
-    QString Tag;
     // The cells' texts lie one after another in one string per row (as a row is added, the item
     // itself, shared with the caller): a cell costs no allocation of its own.
     QString Line;
     std::vector<GridCell> Cells;
-    std::unique_ptr<std::vector<CellExtras>> Extras;   // by column index; only rows with a tag or picture
+    std::unique_ptr<RowExtras> Extras;   // only rows with a tag, or a cell with a tag or picture
 
     QStringView text(int col) const {
         const GridCell& c = Cells[size_t(col)];
@@ -109,8 +114,10 @@ struct GridRow {
     }
     // Replaces one cell's text in the line; the cells after it move along.
     void setText(int col, const QString& text);
+    QString rowTag() const { return Extras ? Extras->Tag : QString(); }
+    void setRowTag(const QString& tag);
     const CellExtras* extrasOf(int col) const {
-        return Extras && size_t(col) < Extras->size() ? &(*Extras)[size_t(col)] : nullptr;
+        return Extras && size_t(col) < Extras->Cells.size() ? &Extras->Cells[size_t(col)] : nullptr;
     }
     CellExtras& extras(int col);
     QString tag(int col) const {
@@ -181,6 +188,11 @@ public:
     QString cellTextAt(int displayRow, int col) const { return rowAt(displayRow).cellText(col); }
     const CellFormat& formatOf(const GridCell& cell) const; // grid defaults when the cell has none
 
+    // A column's total. A check-box column's runs from the start (its cells are read as numbers
+    // anyway); any other column's from the first time it is asked for, so that rows added to or
+    // taken from a grid whose totals nobody reads cost no reading of numbers.
+    double columnTotal(int col) const;
+
     // Replaces a cell's text keeping totals and the check bit of check-box columns.
     void replaceText(int displayRow, int col, const QString& text);
 
@@ -222,7 +234,6 @@ public:
     // Content
     std::vector<GridColumn> ColumnTable;
     std::vector<int> ColumnOrder;
-    std::vector<double> ColumnTotals;
     std::vector<TotalsLineCol> TotalsLineCols;
     std::vector<GridRow> RowTable;
     std::vector<int> RowOrder;
@@ -248,6 +259,11 @@ private:
     bool m_maybeSelectedComplete = true;
     int m_shownHeight = 0;
     void forgetRecord(int record);   // a record taken out: later ones move down by one
+
+    // By column: the running total, and whether it runs yet.
+    mutable std::vector<double> m_totals;
+    mutable std::vector<char> m_totalRuns;
+    bool totalRuns(int col) const { return m_totalRuns[size_t(col)]; }
 
     std::shared_ptr<QCollator> m_collator;
     // Numbers and dates of the column being sorted, read once per row record.
