@@ -14,6 +14,7 @@
 #include "clinic/frmWardReport.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
+#include "platform/Money.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
@@ -81,8 +82,8 @@ void selectOrAdd(QComboBox* box, const QString& text) {
     box->setCurrentIndex(i);
 }
 
-QString plainNumber(double v) { return QString::number(v, 'g', 15); }
-QString twoDecimals(double v) { return QString::number(v, 'f', 2); }
+QString plainNumber(double v) { return numberText(v); }
+QString twoDecimals(double v) { return money::text(v); }
 
 void registerClinicScreens() {
     Screens::registerScreen<frmWard>();

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Http.h"
+#include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "platform/Processes.h"
 
@@ -41,16 +42,7 @@ void showErrorBox(const std::exception& failure) {
 // ---- amounts and labels ---------------------------------------------------------------------
 QString FormatIndianAmount(double amount) {
     if (!std::isfinite(amount)) throw AppError(6, QStringLiteral("Overflow"));
-    const double v = std::abs(roundHalfAway(amount, 2));
-    // A value that rounds to nothing shows without a sign.
-    const bool negative = amount < 0 && v != 0.0;
-    const QString fixed = QString::number(v, 'f', 2);
-    const qsizetype dot = fixed.indexOf(QLatin1Char('.'));
-    const QString whole = fixed.left(dot);
-    QString grouped = whole.right(3);
-    for (qsizetype end = whole.size() - 3; end > 0; end -= 2)
-        grouped.prepend(whole.mid(std::max<qsizetype>(0, end - 2), std::min<qsizetype>(2, end)) + QLatin1Char(','));
-    return (negative ? QStringLiteral("-") : QString()) + grouped + fixed.mid(dot);
+    return money::indian(amount);
 }
 
 QString FormatIndianAmount(const QString& amount) {

@@ -1,8 +1,11 @@
 #pragma once
 // Money: amounts are summed as numbers and rounded half away from zero to paise once, at the end;
-// two amounts are the same when they agree after rounding.
+// two amounts are the same when they agree after rounding. Every amount shown, exported or printed
+// becomes text here, so a screen, a sheet and a print never disagree on a paisa.
 
 #include "platform/Numbers.h"
+
+#include <QString>
 
 #include <initializer_list>
 
@@ -11,6 +14,14 @@ namespace vantrel::money {
 inline double round(double amount) { return roundHalfAway(amount, 2); }
 
 inline bool same(double a, double b) { return round(a) == round(b); }
+
+// "1234.50", "-5.00", "0.00": the "0.00" format, no digit grouping; a value that rounds to nothing
+// has no sign. Not finite: empty.
+QString text(double amount);
+
+// "12,34,567.50": Indian digit grouping (thousands, then pairs), rounded half away from zero to
+// `decimals` places; a value that rounds to nothing has no sign. Not finite: empty.
+QString indian(double amount, int decimals = 2);
 
 // A running total that rounds only when read.
 class Sum {

@@ -64,4 +64,10 @@ double roundHalfAway(double value, int digits) {
     return std::copysign(r, value);
 }
 
+QString numberText(double value) {
+    if (!std::isfinite(value)) return {};
+    if (value == 0) return QStringLiteral("0");  // never "-0"
+    return QString::number(value, 'g', 15);
+}
+
 } // namespace vantrel

@@ -12,6 +12,10 @@ double Val(const QString& text);
 // binary error in values such as 1.005.
 double roundHalfAway(double value, int digits = 0);
 
+// A number as plain text in its shortest exact form: 150.5, 0, 2, 0.125 (quantities, rates, ids
+// kept in number columns). Not finite: empty.
+QString numberText(double value);
+
 // Money compared after rounding to paise.
 inline bool sameMoney(double a, double b) { return roundHalfAway(a, 2) == roundHalfAway(b, 2); }
 

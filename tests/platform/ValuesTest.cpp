@@ -3,8 +3,11 @@
 #include "platform/Database.h"
 #include "platform/Dates.h"
 #include "platform/JetLike.h"
+#include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "TempHome.h"
+
+#include <limits>
 
 using namespace vantrel;
 
@@ -24,6 +27,22 @@ TEST(Rounding, HalfAwayFromZero) {
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(roundHalfAway(c.v, c.digits), c.want) << c.v;
     EXPECT_TRUE(sameMoney(0.1 + 0.2, 0.3));
+}
+
+TEST(MoneyText, OneTextForEveryAmount) {
+    const struct { double v; const char* plain; const char* grouped; } cases[] = {
+        {1234567.5, "1234567.50", "12,34,567.50"}, {0, "0.00", "0.00"}, {-0.004, "0.00", "0.00"},
+        {2.345, "2.35", "2.35"}, {-999.995, "-1000.00", "-1,000.00"}, {100000, "100000.00", "1,00,000.00"},
+        {999999999999.99, "999999999999.99", "9,99,99,99,99,999.99"}, {0.1 + 0.2, "0.30", "0.30"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(money::text(c.v), QString::fromLatin1(c.plain)) << c.v;
+        EXPECT_EQ(money::indian(c.v), QString::fromLatin1(c.grouped)) << c.v;
+    }
+    EXPECT_EQ(money::indian(100000, 0), QStringLiteral("1,00,000"));
+    EXPECT_EQ(money::text(std::numeric_limits<double>::infinity()), QString());
+    const struct { double v; const char* text; } numbers[] = {{150.5, "150.5"}, {-0.0, "0"}, {2, "2"}, {0.125, "0.125"}};
+    for (const auto& c : numbers) EXPECT_EQ(numberText(c.v), QString::fromLatin1(c.text)) << c.v;
 }
 
 TEST(Dates, FormatsAndTypedEntry) {

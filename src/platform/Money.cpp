@@ -1,0 +1,38 @@
+#include "platform/Money.h"
+
+#include <cmath>
+
+namespace vantrel::money {
+
+namespace {
+
+// Digits of |rounded| with `decimals` places, and whether a minus sign belongs in front.
+QString fixedDigits(double amount, int decimals, bool& negative) {
+    const double rounded = roundHalfAway(amount, decimals);
+    negative = rounded < 0;  // -0.004 rounds to -0.0, which is not below zero
+    return QString::number(std::fabs(rounded), 'f', decimals);
+}
+
+} // namespace
+
+QString text(double amount) {
+    if (!std::isfinite(amount)) return {};
+    bool negative = false;
+    const QString digits = fixedDigits(amount, 2, negative);
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+QString indian(double amount, int decimals) {
+    if (!std::isfinite(amount)) return {};
+    bool negative = false;
+    const QString plain = fixedDigits(amount, decimals, negative);
+    const qsizetype dot = plain.indexOf(QLatin1Char('.'));
+    const QString whole = dot < 0 ? plain : plain.left(dot);
+    QString grouped = whole.right(3);
+    for (qsizetype end = whole.size() - 3; end > 0; end -= 2)
+        grouped.prepend(whole.mid(std::max<qsizetype>(0, end - 2), std::min<qsizetype>(2, end)) + QLatin1Char(','));
+    if (dot >= 0) grouped += plain.mid(dot);
+    return negative ? QLatin1Char('-') + grouped : grouped;
+}
+
+} // namespace vantrel::money
