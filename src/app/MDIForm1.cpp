@@ -96,6 +96,8 @@ MDIForm1::MDIForm1() {
     area_ = new QMdiArea(central);
     area_->setObjectName(QStringLiteral("mdiArea"));
     area_->setBackground(QColor(243, 240, 240));
+    // A closed window gives the front back to the one used before it, not to the first one opened.
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     tabs_ = new TabBar(area_, central);
     v->addWidget(tabs_);
     auto* h = new QHBoxLayout;

@@ -46,7 +46,6 @@ const std::vector<MenuEntry>& mainMenuEntries() {
         {"mnuTransaction", "mnuOPD", "{IMG:50}&O.P.D ", "Ctrl+O", "frmOPD"},
         {"mnuTransaction", "mnuOPDBilling", "O.P.D Billing", "", "frmOPDBilling"},
         {"mnuTransaction", "mnuPatientEntry", "Patient Entry", "Ctrl+P", "frmPatientEntry"},
-        {"mnuTransaction", "mnuPatientEntry22", "Patient Entry (Tabs)", "", "frmPatientEntry22"},
         {"mnuTransaction", "mnuSep16", "-IPD Record", "", ""},
         {"mnuTransaction", "mnuPatientAdmit", "Patient Admission", "Ctrl+A", "frmAdmissionList"},
         {"mnuTransaction", "mnuDailyCharges", "Route Treatment", "Ctrl+T", "frmTreatmentRegister"},
@@ -99,7 +98,7 @@ const std::vector<MenuEntry>& mainMenuEntries() {
         {"mnuAccountBooks", "mnuAB(12)", "Continuous Ledger", "", "frmContinueLedger"},
         {"mnuAccountBooks", "mnuAB(13)", "Bank Entry Register", "", "frmBankEntryRegister"},
         {"mnuAccountBooks", "mnuAB(18)", "&Group Ledger", "", "frmGroupLedger"},
-        {"Reportmenu", "mnuVisitRegister", "Visit Register", "", ""},
+        {"Reportmenu", "mnuVisitRegister", "Visit Register", "", "frmVisitRegister1"},
         {"Reportmenu", "mnuWardReport", "Ward Report", "", "frmWardReport"},
         {"Reportmenu", "mnuPatientBook", "Patient Book", "", "frmPatientBook"},
         // Utilities

@@ -4,6 +4,7 @@
 #include "admin/AdminScreens.h"
 #include "admin/frmAutoBackup.h"
 #include "app/MDIForm1.h"
+#include "app/ReleaseCheck.h"
 #include "app/SideBar.h"
 #include "app/frmCalculator.h"
 #include "app/frmCalender.h"
@@ -47,6 +48,7 @@ namespace {
 // A good login leads to the dashboard; Escape back to the company list.
 QWidget* makeLogin() {
     auto* login = new frmLogin;
+    DownloadUpdaterFiles();
     QObject::connect(login, &frmLogin::loggedIn, login, [] { Screens::show(QStringLiteral("frmCalender")); });
     QObject::connect(login, &frmLogin::backToCompanyList, login, [] { Screens::show(QStringLiteral("frmCompanyList")); });
     return login;
@@ -70,6 +72,7 @@ void wireProgram() {
     Screens::registerScreen<frmRemoveNull>();
     Screens::registerScreen<frmUpdateMasterBalance>();
     Screens::registerScreen<frmDeleteCompany>();
+    Screens::registerScreen<frmListCompany>();
     Screens::registerScreen<frmChangeFinancialYear>();
     Screens::registerScreen<frmChangeDataPath>();
     Screens::registerFactory(QStringLiteral("frmLogin"), makeLogin);
@@ -100,7 +103,7 @@ void wireProgram() {
     });
     Hooks::set(hook::ShowLogin, [] { Screens::show(QStringLiteral("frmLogin")); });
     Hooks::set(hook::CloseMainWindow, [] { MDIForm1::instance()->close(); });
-    Hooks::set(hook::ApplySidebarTheme, ApplySidebarTheme);
+    Hooks::set(hook::ApplySidebarTheme, [] { ApplySidebarTheme(); });
     Hooks::set(ReturnToCompanyListHook, [] {
         MDIForm1* main = MDIForm1::existing();
         if (!main) return;

@@ -1,5 +1,6 @@
 #include "app/ReleaseCheck.h"
 
+#include "common/Worker.h"
 #include "messaging/Json.h"
 #include "messaging/MakerService.h"
 #include "platform/Http.h"
@@ -7,9 +8,11 @@
 #include "platform/ProgramHome.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QThread>
 
 namespace vantrel {
@@ -65,6 +68,35 @@ std::optional<ReleaseDetails> fetchReleaseDetails() {
     const HttpResult r = httpGet(releaseDetailsUrl(address, productCode()), 5000);
     if (!r.ok || r.status != 200) return std::nullopt;
     return parseReleaseDetails(r.body);
+}
+
+void DownloadUpdaterFiles(const std::function<void(bool)>& done) {
+    const QString name = plainFileName(UpdatePictureName);
+    QString address = updateServiceAddress();
+    while (address.endsWith(QLatin1Char('/'))) address.chop(1);
+    if (name.isEmpty() || address.isEmpty()) {
+        if (done) done(false);
+        return;
+    }
+    const QString url = address + QStringLiteral("/Updates/") + percentEncode(name);
+    const QString folder = ProgramHome::file(QStringLiteral("Updates"));
+    Worker::start<bool>(
+        [url, folder, name] {
+            if (!QDir().mkpath(folder)) return false;
+            // Written whole or not at all: a broken download leaves any earlier picture as it was.
+            QSaveFile f(folder + QLatin1Char('/') + name);
+            if (!f.open(QIODevice::WriteOnly)) return false;
+            const HttpResult r = httpDownload(url, f, 15000);
+            if (!r.ok || r.status != 200) {
+                f.cancelWriting();
+                return false;
+            }
+            return f.commit();
+        },
+        [done](WorkResult<bool> r) {
+            if (done) done(r.ok() && *r.value);
+        },
+        WorkOptions{QString(), 120000, false, nullptr});
 }
 
 HandOverResult handOverToUpdater(const UpdaterHandOver& h) {

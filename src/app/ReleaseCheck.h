@@ -37,6 +37,12 @@ QString autoUpdateUrl(const QString& address, const QString& mobile, const QStri
 // Asks the service for the latest release; nothing when offline or when nothing is announced.
 std::optional<ReleaseDetails> fetchReleaseDetails();
 
+// The login's downloads: the picture the release announced (UpdatePictureName) into the home's
+// Updates folder, where a later splash shows it, off the UI thread and silently. The updater itself
+// is not downloaded: nothing downloaded is ever run. `done` (may be empty) gets whether a picture
+// was stored.
+void DownloadUpdaterFiles(const std::function<void(bool)>& done = {});
+
 // The hand-over to the updater in the program home: writes software.txt and temp.txt, waits,
 // starts AutoUp.exe and ends the program. Another running copy of the program stops it.
 struct UpdaterHandOver {

@@ -4,8 +4,6 @@
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
-#include "common/SharedRoutines.h"
-#include "company/frmColorPickerTheme.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
 
@@ -13,6 +11,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <cmath>
@@ -26,29 +25,11 @@ int px(int twips) { return twips / 15; }
 const QColor kDefaultBack(243, 240, 240);
 const QColor kLinkBlue(0, 64, 128);
 
-struct LabelDesign {
-    int index;
-    const char* caption;
-    int top;
-    bool link;
+// Top of each label by index, in twips: both panels place their labels alike.
+constexpr std::array<int, ShortcutPanel::Labels> kTops = {
+    8805, 525,  885,  1245, 1605, 1965, 2325, 2685, 3045, 3405, 3765, 4125,
+    4485, 4860, 5205, 5580, 5925, 6285, 6645, 7005, 8085, 7365, 8445, 7725,
 };
-
-const LabelDesign kLabels[] = {
-    {1, "Ctrl + A - Account", 525, false},        {2, "Ctrl + I - Items", 885, false},
-    {3, "Ctrl + O - O.P.D Entry", 1245, false},   {4, "Ctrl + P - I.P.D Entry", 1605, false},
-    {5, "F5 - Quick Payment", 1965, false},       {6, "F6 - Quick Receipt", 2325, false},
-    {7, "F7 - Journal Entry", 2685, false},       {8, "Ctrl + N - Bank Entry", 3045, false},
-    {9, "Ctrl + D - Doctor", 3405, false},        {10, "Ctrl + G - OPD Register", 3765, false},
-    {11, "Ctrl + P - IPD Register", 4125, false}, {12, "Ctrl + Y  -  Outstanding", 4485, false},
-    {13, "Alt + L  -  Log Book", 4860, false},    {14, "Alt + C - Cash Book", 5205, false},
-    {15, "Ctrl + T - Trail Balance", 5580, false}, {16, "Ctrl + U - Doctor Report", 5925, false},
-    {17, "Ctrl + W - Item Ledger", 6285, false},  {18, "Alt + G - GST Reports", 6645, false},
-    {19, "Alt + W - Diary", 7005, false},         {21, "F11 - Calculator ", 7365, false},
-    {23, "Feedback & Rating", 7725, true},        {20, "GST Portal", 8085, true},
-    {22, "E-Way Bill Website ", 8445, true},      {0, "Color Theme", 8805, true},
-};
-
-bool isLink(int index) { return index == 0 || index == 20 || index == 22 || index == 23; }
 
 // A back-colour component as the theme stores it: a whole number, clamped to 0..255; empty or
 // other text is refused.
@@ -64,11 +45,35 @@ bool component(const QString& text, int* out) {
 
 } // namespace
 
-SideBar::SideBar(QWidget* parent) : QFrame(parent) {
-    setObjectName(QStringLiteral("PicSideBar"));
+std::optional<SidebarTheme> readSidebarTheme(Database& registerDb) {
+    std::optional<SidebarTheme> theme;
+    Recordset rs = registerDb.query(QStringLiteral("SELECT * FROM Path"));
+    while (rs.next()) {
+        if (roundHalfAway(Val(rs.text(QStringLiteral("ON11")))) != 1) {
+            theme.reset();
+            continue;
+        }
+        int r = 0, g = 0, b = 0;
+        if (!component(rs.text(QStringLiteral("OM10")), &r) || !component(rs.text(QStringLiteral("OM11")), &g) ||
+            !component(rs.text(QStringLiteral("OM12")), &b))
+            throw DbError(13, QStringLiteral("Type mismatch"));
+        auto channel = [&rs](const char* column) {
+            return std::clamp(static_cast<int>(roundHalfAway(Val(rs.text(QString::fromLatin1(column))))), 0, 255);
+        };
+        theme = SidebarTheme{QColor(r, g, b), QColor(channel("OM13"), channel("OM14"), channel("OM15")),
+                             roundHalfAway(Val(rs.text(QStringLiteral("ON10")))) == 1};
+    }
+    return theme;
+}
+
+ShortcutPanel::ShortcutPanel(const QString& name, const std::array<const char*, Labels>& captions,
+                             std::initializer_list<int> links, QWidget* parent)
+    : QFrame(parent) {
+    setObjectName(name);
     setFixedWidth(px(2370));
     setAutoFillBackground(true);
     setBack(this, kDefaultBack);
+    for (int i : links) links_[i] = true;
 
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSizeF(8.25);
@@ -83,18 +88,21 @@ SideBar::SideBar(QWidget* parent) : QFrame(parent) {
     setBack(heading_, kDefaultBack);
     setFore(heading_, kLinkBlue);
     heading_->setGeometry(px(120), px(120), px(2130), px(300));
+    heading_->installEventFilter(this);
 
-    for (const LabelDesign& d : kLabels) {
-        auto* l = new QLabel(QString::fromUtf8(d.caption), this);
-        l->setObjectName(QStringLiteral("lblShortcut(%1)").arg(d.index));
+    for (int i = 0; i < Labels; ++i) {
+        auto* l = new QLabel(QString::fromUtf8(captions[i]), this);
+        l->setObjectName(QStringLiteral("lblShortcut(%1)").arg(i));
         l->setFont(verdana);
-        l->setGeometry(px(120), px(d.top), px(2130), px(300));
-        if (d.link) l->setAlignment(Qt::AlignCenter);
-        if (d.index == 23) l->setToolTip(QStringLiteral("Send your feedback"));
-        setFore(l, d.link ? kLinkBlue : Qt::black);
-        // A hand over the labels; a click runs nothing.
+        l->setGeometry(px(120), px(kTops[i]), px(2130), px(300));
+        if (links_[i]) l->setAlignment(Qt::AlignCenter);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(150, 150, 150));
+        l->setPalette(pal);
+        setFore(l, links_[i] ? kLinkBlue : Qt::black);
         l->setCursor(Qt::PointingHandCursor);
-        labels_[d.index] = l;
+        l->installEventFilter(this);
+        labels_[i] = l;
     }
 
     time_ = new QLabel(this);
@@ -112,84 +120,92 @@ SideBar::SideBar(QWidget* parent) : QFrame(parent) {
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
     timer_->setInterval(250);
-    connect(timer_, &QTimer::timeout, this, &SideBar::updateClock);
+    connect(timer_, &QTimer::timeout, this, &ShortcutPanel::updateClock);
     timer_->start();
     updateClock();
-    hide();
 }
 
-void SideBar::updateClock() {
+bool ShortcutPanel::isLink(int index) const { return links_[index]; }
+
+void ShortcutPanel::updateClock() {
     time_->setText(QStringLiteral("Time : ") +
                    QLocale(QLocale::English).toString(QTime::currentTime(), QStringLiteral("hh:mm:ss AP")));
 }
 
-void SideBar::setBack(QWidget* w, const QColor& c) {
+void ShortcutPanel::setBack(QWidget* w, const QColor& c) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, c);
     w->setPalette(pal);
 }
 
-void SideBar::setFore(QLabel* l, const QColor& c) {
+// The text colour of an enabled label; a switched-off label keeps its grey.
+void ShortcutPanel::setFore(QLabel* l, const QColor& c) {
     QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Active, QPalette::WindowText, c);
+    pal.setColor(QPalette::Inactive, QPalette::WindowText, c);
     l->setPalette(pal);
 }
 
-QColor SideBar::backColor() const { return palette().color(QPalette::Window); }
+QColor ShortcutPanel::backColor() const { return palette().color(QPalette::Window); }
 
-bool SideBar::eventFilter(QObject* watched, QEvent* event) { return QFrame::eventFilter(watched, event); }
-
-bool SideBar::applyTheme(Database& registerDb) {
-    bool applied = false;
-    runGuarded([&] {
-        Recordset rs = registerDb.query(QStringLiteral("SELECT * FROM Path"));
-        while (rs.next()) {
-            const bool custom = roundHalfAway(Val(rs.text(QStringLiteral("ON11")))) == 1;
-            if (custom) {
-                int r = 0, g = 0, b = 0;
-                if (!component(rs.text(QStringLiteral("OM10")), &r) ||
-                    !component(rs.text(QStringLiteral("OM11")), &g) ||
-                    !component(rs.text(QStringLiteral("OM12")), &b)) {
-                    showErrorBox(13, QStringLiteral("Type mismatch"));
-                    return;
-                }
-                const QColor back(r, g, b);
-                setBack(this, back);
-                setBack(heading_, back);
-                setBack(time_, back);
-                auto channel = [&rs](const char* column) {
-                    return std::clamp(static_cast<int>(roundHalfAway(Val(rs.text(QString::fromLatin1(column))))), 0, 255);
-                };
-                const int fr = channel("OM13"), fg = channel("OM14"), fb = channel("OM15");
-                const QColor fore(fr, fg, fb);
-                const bool bold = roundHalfAway(Val(rs.text(QStringLiteral("ON10")))) == 1;
-                for (QLabel* l : labels_) {
-                    setFore(l, fore);
-                    if (bold) {
-                        QFont f = l->font();
-                        f.setBold(true);
-                        l->setFont(f);
-                    }
-                }
-            } else {
-                setBack(this, kDefaultBack);
-                setBack(heading_, kDefaultBack);
-                setBack(time_, kDefaultBack);
-                for (int i = 0; i < Labels; ++i) {
-                    setFore(labels_[i], isLink(i) ? kLinkBlue : QColor(Qt::black));
-                    QFont f = labels_[i]->font();
-                    f.setBold(false);
-                    labels_[i]->setFont(f);
-                }
-            }
+bool ShortcutPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (label == heading_) {
+            emit headingClicked();
+        } else if (label && label->isEnabled()) {
+            for (int i = 0; i < Labels; ++i)
+                if (labels_[i] == label) emit labelClicked(i);
         }
-        applied = true;
-    });
-    return applied;
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
-void ApplySidebarTheme() {
-    if (MDIForm1* main = MDIForm1::existing()) main->sideBar()->applyTheme(RegisterDb);
+bool ShortcutPanel::applyTheme(Database& registerDb) {
+    std::optional<SidebarTheme> theme;
+    if (!runGuarded([&] { theme = readSidebarTheme(registerDb); })) return false;
+    applyTheme(theme);
+    return true;
+}
+
+void ShortcutPanel::applyTheme(const std::optional<SidebarTheme>& theme) {
+    const QColor back = theme ? theme->back : kDefaultBack;
+    setBack(this, back);
+    setBack(heading_, back);
+    setBack(time_, back);
+    for (int i = 0; i < Labels; ++i) {
+        setFore(labels_[i], theme ? theme->fore : isLink(i) ? kLinkBlue : QColor(Qt::black));
+        // A custom theme without bold leaves the weight as it was.
+        if (!theme || theme->bold) {
+            QFont f = labels_[i]->font();
+            f.setBold(theme.has_value());
+            labels_[i]->setFont(f);
+        }
+    }
+}
+
+SideBar::SideBar(QWidget* parent)
+    : ShortcutPanel(QStringLiteral("PicSideBar"),
+                    {"Color Theme", "Ctrl + A - Account", "Ctrl + I - Items", "Ctrl + O - O.P.D Entry",
+                     "Ctrl + P - I.P.D Entry", "F5 - Quick Payment", "F6 - Quick Receipt", "F7 - Journal Entry",
+                     "Ctrl + N - Bank Entry", "Ctrl + D - Doctor", "Ctrl + G - OPD Register", "Ctrl + P - IPD Register",
+                     "Ctrl + Y  -  Outstanding", "Alt + L  -  Log Book", "Alt + C - Cash Book", "Ctrl + T - Trail Balance",
+                     "Ctrl + U - Doctor Report", "Ctrl + W - Item Ledger", "Alt + G - GST Reports", "Alt + W - Diary",
+                     "GST Portal", "F11 - Calculator ", "E-Way Bill Website ", "Feedback & Rating"},
+                    {0, 20, 22, 23}, parent) {
+    shortcut(23)->setToolTip(QStringLiteral("Send your feedback"));
+    // A hand over the labels; a click runs nothing.
+    hide();
+}
+
+void ApplySidebarTheme(ShortcutPanel* also) {
+    std::optional<SidebarTheme> theme;
+    if (!runGuarded([&] { theme = readSidebarTheme(RegisterDb); })) return;
+    if (MDIForm1* main = MDIForm1::existing()) main->sideBar()->applyTheme(theme);
+    if (QWidget* dash = Screens::find(QStringLiteral("frmCalender")))
+        if (auto* panel = dash->findChild<ShortcutPanel*>(QStringLiteral("PicMenuBar")); panel && panel != also)
+            panel->applyTheme(theme);
+    if (also) also->applyTheme(theme);
 }
 
 } // namespace vantrel

@@ -58,8 +58,11 @@ void layOutHome(const StartupOptions& options) {
         const QString path = ProgramHome::file(f.file);
         if (!QFileInfo::exists(path)) createDatabase(path, f.infoPassword ? infoDbPassword() : commonDbPassword(), f.kind);
     }
-    if (!QDir().mkpath(ProgramHome::file(QStringLiteral("Reports"))))
-        throw AppError(75, QStringLiteral("Path/File access error: '%1'").arg(ProgramHome::file(QStringLiteral("Reports"))));
+    // The register's first data root is "Data": the home's own Data folder, empty until a company is made.
+    for (const QString& folder : {QStringLiteral("Reports"), QStringLiteral("Data")}) {
+        if (!QDir().mkpath(ProgramHome::file(folder)))
+            throw AppError(75, QStringLiteral("Path/File access error: '%1'").arg(ProgramHome::file(folder)));
+    }
     const QString tools = options.toolsFolder.isEmpty() ? defaultToolsFolder() : options.toolsFolder;
     installTool(tools, QStringLiteral("AutoUp"), kUpdaterFile);
     installTool(tools, QStringLiteral("wa"), QStringLiteral("wa/wa.exe"));

@@ -1,12 +1,14 @@
 #include "app/TabBar.h"
 
+#include "ui/FaceButton.h"
+#include "ui/SystemColours.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QPushButton>
 
 #include <cmath>
 
@@ -36,11 +38,13 @@ TabBar::TabBar(QMdiArea* area, QWidget* parent) : QWidget(parent), area_(area) {
     panel_->setPalette(pal);
     panel_->setGeometry(px(15), px(15), px(PanelTwips), px(390));
 
-    QPushButton* first = makeTab(0);
+    FaceButton* first = makeTab(0);
     QFont f(QStringLiteral("Calibri"));
     f.setPointSizeF(11.25);
     f.setBold(true);
-    setLook(first, f, kTabBack, kTabFore);
+    first->setFont(f);
+    first->setBackColor(qColorToOle(kTabBack));
+    first->setForeColor(qColorToOle(kTabFore));
     first->setGeometry(0, 0, px(MaxTabTwips), px(365));
     first->hide();
 
@@ -84,29 +88,24 @@ int TabBar::tabWidthTwips(int n, int panelTwips, int maxTwips) {
     return static_cast<int>(w);
 }
 
-QPushButton* TabBar::makeTab(int index) {
-    auto* b = new QPushButton(panel_);
+FaceButton* TabBar::makeTab(int index) {
+    auto* b = new FaceButton(panel_);
     b->setObjectName(QStringLiteral("cmdOpenForms(%1)").arg(index));
     b->setFocusPolicy(Qt::NoFocus);
-    connect(b, &QPushButton::clicked, this, [this, b] { tabClicked(buttons_.indexOf(b)); });
+    connect(b, &FaceButton::clicked, this, [this, b] { tabClicked(buttons_.indexOf(b)); });
     if (!buttons_.isEmpty()) {
         // New tabs take the look of the first one.
-        QPushButton* first = buttons_.first();
-        setLook(b, first->font(), first->property("backColor").value<QColor>(),
-                first->property("foreColor").value<QColor>());
+        FaceButton* first = buttons_.first();
+        b->setFont(first->font());
+        b->setFontStyle(first->FontStyle());
+        b->setBackColor(first->BackColor());
+        b->setForeColor(first->ForeColor());
+        b->setGradientMode(first->GradientMode());
         b->setProperty("highlighted", false);
         b->resize(first->size());
     }
     buttons_.append(b);
     return b;
-}
-
-void TabBar::setLook(QPushButton* b, const QFont& font, const QColor& back, const QColor& fore) {
-    b->setFont(font);
-    b->setProperty("backColor", back);
-    b->setProperty("foreColor", fore);
-    b->setStyleSheet(QStringLiteral("QPushButton{background-color:%1;color:%2;border:1px solid #5a6f80;padding:0 2px;}")
-                         .arg(back.name(), fore.name()));
 }
 
 void TabBar::RefreshFormTabs() {
@@ -117,8 +116,8 @@ void TabBar::RefreshFormTabs() {
     for (QMdiSubWindow* sub : subs) {
         QWidget* w = sub->widget();
         if (!w) continue;
-        QPushButton* b = n < buttons_.size() ? buttons_.at(n) : makeTab(n);
-        if (b->text() != w->windowTitle()) b->setText(w->windowTitle());
+        FaceButton* b = n < buttons_.size() ? buttons_.at(n) : makeTab(n);
+        if (b->Caption() != w->windowTitle()) b->setCaption(w->windowTitle());
         b->setVisible(true);
         FormTabNames.append(w->objectName());
         ++n;
@@ -129,11 +128,11 @@ void TabBar::RefreshFormTabs() {
     const int w = tabWidthTwips(n, PanelTwips, MaxTabWidth);
     if (n > 0) {
         int x = 0, left = n;
-        for (QPushButton* b : buttons_) {
+        for (FaceButton* b : buttons_) {
             if (!b->isVisibleTo(panel_)) continue;
             --left;
             // A caption wider than the usual tab widens its own tab while the rest still fit the panel.
-            const int need = (b->fontMetrics().horizontalAdvance(b->text()) + 8) * TwipsPerPixel;
+            const int need = (b->fontMetrics().horizontalAdvance(b->Caption()) + 8) * TwipsPerPixel;
             const int tw = need > w && x + need + left * w <= PanelTwips ? need : w;
             b->setProperty("leftTwips", x);
             b->setProperty("widthTwips", tw);
@@ -161,18 +160,19 @@ void TabBar::resizeEvent(QResizeEvent* event) {
 
 void TabBar::HighlightFormTab(int k) {
     for (int i = 0; i < buttons_.size(); ++i) {
-        QPushButton* b = buttons_.at(i);
-        QFont f = b->font();
+        FaceButton* b = buttons_.at(i);
         if (i == k) {
-            f.setFamily(QStringLiteral("Calibri"));
+            QFont f(QStringLiteral("Calibri"));
             f.setPointSize(12);
             f.setBold(true);
-            setLook(b, f, kHighlightBack, b->property("foreColor").value<QColor>());
+            b->setFont(f);
+            b->setBackColor(qColorToOle(kHighlightBack));
+            b->setFontStyle(2);
         } else {
-            f.setBold(false);
-            f.setItalic(false);
-            f.setUnderline(false);
-            setLook(b, f, Qt::white, b->property("foreColor").value<QColor>());
+            // Font name and size stay as they are.
+            b->setFontStyle(0);
+            b->setBackColor(qColorToOle(Qt::white));
+            b->setGradientMode(0);
         }
         b->setProperty("highlighted", i == k);
     }

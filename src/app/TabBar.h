@@ -8,10 +8,11 @@
 #include <QWidget>
 
 class QMdiArea;
-class QPushButton;
 class QLabel;
 
 namespace vantrel {
+
+class FaceButton;
 
 class TabBar : public QWidget {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
     void HighlightFormTab(int k);
 
     // Tabs that exist (visible or not), by index.
-    QList<QPushButton*> tabs() const { return buttons_; }
+    QList<FaceButton*> tabs() const { return buttons_; }
     QStringList FormTabNames;
     int MaxTabWidth = MaxTabTwips;
     QString LastActiveFormName;
@@ -44,13 +45,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QPushButton* makeTab(int index);
+    FaceButton* makeTab(int index);
     void tabClicked(int k);
-    static void setLook(QPushButton* b, const QFont& font, const QColor& back, const QColor& fore);
 
     QMdiArea* area_;
     QWidget* panel_;
-    QList<QPushButton*> buttons_;
+    QList<FaceButton*> buttons_;
 };
 
 } // namespace vantrel

@@ -12,8 +12,10 @@
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
+#include <QClipboard>
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -31,6 +33,52 @@ namespace {
 int px(int twips) { return twips / 15; }
 constexpr int kCollapsed = 215;
 constexpr int kExpanded = 1815;
+
+// The government's portals that two labels of the shortcut panel open.
+const QString kGstPortal = QStringLiteral("https://www.gst.gov.in/");
+const QString kEwayBillLogin = QStringLiteral("https://ewaybillgst.gov.in/Login.aspx");
+
+// The shortcut panel's labels: caption, and the main window's menu entry that does the same (the
+// entry's own rights and kind apply); an empty entry has its own action below, or none.
+struct PanelLabel {
+    const char* caption;
+    const char* entry;
+};
+constexpr std::array<PanelLabel, ShortcutPanel::Labels> kPanelLabels = {{
+    {"E-Way Bill Website ", ""},
+    {"Ctrl + A - Account", "Account"},
+    {"Ctrl + I - Items", "mnuMedicine"},
+    {"Ctrl + S - Sale", ""},
+    {"Ctrl + P - Purchase", ""},
+    {"F5 - Quick Payment", "mnuQuickPayment"},
+    {"F6 - Quick Receipt", "mnuQuickReceipt"},
+    {"F7 - Journal Entry", "mnuJournal"},
+    {"Ctrl + N - Bank Entry", "mnubankentry"},
+    {"Ctrl + Q - POS", ""},
+    {"Ctrl + G - GST Voucher", ""},
+    {"Alt + P - Daily Profit", ""},
+    {"Ctrl + Y  -  Outstanding", "mnuoutstadinh"},
+    {"Ctrl + L  -  Ledger", "mnuLogBook"},
+    {"Alt + C - Cash Book", "mnucashbooksummary"},
+    {"Ctrl + T - Trail Balance", "mnuTrial"},
+    {"Ctrl + U - Stock Report", ""},
+    {"Ctrl + W - Item Ledger", ""},
+    {"Alt + G - GST Reports", ""},
+    {"Alt + W - Diary", ""},
+    {"Traning Videos", ""},
+    {"F11 - Calculator", "mnuCalculator"},
+    {"GST Portal", ""},
+    {"Alt + L - Log Book", ""},
+}};
+// Labels with an action of their own; the other labels without an entry name screens this system
+// does not have, and are shown switched off.
+constexpr std::array<int, 4> kOwnActions = {0, 19, 22, 23};
+
+std::array<const char*, ShortcutPanel::Labels> panelCaptions() {
+    std::array<const char*, ShortcutPanel::Labels> c{};
+    for (int i = 0; i < ShortcutPanel::Labels; ++i) c[i] = kPanelLabels[i].caption;
+    return c;
+}
 
 // The calendar page the date labels stand on.
 QPixmap calendarPage(QSize size) {
@@ -126,12 +174,25 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
         support_[i] = b;
     }
 
+    picMenuBar_ = new ShortcutPanel(QStringLiteral("PicMenuBar"), panelCaptions(), {0, 20, 22, 23}, this);
+    for (int i = 0; i < ShortcutPanel::Labels; ++i) {
+        const bool acts = *kPanelLabels[i].entry || std::find(kOwnActions.begin(), kOwnActions.end(), i) != kOwnActions.end();
+        picMenuBar_->shortcut(i)->setEnabled(acts);
+        if (!acts) picMenuBar_->shortcut(i)->setCursor(Qt::ArrowCursor);
+    }
+    connect(picMenuBar_, &ShortcutPanel::labelClicked, this, &frmCalender::shortcutClicked);
+    connect(picMenuBar_, &ShortcutPanel::headingClicked, this, [this] {
+        QFont f = picMenuBar_->heading()->font();
+        f.setBold(!f.bold());
+        picMenuBar_->heading()->setFont(f);
+    });
+
     maxdaterecord();
     GetBackupDetails();
     lblPrinter_->setText(dashboardStatusText(backupText_, entryText_));
     lblPrinter_->adjustSize();
     setPanelExpanded(false);
-    ApplySidebarTheme();
+    ApplySidebarTheme(picMenuBar_);
 
     // Keys work wherever the focus is.
     new KeyPreview(this, [this](QObject*, QKeyEvent* k) { return handleKey(k); });
@@ -166,6 +227,35 @@ void frmCalender::supportClicked(int index) {
     }
 }
 
+void frmCalender::shortcutClicked(int index) {
+    MDIForm1* main = MDIForm1::existing();
+    if (*kPanelLabels[index].entry) {
+        if (main) main->runEntry(QString::fromLatin1(kPanelLabels[index].entry));
+        return;
+    }
+    switch (index) {
+    case 0:
+        runGuarded([] {
+            Recordset rs = CompanyDb.query(QStringLiteral("SELECT * FROM Company"));
+            QGuiApplication::clipboard()->setText(rs.next() ? rs.text(QStringLiteral("OT9")) : QString());
+            openExternal(kEwayBillLogin);
+        });
+        break;
+    case 19: Screens::show(QStringLiteral("frmWriteDiary")); break;
+    case 22: runGuarded([] { openExternal(kGstPortal); }); break;
+    case 23:
+        // Logging in again ends this session first: its log-out time is written and its screens close.
+        if (main) {
+            QTimer::singleShot(0, main, [main] {
+                main->endSession();
+                Screens::show(QStringLiteral("frmLogin"));
+            });
+        }
+        break;
+    default: break;
+    }
+}
+
 void frmCalender::openDevelopLink(const QString& column) {
     QString link;
     const bool ran = runGuarded([&] {
@@ -189,7 +279,8 @@ bool frmCalender::handleKey(QKeyEvent* k) {
         return true;
     }
     if (k->key() == Qt::Key_L && mods == Qt::AltModifier) {
-        Screens::show(QStringLiteral("frmLogBook"));
+        // Through the menu entry, so that a position without the reports right is held back here too.
+        if (MDIForm1* main = MDIForm1::existing()) main->runEntry(QStringLiteral("mnuLogBook"));
         return true;
     }
     if (k->key() == Qt::Key_F12) {
@@ -245,7 +336,8 @@ void frmCalender::layoutChildren() {
     lblPrinter_->move(lblPrinter_->x(), (barHeight - lblPrinter_->height()) / 2);
     fraNavigation_->setGeometry(0, 40, fraNavigation_->width(), 230);
     lblPanelText_->resize(16, fraNavigation_->height());
-    imgCalender_->move(width() - imgCalender_->width() - 40, 40);
+    picMenuBar_->setGeometry(width() - picMenuBar_->width(), 0, picMenuBar_->width(), height() - barHeight);
+    imgCalender_->move(picMenuBar_->x() - imgCalender_->width() - 40, 40);
 }
 
 } // namespace vantrel

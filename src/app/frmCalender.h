@@ -1,6 +1,6 @@
 #pragma once
 // The home dashboard: today's date over a calendar picture, a status line with the last automatic
-// backup and the latest entry, and a slide-out panel of support buttons.
+// backup and the latest entry, a slide-out panel of support buttons and a panel of shortcut links.
 
 #include <QPixmap>
 #include <QWidget>
@@ -11,6 +11,7 @@ class QLabel;
 namespace vantrel {
 
 class FaceButton;
+class ShortcutPanel;
 
 class frmCalender : public QWidget {
     Q_OBJECT
@@ -35,6 +36,7 @@ protected:
 private:
     bool handleKey(QKeyEvent* event);
     void supportClicked(int index);
+    void shortcutClicked(int index);
     void openDevelopLink(const QString& column);
     void fitToMainWindow();
     void layoutChildren();
@@ -52,6 +54,7 @@ private:
     QFrame* fraNavigation_ = nullptr;
     QLabel* lblPanelText_ = nullptr;
     FaceButton* support_[5] = {};
+    ShortcutPanel* picMenuBar_ = nullptr;
 };
 
 } // namespace vantrel

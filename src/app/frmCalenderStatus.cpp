@@ -1,5 +1,6 @@
 #include "app/frmCalenderStatus.h"
 
+#include "platform/Money.h"
 #include "platform/Dates.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
@@ -62,7 +63,7 @@ QString dashboardReceivablesText(Database& company) {
         if (roundHalfAway(balance, 2) > 0)
             text += QStringLiteral(" , ") + rs.text(QStringLiteral("AccountName")) + QLatin1Char('-') +
                     rs.text(QStringLiteral("City")) + QStringLiteral(" Bal :-") +
-                    QString::number(roundHalfAway(balance, 2), 'f', 2);
+                    money::text(balance);
     }
     return text;
 }

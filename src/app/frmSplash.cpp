@@ -12,6 +12,7 @@
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -27,6 +28,8 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     setFixedSize(600, 380);
 
     ReleaseTag = QString::fromLatin1(kReleaseTag);
+    // The login puts the release into the main window's caption; it reads it from here.
+    QCoreApplication::setApplicationVersion(ReleaseTag);
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));

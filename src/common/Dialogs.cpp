@@ -39,6 +39,12 @@ DialogAnswer realBox(const DialogCall& c) {
         a.button = d.isEmpty() ? QMessageBox::Cancel : QMessageBox::Ok;
         break;
     }
+    case DialogCall::Kind::File: {
+        const QString f = QFileDialog::getOpenFileName(parent, c.text, c.proposed, c.filter);
+        if (!f.isEmpty()) a.text = f;
+        a.button = f.isEmpty() ? QMessageBox::Cancel : QMessageBox::Ok;
+        break;
+    }
     }
     return a;
 }
@@ -77,6 +83,12 @@ std::optional<QString> passwordBox(const QString& prompt, const QString& title) 
 std::optional<QString> chooseFolder(const QString& prompt, const QString& startFolder) {
     return ask({DialogCall::Kind::Folder, QMessageBox::NoIcon, QString(), prompt, startFolder,
                 QMessageBox::Ok | QMessageBox::Cancel}).text;
+}
+
+std::optional<QString> chooseFile(const QString& prompt, const QString& startFolder, const QString& filter) {
+    DialogCall c{DialogCall::Kind::File, QMessageBox::NoIcon, QString(), prompt, startFolder, QMessageBox::Ok | QMessageBox::Cancel};
+    c.filter = filter;
+    return ask(c).text;
 }
 
 } // namespace vantrel

@@ -13,14 +13,15 @@ class QWidget;
 namespace vantrel {
 
 struct DialogCall {
-    enum class Kind { Message, Question, Input, Folder };
+    enum class Kind { Message, Question, Input, Folder, File };
     Kind kind = Kind::Message;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;
     QString text;       // message or prompt; carriage returns break lines
-    QString proposed;   // input: proposed text; folder: starting folder
+    QString proposed;   // input: proposed text; folder and file: starting folder
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     bool masked = false;  // input: typed characters are not shown
+    QString filter;       // file: the kinds of file offered ("Backups (*.bkp *.zip)")
 };
 
 struct DialogAnswer {
@@ -47,5 +48,7 @@ std::optional<QString> inputBox(const QString& prompt, const QString& title, con
 std::optional<QString> passwordBox(const QString& prompt, const QString& title = {});
 // A folder picker; nullopt when cancelled.
 std::optional<QString> chooseFolder(const QString& prompt, const QString& startFolder);
+// A picker of one existing file; nullopt when cancelled.
+std::optional<QString> chooseFile(const QString& prompt, const QString& startFolder, const QString& filter);
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 #include "common/Hooks.h"
 #include "common/SharedRoutines.h"
 #include "company/CompanyFiles.h"
+#include "platform/Money.h"
 #include "platform/Dates.h"
 
 #include <QDir>
@@ -114,7 +115,7 @@ QString lastEntryText(Database& company) {
         Recordset rs = company.query(QStringLiteral("SELECT EntryDate, TotalAmount FROM Voucher ORDER BY VoucherID DESC LIMIT 1"));
         if (rs.next())
             text += typed(rs.date(QStringLiteral("EntryDate"))) + QStringLiteral(" , Amt :  ") +
-                    QString::number(rs.number(QStringLiteral("TotalAmount")), 'f', 2);
+                    money::text(rs.number(QStringLiteral("TotalAmount")));
     } catch (const DbError&) {
     }
     return text;

@@ -43,6 +43,8 @@ QList<QPair<QString, QString>> tableColumns(Database& db, const QString& schema,
     return cols;
 }
 
+} // namespace
+
 // Fills table `t` of the new file with the old year's rows. The new file keeps its own layout and
 // indexes; a column only the old year has is added first, so every old value comes along. Nothing
 // read from the old file is run as SQL: names are quoted and types are one of the engine's four.
@@ -69,8 +71,6 @@ void copyMasterTable(Database& db, const QString& t) {
     db.exec(QStringLiteral("DELETE FROM main.%1").arg(q));
     db.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1").arg(q, list));
 }
-
-} // namespace
 
 void carryBalances(Database& db, const RolloverProgress& progress) {
     struct Carry {

@@ -30,6 +30,10 @@ using RolloverProgress = std::function<void(const QString& message, int done, in
 RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, const QString& oldFolder, const QDate& start,
                                  const QDate& end, const RolloverProgress& progress = {});
 
+// Fills table `table` of `db` with the rows of the same table of the attached file `old`; a column
+// only the old file has is added first. Names read from the old file are quoted, never run.
+void copyMasterTable(Database& db, const QString& table);
+
 // Carries the balances of the attached old year (schema `old`) into the accounts of `db`.
 void carryBalances(Database& db, const RolloverProgress& progress = {});
 

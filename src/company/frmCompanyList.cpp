@@ -7,21 +7,30 @@
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "company/CompanyFiles.h"
+#include "company/CompanyRestore.h"
+#include "company/DataFolder.h"
+#include "company/ListFit.h"
 #include "company/frmChangeDataPath.h"
 #include "company/frmChangeFinancialYear.h"
 #include "company/frmCreateCompany.h"
 #include "platform/Desktop.h"
+#include "platform/ProgramHome.h"
+#include "platform/Settings.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -55,12 +64,14 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     pathRow->addWidget(txtPath, 1);
     auto* browseButton = new QToolButton(this);
     browseButton->setObjectName(QStringLiteral("cmdEdit(1)"));
+    browseButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     browseButton->setText(QStringLiteral("..."));
+    browseButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     pathRow->addWidget(browseButton);
+    // The second picture button has no action: it is not offered.
     auto* idleButton = new QToolButton(this);
     idleButton->setObjectName(QStringLiteral("cmdEdit(0)"));
-    idleButton->setText(QStringLiteral(" "));
-    pathRow->addWidget(idleButton);
+    idleButton->hide();
     root->addLayout(pathRow);
 
     LV1 = new QTreeWidget(this);
@@ -79,6 +90,7 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
         else
             LV1->setColumnWidth(i, widths[i] / 15);
     }
+    fitListToColumns(LV1);
     SetListViewStripes(LV1, 16777215, kListStripeColour);
     root->addWidget(LV1, 1);
 
@@ -230,6 +242,9 @@ bool frmCompanyList::handleKey(QObject* target, QKeyEvent* e) {
     case Qt::Key_F5:
         Hooks::run(hook::ShowBackup);
         return true;
+    case Qt::Key_F6:
+        if (hasRows) restoreMyData();
+        return true;
     case Qt::Key_Escape:
         if (fraCompanyAnother->isVisible())
             fraCompanyAnother->hide();
@@ -331,6 +346,45 @@ void frmCompanyList::newFinancialYear() {
         QTreeWidgetItem* row = LV1->currentItem();
         Screens::get<frmChangeFinancialYear>()->fill(row ? row->text(ColName) : QString(), txtSearch->text(), p);
     });
+}
+
+void frmCompanyList::restoreMyData() {
+    QTreeWidgetItem* row = LV1->currentItem();
+    if (!row) return;
+    const QString folder = row->text(ColPath);
+    // The backups are looked for where the automatic backup and the backup window put them.
+    QString start;
+    runGuarded([&] { start = resolveStoredPath(readDataFolderSettings(RegisterDb).backupFolder); });
+    if (start.isEmpty() || !QFileInfo(start).isDir())
+        start = Settings::get(QStringLiteral("BackUpLocation/Database/Location")).toString();
+    if (start.isEmpty() || !QFileInfo(start).isDir()) start = ProgramHome::file(QStringLiteral("Backup"));
+    const std::optional<QString> archive =
+        chooseFile(QStringLiteral("Restore My Data"), start, QStringLiteral("Backups (*.bkp *.zip)"));
+    if (!archive || archive->isEmpty()) return;
+
+    BackupContents backup;
+    try {
+        backup = readBackup(*archive, folder);
+    } catch (const RestoreError& e) {
+        showMessageBox(QMessageBox::Information, QString(), e.description());
+        return;
+    }
+    const QString question = QStringLiteral("Restore My Data\r\rBackup : %1\r%2   F.Y : %3\r\rinto\r%4   F.Y : %5\r%6\r\r"
+                                            "The data now in this company is replaced by the backup. Restore it?")
+                                 .arg(QDir::toNativeSeparators(*archive), backup.companyName, backup.financialYear,
+                                      row->text(ColName), row->text(ColYear), QDir::toNativeSeparators(folder));
+    if (askQuestion(QMessageBox::Warning, QString(), question) != QMessageBox::Yes) {
+        QFile::remove(backup.databaseFile);
+        return;
+    }
+    try {
+        restoreCompany(folder, backup);
+    } catch (const Error& e) {
+        showMessageBox(QMessageBox::Information, QString(), e.description());
+        return;
+    }
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Your data has been restored."));
+    FindFilesAPI();
 }
 
 void frmCompanyList::openInDesktop(int column) {

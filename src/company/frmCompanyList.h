@@ -43,6 +43,9 @@ private:
     void showStatusPanel();
     void applyStatus();
     void newFinancialYear();
+    // F6: the selected company's data from a backup of this program, after the backup has been
+    // read and checked whole and the user has agreed.
+    void restoreMyData();
     void openInDesktop(int column);
     void browse();
     void createCompany();

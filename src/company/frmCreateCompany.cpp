@@ -138,15 +138,30 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     right->addWidget(year);
 
     auto* options = new QGroupBox(QStringLiteral(" Database Options"), this);
-    auto* o = new QHBoxLayout(options);
+    auto* o = new QVBoxLayout(options);
     auto* chkSingleUser = new QCheckBox(QStringLiteral("MS Access Database   (Recomended)"), options);
     chkSingleUser->setObjectName(QStringLiteral("chkSingleUser"));
     chkSingleUser->setChecked(true);
     auto* chkSQL = new QCheckBox(QStringLiteral("SQL Server Database"), options);
     chkSQL->setObjectName(QStringLiteral("chkSQL"));
-    o->addWidget(chkSingleUser);
-    o->addWidget(chkSQL);
+    // Every company is a database file of this program: a database server cannot be chosen.
+    chkSQL->setEnabled(false);
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(chkSingleUser);
+    boxes->addWidget(chkSQL);
+    o->addLayout(boxes);
+    chkCopyMasters = new QCheckBox(QStringLiteral("Copy Masters From An &Existing Company"), options);
+    chkCopyMasters->setObjectName(QStringLiteral("chkCopyMasters"));
+    o->addWidget(chkCopyMasters);
+    // The company picker: the companies under the data root, shown while the box is ticked.
+    cboCopyFrom = new QComboBox(options);
+    cboCopyFrom->setObjectName(QStringLiteral("cboCopyFrom"));
+    cboCopyFrom->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboCopyFrom->setMinimumContentsLength(30);
+    cboCopyFrom->hide();
+    o->addWidget(cboCopyFrom);
     right->addWidget(options);
+    connect(chkCopyMasters, &QCheckBox::toggled, this, &frmCreateCompany::copyMastersToggled);
 
     auto* lower = new QHBoxLayout;
     root->addLayout(lower);
@@ -335,7 +350,17 @@ NewCompany frmCreateCompany::typed() const {
     c.bankDetails = txtStockist->toPlainText();
     c.userName = txtUserName->text();
     c.password = txtPassword->text();
+    if (chkCopyMasters->isChecked()) c.copyMastersFrom = cboCopyFrom->currentData().toString();
     return c;
+}
+
+void frmCreateCompany::copyMastersToggled(bool on) {
+    cboCopyFrom->setVisible(on);
+    if (!on || cboCopyFrom->count() > 0) return;
+    runGuarded([&] {
+        for (const ListedCompany& c : listCompanies(resolveDataRoot(storedDataRoot(RegisterDb)), {}, {}))
+            cboCopyFrom->addItem(c.name + QStringLiteral("   F.Y : ") + c.financialYear, c.folder);
+    });
 }
 
 bool frmCreateCompany::createCompany() {
@@ -348,6 +373,12 @@ bool frmCreateCompany::createCompany() {
     if (!check.message.isEmpty()) {
         showMessageBox(QMessageBox::Information, QStringLiteral("Don't Create Company"), check.message);
         if (auto* w = findChild<QWidget*>(check.focus)) w->setFocus();
+        return false;
+    }
+    if (chkCopyMasters->isChecked() && c.copyMastersFrom.isEmpty()) {
+        showMessageBox(QMessageBox::Information, QStringLiteral("Don't Create Company"),
+                       QStringLiteral("Select the Company whose Masters are to be Copied"));
+        cboCopyFrom->setFocus();
         return false;
     }
     const bool ran = runGuarded([&] {

@@ -31,11 +31,13 @@ private:
     void stateTextChanged(const QString& text);
     void countryLeft();
     void stateLeft();
+    void copyMastersToggled(bool on);
 
     QLineEdit *txtCompanyName, *txtAddress, *txtAddress2, *txtCity, *txtPinCode, *txtStateCode, *txtDistt;
     QLineEdit *txtMobile, *txtPhone, *txtEmail, *txtWebsite, *txtGSTNo, *txtTinNo, *txtITPAN, *txtCSTNo;
     QLineEdit *txtDLNo1, *txtDLNo2, *txtDealsIn, *txtUserName, *txtPassword, *txtCompanyID, *txtPath;
-    QComboBox *cboCountry, *cboState, *cboDateFormat;
+    QComboBox *cboCountry, *cboState, *cboDateFormat, *cboCopyFrom;
+    QCheckBox* chkCopyMasters;
     QDateEdit *dtpStartDate, *dtpEndDate;
     QPlainTextEdit* txtStockist;
     QLabel *lblDataPath, *lblVATName, *lblPANNo, *lblCSTNo;

@@ -44,9 +44,9 @@ frmRemoveNull::frmRemoveNull(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmRemoveNull"));
     setWindowTitle(QStringLiteral("Remove Null"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(5925 / 15, 5580 / 15);
+    // Wide and tall enough for every button at its place: the window cannot be widened by hand.
+    setFixedSize((10680 + 2055 + 120) / 15, (6000 + 615 + 240) / 15);
 
-    // Buttons beyond the right edge stay reachable from the keyboard, as they always were.
     auto* cmdRemoveNull = button(this, QStringLiteral("cmdRemoveNull"), QStringLiteral("Remove Null"), 120, 240, 1695);
     auto* Command23 = button(this, QStringLiteral("Command23"), QStringLiteral("Update Groups"), 6960, 240, 1695);
     auto* Command25 = button(this, QStringLiteral("Command25"), QStringLiteral("Delete Zero Account"), 10680, 960, 2055);
@@ -127,11 +127,9 @@ frmUpdateMasterBalance::frmUpdateMasterBalance(QWidget* parent) : QWidget(parent
             if (!asOf.isValid()) asOf = QDate::currentDate();
             const int n = UpdateAllAccountBalances(CompanyDb, asOf);
             ProgressBar1->setValue(ProgressBar1->maximum());
-            lblPercentage->setText(QStringLiteral("100 %"));
+            lblPercentage->setText(QStringLiteral("%1 Accounts as on %2").arg(n).arg(asOf.toString(QStringLiteral("dd-MM-yyyy"))));
             showMessageBox(QMessageBox::Information, QStringLiteral("Update Master Balances"),
-                           QStringLiteral("Master Balances Updated Scuessfully\r%1 Accounts as on %2")
-                               .arg(n)
-                               .arg(asOf.toString(QStringLiteral("dd-MM-yyyy"))));
+                           QStringLiteral("Master Balances Updated Scuessfully"));
         } catch (const std::exception& e) {
             showErrorBox(e);
         }

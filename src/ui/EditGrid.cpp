@@ -40,6 +40,8 @@ EditGrid::EditGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     m_autoScrollTimer->setInterval(25);
     connect(m_autoScrollTimer, &QTimer::timeout, this, [this] { DragAutoScroll(m_autoScrollDir); });
     viewport()->setMouseTracking(true);
+    viewport()->setAcceptDrops(true);
+    m_englishUser = GetInfo(0x1001) == QLatin1String("English");
 
     m_edit = new QLineEdit(viewport());
     m_edit->setObjectName(QStringLiteral("txtEdit"));
@@ -313,10 +315,11 @@ void EditGrid::setCellHandPointer(int vRow, int vCol, bool value) {
 int EditGrid::CellImage(int vRow, int vCol) const { return formatByPos(vRow, vCol).Image; }
 
 void EditGrid::setCellImage(int vRow, int vCol, const QVariant& value) {
-    // Keys name images of an image list; without one a key gives no image.
+    // Keys name images of the image list; without one, or without such a key, no image.
     bool numeric = false;
-    const int index = value.toInt(&numeric);
-    applyFormatAt(vRow, vCol, FormatAttr::Image, OleColor(qint16(numeric ? index : 0)));
+    int index = value.toInt(&numeric);
+    if (!numeric) index = m_imageList ? m_imageList->indexOf(value.toString()) : 0;
+    applyFormatAt(vRow, vCol, FormatAttr::Image, OleColor(qint16(index)));
 }
 
 int EditGrid::CellProgressValue(int vRow, int vCol) const {
@@ -559,19 +562,56 @@ QVariant EditGrid::RowImage(int vRow) const {
     if (!fixRow(vRow)) return {};
     const int image = m_model.rowAt(vRow).Image;
     if (image >= 0) return image;
-    return {};   // a keyed image needs an image list to name it
+    return m_imageList ? QVariant(m_imageList->key(-image)) : QVariant();
 }
 
 void EditGrid::setRowImage(int vRow, const QVariant& value) {
     if (!fixRow(vRow)) return;
     bool numeric = false;
-    const int n = value.toInt(&numeric);
+    int n = value.toInt(&numeric);
     if (!numeric) {
-        m_model.rowAt(vRow).Image = 0;
-        return;
+        // A key is kept as minus the number of its picture.
+        n = m_imageList ? -m_imageList->indexOf(value.toString()) : 0;
+        if (n == 0) {
+            m_model.rowAt(vRow).Image = 0;
+            return;
+        }
     }
+    const bool hadImage = m_model.rowAt(vRow).Image != 0;
     m_model.rowAt(vRow).Image = n;
+    // The first row image moves the first column's text to the right.
+    if (m_imageList && hadImage != (n != 0)) RefreshOrDefer();
+    else repaint();
+}
+
+void EditGrid::setImageList(std::shared_ptr<const GridImageList> list) {
+    m_imageList = std::move(list);
+    RefreshOrDefer();
+}
+
+QVariant EditGrid::ExpandRowImage() const {
+    if (m_expandRowImage < 0 && m_imageList) return m_imageList->key(-m_expandRowImage);
+    return m_expandRowImage;
+}
+
+void EditGrid::setExpandRowImage(const QVariant& value) {
+    bool numeric = false;
+    const int n = value.toInt(&numeric);
+    if (numeric) {
+        m_expandRowImage = n;
+    } else {
+        // A key the list does not hold leaves the setting as it was.
+        const int index = m_imageList ? m_imageList->indexOf(value.toString()) : 0;
+        if (index == 0) return;
+        m_expandRowImage = index;
+    }
     repaint();
+}
+
+void EditGrid::drawListImage(QPainter& p, int index, int x, int y, bool selected) const {
+    if (!m_imageList || index == 0) return;
+    m_imageList->Draw(p, std::abs(index), x, y, selected && m_p.ApplySelectionToImages ? 2 : 1,
+                      toQColor(TranslateColor(m_c.BackColorSel)));
 }
 
 bool EditGrid::RowChecked(int vRow) const { return fixRow(vRow) && (m_model.rowAt(vRow).Flags & GridBits::Checked); }
@@ -1271,6 +1311,32 @@ QString EditGrid::displayText(const GridColumn& c, const QString& text) const {
     if (c.Format.isEmpty() || text.isEmpty()) return text;
     if (c.DataType == GridType::Number) return formatNumber(GridModel::rVal(text), c.Format);
     return text;
+}
+
+QString EditGrid::GetInfo(int lInfo) {
+    const QLocale loc = QLocale::system();
+    switch (lInfo) {
+    case 0x0002: return QLocale::languageToString(loc.language()) + QStringLiteral(" (") + QLocale::territoryToString(loc.territory()) + QLatin1Char(')');
+    case 0x0004: return loc.nativeLanguageName();
+    case 0x0006: return QLocale::territoryToString(loc.territory());
+    case 0x0008: return loc.nativeTerritoryName();
+    case 0x000E: return loc.decimalPoint();
+    case 0x000F: return loc.groupSeparator();
+    case 0x0014: return loc.currencySymbol(QLocale::CurrencySymbol);
+    case 0x0015: return loc.currencySymbol(QLocale::CurrencyIsoCode);
+    case 0x001F: return loc.dateFormat(QLocale::ShortFormat);
+    case 0x0020: return loc.dateFormat(QLocale::LongFormat);
+    case 0x0028: return loc.amText();
+    case 0x0029: return loc.pmText();
+    case 0x0050: return loc.positiveSign();
+    case 0x0051: return loc.negativeSign();
+    case 0x0059: return QLocale::languageToCode(loc.language());
+    case 0x005A: return QLocale::territoryToCode(loc.territory());
+    case 0x1001: return QLocale::languageToString(loc.language());
+    case 0x1002: return QLocale::territoryToString(loc.territory());
+    case 0x1003: return loc.timeFormat(QLocale::LongFormat);
+    default: return {};
+    }
 }
 
 } // namespace vantrel

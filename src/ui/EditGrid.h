@@ -11,6 +11,7 @@
 
 #include "platform/Errors.h"
 #include "ui/grid/GridColors.h"
+#include "ui/grid/GridImageList.h"
 #include "ui/grid/GridModel.h"
 #include "ui/grid/GridPropertyBag.h"
 
@@ -177,6 +178,7 @@ public:
     void setRowVisible(int vRow, bool value);
     float RowHeight(int vRow = -1) const;
     void setRowHeight(int vRow, float value);
+    // A number, or (negative inside) the key of an image of the image list.
     QVariant RowImage(int vRow = -1) const;
     void setRowImage(int vRow, const QVariant& value);
     bool RowChecked(int vRow = -1) const;
@@ -297,6 +299,13 @@ public:
     void setAlphaBlendSelection(bool v);
     int Appearance() const { return m_p.Appearance; }
     void setAppearance(int v);
+    // The pictures rows and cells show by number or key; none by default.
+    const GridImageList* ImageList() const { return m_imageList.get(); }
+    void setImageList(std::shared_ptr<const GridImageList> list);
+    // The picture a word-wrapped cell of more than one line shows; a click on it fits the row to
+    // its text or back to one line. A number, or the key of an image of the image list.
+    QVariant ExpandRowImage() const;
+    void setExpandRowImage(const QVariant& value);
     bool ApplySelectionToImages() const { return m_p.ApplySelectionToImages; }
     void setApplySelectionToImages(bool v);
     bool AutoToolTips() const { return m_p.AutoToolTips; }
@@ -461,6 +470,10 @@ public:
     static bool IsThemed();
     QImage grabGrid();   // the current picture of the grid
     bool CanEdit() const { return m_p.AllowEdit && m_model.LastRow >= 0; }
+    // The user's locale information `lInfo` (the platform's classic LOCALE_* codes: 0x1001 the
+    // English name of the language, 0x0E the decimal mark, 0x1F the short date format, ...); empty
+    // for a code it does not know.
+    static QString GetInfo(int lInfo);
     void StartEdit(int row, int col);
     void PlaceEditor();
     bool ToggleCellEdit(bool bAllowMove);
@@ -531,6 +544,10 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    // A file dropped on a cell of an editable grid puts its path there.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     struct Props {
@@ -706,6 +723,11 @@ private:
     int m_resizeAnchorY = 0;
     bool m_leftButtonDown = false;
     bool m_mouseInside = false;
+    bool m_englishUser = false;   // the user's language, asked once through GetInfo
+    std::shared_ptr<const GridImageList> m_imageList;
+    int m_expandRowImage = 0;
+    // Picture number `index` of the image list (a negative number: the picture given by key).
+    void drawListImage(QPainter& p, int index, int x, int y, bool selected) const;
     bool m_afterDoubleClick = false;
 
     // tooltip

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLineEdit>
 #include <QPalette>
 
@@ -630,6 +632,40 @@ bool EditGrid::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return QAbstractScrollArea::eventFilter(watched, e);
+}
+
+// ---- files dropped on a cell --------------------------------------------------------------------
+
+namespace {
+// The first file name a drop carries; empty when it carries none.
+QString droppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return {};
+}
+} // namespace
+
+void EditGrid::dragEnterEvent(QDragEnterEvent* e) {
+    if (m_p.AllowEdit && !droppedFile(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void EditGrid::dragMoveEvent(QDragMoveEvent* e) {
+    if (m_p.AllowEdit && !droppedFile(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void EditGrid::dropEvent(QDropEvent* e) {
+    if (!m_p.AllowEdit) return;
+    const QString path = droppedFile(e->mimeData());
+    if (path.isEmpty()) return;
+    const int pos = ColumnAtX(e->position().x());
+    const int row = RowAtY(e->position().y());
+    if (pos < 0 || row < 0 || pos >= m_model.columnCount()) return;
+    const int col = m_model.ColumnOrder[size_t(pos)];
+    const int type = m_model.ColumnTable[size_t(col)].DataType;
+    if (type == 1 || type == 3) setCellValue(row, col, path);
+    else setCellText(row, col, path);
+    e->acceptProposedAction();
 }
 
 } // namespace vantrel

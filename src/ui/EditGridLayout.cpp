@@ -50,7 +50,16 @@ void EditGrid::UpdateMetrics() {
     GridMetrics& m = m_metrics;
     m.CheckBoxSize = m_defaultRowHeight < 17 ? m_defaultRowHeight - 4 : 16;
     m.RowImageLeft = m.FirstColTextLeft = m_p.RowCheckBoxes ? m.CheckBoxSize + 2 : 3;
-    m.HasImageList = false;
+    m.HasImageList = m_imageList != nullptr;
+    m.ImageWidth = m.HasImageList ? m_imageList->imageSize().width() : 0;
+    m.ImageHeight = m.HasImageList ? m_imageList->imageSize().height() : 0;
+    if (m.HasImageList) {
+        for (int r = 0; r <= m_model.LastRow; ++r)
+            if (m_model.rowAt(r).Image != 0) {
+                m.FirstColTextLeft += m.ImageWidth + 2;
+                break;
+            }
+    }
     m.TextHeight = roundEven(measuresOf(m_fontHeader).height);
     m.CaptionHeight = m_p.Caption.isEmpty() ? 0 : roundEven(m.TextHeight * 1.5);
     m.HeaderHeight = HeaderHeightPx();

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -365,10 +364,13 @@ void EditGrid::cellClick(double x, double y) {
     m_lastNavCol = m_mouseColPos;
     const int k = m.ColumnOrder[size_t(m_mouseColPos)];
     const GridCell& cell = m.cellAt(m_mouseRow, k);
+    const QRect r = CellElementRect(m_mouseRow, m_mouseColPos, RowTop(m_mouseRow), 2);
+    const bool onImage = x >= r.left() && x <= r.left() + m_metrics.ImageWidth && y >= r.top() && y <= r.top() + m_metrics.ImageHeight;
     if (cell.FormatIndex >= 0 && m.formatOf(cell).Image != 0) {
-        const QRect r = CellElementRect(m_mouseRow, m_mouseColPos, RowTop(m_mouseRow), 2);
-        if (x >= r.left() && x <= r.left() + m_metrics.ImageWidth && y >= r.top() && y <= r.top() + m_metrics.ImageHeight)
-            emit CellImageClick(m_mouseRow, k);
+        if (onImage) emit CellImageClick(m_mouseRow, k);
+    } else if ((cell.Flags & GridBits::WordWrap) && m_p.AllowWordWrap && m_expandRowImage > 0 && onImage) {
+        // The expand picture: a one-line row is fitted to its text, a taller one goes back to one line.
+        setRowHeight(m_mouseRow, m.rowAt(m_mouseRow).Height != m_defaultRowHeight ? float(m_defaultRowHeight) : -1.0f);
     }
     emit ColumnClick(k);
 }
@@ -487,14 +489,12 @@ void EditGrid::wheelEvent(QWheelEvent* e) {
 
 void EditGrid::focusInEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusInEvent(e);
-    const bool english = QLocale::system().language() == QLocale::English;
-    if (m_p.FocusRectHide && (m_mouseInside || english)) PaintGrid(m_paintActive, false);
+    if (m_p.FocusRectHide && (m_mouseInside || m_englishUser)) PaintGrid(m_paintActive, false);
 }
 
 void EditGrid::focusOutEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusOutEvent(e);
-    const bool english = QLocale::system().language() == QLocale::English;
-    if (m_p.FocusRectHide && (!m_mouseInside || english)) PaintGrid(m_paintActive, true);
+    if (m_p.FocusRectHide && (!m_mouseInside || m_englishUser)) PaintGrid(m_paintActive, true);
 }
 
 void EditGrid::enterEvent(QEnterEvent* e) {

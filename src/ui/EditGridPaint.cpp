@@ -633,6 +633,10 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, OleColor gridColor, Ole
                     opt.state = QStyle::State_Enabled | ((row.Flags & GridBits::Checked) ? QStyle::State_On : QStyle::State_Off);
                     style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &p, viewport());
                 }
+                if (m_metrics.HasImageList && row.Image != 0) {
+                    const int offset = m_p.CenterRowImage ? (h - m_metrics.ImageHeight) / 2 : m_p.MinVerticalOffset;
+                    drawListImage(p, row.Image, m_metrics.RowImageLeft + m_rowNumberWidth, y + offset, selected);
+                }
                 textRect = edges(m_metrics.FirstColTextLeft + m_rowNumberWidth + 3, y, x + W - 3, y + h);
             }
             if (col.DataType == GridType::CheckBox) {
@@ -685,12 +689,17 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, OleColor gridColor, Ole
             const QString text = displayText(col, row.cellText(k));
             int flags = cell.Alignment | GridText::SingleLine;
             bool hasBreak = text.contains(QLatin1Char('\r'));
-            const int available = W - 15;
+            int image = f.Image;
+            const bool anyImage = m_metrics.HasImageList && (f.Image != 0 || (c == 0 && row.Image != 0));
+            const int available = W - 15 - (anyImage ? m_metrics.ImageWidth : 0);
             if (m_p.AllowWordWrap && (cell.Flags & GridBits::WordWrap)) {
                 if (m_p.MinRowHeight > 0 && !hasBreak) hasBreak = WrapText(text, available, -1).contains(QLatin1Char('\r'));
                 const QRect one = PaintText(nullptr, font, text, QRect(0, 0, available, h), GridText::CalcRect | GridText::SingleLine);
                 if ((available < one.width() + 6 && m_defaultRowHeight < h) || hasBreak) {
                     flags = GridText::WordBreak;
+                    // A text of more than one line shows the expand picture instead of its own.
+                    const QRect wrapped = PaintText(nullptr, font, text, QRect(0, 0, available, h), GridText::CalcRect | GridText::WordBreak);
+                    image = wrapped.height() > m_metrics.TextHeight ? m_expandRowImage : 0;
                     textRect.setTop(textRect.top() + m_p.MinVerticalOffset);
                 }
             }
@@ -707,6 +716,21 @@ void EditGrid::paintRows(QPainter& p, int firstScrolled, OleColor gridColor, Ole
                 else if (align == 5 && picture->width() < W)
                     P.moveLeft(P.left() + int(std::lround(std::abs(W - pw))) / 2 - 2);
                 p.drawPixmap(QRect(P.left(), P.top(), int(pw), int(ph)), *picture);
+            } else if (image != 0 && m_metrics.HasImageList) {
+                const QRect P = CellElementRect(i, c, y, 2);
+                const int iw = m_metrics.ImageWidth, ih = m_metrics.ImageHeight, mvo = m_p.MinVerticalOffset;
+                int o = 0;
+                switch (col.ImageAlignment) {
+                case 0: case 1: o = mvo; textRect.setLeft(textRect.left() + iw); break;
+                case 2: o = mvo; textRect.setRight(textRect.right() - iw); break;
+                case 4: o = (h - ih) / 2; textRect.setLeft(textRect.left() + iw); break;
+                case 5: o = (h - ih - mvo) / 2; break;
+                case 6: o = (h - ih) / 2; textRect.setRight(textRect.right() - iw); break;
+                case 8: case 9: o = h - ih - mvo; textRect.setLeft(textRect.left() + iw); break;
+                case 10: o = h - ih - mvo; textRect.setRight(textRect.right() - iw); break;
+                default: break;
+                }
+                if (P.left() >= 0) drawListImage(p, image, P.left(), y + o, selected);
             }
             p.setPen(toQColor(fore));
             PaintText(&p, font, text, textRect, flags);

@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDrag>
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -740,6 +742,76 @@ FaceButton* newScreenButton(const QString& caption, QWidget* parent) {
     auto* b = new FaceButton(caption, parent);
     b->setButtonStyle(ButtonFace::Thin);
     return b;
+}
+
+// ---- drag and drop ---------------------------------------------------------------------------
+
+namespace {
+int effectsOf(Qt::DropActions a) {
+    return (a & Qt::CopyAction ? FaceButton::EffectCopy : 0) | (a & Qt::MoveAction ? FaceButton::EffectMove : 0) |
+           (a & Qt::LinkAction ? FaceButton::EffectLink : 0);
+}
+Qt::DropActions actionsOf(int effects) {
+    Qt::DropActions a;
+    if (effects & FaceButton::EffectCopy) a |= Qt::CopyAction;
+    if (effects & FaceButton::EffectMove) a |= Qt::MoveAction;
+    if (effects & FaceButton::EffectLink) a |= Qt::LinkAction;
+    return a;
+}
+Qt::DropAction firstAction(int effects) {
+    if (effects & FaceButton::EffectCopy) return Qt::CopyAction;
+    if (effects & FaceButton::EffectMove) return Qt::MoveAction;
+    if (effects & FaceButton::EffectLink) return Qt::LinkAction;
+    return Qt::IgnoreAction;
+}
+} // namespace
+
+void FaceButton::OLEDrag() {
+    auto* data = new QMimeData;
+    int allowed = EffectCopy | EffectMove;
+    emit OLEStartDrag(data, allowed);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    connect(drag, &QDrag::actionChanged, this, [this](Qt::DropAction a) {
+        int effect = effectsOf(a);
+        bool defaultCursors = true;
+        emit OLEGiveFeedback(effect, defaultCursors);
+    });
+    const Qt::DropAction done = drag->exec(actionsOf(allowed), firstAction(allowed));
+    emit OLECompleteDrag(effectsOf(done));
+}
+
+void FaceButton::dragEnterEvent(QDragEnterEvent* e) {
+    int effect = effectsOf(e->possibleActions());
+    emit OLEDragOver(e->mimeData(), effect, mouseButtonsCode(e->buttons()), shiftMask(e->modifiers()),
+                     float(e->position().x()), float(e->position().y()), 0);
+    if (effect == EffectNone) return e->ignore();
+    e->setDropAction(firstAction(effect));
+    e->accept();
+}
+
+void FaceButton::dragMoveEvent(QDragMoveEvent* e) {
+    int effect = effectsOf(e->possibleActions());
+    emit OLEDragOver(e->mimeData(), effect, mouseButtonsCode(e->buttons()), shiftMask(e->modifiers()),
+                     float(e->position().x()), float(e->position().y()), 2);
+    if (effect == EffectNone) return e->ignore();
+    e->setDropAction(firstAction(effect));
+    e->accept();
+}
+
+void FaceButton::dragLeaveEvent(QDragLeaveEvent* e) {
+    int effect = EffectNone;
+    emit OLEDragOver(nullptr, effect, 0, 0, 0.0f, 0.0f, 1);
+    e->accept();
+}
+
+void FaceButton::dropEvent(QDropEvent* e) {
+    int effect = effectsOf(e->possibleActions());
+    emit OLEDragDrop(e->mimeData(), effect, mouseButtonsCode(e->buttons()), shiftMask(e->modifiers()),
+                     float(e->position().x()), float(e->position().y()));
+    if (effect == EffectNone) return e->ignore();
+    e->setDropAction(firstAction(effect));
+    e->accept();
 }
 
 } // namespace vantrel

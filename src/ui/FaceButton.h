@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+class QMimeData;
+
 namespace vantrel {
 
 namespace ButtonFace {
@@ -116,6 +118,13 @@ public:
     void Refresh();
     void DelayDrawing(bool suspend);
 
+    // Drag and drop as the host reports it. Effects are the classic values: 0 none, 1 copy, 2 move,
+    // 4 link. The button takes drops while acceptDrops() is on; OLEDrag starts a drag from it.
+    enum DropEffect : int { EffectNone = 0, EffectCopy = 1, EffectMove = 2, EffectLink = 4 };
+    // Starts a drag: OLEStartDrag lets the screen fill the data and narrow the allowed effects,
+    // OLEGiveFeedback follows each change of the proposed effect, OLECompleteDrag reports the end.
+    void OLEDrag();
+
     // Saved settings: keys matched without regard to case, missing keys take their defaults.
     void applySavedKeys(const QVariantMap& keys);
     QVariantMap savedKeys() const;
@@ -154,6 +163,13 @@ signals:
     void MouseOnButton(bool onButton);
     void Click();
     void DoubleClick(int button);
+    // Drag and drop, forwarded unchanged (reference arguments: connect directly). State of
+    // OLEDragOver: 0 the drag entered, 1 it left, 2 it moved over the button.
+    void OLEStartDrag(QMimeData* data, int& allowedEffects);
+    void OLEGiveFeedback(int& effect, bool& defaultCursors);
+    void OLECompleteDrag(int effect);
+    void OLEDragOver(const QMimeData* data, int& effect, int button, int shift, float x, float y, int state);
+    void OLEDragDrop(const QMimeData* data, int& effect, int button, int shift, float x, float y);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -173,6 +189,10 @@ protected:
     void keyReleaseEvent(QKeyEvent*) override;
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dragMoveEvent(QDragMoveEvent*) override;
+    void dragLeaveEvent(QDragLeaveEvent*) override;
+    void dropEvent(QDropEvent*) override;
 
 private:
     friend class OptionGroupRegistry;

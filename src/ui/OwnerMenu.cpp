@@ -6,6 +6,9 @@
 #include <QActionEvent>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPolygon>
 #include <QStyleFactory>
@@ -29,13 +32,32 @@ int menuTextWidth(const QFontMetrics& fm, const QString& text) {
     return fm.boundingRect(QRect(), Qt::TextSingleLine | Qt::TextShowMnemonic, text).width();
 }
 
-// The popup's side bar from its definition; width 0 when the title does not fit at 4 points.
-void buildSideBar(MenuPanel& panel, const QString& definition) {
+// The popup's side bar from its definition; width 0 when the title does not fit at 4 points, or the
+// picture named is not there.
+void buildSideBar(MenuPanel& panel, const QString& definition, const QPixmap& picture) {
     const SideBarDefinition def = SideBarDefinition::parse(definition);
     panel.sideBarWidth = 0;
+    panel.sideBarPicture = QPixmap();
     panel.sideBarDefinition = definition;
-    // Only text side bars are drawn here: this system's popups carry no picture bands.
-    if (!def.isText() || def.width <= 0) return;
+    if (def.width <= 0) return;
+    if (!def.isText()) {
+        if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) return;
+        int w = picture.width(), h = picture.height();
+        // Fitted into the band, keeping its proportions; a smaller picture is not enlarged.
+        if (w > def.width || h > panel.height) {
+            const float scale = std::min(float(def.width) / float(w), float(panel.height) / float(h));
+            w = int(std::nearbyint(w * scale));
+            h = int(std::nearbyint(h * scale));
+        }
+        panel.sideBarWidth = def.width;
+        panel.sideBarPicture = picture.scaled(std::max(w, 1), std::max(h, 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        panel.sideBarPictureAt = QPoint((def.width - w) / 2, (panel.height - h) / 2);
+        panel.sideBarBack = def.hasBackColour  ? oleToQColor(def.backColour)
+                            : def.backFromPicture ? QColor(picture.toImage().pixel(0, 0))
+                                                  : sys(ColourMenu);
+        panel.gradient = false;
+        return;
+    }
     QString face = def.face;
     face.remove(QStringLiteral(" Bold"), Qt::CaseInsensitive).remove(QStringLiteral(" Italic"), Qt::CaseInsensitive);
     QFont font(OwnerMenuStyle::fontFamily(face));
@@ -152,7 +174,8 @@ const MenuPanel& MenuState::prepare(const QMenu* popup, int iconCount) {
         panel.sideBarDefinition.clear();
         if (!sideBarDefinition.isEmpty()) {
             ++sideBarsBuilt_;
-            buildSideBar(panel, sideBarDefinition);
+            const SideBarDefinition def = SideBarDefinition::parse(sideBarDefinition);
+            buildSideBar(panel, sideBarDefinition, def.isText() || !pictures_ ? QPixmap() : pictures_(popup, def.kind));
         }
     }
     // One old system version once needed a narrower panel for tabbed captions; never here.
@@ -181,7 +204,22 @@ void MenuState::forget(const QMenu* popup) {
 // ---- style ----
 
 OwnerMenuStyle::OwnerMenuStyle(QList<QPixmap> images)
-    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), images_(std::move(images)) {}
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), images_(std::move(images)) {
+    state_.setPictureSource([this](const QMenu* popup, const QString& kind) { return sideBarPicture(popup, kind); });
+}
+
+QPixmap OwnerMenuStyle::sideBarPicture(const QMenu* popup, const QString& kind) const {
+    bool number = false;
+    const qint64 n = kind.trimmed().toLongLong(&number);
+    if (number) return pictures_.value(n);
+    QWidget* window = popup && popup->parentWidget() ? popup->parentWidget()->window() : nullptr;
+    if (!window) return {};
+    QWidget* where = window;
+    if (auto* area = window->findChild<QMdiArea*>(); area && area->activeSubWindow() && area->activeSubWindow()->widget())
+        where = area->activeSubWindow()->widget();
+    const auto* label = where->findChild<QLabel*>(kind.trimmed());
+    return label ? label->pixmap() : QPixmap();
+}
 
 QFont OwnerMenuStyle::titleFont() {
     QFont f(fontFamily(QStringLiteral("Tahoma")));
@@ -353,6 +391,10 @@ void OwnerMenuStyle::paintSideBar(QPainter& p, const MenuPanel& panel) {
     if (panel.sideBarWidth <= 0) return;
     const int w = panel.sideBarWidth, h = panel.height;
     p.fillRect(QRect(0, 0, w, h), panel.sideBarBack);
+    if (!panel.sideBarPicture.isNull()) {
+        p.drawPixmap(panel.sideBarPictureAt, panel.sideBarPicture);
+        return;
+    }
     if (panel.gradient) {
         // Each row darker than the one above by 2i/H per channel (halves to even), never below 0.
         int red = panel.sideBarBack.red(), green = panel.sideBarBack.green(), blue = panel.sideBarBack.blue();

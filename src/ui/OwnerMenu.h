@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QProxyStyle>
 
+#include <functional>
+
 namespace vantrel {
 
 class OwnerMenu;
@@ -39,6 +41,8 @@ struct MenuPanel {
     QFont sideBarFont;
     int sideBarTextWidth = 0;
     int sideBarTextHeight = 0;
+    QPixmap sideBarPicture;   // a picture side bar: the picture as drawn (fitted), else null
+    QPoint sideBarPictureAt;  // where it stands in the band, centred
     QColor sideBarBack;
     QColor sideBarFore;
     bool gradient = false;
@@ -49,8 +53,13 @@ struct MenuPanel {
     int textLeft() const { return iconLeft() + sideBarOffset(); }
 };
 
+// The picture a side bar names: a picture number, or a control holding a picture, by name with an
+// optional index "(n)". Null when there is none.
+using SideBarPictureSource = std::function<QPixmap(const QMenu* popup, const QString& kind)>;
+
 class MenuState {
 public:
+    void setPictureSource(SideBarPictureSource source) { pictures_ = std::move(source); }
     // Brings a popup's records up to date: new or changed captions are read and measured again,
     // unchanged ones kept; the side bar is rebuilt when its definition or the popup's height changed.
     const MenuPanel& prepare(const QMenu* popup, int iconCount);
@@ -64,6 +73,7 @@ public:
 private:
     QHash<const QMenu*, MenuPanel> panels_;
     QHash<QPair<const QMenu*, const QAction*>, MenuItemRecord> items_;
+    SideBarPictureSource pictures_;
     int measured_ = 0;
     int sideBarsBuilt_ = 0;
 };
@@ -80,6 +90,11 @@ public:
     static QString fontFamily(const QString& face);
     // Simple 16 x 16 pictures, one per index, for a window that has no image list of its own.
     static QList<QPixmap> plainPictures(int count);
+    // A picture a side bar may name by number ("{SIDEBAR:7|...}").
+    void setPicture(qint64 number, const QPixmap& picture) { pictures_.insert(number, picture); }
+    // The picture of a side-bar kind: a number from setPicture, else a label of that name (with its
+    // index, "picSide(2)") on the active screen of the popup's window, else on the window itself.
+    QPixmap sideBarPicture(const QMenu* popup, const QString& kind) const;
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -97,6 +112,7 @@ public:
 private:
     void drawItem(const OwnerMenu* menu, const QStyleOptionMenuItem* opt, QPainter* p) const;
     QList<QPixmap> images_;
+    QHash<qint64, QPixmap> pictures_;
     MenuState state_;
 };
 

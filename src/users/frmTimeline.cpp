@@ -7,6 +7,7 @@
 #include "common/Session.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -36,6 +38,25 @@ const QString kAnyAction = QStringLiteral("---Action Taken---");
 QString cell(const QString& text) {
     QString t = text;
     return t.replace(QLatin1Char('\t'), QLatin1Char(' '));
+}
+
+// ImageList1: picture 1 a collapsed group (plus), picture 2 an expanded one (minus).
+std::shared_ptr<GridImageList> groupPictures() {
+    auto list = std::make_shared<GridImageList>(QSize(13, 13));
+    for (bool collapsed : {true, false}) {
+        QPixmap pic(13, 13);
+        pic.fill(Qt::transparent);
+        QPainter p(&pic);
+        p.setPen(QColor(128, 128, 128));
+        p.setBrush(Qt::white);
+        p.drawRect(2, 2, 8, 8);
+        p.setPen(Qt::black);
+        p.drawLine(4, 6, 8, 6);
+        if (collapsed) p.drawLine(6, 4, 6, 8);
+        p.end();
+        list->add(pic);
+    }
+    return list;
 }
 
 QString timeText(const QDateTime& dt) { return dt.isValid() ? dt.time().toString(QStringLiteral("hh:mm:ss AP")) : QString(); }
@@ -113,6 +134,7 @@ frmTimeline::frmTimeline(QWidget* parent) : QWidget(parent) {
     panel->addWidget(lblClearTimeline, 2, 0, 1, 2);
 
     Grid = new EditGrid(this);
+    Grid->setImageList(groupPictures());
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->AddColumn(QStringLiteral("Date"), 1600, 5, 0, {}, {}, 4, false, 0, true, true);
     Grid->AddColumn(QStringLiteral("Time"), 1600, 5, 0, {}, {}, 4, false, 0, true, true);
@@ -219,7 +241,7 @@ void frmTimeline::Lv1Load() {
                 }
                 const QStringList cells{lastDateText,           cell(r.entryTime),   cell(r.kind),
                                         cell(r.action),         cell(r.number),      cell(r.description),
-                                        QString::number(r.amount, 'f', 2), QString(), QString::number(r.voucherId)};
+                                        money::text(r.amount), QString(), QString::number(r.voucherId)};
                 Grid->AddItem(cells.join(QLatin1Char('\t')), -1, false, false, false, true, group);
             }
         }

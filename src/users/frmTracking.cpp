@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
@@ -69,7 +70,7 @@ void frmTracking::Lv1Load(qint64 voucherId) {
         for (const TimeLineRow& r : rows) {
             const int row = Grid->AddItem(typedDate(r.entryDate));
             const QString cells[] = {r.entryTime, r.kind,   r.action,      r.userName,
-                                     r.machine,   r.vchNo,  r.description, QString::number(r.amount, 'f', 2)};
+                                     r.machine,   r.vchNo,  r.description, money::text(r.amount)};
             for (int c = 0; c < 8; ++c) Grid->setCellText(row, c + 1, cells[c]);
         }
         Grid->setRedraw(true);

@@ -4,6 +4,7 @@
 #include "common/GuardedAction.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
+#include "platform/Numbers.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
@@ -101,7 +102,7 @@ void frmUserDetails::cmdOK_Click() {
             Grid->setCellText(row, 1, typedDate(r.loginAt.date()));
             Grid->setCellText(row, 2, timeText(r.loginAt));
             Grid->setCellText(row, 3, timeText(r.logoutAt));
-            Grid->setCellText(row, 4, QString::number(r.sale, 'g', 15));
+            Grid->setCellText(row, 4, numberText(r.sale));
         }
         Grid->setRedraw(true);
         Grid->Refresh();

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -290,8 +291,9 @@ TEST_F(AccountScreensTest, RepairWindowUpdatesTheStoredBalances) {
     activate(&w);
     click(&w, "cmdUpdate");
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Account WHERE AccountID = 500")), 150.26);
-    EXPECT_EQ(boxes.lastText(), QStringLiteral("Master Balances Updated Scuessfully\r%1 Accounts as on 31-03-2026")
-                                    .arg(count(QStringLiteral("SELECT COUNT(*) FROM Account"))));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Master Balances Updated Scuessfully"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblPercentage"))->text(),
+              QStringLiteral("%1 Accounts as on 31-03-2026").arg(count(QStringLiteral("SELECT COUNT(*) FROM Account"))));
 }
 
 } // namespace

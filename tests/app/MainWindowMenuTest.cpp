@@ -46,7 +46,6 @@ const Row kMenuMap[] = {
     {"mnuTransaction", "mnuOPD", "{IMG:50}&O.P.D ", "Ctrl+O"},
     {"mnuTransaction", "mnuOPDBilling", "O.P.D Billing", ""},
     {"mnuTransaction", "mnuPatientEntry", "Patient Entry", "Ctrl+P"},
-    {"mnuTransaction", "mnuPatientEntry22", "Patient Entry (Tabs)", ""},
     {"mnuTransaction", "mnuSep16", "-IPD Record", ""},
     {"mnuTransaction", "mnuPatientAdmit", "Patient Admission", "Ctrl+A"},
     {"mnuTransaction", "mnuDailyCharges", "Route Treatment", "Ctrl+T"},
@@ -199,13 +198,16 @@ TEST_F(MainWindowTest, EntryWaitsForItsScreenAndOpensOneInstance) {
     main->runEntry(QStringLiteral("mnuoutstadinh"));
     EXPECT_EQ(childNames(), QStringList{QStringLiteral("frmOutstanding")});
 
-    // Screens of this area are there from the start; the Test master and Visit Register stay off.
+    // Screens of this area are there from the start; the Test master stays off.
     EXPECT_TRUE(main->entry(QStringLiteral("mnuCalculator"))->isEnabled());
     EXPECT_FALSE(main->entry(QStringLiteral("mnuTest"))->isEnabled());
-    EXPECT_FALSE(main->entry(QStringLiteral("mnuVisitRegister"))->isEnabled());
     EXPECT_TRUE(main->entry(QStringLiteral("mnuCloseCompany"))->isEnabled());
     main->runEntry(QStringLiteral("mnuCalculator"));
     EXPECT_EQ(childNames(), (QStringList{QStringLiteral("frmOutstanding"), QStringLiteral("frmCalculator")}));
+    // "Visit Register" opens the visit register.
+    registerFake(QStringLiteral("frmVisitRegister1"));
+    main->runEntry(QStringLiteral("mnuVisitRegister"));
+    EXPECT_EQ(childNames().last(), QStringLiteral("frmVisitRegister1"));
 }
 
 TEST_F(MainWindowTest, KindEntriesSwitchTheOpenScreen) {

@@ -35,6 +35,8 @@ TEST(ProgramFlow, FromFirstStartToLoginAndCloseCompany) {
     cont->click();
     QCoreApplication::processEvents();
     ASSERT_NE(Screens::find(QStringLiteral("frmCompanyList")), nullptr) << "Continue leads to the company list";
+    // A new installation has an empty data folder, not a missing one: nothing is reported.
+    EXPECT_EQ(dialogs.texts(), QStringList());
 
     NewCompany c;
     c.companyName = QStringLiteral("D'Souza Clinic");
@@ -56,6 +58,8 @@ TEST(ProgramFlow, FromFirstStartToLoginAndCloseCompany) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(Session.loggedIn) << dialogs.texts().join(" | ").toStdString();
     EXPECT_EQ(Session.CurrentCompanyName, c.companyName);
+    EXPECT_TRUE(MDIForm1::instance()->windowTitle().contains(QStringLiteral(" #250324 [D'Souza Clinic,Pune ] [FY=01-04-2026 To 31-03-2027]")))
+        << MDIForm1::instance()->windowTitle().toStdString();
     EXPECT_NE(Screens::find(QStringLiteral("frmCalender")), nullptr) << "a good login shows the dashboard";
 
     MDIForm1* main = MDIForm1::instance();

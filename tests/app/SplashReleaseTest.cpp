@@ -198,3 +198,31 @@ TEST_F(SplashTest, EmptyMobileNumberSendsNothing) {
     EXPECT_EQ(service.requests().size(), 1);  // only the release check
     EXPECT_TRUE(messages().isEmpty());
 }
+
+TEST_F(SplashTest, LoginFetchesTheAnnouncedPictureIntoTheUpdatesFolder) {
+    QByteArray jpeg("\xFF\xD8\xFF\xE0 picture bytes \x00\x01\x02", 24);
+    LocalHttpServer service(LocalHttpServer::response("200 OK", jpeg, "Content-Type: image/jpeg\r\n"), 0);
+    Settings::set(QStringLiteral("Service/Address"), service.address());
+    auto fetch = [] {
+        std::optional<bool> stored;
+        DownloadUpdaterFiles([&stored](bool ok) { stored = ok; });
+        EXPECT_TRUE(QTest::qWaitFor([&stored] { return stored.has_value(); }, 10000));
+        return stored.value_or(false);
+    };
+
+    UpdatePictureName.clear();
+    EXPECT_FALSE(fetch()) << "nothing announced, nothing fetched";
+    EXPECT_TRUE(service.requestLines().isEmpty());
+
+    UpdatePictureName = QStringLiteral("news 1.jpg");
+    ASSERT_TRUE(fetch());
+    EXPECT_EQ(service.requestLines(), QStringList{QStringLiteral("GET /Updates/news%201.jpg HTTP/1.1")});
+    QFile file(home.file(QStringLiteral("Updates/news 1.jpg")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), jpeg);
+
+    // A name that would leave the folder is never used; the updater is never fetched.
+    UpdatePictureName = QStringLiteral("../AutoUp.exe");
+    EXPECT_FALSE(fetch());
+    EXPECT_EQ(service.requestLines().size(), 1);
+}

@@ -3,7 +3,7 @@
 
 #include "app/TabBar.h"
 
-#include <QPushButton>
+#include "ui/FaceButton.h"
 #include <QTest>
 
 using namespace vantrel;
@@ -12,8 +12,8 @@ namespace {
 
 QStringList visibleCaptions(TabBar* bar) {
     QStringList out;
-    for (QPushButton* b : bar->tabs())
-        if (b->isVisibleTo(b->parentWidget())) out << b->text();
+    for (FaceButton* b : bar->tabs())
+        if (b->isVisibleTo(b->parentWidget())) out << b->Caption();
     return out;
 }
 
@@ -50,6 +50,12 @@ TEST_F(MainWindowTest, TabsFollowTheChildWindowsInLoadOrder) {
     // The active window's tab is the highlighted one.
     EXPECT_TRUE(bar->tabs().at(2)->property("highlighted").toBool());
     EXPECT_FALSE(bar->tabs().at(0)->property("highlighted").toBool());
+    // The highlighted tab: bold Calibri 12 on cyan; the others plain on white.
+    EXPECT_EQ(bar->tabs().at(2)->BackColor(), oleRgb(0, 255, 255));
+    EXPECT_EQ(bar->tabs().at(2)->FontStyle(), 2);
+    EXPECT_EQ(bar->tabs().at(2)->font().pointSize(), 12);
+    EXPECT_EQ(bar->tabs().at(0)->BackColor(), oleRgb(255, 255, 255));
+    EXPECT_EQ(bar->tabs().at(0)->FontStyle(), 0);
 
     // A click on a tab brings its window to the front and moves the highlight.
     QTest::mouseClick(bar->tabs().at(0), Qt::LeftButton);
@@ -80,7 +86,7 @@ TEST_F(MainWindowTest, TabWidthsFollowTheNumberOfWindows) {
         ASSERT_EQ(visibleCaptions(bar).size(), count);
         const int w = TabBar::tabWidthTwips(count);
         for (int i = 0; i < count; ++i) {
-            QPushButton* tab = bar->tabs().at(i);
+            FaceButton* tab = bar->tabs().at(i);
             EXPECT_EQ(tab->property("widthTwips").toInt(), w);
             EXPECT_EQ(tab->property("leftTwips").toInt(), i * w);
             EXPECT_EQ(tab->width(), qRound(w / 15.0));

@@ -14,6 +14,8 @@
 #include "ui/FaceButton.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QDateEdit>
 #include <QDir>
 #include <QHeaderView>
@@ -84,6 +86,49 @@ QStringList cutTexts(QWidget* top) {
     return cut;
 }
 
+// Controls of `top` that lie outside it, lists whose columns are wider than their view, picture
+// buttons that show neither a picture nor a caption, and a window larger than the desk (`desk`, the
+// main window's client area, when given).
+QStringList layoutFaults(QWidget* top, QWidget* desk) {
+    QStringList faults;
+    if (desk && top->parentWidget()) {
+        const QRect frame = top->parentWidget()->geometry();
+        if (frame.right() >= desk->width() || frame.bottom() >= desk->height())
+            faults << QStringLiteral("%1: %2x%3 does not fit the desk of %4x%5")
+                          .arg(top->objectName()).arg(frame.width()).arg(frame.height()).arg(desk->width()).arg(desk->height());
+    }
+    const auto inScrolledView = [top](QWidget* w) {
+        for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p) return true;
+        return false;
+    };
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (!shown(w, top) || w->isWindow() || inScrolledView(w)) continue;
+        const QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
+        if (!top->rect().contains(r))
+            faults << QStringLiteral("%1: outside its window at %2,%3 %4x%5")
+                          .arg(w->objectName(), QString::number(r.x()), QString::number(r.y()), QString::number(r.width()),
+                               QString::number(r.height()));
+    }
+    for (QHeaderView* h : top->findChildren<QHeaderView*>()) {
+        if (!shown(h, top) || h->orientation() != Qt::Horizontal) continue;
+        auto* view = qobject_cast<QAbstractScrollArea*>(h->parentWidget());
+        if (!view) continue;
+        int total = 0;
+        for (int i = 0; i < h->count(); ++i)
+            if (!h->isSectionHidden(i)) total += h->sectionSize(i);
+        if (total > view->viewport()->width())
+            faults << QStringLiteral("%1: columns of %2 px in a view of %3").arg(view->objectName()).arg(total).arg(view->viewport()->width());
+    }
+    for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
+        if (!shown(b, top) || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) continue;
+        const auto* face = qobject_cast<FaceButton*>(b);
+        const bool picture = face ? !face->Picture().isNull() : !b->icon().isNull();
+        if (b->text().trimmed().isEmpty() && !picture) faults << QStringLiteral("%1: a blank button").arg(b->objectName());
+    }
+    return faults;
+}
+
 } // namespace
 
 class WindowTextFitTest : public MainWindowTest {
@@ -132,6 +177,9 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
         QStringLiteral("frmCompanyList"), QStringLiteral("frmCompany"), QStringLiteral("frmResetFinancialYear"),
         QStringLiteral("frmRemoveNull"), QStringLiteral("frmUpdateMasterBalance"), QStringLiteral("frmColorPicker"),
         QStringLiteral("frmLogin"), QStringLiteral("frmUsers"), QStringLiteral("frmPosition"), QStringLiteral("frmDesign"),
+        QStringLiteral("frmCreateCompany"), QStringLiteral("frmDeleteCompany"), QStringLiteral("frmChangeDataPath"),
+        QStringLiteral("frmChangeFinancialYear"), QStringLiteral("frmTimeline"), QStringLiteral("frmTracking"),
+        QStringLiteral("frmUserDetails"), QStringLiteral("frmListCompany"),
     };
     for (const QString& name : names) {
         QWidget* w = Screens::show(name);
@@ -150,6 +198,7 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
         if (auto* dash = qobject_cast<frmCalender*>(w)) dash->setPanelExpanded(true);
         ASSERT_TRUE(main->grab().toImage().save(shots.filePath(name + QStringLiteral(".png"))));
         EXPECT_EQ(cutTexts(w), QStringList()) << name.toStdString();
+        EXPECT_EQ(layoutFaults(w, main->mdiArea()->viewport()), QStringList()) << name.toStdString();
         EXPECT_EQ(cutTexts(main->tabBar()), QStringList()) << name.toStdString();
         Screens::close(w);
         QCoreApplication::processEvents();

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -286,4 +288,34 @@ TEST(EditGridEdit, BadInputCancelsOrRefuses) {
     h->EditBox()->setText(big);
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(h->CellText(0, 0), big);
+}
+
+TEST(EditGridEdit, AFileDroppedOnACellPutsItsPathThere) {
+    auto g = activeGrid();
+    auto drop = [&g](const QList<QUrl>& urls, int x, int row) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDropEvent e(QPointF(x, g->RowTop(row) + 2), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(g->viewport(), &e);
+    };
+    const QUrl report = QUrl::fromLocalFile(QStringLiteral("/tmp/scan 1.pdf"));
+    drop({QUrl(QStringLiteral("https://example.org/a")), report}, 20, 1);
+    EXPECT_EQ(g->CellText(1, 0), QStringLiteral("/tmp/scan 1.pdf")) << "the first file name of the drop";
+    EXPECT_TRUE(g->CellChanged(1, 0));
+    drop({report}, 130, 2);
+    EXPECT_EQ(g->CellText(2, 1), QStringLiteral("/tmp/scan 1.pdf")) << "a number cell takes it as its value";
+    EXPECT_DOUBLE_EQ(g->TotalsCol(1), 10 + 20 + 40) << "the total loses the value it replaced";
+
+    drop({QUrl(QStringLiteral("https://example.org/b"))}, 20, 0);
+    EXPECT_EQ(g->CellText(0, 0), QStringLiteral("Paracetamol")) << "a drop without files is ignored";
+    g->setAllowEdit(false);
+    drop({report}, 20, 3);
+    EXPECT_EQ(g->CellText(3, 0), QStringLiteral("Ibuprofen")) << "a grid that is not editable takes no drop";
+}
+
+TEST(EditGridEdit, LocaleInformation) {
+    const QLocale loc = QLocale::system();
+    EXPECT_EQ(EditGrid::GetInfo(0x1001), QLocale::languageToString(loc.language()));
+    EXPECT_EQ(EditGrid::GetInfo(0x000E), loc.decimalPoint());
+    EXPECT_EQ(EditGrid::GetInfo(0x7FFF), QString()) << "an unknown code answers nothing";
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QEnterEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -314,4 +315,35 @@ TEST(FaceButtonBehaviour, ClickMayDestroyTheButton) {
         else QTest::mouseClick(b, Qt::LeftButton);
         EXPECT_TRUE(guard.isNull()) << how;
     }
+}
+
+TEST(FaceButtonBehaviour, DropsAreForwardedAndTheScreenDecidesTheEffect) {
+    FaceButton b(QStringLiteral("Attach"), nullptr);
+    b.setAcceptDrops(true);
+    QStringList seen;
+    int answer = FaceButton::EffectCopy;
+    QObject::connect(&b, &FaceButton::OLEDragOver,
+                     [&](const QMimeData*, int& effect, int, int, float, float, int state) {
+                         seen << QStringLiteral("over %1 offered %2").arg(state).arg(effect);
+                         effect = answer;
+                     });
+    QObject::connect(&b, &FaceButton::OLEDragDrop, [&](const QMimeData* data, int& effect, int, int, float x, float) {
+        seen << QStringLiteral("drop %1 at %2 offered %3").arg(data->text()).arg(x).arg(effect);
+    });
+    QMimeData data;
+    data.setText(QStringLiteral("report.pdf"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&b, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(7, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&b, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    // A screen that answers "none" refuses the drag.
+    answer = FaceButton::EffectNone;
+    QDragMoveEvent move(QPoint(6, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&b, &move);
+    EXPECT_FALSE(move.isAccepted());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("over 0 offered 3"), QStringLiteral("drop report.pdf at 7 offered 3"),
+                                 QStringLiteral("over 2 offered 1")}));
 }

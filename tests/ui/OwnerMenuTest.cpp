@@ -1,6 +1,8 @@
 #include "ui/OwnerMenu.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -190,4 +192,53 @@ TEST(OwnerMenu, RecordsAreKeptUntilACaptionOrTheItemSetChanges) {
     EXPECT_LT(style.state().panel(&menu)->height, heightBefore);
     EXPECT_EQ(style.state().sideBarsBuilt(), built + 2); // once for the caption after it, once for the height
     EXPECT_EQ(img.height(), style.state().panel(&menu)->height);
+}
+
+TEST(OwnerMenu, PictureSideBarsByNumberOrByControl) {
+    OwnerMenuStyle style;
+    QPixmap tall(64, 400);
+    tall.fill(QColor(10, 120, 200));
+    QPixmap small(16, 16);
+    small.fill(QColor(200, 30, 40));
+    style.setPicture(7, tall);
+
+    // A window with a label holding a picture, as a screen names its picture box.
+    QWidget window;
+    auto* pictureBox = new QLabel(&window);
+    pictureBox->setObjectName(QStringLiteral("picSide(2)"));
+    pictureBox->setPixmap(small);
+
+    struct Case {
+        const char* bar;
+        QSize drawn;  // empty: no side bar
+        QPoint at;
+        QColor back;
+    };
+    const Case cases[] = {
+        // 64 x 400 in a band 32 wide and 100 high: scaled by the smaller factor, 0.25.
+        {"{SIDEBAR:7|BCOLOR:255}", QSize(16, 100), QPoint(8, 0), QColor(255, 0, 0)},
+        // A small picture stands unscaled in the middle; BACK takes its corner colour.
+        {"{SIDEBAR:picSide(2)|BCOLOR:BACK}", QSize(16, 16), QPoint(8, 42), QColor(200, 30, 40)},
+        {"{SIDEBAR:picSide(9)|BCOLOR:255}", QSize(), QPoint(), QColor()},  // no such control
+        {"{SIDEBAR:8|BCOLOR:255}", QSize(), QPoint(), QColor()},           // no such picture
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bar);
+        OwnerMenu menu(QStringLiteral("m"), &style, &window);
+        add(menu, QString::fromLatin1(c.bar));
+        for (int k = 0; k < 20; ++k) add(menu, QStringLiteral("-"));  // plain separators, 5 high each
+        const MenuPanel& panel = menu.ensurePrepared();
+        ASSERT_EQ(panel.height, 100);
+        EXPECT_EQ(panel.sideBarWidth, c.drawn.isEmpty() ? 0 : 32);
+        if (c.drawn.isEmpty()) continue;
+        EXPECT_EQ(panel.sideBarPicture.size(), c.drawn);
+        EXPECT_EQ(panel.sideBarPictureAt, c.at);
+        EXPECT_EQ(panel.sideBarBack, c.back);
+        // Painted: the band in its colour, the picture over it.
+        QImage band(32, 100, QImage::Format_RGB32);
+        QPainter p(&band);
+        OwnerMenuStyle::paintSideBar(p, panel);
+        p.end();
+        EXPECT_EQ(QColor(band.pixel(c.at + QPoint(1, 1))), QColor(c.drawn == QSize(16, 16) ? small.toImage().pixel(0, 0) : tall.toImage().pixel(0, 0)));
+    }
 }

@@ -99,9 +99,20 @@ TEST_F(TimeLineScreensTest, LogListsLoginsAsGroupsThatCollapseAndOpenHistories) 
         for (int r = 0; r < grid->ItemCount(); ++r) v += grid->RowVisible(r) ? QLatin1Char('1') : QLatin1Char('0');
         return v;
     };
+    // The header shows the group's sign: minus while open, plus when collapsed.
+    auto darkInSign = [&] {
+        const QImage img = grid->grabGrid();
+        int dark = 0;
+        for (int y = grid->RowTop(0); y < grid->RowTop(0) + 16 && y < img.height(); ++y)
+            for (int x = 0; x < 20; ++x) dark += qGray(img.pixel(x, y)) < 60;
+        return dark;
+    };
+    const int minus = darkInSign();
+    EXPECT_GT(minus, 0);
     clickRow(0);
     EXPECT_EQ(visible(), QStringLiteral("1000111111"));
     EXPECT_EQ(grid->RowImage(0).toInt(), frmTimeline::CollapsedImage);
+    EXPECT_GT(darkInSign(), minus);
     clickRow(5);
     EXPECT_EQ(visible(), QStringLiteral("1000111111"));
     clickRow(4);

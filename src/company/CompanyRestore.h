@@ -1,0 +1,36 @@
+#pragma once
+// Restoring a company from the program's own backups (the .bkp of the backup window, the .zip of the
+// automatic backup): one archive entry, the company database, read and checked whole into a file of
+// its own before anything of the company is touched. The archive's names never become paths.
+
+#include "platform/Errors.h"
+
+#include <QString>
+
+namespace vantrel {
+
+class RestoreError : public Error {
+public:
+    using Error::Error;
+};
+
+// What a backup holds, read and checked: the database taken out of it into `databaseFile`, a
+// temporary file of ours that the caller removes (restoreCompany does).
+struct BackupContents {
+    QString databaseFile;
+    QString companyName;
+    QString financialYear;  // "01-04-2025 To 31-03-2026"
+};
+
+// Reads `archive` whole into a temporary file in `workFolder` and checks it: a zip archive of
+// exactly one entry named as the company database, not encrypted, whose content opens under the
+// common password, passes the engine's integrity check and holds a company and its financial year.
+// Throws RestoreError with the message to show when the archive is damaged or not such a backup.
+BackupContents readBackup(const QString& archive, const QString& workFolder);
+
+// Puts the checked database in place of the company database of `folder`: copied page by page into
+// the company's file under the engine's write lock, so a desk that has the company open reads the
+// restored data and a failure leaves the company as it was. Removes the temporary file.
+void restoreCompany(const QString& folder, const BackupContents& backup);
+
+} // namespace vantrel

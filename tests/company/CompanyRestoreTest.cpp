@@ -1,0 +1,155 @@
+// F6 "Restore My Data" on the company list: a backup of this program comes back into the selected
+// company; anything else is refused before the company is touched.
+#include "CompanyWindowFixture.h"
+
+#include "admin/Snapshot.h"
+#include "company/CompanyRestore.h"
+#include "company/frmCompanyList.h"
+
+#include <QCryptographicHash>
+#include <QTest>
+#include <QTreeWidget>
+#include <zip.h>
+
+using namespace vantrel;
+
+namespace {
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// A zip of the given entries, each (name, bytes), stored as they are.
+void writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& entries) {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    std::vector<QByteArray> keep;
+    for (const auto& [name, bytes] : entries) {
+        keep.push_back(bytes);
+        zip_source_t* s = zip_source_buffer(z, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
+        const zip_int64_t i = zip_file_add(z, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(i, 0);
+        zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+} // namespace
+
+class CompanyRestoreTest : public CompanyWindowFixture {
+protected:
+    void SetUp() override {
+        CompanyWindowFixture::SetUp();
+        folder = dataRoot() + "/Data 1";
+        Database db = placeCompany(folder, "Anand Hospital");
+        db.exec("INSERT INTO Voucher (VoucherID, EntryDate, TotalAmount) VALUES (1, '2024-05-01', 250.5)");
+        db.close();
+        QDir().mkpath(home.file("Backup"));
+        backup = home.file("Backup/Anand_Hospital_01-05-2024_101500.zip");
+        takeSnapshot({companyDatabaseFile(folder), commonDbPassword(), backup, CompanyDatabaseName, {}});
+        // Work goes on after the backup.
+        Database later = openCompanyFolder(folder);
+        later.exec("DELETE FROM Voucher");
+        later.exec("INSERT INTO Voucher (VoucherID, EntryDate, TotalAmount) VALUES (7, '2024-06-01', 99)");
+    }
+
+    frmCompanyList* openList() {
+        auto* w = Screens::get<frmCompanyList>();
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->filled(); }));
+        w->list()->setCurrentItem(w->list()->topLevelItem(0));
+        w->list()->setFocus();
+        return w;
+    }
+    QStringList vouchers() {
+        QStringList out;
+        Recordset rs = openCompanyFolder(folder).query("SELECT VoucherID FROM Voucher ORDER BY VoucherID");
+        while (rs.next()) out << rs.text("VoucherID");
+        return out;
+    }
+    QStringList leftovers() const { return QDir(folder).entryList({"restore-*"}, QDir::Files); }
+
+    QString folder;
+    QString backup;
+};
+
+TEST_F(CompanyRestoreTest, F6BringsTheBackupBackIntoTheSelectedCompany) {
+    frmCompanyList* w = openList();
+    dialogs.type(backup);                  // the file picked
+    dialogs.answer(QMessageBox::Yes);      // the question
+    QTest::keyClick(w->list(), Qt::Key_F6);
+    ASSERT_GE(dialogs.shown.size(), 3) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, DialogCall::Kind::File);
+    EXPECT_EQ(dialogs.shown[0].proposed, home.file("Backup"));
+    const QString question = dialogs.shown[1].text;
+    EXPECT_TRUE(question.contains("Anand Hospital   F.Y : 01-04-2024 To 31-03-2025")) << question.toStdString();
+    EXPECT_EQ(dialogs.lastText(), "Your data has been restored.");
+    EXPECT_EQ(vouchers(), QStringList{"1"});
+    EXPECT_TRUE(leftovers().isEmpty());
+    // The list shows the restored company again.
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->filled() && w->list()->topLevelItemCount() == 1; }));
+}
+
+TEST_F(CompanyRestoreTest, AnsweringNoOrCancellingLeavesTheCompanyAsItWas) {
+    frmCompanyList* w = openList();
+    const QByteArray before = fileHash(companyDatabaseFile(folder));
+    dialogs.type(backup);
+    dialogs.answer(QMessageBox::No);
+    QTest::keyClick(w->list(), Qt::Key_F6);
+    dialogs.cancel();  // no file picked
+    QTest::keyClick(w->list(), Qt::Key_F6);
+    EXPECT_EQ(vouchers(), QStringList{"7"});
+    EXPECT_EQ(fileHash(companyDatabaseFile(folder)), before);
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(CompanyRestoreTest, DamagedAndForeignArchivesAreRefusedBeforeAnythingIsWritten) {
+    QFile real(backup);
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    QByteArray damaged = real.readAll();
+    real.close();
+    // Bytes in the middle of the stored database changed: its checksum no longer agrees.
+    for (int i = damaged.size() / 2; i < damaged.size() / 2 + 64; ++i) damaged[i] = char(damaged[i] ^ 0x5A);
+    QByteArray database;
+    {
+        QFile f(companyDatabaseFile(folder));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        database = f.readAll();
+    }
+    QByteArray plain(8192, '\0');
+    plain.replace(0, 16, "SQLite format 3");
+
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not a zip", [&](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write("just some text"); }, "not a backup"},
+        {"two entries", [&](const QString& p) { writeZip(p, {{CompanyDatabaseName, database}, {"notes.txt", "x"}}); }, "not a backup"},
+        {"a name that leaves the folder", [&](const QString& p) { writeZip(p, {{"../../Ravodurevu12.mdb", database}}); }, "not a backup"},
+        {"another name", [&](const QString& p) { writeZip(p, {{"Other.mdb", database}}); }, "not a backup"},
+        {"a database of someone else", [&](const QString& p) { writeZip(p, {{CompanyDatabaseName, plain}}); }, "not a backup"},
+        {"a changed byte", [&](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write(damaged); }, "damaged"},
+        {"cut short", [&](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write(damaged.left(damaged.size() / 3)); }, "not a backup"},
+    };
+    frmCompanyList* w = openList();
+    const QByteArray before = fileHash(companyDatabaseFile(folder));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString archive = home.file(QStringLiteral("Backup/bad.zip"));
+        QFile::remove(archive);
+        c.make(archive);
+        dialogs.shown.clear();
+        dialogs.type(archive);
+        QTest::keyClick(w->list(), Qt::Key_F6);
+        ASSERT_EQ(dialogs.shown.size(), 2) << dialogs.texts().join(" | ").toStdString();
+        EXPECT_TRUE(dialogs.lastText().contains(QString::fromLatin1(c.message))) << dialogs.lastText().toStdString();
+        EXPECT_EQ(fileHash(companyDatabaseFile(folder)), before);
+        EXPECT_TRUE(leftovers().isEmpty());
+        EXPECT_FALSE(QFile::exists(home.file("Ravodurevu12.mdb")));
+        EXPECT_FALSE(QFile::exists(dataRoot() + "/Ravodurevu12.mdb"));
+    }
+}
