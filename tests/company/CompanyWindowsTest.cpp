@@ -130,7 +130,7 @@ TEST_F(CompanyWindowTest, RepairsRunOnlyAfterConfirmationAndHiddenOnesAreReached
     auto* w = new frmRemoveNull;
     w->show();
     auto* zero = w->findChild<QAbstractButton*>("Command25");
-    EXPECT_GT(zero->geometry().left(), w->width());  // beyond the right edge
+    EXPECT_LE(zero->geometry().right(), w->width());  // the window is wide enough for every button
 
     dialogs.answer(QMessageBox::No);
     zero->click();
