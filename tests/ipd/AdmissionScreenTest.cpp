@@ -331,7 +331,7 @@ TEST_F(AdmissionScreenTest, PhotoIsTakenOnlyFromAPictureAndComesBackWithTheAdmis
     delete s;
 }
 
-TEST_F(AdmissionScreenTest, RegisterPrintsAndExportsOnlyWithThePrintRight) {
+TEST_F(AdmissionScreenTest, RegisterPrintsTheListAsShownAndExportsOnlyWithThePrintRight) {
     AdmissionEntry e = entry(15000, 5000);
     saveAdmission(db(), e, user(), today());
     e.regdNoText = QStringLiteral("8");
@@ -339,13 +339,16 @@ TEST_F(AdmissionScreenTest, RegisterPrintsAndExportsOnlyWithThePrintRight) {
     e.date = QDate(2025, 6, 7);
     saveAdmission(db(), e, user(), today());
     const QDate from(2025, 6, 1), to(2025, 6, 30);
-    const auto rows = admissionRegister(db(), from, to);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].name, QStringLiteral("Binu"));
     EXPECT_EQ(admissionRegister(db(), QDate(2025, 6, 6), to).size(), 1u);
 
-    // The register's layout renders the staged list.
-    stagePrintingRows(RegisterDb, admissionRegisterRows(rows, from, to, companyHeader(readCompanyRow(db()))));
+    auto* list = new frmAdmissionList;
+    ScreenDriver d(list);
+    ASSERT_TRUE(d.active());
+    list->dtpFromDate->setDate(from);
+    list->dtpToDate->setDate(to);
+    list->LvLoad1();
+    ASSERT_EQ(list->Lv1->topLevelItemCount(), 2);
+    list->cmdPrint->click();
     const QString pdf = home.file(QStringLiteral("register.pdf"));
     exportStagedReport(RegisterDb, admissionRegisterFile(), pdf);
     QProcess p;
@@ -354,19 +357,13 @@ TEST_F(AdmissionScreenTest, RegisterPrintsAndExportsOnlyWithThePrintRight) {
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("RESERVATION LIST FROM 01-06-2025 To 30-06-2025"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Binu"))) << text.toStdString();
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T9 FROM Printing WHERE N1 = 1")).toString(), QStringLiteral("15000.00"));
     RegisterDb.exec(QStringLiteral("DELETE FROM Printing"));
 
     // A role whose admission rights deny printing gets neither the print nor the export.
     Session.LoginUserPosition = QStringLiteral("Clerk");
     db().exec(QStringLiteral("INSERT INTO UserProfile (PositionID, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1)"
                              " VALUES (2, 'Clerk', 'Customer', 'Y', 'Y', 'Y', 'Y', 'N')"));
-    auto* list = new frmAdmissionList;
-    ScreenDriver d(list);
-    ASSERT_TRUE(d.active());
-    list->dtpFromDate->setDate(from);
-    list->dtpToDate->setDate(to);
-    list->LoadList();
-    EXPECT_EQ(list->lvList->topLevelItemCount(), 2);
     DialogScript dialogs;
     list->cmdPrint->click();
     list->cmdSendtoExcel->click();

@@ -331,10 +331,11 @@ TEST_F(SettlementScreenTest, DischargeBookPrintsAndExportsOnlyWithThePrintRight)
                                             QStringLiteral("You are not authorised for this action")}));
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(), 0);
 
-    // With the right, the list renders through its layout.
+    // With the right, the list as it shows renders through its layout.
+    Session.LoginUserPosition.clear();
     const QDate from(2025, 6, 1), to(2025, 6, 30);
-    const DischargeBookCondition none{QStringLiteral("PatientName"), QString()};
-    stagePrintingRows(RegisterDb, dischargeBookRows(dischargeBook(db(), from, to, none, none), from, to, companyHeader(readCompanyRow(db()))));
+    s->cmdPrint_Click();
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT N9 FROM Printing WHERE N1 = 1")).toDouble(), 10000);
     const QString pdf = home.file(QStringLiteral("book.pdf"));
     exportStagedReport(RegisterDb, dischargeBookFile(), pdf);
     const QString text = pdfText(pdf);
