@@ -28,7 +28,7 @@ std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeI
         common[QStringLiteral("T6")] = t("State");
         common[QStringLiteral("T7")] = t("mobile");
         common[QStringLiteral("T24")] = t("CSTNo");
-        const QString regd = rs.isNull(QStringLiteral("RegdNo")) ? QString() : plainNumber(rs.number(QStringLiteral("RegdNo")));
+        const QString regd = rs.isNull(QStringLiteral("RegdNo")) ? QString() : numberText(rs.number(QStringLiteral("RegdNo")));
         common[QStringLiteral("T8")] = regd.isEmpty() ? QStringLiteral("0") : regd;
         common[QStringLiteral("T9")] = typedDate(rs.date(QStringLiteral("OD1")));
         common[QStringLiteral("T30")] = t("OD2");
@@ -69,9 +69,9 @@ std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeI
         r[QStringLiteral("T16")] = QString::number(l.vchNo);
         r[QStringLiteral("T17")] = l.item;
         r[QStringLiteral("T18")] = l.description;
-        r[QStringLiteral("T19")] = plainNumber(l.qty);
-        r[QStringLiteral("T20")] = plainNumber(l.price);
-        r[QStringLiteral("T21")] = plainNumber(l.amount);
+        r[QStringLiteral("T19")] = numberText(l.qty);
+        r[QStringLiteral("T20")] = numberText(l.price);
+        r[QStringLiteral("T21")] = numberText(l.amount);
         rows.push_back(r);
     }
     return rows;
@@ -144,10 +144,10 @@ std::unique_ptr<QAbstractItemModel> dischargeExport(Database& db, const QDate& f
         for (const QString& c : accountCols) {
             QString v;
             if (hasAccount && !rs.isNull(c))
-                v = (c == QLatin1String("RegdNo") || c == QLatin1String("APackage")) ? plainNumber(rs.number(c)) : rs.text(c);
+                v = (c == QLatin1String("RegdNo") || c == QLatin1String("APackage")) ? numberText(rs.number(c)) : rs.text(c);
             row << new QStandardItem(v);
         }
-        for (const QString& c : amountCols) row << new QStandardItem(plainNumber(rs.number(c)));
+        for (const QString& c : amountCols) row << new QStandardItem(numberText(rs.number(c)));
         row << new QStandardItem(rs.text(QStringLiteral("LongNarration")));
         model->appendRow(row);
     }

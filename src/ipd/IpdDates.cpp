@@ -24,7 +24,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
-        const QString text = static_cast<QKeyEvent*>(event)->text();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Shortcuts (Ctrl+A, Alt and a button's letter) are no typing.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        const QString text = key->text();
         if (text.isEmpty() || !text.at(0).isPrint()) return false;  // Backspace, Enter, Escape, arrows
         for (const QChar c : text)
             if (!c.isDigit() && c != QLatin1Char('-') && c != QLatin1Char('.') && c != QLatin1Char('/')) return true;
@@ -35,7 +38,8 @@ protected:
 } // namespace
 
 std::optional<QDate> completeIpdDate(const QString& typed, const IpdDateRule& rule, const QDate& earliest, const QDate& latest,
-                                     const QDate& current, const QDate& today) {
+                                     const QDate& current, const QDate& today, bool* moved) {
+    if (moved) *moved = false;
     static const QRegularExpression dayAlone(QStringLiteral("^\\d{1,2}$"));
     QString t = typed.trimmed();
     if (rule.dayAlone && dayAlone.match(t).hasMatch()) t += QLatin1Char('-') + today.toString(QStringLiteral("MM"));
@@ -63,23 +67,24 @@ std::optional<QDate> completeIpdDate(const QString& typed, const IpdDateRule& ru
     if (!d.isValid()) return std::nullopt;
     if (!rule.keepTypedYear) return byYearRule(d.day(), d.month());
     if (holds(d)) return d;
+    if (moved) *moved = true;
     // Outside the year: the typed day and month in the picker's year, and where even that is
     // outside (a January typed while the picker holds a December), the year rule.
-    const QDate moved(current.isValid() ? current.year() : first, d.month(), d.day());
-    if (holds(moved)) return moved;
+    const QDate inPickersYear(current.isValid() ? current.year() : first, d.month(), d.day());
+    if (holds(inPickersYear)) return inPickersYear;
     return byYearRule(d.day(), d.month());
 }
 
-void ipdDateBox(QLineEdit* box, QDateEdit* picker) {
+void ipdDateBox(QLineEdit* box) {
     if (!box) return;
     box->installEventFilter(new DateKeys(box));
     selectAllOnFocus(box);
-    if (picker) box->setText(typedDate(picker->date()));
 }
 
-bool ipdAcceptDate(QLineEdit* box, QDateEdit* picker, const IpdDateRule& rule) {
+bool ipdAcceptDate(QLineEdit* box, QDateEdit* picker, const IpdDateRule& rule, bool* moved) {
     if (!box || !picker) return false;
-    const auto d = completeIpdDate(box->text(), rule, picker->minimumDate(), picker->maximumDate(), picker->date());
+    const auto d = completeIpdDate(box->text(), rule, picker->minimumDate(), picker->maximumDate(), picker->date(),
+                                   QDate::currentDate(), moved);
     if (!d || !setPickerDate(picker, *d)) return false;
     box->setText(typedDate(*d));
     return true;

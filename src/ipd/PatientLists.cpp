@@ -37,8 +37,8 @@ PeriodBoxes periodBoxes(QWidget* parent, const IpdDateRule& rule) {
     p.txtFromDate = named(new QLineEdit(parent), "txtFromDate");
     p.txtToDate = named(new QLineEdit(parent), "txtToDate");
     for (QLineEdit* b : {p.txtFromDate, p.txtToDate}) b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
-    ipdDateBox(p.txtFromDate, p.dtpFromDate);
-    ipdDateBox(p.txtToDate, p.dtpToDate);
+    ipdDateBox(p.txtFromDate);
+    ipdDateBox(p.txtToDate);
     p.fromButton = pickerDropButton(p.dtpFromDate, p.txtFromDate, parent);
     p.toButton = pickerDropButton(p.dtpToDate, p.txtToDate, parent);
     return p;

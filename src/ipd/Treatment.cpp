@@ -36,7 +36,7 @@ AdmittedPatient patientFrom(const Recordset& rs) {
     p.city = rs.text(QStringLiteral("city"));
     p.state = rs.text(QStringLiteral("State"));
     p.mobile = rs.text(QStringLiteral("mobile"));
-    p.regdNo = rs.isNull(QStringLiteral("RegdNo")) ? QString() : plainNumber(rs.number(QStringLiteral("RegdNo")));
+    p.regdNo = rs.isNull(QStringLiteral("RegdNo")) ? QString() : numberText(rs.number(QStringLiteral("RegdNo")));
     p.ward = rs.text(QStringLiteral("WardName"));
     p.bed = rs.text(QStringLiteral("BedName"));
     p.doctor = rs.text(QStringLiteral("DoctorName"));
@@ -198,7 +198,7 @@ std::vector<PatientSearchRow> searchAdmittedPatients(Database& db, const QString
     Recordset rs = db.query(sql + QStringLiteral(" ORDER BY PrintName"), p);
     while (rs.next())
         out.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("PrintName")),
-                       plainNumber(rs.number(QStringLiteral("RegdNo"))), rs.text(QStringLiteral("CSTNo")), rs.text(QStringLiteral("city")),
+                       numberText(rs.number(QStringLiteral("RegdNo"))), rs.text(QStringLiteral("CSTNo")), rs.text(QStringLiteral("city")),
                        rs.text(QStringLiteral("BedName")), rs.text(QStringLiteral("mobile"))});
     return out;
 }

@@ -11,6 +11,7 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "ipd/AdmittedPatientSearch.h"
+#include "ipd/IpdDates.h"
 #include "ipd/TreatmentPrint.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -28,6 +29,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -76,6 +79,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     dtpDate->setFocusPolicy(Qt::NoFocus);
+    auto* dtpDateButton = pickerDropButton(dtpDate, txtDate, fraMain);
     lblDay = new QLabel(fraMain);
     lblDay->setObjectName(QStringLiteral("lblDay"));
     lblDay->setStyleSheet(QStringLiteral("background: white;"));
@@ -88,7 +92,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     txtStudent3 = billBox(fraMain, "txtStudent3", kVoucherTip);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(txtDate, 1);
-    dateRow->addWidget(dtpDate);
+    dateRow->addWidget(dtpDateButton);
     dateRow->addWidget(lblDay);
     auto* patientRow = new QHBoxLayout;
     patientRow->addWidget(cboAccountName, 1);
@@ -159,7 +163,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     cmdNew = billButton(this, "cmdNew", kNew);
     cmdPrint = billButton(this, "cmdPrint", QStringLiteral("&Print"));
     cmdDelete = billButton(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdClose = billButton(this, "cmdClose", QString());
+    cmdClose = billButton(this, "cmdClose", QStringLiteral("&Close"));
     cmdPrint->setEnabled(false);
     cmdDelete->setEnabled(false);
     buttons->addStretch();
@@ -192,6 +196,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { escape(); });
     txtVchNo->installEventFilter(this);
+    ipdDateBox(txtDate);
     // The service head and bill sundry masters opened with F3 both answer to this tag.
     MasterRefresh::listen(kMasterTag, this, [this] {
         LoadAllItem();
@@ -277,11 +282,13 @@ bool frmTreatment::onKey(QObject* target, int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     auto go = [](QWidget* w) { w->setFocus(Qt::TabFocusReason); };
     if (target == txtDate) {
-        if (!acceptTypedDate(dtpDate, txtDate)) {
+        bool moved = false;
+        if (!ipdAcceptDate(txtDate, dtpDate, {.dayAlone = true}, &moved)) {
             showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
             return true;
         }
-        lblDay->setText(QStringLiteral("(%1)").arg(dtpDate->date().toString(QStringLiteral("ddd"))));
+        // A date typed for another year was moved into this one: the weekday shown stays.
+        if (!moved) lblDay->setText(QStringLiteral("(%1)").arg(QLocale::c().toString(dtpDate->date(), QStringLiteral("ddd"))));
         go(txtVchNo);
     } else if (target == txtVchNo) {
         go(cboAccountName);

@@ -97,11 +97,12 @@ TEST_F(AdmissionScreenTest, KeysAloneAdmitAPatientWithPackageDiscountAndAdvance)
     key(Qt::Key_Return);
     key(Qt::Key_Return);  // card no.
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboPackageName")));
-    EXPECT_EQ(boxText(s, "txtAmount"), QString());  // nothing proposed while no package was chosen
+    EXPECT_EQ(boxText(s, "txtAmount"), QString());  // the price comes when the package box is left
     key(Qt::Key_Down);  // Observation, price 0
-    key(Qt::Key_Up);    // back to Delivery: its price is proposed
-    EXPECT_EQ(boxText(s, "txtAmount"), QStringLiteral("15000"));
+    key(Qt::Key_Up);    // back to Delivery: still nothing proposed
+    EXPECT_EQ(boxText(s, "txtAmount"), QString());
     key(Qt::Key_Return);
+    EXPECT_EQ(boxText(s, "txtAmount"), QStringLiteral("15000"));
     key(Qt::Key_Return);  // amount kept
     typeAndEnter(QStringLiteral("10"));
     EXPECT_EQ(boxText(s, "txtDicsountAmt"), QStringLiteral("1500.00"));
@@ -171,7 +172,7 @@ TEST_F(AdmissionScreenTest, DispatcherOpensTheAdmissionOfAVoucherAndDeleteAsksTh
     EXPECT_EQ(s->cmdSave->text(), QStringLiteral("&Update"));
     EXPECT_TRUE(s->cmdDelete->isEnabled());
     EXPECT_EQ(boxText(s, "txtName"), QStringLiteral("Asha Devi"));
-    EXPECT_EQ(boxText(s, "txtPatientRegdNo"), QStringLiteral("007"));
+    EXPECT_EQ(boxText(s, "txtPatientRegdNo"), QStringLiteral("7"));  // the registration number, as a number
     EXPECT_EQ(boxText(s, "txtAmount"), QStringLiteral("15000"));  // reopening proposes no price
 
     EXPECT_EQ(dialogs.texts(), QStringList());
