@@ -10,6 +10,9 @@
 
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -27,7 +30,52 @@ QDateEdit* hiddenPicker(QWidget* parent, const char* name) {
     return d;
 }
 
+// The widest text a column of each kind must show.
+QString sampleOf(Holds holds) {
+    switch (holds) {
+    case Holds::Name: return QStringLiteral("Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji");
+    case Holds::RegdName: return QStringLiteral("123456 - Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji");
+    case Holds::Amount: return QStringLiteral("999999999999.99");
+    case Holds::Date: return QStringLiteral("00-00-0000");
+    case Holds::ShortDate: return QStringLiteral("00-00-00");
+    case Holds::Number: return QStringLiteral("999999");
+    case Holds::Phone: return QStringLiteral("+91 99999 99999");
+    case Holds::Text: break;
+    }
+    return {};
+}
+
 } // namespace
+
+void setListColumns(QTreeWidget* list, const std::vector<RegisterColumn>& columns) {
+    QStringList heads;
+    for (const RegisterColumn& c : columns) heads << QLatin1String(c.caption);
+    list->setHeaderLabels(heads);
+    const QFontMetrics fm = list->fontMetrics();
+    const QFontMetrics hm = list->header()->fontMetrics();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const RegisterColumn& c = columns[i];
+        list->headerItem()->setTextAlignment(i, c.align | Qt::AlignVCenter);
+        if (c.twips == 0) {
+            list->setColumnHidden(i, true);
+            continue;
+        }
+        const int need = std::max(hm.horizontalAdvance(heads.at(i)) + 12, fm.horizontalAdvance(sampleOf(c.holds)) + 14);
+        list->setColumnWidth(i, std::max(c.twips / 15, need));
+    }
+}
+
+int listWidth(const QTreeWidget* list) {
+    int w = 0;
+    for (int i = 0; i < list->columnCount(); ++i)
+        if (!list->isColumnHidden(i)) w += list->columnWidth(i);
+    return w + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+}
+
+void alignRow(QTreeWidgetItem* row) {
+    const QTreeWidgetItem* head = row->treeWidget()->headerItem();
+    for (int i = 0; i < row->columnCount(); ++i) row->setTextAlignment(i, head->textAlignment(i));
+}
 
 PeriodBoxes periodBoxes(QWidget* parent, const IpdDateRule& rule) {
     PeriodBoxes p;
@@ -41,6 +89,9 @@ PeriodBoxes periodBoxes(QWidget* parent, const IpdDateRule& rule) {
     ipdDateBox(p.txtToDate);
     p.fromButton = pickerDropButton(p.dtpFromDate, p.txtFromDate, parent);
     p.toButton = pickerDropButton(p.dtpToDate, p.txtToDate, parent);
+    // The boxes always show the dates the lists are taken from.
+    QObject::connect(p.dtpFromDate, &QDateEdit::dateChanged, p.txtFromDate, [box = p.txtFromDate](const QDate& d) { box->setText(typedDate(d)); });
+    QObject::connect(p.dtpToDate, &QDateEdit::dateChanged, p.txtToDate, [box = p.txtToDate](const QDate& d) { box->setText(typedDate(d)); });
     return p;
 }
 

@@ -9,16 +9,36 @@
 #include <QFrame>
 #include <QString>
 
+#include <vector>
+
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QObject;
 class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace vantrel {
 
 struct AdmittedPatient;
+
+// A column of a report list: its heading, its width in twips (0 hides it), its alignment, and what
+// it holds, which makes it at least wide enough for a 50-character name, a 12-digit amount with
+// paise, a date, a six-digit number or a mobile number.
+enum class Holds { Text, Name, RegdName, Amount, Date, ShortDate, Number, Phone };
+struct RegisterColumn {
+    const char* caption;
+    int twips;
+    Qt::Alignment align = Qt::AlignLeft;
+    Holds holds = Holds::Text;
+};
+void setListColumns(QTreeWidget* list, const std::vector<RegisterColumn>& columns);
+// The width the list needs to show every shown column.
+int listWidth(const QTreeWidget* list);
+// Aligns a row's cells as the list's headings are aligned.
+void alignRow(QTreeWidgetItem* row);
 
 // "From Date" and "To Date": the text boxes txtFromDate and txtToDate before the hidden pickers
 // dtpFromDate and dtpToDate, each with the picker's drop-down button. The pickers hold the period.

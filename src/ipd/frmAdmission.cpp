@@ -64,7 +64,7 @@ namespace {
 
 QComboBox* pickList(QWidget* parent, const char* name) {
     auto* c = named(new QComboBox(parent), name);
-    c->setMinimumWidth(150);
+    c->setMinimumWidth(120);
     return c;
 }
 
@@ -188,7 +188,9 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
         cmdEdit[i]->setObjectName(QStringLiteral("cmdEdit(%1)").arg(i));
         cmdEdit[i]->setFocusPolicy(Qt::NoFocus);
         cmdEdit[i]->setToolTip((i % 2 ? QStringLiteral("Edit ") : QStringLiteral("New ")) + QLatin1String(masters[i / 2]));
+        cmdEdit[i]->setFixedWidth(cmdEdit[i]->fontMetrics().horizontalAdvance(QStringLiteral("Edit")) + 20);
     }
+    for (FaceButton* b : {cmdFirst, cmdPrev, cmdNext, cmdLast}) b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">>|")) + 20);
     fraPhoto = named(new QFrame(this), "fraPhoto");
     fraPhoto->setFrameShape(QFrame::Box);
     imgPhoto = named(new QLabel(kNoPhoto, fraPhoto), "imgPhoto");
@@ -237,6 +239,10 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     put(6, 0, QStringLiteral("Ref By : "), cboRefyBy);
     put(6, 1, QStringLiteral("Card No. : "), txtCardNo);
     put(7, 0, QStringLiteral("Doctor Name : "), withMasterButtons(contact, cboDoctorName, cmdEdit[0], cmdEdit[1]));
+    // The family and address boxes take the room: their texts are the longest.
+    g->setColumnStretch(1, 3);
+    g->setColumnStretch(3, 2);
+    g->setColumnStretch(5, 2);
 
     auto* treatment = new QGroupBox(QStringLiteral("  Treatment Process"), this);
     auto* t = new QGridLayout(treatment);
@@ -401,7 +407,7 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
         LoadAllService();
     });
 
-    resize(1000, 640);
+    resize(1300, 660);
     filling_ = true;
     LoadAllBedName();
     LoadAllWardName();

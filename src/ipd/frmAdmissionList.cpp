@@ -38,15 +38,12 @@ namespace vantrel {
 
 namespace {
 
-struct ListColumn {
-    const char* caption;
-    int twips;
-    Qt::Alignment align;
-};
-const ListColumn kColumns[] = {{"Date", 900, Qt::AlignLeft},     {"ID", 0, Qt::AlignLeft},          {"No.", 700, Qt::AlignHCenter},
-                               {"Name", 3000, Qt::AlignLeft},    {"City", 1500, Qt::AlignLeft},     {"Mobile", 1500, Qt::AlignLeft},
-                               {"Package", 1800, Qt::AlignLeft}, {"Ward", 1000, Qt::AlignHCenter},  {"Bed", 1000, Qt::AlignHCenter},
-                               {"Amount", 1200, Qt::AlignRight}, {"Advance", 1200, Qt::AlignRight}, {"Balance", 1200, Qt::AlignRight}};
+const std::vector<RegisterColumn> kColumns{{"Date", 900, Qt::AlignLeft, Holds::ShortDate},  {"ID", 0},
+                                       {"No.", 700, Qt::AlignHCenter, Holds::Number},     {"Name", 3000, Qt::AlignLeft, Holds::Name},
+                                       {"City", 1500},                                    {"Mobile", 1500, Qt::AlignLeft, Holds::Phone},
+                                       {"Package", 1800},                                 {"Ward", 1000, Qt::AlignHCenter},
+                                       {"Bed", 1000, Qt::AlignHCenter},                   {"Amount", 1200, Qt::AlignRight, Holds::Amount},
+                                       {"Advance", 1200, Qt::AlignRight, Holds::Amount},  {"Balance", 1200, Qt::AlignRight, Holds::Amount}};
 constexpr int kIdColumn = 1;
 constexpr qint64 kWhiteColour = 16777215;
 
@@ -94,14 +91,7 @@ frmAdmissionList::frmAdmissionList(QWidget* parent) : QWidget(parent) {
     Lv1 = named(new QTreeWidget(this), "Lv1");
     Lv1->setRootIsDecorated(false);
     Lv1->setUniformRowHeights(true);
-    QStringList heads;
-    for (const ListColumn& c : kColumns) heads << QLatin1String(c.caption);
-    Lv1->setHeaderLabels(heads);
-    for (int i = 0; i < Lv1->columnCount(); ++i) {
-        if (kColumns[i].twips == 0) Lv1->setColumnHidden(i, true);
-        else Lv1->setColumnWidth(i, kColumns[i].twips / 15);
-        Lv1->headerItem()->setTextAlignment(i, kColumns[i].align | Qt::AlignVCenter);
-    }
+    setListColumns(Lv1, kColumns);
     SetListViewStripes(Lv1, kListStripeColour, kWhiteColour);
 
     Frame2 = new PatientPanel(this);
@@ -189,7 +179,7 @@ frmAdmissionList::frmAdmissionList(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { close(); });
 
     // Wide enough for every column of the list.
-    resize(1090, 640);
+    resize(std::min(1366, listWidth(Lv1) + 24), 640);
     runMasterAction(this, [this] {
         datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
         for (QDateEdit* d : {dtpFromDate, dtpToDate}) setPickerDate(d, QDate::currentDate());
@@ -219,7 +209,7 @@ void frmAdmissionList::LvLoad1() {
             auto* item = new QTreeWidgetItem(Lv1, {r.date.toString(QStringLiteral("dd-MM-yy")), QString::number(r.accountId),
                                                    numberText(r.regdNo), r.name, r.city, r.mobile, r.package, r.ward, r.bed,
                                                    money::text(r.net), money::text(r.advance), money::text(r.balance)});
-            for (int i = 0; i < Lv1->columnCount(); ++i) item->setTextAlignment(i, kColumns[i].align | Qt::AlignVCenter);
+            alignRow(item);
             ProgressBar1->setValue(ProgressBar1->value() + 1);
         }
         ProgressBar1->hide();

@@ -9,9 +9,11 @@
 #include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "common/Session.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "ipd/AdmittedPatientSearch.h"
 #include "ipd/DischargePrint.h"
 #include "ipd/IpdDates.h"
+#include "ipd/PatientLists.h"
 #include "ipd/Treatment.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -100,7 +102,8 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     cboAccountName = named(new QComboBox(fraParty), "cboAccountName");
     cboAccountName->setEditable(true);
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
-    cboAccountName->setMinimumWidth(260);
+    cboAccountName->setMinimumWidth(cboAccountName->fontMetrics().horizontalAdvance(
+                                        QStringLiteral("123456 - Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji")) + 40);
     cmdSearch = named(newScreenButton(QStringLiteral("..."), fraParty), "cmdSearch");
     txtDoctorName = box(fraParty, "txtDoctorName", true);
     const QList<QPair<QString, QWidget*>> party{{QStringLiteral("Date"), txtDate},
@@ -128,6 +131,9 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     txtReceiptAmt = box(fra1, "txtReceiptAmt", true);
     cmdPaymentOptions = named(newScreenButton(QStringLiteral("..."), fra1), "cmdPaymentOptions");
     txtBalanceAmt1 = box(fra1, "txtBalanceAmt1", true);
+    // 12-digit amounts with paise show whole.
+    for (QLineEdit* e : {txtDrAmt, txtCrAmt, txtBalanceAmt, txtDiscount, txtNetBal, txtReceiptAmt, txtBalanceAmt1})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-999999999999.99")) + 14);
     txtLongNarration = named(new QPlainTextEdit(fra1), "txtLongNarration");
     txtLongNarration->setMaximumHeight(60);
     const QList<QPair<QString, QWidget*>> amounts{{QStringLiteral("Total Dr. Amt"), txtDrAmt},    {QStringLiteral("Total Cr. Amt"), txtCrAmt},
@@ -159,6 +165,7 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
         lblParty[i] = new QLabel(fra2);
         lblParty[i]->setObjectName(QStringLiteral("lblParty(%1)").arg(i));
         lblParty[i]->setStyleSheet(QStringLiteral("background: rgb(238,247,251);"));
+        lblParty[i]->setWordWrap(true);
         g->addWidget(new QLabel(partyCaps[i], fra2), 2 + i, 0);
         g->addWidget(lblParty[i], 2 + i, 1);
     }
@@ -169,12 +176,16 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     Lv1 = named(new QTreeWidget(fra3), "Lv1");
     Lv1->setRootIsDecorated(false);
     Lv1->setAlternatingRowColors(true);
-    Lv1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Vch No."), QStringLiteral("Item"),
-                          QStringLiteral("Descption"), QStringLiteral("Qty"), QStringLiteral("Price"), QStringLiteral("Amount")});
-    for (int c : {0, 4, 5, 6}) Lv1->setColumnHidden(c, true);
-    Lv1->setColumnWidth(1, 80);
-    Lv1->setColumnWidth(2, 60);
-    Lv1->setColumnWidth(3, 120);
+    setListColumns(Lv1, {{"ID", 0},
+                         {"Date", 1200, Qt::AlignLeft, Holds::Date},
+                         {"Vch No.", 900},
+                         {"Item", 1800},
+                         {"Descption", 0},
+                         {"Qty", 0},
+                         {"Price", 0},
+                         {"Amount", 950, Qt::AlignRight, Holds::Amount}});
+    SetListViewStripes(Lv1, 16777215, kListStripeColour);
+    fra3->setMinimumWidth(listWidth(Lv1) + 24);
     lblTotal = named(new QLabel(fra3), "lblTotal");
     g->addWidget(Lv1, 1, 0);
     g->addWidget(lblTotal, 2, 0);
@@ -359,9 +370,8 @@ void frmDischarge::loadPatient() {
     });
     double sum = 0;
     for (const RunningBillLine& l : lines_) {
-        auto* item = new QTreeWidgetItem(Lv1, {QString::number(l.sourceVoucherId), typedDate(l.date), QString::number(l.vchNo), l.item,
-                                               l.description, numberText(l.qty), numberText(l.price), numberText(l.amount)});
-        item->setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
+        alignRow(new QTreeWidgetItem(Lv1, {QString::number(l.sourceVoucherId), typedDate(l.date), QString::number(l.vchNo), l.item,
+                                           l.description, numberText(l.qty), numberText(l.price), numberText(l.amount)}));
         sum += l.amount;
     }
     lblTotal->setText(QStringLiteral("Total : ") + numberText(sum));
@@ -607,8 +617,8 @@ void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
     lines_ = in->lines;
     Lv1->clear();
     for (const RunningBillLine& l : lines_)
-        new QTreeWidgetItem(Lv1, {QString::number(l.sourceVoucherId), typedDate(l.date), QString::number(l.vchNo), l.item, l.description,
-                                  numberText(l.qty), numberText(l.price), numberText(l.amount)});
+        alignRow(new QTreeWidgetItem(Lv1, {QString::number(l.sourceVoucherId), typedDate(l.date), QString::number(l.vchNo), l.item,
+                                           l.description, numberText(l.qty), numberText(l.price), numberText(l.amount)}));
     cboAccountName->setEnabled(false);
     cmdDelete->setEnabled(true);
     cmdPrint->setEnabled(true);

@@ -44,15 +44,12 @@ namespace {
 // Printing or exporting the book needs the print right of the discharge area.
 bool mayPrintBook() { return mayPrintPatientList(RightArea::Discharge); }
 
-struct ListColumn {
-    const char* caption;
-    int twips;
-    Qt::Alignment align;
-};
-const ListColumn kColumns[] = {{"Date", 1000, Qt::AlignLeft},       {"ID", 0, Qt::AlignLeft},          {"No.", 900, Qt::AlignHCenter},
-                               {"AccountID", 0, Qt::AlignLeft},     {"Pat.ID", 1000, Qt::AlignHCenter}, {"Name", 3000, Qt::AlignLeft},
-                               {"City", 2000, Qt::AlignLeft},       {"Mobile", 1500, Qt::AlignLeft},    {"DoctorName", 2000, Qt::AlignLeft},
-                               {"Balance", 1200, Qt::AlignRight},   {"Receipt", 1200, Qt::AlignRight},  {"Net Bal.", 1200, Qt::AlignRight}};
+const std::vector<RegisterColumn> kColumns{{"Date", 1000, Qt::AlignLeft, Holds::ShortDate},     {"ID", 0},
+                                       {"No.", 900, Qt::AlignHCenter, Holds::Number},         {"AccountID", 0},
+                                       {"Pat.ID", 1000, Qt::AlignHCenter, Holds::Number},     {"Name", 3000, Qt::AlignLeft, Holds::Name},
+                                       {"City", 2000},                                        {"Mobile", 1500, Qt::AlignLeft, Holds::Phone},
+                                       {"DoctorName", 2000},                                  {"Balance", 1200, Qt::AlignRight, Holds::Amount},
+                                       {"Receipt", 1200, Qt::AlignRight, Holds::Amount},      {"Net Bal.", 1200, Qt::AlignRight, Holds::Amount}};
 constexpr int kVoucherColumn = 1;
 constexpr int kAccountColumn = 3;
 constexpr qint64 kWhiteColour = 16777215;
@@ -95,14 +92,7 @@ frmDischargeList::frmDischargeList(QWidget* parent) : QWidget(parent) {
     Lv1 = named(new QTreeWidget(this), "Lv1");
     Lv1->setRootIsDecorated(false);
     Lv1->setUniformRowHeights(true);
-    QStringList heads;
-    for (const ListColumn& c : kColumns) heads << QLatin1String(c.caption);
-    Lv1->setHeaderLabels(heads);
-    for (int i = 0; i < Lv1->columnCount(); ++i) {
-        if (kColumns[i].twips == 0) Lv1->setColumnHidden(i, true);
-        else Lv1->setColumnWidth(i, kColumns[i].twips / 15);
-        Lv1->headerItem()->setTextAlignment(i, kColumns[i].align | Qt::AlignVCenter);
-    }
+    setListColumns(Lv1, kColumns);
     SetListViewStripes(Lv1, kWhiteColour, kListStripeColour);
 
     Frame2 = new PatientPanel(this);
@@ -179,7 +169,7 @@ frmDischargeList::frmDischargeList(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { close(); });
 
     // Wide enough for every column of the list.
-    resize(1090, 620);
+    resize(std::min(1366, listWidth(Lv1) + 24), 620);
     runMasterAction(this, [this] {
         datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
         for (QDateEdit* d : {dtpToDate, dtpFromDate}) setPickerDate(d, QDate::currentDate());
@@ -209,7 +199,7 @@ void frmDischargeList::LvLoad1() {
             auto* item = new QTreeWidgetItem(Lv1, {r.date.toString(QStringLiteral("dd-MM-yy")), QString::number(r.voucherId),
                                                    QString::number(r.vchNo), QString::number(r.accountId), r.regdNo, r.name, r.city, r.mobile,
                                                    r.doctor, money::text(r.balance), money::text(r.receipt), money::text(r.net())});
-            for (int c = 0; c < Lv1->columnCount(); ++c) item->setTextAlignment(c, kColumns[c].align | Qt::AlignVCenter);
+            alignRow(item);
             ProgressBar1->setValue(ProgressBar1->value() + 1);
         }
         TotAmt();

@@ -12,6 +12,7 @@
 #include "common/Session.h"
 #include "ipd/AdmittedPatientSearch.h"
 #include "ipd/IpdDates.h"
+#include "ipd/PatientLists.h"
 #include "ipd/TreatmentPrint.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -86,6 +87,8 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     lblDay->setMinimumWidth(44);
     txtVchNo = billBox(fraMain, "txtVchNo", kVoucherTip);
     cboAccountName = billCombo(fraMain, "cboAccountName");
+    cboAccountName->setMinimumWidth(cboAccountName->fontMetrics().horizontalAdvance(
+                                        QStringLiteral("123456 - Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji")) + 40);
     cmdEdit2 = billButton(fraMain, "cmdEdit(2)", QStringLiteral("..."));
     txtStudent1 = billBox(fraMain, "txtStudent1", kVoucherTip);
     txtStudent2 = billBox(fraMain, "txtStudent2", kVoucherTip);
@@ -133,8 +136,17 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     items->setColumnStretch(0, 3);
     items->setColumnStretch(1, 3);
     Lv1 = billLinesList(fraItems);
-    Lv1->setColumnWidth(1, 260);
-    Lv1->setColumnWidth(2, 212);
+    setListColumns(Lv1, {{"ItemID", 0},
+                         {"Item Name", 3900},
+                         {"Descriptions", 3190},
+                         {"Qty", 1000, Qt::AlignRight},
+                         {"Price", 1150, Qt::AlignRight, Holds::Amount},
+                         {"Basic Amt", 1300, Qt::AlignRight, Holds::Amount},
+                         {"Dis. %", 900, Qt::AlignRight},
+                         {"Dis. Amt.", 1390, Qt::AlignRight, Holds::Amount},
+                         {"Net Amt.", 1850, Qt::AlignRight, Holds::Amount},
+                         {"ServiceAccountID", 0},
+                         {"ServiceAccountName", 0}});
     items->addWidget(Lv1, 2, 0, 1, 8);
     cboBillSundryName = billCombo(fraItems, "cboBillSundryName");
     txtBillSundryType = billBox(fraItems, "txtBillSundryType", QStringLiteral("Fill Pack Qty "));
@@ -147,6 +159,8 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     items->addWidget(txtBillSundryType, 4, 2);
     items->addWidget(txtAmount, 4, 3);
     Lv2 = billChargesList(fraItems, QStringLiteral("ID"));
+    setListColumns(Lv2, {{"ID", 0}, {"Charges", 3000}, {"+/-", 500, Qt::AlignHCenter}, {"Amount", 1200, Qt::AlignRight, Holds::Amount},
+                         {"ID", 0}, {"Name", 0}});
     Lv2->setMaximumHeight(110);
     items->addWidget(Lv2, 5, 0, 1, 4);
     root->addWidget(fraItems, 1);
@@ -203,7 +217,8 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
         LoadAllBillSundry();
     });
 
-    resize(1014, 653);
+    // Wide enough for every column of the lines and for a patient's account name.
+    resize(std::min(1366, listWidth(Lv1) + 40), 653);
     runMasterAction(this, [this] {
         LoadAllItem();
         LoadAllBillSundry();

@@ -6,6 +6,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "ipd/PatientLists.h"
 #include "ipd/TreatmentPrint.h"
 #include "ipd/frmTreatment.h"
@@ -50,12 +51,14 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     cmdclose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdclose");
     lv1 = named(new QTreeWidget(this), "lv1");
     lv1->setRootIsDecorated(false);
-    lv1->setAlternatingRowColors(true);
-    lv1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Vch"), QStringLiteral("Party"),
-                          QStringLiteral("Treatment"), QStringLiteral("Remarks"), QStringLiteral("Amount")});
-    lv1->setColumnHidden(0, true);
-    const int widths[] = {0, 100, 93, 333, 200, 133, 120};
-    for (int c = 1; c < 7; ++c) lv1->setColumnWidth(c, widths[c]);
+    SetListViewStripes(lv1, 16777215, kListStripeColour);
+    setListColumns(lv1, {{"ID", 0},
+                         {"Date", 1500, Qt::AlignLeft, Holds::Date},
+                         {"Vch", 1400, Qt::AlignHCenter, Holds::Number},
+                         {"Party", 5000, Qt::AlignLeft, Holds::RegdName},
+                         {"Treatment", 3000},
+                         {"Remarks", 2000},
+                         {"Amount", 1800, Qt::AlignRight, Holds::Amount}});
 
     auto* header = new QLabel(QStringLiteral("TREATMENT REGISTER"), this);
     header->setObjectName(QStringLiteral("lblHeader"));
@@ -107,7 +110,7 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     });
     keys->setEscape([this] { close(); });
 
-    resize(1000, 560);
+    resize(std::min(1366, listWidth(lv1) + 24), 560);
     runMasterAction(this, [this] {
         datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
         const QDate latest = CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toDate();
@@ -126,8 +129,7 @@ void frmTreatmentRegister::Lvwload() {
         for (const TreatmentRegisterRow& r : rows) {
             auto* item = new QTreeWidgetItem(lv1, {QString::number(r.voucherId), r.date, r.vchNo, r.party, r.treatment, r.remarks,
                                                    numberText(r.amount)});
-            item->setTextAlignment(2, Qt::AlignCenter);
-            item->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
+            alignRow(item);
             sum += r.amount;
         }
         txtTotalAmt->setText(numberText(sum));
