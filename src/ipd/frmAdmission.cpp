@@ -13,13 +13,13 @@
 #include "clinic/frmServicesHead.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
-#include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "ipd/AdmissionPrint.h"
 #include "ipd/IpdDates.h"
+#include "ipd/IpdMasters.h"
 #include "opd/OpdVisit.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
@@ -399,16 +399,7 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     ipdDateBox(txtDate);
     for (QLineEdit* b : {txtAmount, txtDsicountPercentage, txtDicsountAmt, txtNetAmt, txtAdvance, txtBalAmt}) selectAllOnFocus(b);
 
-    MasterRefresh::listen(QStringLiteral("PatientReg"), this, [this] {
-        LoadAllDoctor();
-        LoadAllTreatmentBy();
-        LoadAllWardName();
-        LoadAllBedName();
-        LoadAllService();
-    });
-
     resize(1300, 660);
-    filling_ = true;
     LoadAllBedName();
     LoadAllWardName();
     LoadAllDoctor();
@@ -426,7 +417,6 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     } catch (const std::exception&) {
         designedPrint_ = true;
     }
-    filling_ = false;
     txtDate->setText(typedDate(dtpDate->date()));
     txtDate->setFocus();
 }
@@ -443,55 +433,46 @@ void frmAdmission::setComboText(QComboBox* box, const QString& text) {
 
 void frmAdmission::LoadAllDoctor() {
     runMasterAction(this, [this] {
-        const QString keep = cboDoctorName->currentText();
-        const bool was = std::exchange(filling_, true);
+        // The statement first: a list that cannot be read keeps its entries.
+        const std::vector<IdName> doctors = doctorList(CompanyDb);
         cboDoctorName->clear();
         cboDoctorName->addItem(NotApplicable, 0);
-        for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
-        if (!keep.isEmpty()) cboDoctorName->setCurrentText(keep);
-        filling_ = was;
+        for (const IdName& d : doctors) cboDoctorName->addItem(d.name, d.id);
     });
 }
 
 void frmAdmission::LoadAllTreatmentBy() {
     runMasterAction(this, [this] {
-        const QString keep = cboTreatmentBy->currentText();
-        cboTreatmentBy->clear();
-        cboTreatmentBy->addItem(NotApplicable, 0);
         Recordset rs = CompanyDb.query(
             QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID = ? ORDER BY AccountName"),
             {kTreatmentStaffGroup});
+        cboTreatmentBy->clear();
+        cboTreatmentBy->addItem(NotApplicable, 0);
         while (rs.next()) cboTreatmentBy->addItem(rs.text(QStringLiteral("AccountName")), rs.integer(QStringLiteral("AccountID")));
-        if (!keep.isEmpty()) cboTreatmentBy->setCurrentText(keep);
     });
 }
 
 void frmAdmission::LoadAllWardName() {
     runMasterAction(this, [this] {
-        const QString keep = cboWardName->currentText();
+        const std::vector<IdName> wards = wardList(CompanyDb);
         cboWardName->clear();
-        for (const IdName& w : wardList(CompanyDb)) cboWardName->addItem(w.name, w.id);
-        if (!keep.isEmpty()) cboWardName->setCurrentText(keep);
+        for (const IdName& w : wards) cboWardName->addItem(w.name, w.id);
     });
 }
 
 void frmAdmission::LoadAllBedName() {
     runMasterAction(this, [this] {
-        const QString keep = cboBedName->currentText();
+        const std::vector<IdName> beds = bedList(CompanyDb);
         cboBedName->clear();
-        for (const IdName& b : bedList(CompanyDb)) cboBedName->addItem(b.name, b.id);
-        if (!keep.isEmpty()) cboBedName->setCurrentText(keep);
+        for (const IdName& b : beds) cboBedName->addItem(b.name, b.id);
     });
 }
 
 void frmAdmission::LoadAllService() {
     runMasterAction(this, [this] {
-        const QString keep = cboPackageName->currentText();
-        const bool was = std::exchange(filling_, true);
+        const std::vector<ServiceHeadRow> packages = serviceHeadList(CompanyDb);
         cboPackageName->clear();
-        for (const ServiceHeadRow& s : serviceHeadList(CompanyDb)) cboPackageName->addItem(s.name, s.id);
-        if (!keep.isEmpty()) cboPackageName->setCurrentText(keep);
-        filling_ = was;
+        for (const ServiceHeadRow& sh : packages) cboPackageName->addItem(sh.name, sh.id);
     });
 }
 
@@ -545,39 +526,37 @@ void frmAdmission::amountKey(AmountField box) {
 }
 
 void frmAdmission::cmdEdit_Click(int index) {
-    // Even buttons open the master for a new entry; odd ones the entry the list names.
-    const auto openWithTag = [](QWidget* master) {
-        if (auto* tag = master ? master->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus")) : nullptr) tag->setText(kCallerTag);
-    };
+    // Even buttons open the master for a new entry, odd ones the entry the list names; the master
+    // reloads its own list here when it closes (the doctor opened for editing excepted).
     runMasterAction(this, [&] {
         switch (index) {
-        case 0: openWithTag(Screens::show(QStringLiteral("frmDoctor"))); break;
+        case 0: openMasterFor(this, Screens::show(QStringLiteral("frmDoctor")), kCallerTag, [this] { LoadAllDoctor(); }); break;
         case 1:
             if (const auto a = findAccountByName(CompanyDb, cboDoctorName->currentText()))
                 Screens::get<frmDoctor>()->LoadDoctorForEdit(a->accountId);
             break;
-        case 2: openWithTag(Screens::show(QStringLiteral("frmWard"))); break;
+        case 2: openMasterFor(this, Screens::show(QStringLiteral("frmWard")), kCallerTag, [this] { LoadAllWardName(); }); break;
         case 3:
             if (const auto w = findWard(CompanyDb, cboWardName->currentText())) {
                 auto* m = Screens::get<frmWard>();
                 m->LoadWardForEdit(w->id);
-                openWithTag(m);
+                openMasterFor(this, m, kCallerTag, [this] { LoadAllWardName(); });
             }
             break;
-        case 4: openWithTag(Screens::show(QStringLiteral("frmBed"))); break;
+        case 4: openMasterFor(this, Screens::show(QStringLiteral("frmBed")), kCallerTag, [this] { LoadAllBedName(); }); break;
         case 5:
             if (const auto b = findBed(CompanyDb, cboBedName->currentText())) {
                 auto* m = Screens::get<frmBed>();
                 m->LoadBedForEdit(b->id);
-                openWithTag(m);
+                openMasterFor(this, m, kCallerTag, [this] { LoadAllBedName(); });
             }
             break;
-        case 6: openWithTag(Screens::show(QStringLiteral("frmServicesHead"))); break;
+        case 6: openMasterFor(this, Screens::show(QStringLiteral("frmServicesHead")), kCallerTag, [this] { LoadAllService(); }); break;
         case 7:
             if (const auto sh = findServiceHead(CompanyDb, cboPackageName->currentText())) {
                 auto* m = Screens::get<frmServicesHead>();
                 m->LoadServiceHeadForEdit(sh->id);
-                openWithTag(m);
+                openMasterFor(this, m, kCallerTag, [this] { LoadAllService(); });
             }
             break;
         case 8: addAttachmentRow(); break;
@@ -637,13 +616,11 @@ bool frmAdmission::onKey(QObject* target, int key) {
         (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
         w = w->parentWidget();
     if (key == Qt::Key_F3) {
-        const QString master = w == cboWardName ? QStringLiteral("frmWard")
-                               : w == cboBedName ? QStringLiteral("frmBed")
-                               : w == cboTreatmentBy ? QStringLiteral("frmAccounts")
-                                                     : QString();
-        if (master.isEmpty()) return false;
-        if (QWidget* m = Screens::show(master))
-            if (auto* tag = m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))) tag->setText(QStringLiteral("PatientReg"));
+        if (w == cboWardName) openMasterFor(this, Screens::show(QStringLiteral("frmWard")), kCallerTag, [this] { LoadAllWardName(); });
+        else if (w == cboBedName) openMasterFor(this, Screens::show(QStringLiteral("frmBed")), kCallerTag, [this] { LoadAllBedName(); });
+        else if (w == cboTreatmentBy)
+            openMasterFor(this, Screens::show(QStringLiteral("frmAccounts")), kCallerTag, [this] { LoadAllTreatmentBy(); });
+        else return false;
         return true;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
@@ -777,7 +754,6 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
         return;
     }
     const AdmissionEntry& e = *found;
-    filling_ = true;
     txtAccountID->setText(QString::number(e.accountId));
     txtVoucherID->setText(QString::number(e.voucherId));
     txtStatus->setText(e.status);
@@ -830,7 +806,6 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
     Grid2->ColForceFit();
     setButtonCaption(cmdAttachment, e.attachments.empty() ? QStringLiteral("&Attachments")
                                                           : QStringLiteral("&Attachments = %1").arg(e.attachments.size()));
-    filling_ = false;
     setButtonCaption(cmdSave, QStringLiteral("&Update"));
     cmdDelete->setEnabled(true);
     runMasterAction(this, [this] {
@@ -964,7 +939,6 @@ bool frmAdmission::choosePhoto(const QString& path) {
 void frmAdmission::GetOPDDetail(qint64 voucherId) {
     std::optional<OpdVisit> v;
     if (!runMasterAction(this, [&] { v = loadOpdVisit(CompanyDb, voucherId); }) || !v) return;
-    filling_ = true;
     txtName->setText(v->patientName);
     cboFatherName->setEditText(v->fatherName);
     cboCity->setEditText(v->city);
@@ -975,13 +949,11 @@ void frmAdmission::GetOPDDetail(qint64 voucherId) {
     cboRefyBy->setText(v->refBy);
     txtWeight->setText(v->weight);
     txtBP->setText(v->bloodPressure);
-    filling_ = false;
 }
 
 void frmAdmission::GetPatientDetail(qint64 accountId) {
     std::optional<AdmissionEntry> a;
     if (!runMasterAction(this, [&] { a = loadAdmission(CompanyDb, accountId); }) || !a) return;
-    filling_ = true;
     txtName->setText(a->name);
     cboAddress->setEditText(a->address);
     cboMotherName->setEditText(a->mother);
@@ -998,7 +970,6 @@ void frmAdmission::GetPatientDetail(qint64 accountId) {
     txtCardNo->setText(a->cardNo);
     chooseListed(cboGender, a->gender);
     txtAge->setText(a->age);
-    filling_ = false;
 }
 
 } // namespace vantrel

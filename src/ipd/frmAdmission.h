@@ -132,7 +132,6 @@ public:
     EditGrid* Grid2;
 
 private:
-    bool filling_ = false;  // code is setting values: no completion
     bool designedPrint_ = false;  // print designs of the admission slip exist
 };
 

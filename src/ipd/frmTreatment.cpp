@@ -7,11 +7,11 @@
 #include "clinic/frmServicesHead.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
-#include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "ipd/AdmittedPatientSearch.h"
 #include "ipd/IpdDates.h"
+#include "ipd/IpdMasters.h"
 #include "ipd/PatientLists.h"
 #include "ipd/TreatmentPrint.h"
 #include "platform/Dates.h"
@@ -211,11 +211,6 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { escape(); });
     txtVchNo->installEventFilter(this);
     ipdDateBox(txtDate);
-    // The service head and bill sundry masters opened with F3 both answer to this tag.
-    MasterRefresh::listen(kMasterTag, this, [this] {
-        LoadAllItem();
-        LoadAllBillSundry();
-    });
 
     // Wide enough for every column of the lines and for a patient's account name.
     resize(std::min(1366, listWidth(Lv1) + 40), 653);
@@ -276,14 +271,15 @@ bool frmTreatment::onKey(QObject* target, int key) {
         fraSearch->open();
         return true;
     }
+    // Each master reloads only its own list here when it closes.
     if (key == Qt::Key_F3 && (target == cboItemName || target == cboItemName->lineEdit())) {
-        Screens::get<frmServicesHead>()->setEntryFocus(kMasterTag);
+        openMasterFor(this, Screens::get<frmServicesHead>(), kMasterTag, [this] { LoadAllItem(); });
         return true;
     }
     if (key == Qt::Key_F3 && (target == cboBillSundryName || target == cboBillSundryName->lineEdit())) {
         auto* master = Screens::get<frmBillSundry>();
         master->StartNew();
-        master->setEntryFocus(kMasterTag);
+        openMasterFor(this, master, kMasterTag, [this] { LoadAllBillSundry(); });
         return true;
     }
     if (key == Qt::Key_Delete && (target == Lv1 || target == Lv2)) {

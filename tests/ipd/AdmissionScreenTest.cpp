@@ -3,6 +3,8 @@
 #include "IpdFixture.h"
 #include "ScreenDriver.h"
 
+#include "accounts/AccountScreens.h"
+#include "clinic/ClinicScreens.h"
 #include "clinic/PatientSearch.h"
 #include "common/Documents.h"
 #include "common/Screens.h"
@@ -16,6 +18,7 @@
 #include "ui/FaceButton.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
@@ -156,6 +159,69 @@ TEST_F(AdmissionScreenTest, KeysAloneAdmitAPatientWithPackageDiscountAndAdvance)
     EXPECT_TRUE(text.contains(QStringLiteral("05-Jun-25"))) << text.toStdString();
     QFile::copy(pdf, QStringLiteral("/tmp/ipd_Admission.pdf"));
     s->close();
+}
+
+TEST_F(AdmissionScreenTest, MasterButtonsAndF3OpenTheMasterTaggedAndItsClosingReloadsOnlyItsList) {
+    registerClinicScreens();
+    registerAccountScreens();
+    auto* s = new frmAdmission;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    s->cboBedName->setCurrentText(QStringLiteral("B-2"));
+    s->cboDoctorName->setCurrentText(QStringLiteral("Dr Rao"));
+    const auto button = [&](int i) { return s->findChild<FaceButton*>(QStringLiteral("cmdEdit(%1)").arg(i)); };
+    const auto closeMaster = [&](const QString& name) {
+        QPointer<QWidget> m = Screens::find(name);
+        ASSERT_TRUE(m);
+        Screens::close(m);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m.isNull() || !m->isVisible(); }));
+    };
+
+    // The package master, for a new package: tagged for this screen, and the new package is listed
+    // once it closes; the package box then shows the first package, the other boxes keep theirs.
+    QTest::mouseClick(button(6), Qt::LeftButton);
+    QWidget* services = Screens::find(QStringLiteral("frmServicesHead"));
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(services->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("PatientReg"));
+    saveServiceHead(db(), 0, QStringLiteral("Cardiac Care"), QStringLiteral("IPD Income"), QStringLiteral("40000"));
+    EXPECT_EQ(s->cboPackageName->findText(QStringLiteral("Cardiac Care")), -1);
+    closeMaster(QStringLiteral("frmServicesHead"));
+    EXPECT_GE(s->cboPackageName->findText(QStringLiteral("Cardiac Care")), 0);
+    EXPECT_EQ(s->cboPackageName->currentIndex(), 0);
+    EXPECT_EQ(s->cboBedName->currentText(), QStringLiteral("B-2"));
+    EXPECT_EQ(s->cboDoctorName->currentText(), QStringLiteral("Dr Rao"));
+
+    // The package shown, for editing.
+    s->cboPackageName->setCurrentText(QStringLiteral("Delivery"));
+    QTest::mouseClick(button(7), Qt::LeftButton);
+    services = Screens::find(QStringLiteral("frmServicesHead"));
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(services->findChild<QLineEdit*>(QStringLiteral("txtServiceName"))->text(), QStringLiteral("Delivery"));
+    EXPECT_EQ(services->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("PatientReg"));
+    closeMaster(QStringLiteral("frmServicesHead"));
+
+    // F3 in the bed box: the bed master; a bed made there is listed when it closes.
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    ASSERT_TRUE(d.focus(QStringLiteral("cboBedName")));
+    d.press(Qt::Key_F3);
+    QWidget* beds = Screens::find(QStringLiteral("frmBed"));
+    ASSERT_NE(beds, nullptr);
+    EXPECT_EQ(beds->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("PatientReg"));
+    saveBed(db(), 0, QStringLiteral("B-3"));
+    closeMaster(QStringLiteral("frmBed"));
+    EXPECT_GE(s->cboBedName->findText(QStringLiteral("B-3")), 0);
+    EXPECT_EQ(s->cboBedName->currentText(), QStringLiteral("B-1"));  // the reloaded list's first bed
+    EXPECT_EQ(s->cboDoctorName->currentText(), QStringLiteral("Dr Rao"));
+
+    // The doctor shown, for editing: no tag is written.
+    QTest::mouseClick(button(1), Qt::LeftButton);
+    QWidget* doctors = Screens::find(QStringLiteral("frmDoctor"));
+    ASSERT_NE(doctors, nullptr);
+    EXPECT_EQ(doctors->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QString());
+    closeMaster(QStringLiteral("frmDoctor"));
+    s->close();
+    Screens::resetForTests();
 }
 
 TEST_F(AdmissionScreenTest, DispatcherOpensTheAdmissionOfAVoucherAndDeleteAsksThenEmptiesTheScreen) {

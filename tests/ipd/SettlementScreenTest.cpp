@@ -240,9 +240,12 @@ TEST_F(SettlementScreenTest, F3OpensTheMasterWithTheTagAndClosingItReloadsTheLis
     d.press(Qt::Key_N, Qt::AltModifier);
     auto* items = t->findChild<QComboBox*>(QStringLiteral("cboItemName"));
     auto* sundries = t->findChild<QComboBox*>(QStringLiteral("cboBillSundryName"));
+    sundries->setCurrentIndex(1);
+    const QString sundry = sundries->currentText();
     openAndClose(d, QStringLiteral("cboItemName"), QStringLiteral("frmServicesHead"), QStringLiteral("Treatment"),
                  [&] { saveServiceHead(db(), 0, QStringLiteral("Physiotherapy"), QStringLiteral("IPD Income"), QStringLiteral("500")); });
     EXPECT_GE(items->findText(QStringLiteral("Physiotherapy")), 0);
+    EXPECT_EQ(sundries->currentText(), sundry);  // the service heads' master leaves the other charge chosen
     openAndClose(d, QStringLiteral("cboBillSundryName"), QStringLiteral("frmBillSundry"), QStringLiteral("Treatment"), [&] {
         // Straight into a new entry.
         auto* master = Screens::find(QStringLiteral("frmBillSundry"));
@@ -254,6 +257,7 @@ TEST_F(SettlementScreenTest, F3OpensTheMasterWithTheTagAndClosingItReloadsTheLis
         saveBillSundry(db(), 0, oxygen);
     });
     EXPECT_GE(sundries->findText(QStringLiteral("Oxygen")), 0);
+    EXPECT_EQ(sundries->currentIndex(), 0);  // the reloaded list shows its first entry
     t->close();
 
     auto* s = new frmDischarge;
