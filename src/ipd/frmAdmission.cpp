@@ -74,6 +74,7 @@ QComboBox* completionBox(QWidget* parent, const char* name) {
     auto* c = pickList(parent, name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);  // the screen completes, in the entry's own letters
     return c;
 }
 
@@ -385,6 +386,8 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     for (const auto& [box, field] : amountBoxes())
         connect(box, &QLineEdit::textEdited, this, [this, f = field] { amountKey(f); });
     for (int i = 0; i < 8; ++i) connect(cmdEdit[i], &FaceButton::clicked, this, [this, i] { cmdEdit_Click(i); });
+    for (const auto& [box, column] : completionBoxes())
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, b = box] { completeTyped(b); });
 
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { close(); });
@@ -405,7 +408,6 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     LoadAllDoctor();
     LoadAllTreatmentBy();
     LoadAllService();
-    loadCompletions();
     runMasterAction(this, [this] {
         datepickaa(CompanyDb, {dtpDate});
         setPickerDate(dtpDate, QDate::currentDate());
@@ -476,25 +478,45 @@ void frmAdmission::LoadAllService() {
     });
 }
 
-void frmAdmission::loadCompletions() {
-    runMasterAction(this, [this] {
-        const QList<QPair<QComboBox*, QString>> boxes{{cboFatherName, QStringLiteral("CSTNo")},
-                                                      {cboMotherName, QStringLiteral("Address2")},
-                                                      {cboAddress, QStringLiteral("address")},
-                                                      {cboCity, QStringLiteral("city")},
-                                                      {cboState, QStringLiteral("State")}};
-        for (const auto& [box, column] : boxes) {
-            const QString keep = box->currentText();
-            box->clear();
+QList<QPair<QComboBox*, QString>> frmAdmission::completionBoxes() const {
+    return {{cboFatherName, QStringLiteral("CSTNo")},
+            {cboMotherName, QStringLiteral("Address2")},
+            {cboAddress, QStringLiteral("address")},
+            {cboCity, QStringLiteral("city")},
+            {cboState, QStringLiteral("State")}};
+}
+
+void frmAdmission::LoadCompletionList(QComboBox* box) {
+    runMasterAction(this, [&] {
+        for (const auto& [b, column] : completionBoxes()) {
+            if (b != box) continue;
             // The column comes from the fixed list above, never from the user.
             Recordset rs = CompanyDb.query(QStringLiteral("SELECT DISTINCT %1 AS V FROM Account WHERE AccountsGroupID = ?"
                                                           " AND IFNULL(%1, '') <> '' ORDER BY 1")
                                                .arg(column),
                                            {kPatientGroup});
+            const QString keep = box->currentText();
+            box->clear();
             while (rs.next()) box->addItem(rs.text(QStringLiteral("V")));
+            box->setCurrentIndex(-1);
             box->setEditText(keep);
         }
     });
+}
+
+void frmAdmission::completeTyped(QComboBox* box) {
+    QLineEdit* e = box->lineEdit();
+    const QString typed = e->text();
+    // A Backspace or Delete leaves what it left: only the typed part.
+    if (typed.isEmpty() || std::exchange(skipComplete_, false)) return;
+    for (int i = 0; i < box->count(); ++i) {
+        const QString item = box->itemText(i);
+        if (!item.startsWith(typed, Qt::CaseInsensitive)) continue;
+        const int p = e->cursorPosition();
+        e->setText(item);
+        e->setSelection(p, item.size() - p);
+        return;
+    }
 }
 
 void frmAdmission::GetServiceRate() {
@@ -588,6 +610,12 @@ bool frmAdmission::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     auto* w = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+            for (const auto& [box, column] : completionBoxes())
+                if (watched == box->lineEdit() && !box->currentText().isEmpty()) skipComplete_ = true;
+    }
     if (w && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         const bool in = event->type() == QEvent::FocusIn;
         if (w != dtpTime) {
@@ -596,6 +624,9 @@ bool frmAdmission::eventFilter(QObject* watched, QEvent* event) {
             w->setPalette(p);
         }
         if (in) {
+            // A new admission's empty family or address box offers what earlier admissions used.
+            for (const auto& [box, column] : completionBoxes())
+                if ((w == box || w == box->lineEdit()) && !updateMode() && box->currentText().isEmpty()) LoadCompletionList(box);
             if (w == txtPatientRegdNo && !updateMode()) GetRegdNo();
             if (w == dtpTime && !updateMode()) dtpTime->setTime(QTime::currentTime());
             // The release of the Enter that brought the focus here recomputes, as a key in the box does.
@@ -726,7 +757,6 @@ void frmAdmission::cmdSave_Click() {
     const bool staged = runMasterAction(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, e); });
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Patient Registration Saved "));
     CleanBox();
-    loadCompletions();
     if (staged && askYesNo(QString(), QStringLiteral("Do You Want to Print"))) printSlip();
 }
 

@@ -64,7 +64,9 @@ private:
     QList<QPair<QLineEdit*, AmountField>> amountBoxes() const;
     void GetServiceRate();
     void cmdEdit_Click(int index);
-    void loadCompletions();
+    QList<QPair<QComboBox*, QString>> completionBoxes() const;
+    void LoadCompletionList(QComboBox* box);
+    void completeTyped(QComboBox* box);
     int addAttachmentRow();
     void closeAttachments();
     void Grid2_CellButtonClick();
@@ -133,6 +135,7 @@ public:
 
 private:
     bool designedPrint_ = false;  // print designs of the admission slip exist
+    bool skipComplete_ = false;   // the change a Backspace or Delete makes is not completed
 };
 
 } // namespace vantrel

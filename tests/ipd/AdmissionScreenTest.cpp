@@ -224,6 +224,45 @@ TEST_F(AdmissionScreenTest, MasterButtonsAndF3OpenTheMasterTaggedAndItsClosingRe
     Screens::resetForTests();
 }
 
+TEST_F(AdmissionScreenTest, FamilyAndAddressBoxesCompleteFromEarlierAdmissions) {
+    for (const char* city : {"Rajpura", "Ranchi", "Ramesh Nagar"}) {
+        AdmissionEntry e = entry(0, 0);
+        e.regdNoText = QString::number(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID = 56")) + 1);
+        e.city = QLatin1String(city);
+        saveAdmission(db(), e, user(), today());
+    }
+    auto* s = new frmAdmission;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    struct Key {
+        const char* typed;       // typed text, or empty for Backspace
+        const char* shows;
+        const char* selected;
+    };
+    const Key keys[] = {
+        {"ra", "Rajpura", "jpura"},
+        {"n", "Ranchi", "chi"},
+        {"", "Ran", ""},  // Backspace takes the suggested tail away and suggests nothing
+    };
+    ASSERT_TRUE(d.focus(QStringLiteral("cboCity")));
+    QLineEdit* box = s->cboCity->lineEdit();
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.typed);
+        if (*k.typed) QTest::keyClicks(box, QLatin1String(k.typed));
+        else QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(box->text(), QLatin1String(k.shows));
+        EXPECT_EQ(box->selectedText(), QLatin1String(k.selected));
+    }
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("ram"));
+    EXPECT_EQ(box->text(), QStringLiteral("Ramesh Nagar"));  // the letters take the entry's case
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("xyz"));
+    EXPECT_EQ(box->text(), QStringLiteral("xyz"));
+    EXPECT_EQ(box->selectedText(), QString());
+    s->close();
+}
+
 TEST_F(AdmissionScreenTest, DispatcherOpensTheAdmissionOfAVoucherAndDeleteAsksThenEmptiesTheScreen) {
     DialogScript dialogs;
     registerIpdScreens();
