@@ -13,8 +13,10 @@
 #include "ipd/IpdScreens.h"
 #include "ipd/frmAdmission.h"
 #include "ipd/frmAdmissionList.h"
+#include "printing/BillValues.h"
 #include "printing/PdfFiles.h"
 #include "printing/Staging.h"
+#include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 
 #include <QComboBox>
@@ -400,6 +402,74 @@ TEST_F(AdmissionScreenTest, SearchCopiesAVisitsOrAnEarlierAdmissionsParticularsA
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID = 56")), 1);  // nothing saved
     expectBooksBalanced(db());
     s->close();
+}
+
+TEST_F(AdmissionScreenTest, AttachmentRowsAreSavedByTheirTitleAndComeBackWithTheAdmission) {
+    QFile report(home.file(QStringLiteral("scan.pdf")));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write("%PDF");
+    report.close();
+    auto* s = new frmAdmission;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    const auto button = [&](int i) { return s->findChild<FaceButton*>(QStringLiteral("cmdEdit(%1)").arg(i)); };
+    EXPECT_FALSE(s->fraAttachements->isVisible());
+    QTest::mouseClick(s->cmdAttachment, Qt::LeftButton);
+    ASSERT_TRUE(s->fraAttachements->isVisible());
+    QStringList heads;
+    for (int c = 0; c < s->Grid2->Cols(); ++c) heads << s->Grid2->ColHeading(c);
+    EXPECT_EQ(heads, (QStringList{"id", "Title", "Add", "File Name & Path", "See", "Go", "Del"}));
+
+    // Three rows: a file, a row never given one, a title typed without a file.
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(button(8), Qt::LeftButton);
+    ASSERT_EQ(s->Grid2->ItemCount(), 3);
+    EXPECT_EQ(s->Grid2->CellText(0, 2), QStringLiteral("Add"));  // the row's buttons carry their captions
+    s->attachFile(0, report.fileName());
+    EXPECT_EQ(s->Grid2->CellText(0, 1), QStringLiteral("scan.pdf"));
+    s->Grid2->setCellText(2, 1, QStringLiteral("X-ray"));
+    QTest::mouseClick(button(9), Qt::LeftButton);
+    EXPECT_FALSE(s->fraAttachements->isVisible());
+    EXPECT_EQ(s->cmdAttachment->text(), QStringLiteral("&Attachments = 1"));  // only rows with a file count
+
+    AdmissionEntry e = s->entryFromBoxes();
+    ASSERT_EQ(e.attachments.size(), 3u);
+    AdmissionEntry toSave = entry(15000, 0);
+    toSave.attachments = e.attachments;
+    const AdmissionIds ids = saveAdmission(db(), toSave, user(), today());
+    // The row never given a file has no title and is not kept; the others keep their grid index.
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(OT1 || ':' || CAST(ON1 AS INTEGER), ',') FROM Barcode"
+                                  " WHERE ItemID = ? AND OT2 = 'Admission'"),
+                   {ids.accountId}),
+              QStringLiteral("scan.pdf:0,X-ray:2"));
+
+    s->LoadAdmissionForEdit(ids.accountId);
+    ASSERT_EQ(s->Grid2->ItemCount(), 2);
+    EXPECT_EQ(s->Grid2->CellText(0, 3), report.fileName());
+    EXPECT_EQ(s->cmdAttachment->text(), QStringLiteral("&Attachments = 2"));
+    s->close();
+}
+
+TEST_F(AdmissionScreenTest, TheSlipGoesToTheDesignsWhenThereAreAnyElseToItsReport) {
+    auto* plain = new frmAdmission;
+    ScreenDriver d(plain);
+    ASSERT_TRUE(d.active());
+    plain->txtName->setText(QStringLiteral("Asha Devi"));
+    QTest::mouseClick(plain->cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T5 FROM Printing")).toString(), QStringLiteral("Asha Devi"));
+    EXPECT_EQ(Screens::find(QStringLiteral("frmPrintBill")), nullptr);
+    EXPECT_NE(Screens::find(QStringLiteral("frmPrint1")), nullptr);
+    plain->close();
+    Screens::resetForTests();
+
+    RegisterDb.exec(QStringLiteral("INSERT INTO Design (TransactionType, DesignName) VALUES ('Patient Admission', 'B'), ('Patient Admission', 'A')"));
+    auto* designed = new frmAdmission;
+    ScreenDriver dd(designed);
+    ASSERT_TRUE(dd.active());
+    QTest::mouseClick(designed->cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(PrintDocumentType, QStringLiteral("Patient Admission"));
+    EXPECT_NE(Screens::find(QStringLiteral("frmPrintBill")), nullptr);
+    designed->close();
+    Screens::resetForTests();
 }
 
 TEST_F(AdmissionScreenTest, PhotoIsTakenOnlyFromAPictureAndComesBackWithTheAdmission) {
