@@ -510,6 +510,7 @@ ChargesPanel::ChargesPanel(QWidget* parent) : QWidget(parent) {
     lv->addWidget(LvTransaction, 1);
     lblCount = new QLabel(left);
     lblCount->setObjectName(QStringLiteral("lblCount"));
+    lblCount->setMinimumWidth(110);
     lblTotalCharges = new QLabel(left);
     lblTotalCharges->setObjectName(QStringLiteral("lblTotalCharges"));
     lblTotalCharges->setMinimumWidth(120);

@@ -78,6 +78,7 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     lblDay->setObjectName(QStringLiteral("lblDay"));
     lblDay->setAutoFillBackground(true);
     lblDay->setStyleSheet(QStringLiteral("background: white;"));
+    lblDay->setMinimumWidth(lblDay->fontMetrics().horizontalAdvance(QStringLiteral("(Wed)")) + 6);
     cboSeriesName = billCombo(this, "cboSeriesName", false);
     txtBillNo = billBox(this, "txtBillNo");
     txtPatientID = billBox(this, "txtPatientID");
@@ -100,7 +101,7 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     dateCol->addWidget(new QLabel(QStringLiteral("Date"), dateCell), 0, 0);
     dateCol->addWidget(lblDay, 0, 1, Qt::AlignRight);
     dateCol->addWidget(typedDateBox(txtDate, dtpDate), 1, 0, 1, 2);
-    dateCell->setFixedWidth(150);
+    dateCell->setFixedWidth(180);
     row1->addWidget(dateCell);
     row1->addWidget(labelledBox(this, QStringLiteral("Series Name"), cboSeriesName), 3);
     row1->addWidget(labelledBox(this, QStringLiteral("Vch No."), txtBillNo), 2);

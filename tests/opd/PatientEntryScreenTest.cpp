@@ -225,10 +225,14 @@ TEST_F(PatientEntryScreenTest, KeysAloneMakeAConsultationPaidPartCashPartCard) {
                                                           {"txtReceiptAmt", "100.00"}, {"txtBalanceAmt", "0.00"}};
     for (const auto& [name, want] : totals) EXPECT_EQ(boxText(w, QString::fromLatin1(name)), QString::fromLatin1(want)) << name;
 
+    // Pictures of the four views, filled, to look at (CONSULT_SHOTS names a folder for them).
     QTemporaryDir shots;
-    const QString shot = qEnvironmentVariableIsSet("CONSULT_SHOT") ? qEnvironmentVariable("CONSULT_SHOT")
-                                                                   : shots.filePath(QStringLiteral("filled.png"));
-    EXPECT_TRUE(w->grab().save(shot));
+    const QString folder = qEnvironmentVariableIsSet("CONSULT_SHOTS") ? qEnvironmentVariable("CONSULT_SHOTS") : shots.path();
+    for (int view : {0, 1, 3, 2}) {
+        w->cmdMain_Click(view);
+        EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/frmPatientEntry-view%1.png").arg(view + 1)));
+    }
+    ASSERT_TRUE(d.focus(QStringLiteral("txtLongNarration")));
 
     d.press(Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Do you want to Print"); })) << dialogs.texts().join('/').toStdString();
