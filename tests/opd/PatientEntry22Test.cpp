@@ -104,6 +104,7 @@ protected:
 };
 
 TEST_F(PatientEntry22Test, KeysFromPendingVisitToSavedWithTheText) {
+    db().exec(QStringLiteral("UPDATE Items SET OM2 = 'At bedtime' WHERE ItemName = 'Cetirizine 10'"));
     const qint64 v = visitWithMobile(QStringLiteral("Asha Verma"), 7, QStringLiteral("98765 43210"));
     LocalHttpServer server(LocalHttpServer::response("200 OK", "OK 55"));
     saveSmsGateway(db(), {server.url(QStringLiteral("/push?to=")), {}, QStringLiteral("&msg=")}, {});
@@ -133,9 +134,29 @@ TEST_F(PatientEntry22Test, KeysFromPendingVisitToSavedWithTheText) {
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cet"));  // a pick-only list: its letters search it
     d.press(Qt::Key_Return);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtMorning")));
-    for (int i = 0; i < 7; ++i) d.press(Qt::Key_Return);
+    for (int i = 0; i < 6; ++i) d.press(Qt::Key_Return);
+    // The remarks box entered shows the doses in words, over the medicine's own dosage remark.
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtMedicineRemarks")));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtMedicineRemarks"))->text().toStdString(), "1 Morning - 1 Night");
+    d.press(Qt::Key_Return);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboItemName")));
-    ASSERT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("LV1"))->topLevelItemCount(), 1);
+    auto* lines = w->findChild<QTreeWidget*>(QStringLiteral("LV1"));
+    ASSERT_EQ(lines->topLevelItemCount(), 1);
+    EXPECT_EQ(lines->headerItem()->text(7), QStringLiteral("Disease"));
+    EXPECT_EQ(lines->topLevelItem(0)->text(7).toStdString(), "1 Morning - 1 Night");
+    // A line without days is refused.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Vit"));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtMorning")));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtDuration")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    ASSERT_TRUE(d.focus(QStringLiteral("txtMedicineRemarks")));
+    d.press(Qt::Key_Return);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Enter Days"));
+    EXPECT_EQ(lines->topLevelItemCount(), 1);
+    dialogs.shown.clear();
+    ASSERT_TRUE(d.focus(QStringLiteral("cboItemName")));
 
     d.press(Qt::Key_3, Qt::AltModifier);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboServiceName")));
@@ -173,6 +194,12 @@ TEST_F(PatientEntry22Test, KeysFromPendingVisitToSavedWithTheText) {
     EXPECT_EQ(caption(w, QStringLiteral("cmdNew")), QStringLiteral("&New"));  // the screen starts afresh
     EXPECT_EQ(visits->count(), 1);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ? AND AccountID = 1"), {id}), 90);
+    // The admission and discharge pickers are stored with it, and staged for its print.
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_EQ(text(QStringLiteral("SELECT OD1 || '|' || OD3 FROM Voucher WHERE VoucherID = ?"), {id}).toStdString(),
+              (today + QLatin1Char('|') + today).toStdString());
+    EXPECT_TRUE(text(QStringLiteral("SELECT OD2 FROM Voucher WHERE VoucherID = ?"), {id}).startsWith(today));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T26 FROM Printing")).toString(), QDate::currentDate().toString(QStringLiteral("dd-MMM-yy")));
     expectBooksBalanced(db());
 
     // The first layout opens what was saved here.
