@@ -10,6 +10,7 @@
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
+#include "messaging/SmsLog.h"
 #include "opd/BillLines.h"
 #include "opd/ConsultationAttachments.h"
 #include "opd/frmOPD.h"
@@ -148,6 +149,16 @@ QWidget* typedDateBox(QLineEdit* box, QDateEdit* picker) {
         calendar->show();
     });
     return w;
+}
+
+void latestVoucherPeriod(QDateEdit* from, QDateEdit* to) {
+    try {
+        datepickaa(CompanyDb, {from, to});
+        const QDate d = latestVoucherDate(CompanyDb);
+        setPickerDate(from, d);
+        setPickerDate(to, d);
+    } catch (...) {
+    }
 }
 
 bool typedDateEnter(QLineEdit* box, QDateEdit* picker, QWidget* next, const QString& title) {

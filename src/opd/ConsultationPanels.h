@@ -50,6 +50,9 @@ QLabel* titleBar(QWidget* parent, const QString& text, const QString& name = {})
 // A typed date box with its picker's button at its right end; the picker itself stays hidden. A date
 // picked there goes into the picker and, as "dd-MM-yyyy", into the box.
 QWidget* typedDateBox(QLineEdit* box, QDateEdit* picker);
+// A register's period as it opens: both pickers bounded by the financial year and set to the latest
+// voucher date of any kind (today without one). Read errors leave the pickers as they are.
+void latestVoucherPeriod(QDateEdit* from, QDateEdit* to);
 // Enter in a typed date box: the date completed into its picker and the focus to `next`, or "Date
 // not valid!!!" and the focus kept in the box. True when the date was taken.
 bool typedDateEnter(QLineEdit* box, QDateEdit* picker, QWidget* next, const QString& title = {});

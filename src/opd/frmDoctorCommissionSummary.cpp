@@ -1,7 +1,6 @@
 #include "opd/frmDoctorCommissionSummary.h"
 
 #include "accounts/AccountScreens.h"
-#include "messaging/SmsLog.h"
 #include "common/Globals.h"
 #include "opd/ConsultationPanels.h"
 #include "platform/Dates.h"
@@ -103,15 +102,7 @@ frmDoctorCommissionSummary::frmDoctorCommissionSummary(QWidget* parent) : QWidge
     });
     keys->setEscape([this] { close(); });
     resize(1000, 560);
-    // The period: bounded by the year, both ends on the latest voucher date (today without one).
-    try {
-        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-        const QDate d = latestVoucherDate(CompanyDb);
-        setPickerDate(dtpFromDate, d);
-        setPickerDate(dtpToDate, d);
-    } catch (...) {
-        // A period that cannot be read leaves the pickers as they are.
-    }
+    latestVoucherPeriod(dtpFromDate, dtpToDate);
 }
 
 void frmDoctorCommissionSummary::Lv1Load() {

@@ -1,7 +1,6 @@
 #include "opd/frmOPDBillRegister.h"
 
 #include "accounts/AccountScreens.h"
-#include "messaging/SmsLog.h"
 #include "opd/ConsultationPanels.h"
 #include "platform/Numbers.h"
 #include "common/Documents.h"
@@ -125,13 +124,7 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { close(); });
     // Wide enough for every column of the list.
     resize(1340, 600);
-    try {
-        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-        const QDate d = latestVoucherDate(CompanyDb);
-        setPickerDate(dtpFromDate, d);
-        setPickerDate(dtpToDate, d);
-    } catch (...) {
-    }
+    latestVoucherPeriod(dtpFromDate, dtpToDate);
     txtFromDate->setText(typedDate(dtpFromDate->date()));
     txtToDate->setText(typedDate(dtpToDate->date()));
     runMasterAction(this, [this] {

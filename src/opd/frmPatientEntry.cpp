@@ -77,12 +77,19 @@ QPixmap samplePhoto() {
     return p;
 }
 
-QFrame* viewFrame(QWidget* parent, const QString& name) {
-    auto* f = new QFrame(parent);
+// A view of the screen: its frame in the view area under its title bar.
+QFrame* viewFrame(QStackedWidget* family, const QString& name, const QString& title) {
+    auto* f = new QFrame(family);
     f->setObjectName(name);
     f->setStyleSheet(QStringLiteral("QFrame#%1 { %2 }").arg(name, kViewBack));
+    auto* v = new QVBoxLayout(f);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->addWidget(titleBar(f, title));
+    family->addWidget(f);
     return f;
 }
+
+QVBoxLayout* viewLayout(QFrame* view) { return static_cast<QVBoxLayout*>(view->layout()); }
 
 QLabel* label(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
 
@@ -221,10 +228,8 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
     body->addWidget(fraFamily, 1);
 
     // View 1: the visit and patient boxes, the next visit, the six history boxes.
-    fraMain = viewFrame(fraFamily, QStringLiteral("fraMain"));
-    auto* mv = new QVBoxLayout(fraMain);
-    mv->setContentsMargins(2, 2, 2, 2);
-    mv->addWidget(titleBar(fraMain, QStringLiteral("  Patient O.P.D Details")));
+    fraMain = viewFrame(fraFamily, QStringLiteral("fraMain"), QStringLiteral("  Patient O.P.D Details"));
+    QVBoxLayout* mv = viewLayout(fraMain);
     auto* details = new QGridLayout;
     details->setHorizontalSpacing(6);
     details->setVerticalSpacing(3);
@@ -276,31 +281,19 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
         history->addWidget(txtComplaints[i], (i / 3) * 2 + 1, i % 3);
     }
     mv->addLayout(history, 1);
-    fraFamily->addWidget(fraMain);
 
     // View 2: the prescription.
-    fraPrescriptions = viewFrame(fraFamily, QStringLiteral("fraPrescriptions"));
-    auto* pv = new QVBoxLayout(fraPrescriptions);
-    pv->setContentsMargins(2, 2, 2, 2);
-    pv->addWidget(titleBar(fraPrescriptions, QStringLiteral("  Prescriptions Details")));
+    fraPrescriptions = viewFrame(fraFamily, QStringLiteral("fraPrescriptions"), QStringLiteral("  Prescriptions Details"));
     rx_ = new PrescriptionPanel(PrescriptionStyle::consultation(), fraPrescriptions);
-    pv->addWidget(rx_, 1);
-    fraFamily->addWidget(fraPrescriptions);
+    viewLayout(fraPrescriptions)->addWidget(rx_, 1);
 
     // View 3: services, discount and the payment split.
-    fraReceipt = viewFrame(fraFamily, QStringLiteral("fraReceipt"));
-    auto* rv = new QVBoxLayout(fraReceipt);
-    rv->setContentsMargins(2, 2, 2, 2);
-    rv->addWidget(titleBar(fraReceipt, QStringLiteral("  Services Details")));
+    fraReceipt = viewFrame(fraFamily, QStringLiteral("fraReceipt"), QStringLiteral("  Services Details"));
     money_ = new ChargesPanel(fraReceipt);
-    rv->addWidget(money_, 1);
-    fraFamily->addWidget(fraReceipt);
+    viewLayout(fraReceipt)->addWidget(money_, 1);
 
     // View 4: the patient's earlier consultations.
-    fraHistory = viewFrame(fraFamily, QStringLiteral("fraHistory"));
-    auto* yv = new QVBoxLayout(fraHistory);
-    yv->setContentsMargins(2, 2, 2, 2);
-    yv->addWidget(titleBar(fraHistory, QStringLiteral("  Prescriptions Details")));
+    fraHistory = viewFrame(fraFamily, QStringLiteral("fraHistory"), QStringLiteral("  Prescriptions Details"));
     LvHistory = namedLineList(fraHistory, QStringLiteral("LvHistory"),
                               {{QStringLiteral("VoucherID"), 0},
                                {QStringLiteral("Date"), 1400},
@@ -311,8 +304,7 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
                                {QStringLiteral("City"), 1500},
                                {QStringLiteral("Age"), 1000, Qt::AlignCenter},
                                {QStringLiteral("Mobile"), 1200}});
-    yv->addWidget(LvHistory, 1);
-    fraFamily->addWidget(fraHistory);
+    viewLayout(fraHistory)->addWidget(LvHistory, 1);
 
     // The patient search popup.
     fraSearch = new PatientSearchPanel(CompanyDb, QStringLiteral("fraSearch"),

@@ -4,7 +4,6 @@
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/SharedRoutinesExport.h"
-#include "messaging/SmsLog.h"
 #include "opd/ConsultationPanels.h"
 #include "opd/ConsultationRegister.h"
 #include "opd/ConsultationWriter.h"
@@ -107,13 +106,7 @@ frmPatientEntryRegister::frmPatientEntryRegister(QWidget* parent) : QWidget(pare
     keys->setEscape([this] { close(); });
     resize(1120, 560);
     // The pickers are bounded by the year and open on the latest voucher date of any kind.
-    try {
-        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-        const QDate last = latestVoucherDate(CompanyDb);
-        setPickerDate(dtpFromDate, last);
-        setPickerDate(dtpToDate, last);
-    } catch (...) {
-    }
+    latestVoucherPeriod(dtpFromDate, dtpToDate);
     txtFromDate->setText(typedDate(dtpFromDate->date()));
     txtToDate->setText(typedDate(dtpToDate->date()));
 }
