@@ -35,7 +35,7 @@ QRadioButton* option(QWidget* parent, const char* name, const char* caption) {
 } // namespace
 
 const QStringList& frmBillSundry::tagTable() {
-    static const QStringList t = {QStringLiteral("Treatment")};
+    static const QStringList t = {QStringLiteral("Treatment"), QStringLiteral("OPDBilling")};
     return t;
 }
 

@@ -214,6 +214,6 @@ std::vector<BillCharge> readBillCharges(Database& db, qint64 voucherId) {
     return out;
 }
 
-QString amountText(double value) { return QString::number(money::round(value), 'f', 2); }
+QString amountText(double value) { return money::text(value); }
 
 } // namespace vantrel
