@@ -59,6 +59,11 @@ QStringList faults(QWidget* top) {
         for (int c = 0; c < t->columnCount(); ++c)
             if (!t->isColumnHidden(c)) columns += t->columnWidth(c);
         if (columns > t->viewport()->width()) out << QStringLiteral("%1: columns %2 px in %3").arg(t->objectName()).arg(columns).arg(t->viewport()->width());
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const QString head = t->headerItem()->text(c);
+            if (!t->isColumnHidden(c) && t->header()->fontMetrics().horizontalAdvance(head) + 8 > t->columnWidth(c))
+                out << QStringLiteral("%1 \"%2\": heading cut").arg(t->objectName(), head);
+        }
     }
     return out;
 }
