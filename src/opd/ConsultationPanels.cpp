@@ -133,6 +133,7 @@ QWidget* typedDateBox(QLineEdit* box, QDateEdit* picker) {
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(QStringLiteral("Calendar"));
     row->addWidget(button);
+    row->addStretch();  // a box of fixed width keeps its button beside it
     picker->setParent(w);
     picker->hide();
     QObject::connect(button, &QToolButton::clicked, w, [box, picker, button] {

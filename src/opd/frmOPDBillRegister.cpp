@@ -23,11 +23,14 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -91,8 +94,12 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
                          {QStringLiteral("Total Amount"), 1300, Qt::AlignRight},
                          {QStringLiteral("Charges"), 1300, Qt::AlignRight},
                          {QStringLiteral("Net Amt"), 1300, Qt::AlignRight}});
-    // Sixteen columns at the Parts' widths are wider than a desk: all of them show, a little narrower.
-    for (int c = 1; c < lv1->columnCount(); ++c) lv1->setColumnWidth(c, lv1->columnWidth(c) * 85 / 100);
+    // Sixteen columns at their full widths are wider than a desk: all of them show, a little narrower,
+    // none narrower than its heading.
+    for (int c = 1; c < lv1->columnCount(); ++c) {
+        const int heading = lv1->header()->fontMetrics().horizontalAdvance(lv1->headerItem()->text(c)) + 12;
+        lv1->setColumnWidth(c, std::max(lv1->columnWidth(c) * 85 / 100, heading));
+    }
     root->addWidget(lv1, 1);
     auto* bottom = new QGridLayout;
     const QStringList caps{QStringLiteral("Basic Amt"), QStringLiteral("Discount"), QStringLiteral("SubTotal"),

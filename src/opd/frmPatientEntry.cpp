@@ -200,7 +200,7 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
     row2->addWidget(label(fra, QStringLiteral("Patient ID")));
     row2->addWidget(txtPatientID1);
     row2->addWidget(cmdSearch);
-    row2->addWidget(lblHeader, 1);
+    row2->addWidget(lblHeader);
     hg->addLayout(row2, 1, 0);
     body->addWidget(fra);
 

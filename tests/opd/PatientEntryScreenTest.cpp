@@ -19,6 +19,7 @@
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -271,6 +272,17 @@ TEST_F(PatientEntryScreenTest, KeysAloneMakeAConsultationPaidPartCashPartCard) {
     EXPECT_EQ(boxText(w, QStringLiteral("cboOPDNoDetail")), QStringLiteral("7 ( Vch No 7 Dt : 05-06) Asha Verma"));
     EXPECT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("LV1"))->topLevelItemCount(), 1);
     EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtDate")));
+    // A copy is a new consultation with the next number; it may not take the visit its source holds.
+    qobject_cast<QAbstractButton*>(d.control(QStringLiteral("cmdCopy")))->click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Voucher Copy Successfully"));
+    EXPECT_EQ(caption(w, QStringLiteral("cmdSave")), QStringLiteral("&Save"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtVchNo")), QStringLiteral("2"));
+    EXPECT_FALSE(d.control(QStringLiteral("cmdDelete"))->isEnabled());
+    EXPECT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("LV1"))->topLevelItemCount(), 1);  // the content stays
+    d.press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == kVisitTaken.arg(1); })) << dialogs.lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")), 1);
+    ASSERT_TRUE(Documents::open(kPatientEntry, id));
     d.press(Qt::Key_L, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Voucher Delete"); }));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")), 0);
@@ -506,4 +518,48 @@ TEST_F(PatientEntryScreenTest, RegisterTypedPeriodAndPatientBook) {
     ASSERT_EQ(rows->topLevelItemCount(), 1);  // "Bharat" holds "ra" only further in
     EXPECT_EQ(rows->topLevelItem(0)->text(2), QStringLiteral("Ravi"));
     EXPECT_EQ(patientBook(db(), {}, QStringLiteral("%")).size(), 0u);  // typed text is no pattern of the engine's
+}
+
+TEST_F(PatientEntryScreenTest, F3OpensTheMasterOfEachList) {
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    struct Case {
+        int view;           // the view the list lies on
+        const char* list;
+        const char* master;
+        const char* tag;
+        const char* group;  // the account master's proposed group, or nullptr
+    };
+    const Case cases[] = {
+        {0, "cboOPDNoDetail", "frmOPD", "PATIENT", nullptr},
+        {1, "cboItemName", "frmItems", "PATIENTENTRY", nullptr},
+        {2, "cboServiceName", "frmServicesHead", "PatientEntry", nullptr},
+        {2, "cboCardAccountName1", "frmAccounts", "PATIENTCARD", "Bank Accounts"},
+        {2, "cboeWalletAccountName", "frmAccounts", "PATIENTEWALLET", "Bank Accounts"},
+        {2, "cboBankAccountName", "frmAccounts", "PATIENTBANK", "Bank Accounts"},
+        {2, "cboPaymentMode", "frmAccounts", "PATIENTCREDIT", "CUSTOMERS"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.list);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->cmdMain_Click(k.view);
+        if (QLatin1String(k.list).startsWith(QLatin1String("cboCard")) || QLatin1String(k.list).startsWith(QLatin1String("cboe")) ||
+            QLatin1String(k.list).startsWith(QLatin1String("cboBank")) || QLatin1String(k.list).startsWith(QLatin1String("cboPay")))
+            w->findChild<QWidget*>(QStringLiteral("fraPayment"))->show();
+        ASSERT_TRUE(d.focus(QString::fromLatin1(k.list)));
+        d.press(Qt::Key_F3);
+        QWidget* m = Screens::find(QString::fromLatin1(k.master));
+        ASSERT_TRUE(QTest::qWaitFor([m] { return m && m->isVisible(); }));
+        EXPECT_EQ(m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text().toStdString(), std::string(k.tag));
+        if (k.group) EXPECT_EQ(m->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))->currentText().toStdString(), std::string(k.group));
+    }
+    // F3 in the patient ID opens the patient search.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtPatientID1")));
+    d.press(Qt::Key_F3);
+    EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtSearch")));
 }

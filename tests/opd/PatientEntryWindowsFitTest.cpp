@@ -5,6 +5,7 @@
 #include "ConsultationFixture.h"
 #include "DialogScript.h"
 
+#include "clinic/Doctors.h"
 #include "common/Globals.h"
 #include "opd/ConsultationScreens.h"
 #include "opd/OpdBillScreens.h"
@@ -53,12 +54,21 @@ QStringList faults(QWidget* top) {
         if (!e->isReadOnly() && e->maxLength() > 60) continue;  // a typed box scrolls its text
         if (e->fontMetrics().horizontalAdvance(e->text()) + 8 > e->width()) out << QStringLiteral("%1: text cut").arg(e->objectName());
     }
+    for (QComboBox* c : top->findChildren<QComboBox*>()) {
+        if (!shown(c, top) || c->currentText().isEmpty()) continue;
+        if (c->fontMetrics().horizontalAdvance(c->currentText()) + 28 > c->width()) out << QStringLiteral("%1: choice cut").arg(c->objectName());
+    }
     for (QTreeWidget* t : top->findChildren<QTreeWidget*>()) {
         if (!shown(t, top)) continue;
         int columns = 0;
         for (int c = 0; c < t->columnCount(); ++c)
             if (!t->isColumnHidden(c)) columns += t->columnWidth(c);
         if (columns > t->viewport()->width()) out << QStringLiteral("%1: columns %2 px in %3").arg(t->objectName()).arg(columns).arg(t->viewport()->width());
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const QString head = t->headerItem()->text(c);
+            if (!t->isColumnHidden(c) && t->header()->fontMetrics().horizontalAdvance(head) + 8 > t->columnWidth(c))
+                out << QStringLiteral("%1 \"%2\": heading cut").arg(t->objectName(), head);
+        }
     }
     return out;
 }
@@ -86,6 +96,7 @@ TEST_F(PatientEntryWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
     ASSERT_EQ(longName.size(), 50);
     visit(longName, 7, QStringLiteral("P-7"));
     saveServiceHead(db(), 0, QStringLiteral("Surgery Package"), QStringLiteral("Consultation Income"), QStringLiteral("999999999999.99"));
+    saveDoctor(db(), 0, DoctorEntry{longName, QStringLiteral("MD"), {}, {}, {}, {}, {}, QStringLiteral("10")});
     DialogScript dialogs;
     const QStringList names = {QStringLiteral("frmPatientEntry"),        QStringLiteral("frmPatientEntry22"),
                                QStringLiteral("frmPatientEntryRegister"), QStringLiteral("frmPatientBook"),
@@ -118,11 +129,11 @@ TEST_F(PatientEntryWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
                     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtBalanceAmt"))->text(), QStringLiteral("999999999998.99"));
                 }
                 QCoreApplication::processEvents();
-                EXPECT_EQ(faults(w), QStringList()) << "view " << view + 1;
+                EXPECT_EQ(faults(w).join(QStringLiteral("; ")).toStdString(), "") << "view " << view + 1;
             }
             continue;
         }
-        EXPECT_EQ(faults(w), QStringList());
+        EXPECT_EQ(faults(w).join(QStringLiteral("; ")).toStdString(), "");
         w->close();
     }
 }
