@@ -1,8 +1,9 @@
 #include "admin/OwnerSummary.h"
 
-#include "accounts/BalanceService.h"
+#include "accounts/Posting.h"
 #include "common/Worker.h"
 #include "platform/Database.h"
+#include "reports/LedgerQuery.h"
 
 #include <QtGlobal>
 
@@ -45,8 +46,10 @@ OwnerFigures readOwnerFigures(Database& db, const QDate& day) {
     f.creditAmount = credit.amount;
     f.totalCount = total.count;
     f.totalAmount = total.amount;
-    f.openingCash = GetBalanceBefore(db, QStringLiteral("1"), QStringLiteral("1"), day).value_or(0);
-    f.closingCash = GetBalanceAsOf(db, QStringLiteral("1"), QStringLiteral("1"), day).value_or(0);
+    // The cash in hand counts every row of the cash account, the second book's too.
+    const std::vector<AccountTotals> cashBook = accountTotals(db, {kCashAccount}, LedgerPeriod(day, day, LedgerBook::Both));
+    f.openingCash = cashBook.empty() ? 0 : cashBook.front().opening;
+    f.closingCash = cashBook.empty() ? 0 : cashBook.front().closing;
     return f;
 }
 

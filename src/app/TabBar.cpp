@@ -118,7 +118,9 @@ void TabBar::RefreshFormTabs() {
         QWidget* w = sub->widget();
         if (!w) continue;
         QPushButton* b = n < buttons_.size() ? buttons_.at(n) : makeTab(n);
-        if (b->text() != w->windowTitle()) b->setText(w->windowTitle());
+        // A tab is a button: a caption's "&" would be read as its access key.
+        const QString caption = QString(w->windowTitle()).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        if (b->text() != caption) b->setText(caption);
         b->setVisible(true);
         FormTabNames.append(w->objectName());
         ++n;

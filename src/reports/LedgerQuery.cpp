@@ -316,7 +316,7 @@ std::vector<qint64> allAccountIds(Database& db) {
 
 QString balanceText(double balance) {
     const double b = money::round(balance);
-    return QString::number(std::fabs(b), 'f', 2) + (b > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+    return money::text(std::fabs(b)) + (b > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
 } // namespace vantrel

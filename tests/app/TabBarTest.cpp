@@ -3,6 +3,7 @@
 
 #include "app/TabBar.h"
 
+#include <QKeySequence>
 #include <QPushButton>
 #include <QTest>
 
@@ -66,6 +67,20 @@ TEST_F(MainWindowTest, TabsFollowTheChildWindowsInLoadOrder) {
     bar->RefreshFormTabs();
     EXPECT_TRUE(visibleCaptions(bar).isEmpty());
     EXPECT_EQ(bar->tabs().size(), 1);  // the first tab stays, hidden
+}
+
+// A caption's "&" shows as itself on its tab, not as an underlined access key.
+TEST_F(MainWindowTest, TabShowsTheAmpersandOfItsCaption) {
+    MDIForm1* main = MDIForm1::instance();
+    main->show();
+    TabBar* bar = main->tabBar();
+    open(QStringLiteral("frmPL"))->setWindowTitle(QStringLiteral("PROFIT & LOSS"));
+    bar->RefreshFormTabs();
+    ASSERT_EQ(bar->tabs().size(), 1);
+    QPushButton* tab = bar->tabs().front();
+    EXPECT_TRUE(QKeySequence::mnemonic(tab->text()).isEmpty()) << tab->text().toStdString();
+    EXPECT_EQ(tab->text().replace(QStringLiteral("&&"), QStringLiteral("&")), QStringLiteral("PROFIT & LOSS"));
+    Screens::closeChildren();
 }
 
 TEST_F(MainWindowTest, TabWidthsFollowTheNumberOfWindows) {
