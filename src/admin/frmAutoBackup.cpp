@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantrel {
 
 frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {
@@ -69,9 +71,10 @@ frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &FaceButton::clicked, this, &frmAutoBackup::cmdClose_Click);
     connect(lblClose, &QToolButton::clicked, this, [this] { Screens::close(this); });
     (new KeyPreview(this))->setEscape([this] { returnToCompanyList(); });
-    resize(520, 180);
-
     txtPath->setText(defaultBackupFolder() + QLatin1Char('/'));
+    // The whole default path shows: the box is made as wide as the path, the window with it.
+    txtPath->setMinimumWidth(std::min(txtPath->fontMetrics().horizontalAdvance(txtPath->text()) + 24, 1000));
+    resize(std::max(520, sizeHint().width()), 180);
     GetOptions();
 }
 

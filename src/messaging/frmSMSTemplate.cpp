@@ -146,9 +146,9 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     al->addWidget(new QLabel(QStringLiteral("SMS API"), fraSMSAPI), 0, 0);
     al->addWidget(new QLabel(QStringLiteral("Integrate Your SMS API in This Software"), fraSMSAPI), 0, 1);
     al->addWidget(lblClose1, 0, 2, Qt::AlignRight);
-    const std::pair<const char*, QLineEdit*> rows[] = {{"First part", txtSMSAPI},
-                                                       {"Second part", txtPart2},
-                                                       {"Third part", txtPart3},
+    const std::pair<const char*, QLineEdit*> rows[] = {{"Part 1", txtSMSAPI},
+                                                       {"Part 2", txtPart2},
+                                                       {"Part 3", txtPart3},
                                                        {"Send Auto SMS on this Mobile No.", txtOwnerMobile}};
     int r = 1;
     for (const auto& [label, box] : rows) {
@@ -172,20 +172,20 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
                                                   "Using SMS API you can send SMS to your Visitors. You need SMS Pack and Working "
                                                   "Internet Connection in order to Send SMS Successfully.")),
                   1, 0, 1, 2);
-    hl->addWidget(new QLabel(QStringLiteral("How to Decide the First, Second & Third part"), fraHelp), 2, 0, 1, 2);
+    hl->addWidget(new QLabel(QStringLiteral("How to Decide Part 1, Part 2  & Part 3"), fraHelp), 2, 0, 1, 2);
     hl->addWidget(new QLabel(QStringLiteral("Suppose you are got the following API From your Bulk SMS Provider"), fraHelp), 3, 0, 1, 2);
     auto* sampleApi = new QPlainTextEdit(api, fraHelp);
     sampleApi->setReadOnly(true);
     sampleApi->setMaximumHeight(60);
     hl->addWidget(sampleApi, 4, 0, 1, 2);
-    hl->addWidget(wrapped(fraHelp, QStringLiteral("First part = the SMS API from \"Http\" to \"Mobile No.\" is the first part,  Include '=' Sign  also")),
+    hl->addWidget(wrapped(fraHelp, QStringLiteral("Part 1 = Part of SMS From \"Http\" to \"Mobile No.\" is Part 1,  Include '=' Sign  also")),
                   5, 0, 1, 2);
-    hl->addWidget(new QLabel(QStringLiteral("Example of the first part"), fraHelp), 6, 0, 1, 2);
+    hl->addWidget(new QLabel(QStringLiteral("Example of Part 1"), fraHelp), 6, 0, 1, 2);
     hl->addWidget(sample(fraHelp, api.left(api.indexOf(QStringLiteral("Mobile=")) + 7)), 7, 0, 1, 2);
-    hl->addWidget(wrapped(fraHelp, QStringLiteral("Second part = the SMS API after Entering Mobile No.'s to Message is the second part")), 8, 0, 1, 2);
+    hl->addWidget(wrapped(fraHelp, QStringLiteral("Part 2 = Part of SMS API After Entering Mobile No.'s to Message is Part 2")), 8, 0, 1, 2);
     hl->addWidget(sample(fraHelp, QStringLiteral("&Message=")), 9, 0, 1, 2);
-    hl->addWidget(wrapped(fraHelp, QStringLiteral("The third part is Optional. if there is some part of the API after entering the whole Message "
-                                                  "then you need to define it here")),
+    hl->addWidget(wrapped(fraHelp, QStringLiteral("Part 3 is Optional. if there is some Part of API after entering the whole Message then you "
+                                                  "need to define it here")),
                   10, 0, 1, 2);
     hl->addWidget(sample(fraHelp, QStringLiteral("&type=4")), 11, 0, 1, 2);
 

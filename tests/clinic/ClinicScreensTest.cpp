@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <xlsxwriter.h>
+
 using namespace vantrel;
 
 namespace {
@@ -157,7 +159,9 @@ TEST_F(ClinicScreensTest, DoctorListExportImportsBackIntoAnEmptyCompany) {
     const std::vector<DoctorRow> before = doctorRows(db());
     ASSERT_EQ(before.size(), 2u);
     db().exec(QStringLiteral("DELETE FROM Account WHERE AccountsGroupID = 55"));
-    const DoctorImportResult r = importDoctorList(db(), file);
+    // The proposed count is the sheet's last used row: two doctors under three rows of headings.
+    EXPECT_EQ(usedSheetRows(file), 5);
+    const DoctorImportResult r = importDoctorList(db(), file, usedSheetRows(file));
     EXPECT_EQ(r.imported, 2);
     EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join(QLatin1Char('|')).toStdString();
     const std::vector<DoctorRow> after = doctorRows(db());
@@ -186,12 +190,35 @@ TEST_F(ClinicScreensTest, DoctorImportWritesTheGoodRowsAndNamesEachRefusedOne) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("mixed.xlsx"));
     exportDoctorList(rows, QStringLiteral("Clinic"), file);
-    const DoctorImportResult r = importDoctorList(db(), file);
+    // A count short of the sheet reads only down to its row; row 4 is always read.
+    EXPECT_EQ(importDoctorList(db(), file, 1).imported, 1);
+    db().exec(QStringLiteral("DELETE FROM Account WHERE AccountsGroupID = 55"));
+    const DoctorImportResult r = importDoctorList(db(), file, 5000);
     EXPECT_EQ(r.imported, 3);
     EXPECT_EQ(r.refused, (QStringList{QStringLiteral("Row 5: Doctor Name is empty"), QStringLiteral("Row 7: Account already Exits: dr. a")}));
     QStringList names;
     for (const DoctorRow& d : doctorRows(db())) names << d.name;
     EXPECT_EQ(names, (QStringList{QStringLiteral("Dr. A"), QStringLiteral("Dr. B"), QStringLiteral("Dr. C")}));
+}
+
+TEST_F(ClinicScreensTest, DoctorImportTakesAFormulaCellByItsValue) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("formula.xlsx"));
+    lxw_workbook* book = workbook_new(QFile::encodeName(file).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    worksheet_write_string(sheet, 3, 1, "Dr. Formula", nullptr);
+    worksheet_write_formula_num(sheet, 3, 8, "=5*2.5", nullptr, 12.5);
+    worksheet_write_string(sheet, 4, 1, "Dr. Typed", nullptr);
+    worksheet_write_number(sheet, 4, 8, 7, nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    const DoctorImportResult r = importDoctorList(db(), file, usedSheetRows(file));
+    EXPECT_EQ(r.imported, 2);
+    EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join(QLatin1Char('|')).toStdString();
+    const std::vector<DoctorRow> doctors = doctorRows(db());
+    ASSERT_EQ(doctors.size(), 2u);
+    EXPECT_EQ(doctors[0].name, QStringLiteral("Dr. Formula"));
+    EXPECT_DOUBLE_EQ(doctors[0].commission, 12.5);
+    EXPECT_DOUBLE_EQ(doctors[1].commission, 7);
 }
 
 TEST_F(ClinicScreensTest, DoctorImportRefusesFilesThatAreNoWorkbookOrHoldNoDoctors) {
@@ -211,7 +238,7 @@ TEST_F(ClinicScreensTest, DoctorImportRefusesFilesThatAreNoWorkbookOrHoldNoDocto
     for (const Case& c : cases) {
         QString message;
         try {
-            importDoctorList(db(), c.path);
+            importDoctorList(db(), c.path, 100);
         } catch (const Error& e) {
             message = e.description();
         }
