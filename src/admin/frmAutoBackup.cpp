@@ -23,8 +23,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace vantrel {
 
 frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {
@@ -73,8 +71,7 @@ frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {
     (new KeyPreview(this))->setEscape([this] { returnToCompanyList(); });
     txtPath->setText(defaultBackupFolder() + QLatin1Char('/'));
     // The whole default path shows: the box is made as wide as the path, the window with it.
-    txtPath->setMinimumWidth(std::min(txtPath->fontMetrics().horizontalAdvance(txtPath->text()) + 24, 1000));
-    resize(std::max(520, sizeHint().width()), 180);
+    fitToText(txtPath);
     GetOptions();
 }
 

@@ -54,6 +54,7 @@ frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
     lv1->setColumnHidden(5, true);
     lv1->setColumnHidden(6, true);
     SetListViewStripes(lv1, 16777215, kListStripeColour);
+    showAllColumns(lv1);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("From Date"), this));

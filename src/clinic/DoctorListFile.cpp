@@ -1,6 +1,7 @@
 #include "clinic/DoctorListFile.h"
 
 #include "common/SharedRoutines.h"
+#include "platform/Numbers.h"
 #include "platform/SheetReader.h"
 
 #include <QFile>
@@ -62,7 +63,7 @@ void exportDoctorList(const std::vector<DoctorRow>& doctors, const QString& comp
         for (const DoctorRow& d : doctors) {
             check(worksheet_write_number(sheet, lxw_row_t(row), 0, row - kFirstRow + 1, nullptr));
             const QString cells[] = {d.name, d.degree, d.address, d.address2, d.city, d.email, d.contactNo,
-                                     QString::number(d.commission, 'g', 15)};
+                                     numberText(d.commission)};
             for (int c = 0; c < 8; ++c) text(sheet, row, c + 1, cells[c]);
             ++row;
         }

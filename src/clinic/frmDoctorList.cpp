@@ -46,6 +46,7 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
     const int widths[] = {0, 5000, 2500, 2500, 2000, 2500};
     for (int i = 1; i < 6; ++i) LV1->setColumnWidth(i, widths[i] / 15);
     SetListViewStripes(LV1, 16777215, kListStripeColour);
+    showAllColumns(LV1);
     auto make = [this](const char* name, const QString& caption) {
         FaceButton* b = newScreenButton(caption, this);
         b->setObjectName(QLatin1String(name));
@@ -68,15 +69,22 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
     cmdImportData->setObjectName(QStringLiteral("cmdImportData"));
     auto* lblClose1 = new QLabel(QStringLiteral("<a href=\"#\">X</a>"), fraImport);
     lblClose1->setObjectName(QStringLiteral("lblClose1"));
+    auto wrappedLabel = [this](const QString& text) {
+        auto* l = new QLabel(text, fraImport);
+        l->setWordWrap(true);
+        return l;
+    };
     auto* importForm = new QFormLayout(fraImport);
     importForm->addRow(new QLabel(QStringLiteral("EXCEL DATA IMPORT UTILITY "), fraImport), lblClose1);
-    importForm->addRow(QStringLiteral("Step 1."), new QLabel(QStringLiteral("Select Excel File that contains Books Data Import"), fraImport));
+    importForm->addRow(QStringLiteral("Step 1."), wrappedLabel(QStringLiteral("Select Excel File that contains Books Data Import")));
     importForm->addRow(cmdSelectExcelFile);
     importForm->addRow(QStringLiteral("Excel File Path"), txtPath);
-    importForm->addRow(QStringLiteral("Step 2."), new QLabel(QStringLiteral("Enter Total No. of Entries to import"), fraImport));
+    importForm->addRow(QStringLiteral("Step 2."), wrappedLabel(QStringLiteral("Enter Total No. of Entries to import")));
     importForm->addRow(QStringLiteral("No. of Entries"), txtNoofRecords);
-    importForm->addRow(QStringLiteral("Step 3."), new QLabel(QStringLiteral("Confirm and import"), fraImport));
+    importForm->addRow(QStringLiteral("Step 3."), wrappedLabel(QStringLiteral("Confirm and import")));
     importForm->addRow(cmdImportData);
+    // Beside a list of every column, the panel's steps wrap so that both fit the desk.
+    fraImport->setMaximumWidth(320);
     fraImport->hide();
 
     auto* search = new QHBoxLayout;
@@ -109,7 +117,7 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     auto* keys = new KeyPreview(this);
     keys->setEscape([this] { close(); });
-    resize(1000, 560);
+    reserveRoomFor(this, {fraImport});
     move(0, 0);
     Lv1Load();
 }
