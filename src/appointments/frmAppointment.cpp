@@ -114,6 +114,7 @@ frmAppointment::frmAppointment(QWidget* parent) : QWidget(parent) {
     lf.setPointSizeF(10.5);
     Lv1->setFont(lf);
     SetListViewStripes(Lv1, 16777215, kListStripeColour);
+    showAllColumns(Lv1);
 
     // details band
     fraDetails = new QFrame(this);
@@ -202,6 +203,8 @@ frmAppointment::frmAppointment(QWidget* parent) : QWidget(parent) {
     outer->addLayout(listArea, 1);
     outer->addWidget(fraDetails);
     fraNew->raise();
+    // The entry panel lies over the list: the list is at least as tall as the panel needs.
+    Lv1->setMinimumHeight(fraNew->sizeHint().height() + 8);
 
     connect(cmdOK, &FaceButton::clicked, this, &frmAppointment::Lv1Load);
     connect(cmdNew, &FaceButton::clicked, this, &frmAppointment::cmdNew_Click);

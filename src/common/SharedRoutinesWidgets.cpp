@@ -3,11 +3,14 @@
 #include <QAbstractItemView>
 #include <QDateEdit>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
+#include <QTreeView>
 
 namespace vantrel {
 
@@ -42,6 +45,25 @@ void selectAllOnFocus(QLineEdit* box) {
     if (!box || box->property(kMarker).toBool()) return;
     box->setProperty(kMarker, true);
     box->installEventFilter(new SelectAllOnFocus(box));
+}
+
+void showAllColumns(QTreeView* list) {
+    const QHeaderView* h = list->header();
+    int wide = 0;
+    for (int i = 0; i < h->count(); ++i)
+        if (!h->isSectionHidden(i)) wide += h->sectionSize(i);
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(wide + 2 * list->frameWidth() + scrollBar + 2);
+}
+
+void reserveRoomFor(QWidget* window, const QList<QWidget*>& parts) {
+    QList<bool> hidden;
+    for (QWidget* p : parts) {
+        hidden << p->isHidden();
+        p->show();
+    }
+    window->setMinimumSize(window->minimumSize().expandedTo(window->sizeHint()));
+    for (int i = 0; i < parts.size(); ++i) parts[i]->setHidden(hidden[i]);
 }
 
 void SetListViewStripes(QAbstractItemView* list, qint64 firstColour, qint64 secondColour) {

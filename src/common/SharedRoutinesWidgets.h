@@ -2,12 +2,14 @@
 // Shared helpers for text boxes, named controls and report lists.
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
 class QAbstractItemView;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QTreeView;
 class QWidget;
 
 namespace vantrel {
@@ -29,6 +31,15 @@ QLineEdit* readOnlyBox(QWidget* parent, const QString& name);
 void fitToText(QLineEdit* box);
 // A typed date (dd-MM-yyyy) with a calendar to pick from.
 QDateEdit* datePicker(QWidget* parent, const QString& name);
+
+// Makes a report list at least as wide as its visible columns (frame and scroll bar included), so a
+// window opens with every column in view. Call it once the columns have their widths.
+void showAllColumns(QTreeView* list);
+
+// Makes `window` at least as large as it is with every one of `parts` shown, so that showing one
+// later (a panel, a frame, more rows of fields) finds room without pressing the others flat; the
+// parts keep the visibility they had.
+void reserveRoomFor(QWidget* window, const QList<QWidget*>& parts);
 
 // Two-colour stripes behind the rows of a report list; a list shown as icons gets no stripes.
 // Never fails: a list that cannot take the stripes is left plain.

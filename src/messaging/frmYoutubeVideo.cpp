@@ -30,7 +30,9 @@ frmYoutubeVideo::frmYoutubeVideo(QWidget* parent) : QWidget(parent) {
     Grid->AddColumn(QStringLiteral("Link"), 0, 4, 0, {}, {}, 4, false, 0, false);
     Grid->AddColumn(QStringLiteral("View"), 800, 5, GridType::Button);
     Grid->setThemeStyle(5);
+    Grid->setCacheIncrement(20);
     Grid->setMinRowHeight(2);
+    Grid->setMinVerticalOffset(2);
     Grid->ColForceFit();
     cmdRefresh = newScreenButton(QStringLiteral("Refresh"), this);
     cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
