@@ -1,6 +1,9 @@
 #include "common/SharedRoutinesWidgets.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QDateEdit>
 #include <QEvent>
 #include <QHeaderView>
@@ -30,21 +33,26 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
+        // Coming back from its own dropped list is not a new arrival.
+        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             // Later than the focus event: a mouse press that gave the focus would undo the selection.
-            QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(watched);
-            QTimer::singleShot(0, this, [box] { SelectAllText(box); });
+            QPointer<QObject> field = watched;
+            QTimer::singleShot(0, this, [field] {
+                if (auto* box = qobject_cast<QLineEdit*>(field)) SelectAllText(box);
+                else if (auto* list = qobject_cast<QComboBox*>(field); list && list->lineEdit()) SelectAllText(list->lineEdit());
+                else if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
+            });
         }
         return false;
     }
 };
 } // namespace
 
-void selectAllOnFocus(QLineEdit* box) {
+void selectAllOnFocus(QWidget* field) {
     static const char* const kMarker = "selectAllOnFocus";
-    if (!box || box->property(kMarker).toBool()) return;
-    box->setProperty(kMarker, true);
-    box->installEventFilter(new SelectAllOnFocus(box));
+    if (!field || field->property(kMarker).toBool()) return;
+    field->setProperty(kMarker, true);
+    field->installEventFilter(new SelectAllOnFocus(field));
 }
 
 void showAllColumns(QTreeView* list) {

@@ -20,8 +20,9 @@ inline constexpr qint64 kListStripeColour = 15987693;  // the second stripe of e
 
 // Selects the whole text, so typing replaces it.
 void SelectAllText(QLineEdit* box);
-// Makes the box select its whole text each time it takes the focus.
-void selectAllOnFocus(QLineEdit* box);
+// Makes the field select its whole text each time it takes the focus, by key or by mouse, so what
+// is typed replaces it: a line box, a combo box that takes typed text, a date picker.
+void selectAllOnFocus(QWidget* field);
 
 // Controls made with the object name that tests and other screens find them by.
 QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text);

@@ -1,4 +1,5 @@
 #include "ui/EditGrid.h"
+#include "ui/EditGridAccessible.h"
 
 #include "platform/Settings.h"
 
@@ -40,6 +41,7 @@ EditGrid::EditGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     m_autoScrollTimer->setInterval(25);
     connect(m_autoScrollTimer, &QTimer::timeout, this, [this] { DragAutoScroll(m_autoScrollDir); });
     viewport()->setMouseTracking(true);
+    installEditGridAccessibility(this);
 
     m_edit = new QLineEdit(viewport());
     m_edit->setObjectName(QStringLiteral("txtEdit"));

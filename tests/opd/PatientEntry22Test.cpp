@@ -6,6 +6,7 @@
 #include "LocalHttpServer.h"
 #include "ScreenDriver.h"
 
+#include "accounts/GroupAccounts.h"
 #include "clinic/frmItems.h"
 #include "clinic/frmServicesHead.h"
 #include "common/Documents.h"
@@ -379,6 +380,9 @@ TEST_F(PatientEntry22Test, TextFieldsAndPatientSearch) {
 // Edit opens the chosen record in its master; F3 (or New) then starts that master afresh with the
 // caller tag it answers on closing.
 TEST_F(PatientEntry22Test, EditButtonsAndF3OpenTheMasters) {
+    // The visit screen opens a visit only when its doctor is in the doctor list.
+    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (?, ?, ?)"),
+              {db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Dr. Rao"), vantrel::kDoctorsGroup});
     visit(QStringLiteral("Asha Verma"), 7);
     auto* w = screen();
     ScreenDriver d(w);
