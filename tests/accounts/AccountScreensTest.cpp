@@ -1,5 +1,6 @@
 #include "AccountsFixture.h"
 #include "DialogScript.h"
+#include "ScreenDriver.h"
 
 #include "accounts/AccountGroups.h"
 #include "accounts/AccountMaster.h"
@@ -279,6 +280,60 @@ TEST_F(AccountScreensTest, StateListAddsSearchesAndChanges) {
     QTest::keyClick(list, Qt::Key_Backspace);
     EXPECT_EQ(list->topLevelItemCount(), 2);
     shoot(w);
+}
+
+// Enter in each box of a master moves the focus as the master's order says, in an active window.
+TEST_F(AccountScreensTest, EnterWalksEachMasterInItsOrder) {
+    DialogScript boxes;
+    struct Step {
+        const char* from;
+        const char* to;
+    };
+    const auto walk = [&](QWidget* w, std::initializer_list<Step> steps) {
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active()) << w->objectName().toStdString();
+        for (const Step& st : steps) {
+            ASSERT_TRUE(s.focus(QLatin1String(st.from))) << st.from;
+            s.press(Qt::Key_Return);
+            EXPECT_TRUE(s.waitForFocus(QLatin1String(st.to)))
+                << w->objectName().toStdString() << ": Enter in " << st.from << " went to " << s.focused().toStdString()
+                << ", not " << st.to;
+        }
+    };
+
+    auto* master = Screens::get<frmAccounts>();
+    master->StartNewAccount();
+    walk(master, {{"txtAccountName", "cboAccountsGroupName"}, {"cboAccountsGroupName", "txtOPBal"}, {"txtOPBal", "cboDC"},
+                  {"cboDC", "txtAddress"}, {"txtAddress", "txtCity"}, {"txtCity", "txtPhone"}, {"txtPhone", "cmdAdd"}});
+    master->LoadAccountForEdit(1);
+    walk(master, {{"txtPhone", "cmdUpdate"}});
+    master->close();
+
+    auto* groups = Screens::get<frmAccountsGroup>();
+    click(groups, "cmdAdd");
+    walk(groups, {{"txtAccountsGroupName", "chkPrimaryGroup"}, {"chkPrimaryGroup", "cboUnderGroup"}, {"cboUnderGroup", "OpDetailed"},
+                  {"OpDetailed", "cmdAdd"}, {"OpAnnexure", "cmdAdd"}});
+    groups->close();
+
+    auto* sundry = Screens::get<frmBillSundry>();
+    sundry->StartNew();
+    child<QRadioButton>(sundry, "optPercentage")->setChecked(true);
+    walk(sundry, {{"txtBillSundryName", "txtPrintName"}, {"txtPrintName", "cboAccountName"}, {"cboAccountName", "optAdditive"},
+                  {"optAdditive", "optAbsoluteAmount"}, {"optSubtractive", "optAbsoluteAmount"}, {"optAbsoluteAmount", "txtPercentage"},
+                  {"optOnQty", "txtPercentage"}, {"optOnBags", "txtPercentage"}, {"optOnWeightNugs", "txtPercentage"},
+                  {"optPercentage", "txtApplyOnPercentage"}, {"txtApplyOnPercentage", "cboApplyOn"}, {"txtPercentage", "chkRoundOff"},
+                  {"chkRoundOff", "chkGSTApplicable"}, {"chkGSTApplicable", "cmdNew"}});
+    child<QCheckBox>(sundry, "chkGSTApplicable")->setChecked(true);
+    walk(sundry, {{"chkGSTApplicable", "cboVatSlabName"}, {"cboVatSlabName", "txtHSNCode"}});
+    sundry->close();
+
+    auto* narrations = Screens::get<frmStdNarration>();
+    walk(narrations, {{"txtStdNarrationName", "cboEntry"}, {"cboEntry", "cmdSave"}});
+    narrations->close();
+
+    auto* states = Screens::get<frmStateList>();
+    click(states, "cmdAdd");
+    walk(states, {{"txtStateName", "cboStateType"}, {"cboStateType", "txtStateCode"}, {"txtStateCode", "cmdUpdate"}});
 }
 
 TEST_F(AccountScreensTest, RepairWindowUpdatesTheStoredBalances) {
