@@ -15,6 +15,10 @@
 #include <QString>
 
 #include <functional>
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class AccountsFixture : public TempHomeTest {
 protected:
