@@ -56,6 +56,11 @@ QLabel* headerLabel(QWidget* parent, const QString& text) {
     return l;
 }
 
+bool within(QObject* target, const QWidget* box) {
+    auto* t = qobject_cast<QWidget*>(target);
+    return t && (t == box || box->isAncestorOf(t));
+}
+
 void refreshCaller(const QString& tag, const QStringList& table) {
     if (!table.contains(tag, Qt::CaseSensitive)) return;
     try {
@@ -82,8 +87,11 @@ protected:
         if (watched == view) return viewKey(view, event);
         if (event->type() == QEvent::FocusIn) {
             const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-            if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason)
+            if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason) {
+                // The first key typed replaces the proposed text, with or without the list open.
+                if (box_->lineEdit()) box_->lineEdit()->selectAll();
                 QTimer::singleShot(0, box_, [this] { drop(); });
+            }
         } else if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             if (view->isVisible()) box_->hidePopup();
         }
@@ -100,24 +108,32 @@ private:
         }
     }
 
+    // Closes the list and gives the window back its focus (a platform may have made the list the
+    // active window).
+    void closeList() {
+        box_->hidePopup();
+        box_->window()->activateWindow();
+    }
+
     bool viewKey(QAbstractItemView* view, QEvent* event) {
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
-        if (!view->isVisible()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         QWidget* target = box_->lineEdit() ? static_cast<QWidget*>(box_->lineEdit()) : box_;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && view->isVisible()) {
             if (event->type() == QEvent::KeyPress) return true;
             if (view->currentIndex().isValid()) box_->setCurrentIndex(view->currentIndex().row());
-            box_->hidePopup();
+            closeList();
             QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key->key(), key->modifiers()));
             return true;
         }
-        // A box that takes typing: the key goes to the text, which it replaces.
+        // A box that takes typing: the key goes to the text, which the first key replaces (keys that
+        // still reach the list while it closes go on to the text).
         const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (box_->lineEdit() && event->type() == QEvent::KeyPress && (typing || key->key() == Qt::Key_Backspace)) {
-            box_->hidePopup();
+            const bool first = view->isVisible();
+            closeList();
             box_->lineEdit()->setFocus(Qt::PopupFocusReason);
-            if (typing) box_->lineEdit()->selectAll();
+            if (typing && first) box_->lineEdit()->selectAll();
             QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
             QCoreApplication::sendEvent(box_->lineEdit(), &copy);
             return true;

@@ -18,6 +18,9 @@ bool runMasterAction(QWidget* screen, const std::function<void()>& action);
 
 QLabel* headerLabel(QWidget* parent, const QString& text);
 
+// Whether a key's target is `box` or one of its parts (a combo box's text).
+bool within(QObject* target, const QWidget* box);
+
 // Closing a master refreshes the opener named by its caller tag, when the tag is in the master's table.
 void refreshCaller(const QString& tag, const QStringList& table);
 

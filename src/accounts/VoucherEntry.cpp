@@ -1,5 +1,6 @@
 #include "accounts/VoucherEntry.h"
 
+#include "accounts/BalanceService.h"
 #include "accounts/VoucherNumbering.h"
 #include "platform/Money.h"
 #include "users/Rights.h"
@@ -70,15 +71,12 @@ double lineAmount(const QString& typed) {
 }
 
 QString partyBalanceText(Database& db, const QString& accountName) {
-    const double ledger = db.scalar(QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'D' THEN Amount ELSE -Amount END) FROM Ledger"
-                                                   " WHERE AccountName = ? COLLATE NOCASE"),
-                                    {accountName}).toDouble();
-    const double opening = db.scalar(QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'D' THEN OpBal ELSE -OpBal END) FROM Account"
-                                                    " WHERE AccountName = ? COLLATE NOCASE"),
-                                     {accountName}).toDouble();
-    const double balance = money::round(ledger + opening);
-    return QStringLiteral("(Bal = %1 %2)").arg(QString::number(qAbs(balance), 'f', 2),
-                                              balance > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
+    // Every account of that name (letter case aside), each through the one balance service.
+    money::Sum sum;
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? COLLATE NOCASE"), {accountName});
+    while (rs.next()) sum += GetBalance(db, rs.text(QStringLiteral("AccountID")), QStringLiteral("1")).value_or(0);
+    const double balance = sum.value();
+    return QStringLiteral("(Bal = %1 %2)").arg(money::text(qAbs(balance)), balance > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
 }
 
 std::optional<qint64> nextVoucherNumber(Database& db, const QString& kind) {
@@ -95,7 +93,7 @@ std::pair<double, double> voucherTotals(const std::vector<VoucherEntryLine>& lin
 }
 
 QString totalText(double amount) {
-    QString t = QString::number(money::round(amount), 'f', 2);
+    QString t = money::text(amount);
     if (t.startsWith(QLatin1String("0."))) t.remove(0, 1);
     else if (t.startsWith(QLatin1String("-0."))) t.remove(1, 1);
     return t;

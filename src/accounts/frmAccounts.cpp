@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
+#include "platform/Numbers.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
@@ -26,7 +27,8 @@ const QStringList& frmAccounts::tagTable() {
     static const QStringList t = {QStringLiteral("OPD"), QStringLiteral("PATIENTCARD"), QStringLiteral("PATIENTEWALLET"),
                                   QStringLiteral("PATIENTBANK"), QStringLiteral("PATIENTCREDIT"), QStringLiteral("Service"),
                                   QStringLiteral("Series"), QStringLiteral("PatientReg"), QStringLiteral("DischargeBank"),
-                                  QStringLiteral("DischargeBank1"), QStringLiteral("DischargeBank2"), QStringLiteral("DischargeeWallet")};
+                                  QStringLiteral("DischargeBank1"), QStringLiteral("DischargeBank2"), QStringLiteral("DischargeeWallet"),
+                                  QStringLiteral("SPAYMENT")};
     return t;
 }
 
@@ -173,7 +175,7 @@ void frmAccounts::showAccount(qint64 accountId) {
             txtAccountsGroupID->setText(QString::number(a->groupId));
             cboAccountsGroupName->setCurrentText(a->groupName);
             cboDC->setCurrentText(a->dc);
-            txtOPBal->setText(QString::number(a->opBal));
+            txtOPBal->setText(numberText(a->opBal));
         }
     });
     fraCreateAccount->setEnabled(true);

@@ -66,10 +66,6 @@ QStringList column(Database& db, const QString& sql) {
 }
 // The attachment list's columns.
 enum AttachCol { AttachId, AttachTitle, AttachAdd, AttachPath, AttachSee, AttachGo, AttachDel };
-bool inside(QObject* target, QWidget* w) {
-    auto* t = qobject_cast<QWidget*>(target);
-    return t && (t == w || w->isAncestorOf(t));
-}
 } // namespace
 
 frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
@@ -722,7 +718,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         if (target == cboAccountName1) openAccountMaster(QStringLiteral("QUICKENTRYCASH"), true);
         else if (target == txtAccountName) openAccountMaster(QStringLiteral("QUICKENTRYACCOUNT"), false);
         else if (target == cboBrokerName) openAccountMaster(QStringLiteral("QUICKENTRYBROKER"), false);
-        else if (inside(target, cboShortNarration)) openNarrationMaster();
+        else if (within(target, cboShortNarration)) openNarrationMaster();
         else return false;
         return true;
     }
@@ -732,7 +728,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
     if (target == txtDate && printable && !QStringLiteral("0123456789-./").contains(typed.at(0))) return true;
     if ((target == txtAmount || target == txtDiscountAmount) && printable)
         return !amountKeyAccepted(static_cast<QLineEdit*>(target), e);
-    if (inside(target, cboBankName)) {
+    if (within(target, cboBankName)) {
         if (key == Qt::Key_Up || key == Qt::Key_Down) return true;
         if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Backspace) bankNameCompleted_ = false;
     }
@@ -740,7 +736,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         step(static_cast<int>(key == Qt::Key_PageDown ? QuickStep::Next : QuickStep::Prev));
         return true;
     }
-    if (inside(target, Lv1) && key == Qt::Key_Delete) {
+    if (within(target, Lv1) && key == Qt::Key_Delete) {
         const int row = Lv1->Row();
         if (row < 0 || row >= Lv1->Rows()) return true;
         if (!askYesNo(QStringLiteral("Confirm Delete"), QStringLiteral("Are you sure to delete this entry\rEntry No.: ") + Lv1->CellText(row, 1)
@@ -756,7 +752,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         LvAccount->setFocus();
         return true;
     }
-    if (inside(target, LvAccount) && (key == Qt::Key_Backspace || (key == Qt::Key_Up && LvAccount->Row() <= 0))) {
+    if (within(target, LvAccount) && (key == Qt::Key_Backspace || (key == Qt::Key_Up && LvAccount->Row() <= 0))) {
         txtAccountName->setFocus();
         return true;
     }
@@ -794,13 +790,13 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         } else {
             txtAmount->setFocus();
         }
-    } else if (inside(target, LvAccount)) {
+    } else if (within(target, LvAccount)) {
         takeListedParty();
     } else if (target == txtChequeNo) {
         txtChequeDt->setFocus();
     } else if (target == txtChequeDt) {
         cboBankName->setFocus();
-    } else if (inside(target, cboBankName)) {
+    } else if (within(target, cboBankName)) {
         fraCheque->hide();
         txtAmount->setFocus();
     } else if (target == txtAmount) {
@@ -818,7 +814,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         } else {
             txtDiscountAmount->setFocus();
         }
-    } else if (inside(target, LvRef)) {
+    } else if (within(target, LvRef)) {
         const int row = LvRef->Row();
         if (row < 0 || row >= LvRef->Rows()) return true;
         txtAdjAmt->setText(LvRef->CellText(row, 6));
@@ -833,7 +829,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
     } else if (target == cboBrokerName) {
         fraBroker->hide();
         cboShortNarration->setFocus();
-    } else if (inside(target, cboShortNarration)) {
+    } else if (within(target, cboShortNarration)) {
         if (cmdSave->isVisible()) cmdSave->setFocus();
     } else if (target == cmdSave) {
         cmdSave_Click();

@@ -4,11 +4,15 @@
 
 #include "accounts/AccountGroups.h"
 #include "accounts/AccountMaster.h"
+#include "accounts/QuickEntry.h"
 #include "accounts/frmAccounts.h"
 #include "accounts/frmAccountsGroup.h"
 #include "accounts/frmAddressBook.h"
+#include "accounts/frmBankEntry.h"
 #include "accounts/frmBillSundry.h"
 #include "accounts/frmOpeningBalances.h"
+#include "accounts/frmPayment.h"
+#include "accounts/frmQuickPayment.h"
 #include "accounts/frmStateList.h"
 #include "accounts/frmStdNarration.h"
 #include "accounts/frmVoucherNumbering.h"
@@ -18,6 +22,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -96,9 +101,9 @@ TEST_F(AccountScreensTest, AccountMasterAddsLoadsUpdatesAndRefreshesItsCaller) {
 TEST_F(AccountScreensTest, TagsOutsideTheTableRefreshNothing) {
     int refreshed = 0;
     QObject opener;
-    MasterRefresh::listen(QStringLiteral("SPAYMENT"), &opener, [&] { ++refreshed; });
+    MasterRefresh::listen(QStringLiteral("BANKENTRYACCOUNT"), &opener, [&] { ++refreshed; });
     MasterRefresh::listen(QStringLiteral("opd"), &opener, [&] { ++refreshed; });
-    for (const char* tag : {"SPAYMENT", "opd", ""}) {
+    for (const char* tag : {"BANKENTRYACCOUNT", "opd", ""}) {
         frmAccounts w;
         w.setEntryFocus(QLatin1String(tag));
         w.close();
@@ -117,7 +122,7 @@ TEST_F(AccountScreensTest, AddressBookFiltersAndOpensTheMaster) {
     type(w, "txtSearch", QStringLiteral("cA"));
     ASSERT_EQ(list->topLevelItemCount(), 3);  // Capital Account, Cardio Lab, Cash
     EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("Cardio Lab"));
-    EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("1000"));
+    EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("1000.00"));  // without its side
     type(w, "txtSearch1", QStringLiteral("zz"));
     EXPECT_EQ(list->topLevelItemCount(), 0);
     type(w, "txtSearch1", QString());
@@ -334,6 +339,57 @@ TEST_F(AccountScreensTest, EnterWalksEachMasterInItsOrder) {
     auto* states = Screens::get<frmStateList>();
     click(states, "cmdAdd");
     walk(states, {{"txtStateName", "cboStateType"}, {"cboStateType", "txtStateCode"}, {"txtStateCode", "cmdUpdate"}});
+}
+
+// Each window of the accounts, as it opens with long values (a 50-character name, 12-digit amounts
+// with paise), fits a 1366x768 desk: nothing outside it, no text cut, every list column in view.
+TEST_F(AccountScreensTest, EveryWindowFitsTheDeskWithLongValues) {
+    DialogScript boxes;
+    Session.LoginUserName = QStringLiteral("admin");
+    Session.LoginUserPosition = QStringLiteral("SUPER USER");
+    const QString longName = QStringLiteral("Shri Guru Nanak Dev Charitable Multispeciality Hos");  // 50 characters
+    ASSERT_EQ(longName.size(), 50);
+    account(600, longName, 26, 123456789012.50, QStringLiteral("D"), 123456789012.50);
+    const QString big = QStringLiteral("123456789012.50");
+    QuickEntryInput in;
+    in.date = QDate(2025, 6, 5);
+    in.cashName = QStringLiteral("Cash");
+    in.partyName = longName;
+    in.amount = big;
+    saveQuickEntry(db(), in, loggedInUser());
+
+    const auto check = [&](QWidget* w) {
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QApplication::processEvents();
+        EXPECT_EQ(misfits(w), QStringList()) << w->objectName().toStdString();
+        shoot(w);
+        w->close();
+    };
+    auto* voucher = Screens::get<frmPayment>(false);
+    voucher->addLine({600, QStringLiteral("D"), longName, 123456789012.50, QStringLiteral("advance for the year")});
+    voucher->addLine({1, QStringLiteral("C"), QStringLiteral("Cash"), 123456789012.50, {}});
+    voucher->DebotTotal();
+    check(voucher);
+
+    auto* bank = Screens::get<frmBankEntry>(false);
+    bank->findChild<QLineEdit*>(QStringLiteral("txtAmount"))->setText(big);
+    check(bank);
+
+    auto* quick = Screens::get<frmQuickPayment>(false);
+    quick->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->setDate(in.date);
+    quick->Lv1Load();
+    check(quick);
+
+    check(Screens::get<frmAddressBook>(false));
+    check(Screens::get<frmAccounts>(false));
+    check(Screens::get<frmAccountsGroup>(false));
+    check(Screens::get<frmBillSundry>(false));
+    check(Screens::get<frmStdNarration>(false));
+    check(Screens::get<frmOpeningBalances>(false));
+    check(Screens::get<frmStateList>(false));
+    check(Screens::get<frmVoucherNumbering>(false));
 }
 
 TEST_F(AccountScreensTest, RepairWindowUpdatesTheStoredBalances) {

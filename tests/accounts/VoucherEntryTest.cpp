@@ -88,7 +88,8 @@ TEST_F(VoucherEntryTest, NumbersBalancesAndTotals) {
     storeNumberingMethod(db(), QStringLiteral("Journal"), QStringLiteral("Manual"));
     EXPECT_EQ(nextVoucherNumber(db(), QStringLiteral("Journal")), std::nullopt);
 
-    db().exec(QStringLiteral("UPDATE Account SET OpBal = 1000, DC = 'D' WHERE AccountID = 6"));
+    db().exec(QStringLiteral("UPDATE Account SET OpBal = 1000, DC = 'D', OpBal1 = 1000 WHERE AccountID = 6"));
+    line(90, 6, QStringLiteral("2025-05-01"), 5000, 1);  // the second book is not in it
     EXPECT_EQ(partyBalanceText(db(), QStringLiteral("rent")), QStringLiteral("(Bal = 900.00 Dr.)"));
     EXPECT_EQ(partyBalanceText(db(), QStringLiteral("State Bank")), QStringLiteral("(Bal = 0.00 Cr.)"));
 
