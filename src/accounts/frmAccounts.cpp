@@ -27,8 +27,7 @@ const QStringList& frmAccounts::tagTable() {
     static const QStringList t = {QStringLiteral("OPD"), QStringLiteral("PATIENTCARD"), QStringLiteral("PATIENTEWALLET"),
                                   QStringLiteral("PATIENTBANK"), QStringLiteral("PATIENTCREDIT"), QStringLiteral("Service"),
                                   QStringLiteral("Series"), QStringLiteral("PatientReg"), QStringLiteral("DischargeBank"),
-                                  QStringLiteral("DischargeBank1"), QStringLiteral("DischargeBank2"), QStringLiteral("DischargeeWallet"),
-                                  QStringLiteral("SPAYMENT")};
+                                  QStringLiteral("DischargeBank1"), QStringLiteral("DischargeBank2"), QStringLiteral("DischargeeWallet")};
     return t;
 }
 

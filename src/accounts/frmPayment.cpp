@@ -5,7 +5,6 @@
 #include "accounts/frmAccounts.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
-#include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
@@ -179,12 +178,6 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     cboAccountName->installEventFilter(this);
     dropListOnEntry(cboAccountName);
     dropListOnEntry(cboShortNarration, 1.5);
-    // An account added from the voucher with F3 is offered as soon as the master closes.
-    MasterRefresh::listen(CallerTag, this, [this] {
-        const QString typed = cboAccountName->currentText();
-        cboLoadAccount();
-        if (!typed.isEmpty()) cboAccountName->setCurrentText(typed);
-    });
 
     // Wide enough for every column of the line list.
     resize(980, 560);

@@ -101,9 +101,9 @@ TEST_F(AccountScreensTest, AccountMasterAddsLoadsUpdatesAndRefreshesItsCaller) {
 TEST_F(AccountScreensTest, TagsOutsideTheTableRefreshNothing) {
     int refreshed = 0;
     QObject opener;
-    MasterRefresh::listen(QStringLiteral("BANKENTRYACCOUNT"), &opener, [&] { ++refreshed; });
+    MasterRefresh::listen(QStringLiteral("SPAYMENT"), &opener, [&] { ++refreshed; });
     MasterRefresh::listen(QStringLiteral("opd"), &opener, [&] { ++refreshed; });
-    for (const char* tag : {"BANKENTRYACCOUNT", "opd", ""}) {
+    for (const char* tag : {"SPAYMENT", "opd", ""}) {
         frmAccounts w;
         w.setEntryFocus(QLatin1String(tag));
         w.close();

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QDate>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,8 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <string>
+#include <vector>
 #include <ostream>
 
 // Texts in failure messages as text.
@@ -64,16 +67,53 @@ inline QStringList misfits(QWidget* w) {
     return out;
 }
 
-// One key as a user types it: to whatever has the focus once the window has settled (a list that
-// closes hands the focus back to its box).
-inline void typeKey(QWidget* screen, QChar ch) {
-    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 500);
-    QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : screen;
-    QTest::keyClick(w, ch.toLatin1());
+// Whether the focus is in the named control: the control itself, its text box or its dropped list.
+inline bool focusIn(QWidget* screen, const char* name) {
+    QWidget* c = screen->findChild<QWidget*>(QLatin1String(name));
+    QWidget* f = QApplication::focusWidget();
+    if (!c || !f) return false;
+    if (f == c || c->isAncestorOf(f)) return true;
+    auto* box = qobject_cast<QComboBox*>(c);
+    return box && (f == box->view() || box->view()->isAncestorOf(f));
 }
-inline void typeKey(QWidget* screen, Qt::Key key) {
-    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 500);
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : screen, key);
+
+inline std::string focusName() {
+    QWidget* f = QApplication::focusWidget();
+    if (!f) return "nothing";
+    return (f->objectName().isEmpty() && f->parentWidget() ? f->parentWidget()->objectName() : f->objectName()).toStdString();
+}
+
+// The text a named box or label shows.
+inline QString shownText(QWidget* screen, const char* name) {
+    QWidget* c = screen->findChild<QWidget*>(QLatin1String(name));
+    if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
+    if (auto* b = qobject_cast<QComboBox*>(c)) return b->currentText();
+    if (auto* l = qobject_cast<QLabel*>(c)) return l->text();
+    return {};
+}
+
+// One row of an Enter walk: in `box` type `keys` and press Enter; the focus goes to `next`, and then
+// the control `shows` holds `text` (when given).
+struct KeyStep {
+    const char* box;
+    QString keys;
+    const char* next;
+    const char* shows = nullptr;
+    QString text = {};
+};
+
+// Walks the rows in an active window with keys only: each row starts where the last one left the focus.
+inline void walkByKeys(QWidget* w, const std::vector<KeyStep>& steps) {
+    for (const KeyStep& st : steps) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusIn(w, st.box); })) << "the focus is not in " << st.box << " but in " << focusName();
+        if (!st.keys.isEmpty()) QTest::keyClicks(QApplication::focusWidget(), st.keys);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusIn(w, st.next); }))
+            << "Enter in " << st.box << " went to " << focusName() << ", not " << st.next;
+        if (st.shows) {
+            EXPECT_EQ(shownText(w, st.shows), st.text) << "after Enter in " << st.box;
+        }
+    }
 }
 
 class AccountsFixture : public TempHomeTest {

@@ -74,35 +74,6 @@ protected:
         EXPECT_TRUE(w->grab().save(file));
         return file;
     }
-    // Whether the focus is in the named control: the control itself, its text box or its dropped list.
-    static bool focusIn(QWidget* screen, const char* name) {
-        QWidget* c = screen->findChild<QWidget*>(QLatin1String(name));
-        QWidget* f = QApplication::focusWidget();
-        if (!c || !f) return false;
-        if (f == c || c->isAncestorOf(f)) return true;
-        auto* box = qobject_cast<QComboBox*>(c);
-        return box && (f == box->view() || box->view()->isAncestorOf(f));
-    }
-    // One row of an Enter walk: in `box`, type `keys`, press Enter, and the focus goes to `next`.
-    struct KeyStep {
-        const char* box;
-        QString keys;
-        const char* next;
-    };
-    // Walks the rows in an active window with keys only: each row starts where the last one left the focus.
-    void walkByKeys(QWidget* w, const std::vector<KeyStep>& steps) {
-        for (const KeyStep& st : steps) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return focusIn(w, st.box); }))
-                << "the focus is not in " << st.box << " but in "
-                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("nothing"));
-            if (!st.keys.isEmpty()) QTest::keyClicks(QApplication::focusWidget(), st.keys);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return focusIn(w, st.next); }))
-                << "Enter in " << st.box << " went to "
-                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("nothing"))
-                << ", not " << st.next;
-        }
-    }
     // A quick receipt from Ramesh, typed key by key from the date box to the save button.
     void typeReceipt(ScreenDriver& s, QWidget* w) {
         ASSERT_TRUE(s.focus(QStringLiteral("txtDate")));

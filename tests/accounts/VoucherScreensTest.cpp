@@ -69,49 +69,6 @@ protected:
         nar->setCurrentText(narration);
         QTest::keyClick(nar->lineEdit(), Qt::Key_Return);
     }
-    // Whether the focus is in the named control: the control itself, its text box or its dropped list.
-    static bool focusIn(QWidget* screen, const char* name) {
-        QWidget* c = screen->findChild<QWidget*>(QLatin1String(name));
-        QWidget* f = QApplication::focusWidget();
-        if (!c || !f) return false;
-        if (f == c || c->isAncestorOf(f)) return true;
-        auto* box = qobject_cast<QComboBox*>(c);
-        return box && (f == box->view() || box->view()->isAncestorOf(f));
-    }
-    static QString focusName() {
-        QWidget* f = QApplication::focusWidget();
-        if (!f) return QStringLiteral("nothing");
-        return f->objectName().isEmpty() && f->parentWidget() ? f->parentWidget()->objectName() : f->objectName();
-    }
-    // One row of the Enter walk: in `box` type `keys` and press Enter; the focus goes to `next`, and
-    // then the control `shows` holds `text` (when given).
-    struct KeyStep {
-        const char* box;
-        QString keys;
-        const char* next;
-        const char* shows = nullptr;
-        QString text = {};
-    };
-    QString shown(QWidget* w, const char* name) {
-        QWidget* c = child(w, name);
-        if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
-        if (auto* b = qobject_cast<QComboBox*>(c)) return b->currentText();
-        if (auto* l = qobject_cast<QLabel*>(c)) return l->text();
-        return {};
-    }
-    void walkByKeys(QWidget* w, const std::vector<KeyStep>& steps) {
-        for (const KeyStep& st : steps) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return focusIn(w, st.box); }))
-                << "the focus is not in " << st.box << " but in " << focusName().toStdString();
-            if (!st.keys.isEmpty()) QTest::keyClicks(QApplication::focusWidget(), st.keys);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return focusIn(w, st.next); }))
-                << "Enter in " << st.box << " went to " << focusName().toStdString() << ", not " << st.next;
-            if (st.shows) {
-                EXPECT_EQ(shown(w, st.shows), st.text) << "after Enter in " << st.box;
-            }
-        }
-    }
     void shoot(QWidget* w) {
         const QString dir = qEnvironmentVariable("VANTREL_SHOTS", home.path());
         EXPECT_TRUE(w->grab().save(dir + QLatin1Char('/') + w->objectName() + QStringLiteral(".png")));
@@ -204,8 +161,8 @@ TEST_F(VoucherScreensTest, ReceiptWalkedByKeysFromTheDateToTheSave) {
                       {"cboDC", {}, "cboAccountName"},
                   });
     if (HasFailure()) return;
-    EXPECT_EQ(shown(w, "txtTotalDrAmount"), QStringLiteral("250.00"));
-    EXPECT_EQ(shown(w, "txtTotalCrAmount"), QStringLiteral(".00"));
+    EXPECT_EQ(shownText(w, "txtTotalDrAmount"), QStringLiteral("250.00"));
+    EXPECT_EQ(shownText(w, "txtTotalCrAmount"), QStringLiteral(".00"));
     EXPECT_GE(accounts->findText(QStringLiteral("OPD Fees")), 0);   // the credit side: every other account
     EXPECT_LT(accounts->findText(QStringLiteral("State Bank")), 0);
     walkByKeys(w, {
@@ -216,7 +173,7 @@ TEST_F(VoucherScreensTest, ReceiptWalkedByKeysFromTheDateToTheSave) {
                   });
     if (HasFailure()) return;
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Receipt Entry Saved")});
-    EXPECT_EQ(shown(w, "txtTotalDrAmount"), QStringLiteral("0"));
+    EXPECT_EQ(shownText(w, "txtTotalDrAmount"), QStringLiteral("0"));
     EXPECT_EQ(text(QStringLiteral("SELECT EntryDate || '|' || VchNo || '|' || TransactionType FROM Voucher")),
               QStringLiteral("2025-06-05|1|Receipt"));
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountID || DC || Amount1 || ShortNarration, '|') FROM Ledger")),
@@ -225,8 +182,8 @@ TEST_F(VoucherScreensTest, ReceiptWalkedByKeysFromTheDateToTheSave) {
 }
 
 // An unbalanced voucher is refused with the program's title; an account added with F3 from the
-// account box is offered as soon as the master closes.
-TEST_F(VoucherScreensTest, UnbalancedIsRefusedAndAnAccountAddedWithF3IsOffered) {
+// account box is offered once the side is confirmed again.
+TEST_F(VoucherScreensTest, UnbalancedIsRefusedAndAnAccountAddedWithF3IsOfferedAfterTheSide) {
     DialogScript boxes;
     auto* w = Screens::get<frmPayment>(false);
     w->setKind(QStringLiteral("Payment"));
@@ -250,7 +207,12 @@ TEST_F(VoucherScreensTest, UnbalancedIsRefusedAndAnAccountAddedWithF3IsOffered) 
     master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))->setCurrentText(QStringLiteral("SUPPLIERS"));
     master->cmdAdd_Click();
     master->close();
-    EXPECT_GE(child<QComboBox>(w, "cboAccountName")->findText(QStringLiteral("Zen Printers")), 0);
+    // The account list is rebuilt by Enter in the side box.
+    auto* accounts = child<QComboBox>(w, "cboAccountName");
+    EXPECT_LT(accounts->findText(QStringLiteral("Zen Printers")), 0);
+    ASSERT_TRUE(s.focus(QStringLiteral("cboDC")));
+    s.press(Qt::Key_Return);
+    EXPECT_GE(accounts->findText(QStringLiteral("Zen Printers")), 0);
 }
 
 // The import frame shows the workbook's rows; Escape hides the frame first and closes the window after.
@@ -268,9 +230,9 @@ TEST_F(VoucherScreensTest, ImportFrameReadsTheRowsOfTheWorkbook) {
     EXPECT_TRUE(child(w, "fraImport")->isVisible());
     EXPECT_TRUE(s.waitForFocus(QStringLiteral("cmdSelectExcelFile")));
     w->readImportWorkbook(book);
-    EXPECT_EQ(shown(w, "txtPath"), book);
-    EXPECT_EQ(shown(w, "txtFromRow"), QStringLiteral("2"));
-    EXPECT_EQ(shown(w, "txtToRow"), QStringLiteral("6"));
+    EXPECT_EQ(shownText(w, "txtPath"), book);
+    EXPECT_EQ(shownText(w, "txtFromRow"), QStringLiteral("2"));
+    EXPECT_EQ(shownText(w, "txtToRow"), QStringLiteral("6"));
     s.press(Qt::Key_Escape);
     EXPECT_FALSE(child(w, "fraImport")->isVisible());
     EXPECT_TRUE(w->isVisible());
