@@ -1,6 +1,5 @@
 #include "accounts/VoucherEntry.h"
 
-#include "accounts/BalanceService.h"
 #include "accounts/VoucherNumbering.h"
 #include "platform/Money.h"
 #include "users/Rights.h"
@@ -71,11 +70,14 @@ double lineAmount(const QString& typed) {
 }
 
 QString partyBalanceText(Database& db, const QString& accountName) {
-    // Every account of that name (letter case aside), each through the one balance service.
-    money::Sum sum;
-    Recordset rs = db.query(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? COLLATE NOCASE"), {accountName});
-    while (rs.next()) sum += GetBalance(db, rs.text(QStringLiteral("AccountID")), QStringLiteral("1")).value_or(0);
-    const double balance = sum.value();
+    // Every ledger row of the name, both books and all dates, and the opening balance on its side.
+    const double ledger = db.scalar(QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'D' THEN Amount ELSE -Amount END) FROM Ledger"
+                                                   " WHERE AccountName = ? COLLATE NOCASE"),
+                                    {accountName}).toDouble();
+    const double opening = db.scalar(QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'D' THEN OpBal ELSE -OpBal END) FROM Account"
+                                                    " WHERE AccountName = ? COLLATE NOCASE"),
+                                     {accountName}).toDouble();
+    const double balance = money::round(ledger + opening);
     return QStringLiteral("(Bal = %1 %2)").arg(money::text(qAbs(balance)), balance > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
 }
 

@@ -88,9 +88,12 @@ TEST_F(VoucherEntryTest, NumbersBalancesAndTotals) {
     storeNumberingMethod(db(), QStringLiteral("Journal"), QStringLiteral("Manual"));
     EXPECT_EQ(nextVoucherNumber(db(), QStringLiteral("Journal")), std::nullopt);
 
-    db().exec(QStringLiteral("UPDATE Account SET OpBal = 1000, DC = 'D', OpBal1 = 1000 WHERE AccountID = 6"));
-    line(90, 6, QStringLiteral("2025-05-01"), 5000, 1);  // the second book is not in it
+    db().exec(QStringLiteral("UPDATE Account SET OpBal = 1000, DC = 'D' WHERE AccountID = 6"));
     EXPECT_EQ(partyBalanceText(db(), QStringLiteral("rent")), QStringLiteral("(Bal = 900.00 Dr.)"));
+    // A line of the second book counts too.
+    db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, AccountName, Amount, DC, Amount1, ON5)"
+                             " VALUES (90, '2025-05-01', 6, 'Rent', 1500, 'C', -1500, 1)"));
+    EXPECT_EQ(partyBalanceText(db(), QStringLiteral("rent")), QStringLiteral("(Bal = 600.00 Cr.)"));
     EXPECT_EQ(partyBalanceText(db(), QStringLiteral("State Bank")), QStringLiteral("(Bal = 0.00 Cr.)"));
 
     const auto [dr, cr] = voucherTotals({{1, QStringLiteral("D"), {}, 150, {}}, {6, QStringLiteral("C"), {}, 150.004, {}}});
