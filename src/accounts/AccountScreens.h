@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QWidget;
 
@@ -17,8 +18,16 @@ bool runMasterAction(QWidget* screen, const std::function<void()>& action);
 
 QLabel* headerLabel(QWidget* parent, const QString& text);
 
+// Whether a key's target is `box` or one of its parts (a combo box's text).
+bool within(QObject* target, const QWidget* box);
+
 // Closing a master refreshes the opener named by its caller tag, when the tag is in the master's table.
 void refreshCaller(const QString& tag, const QStringList& table);
+
+// The list drops down whenever the box is entered, `widthFactor` times as wide as the box. Enter in the
+// dropped list takes the highlighted entry and goes on as Enter in the box does; in a box that takes
+// typing, a typed key closes the list and replaces the text.
+void dropListOnEntry(QComboBox* box, double widthFactor = 1.0);
 
 void registerAccountScreens();
 

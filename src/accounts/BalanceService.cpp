@@ -84,3 +84,20 @@ bool UpdateAccountBalance(Database& db, const QVariant& accountId) {
 }
 
 } // namespace vantrel
+
+namespace vantrel {
+
+std::optional<double> GetBalanceAsOfExcept(Database& db, const QString& accountId, const QString& mode, const QDate& date,
+                                           qint64 voucherId) {
+    const std::optional<double> all = GetBalanceAsOf(db, accountId, mode, date);
+    if (!all || voucherId == 0) return all;
+    const bool second = bookFromMode(mode) == Book::Second;
+    const double own = db.scalar(QStringLiteral("SELECT TOTAL(Amount1) FROM Ledger WHERE VoucherID = ? AND AccountID = ? AND %1"
+                                                " AND EntryDate < ?")
+                                     .arg(second ? QStringLiteral("ON5 = 1") : QStringLiteral("(ON5 = 0 OR ON5 IS NULL)")),
+                                 {voucherId, accountIdFromText(accountId), dateBound(date, Span::AsOf)})
+                           .toDouble();
+    return money::sum({*all, -own});
+}
+
+} // namespace vantrel

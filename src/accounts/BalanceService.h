@@ -32,3 +32,12 @@ int UpdateAllAccountBalances(Database& db, const QDate& date);
 bool UpdateAccountBalance(Database& db, const QVariant& accountId);
 
 } // namespace vantrel
+
+namespace vantrel {
+
+// GetBalanceAsOf without the lines of one voucher: the balance a document open for change started
+// from. A voucher of 0 leaves nothing out.
+std::optional<double> GetBalanceAsOfExcept(Database& db, const QString& accountId, const QString& mode, const QDate& date,
+                                           qint64 voucherId);
+
+} // namespace vantrel
