@@ -286,3 +286,30 @@ TEST_F(SchemaUpgradeTest, ClinicLookupsUseIndexesInNewAndUpgradedFiles) {
     for (const char* sql : lookups) EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("USING INDEX"))) << "upgraded: " << sql;
     EXPECT_FALSE(plan(company, inRegisterOrder).contains(QStringLiteral("TEMP B-TREE"))) << "upgraded";
 }
+
+// Once a file stands at the current layout, an open only reads it: another desk may be saving.
+TEST_F(SchemaUpgradeTest, AnUpToDateFileIsOnlyReadAndAFailedOneIsTriedAgain) {
+    makeOldFiles();
+    company.exec(QStringLiteral("CREATE VIEW Diary AS SELECT 1 AS x"));
+    EXPECT_THROW(UpgradeCompanyDatabase(company, reg, pkg), DbError);
+    // The file whose change was refused is not stamped; the others are.
+    EXPECT_EQ(company.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+    EXPECT_GT(reg.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+    EXPECT_GT(pkg.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+    company.exec(QStringLiteral("DROP VIEW Diary"));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    EXPECT_TRUE(company.tableExists(QStringLiteral("Diary")));
+    EXPECT_GT(company.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+
+    // Other desks hold the write lock of every file: the open goes through without waiting.
+    std::vector<Database> desks;
+    for (Database* file : {&company, &reg, &pkg}) {
+        desks.push_back(Database::open(file->path(), kKey));
+        desks.back().exec(QStringLiteral("BEGIN IMMEDIATE"));
+        file->setBusyTimeout(100);
+    }
+    const QString c1 = dump(company);
+    EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+    EXPECT_EQ(dump(company), c1);
+    for (Database& d : desks) d.exec(QStringLiteral("ROLLBACK"));
+}
