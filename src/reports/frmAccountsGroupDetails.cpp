@@ -13,11 +13,11 @@
 #include "reports/frmLogBook.h"
 #include "reports/frmLogBookParts.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -87,6 +87,7 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
         const QDate last = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
         if (last.isValid()) setPickerDate(dtpToDate, last);
     });
+    (new KeyPreview(this))->setEscape([this] { close(); });
 }
 
 void frmAccountsGroupDetails::setGroup(qint64 groupId, const QString& groupName, const QDate& toDate) {
@@ -143,14 +144,6 @@ void frmAccountsGroupDetails::cmdPrint_Click() {
         stagePrintingRows(RegisterDb, balanceListPrintRows(companyHeader(readCompanyRow(CompanyDb)), loaded_, loadedHeading_, loadedTo_));
         previewReport(reportsFile(QStringLiteral("Trial Balance.rpt")));
     });
-}
-
-void frmAccountsGroupDetails::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 } // namespace vantrel

@@ -40,9 +40,6 @@ public:
 public slots:
     void cmdPrint_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     QLabel* lblHeader;
     QLineEdit* txtAccountsGroupID;

@@ -14,11 +14,11 @@
 #include "reports/frmLogBook.h"
 #include "reports/frmLogBookParts.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -170,6 +170,7 @@ frmCapitalLedger::frmCapitalLedger(QWidget* parent) : QWidget(parent) {
     });
     txtFromDate->setText(typedDate(dtpFromDate->date()));
     txtToDate->setText(typedDate(dtpToDate->date()));
+    (new KeyPreview(this))->setEscape([this] { close(); });
 }
 
 void frmCapitalLedger::loadFromDrillDown() { txtGrossProfit->setText(property("GrossProfit").toString()); }
@@ -204,14 +205,6 @@ void frmCapitalLedger::cmdPrint_Click() {
         stagePrintingRows(RegisterDb, rows);
         previewReport(reportsFile(QStringLiteral("CapitalLedger.rpt")));
     });
-}
-
-void frmCapitalLedger::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 } // namespace vantrel

@@ -52,9 +52,6 @@ public slots:
     void Lv1Load();
     void cmdPrint_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     QLineEdit *txtFromDate, *txtToDate, *txtTotalDr, *txtTotalCr, *txtBalance;
     QDateEdit *dtpFromDate, *dtpToDate;

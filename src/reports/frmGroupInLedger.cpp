@@ -9,11 +9,11 @@
 #include "reports/frmAccountsGroupDetails.h"
 #include "reports/frmLogBookParts.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -71,6 +71,7 @@ frmGroupInLedger::frmGroupInLedger(QWidget* parent) : QWidget(parent) {
         setPickerDate(dtp2, year ? year->end : QDate::currentDate());
     });
     Lvwload();
+    (new KeyPreview(this))->setEscape([this] { close(); });
 }
 
 void frmGroupInLedger::Lvwload() {
@@ -89,14 +90,6 @@ void frmGroupInLedger::cmdPrint_Click() {
         stagePrintingRows(RegisterDb, balanceListPrintRows(companyHeader(readCompanyRow(CompanyDb)), loaded_, loadedHeading_, loadedTo_));
         previewReport(reportsFile(QStringLiteral("Trial Balance.rpt")));
     });
-}
-
-void frmGroupInLedger::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 } // namespace vantrel

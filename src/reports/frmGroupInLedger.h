@@ -27,9 +27,6 @@ public:
 public slots:
     void cmdPrint_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     QLabel* c1;
     QDateEdit* dtp2;

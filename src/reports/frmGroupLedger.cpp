@@ -12,13 +12,13 @@
 #include "reports/frmLogBook.h"
 #include "reports/frmLogBookParts.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
 
 #include <QComboBox>
 #include <QHash>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -191,6 +191,7 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     });
     txtFromDate->setText(typedDate(dtpFromDate->date()));
     txtToDate->setText(typedDate(dtpToDate->date()));
+    (new KeyPreview(this))->setEscape([this] { close(); });
 }
 
 void frmGroupLedger::cmdOK_Click() {
@@ -220,14 +221,6 @@ void frmGroupLedger::cmdPrint_Click() {
                                                            loadedPeriod_.to, loadedGroup_));
         previewReport(reportsFile(QStringLiteral("GroupLedger.rpt")));
     });
-}
-
-void frmGroupLedger::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 } // namespace vantrel

@@ -36,9 +36,6 @@ public slots:
     void cmdOK_Click();
     void cmdPrint_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     QComboBox* cboAccountName;
     QLineEdit *txtFromDate, *txtToDate;

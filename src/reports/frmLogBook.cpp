@@ -18,6 +18,7 @@
 #include "reports/frmLogBookParts.h"
 #include "reports/frmLogBookPrints.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
 
 #include <QButtonGroup>
@@ -65,8 +66,6 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         selectAllOnFocus(b);
         b->setMaximumWidth(100);
     }
-    cboAccountName->installEventFilter(this);
-    cboAccountName->lineEdit()->installEventFilter(this);
     connect(dtpFromDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtFromDate->setText(typedDate(d)); });
     connect(dtpToDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtToDate->setText(typedDate(d)); });
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
@@ -178,7 +177,6 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     auto termBox = [&](QLineEdit** box, const char* name, const char* caption) {
         terms->addWidget(namedLabel(fraInterest, QString(), QString::fromUtf8(caption)));
         *box = namedBox(fraInterest, QString::fromLatin1(name));
-        (*box)->installEventFilter(this);
         terms->addWidget(*box);
     };
     termBox(&txtInterestRate, "txtInterestRate", "Dr. Int.% (p.a.)");
@@ -187,7 +185,6 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     cboYearDays = new QComboBox(fraInterest);
     cboYearDays->setObjectName(QStringLiteral("cboYearDays"));
     cboYearDays->addItems({QStringLiteral("365"), QStringLiteral("360")});
-    cboYearDays->installEventFilter(this);
     terms->addWidget(cboYearDays);
     termBox(&txtGraceDays, "txtGraceDays", "Grace Days (Dr.)");
     termBox(&txtGraceDays1, "txtGraceDays1", "Grace Days (Cr.)");
@@ -246,6 +243,38 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     txtFromDate->setText(typedDate(dtpFromDate->date()));
     txtToDate->setText(typedDate(dtpToDate->date()));
     setView(Ledger);
+    // F1 in the account box opens the account master with that account (a name no account has opens
+    // nothing); F3 opens the patient search; Enter moves on through the account and interest boxes;
+    // Esc hides the search, else closes.
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
+        const int key = e->key();
+        const bool inAccount = target == cboAccountName || target == cboAccountName->lineEdit();
+        if (key == Qt::Key_F1 && inAccount) {
+            std::optional<qint64> id;
+            runGuarded([&] { id = accountIdByName(CompanyDb, cboAccountName->currentText()); });
+            if (id) Screens::get<frmAccounts>()->LoadAccountForEdit(*id);
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            fraSearch->open();
+            return true;
+        }
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || (e->modifiers() & Qt::ControlModifier)) return false;
+        const std::pair<QObject*, QWidget*> order[] = {{cboAccountName, txtFromDate},     {txtInterestRate, txtInterestRate1},
+                                                       {txtInterestRate1, cboYearDays},   {cboYearDays, txtGraceDays},
+                                                       {txtGraceDays, txtGraceDays1},     {txtGraceDays1, cmdOK}};
+        for (const auto& [at, next] : order) {
+            if (target == at || (inAccount && at == cboAccountName)) {
+                next->setFocus();
+                return true;
+            }
+        }
+        return false;
+    });
+    keys->setEscape([this] {
+        if (fraSearch->isVisible()) fraSearch->hide();
+        else close();
+    });
 }
 
 void frmLogBook::LoadAllAccount() {
@@ -478,42 +507,6 @@ void frmLogBook::openVoucher(QTreeWidgetItem* item) {
     const qint64 id = item->text(2).toLongLong();
     if (id <= 0) return;
     Documents::open(item->data(0, Qt::UserRole).toString(), id);
-}
-
-void frmLogBook::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        if (fraSearch->isVisible()) fraSearch->hide();
-        else close();
-        return;
-    }
-    if (e->key() == Qt::Key_F3) {
-        fraSearch->open();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-bool frmLogBook::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, e);
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    // F1 in the account box opens the account master with that account; a name no account has opens nothing.
-    if (key == Qt::Key_F1 && (watched == cboAccountName || watched == cboAccountName->lineEdit())) {
-        std::optional<qint64> id;
-        runGuarded([&] { id = accountIdByName(CompanyDb, cboAccountName->currentText()); });
-        if (id) Screens::get<frmAccounts>()->LoadAccountForEdit(*id);
-        return true;
-    }
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return QWidget::eventFilter(watched, e);
-    const std::pair<QWidget*, QWidget*> order[] = {{cboAccountName, txtFromDate}, {txtInterestRate, txtInterestRate1},
-                                                   {txtInterestRate1, cboYearDays}, {cboYearDays, txtGraceDays},
-                                                   {txtGraceDays, txtGraceDays1}, {txtGraceDays1, cmdOK}};
-    for (const auto& [at, next] : order) {
-        if (watched == at || (at == cboAccountName && watched == cboAccountName->lineEdit())) {
-            next->setFocus();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, e);
 }
 
 void completeTypedDateOnEnter(QLineEdit* box, QDateEdit* picker, QWidget* next) { logbook::typedDateBox(box, picker, next); }

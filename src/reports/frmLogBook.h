@@ -57,10 +57,6 @@ public slots:
     void cmdOK_Click();
     void cmdPrint_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     // The view buttons, top to bottom; Daily Balance, Monthly Summary and Nutshell have no view.
     enum View { Ledger, Statement, TLedger, Handy, BillWise, DailyBalance, MonthlySummary, InterestView, Nutshell };

@@ -421,6 +421,37 @@ TEST_F(BookScreensTest, LogBookPatientSearchPutsThePickedAdmittedPatientsAccount
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
+// Enter walks the interest terms to OK; Esc in a list closes each book window.
+TEST_F(BookScreensTest, InterestTermsEnterOrderAndEscapeClosesTheBookWindows) {
+    auto* w = Screens::get<frmLogBook>(false);
+    {
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        child<QAbstractButton>(w, "cmdInterest")->click();
+        const std::pair<const char*, const char*> order[] = {{"txtInterestRate", "txtInterestRate1"}, {"txtInterestRate1", "cboYearDays"},
+                                                             {"cboYearDays", "txtGraceDays"},         {"txtGraceDays", "txtGraceDays1"},
+                                                             {"txtGraceDays1", "cmdOK"}};
+        for (const auto& [from, to] : order) {
+            SCOPED_TRACE(from);
+            ASSERT_TRUE(s.focus(QString::fromLatin1(from)));
+            s.press(Qt::Key_Return);
+            EXPECT_TRUE(s.waitForFocus(QString::fromLatin1(to))) << s.focused().toStdString();
+        }
+    }
+    for (QWidget* book : std::initializer_list<QWidget*>{w, new frmGroupLedger, new frmCapitalLedger, new frmGroupInLedger,
+                                                         new frmAccountsGroupDetails}) {
+        SCOPED_TRACE(book->objectName().toStdString());
+        ScreenDriver s(book);
+        ASSERT_TRUE(s.active());
+        auto* list = book->findChild<QTreeWidget*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(s.focus(list->objectName()));
+        s.press(Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([book] { return !book->isVisible(); })) << "Escape leaves the window open";
+        if (book != w) delete book;
+    }
+}
+
 TEST_F(BookScreensTest, InterestViewShowsTheNetWithItsSide) {
     auto* w = Screens::get<frmLogBook>(false);
     ScreenDriver s(w);
