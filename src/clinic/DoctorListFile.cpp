@@ -2,6 +2,7 @@
 
 #include "common/SharedRoutines.h"
 #include "platform/SheetReader.h"
+#include "platform/TextLength.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -101,7 +102,7 @@ DoctorImportResult importDoctorList(Database& db, const QString& path) {
             result.refused << where + QStringLiteral("Account already Exits: ") + e.name;
         } else if (rate && (rate->formula || (!rate->text.trimmed().isEmpty() && !isPlainNumber(rate->text)))) {
             result.refused << where + QStringLiteral("Comission Percentage is not a number: ") + rate->text;
-        } else if (e.name.size() > kMaxNameLength) {
+        } else if (visibleLength(e.name) > kMaxNameLength) {
             result.refused << where + QStringLiteral("Doctor Name is too long");
         } else {
             seen << e.name;

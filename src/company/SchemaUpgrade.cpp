@@ -2,6 +2,8 @@
 
 #include "company/SchemaCatalogue.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -126,10 +128,10 @@ void fillPatients(Database& db) {
 }
 
 // The catalogue's indexes that an older file lacks; one whose table or columns are missing is passed
-// over, and a unique one that the rows already break is left for the repairs (its step fails alone).
-// Each index on its own: one that the rows cannot take (duplicates under a unique index) is left
-// out without keeping the company from opening.
-void createIndexes(Database& db) {
+// over. Each index on its own: a unique one that the rows already break (the engine's constraint
+// error) is left for the repairs without keeping the company from opening; any other failure is
+// kept for the report.
+void createIndexes(Failures& failures, Database& db) {
     if (!db.isOpen()) return;
     for (const IndexDef& index : catalogueIndexes(DbKind::Company)) {
         try {
@@ -140,7 +142,8 @@ void createIndexes(Database& db) {
             if (!present) continue;
             db.exec(createIndexSql(index));
             tx.commit();
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
+            if (!(index.unique && e.code() == SQLITE_CONSTRAINT)) failures.push_back(e);
         }
     }
 }
@@ -216,7 +219,7 @@ void UpgradeCompanyDatabase(Database& c, Database& r, Database& p) {
         c.exec(QStringLiteral("UPDATE Options SET SMSPart2 = OT9"));
     });
     step(c, [&] { addColumns(c, C, QStringLiteral("Inventory"), {"Dosage"}); });
-    createIndexes(c);
+    createIndexes(failures, c);
     bc.commit();
     br.commit();
     bp.commit();
