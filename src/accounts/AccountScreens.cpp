@@ -31,20 +31,6 @@
 
 namespace vantrel {
 
-bool runMasterAction(QWidget* screen, const std::function<void()>& action) {
-    try {
-        action();
-        return true;
-    } catch (const MasterRefused& r) {
-        showMessageBox(r.icon(), r.title(), r.text());
-        if (!r.focus().isEmpty())
-            if (auto* w = screen->findChild<QWidget*>(r.focus())) w->setFocus();
-    } catch (const std::exception& e) {
-        showErrorBox(e);
-    }
-    return false;
-}
-
 QLabel* headerLabel(QWidget* parent, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QStringLiteral("lblHeader"));

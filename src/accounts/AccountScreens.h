@@ -1,6 +1,8 @@
 #pragma once
-// What the account master screens share: running an action so a refusal shows its own box and a
-// failure the program-wide error box, the heading, and the one call that makes them reachable by name.
+// What the account master screens share: the heading, the caller refresh, and the one call that
+// makes them reachable by name.
+
+#include "common/GuardedAction.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,9 +14,8 @@ class QWidget;
 
 namespace vantrel {
 
-// Runs `action`; a MasterRefused shows its box and puts the focus back on its box of `screen`, any
-// other failure shows the error box. Returns whether the action ran through.
-bool runMasterAction(QWidget* screen, const std::function<void()>& action);
+// The old name of runGuarded(screen, action), kept while other branches still call it.
+inline bool runMasterAction(QWidget* screen, const std::function<void()>& action) { return runGuarded(screen, action); }
 
 QLabel* headerLabel(QWidget* parent, const QString& text);
 

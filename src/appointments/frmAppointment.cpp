@@ -227,16 +227,11 @@ frmAppointment::frmAppointment(QWidget* parent) : QWidget(parent) {
     resize(15300 / 15, 9795 / 15);
     move(0, 0);
 
-    // Opening: bounds and default dates of the filter, the doctors, then the list.
-    try {
-        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-    } catch (...) {
-    }
+    // Opening: bounds and default dates of the filter, the doctors, then the list. A failure to read
+    // the latest day is shown, and the filter starts on today.
+    datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
     QDate latest;
-    try {
-        latest = latestAppointmentEntryDate(CompanyDb);
-    } catch (...) {
-    }
+    runGuarded(this, [&] { latest = latestAppointmentEntryDate(CompanyDb); });
     if (!latest.isValid()) latest = QDate::currentDate();
     setPickerDate(dtpFromDate, latest);
     setPickerDate(dtpToDate, latest);

@@ -3,6 +3,7 @@
 #include "common/SharedRoutines.h"
 #include "platform/Numbers.h"
 #include "platform/SheetReader.h"
+#include "platform/TextLength.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -107,7 +108,7 @@ DoctorImportResult importDoctorList(Database& db, const QString& path, int lastR
             result.refused << where + QStringLiteral("Account already Exits: ") + e.name;
         } else if (!e.commission.trimmed().isEmpty() && !isPlainNumber(e.commission)) {
             result.refused << where + QStringLiteral("Comission Percentage is not a number: ") + e.commission;
-        } else if (e.name.size() > kMaxNameLength) {
+        } else if (visibleLength(e.name) > kMaxNameLength) {
             result.refused << where + QStringLiteral("Doctor Name is too long");
         } else {
             seen << e.name;

@@ -3,6 +3,8 @@
 #include "company/SchemaCatalogue.h"
 #include "printing/DeskStaging.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -146,11 +148,11 @@ void fillPatients(Database& db) {
 }
 
 // The catalogue's indexes that an older file lacks; one whose table or columns are missing is passed
-// over, and a unique one that the rows already break is left for the repairs (its step fails alone).
-// Each index on its own: one that the rows cannot take (duplicates under a unique index) is left
-// out without keeping the company from opening.
-// Returns whether every index could be made (an index left out is tried again at the next open).
-bool createIndexes(Database& db) {
+// over. Each index on its own: a unique one that the rows already break (the engine's constraint
+// error) is left for the repairs without keeping the company from opening; any other failure is
+// kept for the report. Returns whether every index could be made (one left out is tried again at
+// the next open).
+bool createIndexes(Failures& failures, Database& db) {
     if (!db.isOpen()) return true;
     bool all = true;
     for (const IndexDef& index : catalogueIndexes(DbKind::Company)) {
@@ -162,8 +164,9 @@ bool createIndexes(Database& db) {
             if (!present) continue;
             db.exec(createIndexSql(index));
             tx.commit();
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
             all = false;
+            if (!(index.unique && e.code() == SQLITE_CONSTRAINT)) failures.add(db, e);
         }
     }
     return all;
@@ -249,7 +252,7 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
         c.exec(QStringLiteral("UPDATE Options SET SMSPart2 = OT9"));
     });
     step(c, [&] { addColumns(c, C, QStringLiteral("Inventory"), {"Dosage"}); });
-    const bool indexes = createIndexes(c);
+    const bool indexes = createIndexes(failures, c);
     bc.commit(indexes);
     br.commit();
     bp.commit();

@@ -339,10 +339,6 @@ NewCompany frmCreateCompany::typed() const {
 }
 
 bool frmCreateCompany::createCompany() {
-    try {
-        prepareTemplate();
-    } catch (const DbError&) {
-    }
     const NewCompany c = typed();
     const CreationCheck check = checkNewCompany(c);
     if (!check.message.isEmpty()) {

@@ -313,3 +313,23 @@ TEST_F(SchemaUpgradeTest, AnUpToDateFileIsOnlyReadAndAFailedOneIsTriedAgain) {
     EXPECT_EQ(dump(company), c1);
     for (Database& d : desks) d.exec(QStringLiteral("ROLLBACK"));
 }
+
+// A key index the rows already break is left for the repairs and the file still opens; any other
+// failure to make an index is reported, never passed over.
+TEST_F(SchemaUpgradeTest, AnIndexTheRowsBreakIsLeftAndAnyOtherFailureReported) {
+    makeOldFiles();
+    company.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (1, 'Payment')"));
+    EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+    EXPECT_FALSE(company.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'ix_Voucher_VoucherID'")).isValid());
+    EXPECT_TRUE(company.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'ix_Voucher_EntryDate'")).isValid());
+
+    // A table standing under an index's name: the engine refuses the index, and the upgrade says so.
+    company.exec(QStringLiteral("DROP INDEX ix_Voucher_EntryDate"));
+    company.exec(QStringLiteral("CREATE TABLE ix_Voucher_EntryDate (x INTEGER)"));
+    try {
+        UpgradeCompanyDatabase(company, reg, pkg);
+        ADD_FAILURE() << "the index that could not be made was passed over";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ix_Voucher_EntryDate"))) << e.message().toStdString();
+    }
+}
