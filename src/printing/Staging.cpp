@@ -33,7 +33,11 @@ QStringList tableLayout(Database& db, const QString& schema) {
 
 void useDeskStaging(Database& db) {
     const QStringList shared = tableLayout(db, QStringLiteral("main"));
-    if (shared.isEmpty() || tableLayout(db, QStringLiteral("temp")) == shared) return;
+    if (shared.isEmpty()) return;
+    // The layout of a table that is not there is never asked for: the engine would keep that
+    // statement without columns.
+    const bool own = db.scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = 'Printing'")).isValid();
+    if (own && tableLayout(db, QStringLiteral("temp")) == shared) return;
     db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.Printing"));
     db.exec(QStringLiteral("CREATE TEMP TABLE Printing (%1)").arg(shared.join(QStringLiteral(", "))));
 }
