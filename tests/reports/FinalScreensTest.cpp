@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace vantrel;
@@ -176,6 +177,24 @@ TEST_F(FinalScreensTest, FinalWindowsShowTheirPickersAndCloseOnEscape) {
         // The To date is the latest voucher's, From the year's first day.
         EXPECT_EQ(child<QLineEdit>(w, "txtFromDate")->text(), QStringLiteral("01-04-2025"));
         EXPECT_EQ(child<QLineEdit>(w, "txtToDate")->text(), QStringLiteral("01-07-2025"));
+        // Letters never reach a date box; a text that is no date says so and keeps the picker's date;
+        // a day and month alone take the year's own year.
+        DialogScript boxes;
+        auto* from = child<QLineEdit>(w, "txtFromDate");
+        ASSERT_TRUE(s.focus(QStringLiteral("txtFromDate")));
+        from->clear();
+        QTest::keyClicks(from, QStringLiteral("ab45-45"));
+        EXPECT_EQ(from->text(), QStringLiteral("45-45"));
+        s.press(Qt::Key_Return);
+        EXPECT_EQ(boxes.lastText(), QStringLiteral("Date not valid!!!"));
+        EXPECT_EQ(child<QDateEdit>(w, "dtpFromDate")->date(), QDate(2025, 4, 1));
+        EXPECT_EQ(s.focused(), QStringLiteral("txtFromDate"));
+        from->clear();
+        QTest::keyClicks(from, QStringLiteral("5.6"));
+        s.press(Qt::Key_Return);
+        EXPECT_EQ(from->text(), QStringLiteral("05-06-2025"));
+        EXPECT_EQ(child<QDateEdit>(w, "dtpFromDate")->date(), QDate(2025, 6, 5));
+        EXPECT_TRUE(s.waitForFocus(QStringLiteral("txtToDate"))) << s.focused().toStdString();
         ASSERT_TRUE(s.focus(QStringLiteral("txtFromDate")));
         s.press(Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); })) << "Escape leaves the window open";
