@@ -43,9 +43,17 @@ frmSystemSetting::frmSystemSetting(QWidget* parent) : QWidget(parent) {
     // GO acts on the grid's current row.
     connect(L1, &EditGrid::CellButtonClick, this, &frmSystemSetting::go);
     (new KeyPreview(this))->setEscape([this] { Screens::close(this); });
-    resize(680, 560);
     move(0, 0);
     B2bload();
+    fitGridToRows();
+}
+
+void frmSystemSetting::fitGridToRows() {
+    // The grid opens with its three columns at their own widths and every shortcut in view.
+    fitGridColumns(L1, 1000 + 7500 + 800);
+    int rows = 0;
+    for (int r = 0; r < L1->Rows(); ++r) rows += int(L1->RowHeight(r));
+    L1->setMinimumHeight(L1->HeaderHeightPx() + rows + 2 * L1->frameWidth() + 4);
 }
 
 QString frmSystemSetting::target(int row) const { return row >= 0 && row < targets_.size() ? targets_[row] : QString(); }

@@ -23,6 +23,8 @@ public slots:
     void go();
 
 private:
+    void fitGridToRows();
+
     EditGrid* L1;
     FaceButton* cmdClose;
     QStringList targets_;

@@ -1,5 +1,7 @@
 #include "common/SharedRoutinesWidgets.h"
 
+#include "ui/EditGrid.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -72,6 +74,29 @@ void reserveRoomFor(QWidget* window, const QList<QWidget*>& parts) {
     }
     window->setMinimumSize(window->minimumSize().expandedTo(window->sizeHint()));
     for (int i = 0; i < parts.size(); ++i) parts[i]->setHidden(hidden[i]);
+}
+
+namespace {
+
+class RefitOnResize : public QObject {
+public:
+    explicit RefitOnResize(EditGrid* grid) : QObject(grid), grid_(grid) { setObjectName(QStringLiteral("refitOnResize")); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // The viewport's own resize: by then the grid knows its new visible width.
+        if (watched == grid_->viewport() && e->type() == QEvent::Resize) grid_->ColForceFit();
+        return false;
+    }
+
+private:
+    EditGrid* grid_;
+};
+
+} // namespace
+
+void fitGridColumns(EditGrid* grid, int widthTwips) {
+    const int bar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    grid->setMinimumWidth(widthTwips / 15 + 2 * grid->frameWidth() + bar + 2);
+    if (!grid->findChild<QObject*>(QStringLiteral("refitOnResize"), Qt::FindDirectChildrenOnly)) grid->viewport()->installEventFilter(new RefitOnResize(grid));
 }
 
 void SetListViewStripes(QAbstractItemView* list, qint64 firstColour, qint64 secondColour) {

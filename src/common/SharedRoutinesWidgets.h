@@ -13,6 +13,10 @@ class QTreeView;
 class QWidget;
 
 namespace vantrel {
+class EditGrid;
+}
+
+namespace vantrel {
 
 // A colour kept as one number: blue * 65536 + green * 256 + red.
 QColor colorFromNumber(qint64 number);
@@ -41,6 +45,10 @@ void showAllColumns(QTreeView* list);
 // later (a panel, a frame, more rows of fields) finds room without pressing the others flat; the
 // parts keep the visibility they had.
 void reserveRoomFor(QWidget* window, const QList<QWidget*>& parts);
+
+// Makes a grid at least `widthTwips` wide (its columns' widths summed; frame and scroll bar added)
+// and fits its columns to its width again whenever it is resized, so that they open at their widths.
+void fitGridColumns(EditGrid* grid, int widthTwips);
 
 // Two-colour stripes behind the rows of a report list; a list shown as icons gets no stripes.
 // Never fails: a list that cannot take the stripes is left plain.

@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "messaging/MakerService.h"
 #include "platform/Desktop.h"
 #include "platform/Http.h"
@@ -12,10 +13,13 @@
 #include "ui/KeyPreview.h"
 #include "ui/grid/GridModel.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -70,8 +74,19 @@ void frmYoutubeVideo::GridLoad() {
         }
         Grid->setRedraw(true);
         Grid->Refresh();
-        Grid->ColForceFit();
+        fitTitles(videos);
     });
+}
+
+void frmYoutubeVideo::fitTitles(const std::vector<HelpVideo>& videos) {
+    // The title column keeps its share of the grid; the grid grows until the longest title shows whole.
+    QFont bold = Grid->Font();
+    bold.setBold(true);
+    int widest = 0;
+    for (const HelpVideo& v : videos) widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(v.title) + 12);
+    const int total = 1000 + 7500 + 800;
+    fitGridColumns(Grid, std::min(std::max(total, widest * 15 * total / 7500), 1240 * 15));
+    Grid->ColForceFit();
 }
 
 void frmYoutubeVideo::cmdRefresh_Click() {
