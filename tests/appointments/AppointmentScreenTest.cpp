@@ -153,15 +153,7 @@ TEST_F(AppointmentScreen, RefusalsKeepThePanelAndStaleIdsChangeNothing) {
 }
 
 TEST_F(AppointmentScreen, EnterWalksTheEntryPanelAndTheReminderWindowToSave) {
-    struct Walk {
-        const char* label;
-        std::function<QWidget*()> open;
-        const char* first;
-        std::vector<EnterStep> steps;
-        const char* save;
-        const char* message;
-    };
-    const std::vector<Walk> walks = {
+    const std::vector<ScreenWalk> walks = {
         {"appointment", [] { return Screens::get<frmAppointment>(); }, "cmdNew",
          {{"dtpDate", ""}, {"txtVchNo", ""}, {"txtName", "Walk In"}, {"cboAddress", "12 Mall Road"}, {"cboCity", "Shimla"},
           {"txtContactNo", "98160"}, {"cboPurpose", "Review"}, {"cboDoctorName", ""}, {"dtpAppointmentDate", ""},
@@ -172,18 +164,7 @@ TEST_F(AppointmentScreen, EnterWalksTheEntryPanelAndTheReminderWindowToSave) {
           {"chkCompleted", ""}},
          "cmdAdd", "New Reminder has been Added"},
     };
-    for (const Walk& walk : walks) {
-        SCOPED_TRACE(walk.label);
-        DialogScript boxes;
-        QWidget* w = walk.open();
-        ScreenDriver d(w);
-        ASSERT_TRUE(d.active());
-        click(w, walk.first);
-        EXPECT_EQ(walkEnterOrder(d, w, walk.steps, walk.save), QStringList());
-        d.press(Qt::Key_Return);
-        EXPECT_EQ(boxes.lastText(), QLatin1String(walk.message));
-        Screens::close(w);
-    }
+    expectEachWalkSaves(walks);
     EXPECT_EQ(text(QStringLiteral("SELECT PatientName || '/' || City || '/' || Purpose FROM Appointment")), QStringLiteral("Walk In/Shimla/Review"));
     EXPECT_EQ(text(QStringLiteral("SELECT Subject || '/' || Notes FROM Reminder")), QStringLiteral("Call back/about the bill"));
 }

@@ -118,15 +118,7 @@ TEST_F(ClinicScreensTest, EnterWalksEachMastersBoxesToItsSaveButtonAndSaves) {
     DoctorEntry rao;
     rao.name = QStringLiteral("Dr. Rao");
     saveDoctor(db(), 0, rao);
-    struct Walk {
-        const char* label;
-        std::function<QWidget*()> open;
-        const char* first;  // a button pressed before the walk
-        std::vector<EnterStep> steps;
-        const char* save;
-        const char* message;
-    };
-    const std::vector<Walk> walks = {
+    const std::vector<ScreenWalk> walks = {
         {"series", [] { return Screens::get<frmSeries>(); }, "cmdAdd",
          {{"txtSeriesName", "Review"}, {"cboAccountName", ""}, {"txtCharges", "150.5"}}, "cmdAdd", "New Series has been Added"},
         {"doctor", [] { return Screens::get<frmDoctor>(); }, nullptr,
@@ -152,18 +144,7 @@ TEST_F(ClinicScreensTest, EnterWalksEachMastersBoxesToItsSaveButtonAndSaves) {
          {{"cboSaleTypeName", ""}, {"cboAccountName", ""}, {"txtCost", "400"}, {"txtShareAmt", "100"}}, "cmdSave",
          "Doctor Rate Setting Saved"},
     };
-    for (const Walk& walk : walks) {
-        SCOPED_TRACE(walk.label);
-        DialogScript boxes;
-        QWidget* w = walk.open();
-        ScreenDriver drive(w);
-        ASSERT_TRUE(drive.active());
-        if (walk.first) click(w, walk.first);
-        EXPECT_EQ(walkEnterOrder(drive, w, walk.steps, walk.save), QStringList());
-        drive.press(Qt::Key_Return);
-        EXPECT_EQ(boxes.lastText(), QLatin1String(walk.message));
-        Screens::close(w);
-    }
+    expectEachWalkSaves(walks);
 }
 
 TEST_F(ClinicScreensTest, WardScreenRefusesADuplicateOpensARowAndRenamesIt) {

@@ -2,11 +2,18 @@
 // Walks a screen's Enter order as a user does: from its first control, typing into each step where
 // the walk says so and pressing Enter, checking at every step which control has the focus.
 
+#include "DialogScript.h"
 #include "ScreenDriver.h"
 
+#include "common/Screens.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -38,4 +45,34 @@ inline QStringList walkEnterOrder(ScreenDriver& d, QWidget* screen, const std::v
     }
     at(last);
     return wrong;
+}
+
+// A screen's whole walk: opened, `first` pressed when given, the steps walked to `save`, Enter
+// pressed there; the message then shown must be `message`.
+struct ScreenWalk {
+    const char* label;
+    std::function<QWidget*()> open;
+    const char* first;
+    std::vector<EnterStep> steps;
+    const char* save;
+    const char* message;
+};
+
+inline void expectEachWalkSaves(const std::vector<ScreenWalk>& walks) {
+    for (const ScreenWalk& walk : walks) {
+        SCOPED_TRACE(walk.label);
+        DialogScript boxes;
+        QWidget* w = walk.open();
+        ScreenDriver drive(w);
+        ASSERT_TRUE(drive.active());
+        if (walk.first) {
+            auto* first = w->findChild<QAbstractButton*>(QLatin1String(walk.first));
+            ASSERT_NE(first, nullptr) << walk.first;
+            first->click();
+        }
+        EXPECT_EQ(walkEnterOrder(drive, w, walk.steps, walk.save), QStringList());
+        drive.press(Qt::Key_Return);
+        EXPECT_EQ(boxes.lastText(), QLatin1String(walk.message));
+        vantrel::Screens::close(w);
+    }
 }

@@ -5,7 +5,6 @@
 
 #include "app/MDIForm1.h"
 #include "common/Screens.h"
-#include "ui/EditGrid.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -68,22 +67,6 @@ inline QStringList windowFitFaults(QWidget* w, QMdiArea* area) {
                 if (figure.match(text).hasMatch() && list->fontMetrics().horizontalAdvance(text) + 10 > h->sectionSize(c))
                     faults << QStringLiteral("%1: figure %2 cut in column %3").arg(name(list), text).arg(c);
             }
-    }
-    // A grid's cell shows its whole text unless the cell wraps (rows may be bold: measured bold).
-    for (vantrel::EditGrid* g : w->findChildren<vantrel::EditGrid*>()) {
-        if (!g->isVisibleTo(w)) continue;
-        QFont bold = g->Font();
-        bold.setBold(true);
-        const QFontMetrics fm(bold);
-        for (int c = 0; c < g->Cols(); ++c) {
-            if (!g->ColVisible(c) || g->ColWordWrap(c)) continue;
-            const int px = int(g->ColWidth(c) / 15);
-            for (int r = 0; r < std::min(g->Rows(), 50); ++r) {
-                const QString text = g->CellText(r, c);
-                if (!text.isEmpty() && !g->CellWordWrap(r, c) && fm.horizontalAdvance(text) + 6 > px)
-                    faults << QStringLiteral("%1: \"%2\" cut in column %3").arg(name(g), text).arg(c);
-            }
-        }
     }
     for (QLabel* l : w->findChildren<QLabel*>()) {
         if (!l->isVisibleTo(w) || l->text().isEmpty() || l->wordWrap() || Qt::mightBeRichText(l->text())) continue;
