@@ -28,8 +28,7 @@
 #include <vector>
 #include <ostream>
 
-// Texts in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrint.h"
 
 // What does not fit a 1366x768 desk (723 pixels of client height) in a window as it opens: the window
 // itself, a control outside it, a label, read-only box or button whose text is cut, and a list

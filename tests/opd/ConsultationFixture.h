@@ -9,9 +9,7 @@
 #include "clinic/ServiceHeads.h"
 #include "opd/ConsultationWriter.h"
 
-// Texts read as texts when a check fails.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
+#include "QtPrint.h"
 
 class ConsultationFixture : public ClinicFixture {
 protected:

@@ -36,14 +36,14 @@ TEST(SlipDesk, SavesAndPrintsItsSlip) {
     v.fee = QStringLiteral("200");
     v.takeNumbers = true;
     v.takePatientId = true;
-    const SavedVisit saved = saveOpdVisit(company, v, {QStringLiteral("desk"), QStringLiteral("1"), {}});
-    stageOpdSlip(company, registerDb, saved.voucherId);
+    saveOpdVisit(company, v, {QStringLiteral("desk"), QStringLiteral("1"), {}});
+    stageOpdSlip(registerDb, opdSlipRow(company, v, QStringLiteral("desk")));
     std::fputs("staged\n", stdout);
     std::fflush(stdout);
     char go[8] = {};
     ASSERT_NE(std::fgets(go, sizeof go, stdin), nullptr);
     EXPECT_EQ(registerDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 1);
-    EXPECT_EQ(registerDb.scalar(QStringLiteral("SELECT T5 FROM Printing")).toString(), patient);
+    EXPECT_EQ(registerDb.scalar(QStringLiteral("SELECT T1 FROM Printing")).toString(), patient);
 }
 
 class OpdTwoDesksSlipTest : public OpdFixture {};

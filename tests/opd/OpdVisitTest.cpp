@@ -270,7 +270,7 @@ TEST_F(OpdVisitTest, AmountsAreTakenInWholePaiseSoTheLinesBalance) {
     // A fee too large to be a number is refused, not saved as an endless amount.
     const qint64 before = rows();
     EXPECT_EQ(refusal([&] { saveOpdVisit(db(), visit(QStringLiteral("Huge"), QStringLiteral("1") + QString(309, QLatin1Char('0'))), desk()); }),
-              QStringLiteral("Enter Valid Charges"));
+              QStringLiteral("Charges is too large (999999999999.99 at most)"));
     EXPECT_EQ(rows(), before);
     expectBooksBalanced(db());
 }
