@@ -84,7 +84,7 @@ double boxAmount(const QLineEdit* box);
 
 // ---- dates ----------------------------------------------------------------------------------------
 struct DateBox {
-    TypedDateRules rules;                // the common form unless the screen's Part names the long one
+    TypedDateRules rules;                // the common form unless the screen takes the long one
     QWidget* next = nullptr;             // takes the focus after a good date
     QLabel* weekday = nullptr;           // shows "(Sat)" of the picker's date after a good date
     bool weekdayOnlyInYear = false;      // ... only when the date as completed lay within the year
