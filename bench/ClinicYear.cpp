@@ -1,5 +1,6 @@
 #include "ClinicYear.h"
 
+#include "accounts/Posting.h"
 #include "common/Globals.h"
 #include "company/SchemaCatalogue.h"
 #include "platform/Database.h"
@@ -18,11 +19,12 @@ namespace vantrel::bench {
 namespace {
 
 // Raise the version whenever the rows written here change, so stale files are not reused.
-constexpr int FixtureVersion = 3;  // 2: keyed with the raw key; 3: catalogue indexes of the ledger
+constexpr int FixtureVersion = 4;  // 2: keyed with the raw key; 3: catalogue indexes of the ledger; 4: books posted by the program
 
 constexpr int FirstAccount = 1001;          // the 600 accounts: 1001..1600
 constexpr int FirstPatientAccount = 10001;  // one account per patient
 constexpr int Customers = 450, Doctors = 100, Incomes = 50;
+constexpr qint64 CapitalAccount = 2;
 
 class Insert {
 public:
@@ -57,16 +59,25 @@ struct Acc {
     QString underName;
 };
 
-void writeYear(Database& company) {
+} // namespace
+
+void writeClinicYear(Database& company, int vouchers) {
+    const QDate start(2025, 4, 1);
+    company.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
+                 {start, start.addYears(1).addDays(-1)});
     sqlite3* db = company.handle();
-    rawExec(db, "BEGIN IMMEDIATE");
+    Transaction t(company);
+    // The masters by raw inserts (they are not the books): 600 accounts, and 5,000 patients each
+    // with an account of their own.
     Insert account(db, "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, "
                        "UnderGroupName, OpBal, DC, OpBal1, city, mobile, Tag) VALUES (?,?,?,?,?,?,?,?,?,?,?,'N')");
     std::vector<Acc> accounts;
+    double openings = 0;
     auto addAccount = [&](const Acc& a, double opBal, const QString& city, const QString& mobile) {
         account.i(a.id).t(a.name).i(a.group).t(a.groupName).i(a.under).t(a.underName).d(opBal)
             .t(QStringLiteral("D")).d(opBal).t(city).t(mobile).run();
         accounts.push_back(a);
+        openings += opBal;
     };
     for (int k = 0; k < YearAccounts; ++k) {
         const qint64 id = FirstAccount + k;
@@ -81,9 +92,11 @@ void writeYear(Database& company) {
                         QStringLiteral("Profit & Loss")},
                        0, QString(), QString());
     }
+    // The panels' opening debits stand against the capital, so the opening trial balance agrees.
+    company.exec(QStringLiteral("UPDATE Account SET OpBal = ?, DC = 'C', OpBal1 = ? WHERE AccountID = ?"),
+                 {openings, -openings, CapitalAccount});
     Insert patient(db, "INSERT INTO Patient (PatientID, PatientNo, PatientID1, PatientName, FName, Address, City, Mobile, "
                        "Gender, Age, EntryDate, TransactionType) VALUES (?,?,?,?,?,?,?,?,?,?,?,'OPD Entry')");
-    const QDate start(2025, 4, 1);
     for (int p = 1; p <= YearPatients; ++p) {
         const QString name = QStringLiteral("Patient %1").arg(p);
         const QString mobile = QStringLiteral("98%1").arg(p, 8, 10, QLatin1Char('0'));
@@ -94,19 +107,10 @@ void writeYear(Database& company) {
         addAccount({FirstPatientAccount + p, name, 56, QStringLiteral("Patient"), 2, QStringLiteral("Current Assets")}, 0, city, mobile);
     }
 
-    Insert voucher(db, "INSERT INTO Voucher (VoucherID, VchNo, TransactionType, EntryDate, AccountID, AccountName, "
-                       "DoctorID, DoctorName, SupplierID, SupplierName, PatientName, ContactNo1, city, Gender, Age, "
-                       "TotalAmount, UserID, UserName) VALUES (?,?,'OPD Entry',?,?,?,?,?,?,?,?,?,?,?,?,?,1,'admin')");
-    Insert ledger(db, "INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, AccountName, Amount, DC, Amount1, "
-                      "AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName, UserID, UserName) "
-                      "VALUES (?,?,'OPD Entry',?,?,?,?,?,?,?,?,?,1,'admin')");
-    const Acc cash{1, QStringLiteral("Cash"), 11, QStringLiteral("Cash-in-hand"), 2, QStringLiteral("Current Assets")};
-    auto line = [&](qint64 v, const QString& date, const Acc& a, double amount, bool debit) {
-        ledger.i(v).t(date).i(a.id).t(a.name).d(amount).t(debit ? QStringLiteral("D") : QStringLiteral("C"))
-            .d(debit ? amount : -amount).i(a.group).t(a.groupName).i(a.under).t(a.underName).run();
-    };
-    for (int v = 1; v <= YearVouchers; ++v) {
-        const QString date = start.addDays((v - 1) / 100).toString(Qt::ISODate);
+    // The books through the posting service: each visit charges its fee to the patient's (or a
+    // panel's) account and takes what was paid in cash.
+    const LoginUser admin{QStringLiteral("admin"), QStringLiteral("1"), {}};
+    for (int v = 1; v <= vouchers; ++v) {
         const int p = 1 + (v * 7919) % YearPatients;
         // Two visits in three are on the patient's own account, the rest on a panel's.
         const Acc& party = v % 3 ? accounts[static_cast<size_t>(YearAccounts + p - 1)] : accounts[static_cast<size_t>(v % Customers)];
@@ -114,19 +118,29 @@ void writeYear(Database& company) {
         const Acc& income = accounts[static_cast<size_t>(Customers + Doctors + v % Incomes)];
         const double fee = 100 + 50 * (v % 9);
         const double paid = v % 3 ? fee : fee - 50;
-        voucher.i(v).i(v).t(date).i(party.id).t(party.name).i(doctor.id).t(doctor.name).i(p)
-            .t(QString::number(p)).t(QStringLiteral("Patient %1").arg(p)).t(QStringLiteral("98%1").arg(p, 8, 10, QLatin1Char('0')))
-            .t(QStringLiteral("City %1").arg(p % 40)).t(p % 2 ? QStringLiteral("Male") : QStringLiteral("Female"))
-            .t(QString::number(20 + p % 60)).d(fee).run();
-        line(v, date, party, fee, true);
-        line(v, date, income, fee, false);
-        line(v, date, cash, paid, true);
-        line(v, date, party, paid, false);
+        VoucherDocument doc;
+        doc.header.kind = QStringLiteral("OPD Entry");
+        doc.header.vchNo = v;
+        doc.header.entryDate = start.addDays((v - 1) / 100);
+        doc.header.user = admin;
+        doc.header.extra = {{QStringLiteral("AccountID"), party.id},
+                            {QStringLiteral("AccountName"), party.name},
+                            {QStringLiteral("DoctorID"), doctor.id},
+                            {QStringLiteral("DoctorName"), doctor.name},
+                            {QStringLiteral("SupplierID"), p},
+                            {QStringLiteral("SupplierName"), QString::number(p)},
+                            {QStringLiteral("PatientName"), QStringLiteral("Patient %1").arg(p)},
+                            {QStringLiteral("ContactNo1"), QStringLiteral("98%1").arg(p, 8, 10, QLatin1Char('0'))},
+                            {QStringLiteral("city"), QStringLiteral("City %1").arg(p % 40)},
+                            {QStringLiteral("Gender"), p % 2 ? QStringLiteral("Male") : QStringLiteral("Female")},
+                            {QStringLiteral("Age"), QString::number(20 + p % 60)},
+                            {QStringLiteral("TotalAmount"), fee}};
+        doc.lines = {PostingLine::debit(party.id, fee), PostingLine::credit(income.id, fee), PostingLine::debit(kCashAccount, paid),
+                     PostingLine::credit(party.id, paid)};
+        postVoucher(company, doc);
     }
-    rawExec(db, "COMMIT");
+    t.commit();
 }
-
-} // namespace
 
 QString clinicYearKey() { return commonDbPassword(); }
 
@@ -140,7 +154,7 @@ QString clinicYearFile() {
     createDatabase(part, clinicYearKey(), DbKind::Company);
     {
         Database db = Database::open(part, clinicYearKey());
-        writeYear(db);
+        writeClinicYear(db);
     }
     if (!QFile::rename(part, file)) QFile::remove(part);  // another run finished first
     return file;

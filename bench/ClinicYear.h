@@ -1,7 +1,8 @@
 #pragma once
-// A busy clinic's year for the benchmarks: 36,000 OPD visits with their 144,000 ledger rows, 600
-// accounts and 5,000 patients (each with its own account), in a company file made by the program's
-// own creation code. Built once and kept in the temp folder under a version, so repeated runs reuse it.
+// A busy clinic's year for the benchmarks: 36,000 OPD visits with their 144,000 ledger rows posted
+// through the posting service, 600 accounts and 5,000 patients (each with its own account), in a
+// company file made by the program's own creation code. Built once and kept in the temp folder under
+// a version, so repeated runs reuse it.
 
 #include <QString>
 #include <benchmark/benchmark.h>
@@ -10,12 +11,19 @@
 
 struct sqlite3;
 
+namespace vantrel {
+class Database;
+}
+
 namespace vantrel::bench {
 
 inline constexpr int YearVouchers = 36000;
 inline constexpr int YearLedgerRows = 4 * YearVouchers;
 inline constexpr int YearAccounts = 600;
 inline constexpr int YearPatients = 5000;
+
+// Writes the year's masters, its financial year and `vouchers` visits (100 a day) into a new company.
+void writeClinicYear(Database& company, int vouchers = YearVouchers);
 
 // The year's company file (built when missing) and the key it is encrypted under.
 QString clinicYearFile();

@@ -17,6 +17,8 @@ namespace {
 // Raise whenever the rows written here change, so a stale file is not reused.
 constexpr int FixtureVersion = 1;
 
+} // namespace
+
 void writeConsultations(Database& db) {
     saveServiceHead(db, 0, QStringLiteral("Consultation"), QStringLiteral("OPD Income"), QStringLiteral("300"));
     saveServiceHead(db, 0, QStringLiteral("Dressing"), QStringLiteral("OPD Income"), QStringLiteral("100"));
@@ -64,8 +66,6 @@ void writeConsultations(Database& db) {
     t.commit();
     db.execScript(QStringLiteral("ANALYZE"));
 }
-
-} // namespace
 
 QString consultationYearFile() {
     const QString opd = opdYearFile();

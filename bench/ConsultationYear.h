@@ -5,7 +5,14 @@
 
 #include <QString>
 
+namespace vantrel {
+class Database;
+}
+
 namespace vantrel::bench {
+
+// Takes four visits in five of the OPD year in `db` up into consultations, with their masters.
+void writeConsultations(Database& db);
 
 // The year's company file (built when missing); its key is opdYearKey().
 QString consultationYearFile();

@@ -20,7 +20,9 @@ namespace {
 // Raise whenever the rows written here change, so a stale file is not reused.
 constexpr int FixtureVersion = 1;
 
-void writeYear(Database& db) {
+} // namespace
+
+void writeIpdYear(Database& db, int days) {
     const QDate end = IpdYearStart.addYears(1).addDays(-1);
     db.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"), {IpdYearStart, end});
     const qint64 income = db.nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
@@ -43,7 +45,7 @@ void writeYear(Database& db) {
     const LoginUser user{QStringLiteral("admin"), QStringLiteral("1"), {}};
     Transaction t(db);
     int regd = 0;
-    for (int day = 0; day < IpdYearDays; ++day) {
+    for (int day = 0; day < days; ++day) {
         for (int n = 0; n < IpdAdmissionsPerDay; ++n) {
             const QDate admitted = IpdYearStart.addDays(day);
             AdmissionEntry e;
@@ -109,8 +111,6 @@ void writeYear(Database& db) {
     db.execScript(QStringLiteral("ANALYZE"));
 }
 
-} // namespace
-
 QString ipdYearKey() { return QStringLiteral("bench-ipd"); }
 
 QString ipdYearFile() {
@@ -123,7 +123,7 @@ QString ipdYearFile() {
     createDatabase(building, ipdYearKey(), DbKind::Company);
     {
         Database db = Database::open(building, ipdYearKey());
-        writeYear(db);
+        writeIpdYear(db);
         db.close();
     }
     QFile::rename(building, file);

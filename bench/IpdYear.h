@@ -6,6 +6,10 @@
 #include <QDate>
 #include <QString>
 
+namespace vantrel {
+class Database;
+}
+
 namespace vantrel::bench {
 
 inline constexpr int IpdYearDays = 365;
@@ -13,6 +17,9 @@ inline constexpr int IpdAdmissionsPerDay = 5;
 inline constexpr int IpdBillsPerStay = 3;
 inline constexpr int IpdYearAdmissions = IpdYearDays * IpdAdmissionsPerDay;
 inline const QDate IpdYearStart{2025, 4, 1};
+
+// Writes the year's masters, its financial year and `days` days of stays into a new company.
+void writeIpdYear(Database& db, int days = IpdYearDays);
 
 // The year's company file (built when missing) and its key.
 QString ipdYearFile();

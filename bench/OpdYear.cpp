@@ -66,7 +66,9 @@ OpdBillInput billOf(const OpdVisit& v, const SavedVisit& saved, int bill, const 
     return in;
 }
 
-void writeYear(Database& db) {
+} // namespace
+
+void writeOpdYear(Database& db, int days) {
     db.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
             {OpdYearStart, OpdYearStart.addYears(1).addDays(-1)});
     const qint64 income = db.nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
@@ -91,7 +93,7 @@ void writeYear(Database& db) {
     int bills = 0;
     const LoginUser user{QStringLiteral("admin"), QStringLiteral("1"), {}};
     Transaction t(db);
-    for (int day = 0; day < OpdYearDays; ++day) {
+    for (int day = 0; day < days; ++day) {
         for (int n = 0; n < OpdVisitsPerDay; ++n) {
             const int k = day * OpdVisitsPerDay + n;
             OpdVisit v;
@@ -120,8 +122,6 @@ void writeYear(Database& db) {
     db.execScript(QStringLiteral("ANALYZE"));
 }
 
-} // namespace
-
 QString opdYearKey() { return QStringLiteral("bench-opd"); }
 
 QString opdYearFile() {
@@ -134,7 +134,7 @@ QString opdYearFile() {
     createDatabase(building, opdYearKey(), DbKind::Company);
     {
         Database db = Database::open(building, opdYearKey());
-        writeYear(db);
+        writeOpdYear(db);
         db.close();
     }
     if (!QFile::rename(building, file)) QFile::remove(building);

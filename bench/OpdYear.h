@@ -7,6 +7,10 @@
 #include <QDate>
 #include <QString>
 
+namespace vantrel {
+class Database;
+}
+
 namespace vantrel::bench {
 
 inline constexpr int OpdYearDays = 365;
@@ -15,6 +19,9 @@ inline constexpr int OpdYearVisits = OpdYearDays * OpdVisitsPerDay;
 inline constexpr int OpdBilledEvery = 4;
 inline constexpr int OpdYearBills = OpdYearVisits / OpdBilledEvery;
 inline const QDate OpdYearStart{2025, 4, 1};
+
+// Writes the year's masters, its financial year and `days` days of visits and bills into a new company.
+void writeOpdYear(Database& db, int days = OpdYearDays);
 
 // The year's company file (built when missing) and its key.
 QString opdYearFile();

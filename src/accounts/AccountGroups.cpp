@@ -106,6 +106,9 @@ void updateGroup(Database& db, qint64 groupId, const GroupEntry& e) {
     const GroupHead head = groupHead(db, groupId);
     db.exec(QStringLiteral("UPDATE Account SET UnderGroupID = ?, UnderGroupName = ? WHERE AccountsGroupID = ?"),
             {head.id, head.name, groupId});
+    // Books roll the lines up by their own copy of the head: a moved group's lines follow it.
+    db.exec(QStringLiteral("UPDATE Ledger SET UnderGroupID = ?, UnderGroupName = ? WHERE AccountsGroupID = ?"),
+            {head.id, head.name, groupId});
     tx.commit();
 }
 

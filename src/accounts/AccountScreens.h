@@ -1,24 +1,34 @@
 #pragma once
-// What the account master screens share: running an action so a refusal shows its own box and a
-// failure the program-wide error box, the heading, and the one call that makes them reachable by name.
+// What the account master screens share: the heading, the caller refresh, and the one call that
+// makes them reachable by name.
+
+#include "common/GuardedAction.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QWidget;
 
 namespace vantrel {
 
-// Runs `action`; a MasterRefused shows its box and puts the focus back on its box of `screen`, any
-// other failure shows the error box. Returns whether the action ran through.
-bool runMasterAction(QWidget* screen, const std::function<void()>& action);
+// The old name of runGuarded(screen, action), kept while other branches still call it.
+inline bool runMasterAction(QWidget* screen, const std::function<void()>& action) { return runGuarded(screen, action); }
 
 QLabel* headerLabel(QWidget* parent, const QString& text);
 
+// Whether a key's target is `box` or one of its parts (a combo box's text).
+bool within(QObject* target, const QWidget* box);
+
 // Closing a master refreshes the opener named by its caller tag, when the tag is in the master's table.
 void refreshCaller(const QString& tag, const QStringList& table);
+
+// The list drops down whenever the box is entered, `widthFactor` times as wide as the box. Enter in the
+// dropped list takes the highlighted entry and goes on as Enter in the box does; in a box that takes
+// typing, a typed key closes the list and replaces the text.
+void dropListOnEntry(QComboBox* box, double widthFactor = 1.0);
 
 void registerAccountScreens();
 

@@ -17,21 +17,30 @@ QString dateBound(const QDate& date, Span span) {
     return (span == Span::AsOf ? date.addDays(1) : date).toString(Qt::ISODate);
 }
 
-std::optional<double> balance(Database& db, const QString& accountId, const QString& mode, const QDate& date, Span span) {
-    const std::optional<Book> book = bookFromMode(mode);
-    if (!book) return std::nullopt;
-    const bool second = *book == Book::Second;
-    QString sql = QStringLiteral("SELECT %1 AS op, (SELECT SUM(l.Amount1) FROM Ledger l WHERE l.AccountID = a.AccountID AND %2%3)"
+// Opening column + SUM(Amount1) of the book's lines in the span, leaving out one voucher's lines
+// (0 leaves none out), rounded once.
+std::optional<double> balance(Database& db, qint64 accountId, Book book, const QString& opening, const QDate& date, Span span,
+                              qint64 exceptVoucherId = 0) {
+    const bool second = book == Book::Second;
+    QString sql = QStringLiteral("SELECT %1 AS op, (SELECT SUM(l.Amount1) FROM Ledger l WHERE l.AccountID = a.AccountID AND %2%3%4)"
                                  " AS bal FROM Account a WHERE a.AccountID = ?")
-                      .arg(second ? QStringLiteral("a.MyOpBal1") : QStringLiteral("a.OpBal1"),
-                           second ? QStringLiteral("l.ON5 = 1") : QStringLiteral("(l.ON5 = 0 OR l.ON5 IS NULL)"),
-                           span == Span::All ? QString() : QStringLiteral(" AND l.EntryDate < ?"));
+                      .arg(opening, second ? QStringLiteral("l.ON5 = 1") : QStringLiteral("(l.ON5 = 0 OR l.ON5 IS NULL)"),
+                           span == Span::All ? QString() : QStringLiteral(" AND l.EntryDate < ?"),
+                           exceptVoucherId ? QStringLiteral(" AND l.VoucherID <> ?") : QString());
     Params p;
     if (span != Span::All) p.push_back(dateBound(date, span));
-    p.push_back(accountIdFromText(accountId));
+    if (exceptVoucherId) p.push_back(exceptVoucherId);
+    p.push_back(accountId);
     Recordset rs = db.query(sql, p);
     if (!rs.next()) return std::nullopt;
     return money::sum({rs.number(QStringLiteral("op")), rs.number(QStringLiteral("bal"))});
+}
+
+std::optional<double> balance(Database& db, const QString& accountId, const QString& mode, const QDate& date, Span span) {
+    const std::optional<Book> book = bookFromMode(mode);
+    if (!book) return std::nullopt;
+    return balance(db, accountIdFromText(accountId), *book,
+                   *book == Book::Second ? QStringLiteral("a.MyOpBal1") : QStringLiteral("a.OpBal1"), date, span);
 }
 
 } // namespace
@@ -61,6 +70,10 @@ std::optional<double> GetBalance(Database& db, const QString& accountId, const Q
     return balance(db, accountId, mode, QDate(), Span::All);
 }
 
+std::optional<double> GetPartyBalance(Database& db, qint64 accountId, Book book, const QDate& date, qint64 exceptVoucherId) {
+    return balance(db, accountId, book, QStringLiteral("a.OpBal1"), date, Span::AsOf, exceptVoucherId);
+}
+
 int UpdateAllAccountBalances(Database& db, const QDate& date) {
     Transaction tx(db);
     const int n = db.exec(
@@ -81,6 +94,23 @@ bool UpdateAccountBalance(Database& db, const QVariant& accountId) {
                           {id});
     tx.commit();
     return n > 0;
+}
+
+} // namespace vantrel
+
+namespace vantrel {
+
+std::optional<double> GetBalanceAsOfExcept(Database& db, const QString& accountId, const QString& mode, const QDate& date,
+                                           qint64 voucherId) {
+    const std::optional<double> all = GetBalanceAsOf(db, accountId, mode, date);
+    if (!all || voucherId == 0) return all;
+    const bool second = bookFromMode(mode) == Book::Second;
+    const double own = db.scalar(QStringLiteral("SELECT TOTAL(Amount1) FROM Ledger WHERE VoucherID = ? AND AccountID = ? AND %1"
+                                                " AND EntryDate < ?")
+                                     .arg(second ? QStringLiteral("ON5 = 1") : QStringLiteral("(ON5 = 0 OR ON5 IS NULL)")),
+                                 {voucherId, accountIdFromText(accountId), dateBound(date, Span::AsOf)})
+                           .toDouble();
+    return money::sum({*all, -own});
 }
 
 } // namespace vantrel

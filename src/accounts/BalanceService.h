@@ -24,11 +24,25 @@ std::optional<double> GetBalanceAsOf(Database& db, const QString& accountId, con
 std::optional<double> GetBalanceBefore(Database& db, const QString& accountId, const QString& mode, const QDate& date);
 std::optional<double> GetBalance(Database& db, const QString& accountId, const QString& mode);
 
+// A party's balance as an entry open in a screen shows it: the main book's opening (OpBal1, in either
+// book), then the book's lines up to and including `date`, leaving out the lines of `exceptVoucherId`
+// (the entry itself; 0 leaves none out). Empty for an unknown account.
+std::optional<double> GetPartyBalance(Database& db, qint64 accountId, Book book, const QDate& date, qint64 exceptVoucherId = 0);
+
 // Account.Amount1 := opening signed by DC + main-book lines up to and including `date`, for every
 // account, in one statement inside one transaction. Returns the number of accounts written.
 int UpdateAllAccountBalances(Database& db, const QDate& date);
 // Account.Amount1 := OpBal1 + main-book lines of all dates, for one account. Returns whether the
 // account exists.
 bool UpdateAccountBalance(Database& db, const QVariant& accountId);
+
+} // namespace vantrel
+
+namespace vantrel {
+
+// GetBalanceAsOf without the lines of one voucher: the balance a document open for change started
+// from. A voucher of 0 leaves nothing out.
+std::optional<double> GetBalanceAsOfExcept(Database& db, const QString& accountId, const QString& mode, const QDate& date,
+                                           qint64 voucherId);
 
 } // namespace vantrel

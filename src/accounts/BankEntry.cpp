@@ -1,7 +1,10 @@
 #include "accounts/BankEntry.h"
 
 #include "accounts/VoucherEntry.h"
+#include "common/SharedRoutines.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "printing/AmountInWords.h"
 #include "printing/Staging.h"
 
@@ -105,7 +108,8 @@ QString duplicateChequeWarning(Database& db, const QString& bankName, const QStr
 
 VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const LoginUser& user) {
     const double amount = typedAmount(in.amount, QStringLiteral("Amount"), QStringLiteral("txtAmount"));
-    if (amount == 0) throw PostingRefused(QStringLiteral("Enter Amount First"), QStringLiteral("txtAmount"));
+    if (amount == 0)
+        throw MasterRefused(QStringLiteral("Enter Amount First"), applicationTitle(), QMessageBox::Information, QStringLiteral("txtAmount"));
     const double expenses = typedAmount(in.expenses, QStringLiteral("Expenses"), QStringLiteral("txtDiscountAmount"));
     if (in.partyName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Fill Up Party Name"), QStringLiteral("cboAccountName"));
     if (in.bankName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Bank Name"), QStringLiteral("cboAccountName1"));
@@ -191,14 +195,16 @@ std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId) {
     in.date = v.date(QStringLiteral("EntryDate"));
     in.bankName = v.text(QStringLiteral("AccountName"));
     in.partyName = v.text(QStringLiteral("PartyName"));
-    in.amount = QString::number(v.number(QStringLiteral("BasicAmount")));
+    in.amount = numberText(v.number(QStringLiteral("BasicAmount")));
     const double expenses = v.number(QStringLiteral("BillSundryAmount"));
-    in.expenses = expenses == 0 ? QString() : QString::number(expenses);
+    in.expenses = numberText(expenses);
     in.chequeNo = v.text(QStringLiteral("ChequeNo"));
     in.chequeDate = chequeDateText(v.text(QStringLiteral("ChequeDate")));
     const QString book = v.text(QStringLiteral("ChequeBookName"));
     in.bookName = book.isEmpty() ? kNA : book;
     in.narration = v.text(QStringLiteral("LongNarration"));
+    in.bankId = v.integer(QStringLiteral("AccountID"));
+    in.partyId = v.integer(QStringLiteral("PartyID"));
     return in;
 }
 
@@ -224,10 +230,10 @@ void stageBankPrint(Database& company, Database& reg, const std::vector<BankDayR
         if (i >= ticked.size() || !ticked[i]) continue;
         const BankDayRow& r = rows[i];
         QVariantMap m = header;
-        const QString total = QString::number(r.total, 'f', 2);
+        const QString total = money::text(r.total);
         m.insert(QStringLiteral("T15"), r.chequeNo);
         m.insert(QStringLiteral("T16"), r.partyName);
-        m.insert(QStringLiteral("T17"), QString::number(r.amount, 'f', 2));
+        m.insert(QStringLiteral("T17"), money::text(r.amount));
         m.insert(QStringLiteral("T20"), r.remarks);
         m.insert(QStringLiteral("T21"), typedDate(date));
         m.insert(QStringLiteral("T22"), r.chequeDate);

@@ -52,6 +52,7 @@ struct BankEntryInput {
     QString chequeDate;         // "dd-MM-yyyy" as typed, may be empty
     QString bookName = QStringLiteral("N.A.");
     QString narration;
+    qint64 bankId = 0, partyId = 0;  // as saved; the save itself goes by the names
 };
 
 // The document a bank entry posts (Voucher columns and Ledger rows of its kind); refuses as the

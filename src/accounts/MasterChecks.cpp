@@ -1,5 +1,8 @@
 #include "accounts/MasterChecks.h"
 
+#include "platform/Money.h"
+#include "platform/TextLength.h"
+
 #include <QRegularExpression>
 
 namespace vantrel {
@@ -17,7 +20,7 @@ bool isFixedGroup(qint64 groupId) {
 }
 
 void checkLength(const QString& value, const QString& field, const QString& focus) {
-    if (value.size() > kMaxNameLength)
+    if (visibleLength(value) > kMaxNameLength)
         throw MasterRefused(QStringLiteral("%1 is too long (%2 characters at most)").arg(field).arg(kMaxNameLength), {},
                             QMessageBox::Information, focus);
 }
@@ -28,7 +31,12 @@ double typedAmount(const QString& text, const QString& field, const QString& foc
     static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
     if (!plain.match(t).hasMatch())
         throw MasterRefused(QStringLiteral("Enter Valid %1").arg(field), {}, QMessageBox::Information, focus);
-    return t.toDouble();
+    const std::optional<qint64> paise = money::toPaise(t.toDouble());
+    if (!paise)
+        throw MasterRefused(QStringLiteral("%1 is too large (%2 at most)").arg(field, money::text(money::kMaxAmount)), {},
+                            QMessageBox::Information, focus);
+    // Rounded once here, as the box shows it, so that what is checked and posted is what was seen.
+    return money::fromPaise(*paise);
 }
 
 void refuseWhenUsed(Database& db, const QString& sql, const Params& params, const QString& message, const QString& focus) {

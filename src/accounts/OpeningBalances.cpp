@@ -1,4 +1,5 @@
 #include "accounts/OpeningBalances.h"
+#include "platform/Money.h"
 
 #include "accounts/MasterChecks.h"
 #include "platform/JetLike.h"
@@ -17,7 +18,7 @@ QString filterColumn(const QString& chosen, bool nullAsZero) {
     return QStringLiteral("AccountName");
 }
 
-QString amountText(double v) { return QString::number(v, 'f', 2); }
+QString amountText(double v) { return money::text(v); }
 
 } // namespace
 

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <cmath>
+#include <numeric>
 #include <stdexcept>
 
 namespace vantrel {
@@ -61,16 +63,7 @@ QHash<qint64, AccountRow> accountsOf(Database& db, const VoucherDocument& doc) {
     return out;
 }
 
-// Every check that needs no account row; refuses before anything is read or written.
-void checkShape(Database& db, const VoucherDocument& doc) {
-    refuseCore(doc.header.extra, coreVoucherColumns(), "Voucher");
-    if (doc.lines.empty() && !doc.mayCarryNoLines) throw PostingRefused(QStringLiteral("No Entry To Save"));
-    if (doc.lines.size() == 1) throw PostingRefused(QStringLiteral("A voucher needs at least two lines"));
-    money::Sum debit, credit;
-    for (const PostingLine& l : doc.lines) (l.side() == Side::Debit ? debit : credit) += l.amount();
-    if (debit.value() != credit.value()) throw PostingRefused(QStringLiteral("Debit & Credit Total Should be Equal"));
-    const QDate date = doc.header.entryDate;
-    if (!date.isValid()) throw PostingRefused(QStringLiteral("Date not valid!!!"), QStringLiteral("txtDate"));
+void checkInYear(Database& db, const QDate& date) {
     if (const auto year = financialYearBounds(db)) {
         if ((year->start.isValid() && date < year->start) || (year->end.isValid() && date > year->end))
             throw PostingRefused(QStringLiteral("Date %1 is outside the financial year").arg(typedDate(date)),
@@ -78,7 +71,39 @@ void checkShape(Database& db, const VoucherDocument& doc) {
     }
 }
 
-void writeRows(Database& db, qint64 id, const VoucherDocument& doc, const QHash<qint64, AccountRow>& accounts) {
+// Each line's amount in whole paise, signed by its side; refuses one that the books cannot hold.
+std::vector<qint64> signedPaise(const VoucherDocument& doc) {
+    std::vector<qint64> out;
+    out.reserve(doc.lines.size());
+    for (const PostingLine& l : doc.lines) {
+        const double amount = l.amount();
+        if (!std::isfinite(amount)) throw PostingRefused(QStringLiteral("Amount not valid!!!"));
+        const std::optional<qint64> paise = money::toPaise(amount);
+        if (!paise)
+            throw PostingRefused(QStringLiteral("Amount %1 is too large (%2 at most)")
+                                     .arg(numberText(amount), money::text(money::kMaxAmount)));
+        out.push_back(l.side() == Side::Debit ? *paise : -*paise);
+    }
+    return out;
+}
+
+// Every check that needs no account row; refuses before anything is read or written. Returns the
+// lines' signed paise.
+std::vector<qint64> checkShape(Database& db, const VoucherDocument& doc) {
+    refuseCore(doc.header.extra, coreVoucherColumns(), "Voucher");
+    if (doc.lines.empty() && !doc.mayCarryNoLines) throw PostingRefused(QStringLiteral("No Entry To Save"));
+    if (doc.lines.size() == 1) throw PostingRefused(QStringLiteral("A voucher needs at least two lines"));
+    std::vector<qint64> paise = signedPaise(doc);
+    if (std::accumulate(paise.begin(), paise.end(), qint64{0}) != 0)
+        throw PostingRefused(QStringLiteral("Debit & Credit Total Should be Equal"));
+    const QDate date = doc.header.entryDate;
+    if (!date.isValid()) throw PostingRefused(QStringLiteral("Date not valid!!!"), QStringLiteral("txtDate"));
+    checkInYear(db, date);
+    return paise;
+}
+
+void writeRows(Database& db, qint64 id, const VoucherDocument& doc, const std::vector<qint64>& paise,
+               const QHash<qint64, AccountRow>& accounts) {
     const VoucherHeader& h = doc.header;
     const QString date = isoDate(h.entryDate);
     const bool withUser = !h.user.id.isEmpty() || !h.user.name.isEmpty();
@@ -101,6 +126,7 @@ void writeRows(Database& db, qint64 id, const VoucherDocument& doc, const QHash<
         const PostingLine& l = doc.lines[i];
         const AccountRow& a = accounts[l.accountId()];
         const QString other = l.otherSide().value_or(i == 0 ? secondName : firstName);
+        const qint64 linePaise = paise[i];
         ColumnValues r{{QStringLiteral("VoucherID"), id},
                        {QStringLiteral("TranType"), h.kind},
                        {QStringLiteral("EntryDate"), date},
@@ -110,9 +136,9 @@ void writeRows(Database& db, qint64 id, const VoucherDocument& doc, const QHash<
             r.emplace_back(QStringLiteral("UserID"), static_cast<qint64>(Val(h.user.id)));
             r.emplace_back(QStringLiteral("UserName"), h.user.name);
         }
-        r.emplace_back(QStringLiteral("Amount"), l.amount());
+        r.emplace_back(QStringLiteral("Amount"), money::fromPaise(l.side() == Side::Debit ? linePaise : -linePaise));
         r.emplace_back(QStringLiteral("DC"), l.side() == Side::Debit ? QStringLiteral("D") : QStringLiteral("C"));
-        r.emplace_back(QStringLiteral("Amount1"), l.signedAmount());
+        r.emplace_back(QStringLiteral("Amount1"), money::fromPaise(linePaise));
         r.emplace_back(QStringLiteral("ShortNarration"), l.narration());
         r.emplace_back(QStringLiteral("OM6"), l.om6().value_or(l.narration()));
         r.emplace_back(QStringLiteral("OT5"), other);
@@ -130,9 +156,13 @@ void removeRows(Database& db, qint64 id) {
     db.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {id});
 }
 
-void requireExisting(Database& db, qint64 id) {
-    if (!db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"), {id}).isValid())
-        throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(id));
+// The voucher must be there, and its stored date inside the financial year: a voucher of a closed
+// year is neither rewritten nor deleted.
+void requireOpen(Database& db, qint64 id) {
+    Recordset rs = db.query(QStringLiteral("SELECT EntryDate FROM Voucher WHERE VoucherID = ?"), {id});
+    if (!rs.next()) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(id));
+    const QDate stored = rs.date(0);
+    if (stored.isValid()) checkInYear(db, stored);
 }
 
 } // namespace
@@ -149,30 +179,30 @@ void checkVoucher(Database& db, const VoucherDocument& doc) {
 }
 
 qint64 postVoucher(Database& db, const VoucherDocument& doc, const WithinPosting& also) {
-    checkShape(db, doc);
+    const std::vector<qint64> paise = checkShape(db, doc);
     Transaction t(db);
     const auto accounts = accountsOf(db, doc);
     const qint64 id = db.nextNumber(QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
-    writeRows(db, id, doc, accounts);
+    writeRows(db, id, doc, paise, accounts);
     if (also) also(db, id);
     t.commit();
     return id;
 }
 
 void rewriteVoucher(Database& db, qint64 voucherId, const VoucherDocument& doc, const WithinPosting& also) {
-    checkShape(db, doc);
+    const std::vector<qint64> paise = checkShape(db, doc);
     Transaction t(db);
-    requireExisting(db, voucherId);
+    requireOpen(db, voucherId);
     const auto accounts = accountsOf(db, doc);
     removeRows(db, voucherId);
-    writeRows(db, voucherId, doc, accounts);
+    writeRows(db, voucherId, doc, paise, accounts);
     if (also) also(db, voucherId);
     t.commit();
 }
 
 void deleteVoucher(Database& db, qint64 voucherId, const WithinPosting& also) {
     Transaction t(db);
-    requireExisting(db, voucherId);
+    requireOpen(db, voucherId);
     removeRows(db, voucherId);
     if (also) also(db, voucherId);
     t.commit();

@@ -15,11 +15,14 @@
 //   deleteVoucher(db, id, [&](Database& db, qint64 voucherId) { /* delete own rows */ });
 //
 // A line is a debit or a credit by the factory that made it; Amount1 is +amount on a debit and
-// -amount on a credit, so a caller never picks a sign. A document is refused with PostingRefused
-// (a vantrel::Error; its message as the box text) and nothing written when it has fewer than two
-// lines (none at all only where the document says it may carry none), its debits and credits differ after rounding to paise, a line names an account that does
-// not exist, or its date lies outside the financial year. A throw from the callback rolls the
-// whole document back.
+// -amount on a credit, so a caller never picks a sign. Each amount is taken in whole paise, rounded
+// once, half away from zero, and stored as that two-decimal amount: a fee of 99.995 posts 100.00 on
+// every line that carries it. A document is refused with PostingRefused (its message as the box
+// text) and nothing written when it has fewer than two lines (none at all only where the document
+// says it may carry none), an amount is not finite or beyond money::kMaxAmount, its lines' paise do
+// not sum to exactly 0, a line names an account that does not exist, or its date lies outside the
+// financial year; a rewrite or a delete also when the voucher's stored date lies outside it. A throw
+// from the callback rolls the whole document back.
 
 #include "accounts/MasterChecks.h"
 #include "common/LoginUser.h"
@@ -39,16 +42,16 @@ inline constexpr qint64 kCashAccount = 1;
 inline constexpr qint64 kDiscountAccount = 42;
 
 // A refused posting: the message, and the box of the screen to put the focus back on (may be empty).
-class PostingRefused : public MasterRefused {
+class PostingRefused : public Refused {
 public:
     explicit PostingRefused(const QString& text, const QString& focus = {})
-        : MasterRefused(text, {}, QMessageBox::Information, focus) {}
+        : Refused(text, {}, QMessageBox::Information, focus) {}
 };
 
 enum class Side { Debit, Credit };
 
-// One Ledger row. Make it with debit() or credit(); the amount is stored as given in Amount and
-// signed by its side in Amount1.
+// One Ledger row. Make it with debit() or credit(); the amount, in whole paise, is stored in Amount
+// and signed by its side in Amount1. amount() is the amount as given.
 class PostingLine {
 public:
     static PostingLine debit(qint64 accountId, double amount) { return {accountId, Side::Debit, amount}; }
@@ -65,7 +68,6 @@ public:
     qint64 accountId() const { return accountId_; }
     Side side() const { return side_; }
     double amount() const { return amount_; }
-    double signedAmount() const { return side_ == Side::Debit ? amount_ : -amount_; }
     QString narration() const { return narration_; }
     std::optional<QString> om6() const { return om6_; }
     std::optional<QString> otherSide() const { return otherSide_; }

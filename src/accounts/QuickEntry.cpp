@@ -20,8 +20,7 @@ namespace vantrel {
 
 namespace {
 
-QString plain(double v) { return QString::number(v, 'g', 15); }
-QString fixed2(double v) { return QString::number(money::round(v), 'f', 2); }
+QString plain(double v) { return numberText(v); }
 
 void requireRight(Database& db, const LoginUser& user, RightAction action, const char* what) {
     if (!mayDo(db, RightArea::AccountVouchers, user.position, action))
@@ -84,7 +83,7 @@ void checkAdjustments(Database& db, const QuickEntryInput& in, const QuickParty&
             throw PostingRefused(QStringLiteral("Bill %1 is not pending for %2").arg(b.billNo, party.name), QStringLiteral("LvRef"));
         if (money::round(b.adjusted) > money::round(pending.value(b.refId)))
             throw PostingRefused(QStringLiteral("Adjusted amount %1 is more than the pending amount %2 of bill %3")
-                                     .arg(plain(b.adjusted), fixed2(pending.value(b.refId)), b.billNo),
+                                     .arg(plain(b.adjusted), money::text(pending.value(b.refId)), b.billNo),
                                  QStringLiteral("LvRef"));
     }
 }
@@ -222,9 +221,6 @@ TimeLineEntry activityOf(qint64 id, const QuickEntryInput& in, const QString& pa
     return t;
 }
 
-QString balanceText(double balance, const QString& before, const QString& after) {
-    return before + QString::number(qAbs(money::round(balance)), 'f', 2) + (balance > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")) + after;
-}
 
 } // namespace
 
@@ -235,6 +231,12 @@ const QStringList& quickEntryKinds() {
 
 bool isQuickPaymentSide(const QString& kind) { return kind == QuickPaymentKind || kind == SimplePaymentKind; }
 int quickBookFlag(const QString& kind) { return kind == QuickPaymentKind || kind == QuickReceiptKind ? 0 : 1; }
+QString quickBookMode(const QString& kind) { return quickBookFlag(kind) ? QStringLiteral("2") : QStringLiteral("1"); }
+
+QString quickBalanceText(double balance, const QString& before, const QString& after) {
+    const double b = money::round(balance);
+    return before + money::text(qAbs(b)) + (b > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")) + after;
+}
 
 QuickParty quickParty(Database& db, const QString& typedName, const QString& focus) {
     const AccountRef a = resolveAccount(db, typedName, focus);
@@ -280,7 +282,7 @@ VoucherDocument quickEntryDocument(Database& db, const QuickEntryInput& in, cons
 }
 
 qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& user, std::optional<qint64> updateId,
-                      bool activity) {
+                      bool activity, QuickParty* postedTo) {
     requireRight(db, user, updateId ? RightAction::Modify : RightAction::Add, updateId ? "modify" : "save");
     if (!quickEntryKinds().contains(in.kind)) throw PostingRefused(QStringLiteral("Select Entry Type"));
     const Resolved r = resolve(db, in);
@@ -292,11 +294,15 @@ qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& 
         if (activity)
             GetAddTimeLine(db, activityOf(id, in, r.party.name, r.amounts, updateId ? TimeLineAction::Modify : TimeLineAction::New));
     };
+    qint64 id = 0;
     if (updateId) {
         rewriteVoucher(db, *updateId, d, own);
-        return *updateId;
+        id = *updateId;
+    } else {
+        id = postVoucher(db, d, own);
     }
-    return postVoucher(db, d, own);
+    if (postedTo) *postedTo = r.party;
+    return id;
 }
 
 void deleteQuickEntry(Database& db, qint64 voucherId, const LoginUser& user, bool activity) {
@@ -460,14 +466,14 @@ QString fillQuickSms(QString text, const QuickSmsValues& v) {
         {"{Party Name}", v.partyName},
         {"{Payment Mode}", v.cashName},
         {"{Receipt No.}", v.vchNo},
-        {"{Total Amount}", fixed2(v.total)},
-        {"{Discount Amount}", fixed2(v.discount)},
-        {"{Receipt Amount}", fixed2(v.cash)},
+        {"{Total Amount}", money::text(v.total)},
+        {"{Discount Amount}", money::text(v.discount)},
+        {"{Receipt Amount}", money::text(v.cash)},
         {"{Remarks}", v.remarks},
         {"{Cheque No.}", v.chequeNo},
         {"{Cheque Date}", v.chequeDate},
         {"{Bank Name}", v.bankName},
-        {"{Current Ledger Balance}", balanceText(v.partyBalance, {}, {})},
+        {"{Current Ledger Balance}", quickBalanceText(v.partyBalance, {}, {})},
         {"{Name of Company}", v.companyName},
         {"{Current Date}", typedDate(v.today)},
     };
@@ -482,7 +488,6 @@ QString quickVoucherReport(const QString& kind) {
 void stageQuickPrint(Database& company, Database& reg, const QString& kind, const QString& cashName, const QDate& date,
                      const std::vector<QuickDayRow>& rows, const std::vector<bool>& ticked, const QString& userName) {
     const QVariantMap header = companyHeader(readCompanyRow(company));
-    const QString bookFilter = quickBookFlag(kind) == 0 ? QStringLiteral("(ON5 = 0 OR ON5 IS NULL)") : QStringLiteral("ON5 = 1");
     QString shownKind = kind;
     shownKind.replace(QStringLiteral("Quick"), QString());
     std::vector<QVariantMap> staged;
@@ -509,14 +514,14 @@ void stageQuickPrint(Database& company, Database& reg, const QString& kind, cons
         m.insert(QStringLiteral("T22"), r.chequeNo);
         m.insert(QStringLiteral("T17"), r.chequeDate);
         m.insert(QStringLiteral("T23"), r.bankName);
-        for (const char* c : {"T13", "T24"}) m.insert(QLatin1String(c), fixed2(r.total));
-        m.insert(QStringLiteral("T20"), fixed2(r.discount));
-        m.insert(QStringLiteral("T25"), fixed2(r.discount));
-        m.insert(QStringLiteral("T26"), fixed2(r.cash));
+        for (const char* c : {"T13", "T24"}) m.insert(QLatin1String(c), money::text(r.total));
+        m.insert(QStringLiteral("T20"), money::text(r.discount));
+        m.insert(QStringLiteral("T25"), money::text(r.discount));
+        m.insert(QStringLiteral("T26"), money::text(r.cash));
         for (const char* c : {"N2", "N5", "N9"}) m.insert(QLatin1String(c), r.total);
         for (const char* c : {"N3", "N6"}) m.insert(QLatin1String(c), r.discount);
         for (const char* c : {"N4", "N7"}) m.insert(QLatin1String(c), r.cash);
-        const QString words = AmountInWords(fixed2(r.cash));
+        const QString words = AmountInWords(money::text(r.cash));
         for (const char* c : {"M1", "M7"}) m.insert(QLatin1String(c), words);
         for (const char* c : {"M2", "M4"}) m.insert(QLatin1String(c), r.remarks);
         m.insert(QStringLiteral("T11"), QStringLiteral("Received With Thanks from : "));
@@ -539,15 +544,13 @@ void stageQuickPrint(Database& company, Database& reg, const QString& kind, cons
         }
         if (!bills.isEmpty()) m.insert(QStringLiteral("M5"), QStringLiteral("Against Bills : ") + bills);
 
-        const double before = company.scalar(QStringLiteral("SELECT COALESCE((SELECT OpBal1 FROM Account WHERE AccountID = ?), 0)"
-                                                            " + (SELECT TOTAL(Amount1) FROM Ledger WHERE %1 AND AccountID = ?"
-                                                            " AND EntryDate <= ? AND VoucherID <> ?)").arg(bookFilter),
-                                             {partyId, partyId, isoDate(date), r.voucherId}).toDouble();
-        m.insert(QStringLiteral("M17"), balanceText(before, QStringLiteral("(Bal. = "), QStringLiteral(")")));
+        const double before =
+            GetBalanceAsOfExcept(company, QString::number(partyId), quickBookMode(kind), date, r.voucherId).value_or(0);
+        m.insert(QStringLiteral("M17"), quickBalanceText(before, QStringLiteral("(Bal. = "), QStringLiteral(")")));
         m.insert(QStringLiteral("N8"), money::round(before));
         const double after = GetBalanceAsOf(company, QString::number(partyId), QStringLiteral("1"), date).value_or(0);
-        m.insert(QStringLiteral("M15"), balanceText(after, QStringLiteral("Balance : "), {}));
-        m.insert(QStringLiteral("N10"), fixed2(after));
+        m.insert(QStringLiteral("M15"), quickBalanceText(after, QStringLiteral("Balance : "), {}));
+        m.insert(QStringLiteral("N10"), money::text(after));
         staged.push_back(m);
     }
     stagePrintingRows(reg, staged);

@@ -25,6 +25,10 @@ inline const QString SimpleReceiptKind = QStringLiteral("Simple Receipt");
 const QStringList& quickEntryKinds();
 bool isQuickPaymentSide(const QString& kind);   // "Quick Payment", "Simple Payment"
 int quickBookFlag(const QString& kind);         // 0 for the Quick kinds, 1 otherwise
+QString quickBookMode(const QString& kind);     // the balance service's book: "1", or "2" for the second book
+
+// "(Bal. = 500.00 Cr.)": the balance's amount without its sign, Dr. above 0 and Cr. otherwise.
+QString quickBalanceText(double balance, const QString& before, const QString& after);
 
 // The fixed discount account.
 // The agent's entry in the agent list that means "none".
@@ -88,9 +92,9 @@ VoucherDocument quickEntryDocument(Database& db, const QuickEntryInput& in, cons
 
 // Saves a new entry (returns its VoucherID) or rewrites `updateId`. With `activity` the TimeLine row
 // ("New" or "Modify") is written in the same transaction. The add right is checked for a new entry,
-// add and modify for a rewrite.
+// add and modify for a rewrite. `postedTo` receives the party the entry was posted to.
 qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& user, std::optional<qint64> updateId = {},
-                      bool activity = true);
+                      bool activity = true, QuickParty* postedTo = nullptr);
 // Deletes the entry with its Ref and Barcode rows; with `activity` writes the "Delete" row. Needs
 // the delete right.
 void deleteQuickEntry(Database& db, qint64 voucherId, const LoginUser& user, bool activity = true);

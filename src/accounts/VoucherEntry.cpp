@@ -70,6 +70,7 @@ double lineAmount(const QString& typed) {
 }
 
 QString partyBalanceText(Database& db, const QString& accountName) {
+    // Every ledger row of the name, both books and all dates, and the opening balance on its side.
     const double ledger = db.scalar(QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'D' THEN Amount ELSE -Amount END) FROM Ledger"
                                                    " WHERE AccountName = ? COLLATE NOCASE"),
                                     {accountName}).toDouble();
@@ -77,8 +78,7 @@ QString partyBalanceText(Database& db, const QString& accountName) {
                                                     " WHERE AccountName = ? COLLATE NOCASE"),
                                      {accountName}).toDouble();
     const double balance = money::round(ledger + opening);
-    return QStringLiteral("(Bal = %1 %2)").arg(QString::number(qAbs(balance), 'f', 2),
-                                              balance > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
+    return QStringLiteral("(Bal = %1 %2)").arg(money::text(qAbs(balance)), balance > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
 }
 
 std::optional<qint64> nextVoucherNumber(Database& db, const QString& kind) {
@@ -95,7 +95,7 @@ std::pair<double, double> voucherTotals(const std::vector<VoucherEntryLine>& lin
 }
 
 QString totalText(double amount) {
-    QString t = QString::number(money::round(amount), 'f', 2);
+    QString t = money::text(amount);
     if (t.startsWith(QLatin1String("0."))) t.remove(0, 1);
     else if (t.startsWith(QLatin1String("-0."))) t.remove(1, 1);
     return t;

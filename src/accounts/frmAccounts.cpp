@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
+#include "platform/Numbers.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
@@ -173,7 +174,7 @@ void frmAccounts::showAccount(qint64 accountId) {
             txtAccountsGroupID->setText(QString::number(a->groupId));
             cboAccountsGroupName->setCurrentText(a->groupName);
             cboDC->setCurrentText(a->dc);
-            txtOPBal->setText(QString::number(a->opBal));
+            txtOPBal->setText(numberText(a->opBal));
         }
     });
     fraCreateAccount->setEnabled(true);

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -94,7 +95,12 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
     connect(cmdDelete, &FaceButton::clicked, this, &frmAccountsGroup::cmdDelete_Click);
     connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
 
-    auto* keys = new KeyPreview(this);
+    // Either presentation option goes on to the add button.
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
+        if (target != OpAnnexure || (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)) return false;
+        cmdAdd->setFocus();
+        return true;
+    });
     keys->setEnterOrder({QStringLiteral("txtAccountsGroupName"), QStringLiteral("chkPrimaryGroup"), QStringLiteral("cboUnderGroup"),
                          QStringLiteral("OpDetailed"), QStringLiteral("cmdAdd")});
     keys->setEscape([this] { close(); });

@@ -1,12 +1,18 @@
 #include "accounts/frmBankEntry.h"
 
+#include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
 #include "accounts/EntryDates.h"
 #include "accounts/VoucherEntry.h"
+#include "accounts/frmAccounts.h"
+#include "accounts/frmStdNarration.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/Screens.h"
 #include "common/Session.h"
+#include "common/SharedRoutines.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
@@ -16,14 +22,17 @@
 #include "ui/Named.h"
 #include "users/DatePickers.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -36,7 +45,7 @@ QComboBox* list(QWidget* parent, const char* name, bool editable) {
     if (editable) c->setInsertPolicy(QComboBox::NoInsert);
     return c;
 }
-QString plain(double v) { return QString::number(v); }
+QLabel* f3Hint(QWidget* parent) { return new QLabel(QStringLiteral("{F3-New}"), parent); }
 } // namespace
 
 frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
@@ -47,21 +56,28 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     dtpDate = named(new QDateEdit(QDate::currentDate(), this), "dtpDate");
     dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     dtpDate->setCalendarPopup(true);
+    lblDay = named(new QLabel(this), "lblDay");
     cboAccountName1 = list(this, "cboAccountName1", false);
     cboEntryType = list(this, "cboEntryType", false);
     for (const BankEntryKind& k : bankEntryKinds()) cboEntryType->addItem(k.caption);
     cboAccountName = list(this, "cboAccountName", false);
     txtAmount = named(new QLineEdit(this), "txtAmount");
+    // The grey total follows the amount and the expenses; Tab and Enter pass it by.
     txtTotalAmount = named(new QLineEdit(this), "txtTotalAmount");
     txtTotalAmount->setReadOnly(true);
     txtTotalAmount->setFocusPolicy(Qt::NoFocus);
+    txtTotalAmount->setStyleSheet(QStringLiteral("background: rgb(212, 208, 200);"));
     cboShortNarration = list(this, "cboShortNarration", true);
     lblBalance1 = named(new QLabel(this), "lblBalance1");
     lblBalance = named(new QLabel(this), "lblBalance");
+    for (QLabel* l : {lblBalance1, lblBalance}) l->setMinimumWidth(190);
+
+    // Boxes the screen keeps for itself.
     txtVoucherID = named(new QLineEdit(this), "txtVoucherID");
     txtTranType = named(new QLineEdit(this), "txtTranType");
-    txtVoucherID->hide();
-    txtTranType->hide();
+    txtAccountID1 = named(new QLineEdit(this), "txtAccountID1");
+    txtAccountID = named(new QLineEdit(this), "txtAccountID");
+    for (QLineEdit* h : {txtVoucherID, txtTranType, txtAccountID1, txtAccountID}) h->hide();
 
     fraExpenses = named(new QGroupBox(this), "fraExpenses");
     txtDiscountAmount = named(new QLineEdit(fraExpenses), "txtDiscountAmount");
@@ -76,9 +92,12 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     auto* fb = new QHBoxLayout(fraChqBook);
     fb->addWidget(new QLabel(QStringLiteral("Book Name"), fraChqBook));
     fb->addWidget(cboChqBookName, 1);
+    fb->addWidget(f3Hint(fraChqBook));
     fraCheque = named(new QGroupBox(this), "fraCheque");
     txtChequeNo = list(fraCheque, "txtChequeNo", true);
     txtChequeDt = named(new QLineEdit(fraCheque), "txtChequeDt");
+    dtpChequeDt = named(new QDateEdit(QDate::currentDate(), this), "dtpChequeDt");
+    dtpChequeDt->hide();
     auto* fc = new QHBoxLayout(fraCheque);
     fc->addWidget(new QLabel(QStringLiteral("Cheque / DD No."), fraCheque));
     fc->addWidget(txtChequeNo, 1);
@@ -86,32 +105,41 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     fc->addWidget(txtChequeDt);
     for (QGroupBox* f : {fraExpenses, fraChqBook, fraCheque}) f->hide();
 
+    // New and edit buttons beside the bank box (0, 1) and the party box (2, 3).
+    for (int i = 0; i < 4; ++i) {
+        cmdEdit[static_cast<size_t>(i)] = newScreenButton(i % 2 ? QStringLiteral("Edit") : QStringLiteral("New"), this);
+        cmdEdit[static_cast<size_t>(i)]->setObjectName(QStringLiteral("cmdEdit(%1)").arg(i));
+        cmdEdit[static_cast<size_t>(i)]->setFocusPolicy(Qt::NoFocus);
+        connect(cmdEdit[static_cast<size_t>(i)], &FaceButton::clicked, this, [this, i] { cmdEdit_Click(i); });
+    }
+
     auto* g = new QGridLayout;
     int r = 0;
-    g->addWidget(new QLabel(QStringLiteral("Date"), this), r, 0);
+    auto row = [&](const char* label, QWidget* box, std::initializer_list<QWidget*> beside) {
+        g->addWidget(new QLabel(QLatin1String(label), this), r, 0);
+        g->addWidget(box, r, 1);
+        int c = 2;
+        for (QWidget* b : beside) g->addWidget(b, r, c++);
+        ++r;
+    };
     auto* dates = new QHBoxLayout;
     dates->addWidget(txtDate);
     dates->addWidget(dtpDate);
+    dates->addWidget(lblDay);
+    dates->addStretch(1);
+    g->addWidget(new QLabel(QStringLiteral("Date"), this), r, 0);
     g->addLayout(dates, r++, 1);
-    g->addWidget(new QLabel(QStringLiteral("Select Bank"), this), r, 0);
-    g->addWidget(cboAccountName1, r, 1);
-    g->addWidget(lblBalance1, r++, 2);
-    g->addWidget(new QLabel(QStringLiteral("Entry"), this), r, 0);
-    g->addWidget(cboEntryType, r++, 1);
-    g->addWidget(new QLabel(QStringLiteral("Party Name"), this), r, 0);
-    g->addWidget(cboAccountName, r, 1);
-    g->addWidget(lblBalance, r++, 2);
-    g->addWidget(new QLabel(QStringLiteral("Amount"), this), r, 0);
-    g->addWidget(txtAmount, r++, 1);
-    g->addWidget(fraExpenses, r++, 0, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Total Amount"), this), r, 0);
-    g->addWidget(txtTotalAmount, r++, 1);
-    g->addWidget(fraChqBook, r++, 0, 1, 3);
-    g->addWidget(fraCheque, r++, 0, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Remarks"), this), r, 0);
-    g->addWidget(cboShortNarration, r++, 1);
+    row("Select Bank", cboAccountName1, {cmdEdit[0], cmdEdit[1], lblBalance1});
+    row("Entry", cboEntryType, {});
+    row("Party Name", cboAccountName, {cmdEdit[2], cmdEdit[3], lblBalance, f3Hint(this)});
+    row("Amount", txtAmount, {});
+    g->addWidget(fraExpenses, r++, 0, 1, 6);
+    row("Total Amount", txtTotalAmount, {});
+    g->addWidget(fraChqBook, r++, 0, 1, 6);
+    g->addWidget(fraCheque, r++, 0, 1, 6);
+    row("Remarks", cboShortNarration, {f3Hint(this)});
     g->setColumnStretch(1, 2);
-    g->setColumnStretch(2, 1);
+    g->setColumnStretch(4, 1);
 
     cmdSave = named(newScreenButton(QStringLiteral("&Save"), this), "cmdSave");
     cmdDelete = named(newScreenButton(QStringLiteral("De&lete"), this), "cmdDelete");
@@ -119,6 +147,24 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     cmdClose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdClose");
     auto* buttons = new QHBoxLayout;
     for (FaceButton* b : {cmdSave, cmdDelete, cmdPrint, cmdClose}) buttons->addWidget(b);
+    buttons->addSpacing(16);
+    buttons->addWidget(named(new QLabel(QStringLiteral("F1 - Tab Settings"), this), "lblTabSetting"));
+    buttons->addStretch(1);
+
+    // Tab settings: which boxes the Tab key stops at, for as long as the window is open.
+    fraSettings = named(new QGroupBox(QStringLiteral("Tab Settings"), this), "fraSettings");
+    auto* fs = new QGridLayout(fraSettings);
+    const char* const tabNames[] = {"Entry Date", "Bank", "Entry", "Account Name", "Amount", "Expenses", "Total Amount", "Remarks"};
+    for (int i = 0; i < 8; ++i) {
+        auto* c = new QCheckBox(QLatin1String(tabNames[i]), fraSettings);
+        c->setObjectName(QStringLiteral("chkTab(%1)").arg(i));
+        c->setChecked(true);
+        chkTab[static_cast<size_t>(i)] = c;
+        fs->addWidget(c, i / 4, i % 4);
+    }
+    cmdApply = named(newScreenButton(QStringLiteral("&Apply"), fraSettings), "cmdApply");
+    fs->addWidget(cmdApply, 2, 3);
+    fraSettings->hide();
 
     fraPrint = named(new QGroupBox(QStringLiteral("CHEQUE PRINTING"), this), "fraPrint");
     optCheques = named(new QRadioButton(QStringLiteral("Print Cheques"), fraPrint), "optCheques");
@@ -135,14 +181,32 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     for (const char* h : {"ID", "Party Name", "Chq No.", "Chq Dt.", "Amount", "Exp.", "Total Amt.", "Remarks"})
         Lv1->AddColumn(QLatin1String(h), 1500);
     Lv1->setRedraw(true);
-    Lv1->setMinimumHeight(180);
+    Lv1->setMinimumHeight(160);
+
+    auto* hints = named(new QLabel(QStringLiteral("  [Alt+X - Import From Excel]   [Ctlr+R - Register]  [F3 - Add Account]  [F1 - Edit Account]"
+                                                  "  [Up - Next Date]  [Down - Prev. Date]  [Esc - Close]"),
+                                   this),
+                        "lblHints");
 
     auto* outer = new QVBoxLayout(this);
+    outer->setSpacing(4);
     outer->addWidget(headerLabel(this, QStringLiteral("BANK ENTRY")));
     outer->addLayout(g);
     outer->addLayout(buttons);
+    outer->addWidget(fraSettings);
     outer->addWidget(fraPrint);
     outer->addWidget(Lv1, 1);
+    outer->addWidget(hints);
+
+    setTabOrder(txtDate, cboAccountName1);
+    setTabOrder(cboAccountName1, cboEntryType);
+    setTabOrder(cboEntryType, cboAccountName);
+    setTabOrder(cboAccountName, txtAmount);
+    setTabOrder(txtAmount, txtDiscountAmount);
+    setTabOrder(txtDiscountAmount, txtPaymentAmount);
+    setTabOrder(txtPaymentAmount, txtChequeNo);
+    setTabOrder(txtChequeNo, txtChequeDt);
+    setTabOrder(txtChequeDt, cboShortNarration);
 
     connect(cmdSave, &FaceButton::clicked, this, &frmBankEntry::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmBankEntry::cmdDelete_Click);
@@ -150,22 +214,26 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     connect(cmdPreview, &FaceButton::clicked, this, &frmBankEntry::cmdPreview_Click);
     connect(cmdClose1, &FaceButton::clicked, fraPrint, &QWidget::hide);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    connect(cmdApply, &FaceButton::clicked, this, &frmBankEntry::cmdApply_Click);
     connect(Lv1, &EditGrid::DblClick, this, &frmBankEntry::Lv1_DblClick);
     connect(txtAmount, &QLineEdit::textChanged, this, &frmBankEntry::updateTotals);
     connect(txtDiscountAmount, &QLineEdit::textChanged, this, &frmBankEntry::updateTotals);
     connect(cboAccountName1, &QComboBox::currentTextChanged, this, &frmBankEntry::LoadAllChqBook);
-    connect(cboEntryType, &QComboBox::currentTextChanged, this, &frmBankEntry::GetFrameEntryWise);
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
-    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e); });
     keys->setEscape([this] {
         if (fraPrint->isVisible()) fraPrint->hide();
         else close();
     });
+    for (QComboBox* box : {cboEntryType, cboAccountName1, cboAccountName, cboChqBookName, cboShortNarration}) dropListOnEntry(box);
+    // The frames follow the kind when the kind box is left; the hidden ids follow the names.
+    for (QWidget* w : std::initializer_list<QWidget*>{cboEntryType, cboAccountName1, cboAccountName}) w->installEventFilter(this);
 
-    resize(760, 600);
+    // Wide enough for every column of the day list.
+    resize(1040, 640);
     runMasterAction(this, [this] {
         cboAccountName1->addItems(bankAccountNames(CompanyDb));
-        datepickaa(CompanyDb, {dtpDate});
+        datepickaa(CompanyDb, {dtpDate, dtpChequeDt});
         QStringList own = bankEntryCodes();
         own.removeAll(QStringLiteral("DD Issd"));
         if (const auto d = defaultEntryDate(CompanyDb, own)) setPickerDate(dtpDate, *d);
@@ -176,42 +244,127 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
 
 bool frmBankEntry::updateMode() const { return cmdSave->text() == QLatin1String("&Update"); }
 
-bool frmBankEntry::onKey(QObject* target, int key) {
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        if (watched == cboEntryType) GetFrameEntryWise();
+        else if (watched == cboAccountName1) txtAccountID1->setText(accountIdOf(cboAccountName1->currentText(), txtAccountID1->text()));
+        else if (watched == cboAccountName) txtAccountID->setText(accountIdOf(cboAccountName->currentText(), txtAccountID->text()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString frmBankEntry::accountIdOf(const QString& name, const QString& kept) {
+    // A name that is no account leaves the box as it was.
+    QString id = kept;
+    try {
+        if (const std::optional<AccountRow> a = findAccountByName(CompanyDb, name)) id = QString::number(a->accountId);
+    } catch (const std::exception&) {
+    }
+    return id;
+}
+
+void frmBankEntry::openAccountMaster(const QString& tag, const QString& group) {
+    auto* master = Screens::get<frmAccounts>();
+    if (!group.isEmpty())
+        if (auto* box = master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))) box->setCurrentText(group);
+    master->setEntryFocus(tag);
+}
+
+void frmBankEntry::editAccountNamed(const QString& name) {
+    std::optional<AccountRow> a;
+    runMasterAction(this, [&] { a = findAccountByName(CompanyDb, name); });
+    if (a) Screens::get<frmAccounts>()->LoadAccountForEdit(a->accountId);
+}
+
+void frmBankEntry::cmdEdit_Click(int index) {
+    switch (index) {
+    case 0: openAccountMaster(QStringLiteral("BANKENTRYBANK"), QStringLiteral("Bank Accounts")); break;
+    case 1: editAccountNamed(cboAccountName1->currentText()); break;
+    case 2: openAccountMaster(QStringLiteral("BANKENTRYACCOUNT"), {}); break;
+    case 3: editAccountNamed(cboAccountName->currentText()); break;
+    default: break;
+    }
+}
+
+void frmBankEntry::cmdApply_Click() {
+    QWidget* const boxes[] = {txtDate, cboAccountName1, cboEntryType, cboAccountName, txtAmount, txtDiscountAmount, txtPaymentAmount,
+                              cboShortNarration};
+    for (size_t i = 0; i < chkTab.size(); ++i) boxes[i]->setFocusPolicy(chkTab[i]->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    fraSettings->hide();
+}
+
+void frmBankEntry::stepDay(int days) {
+    // The picker refuses a day beyond the year: at a bound the key does nothing.
+    if (!setPickerDate(dtpDate, dtpDate->date().addDays(days))) return;
+    txtDate->setText(typedDate(dtpDate->date()));
+    lblDay->setText(QStringLiteral("(") + QLocale::c().toString(dtpDate->date(), QStringLiteral("ddd")) + QStringLiteral(")"));
+}
+
+bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
+    const int key = e->key();
+    if (key == Qt::Key_F1) {
+        fraSettings->show();
+        chkTab[0]->setFocus();
+        if (within(target, cboAccountName1)) editAccountNamed(cboAccountName1->currentText());
+        else if (within(target, cboAccountName)) editAccountNamed(cboAccountName->currentText());
+        return true;
+    }
+    if (key == Qt::Key_F3) {
+        if (within(target, cboAccountName1)) {
+            openAccountMaster(QStringLiteral("BANKENTRYBANK"), {});
+        } else if (within(target, cboAccountName)) {
+            openAccountMaster(QStringLiteral("BANKENTRYACCOUNT"), {});
+        } else if (within(target, cboShortNarration)) {
+            auto* narrations = Screens::get<frmStdNarration>();
+            narrations->presetEntry(cboEntryType->currentText());
+            narrations->setEntryFocus(QStringLiteral("BANKENTRY"));
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (target == txtDate && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        stepDay(key == Qt::Key_Up ? 1 : -1);
+        return true;
+    }
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // Any key in the kind box of a new entry, Enter after its own work, offers that kind's narrations.
+    if (within(target, cboEntryType) && !enter && !updateMode()) QMetaObject::invokeMethod(this, &frmBankEntry::LoadAllRemarks, Qt::QueuedConnection);
+    if (!enter) return false;
     const BankEntryKind* kind = bankKindByCaption(cboEntryType->currentText());
     auto go = [](QWidget* w) { w->setFocus(); };
     if (target == txtDate) {
         if (!acceptTypedDate(dtpDate, txtDate)) {
-            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
+            showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Date not valid!!!"));
             go(txtDate);
         } else {
             go(cboAccountName1);
         }
-    } else if (target == cboAccountName1) {
+    } else if (within(target, cboAccountName1)) {
         runMasterAction(this, [this] { lblBalance1->setText(partyBalanceText(CompanyDb, cboAccountName1->currentText())); });
         go(cboEntryType);
-    } else if (target == cboEntryType) {
+    } else if (within(target, cboEntryType)) {
         LoadAllAccount();
         txtTranType->setText(kind ? kind->code : QString());
-        LoadAllRemarks();
         Lvwload();
         go(cboAccountName);
-    } else if (target == cboAccountName) {
+        if (!updateMode()) LoadAllRemarks();
+    } else if (within(target, cboAccountName)) {
         go(txtAmount);
         runMasterAction(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText())); });
     } else if (target == txtAmount) {
-        go(kind && kind->expensesFrame ? static_cast<QWidget*>(txtDiscountAmount)
-           : kind && kind->chequeBookFrame ? static_cast<QWidget*>(cboChqBookName)
-           : kind && kind->chequeFrame ? static_cast<QWidget*>(txtChequeNo)
-                                       : static_cast<QWidget*>(cboShortNarration));
+        go(fraExpenses->isVisible()   ? static_cast<QWidget*>(txtDiscountAmount)
+           : fraChqBook->isVisible() ? static_cast<QWidget*>(cboChqBookName)
+           : fraCheque->isVisible()  ? static_cast<QWidget*>(txtChequeNo)
+                                     : static_cast<QWidget*>(cboShortNarration));
     } else if (target == txtDiscountAmount) {
         go(txtPaymentAmount);
     } else if (target == txtPaymentAmount) {
-        go(kind && kind->chequeBookFrame ? static_cast<QWidget*>(cboChqBookName) : static_cast<QWidget*>(cboShortNarration));
-    } else if (target == cboChqBookName) {
+        go(fraChqBook->isVisible() ? static_cast<QWidget*>(cboChqBookName) : static_cast<QWidget*>(cboShortNarration));
+    } else if (within(target, cboChqBookName)) {
         if (txtChequeNo->currentText().isEmpty()) LoadAllChqNo();
         go(txtChequeNo);
-    } else if (target == txtChequeNo || target == txtChequeNo->lineEdit()) {
+    } else if (within(target, txtChequeNo)) {
         if (!updateMode() && kind && kind->code == QLatin1String("Chq Issd")) {
             QString warning;
             runMasterAction(this, [&] { warning = duplicateChequeWarning(CompanyDb, cboAccountName1->currentText(), txtChequeNo->currentText()); });
@@ -224,15 +377,14 @@ bool frmBankEntry::onKey(QObject* target, int key) {
         go(txtChequeDt);
     } else if (target == txtChequeDt) {
         if (!txtChequeDt->text().trimmed().isEmpty()) {
-            const QDate d = parseTypedDate(txtChequeDt->text().replace(QLatin1Char('.'), QLatin1Char('-')), dtpDate->date().year());
-            if (!d.isValid()) {
-                showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
+            if (!acceptTypedDate(dtpChequeDt, txtChequeDt)) {
+                showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Date not valid!!!"));
+                go(txtChequeDt);
                 return true;
             }
-            txtChequeDt->setText(typedDate(d));
         }
         go(cboShortNarration);
-    } else if (target == cboShortNarration || target == cboShortNarration->lineEdit()) {
+    } else if (within(target, cboShortNarration)) {
         go(cmdSave);
     } else {
         return false;
@@ -241,7 +393,7 @@ bool frmBankEntry::onKey(QObject* target, int key) {
 }
 
 void frmBankEntry::updateTotals() {
-    const QString total = plain(Val(txtAmount->text()) + Val(txtDiscountAmount->text()));
+    const QString total = money::text(Val(txtAmount->text()) + Val(txtDiscountAmount->text()));
     txtPaymentAmount->setText(total);
     txtTotalAmount->setText(total);
 }
@@ -255,15 +407,22 @@ void frmBankEntry::LoadAllAccount() {
 
 void frmBankEntry::GetFrameEntryWise() {
     const BankEntryKind* k = bankKindByCaption(cboEntryType->currentText());
-    fraExpenses->setVisible(k && k->expensesFrame);
-    fraCheque->setVisible(k && k->chequeFrame);
-    fraChqBook->setVisible(k && k->chequeBookFrame);
+    if (!k) return;
+    fraExpenses->setVisible(k->expensesFrame);
+    fraCheque->setVisible(k->chequeFrame);
+    fraChqBook->setVisible(k->chequeBookFrame);
+    LoadLvwColoumHeader();
+}
+
+void frmBankEntry::LoadLvwColoumHeader() {
+    const BankEntryKind* k = bankKindByCaption(cboEntryType->currentText());
     static const char* const heads[] = {"I.D", "Party Name", "Chq No.", "Chq Dt.", "Amount", "Exp.", "Total Amt.", "Remarks"};
     for (int c = 0; c < 8 && c < Lv1->Cols(); ++c) {
         Lv1->setColHeading(c, QLatin1String(heads[c]));
         const int twips = k ? k->columnTwips[static_cast<size_t>(c)] : 0;
         Lv1->setColVisible(c, twips > 0);
         if (twips > 0) Lv1->setColWidth(c, static_cast<float>(twips));
+        Lv1->setColAlignment(c, c >= 4 && c <= 6 ? 6 : 4);
     }
     Lv1->Refresh();
 }
@@ -276,8 +435,8 @@ void frmBankEntry::Lvwload() {
         Lv1->Clear();
         for (const BankDayRow& d : dayRows_) {
             const int row = Lv1->AddItem(QString::number(d.voucherId));
-            const QStringList cells{d.partyName, d.chequeNo, d.chequeDate, QString::number(d.amount, 'f', 2),
-                                    QString::number(d.expenses, 'f', 2), QString::number(d.total, 'f', 2), d.remarks};
+            const QStringList cells{d.partyName,          d.chequeNo,           d.chequeDate, money::text(d.amount),
+                                    money::text(d.expenses), money::text(d.total), d.remarks};
             for (int c = 0; c < cells.size(); ++c) Lv1->setCellText(row, c + 1, cells[c]);
         }
         Lv1->setRedraw(true);
@@ -304,9 +463,10 @@ void frmBankEntry::LoadAllChqNo() {
 
 void frmBankEntry::LoadAllRemarks() {
     try {
+        const QString typed = cboShortNarration->currentText();
         cboShortNarration->clear();
         cboShortNarration->addItems(voucherNarrations(CompanyDb, cboEntryType->currentText()));
-        cboShortNarration->setCurrentText(QString());
+        cboShortNarration->setCurrentText(typed);
     } catch (const std::exception&) {
         // An unreadable list leaves the remarks to be typed.
     }
@@ -341,23 +501,29 @@ void frmBankEntry::cmdSave_Click() {
     txtVoucherID->setText(QString::number(id));
     cmdSave->setCaption(QStringLiteral("&Save"));
     const BankEntryKind* k = bankKindByCaption(cboEntryType->currentText());
-    showMessageBox(QMessageBox::Information, QString(), (k ? k->code : QString()) + QStringLiteral(" Entry Saved"));
+    txtTranType->setText(k ? k->code : QString());
+    // The date has the focus before the message, so the window gives it back when the box closes.
     Clean();
+    txtDate->setFocus();
+    showMessageBox(QMessageBox::Information, QString(), txtTranType->text() + QStringLiteral(" Entry Saved"));
     txtDate->setFocus();
     Lvwload();
 }
 
 void frmBankEntry::cmdDelete_Click() {
-    // Only a reopened entry is deleted; a new one has nothing saved to remove.
-    if (!updateMode() || txtVoucherID->text().isEmpty()) return;
+    // The entry in the box: the one reopened, or the one just saved. Without one nothing is deleted
+    // and nothing is reported.
+    if (txtVoucherID->text().trimmed().isEmpty()) return;
     if (!askYesNo(QStringLiteral("Confirm Delete this entry"), QStringLiteral("Are You To Delete Bank Entry"))) return;
     if (!runMasterAction(this, [&] { deleteBankEntry(CompanyDb, txtVoucherID->text().toLongLong()); })) return;
-    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Bank Entry Delete Sucessfully"));
+    txtVoucherID->clear();
     cmdSave->setCaption(QStringLiteral("&Save"));
     Lvwload();
     cmdDelete->setEnabled(false);
     txtDate->setFocus();
     Clean();
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Bank Entry Delete Sucessfully"));
+    txtDate->setFocus();
 }
 
 void frmBankEntry::cmdPrint_Click() {
@@ -401,7 +567,9 @@ void frmBankEntry::LoadBankEntryForEdit(qint64 voucherId) {
         }
         LoadAllAccount();
         GetFrameEntryWise();
+        txtAccountID1->setText(QString::number(in->bankId));
         cboAccountName1->setCurrentText(in->bankName);
+        txtAccountID->setText(QString::number(in->partyId));
         cboAccountName->setCurrentText(in->partyName);
         txtAmount->setText(in->amount);
         txtDiscountAmount->setText(in->expenses);

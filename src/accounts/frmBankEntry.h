@@ -6,8 +6,10 @@
 
 #include <QWidget>
 
+#include <array>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -33,6 +35,7 @@ public:
 public slots:
     void LoadAllAccount();
     void GetFrameEntryWise();
+    void LoadLvwColoumHeader();
     void Lvwload();
     void LoadAllChqBook();
     void LoadAllChqNo();
@@ -43,15 +46,32 @@ public slots:
     void cmdPrint_Click();
     void cmdPreview_Click();
     void Lv1_DblClick();
+    void cmdEdit_Click(int index);  // 0 new bank, 1 edit bank, 2 new party, 3 edit party
+    void cmdApply_Click();          // the tab settings
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool onKey(QObject* target, int key);
+    bool onKey(QObject* target, QKeyEvent* e);
     void updateTotals();
     bool updateMode() const;
     BankEntryInput input() const;
+    void stepDay(int days);
+    void openAccountMaster(const QString& tag, const QString& group);
+    void editAccountNamed(const QString& name);
+    static QString accountIdOf(const QString& name, const QString& kept);
 
     QLineEdit* txtDate;
     QDateEdit* dtpDate;
+    QLabel* lblDay;
+    QDateEdit* dtpChequeDt;
+    QLineEdit* txtAccountID1;
+    QLineEdit* txtAccountID;
+    std::array<FaceButton*, 4> cmdEdit{};
+    QGroupBox* fraSettings;
+    std::array<QCheckBox*, 8> chkTab{};
+    FaceButton* cmdApply;
     QComboBox* cboAccountName1;
     QComboBox* cboEntryType;
     QComboBox* cboAccountName;

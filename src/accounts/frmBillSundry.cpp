@@ -35,7 +35,7 @@ QRadioButton* option(QWidget* parent, const char* name, const char* caption) {
 } // namespace
 
 const QStringList& frmBillSundry::tagTable() {
-    static const QStringList t = {QStringLiteral("Treatment")};
+    static const QStringList t = {QStringLiteral("Treatment"), QStringLiteral("OPDBilling")};
     return t;
 }
 
@@ -157,6 +157,10 @@ frmBillSundry::frmBillSundry(QWidget* parent) : QWidget(parent) {
         if (target == optAdditive || target == optSubtractive) next = optAbsoluteAmount;
         else if (target == optAbsoluteAmount || target == optOnQty || target == optOnBags || target == optOnWeightNugs) next = txtPercentage;
         else if (target == optPercentage) next = txtApplyOnPercentage;
+        else if (target == txtApplyOnPercentage) next = cboApplyOn;
+        else if (target == txtPercentage) next = chkRoundOff;
+        else if (target == chkRoundOff) next = chkGSTApplicable;
+        else if (target == cboVatSlabName) next = txtHSNCode;
         else if (target == chkGSTApplicable) next = chkGSTApplicable->isChecked() ? static_cast<QWidget*>(cboVatSlabName) : cmdNew;
         if (!next) return false;
         next->setFocus();

@@ -162,8 +162,8 @@ void frmOpeningBalances::TotAmt() {
         dr += Val(Grid->CellText(r, cDr));
         cr += Val(Grid->CellText(r, cCr));
     }
-    txtDr->setText(Grid->Rows() ? QString::number(dr.value(), 'f', 2) : QStringLiteral("0"));
-    txtCr->setText(Grid->Rows() ? QString::number(cr.value(), 'f', 2) : QStringLiteral("0"));
+    txtDr->setText(Grid->Rows() ? money::text(dr.value()) : QStringLiteral("0"));
+    txtCr->setText(Grid->Rows() ? money::text(cr.value()) : QStringLiteral("0"));
 }
 
 void frmOpeningBalances::cmdSave_Click() {
@@ -193,8 +193,8 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
         const auto it = closing.constFind(id.toLongLong());
         if (!id.isEmpty() && it != closing.constEnd()) {
             const double v = money::round(it.value());
-            Grid->setCellText(r, cDr, QString::number(v > 0 ? v : 0.0, 'f', 2));
-            Grid->setCellText(r, cCr, QString::number(v > 0 ? 0.0 : 0.0 - v, 'f', 2));
+            Grid->setCellText(r, cDr, money::text(v > 0 ? v : 0.0));
+            Grid->setCellText(r, cCr, money::text(v > 0 ? 0.0 : 0.0 - v));
         }
         ProgressBar1->setValue(r + 1);
     }

@@ -2,12 +2,16 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/EntryDates.h"
+#include "accounts/frmAccounts.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/Screens.h"
 #include "common/Session.h"
+#include "common/SharedRoutines.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
+#include "platform/SheetReader.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
@@ -17,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,8 +33,11 @@
 namespace vantrel {
 
 namespace {
-QString amountCell(double v) { return QString::number(v, 'f', 2); }
+QString amountCell(double v) { return money::text(v); }
+QLabel* caption(QWidget* parent, const char* text) { return new QLabel(QLatin1String(text), parent); }
 } // namespace
+
+const QString frmPayment::CallerTag = QStringLiteral("SPAYMENT");
 
 frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmPayment"));
@@ -95,7 +103,7 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     auto* frame = new QGroupBox(QStringLiteral("Transactions"), this);
     Lvw1 = named(new EditGrid(frame), "Lvw1");
     Lvw1->AddColumn(QStringLiteral("ID"), 0);
-    Lvw1->AddColumn(QStringLiteral("DC"), 1399, 2);
+    Lvw1->AddColumn(QStringLiteral("DC"), 1399, 5);
     Lvw1->AddColumn(QStringLiteral("Account Name"), 4999.74f);
     Lvw1->AddColumn(QStringLiteral("Debit"), 2000, 6);
     Lvw1->AddColumn(QStringLiteral("Credit"), 2000, 6);
@@ -113,26 +121,66 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     totals->addWidget(new QLabel(QStringLiteral("Credit Total"), this));
     totals->addWidget(txtTotalCrAmount);
 
+    // The Excel import frame: it shows a workbook's rows; nothing is imported into the voucher.
+    lblImport = named(new QLabel(QStringLiteral("<a href=\"#\">Import Excel</a>"), this), "lblImport");
+    fraImport = named(new QGroupBox(QStringLiteral("EXCEL DATA IMPORT UTILITY "), this), "fraImport");
+    cmdSelectExcelFile = named(newScreenButton(QStringLiteral("Select Excel File"), fraImport), "cmdSelectExcelFile");
+    txtPath = named(new QLineEdit(fraImport), "txtPath");
+    txtFromRow = named(new QLineEdit(fraImport), "txtFromRow");
+    txtToRow = named(new QLineEdit(fraImport), "txtToRow");
+    cmdImportData = named(newScreenButton(QStringLiteral("Import"), fraImport), "cmdImportData");
+    cmdClose1 = named(newScreenButton(QStringLiteral("Close"), fraImport), "cmdClose1");
+    auto* fi = new QGridLayout(fraImport);
+    fi->addWidget(caption(fraImport, "1. Select Excel File that contains purchase items data"), 0, 0, 1, 4);
+    fi->addWidget(cmdSelectExcelFile, 1, 0);
+    fi->addWidget(caption(fraImport, "Excel File Path"), 1, 1);
+    fi->addWidget(txtPath, 1, 2, 1, 2);
+    fi->addWidget(caption(fraImport, "2. Enter Range of data (Leave blank for All)"), 2, 0, 1, 4);
+    fi->addWidget(caption(fraImport, "From Row No."), 3, 0);
+    fi->addWidget(txtFromRow, 3, 1);
+    fi->addWidget(caption(fraImport, "To Row No."), 3, 2);
+    fi->addWidget(txtToRow, 3, 3);
+    fi->addWidget(caption(fraImport, "3. Confirm and import"), 4, 0, 1, 2);
+    fi->addWidget(cmdImportData, 4, 2);
+    fi->addWidget(cmdClose1, 4, 3);
+    fi->addWidget(caption(fraImport, "Model workbook: Payment Receipt Import.xls in the program folder"), 5, 0, 1, 4);
+    fi->setColumnStretch(2, 1);
+    fraImport->hide();
+    head->insertWidget(head->count() - 3, lblImport);
+
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(lblHeader);
     outer->addLayout(head);
+    outer->addWidget(fraImport);
     outer->addLayout(entry);
     outer->addWidget(frame, 1);
     outer->addLayout(totals);
 
     connect(cmdSave, &FaceButton::clicked, this, &frmPayment::cmdSave_Click);
     connect(cmDelete, &FaceButton::clicked, this, &frmPayment::cmDelete_Click);
-    connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
     connect(Lvw1, &EditGrid::DblClick, this, &frmPayment::Lvw1_DblClick);
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
     // The kind drives the header, the numbering and the narrations, whoever sets it.
     connect(txtTranType, &QLineEdit::textChanged, this, [this] { loadnarration(); });
+    connect(lblImport, &QLabel::linkActivated, this, [this] {
+        fraImport->show();
+        cmdSelectExcelFile->setFocus();
+    });
+    connect(cmdSelectExcelFile, &FaceButton::clicked, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Select Only Excel File"), {},
+                                                       QStringLiteral("Apps (*.xls);;All files (*)"));
+        if (!f.isEmpty()) readImportWorkbook(f);
+    });
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
-    keys->setEscape([this] { close(); });
+    keys->setEscape([this] { closeOrHideImport(); });
+    connect(cmdclose, &FaceButton::clicked, this, &frmPayment::closeOrHideImport);
     txtVchNo->installEventFilter(this);
     cboAccountName->installEventFilter(this);
+    dropListOnEntry(cboAccountName);
+    dropListOnEntry(cboShortNarration, 1.5);
 
-    resize(820, 520);
+    // Wide enough for every column of the line list.
+    resize(980, 560);
     runMasterAction(this, [this] {
         datepickaa(CompanyDb, {dtpDate});
         if (const auto d = defaultEntryDate(CompanyDb, {txtTranType->text()})) setPickerDate(dtpDate, *d);
@@ -175,8 +223,27 @@ bool frmPayment::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void frmPayment::closeOrHideImport() {
+    if (fraImport->isVisible()) fraImport->hide();
+    else close();
+}
+
+void frmPayment::readImportWorkbook(const QString& path) {
+    txtPath->setText(path);
+    try {
+        txtToRow->setText(QString::number(readFirstSheet(path).lastRow() + 1));
+        txtFromRow->setText(QStringLiteral("2"));
+    } catch (const std::exception&) {
+        // A file that is no workbook fills no rows.
+    }
+}
+
 bool frmPayment::onKey(QObject* target, int key) {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (key == Qt::Key_F3 && within(target, cboAccountName)) {
+        Screens::get<frmAccounts>()->setEntryFocus(CallerTag);
+        return true;
+    }
     if (target == Lvw1 && key == Qt::Key_Delete) {
         removeLine(Lvw1->Row());
         return true;
@@ -196,7 +263,7 @@ bool frmPayment::onKey(QObject* target, int key) {
         cboAccountName->setFocus();
     } else if (target == cboAccountName || target == cboAccountName->lineEdit()) {
         const auto [dr, cr] = voucherTotals(lines_);
-        txtAmount->setText(QString::number(qAbs(money::round(dr - cr))));
+        txtAmount->setText(numberText(qAbs(money::round(dr - cr))));
         GetPartyBalance();
         txtAmount->setFocus();
         txtAmount->selectAll();
@@ -285,7 +352,7 @@ void frmPayment::Lvw1_DblClick() {
     cboDC->setCurrentText(l.dc);
     cboLoadAccount();
     cboAccountName->setCurrentText(l.accountName);
-    txtAmount->setText(QString::number(l.amount));
+    txtAmount->setText(numberText(l.amount));
     cboShortNarration->setCurrentText(l.shortNarration);
     removeLine(row);
 }
@@ -312,7 +379,7 @@ void frmPayment::DebotTotal() {
 void frmPayment::cmdSave_Click() {
     const auto [dr, cr] = voucherTotals(lines_);
     if (dr != cr) {
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Debit & Credit Total Should be Equal"));
+        showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Debit & Credit Total Should be Equal"));
         return;
     }
     if (lines_.empty()) {
@@ -330,9 +397,11 @@ void frmPayment::cmdSave_Click() {
     qint64 id = 0;
     if (!runMasterAction(this, [&] { id = saveVoucherEntry(CompanyDb, e, loggedInUser(), update); })) return;
     txtVoucherID->setText(QString::number(id));
-    showMessageBox(QMessageBox::Information, QString(), e.kind + QStringLiteral(" Entry Saved"));
+    // The date has the focus before the message, so the window gives it back when the box closes.
     Clear();
     cmdSave->setCaption(QStringLiteral("&Save"));
+    txtDate->setFocus();
+    showMessageBox(QMessageBox::Information, QString(), e.kind + QStringLiteral(" Entry Saved"));
     txtDate->setFocus();
 }
 
@@ -340,9 +409,10 @@ void frmPayment::cmDelete_Click() {
     if (txtVoucherID->text().isEmpty()) return;
     if (!askYesNo(QStringLiteral("Sale"), QStringLiteral("Are You To Delete Entry"))) return;
     if (!runMasterAction(this, [&] { deleteVoucherEntry(CompanyDb, txtVoucherID->text().toLongLong(), loggedInUser()); })) return;
-    showMessageBox(QMessageBox::Information, QString(), txtTranType->text() + QStringLiteral(" Delete Sucessfully"));
     cmdSave->setCaption(QStringLiteral("&Save"));
     Clear();
+    txtDate->setFocus();
+    showMessageBox(QMessageBox::Information, applicationTitle(), txtTranType->text() + QStringLiteral(" Delete Sucessfully"));
     txtDate->setFocus();
 }
 

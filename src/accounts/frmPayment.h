@@ -10,6 +10,7 @@
 class QComboBox;
 class QDate;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 
@@ -22,6 +23,9 @@ class frmPayment : public QWidget {
     Q_OBJECT
 public:
     explicit frmPayment(QWidget* parent = nullptr);
+
+    // The tag F3 in the account box writes into the account master.
+    static const QString CallerTag;
 
     // Sets the caption, the header and the kind ("Payment", ...), as the menu entries do.
     void setKind(const QString& kind);
@@ -44,12 +48,15 @@ public slots:
     void cmdSave_Click();
     void cmDelete_Click();
     void Lvw1_DblClick();
+    // The import frame: the workbook's path and the rows it holds, from row 2 to its last row.
+    void readImportWorkbook(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool onKey(QObject* target, int key);
+    void closeOrHideImport();
     void removeLine(int row);
     bool updateMode() const;
 
@@ -72,6 +79,14 @@ private:
     QLineEdit* txtTranType;
     QLineEdit* txtVoucherID;
     QLineEdit* txtAccountID;
+    QLabel* lblImport;
+    QGroupBox* fraImport;
+    FaceButton* cmdSelectExcelFile;
+    QLineEdit* txtPath;
+    QLineEdit* txtFromRow;
+    QLineEdit* txtToRow;
+    FaceButton* cmdImportData;
+    FaceButton* cmdClose1;
     std::vector<VoucherEntryLine> lines_;
 };
 

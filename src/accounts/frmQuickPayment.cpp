@@ -12,6 +12,7 @@
 #include "common/Session.h"
 #include "messaging/SmsGateway.h"
 #include "platform/Dates.h"
+#include "platform/Desktop.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "platform/Settings.h"
@@ -28,7 +29,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -42,7 +42,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,27 +57,15 @@ QComboBox* list(QWidget* parent, const char* name, bool editable) {
     if (editable) c->setInsertPolicy(QComboBox::NoInsert);
     return c;
 }
-QString plain(double v) { return QString::number(v, 'g', 15); }
+QString plain(double v) { return numberText(v); }
 QStringList column(Database& db, const QString& sql) {
     QStringList out;
     Recordset rs = db.query(sql);
     while (rs.next()) out << rs.value(0).toString();
     return out;
 }
-QString total3(double v) {
-    // "##0.00#": two decimals, a third only when it is not zero.
-    QString t = QString::number(roundHalfAway(v, 3), 'f', 3);
-    if (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    return t;
-}
-bool inside(QObject* target, QWidget* w) {
-    auto* t = qobject_cast<QWidget*>(target);
-    return t && (t == w || w->isAncestorOf(t));
-}
-QString balanceCaption(double b, const char* lead, const char* tail) {
-    return QLatin1String(lead) + QString::number(qAbs(money::round(b)), 'f', 2) + (b > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."))
-           + QLatin1String(tail);
-}
+// The attachment list's columns.
+enum AttachCol { AttachId, AttachTitle, AttachAdd, AttachPath, AttachSee, AttachGo, AttachDel };
 } // namespace
 
 frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
@@ -302,20 +289,20 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
 
     fraAttachements = named(new QGroupBox(QStringLiteral("Attachments with this Voucher"), this), "fraAttachements");
     Grid2 = named(new EditGrid(fraAttachements), "Grid2");
-    Grid2->AddColumn(QStringLiteral("Title"), 2500);
-    Grid2->AddColumn(QStringLiteral("File Name & Path"), 5000);
+    Grid2->AddColumn(QStringLiteral("id"), 0, 4, 1);
+    Grid2->setColVisible(AttachId, false);
+    Grid2->AddColumn(QStringLiteral("Title"), 1300);
+    Grid2->AddColumn(QStringLiteral("Add"), 600, 5, 6);
+    Grid2->AddColumn(QStringLiteral("File Name & Path"), 2500);
+    for (const char* b : {"See", "Go", "Del"}) Grid2->AddColumn(QLatin1String(b), 600, 5, 6);
     Grid2->setRedraw(true);
-    Grid2->setMinimumSize(480, 150);
-    auto* addFile = named(newScreenButton(QStringLiteral("Add"), fraAttachements), "cmdEdit(6)");
+    Grid2->setMinimumSize(560, 220);
+    auto* addRow = named(newScreenButton(QStringLiteral("Add Row"), fraAttachements), "cmdEdit(6)");
     auto* closeFiles = named(newScreenButton(QStringLiteral("OK"), fraAttachements), "cmdEdit(7)");
-    auto* seeFile = named(newScreenButton(QStringLiteral("See"), fraAttachements), "cmdSeeFile");
-    auto* dropFile = named(newScreenButton(QStringLiteral("Del"), fraAttachements), "cmdDelFile");
     auto* fa = new QGridLayout(fraAttachements);
-    fa->addWidget(Grid2, 0, 0, 1, 4);
-    fa->addWidget(addFile, 1, 0);
-    fa->addWidget(seeFile, 1, 1);
-    fa->addWidget(dropFile, 1, 2);
-    fa->addWidget(closeFiles, 1, 3);
+    fa->addWidget(Grid2, 0, 0, 1, 3);
+    fa->addWidget(addRow, 1, 0);
+    fa->addWidget(closeFiles, 1, 2);
 
     // Tab settings: which fields the Tab key stops at, for as long as the window is open.
     fraSettings = named(new QGroupBox(QStringLiteral("Tab Settings"), this), "fraSettings");
@@ -404,32 +391,21 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
         if (!f.isEmpty()) txtExcelFilePath->setText(f);
     });
     connect(cmdAttach, &FaceButton::clicked, this, [this] {
-        if (!updateMode()) Grid2->Clear();
         fraAttachements->show();
+        if (!updateMode()) Grid2Load();
     });
-    connect(addFile, &FaceButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QString(), {}, QStringLiteral("Apps (*.jpg);;All files (*)"));
-        if (f.isEmpty()) return;
-        Grid2->AddItem(QFileInfo(f).fileName() + QLatin1Char('\t') + f);
-        Grid2->Refresh();
-    });
-    connect(seeFile, &FaceButton::clicked, this, [this] {
-        const int row = Grid2->Row();
-        if (row >= 0 && row < Grid2->Rows() && !Grid2->CellText(row, 1).isEmpty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(Grid2->CellText(row, 1)));
-    });
-    connect(dropFile, &FaceButton::clicked, this, [this] {
-        const int row = Grid2->Row();
-        if (row >= 0 && row < Grid2->Rows()) Grid2->RemoveRow(row);
-        Grid2->Refresh();
+    connect(addRow, &FaceButton::clicked, this, [this] {
+        addAttachmentRow({}, {});
+        Grid2->ColForceFit();
     });
     connect(closeFiles, &FaceButton::clicked, this, [this] {
         fraAttachements->hide();
         int files = 0;
         for (int row = 0; row < Grid2->Rows(); ++row)
-            if (!Grid2->CellText(row, 1).isEmpty()) ++files;
+            if (!Grid2->CellText(row, AttachPath).isEmpty()) ++files;
         if (files > 0) cmdAttach->setCaption(QStringLiteral("Attach = ") + QString::number(files));
     });
+    connect(Grid2, &EditGrid::CellButtonClick, this, &frmQuickPayment::Grid2_CellButtonClick);
     connect(Lv1, &EditGrid::DblClick, this, &frmQuickPayment::Lv1_DblClick);
     connect(LvAccount, &EditGrid::RowColChanged, this, &frmQuickPayment::showPartyDetails);
     connect(txtAmount, &QLineEdit::textChanged, this, &frmQuickPayment::updateCash);
@@ -449,6 +425,7 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     });
     for (QObject* o : std::initializer_list<QObject*>{txtVchNo, txtAmount, cboAccountName1, cboBankName, cboShortNarration, lblClose1})
         o->installEventFilter(this);
+    for (QComboBox* box : {cboAccountName1, cboBrokerName, cboShortNarration}) dropListOnEntry(box);
 
     resize(1100, 600);
     runMasterAction(this, [this] {
@@ -475,9 +452,50 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     txtDate->setText(typedDate(dtpDate->date()));
     lblDay->setText(QStringLiteral("(") + QLocale::c().toString(dtpDate->date(), QStringLiteral("ddd")) + QStringLiteral(")"));
     cmdDelete->setEnabled(false);
+    Grid2Load();
     kindChanged();
     LvLoadAccount();
     takeCashAccount();
+}
+
+void frmQuickPayment::Grid2Load() {
+    Grid2->setRedraw(false);
+    Grid2->Clear();
+    for (int i = 0; i < 11; ++i) addAttachmentRow({}, {});
+    Grid2->setRedraw(true);
+    Grid2->Refresh();
+    Grid2->ColForceFit();
+}
+
+void frmQuickPayment::addAttachmentRow(const QString& title, const QString& path) {
+    Grid2->AddItem(QStringList{QString(), title, QStringLiteral("Add"), path, QStringLiteral("See"), QStringLiteral("Go"),
+                               QStringLiteral("Del")}
+                       .join(QLatin1Char('\t')));
+    Grid2->Refresh();
+}
+
+void frmQuickPayment::attachFile(int row, const QString& path) {
+    if (row < 0 || row >= Grid2->Rows() || path.isEmpty()) return;
+    Grid2->setCellText(row, AttachTitle, QFileInfo(path).fileName());
+    Grid2->setCellText(row, AttachPath, path);
+    Grid2->Refresh();
+}
+
+bool frmQuickPayment::openAttachment(int row) const {
+    // Only a file that is there is handed to the desktop; anything else opens nothing.
+    return row >= 0 && row < Grid2->Rows() && openExternal(Grid2->CellText(row, AttachPath));
+}
+
+void frmQuickPayment::Grid2_CellButtonClick(int row, int col) {
+    if (row < 0 || row >= Grid2->Rows()) return;
+    if (col == AttachAdd) {
+        attachFile(row, QFileDialog::getOpenFileName(this, QString(), {}, QStringLiteral("Apps (*.jpg);;All files (*)")));
+    } else if (col == AttachSee || col == AttachGo) {
+        openAttachment(row);
+    } else if (col == AttachDel) {
+        Grid2->RemoveRow(row);
+        Grid2->Refresh();
+    }
 }
 
 void frmQuickPayment::popUp(QWidget* frame, QWidget* anchor) {
@@ -524,10 +542,8 @@ void frmQuickPayment::takeCashAccount() {
         if (!rs.next()) return;
         txtAccountID1->setText(rs.text(QStringLiteral("AccountID")));
         txtUnderGroupID1->setText(rs.text(QStringLiteral("G")));
-        const double bal = GetBalanceAsOf(CompanyDb, txtAccountID1->text(), quickBookFlag(kind()) ? QStringLiteral("2") : QStringLiteral("1"),
-                                          dtpDate->date())
-                               .value_or(0);
-        lblBalance1->setText(balanceCaption(bal, "(Bal = ", ")"));
+        const double bal = GetBalanceAsOf(CompanyDb, txtAccountID1->text(), quickBookMode(kind()), dtpDate->date()).value_or(0);
+        lblBalance1->setText(quickBalanceText(bal, QStringLiteral("(Bal = "), QStringLiteral(")")));
         txtAvailable->setText(plain(money::round(bal)));
         // A cash account's list has no cheque columns and a wider party column.
         const bool cash = txtUnderGroupID1->text() == QLatin1String("11");
@@ -537,10 +553,6 @@ void frmQuickPayment::takeCashAccount() {
             const int w = cash ? cashWidths[c] : bankWidths[c];
             Lv1->setColVisible(c, w > 0);
             if (w > 0) Lv1->setColWidth(c, static_cast<float>(w));
-        }
-        if (quickSmsSwitch(CompanyDb)) {
-            const QString t = quickSmsTemplate(CompanyDb, kind(), cash);
-            if (!t.isEmpty()) smsTemplate_ = t;
         }
     });
 }
@@ -561,7 +573,7 @@ void frmQuickPayment::LvLoadAccount() {
         while (rs.next()) {
             QStringList cells;
             for (const char* c : {"AccountID", "AccountName", "AccountsGroupName", "city", "OT20"}) cells << rs.text(QLatin1String(c));
-            cells << balanceCaption(rs.number(QStringLiteral("B")), "", "");
+            cells << quickBalanceText(rs.number(QStringLiteral("B")), {}, {});
             for (const char* c : {"address", "Address2", "phone", "mobile", "OT21", "ITPAN", "OT22", "OT23"}) cells << rs.text(QLatin1String(c));
             cells << plain(rs.number(QStringLiteral("B")));
             LvAccount->AddItem(cells.join(QLatin1Char('\t')));
@@ -586,14 +598,12 @@ bool frmQuickPayment::GetAccountID() {
     txtAccountName->setText(p.name);
     lblPartyName->setText(QStringLiteral("Party Name : ") + p.name);
     fraAccount->hide();
+    // The balance up to the entry's day, an entry open for change left out of it.
     runMasterAction(this, [this] {
-        const qint64 except = txtVoucherID->text().toLongLong();
-        const QString book = quickBookFlag(kind()) ? QStringLiteral("ON5 = 1") : QStringLiteral("(ON5 = 0 OR ON5 IS NULL)");
-        const double b = CompanyDb.scalar(QStringLiteral("SELECT COALESCE((SELECT OpBal1 FROM Account WHERE AccountID = ?), 0)"
-                                                         " + (SELECT TOTAL(Amount1) FROM Ledger WHERE %1 AND AccountID = ?"
-                                                         " AND EntryDate <= ? AND VoucherID <> ?)").arg(book),
-                                          {party_.id, party_.id, isoDate(dtpDate->date()), except}).toDouble();
-        lblBalance->setText(balanceCaption(b, "(Bal. = ", ")"));
+        const double b = GetBalanceAsOfExcept(CompanyDb, QString::number(party_.id), quickBookMode(kind()), dtpDate->date(),
+                                              txtVoucherID->text().toLongLong())
+                             .value_or(0);
+        lblBalance->setText(quickBalanceText(b, QStringLiteral("(Bal. = "), QStringLiteral(")")));
     });
     if (showBroker_) fraBroker->show();
     return true;
@@ -635,7 +645,7 @@ void frmQuickPayment::showBills() {
     LvRef->Clear();
     for (const QuickBill& b : bills_) {
         const QStringList cells{QString::number(b.refId), b.refNo, b.billNo, typedDate(b.billDate), b.billKind,
-                                QString::number(b.pending, 'f', 2), b.adjusted == 0 ? QString() : plain(b.adjusted),
+                                money::text(b.pending), b.adjusted == 0 ? QString() : plain(b.adjusted),
                                 plain(money::round(b.pending - b.adjusted))};
         LvRef->AddItem(cells.join(QLatin1Char('\t')));
     }
@@ -651,9 +661,9 @@ void frmQuickPayment::GridTotAmt() {
         adjusted += b.adjusted;
         balance += b.pending - b.adjusted;
     }
-    lblRefBillAmt->setText(QString::number(bill.value(), 'f', 2));
-    lblRefRectAmt->setText(QString::number(adjusted.value(), 'f', 2));
-    lblRefBalAmt->setText(QString::number(balance.value(), 'f', 2));
+    lblRefBillAmt->setText(money::text(bill.value()));
+    lblRefRectAmt->setText(money::text(adjusted.value()));
+    lblRefBalAmt->setText(money::text(balance.value()));
 }
 
 void frmQuickPayment::storeAdjustment() {
@@ -708,7 +718,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         if (target == cboAccountName1) openAccountMaster(QStringLiteral("QUICKENTRYCASH"), true);
         else if (target == txtAccountName) openAccountMaster(QStringLiteral("QUICKENTRYACCOUNT"), false);
         else if (target == cboBrokerName) openAccountMaster(QStringLiteral("QUICKENTRYBROKER"), false);
-        else if (inside(target, cboShortNarration)) openNarrationMaster();
+        else if (within(target, cboShortNarration)) openNarrationMaster();
         else return false;
         return true;
     }
@@ -718,7 +728,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
     if (target == txtDate && printable && !QStringLiteral("0123456789-./").contains(typed.at(0))) return true;
     if ((target == txtAmount || target == txtDiscountAmount) && printable)
         return !amountKeyAccepted(static_cast<QLineEdit*>(target), e);
-    if (inside(target, cboBankName)) {
+    if (within(target, cboBankName)) {
         if (key == Qt::Key_Up || key == Qt::Key_Down) return true;
         if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Backspace) bankNameCompleted_ = false;
     }
@@ -726,7 +736,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         step(static_cast<int>(key == Qt::Key_PageDown ? QuickStep::Next : QuickStep::Prev));
         return true;
     }
-    if (inside(target, Lv1) && key == Qt::Key_Delete) {
+    if (within(target, Lv1) && key == Qt::Key_Delete) {
         const int row = Lv1->Row();
         if (row < 0 || row >= Lv1->Rows()) return true;
         if (!askYesNo(QStringLiteral("Confirm Delete"), QStringLiteral("Are you sure to delete this entry\rEntry No.: ") + Lv1->CellText(row, 1)
@@ -742,7 +752,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         LvAccount->setFocus();
         return true;
     }
-    if (inside(target, LvAccount) && (key == Qt::Key_Backspace || (key == Qt::Key_Up && LvAccount->Row() <= 0))) {
+    if (within(target, LvAccount) && (key == Qt::Key_Backspace || (key == Qt::Key_Up && LvAccount->Row() <= 0))) {
         txtAccountName->setFocus();
         return true;
     }
@@ -769,20 +779,24 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         }
         txtAccountName->setFocus();
     } else if (target == txtAccountName) {
-        if (!GetAccountID()) return true;
+        if (!GetAccountID()) {
+            // A name begun but not finished: the party highlighted in the list of names that begin so.
+            if (LvAccount->Rows() > 0) takeListedParty();
+            return true;
+        }
         if (txtUnderGroupID1->text() == QLatin1String("12")) {
             fraCheque->show();
             txtChequeNo->setFocus();
         } else {
             txtAmount->setFocus();
         }
-    } else if (inside(target, LvAccount)) {
+    } else if (within(target, LvAccount)) {
         takeListedParty();
     } else if (target == txtChequeNo) {
         txtChequeDt->setFocus();
     } else if (target == txtChequeDt) {
         cboBankName->setFocus();
-    } else if (inside(target, cboBankName)) {
+    } else if (within(target, cboBankName)) {
         fraCheque->hide();
         txtAmount->setFocus();
     } else if (target == txtAmount) {
@@ -800,7 +814,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         } else {
             txtDiscountAmount->setFocus();
         }
-    } else if (inside(target, LvRef)) {
+    } else if (within(target, LvRef)) {
         const int row = LvRef->Row();
         if (row < 0 || row >= LvRef->Rows()) return true;
         txtAdjAmt->setText(LvRef->CellText(row, 6));
@@ -815,7 +829,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
     } else if (target == cboBrokerName) {
         fraBroker->hide();
         cboShortNarration->setFocus();
-    } else if (inside(target, cboShortNarration)) {
+    } else if (within(target, cboShortNarration)) {
         if (cmdSave->isVisible()) cmdSave->setFocus();
     } else if (target == cmdSave) {
         cmdSave_Click();
@@ -978,8 +992,7 @@ void frmQuickPayment::Lv1Load() {
         money::Sum total, discount, cash;
         for (const QuickDayRow& d : dayRows_) {
             const QStringList cells{QString::number(d.voucherId), d.vchNo, d.partyName, d.chequeNo, d.chequeDate, d.bankName,
-                                    QString::number(d.total, 'f', 2), QString::number(d.discount, 'f', 2),
-                                    QString::number(d.cash, 'f', 2), d.remarks};
+                                    money::text(d.total), money::text(d.discount), money::text(d.cash), d.remarks};
             Lv1->AddItem(cells.join(QLatin1Char('\t')));
             total += d.total;
             discount += d.discount;
@@ -988,9 +1001,9 @@ void frmQuickPayment::Lv1Load() {
         Lv1->setRedraw(true);
         Lv1->Refresh();
         const bool none = dayRows_.empty();
-        txtTotalAmount->setText(none ? QStringLiteral("0") : total3(total.value()));
-        txtTotalDiscountAmt->setText(none ? QStringLiteral("0") : total3(discount.value()));
-        txtTotalPaymentAmt->setText(none ? QStringLiteral("0") : total3(cash.value()));
+        txtTotalAmount->setText(none ? QStringLiteral("0") : money::text(total.value()));
+        txtTotalDiscountAmt->setText(none ? QStringLiteral("0") : money::text(discount.value()));
+        txtTotalPaymentAmt->setText(none ? QStringLiteral("0") : money::text(cash.value()));
     });
 }
 
@@ -1024,22 +1037,25 @@ QuickEntryInput frmQuickPayment::input() const {
     in.agentName = cboBrokerName->currentText();
     in.bills = bills_;
     if (cmdAttach->text() != QLatin1String("&Attach"))
-        for (int row = 0; row < Grid2->Rows(); ++row) in.attachments.push_back({row, Grid2->CellText(row, 0), Grid2->CellText(row, 1)});
+        for (int row = 0; row < Grid2->Rows(); ++row)
+            in.attachments.push_back({row, Grid2->CellText(row, AttachTitle), Grid2->CellText(row, AttachPath)});
     return in;
 }
 
-void frmQuickPayment::sendPartySms(QString& reply) {
+void frmQuickPayment::sendPartySms(const QuickParty& party, QString& reply) {
     bool on = false;
     runMasterAction(this, [&] { on = quickSmsSwitch(CompanyDb); });
     if (!on) return;
+    // The template of this kind and mode; when that one is off nothing is sent.
+    QString text;
     QuickSmsValues v;
     runMasterAction(this, [&] {
-        const QString t = quickSmsTemplate(CompanyDb, kind(), txtUnderGroupID1->text() == QLatin1String("11"));
-        if (!t.isEmpty()) smsTemplate_ = t;
-        v.partyBalance = GetBalance(CompanyDb, QString::number(party_.id), QStringLiteral("0")).value_or(0);
+        text = quickSmsTemplate(CompanyDb, kind(), txtUnderGroupID1->text() == QLatin1String("11"));
+        v.partyBalance = GetBalance(CompanyDb, QString::number(party.id), QStringLiteral("0")).value_or(0);
     });
+    if (text.isEmpty()) return;
     v.date = dtpDate->date();
-    v.partyName = txtAccountName->text();
+    v.partyName = party.name;
     v.cashName = cboAccountName1->currentText();
     v.vchNo = txtVchNo->text();
     v.total = Val(txtAmount->text());
@@ -1050,7 +1066,7 @@ void frmQuickPayment::sendPartySms(QString& reply) {
     v.chequeDate = txtChequeDt->text();
     v.bankName = cboBankName->currentText();
     v.companyName = Session.CurrentCompanyName;
-    const SmsResult r = sendSmsFromScreen(this, party_.mobile, fillQuickSms(smsTemplate_, v));
+    const SmsResult r = sendSmsFromScreen(this, party.mobile, fillQuickSms(text, v));
     if (r.ok) reply = r.answer;
     else showMessageBox(QMessageBox::Warning, QString(), QStringLiteral("The entry is saved, but the SMS was not sent:\r") + r.message);
 }
@@ -1059,12 +1075,14 @@ void frmQuickPayment::cmdSave_Click() {
     std::optional<qint64> update;
     if (updateMode()) update = txtVoucherID->text().toLongLong();
     qint64 id = 0;
-    if (!runMasterAction(this, [&] { id = saveQuickEntry(CompanyDb, input(), loggedInUser(), update); })) return;
+    QuickParty posted;
+    if (!runMasterAction(this, [&] { id = saveQuickEntry(CompanyDb, input(), loggedInUser(), update, true, &posted); })) return;
     txtVoucherID->setText(QString::number(id));
     if (fraCheque->isVisible()) fraCheque->hide();
-    // The books are written; the message is news about them and never a reason to save again.
+    // The books are written; the message is news about them and never a reason to save again. It
+    // goes to the party the entry was posted to.
     QString reply;
-    sendPartySms(reply);
+    sendPartySms(posted, reply);
     QString text = kind() + QStringLiteral(" Entry Saved");
     if (!reply.isEmpty()) text += QLatin1Char('\r') + reply;
     showMessageBox(QMessageBox::Information, QString(), text);
@@ -1212,8 +1230,7 @@ void frmQuickPayment::LoadQuickPaymentForEdit(qint64 voucherId) {
     bills_ = in->bills;
     showBills();
     Grid2->Clear();
-    for (const QuickAttachment& a : in->attachments) Grid2->AddItem(a.title + QLatin1Char('\t') + a.path);
-    Grid2->Refresh();
+    for (const QuickAttachment& a : in->attachments) addAttachmentRow(a.title, a.path);
     cmdAttach->setCaption(in->attachments.empty() ? QStringLiteral("&Attach")
                                                   : QStringLiteral("Attach = ") + QString::number(in->attachments.size()));
     takeCashAccount();

@@ -50,6 +50,9 @@ public slots:
     void cmdImportData_Click();
     void Lv1_DblClick();
     void step(int which);  // QuickStep: the four date buttons
+    void Grid2_CellButtonClick(int row, int col);  // Add, See, Go, Del of the attachment list
+    void attachFile(int row, const QString& path);
+    bool openAttachment(int row) const;  // See and Go: the desktop opens the row's file
     void cmdApply_Click();  // the tab settings
 
 protected:
@@ -62,6 +65,8 @@ private:
     QString kind() const;
     void kindChanged();
     void LvLoadAccount();
+    void Grid2Load();
+    void addAttachmentRow(const QString& title, const QString& path);
     void takeCashAccount();
     bool GetAccountID();
     void takeListedParty();
@@ -70,7 +75,7 @@ private:
     void GridTotAmt();
     void storeAdjustment();
     void updateCash();
-    void sendPartySms(QString& reply);
+    void sendPartySms(const QuickParty& party, QString& reply);
     QuickEntryInput input() const;
     void popUp(QWidget* frame, QWidget* anchor);
     void placePopup(QWidget* frame);
@@ -159,7 +164,6 @@ private:
     QuickParty party_;
     std::vector<QuickBill> bills_;
     std::vector<QuickDayRow> dayRows_;
-    QString smsTemplate_;
     bool showBroker_ = false;
     bool focusDateAfterSave_ = false;
     int negativeCashWarning_ = 0;

@@ -1,8 +1,10 @@
 #include "admin/OwnerSummary.h"
 
-#include "accounts/BalanceService.h"
+#include "accounts/Posting.h"
 #include "common/Worker.h"
 #include "platform/Database.h"
+#include "platform/Money.h"
+#include "reports/LedgerQuery.h"
 
 #include <QtGlobal>
 
@@ -30,8 +32,6 @@ Sales sales(Database& db, const QDate& day, const QString& terms) {
     return s;
 }
 
-QString amount(double v) { return QString::number(v, 'f', 2); }
-
 } // namespace
 
 OwnerFigures readOwnerFigures(Database& db, const QDate& day) {
@@ -45,19 +45,21 @@ OwnerFigures readOwnerFigures(Database& db, const QDate& day) {
     f.creditAmount = credit.amount;
     f.totalCount = total.count;
     f.totalAmount = total.amount;
-    f.openingCash = GetBalanceBefore(db, QStringLiteral("1"), QStringLiteral("1"), day).value_or(0);
-    f.closingCash = GetBalanceAsOf(db, QStringLiteral("1"), QStringLiteral("1"), day).value_or(0);
+    // The cash in hand counts every row of the cash account, the second book's too.
+    const std::vector<AccountTotals> cashBook = accountTotals(db, {kCashAccount}, LedgerPeriod(day, day, LedgerBook::Both));
+    f.openingCash = cashBook.empty() ? 0 : cashBook.front().opening;
+    f.closingCash = cashBook.empty() ? 0 : cashBook.front().closing;
     return f;
 }
 
 QString ownerSummaryText(const QString& company, const QDate& day, const OwnerFigures& f) {
     return QStringList{QStringLiteral("Co. Name ") + company,
                        QStringLiteral("Date : ") + day.toString(QStringLiteral("dd-MM-yyyy")),
-                       QStringLiteral("Cash Sale (%1)  Amt : %2").arg(f.cashCount).arg(amount(f.cashAmount)),
-                       QStringLiteral("Credit Sale (%1)  Amt : %2").arg(f.creditCount).arg(amount(f.creditAmount)),
-                       QStringLiteral("Total Sale (%1)  Amt : %2").arg(f.totalCount).arg(amount(f.totalAmount)),
-                       QStringLiteral(" Op. Bal. ") + amount(f.openingCash),
-                       QStringLiteral(" Clo. Bal. ") + amount(f.closingCash)}
+                       QStringLiteral("Cash Sale (%1)  Amt : %2").arg(f.cashCount).arg(money::text(f.cashAmount)),
+                       QStringLiteral("Credit Sale (%1)  Amt : %2").arg(f.creditCount).arg(money::text(f.creditAmount)),
+                       QStringLiteral("Total Sale (%1)  Amt : %2").arg(f.totalCount).arg(money::text(f.totalAmount)),
+                       QStringLiteral(" Op. Bal. ") + money::text(f.openingCash),
+                       QStringLiteral(" Clo. Bal. ") + money::text(f.closingCash)}
         .join(QLatin1Char('\n'));
 }
 

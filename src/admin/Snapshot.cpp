@@ -11,6 +11,10 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace vantrel {
 
 namespace {
@@ -29,8 +33,37 @@ void zipProgress(zip_t*, double done, void* user) {
 
 QString zipErrorText(zip_t* z) { return QString::fromUtf8(zip_strerror(z)); }
 
+const QString kTempPrefix = QStringLiteral("vantrel-snapshot-");
+
+// The engine's side files of a copy as well as the copy.
+void removeCopy(const QString& db) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(db + QLatin1String(suffix));
+}
+
+// A lock held for as long as a snapshot runs, on a file beside its temporary copy. The system frees
+// it when the process ends, however it ends: a lock that can be taken marks an abandoned copy.
+class CopyLock {
+public:
+    explicit CopyLock(int fd) : fd_(fd) {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) release();
+    }
+    explicit CopyLock(const QString& path) : CopyLock(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC)) {}
+    ~CopyLock() { release(); }
+    bool held() const { return fd_ >= 0; }
+    CopyLock(const CopyLock&) = delete;
+    CopyLock& operator=(const CopyLock&) = delete;
+
+private:
+    void release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_;
+};
+
 // Copies every page of the source into `tempDb` inside one read transaction, so the copy holds the
-// database as it stood at one moment: a writer elsewhere waits for its commit until the copy is done.
+// database as it stood at one moment. The company file keeps a write-ahead log, so a desk saving
+// meanwhile is not held up by the copy.
 void backupInto(const SnapshotRequest& r, const QString& tempDb, const SnapshotProgress& progress) {
     Database src = Database::open(r.sourcePath, r.key);
     Database dst = Database::open(tempDb, r.key, true);
@@ -91,6 +124,18 @@ void writeZip(const SnapshotRequest& r, const QString& tempDb, const QString& pa
 
 } // namespace
 
+void removeAbandonedSnapshots() {
+    const QDir temp(QDir::tempPath());
+    const QStringList locks = temp.entryList({kTempPrefix + QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : locks) {
+        const QString path = temp.filePath(name);
+        const CopyLock lock(path);
+        if (!lock.held()) continue;  // its snapshot is still running
+        removeCopy(path.chopped(5) + QStringLiteral(".db"));
+        QFile::remove(path);
+    }
+}
+
 QString safeFileName(const QString& name) {
     QString out = name;
     for (QChar& c : out)
@@ -105,19 +150,17 @@ void takeSnapshot(const SnapshotRequest& r, const SnapshotProgress& progress) {
     if (!target.dir().exists())
         throw SnapshotError(76, QStringLiteral("Path not found: %1").arg(target.absolutePath()));
 
-    // The copy of the pages stays encrypted under the company key, so the system's temporary folder serves.
-    QString tempDb;
-    {
-        QTemporaryFile t(QDir::tempPath() + QStringLiteral("/vantrel-snapshot-XXXXXX.db"));
-        t.setAutoRemove(false);
-        if (!t.open()) throw SnapshotError(75, QStringLiteral("No temporary file could be made: %1").arg(t.errorString()));
-        tempDb = t.fileName();
-    }
-    QFile::remove(tempDb);  // the engine makes it afresh
+    // The copy of the pages stays encrypted under the company key, so the system's temporary folder
+    // serves. Its lock file is made first and held until the copy is gone.
+    QTemporaryFile lockFile(QDir::tempPath() + QLatin1Char('/') + kTempPrefix + QStringLiteral("XXXXXX.lock"));
+    if (!lockFile.open()) throw SnapshotError(75, QStringLiteral("No temporary file could be made: %1").arg(lockFile.errorString()));
+    const CopyLock lock(::dup(lockFile.handle()));
+    const QString tempDb = lockFile.fileName().chopped(5) + QStringLiteral(".db");
+    removeCopy(tempDb);  // the engine makes it afresh
     // Written beside the target, so that the closing rename stays on one file system.
     const QString partPath = target.absoluteFilePath() + QStringLiteral(".part");
     auto cleanUp = [&] {
-        QFile::remove(tempDb);
+        removeCopy(tempDb);
         QFile::remove(partPath);
     };
     try {
@@ -130,7 +173,7 @@ void takeSnapshot(const SnapshotRequest& r, const SnapshotProgress& progress) {
         cleanUp();
         throw;
     }
-    QFile::remove(tempDb);
+    removeCopy(tempDb);
     // rename() replaces an existing archive in one step: the old one stands until the new one does.
     if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         cleanUp();

@@ -1,12 +1,12 @@
 #include "admin/SystemShortcuts.h"
 
+#include "admin/Backups.h"
 #include "platform/ProgramHome.h"
 
-#include <QLocale>
 
 namespace vantrel {
 
-std::vector<SystemShortcut> systemShortcuts(const QString& companyFolder, const QString& company, const QDate& day) {
+std::vector<SystemShortcut> systemShortcuts(const QString& companyFolder) {
     auto home = [](const QString& sub) { return ProgramHome::file(sub); };
     return {
         {QStringLiteral("Open Main Data Folder"), home(QStringLiteral("Data"))},
@@ -16,8 +16,8 @@ std::vector<SystemShortcut> systemShortcuts(const QString& companyFolder, const 
         {QStringLiteral("Open GST Return Reports Folder"), home(QStringLiteral("gst returns"))},
         {QStringLiteral("Open JSON Folder"), home(QStringLiteral("JSON"))},
         {QStringLiteral("Open Main Backup Folder"), home(QStringLiteral("Backup"))},
-        {QStringLiteral("Open Current Company Backup Folder"),
-         home(QStringLiteral("Backup/") + company + QLatin1Char('/') + QLocale().toString(day, QStringLiteral("ddd")))},
+        // The automatic backups of every company are written here, each named after its company.
+        {QStringLiteral("Open Current Company Backup Folder"), defaultBackupFolder()},
         {QStringLiteral("Software Folder"), ProgramHome::path()},
         {QStringLiteral("Open D: Drive"), {}},
         {QStringLiteral("Open Control Panel"), {}},

@@ -1,7 +1,6 @@
 #pragma once
 // The seventeen rows of the system shortcuts window and the folder each one opens here.
 
-#include <QDate>
 #include <QString>
 #include <vector>
 
@@ -12,7 +11,7 @@ struct SystemShortcut {
     QString folder;  // empty: the row has no counterpart on this desktop
 };
 
-// Folders of the home and of the open company (`companyFolder`, `company`), for the day `day`.
-std::vector<SystemShortcut> systemShortcuts(const QString& companyFolder, const QString& company, const QDate& day);
+// Folders of the home and of the open company's folder `companyFolder`.
+std::vector<SystemShortcut> systemShortcuts(const QString& companyFolder);
 
 } // namespace vantrel

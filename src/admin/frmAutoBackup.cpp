@@ -69,9 +69,9 @@ frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &FaceButton::clicked, this, &frmAutoBackup::cmdClose_Click);
     connect(lblClose, &QToolButton::clicked, this, [this] { Screens::close(this); });
     (new KeyPreview(this))->setEscape([this] { returnToCompanyList(); });
-    resize(520, 180);
-
     txtPath->setText(defaultBackupFolder() + QLatin1Char('/'));
+    // The whole default path shows: the box is made as wide as the path, the window with it.
+    fitToText(txtPath);
     GetOptions();
 }
 

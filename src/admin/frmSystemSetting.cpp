@@ -1,20 +1,18 @@
 #include "admin/frmSystemSetting.h"
-
 #include "admin/SystemShortcuts.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
-#include "common/Session.h"
+#include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Desktop.h"
+#include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -22,16 +20,16 @@ namespace vantrel {
 frmSystemSetting::frmSystemSetting(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmSystemSetting"));
     setWindowTitle(QStringLiteral("SYSTEM SETTINGS"));
-    L1 = new QTableWidget(0, 3, this);
+    L1 = new EditGrid(this);
     L1->setObjectName(QStringLiteral("L1"));
-    L1->setHorizontalHeaderLabels({QStringLiteral("S.R"), QStringLiteral("Choose your Setting according to need"), QStringLiteral("GO")});
-    L1->setColumnWidth(0, 67);
-    L1->setColumnWidth(1, 500);
-    L1->setColumnWidth(2, 53);
-    L1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    L1->verticalHeader()->hide();
-    L1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    L1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    L1->AddColumn(QStringLiteral("S.R"), 1000, 5);
+    L1->AddColumn(QStringLiteral("Choose your Setting according to need"), 7500, 4, 0, {}, {}, 4, false, 0, true, true);
+    L1->AddColumn(QStringLiteral("GO"), 800, 5, GridType::Button);
+    L1->setRedraw(true);
+    L1->setThemeStyle(5);
+    L1->setCacheIncrement(20);
+    L1->setMinRowHeight(2);
+    L1->setMinVerticalOffset(2);
     cmdClose = newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     auto* outer = new QVBoxLayout(this);
@@ -42,46 +40,50 @@ frmSystemSetting::frmSystemSetting(QWidget* parent) : QWidget(parent) {
     buttons->addWidget(cmdClose);
     outer->addLayout(buttons);
     connect(cmdClose, &FaceButton::clicked, this, [this] { Screens::close(this); });
+    // GO acts on the grid's current row.
+    connect(L1, &EditGrid::CellButtonClick, this, &frmSystemSetting::go);
     (new KeyPreview(this))->setEscape([this] { Screens::close(this); });
-    resize(680, 560);
     move(0, 0);
     B2bload();
+    fitGridToRows();
+}
+
+void frmSystemSetting::fitGridToRows() {
+    // The grid opens with its three columns at their own widths and every shortcut in view.
+    fitGridColumns(L1, 1000 + 7500 + 800);
+    int rows = 0;
+    for (int r = 0; r < L1->Rows(); ++r) rows += int(L1->RowHeight(r));
+    L1->setMinimumHeight(L1->HeaderHeightPx() + rows + 2 * L1->frameWidth() + 4);
 }
 
 QString frmSystemSetting::target(int row) const { return row >= 0 && row < targets_.size() ? targets_[row] : QString(); }
 
 void frmSystemSetting::B2bload() {
     runGuarded([this] {
-        L1->setRowCount(0);
+        L1->Clear();
         targets_.clear();
-        const auto rows = systemShortcuts(CompanyFolder, Session.CurrentCompanyName, QDate::currentDate());
+        L1->setRedraw(false);
+        const auto rows = systemShortcuts(CompanyFolder);
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-            L1->insertRow(r);
-            auto* sr = new QTableWidgetItem(QString::number(r + 1));
-            sr->setTextAlignment(Qt::AlignCenter);
-            auto* caption = new QTableWidgetItem(rows[r].caption);
-            QFont bold = caption->font();
-            bold.setBold(true);
-            sr->setFont(bold);
-            caption->setFont(bold);
-            L1->setItem(r, 0, sr);
-            L1->setItem(r, 1, caption);
-            auto* goButton = new QPushButton(QStringLiteral("GO"), L1);
-            goButton->setObjectName(QStringLiteral("GO(%1)").arg(r));
-            // Rows without a counterpart on this desktop (drive letters, Control Panel pages) stay off.
-            goButton->setEnabled(!rows[r].folder.isEmpty());
-            connect(goButton, &QPushButton::clicked, this, [this, r] { go(r); });
-            L1->setCellWidget(r, 2, goButton);
-            targets_ << rows[r].folder;
+            const int row = L1->AddItem(QString::number(r + 1));
+            L1->setRowFontBold(row, true);
+            L1->setCellText(row, 1, rows[size_t(r)].caption);
+            targets_ << rows[size_t(r)].folder;
         }
+        L1->setRedraw(true);
+        L1->Refresh();
+        L1->ColForceFit();
     });
 }
 
-void frmSystemSetting::go(int row) {
-    const QString folder = target(row);
+void frmSystemSetting::go() {
+    // Rows without a counterpart on this desktop (drive letters, Control Panel pages) start nothing.
+    const QString folder = target(L1->Row());
     if (folder.isEmpty()) return;
-    // Only a folder that exists is handed to the desktop.
-    openExternal(folder, true);
+    runGuarded([&] {
+        if (!QFileInfo(folder).isDir()) throw AppError(76, QStringLiteral("Path not found: ") + folder + QLatin1Char(' '));
+        if (!openExternal(folder, true)) throw AppError(53, QStringLiteral("The file manager could not be started: ") + folder + QLatin1Char(' '));
+    });
 }
 
 } // namespace vantrel

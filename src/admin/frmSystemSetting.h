@@ -3,10 +3,9 @@
 
 #include <QWidget>
 
-class QTableWidget;
-
 namespace vantrel {
 
+class EditGrid;
 class FaceButton;
 
 class frmSystemSetting : public QWidget {
@@ -19,10 +18,14 @@ public:
 
 public slots:
     void B2bload();
-    void go(int row);
+    // GO of the grid's current row: the folder opens in the desktop's file manager; a folder that
+    // does not exist is reported here.
+    void go();
 
 private:
-    QTableWidget* L1;
+    void fitGridToRows();
+
+    EditGrid* L1;
     FaceButton* cmdClose;
     QStringList targets_;
 };

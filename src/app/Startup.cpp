@@ -1,9 +1,12 @@
 #include "app/Startup.h"
 
+#include "admin/Snapshot.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
 #include "company/SchemaCatalogue.h"
 #include "platform/ProgramHome.h"
+#include "platform/SharedFiles.h"
+#include "printing/DeskStaging.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,6 +71,16 @@ void layOutHome(const StartupOptions& options) {
     installTool(tools, QStringLiteral("wa"), QStringLiteral("wa/wa.exe"));
 }
 
+// This desk's own print staging, and the partial copies a snapshot killed midway left behind.
+void prepareDesk() {
+    try {
+        useDeskStaging(RegisterDb);
+    } catch (const DbError&) {
+        // Staging makes it at the first print.
+    }
+    removeAbandonedSnapshots();
+}
+
 } // namespace
 
 QString defaultToolsFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/tools"); }
@@ -79,8 +92,8 @@ StartupOutcome RunStartup(const StartupOptions& options) {
         // A home without the register has never been laid out.
         if (!QFileInfo::exists(ProgramHome::file(kRegisterFile))) layOutHome(options);
 
-        RegisterDb = Database::open(ProgramHome::file(kRegisterFile), common);
-        PackageDb = Database::open(ProgramHome::file(kPackageFile), common);
+        RegisterDb = openChecked(ProgramHome::file(kRegisterFile), common);
+        PackageDb = openChecked(ProgramHome::file(kPackageFile), common);
         if (QFileInfo::exists(ProgramHome::file(kSmsFile))) SmsDb = Database::open(ProgramHome::file(kSmsFile), common);
         if (QFileInfo::exists(ProgramHome::file(kWhatsAppFile)))
             WhatsAppDb = Database::open(ProgramHome::file(kWhatsAppFile), common);
@@ -88,6 +101,7 @@ StartupOutcome RunStartup(const StartupOptions& options) {
         showErrorBox(e);
         return StartupOutcome::End;
     }
+    prepareDesk();
 
     // From here on a failing step is passed over. The system date format is left alone: the
     // program formats its own dates.

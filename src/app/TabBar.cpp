@@ -117,7 +117,9 @@ void TabBar::RefreshFormTabs() {
         QWidget* w = sub->widget();
         if (!w) continue;
         FaceButton* b = n < buttons_.size() ? buttons_.at(n) : makeTab(n);
-        if (b->Caption() != w->windowTitle()) b->setCaption(w->windowTitle());
+        // A tab is a button: a caption's "&" would be read as its access key.
+        const QString caption = QString(w->windowTitle()).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        if (b->Caption() != caption) b->setCaption(caption);
         b->setVisible(true);
         FormTabNames.append(w->objectName());
         ++n;

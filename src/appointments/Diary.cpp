@@ -9,6 +9,13 @@ QString diaryNote(Database& db, const QDate& day) {
         .toString();
 }
 
+std::optional<QString> latestDiaryNote(Database& db, const QDate& day) {
+    Recordset rs = db.query(QStringLiteral("SELECT Diary FROM Diary WHERE Date < ? ORDER BY Date DESC, rowid DESC LIMIT 1"),
+                            {day.addDays(1)});
+    if (!rs.next()) return std::nullopt;
+    return rs.text(QStringLiteral("Diary"));
+}
+
 void saveDiaryNote(Database& db, const QDate& day, const QString& text) {
     Transaction t(db);
     const int changed = db.exec(QStringLiteral("UPDATE Diary SET Diary = ? WHERE rowid = (SELECT MAX(rowid) FROM Diary"

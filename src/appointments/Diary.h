@@ -5,11 +5,15 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace vantrel {
 
 // The note of `day`; empty text when the day has none.
 QString diaryNote(Database& db, const QDate& day);
+// What the diary shows when it opens on `day`: the latest note dated on or before it; nullopt when
+// there is none (the box then keeps its text).
+std::optional<QString> latestDiaryNote(Database& db, const QDate& day);
 // Writes the day's note in one transaction, leaving exactly one row for that day.
 void saveDiaryNote(Database& db, const QDate& day, const QString& text);
 

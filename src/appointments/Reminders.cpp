@@ -51,6 +51,18 @@ std::vector<ReminderListRow> listReminders(Database& db, const QDate& from, cons
     return out;
 }
 
+std::vector<ReminderListRow> shownReminders(std::vector<ReminderListRow> rows, ReminderView view, bool completed, bool pending,
+                                            const QDate& today) {
+    std::erase_if(rows, [&](const ReminderListRow& r) {
+        const bool done = r.status == QLatin1String("Complete");
+        if (done ? !completed : !pending) return true;
+        if (view == ReminderView::Upcoming) return r.reminderDate < today;
+        if (view == ReminderView::Past) return r.reminderDate >= today;
+        return false;
+    });
+    return rows;
+}
+
 std::vector<MonthReminder> pendingRemindersOfMonth(Database& db, int year, int month) {
     const QDate first(year, month, 1);
     Recordset r = db.query(QStringLiteral("SELECT ReminderDate, Subject, Notes FROM Reminder WHERE Completed = '0'"

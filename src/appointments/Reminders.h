@@ -45,6 +45,12 @@ qint64 addReminder(Database& db, const ReminderEntry& entry);
 // Reminders due in from..to (both days included), by date, with each party's mobile number.
 std::vector<ReminderListRow> listReminders(Database& db, const QDate& from, const QDate& to);
 
+// What the list shows of them: the view ("Upcoming Reminders" from today on, "Past Reminders" before
+// today, "All Reminders") and the two boxes, "Completed" and "Pending", each letting its rows through.
+enum class ReminderView { Upcoming, Past, All };
+std::vector<ReminderListRow> shownReminders(std::vector<ReminderListRow> rows, ReminderView view, bool completed, bool pending,
+                                            const QDate& today);
+
 // The pending reminders of a month, by subject: one query.
 std::vector<MonthReminder> pendingRemindersOfMonth(Database& db, int year, int month);
 

@@ -114,6 +114,7 @@ frmAppointment::frmAppointment(QWidget* parent) : QWidget(parent) {
     lf.setPointSizeF(10.5);
     Lv1->setFont(lf);
     SetListViewStripes(Lv1, 16777215, kListStripeColour);
+    showAllColumns(Lv1);
 
     // details band
     fraDetails = new QFrame(this);
@@ -202,6 +203,8 @@ frmAppointment::frmAppointment(QWidget* parent) : QWidget(parent) {
     outer->addLayout(listArea, 1);
     outer->addWidget(fraDetails);
     fraNew->raise();
+    // The entry panel lies over the list: the list is at least as tall as the panel needs.
+    Lv1->setMinimumHeight(fraNew->sizeHint().height() + 8);
 
     connect(cmdOK, &FaceButton::clicked, this, &frmAppointment::Lv1Load);
     connect(cmdNew, &FaceButton::clicked, this, &frmAppointment::cmdNew_Click);
@@ -224,16 +227,11 @@ frmAppointment::frmAppointment(QWidget* parent) : QWidget(parent) {
     resize(15300 / 15, 9795 / 15);
     move(0, 0);
 
-    // Opening: bounds and default dates of the filter, the doctors, then the list.
-    try {
-        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-    } catch (...) {
-    }
+    // Opening: bounds and default dates of the filter, the doctors, then the list. A failure to read
+    // the latest day is shown, and the filter starts on today.
+    datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
     QDate latest;
-    try {
-        latest = latestAppointmentEntryDate(CompanyDb);
-    } catch (...) {
-    }
+    runGuarded(this, [&] { latest = latestAppointmentEntryDate(CompanyDb); });
     if (!latest.isValid()) latest = QDate::currentDate();
     setPickerDate(dtpFromDate, latest);
     setPickerDate(dtpToDate, latest);

@@ -31,7 +31,6 @@ frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
     cbo1->setObjectName(QStringLiteral("cbo1"));
     cbo1->addItems({QStringLiteral("Upcoming Reminders"), QStringLiteral("Past Reminders"), QStringLiteral("All Reminders")});
     cbo1->setCurrentIndex(2);
-    // The view choice and the two boxes are offered but not applied: the list holds the whole range.
     chkComplete = new QCheckBox(QStringLiteral("Completed"), this);
     chkComplete->setObjectName(QStringLiteral("chkComplete"));
     chkComplete->setChecked(true);
@@ -55,6 +54,7 @@ frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
     lv1->setColumnHidden(5, true);
     lv1->setColumnHidden(6, true);
     SetListViewStripes(lv1, 16777215, kListStripeColour);
+    showAllColumns(lv1);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("From Date"), this));
@@ -82,20 +82,20 @@ frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
     resize(1000, 520);
     move(0, 0);
     datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-    try {
-        // Both pickers start on the latest voucher day; the list waits for OK.
-        const QDate latest = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
-        const QDate start = latest.isValid() ? latest : QDate::currentDate();
-        setPickerDate(dtpFromDate, start);
-        setPickerDate(dtpToDate, start);
-    } catch (...) {
-    }
+    // Both pickers start on the latest voucher day (today when it cannot be read, which is shown); the
+    // list waits for OK.
+    QDate latest;
+    runGuarded(this, [&] { latest = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString()); });
+    const QDate start = latest.isValid() ? latest : QDate::currentDate();
+    setPickerDate(dtpFromDate, start);
+    setPickerDate(dtpToDate, start);
 }
 
 void frmCalList::LvLoad() {
     runGuarded([this] {
         lv1->clear();
-        loaded_ = listReminders(CompanyDb, dtpFromDate->date(), dtpToDate->date());
+        loaded_ = shownReminders(listReminders(CompanyDb, dtpFromDate->date(), dtpToDate->date()), ReminderView(cbo1->currentIndex()),
+                                 chkComplete->isChecked(), chkPending->isChecked(), QDate::currentDate());
         loadedFrom_ = dtpFromDate->date();
         loadedTo_ = dtpToDate->date();
         QList<QTreeWidgetItem*> items;

@@ -51,7 +51,6 @@ frmWriteDiary::frmWriteDiary(QWidget* parent) : QWidget(parent) {
     Lvwload();
     runGuarded([this] { Check1->setChecked(diaryShownAtStartup(CompanyDb)); });
 
-    connect(dtp1, &QDateEdit::dateChanged, this, &frmWriteDiary::Lvwload);
     connect(cmdnew, &FaceButton::clicked, this, &frmWriteDiary::cmdNew_Click);
     connect(FaceButton1, &FaceButton::clicked, this, &QWidget::close);
     connect(Check1, &QCheckBox::clicked, this, [this](bool on) { runGuarded([&] { setDiaryShownAtStartup(CompanyDb, on); }); });
@@ -61,7 +60,9 @@ frmWriteDiary::frmWriteDiary(QWidget* parent) : QWidget(parent) {
 }
 
 void frmWriteDiary::Lvwload() {
-    runGuarded([this] { txtDiary->setPlainText(diaryNote(CompanyDb, dtp1->date())); });
+    runGuarded([this] {
+        if (const std::optional<QString> note = latestDiaryNote(CompanyDb, dtp1->date())) txtDiary->setPlainText(*note);
+    });
 }
 
 void frmWriteDiary::cmdNew_Click() {

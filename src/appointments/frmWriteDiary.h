@@ -17,7 +17,8 @@ public:
     explicit frmWriteDiary(QWidget* parent = nullptr);
 
 public slots:
-    // Puts the picked day's note into the box.
+    // Puts the latest note up to the picked day into the box; only the opening runs it, so a
+    // change of the date never replaces typed text.
     void Lvwload();
     void cmdNew_Click();
 

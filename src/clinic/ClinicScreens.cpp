@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace vantrel {
 
 ClinicMasterScreen::ClinicMasterScreen(const QString& name, const QString& caption, const QStringList& tags, QWidget* parent)
@@ -55,7 +57,8 @@ QLineEdit* ClinicMasterScreen::hiddenBox(const QString& name) {
     return b;
 }
 
-QTreeWidget* ClinicMasterScreen::reportList(const QString& name, const QStringList& headers, const QList<int>& widths) {
+QTreeWidget* ClinicMasterScreen::reportList(const QString& name, const QStringList& headers, const QList<int>& widths,
+                                            const QList<int>& figures) {
     auto* l = new QTreeWidget(this);
     l->setObjectName(name);
     l->setRootIsDecorated(false);
@@ -64,8 +67,22 @@ QTreeWidget* ClinicMasterScreen::reportList(const QString& name, const QStringLi
         if (widths[i] == 0) l->setColumnHidden(i, true);
         else l->setColumnWidth(i, widths[i] / 15);
     }
+    const int figureWidth = l->fontMetrics().horizontalAdvance(money::text(-999999999999.99)) + 16;
+    for (int column : figures) l->setColumnWidth(column, std::max(l->columnWidth(column), figureWidth));
     SetListViewStripes(l, 16777215, kListStripeColour);
+    showAllColumns(l);
     return l;
+}
+
+void openAccountMaster(const QString& tag) {
+    if (QWidget* master = Screens::show(QStringLiteral("frmAccounts")))
+        if (auto* box = master->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))) box->setText(tag);
+}
+
+void openAccountByName(const QString& name) {
+    if (name.isEmpty()) return;
+    if (QWidget* master = Screens::show(QStringLiteral("frmAccounts")))
+        QMetaObject::invokeMethod(master, "LoadAccountForEditByName", Q_ARG(QString, name));
 }
 
 qint64 selectedKey(QTreeWidget* list) {

@@ -29,19 +29,26 @@ protected:
     FaceButton* button(const QString& name, const QString& caption);
     QLineEdit* box(const QString& name);
     QLineEdit* hiddenBox(const QString& name);
-    // A report-view list with the hidden "ID" column first, striped; widths in twips.
-    QTreeWidget* reportList(const QString& name, const QStringList& headers, const QList<int>& widths);
+    // A report-view list with the hidden "ID" column first, striped; widths in twips. The columns
+    // named in `figures` hold amounts: they are widened, when needed, to show twelve digits and paise.
+    QTreeWidget* reportList(const QString& name, const QStringList& headers, const QList<int>& widths, const QList<int>& figures = {});
 
 private:
     QLineEdit* txtEntryFocus;
     QStringList tags_;
 };
 
+// The account master for a new account, with the opener's tag; closing it refreshes that opener.
+void openAccountMaster(const QString& tag);
+// The account master on the account of that name, without a tag; an empty name opens nothing.
+void openAccountByName(const QString& name);
+
 // The key a report list's selected row holds in its first column; 0 when none is selected.
 qint64 selectedKey(QTreeWidget* list);
 // Selects `text` in a pick-list; a stored name the list no longer offers is added, so that a
 // modify does not silently drop it.
 void selectOrAdd(QComboBox* box, const QString& text);
+// Forwarders to numberText and money::text, still used by the in-patient screens.
 QString plainNumber(double v);   // 150.5, 0, 2
 QString twoDecimals(double v);   // 150.50
 

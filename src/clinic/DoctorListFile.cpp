@@ -1,10 +1,14 @@
 #include "clinic/DoctorListFile.h"
 
 #include "common/SharedRoutines.h"
+#include "platform/Numbers.h"
 #include "platform/SheetReader.h"
+#include "platform/TextLength.h"
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <xlsxwriter.h>
 
@@ -60,7 +64,7 @@ void exportDoctorList(const std::vector<DoctorRow>& doctors, const QString& comp
         for (const DoctorRow& d : doctors) {
             check(worksheet_write_number(sheet, lxw_row_t(row), 0, row - kFirstRow + 1, nullptr));
             const QString cells[] = {d.name, d.degree, d.address, d.address2, d.city, d.email, d.contactNo,
-                                     QString::number(d.commission, 'g', 15)};
+                                     numberText(d.commission)};
             for (int c = 0; c < 8; ++c) text(sheet, row, c + 1, cells[c]);
             ++row;
         }
@@ -78,12 +82,16 @@ void exportDoctorList(const std::vector<DoctorRow>& doctors, const QString& comp
     }
 }
 
-DoctorImportResult importDoctorList(Database& db, const QString& path) {
+int usedSheetRows(const QString& path) { return readFirstSheet(path).lastRow() + 1; }
+
+DoctorImportResult importDoctorList(Database& db, const QString& path, int lastRow) {
     const Sheet sheet = readFirstSheet(path);
     std::vector<DoctorEntry> good;
     DoctorImportResult result;
     QStringList seen;
-    for (int r = kFirstRow; r <= sheet.lastRow(); ++r) {
+    // Rows past the sheet's last used row are empty: the count typed may run beyond it.
+    const int last = std::min(lastRow, sheet.lastRow() + 1);
+    for (int r = kFirstRow; r == kFirstRow || r < last; ++r) {
         DoctorEntry e;
         QString* fields[] = {&e.name, &e.degree, &e.address, &e.address2, &e.city, &e.email, &e.contactNo, &e.commission};
         bool empty = true;
@@ -91,17 +99,16 @@ DoctorImportResult importDoctorList(Database& db, const QString& path) {
             *fields[c] = sheet.text(r, c + 1);
             if (!fields[c]->trimmed().isEmpty()) empty = false;
         }
-        if (empty) break;
+        if (empty) continue;
         const QString where = QStringLiteral("Row %1: ").arg(r + 1);
-        const SheetCell* rate = sheet.cell(r, 8);
         e.name = e.name.trimmed();
         if (e.name.isEmpty()) {
             result.refused << where + QStringLiteral("Doctor Name is empty");
         } else if (seen.contains(e.name, Qt::CaseInsensitive) || masterNameTaken(db, doctorShape(), e.name)) {
             result.refused << where + QStringLiteral("Account already Exits: ") + e.name;
-        } else if (rate && (rate->formula || (!rate->text.trimmed().isEmpty() && !isPlainNumber(rate->text)))) {
-            result.refused << where + QStringLiteral("Comission Percentage is not a number: ") + rate->text;
-        } else if (e.name.size() > kMaxNameLength) {
+        } else if (!e.commission.trimmed().isEmpty() && !isPlainNumber(e.commission)) {
+            result.refused << where + QStringLiteral("Comission Percentage is not a number: ") + e.commission;
+        } else if (visibleLength(e.name) > kMaxNameLength) {
             result.refused << where + QStringLiteral("Doctor Name is too long");
         } else {
             seen << e.name;

@@ -16,11 +16,15 @@ struct DoctorImportResult {
     QStringList refused;  // "Row 6: Doctor Name is empty", one per refused row
 };
 
-// Reads the first sheet of an .xlsx or .xls from row 4 down to the first empty row. A row is refused
-// when its name is empty, when an account (or an earlier row of the file) has the name already, or
-// when the commission is not a plain number (a formula counts as not). The good rows are written in
-// one transaction. A file that is not a workbook, or a sheet with no doctor rows, throws AppError and
-// writes nothing.
-DoctorImportResult importDoctorList(Database& db, const QString& path);
+// The number of the last used row of the first sheet (0 for an empty sheet): the count the import
+// proposes. Throws SheetError when the file is not a workbook.
+int usedSheetRows(const QString& path);
+
+// Reads the first sheet of an .xlsx or .xls from row 4 down to row `lastRow` (row 4 at least). A row
+// with no text at all is passed over; a row is refused when its name is empty, when an account (or an
+// earlier row of the file) has the name already, or when the commission is not a plain number (a
+// formula cell counts by its value). The good rows are written in one transaction. A file that is not
+// a workbook (SheetError), or a range with no doctor rows (AppError), throws and writes nothing.
+DoctorImportResult importDoctorList(Database& db, const QString& path, int lastRow);
 
 } // namespace vantrel

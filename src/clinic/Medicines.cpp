@@ -30,7 +30,6 @@ TestRow readTest(Recordset& rs) {
             rs.number(QStringLiteral("ON1"))};
 }
 
-QString shortest(double v) { return QString::number(v, 'g', 15); }
 
 } // namespace
 
@@ -130,12 +129,16 @@ std::optional<MedicineRow> loadMedicine(Database& db, qint64 id) {
     return readMedicine(rs);
 }
 
-std::vector<MedicineRow> medicineList(Database& db, const QString& nameStart, const QString& saltStart) {
+std::vector<MedicineRow> medicineList(Database& db, const QString& nameStart, const QString& saltStart, const QString& companyStart,
+                                      const QString& remarkStart) {
     const LikeCondition n = prefixCondition(QStringLiteral("IFNULL(ItemName, '')"), nameStart);
     const LikeCondition s = prefixCondition(QStringLiteral("IFNULL(SaltName, '')"), saltStart);
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Items WHERE DivisionID = 1 AND %1 AND %2 ORDER BY ItemName COLLATE NOCASE, ItemID")
-                                .arg(n.sql, s.sql),
-                            {n.param, s.param});
+    const LikeCondition c = prefixCondition(QStringLiteral("IFNULL(ItemCompanyName, '')"), companyStart);
+    const LikeCondition r = prefixCondition(QStringLiteral("IFNULL(OM3, '')"), remarkStart);
+    Recordset rs = db.query(
+        QStringLiteral("SELECT * FROM Items WHERE DivisionID = 1 AND %1 AND %2 AND %3 AND %4 ORDER BY ItemName COLLATE NOCASE, ItemID")
+            .arg(n.sql, s.sql, c.sql, r.sql),
+        {n.param, s.param, c.param, r.param});
     std::vector<MedicineRow> out;
     while (rs.next()) out.push_back(readMedicine(rs));
     return out;
@@ -143,10 +146,10 @@ std::vector<MedicineRow> medicineList(Database& db, const QString& nameStart, co
 
 QString dosageRemarks(const QString& morning, const QString& afternoon, const QString& evening, const QString& night) {
     QString text;
-    if (Val(morning) != 0) text = shortest(Val(morning)) + QStringLiteral(" Morning ");
-    if (Val(afternoon) != 0) text += QStringLiteral("- ") + shortest(Val(afternoon)) + QStringLiteral(" Noon ");
-    if (Val(evening) != 0) text += QStringLiteral("- ") + shortest(Val(evening)) + QStringLiteral(" Evening ");
-    if (Val(night) != 0) text += QStringLiteral("- ") + shortest(Val(night)) + QStringLiteral(" Night");
+    if (Val(morning) != 0) text = numberText(Val(morning)) + QStringLiteral(" Morning ");
+    if (Val(afternoon) != 0) text += QStringLiteral("- ") + numberText(Val(afternoon)) + QStringLiteral(" Noon ");
+    if (Val(evening) != 0) text += QStringLiteral("- ") + numberText(Val(evening)) + QStringLiteral(" Evening ");
+    if (Val(night) != 0) text += QStringLiteral("- ") + numberText(Val(night)) + QStringLiteral(" Night");
     return text;
 }
 

@@ -55,9 +55,11 @@ qint64 saveMedicine(Database& db, qint64 id, const MedicineEntry& entry);
 void checkMedicineDeletable(Database& db, qint64 id);  // refused while a prescription line names it
 void deleteMedicine(Database& db, qint64 id);
 std::optional<MedicineRow> loadMedicine(Database& db, qint64 id);
-// The medicine list: names and salts beginning with the two texts (taken literally), by name.
+// The medicine list, by name: names, salts, companies and remarks beginning with the texts given
+// (taken literally, any letter case).
 //   for (const MedicineRow& m : medicineList(CompanyDb)) cboItemName->addItem(m.name, m.id);
-std::vector<MedicineRow> medicineList(Database& db, const QString& nameStart = {}, const QString& saltStart = {});
+std::vector<MedicineRow> medicineList(Database& db, const QString& nameStart = {}, const QString& saltStart = {},
+                                      const QString& companyStart = {}, const QString& remarkStart = {});
 // "1 Morning - 1 Evening - 1 Night": the remark the four doses make (a dose of 0 is left out).
 QString dosageRemarks(const QString& morning, const QString& afternoon, const QString& evening, const QString& night);
 

@@ -72,7 +72,9 @@ frmAdditional::frmAdditional(QWidget* parent)
     });
     keys->setEnterOrder({QStringLiteral("cboMasterType"), QStringLiteral("cboNoOfFields")});
     keys->setEscape([this] { close(); });
-    resize(520, 560);
+    QList<QWidget*> rows;
+    for (int i = 0; i < kMaxAdditionalFields; ++i) rows << lblF[size_t(i)] << txtOT[size_t(i)];
+    reserveRoomFor(this, rows);
     move(0, 0);
     cboNoOfFields->setCurrentIndex(0);
     LoadOption();

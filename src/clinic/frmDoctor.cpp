@@ -5,6 +5,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
+#include "platform/Numbers.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
@@ -109,7 +110,7 @@ void frmDoctor::LoadDoctorForEdit(qint64 accountId) {
             txtCity->setText(d->city);
             txtEmail->setText(d->email);
             txtContactNo->setText(d->contactNo);
-            txtCommissionRate->setText(plainNumber(d->commission));
+            txtCommissionRate->setText(numberText(d->commission));
         }
     });
     cmdDelete->setEnabled(true);

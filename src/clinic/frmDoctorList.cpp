@@ -11,6 +11,7 @@
 #include "common/SharedRoutinesExport.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Desktop.h"
+#include "platform/Numbers.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
@@ -25,6 +26,8 @@
 #include <QTemporaryFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -43,6 +46,7 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
     const int widths[] = {0, 5000, 2500, 2500, 2000, 2500};
     for (int i = 1; i < 6; ++i) LV1->setColumnWidth(i, widths[i] / 15);
     SetListViewStripes(LV1, 16777215, kListStripeColour);
+    showAllColumns(LV1);
     auto make = [this](const char* name, const QString& caption) {
         FaceButton* b = newScreenButton(caption, this);
         b->setObjectName(QLatin1String(name));
@@ -58,19 +62,29 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
     fraImport->setObjectName(QStringLiteral("fraImport"));
     fraImport->setFrameShape(QFrame::StyledPanel);
     txtPath = namedBox(fraImport, QStringLiteral("txtPath"));
+    txtNoofRecords = namedBox(fraImport, QStringLiteral("txtNoofRecords"));
     cmdSelectExcelFile = newScreenButton(QStringLiteral("&Select Excel File"), fraImport);
     cmdSelectExcelFile->setObjectName(QStringLiteral("cmdSelectExcelFile"));
     cmdImportData = newScreenButton(QStringLiteral("&Import Data"), fraImport);
     cmdImportData->setObjectName(QStringLiteral("cmdImportData"));
     auto* lblClose1 = new QLabel(QStringLiteral("<a href=\"#\">X</a>"), fraImport);
     lblClose1->setObjectName(QStringLiteral("lblClose1"));
+    auto wrappedLabel = [this](const QString& text) {
+        auto* l = new QLabel(text, fraImport);
+        l->setWordWrap(true);
+        return l;
+    };
     auto* importForm = new QFormLayout(fraImport);
     importForm->addRow(new QLabel(QStringLiteral("EXCEL DATA IMPORT UTILITY "), fraImport), lblClose1);
-    importForm->addRow(QStringLiteral("Step 1."), new QLabel(QStringLiteral("Select Excel File that contains Books Data Import"), fraImport));
+    importForm->addRow(QStringLiteral("Step 1."), wrappedLabel(QStringLiteral("Select Excel File that contains Books Data Import")));
     importForm->addRow(cmdSelectExcelFile);
     importForm->addRow(QStringLiteral("Excel File Path"), txtPath);
-    importForm->addRow(QStringLiteral("Step 2."), new QLabel(QStringLiteral("Confirm and import"), fraImport));
+    importForm->addRow(QStringLiteral("Step 2."), wrappedLabel(QStringLiteral("Enter Total No. of Entries to import")));
+    importForm->addRow(QStringLiteral("No. of Entries"), txtNoofRecords);
+    importForm->addRow(QStringLiteral("Step 3."), wrappedLabel(QStringLiteral("Confirm and import")));
     importForm->addRow(cmdImportData);
+    // Beside a list of every column, the panel's steps wrap so that both fit the desk.
+    fraImport->setMaximumWidth(320);
     fraImport->hide();
 
     auto* search = new QHBoxLayout;
@@ -103,7 +117,7 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     auto* keys = new KeyPreview(this);
     keys->setEscape([this] { close(); });
-    resize(1000, 560);
+    reserveRoomFor(this, {fraImport});
     move(0, 0);
     Lv1Load();
 }
@@ -150,23 +164,32 @@ void frmDoctorList::cmdExport_Click() {
 
 void frmDoctorList::cmdSelectExcelFile_Click() {
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Select Only Excel File"), QString(),
-                                                      QStringLiteral("Apps (*.xlsx *.xls);;All files (*)"));
+                                                      QStringLiteral("Apps (*.xlsx);;All files (*)"));
     if (!file.isEmpty()) txtPath->setText(file);
+    proposeRecordCount();
+}
+
+void frmDoctorList::proposeRecordCount() {
+    // A file that cannot be read leaves the count as it was, without a word.
+    try {
+        txtNoofRecords->setText(QString::number(usedSheetRows(txtPath->text())));
+    } catch (const std::exception&) {
+    }
 }
 
 void frmDoctorList::GetImportNewRecord() {
-    if (txtPath->text().isEmpty()) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Select Excel File"));
-        txtPath->setFocus();
+    if (txtNoofRecords->text().isEmpty()) {
+        showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Enter No. of record"));
+        txtNoofRecords->setFocus();
         return;
     }
     DoctorImportResult r;
-    if (!runMasterAction(this, [&] { r = importDoctorList(CompanyDb, txtPath->text()); })) return;
+    const int lastRow = static_cast<int>(std::clamp(Val(txtNoofRecords->text()), 0.0, 1048576.0));
+    if (!runMasterAction(this, [&] { r = importDoctorList(CompanyDb, txtPath->text(), lastRow); })) return;
     QString text = QString::number(r.imported) + QStringLiteral(" records sucessfully fetched");
     if (!r.refused.isEmpty()) text += QStringLiteral("\r\n\r\nNot imported:\r\n") + r.refused.join(QStringLiteral("\r\n"));
     showMessageBox(r.refused.isEmpty() ? QMessageBox::NoIcon : QMessageBox::Warning, applicationTitle(), text);
     fraImport->hide();
-    Lv1Load();
 }
 
 } // namespace vantrel

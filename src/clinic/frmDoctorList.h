@@ -25,6 +25,8 @@ public slots:
     void LV1_DblClick();
     void cmdExport_Click();
     void cmdSelectExcelFile_Click();
+    // The last used row of the chosen workbook into the count box.
+    void proposeRecordCount();
 
 protected:
     bool event(QEvent* e) override;
@@ -41,6 +43,7 @@ private:
     FaceButton* cmdClose;
     QFrame* fraImport;
     QLineEdit* txtPath;
+    QLineEdit* txtNoofRecords;
     FaceButton* cmdSelectExcelFile;
     FaceButton* cmdImportData;
 };

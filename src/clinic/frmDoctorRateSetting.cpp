@@ -6,6 +6,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
+#include "platform/Numbers.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
@@ -33,7 +34,7 @@ frmDoctorRateSetting::frmDoctorRateSetting(QWidget* parent)
     LV1 = reportList(QStringLiteral("LV1"),
                      {QStringLiteral("S.N"), QStringLiteral("Series Name"), QStringLiteral("Doctor Name"), QStringLiteral("Cost"),
                       QStringLiteral("Share Amt"), QStringLiteral("Id")},
-                     {1000, 4500, 4500, 2000, 2000, 0});
+                     {1000, 4500, 4500, 2000, 2000, 0}, {3, 4});
 
     auto* header = new QGridLayout;
     header->addWidget(headerLabel(this, QStringLiteral("DOCTOR WISE RATE SETTING")), 0, 0);
@@ -101,7 +102,7 @@ void frmDoctorRateSetting::Lv1Load() {
     if (!runMasterAction(this, [&] { rows = doctorRates(CompanyDb); })) return;
     LV1->clear();
     for (const DoctorRateRow& r : rows) {
-        auto* item = new QTreeWidgetItem({QStringLiteral("1"), r.seriesName, r.doctorName, plainNumber(r.fee), plainNumber(r.share),
+        auto* item = new QTreeWidgetItem({QStringLiteral("1"), r.seriesName, r.doctorName, numberText(r.fee), numberText(r.share),
                                           QString::number(r.id)});
         item->setTextAlignment(3, Qt::AlignCenter);
         item->setTextAlignment(4, Qt::AlignCenter);
@@ -150,9 +151,9 @@ void frmDoctorRateSetting::LvEditEntry(qint64 id) {
         const int series = cboSaleTypeName->findData(r->seriesId);
         if (series >= 0) cboSaleTypeName->setCurrentIndex(series);
         else selectOrAdd(cboSaleTypeName, r->seriesName);
-        txtCost->setText(plainNumber(r->fee));
+        txtCost->setText(numberText(r->fee));
         txtVoucherID->setText(QString::number(r->id));
-        txtShareAmt->setText(plainNumber(r->share));
+        txtShareAmt->setText(numberText(r->share));
     });
     cmdSave->setCaption(QStringLiteral("&Update"));
 }

@@ -8,12 +8,15 @@
 #include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
+#include "platform/Numbers.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,6 +55,8 @@ frmItems::frmItems(QWidget* parent)
     txtDisease = box(QStringLiteral("txtDisease"));
     txtSearch = box(QStringLiteral("txtSearch"));
     txtSearch1 = box(QStringLiteral("txtSearch1"));
+    txtSearch2 = box(QStringLiteral("txtSearch2"));
+    txtSearch3 = box(QStringLiteral("txtSearch3"));
     txtCount = box(QStringLiteral("txtCount"));
     txtCount->setReadOnly(true);
     LV1 = reportList(QStringLiteral("LV1"),
@@ -68,21 +73,29 @@ frmItems::frmItems(QWidget* parent)
     form->addRow(QStringLiteral("Medicine Type"), cboMedicineType);
     form->addRow(QStringLiteral("Medicine Company"), cboItemCompanyName);
     auto* doses = new QHBoxLayout;
-    for (QLineEdit* b : {txtMorning, txtAfternoon, txtEvening, txtNoon}) doses->addWidget(b);
+    for (const auto& [caption, b] : {std::pair{"M", txtMorning}, std::pair{"A", txtAfternoon}, std::pair{"E", txtEvening}, std::pair{"N", txtNoon}}) {
+        doses->addWidget(new QLabel(QLatin1String(caption), this));
+        doses->addWidget(b);
+    }
     form->addRow(QStringLiteral("Dosage E.g 1-0-1 "), doses);
     form->addRow(QStringLiteral("Dosage Remarks"), cboDosageRemarks);
     form->addRow(QStringLiteral("Duration Days"), txtDuration);
     form->addRow(QStringLiteral("Remarks"), txtDisease);
     auto* buttons = new QHBoxLayout;
     for (FaceButton* b : {cmdSave, cmdDelete, cmdClose}) buttons->addWidget(b);
-    auto* search = new QHBoxLayout;
-    search->addWidget(txtSearch);
-    search->addWidget(txtSearch1);
-    search->addWidget(txtCount);
+    // The search boxes under their captions, then the count.
+    auto* search = new QGridLayout;
+    int column = 0;
+    for (const auto& [caption, b] : {std::pair{"Medicine Name", txtSearch}, std::pair{"Salt Name", txtSearch1},
+                                     std::pair{"Company", txtSearch2}, std::pair{"Disease", txtSearch3}, std::pair{"Count", txtCount}}) {
+        search->addWidget(new QLabel(QLatin1String(caption), this), 0, column);
+        search->addWidget(b, 1, column++);
+    }
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(headerLabel(this, QStringLiteral("MEDICINE MASTER")));
     outer->addLayout(form);
     outer->addLayout(buttons);
+    outer->addWidget(new QLabel(QStringLiteral("List of All Medicine Master"), this));
     outer->addLayout(search);
     outer->addWidget(LV1, 1);
 
@@ -90,8 +103,7 @@ frmItems::frmItems(QWidget* parent)
     connect(cmdDelete, &FaceButton::clicked, this, &frmItems::cmdDelete_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmItems::LV1_DblClick);
-    connect(txtSearch, &QLineEdit::textChanged, this, &frmItems::Lv1Load);
-    connect(txtSearch1, &QLineEdit::textChanged, this, &frmItems::Lv1Load);
+    for (QLineEdit* b : {txtSearch, txtSearch1, txtSearch2, txtSearch3}) connect(b, &QLineEdit::textChanged, this, &frmItems::Lv1Load);
     connect(txtNoon, &QLineEdit::editingFinished, this, &frmItems::GetDosageRemarks);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -117,6 +129,14 @@ frmItems::frmItems(QWidget* parent)
     Lv1Load();
 }
 
+void frmItems::closeEvent(QCloseEvent* e) {
+    ClinicMasterScreen::closeEvent(e);
+    // Opened from the consultation, the medicine saved here is the one its medicine box shows next.
+    if (entryFocus() != QLatin1String("PATIENTENTRY") || lastSaved_.isEmpty()) return;
+    if (QWidget* consultation = Screens::find(QStringLiteral("frmPatientEntry")))
+        if (auto* box = consultation->findChild<QComboBox*>(QStringLiteral("cboItemName"))) box->setCurrentText(lastSaved_);
+}
+
 void frmItems::LoadAllItemCompany() {
     runMasterAction(this, [this] {
         cboItemCompanyName->clear();
@@ -127,13 +147,13 @@ void frmItems::LoadAllItemCompany() {
 
 void frmItems::Lv1Load() {
     std::vector<MedicineRow> rows;
-    if (!runMasterAction(this, [&] { rows = medicineList(CompanyDb, txtSearch->text(), txtSearch1->text()); })) return;
+    if (!runMasterAction(this, [&] { rows = medicineList(CompanyDb, txtSearch->text(), txtSearch1->text(), txtSearch2->text(), txtSearch3->text()); })) return;
     LV1->clear();
     for (const MedicineRow& m : rows) {
-        const QString dosage = QStringList{plainNumber(m.morning), plainNumber(m.afternoon), plainNumber(m.evening), plainNumber(m.night)}
+        const QString dosage = QStringList{numberText(m.morning), numberText(m.afternoon), numberText(m.evening), numberText(m.night)}
                                    .join(QLatin1Char('-'));
         auto* item = new QTreeWidgetItem({QString::number(m.id), m.name, m.medicineType, m.saltName, m.companyName, dosage,
-                                          plainNumber(m.days), m.remarks});
+                                          numberText(m.days), m.remarks});
         item->setTextAlignment(5, Qt::AlignCenter);
         item->setTextAlignment(6, Qt::AlignCenter);
         LV1->addTopLevelItem(item);
@@ -202,14 +222,14 @@ void frmItems::LoadItemForEdit(qint64 id) {
         txtItemName->setText(m->name);
         selectOrAdd(cboItemCompanyName, m->companyName);
         cboMedicineType->setEditText(m->medicineType);
-        txtMorning->setText(plainNumber(m->morning));
-        txtAfternoon->setText(plainNumber(m->afternoon));
-        txtEvening->setText(plainNumber(m->evening));
-        txtNoon->setText(plainNumber(m->night));
+        txtMorning->setText(numberText(m->morning));
+        txtAfternoon->setText(numberText(m->afternoon));
+        txtEvening->setText(numberText(m->evening));
+        txtNoon->setText(numberText(m->night));
         cboDosageRemarks->setEditText(m->dosageRemarks);
         txtDisease->setText(m->remarks);
         txtSaltName->setText(m->saltName);
-        txtDuration->setText(plainNumber(m->days));
+        txtDuration->setText(numberText(m->days));
     });
     cmdSave->setCaption(QStringLiteral("&Update"));
     cmdDelete->setEnabled(true);

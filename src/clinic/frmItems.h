@@ -12,7 +12,8 @@ class frmItems : public ClinicMasterScreen {
 public:
     explicit frmItems(QWidget* parent = nullptr);
     void LoadItemForEdit(qint64 id);
-    // The medicine saved last in this opening; the consultation selects it when this master closes.
+    // The medicine saved last in this opening; the consultation's medicine box shows it when this
+    // master, opened from there, closes.
     QString lastSaved() const { return lastSaved_; }
 
 public slots:
@@ -23,6 +24,9 @@ public slots:
     void cmdSave_Click();
     void cmdDelete_Click();
     void LV1_DblClick();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     QLineEdit* txtItemID;
@@ -39,6 +43,8 @@ private:
     QLineEdit* txtDisease;
     QLineEdit* txtSearch;
     QLineEdit* txtSearch1;
+    QLineEdit* txtSearch2;
+    QLineEdit* txtSearch3;
     QLineEdit* txtCount;
     QTreeWidget* LV1;
     FaceButton* cmdSave;

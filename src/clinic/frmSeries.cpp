@@ -4,7 +4,10 @@
 #include "clinic/Series.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/MasterRefresh.h"
 #include "common/SharedRoutines.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
@@ -25,6 +28,8 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
     txtSeriesName = box(QStringLiteral("txtSeriesName"));
     cboAccountName = new QComboBox(this);
     cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
+    cmdDoctorAdd = button(QStringLiteral("cmdDoctorAdd"), QStringLiteral("Add"));
+    cmdDoctorEdit = button(QStringLiteral("cmdDoctorEdit"), QStringLiteral("Edit"));
     txtCharges = box(QStringLiteral("txtCharges"));
     chkOPD = new QCheckBox(QStringLiteral("O.P.D"), this);
     chkOPD->setObjectName(QStringLiteral("chkOPD"));
@@ -33,7 +38,7 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
     chkOPD->setChecked(true);
     chkIPD->setChecked(true);
     Lvw1 = reportList(QStringLiteral("Lvw1"), {QStringLiteral("ID"), QStringLiteral("Series Name"), QStringLiteral("Account"), QStringLiteral("Charges")},
-                      {0, 3000, 2000, 1500});
+                      {0, 3000, 2000, 1500}, {3});
     cmdAdd = button(QStringLiteral("cmdAdd"), QStringLiteral("&New"));
     cmdUpdate = button(QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
     cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
@@ -41,7 +46,11 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Series Name"), txtSeriesName);
-    form->addRow(QStringLiteral("Account Name"), cboAccountName);
+    auto* account = new QHBoxLayout;
+    account->addWidget(cboAccountName, 1);
+    account->addWidget(cmdDoctorAdd);
+    account->addWidget(cmdDoctorEdit);
+    form->addRow(QStringLiteral("Account Name"), account);
     form->addRow(QStringLiteral("Charges"), txtCharges);
     auto* ticks = new QHBoxLayout;
     ticks->addWidget(chkOPD);
@@ -60,8 +69,15 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
     connect(cmdDelete, &FaceButton::clicked, this, &frmSeries::cmdDelete_Click);
     connect(FaceButton1, &FaceButton::clicked, this, &QWidget::close);
     connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, &frmSeries::Lvw1_DblClick);
+    connect(cmdDoctorAdd, &FaceButton::clicked, this, [] { openAccountMaster(QStringLiteral("Series")); });
+    connect(cmdDoctorEdit, &FaceButton::clicked, this, [this] { openAccountByName(cboAccountName->currentText()); });
+    MasterRefresh::listen(QStringLiteral("Series"), this, [this] { AccountLoad(); });
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (e->key() == Qt::Key_F3 && target == cboAccountName) {
+            openAccountMaster(QStringLiteral("Series"));
+            return true;
+        }
         if (enter && target == txtSeriesName)
             return !runMasterAction(this, [this] { checkMasterName(CompanyDb, seriesShape(), txtSeriesName->text(), true); });
         if (enter && target == txtCharges) {
@@ -92,7 +108,7 @@ void frmSeries::Lvwload() {
     if (!runMasterAction(this, [&] { rows = seriesList(CompanyDb, SeriesUse::All); })) return;
     Lvw1->clear();
     for (const SeriesRow& r : rows) {
-        auto* item = new QTreeWidgetItem({QString::number(r.id), r.name, r.accountName, twoDecimals(r.charges)});
+        auto* item = new QTreeWidgetItem({QString::number(r.id), r.name, r.accountName, money::text(r.charges)});
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         Lvw1->addTopLevelItem(item);
     }
@@ -158,7 +174,7 @@ void frmSeries::LoadSeriesForEdit(qint64 id) {
         if (!s) return;
         txtSeriesID->setText(QString::number(s->id));
         txtSeriesName->setText(s->name);
-        txtCharges->setText(plainNumber(s->charges));
+        txtCharges->setText(numberText(s->charges));
         selectOrAdd(cboAccountName, s->accountName);
         if (s->kind == QLatin1String("Both") || s->kind == QLatin1String("OPD") || s->kind == QLatin1String("IPD")) {
             chkOPD->setChecked(s->kind != QLatin1String("IPD"));

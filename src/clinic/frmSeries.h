@@ -28,6 +28,8 @@ private:
     QLineEdit* txtSeriesID;
     QLineEdit* txtSeriesName;
     QComboBox* cboAccountName;
+    FaceButton* cmdDoctorAdd;
+    FaceButton* cmdDoctorEdit;
     QLineEdit* txtCharges;
     QCheckBox* chkOPD;
     QCheckBox* chkIPD;

@@ -5,7 +5,10 @@
 #include "clinic/ServiceHeads.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/MasterRefresh.h"
 #include "common/SharedRoutines.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
@@ -31,7 +34,7 @@ frmServicesHead::frmServicesHead(QWidget* parent)
     cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
     txtCharges = box(QStringLiteral("txtCharges"));
     Lv1 = reportList(QStringLiteral("Lv1"), {QStringLiteral("ID"), QStringLiteral("Series Name"), QStringLiteral("Account"), QStringLiteral("Charges")},
-                     {0, 4200, 0, 2000});
+                     {0, 4200, 0, 2000}, {3});
     cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"));
     cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
     auto* form = new QFormLayout;
@@ -50,7 +53,12 @@ frmServicesHead::frmServicesHead(QWidget* parent)
     connect(cmdSave, &FaceButton::clicked, this, &frmServicesHead::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmServicesHead::cmdDelete_Click);
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmServicesHead::Lv1_DblClick);
+    MasterRefresh::listen(QStringLiteral("Service"), this, [this] { AccountLoad(); });
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
+        if (e->key() == Qt::Key_F3 && target == cboAccountName) {
+            openAccountMaster(QStringLiteral("Service"));
+            return true;
+        }
         if (target == txtServiceName && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
             return !runMasterAction(this, [this] {
                 checkMasterName(CompanyDb, serviceHeadShape(), txtServiceName->text(), isNewCaption(cmdSave->text()));
@@ -78,7 +86,7 @@ void frmServicesHead::Lvwload() {
     if (!runMasterAction(this, [&] { rows = serviceHeadList(CompanyDb); })) return;
     Lv1->clear();
     for (const ServiceHeadRow& r : rows) {
-        auto* item = new QTreeWidgetItem({QString::number(r.id), r.name, r.accountName, twoDecimals(r.price)});
+        auto* item = new QTreeWidgetItem({QString::number(r.id), r.name, r.accountName, money::text(r.price)});
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         Lv1->addTopLevelItem(item);
     }
@@ -130,7 +138,7 @@ void frmServicesHead::LoadServiceHeadForEdit(qint64 id) {
         if (!s) return;
         txtServiceID->setText(QString::number(s->id));
         txtServiceName->setText(s->name);
-        txtCharges->setText(plainNumber(s->price));
+        txtCharges->setText(numberText(s->price));
         selectOrAdd(cboAccountName, s->accountName);
     });
     cmdSave->setCaption(QStringLiteral("&Update"));

@@ -5,6 +5,8 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
@@ -24,7 +26,7 @@ frmTest::frmTest(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmTest")
     txtOrderNo = box(QStringLiteral("txtOrderNo"));
     txtCost = box(QStringLiteral("txtCost"));
     Lvw1 = reportList(QStringLiteral("Lvw1"), {QStringLiteral("ID"), QStringLiteral("Sr. No."), QStringLiteral("Test Name"), QStringLiteral("Cost")},
-                      {0, 900, 4300, 1300});
+                      {0, 900, 4300, 1300}, {3});
     cmdAdd = button(QStringLiteral("cmdAdd"), QStringLiteral("&New"));
     cmdUpdate = button(QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
     cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
@@ -69,7 +71,7 @@ void frmTest::Lvwload() {
     if (!runMasterAction(this, [&] { rows = testList(CompanyDb); })) return;
     Lvw1->clear();
     for (const TestRow& r : rows) {
-        auto* item = new QTreeWidgetItem({QString::number(r.id), plainNumber(r.orderNo), r.name, twoDecimals(r.cost)});
+        auto* item = new QTreeWidgetItem({QString::number(r.id), numberText(r.orderNo), r.name, money::text(r.cost)});
         item->setTextAlignment(1, Qt::AlignCenter);
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         Lvw1->addTopLevelItem(item);
@@ -135,8 +137,8 @@ void frmTest::Lvw1_DblClick() {
         if (!t) return;
         txtItemID->setText(QString::number(t->id));
         txtTestName->setText(t->name);
-        txtOrderNo->setText(plainNumber(t->orderNo));
-        txtCost->setText(plainNumber(t->cost));
+        txtOrderNo->setText(numberText(t->orderNo));
+        txtCost->setText(numberText(t->cost));
     });
     cmdAdd->setEnabled(false);
     cmdUpdate->setEnabled(true);

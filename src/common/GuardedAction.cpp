@@ -4,19 +4,42 @@
 #include "common/SharedRoutines.h"
 #include "platform/Errors.h"
 
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QWidget>
+
 #include <exception>
 
 namespace vantrel {
 
+namespace {
+
+// The screen around `box`: the widget just inside its sub-window or its own window, so that a box of
+// the same name in another screen is never taken.
+QWidget* screenOf(QWidget* box) {
+    QWidget* w = box;
+    while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w->parentWidget())) w = w->parentWidget();
+    return w;
+}
+
+void focusBox(QWidget* screen, const QString& name) {
+    if (!screen || name.isEmpty()) return;
+    if (auto* box = screen->findChild<QWidget*>(name)) box->setFocus();
+}
+
+} // namespace
+
 Failure currentFailure() {
     try {
         throw;
+    } catch (const Refused& r) {
+        return {r.number(), r.description(), r};
     } catch (const Error& e) {
-        return {e.number(), e.description()};
+        return {e.number(), e.description(), std::nullopt};
     } catch (const std::exception& e) {
-        return {0, QString::fromUtf8(e.what())};
+        return {0, QString::fromUtf8(e.what()), std::nullopt};
     } catch (...) {
-        return {0, QStringLiteral("Unknown error")};
+        return {0, QStringLiteral("Unknown error"), std::nullopt};
     }
 }
 
@@ -29,8 +52,15 @@ QString errorBoxText(const Failure& failure, ErrorBoxStyle::Text text) {
     return errorBoxText(failure.number, failure.description);
 }
 
-void showFailure(const Failure& failure, const ErrorBoxStyle& style) {
+void showFailure(const Failure& failure, const ErrorBoxStyle& style, QWidget* screen) {
+    if (failure.refusal) return showRefusal(*failure.refusal, screen);
     showMessageBox(style.icon, style.title, errorBoxText(failure, style.text));
+}
+
+void showRefusal(const Refused& refusal, QWidget* screen) {
+    if (!screen) screen = screenOf(QApplication::focusWidget());
+    showMessageBox(refusal.icon(), refusal.title(), refusal.text());
+    focusBox(screen, refusal.focus());
 }
 
 bool runGuarded(const std::function<void()>& action, const std::function<void(const Failure&)>& report) {
@@ -48,8 +78,12 @@ bool runGuarded(const std::function<void()>& action, const std::function<void(co
     }
 }
 
+bool runGuarded(QWidget* screen, const std::function<void()>& action, const ErrorBoxStyle& style) {
+    return runGuarded(action, [&](const Failure& f) { showFailure(f, style, screen); });
+}
+
 bool runGuarded(const std::function<void()>& action, const ErrorBoxStyle& style) {
-    return runGuarded(action, [&style](const Failure& f) { showFailure(f, style); });
+    return runGuarded(nullptr, action, style);
 }
 
 } // namespace vantrel

@@ -5,6 +5,7 @@
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "platform/Processes.h"
+#include "platform/TextLength.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,7 +102,7 @@ void TerminateProcessByName(const QString& imageName) { endProcessByName(imageNa
 
 // ---- database passwords -------------------------------------------------------------------------
 void ChangeDatabasePassword(const QString& path, const QString& oldPassword, const QString& newPassword) {
-    if (newPassword.size() > kMaxDatabasePasswordLength) {
+    if (visibleLength(newPassword) > kMaxDatabasePasswordLength) {
         showMessageBox(QMessageBox::Critical, QString(),
                        QStringLiteral("Your password is too long and must be 20 characters or less.") +
                            QStringLiteral("  Please try again with a new password"));

@@ -1,18 +1,74 @@
 #pragma once
-// Copying a list into a spreadsheet the user can work on.
+// Copying a list into a spreadsheet the user can work on: optional title rows (the company, then
+// the list's heading), the column headings, then the rows right under them. Amounts go in as
+// numbers with two decimals and dates as dates, so the sheet can sum and sort them; everything
+// else as text, leading zeros kept.
+//
+//   SheetTitles titles{CurrentCompanyName, "OPD ENTRY LIST Date : 01-06-2025", 17};  // merged A..Q
+//   writeSheet(path, {{"Sr. No", SheetCellKind::Number}, {"Date", SheetCellKind::Date, "dd-mmm-yy"}},
+//              rows, titles);
+//   ExportListViewToExcel(*LV1, titles);   // a list as it shows: hidden columns left out
 
+#include <QColor>
 #include <QString>
+#include <QVariant>
+
+#include <map>
+#include <vector>
 
 class QAbstractItemModel;
+class QTreeView;
 
 namespace vantrel {
 
-// Writes the list as a workbook: column headers in row 1, row 2 empty, each list row from row 3,
-// every value as text. Throws AppError when the file cannot be written.
-void writeListToXlsx(const QAbstractItemModel& list, const QString& path);
+enum class SheetCellKind {
+    Auto,    // text that reads as an amount ("1,250.00") or a date ("01-06-2025", "01-Jun-25") becomes one
+    Text,
+    Number,  // as it is, no fixed decimals
+    Amount,  // a number shown with two decimals
+    Date,
+};
 
-// Writes the list to a new workbook in the temporary folder and opens it with the desktop's
-// spreadsheet program; returns the workbook's path.
+struct SheetColumn {
+    QString caption;
+    SheetCellKind kind = SheetCellKind::Auto;
+    QString format;  // the sheet's own format of a date or number column ("dd-mmm-yy"); a default when empty
+};
+
+// Two title rows above the headings: the company (bold, 12 point, a thin border) and the heading,
+// each merged over the first `span` columns and centred. No rows when both texts are empty.
+struct SheetTitles {
+    QString company;
+    QString heading;
+    int span = 0;
+};
+
+struct SheetStyle {
+    QColor headerFill;               // invalid: headings without a fill
+    QColor headerFont{Qt::black};
+    int headerSize = 11;
+    bool bordered = false;           // a thin border around the headings and every data cell
+    std::map<int, double> widths;    // fixed widths by column (0 is A), in place of the fitted width
+};
+
+// Writes one sheet; each row holds one value per column (QDate, a number or text; an empty value
+// leaves the cell empty). Columns are as wide as their texts. Throws AppError when the file cannot
+// be written (nothing is left behind).
+void writeSheet(const QString& path, const std::vector<SheetColumn>& columns, const std::vector<QVariantList>& rows,
+                const SheetTitles& titles = {}, const SheetStyle& style = {});
+
+// Writes every column of the list, its display texts typed as SheetCellKind::Auto says.
+void writeListToXlsx(const QAbstractItemModel& list, const QString& path, const SheetTitles& titles = {},
+                     const SheetStyle& style = {});
+// Writes the list as it shows: its columns left to right, those it hides (the internal ID) left out;
+// `kinds` gives a column's kind by its model column (Auto otherwise).
+void writeListToXlsx(const QTreeView& list, const QString& path, const SheetTitles& titles = {}, const SheetStyle& style = {},
+                     const std::map<int, SheetCellKind>& kinds = {});
+
+// Writes the list to a new workbook in the temporary folder, as writeListToXlsx does, and opens it
+// with the desktop's spreadsheet program; returns the workbook's path.
 QString ExportListViewToExcel(const QAbstractItemModel& list);
+QString ExportListViewToExcel(const QTreeView& list, const SheetTitles& titles = {}, const SheetStyle& style = {},
+                              const std::map<int, SheetCellKind>& kinds = {});
 
 } // namespace vantrel

@@ -1,13 +1,21 @@
 #include "common/SharedRoutinesWidgets.h"
 
+#include "ui/EditGrid.h"
+
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QDateEdit>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
+#include <QTreeView>
 
 namespace vantrel {
 
@@ -27,21 +35,68 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
+        // Coming back from its own dropped list is not a new arrival.
+        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             // Later than the focus event: a mouse press that gave the focus would undo the selection.
-            QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(watched);
-            QTimer::singleShot(0, this, [box] { SelectAllText(box); });
+            QPointer<QObject> field = watched;
+            QTimer::singleShot(0, this, [field] {
+                if (auto* box = qobject_cast<QLineEdit*>(field)) SelectAllText(box);
+                else if (auto* list = qobject_cast<QComboBox*>(field); list && list->lineEdit()) SelectAllText(list->lineEdit());
+                else if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
+            });
         }
         return false;
     }
 };
 } // namespace
 
-void selectAllOnFocus(QLineEdit* box) {
+void selectAllOnFocus(QWidget* field) {
     static const char* const kMarker = "selectAllOnFocus";
-    if (!box || box->property(kMarker).toBool()) return;
-    box->setProperty(kMarker, true);
-    box->installEventFilter(new SelectAllOnFocus(box));
+    if (!field || field->property(kMarker).toBool()) return;
+    field->setProperty(kMarker, true);
+    field->installEventFilter(new SelectAllOnFocus(field));
+}
+
+void showAllColumns(QTreeView* list) {
+    const QHeaderView* h = list->header();
+    int wide = 0;
+    for (int i = 0; i < h->count(); ++i)
+        if (!h->isSectionHidden(i)) wide += h->sectionSize(i);
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(wide + 2 * list->frameWidth() + scrollBar + 2);
+}
+
+void reserveRoomFor(QWidget* window, const QList<QWidget*>& parts) {
+    QList<bool> hidden;
+    for (QWidget* p : parts) {
+        hidden << p->isHidden();
+        p->show();
+    }
+    window->setMinimumSize(window->minimumSize().expandedTo(window->sizeHint()));
+    for (int i = 0; i < parts.size(); ++i) parts[i]->setHidden(hidden[i]);
+}
+
+namespace {
+
+class RefitOnResize : public QObject {
+public:
+    explicit RefitOnResize(EditGrid* grid) : QObject(grid), grid_(grid) { setObjectName(QStringLiteral("refitOnResize")); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // The viewport's own resize: by then the grid knows its new visible width.
+        if (watched == grid_->viewport() && e->type() == QEvent::Resize) grid_->ColForceFit();
+        return false;
+    }
+
+private:
+    EditGrid* grid_;
+};
+
+} // namespace
+
+void fitGridColumns(EditGrid* grid, int widthTwips) {
+    const int bar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    grid->setMinimumWidth(widthTwips / 15 + 2 * grid->frameWidth() + bar + 2);
+    if (!grid->findChild<QObject*>(QStringLiteral("refitOnResize"), Qt::FindDirectChildrenOnly)) grid->viewport()->installEventFilter(new RefitOnResize(grid));
 }
 
 void SetListViewStripes(QAbstractItemView* list, qint64 firstColour, qint64 secondColour) {

@@ -2,13 +2,19 @@
 // Shared helpers for text boxes, named controls and report lists.
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
 class QAbstractItemView;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QTreeView;
 class QWidget;
+
+namespace vantrel {
+class EditGrid;
+}
 
 namespace vantrel {
 
@@ -18,8 +24,9 @@ inline constexpr qint64 kListStripeColour = 15987693;  // the second stripe of e
 
 // Selects the whole text, so typing replaces it.
 void SelectAllText(QLineEdit* box);
-// Makes the box select its whole text each time it takes the focus.
-void selectAllOnFocus(QLineEdit* box);
+// Makes the field select its whole text each time it takes the focus, by key or by mouse, so what
+// is typed replaces it: a line box, a combo box that takes typed text, a date picker.
+void selectAllOnFocus(QWidget* field);
 
 // Controls made with the object name that tests and other screens find them by.
 QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text);
@@ -29,6 +36,19 @@ QLineEdit* readOnlyBox(QWidget* parent, const QString& name);
 void fitToText(QLineEdit* box);
 // A typed date (dd-MM-yyyy) with a calendar to pick from.
 QDateEdit* datePicker(QWidget* parent, const QString& name);
+
+// Makes a report list at least as wide as its visible columns (frame and scroll bar included), so a
+// window opens with every column in view. Call it once the columns have their widths.
+void showAllColumns(QTreeView* list);
+
+// Makes `window` at least as large as it is with every one of `parts` shown, so that showing one
+// later (a panel, a frame, more rows of fields) finds room without pressing the others flat; the
+// parts keep the visibility they had.
+void reserveRoomFor(QWidget* window, const QList<QWidget*>& parts);
+
+// Makes a grid at least `widthTwips` wide (its columns' widths summed; frame and scroll bar added)
+// and fits its columns to its width again whenever it is resized, so that they open at their widths.
+void fitGridColumns(EditGrid* grid, int widthTwips);
 
 // Two-colour stripes behind the rows of a report list; a list shown as icons gets no stripes.
 // Never fails: a list that cannot take the stripes is left plain.

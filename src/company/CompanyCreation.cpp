@@ -37,9 +37,9 @@ void prepareTemplate() {
                               QStringLiteral("ISDCode"), QStringLiteral("Country")};
     for (const QString& col : text)
         if (!have.contains(col, Qt::CaseInsensitive))
-            t.tryExec(QStringLiteral("ALTER TABLE Company ADD COLUMN %1 TEXT").arg(Database::quoteIdentifier(col)));
+            t.exec(QStringLiteral("ALTER TABLE Company ADD COLUMN %1 TEXT").arg(Database::quoteIdentifier(col)));
     if (!have.contains(QStringLiteral("CountryIndex"), Qt::CaseInsensitive))
-        t.tryExec(QStringLiteral("ALTER TABLE Company ADD COLUMN CountryIndex REAL"));
+        t.exec(QStringLiteral("ALTER TABLE Company ADD COLUMN CountryIndex REAL"));
 }
 
 namespace {
@@ -126,11 +126,8 @@ void copyMasters(Database& db, const QString& fromFolder) {
 
 CreatedCompany createCompany(Database& registerDb, const NewCompany& c) {
     endCurrentSession();
-    // Columns that are already there make this fail: the copy below has them either way.
-    try {
-        prepareTemplate();
-    } catch (const DbError&) {
-    }
+    // Only columns the template lacks are added, so a failure here is real: nothing is created.
+    prepareTemplate();
 
     const QString stored = storedDataRoot(registerDb);
     const QString root = resolveDataRoot(stored);

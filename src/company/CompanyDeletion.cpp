@@ -21,7 +21,7 @@ std::vector<PickedCompany> pickerCompanies(const QString& root) {
         for (const QString& f : files) {
             if (!f.contains(CompanyDatabaseName, Qt::CaseInsensitive)) continue;
             try {
-                Database db = openCompanyFolder(folder);
+                Database db = readCompanyFolder(folder);
                 QString start;
                 {
                     Recordset y = db.query(QStringLiteral("SELECT StartDate FROM FinancialYear"));

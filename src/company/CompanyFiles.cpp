@@ -5,6 +5,7 @@
 #include "common/SharedRoutines.h"
 #include "company/SchemaUpgrade.h"
 #include "platform/ProgramHome.h"
+#include "platform/SharedFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,12 +48,22 @@ QString storedCompanyPath(const QString& storedRoot, const QString& folderName) 
 
 QString companyDatabaseFile(const QString& folder) { return folder + QLatin1Char('/') + CompanyDatabaseName; }
 
-Database openCompanyFolder(const QString& folder) {
+namespace {
+QString existingCompanyFile(const QString& folder) {
     const QString file = companyDatabaseFile(folder);
     // Opening a missing file would make an empty one: refuse it the way the engine would.
     if (!QFileInfo(file).isFile())
         throw DbError(3024, QStringLiteral("Could not find file '%1'.").arg(file));
-    return Database::open(file, commonDbPassword());
+    return file;
+}
+} // namespace
+
+Database openCompanyFolder(const QString& folder) {
+    return openChecked(existingCompanyFile(folder), commonDbPassword());
+}
+
+Database readCompanyFolder(const QString& folder) {
+    return Database::open(existingCompanyFile(folder), commonDbPassword());
 }
 
 QString errorBoxText(const DbError& e) { return errorBoxText(e.code(), e.message()); }

@@ -25,8 +25,12 @@ QString resolveStoredPath(const QString& stored);
 QString companyDatabaseFile(const QString& folder);
 // A company folder as the register keeps it: the data root as stored, "/", the folder's name.
 QString storedCompanyPath(const QString& storedRoot, const QString& folderName);
-// Opens the company database of `folder` under the common password; throws DbError.
+// Opens the company database of `folder` under the common password to work in; a damaged file is
+// refused untouched (see Database::openChecked). Throws DbError.
 Database openCompanyFolder(const QString& folder);
+// Opens it to read a few rows (the company list) without the check, which reads every page; nothing
+// may be written through it.
+Database readCompanyFolder(const QString& folder);
 
 // Error texts of the three boxes: the program-wide one, the scan's (no blank), and the one that asks
 // the user to call for help.

@@ -53,7 +53,7 @@ std::vector<ListedCompany> readListedCompanies(const QString& folder) {
     // The name must match exactly, letter case included.
     if (!file.isFile() || !QDir(folder).entryList(QDir::Files).contains(CompanyDatabaseName)) return rows;
 
-    Database db = openCompanyFolder(folder);
+    Database db = readCompanyFolder(folder);
     QString fy;
     {
         Recordset y = db.query(QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear"));
@@ -102,7 +102,7 @@ std::vector<ListedCompany> listCompanies(const QString& root, const ProblemRepor
 
 QString lastEntryText(const QString& folder) {
     try {
-        Database db = openCompanyFolder(folder);
+        Database db = readCompanyFolder(folder);
         return lastEntryText(db);
     } catch (const DbError&) {
         return QStringLiteral("Last Entry Date :   ");
@@ -127,7 +127,7 @@ void applyCompanyStatus(const QString& folder, const QString& gstReturn, const Q
 }
 
 NewYearProposal proposeNewYear(const QString& folder) {
-    Database db = openCompanyFolder(folder);
+    Database db = readCompanyFolder(folder);
     Recordset rs = db.query(QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear"));
     if (!rs.next()) throw DbError(3021, QStringLiteral("No current record."));
     const QDate start = rs.date(QStringLiteral("StartDate"));

@@ -1,7 +1,11 @@
 #include "company/SchemaUpgrade.h"
 
 #include "company/SchemaCatalogue.h"
+#include "printing/DeskStaging.h"
 
+#include <sqlcipher/sqlite3.h>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,8 +14,17 @@ namespace vantrel {
 
 namespace {
 
-// The steps that failed, each with the engine's error; reported together once every step has run.
-using Failures = std::vector<DbError>;
+// The steps that failed, each with the engine's error and its file; reported together once every
+// step has run.
+struct Failures {
+    std::vector<DbError> errors;
+    std::vector<sqlite3*> files;
+    void add(Database& db, const DbError& e) {
+        errors.push_back(e);
+        files.push_back(db.handle());
+    }
+    bool failed(Database& db) const { return std::find(files.begin(), files.end(), db.handle()) != files.end(); }
+};
 
 // One step: a failure undoes what the step began, is kept for the report, and the next one runs.
 void step(Failures& failures, Database& db, const std::function<void()>& change) {
@@ -21,28 +34,36 @@ void step(Failures& failures, Database& db, const std::function<void()>& change)
         change();
         tx.commit();
     } catch (const DbError& e) {
-        failures.push_back(e);
+        failures.add(db, e);
     }
 }
+
+// The layout a file stands at, kept in the file's header: an open reads it, and only a file behind
+// the program's layout is written to. Raised whenever a change is added below.
+constexpr int kLayoutVersion = 1;
+
+bool behind(Database& db) { return db.isOpen() && db.scalar(QStringLiteral("PRAGMA user_version")).toInt() < kLayoutVersion; }
 
 // All steps on one file are written together: one write to the disk instead of one per change.
 class Batch {
 public:
-    Batch(Failures& failures, Database& db) : failures_(failures) {
+    Batch(Failures& failures, Database& db) : failures_(failures), db_(db) {
         if (!db.isOpen()) return;
         try {
             tx_ = std::make_unique<Transaction>(db);
         } catch (const DbError& e) {
-            failures_.push_back(e);
+            failures_.add(db, e);
         }
     }
-    // Writes the batch; a failure is kept for the report.
-    void commit() {
+    // Writes the batch, stamped with the layout when every change of the file went through; a
+    // failure is kept for the report.
+    void commit(bool complete = true) {
         if (!tx_) return;
         try {
+            if (complete && !failures_.failed(db_)) db_.exec(QStringLiteral("PRAGMA user_version = %1").arg(kLayoutVersion));
             tx_->commit();
         } catch (const DbError& e) {
-            failures_.push_back(e);
+            failures_.add(db_, e);
         }
         tx_.reset();
     }
@@ -51,6 +72,7 @@ public:
 
 private:
     Failures& failures_;
+    Database& db_;
     std::unique_ptr<Transaction> tx_;
 };
 
@@ -126,11 +148,13 @@ void fillPatients(Database& db) {
 }
 
 // The catalogue's indexes that an older file lacks; one whose table or columns are missing is passed
-// over, and a unique one that the rows already break is left for the repairs (its step fails alone).
-// Each index on its own: one that the rows cannot take (duplicates under a unique index) is left
-// out without keeping the company from opening.
-void createIndexes(Database& db) {
-    if (!db.isOpen()) return;
+// over. Each index on its own: a unique one that the rows already break (the engine's constraint
+// error) is left for the repairs without keeping the company from opening; any other failure is
+// kept for the report. Returns whether every index could be made (one left out is tried again at
+// the next open).
+bool createIndexes(Failures& failures, Database& db) {
+    if (!db.isOpen()) return true;
+    bool all = true;
     for (const IndexDef& index : catalogueIndexes(DbKind::Company)) {
         try {
             Transaction tx(db);
@@ -140,9 +164,12 @@ void createIndexes(Database& db) {
             if (!present) continue;
             db.exec(createIndexSql(index));
             tx.commit();
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
+            all = false;
+            if (!(index.unique && e.code() == SQLITE_CONSTRAINT)) failures.add(db, e);
         }
     }
+    return all;
 }
 
 void renameLoginTime(Database& db) {
@@ -166,7 +193,16 @@ void AddPatientGroup(Database& db) {
             {56, QStringLiteral("Patient"), QStringLiteral("N"), QStringLiteral("N"), parentId, parentName});
 }
 
-void UpgradeCompanyDatabase(Database& c, Database& r, Database& p) {
+void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb) {
+    // An open reads the layouts only: a desk opens the company while another one saves into it.
+    Database passedOver;
+    Database& c = behind(company) ? company : passedOver;
+    Database& r = behind(registerDb) ? registerDb : passedOver;
+    Database& p = behind(packageDb) ? packageDb : passedOver;
+    if (!c.isOpen() && !r.isOpen() && !p.isOpen()) return;
+    // The register's changes reach the shared staging table, not this desk's own copy of it.
+    const bool deskStaging = r.isOpen() && r.scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = 'Printing'")).isValid();
+    if (deskStaging) dropDeskStaging(r);
     const DbKind C = DbKind::Company;
     Failures failures;
     Batch bc(failures, c), br(failures, r), bp(failures, p);
@@ -216,15 +252,16 @@ void UpgradeCompanyDatabase(Database& c, Database& r, Database& p) {
         c.exec(QStringLiteral("UPDATE Options SET SMSPart2 = OT9"));
     });
     step(c, [&] { addColumns(c, C, QStringLiteral("Inventory"), {"Dosage"}); });
-    createIndexes(c);
-    bc.commit();
+    const bool indexes = createIndexes(failures, c);
+    bc.commit(indexes);
     br.commit();
     bp.commit();
-    if (failures.empty()) return;
+    if (deskStaging) useDeskStaging(r);
+    if (failures.errors.empty()) return;
     QStringList messages;
-    for (const DbError& e : failures) messages << e.message();
-    throw DbError(failures.front().code(), QStringLiteral("The database could not be brought up to date: ") +
-                                               messages.join(QStringLiteral("; ")));
+    for (const DbError& e : failures.errors) messages << e.message();
+    throw DbError(failures.errors.front().code(), QStringLiteral("The database could not be brought up to date: ") +
+                                                      messages.join(QStringLiteral("; ")));
 }
 
 } // namespace vantrel

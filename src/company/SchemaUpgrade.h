@@ -6,8 +6,10 @@
 
 namespace vantrel {
 
-// Makes every change in a fixed order; a change the file already has is passed over, so running it
-// twice changes nothing. A change the engine refuses is undone and the rest still run; then, after
+// Reads the layout each file stands at and writes only to a file that is behind (an open of an
+// up-to-date company takes no write lock). Makes every change in a fixed order; a change the file
+// already has is passed over, so running it twice changes nothing. A file whose every change went
+// through is stamped with the layout. A change the engine refuses is undone and the rest still run; then, after
 // the others are written, it throws one DbError naming each failure. A database that is not open is
 // passed over.
 void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb);

@@ -364,10 +364,6 @@ void frmCreateCompany::copyMastersToggled(bool on) {
 }
 
 bool frmCreateCompany::createCompany() {
-    try {
-        prepareTemplate();
-    } catch (const DbError&) {
-    }
     const NewCompany c = typed();
     const CreationCheck check = checkNewCompany(c);
     if (!check.message.isEmpty()) {

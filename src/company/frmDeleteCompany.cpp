@@ -80,11 +80,8 @@ bool frmDeleteCompany::deleteCompany() {
     if (!askYesNo(QString(), QStringLiteral("Are You Sure To Delete Company\r\nThis Action will be irreversible"), QMessageBox::Critical))
         return false;
     const bool ran = runGuarded([&] {
-        QString root;
-        try {
-            root = resolveDataRoot(storedDataRoot(RegisterDb));
-        } catch (const DbError&) {
-        }
+        // A data root that cannot be read stops the delete with its error: nothing is removed.
+        const QString root = resolveDataRoot(storedDataRoot(RegisterDb));
         vantrel::deleteCompany(RegisterDb, text1->text(), root, CompanyDb.isOpen() ? CompanyFolder : QString());
     }, [](const Failure& f) {
         showMessageBox(QMessageBox::Information, applicationTitle(), errorBoxText(f, ErrorBoxStyle::Text::Standard) + QStringLiteral(" "));
@@ -130,10 +127,7 @@ frmListCompany::frmListCompany(QWidget* parent) : QWidget(parent) {
 }
 
 void frmListCompany::pathload() {
-    try {
-        Text1->setText(storedDataRoot(RegisterDb));
-    } catch (const DbError&) {
-    }
+    runGuarded(this, [this] { Text1->setText(storedDataRoot(RegisterDb)); });
 }
 
 void frmListCompany::FindFilesAPI() {

@@ -1,5 +1,6 @@
 #include "ipd/Admission.h"
 
+#include "accounts/AccountMaster.h"
 #include "accounts/MasterChecks.h"
 #include "accounts/Posting.h"
 #include "clinic/ServiceHeads.h"
@@ -19,13 +20,11 @@ struct Resolved {
     QString groupName;
 };
 
-// An account named exactly (letter case ignored), whatever its group; " N.A." names no one.
+// An account named exactly (letter case ignored), whatever its group.
 std::optional<IdName> accountByName(Database& db, const QString& name) {
-    Recordset rs = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountName = ? COLLATE NOCASE"
-                                           " ORDER BY AccountID LIMIT 1"),
-                            {name.trimmed()});
-    if (!rs.next()) return std::nullopt;
-    return IdName{rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))};
+    const auto a = findAccountByName(db, name.trimmed());
+    if (!a) return std::nullopt;
+    return IdName{a->accountId, a->name};
 }
 
 bool namesNoOne(const QString& text) { return text.trimmed().isEmpty() || text.trimmed() == NotApplicable.trimmed(); }
@@ -362,19 +361,18 @@ void deleteAdmission(Database& db, qint64 accountId, qint64 voucherId) {
     t.commit();
 }
 
-AdmissionAmounts recomputeAmounts(AdmissionAmounts a, AmountField changed) {
-    switch (changed) {
-    case AmountField::Amount:
+AdmissionAmounts recomputeAmounts(AdmissionAmounts a, AmountField box) {
+    switch (box) {
     case AmountField::DiscountPercent:
-        if (changed == AmountField::DiscountPercent || a.discountPercent != 0)
-            a.discountAmount = money::round(a.discountPercent * a.amount / 100.0);
-        a.net = a.amount - a.discountAmount;
-        break;
-    case AmountField::DiscountAmount: a.net = a.amount - a.discountAmount; break;
+        a.discountAmount = money::round(a.discountPercent * a.amount / 100.0);
+        a.net = money::round(a.amount - a.discountAmount);
+        return a;  // the balance follows when the advance or the net is passed
+    case AmountField::DiscountAmount: a.net = money::round(a.amount - a.discountAmount); break;
+    case AmountField::Amount:
     case AmountField::Net:
     case AmountField::Advance: break;
     }
-    a.balance = a.net - a.advance;
+    a.balance = money::round(a.net - a.advance);
     return a;
 }
 

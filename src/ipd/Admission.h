@@ -85,11 +85,14 @@ void checkAdmissionDeletable(Database& db, qint64 accountId, qint64 voucherId);
 // The check again, then account, voucher, ledger and attachment rows in one transaction.
 void deleteAdmission(Database& db, qint64 accountId, qint64 voucherId);
 
-// The amount boxes: which one the user changed, and every amount derived from it again.
+// The amount boxes as each recomputes when a key is released in it (or Enter brings the focus to it):
+// the package amount, the net and the advance the balance (net - advance); the discount per cent the
+// discount amount (per cent x amount / 100) and the net (amount - discount), not the balance; the
+// discount amount the net and the balance. Results are rounded to paise.
 enum class AmountField { Amount, DiscountPercent, DiscountAmount, Net, Advance };
 struct AdmissionAmounts {
     double amount = 0, discountPercent = 0, discountAmount = 0, net = 0, advance = 0, balance = 0;
 };
-AdmissionAmounts recomputeAmounts(AdmissionAmounts a, AmountField changed);
+AdmissionAmounts recomputeAmounts(AdmissionAmounts a, AmountField box);
 
 } // namespace vantrel

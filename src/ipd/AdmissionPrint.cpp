@@ -1,17 +1,29 @@
 #include "ipd/AdmissionPrint.h"
 
+#include "opd/BillPrint.h"
 #include "platform/Dates.h"
+#include "platform/JetLike.h"
 #include "platform/Numbers.h"
 #include "printing/Staging.h"
 
+#include <QStandardItemModel>
+
 namespace vantrel {
 
-QVariantMap admissionSlipRow(const AdmissionEntry& e, const QVariantMap& companyHeader) {
-    QVariantMap r = companyHeader;
+QVariantMap admissionSlipRow(const AdmissionEntry& e, const QVariantMap& companyRow) {
+    const auto company = [&](const char* column) {
+        for (auto it = companyRow.constBegin(); it != companyRow.constEnd(); ++it)
+            if (it.key().compare(QLatin1String(column), Qt::CaseInsensitive) == 0) return it.value().toString();
+        return QString();
+    };
+    QVariantMap r;
+    const char* header[] = {"CompanyName", "address", "Address2", "city",  "phone",  "mobile",
+                            "EnableSED",   "DutyType", "ITPAN",   "email", "SubName"};
+    for (int i = 0; i < 11; ++i) r.insert(QStringLiteral("C%1").arg(i + 1), company(header[i]));
     r.insert(QStringLiteral("T1"), admissionAccountName(e.regdNoText, e.name));
-    r.insert(QStringLiteral("T2"), isoDate(e.date));
+    r.insert(QStringLiteral("T2"), shortDate(e.date));
     r.insert(QStringLiteral("T3"), e.time);
-    r.insert(QStringLiteral("T4"), QString::number(static_cast<qint64>(Val(e.regdNoText))));
+    r.insert(QStringLiteral("T4"), numberText(Val(e.regdNoText)));
     r.insert(QStringLiteral("T5"), e.name);
     r.insert(QStringLiteral("T6"), e.address);
     r.insert(QStringLiteral("T7"), e.father);
@@ -45,17 +57,44 @@ QVariantMap admissionSlipRow(const AdmissionEntry& e, const QVariantMap& company
 }
 
 void stageAdmissionSlip(Database& registerDb, Database& companyDb, const AdmissionEntry& e) {
-    stagePrintingRows(registerDb, {admissionSlipRow(e, companyHeader(readCompanyRow(companyDb)))});
+    stagePrintingRows(registerDb, {admissionSlipRow(e, readCompanyRow(companyDb))});
 }
 
-QString admissionSlipFile() { return reportsFile(QStringLiteral("Admission.rpt")); }
+QString admissionSlipFile() { return billLayoutFile(QStringLiteral("Admission.rpt")); }
 
-std::vector<AdmissionListRow> admissionRegister(Database& db, const QDate& from, const QDate& to) {
+QStringList admissionSearchFields() {
+    return {QStringLiteral("Full Name"),     QStringLiteral("Company"),    QStringLiteral("Business Source"), QStringLiteral("Booking No."),
+            QStringLiteral("Contact No."),   QStringLiteral("City"),       QStringLiteral("State"),           QStringLiteral("Email"),
+            QStringLiteral("Package"),       QStringLiteral("Room Type"),  QStringLiteral("Room No."),        QStringLiteral("Document Type"),
+            QStringLiteral("Department"),    QStringLiteral("Designation"), QStringLiteral("UserName")};
+}
+
+std::vector<AdmissionListRow> admissionRegister(Database& db, const QDate& from, const QDate& to, AdmissionOrder order,
+                                                const std::vector<AdmissionSearch>& search) {
+    // The search fields an admission has a column for; the others match every admission.
+    static const QList<QPair<QString, QString>> columns{{QStringLiteral("Full Name"), QStringLiteral("PrintName")},
+                                                         {QStringLiteral("Booking No."), QStringLiteral("CAST(RegdNo AS TEXT)")},
+                                                         {QStringLiteral("Contact No."), QStringLiteral("mobile")},
+                                                         {QStringLiteral("City"), QStringLiteral("city")},
+                                                         {QStringLiteral("State"), QStringLiteral("State")},
+                                                         {QStringLiteral("Package"), QStringLiteral("ServiceName")},
+                                                         {QStringLiteral("Room Type"), QStringLiteral("WardName")},
+                                                         {QStringLiteral("Room No."), QStringLiteral("BedName")}};
+    QString sql = QStringLiteral("SELECT AccountID, OD1, RegdNo, PrintName, city, mobile, ServiceName, WardName, BedName, ON4, ON5, ON6"
+                                 " FROM Account WHERE AccountsGroupID = ? AND OD1 >= ? AND OD1 <= ?");
+    Params p{kPatientGroup, isoDate(from), isoDate(to) + QStringLiteral(" 99")};
+    for (const AdmissionSearch& f : search) {
+        if (f.text.isEmpty()) continue;
+        for (const auto& [field, column] : columns)
+            if (field == f.field) {
+                const LikeCondition l = prefixCondition(column, f.text);
+                sql += QStringLiteral(" AND ") + l.sql;
+                p.push_back(l.param);
+            }
+    }
+    sql += order == AdmissionOrder::ByRegdNo ? QStringLiteral(" ORDER BY RegdNo, AccountID") : QStringLiteral(" ORDER BY OD1, AccountID");
     std::vector<AdmissionListRow> out;
-    Recordset rs = db.query(QStringLiteral("SELECT AccountID, OD1, RegdNo, PrintName, city, mobile, ServiceName, WardName, BedName,"
-                                           " Status, ON4, ON5, ON6 FROM Account WHERE AccountsGroupID = ? AND OD1 >= ? AND OD1 <= ?"
-                                           " ORDER BY OD1, RegdNo, AccountID"),
-                            {kPatientGroup, isoDate(from), isoDate(to) + QStringLiteral(" 99")});
+    Recordset rs = db.query(sql, p);
     while (rs.next()) {
         AdmissionListRow r;
         r.accountId = rs.integer(QStringLiteral("AccountID"));
@@ -67,7 +106,6 @@ std::vector<AdmissionListRow> admissionRegister(Database& db, const QDate& from,
         r.package = rs.text(QStringLiteral("ServiceName"));
         r.ward = rs.text(QStringLiteral("WardName"));
         r.bed = rs.text(QStringLiteral("BedName"));
-        r.status = rs.text(QStringLiteral("Status"));
         r.net = rs.number(QStringLiteral("ON4"));
         r.advance = rs.number(QStringLiteral("ON5"));
         r.balance = rs.number(QStringLiteral("ON6"));
@@ -76,23 +114,13 @@ std::vector<AdmissionListRow> admissionRegister(Database& db, const QDate& from,
     return out;
 }
 
-std::vector<QVariantMap> admissionRegisterRows(const std::vector<AdmissionListRow>& rows, const QDate& from, const QDate& to,
+std::vector<QVariantMap> admissionRegisterRows(const std::vector<QStringList>& shown, const QDate& from, const QDate& to,
                                                const QVariantMap& companyHeader) {
     std::vector<QVariantMap> out;
     int n = 0;
-    for (const AdmissionListRow& r : rows) {
+    for (const QStringList& r : shown) {
         QVariantMap m = companyHeader;
-        m.insert(QStringLiteral("T1"), r.date.toString(QStringLiteral("dd-MM-yy")));
-        m.insert(QStringLiteral("T2"), QString::number(static_cast<qint64>(r.regdNo)));
-        m.insert(QStringLiteral("T3"), r.name);
-        m.insert(QStringLiteral("T4"), r.city);
-        m.insert(QStringLiteral("T5"), r.mobile);
-        m.insert(QStringLiteral("T6"), r.package);
-        m.insert(QStringLiteral("T7"), r.ward);
-        m.insert(QStringLiteral("T8"), r.bed);
-        m.insert(QStringLiteral("T9"), QString::number(r.net, 'f', 2));
-        m.insert(QStringLiteral("T10"), QString::number(r.advance, 'f', 2));
-        m.insert(QStringLiteral("T11"), QString::number(r.balance, 'f', 2));
+        for (int i = 0; i < 11 && i < r.size(); ++i) m.insert(QStringLiteral("T%1").arg(i + 1), r.at(i));
         m.insert(QStringLiteral("T16"), QStringLiteral("RESERVATION LIST"));
         m.insert(QStringLiteral("T17"), QStringLiteral("FROM ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to));
         m.insert(QStringLiteral("N1"), ++n);
@@ -102,5 +130,53 @@ std::vector<QVariantMap> admissionRegisterRows(const std::vector<AdmissionListRo
 }
 
 QString admissionRegisterFile() { return reportsFile(QStringLiteral("WalkInList.rpt")); }
+
+std::unique_ptr<QAbstractItemModel> admissionExport(Database& db, const QDate& from, const QDate& to) {
+    struct Column {
+        const char* caption;
+        const char* field;
+        bool number;
+    };
+    static const Column columns[] = {
+        {"Regd No.", "RegdNo", true},          {"Name", "PrintName", false},      {"Father Name", "CSTNo", false},
+        {"Mother Name", "Address2", false},    {"Address", "address", false},     {"City", "city", false},
+        {"State", "State", false},             {"Gender", "OT6", false},          {"Age", "OT7", false},
+        {"Mobile", "mobile", false},           {"Ref By", "OT1", false},          {"Doctor Name", "DoctorName", false},
+        {"BloodGroup", "OT2", false},          {"B.P", "OT3", false},             {"Adhar CardNo", "OT4", false},
+        {"Ward No.", "WardName", false},       {"Bed No.", "BedName", false},     {"Treatment", "PayeeName", false},
+        {"Card No.", "OT5", false},            {"Package Name", "ServiceName", false}, {"Package Amount", "ON1", true},
+        {"Discount [%]", "ON2", true},         {"Discount Amt", "ON3", true},     {"Net Bill Amt.", "ON4", true},
+        {"Advance", "ON5", true},              {"Balance Amt", "ON6", true},      {"Status", "Status", false}};
+    QStringList captions{QStringLiteral("Sr. No"), QStringLiteral("Date")};
+    QStringList fields{QStringLiteral("OD1")};
+    for (const Column& c : columns) {
+        captions << QLatin1String(c.caption);
+        fields << QLatin1String(c.field);
+    }
+    auto model = std::make_unique<QStandardItemModel>(0, captions.size());
+    model->setHorizontalHeaderLabels(captions);
+    // The columns come from the fixed table above.
+    Recordset rs = db.query(QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
+                                QStringLiteral(" FROM Account WHERE AccountsGroupID = ? AND OD1 >= ? AND OD1 <= ? ORDER BY OD1, RegdNo, AccountID"),
+                            {kPatientGroup, isoDate(from), isoDate(to) + QStringLiteral(" 99")});
+    int serial = 0;
+    while (rs.next()) {
+        QList<QStandardItem*> row;
+        auto* sr = new QStandardItem;
+        sr->setData(++serial, Qt::DisplayRole);
+        row << sr;
+        auto* date = new QStandardItem;
+        date->setData(rs.date(QStringLiteral("OD1")), Qt::DisplayRole);
+        row << date;
+        for (const Column& c : columns) {
+            auto* item = new QStandardItem;
+            const QString f = QLatin1String(c.field);
+            if (!rs.isNull(f)) item->setData(c.number ? QVariant(rs.number(f)) : QVariant(rs.text(f)), Qt::DisplayRole);
+            row << item;
+        }
+        model->appendRow(row);
+    }
+    return model;
+}
 
 } // namespace vantrel

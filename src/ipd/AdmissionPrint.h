@@ -4,32 +4,54 @@
 
 #include "ipd/Admission.h"
 
+#include <QAbstractItemModel>
 #include <QDate>
+#include <QStringList>
 #include <QVariantMap>
 
+#include <memory>
 #include <vector>
 
 namespace vantrel {
 
-// The slip's staged row for an admission (T1 "regd - name", T2 date, ... ON1..ON7 amounts, OM1 notes).
-QVariantMap admissionSlipRow(const AdmissionEntry& e, const QVariantMap& companyHeader);
-// Empties Printing and stages the slip of `e`; the slip layout is Reports/Admission.rpt.
+// The slip's staged row for an admission (T1 "regd - name", T2 date, ... ON1..ON7 amounts, OM1 notes)
+// with the firm's header c1..c11 of the company row.
+QVariantMap admissionSlipRow(const AdmissionEntry& e, const QVariantMap& companyRow);
+// Empties Printing and stages the slip of `e`.
 void stageAdmissionSlip(Database& registerDb, Database& companyDb, const AdmissionEntry& e);
+// Admission.rpt of the program folder, else the one the program carries.
 QString admissionSlipFile();
+// The print designs of the kind "Patient Admission" the slip can be printed with.
+inline const QString AdmissionDesignKind = QStringLiteral("Patient Admission");
 
 // One line of the admission register: the group-56 accounts admitted in a date range.
 struct AdmissionListRow {
     qint64 accountId = 0;
     QDate date;
     double regdNo = 0;
-    QString name, city, mobile, package, ward, bed, status;
+    QString name, city, mobile, package, ward, bed;
     double net = 0, advance = 0, balance = 0;
 };
-// Admissions with an admit date from `from` to `to`, by date then registration number.
-std::vector<AdmissionListRow> admissionRegister(Database& db, const QDate& from, const QDate& to);
-// The register's staged rows for Reports/WalkInList.rpt ("RESERVATION LIST", the period, N1 the line).
-std::vector<QVariantMap> admissionRegisterRows(const std::vector<AdmissionListRow>& rows, const QDate& from, const QDate& to,
+// The register's search: a field of the search panel's list and the text its column starts with.
+// Fields that name no column of an admission narrow nothing.
+struct AdmissionSearch {
+    QString field;
+    QString text;
+};
+// The fields the search panel offers, in its order.
+QStringList admissionSearchFields();
+enum class AdmissionOrder { ByDate, ByRegdNo };
+// Admissions with an admit date from `from` to `to` (whatever their status), in `order`.
+std::vector<AdmissionListRow> admissionRegister(Database& db, const QDate& from, const QDate& to,
+                                                AdmissionOrder order = AdmissionOrder::ByDate,
+                                                const std::vector<AdmissionSearch>& search = {});
+// The list's rows as shown ("No.", "Amount" ... texts) staged for Reports/WalkInList.rpt
+// ("RESERVATION LIST", the period, N1 the line): each row is the list's texts from "Date" to "Balance".
+std::vector<QVariantMap> admissionRegisterRows(const std::vector<QStringList>& shown, const QDate& from, const QDate& to,
                                                const QVariantMap& companyHeader);
 QString admissionRegisterFile();
+// The register's sheet: every admission of the period by admit date then number, 29 columns of the
+// admission record under their captions.
+std::unique_ptr<QAbstractItemModel> admissionExport(Database& db, const QDate& from, const QDate& to);
 
 } // namespace vantrel

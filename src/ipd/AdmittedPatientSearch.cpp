@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "common/Globals.h"
+#include "ipd/PatientLists.h"
 #include "ipd/Treatment.h"
 
 #include <QGridLayout>
@@ -36,15 +37,17 @@ AdmittedPatientSearch::AdmittedPatientSearch(QWidget* parent) : QFrame(parent) {
     LvSearch = new QTreeWidget(this);
     LvSearch->setObjectName(QStringLiteral("LvSearch"));
     LvSearch->setRootIsDecorated(false);
-    LvSearch->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Adm. No."), QStringLiteral("Father"),
-                               QStringLiteral("City"), QStringLiteral("Bed No."), QStringLiteral("Mobile")});
-    LvSearch->setColumnHidden(0, true);
-    LvSearch->setColumnHidden(4, true);
-    LvSearch->setColumnWidth(1, 213);
+    setListColumns(LvSearch, {{"ID", 0},
+                              {"Name", 3200, Qt::AlignLeft, Holds::Name},
+                              {"Adm. No.", 1000, Qt::AlignHCenter, Holds::Number},
+                              {"Father", 1800},
+                              {"City", 0},
+                              {"Bed No.", 1000},
+                              {"Mobile", 1300, Qt::AlignLeft, Holds::Phone}});
     LvSearch->installEventFilter(this);
     grid->addWidget(LvSearch, 3, 0, 1, 4);
     connect(LvSearch, &QTreeWidget::itemDoubleClicked, this, &AdmittedPatientSearch::pick);
-    resize(620, 300);
+    resize(listWidth(LvSearch) + 24, 300);
     hide();
 }
 
@@ -60,7 +63,7 @@ void AdmittedPatientSearch::LvLoadSerch() {
                                                  txtSearch[3]->text());
         LvSearch->clear();
         for (const PatientSearchRow& r : rows)
-            new QTreeWidgetItem(LvSearch, {QString::number(r.accountId), r.name, r.regdNo, r.father, r.city, r.bed, r.mobile});
+            alignRow(new QTreeWidgetItem(LvSearch, {QString::number(r.accountId), r.name, r.regdNo, r.father, r.city, r.bed, r.mobile}));
         if (LvSearch->topLevelItemCount() > 0) LvSearch->setCurrentItem(LvSearch->topLevelItem(0));
     });
 }

@@ -24,16 +24,16 @@ const QString kNoAccount = QStringLiteral("No Account has been Selected against 
 struct Payment {
     double amount;
     QString account;
-    const char* amountBox;
     const char* accountBox;
-    const char* column;  // the Voucher column of the account's id
+    const char* column;        // the Voucher column of the account's id
+    const char* missingFocus;  // where the focus goes when the account is missing
 };
 
 std::vector<Payment> accountPayments(const DischargePayments& p) {
-    return {{p.card1, p.card1Account, "txtCardAmt", "cboCardAccountName1", "ON18"},
-            {p.card2, p.card2Account, "txtCardAmt2", "cboCardAccountName2", "ON9"},
-            {p.eWallet, p.eWalletAccount, "txteWalletAmt", "cboeWalletAccountName", "ON10"},
-            {p.cheque, p.bankAccount, "txtChequeAmt", "cboBankAccountName", "On11"}};
+    return {{p.card1, p.card1Account, "cboCardAccountName1", "ON18", "txtCardAmt"},
+            {p.card2, p.card2Account, "cboCardAccountName2", "ON9", "txtCardAmt2"},
+            {p.eWallet, p.eWalletAccount, "cboeWalletAccountName", "ON10", "cboeWalletAccountName"},
+            {p.cheque, p.bankAccount, "cboBankAccountName", "On11", "cboBankAccountName"}};
 }
 
 qint64 accountByName(Database& db, const QString& name) {
@@ -83,7 +83,7 @@ ResolvedDischarge resolve(Database& db, const DischargeInput& in, qint64 voucher
                              QStringLiteral("txtReceiptAmt"));
     int i = 0;
     for (const Payment& pay : accountPayments(p)) {
-        if (money::round(pay.amount) > 0 && pay.account.trimmed().isEmpty()) throw PostingRefused(kNoAccount, QLatin1String(pay.amountBox));
+        if (money::round(pay.amount) > 0 && pay.account.trimmed().isEmpty()) throw PostingRefused(kNoAccount, QLatin1String(pay.missingFocus));
         if (!pay.account.trimmed().isEmpty()) {
             r.accountIds[i] = accountByName(db, pay.account);
             if (r.accountIds[i] == 0)
@@ -209,14 +209,21 @@ std::vector<RunningBillLine> runningBill(Database& db, qint64 accountId) {
         out.push_back({a.integer(QStringLiteral("VoucherID")), a.date(QStringLiteral("EntryDate")), a.integer(QStringLiteral("VchNo")),
                        a.text(QStringLiteral("ItemName")), QString(), a.number(QStringLiteral("Qty")), a.number(QStringLiteral("ON4")),
                        a.number(QStringLiteral("ON4"))});
-    Recordset t = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, MasterPlanName, OT1, Qty, Price, Subtotal FROM Inventory"
+    Recordset t = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, MasterPlanName, OM1, Qty, Price, Subtotal FROM Inventory"
                                           " WHERE AccountID = ? ORDER BY EntryDate, VoucherID, ON1"),
                            {accountId});
     while (t.next())
         out.push_back({t.integer(QStringLiteral("VoucherID")), t.date(QStringLiteral("EntryDate")), t.integer(QStringLiteral("VchNo")),
-                       t.text(QStringLiteral("MasterPlanName")), t.text(QStringLiteral("OT1")), t.number(QStringLiteral("Qty")),
+                       t.text(QStringLiteral("MasterPlanName")), t.text(QStringLiteral("OM1")), t.number(QStringLiteral("Qty")),
                        t.number(QStringLiteral("Price")), t.number(QStringLiteral("Subtotal"))});
     return out;
+}
+
+QString admissionPhoto(Database& db, qint64 accountId) {
+    return db.scalar(QStringLiteral("SELECT OM3 FROM Voucher WHERE TransactionType = ? AND PartyID = ? AND IFNULL(OM3, '') <> ''"
+                                    " ORDER BY EntryDate DESC, VoucherID DESC LIMIT 1"),
+                     {AdmissionKind, accountId})
+        .toString();
 }
 
 PatientBalance patientBalance(Database& db, qint64 accountId, qint64 exceptVoucherId) {

@@ -36,6 +36,8 @@ struct RunningBillLine {
 };
 // The admission's package line(s) by date, then every Inventory line charged to the account.
 std::vector<RunningBillLine> runningBill(Database& db, qint64 accountId);
+// The path of the patient's photo kept with the admission (empty when none).
+QString admissionPhoto(Database& db, qint64 accountId);
 
 struct PatientBalance {
     double debit = 0;

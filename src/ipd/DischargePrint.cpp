@@ -2,11 +2,12 @@
 
 #include "clinic/ClinicScreens.h"
 #include "ipd/Treatment.h"
+#include "opd/BillPrint.h"
 #include "platform/Dates.h"
+#include "platform/Numbers.h"
 #include "printing/AmountInWords.h"
 #include "printing/Staging.h"
 
-#include <QFileInfo>
 #include <QStandardItemModel>
 
 namespace vantrel {
@@ -27,7 +28,7 @@ std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeI
         common[QStringLiteral("T6")] = t("State");
         common[QStringLiteral("T7")] = t("mobile");
         common[QStringLiteral("T24")] = t("CSTNo");
-        const QString regd = rs.isNull(QStringLiteral("RegdNo")) ? QString() : plainNumber(rs.number(QStringLiteral("RegdNo")));
+        const QString regd = rs.isNull(QStringLiteral("RegdNo")) ? QString() : numberText(rs.number(QStringLiteral("RegdNo")));
         common[QStringLiteral("T8")] = regd.isEmpty() ? QStringLiteral("0") : regd;
         common[QStringLiteral("T9")] = typedDate(rs.date(QStringLiteral("OD1")));
         common[QStringLiteral("T30")] = t("OD2");
@@ -43,7 +44,7 @@ std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeI
         common[QStringLiteral("OT12")] = regd;
     }
     common[QStringLiteral("T22")] = QString::number(in.vchNo);
-    common[QStringLiteral("T23")] = isoDate(in.date);
+    common[QStringLiteral("T23")] = shortDate(in.date);
     common[QStringLiteral("T31")] = in.time;
     common[QStringLiteral("M1")] = in.narration;
     if (a.receipt > 0) common[QStringLiteral("M7")] = AmountInWords(a.receipt);
@@ -68,9 +69,9 @@ std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeI
         r[QStringLiteral("T16")] = QString::number(l.vchNo);
         r[QStringLiteral("T17")] = l.item;
         r[QStringLiteral("T18")] = l.description;
-        r[QStringLiteral("T19")] = plainNumber(l.qty);
-        r[QStringLiteral("T20")] = plainNumber(l.price);
-        r[QStringLiteral("T21")] = plainNumber(l.amount);
+        r[QStringLiteral("T19")] = numberText(l.qty);
+        r[QStringLiteral("T20")] = numberText(l.price);
+        r[QStringLiteral("T21")] = numberText(l.amount);
         rows.push_back(r);
     }
     return rows;
@@ -80,28 +81,21 @@ void stageDischargeSlip(Database& registerDb, Database& companyDb, const Dischar
     stagePrintingRows(registerDb, dischargeSlipRows(companyDb, in, days));
 }
 
-QString dischargeSlipFile() {
-    const QString own = programFile(QStringLiteral("DischargeSlip.rpt"));
-    return QFileInfo::exists(own) ? own : reportsFile(QStringLiteral("DischargeSlip.rpt"));
-}
+QString dischargeSlipFile() { return billLayoutFile(QStringLiteral("DischargeSlip.rpt")); }
 
-std::vector<QVariantMap> dischargeBookRows(const std::vector<DischargeBookRow>& rows, const QDate& from, const QDate& to,
+std::vector<QVariantMap> dischargeBookRows(const std::vector<QStringList>& shown, const QDate& from, const QDate& to,
                                            const QVariantMap& companyHeader) {
     std::vector<QVariantMap> out;
     int n = 0;
-    for (const DischargeBookRow& r : rows) {
+    for (const QStringList& r : shown) {
+        if (r.size() < 12) continue;
         QVariantMap m = companyHeader;
-        m[QStringLiteral("T1")] = r.date.toString(QStringLiteral("dd-MM-yy"));
-        m[QStringLiteral("T2")] = QString::number(r.vchNo);
-        m[QStringLiteral("T3")] = QString::number(r.accountId);
-        m[QStringLiteral("T4")] = r.regdNo;
-        m[QStringLiteral("T5")] = r.name;
-        m[QStringLiteral("T6")] = r.city;
-        m[QStringLiteral("T7")] = r.mobile;
-        m[QStringLiteral("T8")] = r.doctor;
-        m[QStringLiteral("N9")] = r.balance;
-        m[QStringLiteral("N10")] = r.receipt;
-        m[QStringLiteral("N11")] = r.net();
+        // The list's columns but its hidden voucher id: Date, No., AccountID, Pat.ID, Name, City, Mobile, DoctorName.
+        const int texts[] = {0, 2, 3, 4, 5, 6, 7, 8};
+        for (int i = 0; i < 8; ++i) m[QStringLiteral("T%1").arg(i + 1)] = r.at(texts[i]);
+        m[QStringLiteral("N9")] = Val(r.at(9));
+        m[QStringLiteral("N10")] = Val(r.at(10));
+        m[QStringLiteral("N11")] = Val(r.at(11));
         m[QStringLiteral("T16")] = QStringLiteral("DISCHARGE BOOK");
         m[QStringLiteral("T17")] = QStringLiteral("FROM ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to);
         m[QStringLiteral("N1")] = ++n;
@@ -150,10 +144,10 @@ std::unique_ptr<QAbstractItemModel> dischargeExport(Database& db, const QDate& f
         for (const QString& c : accountCols) {
             QString v;
             if (hasAccount && !rs.isNull(c))
-                v = (c == QLatin1String("RegdNo") || c == QLatin1String("APackage")) ? plainNumber(rs.number(c)) : rs.text(c);
+                v = (c == QLatin1String("RegdNo") || c == QLatin1String("APackage")) ? numberText(rs.number(c)) : rs.text(c);
             row << new QStandardItem(v);
         }
-        for (const QString& c : amountCols) row << new QStandardItem(plainNumber(rs.number(c)));
+        for (const QString& c : amountCols) row << new QStandardItem(numberText(rs.number(c)));
         row << new QStandardItem(rs.text(QStringLiteral("LongNarration")));
         model->appendRow(row);
     }

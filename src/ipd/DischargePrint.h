@@ -6,6 +6,7 @@
 #include "ipd/Discharge.h"
 
 #include <QAbstractItemModel>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
@@ -18,7 +19,8 @@ std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeI
 void stageDischargeSlip(Database& registerDb, Database& companyDb, const DischargeInput& in, double days);
 QString dischargeSlipFile();
 
-std::vector<QVariantMap> dischargeBookRows(const std::vector<DischargeBookRow>& rows, const QDate& from, const QDate& to,
+// The book's rows as the list shows them (its twelve column texts), staged for DischargeList.rpt.
+std::vector<QVariantMap> dischargeBookRows(const std::vector<QStringList>& shown, const QDate& from, const QDate& to,
                                            const QVariantMap& companyHeader);
 QString dischargeBookFile();
 // The export sheet: every discharge of the period (the search does not narrow it), 32 columns of

@@ -3,20 +3,164 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Session.h"
+#include "ipd/Treatment.h"
+#include "platform/Dates.h"
+#include "platform/Money.h"
 #include "users/Rights.h"
 
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 
 namespace vantrel {
 
-std::pair<QDateEdit*, QDateEdit*> periodPickers(QWidget* parent) {
-    const std::pair p{named(new QDateEdit(QDate::currentDate(), parent), "dtpFromDate"),
-                      named(new QDateEdit(QDate::currentDate(), parent), "dtpToDate")};
-    for (QDateEdit* d : {p.first, p.second}) {
-        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        d->setCalendarPopup(true);
+namespace {
+
+const QString kPanelColour = QStringLiteral("background: rgb(225,245,253);");
+
+QDateEdit* hiddenPicker(QWidget* parent, const char* name) {
+    auto* d = named(new QDateEdit(QDate::currentDate(), parent), name);
+    d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    d->setFocusPolicy(Qt::NoFocus);
+    return d;
+}
+
+// The widest text a column of each kind must show.
+QString sampleOf(Holds holds) {
+    switch (holds) {
+    case Holds::Name: return QStringLiteral("Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji");
+    case Holds::RegdName: return QStringLiteral("123456 - Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji");
+    case Holds::Amount: return QStringLiteral("999999999999.99");
+    case Holds::Date: return QStringLiteral("00-00-0000");
+    case Holds::ShortDate: return QStringLiteral("00-00-00");
+    case Holds::Number: return QStringLiteral("999999");
+    case Holds::Phone: return QStringLiteral("+91 99999 99999");
+    case Holds::Text: break;
     }
+    return {};
+}
+
+} // namespace
+
+void setListColumns(QTreeWidget* list, const std::vector<RegisterColumn>& columns) {
+    QStringList heads;
+    for (const RegisterColumn& c : columns) heads << QLatin1String(c.caption);
+    list->setHeaderLabels(heads);
+    const QFontMetrics fm = list->fontMetrics();
+    const QFontMetrics hm = list->header()->fontMetrics();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const RegisterColumn& c = columns[i];
+        list->headerItem()->setTextAlignment(i, c.align | Qt::AlignVCenter);
+        if (c.twips == 0) {
+            list->setColumnHidden(i, true);
+            continue;
+        }
+        const int need = std::max(hm.horizontalAdvance(heads.at(i)) + 12, fm.horizontalAdvance(sampleOf(c.holds)) + 14);
+        list->setColumnWidth(i, std::max(c.twips / 15, need));
+    }
+}
+
+int listWidth(const QTreeWidget* list) {
+    int w = 0;
+    for (int i = 0; i < list->columnCount(); ++i)
+        if (!list->isColumnHidden(i)) w += list->columnWidth(i);
+    return w + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+}
+
+void alignRow(QTreeWidgetItem* row) {
+    const QTreeWidgetItem* head = row->treeWidget()->headerItem();
+    for (int i = 0; i < row->columnCount(); ++i) row->setTextAlignment(i, head->textAlignment(i));
+}
+
+PeriodBoxes periodBoxes(QWidget* parent, const IpdDateRule& rule) {
+    PeriodBoxes p;
+    p.rule = rule;
+    p.dtpFromDate = hiddenPicker(parent, "dtpFromDate");
+    p.dtpToDate = hiddenPicker(parent, "dtpToDate");
+    p.txtFromDate = named(new QLineEdit(parent), "txtFromDate");
+    p.txtToDate = named(new QLineEdit(parent), "txtToDate");
+    for (QLineEdit* b : {p.txtFromDate, p.txtToDate}) b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
+    ipdDateBox(p.txtFromDate);
+    ipdDateBox(p.txtToDate);
+    p.fromButton = pickerDropButton(p.dtpFromDate, p.txtFromDate, parent);
+    p.toButton = pickerDropButton(p.dtpToDate, p.txtToDate, parent);
+    // The boxes always show the dates the lists are taken from.
+    QObject::connect(p.dtpFromDate, &QDateEdit::dateChanged, p.txtFromDate, [box = p.txtFromDate](const QDate& d) { box->setText(typedDate(d)); });
+    QObject::connect(p.dtpToDate, &QDateEdit::dateChanged, p.txtToDate, [box = p.txtToDate](const QDate& d) { box->setText(typedDate(d)); });
     return p;
+}
+
+void PeriodBoxes::showDates() const {
+    txtFromDate->setText(typedDate(dtpFromDate->date()));
+    txtToDate->setText(typedDate(dtpToDate->date()));
+}
+
+bool PeriodBoxes::enter(QObject* target, QWidget* ok) const {
+    const bool from = target == txtFromDate;
+    if (!from && target != txtToDate) return false;
+    if (!ipdAcceptDate(from ? txtFromDate : txtToDate, from ? dtpFromDate : dtpToDate, rule)) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
+        return true;
+    }
+    (from ? static_cast<QWidget*>(txtToDate) : ok)->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+PatientPanel::PatientPanel(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("Frame2"));
+    setStyleSheet(QStringLiteral("#Frame2, #Frame2 QLabel { background: rgb(225,245,253); }"));
+    setAutoFillBackground(true);
+    auto* g = new QGridLayout(this);
+    g->setVerticalSpacing(2);
+    struct Field {
+        const char* caption;
+        const char* name;
+    };
+    // Row by row, three fields each; the name takes the first two.
+    const Field rows[5][3] = {
+        {{"Account Name :", "lblAccountName"}, {nullptr, nullptr}, {"Patient No. : ", "lblRegdNo"}},
+        {{"Address : ", "lblAddress"}, {"City :", "lblCity"}, {"Gender :", "lblGender"}},
+        {{"Ref By  :", "lblRefBy"}, {"Mobile No. :", "lblMobile"}, {"Blood Group ", "lblBloodGroup"}},
+        {{"Ward / Bed", "lblWard"}, {"Treatment By ", "lblTreatment"}, {"Card No. :", "lblCardNo"}},
+        {{"Total Amount ", "lblTotalDebit"}, {"Advance : ", "lblTotalCredit"}, {"Balance Amt : ", "lblBalAmt"}}};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const Field& f = rows[r][c];
+            if (!f.name) continue;
+            g->addWidget(new QLabel(QString::fromLatin1(f.caption), this), r, c * 2);
+            auto* v = named(new QLabel(this), f.name);
+            v->setStyleSheet(kPanelColour);
+            v->setWordWrap(true);
+            v->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            g->addWidget(v, r, c * 2 + 1, 1, r == 0 && c == 0 ? 3 : 1);
+        }
+    for (int c : {1, 3, 5}) g->setColumnStretch(c, 1);
+}
+
+QLabel* PatientPanel::value(const QString& name) const { return findChild<QLabel*>(name); }
+
+void PatientPanel::fill(const AdmittedPatient& p) {
+    const auto set = [this](const char* name, const QString& text) { value(QLatin1String(name))->setText(text); };
+    set("lblAccountName", p.name);
+    set("lblRegdNo", p.regdNo + QLatin1Char('/') + (p.admitted.isValid() ? typedDate(p.admitted) : QString()));
+    set("lblAddress", p.address);
+    set("lblCity", p.city);
+    set("lblGender", p.gender + QLatin1Char('-') + p.age);
+    set("lblRefBy", p.refBy);
+    set("lblMobile", p.mobile);
+    set("lblBloodGroup", p.bloodGroup);
+    set("lblWard", p.ward + QLatin1Char('-') + p.bed);
+    set("lblTreatment", p.treatmentBy);
+    set("lblCardNo", p.cardNo);
+    // The admission's own figures, so the row is not left blank.
+    set("lblTotalDebit", money::text(p.net));
+    set("lblTotalCredit", money::text(p.advance));
+    set("lblBalAmt", money::text(p.balance));
 }
 
 bool mayPrintPatientList(const QString& area) {

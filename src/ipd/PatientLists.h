@@ -1,20 +1,72 @@
 #pragma once
-// What the admission register and the discharge book windows share: their period pickers and the
-// print right that guards printing or exporting a list of patients.
+// What the in-patient registers share (the admission register, the treatment register, the
+// discharge book): the typed period boxes before their hidden pickers, the patient panel under the
+// list, and the print right that guards printing or exporting a list of patients.
 
+#include "ipd/IpdDates.h"
 #include "ui/Named.h"
 
+#include <QFrame>
 #include <QString>
 
-#include <utility>
+#include <vector>
 
 class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace vantrel {
 
-// The from and to pickers "dtpFromDate" and "dtpToDate": today, shown dd-MM-yyyy, with a calendar.
-std::pair<QDateEdit*, QDateEdit*> periodPickers(QWidget* parent);
+struct AdmittedPatient;
+
+// A column of a report list: its heading, its width in twips (0 hides it), its alignment, and what
+// it holds, which makes it at least wide enough for a 50-character name, a 12-digit amount with
+// paise, a date, a six-digit number or a mobile number.
+enum class Holds { Text, Name, RegdName, Amount, Date, ShortDate, Number, Phone };
+struct RegisterColumn {
+    const char* caption;
+    int twips;
+    Qt::Alignment align = Qt::AlignLeft;
+    Holds holds = Holds::Text;
+};
+void setListColumns(QTreeWidget* list, const std::vector<RegisterColumn>& columns);
+// The width the list needs to show every shown column.
+int listWidth(const QTreeWidget* list);
+// Aligns a row's cells as the list's headings are aligned.
+void alignRow(QTreeWidgetItem* row);
+
+// "From Date" and "To Date": the text boxes txtFromDate and txtToDate before the hidden pickers
+// dtpFromDate and dtpToDate, each with the picker's drop-down button. The pickers hold the period.
+struct PeriodBoxes {
+    QDateEdit* dtpFromDate = nullptr;
+    QDateEdit* dtpToDate = nullptr;
+    QLineEdit* txtFromDate = nullptr;
+    QLineEdit* txtToDate = nullptr;
+    QToolButton* fromButton = nullptr;
+    QToolButton* toButton = nullptr;
+    IpdDateRule rule;
+    // The boxes show the pickers' dates again (after the pickers were set by code).
+    void showDates() const;
+    // Enter in one of the boxes: completes its date and moves the focus from the From box to the To
+    // box, and from the To box to `ok`; "Date not valid!!!" keeps the focus. False for other targets.
+    bool enter(QObject* target, QWidget* ok) const;
+};
+PeriodBoxes periodBoxes(QWidget* parent, const IpdDateRule& rule = {});
+
+// The patient panel of the registers: five rows of captions and value labels (lblAccountName,
+// lblRegdNo, lblAddress, lblCity, lblGender, lblRefBy, lblMobile, lblBloodGroup, lblWard,
+// lblTreatment, lblCardNo, lblTotalDebit, lblTotalCredit, lblBalAmt) on the panel's colour.
+class PatientPanel : public QFrame {
+public:
+    explicit PatientPanel(QWidget* parent);
+    void fill(const AdmittedPatient& p);
+    QLabel* value(const QString& name) const;
+};
 
 // The lists name patients with their mobiles and addresses: printing or exporting one needs the
 // print right of `area`. Without it the user is told so and false comes back.

@@ -22,7 +22,7 @@ void requireRight(Database& db, const LoginUser& user, RightAction action, const
 
 const QString kPatientColumns = QStringLiteral(
     "AccountID, AccountName, Status, PrintName, CSTNo, Address2, address, city, State, mobile, RegdNo, WardName, BedName,"
-    " DoctorName, OT6, OT7, email, OD1");
+    " DoctorName, OT6, OT7, email, OD1, phone, OT21, OT23, OT1, OT2, OT5, PayeeName, ON4, ON5, ON6");
 
 AdmittedPatient patientFrom(const Recordset& rs) {
     AdmittedPatient p;
@@ -36,13 +36,23 @@ AdmittedPatient patientFrom(const Recordset& rs) {
     p.city = rs.text(QStringLiteral("city"));
     p.state = rs.text(QStringLiteral("State"));
     p.mobile = rs.text(QStringLiteral("mobile"));
-    p.regdNo = rs.isNull(QStringLiteral("RegdNo")) ? QString() : plainNumber(rs.number(QStringLiteral("RegdNo")));
+    p.regdNo = rs.isNull(QStringLiteral("RegdNo")) ? QString() : numberText(rs.number(QStringLiteral("RegdNo")));
     p.ward = rs.text(QStringLiteral("WardName"));
     p.bed = rs.text(QStringLiteral("BedName"));
     p.doctor = rs.text(QStringLiteral("DoctorName"));
     p.gender = rs.text(QStringLiteral("OT6"));
     p.age = rs.text(QStringLiteral("OT7"));
     p.marital = rs.text(QStringLiteral("email"));
+    p.refBy = rs.text(QStringLiteral("OT1"));
+    p.bloodGroup = rs.text(QStringLiteral("OT2"));
+    p.cardNo = rs.text(QStringLiteral("OT5"));
+    p.treatmentBy = rs.text(QStringLiteral("PayeeName"));
+    p.net = rs.number(QStringLiteral("ON4"));
+    p.advance = rs.number(QStringLiteral("ON5"));
+    p.balance = rs.number(QStringLiteral("ON6"));
+    p.phone = rs.text(QStringLiteral("phone"));
+    p.ot21 = rs.text(QStringLiteral("OT21"));
+    p.ot23 = rs.text(QStringLiteral("OT23"));
     p.admitted = rs.date(QStringLiteral("OD1"));
     return p;
 }
@@ -119,7 +129,9 @@ VoucherDocument document(const ResolvedTreatment& r, const LoginUser& user) {
 }
 
 BillRowsContext rowsContext(const ResolvedTreatment& r) {
-    return {kTreatmentKind, r.bill.vchNo, r.bill.billNo, r.bill.date, r.patient.accountId, r.bill.patientName};
+    BillRowsContext c{kTreatmentKind, r.bill.vchNo, r.bill.billNo, r.bill.date, r.patient.accountId, r.bill.patientName};
+    c.descriptionColumn = kTreatmentDescription;
+    return c;
 }
 
 bool isTreatment(Database& db, qint64 voucherId) {
@@ -186,7 +198,7 @@ std::vector<PatientSearchRow> searchAdmittedPatients(Database& db, const QString
     Recordset rs = db.query(sql + QStringLiteral(" ORDER BY PrintName"), p);
     while (rs.next())
         out.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("PrintName")),
-                       plainNumber(rs.number(QStringLiteral("RegdNo"))), rs.text(QStringLiteral("CSTNo")), rs.text(QStringLiteral("city")),
+                       numberText(rs.number(QStringLiteral("RegdNo"))), rs.text(QStringLiteral("CSTNo")), rs.text(QStringLiteral("city")),
                        rs.text(QStringLiteral("BedName")), rs.text(QStringLiteral("mobile"))});
     return out;
 }
@@ -233,7 +245,7 @@ std::optional<TreatmentBillInput> loadTreatmentBill(Database& db, qint64 voucher
     b.vchNo = rs.integer(QStringLiteral("VchNo"));
     b.billNo = rs.text(QStringLiteral("PurchaseBillNo"));
     b.patientName = rs.text(QStringLiteral("Patient"));
-    b.lines = readBillLines(db, voucherId);
+    b.lines = readBillLines(db, voucherId, kTreatmentDescription);
     b.charges = readBillCharges(db, voucherId);
     return b;
 }
@@ -242,7 +254,7 @@ std::vector<TreatmentRegisterRow> treatmentRegister(Database& db, const QDate& f
                                                     const QString& item, const QString& vchNo) {
     const LikeCondition c[] = {prefixCondition(QStringLiteral("MasterPlanName"), item), prefixCondition(QStringLiteral("AccountName"), party),
                                prefixCondition(QStringLiteral("CAST(VchNo AS TEXT)"), vchNo)};
-    QString sql = QStringLiteral("SELECT VoucherID, EntryDate, VchNo, AccountName, MasterPlanName, OT1, Subtotal FROM Inventory"
+    QString sql = QStringLiteral("SELECT VoucherID, EntryDate, VchNo, AccountName, MasterPlanName, OM1, Subtotal FROM Inventory"
                                  " WHERE TransactionType = ? AND EntryDate >= ? AND EntryDate <= ?");
     Params p{kTreatmentKind, isoDate(from), isoDate(to)};
     for (const LikeCondition& l : c) {
@@ -262,7 +274,7 @@ std::vector<TreatmentRegisterRow> treatmentRegister(Database& db, const QDate& f
             previous = r.voucherId;
         }
         r.treatment = rs.text(QStringLiteral("MasterPlanName"));
-        r.remarks = rs.text(QStringLiteral("OT1"));
+        r.remarks = rs.text(QStringLiteral("OM1"));
         r.amount = rs.number(QStringLiteral("Subtotal"));
         out.push_back(r);
     }

@@ -25,6 +25,8 @@
 namespace vantrel {
 
 inline const QString kTreatmentKind = QStringLiteral("Treatment");
+// The Inventory column that holds a treatment line's description.
+inline const QString kTreatmentDescription = QStringLiteral("OM1");
 
 struct TreatmentBillInput {
     QDate date;
@@ -49,6 +51,9 @@ struct AdmittedPatient {
     QString accountName;
     QString status;
     QString name, father, mother, address, city, state, mobile, regdNo, ward, bed, doctor, gender, age, marital;
+    QString refBy, bloodGroup, cardNo, treatmentBy;
+    QString phone, ot21, ot23;  // left empty by the admission; the bill print carries them
+    double net = 0, advance = 0, balance = 0;  // the admission's package net, advance and balance
     QDate admitted;
 };
 std::optional<AdmittedPatient> findAdmittedPatient(Database& db, const QString& accountName);

@@ -15,6 +15,9 @@ std::vector<QVariantMap> treatmentBillRows(Database& companyDb, const TreatmentB
         header[QStringLiteral("T3")] = p->mother;
         header[QStringLiteral("T4")] = p->city;
         header[QStringLiteral("T5")] = p->state;
+        header[QStringLiteral("T6")] = p->ot23;
+        header[QStringLiteral("T7")] = p->ot21;
+        header[QStringLiteral("OT21")] = p->phone;
         header[QStringLiteral("OT22")] = p->mobile;
         header[QStringLiteral("OT23")] = p->marital;
         header[QStringLiteral("OT34")] = p->accountName;

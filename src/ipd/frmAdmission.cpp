@@ -1,5 +1,6 @@
 #include "ipd/frmAdmission.h"
 
+#include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
 #include "clinic/AdditionalFieldsPanel.h"
 #include "clinic/ClinicScreens.h"
@@ -7,18 +8,28 @@
 #include "clinic/PatientSearch.h"
 #include "clinic/ServiceHeads.h"
 #include "clinic/Wards.h"
+#include "clinic/frmDoctor.h"
+#include "clinic/frmNameMasters.h"
+#include "clinic/frmServicesHead.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
-#include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "common/Session.h"
+#include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "ipd/AdmissionPrint.h"
+#include "ipd/IpdDates.h"
+#include "ipd/IpdMasters.h"
 #include "opd/OpdVisit.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
+#include "platform/Money.h"
 #include "platform/Numbers.h"
+#include "printing/BillValues.h"
+#include "printing/Designs.h"
 #include "printing/frmPrint1.h"
+#include "printing/frmPrintBill.h"
+#include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 #include "ui/Named.h"
@@ -31,6 +42,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,7 +53,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
-#include <QTreeWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -52,7 +64,7 @@ namespace {
 
 QComboBox* pickList(QWidget* parent, const char* name) {
     auto* c = named(new QComboBox(parent), name);
-    c->setMinimumWidth(150);
+    c->setMinimumWidth(120);
     return c;
 }
 
@@ -62,10 +74,16 @@ QComboBox* completionBox(QWidget* parent, const char* name) {
     auto* c = pickList(parent, name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);  // the screen completes, in the entry's own letters
     return c;
 }
 
 const QColor kFocusColour(192, 255, 192);
+// The attachment grid's columns and cell kinds.
+constexpr int kTitle = 1;
+constexpr int kPath = 3;
+constexpr int kGridNumber = 1;
+constexpr int kGridButton = 6;
 const QString kNoPhoto = QStringLiteral("Click to choose a photo");
 
 // A fixed-list box takes a copied value only when it is one of its entries.
@@ -75,6 +93,20 @@ void chooseListed(QComboBox* box, const QString& text) {
 }
 
 RightButtons rightButtons(frmAdmission* s) { return {s->cmdSave, s->cmdDelete, s->cmdPrint}; }
+
+const QString kCallerTag = QStringLiteral("PatientReg");
+
+// A pick list with its two small master buttons: a new entry, then the chosen entry for editing.
+QWidget* withMasterButtons(QWidget* parent, QComboBox* list, FaceButton* add, FaceButton* edit) {
+    auto* w = new QWidget(parent);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    h->addWidget(list, 1);
+    h->addWidget(add);
+    h->addWidget(edit);
+    return w;
+}
 
 bool allowed(RightAction action) { return mayDo(CompanyDb, RightArea::Customer, Session.LoginUserPosition, action); }
 
@@ -92,9 +124,9 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     txtDate = named(new QLineEdit(this), "txtDate");
     dtpDate = named(new QDateEdit(this), "dtpDate");
     dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    dtpDate->setCalendarPopup(true);
     dtpDate->setDate(QDate::currentDate());
     dtpDate->setFocusPolicy(Qt::NoFocus);
+    auto* dtpDateButton = pickerDropButton(dtpDate, txtDate, this);
     dtpTime = named(new QTimeEdit(QTime::currentTime(), this), "dtpTime");
     dtpTime->setDisplayFormat(QStringLiteral("hh:mm:ss"));
     txtPatientRegdNo = named(new QLineEdit(this), "txtPatientRegdNo");
@@ -151,6 +183,15 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     cmdAttachment = named(newScreenButton(QStringLiteral("&Attachments"), this), "cmdAttachment");
     cmdSearch = named(newScreenButton(QStringLiteral("..."), this), "cmdSearch");
     cmdSearch->setFocusPolicy(Qt::NoFocus);
+    const char* masters[] = {"Doctor", "Ward", "Bed", "Package"};
+    for (int i = 0; i < 8; ++i) {
+        cmdEdit[i] = newScreenButton(i % 2 ? QStringLiteral("Edit") : QStringLiteral("New"), this);
+        cmdEdit[i]->setObjectName(QStringLiteral("cmdEdit(%1)").arg(i));
+        cmdEdit[i]->setFocusPolicy(Qt::NoFocus);
+        cmdEdit[i]->setToolTip((i % 2 ? QStringLiteral("Edit ") : QStringLiteral("New ")) + QLatin1String(masters[i / 2]));
+        cmdEdit[i]->setFixedWidth(cmdEdit[i]->fontMetrics().horizontalAdvance(QStringLiteral("Edit")) + 20);
+    }
+    for (FaceButton* b : {cmdFirst, cmdPrev, cmdNext, cmdLast}) b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">>|")) + 20);
     fraPhoto = named(new QFrame(this), "fraPhoto");
     fraPhoto->setFrameShape(QFrame::Box);
     imgPhoto = named(new QLabel(kNoPhoto, fraPhoto), "imgPhoto");
@@ -165,7 +206,7 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(QStringLiteral("Admit Date"), this));
     head->addWidget(txtDate);
-    head->addWidget(dtpDate);
+    head->addWidget(dtpDateButton);
     head->addWidget(new QLabel(QStringLiteral("Time : "), this));
     head->addWidget(dtpTime);
     head->addWidget(new QLabel(QStringLiteral("Patient ID : "), this));
@@ -189,21 +230,25 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     put(2, 1, QStringLiteral("Adhar Card No. : "), txtAdharCardNo);
     put(3, 0, QStringLiteral("City :"), cboCity);
     put(3, 1, QStringLiteral("State :"), cboState);
-    put(3, 2, QStringLiteral("Ward No. : "), cboWardName);
+    put(3, 2, QStringLiteral("Ward No. : "), withMasterButtons(contact, cboWardName, cmdEdit[2], cmdEdit[3]));
     put(4, 0, QStringLiteral("Gender :"), cboGender);
     put(4, 1, QStringLiteral("Age :"), txtAge);
-    put(4, 2, QStringLiteral("Bed No. : "), cboBedName);
+    put(4, 2, QStringLiteral("Bed No. : "), withMasterButtons(contact, cboBedName, cmdEdit[4], cmdEdit[5]));
     put(5, 0, QStringLiteral("Mobile :"), txtMobile);
     put(5, 1, QStringLiteral("Marital : "), cboMaritalStatus);
     put(5, 2, QStringLiteral("Treatment By : "), cboTreatmentBy);
     put(6, 0, QStringLiteral("Ref By : "), cboRefyBy);
     put(6, 1, QStringLiteral("Card No. : "), txtCardNo);
-    put(7, 0, QStringLiteral("Doctor Name : "), cboDoctorName);
+    put(7, 0, QStringLiteral("Doctor Name : "), withMasterButtons(contact, cboDoctorName, cmdEdit[0], cmdEdit[1]));
+    // The family and address boxes take the room: their texts are the longest.
+    g->setColumnStretch(1, 3);
+    g->setColumnStretch(3, 2);
+    g->setColumnStretch(5, 2);
 
     auto* treatment = new QGroupBox(QStringLiteral("  Treatment Process"), this);
     auto* t = new QGridLayout(treatment);
     t->addWidget(new QLabel(QStringLiteral("Package Name : "), treatment), 0, 0);
-    t->addWidget(cboPackageName, 0, 1, 1, 3);
+    t->addWidget(withMasterButtons(treatment, cboPackageName, cmdEdit[6], cmdEdit[7]), 0, 1, 1, 3);
     const QList<QPair<QString, QLineEdit*>> amounts{{QStringLiteral("Package Amt : "), txtAmount},
                                                     {QStringLiteral("Discount (%)"), txtDsicountPercentage},
                                                     {QStringLiteral("Dis. Amt"), txtDicsountAmt},
@@ -228,22 +273,29 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     fraVoucherAdditional->hide();
 
     fraAttachements = named(new QFrame(this), "fraAttachements");
-    Grid2 = named(new QTreeWidget(fraAttachements), "Grid2");
-    Grid2->setHeaderLabels({QStringLiteral("id"), QStringLiteral("Title"), QStringLiteral("File Name & Path")});
-    Grid2->setColumnHidden(0, true);
-    Grid2->setRootIsDecorated(false);
-    txtAttachTitle = named(new QLineEdit(fraAttachements), "txtAttachTitle");
-    txtAttachPath = named(new QLineEdit(fraAttachements), "txtAttachPath");
-    cmdAttachAdd = named(newScreenButton(QStringLiteral("A&dd"), fraAttachements), "cmdAttachAdd");
-    cmdAttachOpen = named(newScreenButton(QStringLiteral("&Open"), fraAttachements), "cmdAttachOpen");
+    Grid2 = named(new EditGrid(fraAttachements), "Grid2");
+    // Widths in twips act as proportions once the columns are fitted to the grid.
+    Grid2->AddColumn(QStringLiteral("id"), 0, 4, kGridNumber);
+    Grid2->AddColumn(QStringLiteral("Title"), 1300, 4);
+    Grid2->AddColumn(QStringLiteral("Add"), 600, 5, kGridButton);
+    Grid2->AddColumn(QStringLiteral("File Name & Path"), 2500, 4);
+    Grid2->AddColumn(QStringLiteral("See"), 600, 5, kGridButton);
+    Grid2->AddColumn(QStringLiteral("Go"), 600, 5, kGridButton);
+    Grid2->AddColumn(QStringLiteral("Del"), 600, 5, kGridButton);
+    Grid2->setRedraw(true);
+    Grid2->setAllowEdit(true);
+    Grid2->ColForceFit();
+    Grid2->setMinimumHeight(110);
+    for (int i = 8; i < 10; ++i) {
+        cmdEdit[i] = newScreenButton(i == 8 ? QStringLiteral("Add") : QStringLiteral("Close"), fraAttachements);
+        cmdEdit[i]->setObjectName(QStringLiteral("cmdEdit(%1)").arg(i));
+    }
     auto* al = new QGridLayout(fraAttachements);
-    al->addWidget(new QLabel(QStringLiteral("Title"), fraAttachements), 0, 0);
-    al->addWidget(txtAttachTitle, 0, 1);
-    al->addWidget(new QLabel(QStringLiteral("File"), fraAttachements), 0, 2);
-    al->addWidget(txtAttachPath, 0, 3);
-    al->addWidget(cmdAttachAdd, 0, 4);
-    al->addWidget(cmdAttachOpen, 0, 5);
-    al->addWidget(Grid2, 1, 0, 1, 6);
+    al->addWidget(new QLabel(QStringLiteral("Attachments with this Voucher"), fraAttachements), 0, 0);
+    al->addWidget(cmdEdit[8], 0, 1);
+    al->addWidget(cmdEdit[9], 0, 2);
+    al->addWidget(Grid2, 1, 0, 1, 3);
+    al->setColumnStretch(0, 1);
     fraAttachements->hide();
 
     auto* side = new QVBoxLayout;
@@ -323,20 +375,19 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(cmdPrint, &FaceButton::clicked, this, &frmAdmission::cmdPrint_Click);
     connect(cmdAttachment, &FaceButton::clicked, this, &frmAdmission::cmdAttachment_Click);
-    connect(cmdAttachAdd, &FaceButton::clicked, this, &frmAdmission::addAttachment);
-    connect(cmdAttachOpen, &FaceButton::clicked, this, &frmAdmission::openAttachment);
+    connect(cmdEdit[8], &FaceButton::clicked, this, [this] { cmdEdit_Click(8); });
+    connect(cmdEdit[9], &FaceButton::clicked, this, [this] { cmdEdit_Click(9); });
+    connect(Grid2, &EditGrid::CellButtonClick, this, [this] { Grid2_CellButtonClick(); });
     connect(cmdFirst, &FaceButton::clicked, this, [this] { browse(Browse::First); });
     connect(cmdPrev, &FaceButton::clicked, this, [this] { browse(Browse::Previous); });
     connect(cmdNext, &FaceButton::clicked, this, [this] { browse(Browse::Next); });
     connect(cmdLast, &FaceButton::clicked, this, [this] { browse(Browse::Last); });
-    connect(Grid2, &QTreeWidget::itemDoubleClicked, this, [this] { openAttachment(); });
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
-    connect(cboPackageName, &QComboBox::currentIndexChanged, this, [this] { packageChosen(); });
-    connect(txtAmount, &QLineEdit::textEdited, this, [this] { amountEdited(AmountField::Amount); });
-    connect(txtDsicountPercentage, &QLineEdit::textEdited, this, [this] { amountEdited(AmountField::DiscountPercent); });
-    connect(txtDicsountAmt, &QLineEdit::textEdited, this, [this] { amountEdited(AmountField::DiscountAmount); });
-    connect(txtNetAmt, &QLineEdit::textEdited, this, [this] { amountEdited(AmountField::Net); });
-    connect(txtAdvance, &QLineEdit::textEdited, this, [this] { amountEdited(AmountField::Advance); });
+    for (const auto& [box, field] : amountBoxes())
+        connect(box, &QLineEdit::textEdited, this, [this, f = field] { amountKey(f); });
+    for (int i = 0; i < 8; ++i) connect(cmdEdit[i], &FaceButton::clicked, this, [this, i] { cmdEdit_Click(i); });
+    for (const auto& [box, column] : completionBoxes())
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, b = box] { completeTyped(b); });
 
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { close(); });
@@ -348,30 +399,26 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
         }
     }
     dtpTime->installEventFilter(this);
-    for (QLineEdit* b : {txtDate, txtAmount, txtDsicountPercentage, txtDicsountAmt, txtNetAmt, txtAdvance, txtBalAmt})
-        selectAllOnFocus(b);
+    ipdDateBox(txtDate);
+    for (QLineEdit* b : {txtAmount, txtDsicountPercentage, txtDicsountAmt, txtNetAmt, txtAdvance, txtBalAmt}) selectAllOnFocus(b);
 
-    MasterRefresh::listen(QStringLiteral("PatientReg"), this, [this] {
-        LoadAllDoctor();
-        LoadAllTreatmentBy();
-        LoadAllWardName();
-        LoadAllBedName();
-        LoadAllService();
-    });
-
-    resize(1000, 640);
-    filling_ = true;
+    resize(1300, 660);
     LoadAllBedName();
     LoadAllWardName();
     LoadAllDoctor();
     LoadAllTreatmentBy();
     LoadAllService();
-    loadCompletions();
     runMasterAction(this, [this] {
         datepickaa(CompanyDb, {dtpDate});
+        setPickerDate(dtpDate, QDate::currentDate());
         GetUserPositionAdd(CompanyDb, RightArea::Customer, Session.LoginUserPosition, rightButtons(this));
     });
-    filling_ = false;
+    // Designs of the slip are looked for once; when they cannot be read the design window decides.
+    try {
+        designedPrint_ = !RegisterDb.isOpen() || !designsOfKind(RegisterDb, AdmissionDesignKind).empty();
+    } catch (const std::exception&) {
+        designedPrint_ = true;
+    }
     txtDate->setText(typedDate(dtpDate->date()));
     txtDate->setFocus();
 }
@@ -388,98 +435,157 @@ void frmAdmission::setComboText(QComboBox* box, const QString& text) {
 
 void frmAdmission::LoadAllDoctor() {
     runMasterAction(this, [this] {
-        const QString keep = cboDoctorName->currentText();
-        const bool was = std::exchange(filling_, true);
+        // The statement first: a list that cannot be read keeps its entries.
+        const std::vector<IdName> doctors = doctorList(CompanyDb);
         cboDoctorName->clear();
         cboDoctorName->addItem(NotApplicable, 0);
-        for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
-        if (!keep.isEmpty()) cboDoctorName->setCurrentText(keep);
-        filling_ = was;
+        for (const IdName& d : doctors) cboDoctorName->addItem(d.name, d.id);
     });
 }
 
 void frmAdmission::LoadAllTreatmentBy() {
     runMasterAction(this, [this] {
-        const QString keep = cboTreatmentBy->currentText();
-        cboTreatmentBy->clear();
-        cboTreatmentBy->addItem(NotApplicable, 0);
         Recordset rs = CompanyDb.query(
             QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID = ? ORDER BY AccountName"),
             {kTreatmentStaffGroup});
+        cboTreatmentBy->clear();
+        cboTreatmentBy->addItem(NotApplicable, 0);
         while (rs.next()) cboTreatmentBy->addItem(rs.text(QStringLiteral("AccountName")), rs.integer(QStringLiteral("AccountID")));
-        if (!keep.isEmpty()) cboTreatmentBy->setCurrentText(keep);
     });
 }
 
 void frmAdmission::LoadAllWardName() {
     runMasterAction(this, [this] {
-        const QString keep = cboWardName->currentText();
+        const std::vector<IdName> wards = wardList(CompanyDb);
         cboWardName->clear();
-        for (const IdName& w : wardList(CompanyDb)) cboWardName->addItem(w.name, w.id);
-        if (!keep.isEmpty()) cboWardName->setCurrentText(keep);
+        for (const IdName& w : wards) cboWardName->addItem(w.name, w.id);
     });
 }
 
 void frmAdmission::LoadAllBedName() {
     runMasterAction(this, [this] {
-        const QString keep = cboBedName->currentText();
+        const std::vector<IdName> beds = bedList(CompanyDb);
         cboBedName->clear();
-        for (const IdName& b : bedList(CompanyDb)) cboBedName->addItem(b.name, b.id);
-        if (!keep.isEmpty()) cboBedName->setCurrentText(keep);
+        for (const IdName& b : beds) cboBedName->addItem(b.name, b.id);
     });
 }
 
 void frmAdmission::LoadAllService() {
     runMasterAction(this, [this] {
-        const QString keep = cboPackageName->currentText();
-        const bool was = std::exchange(filling_, true);
+        const std::vector<ServiceHeadRow> packages = serviceHeadList(CompanyDb);
         cboPackageName->clear();
-        for (const ServiceHeadRow& s : serviceHeadList(CompanyDb)) cboPackageName->addItem(s.name, s.id);
-        if (!keep.isEmpty()) cboPackageName->setCurrentText(keep);
-        filling_ = was;
+        for (const ServiceHeadRow& sh : packages) cboPackageName->addItem(sh.name, sh.id);
     });
 }
 
-void frmAdmission::loadCompletions() {
-    runMasterAction(this, [this] {
-        const QList<QPair<QComboBox*, QString>> boxes{{cboFatherName, QStringLiteral("CSTNo")},
-                                                      {cboMotherName, QStringLiteral("Address2")},
-                                                      {cboAddress, QStringLiteral("address")},
-                                                      {cboCity, QStringLiteral("city")},
-                                                      {cboState, QStringLiteral("State")}};
-        for (const auto& [box, column] : boxes) {
-            const QString keep = box->currentText();
-            box->clear();
+QList<QPair<QComboBox*, QString>> frmAdmission::completionBoxes() const {
+    return {{cboFatherName, QStringLiteral("CSTNo")},
+            {cboMotherName, QStringLiteral("Address2")},
+            {cboAddress, QStringLiteral("address")},
+            {cboCity, QStringLiteral("city")},
+            {cboState, QStringLiteral("State")}};
+}
+
+void frmAdmission::LoadCompletionList(QComboBox* box) {
+    runMasterAction(this, [&] {
+        for (const auto& [b, column] : completionBoxes()) {
+            if (b != box) continue;
             // The column comes from the fixed list above, never from the user.
             Recordset rs = CompanyDb.query(QStringLiteral("SELECT DISTINCT %1 AS V FROM Account WHERE AccountsGroupID = ?"
                                                           " AND IFNULL(%1, '') <> '' ORDER BY 1")
                                                .arg(column),
                                            {kPatientGroup});
+            const QString keep = box->currentText();
+            box->clear();
             while (rs.next()) box->addItem(rs.text(QStringLiteral("V")));
+            box->setCurrentIndex(-1);
             box->setEditText(keep);
         }
     });
 }
 
-void frmAdmission::packageChosen() {
-    if (filling_) return;
+void frmAdmission::completeTyped(QComboBox* box) {
+    QLineEdit* e = box->lineEdit();
+    const QString typed = e->text();
+    // A Backspace or Delete leaves what it left: only the typed part.
+    if (typed.isEmpty() || std::exchange(skipComplete_, false)) return;
+    for (int i = 0; i < box->count(); ++i) {
+        const QString item = box->itemText(i);
+        if (!item.startsWith(typed, Qt::CaseInsensitive)) continue;
+        const int p = e->cursorPosition();
+        e->setText(item);
+        e->setSelection(p, item.size() - p);
+        return;
+    }
+}
+
+void frmAdmission::GetServiceRate() {
     runMasterAction(this, [this] {
-        const auto s = findServiceHead(CompanyDb, cboPackageName->currentText());
-        if (!s) return;
-        txtAmount->setText(plainNumber(s->price));
-        amountEdited(AmountField::Amount);
+        // A name that is no package keeps the amount as it is; nothing else is recomputed here.
+        if (const auto sh = findServiceHead(CompanyDb, cboPackageName->currentText())) txtAmount->setText(numberText(sh->price));
     });
 }
 
-void frmAdmission::amountEdited(AmountField field) {
-    AdmissionAmounts a{Val(txtAmount->text()),  Val(txtDsicountPercentage->text()), Val(txtDicsountAmt->text()),
-                       Val(txtNetAmt->text()), Val(txtAdvance->text()),            Val(txtBalAmt->text())};
-    a = recomputeAmounts(a, field);
-    if (field == AmountField::Amount || field == AmountField::DiscountPercent) {
-        if (field == AmountField::DiscountPercent || a.discountPercent != 0) txtDicsountAmt->setText(twoDecimals(a.discountAmount));
+QList<QPair<QLineEdit*, AmountField>> frmAdmission::amountBoxes() const {
+    return {{txtAmount, AmountField::Amount},
+            {txtDsicountPercentage, AmountField::DiscountPercent},
+            {txtDicsountAmt, AmountField::DiscountAmount},
+            {txtNetAmt, AmountField::Net},
+            {txtAdvance, AmountField::Advance}};
+}
+
+void frmAdmission::amountKey(AmountField box) {
+    const AdmissionAmounts a = recomputeAmounts({Val(txtAmount->text()), Val(txtDsicountPercentage->text()), Val(txtDicsountAmt->text()),
+                                                 Val(txtNetAmt->text()), Val(txtAdvance->text()), Val(txtBalAmt->text())},
+                                                box);
+    if (box == AmountField::DiscountPercent) {
+        txtDicsountAmt->setText(money::text(a.discountAmount));
+        txtNetAmt->setText(numberText(a.net));
+        return;
     }
-    if (field != AmountField::Net && field != AmountField::Advance) txtNetAmt->setText(plainNumber(a.net));
-    txtBalAmt->setText(plainNumber(a.balance));
+    if (box == AmountField::DiscountAmount) txtNetAmt->setText(numberText(a.net));
+    txtBalAmt->setText(numberText(a.balance));
+}
+
+void frmAdmission::cmdEdit_Click(int index) {
+    // Even buttons open the master for a new entry, odd ones the entry the list names; the master
+    // reloads its own list here when it closes (the doctor opened for editing excepted).
+    runMasterAction(this, [&] {
+        switch (index) {
+        case 0: openMasterFor(this, Screens::show(QStringLiteral("frmDoctor")), kCallerTag, [this] { LoadAllDoctor(); }); break;
+        case 1:
+            if (const auto a = findAccountByName(CompanyDb, cboDoctorName->currentText()))
+                Screens::get<frmDoctor>()->LoadDoctorForEdit(a->accountId);
+            break;
+        case 2: openMasterFor(this, Screens::show(QStringLiteral("frmWard")), kCallerTag, [this] { LoadAllWardName(); }); break;
+        case 3:
+            if (const auto w = findWard(CompanyDb, cboWardName->currentText())) {
+                auto* m = Screens::get<frmWard>();
+                m->LoadWardForEdit(w->id);
+                openMasterFor(this, m, kCallerTag, [this] { LoadAllWardName(); });
+            }
+            break;
+        case 4: openMasterFor(this, Screens::show(QStringLiteral("frmBed")), kCallerTag, [this] { LoadAllBedName(); }); break;
+        case 5:
+            if (const auto b = findBed(CompanyDb, cboBedName->currentText())) {
+                auto* m = Screens::get<frmBed>();
+                m->LoadBedForEdit(b->id);
+                openMasterFor(this, m, kCallerTag, [this] { LoadAllBedName(); });
+            }
+            break;
+        case 6: openMasterFor(this, Screens::show(QStringLiteral("frmServicesHead")), kCallerTag, [this] { LoadAllService(); }); break;
+        case 7:
+            if (const auto sh = findServiceHead(CompanyDb, cboPackageName->currentText())) {
+                auto* m = Screens::get<frmServicesHead>();
+                m->LoadServiceHeadForEdit(sh->id);
+                openMasterFor(this, m, kCallerTag, [this] { LoadAllService(); });
+            }
+            break;
+        case 8: addAttachmentRow(); break;
+        case 9: closeAttachments(); break;
+        default: break;
+        }
+    });
 }
 
 void frmAdmission::GetRegdNo() {
@@ -504,6 +610,12 @@ bool frmAdmission::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     auto* w = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+            for (const auto& [box, column] : completionBoxes())
+                if (watched == box->lineEdit() && !box->currentText().isEmpty()) skipComplete_ = true;
+    }
     if (w && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         const bool in = event->type() == QEvent::FocusIn;
         if (w != dtpTime) {
@@ -512,8 +624,17 @@ bool frmAdmission::eventFilter(QObject* watched, QEvent* event) {
             w->setPalette(p);
         }
         if (in) {
+            // A new admission's empty family or address box offers what earlier admissions used.
+            for (const auto& [box, column] : completionBoxes())
+                if ((w == box || w == box->lineEdit()) && !updateMode() && box->currentText().isEmpty()) LoadCompletionList(box);
             if (w == txtPatientRegdNo && !updateMode()) GetRegdNo();
             if (w == dtpTime && !updateMode()) dtpTime->setTime(QTime::currentTime());
+            // The release of the Enter that brought the focus here recomputes, as a key in the box does.
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+                for (const auto& [box, field] : amountBoxes())
+                    if (w == box) amountKey(field);
+        } else if (w == cboPackageName) {
+            GetServiceRate();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -526,20 +647,18 @@ bool frmAdmission::onKey(QObject* target, int key) {
         (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
         w = w->parentWidget();
     if (key == Qt::Key_F3) {
-        const QString master = w == cboWardName ? QStringLiteral("frmWard")
-                               : w == cboBedName ? QStringLiteral("frmBed")
-                               : w == cboTreatmentBy ? QStringLiteral("frmAccounts")
-                                                     : QString();
-        if (master.isEmpty()) return false;
-        if (QWidget* m = Screens::show(master))
-            if (auto* tag = m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))) tag->setText(QStringLiteral("PatientReg"));
+        if (w == cboWardName) openMasterFor(this, Screens::show(QStringLiteral("frmWard")), kCallerTag, [this] { LoadAllWardName(); });
+        else if (w == cboBedName) openMasterFor(this, Screens::show(QStringLiteral("frmBed")), kCallerTag, [this] { LoadAllBedName(); });
+        else if (w == cboTreatmentBy)
+            openMasterFor(this, Screens::show(QStringLiteral("frmAccounts")), kCallerTag, [this] { LoadAllTreatmentBy(); });
+        else return false;
         return true;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     if (w == txtNotes) return false;
     if (w == txtDate) {
-        if (!acceptTypedDate(dtpDate, txtDate)) {
-            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
+        if (!ipdAcceptDate(txtDate, dtpDate, {.dayAlone = true})) {
+            showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Date not valid!!!"));
             txtDate->setFocus();
         } else {
             dtpTime->setFocus();
@@ -621,10 +740,7 @@ AdmissionEntry frmAdmission::entryFromBoxes() const {
     e.notes = txtNotes->toPlainText();
     e.photo = txtPhoto->text();
     if (additional) e.additional = additional->values();
-    for (int i = 0; i < Grid2->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = Grid2->topLevelItem(i);
-        e.attachments.push_back({i, it->text(1), it->text(2)});
-    }
+    for (int i = 0; i < Grid2->ItemCount(); ++i) e.attachments.push_back({i, Grid2->CellText(i, kTitle), Grid2->CellText(i, kPath)});
     return e;
 }
 
@@ -641,9 +757,7 @@ void frmAdmission::cmdSave_Click() {
     const bool staged = runMasterAction(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, e); });
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Patient Registration Saved "));
     CleanBox();
-    loadCompletions();
-    if (staged && askYesNo(QString(), QStringLiteral("Do You Want to Print")))
-        runMasterAction(this, [] { previewReport(admissionSlipFile()); });
+    if (staged && askYesNo(QString(), QStringLiteral("Do You Want to Print"))) printSlip();
 }
 
 void frmAdmission::CleanBox() {
@@ -656,7 +770,7 @@ void frmAdmission::CleanBox() {
     showPhoto(QString());
     if (additional) additional->clear();
     setButtonCaption(cmdAttachment, QStringLiteral("&Attachments"));
-    Grid2->clear();
+    Grid2->Clear();
     setButtonCaption(cmdSave, QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
     txtDate->setFocus();
@@ -670,7 +784,6 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
         return;
     }
     const AdmissionEntry& e = *found;
-    filling_ = true;
     txtAccountID->setText(QString::number(e.accountId));
     txtVoucherID->setText(QString::number(e.voucherId));
     txtStatus->setText(e.status);
@@ -679,7 +792,7 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
         txtDate->setText(typedDate(e.date));
     }
     dtpTime->setTime(QTime::fromString(e.time, QStringLiteral("hh:mm:ss")));
-    txtPatientRegdNo->setText(e.regdNoText);
+    txtPatientRegdNo->setText(numberText(Val(e.regdNoText)));
     txtName->setText(e.name);
     cboFatherName->setEditText(e.father);
     cboMotherName->setEditText(e.mother);
@@ -701,22 +814,28 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
     setComboText(cboBedName, e.bed);
     setComboText(cboTreatmentBy, e.treatmentBy.isEmpty() ? NotApplicable : e.treatmentBy);
     setComboText(cboPackageName, e.package);
-    txtAmount->setText(plainNumber(e.amount));
-    txtDsicountPercentage->setText(plainNumber(e.discountPercent));
-    txtDicsountAmt->setText(twoDecimals(e.discountAmount));
-    txtNetAmt->setText(plainNumber(e.net));
-    txtAdvance->setText(plainNumber(e.advance));
-    txtBalAmt->setText(plainNumber(e.balance));
+    txtAmount->setText(numberText(e.amount));
+    txtDsicountPercentage->setText(numberText(e.discountPercent));
+    txtDicsountAmt->setText(numberText(e.discountAmount));
+    txtNetAmt->setText(numberText(e.net));
+    txtAdvance->setText(numberText(e.advance));
+    txtBalAmt->setText(numberText(e.balance));
     txtNotes->setPlainText(e.notes);
     txtPhoto->setText(e.photo);
     showPhoto(e.photo);
     if (additional) additional->setValues(e.additional);
-    Grid2->clear();
-    for (const AdmissionAttachment& a : e.attachments)
-        Grid2->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::number(e.accountId), a.title, a.path}));
+    Grid2->setRedraw(false);
+    Grid2->Clear();
+    for (const AdmissionAttachment& a : e.attachments) {
+        const int row = addAttachmentRow();
+        Grid2->setCellText(row, 0, QString::number(e.accountId));
+        Grid2->setCellText(row, kTitle, a.title);
+        Grid2->setCellText(row, kPath, a.path);
+    }
+    Grid2->setRedraw(true);
+    Grid2->ColForceFit();
     setButtonCaption(cmdAttachment, e.attachments.empty() ? QStringLiteral("&Attachments")
                                                           : QStringLiteral("&Attachments = %1").arg(e.attachments.size()));
-    filling_ = false;
     setButtonCaption(cmdSave, QStringLiteral("&Update"));
     cmdDelete->setEnabled(true);
     runMasterAction(this, [this] {
@@ -760,39 +879,68 @@ void frmAdmission::cmdPrint_Click() {
         return;
     }
     const AdmissionEntry e = entryFromBoxes();
-    runMasterAction(this, [&] {
-        stageAdmissionSlip(RegisterDb, CompanyDb, e);
-        previewReport(admissionSlipFile());
+    if (runMasterAction(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, e); })) printSlip();
+}
+
+void frmAdmission::printSlip() {
+    runMasterAction(this, [this] {
+        if (designedPrint_) {
+            PrintDocumentType = AdmissionDesignKind;
+            Screens::get<frmPrintBill>()->loadformat();
+        } else {
+            previewReport(admissionSlipFile(), 110);
+        }
     });
 }
 
 void frmAdmission::cmdAttachment_Click() {
-    fraAttachements->setVisible(!fraAttachements->isVisible());
-    if (fraAttachements->isVisible()) txtAttachTitle->setFocus();
+    fraAttachements->show();
+    Grid2->setFocus();
 }
 
-void frmAdmission::addAttachment() {
-    QString path = txtAttachPath->text().trimmed();
-    if (path.isEmpty()) path = QFileDialog::getOpenFileName(this, QStringLiteral("Attach File"));
-    if (path.isEmpty()) return;
-    if (!QFileInfo(path).isFile()) {
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("File not found: %1").arg(path));
-        return;
+int frmAdmission::addAttachmentRow() {
+    // The row's buttons carry their captions.
+    const int row = Grid2->AddItem();
+    Grid2->setCellText(row, 2, QStringLiteral("Add"));
+    Grid2->setCellText(row, 4, QStringLiteral("See"));
+    Grid2->setCellText(row, 5, QStringLiteral("Go"));
+    Grid2->setCellText(row, 6, QStringLiteral("Del"));
+    return row;
+}
+
+void frmAdmission::closeAttachments() {
+    fraAttachements->hide();
+    int files = 0;
+    for (int i = 0; i < Grid2->ItemCount(); ++i)
+        if (!Grid2->CellText(i, kPath).isEmpty()) ++files;
+    if (files > 0) setButtonCaption(cmdAttachment, QStringLiteral("&Attachments = %1").arg(files));
+}
+
+void frmAdmission::attachFile(int row, const QString& path) {
+    if (row < 0 || row >= Grid2->ItemCount() || path.isEmpty()) return;
+    Grid2->setCellText(row, kTitle, QFileInfo(path).fileName());
+    Grid2->setCellText(row, kPath, path);
+}
+
+void frmAdmission::Grid2_CellButtonClick() {
+    const int row = Grid2->Row();
+    if (row < 0 || row >= Grid2->ItemCount()) return;
+    const QString path = Grid2->CellText(row, kPath);
+    switch (Grid2->Col()) {
+    case 2:
+        attachFile(row, QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Apps (*.jpg);;All files (*.*)")));
+        break;
+    // A stored path opens only while it is still an existing file; its folder likewise.
+    case 4:
+        if (!openExternal(path)) showMessageBox(QMessageBox::Information, QString(), QStringLiteral("File not found: %1").arg(path));
+        break;
+    case 5:
+        if (!openExternal(QFileInfo(path).absolutePath(), true))
+            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Folder not found: %1").arg(QFileInfo(path).absolutePath()));
+        break;
+    case 6: Grid2->RemoveItem(row); break;
+    default: break;
     }
-    QString title = txtAttachTitle->text().trimmed();
-    if (title.isEmpty()) title = QFileInfo(path).fileName();
-    Grid2->addTopLevelItem(new QTreeWidgetItem(QStringList{txtAccountID->text(), title, QFileInfo(path).absoluteFilePath()}));
-    setButtonCaption(cmdAttachment, QStringLiteral("&Attachments = %1").arg(Grid2->topLevelItemCount()));
-    txtAttachTitle->clear();
-    txtAttachPath->clear();
-}
-
-void frmAdmission::openAttachment() {
-    const QTreeWidgetItem* it = Grid2->currentItem();
-    if (!it) return;
-    // A stored path opens only while it is still an existing regular file.
-    if (!openExternal(it->text(2)))
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("File not found: %1").arg(it->text(2)));
 }
 
 } // namespace vantrel
@@ -821,7 +969,6 @@ bool frmAdmission::choosePhoto(const QString& path) {
 void frmAdmission::GetOPDDetail(qint64 voucherId) {
     std::optional<OpdVisit> v;
     if (!runMasterAction(this, [&] { v = loadOpdVisit(CompanyDb, voucherId); }) || !v) return;
-    filling_ = true;
     txtName->setText(v->patientName);
     cboFatherName->setEditText(v->fatherName);
     cboCity->setEditText(v->city);
@@ -832,13 +979,11 @@ void frmAdmission::GetOPDDetail(qint64 voucherId) {
     cboRefyBy->setText(v->refBy);
     txtWeight->setText(v->weight);
     txtBP->setText(v->bloodPressure);
-    filling_ = false;
 }
 
 void frmAdmission::GetPatientDetail(qint64 accountId) {
     std::optional<AdmissionEntry> a;
     if (!runMasterAction(this, [&] { a = loadAdmission(CompanyDb, accountId); }) || !a) return;
-    filling_ = true;
     txtName->setText(a->name);
     cboAddress->setEditText(a->address);
     cboMotherName->setEditText(a->mother);
@@ -855,7 +1000,6 @@ void frmAdmission::GetPatientDetail(qint64 accountId) {
     txtCardNo->setText(a->cardNo);
     chooseListed(cboGender, a->gender);
     txtAge->setText(a->age);
-    filling_ = false;
 }
 
 } // namespace vantrel

@@ -13,11 +13,11 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimeEdit;
-class QTreeWidget;
 
 namespace vantrel {
 
 class AdditionalFieldsPanel;
+class EditGrid;
 class FaceButton;
 class PatientSearchPanel;
 
@@ -42,6 +42,8 @@ public:
     void GetPatientDetail(qint64 accountId);
     // Takes the picture file as the patient's photo; false (nothing changed) when it is no picture.
     bool choosePhoto(const QString& path);
+    // The file chosen for an attachment row: its title becomes the file's name.
+    void attachFile(int row, const QString& path);
     // The screen's boxes as an admission (what a save would write).
     AdmissionEntry entryFromBoxes() const;
 
@@ -58,13 +60,18 @@ private:
     void CleanBox();
     void GetRegdNo();
     bool alreadyVchNo();
-    void amountEdited(AmountField field);
-    void packageChosen();
-    void loadCompletions();
-    void addAttachment();
-    void openAttachment();
+    void amountKey(AmountField box);
+    QList<QPair<QLineEdit*, AmountField>> amountBoxes() const;
+    void GetServiceRate();
+    void cmdEdit_Click(int index);
+    QList<QPair<QComboBox*, QString>> completionBoxes() const;
+    void LoadCompletionList(QComboBox* box);
+    void completeTyped(QComboBox* box);
+    int addAttachmentRow();
+    void closeAttachments();
+    void Grid2_CellButtonClick();
     void setComboText(QComboBox* box, const QString& text);
-    void printSlip(const AdmissionEntry& e);
+    void printSlip();
     bool showPhoto(const QString& path);
 
 public:
@@ -115,20 +122,20 @@ public:
     FaceButton* cmdPrint;
     FaceButton* cmdAttachment;
     FaceButton* cmdSearch;
+    // 0 to 7 beside the doctor, ward, bed and package (a new entry, the chosen one); 8 and 9 add an
+    // attachment row and close the attachments.
+    FaceButton* cmdEdit[10];
     PatientSearchPanel* fraSearch;
     QFrame* fraPhoto;
     QLabel* imgPhoto;
     QFrame* fraVoucherAdditional;
     AdditionalFieldsPanel* additional = nullptr;
     QFrame* fraAttachements;
-    QTreeWidget* Grid2;
-    QLineEdit* txtAttachTitle;
-    QLineEdit* txtAttachPath;
-    FaceButton* cmdAttachAdd;
-    FaceButton* cmdAttachOpen;
+    EditGrid* Grid2;
 
 private:
-    bool filling_ = false;  // code is setting values: no completion, no proposed price
+    bool designedPrint_ = false;  // print designs of the admission slip exist
+    bool skipComplete_ = false;   // the change a Backspace or Delete makes is not completed
 };
 
 } // namespace vantrel

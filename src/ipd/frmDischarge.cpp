@@ -9,8 +9,11 @@
 #include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "common/Session.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "ipd/AdmittedPatientSearch.h"
 #include "ipd/DischargePrint.h"
+#include "ipd/IpdDates.h"
+#include "ipd/PatientLists.h"
 #include "ipd/Treatment.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -32,6 +35,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
 #include <QTreeWidget>
@@ -98,7 +102,8 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     cboAccountName = named(new QComboBox(fraParty), "cboAccountName");
     cboAccountName->setEditable(true);
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
-    cboAccountName->setMinimumWidth(260);
+    cboAccountName->setMinimumWidth(cboAccountName->fontMetrics().horizontalAdvance(
+                                        QStringLiteral("123456 - Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji")) + 40);
     cmdSearch = named(newScreenButton(QStringLiteral("..."), fraParty), "cmdSearch");
     txtDoctorName = box(fraParty, "txtDoctorName", true);
     const QList<QPair<QString, QWidget*>> party{{QStringLiteral("Date"), txtDate},
@@ -106,7 +111,7 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
                                                 {QStringLiteral("Vch No."), txtPurchaseBillNo},
                                                 {QStringLiteral("Party Name"), cboAccountName},
                                                 {QString(), cmdSearch},
-                                                {QString(), txtDoctorName}};
+                                                {QStringLiteral("Doctor"), txtDoctorName}};
     for (int i = 0; i < party.size(); ++i) {
         g->addWidget(new QLabel(party[i].first, fraParty), 1, i);
         g->addWidget(party[i].second, 2, i);
@@ -116,6 +121,7 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     auto* panels = new QHBoxLayout;
     fra1 = panel(this, "fra1", QStringLiteral("Discharge Details"), &g);
     txtDOA = box(fra1, "txtDOA", true);
+    txtDOA->setMinimumWidth(txtDOA->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
     txtDays = box(fra1, "txtDays", true);
     txtDrAmt = box(fra1, "txtDrAmt", true);
     txtCrAmt = box(fra1, "txtCrAmt", true);
@@ -125,6 +131,9 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     txtReceiptAmt = box(fra1, "txtReceiptAmt", true);
     cmdPaymentOptions = named(newScreenButton(QStringLiteral("..."), fra1), "cmdPaymentOptions");
     txtBalanceAmt1 = box(fra1, "txtBalanceAmt1", true);
+    // 12-digit amounts with paise show whole.
+    for (QLineEdit* e : {txtDrAmt, txtCrAmt, txtBalanceAmt, txtDiscount, txtNetBal, txtReceiptAmt, txtBalanceAmt1})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-999999999999.99")) + 14);
     txtLongNarration = named(new QPlainTextEdit(fra1), "txtLongNarration");
     txtLongNarration->setMaximumHeight(60);
     const QList<QPair<QString, QWidget*>> amounts{{QStringLiteral("Total Dr. Amt"), txtDrAmt},    {QStringLiteral("Total Cr. Amt"), txtCrAmt},
@@ -144,6 +153,11 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     panels->addWidget(fra1, 3);
 
     fra2 = panel(this, "fra2", QStringLiteral("Patient Informations"), &g);
+    imgPhoto = named(new QLabel(fra2), "imgPhoto");
+    imgPhoto->setFixedSize(110, 120);
+    imgPhoto->setAlignment(Qt::AlignCenter);
+    imgPhoto->setFrameShape(QFrame::Box);
+    g->addWidget(imgPhoto, 1, 0, 1, 2, Qt::AlignHCenter);
     const QString partyCaps[] = {QStringLiteral("Name : "),   QStringLiteral("Address : "),     QStringLiteral("City  : "),
                                  QStringLiteral("Mobile  : "), QStringLiteral("Father  : "),   QStringLiteral("Mother Name  : "),
                                  QStringLiteral("Ward / Bed  : ")};
@@ -151,22 +165,27 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
         lblParty[i] = new QLabel(fra2);
         lblParty[i]->setObjectName(QStringLiteral("lblParty(%1)").arg(i));
         lblParty[i]->setStyleSheet(QStringLiteral("background: rgb(238,247,251);"));
-        g->addWidget(new QLabel(partyCaps[i], fra2), 1 + i, 0);
-        g->addWidget(lblParty[i], 1 + i, 1);
+        lblParty[i]->setWordWrap(true);
+        g->addWidget(new QLabel(partyCaps[i], fra2), 2 + i, 0);
+        g->addWidget(lblParty[i], 2 + i, 1);
     }
-    g->setRowStretch(8, 1);
+    g->setRowStretch(9, 1);
     panels->addWidget(fra2, 3);
 
     fra3 = panel(this, "fra3", QStringLiteral("Routine Treament Details"), &g);
     Lv1 = named(new QTreeWidget(fra3), "Lv1");
     Lv1->setRootIsDecorated(false);
     Lv1->setAlternatingRowColors(true);
-    Lv1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Vch No."), QStringLiteral("Item"),
-                          QStringLiteral("Descption"), QStringLiteral("Qty"), QStringLiteral("Price"), QStringLiteral("Amount")});
-    for (int c : {0, 4, 5, 6}) Lv1->setColumnHidden(c, true);
-    Lv1->setColumnWidth(1, 80);
-    Lv1->setColumnWidth(2, 60);
-    Lv1->setColumnWidth(3, 120);
+    setListColumns(Lv1, {{"ID", 0},
+                         {"Date", 1200, Qt::AlignLeft, Holds::Date},
+                         {"Vch No.", 900},
+                         {"Item", 1800},
+                         {"Descption", 0},
+                         {"Qty", 0},
+                         {"Price", 0},
+                         {"Amount", 950, Qt::AlignRight, Holds::Amount}});
+    SetListViewStripes(Lv1, 16777215, kListStripeColour);
+    fra3->setMinimumWidth(listWidth(Lv1) + 24);
     lblTotal = named(new QLabel(fra3), "lblTotal");
     g->addWidget(Lv1, 1, 0);
     g->addWidget(lblTotal, 2, 0);
@@ -247,11 +266,15 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     connect(txtDiscount, &QLineEdit::textChanged, this, [this] { CalculateAllAmt(); });
     for (QLineEdit* e : {txtCashAmt, txtCardAmt, txtCardAmt2, txteWalletAmt, txtChequeAmt})
         connect(e, &QLineEdit::textChanged, this, [this] { CalculateAllAmt(); });
-    connect(dtpDate, &QDateEdit::dateChanged, this, [this] { txtDays->setText(admitted_.isValid() ? plainNumber(days()) : QString()); });
+    connect(dtpDate, &QDateEdit::dateChanged, this, [this] { txtDays->setText(admitted_.isValid() ? numberText(days()) : QString()); });
+    // Tab from the receipt reaches the payment options, which Enter passes by.
+    setTabOrder(txtReceiptAmt, cmdPaymentOptions);
+    setTabOrder(cmdPaymentOptions, txtBalanceAmt1);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { GetCloseFrom(); });
     txtPurchaseBillNo->installEventFilter(this);
     dtpDischargeTime->installEventFilter(this);
+    ipdDateBox(txtDate);
     for (const QString& tag : kBankTags) MasterRefresh::listen(tag, this, [this] { LoadBankLoad(); });
 
     resize(1100, 620);
@@ -269,6 +292,12 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     dtpDischargeTime->setTime(QTime::currentTime());
     setPanels(false);
     loadPatient();  // the first patient of the list
+}
+
+void frmDischarge::showPhoto(const QString& path) {
+    // A picture that cannot be read leaves the blank photo; the bill still loads.
+    const QPixmap picture = path.isEmpty() ? QPixmap() : QPixmap(path);
+    imgPhoto->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(imgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void frmDischarge::setPanels(bool enabled) {
@@ -320,6 +349,7 @@ void frmDischarge::loadPatient() {
         for (QLineEdit* e : {txtDoctorName, txtDOA, txtDays, txtDrAmt, txtCrAmt, txtBalanceAmt, txtNetBal}) e->clear();
         for (QLabel* l : lblParty) l->clear();
         lblTotal->clear();
+        showPhoto(QString());
         CalculateAllAmt();
         return;
     }
@@ -327,24 +357,24 @@ void frmDischarge::loadPatient() {
     admitted_ = p->admitted;
     txtDOA->setText(admitted_.isValid() ? typedDate(admitted_) : QString());
     txtDoctorName->setText(p->doctor);
-    txtDays->setText(admitted_.isValid() ? plainNumber(days()) : QString());
+    txtDays->setText(admitted_.isValid() ? numberText(days()) : QString());
     const QString values[] = {p->accountName, p->address, p->city, p->mobile, p->father, p->mother, p->ward + QStringLiteral(" / ") + p->bed};
     for (int i = 0; i < 7; ++i) lblParty[i]->setText(values[i]);
     runMasterAction(this, [&] {
         const PatientBalance b = patientBalance(CompanyDb, accountId_, voucherId_);
-        txtDrAmt->setText(plainNumber(b.debit));
-        txtCrAmt->setText(plainNumber(b.credit));
+        txtDrAmt->setText(numberText(b.debit));
+        txtCrAmt->setText(numberText(b.credit));
         txtBalanceAmt->setText(amountText(b.balance));
         lines_ = runningBill(CompanyDb, accountId_);
+        showPhoto(admissionPhoto(CompanyDb, accountId_));
     });
     double sum = 0;
     for (const RunningBillLine& l : lines_) {
-        auto* item = new QTreeWidgetItem(Lv1, {QString::number(l.sourceVoucherId), typedDate(l.date), QString::number(l.vchNo), l.item,
-                                               l.description, plainNumber(l.qty), plainNumber(l.price), plainNumber(l.amount)});
-        item->setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
+        alignRow(new QTreeWidgetItem(Lv1, {QString::number(l.sourceVoucherId), typedDate(l.date), QString::number(l.vchNo), l.item,
+                                           l.description, numberText(l.qty), numberText(l.price), numberText(l.amount)}));
         sum += l.amount;
     }
-    lblTotal->setText(QStringLiteral("Total : ") + plainNumber(sum));
+    lblTotal->setText(QStringLiteral("Total : ") + numberText(sum));
     CalculateAllAmt();
 }
 
@@ -381,7 +411,7 @@ DischargeInput frmDischarge::settlement() const {
 void frmDischarge::CalculateAllAmt() {
     const DischargeInput in = settlement();
     const DischargeAmounts a = dischargeAmounts(in.balance, in.discount, in.pay);
-    txtNetBal->setText(plainNumber(a.net));
+    txtNetBal->setText(numberText(a.net));
     txtReceiptAmt->setText(amountText(a.receipt));
     txtBalanceAmt1->setText(amountText(a.finalBalance));
 }
@@ -411,7 +441,7 @@ bool frmDischarge::onKey(QObject* target, int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     auto go = [](QWidget* w) { w->setFocus(Qt::TabFocusReason); };
     if (target == txtDate) {
-        if (!acceptTypedDate(dtpDate, txtDate)) {
+        if (!ipdAcceptDate(txtDate, dtpDate, {.dayAlone = true})) {
             showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
             return true;
         }
@@ -564,16 +594,16 @@ void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
     loadPatient();
     txtPurchaseBillNo->setText(in->slipNo);
     txtLongNarration->setPlainText(in->narration);
-    txtDrAmt->setText(plainNumber(in->debit));
-    txtCrAmt->setText(plainNumber(in->credit));
-    txtBalanceAmt->setText(plainNumber(in->balance));
-    txtDiscount->setText(plainNumber(in->discount));
+    txtDrAmt->setText(numberText(in->debit));
+    txtCrAmt->setText(numberText(in->credit));
+    txtBalanceAmt->setText(numberText(in->balance));
+    txtDiscount->setText(numberText(in->discount));
     const DischargePayments& p = in->pay;
-    txtCashAmt->setText(plainNumber(p.cash));
-    txtCardAmt->setText(plainNumber(p.card1));
-    txtChequeAmt->setText(plainNumber(p.cheque));
-    txtCardAmt2->setText(plainNumber(p.card2));
-    txteWalletAmt->setText(plainNumber(p.eWallet));
+    txtCashAmt->setText(numberText(p.cash));
+    txtCardAmt->setText(numberText(p.card1));
+    txtChequeAmt->setText(numberText(p.cheque));
+    txtCardAmt2->setText(numberText(p.card2));
+    txteWalletAmt->setText(numberText(p.eWallet));
     txtChequeNo->setText(p.chequeNo);
     txtBankName->setText(p.bankName);
     const std::pair<QComboBox*, QString> accounts[] = {
@@ -587,8 +617,8 @@ void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
     lines_ = in->lines;
     Lv1->clear();
     for (const RunningBillLine& l : lines_)
-        new QTreeWidgetItem(Lv1, {QString::number(l.sourceVoucherId), typedDate(l.date), QString::number(l.vchNo), l.item, l.description,
-                                  plainNumber(l.qty), plainNumber(l.price), plainNumber(l.amount)});
+        alignRow(new QTreeWidgetItem(Lv1, {QString::number(l.sourceVoucherId), typedDate(l.date), QString::number(l.vchNo), l.item,
+                                           l.description, numberText(l.qty), numberText(l.price), numberText(l.amount)}));
     cboAccountName->setEnabled(false);
     cmdDelete->setEnabled(true);
     cmdPrint->setEnabled(true);

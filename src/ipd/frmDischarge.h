@@ -50,6 +50,7 @@ private:
     bool onKey(QObject* target, int key);
     void setPanels(bool enabled);
     void loadPatient();
+    void showPhoto(const QString& path);
     void CalculateAllAmt();
     void showPrint();
     void GetCloseFrom();
@@ -69,6 +70,7 @@ private:
     FaceButton* cmdPaymentOptions;
     QPlainTextEdit* txtLongNarration;
     QLabel* lblParty[7];
+    QLabel* imgPhoto;
     QTreeWidget* Lv1;
     QLabel* lblTotal;
     QLineEdit *txtCashAmt, *txtCardAmt, *txtCardAmt2, *txteWalletAmt, *txtChequeAmt, *txtChequeNo, *txtBankName;

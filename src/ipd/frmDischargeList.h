@@ -4,6 +4,7 @@
 // the period (both need the print right of the discharge area: the list is patients' personal data).
 
 #include "ipd/Discharge.h"
+#include "ipd/PatientLists.h"
 
 #include <QWidget>
 
@@ -12,6 +13,7 @@ class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QTreeWidget;
 
 namespace vantrel {
@@ -26,17 +28,27 @@ public:
     void cmdPrint_Click();
     void cmdSendtoExcel_Click();
 
+    void TotAmt();
+
+    QLabel* lblHeader;
+    PeriodBoxes period;
     QDateEdit *dtpFromDate, *dtpToDate;
+    QLineEdit *txtFromDate, *txtToDate;
     QComboBox *cboSearch, *cboSearch1;
     QLineEdit *txtSearch, *txtSearch1;
     QTreeWidget* Lv1;
+    PatientPanel* Frame2;
+    QProgressBar* ProgressBar1;
     QLineEdit *txtV1, *txtV2, *txtV3, *txtV4;
-    QLabel *lblAccountName, *lblRegdNo, *lblAddress, *lblCity, *lblMobile, *lblWard;
     FaceButton *cmdOK, *cmdSearch, *cmdSearch1, *cmdNew, *cmdPrint, *cmdSendtoExcel, *cmdClose;
     QFrame* fraSearch;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void GetPatientDetails(qint64 accountId);
+    void openSelected();
     bool designed_ = false;
 };
 

@@ -7,10 +7,12 @@
 #include "clinic/frmServicesHead.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
-#include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "ipd/AdmittedPatientSearch.h"
+#include "ipd/IpdDates.h"
+#include "ipd/IpdMasters.h"
+#include "ipd/PatientLists.h"
 #include "ipd/TreatmentPrint.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -28,6 +30,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -76,19 +80,22 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     dtpDate->setFocusPolicy(Qt::NoFocus);
+    auto* dtpDateButton = pickerDropButton(dtpDate, txtDate, fraMain);
     lblDay = new QLabel(fraMain);
     lblDay->setObjectName(QStringLiteral("lblDay"));
     lblDay->setStyleSheet(QStringLiteral("background: white;"));
     lblDay->setMinimumWidth(44);
     txtVchNo = billBox(fraMain, "txtVchNo", kVoucherTip);
     cboAccountName = billCombo(fraMain, "cboAccountName");
+    cboAccountName->setMinimumWidth(cboAccountName->fontMetrics().horizontalAdvance(
+                                        QStringLiteral("123456 - Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji")) + 40);
     cmdEdit2 = billButton(fraMain, "cmdEdit(2)", QStringLiteral("..."));
     txtStudent1 = billBox(fraMain, "txtStudent1", kVoucherTip);
     txtStudent2 = billBox(fraMain, "txtStudent2", kVoucherTip);
     txtStudent3 = billBox(fraMain, "txtStudent3", kVoucherTip);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(txtDate, 1);
-    dateRow->addWidget(dtpDate);
+    dateRow->addWidget(dtpDateButton);
     dateRow->addWidget(lblDay);
     auto* patientRow = new QHBoxLayout;
     patientRow->addWidget(cboAccountName, 1);
@@ -129,8 +136,17 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     items->setColumnStretch(0, 3);
     items->setColumnStretch(1, 3);
     Lv1 = billLinesList(fraItems);
-    Lv1->setColumnWidth(1, 260);
-    Lv1->setColumnWidth(2, 212);
+    setListColumns(Lv1, {{"ItemID", 0},
+                         {"Item Name", 3900},
+                         {"Descriptions", 3190},
+                         {"Qty", 1000, Qt::AlignRight},
+                         {"Price", 1150, Qt::AlignRight, Holds::Amount},
+                         {"Basic Amt", 1300, Qt::AlignRight, Holds::Amount},
+                         {"Dis. %", 900, Qt::AlignRight},
+                         {"Dis. Amt.", 1390, Qt::AlignRight, Holds::Amount},
+                         {"Net Amt.", 1850, Qt::AlignRight, Holds::Amount},
+                         {"ServiceAccountID", 0},
+                         {"ServiceAccountName", 0}});
     items->addWidget(Lv1, 2, 0, 1, 8);
     cboBillSundryName = billCombo(fraItems, "cboBillSundryName");
     txtBillSundryType = billBox(fraItems, "txtBillSundryType", QStringLiteral("Fill Pack Qty "));
@@ -143,6 +159,8 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     items->addWidget(txtBillSundryType, 4, 2);
     items->addWidget(txtAmount, 4, 3);
     Lv2 = billChargesList(fraItems, QStringLiteral("ID"));
+    setListColumns(Lv2, {{"ID", 0}, {"Charges", 3000}, {"+/-", 500, Qt::AlignHCenter}, {"Amount", 1200, Qt::AlignRight, Holds::Amount},
+                         {"ID", 0}, {"Name", 0}});
     Lv2->setMaximumHeight(110);
     items->addWidget(Lv2, 5, 0, 1, 4);
     root->addWidget(fraItems, 1);
@@ -159,7 +177,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     cmdNew = billButton(this, "cmdNew", kNew);
     cmdPrint = billButton(this, "cmdPrint", QStringLiteral("&Print"));
     cmdDelete = billButton(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdClose = billButton(this, "cmdClose", QString());
+    cmdClose = billButton(this, "cmdClose", QStringLiteral("&Close"));
     cmdPrint->setEnabled(false);
     cmdDelete->setEnabled(false);
     buttons->addStretch();
@@ -192,13 +210,10 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { escape(); });
     txtVchNo->installEventFilter(this);
-    // The service head and bill sundry masters opened with F3 both answer to this tag.
-    MasterRefresh::listen(kMasterTag, this, [this] {
-        LoadAllItem();
-        LoadAllBillSundry();
-    });
+    ipdDateBox(txtDate);
 
-    resize(1014, 653);
+    // Wide enough for every column of the lines and for a patient's account name.
+    resize(std::min(1366, listWidth(Lv1) + 40), 653);
     runMasterAction(this, [this] {
         LoadAllItem();
         LoadAllBillSundry();
@@ -256,14 +271,15 @@ bool frmTreatment::onKey(QObject* target, int key) {
         fraSearch->open();
         return true;
     }
+    // Each master reloads only its own list here when it closes.
     if (key == Qt::Key_F3 && (target == cboItemName || target == cboItemName->lineEdit())) {
-        Screens::get<frmServicesHead>()->setEntryFocus(kMasterTag);
+        openMasterFor(this, Screens::get<frmServicesHead>(), kMasterTag, [this] { LoadAllItem(); });
         return true;
     }
     if (key == Qt::Key_F3 && (target == cboBillSundryName || target == cboBillSundryName->lineEdit())) {
         auto* master = Screens::get<frmBillSundry>();
         master->StartNew();
-        master->setEntryFocus(kMasterTag);
+        openMasterFor(this, master, kMasterTag, [this] { LoadAllBillSundry(); });
         return true;
     }
     if (key == Qt::Key_Delete && (target == Lv1 || target == Lv2)) {
@@ -277,11 +293,13 @@ bool frmTreatment::onKey(QObject* target, int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     auto go = [](QWidget* w) { w->setFocus(Qt::TabFocusReason); };
     if (target == txtDate) {
-        if (!acceptTypedDate(dtpDate, txtDate)) {
+        bool moved = false;
+        if (!ipdAcceptDate(txtDate, dtpDate, {.dayAlone = true}, &moved)) {
             showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
             return true;
         }
-        lblDay->setText(QStringLiteral("(%1)").arg(dtpDate->date().toString(QStringLiteral("ddd"))));
+        // A date typed for another year was moved into this one: the weekday shown stays.
+        if (!moved) lblDay->setText(QStringLiteral("(%1)").arg(QLocale::c().toString(dtpDate->date(), QStringLiteral("ddd"))));
         go(txtVchNo);
     } else if (target == txtVchNo) {
         go(cboAccountName);

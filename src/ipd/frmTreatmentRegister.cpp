@@ -6,9 +6,12 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "ipd/PatientLists.h"
 #include "ipd/TreatmentPrint.h"
 #include "ipd/frmTreatment.h"
 #include "platform/Dates.h"
+#include "platform/Numbers.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "ui/FaceButton.h"
@@ -21,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -29,47 +33,55 @@ namespace vantrel {
 frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTreatmentRegister"));
     setWindowTitle(QStringLiteral("TREATMENT"));
-    dtpFromDate = named(new QDateEdit(this), "dtpFromDate");
-    dtpToDate = named(new QDateEdit(this), "dtpToDate");
-    for (QDateEdit* d : {dtpFromDate, dtpToDate}) {
-        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        d->setCalendarPopup(true);
-        d->setFocusPolicy(Qt::NoFocus);
-    }
-    txtFromDate = named(new QLineEdit(this), "txtFromDate");
-    txtToDate = named(new QLineEdit(this), "txtToDate");
+    // The register completes every typed date into the financial year.
+    period = periodBoxes(this, {.dayAlone = false, .keepTypedYear = false});
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
+    txtFromDate = period.txtFromDate;
+    txtToDate = period.txtToDate;
     txtSearch = named(new QLineEdit(this), "txtSearch");
     txtSearch1 = named(new QLineEdit(this), "txtSearch1");
     txtSearch2 = named(new QLineEdit(this), "txtSearch2");
     txtTotalAmt = named(new QLineEdit(this), "txtTotalAmt");
     txtTotalAmt->setReadOnly(true);
     txtTotalAmt->setAlignment(Qt::AlignRight);
-    cmdOK = named(newScreenButton(QStringLiteral("OK"), this), "cmdOK");
+    cmdOK = named(newScreenButton(QStringLiteral("&OK"), this), "cmdOK");
     cmdNew = named(newScreenButton(QStringLiteral("&New"), this), "cmdNew");
     cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
-    cmdclose = named(newScreenButton(QString(), this), "cmdclose");
+    cmdclose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdclose");
     lv1 = named(new QTreeWidget(this), "lv1");
     lv1->setRootIsDecorated(false);
-    lv1->setAlternatingRowColors(true);
-    lv1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Vch"), QStringLiteral("Party"),
-                          QStringLiteral("Treatment"), QStringLiteral("Remarks"), QStringLiteral("Amount")});
-    lv1->setColumnHidden(0, true);
-    const int widths[] = {0, 100, 93, 333, 200, 133, 120};
-    for (int c = 1; c < 7; ++c) lv1->setColumnWidth(c, widths[c]);
+    SetListViewStripes(lv1, 16777215, kListStripeColour);
+    setListColumns(lv1, {{"ID", 0},
+                         {"Date", 1500, Qt::AlignLeft, Holds::Date},
+                         {"Vch", 1400, Qt::AlignHCenter, Holds::Number},
+                         {"Party", 5000, Qt::AlignLeft, Holds::RegdName},
+                         {"Treatment", 3000},
+                         {"Remarks", 2000},
+                         {"Amount", 1800, Qt::AlignRight, Holds::Amount}});
 
     auto* header = new QLabel(QStringLiteral("TREATMENT REGISTER"), this);
     header->setObjectName(QStringLiteral("lblHeader"));
     header->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
     auto* top = new QGridLayout;
-    const QList<QPair<QString, QWidget*>> fields{{QStringLiteral("From Date"), txtFromDate}, {QStringLiteral("To Date"), txtToDate},
-                                                 {QStringLiteral("Party Name"), txtSearch},   {QStringLiteral("Item Name"), txtSearch1},
+    const auto dateWithButton = [this](QLineEdit* box, QToolButton* button) {
+        auto* w = new QWidget(this);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(2);
+        h->addWidget(box, 1);
+        h->addWidget(button);
+        return w;
+    };
+    const QList<QPair<QString, QWidget*>> fields{{QStringLiteral("From Date"), dateWithButton(txtFromDate, period.fromButton)},
+                                                 {QStringLiteral("To Date"), dateWithButton(txtToDate, period.toButton)},
+                                                 {QStringLiteral("Party Name"), txtSearch},
+                                                 {QStringLiteral("Item Name"), txtSearch1},
                                                  {QStringLiteral("Vch No."), txtSearch2}};
     for (int i = 0; i < fields.size(); ++i) {
         top->addWidget(new QLabel(fields[i].first, this), 0, i);
         top->addWidget(fields[i].second, 1, i);
     }
-    top->addWidget(dtpFromDate, 2, 0);
-    top->addWidget(dtpToDate, 2, 1);
     top->addWidget(cmdOK, 1, 5);
     auto* bottom = new QHBoxLayout;
     for (FaceButton* b : {cmdNew, cmdPrint, cmdclose}) bottom->addWidget(b);
@@ -93,29 +105,18 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     connect(cmdPrint, &FaceButton::clicked, this, &frmTreatmentRegister::cmdPrint_Click);
     connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
     connect(lv1, &QTreeWidget::itemDoubleClicked, this, &frmTreatmentRegister::openSelected);
-    connect(dtpFromDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtFromDate->setText(typedDate(d)); });
-    connect(dtpToDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtToDate->setText(typedDate(d)); });
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
-        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
-        if (target != txtFromDate && target != txtToDate) return false;
-        const bool from = target == txtFromDate;
-        if (!acceptTypedDate(from ? dtpFromDate : dtpToDate, from ? txtFromDate : txtToDate)) {
-            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
-            return true;
-        }
-        (from ? static_cast<QWidget*>(txtToDate) : static_cast<QWidget*>(cmdOK))->setFocus(Qt::TabFocusReason);
-        return true;
+        return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && period.enter(target, cmdOK);
     });
     keys->setEscape([this] { close(); });
 
-    resize(1000, 560);
+    resize(std::min(1366, listWidth(lv1) + 24), 560);
     runMasterAction(this, [this] {
         datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
         const QDate latest = CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toDate();
         for (QDateEdit* d : {dtpFromDate, dtpToDate}) setPickerDate(d, latest.isValid() ? latest : QDate::currentDate());
     });
-    txtFromDate->setText(typedDate(dtpFromDate->date()));
-    txtToDate->setText(typedDate(dtpToDate->date()));
+    period.showDates();
     Lvwload();
 }
 
@@ -127,12 +128,11 @@ void frmTreatmentRegister::Lvwload() {
         double sum = 0;
         for (const TreatmentRegisterRow& r : rows) {
             auto* item = new QTreeWidgetItem(lv1, {QString::number(r.voucherId), r.date, r.vchNo, r.party, r.treatment, r.remarks,
-                                                   plainNumber(r.amount)});
-            item->setTextAlignment(2, Qt::AlignCenter);
-            item->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
+                                                   numberText(r.amount)});
+            alignRow(item);
             sum += r.amount;
         }
-        txtTotalAmt->setText(plainNumber(sum));
+        txtTotalAmt->setText(numberText(sum));
     });
 }
 

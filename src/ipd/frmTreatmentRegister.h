@@ -2,6 +2,8 @@
 // The treatment register: the treatment lines billed between two dates, narrowed by party, treatment
 // and bill number, with their total; prints the list, begins a new bill, reopens one on a double-click.
 
+#include "ipd/PatientLists.h"
+
 #include <QWidget>
 
 class QDateEdit;
@@ -18,6 +20,7 @@ public:
     explicit frmTreatmentRegister(QWidget* parent = nullptr);
     void Lvwload();
 
+    PeriodBoxes period;
     QDateEdit *dtpFromDate, *dtpToDate;
     QLineEdit *txtFromDate, *txtToDate, *txtSearch, *txtSearch1, *txtSearch2, *txtTotalAmt;
     QTreeWidget* lv1;

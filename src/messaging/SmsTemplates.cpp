@@ -68,7 +68,8 @@ std::vector<SmsTemplateRow> listSmsTemplates(Database& db) {
 
 qint64 saveSmsTemplate(Database& db, qint64 id, const QString& event, const QString& text) {
     Transaction t(db);
-    if (id != 0 && db.exec(QStringLiteral("UPDATE BillSundry SET BillSundryName = ?, OM1 = ? WHERE BillSundryID = ?"),
+    // A changed text goes out only once the user has switched it on again.
+    if (id != 0 && db.exec(QStringLiteral("UPDATE BillSundry SET BillSundryName = ?, OM1 = ?, ON2 = 0 WHERE BillSundryID = ?"),
                            {event, text, id}) > 0) {
         t.commit();
         return id;

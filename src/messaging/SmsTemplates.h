@@ -37,8 +37,8 @@ struct SmsTemplateRow {
 
 // One row per event, in list order; an event's first row by name (any case) is its template.
 std::vector<SmsTemplateRow> listSmsTemplates(Database& companyDb);
-// Saves the text of `event` under `id` (0: a new row, highest BillSundryID + 1). An existing
-// template keeps its identifier and its on/off switch. Returns the identifier.
+// Saves the text of `event` under `id` (0: a new row, highest BillSundryID + 1). A saved template
+// keeps its identifier and is switched off, new or changed. Returns the identifier.
 qint64 saveSmsTemplate(Database& companyDb, qint64 id, const QString& event, const QString& text);
 void deleteSmsTemplate(Database& companyDb, qint64 id);
 // Switches a saved template on or off; an id of 0 changes nothing.

@@ -79,14 +79,13 @@ frmSMSLog::frmSMSLog(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { close(); });
     resize(900, 480);
 
-    // Failures here leave the pickers unbounded or at today, as a company without vouchers would.
-    try {
+    // A failure here is shown and leaves the pickers unbounded or at today.
+    runGuarded(this, [this] {
         datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
         const QDate latest = latestVoucherDate(CompanyDb);
         setPickerDate(dtpFromDate, latest);
         setPickerDate(dtpToDate, latest);
-    } catch (const DbError&) {
-    }
+    });
 }
 
 void frmSMSLog::GridLoad() {

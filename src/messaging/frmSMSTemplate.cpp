@@ -66,7 +66,7 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     LV1->setColumnWidth(0, 230);
     LV1->setColumnWidth(1, 170);
     LV1->setColumnWidth(2, 40);
-    LV1->setMinimumHeight(150);
+    LV1->setMinimumHeight(110);
     auto* dl = new QVBoxLayout(defaults);
     dl->addWidget(LV1, 1);
     dl->addWidget(new QLabel(QStringLiteral("Double Click to Edit Any SMS Template"), defaults));
@@ -91,6 +91,9 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     chkSetDefault = new QCheckBox(QStringLiteral("Send This Meaage By Default"), fraMessage);
     chkSetDefault->setObjectName(QStringLiteral("chkSetDefault"));
     lblClose = linkLabel(fraMessage, "lblClose", QStringLiteral("X"));
+    // Room for six lines of text and of fields: the settings frames show below on the same desk.
+    txtMessage->setMaximumHeight(120);
+    LV2->setMaximumHeight(120);
     auto* ml = new QGridLayout(fraMessage);
     ml->addWidget(lblMessageType, 0, 0, 1, 3);
     ml->addWidget(lblClose, 0, 3, Qt::AlignRight);
@@ -143,12 +146,13 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     lblhelp = linkLabel(fraSMSAPI, "lblhelp", QStringLiteral("How to Configure SMS API"));
     lblClose1 = linkLabel(fraSMSAPI, "lblClose1", QStringLiteral("X"));
     auto* al = new QGridLayout(fraSMSAPI);
+    al->setVerticalSpacing(4);
     al->addWidget(new QLabel(QStringLiteral("SMS API"), fraSMSAPI), 0, 0);
     al->addWidget(new QLabel(QStringLiteral("Integrate Your SMS API in This Software"), fraSMSAPI), 0, 1);
     al->addWidget(lblClose1, 0, 2, Qt::AlignRight);
-    const std::pair<const char*, QLineEdit*> rows[] = {{"First part", txtSMSAPI},
-                                                       {"Second part", txtPart2},
-                                                       {"Third part", txtPart3},
+    const std::pair<const char*, QLineEdit*> rows[] = {{"Part 1", txtSMSAPI},
+                                                       {"Part 2", txtPart2},
+                                                       {"Part 3", txtPart3},
                                                        {"Send Auto SMS on this Mobile No.", txtOwnerMobile}};
     int r = 1;
     for (const auto& [label, box] : rows) {
@@ -166,26 +170,31 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     const QString api = QStringLiteral("http://sms.example.in/api/pushsms.php?usr=USERNAME&pwd=code5871&sndr=CLINIC&Mobile=98xxxxxx01,98xxxxxx02"
                                        "&message=Your appointment is confirmed&type=4");
     auto* hl = new QGridLayout(fraHelp);
+    hl->setVerticalSpacing(2);
     hl->addWidget(new QLabel(QStringLiteral("Help :  How to Configure SMS API"), fraHelp), 0, 0);
     hl->addWidget(lblClose2, 0, 1, Qt::AlignRight);
     hl->addWidget(wrapped(fraHelp, QStringLiteral("SMS API is the Http Command that you will get from your Bulk SMS Service Provider. "
                                                   "Using SMS API you can send SMS to your Visitors. You need SMS Pack and Working "
                                                   "Internet Connection in order to Send SMS Successfully.")),
                   1, 0, 1, 2);
-    hl->addWidget(new QLabel(QStringLiteral("How to Decide the First, Second & Third part"), fraHelp), 2, 0, 1, 2);
+    hl->addWidget(new QLabel(QStringLiteral("How to Decide Part 1, Part 2  & Part 3"), fraHelp), 2, 0, 1, 2);
     hl->addWidget(new QLabel(QStringLiteral("Suppose you are got the following API From your Bulk SMS Provider"), fraHelp), 3, 0, 1, 2);
     auto* sampleApi = new QPlainTextEdit(api, fraHelp);
     sampleApi->setReadOnly(true);
-    sampleApi->setMaximumHeight(60);
+    sampleApi->setMaximumHeight(48);
     hl->addWidget(sampleApi, 4, 0, 1, 2);
-    hl->addWidget(wrapped(fraHelp, QStringLiteral("First part = the SMS API from \"Http\" to \"Mobile No.\" is the first part,  Include '=' Sign  also")),
+    hl->addWidget(wrapped(fraHelp, QStringLiteral("Part 1 = Part of SMS From \"Http\" to \"Mobile No.\" is Part 1,  Include '=' Sign  also")),
                   5, 0, 1, 2);
-    hl->addWidget(new QLabel(QStringLiteral("Example of the first part"), fraHelp), 6, 0, 1, 2);
-    hl->addWidget(sample(fraHelp, api.left(api.indexOf(QStringLiteral("Mobile=")) + 7)), 7, 0, 1, 2);
-    hl->addWidget(wrapped(fraHelp, QStringLiteral("Second part = the SMS API after Entering Mobile No.'s to Message is the second part")), 8, 0, 1, 2);
+    hl->addWidget(new QLabel(QStringLiteral("Example of Part 1"), fraHelp), 6, 0, 1, 2);
+    // The example of part 1 is as long as an address: it wraps instead of scrolling out of view.
+    auto* part1 = new QPlainTextEdit(api.left(api.indexOf(QStringLiteral("Mobile=")) + 7), fraHelp);
+    part1->setReadOnly(true);
+    part1->setMaximumHeight(40);
+    hl->addWidget(part1, 7, 0, 1, 2);
+    hl->addWidget(wrapped(fraHelp, QStringLiteral("Part 2 = Part of SMS API After Entering Mobile No.'s to Message is Part 2")), 8, 0, 1, 2);
     hl->addWidget(sample(fraHelp, QStringLiteral("&Message=")), 9, 0, 1, 2);
-    hl->addWidget(wrapped(fraHelp, QStringLiteral("The third part is Optional. if there is some part of the API after entering the whole Message "
-                                                  "then you need to define it here")),
+    hl->addWidget(wrapped(fraHelp, QStringLiteral("Part 3 is Optional. if there is some Part of API after entering the whole Message then you "
+                                                  "need to define it here")),
                   10, 0, 1, 2);
     hl->addWidget(sample(fraHelp, QStringLiteral("&type=4")), 11, 0, 1, 2);
 
@@ -195,11 +204,13 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     left->addLayout(buttons);
     top->addLayout(left, 3);
     top->addWidget(fraMessage, 2);
+    auto* settings = new QHBoxLayout;
+    settings->addWidget(fraSMSAPI, 1);
+    settings->addWidget(fraHelp, 1);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(headerLabel(this, QStringLiteral("SMS Template")));
     outer->addLayout(top, 1);
-    outer->addWidget(fraSMSAPI);
-    outer->addWidget(fraHelp);
+    outer->addLayout(settings);
     outer->addWidget(working);
     fraMessage->hide();
     fraSMSAPI->hide();
@@ -227,7 +238,9 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
             close();
     });
 
-    resize(900, 520);
+    // The window opens large enough for the editor and both settings frames, which show in place.
+    showAllColumns(LV1);
+    reserveRoomFor(this, {fraMessage, fraSMSAPI, fraHelp});
     SetListViewStripes(LV1, 16777215, kListStripeColour);
     runGuarded([this] {
         GetSMSSetting();

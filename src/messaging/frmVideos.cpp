@@ -32,7 +32,10 @@ frmVideos::frmVideos(QWidget* parent) : QWidget(parent) {
     Grid->AddColumn(QStringLiteral("Version"), 1200, 4, 0, {}, {}, 4, false, 0, true, true);
     Grid->AddColumn(QString(), 6500, 4, 0, {}, {}, 4, true);
     Grid->setThemeStyle(5);
+    Grid->setGridLines(0);
+    Grid->setCacheIncrement(50);
     Grid->setMinRowHeight(30);
+    Grid->setMinVerticalOffset(4);
     Grid->setColumnHeaders(false);
     Grid->ColForceFit();
     cmdRefresh = newScreenButton(QStringLiteral("Refresh Now"), this);

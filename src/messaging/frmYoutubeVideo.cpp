@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "messaging/MakerService.h"
 #include "platform/Desktop.h"
 #include "platform/Http.h"
@@ -12,10 +13,13 @@
 #include "ui/KeyPreview.h"
 #include "ui/grid/GridModel.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -30,7 +34,9 @@ frmYoutubeVideo::frmYoutubeVideo(QWidget* parent) : QWidget(parent) {
     Grid->AddColumn(QStringLiteral("Link"), 0, 4, 0, {}, {}, 4, false, 0, false);
     Grid->AddColumn(QStringLiteral("View"), 800, 5, GridType::Button);
     Grid->setThemeStyle(5);
+    Grid->setCacheIncrement(20);
     Grid->setMinRowHeight(2);
+    Grid->setMinVerticalOffset(2);
     Grid->ColForceFit();
     cmdRefresh = newScreenButton(QStringLiteral("Refresh"), this);
     cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
@@ -68,8 +74,19 @@ void frmYoutubeVideo::GridLoad() {
         }
         Grid->setRedraw(true);
         Grid->Refresh();
-        Grid->ColForceFit();
+        fitTitles(videos);
     });
+}
+
+void frmYoutubeVideo::fitTitles(const std::vector<HelpVideo>& videos) {
+    // The title column keeps its share of the grid; the grid grows until the longest title shows whole.
+    QFont bold = Grid->Font();
+    bold.setBold(true);
+    int widest = 0;
+    for (const HelpVideo& v : videos) widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(v.title) + 12);
+    const int total = 1000 + 7500 + 800;
+    fitGridColumns(Grid, std::min(std::max(total, widest * 15 * total / 7500), 1240 * 15));
+    Grid->ColForceFit();
 }
 
 void frmYoutubeVideo::cmdRefresh_Click() {

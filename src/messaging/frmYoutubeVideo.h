@@ -1,6 +1,8 @@
 #pragma once
 // The maker's help videos: the stored list, refreshed from the online service; View opens a link.
 
+#include "messaging/MakerService.h"
+
 #include <QWidget>
 
 namespace vantrel {
@@ -19,6 +21,8 @@ public slots:
     void Grid_CellButtonClick();
 
 private:
+    void fitTitles(const std::vector<HelpVideo>& videos);
+
     EditGrid* Grid;
     FaceButton* cmdRefresh;
     FaceButton* cmdClose;

@@ -140,7 +140,7 @@ void writeBillRows(Database& db, qint64 voucherId, const BillRowsContext& ctx, c
                    {QStringLiteral("AccountName"), ctx.accountName},
                    {QStringLiteral("MasterPlanID"), l.itemId},
                    {QStringLiteral("MasterPlanName"), l.itemName},
-                   {QStringLiteral("OT1"), l.description},
+                   {ctx.descriptionColumn == QLatin1String("OM1") ? QStringLiteral("OM1") : QStringLiteral("OT1"), l.description},
                    {QStringLiteral("Qty"), l.qty},
                    {QStringLiteral("Price"), l.price},
                    {QStringLiteral("BasicAmount"), l.basic},
@@ -167,17 +167,20 @@ void deleteBillRows(Database& db, qint64 voucherId) {
     db.exec(QStringLiteral("DELETE FROM BillSundryTransaction WHERE VoucherID = ?"), {voucherId});
 }
 
-std::vector<BillLine> readBillLines(Database& db, qint64 voucherId) {
+std::vector<BillLine> readBillLines(Database& db, qint64 voucherId, const QString& descriptionColumn) {
     std::vector<BillLine> out;
-    Recordset rs = db.query(QStringLiteral("SELECT MasterPlanID, MasterPlanName, OT1, Qty, Price, BasicAmount, DiscountRate,"
-                                           " DiscountAmt, Subtotal, TransactionAccountID, TransactionAccountName FROM Inventory"
-                                           " WHERE VoucherID = ? ORDER BY ON1, rowid"),
+    // Only the two known columns can be named, never a text from elsewhere.
+    const QString description = descriptionColumn == QLatin1String("OM1") ? QStringLiteral("OM1") : QStringLiteral("OT1");
+    Recordset rs = db.query(QStringLiteral("SELECT MasterPlanID, MasterPlanName, ") + description +
+                                QStringLiteral(" AS Description, Qty, Price, BasicAmount, DiscountRate, DiscountAmt, Subtotal,"
+                                               " TransactionAccountID, TransactionAccountName FROM Inventory"
+                                               " WHERE VoucherID = ? ORDER BY ON1, rowid"),
                             {voucherId});
     while (rs.next()) {
         BillLine l;
         l.itemId = rs.integer(QStringLiteral("MasterPlanID"));
         l.itemName = rs.text(QStringLiteral("MasterPlanName"));
-        l.description = rs.text(QStringLiteral("OT1"));
+        l.description = rs.text(QStringLiteral("Description"));
         l.qty = rs.number(QStringLiteral("Qty"));
         l.price = rs.number(QStringLiteral("Price"));
         l.basic = rs.number(QStringLiteral("BasicAmount"));
@@ -211,6 +214,6 @@ std::vector<BillCharge> readBillCharges(Database& db, qint64 voucherId) {
     return out;
 }
 
-QString amountText(double value) { return QString::number(money::round(value), 'f', 2); }
+QString amountText(double value) { return money::text(value); }
 
 } // namespace vantrel

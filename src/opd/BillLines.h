@@ -89,13 +89,16 @@ struct BillRowsContext {
     QDate date;
     qint64 accountId = 0;   // the bill's payment account, on every line
     QString accountName;
+    // The Inventory column of a line's description: the treatment bill keeps it in the memo OM1.
+    QString descriptionColumn = QStringLiteral("OT1");
 };
 
 // Inventory rows (one per line, ON1 = line number) and BillSundryTransaction rows of a bill.
 void writeBillRows(Database& db, qint64 voucherId, const BillRowsContext& ctx, const std::vector<BillLine>& lines,
                    const std::vector<BillCharge>& charges);
 void deleteBillRows(Database& db, qint64 voucherId);
-std::vector<BillLine> readBillLines(Database& db, qint64 voucherId);
+// `descriptionColumn` as the bill was written with ("OT1" or "OM1").
+std::vector<BillLine> readBillLines(Database& db, qint64 voucherId, const QString& descriptionColumn = QStringLiteral("OT1"));
 // The charges with their account taken afresh from the sundry master (empty when it is gone).
 std::vector<BillCharge> readBillCharges(Database& db, qint64 voucherId);
 

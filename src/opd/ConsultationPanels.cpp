@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/Posting.h"
+#include "accounts/frmAccounts.h"
 #include "clinic/ServiceHeads.h"
 #include "clinic/frmItems.h"
 #include "clinic/frmServicesHead.h"
@@ -9,17 +10,34 @@
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
+#include "messaging/SmsLog.h"
 #include "opd/BillLines.h"
+#include "opd/ConsultationAttachments.h"
 #include "opd/frmOPD.h"
+#include "platform/Dates.h"
+#include "platform/Money.h"
 #include "platform/Numbers.h"
+#include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
+#include "users/DatePickers.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace vantrel {
 
@@ -31,8 +49,6 @@ void fill(QComboBox* c, const QStringList& names) {
     if (c->count() > 0) c->setCurrentIndex(0);
 }
 
-QString num(double v) { return plainNumber(v); }
-
 bool focusTo(QWidget* w) {
     w->setFocus(Qt::TabFocusReason);
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
@@ -41,7 +57,19 @@ bool focusTo(QWidget* w) {
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+bool is(QObject* target, QComboBox* box) { return target == box || (box->lineEdit() && target == box->lineEdit()); }
+
 } // namespace
+
+QWidget* labelledBox(QWidget* parent, const QString& caption, QWidget* box) {
+    auto* w = new QWidget(parent);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(1);
+    l->addWidget(new QLabel(caption, w));
+    l->addWidget(box);
+    return w;
+}
 
 QComboBox* namedPickList(QWidget* parent, const QString& name, bool editable) {
     auto* c = new QComboBox(parent);
@@ -59,13 +87,186 @@ FaceButton* namedButton(QWidget* parent, const QString& name, const QString& cap
     return b;
 }
 
-QTreeWidget* namedLineList(QWidget* parent, const QString& name, const QStringList& headers) {
+QTreeWidget* namedLineList(QWidget* parent, const QString& name, const std::vector<LineColumn>& columns) {
     auto* t = new QTreeWidget(parent);
     t->setObjectName(name);
-    t->setHeaderLabels(headers);
     t->setRootIsDecorated(false);
     t->setAlternatingRowColors(true);
+    t->setUniformRowHeights(true);
+    t->setStyleSheet(QStringLiteral("QTreeWidget { background: rgb(255,255,255); alternate-background-color: rgb(237,243,243); }"));
+    QStringList heads;
+    for (const LineColumn& c : columns) heads << c.caption;
+    t->setHeaderLabels(heads);
+    t->header()->setStretchLastSection(false);
+    for (int i = 0; i < int(columns.size()); ++i) {
+        if (columns[size_t(i)].twips == 0) t->setColumnHidden(i, true);
+        else t->setColumnWidth(i, columns[size_t(i)].twips / 15);
+        t->headerItem()->setTextAlignment(i, columns[size_t(i)].align | Qt::AlignVCenter);
+    }
     return t;
+}
+
+QTreeWidgetItem* addListRow(QTreeWidget* list, const QStringList& cells) {
+    auto* item = new QTreeWidgetItem(list, cells);
+    for (int c = 0; c < list->columnCount(); ++c) item->setTextAlignment(c, Qt::Alignment(list->headerItem()->textAlignment(c)));
+    return item;
+}
+
+QLabel* titleBar(QWidget* parent, const QString& text, const QString& name) {
+    auto* l = new QLabel(text, parent);
+    if (!name.isEmpty()) l->setObjectName(name);
+    l->setAutoFillBackground(true);
+    l->setStyleSheet(QStringLiteral("background: rgb(29,101,160); color: white; font-weight: bold; padding: 2px;"));
+    return l;
+}
+
+QWidget* typedDateBox(QLineEdit* box, QDateEdit* picker) {
+    auto* w = new QWidget(box->parentWidget());
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    box->setParent(w);
+    row->addWidget(box, 1);
+    auto* button = new QToolButton(w);
+    button->setObjectName(picker->objectName() + QStringLiteral("Button"));
+    button->setArrowType(Qt::DownArrow);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(QStringLiteral("Calendar"));
+    row->addWidget(button);
+    row->addStretch();  // a box of fixed width keeps its button beside it
+    picker->setParent(w);
+    picker->hide();
+    QObject::connect(button, &QToolButton::clicked, w, [box, picker, button] {
+        auto* calendar = new QCalendarWidget;
+        calendar->setAttribute(Qt::WA_DeleteOnClose);
+        calendar->setWindowFlags(Qt::Popup);
+        calendar->setDateRange(picker->minimumDate(), picker->maximumDate());
+        calendar->setSelectedDate(picker->date());
+        QObject::connect(calendar, &QCalendarWidget::clicked, calendar, [box, picker, calendar](const QDate& d) {
+            if (setPickerDate(picker, d)) box->setText(typedDate(picker->date()));
+            calendar->close();
+        });
+        calendar->move(button->mapToGlobal(QPoint(button->width() - calendar->sizeHint().width(), button->height())));
+        calendar->show();
+    });
+    return w;
+}
+
+void latestVoucherPeriod(QDateEdit* from, QDateEdit* to) {
+    try {
+        datepickaa(CompanyDb, {from, to});
+        const QDate d = latestVoucherDate(CompanyDb);
+        setPickerDate(from, d);
+        setPickerDate(to, d);
+    } catch (...) {
+    }
+}
+
+bool typedDateEnter(QLineEdit* box, QDateEdit* picker, QWidget* next, const QString& title) {
+    if (!acceptTypedDate(picker, box)) {
+        showMessageBox(QMessageBox::Information, title, QStringLiteral("Date not valid!!!"));
+        box->setFocus(Qt::TabFocusReason);
+        return false;
+    }
+    next->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void dropListOnFocus(QComboBox* combo) {
+    // An editable box lists its entries through a completer, so typed keys still reach the box.
+    if (combo->isEditable()) {
+        auto* completer = new QCompleter(combo->model(), combo);
+        completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        combo->setCompleter(completer);
+    }
+    struct Dropper : QObject {
+        using QObject::QObject;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() != QEvent::FocusIn) return false;
+            auto* combo = qobject_cast<QComboBox*>(parent());
+            if (!combo || combo->count() == 0 || !combo->isVisible()) return false;
+            if (combo->completer() && combo->isEditable()) {
+                combo->completer()->setCompletionPrefix(QString());
+                combo->completer()->complete();
+            }
+            return false;
+        }
+    };
+    auto* dropper = new Dropper(combo);
+    combo->installEventFilter(dropper);
+    if (combo->lineEdit()) combo->lineEdit()->installEventFilter(dropper);
+}
+
+namespace {
+enum GridColumn { ColId, ColTitle, ColAdd, ColPath, ColSee, ColGo, ColDel };
+} // namespace
+
+EditGrid* attachmentsGrid(QWidget* parent) {
+    auto* g = new EditGrid(parent);
+    g->setObjectName(QStringLiteral("Grid2"));
+    g->AddColumn(QStringLiteral("id"), 0, 4, 1);
+    g->AddColumn(QStringLiteral("Title"), 1300, 4);
+    g->AddColumn(QStringLiteral("Add"), 600, 5, 6);
+    g->AddColumn(QStringLiteral("File Name & Path"), 2500, 4);
+    g->AddColumn(QStringLiteral("See"), 600, 5, 6);
+    g->AddColumn(QStringLiteral("Go"), 600, 5, 6);
+    g->AddColumn(QStringLiteral("Del"), 600, 5, 6);
+    g->setRedraw(true);
+    g->setAllowEdit(true);
+    g->ColForceFit();
+    return g;
+}
+
+void blankAttachmentRows(EditGrid* grid) {
+    grid->Clear();
+    grid->setRedraw(false);
+    for (int i = 0; i < 11; ++i) grid->AddItem();
+    grid->setRedraw(true);
+    grid->ColForceFit();
+}
+
+void attachmentButton(QWidget* screen, EditGrid* grid, int row, int col) {
+    if (row < 0 || row >= grid->ItemCount()) return;
+    switch (col) {
+    case ColAdd: {
+        const QString path = QFileDialog::getOpenFileName(screen, QStringLiteral("Select File"), {},
+                                                          QStringLiteral("Apps (*.jpg);;All files (*.*)"));
+        if (path.isEmpty()) return;
+        grid->setCellText(row, ColTitle, QFileInfo(path).fileName());
+        grid->setCellText(row, ColPath, path);
+        break;
+    }
+    case ColSee: openStoredFile(grid->CellText(row, ColPath)); break;
+    case ColDel: grid->RemoveItem(row); break;
+    default: break;
+    }
+}
+
+int attachedFiles(const EditGrid* grid) {
+    int files = 0;
+    for (int i = 0; i < grid->ItemCount(); ++i)
+        if (!grid->CellText(i, ColPath).isEmpty()) ++files;
+    return files;
+}
+
+std::vector<Attachment> titledAttachments(const EditGrid* grid) {
+    std::vector<Attachment> out;
+    for (int i = 0; i < grid->ItemCount(); ++i)
+        if (!grid->CellText(i, ColTitle).isEmpty()) out.push_back({i, grid->CellText(i, ColTitle), grid->CellText(i, ColPath)});
+    return out;
+}
+
+void showAttachments(EditGrid* grid, const std::vector<Attachment>& rows, qint64 voucherId) {
+    grid->setRedraw(false);
+    grid->Clear();
+    for (const Attachment& a : rows) {
+        const int row = grid->AddItem(QString::number(voucherId));
+        grid->setCellText(row, ColTitle, a.title);
+        grid->setCellText(row, ColPath, a.path);
+    }
+    grid->setRedraw(true);
+    grid->ColForceFit();
 }
 
 namespace {
@@ -115,11 +316,19 @@ bool openServiceHead(const QString& name) {
     return true;
 }
 
+void openAccountMaster(const QString& group, const QString& tag) {
+    auto* master = Screens::get<frmAccounts>();
+    // Without a group of that name the master keeps the group it shows.
+    if (auto* groups = master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName")))
+        if (const int i = groups->findText(group, Qt::MatchFixedString); i >= 0) groups->setCurrentIndex(i);
+    master->setEntryFocus(tag);
+}
+
 // ---- prescription ----------------------------------------------------------------------------------
 
-PrescriptionPanel::PrescriptionPanel(QWidget* parent) : QWidget(parent) {
+PrescriptionPanel::PrescriptionPanel(const PrescriptionStyle& style, QWidget* parent) : QWidget(parent), style_(style) {
     setObjectName(QStringLiteral("PrescriptionPanel"));
-    cboItemName = namedPickList(this, QStringLiteral("cboItemName"), true);
+    cboItemName = namedPickList(this, QStringLiteral("cboItemName"), style_.typedNames);
     txtMorning = namedBox(this, QStringLiteral("txtMorning"));
     txtAfternoon = namedBox(this, QStringLiteral("txtAfternoon"));
     txtEvening = namedBox(this, QStringLiteral("txtEvening"));
@@ -127,22 +336,43 @@ PrescriptionPanel::PrescriptionPanel(QWidget* parent) : QWidget(parent) {
     txtDuration = namedBox(this, QStringLiteral("txtDuration"));
     txtTotal = namedBox(this, QStringLiteral("txtTotal"));
     txtMedicineRemarks = namedBox(this, QStringLiteral("txtMedicineRemarks"));
-    auto* rx = new QGridLayout(this);
+    auto* rx = new QVBoxLayout(this);
     rx->setContentsMargins(0, 0, 0, 0);
-    const QStringList captions{QStringLiteral("Medicine Name"), QStringLiteral("M"), QStringLiteral("A"), QStringLiteral("E"),
-                               QStringLiteral("N"), QStringLiteral("Days"), QStringLiteral("Total"), QStringLiteral("Remarks")};
-    QWidget* boxes[] = {cboItemName, txtMorning, txtAfternoon, txtEvening, txtNoon, txtDuration, txtTotal, txtMedicineRemarks};
-    for (int i = 0; i < 8; ++i) {
-        rx->addWidget(new QLabel(captions[i], this), 0, i);
-        rx->addWidget(boxes[i], 1, i);
+    auto* row = new QHBoxLayout;
+    // A medicine name of fifty letters is read whole; a dose is a digit or two.
+    cboItemName->setMinimumWidth(260);
+    for (QLineEdit* e : {txtMorning, txtAfternoon, txtEvening, txtNoon}) {
+        e->setFixedWidth(44);
+        e->setAlignment(Qt::AlignCenter);
     }
-    rx->setColumnStretch(0, 3);
-    rx->setColumnStretch(7, 2);
+    txtDuration->setFixedWidth(56);
+    txtTotal->setFixedWidth(64);
+    for (QLineEdit* e : {txtDuration, txtTotal}) e->setAlignment(Qt::AlignCenter);
+    txtMedicineRemarks->setMinimumWidth(180);
+    const std::pair<const char*, QWidget*> boxes[] = {{"Medicine Name", cboItemName}, {"M", txtMorning},  {"A", txtAfternoon},
+                                                      {"E", txtEvening},               {"N", txtNoon},      {"Days", txtDuration},
+                                                      {"Total", txtTotal},             {"Remarks", txtMedicineRemarks}};
+    for (const auto& [caption, box] : boxes)
+        row->addWidget(labelledBox(this, QString::fromLatin1(caption), box), box == cboItemName ? 4 : box == txtMedicineRemarks ? 3 : 0);
+    rx->addLayout(row);
     LV1 = namedLineList(this, QStringLiteral("LV1"),
-                        {QStringLiteral("ID"), QStringLiteral("Medicine Name"), QStringLiteral("Type"), QStringLiteral("Company"),
-                         QStringLiteral("Dosage"), QStringLiteral("Days"), QStringLiteral("Total"), QStringLiteral("Remarks")});
-    LV1->setColumnHidden(0, true);
-    rx->addWidget(LV1, 2, 0, 1, 8);
+                        {{QStringLiteral("ID"), 0},
+                         {QStringLiteral("Medicine Name"), 3500},
+                         {QStringLiteral("Type"), 1500},
+                         {QStringLiteral("Company"), style_.companyTwips},
+                         {QStringLiteral("Dosage"), 1500, Qt::AlignCenter},
+                         {QStringLiteral("Days"), 1200, Qt::AlignCenter},
+                         {QStringLiteral("Total"), 1200, Qt::AlignCenter},
+                         {style_.remarksHead, 3500},
+                         {QStringLiteral("M"), 0},
+                         {QStringLiteral("A"), 0},
+                         {QStringLiteral("E"), 0},
+                         {QStringLiteral("N"), 0}});
+    rx->addWidget(LV1, 1);
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &PrescriptionPanel::takeLineBack);
+    txtTotal->installEventFilter(this);
+    txtMedicineRemarks->installEventFilter(this);
+    if (style_.typedNames) dropListOnFocus(cboItemName);
 }
 
 QStringList PrescriptionPanel::enterOrder() {
@@ -150,27 +380,33 @@ QStringList PrescriptionPanel::enterOrder() {
             QStringLiteral("txtDuration"), QStringLiteral("txtTotal"), QStringLiteral("txtMedicineRemarks")};
 }
 
+bool PrescriptionPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        // The total is worked out anew each time its box is entered; the remarks of the second
+        // layout become the doses in words.
+        if (watched == txtTotal) GetTotal();
+        if (watched == txtMedicineRemarks && style_.dosageRemarks) GetDosageRemarks();
+        if (auto* e = qobject_cast<QLineEdit*>(watched)) e->selectAll();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool PrescriptionPanel::onKey(QObject* target, int key) {
     if (key == Qt::Key_Delete && target == LV1) {
         delete LV1->currentItem();
         return true;
     }
-    if (key == Qt::Key_F3 && (target == cboItemName || target == cboItemName->lineEdit())) {
+    if (key == Qt::Key_F3 && is(target, cboItemName)) {
         runMasterAction(this, [] { openNewMedicine(); });
         return true;
     }
     if (!isEnter(key)) return false;
-    if (target == cboItemName || target == cboItemName->lineEdit()) {
+    if (is(target, cboItemName)) {
         GetItemDetail();
         return focusTo(txtMorning);
     }
-    if (target == txtTotal && txtTotal->text().isEmpty()) {
-        txtTotal->setText(num(lineTotal(Val(txtMorning->text()), Val(txtAfternoon->text()), Val(txtEvening->text()),
-                                        Val(txtNoon->text()), Val(txtDuration->text()))));
-        return focusTo(txtMedicineRemarks);
-    }
     if (target == txtMedicineRemarks) {
-        addTypedLine();
+        GetAddValue();
         return true;
     }
     return false;
@@ -179,7 +415,7 @@ bool PrescriptionPanel::onKey(QObject* target, int key) {
 void PrescriptionPanel::LoadAllItem() {
     cboItemName->clear();
     for (const auto& [id, name] : medicineNames(CompanyDb)) cboItemName->addItem(name, id);
-    cboItemName->setCurrentIndex(-1);
+    if (cboItemName->count() > 0) cboItemName->setCurrentIndex(0);
 }
 
 std::vector<PrescriptionLine> PrescriptionPanel::lines() const {
@@ -193,93 +429,158 @@ void PrescriptionPanel::setLines(const std::vector<PrescriptionLine>& lines) {
     for (const PrescriptionLine& l : lines) addLine(l);
 }
 
-void PrescriptionPanel::clear() {
-    LV1->clear();
-    for (QLineEdit* e : {txtMorning, txtAfternoon, txtEvening, txtNoon, txtDuration, txtTotal, txtMedicineRemarks}) e->clear();
-    cboItemName->setCurrentIndex(-1);
-    cboItemName->setEditText({});
-}
-
 void PrescriptionPanel::GetItemDetail() {
     const auto m = medicineDefaults(CompanyDb, cboItemName->currentText());
     if (!m) return;
-    txtMorning->setText(num(m->morning));
-    txtAfternoon->setText(num(m->afternoon));
-    txtEvening->setText(num(m->evening));
-    txtNoon->setText(num(m->night));
-    txtDuration->setText(num(m->days));
-    txtMedicineRemarks->setText(m->remarks);
+    txtMorning->setText(numberText(m->morning));
+    txtAfternoon->setText(numberText(m->afternoon));
+    txtEvening->setText(numberText(m->evening));
+    txtNoon->setText(numberText(m->night));
+    txtDuration->setText(numberText(m->days));
+    txtMedicineRemarks->setText(style_.dosageRemarks ? m->dosageRemarks : m->remarks);
+}
+
+void PrescriptionPanel::GetTotal() {
+    auto dose = [](QLineEdit* e) { return doseValue(e->text()).value_or(0); };
+    txtTotal->setText(numberText(lineTotal(dose(txtMorning), dose(txtAfternoon), dose(txtEvening), dose(txtNoon), Val(txtDuration->text()))));
+}
+
+void PrescriptionPanel::GetDosageRemarks() {
+    const std::pair<QLineEdit*, const char*> doses[] = {
+        {txtMorning, " Morning - "}, {txtAfternoon, " Noon - "}, {txtEvening, " Evening - "}, {txtNoon, " Night"}};
+    QString text;
+    for (const auto& [box, word] : doses) {
+        const double dose = doseValue(box->text()).value_or(0);
+        if (dose != 0) text += numberText(dose) + QString::fromLatin1(word);
+    }
+    txtMedicineRemarks->setText(text);
 }
 
 void PrescriptionPanel::addLine(const PrescriptionLine& l) {
-    auto* it = new QTreeWidgetItem(LV1, {QString::number(l.itemId), l.medicine, l.type, l.company, l.dosage(), num(l.days), num(l.total),
-                                         l.remarks});
+    auto* it = addListRow(LV1, {QString::number(l.itemId), l.medicine, l.type, l.company, l.dosage(), numberText(l.days), numberText(l.total),
+                                l.remarks, numberText(l.morning), numberText(l.afternoon), numberText(l.evening), numberText(l.night)});
     it->setData(0, Qt::UserRole, QVariant::fromValue(l));
 }
 
-void PrescriptionPanel::addTypedLine() {
+void PrescriptionPanel::GetAddValue() {
     runMasterAction(this, [this] {
-        const auto m = medicineDefaults(CompanyDb, cboItemName->currentText());
-        if (!cboItemName->currentText().isEmpty() && !m)
-            throw PostingRefused(QStringLiteral("Medicine not found: %1").arg(cboItemName->currentText()), QStringLiteral("cboItemName"));
-        PrescriptionLine l = prescriptionLine(m ? m->itemId : 0, cboItemName->currentText(), txtMorning->text(), txtAfternoon->text(),
-                                              txtEvening->text(), txtNoon->text(), txtDuration->text(), txtTotal->text(),
-                                              txtMedicineRemarks->text());
-        if (m) {
-            l.medicine = cboItemName->currentText();
-            l.type = m->type;
-            l.company = m->company;
-        }
+        const QString name = cboItemName->currentText();
+        if (name.isEmpty())
+            throw MasterRefused(QStringLiteral("Fill Up Medicine Name"), QStringLiteral("Can't be Blank"), QMessageBox::Information);
+        if (style_.dosageRemarks && Val(txtDuration->text()) == 0)
+            throw MasterRefused(QStringLiteral("Enter Days"), {}, QMessageBox::Information);
+        const auto m = medicineDefaults(CompanyDb, name);
+        if (!m) throw PostingRefused(QStringLiteral("Medicine not found: %1").arg(name), QStringLiteral("cboItemName"));
+        // The total is the box's as it stands; an empty box is worked out.
+        PrescriptionLine l = prescriptionLine(m->itemId, name, txtMorning->text(), txtAfternoon->text(), txtEvening->text(),
+                                              txtNoon->text(), txtDuration->text(), txtTotal->text(), txtMedicineRemarks->text());
+        l.type = m->type;
+        l.company = m->company;
         addLine(l);
         for (QLineEdit* e : {txtMorning, txtAfternoon, txtEvening, txtNoon, txtDuration, txtTotal, txtMedicineRemarks}) e->clear();
-        cboItemName->setFocus();
+        cboItemName->setFocus(Qt::TabFocusReason);
     });
+}
+
+void PrescriptionPanel::takeLineBack() {
+    QTreeWidgetItem* it = LV1->currentItem();
+    if (!it) return;
+    const PrescriptionLine l = it->data(0, Qt::UserRole).value<PrescriptionLine>();
+    cboItemName->setCurrentText(l.medicine);
+    if (!style_.typedNames) cboItemName->setCurrentIndex(cboItemName->findText(l.medicine));
+    txtDuration->setText(numberText(l.days));
+    txtTotal->setText(numberText(l.total));
+    txtMedicineRemarks->setText(l.remarks);
+    txtMorning->setText(numberText(l.morning));
+    txtAfternoon->setText(numberText(l.afternoon));
+    txtEvening->setText(numberText(l.evening));
+    txtNoon->setText(numberText(l.night));
+    delete it;
 }
 
 // ---- charges and payment ---------------------------------------------------------------------------
 
 ChargesPanel::ChargesPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ChargesPanel"));
-    cboServiceName = namedPickList(this, QStringLiteral("cboServiceName"));
-    txtAmount = namedBox(this, QStringLiteral("txtAmount"));
-    LvTransaction = namedLineList(this, QStringLiteral("LvTransaction"), {QStringLiteral("ID"), QStringLiteral("Service"), QStringLiteral("Amount")});
-    LvTransaction->setColumnHidden(0, true);
-    lblCount = new QLabel(this);
-    lblCount->setObjectName(QStringLiteral("lblCount"));
-    lblTotalCharges = new QLabel(this);
-    lblTotalCharges->setObjectName(QStringLiteral("lblTotalCharges"));
-    txtSubTotal = namedBox(this, QStringLiteral("txtSubTotal"));
-    txtDiscountPercentage = namedBox(this, QStringLiteral("txtDiscountPercentage"));
-    txtDiscountAmt = namedBox(this, QStringLiteral("txtDiscountAmt"));
-    txtTotalAmount = namedBox(this, QStringLiteral("txtTotalAmount"));
-    cmdPaymentOptions = namedButton(this, QStringLiteral("cmdPaymentOptions"), QStringLiteral("Payment Options"));
-    txtReceiptAmt = namedBox(this, QStringLiteral("txtReceiptAmt"));
-    txtBalanceAmt = namedBox(this, QStringLiteral("txtBalanceAmt"));
-    txtLongNarration = namedBox(this, QStringLiteral("txtLongNarration"));
-    auto* sv = new QGridLayout(this);
-    sv->setContentsMargins(0, 0, 0, 0);
-    sv->addWidget(new QLabel(QStringLiteral("Service Name"), this), 0, 0);
-    sv->addWidget(cboServiceName, 0, 1);
-    sv->addWidget(new QLabel(QStringLiteral("Amount"), this), 0, 2);
-    sv->addWidget(txtAmount, 0, 3);
-    sv->addWidget(LvTransaction, 1, 0, 1, 4);
-    sv->addWidget(lblCount, 2, 0);
-    sv->addWidget(lblTotalCharges, 2, 3);
-    const std::pair<const char*, QWidget*> rows[] = {
-        {"Sub Total", txtSubTotal},        {"Discount %", txtDiscountPercentage}, {"Discount Amt", txtDiscountAmt},
-        {"Total Amount", txtTotalAmount},  {"Amount Adjusted", txtReceiptAmt},    {"Bal./ (-) Change", txtBalanceAmt},
-        {"Remarks", txtLongNarration}};
-    int r = 3;
-    for (const auto& [caption, w] : rows) {
-        sv->addWidget(new QLabel(QString::fromLatin1(caption), this), r, 0, 1, 2);
-        sv->addWidget(w, r++, 2, 1, 2);
-    }
-    sv->addWidget(cmdPaymentOptions, r++, 0, 1, 4);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
 
+    // Left: the service entry, its list, the count and the total charges.
+    auto* left = new QWidget(this);
+    auto* lv = new QVBoxLayout(left);
+    lv->setContentsMargins(0, 0, 0, 0);
+    cboServiceName = namedPickList(left, QStringLiteral("cboServiceName"));
+    txtAmount = namedBox(left, QStringLiteral("txtAmount"));
+    txtAmount->setAlignment(Qt::AlignCenter);
+    txtAmount->setFixedWidth(110);
+    auto* entryRow = new QHBoxLayout;
+    entryRow->addWidget(labelledBox(left, QStringLiteral("Services Name"), cboServiceName), 1);
+    entryRow->addWidget(labelledBox(left, QStringLiteral("Amount"), txtAmount));
+    lv->addLayout(entryRow);
+    LvTransaction = namedLineList(left, QStringLiteral("LvTransaction"),
+                                  {{QStringLiteral("ID"), 0}, {QStringLiteral("Service Name"), 5000}, {QStringLiteral("Amount"), 2000, Qt::AlignRight}});
+    lv->addWidget(LvTransaction, 1);
+    lblCount = new QLabel(left);
+    lblCount->setObjectName(QStringLiteral("lblCount"));
+    lblCount->setMinimumWidth(110);
+    lblTotalCharges = new QLabel(left);
+    lblTotalCharges->setObjectName(QStringLiteral("lblTotalCharges"));
+    lblTotalCharges->setMinimumWidth(120);
+    lblTotalCharges->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(lblCount);
+    countRow->addStretch(1);
+    countRow->addWidget(new QLabel(QStringLiteral("Total Charges : "), left));
+    countRow->addWidget(lblTotalCharges);
+    lv->addLayout(countRow);
+    grid->addWidget(left, 0, 0);
+
+    // Right: totals, discount, the amount adjusted with its payment options, the balance, remarks.
+    auto* right = new QWidget(this);
+    auto* rg = new QGridLayout(right);
+    rg->setContentsMargins(4, 0, 0, 0);
+    txtSubTotal = namedBox(right, QStringLiteral("txtSubTotal"));
+    txtDiscountPercentage = namedBox(right, QStringLiteral("txtDiscountPercentage"));
+    txtDiscountAmt = namedBox(right, QStringLiteral("txtDiscountAmt"));
+    txtTotalAmount = namedBox(right, QStringLiteral("txtTotalAmount"));
+    txtReceiptAmt = namedBox(right, QStringLiteral("txtReceiptAmt"));
+    txtBalanceAmt = readOnlyBox(right, QStringLiteral("txtBalanceAmt"));
+    // A twelve-digit amount with its paise reads whole.
+    for (QLineEdit* e : {txtSubTotal, txtDiscountPercentage, txtDiscountAmt, txtTotalAmount, txtReceiptAmt, txtBalanceAmt}) {
+        e->setAlignment(Qt::AlignRight);
+        e->setMinimumWidth(140);
+    }
+    cmdPaymentOptions = namedButton(right, QStringLiteral("cmdPaymentOptions"), QStringLiteral("Options"));
+    txtLongNarration = new QPlainTextEdit(right);
+    txtLongNarration->setObjectName(QStringLiteral("txtLongNarration"));
+    txtLongNarration->setTabChangesFocus(true);
+    txtLongNarration->setMaximumHeight(70);
+    const std::pair<const char*, QWidget*> rows[] = {{"Total Charges", txtSubTotal},       {"Discount Percentage", txtDiscountPercentage},
+                                                     {"Discount Amount", txtDiscountAmt},  {"Total Amount", txtTotalAmount},
+                                                     {"Amt. Adjusted", txtReceiptAmt},     {"Bal./ (-) Change", txtBalanceAmt}};
+    int r = 0;
+    for (const auto& [caption, w] : rows) {
+        rg->addWidget(new QLabel(QString::fromLatin1(caption), right), r, 0);
+        if (w == txtReceiptAmt) rg->addWidget(cmdPaymentOptions, r, 1);
+        rg->addWidget(w, r++, 2);
+    }
+    rg->addWidget(new QLabel(QStringLiteral("Remarks"), right), r++, 0);
+    rg->addWidget(txtLongNarration, r++, 0, 1, 3);
+    rg->setRowStretch(r, 1);
+    grid->addWidget(right, 0, 1);
+    grid->setColumnStretch(0, 1);
+
+    // The payment options lie over the service entry and its list; the totals stay in view.
     fraPayment = new QFrame(this);
     fraPayment->setObjectName(QStringLiteral("fraPayment"));
     fraPayment->setFrameShape(QFrame::Box);
+    fraPayment->setAutoFillBackground(true);
     auto* pg = new QGridLayout(fraPayment);
+    auto* title = titleBar(fraPayment, QStringLiteral("Payment Options"));
+    auto* x = titleBar(fraPayment, QStringLiteral("X"));
+    x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pg->addWidget(title, 0, 0, 1, 3);
+    pg->addWidget(x, 0, 3);
     txtCashAmt = namedBox(fraPayment, QStringLiteral("txtCashAmt"));
     txtCardAmt = namedBox(fraPayment, QStringLiteral("txtCardAmt"));
     cboCardAccountName1 = namedPickList(fraPayment, QStringLiteral("cboCardAccountName1"));
@@ -288,32 +589,49 @@ ChargesPanel::ChargesPanel(QWidget* parent) : QWidget(parent) {
     cboeWalletAccountName = namedPickList(fraPayment, QStringLiteral("cboeWalletAccountName"));
     txteWalletTransactionNo = namedBox(fraPayment, QStringLiteral("txteWalletTransactionNo"));
     txtChequeAmt = namedBox(fraPayment, QStringLiteral("txtChequeAmt"));
+    txtChequeNo = namedBox(fraPayment, QStringLiteral("txtChequeNo"));
+    txtBankName = namedBox(fraPayment, QStringLiteral("txtBankName"));
+    dtpChequeDate = datePicker(fraPayment, QStringLiteral("dtpChequeDate"));
+    dtpChequeDate->setDate(QDate::currentDate());
     cboBankAccountName = namedPickList(fraPayment, QStringLiteral("cboBankAccountName"));
     txtBankTransactionNo = namedBox(fraPayment, QStringLiteral("txtBankTransactionNo"));
     txtCreditAmt = namedBox(fraPayment, QStringLiteral("txtCreditAmt"));
     cboPaymentMode = namedPickList(fraPayment, QStringLiteral("cboPaymentMode"));
     cmdOK = namedButton(fraPayment, QStringLiteral("cmdOK"), QStringLiteral("OK"));
+    for (QLineEdit* e : {txtCashAmt, txtCardAmt, txteWalletAmt, txtChequeAmt, txtCreditAmt}) e->setAlignment(Qt::AlignRight);
     const std::pair<const char*, QWidget*> pay[] = {
-        {"Cash Amt", txtCashAmt},          {"Card Amt", txtCardAmt},
-        {"Card Account", cboCardAccountName1}, {"Card Trans. No.", txtCardTransactionNo1},
-        {"eWallet Amt", txteWalletAmt},    {"eWallet Account", cboeWalletAccountName},
-        {"eWallet Trans. No.", txteWalletTransactionNo}, {"Cheque Amt", txtChequeAmt},
-        {"Bank Account", cboBankAccountName}, {"Transaction Ref. No.", txtBankTransactionNo},
-        {"Credit Amt", txtCreditAmt},      {"To Account of", cboPaymentMode}};
-    int pr = 0;
-    for (const auto& [caption, w] : pay) {
-        pg->addWidget(new QLabel(QString::fromLatin1(caption), fraPayment), pr, 0);
-        pg->addWidget(w, pr++, 1);
+        {"Cash Amt.", txtCashAmt},           {"Card Amt. 1", txtCardAmt},
+        {"Card Account", cboCardAccountName1}, {"Transaction Ref. No.", txtCardTransactionNo1},
+        {"eWallet Amt", txteWalletAmt},      {"eWallet Account", cboeWalletAccountName},
+        {"Transaction Ref. No.", txteWalletTransactionNo}, {"Cheque Amt", txtChequeAmt},
+        {"Cheque No.", txtChequeNo},         {"Bank Name", txtBankName},
+        {"Cheque Date", dtpChequeDate},      {"Bank Account", cboBankAccountName},
+        {"Transaction Ref. No.", txtBankTransactionNo}, {"Credit Amt", txtCreditAmt},
+        {"To Account of", cboPaymentMode},   {nullptr, cmdOK}};
+    // Two columns of eight, in the order Enter walks them.
+    for (int i = 0; i < 16; ++i) {
+        const int prow = 1 + i % 8, pcol = (i / 8) * 2;
+        if (pay[i].first) pg->addWidget(new QLabel(QString::fromLatin1(pay[i].first), fraPayment), prow, pcol);
+        pg->addWidget(pay[i].second, prow, pcol + 1);
     }
-    pg->addWidget(cmdOK, pr, 1);
+    pg->setColumnStretch(1, 1);
+    pg->setColumnStretch(3, 1);
+    pg->setRowStretch(9, 1);
+    grid->addWidget(fraPayment, 0, 0);
+    fraPayment->raise();
     fraPayment->hide();
-    sv->addWidget(fraPayment, r, 0, 1, 4);
+
+    // Tab walks the view as it reads: the service entry and its list, then the totals column.
+    QWidget* tabs[] = {cboServiceName, txtAmount,     LvTransaction,     txtSubTotal,   txtDiscountPercentage, txtDiscountAmt,
+                       txtTotalAmount, cmdPaymentOptions, txtReceiptAmt, txtBalanceAmt, txtLongNarration};
+    for (size_t i = 0; i + 1 < std::size(tabs); ++i) setTabOrder(tabs[i], tabs[i + 1]);
 
     connect(cmdPaymentOptions, &FaceButton::clicked, this, &ChargesPanel::togglePayment);
     connect(cmdOK, &FaceButton::clicked, this, [this] {
         fraPayment->hide();
-        txtLongNarration->setFocus();
+        txtLongNarration->setFocus(Qt::TabFocusReason);
     });
+    connect(LvTransaction, &QTreeWidget::itemDoubleClicked, this, &ChargesPanel::takeLineBack);
     connect(txtDiscountPercentage, &QLineEdit::textEdited, this, [this] {
         txtDiscountAmt->setText(amountText(discountForPercentage(Val(txtSubTotal->text()), Val(txtDiscountPercentage->text()))));
         txtTotalAmount->setText(amountText(Val(txtSubTotal->text()) - Val(txtDiscountAmt->text())));
@@ -326,17 +644,32 @@ ChargesPanel::ChargesPanel(QWidget* parent) : QWidget(parent) {
 
 bool ChargesPanel::onKey(QObject* target, int key) {
     if (key == Qt::Key_Delete && target == LvTransaction) {
-        delete LvTransaction->currentItem();
-        TotAmt();
+        if (LvTransaction->currentItem()) {
+            delete LvTransaction->currentItem();
+            TotAmt();
+        }
         return true;
     }
-    if (key == Qt::Key_F3 && target == cboServiceName) {
-        runMasterAction(this, [] { openNewServiceHead(); });
-        return true;
+    if (key == Qt::Key_F3) {
+        const std::pair<QComboBox*, std::pair<const char*, const char*>> masters[] = {
+            {cboCardAccountName1, {"Bank Accounts", "PATIENTCARD"}},
+            {cboeWalletAccountName, {"Bank Accounts", "PATIENTEWALLET"}},
+            {cboBankAccountName, {"Bank Accounts", "PATIENTBANK"}},
+            {cboPaymentMode, {"CUSTOMERS", "PATIENTCREDIT"}}};
+        if (target == cboServiceName) {
+            runMasterAction(this, [] { openNewServiceHead(); });
+            return true;
+        }
+        for (const auto& [box, master] : masters)
+            if (target == box) {
+                runMasterAction(this, [&] { openAccountMaster(QString::fromLatin1(master.first), QString::fromLatin1(master.second)); });
+                return true;
+            }
+        return false;
     }
     if (!isEnter(key)) return false;
     if (target == cboServiceName) {
-        if (const auto s = findServiceHead(CompanyDb, cboServiceName->currentText())) txtAmount->setText(num(s->price));
+        if (const auto s = findServiceHead(CompanyDb, cboServiceName->currentText())) txtAmount->setText(numberText(s->price));
         return focusTo(txtAmount);
     }
     if (target == txtAmount) {
@@ -350,10 +683,12 @@ bool ChargesPanel::onKey(QObject* target, int key) {
         return true;
     }
     QWidget* order[] = {txtCashAmt, txtCardAmt, cboCardAccountName1, txtCardTransactionNo1, txteWalletAmt, cboeWalletAccountName,
-                        txteWalletTransactionNo, txtChequeAmt, cboBankAccountName, txtBankTransactionNo, txtCreditAmt,
-                        cboPaymentMode, cmdOK};
-    for (int i = 0; i + 1 < 13; ++i)
-        if (target == order[i]) return focusTo(order[i + 1]);
+                        txteWalletTransactionNo, txtChequeAmt, txtChequeNo, txtBankName, dtpChequeDate, cboBankAccountName,
+                        txtBankTransactionNo, txtCreditAmt, cboPaymentMode, cmdOK};
+    const int n = int(std::size(order));
+    for (int i = 0; i + 1 < n; ++i)
+        if (target == order[i] || (order[i] == dtpChequeDate && target == dtpChequeDate->findChild<QLineEdit*>()))
+            return focusTo(order[i + 1]);
     if (target == cmdOK) {
         cmdOK->click();
         return true;
@@ -396,35 +731,36 @@ ChargesEntry ChargesPanel::entry() const {
     return e;
 }
 
-void ChargesPanel::setEntry(const ChargesEntry& e, const ChargeTotals& stored) {
-    LvTransaction->clear();
-    for (const ServiceLine& sv : e.services) new QTreeWidgetItem(LvTransaction, {QString::number(sv.serviceId), sv.name, num(sv.amount)});
-    txtDiscountPercentage->setText(num(e.discountPercentage));
-    txtDiscountAmt->setText(num(e.discount));
-    const PaymentSplit& p = e.split;
-    txtCashAmt->setText(num(p.cash));
-    txtCardAmt->setText(num(p.card));
-    cboCardAccountName1->setCurrentText(p.cardAccount);
-    txteWalletAmt->setText(num(p.eWallet));
-    cboeWalletAccountName->setCurrentText(p.eWalletAccount);
-    txteWalletTransactionNo->setText(p.eWalletReference);
-    txtChequeAmt->setText(num(p.cheque));
-    cboBankAccountName->setCurrentText(p.bankAccount);
-    txtBankTransactionNo->setText(p.bankReference);
-    txtCreditAmt->setText(num(p.credit));
-    cboPaymentMode->setCurrentText(p.creditAccount);
-    TotAmt();
-    txtReceiptAmt->setText(amountText(stored.adjusted));
-    txtBalanceAmt->setText(amountText(stored.balance));
+ChargesPanel::Shown ChargesPanel::shown() const {
+    return {Val(txtSubTotal->text()),   Val(txtDiscountPercentage->text()), Val(txtDiscountAmt->text()),
+            Val(txtTotalAmount->text()), Val(txtReceiptAmt->text()),        Val(txtBalanceAmt->text())};
 }
 
-void ChargesPanel::clear() {
+void ChargesPanel::setEntry(const ChargesEntry& e, const ChargeTotals& stored) {
     LvTransaction->clear();
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        if (!qobject_cast<QComboBox*>(e->parentWidget())) e->clear();
-    fraPayment->hide();
+    for (const ServiceLine& sv : e.services) addListRow(LvTransaction, {QString::number(sv.serviceId), sv.name, numberText(sv.amount)});
+    txtDiscountPercentage->setText(numberText(e.discountPercentage));
+    txtDiscountAmt->setText(numberText(e.discount));
+    const PaymentSplit& p = e.split;
+    txtCashAmt->setText(numberText(p.cash));
+    txtCardAmt->setText(numberText(p.card));
+    // An account that is no longer in its list leaves the list's choice as it was.
+    auto pick = [](QComboBox* c, const QString& name) {
+        if (const int i = c->findText(name); !name.isEmpty() && i >= 0) c->setCurrentIndex(i);
+    };
+    pick(cboCardAccountName1, p.cardAccount);
+    txtCardTransactionNo1->setText(p.cardReference);
+    txteWalletAmt->setText(numberText(p.eWallet));
+    pick(cboeWalletAccountName, p.eWalletAccount);
+    txteWalletTransactionNo->setText(p.eWalletReference);
+    txtChequeAmt->setText(numberText(p.cheque));
+    pick(cboBankAccountName, p.bankAccount);
+    txtBankTransactionNo->setText(p.bankReference);
+    txtCreditAmt->setText(numberText(p.credit));
+    pick(cboPaymentMode, p.creditAccount);
     TotAmt();
-    CalculateAllAmt();
+    txtReceiptAmt->setText(numberText(stored.adjusted));
+    txtBalanceAmt->setText(numberText(stored.balance));
 }
 
 void ChargesPanel::showProblem(const SplitProblem& p) {
@@ -435,26 +771,42 @@ void ChargesPanel::showProblem(const SplitProblem& p) {
 
 void ChargesPanel::TotAmt() {
     const ChargeTotals t = chargeTotals(entry());
-    lblTotalCharges->setText(amountText(t.subtotal));
+    lblTotalCharges->setText(t.count == 0 ? QStringLiteral("0") : amountText(t.subtotal));
     lblCount->setText(QStringLiteral("Count : %1").arg(t.count));
     txtSubTotal->setText(amountText(t.subtotal));
-    txtTotalAmount->setText(amountText(t.total));
+    txtTotalAmount->setText(amountText(money::sum({t.subtotal, -Val(txtDiscountAmt->text())})));
 }
 
 void ChargesPanel::CalculateAllAmt() {
-    const ChargeTotals t = chargeTotals(entry());
-    txtReceiptAmt->setText(amountText(t.adjusted));
-    txtBalanceAmt->setText(amountText(t.balance));
+    const ChargesEntry e = entry();
+    const PaymentSplit& s = e.split;
+    const double adjusted = money::sum({s.cash, s.card, s.eWallet, s.cheque, s.credit});
+    txtReceiptAmt->setText(amountText(adjusted));
+    txtBalanceAmt->setText(amountText(money::sum({Val(txtTotalAmount->text()), -adjusted})));
 }
 
 void ChargesPanel::addServiceLine() {
     if (cboServiceName->currentText().isEmpty()) {
-        showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Fill Up ServiceName"));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Fill Up ServiceName"));
         return;
     }
-    new QTreeWidgetItem(LvTransaction, {cboServiceName->currentData().toString(), cboServiceName->currentText(), num(Val(txtAmount->text()))});
+    addListRow(LvTransaction, {cboServiceName->currentData().toString(), cboServiceName->currentText(), numberText(Val(txtAmount->text()))});
     txtAmount->clear();
-    cboServiceName->setFocus();
+    cboServiceName->setFocus(Qt::TabFocusReason);
+    TotAmt();
+}
+
+void ChargesPanel::takeLineBack() {
+    QTreeWidgetItem* it = LvTransaction->currentItem();
+    if (!it) return;
+    const int at = cboServiceName->findText(it->text(1));
+    if (at < 0) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Service not found: %1").arg(it->text(1)));
+        return;
+    }
+    cboServiceName->setCurrentIndex(at);
+    txtAmount->setText(numberText(Val(it->text(2))));
+    delete it;
     TotAmt();
 }
 
@@ -464,7 +816,8 @@ void ChargesPanel::togglePayment() {
         return;
     }
     fraPayment->show();
-    txtCashAmt->setFocus();
+    fraPayment->raise();
+    txtCashAmt->setFocus(Qt::TabFocusReason);
 }
 
 } // namespace vantrel

@@ -3,7 +3,7 @@
 // payment panel. Each owns its boxes and lists (under the names the screens give them), their keys
 // and their pick lists; a screen lays them out, passes them its keys and reads or fills them here.
 //
-//   auto* rx = new PrescriptionPanel(this);
+//   auto* rx = new PrescriptionPanel(PrescriptionStyle::consultation(), this);
 //   auto* money = new ChargesPanel(this);
 //   KeyPreview keys(this, [=](QObject* t, QKeyEvent* e) { return rx->onKey(t, e->key()) || money->onKey(t, e->key()); });
 //   keys.setEnterOrder(PrescriptionPanel::enterOrder());
@@ -11,51 +11,99 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "opd/ConsultationCharges.h"
 #include "opd/ConsultationPrescription.h"
+#include "opd/ConsultationWriter.h"
 
 #include <QWidget>
 
 #include <vector>
 
 class QComboBox;
+class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace vantrel {
 
+class EditGrid;
 class FaceButton;
 
 // Named controls as both layouts make them (boxes: namedBox).
 QComboBox* namedPickList(QWidget* parent, const QString& name, bool editable = false);
 FaceButton* namedButton(QWidget* parent, const QString& name, const QString& caption);
-QTreeWidget* namedLineList(QWidget* parent, const QString& name, const QStringList& headers);
+// A report list: the columns with their widths in twips (0 hides one) and alignment.
+struct LineColumn {
+    QString caption;
+    int twips = 1000;
+    Qt::Alignment align = Qt::AlignLeft;
+};
+QTreeWidget* namedLineList(QWidget* parent, const QString& name, const std::vector<LineColumn>& columns);
+// One row of `list` with the cells aligned as its header.
+QTreeWidgetItem* addListRow(QTreeWidget* list, const QStringList& cells);
+// A caption over its box.
+QWidget* labelledBox(QWidget* parent, const QString& caption, QWidget* box);
+// A title bar: white text on RGB(29, 101, 160).
+QLabel* titleBar(QWidget* parent, const QString& text, const QString& name = {});
+// A typed date box with its picker's button at its right end; the picker itself stays hidden. A date
+// picked there goes into the picker and, as "dd-MM-yyyy", into the box.
+QWidget* typedDateBox(QLineEdit* box, QDateEdit* picker);
+// A register's period as it opens: both pickers bounded by the financial year and set to the latest
+// voucher date of any kind (today without one). Read errors leave the pickers as they are.
+void latestVoucherPeriod(QDateEdit* from, QDateEdit* to);
+// Enter in a typed date box: the date completed into its picker and the focus to `next`, or "Date
+// not valid!!!" and the focus kept in the box. True when the date was taken.
+bool typedDateEnter(QLineEdit* box, QDateEdit* picker, QWidget* next, const QString& title = {});
+// The list of a combo opens when it gets the focus; typing still goes to the box.
+void dropListOnFocus(QComboBox* combo);
+
+// The attachments grid "Grid2" of both layouts: id (hidden), Title, Add, File Name & Path, See, Go, Del.
+EditGrid* attachmentsGrid(QWidget* parent);
+void blankAttachmentRows(EditGrid* grid);  // eleven empty rows
+// A button cell pressed: Add chooses the row's file, See opens it, Del removes the row; Go names
+// nothing to open. A file that cannot be opened opens nothing, without a word.
+void attachmentButton(QWidget* screen, EditGrid* grid, int row, int col);
+int attachedFiles(const EditGrid* grid);                          // rows with a path
+std::vector<Attachment> titledAttachments(const EditGrid* grid);  // rows with a title: what is stored
+void showAttachments(EditGrid* grid, const std::vector<Attachment>& rows, qint64 voucherId);
 
 // The masters behind the consultation lists, brought up beside the screen without waiting. A new
 // entry starts the master afresh and writes the caller tag it answers on closing (MasterRefresh):
-// "PATIENT" visits, "PATIENTENTRY" medicines, "PatientEntry" service heads.
+// "PATIENT" visits, "PATIENTENTRY" medicines, "PatientEntry" service heads; the account master with
+// its group proposed ("Bank Accounts", "CUSTOMERS") and the tag of the list it fills.
 void openNewVisit();
 void openVisit(qint64 visitId);          // for modification, tagged "PATIENT"
 void openNewMedicine();
 bool openMedicine(const QString& name);  // false when no medicine has that name (letter case ignored)
 void openNewServiceHead();
 bool openServiceHead(const QString& name);
+void openAccountMaster(const QString& group, const QString& tag);
+
+// What tells the two layouts' prescription editors apart.
+struct PrescriptionStyle {
+    bool typedNames = true;                   // a medicine name may be typed (else picked only)
+    QString remarksHead = QStringLiteral("Remarks");
+    int companyTwips = 0;                     // the Company column (hidden on the first layout)
+    bool dosageRemarks = false;               // the remarks box shows the doses in words; days are required
+    static PrescriptionStyle consultation() { return {}; }
+    static PrescriptionStyle tabs() { return {false, QStringLiteral("Disease"), 2000, true}; }
+};
 
 class PrescriptionPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit PrescriptionPanel(QWidget* parent = nullptr);
+    PrescriptionPanel(const PrescriptionStyle& style, QWidget* parent = nullptr);
     // The dose boxes Enter walks through (for the screen's key preview).
     static QStringList enterOrder();
-    // Enter in the medicine, total and remarks boxes, F3 in the medicine box, Delete in the list;
-    // true when the key was taken.
+    // Enter in the medicine and remarks boxes, F3 in the medicine box, Delete in the list; true when
+    // the key was taken.
     bool onKey(QObject* target, int key);
 
     void LoadAllItem();
     std::vector<PrescriptionLine> lines() const;
     void setLines(const std::vector<PrescriptionLine>& lines);
-    // Empties the list and the entry boxes.
-    void clear();
 
     QComboBox* cboItemName;
     QLineEdit* txtMorning;
@@ -67,18 +115,26 @@ public:
     QLineEdit* txtMedicineRemarks;
     QTreeWidget* LV1;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void GetItemDetail();
+    void GetTotal();
+    void GetDosageRemarks();
     void addLine(const PrescriptionLine& l);
-    void addTypedLine();
+    void GetAddValue();
+    void takeLineBack();
+
+    PrescriptionStyle style_;
 };
 
 class ChargesPanel : public QWidget {
     Q_OBJECT
 public:
     explicit ChargesPanel(QWidget* parent = nullptr);
-    // Enter through the service, discount and payment boxes, F3 in the service box, Delete in the
-    // service list.
+    // Enter through the service, discount and payment boxes, F3 in the service and account boxes,
+    // Delete in the service list.
     bool onKey(QObject* target, int key);
 
     void LoadAllService();
@@ -86,10 +142,13 @@ public:
     void LoadAllPaymetMode();
 
     ChargesEntry entry() const;
+    // The amounts as the boxes read them (what a receipt prints).
+    struct Shown {
+        double subtotal, discountPercentage, discount, total, adjusted, balance;
+    };
+    Shown shown() const;
     // Fills the panel with a stored consultation; adjusted and balance as they were stored.
     void setEntry(const ChargesEntry& e, const ChargeTotals& stored);
-    // Services, discount, payment and remarks start empty, so one patient's split never reaches the next.
-    void clear();
     // The refusal of checkSplit shown on the panel: the message, the payment frame, the focus.
     void showProblem(const SplitProblem& p);
     void TotAmt();
@@ -114,6 +173,9 @@ public:
     QComboBox* cboeWalletAccountName;
     QLineEdit* txteWalletTransactionNo;
     QLineEdit* txtChequeAmt;
+    QLineEdit* txtChequeNo;
+    QLineEdit* txtBankName;
+    QDateEdit* dtpChequeDate;
     QComboBox* cboBankAccountName;
     QLineEdit* txtBankTransactionNo;
     QLineEdit* txtCreditAmt;
@@ -121,10 +183,11 @@ public:
     FaceButton* cmdOK;
     QLineEdit* txtReceiptAmt;
     QLineEdit* txtBalanceAmt;
-    QLineEdit* txtLongNarration;
+    QPlainTextEdit* txtLongNarration;
 
 private:
     void addServiceLine();
+    void takeLineBack();
     void togglePayment();
 };
 

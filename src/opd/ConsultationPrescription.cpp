@@ -3,6 +3,7 @@
 #include "accounts/Posting.h"
 #include "clinic/Medicines.h"
 #include "opd/ConsultationCharges.h"
+#include "platform/JetLike.h"
 
 #include <QRegularExpression>
 
@@ -80,8 +81,15 @@ std::optional<MedicineDefaults> medicineDefaults(Database& db, const QString& na
     if (!id.isValid()) return std::nullopt;
     const auto m = loadMedicine(db, id.toLongLong());
     if (!m) return std::nullopt;
-    return MedicineDefaults{m->id, m->medicineType, m->companyName, m->morning, m->afternoon, m->evening, m->night,
-                            m->days, m->remarks};
+    return MedicineDefaults{m->id,    m->medicineType, m->companyName, m->morning, m->afternoon, m->evening,
+                            m->night, m->days,         m->remarks,     m->dosageRemarks};
+}
+
+std::optional<QString> shortCodeText(Database& db, const QString& code) {
+    const LikeCondition c = prefixCondition(QStringLiteral("PackName"), code);
+    Recordset rs = db.query(QStringLiteral("SELECT OM1 FROM Pack WHERE ") + c.sql + QStringLiteral(" ORDER BY rowid LIMIT 1"), {c.param});
+    if (!rs.next()) return std::nullopt;
+    return rs.text(QStringLiteral("OM1"));
 }
 
 std::vector<std::pair<qint64, QString>> medicineNames(Database& db) {

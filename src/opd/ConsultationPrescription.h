@@ -41,9 +41,13 @@ struct MedicineDefaults {
     qint64 itemId = 0;
     QString type, company;
     double morning = 0, afternoon = 0, evening = 0, night = 0, days = 0;
-    QString remarks;
+    QString remarks;        // the master's remarks (the first layout proposes them)
+    QString dosageRemarks;  // its dosage remarks (the second layout proposes them)
 };
 std::optional<MedicineDefaults> medicineDefaults(Database& db, const QString& name);
+// The text of the first short code (Pack) whose name begins with `code`, letter case ignored; an
+// empty code takes the first code of all. Nothing when no code matches.
+std::optional<QString> shortCodeText(Database& db, const QString& code);
 // Medicine names for the pick list, by name.
 std::vector<std::pair<qint64, QString>> medicineNames(Database& db);
 

@@ -1,20 +1,44 @@
 #pragma once
 // The consultation print stager: one Printing row for the receipt (TestReport.rpt), prescription and
-// service lines as per-line texts side by side, and the path of the receipt layout.
+// service lines as per-line texts side by side, and the path of the receipt layout. What is printed
+// is what the screen shows; only the visit's patient columns, the doctor's degree, the medicines'
+// master columns and the company header are read from the database.
 
+#include "opd/ConsultationVisits.h"
+#include "opd/ConsultationWriter.h"
 #include "platform/Database.h"
 
 #include <QString>
 
+#include <optional>
+
 namespace vantrel {
 
-// Stages the stored consultation `voucherId` (its visit and doctor read as they stand now).
-// Throws PostingRefused when no such consultation exists.
-void stageConsultationReceipt(Database& companyDb, Database& registerDb, qint64 voucherId);
+// The amounts as the boxes read them (ON1..ON11 of the row).
+struct ReceiptAmounts {
+    double subtotal = 0, discountPercentage = 0, discount = 0, total = 0, adjusted = 0, balance = 0;
+    double cash = 0, card = 0, eWallet = 0, cheque = 0, credit = 0;
+};
+
+struct ConsultationReceipt {
+    Consultation c;          // date, number, visit, history, vitals, next visit, lines
+    QString patientIdText;   // T22: the "Patient ID :" box
+    QString doctorName;      // the doctor of the visit last filled in: T34 is his degree
+    ReceiptAmounts amounts;
+    // What the screen shows of the patient; stands in for the visit's columns when the visit row is
+    // gone (a consultation begun from a patient with no visit).
+    std::optional<VisitDetails> shown;
+};
+
+// The receipt of a stored consultation, amounts as stored.
+ConsultationReceipt storedReceipt(Database& companyDb, qint64 voucherId);
+
+void stageConsultationReceipt(Database& companyDb, Database& registerDb, const ConsultationReceipt& r);
 // TestReport.rpt of the program folder, else the built-in one.
 QString consultationReceiptFile();
-// Shows what is staged: the print bill window when the register holds designs of "Patient Entry",
-// else the receipt's preview. UI thread.
-void showConsultationReceipt(Database& registerDb);
+// Whether the register holds print designs of "Patient Entry" (read when a screen opens).
+bool consultationDesignsExist(Database& registerDb);
+// Shows what is staged: the print bill window when `designed`, else the receipt's preview. UI thread.
+void showConsultationReceipt(bool designed);
 
 } // namespace vantrel

@@ -47,22 +47,31 @@ void stageConsultationRegister(Database& companyDb, Database& registerDb, const 
     stagePrintingRows(registerDb, staged);
 }
 
-std::vector<PatientBookRow> patientBook(Database& db, const QString& name, const QString& guardian, const QString& city,
+namespace {
+// Patient dates as the visit screen wrote them: ISO, or "dd-MM-yyyy" text.
+QDate bookDate(const QVariant& v) {
+    const QString t = v.toString().left(10);
+    const QDate iso = QDate::fromString(t, Qt::ISODate);
+    return iso.isValid() ? iso : QDate::fromString(t, QStringLiteral("dd-MM-yyyy"));
+}
+} // namespace
+
+std::vector<PatientBookRow> patientBook(Database& db, const QString& patientId, const QString& name, const QString& guardian,
                                         const QString& mobile) {
-    // A patient with an empty column is still listed while its filter is empty.
+    const LikeCondition i = prefixCondition(QStringLiteral("IFNULL(PatientID1, '')"), patientId);
     const LikeCondition n = prefixCondition(QStringLiteral("IFNULL(PatientName, '')"), name);
     const LikeCondition g = prefixCondition(QStringLiteral("IFNULL(FName, '')"), guardian);
-    const LikeCondition c = prefixCondition(QStringLiteral("IFNULL(City, '')"), city);
     const LikeCondition m = prefixCondition(QStringLiteral("IFNULL(Mobile, '')"), mobile);
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Patient WHERE %1 AND %2 AND %3 AND %4 ORDER BY PatientID, PatientName")
-                                .arg(n.sql, g.sql, c.sql, m.sql),
-                            {n.param, g.param, c.param, m.param});
+    Recordset rs = db.query(QStringLiteral("SELECT PatientID, PatientID1, PatientName, FName, City, Mobile, Age, Gender, DOB, EntryDate"
+                                           " FROM Patient WHERE %1 AND %2 AND %3 AND %4 ORDER BY PatientID, rowid")
+                                .arg(i.sql, n.sql, g.sql, m.sql),
+                            {i.param, n.param, g.param, m.param});
     std::vector<PatientBookRow> out;
     while (rs.next())
         out.push_back({rs.integer(QStringLiteral("PatientID")), rs.text(QStringLiteral("PatientID1")), rs.text(QStringLiteral("PatientName")),
-                       rs.text(QStringLiteral("FName")), rs.text(QStringLiteral("Address")), rs.text(QStringLiteral("City")),
-                       rs.text(QStringLiteral("Mobile")), rs.text(QStringLiteral("Gender")), rs.text(QStringLiteral("Age")),
-                       rs.text(QStringLiteral("BGroup")), rs.text(QStringLiteral("EntryDate"))});
+                       rs.text(QStringLiteral("FName")), rs.text(QStringLiteral("City")), rs.text(QStringLiteral("Mobile")),
+                       rs.text(QStringLiteral("Age")), rs.text(QStringLiteral("Gender")), bookDate(rs.value(QStringLiteral("DOB"))),
+                       bookDate(rs.value(QStringLiteral("EntryDate")))});
     return out;
 }
 

@@ -27,11 +27,13 @@ void stageConsultationRegister(Database& companyDb, Database& registerDb, const 
 
 struct PatientBookRow {
     qint64 patientId = 0;
-    QString patientIdText, name, guardian, address, city, mobile, gender, age, bloodGroup, registered;
+    QString patientIdText, name, guardian, city, mobile, age, gender;
+    QDate dob, visitDate;
 };
-// Registered patients whose name, guardian's name, city and mobile begin with the filters (typed *
-// and ? keep their pattern meaning), by patient ID.
-std::vector<PatientBookRow> patientBook(Database& db, const QString& name = {}, const QString& guardian = {},
-                                        const QString& city = {}, const QString& mobile = {});
+// Registered patients whose patient ID, name, guardian's name and mobile begin with the filters
+// (taken literally, letter case ignored), by patient number. A patient whose column holds nothing
+// is still listed while its filter is empty.
+std::vector<PatientBookRow> patientBook(Database& db, const QString& patientId = {}, const QString& name = {},
+                                        const QString& guardian = {}, const QString& mobile = {});
 
 } // namespace vantrel

@@ -1,38 +1,43 @@
 #include "opd/ConsultationVisits.h"
 
-#include "opd/ConsultationCharges.h"
 #include "platform/JetLike.h"
+#include "platform/Numbers.h"
 
 namespace vantrel {
 
-QString visitLine(const QVariant& opdNo, const QDate& date, const QString& patientName) {
-    const QString no = opdNo.isNull() || !opdNo.isValid() ? QString() : plainNumber(opdNo.toDouble());
+namespace {
+
+const QString kOpdEntry = QStringLiteral("OPD Entry");
+
+QString numberCell(const QVariant& v) { return v.isNull() || !v.isValid() ? QString() : numberText(v.toDouble()); }
+
+} // namespace
+
+QString visitLine(const QVariant& opdNo, const QVariant& middle, const QDate& date, const QString& patientName) {
     const QString day = date.isValid() ? date.toString(QStringLiteral("dd-MM")) : QString();
-    return no + QStringLiteral(" (") + QStringLiteral(" Vch No ") + no + QStringLiteral(" Dt : ") + day + QStringLiteral(") ")
-           + patientName;
+    return numberCell(opdNo) + QStringLiteral(" (") + QStringLiteral(" Vch No ") + numberCell(middle) + QStringLiteral(" Dt : ") + day +
+           QStringLiteral(") ") + patientName;
 }
 
-std::vector<VisitEntry> visitEntries(Database& db, std::optional<qint64> linkedVisit) {
-    Recordset rs = linkedVisit
-                       ? db.query(QStringLiteral("SELECT VoucherID, ON1, EntryDate, PatientName FROM Voucher WHERE TransactionType ="
-                                                 " 'OPD Entry' AND VoucherID = ? ORDER BY VchNo"),
-                                  {*linkedVisit})
-                       : db.query(QStringLiteral("SELECT VoucherID, ON1, EntryDate, PatientName FROM Voucher WHERE TransactionType ="
-                                                 " 'OPD Entry' AND StockID = 0 ORDER BY VchNo, VoucherID"));
+std::vector<VisitEntry> visitEntries(Database& db, std::optional<qint64> linkedVisit, VisitLineNumber middle) {
+    const QString columns = QStringLiteral("SELECT VoucherID, ON1, VchNo, EntryDate, PatientName FROM Voucher WHERE TransactionType = ?");
+    Recordset rs = linkedVisit ? db.query(columns + QStringLiteral(" AND VoucherID = ? ORDER BY VchNo"), {kOpdEntry, *linkedVisit})
+                               : db.query(columns + QStringLiteral(" AND StockID = 0 ORDER BY VchNo, VoucherID"), {kOpdEntry});
+    const QString middleColumn = middle == VisitLineNumber::OpdNo ? QStringLiteral("ON1") : QStringLiteral("VchNo");
     std::vector<VisitEntry> out;
     while (rs.next())
-        out.push_back({rs.integer(QStringLiteral("VoucherID")),
-                       visitLine(rs.value(QStringLiteral("ON1")), rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("PatientName")))});
+        out.push_back({rs.integer(QStringLiteral("VoucherID")), visitLine(rs.value(QStringLiteral("ON1")), rs.value(middleColumn),
+                                                                          rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("PatientName")))});
     return out;
 }
 
 std::optional<VisitDetails> visitDetails(Database& db, qint64 visitId) {
-    Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = 'OPD Entry'"), {visitId});
+    Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {visitId, kOpdEntry});
     if (!v.next()) return std::nullopt;
     VisitDetails d;
     d.voucherId = visitId;
     d.date = v.date(QStringLiteral("EntryDate"));
-    d.opdNo = plainNumber(v.number(QStringLiteral("ON1")));
+    d.opdNo = numberText(v.number(QStringLiteral("ON1")));
     d.patientName = v.text(QStringLiteral("PatientName"));
     d.guardianName = v.text(QStringLiteral("FatherName"));
     d.city = v.text(QStringLiteral("city"));
@@ -77,16 +82,65 @@ std::vector<VisitSearchRow> searchVisits(Database& db, const QString& name, cons
     return out;
 }
 
-std::optional<qint64> newestVisitOf(Database& db, const QString& patientIdText) {
-    const QVariant id = db.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'OPD Entry' AND SupplierName = ?"
-                                                 " ORDER BY VoucherID DESC LIMIT 1"),
-                                  {patientIdText});
+std::optional<RegisteredPatient> patientByIdText(Database& db, const QString& patientIdText) {
+    Recordset rs = db.query(QStringLiteral("SELECT PatientID, PatientID1, PatientName, FName, City, Mobile, Age, Gender FROM Patient"
+                                           " WHERE PatientID1 = ? ORDER BY rowid LIMIT 1"),
+                            {patientIdText});
+    if (!rs.next()) return std::nullopt;
+    return RegisteredPatient{rs.integer(QStringLiteral("PatientID")), rs.text(QStringLiteral("PatientID1")), rs.text(QStringLiteral("PatientName")),
+                      rs.text(QStringLiteral("FName")),        rs.text(QStringLiteral("City")),       rs.text(QStringLiteral("Mobile")),
+                      rs.text(QStringLiteral("Age")),          rs.text(QStringLiteral("Gender"))};
+}
+
+QString patientIdTextOf(Database& db, qint64 patientId) {
+    return db.scalar(QStringLiteral("SELECT PatientID1 FROM Patient WHERE PatientID = ? ORDER BY rowid LIMIT 1"), {patientId}).toString();
+}
+
+std::optional<qint64> newestOpenVisitOf(Database& db, const QString& patientIdText, qint64 consultationId) {
+    const QVariant id = db.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND SupplierName = ?"
+                                                 " AND (StockID = 0 OR StockID = ?) ORDER BY VoucherID DESC LIMIT 1"),
+                                  {kOpdEntry, patientIdText, consultationId == 0 ? QVariant(-1) : QVariant(consultationId)});
     if (!id.isValid()) return std::nullopt;
     return id.toLongLong();
 }
 
-bool patientExists(Database& db, const QString& patientIdText) {
-    return db.scalar(QStringLiteral("SELECT 1 FROM Patient WHERE PatientID1 = ?"), {patientIdText}).isValid();
+qint64 visitTakenBy(Database& db, qint64 visitId) {
+    const QVariant stock = db.scalar(QStringLiteral("SELECT StockID FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {visitId, kOpdEntry});
+    if (!stock.isValid()) return 0;  // no such visit: nothing to take
+    return stock.isNull() ? -1 : stock.toLongLong();
+}
+
+PatientSource registeredPatientsForConsultation() {
+    // The newest visit's OPD number of the patient, as the "OPD No." box narrows by it.
+    const QString opdNo = QStringLiteral(
+        "IFNULL((SELECT CAST(CAST(v.ON1 AS INTEGER) AS TEXT) FROM Voucher v WHERE v.TransactionType = 'OPD Entry'"
+        " AND v.SupplierName = Patient.PatientID1 ORDER BY v.VoucherID DESC LIMIT 1), '')");
+    return {QStringLiteral("Patient"),
+            QStringLiteral("1 = ?"),
+            1,
+            QStringLiteral("PatientID"),
+            {{QStringLiteral("PatientID1")},
+             {QStringLiteral("PatientName")},
+             {QStringLiteral("FName")},
+             {QStringLiteral("IFNULL(Address, '') || ',' || IFNULL(City, '')")},
+             {QStringLiteral("Age")},
+             {QStringLiteral("Mobile")}},
+            {QStringLiteral("PatientName"), QStringLiteral("FName"), QStringLiteral("City"), opdNo, QStringLiteral("Mobile")},
+            QStringLiteral("PatientID, PatientName"),
+            QString()};
+}
+
+std::vector<HistoryRow> consultationHistory(Database& db, qint64 patientId) {
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, PatientName, FatherName, address, city, Age, ContactNo1"
+                                           " FROM Voucher WHERE TransactionType = 'Patient Entry' AND SupplierID = ?"
+                                           " ORDER BY EntryDate, VchNo, VoucherID"),
+                            {patientId});
+    std::vector<HistoryRow> out;
+    while (rs.next())
+        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.date(QStringLiteral("EntryDate")), numberCell(rs.value(QStringLiteral("VchNo"))),
+                       rs.text(QStringLiteral("PatientName")), rs.text(QStringLiteral("FatherName")), rs.text(QStringLiteral("address")),
+                       rs.text(QStringLiteral("city")), rs.text(QStringLiteral("Age")), rs.text(QStringLiteral("ContactNo1"))});
+    return out;
 }
 
 } // namespace vantrel

@@ -1,8 +1,10 @@
 #pragma once
 // The pending-visit source of the consultation screens: OPD visits ("OPD Entry" vouchers) that no
 // consultation has taken yet (StockID 0), each with the line the visit list shows and the
-// consultation keeps in OM7.
+// consultation keeps in OM7; the registered patients behind a patient ID, their search and the
+// consultations saved for them.
 
+#include "clinic/PatientSearch.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -14,17 +16,23 @@
 
 namespace vantrel {
 
-inline const QString kNoVisit = QStringLiteral(" N.A.");
+inline const QString kNoVisit = QStringLiteral(" N.A.");  // first entry of the consultation screen's list
+inline const QString kNoVisit22 = QStringLiteral("N.A.");  // last entry of the second layout's list
+
+// The number each layout shows in the middle of a visit's line.
+enum class VisitLineNumber { OpdNo, VchNo };
 
 struct VisitEntry {
     qint64 voucherId = 0;
     QString line;
 };
 
-// "7 ( Vch No 7 Dt : 05-03) Ravi Kumar": the OPD number twice, the visit date, the patient's name.
-QString visitLine(const QVariant& opdNo, const QDate& date, const QString& patientName);
+// "7 ( Vch No 7 Dt : 05-03) Ravi Kumar": the OPD number, the OPD number again (or the visit's
+// VchNo in the second layout), the visit date, the patient's name. A missing value adds nothing.
+QString visitLine(const QVariant& opdNo, const QVariant& middle, const QDate& date, const QString& patientName);
 // New mode: every pending visit by VchNo. Modify mode (linkedVisit given): only that visit.
-std::vector<VisitEntry> visitEntries(Database& db, std::optional<qint64> linkedVisit = std::nullopt);
+std::vector<VisitEntry> visitEntries(Database& db, std::optional<qint64> linkedVisit = std::nullopt,
+                                     VisitLineNumber middle = VisitLineNumber::OpdNo);
 
 // What a picked visit fills on the screen.
 struct VisitDetails {
@@ -41,7 +49,7 @@ std::optional<VisitDetails> visitDetails(Database& db, qint64 visitId);
 // guardian, city, mobile, age with gender, referred by, doctor ("Age : 30 (Male)").
 QStringList personLabels(const VisitDetails& d);
 
-// A row of the patient search: any OPD visit, taken up or not.
+// A row of the second layout's patient search: any OPD visit, taken up or not.
 struct VisitSearchRow {
     qint64 voucherId = 0;
     QDate date;
@@ -52,8 +60,33 @@ struct VisitSearchRow {
 // keeps its pattern meaning; letter case ignored), by date and number.
 std::vector<VisitSearchRow> searchVisits(Database& db, const QString& name, const QString& guardian, const QString& mobile);
 
-// The patient's newest visit (taken or not) by patient ID text, for the look-up by ID.
-std::optional<qint64> newestVisitOf(Database& db, const QString& patientIdText);
-bool patientExists(Database& db, const QString& patientIdText);
+// The registered patient of a patient ID text (the first row that carries it).
+struct RegisteredPatient {
+    qint64 patientId = 0;
+    QString patientIdText, name, guardian, city, mobile, age, gender;
+};
+std::optional<RegisteredPatient> patientByIdText(Database& db, const QString& patientIdText);
+// The patient ID text of a patient number; empty when no row has it.
+QString patientIdTextOf(Database& db, qint64 patientId);
+// The newest visit of a patient (by patient ID text) that a consultation may still take: a pending
+// one, or the one `consultationId` already holds. A visit taken by another consultation is never
+// offered again.
+std::optional<qint64> newestOpenVisitOf(Database& db, const QString& patientIdText, qint64 consultationId = 0);
+// The consultation that holds a visit, or 0 while it is pending (a visit holding no value counts
+// as taken, by -1).
+qint64 visitTakenBy(Database& db, qint64 visitId);
+
+// The consultation screen's patient search: registered patients by name, guardian's name, city,
+// OPD number (of the patient's newest visit) and mobile; cells Patient ID, Name, Gurdain Name,
+// "address,city", Age, Mobile; by patient number and name.
+PatientSource registeredPatientsForConsultation();
+
+// A consultation saved for a patient number, as the history list shows it.
+struct HistoryRow {
+    qint64 voucherId = 0;
+    QDate date;
+    QString vchNo, patientName, guardian, address, city, age, mobile;
+};
+std::vector<HistoryRow> consultationHistory(Database& db, qint64 patientId);
 
 } // namespace vantrel

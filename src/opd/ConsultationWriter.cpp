@@ -43,12 +43,19 @@ struct Resolved {
     qint64 cardAccount = 0, eWalletAccount = 0, bankAccount = 0, creditAccount = 0;
 };
 
-Resolved resolve(Database& db, const Consultation& c) {
+Resolved resolve(Database& db, const Consultation& c, qint64 existingId) {
     Resolved r;
     if (c.visitId != 0) {
         Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
                                {c.visitId, kOpdEntry});
         if (!v.next()) throw PostingRefused(QStringLiteral("OPD visit not found (ID %1)").arg(c.visitId), QStringLiteral("cboOPDNoDetail"));
+        // One visit, one consultation: a visit another desk's consultation took meanwhile is refused.
+        const QVariant stock = v.value(QStringLiteral("StockID"));
+        if (stock.isNull() || (stock.toLongLong() != 0 && stock.toLongLong() != existingId)) {
+            const QVariant number = stock.isNull() ? QVariant() : db.scalar(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {stock});
+            throw PostingRefused(kVisitTaken.arg(number.isValid() && !number.isNull() ? QString::number(number.toLongLong()) : QString()),
+                                 QStringLiteral("cboOPDNoDetail"));
+        }
         r.visit = {{QStringLiteral("OT1"), v.text(QStringLiteral("OT1"))},
                    {QStringLiteral("PatientName"), v.text(QStringLiteral("PatientName"))},
                    {QStringLiteral("OT2"), v.text(QStringLiteral("OT2"))},
@@ -109,6 +116,8 @@ VoucherDocument document(const Consultation& c, const Resolved& r, const ChargeT
     x.emplace_back(QStringLiteral("MarginDiscountPercentage"), c.charges.discountPercentage);
     x.emplace_back(QStringLiteral("MarginDiscount"), c.charges.discount);
     for (int i = 0; i < 5; ++i) x.emplace_back(QStringLiteral("OT%1").arg(i + 3), c.vitals.value(i));
+    // The card's reference has a column of its own: OT6 keeps the weight.
+    x.emplace_back(QStringLiteral("OT10"), p.cardReference);
     x.emplace_back(QStringLiteral("OT8"), p.eWalletReference);
     x.emplace_back(QStringLiteral("OT9"), p.bankReference);
     x.emplace_back(QStringLiteral("ON8"), p.eWallet);
@@ -121,6 +130,14 @@ VoucherDocument document(const Consultation& c, const Resolved& r, const ChargeT
     if (r.bankAccount) x.emplace_back(QStringLiteral("ON11"), r.bankAccount);
     x.emplace_back(QStringLiteral("ON19"), t.adjusted);
     x.emplace_back(QStringLiteral("ON20"), t.balance);
+    if (c.admission.isValid()) {
+        x.emplace_back(QStringLiteral("OD1"), isoDate(c.admission.date()));
+        x.emplace_back(QStringLiteral("OD2"), isoDateTime(c.admission));
+    }
+    if (c.discharge.isValid()) {
+        x.emplace_back(QStringLiteral("OD3"), isoDate(c.discharge.date()));
+        x.emplace_back(QStringLiteral("OD4"), isoDateTime(c.discharge));
+    }
     if (r.creditAccount) {
         x.emplace_back(QStringLiteral("AccountID"), r.creditAccount);
         x.emplace_back(QStringLiteral("AccountName"), p.creditAccount);
@@ -227,7 +244,7 @@ qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId) 
     else requireRight(db, c.user, RightAction::Add, "add");
     Transaction t(db);
     if (existingId != 0) requireConsultation(db, existingId);
-    const Resolved r = resolve(db, c);
+    const Resolved r = resolve(db, c, existingId);
     const VoucherDocument doc = document(c, r, totals);
     const qint64 oldVisit = existingId != 0 ? storedVisit(db, existingId) : 0;
     auto own = [&](Database& db, qint64 id) {
@@ -279,6 +296,8 @@ std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherI
     c.photo = v.text(QStringLiteral("OM8"));
     c.nextVisit = v.date(QStringLiteral("DueDate"));
     c.remarks = v.text(QStringLiteral("LongNarration"));
+    c.admission = v.dateTime(QStringLiteral("OD2"));
+    c.discharge = v.dateTime(QStringLiteral("OD4"));
     ChargesEntry& ch = c.charges;
     ch.discountPercentage = v.number(QStringLiteral("MarginDiscountPercentage"));
     ch.discount = v.number(QStringLiteral("MarginDiscount"));
@@ -288,6 +307,7 @@ std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherI
     p.cardAccount = accountName(v.integer(QStringLiteral("ON18")));
     p.eWallet = v.number(QStringLiteral("ON8"));
     p.eWalletAccount = accountName(v.integer(QStringLiteral("ON10")));
+    p.cardReference = v.text(QStringLiteral("OT10"));
     p.eWalletReference = v.text(QStringLiteral("OT8"));
     p.cheque = v.number(QStringLiteral("ON16"));
     p.bankAccount = accountName(v.integer(QStringLiteral("ON11")));

@@ -15,6 +15,7 @@
 #include "platform/Database.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,9 @@
 namespace vantrel {
 
 inline const QString kPatientEntry = QStringLiteral("Patient Entry");
+// The refusal of a save whose OPD visit another consultation holds; %1 is that consultation's number.
+inline const QString kVisitTaken = QStringLiteral("This O.P.D visit has already been taken by Patient Entry Vch No. %1\r\n"
+                                                  "Select another visit in OPD Details");
 
 struct Attachment {
     int row = 0;  // its row in the attachments grid; kept with gaps
@@ -46,13 +50,17 @@ struct Consultation {
     std::vector<PrescriptionLine> prescription;
     ChargesEntry charges;
     std::vector<Attachment> attachments;
+    // The second layout's admission and discharge pickers (OD1/OD2, OD3/OD4); none on the first.
+    QDateTime admission;
+    QDateTime discharge;
     LoginUser user;
 };
 
 // Writes a new consultation (existingId 0) or rewrites `existingId`; returns its VoucherID. Refused
 // with PostingRefused (nothing written) for a split the save command does not pass, a patient ID left
 // blank, a medicine, service or account name that matches nothing, a service without an income
-// account, a date outside the financial year, or a user without the add (modify) right of "Purchase".
+// account, a date outside the financial year, a user without the add (modify) right of "Purchase",
+// or an OPD visit that another consultation has taken meanwhile (kVisitTaken).
 qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId = 0);
 // Deletes the consultation and sets its visit pending again, only while the visit still names it.
 void deleteConsultation(Database& db, qint64 voucherId, const LoginUser& user = {});

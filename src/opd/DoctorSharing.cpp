@@ -88,6 +88,53 @@ std::vector<QVariantMap> shareReportPrintRows(Database& companyDb, const ShareRe
     return rows;
 }
 
+std::vector<SummaryDoctor> doctorProfitSummary(Database& db, const QDate& from, const QDate& to) {
+    // One query: the visits of the period with their doctor's account, doctor by doctor.
+    Recordset rs = db.query(QStringLiteral("SELECT a.AccountID, a.AccountName, a.InterestRate, v.VoucherID, v.EntryDate, v.VchNo,"
+                                           " v.PatientName, v.SaleTypeName, v.TotalAmount FROM Voucher v JOIN Account a ON a.AccountID = v.DoctorID"
+                                           " WHERE v.TransactionType = 'OPD Entry' AND v.EntryDate BETWEEN ? AND ?"
+                                           " ORDER BY a.AccountName, a.AccountID, v.EntryDate, v.VchNo, v.VoucherID"),
+                            {isoDate(from), isoDate(to)});
+    std::vector<SummaryDoctor> out;
+    while (rs.next()) {
+        const qint64 account = rs.integer(QStringLiteral("AccountID"));
+        if (out.empty() || out.back().accountId != account) out.push_back({account, rs.text(QStringLiteral("AccountName")), {}});
+        SummaryVisit v;
+        v.voucherId = rs.integer(QStringLiteral("VoucherID"));
+        v.date = rs.date(QStringLiteral("EntryDate"));
+        v.vchNo = rs.integer(QStringLiteral("VchNo"));
+        v.patient = rs.text(QStringLiteral("PatientName"));
+        v.series = rs.text(QStringLiteral("SaleTypeName"));
+        v.amount = rs.number(QStringLiteral("TotalAmount"));
+        v.commission = money::round(rs.number(QStringLiteral("InterestRate")) * v.amount / 100.0);
+        out.back().visits.push_back(v);
+    }
+    return out;
+}
+
+std::vector<QVariantMap> doctorProfitPrintRows(Database& companyDb, const std::vector<SummaryDoctor>& doctors, const QString& heading,
+                                               const QDate& from, const QDate& to) {
+    const QVariantMap company = readCompanyRow(companyDb);
+    const char* const header[8] = {"CompanyName", "address", "Address2", "city", "phone", "mobile", "email", "DutyType"};
+    std::vector<QVariantMap> rows;
+    for (const SummaryDoctor& d : doctors)
+        for (const SummaryVisit& v : d.visits) {
+            QVariantMap r;
+            r[QStringLiteral("T1")] = QStringLiteral("          ") + typedDate(v.date);
+            r[QStringLiteral("T2")] = QString::number(v.voucherId);
+            r[QStringLiteral("T3")] = v.patient;
+            r[QStringLiteral("T4")] = v.series;
+            r[QStringLiteral("T5")] = numberText(v.amount);
+            r[QStringLiteral("T6")] = money::text(v.commission);
+            r[QStringLiteral("T7")] = d.name;
+            r[QStringLiteral("T16")] = heading;
+            r[QStringLiteral("T17")] = QStringLiteral("From : ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to);
+            for (int c = 0; c < 8; ++c) r[QStringLiteral("C%1").arg(c + 1)] = company.value(QString::fromLatin1(header[c])).toString();
+            rows.push_back(r);
+        }
+    return rows;
+}
+
 std::optional<VoucherEntry> commissionJournal(Database& db, qint64 doctorId, double totalShare, const QDate& to) {
     const double s = money::round(totalShare);
     if (s <= 0) return std::nullopt;

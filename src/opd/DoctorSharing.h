@@ -44,6 +44,28 @@ ShareReport doctorCommissionReport(Database& db, qint64 doctorId, double ratePer
 std::vector<QVariantMap> shareReportPrintRows(Database& companyDb, const ShareReport& report, const QString& doctorName,
                                               const QDate& from, const QDate& to, const QString& ratePercent = {});
 
+// The doctor sharing summary: every doctor who has OPD visits dated from..to (by name, then key),
+// each with those visits by date and number and the commission on each (his rate x the visit's
+// amount / 100, to paise).
+struct SummaryVisit {
+    qint64 voucherId = 0;
+    QDate date;
+    qint64 vchNo = 0;
+    QString patient, series;
+    double amount = 0;
+    double commission = 0;
+};
+struct SummaryDoctor {
+    qint64 accountId = 0;
+    QString name;
+    std::vector<SummaryVisit> visits;
+};
+std::vector<SummaryDoctor> doctorProfitSummary(Database& db, const QDate& from, const QDate& to);
+// The staged rows of DoctorCommission.rpt: one per visit, doctors in order, with the heading, the
+// period and the company columns C1..C8.
+std::vector<QVariantMap> doctorProfitPrintRows(Database& companyDb, const std::vector<SummaryDoctor>& doctors, const QString& heading,
+                                               const QDate& from, const QDate& to);
+
 // The commission journal: the doctor (by key) credited and account 14 debited with `totalShare`,
 // dated `to`; nullopt when the total is not above 0. Refused when the doctor's account is gone.
 std::optional<VoucherEntry> commissionJournal(Database& db, qint64 doctorId, double totalShare, const QDate& to);

@@ -3,6 +3,7 @@
 #include "common/SharedRoutines.h"
 #include "opd/OpdBill.h"
 #include "platform/Dates.h"
+#include "platform/Numbers.h"
 #include "platform/JetLike.h"
 #include "platform/Money.h"
 #include "printing/Staging.h"
@@ -59,7 +60,8 @@ std::vector<OpdRegisterLine> opdBillRegister(Database& db, const QDate& from, co
     out.reserve(static_cast<std::size_t>(db.scalar(QStringLiteral("SELECT COUNT(*)") + where, p).toLongLong()));
     Recordset rs = db.query(QStringLiteral("SELECT i.VoucherID, i.EntryDate, i.VchNo, i.MasterPlanName, i.Qty, i.Price, i.BasicAmount,"
                                            " i.DiscountAmt, i.Subtotal, v.VoucherID AS BillID, v.OT1, v.PatientName, v.FarmerName,"
-                                           " v.DoctorName, v.Subtotal AS BillSubtotal, v.ON2, v.TotalAmount") +
+                                           " v.DoctorName, v.Subtotal AS BillSubtotal, v.ON2, v.TotalAmount, v.OT11, v.OT12, v.OT13, v.OT14, v.OT15, v.OT16,"
+                                           " v.OT17, v.OT18, v.OT19, v.OT20") +
                                 where + QStringLiteral(" ORDER BY i.EntryDate, i.VchNo, i.VoucherID, i.ON1"),
                             p);
     const int id = rs.columnIndex(QStringLiteral("VoucherID")), date = rs.columnIndex(QStringLiteral("EntryDate")), vch = rs.columnIndex(QStringLiteral("VchNo")),
@@ -69,6 +71,7 @@ std::vector<OpdRegisterLine> opdBillRegister(Database& db, const QDate& from, co
               patientId = rs.columnIndex(QStringLiteral("OT1")), name = rs.columnIndex(QStringLiteral("PatientName")),
               guardian = rs.columnIndex(QStringLiteral("FarmerName")), doctor = rs.columnIndex(QStringLiteral("DoctorName")),
               billTotal = rs.columnIndex(QStringLiteral("BillSubtotal")), charges = rs.columnIndex(QStringLiteral("ON2")), net = rs.columnIndex(QStringLiteral("TotalAmount"));
+    const int additional = rs.columnIndex(QStringLiteral("OT11"));
     qint64 previous = -1;
     while (rs.next()) {
         OpdRegisterLine& l = out.emplace_back();
@@ -94,6 +97,8 @@ std::vector<OpdRegisterLine> opdBillRegister(Database& db, const QDate& from, co
         l.basic = rs.number(basic);
         l.discount = rs.number(discount);
         l.subtotal = rs.number(subtotal);
+        // The bill's additional fields go with every line of it (the print carries them).
+        for (int k = 0; k < 10; ++k) l.additional << rs.text(additional + k);
     }
     return out;
 }
@@ -123,10 +128,10 @@ std::vector<QVariantMap> opdRegisterPrintRows(Database& companyDb, const std::ve
             if (it.key() <= QLatin1String("C6") && it.key().size() == 2) r[it.key()] = it.value();
         r[QStringLiteral("T1")] = l.firstOfBill ? typedDate(l.date) : QString();
         r[QStringLiteral("T2")] = l.firstOfBill ? QString::number(l.vchNo) : QString();
-        r[QStringLiteral("T3")] = l.patientId;
-        r[QStringLiteral("T4")] = l.patientName;
-        r[QStringLiteral("T5")] = l.guardian;
-        r[QStringLiteral("T6")] = l.doctor;
+        r[QStringLiteral("T3")] = l.firstOfBill ? l.patientId : QString();
+        r[QStringLiteral("T4")] = l.firstOfBill ? l.patientName : QString();
+        r[QStringLiteral("T5")] = l.firstOfBill ? l.guardian : QString();
+        r[QStringLiteral("T6")] = l.firstOfBill ? l.doctor : QString();
         r[QStringLiteral("T7")] = l.item;
         r[QStringLiteral("N8")] = l.qty;
         r[QStringLiteral("N9")] = l.rate;
@@ -136,6 +141,7 @@ std::vector<QVariantMap> opdRegisterPrintRows(Database& companyDb, const std::ve
         r[QStringLiteral("N13")] = l.billTotal;
         r[QStringLiteral("N14")] = l.charges;
         r[QStringLiteral("N15")] = l.net;
+        for (int k = 0; k < 10; ++k) r[QStringLiteral("OT%1").arg(11 + k)] = l.additional.value(k);
         r[QStringLiteral("T16")] = QStringLiteral("O.P.D BILLING REGISTER");
         r[QStringLiteral("T17")] = period;
         r[QStringLiteral("N1")] = ++n;
@@ -190,13 +196,13 @@ void exportOpdRegister(const QString& path, const QString& companyName, const st
                             QStringLiteral("S/D/O"),  QStringLiteral("Doctor"),   QStringLiteral("Item"),       QStringLiteral("Qty"),
                             QStringLiteral("Rate"),   QStringLiteral("Basic"),    QStringLiteral("Discount"),   QStringLiteral("SubTotal"),
                             QStringLiteral("Total Amount"), QStringLiteral("Charges"), QStringLiteral("Net Amt")};
-    auto num = [](double v) { return QString::number(v, 'g', 15); };
+    auto num = [](double v) { return numberText(v); };
     std::vector<QStringList> rows;
     rows.reserve(lines.size());
     for (const OpdRegisterLine& l : lines) {
         const bool f = l.firstOfBill;
-        rows.push_back({f ? typedDate(l.date) : QString(), f ? QString::number(l.vchNo) : QString(), l.patientId, l.patientName,
-                        l.guardian, l.doctor, l.item, num(l.qty), num(l.rate), num(l.basic), num(l.discount), num(l.subtotal),
+        rows.push_back({f ? typedDate(l.date) : QString(), f ? QString::number(l.vchNo) : QString(), f ? l.patientId : QString(),
+                        f ? l.patientName : QString(), f ? l.guardian : QString(), f ? l.doctor : QString(), l.item, num(l.qty), num(l.rate), num(l.basic), num(l.discount), num(l.subtotal),
                         f ? num(l.billTotal) : QString(), f ? num(l.charges) : QString(), f ? num(l.net) : QString()});
     }
     writeTitledXlsx(path, companyName,

@@ -31,6 +31,7 @@ struct OpdRegisterLine {
     QString item;
     double qty = 0, rate = 0, basic = 0, discount = 0, subtotal = 0;
     double billTotal = 0, charges = 0, net = 0;
+    QStringList additional;  // the bill's additional fields 1 to 10 (OT11..OT20)
 };
 
 struct OpdRegisterTotals {

@@ -5,6 +5,7 @@
 #include "opd/OpdBill.h"
 #include "opd/frmOPDBillRegister.h"
 #include "opd/frmOPDBilling.h"
+#include "opd/frmDoctorCommissionSummary.h"
 #include "opd/frmShareReports.h"
 
 namespace vantrel {
@@ -14,6 +15,7 @@ void registerOpdBillScreens() {
     Screens::registerScreen<frmOPDBillRegister>();
     Screens::registerScreen<frmCommissionReport>();
     Screens::registerScreen<frmProfitReport>();
+    Screens::registerScreen<frmDoctorCommissionSummary>();
     Documents::registerOpener(kOpdBillKind, [](qint64 id) { Screens::get<frmOPDBilling>()->LoadOpdBillForEdit(id); });
 }
 

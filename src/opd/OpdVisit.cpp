@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace vantrel {
 
 namespace {
@@ -63,10 +65,13 @@ struct Amounts {
     double discount = 0;
 };
 
+// The fee and the discount in whole paise, as their boxes show them: lines of whole paise balance.
 Amounts checkedAmounts(const OpdVisit& v) {
     Amounts a;
-    a.fee = typedCharge(v.fee, QStringLiteral("Charges"), QStringLiteral("txtAmount"));
-    a.discount = typedCharge(v.discount, QStringLiteral("Discount"), QStringLiteral("txtDiscount"));
+    a.fee = money::round(typedCharge(v.fee, QStringLiteral("Charges"), QStringLiteral("txtAmount")));
+    a.discount = money::round(typedCharge(v.discount, QStringLiteral("Discount"), QStringLiteral("txtDiscount")));
+    if (!std::isfinite(a.fee)) throw refused(QStringLiteral("Enter Valid Charges"), QStringLiteral("txtAmount"));
+    if (!std::isfinite(a.discount)) throw refused(QStringLiteral("Enter Valid Discount"), QStringLiteral("txtDiscount"));
     if (money::round(a.discount) > money::round(a.fee))
         throw refused(QStringLiteral("Discount can not be more than the Charges"), QStringLiteral("txtDiscount"));
     return a;
@@ -189,15 +194,17 @@ qint64 nextPatientId(Database& db) {
 }
 
 void checkOpdVisit(Database& db, const OpdVisit& v) {
-    if (v.patientName.isEmpty()) throw refused(QStringLiteral("Fill Up PatientName"), QStringLiteral("txtPatientName"));
-    if (v.fee.isEmpty()) throw refused(QStringLiteral("Fill Up Charges"), QStringLiteral("txtAmount"));
-    const bool numbersTaken = v.takeNumbers && v.voucherId == 0;
-    if (!numbersTaken) {
-        if (number(v.opdNo) == 0) throw refused(QStringLiteral("Enter OPD No."), QStringLiteral("txtOPDNo"));
-        if (number(v.vchNo) == 0) throw refused(QStringLiteral("Enter OPD No."), QStringLiteral("txtVchNo"));
+    if (!v.imported) {
+        if (v.patientName.isEmpty()) throw refused(QStringLiteral("Fill Up PatientName"), QStringLiteral("txtPatientName"));
+        if (v.fee.isEmpty()) throw refused(QStringLiteral("Fill Up Charges"), QStringLiteral("txtAmount"));
+        const bool numbersTaken = v.takeNumbers && v.voucherId == 0;
+        if (!numbersTaken) {
+            if (number(v.opdNo) == 0) throw refused(QStringLiteral("Enter OPD No."), QStringLiteral("txtOPDNo"));
+            if (number(v.vchNo) == 0) throw refused(QStringLiteral("Enter OPD No."), QStringLiteral("txtVchNo"));
+        }
+        if (!(v.takePatientId && v.voucherId == 0) && v.patientId1.trimmed().isEmpty())
+            throw refused(QStringLiteral("Enter Patient ID"), QStringLiteral("txtPatientID1"));
     }
-    if (!(v.takePatientId && v.voucherId == 0) && v.patientId == 0 && v.patientId1.trimmed().isEmpty())
-        throw refused(QStringLiteral("Enter Patient ID"), QStringLiteral("txtPatientID1"));
     checkLength(v.patientName, QStringLiteral("Patient Name"), QStringLiteral("txtPatientName"));
     checkAge(v.age);
     if (v.dob.isValid() && v.dob > QDate::currentDate())
@@ -240,8 +247,9 @@ SavedVisit saveOpdVisit(Database& db, const OpdVisit& v, const LoginUser& user) 
     const VoucherDocument doc = visitDocument(v, acc, amt, n, stockId, user);
     auto own = [&](Database& d, qint64 voucherId) {
         addPatientIfNew(d, v, n.patientId, n.patientId1);
-        GetAddTimeLine(d, activity(voucherId, v.date, isNew ? TimeLineAction::New : TimeLineAction::Modify, n.vchNo,
-                                   v.patientName, amt.fee));
+        if (!v.imported)
+            GetAddTimeLine(d, activity(voucherId, v.date, isNew ? TimeLineAction::New : TimeLineAction::Modify, n.vchNo,
+                                       v.patientName, amt.fee));
     };
     if (isNew) {
         n.voucherId = postVoucher(db, doc, own);
@@ -253,36 +261,27 @@ SavedVisit saveOpdVisit(Database& db, const OpdVisit& v, const LoginUser& user) 
     return n;
 }
 
-qint64 opdVisitStockId(Database& db, qint64 voucherId) {
-    return db.scalar(QStringLiteral("SELECT StockID FROM Voucher WHERE VoucherID = ?"), {voucherId}).toLongLong();
-}
-
-void deleteOpdVisit(Database& db, qint64 voucherId, const LoginUser& user) {
+void deleteOpdVisit(Database& db, qint64 voucherId, const OpdVisit& shown, const LoginUser& user) {
     checkRight(db, user, RightAction::Delete);
     Transaction t(db);
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdKind});
-    if (!rs.next()) throw refused(QStringLiteral("This visit no longer exists"), {});
-    if (rs.integer(QStringLiteral("StockID")) != 0)
-        throw refused(QStringLiteral("This visit has been taken into a consultation; delete the consultation first"), {});
-    const TimeLineEntry row = activity(voucherId, rs.date(QStringLiteral("EntryDate")), TimeLineAction::Delete,
-                                       rs.integer(QStringLiteral("VchNo")), rs.text(QStringLiteral("PatientName")),
-                                       rs.number(QStringLiteral("BasicAmount")));
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdKind}).isValid())
+        throw refused(QStringLiteral("This visit no longer exists"), {});
+    const TimeLineEntry row = activity(voucherId, shown.date, TimeLineAction::Delete, number(shown.vchNo), shown.patientName,
+                                       money::round(Val(shown.fee)));
     deleteVoucher(db, voucherId, [&](Database& d, qint64) { GetAddTimeLine(d, row); });
     t.commit();
 }
 
-void logOpdPrint(Database& db, qint64 voucherId) {
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdKind});
-    if (!rs.next()) return;
-    GetAddTimeLine(db, activity(voucherId, rs.date(QStringLiteral("EntryDate")), TimeLineAction::Print, rs.integer(QStringLiteral("VchNo")),
-                                rs.text(QStringLiteral("PatientName")), rs.number(QStringLiteral("BasicAmount"))));
+void logOpdPrint(Database& db, qint64 voucherId, const OpdVisit& shown) {
+    GetAddTimeLine(db, activity(voucherId, shown.date, TimeLineAction::Print, number(shown.vchNo), shown.patientName,
+                                money::round(Val(shown.fee))));
 }
 
 std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdKind});
     if (!rs.next()) return std::nullopt;
     auto s = [&](const char* c) { return rs.text(QLatin1String(c)); };
-    auto plain = [](double d) { return QString::number(d, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$"))); };
+    auto plain = [](double d) { return numberText(money::round(d)); };
     OpdVisit v;
     v.voucherId = voucherId;
     v.date = rs.date(QStringLiteral("EntryDate"));
@@ -317,6 +316,10 @@ std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
     v.weight = s("OT6");
     v.oxygen = s("OT7");
     v.department = s("OT8");
+    v.seriesId = rs.integer(QStringLiteral("SaleTypeID"));
+    v.doctorId = rs.integer(QStringLiteral("DoctorID"));
+    v.paymentId = rs.integer(QStringLiteral("AccountID"));
+    v.stockId = rs.integer(QStringLiteral("StockID"));
     v.fee = plain(rs.number(QStringLiteral("BasicAmount")));
     v.discount = plain(rs.number(QStringLiteral("MarginDiscount")));
     for (int i = 11; i <= 20; ++i) v.additional << rs.text(QStringLiteral("OT%1").arg(i));

@@ -50,6 +50,11 @@ struct OpdVisit {
     QString fee;            // as typed
     QString discount;       // as typed; blank is 0
     QStringList additional; // up to ten additional fields (OT11..OT20)
+    // What a saved visit holds besides (the loader fills them; the save looks the names up again).
+    qint64 seriesId = 0, doctorId = 0, paymentId = 0, stockId = 0;
+    // A row of a workbook: saved without the desk's checks (name, fee, numbers, patient ID) and
+    // without an activity row; the books' checks stay.
+    bool imported = false;
 };
 
 struct SavedVisit {
@@ -65,14 +70,14 @@ void checkOpdVisit(Database& db, const OpdVisit& visit);
 // Writes the visit (new when voucherId is 0, else a rewrite under the same key) with its activity
 // row ("New" or "Modify") in one transaction. Needs the add right, and for a modify the modify right.
 SavedVisit saveOpdVisit(Database& db, const OpdVisit& visit, const LoginUser& user);
-// Refused while a consultation has taken the visit (StockID not 0) or without the delete right;
-// writes the "Delete" activity row with the visit's own number, patient and fee.
-void deleteOpdVisit(Database& db, qint64 voucherId, const LoginUser& user);
-// The "Print" activity row of a saved visit.
-void logOpdPrint(Database& db, qint64 voucherId);
+// Deletes the visit's Voucher and Ledger rows (its patient stays registered; a consultation that took
+// it keeps its own rows) with the "Delete" activity row, which names the visit as `shown` (the
+// screen's boxes at the click). Refused without the delete right.
+void deleteOpdVisit(Database& db, qint64 voucherId, const OpdVisit& shown, const LoginUser& user);
+// The "Print" activity row of what the screen shows (a saved visit or not).
+void logOpdPrint(Database& db, qint64 voucherId, const OpdVisit& shown);
 // The visit as saved, for modification; nullopt when there is no such OPD visit.
 std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId);
-qint64 opdVisitStockId(Database& db, qint64 voucherId);
 
 // The next numbers, 1 more than the highest stored in their scope.
 qint64 nextOpdSlipNo(Database& db, const QString& seriesName);

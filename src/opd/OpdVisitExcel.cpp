@@ -1,29 +1,24 @@
 #include "opd/OpdVisitExcel.h"
 
+#include "clinic/Doctors.h"
 #include "common/SharedRoutinesExport.h"
-#include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/SheetReader.h"
 #include "users/Rights.h"
-
-#include <QStandardItemModel>
 
 namespace vantrel {
 
 namespace {
 
-constexpr int kColumns = 40;
+constexpr int kFirstDataRow = 3;  // the sheet's row 4
 
-QString plain(double v) {
-    QString t = QString::number(v, 'f', 2);
-    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.')))) t.chop(1);
-    return t;
-}
-
-QDate sheetDate(const QString& text) {
-    for (const QDate d : {fromShortDate(text), parseTypedDate(text), fromIsoDate(text)})
-        if (d.isValid()) return d;
-    return {};
+SheetCellKind kindOf(int column) {
+    switch (column) {
+    case 1: case 3: case 4: case 14: return SheetCellKind::Number;
+    case 2: case 19: case 40: return SheetCellKind::Date;
+    case 20: case 21: return SheetCellKind::Amount;
+    default: return SheetCellKind::Text;
+    }
 }
 
 } // namespace
@@ -45,93 +40,92 @@ const QStringList& opdExportHeaders() {
     return headers;
 }
 
-std::vector<QStringList> opdExportRows(Database& db, const QDate& day) {
+std::vector<QVariantList> opdExportRows(Database& db, const QDate& day) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM Voucher WHERE EntryDate = ? AND TransactionType = ? ORDER BY EntryDate, VchNo"),
                             {day, kOpdKind});
-    std::vector<QStringList> out;
+    std::vector<QVariantList> out;
     int serial = 0;
     while (rs.next()) {
         auto t = [&](const char* c) { return rs.text(QLatin1String(c)); };
-        auto n = [&](const char* c) { return rs.isNull(QLatin1String(c)) ? QString() : plain(rs.number(QLatin1String(c))); };
-        const QDate dob = rs.date(QStringLiteral("DOB"));
-        QStringList row = {QString::number(++serial), shortDate(rs.date(QStringLiteral("EntryDate"))), n("VchNo"), n("ON1"),
-                           t("SaleTypeName"), t("PatientName"), t("FatherName"), t("address"), t("city"), t("ContactNo1"), t("Age"),
-                           t("Year"), t("MaritalStatus"), n("SupplierID"), t("SupplierName"), t("DoctorName"), t("OM1"), t("OM2"),
-                           dob.isValid() ? typedDate(dob) : QString(), n("BasicAmount"), n("MarginDiscount"), t("AccountName"),
-                           t("BloodGroup"), t("OT3"), t("OT4"), t("OT5"), t("OT6"), t("OT7"), t("OT8")};
+        auto n = [&](const char* c) { return rs.isNull(QLatin1String(c)) ? QVariant() : QVariant(rs.number(QLatin1String(c))); };
+        auto d = [&](const char* c) {
+            const QDate date = rs.date(QLatin1String(c));
+            return date.isValid() ? QVariant(date) : QVariant();
+        };
+        QVariantList row = {++serial, d("EntryDate"), n("VchNo"), n("ON1"), t("SaleTypeName"), t("PatientName"), t("FatherName"),
+                            t("address"), t("city"), t("ContactNo1"), t("Age"), t("Year"), t("MaritalStatus"), n("SupplierID"),
+                            t("SupplierName"), t("DoctorName"), t("OM1"), t("OM2"), d("DOB"), n("BasicAmount"), n("MarginDiscount"),
+                            t("AccountName"), t("BloodGroup"), t("OT3"), t("OT4"), t("OT5"), t("OT6"), t("OT7"), t("OT8")};
         for (int i = 11; i <= 20; ++i) row << rs.text(QStringLiteral("OT%1").arg(i));
-        const QDate next = rs.date(QStringLiteral("DueDate"));
-        row << (next.isValid() ? typedDate(next) : QString());
+        row << d("DueDate");
         out.push_back(row);
     }
     return out;
 }
 
-void exportOpdDay(Database& db, const QDate& day, const QString& path) {
-    const std::vector<QStringList> rows = opdExportRows(db, day);
-    QStandardItemModel model(int(rows.size()), kColumns);
-    model.setHorizontalHeaderLabels(opdExportHeaders());
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < kColumns; ++c) model.setItem(r, c, new QStandardItem(rows[r].value(c)));
-    writeListToXlsx(model, path);
+void exportOpdDay(Database& db, const QDate& day, const QString& companyName, const QString& path) {
+    std::vector<SheetColumn> columns;
+    for (int c = 1; c <= opdExportHeaders().size(); ++c) {
+        // Column B and the date of birth show as "dd-MMM-yy", the next visit as "dd-MM-yyyy".
+        const QString format = c == 2 || c == 19 ? QStringLiteral("dd-mmm-yy") : c == 40 ? QStringLiteral("dd-mm-yyyy") : QString();
+        columns.push_back({opdExportHeaders().at(c - 1), kindOf(c), format});
+    }
+    const SheetTitles titles{companyName, QStringLiteral("OPD ENTRY LIST Date : ") + day.toString(QStringLiteral("dd-MM-yyyy")), 17};
+    SheetStyle style;
+    style.headerFill = QColor(255, 255, 192);
+    style.widths = {{1, 11}};
+    writeSheet(path, columns, opdExportRows(db, day), titles, style);
 }
 
 OpdImportResult importOpdVisits(Database& db, const QString& path, const OpdVisit& base, const LoginUser& user) {
     if (!mayDo(db, RightArea::Sales, user.position, RightAction::Add))
         throw MasterRefused(QStringLiteral("You are not allowed to do this"));
     const Sheet sheet = readFirstSheet(path);
-    int header = -1;
-    for (int r = 0; r <= sheet.lastRow() && header < 0; ++r)
-        if (sheet.text(r, 0).trimmed() == QLatin1String("Sr. No")) header = r;
     OpdImportResult result;
-    if (header < 0) return result;
-    int r = header + 1;
-    while (r <= sheet.lastRow() && sheet.text(r, 0).trimmed().isEmpty()) ++r;  // the blank row under the headers
-
-    Transaction t(db);
-    for (; r <= sheet.lastRow() && !sheet.text(r, 0).trimmed().isEmpty(); ++r) {
+    for (int r = kFirstDataRow; !sheet.text(r, 0).isEmpty(); ++r) {
         auto cell = [&](int column) { return sheet.text(r, column - 1); };
-        OpdVisit v = base;
-        v.voucherId = 0;
-        v.takeNumbers = false;
-        v.takePatientId = false;
-        v.date = sheetDate(cell(2).trimmed());
-        v.vchNo = cell(3);
-        v.opdNo = cell(4);
-        v.patientName = cell(6);
-        v.fatherName = cell(7);
-        v.address = cell(8);
-        v.city = cell(9);
-        v.mobile = cell(10);
-        v.age = cell(11);
-        v.patientId = qint64(Val(cell(14)));
-        v.patientId1 = cell(15);
-        v.doctorName = cell(16);
-        v.refBy = cell(17);
-        v.remarks = cell(18);
-        v.fee = cell(20);
-        v.discount = cell(21);
-        v.bloodGroup = cell(23);
-        v.bloodPressure = cell(24);
-        v.pulse = cell(25);
-        v.temperature = cell(26);
-        v.weight = cell(27);
-        v.oxygen = cell(28);
-        v.department = cell(29);
-        v.additional.clear();
-        for (int c = 30; c <= 39; ++c) v.additional << cell(c);
-        if (!v.date.isValid()) {
-            result.refused.push_back({r + 1, QStringLiteral("Date not valid!!!")});
-            continue;
-        }
         try {
-            saveOpdVisit(db, v, user);  // its own savepoint: a refused row leaves nothing behind
+            OpdVisit v = base;
+            v.voucherId = 0;
+            v.imported = true;
+            v.takeNumbers = false;
+            v.takePatientId = false;
+            v.date = sheet.date(r, 1);
+            if (!v.date.isValid()) throw MasterRefused(QStringLiteral("Date not valid!!!"));
+            v.vchNo = cell(3);
+            v.opdNo = cell(4);
+            v.patientName = cell(6);
+            v.fatherName = cell(7);
+            v.address = cell(8);
+            v.city = cell(9);
+            v.mobile = cell(10);
+            v.age = cell(11);
+            v.patientId = qint64(Val(cell(14)));
+            v.patientId1 = cell(15);
+            // The doctor is picked from the doctors' list: another name is not taken.
+            if (!findDoctor(db, cell(16))) throw MasterRefused(QStringLiteral("Select a Doctor from the list"));
+            v.doctorName = cell(16);
+            v.refBy = cell(17);
+            v.remarks = cell(18);
+            v.fee = cell(20);
+            v.discount = cell(21);
+            v.bloodGroup = cell(23);
+            v.bloodPressure = cell(24);
+            v.pulse = cell(25);
+            v.temperature = cell(26);
+            v.weight = cell(27);
+            v.oxygen = cell(28);
+            v.department = cell(29);
+            v.additional.clear();
+            for (int c = 30; c <= 39; ++c) v.additional << cell(c);
+            saveOpdVisit(db, v, user);
             ++result.saved;
         } catch (const Error& e) {
-            result.refused.push_back({r + 1, e.description()});
+            result.failedRow = r + 1;
+            result.failure = e.description();
+            break;
         }
     }
-    t.commit();
     return result;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The day's visits out to a workbook and visits in from one. The workbook has a header row whose
-// first cell is "Sr. No", then one row per visit in the export's columns; the import reads the rows
-// under that header until the first row without a serial number.
+// The day's visits out to a workbook and visits in from one. The sheet: the company in row 1, "OPD
+// ENTRY LIST Date : dd-MM-yyyy" in row 2, the 40 headings in row 3, one visit a row from row 4; the
+// import reads such a sheet back from row 4 until the first row without a serial number.
 
 #include "common/LoginUser.h"
 #include "opd/OpdVisit.h"
@@ -10,28 +10,31 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
-#include <utility>
 #include <vector>
 
 namespace vantrel {
 
-// The export's 40 column captions, "Sr. No" to "Next Visit Date".
+// The export's 40 column headings, "Sr. No" to "Next Visit Date".
 const QStringList& opdExportHeaders();
-// One row of texts per OPD visit of `day`, by slip number; every visit of the day, unfiltered.
-std::vector<QStringList> opdExportRows(Database& db, const QDate& day);
-// Writes them to an .xlsx file; throws AppError when the file cannot be written.
-void exportOpdDay(Database& db, const QDate& day, const QString& path);
+// One row per OPD visit of `day`, by slip number, every visit of the day: the serial, numbers and
+// amounts as numbers, the dates as dates, the rest as text (empty where the visit has nothing).
+std::vector<QVariantList> opdExportRows(Database& db, const QDate& day);
+// Writes the sheet; throws AppError when the file cannot be written.
+void exportOpdDay(Database& db, const QDate& day, const QString& companyName, const QString& path);
 
 struct OpdImportResult {
     int saved = 0;
-    std::vector<std::pair<int, QString>> refused;  // the sheet's row number (from 1) and the reason
+    int failedRow = 0;   // the sheet's row (from 1) that ended the import, 0 when none did
+    QString failure;     // why
 };
 
-// Saves every valid row as a new visit (its own slip and OPD numbers, StockID 0, a "New" activity
-// row), columns the sheet does not carry taken from `base` (series, payment mode, title ...). All
-// saved rows are written in one transaction; a row that fails its checks is reported, not saved.
-// Without the add right nothing is saved (MasterRefused).
+// Saves each row from row 4 on as a new visit (the sheet's slip and OPD numbers, patient, fee and
+// the rest; the series, payment mode, titles, gender, dates of birth and next visit from `base`),
+// without the desk's checks and without activity rows, each row on its own. The first row that
+// cannot be saved ends the import; the rows before it stay saved. Without the add right nothing is
+// saved (MasterRefused). A file that is no workbook throws SheetError.
 OpdImportResult importOpdVisits(Database& db, const QString& path, const OpdVisit& base, const LoginUser& user);
 
 } // namespace vantrel

@@ -1,21 +1,43 @@
 #include "opd/OpdVisitLists.h"
 
+#include "common/SharedRoutines.h"
 #include "platform/JetLike.h"
 #include "platform/Money.h"
+
+#include <algorithm>
 
 namespace vantrel {
 
 namespace {
 
-// A prefix of `column`, the typed text taken literally.
+// The typed text followed by "*" as a pattern on `column`.
 void addPrefix(QString& sql, Params& params, const QString& column, const QString& typed) {
     if (typed.isEmpty()) return;
-    const LikeCondition c = prefixCondition(column, typed);
+    const LikeCondition c = likeCondition(column, typed + QLatin1Char('*'));
     sql += QStringLiteral(" AND ") + c.sql;
     params.push_back(c.param);
 }
 
+// The register's search columns and the visit columns they compare.
+const std::vector<std::pair<QString, QString>>& registerColumns() {
+    static const std::vector<std::pair<QString, QString>> columns = {
+        {QStringLiteral("PatientName"), QStringLiteral("PatientName")}, {QStringLiteral("Address"), QStringLiteral("address")},
+        {QStringLiteral("City"), QStringLiteral("city")},               {QStringLiteral("ContactNo"), QStringLiteral("ContactNo1")},
+        {QStringLiteral("AccountName"), QStringLiteral("AccountName")}, {QStringLiteral("VchNo"), QStringLiteral("VchNo")},
+        {QStringLiteral("DoctorName"), QStringLiteral("DoctorName")},   {QStringLiteral("Series"), QStringLiteral("SaleTypeName")}};
+    return columns;
+}
+
 } // namespace
+
+const QStringList& opdRegisterSearchColumns() {
+    static const QStringList names = [] {
+        QStringList n;
+        for (const auto& [name, column] : registerColumns()) n << name;
+        return n;
+    }();
+    return names;
+}
 
 OpdVisitList opdVisits(Database& db, const QDate& from, const QDate& to, const OpdListFilter& f) {
     QString where = QStringLiteral(" FROM Voucher WHERE TransactionType = ? AND EntryDate BETWEEN ? AND ?");
@@ -24,9 +46,15 @@ OpdVisitList opdVisits(Database& db, const QDate& from, const QDate& to, const O
     addPrefix(where, params, QStringLiteral("ON1"), f.opdNo);
     addPrefix(where, params, QStringLiteral("DoctorName"), f.doctor);
     addPrefix(where, params, QStringLiteral("SaleTypeName"), f.series);
+    for (const auto& [name, typed] : f.searches) {
+        const auto column = std::find_if(registerColumns().begin(), registerColumns().end(), [&](const auto& c) { return c.first == name; });
+        if (column == registerColumns().end()) throw AppError(5, QStringLiteral("Invalid procedure call or argument"));
+        addPrefix(where, params, column->second, typed);
+    }
     Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, ON1, SaleTypeName, SupplierID, SupplierName, PatientName,"
                                            " FatherName, address, ContactNo1, DoctorName, AccountName, BasicAmount, MarginDiscount,"
-                                           " TotalAmount, StockID") +
+                                           " TotalAmount, StockID, city, Gender, Age, OM1, OM2, OT11, OT12, OT13, OT14, OT15, OT16, OT17,"
+                                           " OT18, OT19, OT20") +
                                 where + QStringLiteral(" ORDER BY EntryDate, VchNo, VoucherID"),
                             params);
     OpdVisitList out;
@@ -50,6 +78,12 @@ OpdVisitList opdVisits(Database& db, const QDate& from, const QDate& to, const O
         r.discount = rs.number(14);
         r.amount = rs.number(15);
         r.stockId = rs.integer(16);
+        r.city = rs.text(17, texts);
+        r.gender = rs.text(18, texts);
+        r.age = rs.text(19, texts);
+        r.refBy = rs.text(20, texts);
+        r.remarks = rs.text(21, texts);
+        for (int i = 0; i < 10; ++i) r.additional[size_t(i)] = rs.text(22 + i, texts);
     }
     return out;
 }
@@ -60,16 +94,16 @@ double totalCollection(const OpdVisitList& rows) {
     return total;
 }
 
-std::vector<PatientRow> searchPatients(Database& db, const PatientSearch& f, int limit) {
-    QString sql = QStringLiteral("SELECT PatientID, PatientID1, EntryDate, PatientName, Address, Age, Mobile FROM Patient WHERE 1 = 1");
-    Params params;
+std::vector<PatientRow> searchPatients(Database& db, const PatientSearch& f) {
+    QString sql = QStringLiteral("SELECT PatientID, PatientID1, EntryDate, PatientName, Address, Age, Mobile FROM Patient"
+                                 " WHERE TransactionType = ?");
+    Params params{kOpdKind};
     addPrefix(sql, params, QStringLiteral("PatientName"), f.name);
     addPrefix(sql, params, QStringLiteral("FName"), f.guardian);
     addPrefix(sql, params, QStringLiteral("Address"), f.address);
     addPrefix(sql, params, QStringLiteral("Mobile"), f.mobile);
     addPrefix(sql, params, QStringLiteral("PatientID1"), f.patientId1);
-    sql += QStringLiteral(" ORDER BY PatientName COLLATE NOCASE, PatientID LIMIT ?");
-    params.push_back(limit);
+    sql += QStringLiteral(" ORDER BY PatientName COLLATE NOCASE, PatientID");
     Recordset rs = db.query(sql, params);
     std::vector<PatientRow> out;
     while (rs.next())
@@ -102,53 +136,56 @@ std::vector<DueVisitRow> visitsDue(Database& db, const QDate& from, const QDate&
     return out;
 }
 
-std::optional<OpdVisit> recallPatient(Database& db, const QString& patientId1) {
-    if (patientId1.trimmed().isEmpty()) return std::nullopt;
-    const QVariant last = db.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND SupplierName = ?"
-                                                   " ORDER BY EntryDate DESC, VoucherID DESC LIMIT 1"),
-                                    {kOpdKind, patientId1});
-    if (last.isValid()) {
-        std::optional<OpdVisit> v = loadOpdVisit(db, last.toLongLong());
-        if (v) {
-            // Only who the patient is; the visit's own numbers, fee and key stay the new visit's.
-            OpdVisit p;
-            p.patientId = v->patientId;
-            p.patientId1 = v->patientId1;
-            p.title = v->title;
-            p.patientName = v->patientName;
-            p.guardianTitle = v->guardianTitle;
-            p.fatherName = v->fatherName;
-            p.address = v->address;
-            p.city = v->city;
-            p.mobile = v->mobile;
-            p.age = v->age;
-            p.ageUnit = v->ageUnit;
-            p.gender = v->gender;
-            p.marital = v->marital;
-            p.bloodGroup = v->bloodGroup;
-            p.dob = v->dob;
-            p.refBy = v->refBy;
-            p.doctorName = v->doctorName;
-            p.seriesName = v->seriesName;
-            return p;
-        }
-    }
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Patient WHERE PatientID1 = ? LIMIT 1"), {patientId1});
+QStringList opdEarlierValues(Database& db, const QString& column, bool sorted) {
+    static const QStringList allowed = {QStringLiteral("BloodGroup"), QStringLiteral("OT8"), QStringLiteral("OM2"), QStringLiteral("OT11"),
+                                        QStringLiteral("OT12"), QStringLiteral("OT13")};
+    if (!allowed.contains(column)) throw AppError(5, QStringLiteral("Invalid procedure call or argument"));
+    Recordset rs = db.query(QStringLiteral("SELECT DISTINCT IFNULL(%1, '') FROM Voucher WHERE TransactionType = ?%2")
+                                .arg(column, sorted ? QStringLiteral(" ORDER BY 1") : QString()),
+                            {kOpdKind});
+    QStringList out;
+    while (rs.next()) out << rs.text(0);
+    return out;
+}
+
+std::optional<OpdAdditionalFields> opdAdditionalFields(Database& db) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Additional WHERE MasterType IN ('OPD')"));
     if (!rs.next()) return std::nullopt;
+    OpdAdditionalFields a;
+    a.count = numberText(Val(rs.text(QStringLiteral("NoOfFields"))));
+    for (int i = 1; i <= 10; ++i) a.captions << rs.text(QStringLiteral("OT%1").arg(i));
+    return a;
+}
+
+namespace {
+
+OpdVisit patientOf(const Recordset& rs) {
     OpdVisit p;
-    p.patientId = rs.integer(QStringLiteral("PatientID"));
-    p.patientId1 = rs.text(QStringLiteral("PatientID1"));
     p.patientName = rs.text(QStringLiteral("PatientName"));
     p.fatherName = rs.text(QStringLiteral("FName"));
     p.address = rs.text(QStringLiteral("Address"));
     p.city = rs.text(QStringLiteral("City"));
     p.mobile = rs.text(QStringLiteral("Mobile"));
-    p.gender = rs.text(QStringLiteral("Gender"));
-    p.bloodGroup = rs.text(QStringLiteral("BGroup"));
-    p.marital = rs.text(QStringLiteral("Marital"));
     p.age = rs.text(QStringLiteral("Age"));
-    p.dob = rs.date(QStringLiteral("DOB"));
+    p.gender = rs.text(QStringLiteral("Gender"));
+    p.marital = rs.text(QStringLiteral("Marital"));
+    p.patientId = rs.integer(QStringLiteral("PatientID"));
+    p.patientId1 = rs.text(QStringLiteral("PatientID1"));
     return p;
+}
+
+} // namespace
+
+std::optional<OpdVisit> recallPatient(Database& db, const QString& patientId1) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Patient WHERE PatientID1 = ? ORDER BY rowid LIMIT 1"), {patientId1});
+    if (!rs.next()) return std::nullopt;
+    return patientOf(rs);
+}
+
+std::optional<OpdVisit> recallPatientById(Database& db, qint64 patientId) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Patient WHERE PatientID = ? ORDER BY rowid DESC LIMIT 1"), {patientId});
+    if (!rs.next()) return std::nullopt;
+    return patientOf(rs);
 }
 
 } // namespace vantrel

@@ -1,7 +1,8 @@
 #pragma once
-// Lists of OPD visits: the day list of the visit screen, the OPD register, and the recall of a
-// patient from the last visit. Filters are prefixes of the typed text (taken literally, letter case
-// ignored); an empty filter adds no condition, so a visit with an empty column is never hidden by it.
+// Lists of OPD visits: the day list of the visit screen, the OPD register, the patient search and
+// the recall of a registered patient. A filter is the typed text followed by "*" as a search pattern
+// (letter case ignored; "*" typed matches any run, "?" one character, "#" one digit); an empty filter
+// adds no condition, so a visit with an empty column is never hidden by it.
 
 #include "opd/OpdVisit.h"
 #include "platform/Database.h"
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -30,6 +32,12 @@ struct OpdVisitRow {
     QStringView mobile;
     QStringView doctor;
     QStringView paymentMode;
+    QStringView city;
+    QStringView gender;
+    QStringView age;
+    QStringView refBy;
+    QStringView remarks;
+    std::array<QStringView, 10> additional;
     double fee = 0;
     double discount = 0;
     double amount = 0;       // fee less discount
@@ -42,7 +50,13 @@ struct OpdListFilter {
     QString opdNo;
     QString doctor;
     QString series;
+    // The register's searches: a column as its search list names it (opdRegisterSearchColumns) and
+    // the text typed for it.
+    std::vector<std::pair<QString, QString>> searches;
 };
+
+// The register's search columns, in the order its lists offer them.
+const QStringList& opdRegisterSearchColumns();
 
 // The visits of `from`..`to` (one day for the day list), by date and slip number.
 OpdVisitList opdVisits(Database& db, const QDate& from, const QDate& to, const OpdListFilter& filter = {});
@@ -67,8 +81,9 @@ struct PatientRow {
     QString age;
     QString mobile;
 };
-// Patients whose columns begin with the five texts, by name; at most `limit` rows.
-std::vector<PatientRow> searchPatients(Database& db, const PatientSearch& search, int limit = 500);
+// The OPD patients whose name, guardian, address, mobile and patient ID begin with the five texts,
+// by name; every record, one row each.
+std::vector<PatientRow> searchPatients(Database& db, const PatientSearch& search);
 
 // Consultations ("Patient Entry") whose next-visit date lies in `from`..`to`, by date and number.
 struct DueVisitRow {
@@ -80,8 +95,23 @@ struct DueVisitRow {
 };
 std::vector<DueVisitRow> visitsDue(Database& db, const QDate& from, const QDate& to);
 
-// The patient's last visit as a new visit's starting point (patient's fields only), found by the
-// shown ID; nullopt when the patient has none. Falls back on the Patient row.
+// The distinct values earlier OPD visits hold in `column` (BloodGroup, OT8 the department, OM2 the
+// remarks, OT11..OT13 the first additional fields), a missing value as one empty entry; in the order
+// the visits were stored, or sorted. Throws AppError for any other column.
+QStringList opdEarlierValues(Database& db, const QString& column, bool sorted = false);
+
+// The OPD screen's additional fields: the count as the screen reads it (the number of fields as
+// text, "2.5" kept as such) and the ten captions; nullopt without a definition.
+struct OpdAdditionalFields {
+    QString count;
+    QStringList captions;
+};
+std::optional<OpdAdditionalFields> opdAdditionalFields(Database& db);
+
+// A registered patient's particulars for a new visit, from the Patient register: name, guardian,
+// address, city, mobile, age, gender, marital status and both IDs (nothing else of the visit).
+// By the shown ID exactly (the first record), or by the number (the last record); nullopt for none.
 std::optional<OpdVisit> recallPatient(Database& db, const QString& patientId1);
+std::optional<OpdVisit> recallPatientById(Database& db, qint64 patientId);
 
 } // namespace vantrel

@@ -1,98 +1,135 @@
 #include "opd/OpdVisitSlip.h"
 
+#include "clinic/Doctors.h"
 #include "common/Dialogs.h"
 #include "common/Screens.h"
+#include "platform/Dates.h"
+#include "platform/Money.h"
+#include "printing/AmountInWords.h"
 #include "printing/BillValues.h"
 #include "printing/Designs.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "printing/frmPrintBill.h"
 
+#include <QFileInfo>
+
 namespace vantrel {
 
-QVariantMap opdSlipRow(Database& companyDb, qint64 voucherId) {
-    Recordset rs = companyDb.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = 'OPD Entry'"), {voucherId});
-    if (!rs.next()) return {};
-    QVariantMap row = companyHeader(readCompanyRow(companyDb));
-    auto t = [&](const char* staged, const char* column) { row.insert(QLatin1String(staged), rs.text(QLatin1String(column))); };
-    auto n = [&](const char* staged, const char* column) { row.insert(QLatin1String(staged), rs.number(QLatin1String(column))); };
-    row.insert(QStringLiteral("T1"), rs.date(QStringLiteral("EntryDate")));
-    n("N1", "VchNo");
-    n("N2", "ON1");
-    t("T2", "SaleTypeName");
-    t("T3", "SupplierName");
-    t("T4", "OT1");
-    t("T5", "PatientName");
-    t("T6", "OT2");
-    t("T7", "FatherName");
-    t("T8", "address");
-    t("T9", "city");
-    t("T10", "ContactNo1");
-    t("T11", "Age");
-    t("T12", "Year");
-    t("T13", "Gender");
-    t("T14", "DoctorName");
-    t("T15", "AccountName");
-    t("T16", "OM1");
-    t("T17", "OM2");
-    t("T18", "OT8");
-    t("T19", "BloodGroup");
-    row.insert(QStringLiteral("T20"), rs.date(QStringLiteral("DueDate")));
-    t("T21", "OT3");
-    t("T22", "OT4");
-    t("T23", "OT5");
-    t("T24", "OT6");
-    t("T25", "OT7");
-    t("T26", "UserName");
-    n("N3", "BasicAmount");
-    n("N4", "MarginDiscount");
-    n("N5", "TotalAmount");
+QVariantMap opdSlipRow(Database& companyDb, const OpdVisit& v, const QString& userName) {
+    const QVariantMap company = readCompanyRow(companyDb);
+    QVariantMap row = companyHeader(company);
+    row.insert(QStringLiteral("C9"), company.value(QStringLiteral("DlNo1")).toString());
+    row.insert(QStringLiteral("C10"), company.value(QStringLiteral("DlNo2")).toString());
+    const double fee = money::round(Val(v.fee));
+    const double discount = money::round(Val(v.discount));
+    const QList<std::pair<const char*, QString>> texts = {
+        {"T1", v.patientName}, {"T2", v.title}, {"T3", v.guardianTitle}, {"T4", v.fatherName}, {"T5", v.address}, {"T6", v.city},
+        {"T7", v.mobile}, {"T8", v.age}, {"T9", v.ageUnit}, {"T10", v.gender}, {"T11", v.marital},
+        {"T12", QString::number(v.patientId)}, {"T13", v.doctorName}, {"T14", v.patientType}, {"T15", v.refBy}, {"OM1", v.remarks},
+        {"T16", typedDate(v.dob)}, {"T17", money::text(fee)}, {"T18", money::text(fee)}, {"T50", money::text(discount)},
+        {"T19", v.paymentMode}, {"T30", v.bloodGroup}, {"T31", v.vchNo}, {"T32", v.opdNo}, {"T37", typedDate(v.date)},
+        {"T38", typedDate(v.nextVisitDate)}, {"T36", v.patientId1}, {"T61", userName}, {"OT3", v.bloodPressure}, {"OT4", v.pulse},
+        {"OT5", v.temperature}, {"OT6", v.weight}, {"OT7", v.oxygen}, {"OT8", v.department}};
+    for (const auto& [column, text] : texts) row.insert(QLatin1String(column), text);
+    for (int i = 0; i < 10; ++i) row.insert(QStringLiteral("T%1").arg(20 + i), v.additional.value(i));
+    row.insert(QStringLiteral("N2"), fee);
+    row.insert(QStringLiteral("N5"), money::round(fee - discount));
+    if (fee > 0) row.insert(QStringLiteral("M7"), AmountInWords(fee));
+    // The doctor's degree and telephone, from the doctor's account.
+    Recordset doctor = companyDb.query(QStringLiteral("SELECT OM1, phone FROM Account WHERE AccountsGroupID = 55 AND AccountName = ?"
+                                                      " COLLATE NOCASE ORDER BY AccountID"),
+                                       {v.doctorName});
+    QString degree, phone;
+    while (doctor.next()) {
+        degree = doctor.text(0);
+        phone = doctor.text(1);
+    }
+    row.insert(QStringLiteral("T34"), degree);
+    row.insert(QStringLiteral("T35"), phone);
     return row;
 }
 
-void stageOpdSlip(Database& companyDb, Database& registerDb, qint64 voucherId) {
-    const QVariantMap row = opdSlipRow(companyDb, voucherId);
-    stagePrintingRows(registerDb, row.isEmpty() ? std::vector<QVariantMap>{} : std::vector<QVariantMap>{row});
+void stageOpdSlip(Database& registerDb, const QVariantMap& row) { stagePrintingRows(registerDb, {row}); }
+
+QString opdSlipFile() {
+    const QString own = programFile(kOpdSlipReport);
+    return QFileInfo::exists(own) ? own : reportsFile(kOpdSlipReport);
 }
 
-int stageOpdRegister(Database& companyDb, Database& registerDb, const QDate& from, const QDate& to, const OpdListFilter& filter) {
-    const QVariantMap header = companyHeader(readCompanyRow(companyDb));
-    std::vector<QVariantMap> rows;
-    for (const OpdVisitRow& r : opdVisits(companyDb, from, to, filter)) {
-        QVariantMap row = header;
-        row.insert(QStringLiteral("T1"), r.date);
-        row.insert(QStringLiteral("N1"), r.vchNo);
-        row.insert(QStringLiteral("N2"), r.opdNo);
-        row.insert(QStringLiteral("T2"), r.series.toString());
-        row.insert(QStringLiteral("T3"), r.patientId.toString());
-        row.insert(QStringLiteral("T5"), r.patientName.toString());
-        row.insert(QStringLiteral("T7"), r.guardianName.toString());
-        row.insert(QStringLiteral("T10"), r.mobile.toString());
-        row.insert(QStringLiteral("T14"), r.doctor.toString());
-        row.insert(QStringLiteral("T15"), r.paymentMode.toString());
-        row.insert(QStringLiteral("T16"), QStringLiteral("O.P.D Register"));
-        row.insert(QStringLiteral("T17"), QStringLiteral("From %1 To %2").arg(from.toString(QStringLiteral("dd-MM-yyyy")), to.toString(QStringLiteral("dd-MM-yyyy"))));
-        row.insert(QStringLiteral("N3"), r.fee);
-        row.insert(QStringLiteral("N4"), r.discount);
-        row.insert(QStringLiteral("N5"), r.amount);
-        rows.push_back(std::move(row));
-    }
-    stagePrintingRows(registerDb, rows);
-    return int(rows.size());
+SlipChoice opdSlipChoice(Database& companyDb, Database& registerDb) {
+    SlipChoice c;
+    c.askForBillPrinting = companyDb.scalar(QStringLiteral("SELECT AskForBillPrinting FROM Options LIMIT 1")).toString();
+    c.designFound = registerDb.isOpen() && !designsOfKind(registerDb, QStringLiteral("OPD")).empty();
+    return c;
 }
 
-void offerOpdSlip(Database& companyDb, Database& registerDb) {
-    const QString choice = companyDb.scalar(QStringLiteral("SELECT AskForBillPrinting FROM Options LIMIT 1")).toString();
-    if (choice.isEmpty() || choice == QLatin1String("Dont Print")) return;
-    if (!askYesNo(QStringLiteral("Receipt Preview"), QStringLiteral("Do you want to Print"))) return;
-    if (choice != QLatin1String("Ask then Preview")) {
-        printReportNow(reportsFile(kOpdSlipReport));
-    } else if (!designsOfKind(registerDb, QStringLiteral("OPD")).empty()) {
+void runOpdSlipOutput(const SlipChoice& choice) {
+    if (choice.askForBillPrinting != QLatin1String("Ask then Preview")) {
+        printReportNow(opdSlipFile());
+    } else if (choice.designFound) {
         PrintDocumentType = QStringLiteral("OPD");
         Screens::get<frmPrintBill>()->loadformat();
     } else {
-        previewReport(reportsFile(kOpdSlipReport), frmPrint1::ZoomDefault);
+        previewReport(opdSlipFile(), frmPrint1::ZoomDefault);
     }
+}
+
+bool offerOpdSlip(const SlipChoice& choice) {
+    if (choice.askForBillPrinting.isEmpty() || choice.askForBillPrinting == QLatin1String("Dont Print")) return false;
+    if (askQuestion(QMessageBox::Question, QStringLiteral("Receipt Preview"), QStringLiteral("Do you want to Print")) != QMessageBox::Yes)
+        return false;
+    runOpdSlipOutput(choice);
+    return true;
+}
+
+int stageOpdRegister(Database& companyDb, Database& registerDb, const std::vector<OpdVisitRegisterLine>& lines, const QDate& from,
+                     const QDate& to) {
+    const QVariantMap company = readCompanyRow(companyDb);
+    const QString period = QStringLiteral("From : ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to);
+    // Each listed visit's city and mobile, read in one go over the days the lines cover.
+    QDate first, last;
+    for (const OpdVisitRegisterLine& l : lines) {
+        const QDate d = parseTypedDate(l.date);
+        if (!d.isValid()) continue;
+        if (!first.isValid() || d < first) first = d;
+        if (!last.isValid() || d > last) last = d;
+    }
+    QHash<qint64, std::pair<QString, QString>> contact;
+    if (first.isValid()) {
+        Recordset rs = companyDb.query(QStringLiteral("SELECT VoucherID, city, ContactNo1 FROM Voucher WHERE TransactionType = ?"
+                                                      " AND EntryDate BETWEEN ? AND ?"),
+                                       {kOpdKind, first, last});
+        while (rs.next()) contact.insert(rs.integer(0), {rs.text(1), rs.text(2)});
+    }
+    std::vector<QVariantMap> rows;
+    int n = 0;
+    for (const OpdVisitRegisterLine& l : lines) {
+        QVariantMap r;
+        r.insert(QStringLiteral("T1"), l.date);
+        r.insert(QStringLiteral("T2"), l.vchNo);
+        r.insert(QStringLiteral("T3"), l.series);
+        r.insert(QStringLiteral("T4"), l.patientName);
+        r.insert(QStringLiteral("T5"), l.address);
+        r.insert(QStringLiteral("T6"), l.mobile);
+        r.insert(QStringLiteral("T7"), l.genderAge);
+        r.insert(QStringLiteral("T8"), l.refBy);
+        r.insert(QStringLiteral("T9"), l.doctor);
+        r.insert(QStringLiteral("N2"), money::round(Val(QString(l.amount).remove(QLatin1Char(',')))));
+        r.insert(QStringLiteral("T16"), period);
+        if (const auto c = contact.constFind(l.voucherId); c != contact.constEnd()) {
+            r.insert(QStringLiteral("T10"), c->first);
+            r.insert(QStringLiteral("T11"), c->second);
+        }
+        r.insert(QStringLiteral("OM1"), l.remarks);
+        r.insert(QStringLiteral("T12"), l.mode);
+        r.insert(QStringLiteral("N1"), ++n);
+        r.insert(QStringLiteral("C1"), company.value(QStringLiteral("CompanyName")).toString());
+        r.insert(QStringLiteral("C2"), company.value(QStringLiteral("address")).toString());
+        rows.push_back(std::move(r));
+    }
+    stagePrintingRows(registerDb, rows);
+    return n;
 }
 
 } // namespace vantrel

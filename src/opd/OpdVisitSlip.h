@@ -1,32 +1,54 @@
 #pragma once
-// The OPD slip: the saved visit staged into the register's Printing table for OPDSlip.rpt, and the
-// three ways the desk prints it (direct, preview, the design chooser).
+// The OPD slip: the visit the screen shows staged into the register's Printing table for
+// OPDSlip.rpt, and the three ways the desk gets it out (direct, preview, the design chooser); the
+// OPD register's lines staged for OPDRegister.rpt.
 //
-//   stageOpdSlip(CompanyDb, RegisterDb, voucherId);
-//   printReportNow(reportsFile(kOpdSlipReport));
+//   stageOpdSlip(CompanyDb, RegisterDb, opdSlipRow(CompanyDb, visitOnScreen, Session.LoginUserName));
+//   runOpdSlipOutput(CompanyDb, RegisterDb, printChoice, designFound);
 
-#include "opd/OpdVisitLists.h"
+#include "opd/OpdVisit.h"
 #include "platform/Database.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariantMap>
+
+#include <vector>
 
 namespace vantrel {
 
 inline const QString kOpdSlipReport = QStringLiteral("OPDSlip.rpt");
 inline const QString kOpdRegisterReport = QStringLiteral("OPDRegister.rpt");
 
-// The staged row of a saved visit (the company header C1..C7 included); empty when there is none.
-QVariantMap opdSlipRow(Database& companyDb, qint64 voucherId);
-void stageOpdSlip(Database& companyDb, Database& registerDb, qint64 voucherId);
+// The slip's staged row of a visit as the screen shows it (numbers as typed, the patient number of
+// the hidden box), with the doctor's degree and telephone, the user and the company header.
+QVariantMap opdSlipRow(Database& companyDb, const OpdVisit& shown, const QString& userName);
+void stageOpdSlip(Database& registerDb, const QVariantMap& row);
+// The slip file: the program folder's own, else the Reports folder's.
+QString opdSlipFile();
 
-// The OPD register of `from`..`to` under the filter, one staged row per visit in the slip's columns,
-// titled in T16 and T17; returns the number of visits staged.
-int stageOpdRegister(Database& companyDb, Database& registerDb, const QDate& from, const QDate& to, const OpdListFilter& filter = {});
+// The print choice (Options.AskForBillPrinting) and whether designs of kind "OPD" exist, read when
+// the screen opens.
+struct SlipChoice {
+    QString askForBillPrinting;
+    bool designFound = false;
+};
+SlipChoice opdSlipChoice(Database& companyDb, Database& registerDb);
+// The staged slip out: "Ask then Preview" previews it (or opens the design chooser when designs
+// exist); any other choice prints it at once.
+void runOpdSlipOutput(const SlipChoice& choice);
+// After a save: nothing for "Dont Print" or no choice; otherwise "Do you want to Print" first.
+// Returns whether the desk answered Yes.
+bool offerOpdSlip(const SlipChoice& choice);
 
-// The print choice (Options.AskForBillPrinting) after a save: "Dont Print" or none asks nothing;
-// otherwise "Do you want to Print", then a direct print, the preview, or the design chooser when
-// the choice is "Ask then Preview" and OPD designs exist.
-void offerOpdSlip(Database& companyDb, Database& registerDb);
+// One line of the OPD register as its list shows it.
+struct OpdVisitRegisterLine {
+    qint64 voucherId = 0;
+    QString date, vchNo, series, patientName, address, mobile, genderAge, refBy, doctor, amount, remarks, mode;
+};
+// Stages one row per line, in order, with the period as the pickers show it; each line's city and
+// mobile come from its visit. Returns the number of rows staged.
+int stageOpdRegister(Database& companyDb, Database& registerDb, const std::vector<OpdVisitRegisterLine>& lines, const QDate& from,
+                     const QDate& to);
 
 } // namespace vantrel

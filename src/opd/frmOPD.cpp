@@ -2,22 +2,23 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/EntryDates.h"
-#include "clinic/AdditionalFieldsPanel.h"
+#include "accounts/frmAccounts.h"
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"
+#include "clinic/frmDoctor.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
-#include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "common/Session.h"
+#include "common/SharedRoutines.h"
 #include "opd/OpdVisitExcel.h"
 #include "opd/OpdVisitLists.h"
-#include "opd/OpdVisitSlip.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
+#include "platform/JetLike.h"
+#include "platform/Money.h"
 #include "platform/Numbers.h"
-#include "printing/Staging.h"
-#include "printing/frmPrint1.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 #include "ui/Named.h"
@@ -30,6 +31,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,165 +40,266 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantrel {
 
 namespace {
 
-QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, bool editable) {
-    auto* c = named(new QComboBox(parent), name);
-    c->addItems(items);
-    c->setEditable(editable);
-    if (editable) c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
+constexpr qint64 kWhite = 16777215;
 
 QString plainNumber(qint64 n) { return QString::number(n); }
 
 // The age the date of birth gives on the visit date: the difference of the calendar years.
 QString ageFromBirth(const QDate& visit, const QDate& birth) { return QString::number(visit.year() - birth.year()); }
 
-// The payment modes: cash-in-hand and bank accounts.
+// Twips of the screen's design in pixels.
+constexpr int px(int twips) { return twips / 15; }
+
+// The payment modes: cash in hand, the bank accounts and the debtors, and the groups just under them.
 std::vector<IdName> paymentModes(Database& db) {
-    Recordset rs = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (11, 12)"
-                                           " ORDER BY AccountName COLLATE NOCASE"));
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN"
+                                           " (SELECT AccountsGroupID FROM AccountsGroup WHERE AccountsGroupID IN (11, 12, 16, 28)"
+                                           " OR UnderGroupID IN (11, 12, 16, 28)) ORDER BY AccountName COLLATE NOCASE"));
     std::vector<IdName> out;
     while (rs.next()) out.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))});
     return out;
+}
+
+// The last account of that exact name (letter case ignored), as the name lookups read it.
+QString accountIdOf(Database& db, const QString& name) {
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName")) +
+                                QStringLiteral(" ORDER BY AccountID"),
+                            {name});
+    QString id;
+    while (rs.next()) id = plainNumber(rs.integer(0));
+    return id;
+}
+
+// The small pictures of the picture buttons: new (a plus), edit (a pencil) and search (a lens).
+QImage buttonPicture(char kind) {
+    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(30, 90, 160), 2));
+    if (kind == '+') {
+        p.drawLine(8, 2, 8, 14);
+        p.drawLine(2, 8, 14, 8);
+    } else if (kind == 'e') {
+        p.drawLine(3, 13, 12, 4);
+        p.drawLine(2, 14, 5, 14);
+    } else {
+        p.drawEllipse(2, 2, 8, 8);
+        p.drawLine(9, 9, 14, 14);
+    }
+    return img;
+}
+
+FaceButton* pictureButton(QWidget* parent, const QString& name, char kind, const QString& spoken) {
+    FaceButton* b = newScreenButton(QString(), parent);
+    b->setObjectName(name);
+    b->setPicture(buttonPicture(kind), true);
+    b->setAccessibleName(spoken);
+    b->setFixedSize(28, 26);
+    return b;
+}
+
+QTreeWidget* reportList(QWidget* parent, const char* name, const QStringList& headers, const QList<int>& twips,
+                        const QList<int>& centred, int right) {
+    auto* l = named(new QTreeWidget(parent), name);
+    l->setRootIsDecorated(false);
+    l->setUniformRowHeights(true);
+    l->setHeaderLabels(headers);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    for (int i = 0; i < twips.size(); ++i) {
+        if (twips[i] == 0) l->setColumnHidden(i, true);
+        else l->setColumnWidth(i, px(twips[i]));
+    }
+    for (int c : centred) l->headerItem()->setTextAlignment(c, Qt::AlignCenter);
+    if (right >= 0) l->headerItem()->setTextAlignment(right, Qt::AlignRight | Qt::AlignVCenter);
+    SetListViewStripes(l, kWhite, kListStripeColour);
+    return l;
 }
 
 } // namespace
 
 frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmOPD"));
-    setWindowTitle(QStringLiteral("O.P.D Entry"));
+    setWindowTitle(QStringLiteral("O.P.D"));
 
     txtDate = named(new QLineEdit(this), "txtDate");
-    dtpDate = named(new QDateEdit(this), "dtpDate");
-    dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    dtpDate->setDate(QDate::currentDate());
-    dtpDate->setFocusPolicy(Qt::NoFocus);
-    dtpDate->hide();  // the typed date box drives it
-    cboSaleTypeName = combo(this, "cboSaleTypeName", {}, false);
+    dtpDate = datePicker(this, QStringLiteral("dtpDate"));
+    dtpDate->setFocusPolicy(Qt::NoFocus);  // the typed box is the keyboard's way in
+    lblDay = named(new QLabel(this), "lblDay");
+    lblDay->setAutoFillBackground(true);
+    lblDay->setPalette(QPalette(Qt::black, Qt::white));
+    lblDay->setMinimumWidth(44);
+    cboSaleTypeName = pickOnlyList(this, "cboSaleTypeName");
     txtVchNo = named(new QLineEdit(this), "txtVchNo");
     txtOPDNo = named(new QLineEdit(this), "txtOPDNo");
-    cboPatientType = combo(this, "cboPatientType", {QStringLiteral("New"), QStringLiteral("Old")}, false);
+    cboPatientType = pickOnlyList(this, "cboPatientType", {QStringLiteral("New"), QStringLiteral("Old")});
     txtPatientID1 = named(new QLineEdit(this), "txtPatientID1");
-    txtPatientID = named(new QLineEdit(this), "txtPatientID");
-    cboTitle = combo(this, "cboTitle", {QStringLiteral("Mr."), QStringLiteral("Ms."), QStringLiteral("Mrs."), QStringLiteral("Baby"),
-                                        QStringLiteral("Master"), QStringLiteral("Dr.")}, true);
+    cboTitle = pickOnlyList(this, "cboTitle", {QStringLiteral("Mr."), QStringLiteral("Ms."), QStringLiteral("Mrs."), QStringLiteral("Er."),
+                                               QStringLiteral("Dr."), QStringLiteral("Baby"), QStringLiteral("Miss."), QStringLiteral("Baba"),
+                                               QStringLiteral("Other")});
     txtPatientName = named(new QLineEdit(this), "txtPatientName");
     txtPatientName->setMaxLength(kMaxNameLength);
-    cboGurdianTitle = combo(this, "cboGurdianTitle", {QStringLiteral("S/o"), QStringLiteral("D/o"), QStringLiteral("W/o"),
-                                                      QStringLiteral("C/o")}, true);
+    cboGurdianTitle = pickOnlyList(this, "cboGurdianTitle", {QStringLiteral("S/o"), QStringLiteral("D/o"), QStringLiteral("W/o")});
     txtFatherName = named(new QLineEdit(this), "txtFatherName");
     txtAddress = named(new QLineEdit(this), "txtAddress");
     txtCity = named(new QLineEdit(this), "txtCity");
     txtMobile = named(new QLineEdit(this), "txtMobile");
-    dtpDOB = named(new QDateEdit(this), "dtpDOB");
-    dtpDOB->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    dtpDOB = datePicker(this, QStringLiteral("dtpDOB"));
     dtpDOB->setMaximumDate(QDate::currentDate());
     dtpDOB->setDate(QDate::currentDate());
-    cboGender = combo(this, "cboGender", {QStringLiteral("Male"), QStringLiteral("Female"), QStringLiteral("Other")}, false);
+    cboGender = pickOnlyList(this, "cboGender", {QStringLiteral("Male"), QStringLiteral("Female")});
     txtAge = named(new QLineEdit(this), "txtAge");
-    cboAgetype = combo(this, "cboAgetype", {QStringLiteral("Year"), QStringLiteral("Month")}, false);
+    cboAgetype = pickOnlyList(this, "cboAgetype", {QStringLiteral("Year"), QStringLiteral("Month")});
     txtBloodPressure = named(new QLineEdit(this), "txtBloodPressure");
     txtPulse = named(new QLineEdit(this), "txtPulse");
-    cboDepartment = combo(this, "cboDepartment", {}, true);
-    cboBloodGroup = combo(this, "cboBloodGroup", {QString(), QStringLiteral("A+"), QStringLiteral("A-"), QStringLiteral("B+"),
-                                                  QStringLiteral("B-"), QStringLiteral("AB+"), QStringLiteral("AB-"),
-                                                  QStringLiteral("O+"), QStringLiteral("O-")}, true);
-    fraVoucherAdditional = named(new AdditionalFieldsPanel(CompanyDb, QStringLiteral("OPD"), this), "fraVoucherAdditional");
-    cboMarital = combo(this, "cboMarital", {QStringLiteral("Single"), QStringLiteral("Married")}, false);
-    txtRefBy = combo(this, "txtRefBy", {QStringLiteral("Self")}, true);
-    cboDoctorName = combo(this, "cboDoctorName", {}, false);
+    cboDepartment = typedList(this, "cboDepartment");
+    cboBloodGroup = typedList(this, "cboBloodGroup");
+    cboMarital = pickOnlyList(this, "cboMarital", {QStringLiteral("Married"), QStringLiteral("Un-Married")});
+    txtRefBy = typedList(this, "txtRefBy");
+    txtRefBy->setCurrentText(QStringLiteral("Self"));
+    cboDoctorName = pickOnlyList(this, "cboDoctorName");
     txtAmount = named(new QLineEdit(this), "txtAmount");
     txtDiscount = named(new QLineEdit(this), "txtDiscount");
-    cboPartyName = combo(this, "cboPartyName", {}, false);
-    cboRemarks = combo(this, "cboRemarks", {}, true);
+    for (QLineEdit* a : {txtAmount, txtDiscount}) a->setAlignment(Qt::AlignRight);
+    cboPartyName = pickOnlyList(this, "cboPartyName");
+    cboRemarks = typedList(this, "cboRemarks");
     txtTemprature = named(new QLineEdit(this), "txtTemprature");
     txtWeight = named(new QLineEdit(this), "txtWeight");
     txtOxygen = named(new QLineEdit(this), "txtOxygen");
-    dtpNextVisitDate = named(new QDateEdit(this), "dtpNextVisitDate");
-    dtpNextVisitDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    dtpNextVisitDate->setDate(QDate::currentDate());
+    dtpNextVisitDate = datePicker(this, QStringLiteral("dtpNextVisitDate"));
+    ImgPhoto = named(new QLabel(this), "ImgPhoto");
+    ImgPhoto->setFrameShape(QFrame::Box);
+    ImgPhoto->setFixedSize(84, 96);
+    ImgPhoto->setAlignment(Qt::AlignCenter);
+    ImgPhoto->setCursor(Qt::PointingHandCursor);
+    ImgPhoto->installEventFilter(this);
+    const char* editNames[] = {"New Doctor", "Edit Doctor", "New Account", "Edit Account"};
+    for (int i = 0; i < 4; ++i) {
+        cmdEdit[i] = pictureButton(this, QStringLiteral("cmdEdit(%1)").arg(i), i % 2 ? 'e' : '+', QLatin1String(editNames[i]));
+        connect(cmdEdit[i], &FaceButton::clicked, this, [this, i] { cmdEdit_Click(i); });
+    }
+    cmdSearch = pictureButton(this, QStringLiteral("cmdSearch"), 's', QStringLiteral("PATIENT RECORD"));
     cmdSave = named(newScreenButton(QStringLiteral("&Save"), this), "cmdSave");
-    cmdDelete = named(newScreenButton(QStringLiteral("&Delete"), this), "cmdDelete");
     cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
+    cmdDelete = named(newScreenButton(QStringLiteral("&Delete"), this), "cmdDelete");
     cmdClose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdClose");
-    cmdSearch = named(newScreenButton(QStringLiteral("Search"), this), "cmdSearch");
-    txtVoucherID = named(new QLineEdit(this), "txtVoucherID");
-    txtStockID = named(new QLineEdit(this), "txtStockID");
-    txtEntryFocus = named(new QLineEdit(this), "txtEntryFocus");
-    for (QWidget* h : {static_cast<QWidget*>(txtVoucherID), static_cast<QWidget*>(txtStockID), static_cast<QWidget*>(txtPatientID),
-                       static_cast<QWidget*>(txtEntryFocus)})
-        h->hide();
 
-    auto* form = new QGridLayout;
-    int row = 0;
-    auto pair = [&](const QString& caption, QWidget* w, int col) {
-        form->addWidget(new QLabel(caption, this), row, col * 2);
-        form->addWidget(w, row, col * 2 + 1);
+    // Hidden state: only the texts count.
+    auto hidden = [this](const char* name) {
+        QLineEdit* b = named(new QLineEdit(this), name);
+        b->hide();
+        return b;
     };
-    pair(QStringLiteral("Date"), txtDate, 0);
-    pair(QStringLiteral("Series"), cboSaleTypeName, 1);
-    pair(QStringLiteral("Vch No."), txtVchNo, 2);
-    pair(QStringLiteral("OPD No."), txtOPDNo, 3);
+    txtVoucherID = hidden("txtVoucherID");
+    txtStockID = hidden("txtStockID");
+    txtPatientID = hidden("txtPatientID");
+    txtDoctorID = hidden("txtDoctorID");
+    txtSaleTypeID = hidden("txtSaleTypeID");
+    txtTransactionAccountID = hidden("txtTransactionAccountID");
+    txtTransactionAccountName = hidden("txtTransactionAccountName");
+    txtPartyID = hidden("txtPartyID");
+    txtPhoto = hidden("txtPhoto");
+    txtPath = hidden("txtPath");
+    txtEntryFocus = hidden("txtEntryFocus");
+
+    // Basic details: the date, the series and the two numbers.
+    auto* basic = named(new QGroupBox(QStringLiteral("Basic Details"), this), "fraBasic");
+    auto* bl = new QHBoxLayout(basic);
+    auto caption = [this](const QString& text) { return new QLabel(text, this); };
+    bl->addWidget(caption(QStringLiteral("Date")));
+    txtDate->setFixedWidth(92);
+    bl->addWidget(txtDate);
+    dtpDate->setFixedWidth(112);  // the picker beside the typed box: its calendar and the date it holds
+    bl->addWidget(dtpDate);
+    bl->addWidget(lblDay);
+    bl->addSpacing(12);
+    bl->addWidget(caption(QStringLiteral("Series")));
+    bl->addWidget(cboSaleTypeName, 3);
+    bl->addSpacing(12);
+    bl->addWidget(caption(QStringLiteral("Vch No.")));
+    bl->addWidget(txtVchNo, 1);
+    bl->addSpacing(12);
+    bl->addWidget(caption(QStringLiteral("OPD No.")));
+    bl->addWidget(txtOPDNo, 1);
+
+    // The patient: four captioned fields a row, the long texts two fields wide.
+    auto* patient = named(new QGroupBox(QStringLiteral("Patient Information"), this), "fraPatient");
+    auto* form = new QGridLayout(patient);
+    form->setVerticalSpacing(3);
+    for (int c : {1, 3, 5, 7}) form->setColumnStretch(c, 1);
+    int row = 0;
+    auto place = [&](const QString& text, std::initializer_list<QWidget*> fields, int pair, int span = 1) {
+        form->addWidget(caption(text), row, pair * 2);
+        auto* h = new QHBoxLayout;
+        h->setSpacing(2);
+        bool first = true;
+        for (QWidget* f : fields) {
+            // A title or unit beside its box keeps its own width; the box takes the rest.
+            h->addWidget(f, first && fields.size() > 1 && qobject_cast<QComboBox*>(f) ? 0 : 1);
+            first = false;
+        }
+        form->addLayout(h, row, pair * 2 + 1, 1, span * 2 - 1);
+    };
+    place(QStringLiteral("Patient Type"), {cboPatientType}, 0);
+    place(QStringLiteral("Patient ID"), {txtPatientID1, cmdSearch}, 1);
+    place(QStringLiteral("Gender :"), {cboGender}, 2);
+    place(QStringLiteral("Age"), {txtAge, cboAgetype}, 3);
     ++row;
-    pair(QStringLiteral("Patient Type"), cboPatientType, 0);
-    pair(QStringLiteral("Patient ID"), txtPatientID1, 1);
-    form->addWidget(cmdSearch, row, 4);
-    pair(QStringLiteral("Title"), cboTitle, 3);
+    place(QStringLiteral("Patient Name :"), {cboTitle, txtPatientName}, 0, 2);
+    place(QStringLiteral("Mobile :"), {txtMobile}, 2);
+    place(QStringLiteral("D.O.B"), {dtpDOB}, 3);
     ++row;
-    pair(QStringLiteral("Patient Name :"), txtPatientName, 0);
-    pair(QStringLiteral("Relation"), cboGurdianTitle, 1);
-    pair(QStringLiteral("Guardian Name"), txtFatherName, 2);
-    pair(QStringLiteral("Address :"), txtAddress, 3);
+    place(QStringLiteral("Guardian Name"), {cboGurdianTitle, txtFatherName}, 0, 2);
+    place(QStringLiteral("City :"), {txtCity}, 2);
+    place(QStringLiteral("Marital Status"), {cboMarital}, 3);
     ++row;
-    pair(QStringLiteral("City :"), txtCity, 0);
-    pair(QStringLiteral("Mobile :"), txtMobile, 1);
-    pair(QStringLiteral("D.O.B"), dtpDOB, 2);
-    pair(QStringLiteral("Gender :"), cboGender, 3);
+    place(QStringLiteral("Address :"), {txtAddress}, 0, 2);
+    place(QStringLiteral("Blood Group : "), {cboBloodGroup}, 2);
+    place(QStringLiteral("Blood Pressure :"), {txtBloodPressure}, 3);
     ++row;
-    pair(QStringLiteral("Age"), txtAge, 0);
-    pair(QStringLiteral("Age in"), cboAgetype, 1);
-    pair(QStringLiteral("Blood Pressure :"), txtBloodPressure, 2);
-    pair(QStringLiteral("Pulse"), txtPulse, 3);
+    place(QStringLiteral("Doctor Name"), {cboDoctorName, cmdEdit[0], cmdEdit[1]}, 0, 2);
+    place(QStringLiteral("Ref. By"), {txtRefBy}, 2);
+    place(QStringLiteral("Amount : "), {txtAmount}, 3);
     ++row;
-    pair(QStringLiteral("Department"), cboDepartment, 0);
-    pair(QStringLiteral("Blood Group : "), cboBloodGroup, 1);
-    pair(QStringLiteral("Marital Status"), cboMarital, 2);
-    pair(QStringLiteral("Ref. By"), txtRefBy, 3);
+    place(QStringLiteral("Payment Mode "), {cboPartyName, cmdEdit[2], cmdEdit[3]}, 0, 2);
+    place(QStringLiteral("Next Visit Date"), {dtpNextVisitDate}, 2);
+    place(QStringLiteral("Discount Amt"), {txtDiscount}, 3);
     ++row;
-    pair(QStringLiteral("Doctor Name"), cboDoctorName, 0);
-    pair(QStringLiteral("Amount : "), txtAmount, 1);
-    pair(QStringLiteral("Discount Amt"), txtDiscount, 2);
-    pair(QStringLiteral("Payment Mode "), cboPartyName, 3);
+    place(QStringLiteral("Remarks : "), {cboRemarks}, 0, 2);
+    place(QStringLiteral("Pulse"), {txtPulse}, 2);
+    place(QStringLiteral("Temperature"), {txtTemprature}, 3);
     ++row;
-    pair(QStringLiteral("Remarks : "), cboRemarks, 0);
-    pair(QStringLiteral("Temperature"), txtTemprature, 1);
-    pair(QStringLiteral("Weight"), txtWeight, 2);
-    pair(QStringLiteral("Oxygen"), txtOxygen, 3);
-    ++row;
-    pair(QStringLiteral("Next Visit Date"), dtpNextVisitDate, 0);
+    place(QStringLiteral("Department"), {cboDepartment}, 0, 2);
+    place(QStringLiteral("Weight"), {txtWeight}, 2);
+    place(QStringLiteral("Oxygen"), {txtOxygen}, 3);
+    for (QComboBox* c : {cboDoctorName, cboPartyName, cboSaleTypeName})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    for (FaceButton* b : {cmdSave, cmdDelete, cmdPrint, cmdClose}) buttons->addWidget(b);
+    for (FaceButton* b : {cmdSave, cmdPrint, cmdDelete, cmdClose}) buttons->addWidget(b);
 
-    auto* dayBox = new QGroupBox(QStringLiteral("Today Visitor Details"), this);
-    Lv1 = named(new QTreeWidget(dayBox), "Lv1");
-    Lv1->setRootIsDecorated(false);
-    Lv1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Series"), QStringLiteral("OPD"),
-                          QStringLiteral("Pat.ID"), QStringLiteral("Patient Name"), QStringLiteral("G. Name"), QStringLiteral("City"),
-                          QStringLiteral("Mobile"), QStringLiteral("Doctor Name"), QStringLiteral("Amount")});
-    Lv1->setColumnHidden(0, true);
-    Lv1->setColumnHidden(1, true);
-    Lv1->setAlternatingRowColors(true);
-    Lv1->setMinimumHeight(160);
-    txtSearch0 = named(new QLineEdit(dayBox), "txtSearch0");
+    // The day's visits.
+    auto* dayBox = named(new QGroupBox(QStringLiteral("Today Visitor Details"), this), "fraDayList");
+    Lv1 = reportList(dayBox, "Lv1",
+                     {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Series"), QStringLiteral("OPD"), QStringLiteral("Pat.ID"),
+                      QStringLiteral("Patient Name"), QStringLiteral("G. Name"), QStringLiteral("City"), QStringLiteral("Mobile"),
+                      QStringLiteral("Doctor Name"), QStringLiteral("Amount")},
+                     {0, 0, 2000, 800, 1000, 3000, 2000, 1300, 1300, 2000, 1200}, {3, 4}, 10);
+    Lv1->setMinimumHeight(96);
+    txtSearch0 = named(new QLineEdit(dayBox), "txtSearch(0)");
     txtSearch1 = named(new QLineEdit(dayBox), "txtSearch1");
     txtSearch2 = named(new QLineEdit(dayBox), "txtSearch2");
     txtSearch3 = named(new QLineEdit(dayBox), "txtSearch3");
@@ -204,158 +308,342 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     txt1 = named(new QLineEdit(dayBox), "txt1");
     txt1->setReadOnly(true);
     txt1->setAlignment(Qt::AlignRight);
-    auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("Patient Name"), dayBox));
-    filters->addWidget(txtSearch0);
-    filters->addWidget(new QLabel(QStringLiteral("OPD No."), dayBox));
-    filters->addWidget(txtSearch1);
-    filters->addWidget(new QLabel(QStringLiteral("Doctor Name"), dayBox));
-    filters->addWidget(txtSearch2);
-    filters->addWidget(new QLabel(QStringLiteral("Series Name"), dayBox));
-    filters->addWidget(txtSearch3);
-    filters->addStretch(1);
-    filters->addWidget(lblExport);
-    filters->addWidget(lblImport);
-    filters->addWidget(new QLabel(QStringLiteral("Total Collection"), dayBox));
-    filters->addWidget(txt1);
+    txt1->setMinimumWidth(130);
+    auto* filters = new QGridLayout;
+    const QList<std::pair<const char*, QLineEdit*>> filterBoxes = {
+        {"Patient Name", txtSearch0}, {"OPD No.", txtSearch1}, {"Doctor Name", txtSearch2}, {"Series Name", txtSearch3}};
+    for (int i = 0; i < filterBoxes.size(); ++i) {
+        filters->addWidget(new QLabel(QLatin1String(filterBoxes[i].first), dayBox), 0, i);
+        filters->addWidget(filterBoxes[i].second, 1, i);
+    }
+    filters->addWidget(lblExport, 1, 4);
+    filters->addWidget(lblImport, 1, 5);
+    filters->addWidget(new QLabel(QStringLiteral("Total Collection"), dayBox), 0, 6);
+    filters->addWidget(txt1, 1, 6);
     auto* dl = new QVBoxLayout(dayBox);
+    dl->setContentsMargins(6, 2, 6, 4);
     dl->addWidget(Lv1, 1);
     dl->addLayout(filters);
 
-    fraSearch = named(new QGroupBox(QStringLiteral("PATIENT RECORD"), this), "fraSearch");
-    auto* searchRow = new QHBoxLayout;
+    auto* top = new QHBoxLayout;
+    auto* heading = new QVBoxLayout;
+    heading->addWidget(headerLabel(this, QStringLiteral("O.P.D ENTRY")));
+    heading->addWidget(basic);
+    top->addLayout(heading, 1);
+    top->addWidget(ImgPhoto, 0, Qt::AlignBottom);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 4, 8, 6);
+    outer->setSpacing(4);
+    outer->addLayout(top);
+    outer->addWidget(patient);
+    outer->addLayout(buttons);
+    outer->addWidget(dayBox, 1);
+
+    // The patient record frame, over the patient's fields while it is open.
+    fraSearch = named(new QFrame(this), "fraSearch");
+    fraSearch->setFrameShape(QFrame::Box);
+    fraSearch->setAutoFillBackground(true);
+    lblClose = named(new QLabel(QStringLiteral("PATIENT RECORD"), fraSearch), "lblClose");
+    lblClose->setAutoFillBackground(true);
+    lblClose->setPalette(QPalette(Qt::white, QColor(48, 141, 177)));
+    lblClose->installEventFilter(this);
+    auto* closeMark = named(new QLabel(QStringLiteral("X"), fraSearch), "lblCloseX");
+    closeMark->setAutoFillBackground(true);
+    closeMark->setPalette(lblClose->palette());
+    closeMark->installEventFilter(this);
+    auto* title = new QHBoxLayout;
+    title->setSpacing(0);
+    title->addWidget(lblClose, 1, Qt::AlignCenter);
+    title->addWidget(closeMark);
+    auto* searchRow = new QGridLayout;
     const char* searchCaptions[] = {"Patient Name", "Gurdian Name", "City", "Mobile No.", "Patient ID"};
-    for (int i = 0; i < 5; ++i) {
-        txtSearchPatient[i] = new QLineEdit(fraSearch);
-        txtSearchPatient[i]->setObjectName(QStringLiteral("txtSearch_%1").arg(i + 1));
-        searchRow->addWidget(new QLabel(QLatin1String(searchCaptions[i]), fraSearch));
-        searchRow->addWidget(txtSearchPatient[i]);
-        connect(txtSearchPatient[i], &QLineEdit::textChanged, this, &frmOPD::LvLoadSearch);
+    txtSearch[0] = txtSearch0;
+    for (int i = 1; i <= 5; ++i) {
+        txtSearch[i] = named(new QLineEdit(fraSearch), "");
+        txtSearch[i]->setObjectName(QStringLiteral("txtSearch(%1)").arg(i));
+        searchRow->addWidget(new QLabel(QLatin1String(searchCaptions[i - 1]), fraSearch), 0, i - 1);
+        searchRow->addWidget(txtSearch[i], 1, i - 1);
+        connect(txtSearch[i], &QLineEdit::textChanged, this, &frmOPD::LvLoadSearch);
     }
-    LvSearch = named(new QTreeWidget(fraSearch), "LvSearch");
-    LvSearch->setRootIsDecorated(false);
-    LvSearch->setAlternatingRowColors(true);
-    LvSearch->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Patient ID"), QStringLiteral("Patient Name"),
-                               QStringLiteral("City"), QStringLiteral("Age"), QStringLiteral("Mobile"), QStringLiteral("Doctor Name")});
-    LvSearch->setColumnHidden(0, true);
+    LvSearch = reportList(fraSearch, "LvSearch",
+                          {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Patient ID"), QStringLiteral("Patient Name"),
+                           QStringLiteral("City"), QStringLiteral("Age"), QStringLiteral("Mobile"), QStringLiteral("Doctor Name")},
+                          {0, 1200, 1000, 2500, 1000, 1000, 1200, 1500}, {2, 5}, -1);
+    auto* hints = new QHBoxLayout;
+    hints->addWidget(new QLabel(QStringLiteral("Use * for advance Search"), fraSearch));
+    hints->addStretch(1);
+    hints->addWidget(new QLabel(QStringLiteral("Double Click the Select Patient Record"), fraSearch));
     auto* sl = new QVBoxLayout(fraSearch);
+    sl->addLayout(title);
     sl->addLayout(searchRow);
     sl->addWidget(LvSearch, 1);
+    sl->addLayout(hints);
     fraSearch->hide();
-    connect(cmdSearch, &FaceButton::clicked, this, &frmOPD::cmdSearch_Click);
-    connect(LvSearch, &QTreeWidget::itemDoubleClicked, this, &frmOPD::LvSearch_DblClick);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(headerLabel(this, QStringLiteral("O.P.D ENTRY")));
-    outer->addLayout(form);
-    outer->addWidget(fraVoucherAdditional);
-    outer->addLayout(buttons);
-    outer->addWidget(fraSearch, 1);
-    outer->addWidget(dayBox, 1);
+    buildAdditionalFrame();
+
+    // What each field does as the focus comes and goes.
+    fieldColours({cboSaleTypeName, txtVchNo, txtOPDNo, cboPatientType, txtPatientID, cboTitle, txtPatientName, cboGurdianTitle,
+                  txtFatherName, txtAddress, txtCity, txtMobile, cboGender, cboAgetype, cboMarital, txtRefBy, txtAge, txtAmount,
+                  cboBloodGroup, cboRemarks, cboDoctorName});
+    for (QWidget* w : std::initializer_list<QWidget*>{txtVchNo, txtOPDNo, txtPatientID, txtPatientName, txtFatherName, txtAddress,
+                                                      txtCity, txtMobile, txtAge, txtAmount})
+        selectAllOnFocus(w);
+    for (QComboBox* c : {cboSaleTypeName, cboDepartment, cboBloodGroup, cboRemarks, cboDoctorName}) openListOnFocus(c);
+    amountBox(txtAmount);
+    amountBox(txtDiscount);
+    DateBox date;
+    date.rules = {.dayAlone = true, .keepTypedYear = true};
+    date.next = cboSaleTypeName;
+    date.weekday = lblDay;
+    date.accepted = [this] { dayList(false); };
+    typedDateBox(txtDate, dtpDate, date);
+    // A master opened from a list reloads that list when it closes.
+    masterOnF3(cboDoctorName, QStringLiteral("frmDoctor"), QStringLiteral("OPD"), [this] { LoadAllDoctor(); });
+    masterOnF3(cboSaleTypeName, QStringLiteral("frmSeries"), QStringLiteral("OPD"), [this] { LoadAllSeries(); });
+    masterOnF3(cboPartyName, QStringLiteral("frmAccounts"), QStringLiteral("OPD"), [this] { LoadAllTerms(); }, [](QWidget* master) {
+        if (auto* group = master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))) pickText(group, QStringLiteral("CUSTOMERS"));
+    });
 
     connect(cmdSave, &FaceButton::clicked, this, &frmOPD::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmOPD::cmdDelete_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmOPD::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    connect(cmdSearch, &FaceButton::clicked, this, &frmOPD::cmdSearch_Click);
     connect(lblExport, &FaceButton::clicked, this, &frmOPD::lblExport_Click);
     connect(lblImport, &FaceButton::clicked, this, &frmOPD::lblImport_Click);
     for (QLineEdit* s : {txtSearch0, txtSearch1, txtSearch2, txtSearch3}) connect(s, &QLineEdit::textChanged, this, &frmOPD::Lv1Load);
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        if (item) LoadOpdEntryForEdit(item->text(0).toLongLong());
+    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (QTreeWidgetItem* item = Lv1->currentItem()) LoadOpdEntryForEdit(item->text(0).toLongLong());
     });
+    connect(LvSearch, &QTreeWidget::itemDoubleClicked, this, &frmOPD::LvSearch_DblClick);
 
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { close(); });
-    for (QWidget* w : std::initializer_list<QWidget*>{txtVchNo, txtOPDNo, txtPatientID1, cboSaleTypeName, cboDoctorName, dtpDOB})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtVchNo, txtOPDNo, txtPatientID1, cboSaleTypeName, cboDoctorName, dtpDOB,
+                                                      cboDepartment, cboRemarks, cboBloodGroup->view(), cboVA[0], cboVA[1], cboVA[2]})
         w->installEventFilter(this);
-    // A master opened from here with F3 reloads the lists when it closes.
-    MasterRefresh::listen(QStringLiteral("OPD"), this, [this] {
-        LoadAllDoctor();
-        LoadAllSeries();
-        LoadAllTerms();
-    });
 
-    resize(980, 700);
+    // Opening: the fixed lists stand on their first items; the lists, options, date and rights follow.
+    resize(1340, 690);
+    move(0, 0);
+    txtCity->setText(Session.CurrentCompanyCity);
+    LoadAllSeries();
+    LoadAllDoctor();
+    LoadAllTerms();
+    LoadAllBlodGroup();
     runMasterAction(this, [this] {
-        datepickaa(CompanyDb, {dtpDate});
-        if (const auto d = defaultEntryDate(CompanyDb, {kOpdKind})) setPickerDate(dtpDate, *d);
-        LoadAllSeries();
-        LoadAllDoctor();
-        LoadAllTerms();
+        prefix_ = patientIdPrefix(CompanyDb);
         // The company may lock the two visit numbers to their proposals.
         const bool locked = CompanyDb.scalar(QStringLiteral("SELECT ON2 FROM Options LIMIT 1")).toInt() == 1;
         txtVchNo->setReadOnly(locked);
         txtOPDNo->setReadOnly(locked);
-        GetUserPositionAdd(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, nullptr, nullptr});
+        slipChoice_ = opdSlipChoice(CompanyDb, RegisterDb);
     });
-    Clean();
+    datepickaa(CompanyDb, {dtpDate});
+    // Until a default applies the picker stands on today, or the nearest day of another year.
+    dtpDate->setDate(std::clamp(QDate::currentDate(), dtpDate->minimumDate(), dtpDate->maximumDate()));
+    // With a default the box shows what the picker then holds (a day outside the year leaves it as it was).
+    if (const auto d = defaultEntryDate(CompanyDb, {kOpdKind})) {
+        setPickerDate(dtpDate, *d);
+        txtDate->setText(typedDate(dtpDate->date()));
+    }
+    dtpNextVisitDate->setDate(dtpDate->date());
+    LoadNoOfAdditionalField();
+    runMasterAction(this, [this] { GetUserPositionAdd(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, nullptr, nullptr}); });
+    cmdDelete->setEnabled(false);
+    cmdPrint->setEnabled(false);
+    txtDate->setFocus();
+}
+
+void frmOPD::buildAdditionalFrame() {
+    // Laid out as designed, in twips: rows past the shown ones lie below the frame's edge.
+    fraVoucherAdditional = named(new QFrame(this), "fraVoucherAdditional");
+    fraVoucherAdditional->setFrameShape(QFrame::Box);
+    fraVoucherAdditional->setAutoFillBackground(true);
+    fraVoucherAdditional->setGeometry(px(4680), px(2160), px(6015), px(5655));
+    Label9_4 = named(new QLabel(QStringLiteral("                         Additional Information                   X"), fraVoucherAdditional),
+                     "Label9(4)");
+    Label9_4->setGeometry(px(60), px(60), px(5835), px(345));
+    Label9_4->setAutoFillBackground(true);
+    Label9_4->setPalette(QPalette(Qt::white, QColor(48, 141, 177)));
+    Label9_4->installEventFilter(this);
+    const int labelTops[] = {735, 1200, 1710, 2205, 2700, 3195, 3690, 4185, 4665, 5175};
+    const int comboTops[] = {600, 1080, 1590, 2085, 2565, 3060, 3555, 4050, 4545, 5040};
+    for (int i = 0; i < 10; ++i) {
+        lblVA[i] = new QLabel(QStringLiteral("Additional %1").arg(i + 1), fraVoucherAdditional);
+        lblVA[i]->setObjectName(QStringLiteral("lblVA(%1)").arg(i));
+        lblVA[i]->setGeometry(px(480) - 8, px(labelTops[i]) - 2, px(i == 9 ? 1110 : 1005) + 20, 18);
+        cboVA[i] = typedList(fraVoucherAdditional, "");
+        cboVA[i]->setObjectName(QStringLiteral("cboVA(%1)").arg(i));
+        cboVA[i]->setGeometry(px(1920), px(comboTops[i]), px(3765), 26);
+    }
+    fraVoucherAdditional->hide();
+}
+
+void frmOPD::LoadNoOfAdditionalField() {
+    runMasterAction(this, [this] {
+        const std::optional<OpdAdditionalFields> a = opdAdditionalFields(CompanyDb);
+        if (!a) {
+            AdditionalFieldCount = QStringLiteral("0");
+            return;
+        }
+        AdditionalFieldCount = a->count;
+        for (int i = 0; i < 10; ++i) lblVA[i]->setText(a->captions.value(i));
+        static const int heights[] = {1150, 1575, 1955, 2435, 2920, 3395, 3895, 4355, 4815, 5675};
+        for (int n = 1; n <= 10; ++n) {
+            if (AdditionalFieldCount != QString::number(n)) continue;
+            fraVoucherAdditional->resize(fraVoucherAdditional->width(), px(heights[n - 1]));
+            for (int i = 0; i < 10; ++i) cboVA[i]->setVisible(i < n);
+        }
+    });
+}
+
+void frmOPD::LoadAllAddOT(int index) {
+    runMasterAction(this, [this, index] {
+        const QStringList earlier = opdEarlierValues(CompanyDb, QStringLiteral("OT%1").arg(11 + index), true);
+        cboVA[index]->clear();
+        cboVA[index]->addItems(earlier);
+        // The first (smallest) earlier value stands as the field's text.
+        if (!earlier.isEmpty()) cboVA[index]->setCurrentIndex(0);
+    });
+}
+
+// Enter in an additional field: on to the next shown one, else out of the frame to the marital status.
+void frmOPD::enterAdditional(int index) {
+    if (index < 9 && !cboVA[index + 1]->isHidden()) {
+        cboVA[index + 1]->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    fraVoucherAdditional->hide();
+    cboMarital->setFocus(Qt::TabFocusReason);
 }
 
 bool frmOPD::updateMode() const { return cmdSave->text() == QLatin1String("&Update"); }
 
+// A list refilled from the masters shows its first entry, as the desk expects after adding one.
 void frmOPD::LoadAllSeries() {
     runMasterAction(this, [this] {
-        const QString keep = cboSaleTypeName->currentText();
         cboSaleTypeName->clear();
         for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::Opd)) cboSaleTypeName->addItem(s.name, s.id);
-        if (!keep.isEmpty()) cboSaleTypeName->setCurrentText(keep);
+        cboSaleTypeName->setCurrentIndex(cboSaleTypeName->count() ? 0 : -1);
     });
 }
 
 void frmOPD::LoadAllDoctor() {
     runMasterAction(this, [this] {
-        const QString keep = cboDoctorName->currentText();
         cboDoctorName->clear();
         for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
-        if (!keep.isEmpty()) cboDoctorName->setCurrentText(keep);
+        cboDoctorName->setCurrentIndex(cboDoctorName->count() ? 0 : -1);
     });
 }
 
 void frmOPD::LoadAllTerms() {
     runMasterAction(this, [this] {
-        const QString keep = cboPartyName->currentText();
         cboPartyName->clear();
         for (const IdName& a : paymentModes(CompanyDb)) cboPartyName->addItem(a.name, a.id);
-        cboPartyName->setCurrentText(keep.isEmpty() ? QStringLiteral("Cash") : keep);
+        cboPartyName->setCurrentIndex(cboPartyName->count() ? 0 : -1);
+        // Cash is the payment mode unless the desk picks another.
+        pickText(cboPartyName, CompanyDb.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1")).toString());
     });
 }
 
+void frmOPD::LoadAllBlodGroup() {
+    runMasterAction(this, [this] {
+        cboBloodGroup->clear();
+        cboBloodGroup->addItems(opdEarlierValues(CompanyDb, QStringLiteral("BloodGroup")));
+        cboBloodGroup->setCurrentIndex(cboBloodGroup->count() ? 0 : -1);
+    });
+}
+
+void frmOPD::LoadAllDepartment() {
+    runMasterAction(this, [this] {
+        cboDepartment->clear();
+        cboDepartment->addItems(opdEarlierValues(CompanyDb, QStringLiteral("OT8")));
+    });
+}
+
+void frmOPD::LoadAllRemarks() {
+    // The remarks of earlier visits; a remark already typed for this visit stays.
+    const QString typed = cboRemarks->currentText();
+    try {
+        const QStringList earlier = opdEarlierValues(CompanyDb, QStringLiteral("OM2"), true);
+        cboRemarks->clear();
+        cboRemarks->addItems(earlier);
+    } catch (const std::exception&) {
+        // What could not be read is left out, without a word.
+    }
+    cboRemarks->setCurrentText(typed);
+}
+
 void frmOPD::Clean() {
-    for (QLineEdit* t : {txtVchNo, txtOPDNo, txtPatientID1, txtPatientID, txtPatientName, txtFatherName, txtAddress, txtCity,
-                         txtMobile, txtAge, txtBloodPressure, txtPulse, txtAmount, txtDiscount, txtTemprature, txtWeight, txtOxygen,
-                         txtVoucherID, txtStockID})
-        t->clear();
-    for (QComboBox* c : {cboDepartment, cboBloodGroup, cboRemarks}) c->setCurrentText(QString());
-    txtRefBy->setCurrentText(QStringLiteral("Self"));
-    cboPatientType->setCurrentIndex(0);
-    dtpDOB->setDate(QDate::currentDate());
-    dtpNextVisitDate->setDate(dtpDate->date());
-    fraVoucherAdditional->clear();
+    // What the next patient starts afresh with; the visit's choices (date, series, doctor, payment
+    // mode, discount, titles, patient type, "Ref. By", birth and next visit dates, extra fields) stay.
+    emptyFields({txtVchNo, txtOPDNo, txtPatientID, txtPatientName, txtPatientID1, txtFatherName, txtStockID, txtAddress, txtCity,
+                 txtMobile, txtAmount, cboBloodGroup, cboRemarks, txtAge, txtPhoto, txtBloodPressure, txtPulse, txtTemprature, txtWeight,
+                 txtOxygen, cboDepartment});
+    // The blood group proposes the first of its list again, selected so that typing replaces it.
+    if (cboBloodGroup->count() > 0) {
+        cboBloodGroup->setCurrentIndex(0);
+        cboBloodGroup->lineEdit()->selectAll();
+    }
+    ImgPhoto->clear();
+    txtCity->setText(Session.CurrentCompanyCity);
     proposedVchNo_.clear();
     proposedOpdNo_.clear();
     proposedPatientId1_.clear();
+    proposedPatientNo_.clear();
     recalled_ = false;
-    cmdSave->setCaption(QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
-    cmdPrint->setEnabled(false);
-    txtDate->setText(typedDate(dtpDate->date()));
+    cmdSave->setCaption(QStringLiteral("&Save"));
     txtDate->setFocus();
-    txtDate->selectAll();
 }
 
 bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && !updateMode()) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == lblClose || watched->objectName() == QLatin1String("lblCloseX")) fraSearch->hide();
+        else if (watched == Label9_4) fraVoucherAdditional->hide();
+        else if (watched == ImgPhoto) imgPhoto_Click();
+        return false;
+    }
+    // The blood group's dropped list does not move with the arrow keys.
+    if (watched == cboBloodGroup->view() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Up || key == Qt::Key_Down;
+    }
+    const bool focusIn = event->type() == QEvent::FocusIn;
+    const bool focusOut = event->type() == QEvent::FocusOut;
+    // A combo's own list opening or closing is no arrival or departure.
+    if ((focusIn || focusOut) && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
+    if (focusIn) {
+        for (int i = 0; i < 3; ++i)
+            if (watched == cboVA[i] && cboVA[i]->currentText().isEmpty()) LoadAllAddOT(i);
+    }
+    if (focusIn && !updateMode()) {
         if (watched == txtVchNo) GetVchNo();
         else if (watched == txtOPDNo) GetOpdNo();
         else if (watched == txtPatientID1) GetRegdNo();
+        else if (watched == cboDepartment && cboDepartment->currentText().isEmpty()) LoadAllDepartment();
+        else if (watched == cboRemarks) LoadAllRemarks();
     }
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched)) box->selectAll();
-    }
-    if (watched == dtpDOB && (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)) GetAge();
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == cboSaleTypeName) GetSeriesRate();
-        else if (watched == cboDoctorName && !updateMode()) GetDoctorWiseRate();
+    if (watched == dtpDOB && (event->type() == QEvent::KeyRelease || focusOut)) GetAge();
+    if (focusOut) {
+        if (watched == cboSaleTypeName) {
+            runMasterAction(this, [this] {
+                if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText())) {
+                    txtSaleTypeID->setText(plainNumber(s->id));
+                    txtTransactionAccountID->setText(plainNumber(s->accountId));
+                    txtTransactionAccountName->setText(s->accountName);
+                }
+            });
+            GetSeriesRate();
+        } else if (watched == cboDoctorName) {
+            runMasterAction(this, [this] {
+                const QString id = accountIdOf(CompanyDb, cboDoctorName->currentText());
+                if (!id.isEmpty()) txtDoctorID->setText(id);
+            });
+            if (!updateMode()) GetDoctorWiseRate();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -379,41 +667,27 @@ void frmOPD::askAge() {
     GetAge();
 }
 
-void frmOPD::openMaster(const QString& master) {
-    QWidget* m = Screens::show(master);
-    if (!m) return;
-    if (master == QLatin1String("frmAccounts"))
-        if (auto* group = m->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))) {
-            const int at = group->findText(QStringLiteral("CUSTOMERS"));
-            if (at >= 0) group->setCurrentIndex(at);
-        }
-    if (auto* tag = m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))) tag->setText(QStringLiteral("OPD"));
-}
-
 bool frmOPD::onKey(QObject* target, int key) {
-    if (key == Qt::Key_F3) {
-        const QString master = target == cboDoctorName     ? QStringLiteral("frmDoctor")
-                               : target == cboSaleTypeName ? QStringLiteral("frmSeries")
-                               : target == cboPartyName    ? QStringLiteral("frmAccounts")
-                                                           : QString();
-        if (!master.isEmpty()) {
-            openMaster(master);
-            return true;
-        }
-    }
+    auto is = [target](QWidget* w) {
+        auto* c = qobject_cast<QComboBox*>(w);
+        return target == w || (c && c->lineEdit() && target == c->lineEdit());
+    };
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && is(cboBloodGroup)) return true;
     if (key == Qt::Key_F2 && target == dtpDOB) {
         askAge();
         return true;
     }
     if (key == Qt::Key_F3 && target == txtPatientID1) {
-        if (const auto typed = inputBox(QStringLiteral("Enter Voucher No."), QStringLiteral("Vch No."), txtPatientID->text());
+        if (const auto typed = inputBox(QStringLiteral("Enter Voucher No."), QStringLiteral("Vch No."), plainNumber(qint64(Val(txtPatientID->text()))));
             typed && !typed->isEmpty())
             txtPatientID->setText(*typed);
         return true;
     }
     if (key == Qt::Key_Down) {
-        for (QLineEdit* box : txtSearchPatient)
-            if (target == box) {
+        for (int i = 0; i <= 5; ++i)
+            if (target == txtSearch[i]) {
+                // The day list's name filter reaches the patient list only while that is open.
+                if (i == 0 && fraSearch->isHidden()) return false;
                 LvSearch->setFocus();
                 if (!LvSearch->currentItem() && LvSearch->topLevelItemCount() > 0) LvSearch->setCurrentItem(LvSearch->topLevelItem(0));
                 return true;
@@ -424,23 +698,6 @@ bool frmOPD::onKey(QObject* target, int key) {
         w->setFocus(Qt::TabFocusReason);
         return true;
     };
-    auto is = [target](QWidget* w) {
-        auto* c = qobject_cast<QComboBox*>(w);
-        return target == w || (c && c->lineEdit() && target == c->lineEdit());
-    };
-    if (is(txtDate)) {
-        if (!acceptTypedDate(dtpDate, txtDate)) {
-            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
-            return go(txtDate);
-        }
-        // A new visit's next-visit date starts from its own date.
-        if (!updateMode()) dtpNextVisitDate->setDate(dtpDate->date());
-        Lv1Load();
-        return go(cboSaleTypeName);
-    }
-    if (is(cboSaleTypeName)) return go(txtVchNo);
-    if (is(txtVchNo)) return go(txtOPDNo);
-    if (is(txtOPDNo)) return go(cboPatientType);
     if (is(cboPatientType)) return go(cboPatientType->currentText() == QLatin1String("New") ? static_cast<QWidget*>(txtPatientID1) : cmdSearch);
     if (is(txtPatientID1)) {
         go(cboTitle);
@@ -448,39 +705,34 @@ bool frmOPD::onKey(QObject* target, int key) {
         return true;
     }
     if (is(txtPatientID)) return go(cboTitle);
-    if (is(cboTitle)) return go(txtPatientName);
     if (is(txtPatientName)) {
         if (txtPatientName->text().trimmed().isEmpty()) return true;
-        return go(cboGurdianTitle);
+        go(cboGurdianTitle);
+        txtPatientName->setText(properCase(txtPatientName->text()));
+        return true;
     }
     if (is(dtpDOB)) GetAge();
-    QWidget* const chain[] = {cboGurdianTitle, txtFatherName, txtAddress, txtCity, txtMobile, dtpDOB, cboGender,
-                              txtAge, cboAgetype, txtBloodPressure, txtPulse, cboDepartment, cboBloodGroup};
-    for (size_t i = 0; i + 1 < std::size(chain); ++i)
-        if (is(chain[i])) return go(chain[i + 1]);
     if (is(cboBloodGroup)) {
-        if (fraVoucherAdditional->fieldCount() > 0) {
-            if (auto* first = fraVoucherAdditional->findChild<QLineEdit*>(QStringLiteral("txtAdditional1"))) return go(first);
+        if (Val(AdditionalFieldCount) > 0) {
+            fraVoucherAdditional->show();
+            fraVoucherAdditional->raise();
+            return go(cboVA[0]);
         }
+        fraVoucherAdditional->hide();
         return go(cboMarital);
     }
-    for (int i = 1; i <= fraVoucherAdditional->fieldCount(); ++i) {
-        auto* box = fraVoucherAdditional->findChild<QLineEdit*>(QStringLiteral("txtAdditional%1").arg(i));
-        if (box && target == box) {
-            auto* next = fraVoucherAdditional->findChild<QLineEdit*>(QStringLiteral("txtAdditional%1").arg(i + 1));
-            return go(next ? static_cast<QWidget*>(next) : cboMarital);
+    for (int i = 0; i < 10; ++i)
+        if (is(cboVA[i])) {
+            enterAdditional(i);
+            return true;
         }
-    }
-    if (is(cboMarital)) return go(txtRefBy);
-    if (is(txtRefBy)) return go(cboDoctorName);
-    if (is(cboDoctorName)) return go(txtAmount);
-    if (is(txtAmount)) return go(txtDiscount);
-    if (is(txtDiscount)) return go(cboPartyName);
-    if (is(cboPartyName)) return go(cboRemarks);
-    if (is(cboRemarks)) return go(txtTemprature);
-    if (is(txtTemprature)) return go(txtWeight);
-    if (is(txtWeight)) return go(txtOxygen);
-    if (is(txtOxygen)) return go(dtpNextVisitDate);
+    // Every other field hands on to the next of the fixed order.
+    QWidget* const order[] = {cboSaleTypeName, txtVchNo, txtOPDNo, cboPatientType, nullptr, cboTitle, txtPatientName, nullptr,
+                              cboGurdianTitle, txtFatherName, txtAddress, txtCity, txtMobile, dtpDOB, cboGender, txtAge, cboAgetype,
+                              txtBloodPressure, txtPulse, cboDepartment, cboBloodGroup, nullptr, cboMarital, txtRefBy, cboDoctorName,
+                              txtAmount, txtDiscount, cboPartyName, cboRemarks, txtTemprature, txtWeight, txtOxygen, dtpNextVisitDate};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        if (order[i] && order[i + 1] && is(order[i])) return go(order[i + 1]);
     if (is(dtpNextVisitDate)) return go(cmdSave->isVisible() ? static_cast<QWidget*>(cmdSave) : txtDate);
     if (is(LvSearch)) {
         LvSearch_DblClick();
@@ -513,35 +765,50 @@ void frmOPD::GetRegdNo() {
     if (!txtPatientID1->text().isEmpty() && txtPatientID1->text() != proposedPatientId1_) return;
     runMasterAction(this, [this] {
         const qint64 id = nextPatientId(CompanyDb);
-        txtPatientID->setText(plainNumber(id));
-        proposedPatientId1_ = patientIdText(patientIdPrefix(CompanyDb), id);
+        proposedPatientNo_ = plainNumber(id);
+        txtPatientID->setText(proposedPatientNo_);
+        proposedPatientId1_ = patientIdText(prefix_, id);
         txtPatientID1->setText(proposedPatientId1_);
     });
 }
 
+void frmOPD::showRecalled(const OpdVisit& p) {
+    txtPatientName->setText(p.patientName);
+    txtFatherName->setText(p.fatherName);
+    txtAddress->setText(p.address);
+    txtCity->setText(p.city);
+    txtMobile->setText(p.mobile);
+    txtAge->setText(p.age);
+    // A stored value the lists do not offer leaves them as they are.
+    pickText(cboGender, p.gender);
+    pickText(cboMarital, p.marital);
+    txtPatientID->setText(plainNumber(p.patientId));
+    txtPatientID1->setText(p.patientId1);
+    recalled_ = true;
+}
+
 void frmOPD::GetPatientIDDetail() {
-    if (txtPatientID1->text() == proposedPatientId1_) return;
     runMasterAction(this, [this] {
-        if (const std::optional<OpdVisit> p = recallPatient(CompanyDb, txtPatientID1->text())) {
-            showVisit(*p, true);
-            recalled_ = true;
-        }
+        if (const std::optional<OpdVisit> p = recallPatient(CompanyDb, txtPatientID1->text())) showRecalled(*p);
     });
 }
 
 void frmOPD::GetSeriesRate() {
     runMasterAction(this, [this] {
-        if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText())) txtAmount->setText(QString::number(s->charges, 'f', 2));
+        if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText())) txtAmount->setText(money::text(s->charges));
     });
 }
 
 void frmOPD::GetDoctorWiseRate() {
     runMasterAction(this, [this] {
-        const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText());
-        const auto d = findDoctor(CompanyDb, cboDoctorName->currentText());
-        if (!s || !d) return;
-        const double fee = proposedVisitFee(CompanyDb, d->id, s->id);
-        txtAmount->setText(fee == s->charges ? QString::number(fee, 'f', 2) : QString::number(fee));
+        const qint64 doctorId = qint64(Val(txtDoctorID->text()));
+        const qint64 seriesId = qint64(Val(txtSaleTypeID->text()));
+        const QVariant own = CompanyDb.scalar(QStringLiteral("SELECT IFNULL(SpecialRate, 0) FROM PartyRates WHERE PartyID = ?"
+                                                             " AND ItemCOmpanyID = ? ORDER BY rowid LIMIT 1"),
+                                              {doctorId, seriesId});
+        // The doctor's own fee shows as set; without one, the series' fee in the "0.00" form.
+        if (own.isValid() && own.toDouble() != 0) txtAmount->setText(numberText(own.toDouble()));
+        else GetSeriesRate();
     });
 }
 
@@ -556,8 +823,10 @@ OpdVisit frmOPD::visitFromScreen() const {
     // Numbers the screen proposed and nobody changed are taken afresh inside the save.
     v.takeNumbers = !updateMode() && !proposedVchNo_.isEmpty() && txtVchNo->text() == proposedVchNo_ &&
                     !proposedOpdNo_.isEmpty() && txtOPDNo->text() == proposedOpdNo_;
-    v.takePatientId = !updateMode() && !recalled_ && !proposedPatientId1_.isEmpty() && txtPatientID1->text() == proposedPatientId1_;
-    v.patientId = recalled_ || updateMode() ? qint64(Val(txtPatientID->text())) : 0;
+    // A patient number set by hand (F3) is kept; an untouched proposal is taken afresh at the save.
+    v.takePatientId = !updateMode() && !recalled_ && !proposedPatientId1_.isEmpty() && txtPatientID1->text() == proposedPatientId1_ &&
+                      txtPatientID->text() == proposedPatientNo_;
+    v.patientId = qint64(Val(txtPatientID->text()));
     v.patientId1 = txtPatientID1->text();
     v.seriesName = cboSaleTypeName->currentText();
     v.doctorName = cboDoctorName->currentText();
@@ -577,6 +846,7 @@ OpdVisit frmOPD::visitFromScreen() const {
     v.refBy = txtRefBy->currentText();
     v.remarks = cboRemarks->currentText();
     v.bloodGroup = cboBloodGroup->currentText();
+    v.photo = txtPhoto->text();
     v.bloodPressure = txtBloodPressure->text();
     v.pulse = txtPulse->text();
     v.temperature = txtTemprature->text();
@@ -585,62 +855,77 @@ OpdVisit frmOPD::visitFromScreen() const {
     v.department = cboDepartment->currentText();
     v.fee = txtAmount->text();
     v.discount = txtDiscount->text();
-    v.additional = fraVoucherAdditional->values();
+    for (QComboBox* c : cboVA) v.additional << c->currentText();
     return v;
 }
 
-void frmOPD::showVisit(const OpdVisit& v, bool patientOnly) {
-    txtPatientID->setText(plainNumber(v.patientId));
-    txtPatientID1->setText(v.patientId1);
-    cboTitle->setCurrentText(v.title);
-    txtPatientName->setText(v.patientName);
-    cboGurdianTitle->setCurrentText(v.guardianTitle);
-    txtFatherName->setText(v.fatherName);
-    txtAddress->setText(v.address);
-    txtCity->setText(v.city);
-    txtMobile->setText(v.mobile);
-    txtAge->setText(v.age);
-    if (!v.ageUnit.isEmpty()) cboAgetype->setCurrentText(v.ageUnit);
-    if (!v.gender.isEmpty()) cboGender->setCurrentText(v.gender);
-    if (!v.marital.isEmpty()) cboMarital->setCurrentText(v.marital);
-    cboBloodGroup->setCurrentText(v.bloodGroup);
+void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
+    std::optional<OpdVisit> loaded;
+    if (!runMasterAction(this, [&] { loaded = loadOpdVisit(CompanyDb, voucherId); }) || !loaded) return;
+    const OpdVisit& v = *loaded;
+    // Up to the remarks every box must take its value; a name its list no longer holds ends the load.
+    auto pick = [](QComboBox* list, const QString& value, const QString& caption) {
+        if (!pickText(list, value))
+            throw AppError(380, QStringLiteral("'%1' is not in the list of %2").arg(value, caption));
+    };
+    const bool filled = runMasterAction(this, [&] {
+        txtVoucherID->setText(plainNumber(v.voucherId));
+        if (!setPickerDate(dtpDate, v.date)) throw AppError(380, QStringLiteral("Invalid property value"));
+        txtDate->setText(typedDate(v.date));
+        txtVchNo->setText(v.vchNo);
+        txtOPDNo->setText(v.opdNo);
+        txtSaleTypeID->setText(plainNumber(v.seriesId));
+        pick(cboSaleTypeName, v.seriesName, QStringLiteral("Series"));
+        pick(cboTitle, v.title, QStringLiteral("titles"));
+        txtPatientName->setText(v.patientName);
+        pick(cboGurdianTitle, v.guardianTitle, QStringLiteral("guardian titles"));
+        txtFatherName->setText(v.fatherName);
+        txtAddress->setText(v.address);
+        txtCity->setText(v.city);
+        txtMobile->setText(v.mobile);
+        txtAge->setText(v.age);
+        pick(cboAgetype, v.ageUnit, QStringLiteral("age units"));
+        pick(cboGender, v.gender, QStringLiteral("genders"));
+        pick(cboMarital, v.marital, QStringLiteral("marital status"));
+        txtPatientID->setText(plainNumber(v.patientId));
+        txtPatientID1->setText(v.patientId1.isEmpty() ? plainNumber(v.patientId) : v.patientId1);
+        txtStockID->setText(plainNumber(v.stockId));
+        txtDoctorID->setText(plainNumber(v.doctorId));
+        pick(cboDoctorName, v.doctorName, QStringLiteral("doctors"));
+        pick(cboPatientType, v.patientType, QStringLiteral("patient types"));
+        txtRefBy->setCurrentText(v.refBy);
+        cboRemarks->setCurrentText(v.remarks);
+    });
+    if (!filled) return;
+    // From here a value that cannot be shown is passed over.
     if (v.dob.isValid()) dtpDOB->setDate(v.dob);
-    if (!v.refBy.isEmpty()) txtRefBy->setCurrentText(v.refBy);
-    if (!v.doctorName.isEmpty()) cboDoctorName->setCurrentText(v.doctorName);
-    if (patientOnly) return;
-    txtVoucherID->setText(plainNumber(v.voucherId));
-    setPickerDate(dtpDate, v.date);
-    txtDate->setText(typedDate(v.date));
     if (v.nextVisitDate.isValid()) dtpNextVisitDate->setDate(v.nextVisitDate);
-    cboSaleTypeName->setCurrentText(v.seriesName);
-    txtVchNo->setText(v.vchNo);
-    txtOPDNo->setText(v.opdNo);
-    cboPatientType->setCurrentText(v.patientType);
-    cboPartyName->setCurrentText(v.paymentMode);
-    cboRemarks->setCurrentText(v.remarks);
-    cboDepartment->setCurrentText(v.department);
+    txtAmount->setText(v.fee);
+    txtDiscount->setText(v.discount);
+    txtPartyID->setText(plainNumber(v.paymentId));
+    pickText(cboPartyName, v.paymentMode);
+    for (int i = 0; i < 10; ++i) cboVA[i]->setCurrentText(v.additional.value(i));
+    cboBloodGroup->setCurrentText(v.bloodGroup);
+    txtPhoto->setText(v.photo);
     txtBloodPressure->setText(v.bloodPressure);
     txtPulse->setText(v.pulse);
     txtTemprature->setText(v.temperature);
     txtWeight->setText(v.weight);
     txtOxygen->setText(v.oxygen);
-    txtAmount->setText(v.fee);
-    txtDiscount->setText(v.discount);
-    fraVoucherAdditional->setValues(v.additional);
-}
-
-void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
-    runMasterAction(this, [&] {
-        const std::optional<OpdVisit> v = loadOpdVisit(CompanyDb, voucherId);
-        if (!v) return;
-        showVisit(*v, false);
-        txtStockID->setText(plainNumber(opdVisitStockId(CompanyDb, voucherId)));
-        cmdSave->setCaption(QStringLiteral("&Update"));
-        cmdDelete->setEnabled(true);
-        cmdPrint->setEnabled(true);
+    cboDepartment->setCurrentText(v.department);
+    ImgPhoto->clear();
+    if (!v.photo.isEmpty()) {
+        const QPixmap photo(v.photo);
+        if (!photo.isNull()) ImgPhoto->setPixmap(photo.scaled(ImgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    recalled_ = false;
+    cmdSave->setCaption(QStringLiteral("&Update"));
+    cmdDelete->setEnabled(true);
+    cmdPrint->setEnabled(true);
+    runMasterAction(this, [this] {
         GetUserPositionModify(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, cmdDelete, cmdPrint});
-        txtDate->setFocus();
     });
+    txtDate->setFocus();
 }
 
 void frmOPD::cmdSave_Click() {
@@ -658,95 +943,165 @@ void frmOPD::cmdSave_Click() {
         c.focus->setFocus();
         return;
     }
-    const OpdVisit v = visitFromScreen();
+    OpdVisit v = visitFromScreen();
     SavedVisit saved;
-    if (!runMasterAction(this, [&] {
-            saved = saveOpdVisit(CompanyDb, v, loggedInUser());
-            if (RegisterDb.isOpen()) stageOpdSlip(CompanyDb, RegisterDb, saved.voucherId);
-        }))
+    try {
+        saved = saveOpdVisit(CompanyDb, v, loggedInUser());
+    } catch (const MasterRefused& r) {
+        showMessageBox(r.icon(), r.title(), r.text());
+        if (auto* w = findChild<QWidget*>(r.focus()); w && !r.focus().isEmpty()) w->setFocus();
         return;
-    lastSaved_ = saved.voucherId;
+    } catch (const Error& e) {
+        showMessageBox(QMessageBox::NoIcon, QString(), errorBoxText(e.number(), e.description()));
+        return;
+    } catch (const std::exception& e) {
+        showMessageBox(QMessageBox::NoIcon, QString(), errorBoxText(0, QString::fromLocal8Bit(e.what())));
+        return;
+    }
+    // The visit is written. Its slip is a second step: a slip that fails says so, and the screen moves
+    // on to the next patient, so the visit is never saved twice.
+    v.vchNo = plainNumber(saved.vchNo);
+    v.opdNo = plainNumber(saved.opdNo);
+    v.patientId = saved.patientId;
+    v.patientId1 = saved.patientId1;
+    bool staged = false;
+    try {
+        stageOpdSlip(RegisterDb, opdSlipRow(CompanyDb, v, Session.LoginUserName));
+        staged = true;
+    } catch (const Error& e) {
+        showMessageBox(QMessageBox::Information, QString(),
+                       QStringLiteral("The visit is saved, but its slip could not be prepared.\r") + errorBoxText(e.number(), e.description()));
+    }
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("O.P.D Entry Saved"));
     Clean();
-    if (RegisterDb.isOpen()) runMasterAction(this, [] { offerOpdSlip(CompanyDb, RegisterDb); });
+    if (staged) runMasterAction(this, [this] { offerOpdSlip(slipChoice_); });
+    Clean();
     Lv1Load();
 }
 
 void frmOPD::cmdDelete_Click() {
-    if (txtVoucherID->text().isEmpty()) return;
-    if (!askYesNo(QStringLiteral("Delete"), QStringLiteral("Are You Sure to Delete"))) return;
-    if (!runMasterAction(this, [&] { deleteOpdVisit(CompanyDb, txtVoucherID->text().toLongLong(), loggedInUser()); })) return;
-    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("O.P.D Entry Deleted"));
+    const QString question = QStringLiteral("Are you sure to Delete Voucher\r\nOPD No. = ") + txtOPDNo->text() + QStringLiteral(" Dated: ") +
+                             typedDate(dtpDate->date()) + QStringLiteral("\r\n Patient Name : ") + txtPatientName->text() +
+                             QStringLiteral("\r\nDeleting this voucher will erase all information about this voucher");
+    if (askQuestion(QMessageBox::Critical, QString(), question) != QMessageBox::Yes) return;
+    const qint64 id = qint64(Val(txtVoucherID->text()));
+    const bool deleted = runMasterAction(this, [&] { deleteOpdVisit(CompanyDb, id, visitFromScreen(), loggedInUser()); });
+    if (!deleted) return;
+    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("OPD Voucher Delete"));
     Clean();
     Lv1Load();
 }
 
 void frmOPD::cmdPrint_Click() {
-    const qint64 id = txtVoucherID->text().toLongLong();
-    if (id == 0 || !RegisterDb.isOpen()) return;
-    runMasterAction(this, [&] {
-        stageOpdSlip(CompanyDb, RegisterDb, id);
-        logOpdPrint(CompanyDb, id);
-        previewReport(reportsFile(kOpdSlipReport), frmPrint1::ZoomDefault);
+    const OpdVisit shown = visitFromScreen();
+    runMasterAction(this, [&] { logOpdPrint(CompanyDb, qint64(Val(txtVoucherID->text())), shown); });
+    // Nothing staged, nothing to print.
+    if (!runMasterAction(this, [&] { stageOpdSlip(RegisterDb, opdSlipRow(CompanyDb, shown, Session.LoginUserName)); })) return;
+    runMasterAction(this, [this] { runOpdSlipOutput(slipChoice_); });
+}
+
+void frmOPD::cmdEdit_Click(int index) {
+    if (index == 0 || index == 2) {
+        openMaster(index == 0 ? static_cast<QWidget*>(cboDoctorName) : cboPartyName,
+                   index == 0 ? QStringLiteral("frmDoctor") : QStringLiteral("frmAccounts"), QStringLiteral("OPD"),
+                   index == 0 ? std::function<void()>([this] { LoadAllDoctor(); }) : std::function<void()>([this] { LoadAllTerms(); }));
+        return;
+    }
+    // Editing opens the master with that account, untagged: its closing reloads nothing here.
+    runMasterAction(this, [this, index] {
+        const QString id = accountIdOf(CompanyDb, (index == 1 ? cboDoctorName : cboPartyName)->currentText());
+        if (id.isEmpty()) return;
+        if (index == 1) Screens::get<frmDoctor>()->LoadDoctorForEdit(id.toLongLong());
+        else Screens::get<frmAccounts>()->LoadAccountForEdit(id.toLongLong());
     });
 }
 
-void frmOPD::Lv1Load() {
-    runMasterAction(this, [this] {
+void frmOPD::dayList(bool reportFailure) {
+    auto load = [this] {
         const auto rows = opdDayVisits(CompanyDb, dtpDate->date(),
-                                       {txtSearch0->text(), txtSearch1->text(), txtSearch2->text(), txtSearch3->text()});
-        Lv1->clear();
+                                       {txtSearch0->text(), txtSearch1->text(), txtSearch2->text(), txtSearch3->text(), {}});
         QList<QTreeWidgetItem*> items;
         items.reserve(int(rows.size()));
         for (const OpdVisitRow& r : rows) {
             auto* item = new QTreeWidgetItem({plainNumber(r.voucherId), typedDate(r.date), r.series.toString(), plainNumber(r.opdNo),
                                               r.patientId.toString(), r.patientName.toString(), r.guardianName.toString(),
-                                              r.address.toString(), r.mobile.toString(), r.doctor.toString(),
-                                              QString::number(r.amount, 'f', 2)});
+                                              r.address.toString(), r.mobile.toString(), r.doctor.toString(), money::text(r.amount)});
+            for (int c : {3, 4}) item->setTextAlignment(c, Qt::AlignCenter);
             item->setTextAlignment(10, Qt::AlignRight | Qt::AlignVCenter);
             items.append(item);
         }
+        Lv1->clear();
         Lv1->addTopLevelItems(items);
-        txt1->setText(QString::number(totalCollection(rows), 'f', 2));
-    });
+        // "0" until a visit is listed, then the sum in the "0.00" form.
+        txt1->setText(rows.size() == 0 ? QStringLiteral("0") : money::text(totalCollection(rows)));
+    };
+    if (reportFailure) {
+        runMasterAction(this, load);
+        return;
+    }
+    try {
+        load();
+    } catch (const std::exception&) {
+        // After a typed date the list simply stays as it was.
+    }
 }
+
+void frmOPD::Lv1Load() { dayList(true); }
 
 void frmOPD::lblExport_Click() {
     runMasterAction(this, [this] {
         const QString path = QDir::temp().filePath(QStringLiteral("OPD-%1.xlsx").arg(dtpDate->date().toString(QStringLiteral("yyyyMMdd"))));
-        exportOpdDay(CompanyDb, dtpDate->date(), path);
+        exportOpdDay(CompanyDb, dtpDate->date(), Session.CurrentCompanyName, path);
         openExternal(path);
     });
 }
 
 void frmOPD::lblImport_Click() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Select Only Excel File"), QString(),
-                                                      QStringLiteral("Apps (*.xlsx);;All files (*.*)"));
-    if (path.isEmpty()) return;
+    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Select Only Excel File"), QString(),
+                                                        QStringLiteral("Apps (*.xlsx);;All files (*.*)"));
+    // A cancelled choice imports nothing (an earlier workbook is not read again).
+    if (chosen.isEmpty()) return;
+    txtPath->setText(chosen);
     OpdImportResult result;
-    if (!runMasterAction(this, [&] { result = importOpdVisits(CompanyDb, path, visitFromScreen(), loggedInUser()); })) return;
-    QString text = QStringLiteral("%1 Entries Imported").arg(result.saved);
-    for (const auto& [row, reason] : result.refused) text += QStringLiteral("\nRow %1 : %2").arg(row).arg(reason);
-    showMessageBox(QMessageBox::Information, QString(), text);
+    if (!runMasterAction(this, [&] {
+            cmdSave->setCaption(QStringLiteral("&Save"));
+            result = importOpdVisits(CompanyDb, txtPath->text(), visitFromScreen(), loggedInUser());
+        }))
+        return;
+    if (result.failedRow == 0) showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Import Sucessfully"));
+    else
+        showMessageBox(QMessageBox::Information, QString(),
+                       QStringLiteral("%1 visits imported; row %2 was not: %3").arg(result.saved).arg(result.failedRow).arg(result.failure));
+    // The screen is not left holding the last row, which another Save would store again.
     Clean();
     Lv1Load();
 }
 
 void frmOPD::cmdSearch_Click() {
+    if (fraSearch->isVisible()) {
+        fraSearch->hide();
+        return;
+    }
+    // Over the patient's fields, as wide as the list's columns.
+    const QWidget* patient = findChild<QWidget*>(QStringLiteral("fraPatient"));
+    fraSearch->setGeometry(patient->geometry().adjusted(40, 16, -40, 0));
     fraSearch->show();
-    LvLoadSearch();
-    txtSearchPatient[0]->setFocus();
+    fraSearch->raise();
+    txtSearch[1]->setFocus();
 }
 
 void frmOPD::LvLoadSearch() {
     runMasterAction(this, [this] {
-        const auto rows = searchPatients(CompanyDb, {txtSearchPatient[0]->text(), txtSearchPatient[1]->text(), txtSearchPatient[2]->text(),
-                                                     txtSearchPatient[3]->text(), txtSearchPatient[4]->text()});
-        LvSearch->clear();
+        const auto rows =
+            searchPatients(CompanyDb, {txtSearch[1]->text(), txtSearch[2]->text(), txtSearch[3]->text(), txtSearch[4]->text(), txtSearch[5]->text()});
         QList<QTreeWidgetItem*> items;
-        for (const PatientRow& p : rows)
-            items.append(new QTreeWidgetItem({plainNumber(p.patientId), p.firstVisit.isValid() ? typedDate(p.firstVisit) : QString(),
-                                              p.patientId1, p.name, p.address, p.age, p.mobile, QString()}));
+        for (const PatientRow& p : rows) {
+            auto* item = new QTreeWidgetItem({plainNumber(p.patientId), typedDate(p.firstVisit), p.patientId1, p.name, p.address, p.age,
+                                              p.mobile, QString()});
+            for (int c : {2, 5}) item->setTextAlignment(c, Qt::AlignCenter);
+            items.append(item);
+        }
+        LvSearch->clear();
         LvSearch->addTopLevelItems(items);
     });
 }
@@ -754,11 +1109,22 @@ void frmOPD::LvLoadSearch() {
 void frmOPD::LvSearch_DblClick() {
     QTreeWidgetItem* item = LvSearch->currentItem();
     if (!item) return;
-    txtPatientID1->setText(item->text(2));
-    proposedPatientId1_.clear();
-    GetPatientIDDetail();
+    runMasterAction(this, [&] {
+        if (const std::optional<OpdVisit> p = recallPatientById(CompanyDb, qint64(Val(item->text(0))))) showRecalled(*p);
+    });
     fraSearch->hide();
-    cboTitle->setFocus();
+    txtPatientName->setFocus();
+}
+
+void frmOPD::imgPhoto_Click() {
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Select File"), QString(),
+                                                      QStringLiteral("Apps (*.jpg);;All files (*.*)"));
+    if (file.isEmpty()) return;
+    const QPixmap photo(file);
+    // A file that is no picture changes nothing.
+    if (photo.isNull()) return;
+    ImgPhoto->setPixmap(photo.scaled(ImgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    txtPhoto->setText(QFileInfo(file).absoluteFilePath());
 }
 
 } // namespace vantrel

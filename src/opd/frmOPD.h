@@ -3,19 +3,20 @@
 // fields from the date to Save), sees the day's visits below, and reopens one to change or delete it.
 
 #include "opd/OpdVisit.h"
+#include "opd/OpdVisitSlip.h"
 
 #include <QWidget>
 
 class QCloseEvent;
 class QComboBox;
 class QDateEdit;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
 
 namespace vantrel {
 
-class AdditionalFieldsPanel;
 class FaceButton;
 
 class frmOPD : public QWidget {
@@ -23,7 +24,8 @@ class frmOPD : public QWidget {
 public:
     explicit frmOPD(QWidget* parent = nullptr);
 
-    // Fills the screen with a saved visit and switches it to "&Update" (or hides Save without the right).
+    // Fills the screen with a saved visit and switches it to "&Update" (or hides Save without the
+    // right); a visit that cannot be shown whole leaves the screen in its mode.
     void LoadOpdEntryForEdit(qint64 voucherId);
     // What the screen would save now.
     OpdVisit visitFromScreen() const;
@@ -34,9 +36,13 @@ public slots:
     void LoadAllDoctor();
     void LoadAllSeries();
     void LoadAllTerms();
+    void LoadAllBlodGroup();
+    void LoadAllDepartment();
+    void LoadAllRemarks();
     void cmdSave_Click();
     void cmdDelete_Click();
     void cmdPrint_Click();
+    void cmdEdit_Click(int index);
     void GetVchNo();
     void GetOpdNo();
     void GetRegdNo();
@@ -46,10 +52,11 @@ public slots:
     // The age box from the date of birth and the visit date (calendar years).
     void GetAge();
     void lblExport_Click();
+    void lblImport_Click();
     void cmdSearch_Click();
     void LvLoadSearch();
     void LvSearch_DblClick();
-    void lblImport_Click();
+    void imgPhoto_Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,11 +65,15 @@ protected:
 private:
     bool onKey(QObject* target, int key);
     bool updateMode() const;
-    void showVisit(const OpdVisit& v, bool patientOnly);
-    void printSlip(qint64 voucherId, bool ask);
+    void buildAdditionalFrame();
+    void LoadNoOfAdditionalField();
+    void LoadAllAddOT(int index);
+    void enterAdditional(int index);
+    void showRecalled(const OpdVisit& p);
+    void dayList(bool reportFailure);
     void askAge();
-    void openMaster(const QString& master);
 
+    QLabel* lblDay;
     QLineEdit* txtDate;
     QDateEdit* dtpDate;
     QComboBox* cboSaleTypeName;
@@ -70,7 +81,6 @@ private:
     QLineEdit* txtOPDNo;
     QComboBox* cboPatientType;
     QLineEdit* txtPatientID1;
-    QLineEdit* txtPatientID;
     QComboBox* cboTitle;
     QLineEdit* txtPatientName;
     QComboBox* cboGurdianTitle;
@@ -86,7 +96,6 @@ private:
     QLineEdit* txtPulse;
     QComboBox* cboDepartment;
     QComboBox* cboBloodGroup;
-    AdditionalFieldsPanel* fraVoucherAdditional;
     QComboBox* cboMarital;
     QComboBox* txtRefBy;
     QComboBox* cboDoctorName;
@@ -98,32 +107,55 @@ private:
     QLineEdit* txtWeight;
     QLineEdit* txtOxygen;
     QDateEdit* dtpNextVisitDate;
+    QLabel* ImgPhoto;
+    FaceButton* cmdEdit[4];
+    FaceButton* cmdSearch;
     FaceButton* cmdSave;
     FaceButton* cmdDelete;
     FaceButton* cmdPrint;
     FaceButton* cmdClose;
-    FaceButton* cmdSearch;
-    FaceButton* lblExport;
-    FaceButton* lblImport;
+    // The day list.
     QTreeWidget* Lv1;
-    QWidget* fraSearch;
-    QLineEdit* txtSearchPatient[5];
-    QTreeWidget* LvSearch;
     QLineEdit* txtSearch0;
     QLineEdit* txtSearch1;
     QLineEdit* txtSearch2;
     QLineEdit* txtSearch3;
     QLineEdit* txt1;
+    FaceButton* lblExport;
+    FaceButton* lblImport;
+    // The patient record frame.
+    QFrame* fraSearch;
+    QLabel* lblClose;
+    QLineEdit* txtSearch[6];  // element 0 is the day list's name filter
+    QTreeWidget* LvSearch;
+    // The additional-fields frame.
+    QFrame* fraVoucherAdditional;
+    QLabel* Label9_4;
+    QLabel* lblVA[10];
+    QComboBox* cboVA[10];
+    QString AdditionalFieldCount = QStringLiteral("0");
+    // Hidden state.
     QLineEdit* txtVoucherID;
     QLineEdit* txtStockID;
+    QLineEdit* txtPatientID;
+    QLineEdit* txtDoctorID;
+    QLineEdit* txtSaleTypeID;
+    QLineEdit* txtTransactionAccountID;
+    QLineEdit* txtTransactionAccountName;
+    QLineEdit* txtPartyID;
+    QLineEdit* txtPhoto;
+    QLineEdit* txtPath;
     // The caller's tag: "PATIENT" when a consultation screen opened this one; closing reloads its visits.
     QLineEdit* txtEntryFocus;
+    // Read when the screen opens: the patient-ID prefix and the print choice.
+    QString prefix_;
+    SlipChoice slipChoice_;
     // The numbers this screen proposed: unchanged, they are taken afresh inside the save.
     QString proposedVchNo_;
     QString proposedOpdNo_;
     QString proposedPatientId1_;
+    QString proposedPatientNo_;
     bool recalled_ = false;   // the patient ID box holds a recalled patient, not a proposal
-    qint64 lastSaved_ = 0;
 };
 
 } // namespace vantrel

@@ -1,7 +1,8 @@
 #include "opd/frmOPDBillRegister.h"
 
 #include "accounts/AccountScreens.h"
-#include "accounts/EntryDates.h"
+#include "opd/ConsultationPanels.h"
+#include "platform/Numbers.h"
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
@@ -22,17 +23,16 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace vantrel {
+#include <algorithm>
 
-namespace {
-QString num(double v) { return QString::number(v, 'g', 15); }
-} // namespace
+namespace vantrel {
 
 frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmOPDBillRegister"));
@@ -40,14 +40,11 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     auto* root = new QVBoxLayout(this);
     root->addWidget(headerLabel(this, QStringLiteral("O.P.D BILLING REGISTER")));
     auto* top = new QGridLayout;
-    dtpFromDate = new QDateEdit(this);
-    dtpFromDate->setObjectName(QStringLiteral("dtpFromDate"));
-    dtpToDate = new QDateEdit(this);
-    dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
-    for (QDateEdit* d : {dtpFromDate, dtpToDate}) {
-        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        d->setCalendarPopup(true);
-    }
+    txtFromDate = namedBox(this, QStringLiteral("txtFromDate"));
+    txtToDate = namedBox(this, QStringLiteral("txtToDate"));
+    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
+    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    for (QLineEdit* e : {txtFromDate, txtToDate}) e->setFixedWidth(112);
     cboSearch = new QComboBox(this);
     cboSearch->setObjectName(QStringLiteral("cboSearch"));
     cboSearch1 = new QComboBox(this);
@@ -68,9 +65,9 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     cmdClose = new FaceButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     top->addWidget(new QLabel(QStringLiteral("From"), this), 0, 0);
-    top->addWidget(dtpFromDate, 0, 1);
+    top->addWidget(typedDateBox(txtFromDate, dtpFromDate), 0, 1);
     top->addWidget(new QLabel(QStringLiteral("To"), this), 0, 2);
-    top->addWidget(dtpToDate, 0, 3);
+    top->addWidget(typedDateBox(txtToDate, dtpToDate), 0, 3);
     top->addWidget(cboSearch, 1, 0);
     top->addWidget(txtSearch, 1, 1);
     top->addWidget(cboSearch1, 1, 2);
@@ -80,15 +77,29 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     top->addWidget(cmdExcel, 1, 4);
     top->addWidget(cmdClose, 1, 5);
     root->addLayout(top);
-    lv1 = new QTreeWidget(this);
-    lv1->setObjectName(QStringLiteral("lv1"));
-    lv1->setRootIsDecorated(false);
-    lv1->setAlternatingRowColors(true);
-    lv1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Vch No."), QStringLiteral("Patient ID"),
-                          QStringLiteral("Name"), QStringLiteral("S/D/O"), QStringLiteral("Doctor"), QStringLiteral("Item"),
-                          QStringLiteral("Qty"), QStringLiteral("Rate"), QStringLiteral("Basic"), QStringLiteral("Discount"),
-                          QStringLiteral("SubTotal"), QStringLiteral("Total Amount"), QStringLiteral("Charges"), QStringLiteral("Net Amt")});
-    lv1->setColumnHidden(0, true);
+    lv1 = namedLineList(this, QStringLiteral("lv1"),
+                        {{QStringLiteral("ID"), 0},
+                         {QStringLiteral("Date"), 1300},
+                         {QStringLiteral("Vch No."), 1200, Qt::AlignCenter},
+                         {QStringLiteral("Patient ID"), 1200},
+                         {QStringLiteral("Name"), 2500},
+                         {QStringLiteral("S/D/O"), 2000},
+                         {QStringLiteral("Doctor"), 2000},
+                         {QStringLiteral("Item"), 2000},
+                         {QStringLiteral("Qty"), 1000, Qt::AlignRight},
+                         {QStringLiteral("Rate"), 1200, Qt::AlignRight},
+                         {QStringLiteral("Basic"), 1300, Qt::AlignRight},
+                         {QStringLiteral("Discount"), 1300, Qt::AlignRight},
+                         {QStringLiteral("SubTotal"), 1300, Qt::AlignRight},
+                         {QStringLiteral("Total Amount"), 1300, Qt::AlignRight},
+                         {QStringLiteral("Charges"), 1300, Qt::AlignRight},
+                         {QStringLiteral("Net Amt"), 1300, Qt::AlignRight}});
+    // Sixteen columns at their full widths are wider than a desk: all of them show, a little narrower,
+    // none narrower than its heading.
+    for (int c = 1; c < lv1->columnCount(); ++c) {
+        const int heading = lv1->header()->fontMetrics().horizontalAdvance(lv1->headerItem()->text(c)) + 12;
+        lv1->setColumnWidth(c, std::max(lv1->columnWidth(c) * 85 / 100, heading));
+    }
     root->addWidget(lv1, 1);
     auto* bottom = new QGridLayout;
     const QStringList caps{QStringLiteral("Basic Amt"), QStringLiteral("Discount"), QStringLiteral("SubTotal"),
@@ -110,19 +121,20 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(lv1, &QTreeWidget::itemDoubleClicked, this, &frmOPDBillRegister::openSelected);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
-        if (target == lv1 && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-            openSelected();
-            return true;
-        }
-        return false;
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+        if (target == lv1) openSelected();
+        else if (target == txtFromDate) typedDateEnter(txtFromDate, dtpFromDate, txtToDate);
+        else if (target == txtToDate) typedDateEnter(txtToDate, dtpToDate, cmdOK);
+        else return false;
+        return true;
     });
     keys->setEscape([this] { close(); });
-    resize(1000, 600);
+    // Wide enough for every column of the list.
+    resize(1340, 600);
+    latestVoucherPeriod(dtpFromDate, dtpToDate);
+    txtFromDate->setText(typedDate(dtpFromDate->date()));
+    txtToDate->setText(typedDate(dtpToDate->date()));
     runMasterAction(this, [this] {
-        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-        const QDate d = defaultEntryDate(CompanyDb, {}).value_or(QDate::currentDate());
-        setPickerDate(dtpFromDate, d);
-        setPickerDate(dtpToDate, d);
         if (RegisterDb.isOpen()) designed_ = !designsOfKind(RegisterDb, QStringLiteral("OPD Bill Register")).empty();
     });
 }
@@ -140,10 +152,11 @@ void frmOPDBillRegister::Lv1Load() {
     for (const OpdRegisterLine& l : lines_) {
         const bool f = l.firstOfBill;
         auto* item = new QTreeWidgetItem(QStringList{
-            QString::number(l.voucherId), f ? typedDate(l.date) : QString(), f ? QString::number(l.vchNo) : QString(), l.patientId,
-            l.patientName, l.guardian, l.doctor, l.item, num(l.qty), num(l.rate), num(l.basic), num(l.discount), num(l.subtotal),
-            f ? num(l.billTotal) : QString(), f ? num(l.charges) : QString(), f ? num(l.net) : QString()});
-        for (int c = 8; c <= 15; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            QString::number(l.voucherId), f ? typedDate(l.date) : QString(), f ? QString::number(l.vchNo) : QString(),
+            f ? l.patientId : QString(), f ? l.patientName : QString(), f ? l.guardian : QString(), f ? l.doctor : QString(), l.item,
+            numberText(l.qty), numberText(l.rate), numberText(l.basic), numberText(l.discount), numberText(l.subtotal),
+            f ? numberText(l.billTotal) : QString(), f ? numberText(l.charges) : QString(), f ? numberText(l.net) : QString()});
+        for (int c = 0; c < 16; ++c) item->setTextAlignment(c, Qt::Alignment(lv1->headerItem()->textAlignment(c)));
         items << item;
     }
     // A year's lines go in at once, painted once.
@@ -153,7 +166,7 @@ void frmOPDBillRegister::Lv1Load() {
     lv1->setUpdatesEnabled(true);
     const OpdRegisterTotals t = opdRegisterTotals(lines_);
     const double v[6] = {t.basic, t.discount, t.subtotal, t.billTotal, t.charges, t.net};
-    for (int i = 0; i < 6; ++i) txtV[i]->setText(num(v[i]));
+    for (int i = 0; i < 6; ++i) txtV[i]->setText(numberText(v[i]));
 }
 
 void frmOPDBillRegister::openSelected() {

@@ -27,6 +27,7 @@ public slots:
     void openSelected();
 
 private:
+    QLineEdit *txtFromDate, *txtToDate;
     QDateEdit *dtpFromDate, *dtpToDate;
     QComboBox *cboSearch, *cboSearch1;
     QLineEdit *txtSearch, *txtSearch1;

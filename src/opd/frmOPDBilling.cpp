@@ -7,9 +7,19 @@
 #include "clinic/Doctors.h"
 #include "clinic/PatientSearch.h"
 #include "clinic/Series.h"
+#include "clinic/AdditionalFields.h"
+#include "clinic/frmServicesHead.h"
+#include "accounts/frmBillSundry.h"
+#include "common/MasterRefresh.h"
+#include "common/Screens.h"
+#include "opd/ConsultationPanels.h"
+#include "printing/Designs.h"
+#include "printing/BillValues.h"
+#include "printing/frmPrintBill.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Session.h"
+#include "common/SharedRoutines.h"
 #include "opd/OpdBillPrint.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -29,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -43,27 +54,31 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     cmdPrev = billButton(this, "cmdPrev", QStringLiteral("<"));
     cmdNext = billButton(this, "cmdNext", QStringLiteral(">"));
     cmdLast = billButton(this, "cmdLast", QStringLiteral(">>|"));
+    for (FaceButton* b : {cmdFirst, cmdPrev, cmdNext, cmdLast}) {
+        b->setFixedSize(40, 26);
+        nav->addWidget(b);
+    }
+    nav->addStretch();
+    auto* photo = new QLabel(this);
+    photo->setObjectName(QStringLiteral("ImgPhoto"));
+    photo->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
+    nav->addWidget(photo);
     auto* header = new QLabel(QStringLiteral("OPD  BILLING"), this);
     header->setObjectName(QStringLiteral("lblHeader"));
     header->setStyleSheet(QStringLiteral("color: blue; font-weight: bold; font-size: 14pt;"));
-    for (QWidget* w : {static_cast<QWidget*>(cmdFirst), static_cast<QWidget*>(cmdPrev), static_cast<QWidget*>(cmdNext),
-                       static_cast<QWidget*>(cmdLast)})
-        nav->addWidget(w);
-    nav->addStretch();
     nav->addWidget(header);
     nav->addStretch();
     root->addLayout(nav);
 
-    auto* head = new QGridLayout;
-    auto caption = [&](int row, int col, const QString& text, QWidget* w) {
-        head->addWidget(new QLabel(text, this), row * 2, col);
-        head->addWidget(w, row * 2 + 1, col);
-    };
     txtDate = billBox(this, "txtDate");
     dtpDate = new QDateEdit(this);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    dtpDate->setFocusPolicy(Qt::NoFocus);
+    lblDay = new QLabel(this);
+    lblDay->setObjectName(QStringLiteral("lblDay"));
+    lblDay->setAutoFillBackground(true);
+    lblDay->setStyleSheet(QStringLiteral("background: white;"));
+    lblDay->setMinimumWidth(lblDay->fontMetrics().horizontalAdvance(QStringLiteral("(Wed)")) + 6);
     cboSeriesName = billCombo(this, "cboSeriesName", false);
     txtBillNo = billBox(this, "txtBillNo");
     txtPatientID = billBox(this, "txtPatientID");
@@ -76,33 +91,44 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     txtBloodGroup = billBox(this, "txtBloodGroup");
     cboDoctorName = billCombo(this, "cboDoctorName", false);
     cboAccountName = billCombo(this, "cboAccountName", false);
-    auto* dateBox = new QWidget(this);
-    auto* dateRow = new QHBoxLayout(dateBox);
-    dateRow->setContentsMargins(0, 0, 0, 0);
-    dateRow->addWidget(txtDate, 1);
-    dateRow->addWidget(dtpDate);
-    caption(0, 0, QStringLiteral("Date"), dateBox);
-    caption(0, 1, QStringLiteral("Series Name"), cboSeriesName);
-    caption(0, 2, QStringLiteral("Vch No."), txtBillNo);
-    // The patient ID box with its search: F2 or the picture button beside it.
-    cmdEdit2 = billButton(this, "cmdEdit(2)", QStringLiteral("..."));
+    // Row 1: the date (its weekday above it), the series, the bill number, the patient ID with its
+    // search hint and button.
+    auto* row1 = new QHBoxLayout;
+    auto* dateCell = new QWidget(this);
+    auto* dateCol = new QGridLayout(dateCell);
+    dateCol->setContentsMargins(0, 0, 0, 0);
+    dateCol->setVerticalSpacing(1);
+    dateCol->addWidget(new QLabel(QStringLiteral("Date"), dateCell), 0, 0);
+    dateCol->addWidget(lblDay, 0, 1, Qt::AlignRight);
+    dateCol->addWidget(typedDateBox(txtDate, dtpDate), 1, 0, 1, 2);
+    dateCell->setFixedWidth(180);
+    row1->addWidget(dateCell);
+    row1->addWidget(labelledBox(this, QStringLiteral("Series Name"), cboSeriesName), 3);
+    row1->addWidget(labelledBox(this, QStringLiteral("Vch No."), txtBillNo), 2);
+    cmdEdit2 = billButton(this, "cmdEdit(2)", QStringLiteral("Search"));
     cmdEdit2->setFocusPolicy(Qt::NoFocus);
-    auto* idBox = new QWidget(this);
-    auto* idRow = new QHBoxLayout(idBox);
-    idRow->setContentsMargins(0, 0, 0, 0);
-    idRow->addWidget(txtPatientID, 1);
-    idRow->addWidget(cmdEdit2);
-    idRow->addWidget(new QLabel(QStringLiteral("{F2-Search}"), idBox));
-    caption(0, 3, QStringLiteral("Patient ID"), idBox);
-    caption(1, 0, QStringLiteral("Patient Name"), txtStudent1);
-    caption(1, 1, QStringLiteral("S/D/O of"), txtStudent2);
-    caption(1, 2, QStringLiteral("Address/City"), txtStudent3);
-    caption(1, 3, QStringLiteral("Age"), txtAge);
-    caption(2, 0, QStringLiteral("Gender"), cboGender);
-    caption(2, 1, QStringLiteral("Blood Group"), txtBloodGroup);
-    caption(2, 2, QStringLiteral("Doctor Name"), cboDoctorName);
-    caption(2, 3, QStringLiteral("Payment Mode"), cboAccountName);
-    root->addLayout(head);
+    auto* idCell = new QWidget(this);
+    auto* idCol = new QGridLayout(idCell);
+    idCol->setContentsMargins(0, 0, 0, 0);
+    idCol->setVerticalSpacing(1);
+    idCol->addWidget(new QLabel(QStringLiteral("Patient ID"), idCell), 0, 0);
+    idCol->addWidget(new QLabel(QStringLiteral("{F2-Search}"), idCell), 0, 1, Qt::AlignRight);
+    idCol->addWidget(txtPatientID, 1, 0, 1, 2);
+    idCol->addWidget(cmdEdit2, 1, 2);
+    row1->addWidget(idCell, 3);
+    root->addLayout(row1);
+    auto* row2 = new QHBoxLayout;
+    row2->addWidget(labelledBox(this, QStringLiteral("Patient Name"), txtStudent1), 4);
+    row2->addWidget(labelledBox(this, QStringLiteral("S/D/O of"), txtStudent2), 4);
+    row2->addWidget(labelledBox(this, QStringLiteral("Address/City"), txtStudent3), 3);
+    root->addLayout(row2);
+    auto* row3 = new QHBoxLayout;
+    row3->addWidget(labelledBox(this, QStringLiteral("Age"), txtAge), 2);
+    row3->addWidget(labelledBox(this, QStringLiteral("Gender"), cboGender), 2);
+    row3->addWidget(labelledBox(this, QStringLiteral("Blood Group"), txtBloodGroup), 2);
+    row3->addWidget(labelledBox(this, QStringLiteral("Doctor Name"), cboDoctorName), 4);
+    row3->addWidget(labelledBox(this, QStringLiteral("Payment Mode"), cboAccountName), 4);
+    root->addLayout(row3);
 
     auto* lineRow = new QGridLayout;
     cboItemName = billCombo(this, "cboItemName", true);
@@ -117,14 +143,17 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
                                QStringLiteral("Rate"), QStringLiteral("Basic Amt."), QStringLiteral("Dis. %"),
                                QStringLiteral("Dis. Amt."), QStringLiteral("Net Amt")};
     const QList<QWidget*> lineBoxes{cboItemName, txtDescriptions, txtQty, txtPrice, txtBasicAmount, txtDiscountRate, txtDiscountAmt, txtSubTotal};
+    // Each box as wide as the list column it fills (twips / 15).
+    const int widths[] = {4305, 2840, 1160, 1275, 1515, 915, 1275, 1635};
     for (int i = 0; i < lineBoxes.size(); ++i) {
         lineRow->addWidget(new QLabel(lineCaps.at(i), this), 0, i);
         lineRow->addWidget(lineBoxes.at(i), 1, i);
+        lineRow->setColumnStretch(i, widths[i]);
     }
-    lineRow->setColumnStretch(0, 3);
-    lineRow->setColumnStretch(1, 2);
     root->addLayout(lineRow);
     Lv1 = billLinesList(this);
+    const int lineWidths[] = {0, 4305, 2840, 1160, 1275, 1515, 915, 1275, 1635};
+    for (int c = 1; c < 9; ++c) Lv1->setColumnWidth(c, lineWidths[c] / 15);
     root->addWidget(Lv1, 3);
 
     auto* chargeRow = new QGridLayout;
@@ -139,9 +168,14 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     chargeRow->addWidget(cboBillSundryName, 1, 0);
     chargeRow->addWidget(txtBillSundryType, 1, 1);
     chargeRow->addWidget(txtAmount, 1, 2);
-    chargeRow->setColumnStretch(0, 4);
+    chargeRow->setColumnStretch(0, 9705);
+    chargeRow->setColumnStretch(1, 2520);
+    chargeRow->setColumnStretch(2, 2715);
     root->addLayout(chargeRow);
     Lv2 = billChargesList(this, QStringLiteral("AccountID"));
+    Lv2->setColumnWidth(1, 9700 / 15);
+    Lv2->setColumnWidth(2, 2500 / 15);
+    Lv2->setColumnWidth(3, 2500 / 15);
     root->addWidget(Lv2, 1);
     auto* narr = new QHBoxLayout;
     narr->addWidget(new QLabel(QStringLiteral("Narration [Remarks]"), this));
@@ -157,7 +191,8 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     cmdSave = billButton(this, "cmdSave", QStringLiteral("&Save"));
     cmdPrint = billButton(this, "cmdPrint", QStringLiteral("&Print"));
     cmdDelete = billButton(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdClose = billButton(this, "cmdClose", QString());
+    // A picture button without its picture shows its caption.
+    cmdClose = billButton(this, "cmdClose", QStringLiteral("Close"));
     cmdPrint->setEnabled(false);
     cmdDelete->setEnabled(false);
     totals->addWidget(cmdSave, 1, 6);
@@ -166,16 +201,29 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     totals->addWidget(cmdClose, 1, 9);
     root->addLayout(totals);
 
-    // The ten additional fields are kept with the bill; their panel follows the address.
+    // The additional fields float over the lines; their panel follows the address.
     fraVoucherAdditional = new QFrame(this);
     fraVoucherAdditional->setObjectName(QStringLiteral("fraVoucherAdditional"));
-    auto* addl = new QGridLayout(fraVoucherAdditional);
+    fraVoucherAdditional->setFrameShape(QFrame::Box);
+    fraVoucherAdditional->setAutoFillBackground(true);
+    fraVoucherAdditional->setStyleSheet(QStringLiteral("#fraVoucherAdditional { background: rgb(202,222,238); }"));
+    auto* close2 = new QLabel(QStringLiteral("                 Additional Information                  X"), fraVoucherAdditional);
+    close2->setObjectName(QStringLiteral("lblClose2"));
+    close2->setCursor(Qt::PointingHandCursor);
+    close2->setStyleSheet(QStringLiteral("background: rgb(29,101,160); color: white; font-weight: bold;"));
+    close2->setGeometry(0, 0, 401, 24);
+    close2->installEventFilter(this);
+    const int tops[10] = {600, 1080, 1590, 2085, 2565, 3060, 3555, 4050, 4545, 5040};
     for (int i = 0; i < 10; ++i) {
+        auto* l = new QLabel(QStringLiteral("Additional %1").arg(i + 1), fraVoucherAdditional);
+        l->setObjectName(QStringLiteral("lblVA(%1)").arg(i));
+        l->setGeometry(480 / 15, tops[i] / 15, 1440 / 15, 420 / 15);
+        lblVA << l;
         auto* c = new QComboBox(fraVoucherAdditional);
         c->setObjectName(QStringLiteral("cboVA(%1)").arg(i));
         c->setEditable(true);
-        addl->addWidget(new QLabel(QStringLiteral("Additional %1").arg(i + 1), fraVoucherAdditional), i, 0);
-        addl->addWidget(c, i, 1);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setGeometry(1920 / 15, tops[i] / 15, 3765 / 15, 420 / 15);
         cboVA << c;
     }
     fraVoucherAdditional->hide();
@@ -197,6 +245,7 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     fraSearch->addMode({{}, {}, opdVisitsForBill(), {}});
     fraSearch->setStyleSheet(QStringLiteral("#fraSearch { background: rgb(255,255,0); }"));
     fraSearch->titleLabel()->setAlignment(Qt::AlignCenter);
+    fraSearch->titleLabel()->setText(QStringLiteral("                    PATIENT RECORD                    X"));
     connect(fraSearch, &PatientSearchPanel::picked, this, [this](qint64 voucherId) { LvEditSearch(voucherId); });
     connect(cmdEdit2, &FaceButton::clicked, this, [this] { fraSearch->toggle(); });
 
@@ -204,6 +253,7 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
                          txtBasicAmount, txtDiscountRate, txtDiscountAmt, txtSubTotal})
         e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(237,243,243); color: darkblue; }"
                                         " QLineEdit:focus { background: rgb(192,255,192); }"));
+    dropListOnFocus(cboItemName);
 
     connect(cmdSave, &FaceButton::clicked, this, &frmOPDBilling::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmOPDBilling::cmdDelete_Click);
@@ -212,12 +262,16 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     connectBillPaging(this, {cmdFirst, cmdPrev, cmdNext, cmdLast}, kOpdBillKind, [this] { return vchNo_; },
                       [this](qint64 id) { LoadOpdBillForEdit(id); });
     connect(Lv2, &QTreeWidget::itemDoubleClicked, this, [this] { lines_->takeChargeBack(); });
-    connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { GetCloseForm(); });
     txtBillNo->installEventFilter(this);
+    // A master opened here with F3 refreshes the list it feeds when it closes.
+    MasterRefresh::listen(QStringLiteral("OPDBilling"), this, [this] {
+        LoadAllItem();
+        LoadAllBillSundry();
+    });
 
-    resize(1014, 653);
+    resize(1120, 640);
     runMasterAction(this, [this] {
         LoadAllItem();
         for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
@@ -227,18 +281,35 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
         for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::All)) cboSeriesName->addItem(s.name, s.id);
         LoadAllBillSundry();
         datepickaa(CompanyDb, {dtpDate});
+        designedBillPrint_ = RegisterDb.isOpen() && !designsOfKind(RegisterDb, kOpdBillKind).empty();
         if (const auto d = defaultEntryDate(CompanyDb, {kOpdBillKind})) setPickerDate(dtpDate, *d);
         const FrontDeskOptions o = readFrontDeskOptions(CompanyDb);
         billNoFormat_ = o.billNoFormat;
         numberAtSave_ = o.optimizeLan;
         GetUserPositionAdd(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, nullptr, nullptr});
+        LoadNoOfAdditionalField();
     });
     txtDate->setText(typedDate(dtpDate->date()));
+}
+
+void frmOPDBilling::LoadNoOfAdditionalField() {
+    const AdditionalDefinition d = loadAdditionalFields(CompanyDb, kOpdBillKind);
+    additionalCount_ = d.count;
+    // Without a definition the labels keep "Additional 1" to "Additional 10".
+    if (d.count == 0) return;
+    for (int i = 0; i < 10; ++i) lblVA[i]->setText(d.captions[size_t(i)]);
+    static const int heights[10] = {1150, 1575, 1955, 2435, 2920, 3395, 3895, 4355, 4815, 5675};
+    fraVoucherAdditional->setGeometry(9000 / 15, 2760 / 15, 6015 / 15, heights[d.count - 1] / 15);
+    for (int i = 0; i < 10; ++i) cboVA[i]->setVisible(i < d.count);
 }
 
 bool frmOPDBilling::eventFilter(QObject* watched, QEvent* event) {
     // A new bill is numbered each time the bill-number box is entered.
     if (watched == txtBillNo && event->type() == QEvent::FocusIn) proposeNumber();
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == QLatin1String("lblClose2")) {
+        fraVoucherAdditional->hide();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -257,19 +328,51 @@ void frmOPDBilling::proposeNumber() {
 }
 
 bool frmOPDBilling::onKey(QObject* target, int key) {
+    auto is = [target](QComboBox* c) { return target == c || (c->lineEdit() && target == c->lineEdit()); };
     if (key == Qt::Key_F2 && target == txtPatientID) {
         fraSearch->open();
         return true;
     }
+    if (key == Qt::Key_F3 && is(cboItemName)) {
+        runMasterAction(this, [] {
+            auto* w = Screens::get<frmServicesHead>();
+            w->CleanBox();
+            w->setEntryFocus(QStringLiteral("OPDBilling"));
+        });
+        return true;
+    }
+    if (key == Qt::Key_F3 && is(cboBillSundryName)) {
+        runMasterAction(this, [] {
+            auto* w = Screens::get<frmBillSundry>();
+            w->setEntryFocus(QStringLiteral("OPDBilling"));
+            w->StartNew();
+        });
+        return true;
+    }
+    if (key == Qt::Key_Delete && (target == Lv1 || target == Lv2)) {
+        auto* list = static_cast<QTreeWidget*>(target);
+        if (list->currentItem()) {
+            delete list->currentItem();
+            TotQtyAmt();
+        }
+        return true;
+    }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     auto go = [](QWidget* w) { w->setFocus(Qt::TabFocusReason); };
-    if (target == txtDate) {
-        if (!acceptTypedDate(dtpDate, txtDate)) {
-            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
-            go(txtDate);
+    for (int i = 0; i < cboVA.size(); ++i) {
+        if (!is(cboVA[i])) continue;
+        // The fields in turn; after the last one shown, the age.
+        if (i + 1 < cboVA.size() && cboVA[i + 1]->isVisibleTo(fraVoucherAdditional)) {
+            go(cboVA[i + 1]);
         } else {
-            go(cboSeriesName);
+            fraVoucherAdditional->hide();
+            go(txtAge);
         }
+        return true;
+    }
+    if (target == txtDate) {
+        if (typedDateEnter(txtDate, dtpDate, cboSeriesName, applicationTitle()))
+            lblDay->setText(QStringLiteral("(") + dtpDate->date().toString(QStringLiteral("ddd")) + QStringLiteral(")"));
     } else if (target == cboSeriesName) {
         go(txtBillNo);
     } else if (target == txtBillNo) {
@@ -289,7 +392,14 @@ bool frmOPDBilling::onKey(QObject* target, int key) {
     } else if (target == txtStudent2) {
         go(txtStudent3);
     } else if (target == txtStudent3) {
-        go(txtAge);
+        if (additionalCount_ > 0) {
+            fraVoucherAdditional->show();
+            fraVoucherAdditional->raise();
+            go(cboVA[0]);
+        } else {
+            fraVoucherAdditional->hide();
+            go(txtAge);
+        }
     } else if (target == txtAge) {
         go(cboGender);
     } else if (target == cboGender) {
@@ -372,8 +482,16 @@ void frmOPDBilling::cmdSave_Click() {
         staged = runMasterAction(this, [&] { stageOpdBill(RegisterDb, CompanyDb, b, Session.LoginUserName); });
     showMessageBox(QMessageBox::Information, QString(), kOpdBillKind + QStringLiteral(" Entry Saved"));
     CleanBox();
-    if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged)
-        runMasterAction(this, [] { previewReport(opdBillReportPath(), 110); });
+    if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged) runMasterAction(this, [this] { ShowOpdBillPrint(); });
+}
+
+void frmOPDBilling::ShowOpdBillPrint() {
+    if (designedBillPrint_) {
+        PrintDocumentType = kOpdBillKind;
+        Screens::get<frmPrintBill>()->loadformat();
+        return;
+    }
+    previewReport(opdBillReportPath(), 110);
 }
 
 void frmOPDBilling::cmdDelete_Click() {
@@ -391,7 +509,7 @@ void frmOPDBilling::cmdPrint_Click() {
             throw PostingRefused(QStringLiteral("You have no right to print OPD bills"));
         logOpdBillPrint(CompanyDb, voucherId_, b, loggedInUser());
         stageOpdBill(RegisterDb, CompanyDb, b, Session.LoginUserName);
-        previewReport(opdBillReportPath(), 110);
+        ShowOpdBillPrint();
     });
 }
 

@@ -52,9 +52,14 @@ private:
     void LvEditSearch(qint64 voucherId);
     void proposeNumber();
     void GetCloseForm();
+    // The additional fields' count and captions, and the panel's height for them.
+    void LoadNoOfAdditionalField();
+    // The staged bill to the designs of "OPD Billing", or the preview of "\OPD Bill.rpt".
+    void ShowOpdBillPrint();
 
     QLineEdit* txtDate;
     QDateEdit* dtpDate;
+    QLabel* lblDay;
     QComboBox* cboSeriesName;
     QLineEdit* txtBillNo;
     QLineEdit* txtPatientID;
@@ -86,6 +91,9 @@ private:
     PatientSearchPanel* fraSearch;
     FaceButton* cmdEdit2;
     QList<QComboBox*> cboVA;
+    QList<QLabel*> lblVA;
+    int additionalCount_ = 0;
+    bool designedBillPrint_ = false;
     qint64 voucherId_ = 0;
     qint64 vchNo_ = 0;
     std::unique_ptr<BillLinesEditor> lines_;

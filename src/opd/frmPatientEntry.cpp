@@ -2,18 +2,21 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/Posting.h"
+#include "clinic/PatientSearch.h"
 #include "common/Dialogs.h"
+#include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
+#include "opd/BillPaging.h"
 #include "opd/ConsultationAttachments.h"
 #include "opd/ConsultationPanels.h"
-#include "opd/ConsultationPrint.h"
 #include "opd/ConsultationVisits.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
+#include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
@@ -23,12 +26,17 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QHeaderView>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QStackedWidget>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace vantrel {
 
@@ -38,127 +46,348 @@ const char* const kDetailCaptions[18] = {"OPD Date :", "OPD No :", "Patient Name
                                          "Doctor Name :", "Blood Group :", "Gender :", "Age :", "Marital :", "Mobile : ",
                                          "Blood Press.", "Pulse :", "Temprature :", "Weight :", "Oxygen : ", "Patient ID :"};
 const char* const kHistoryCaptions[6] = {"Brief History", "Past Patient Details", "Investigations", "Notes", "Remarks", "Diagnosis"};
+const char* const kViewCaptions[4] = {"&1. Main", "&2. Prescriptions", "&3. Receipt", "&4. History"};
+// The patient boxes as they stand: six rows of three columns, the first column's boxes wide.
+const int kDetailGrid[6][4] = {{0, 1, 7, 8}, {2, -1, 9, 10}, {3, -1, 12, 13}, {4, -1, 14, 15}, {5, -1, 16, 11}, {6, 17, -1, -1}};
+constexpr OleColour kTitleBlue = 0xA0651D;  // RGB(29, 101, 160)
+constexpr OleColour kWhite = 0xFFFFFF;
+const QString kViewBack = QStringLiteral("background: rgb(207,232,248);");
+
+// The photo shown while none is chosen: a smiling face on a green disc with a red cross badge.
+QPixmap samplePhoto() {
+    QPixmap p(225, 225);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(QColor(76, 175, 80));
+    g.setPen(Qt::NoPen);
+    g.drawEllipse(8, 8, 209, 209);
+    g.setBrush(QColor(255, 224, 189));
+    g.drawEllipse(72, 40, 82, 82);
+    g.drawRoundedRect(52, 130, 122, 70, 40, 40);
+    g.setPen(QPen(QColor(90, 60, 40), 5));
+    g.setBrush(Qt::NoBrush);
+    g.drawArc(92, 72, 42, 32, 200 * 16, 140 * 16);
+    g.setPen(Qt::NoPen);
+    g.setBrush(Qt::white);
+    g.drawEllipse(158, 150, 50, 50);
+    g.setBrush(QColor(220, 30, 30));
+    g.drawRect(177, 158, 12, 34);
+    g.drawRect(166, 169, 34, 12);
+    return p;
+}
+
+// A view of the screen: its frame in the view area under its title bar.
+QFrame* viewFrame(QStackedWidget* family, const QString& name, const QString& title) {
+    auto* f = new QFrame(family);
+    f->setObjectName(name);
+    f->setStyleSheet(QStringLiteral("QFrame#%1 { %2 }").arg(name, kViewBack));
+    auto* v = new QVBoxLayout(f);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->addWidget(titleBar(f, title));
+    family->addWidget(f);
+    return f;
+}
+
+QVBoxLayout* viewLayout(QFrame* view) { return static_cast<QVBoxLayout*>(view->layout()); }
+
+QLabel* label(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
 
 } // namespace
 
 frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmPatientEntry"));
     setWindowTitle(QStringLiteral("PATIENT REGISTRATION"));
-    setStyleSheet(QStringLiteral("frmPatientEntry { background: rgb(207, 232, 248); }"));
     setAttribute(Qt::WA_StyledBackground);
-    auto* g = new QGridLayout(this);
+    setStyleSheet(QStringLiteral("frmPatientEntry { %1 }").arg(kViewBack));
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
 
-    // Visit, number and date.
-    cboOPDNoDetail = namedPickList(this, QStringLiteral("cboOPDNoDetail"));
-    cboOPDNoDetail->setMinimumWidth(260);
-    txtStockID = namedBox(this, QStringLiteral("txtStockID"));
-    txtStockID->hide();
-    txtVoucherID = namedBox(this, QStringLiteral("txtVoucherID"));
-    txtVoucherID->hide();
-    txtPatientID = namedBox(this, QStringLiteral("txtPatientID"));
-    txtPatientID->hide();
-    txtVchNo = namedBox(this, QStringLiteral("txtVchNo"));
-    dtpDate = new QDateEdit(this);
+    // Left panel: the photo, Copy, Attachments, Print, and the record buttons at the bottom.
+    auto* left = new QFrame(this);
+    left->setObjectName(QStringLiteral("fraLeft"));
+    auto* lp = new QVBoxLayout(left);
+    lp->setContentsMargins(0, 0, 0, 0);
+    auto* fraPhoto = new QFrame(left);
+    fraPhoto->setObjectName(QStringLiteral("fraPhoto"));
+    fraPhoto->setFrameShape(QFrame::Box);
+    auto* pl = new QVBoxLayout(fraPhoto);
+    pl->setContentsMargins(1, 1, 1, 1);
+    imgSample = samplePhoto();
+    imgPhoto = new QLabel(fraPhoto);
+    imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
+    imgPhoto->setFixedSize(105, 113);
+    imgPhoto->setScaledContents(true);
+    imgPhoto->setCursor(Qt::PointingHandCursor);
+    imgPhoto->setToolTip(QStringLiteral("Select File"));
+    imgPhoto->installEventFilter(this);
+    pl->addWidget(imgPhoto);
+    lp->addWidget(fraPhoto, 0, Qt::AlignHCenter);
+    cmdCopy = namedButton(left, QStringLiteral("cmdCopy"), QStringLiteral("&Copy"));
+    cmdAttachment = namedButton(left, QStringLiteral("cmdAttachment"), QStringLiteral("&Attachments"));
+    cmdPrint = namedButton(left, QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
+    for (FaceButton* b : {cmdCopy, cmdAttachment, cmdPrint}) {
+        b->setMinimumHeight(28);
+        lp->addWidget(b);
+    }
+    lp->addStretch(1);
+    auto* records = new QHBoxLayout;
+    records->setSpacing(2);
+    cmdFirst = namedButton(left, QStringLiteral("cmdFirst"), QStringLiteral("|<<"));
+    cmdPrev = namedButton(left, QStringLiteral("cmdPrev"), QStringLiteral("<"));
+    cmdNext = namedButton(left, QStringLiteral("cmdNext"), QStringLiteral(">"));
+    cmdLast = namedButton(left, QStringLiteral("cmdLast"), QStringLiteral(">>|"));
+    for (FaceButton* b : {cmdFirst, cmdPrev, cmdNext, cmdLast}) {
+        b->setFixedSize(34, 26);
+        records->addWidget(b);
+    }
+    lp->addLayout(records);
+    left->setFixedWidth(148);
+    root->addWidget(left);
+
+    auto* body = new QVBoxLayout;
+    root->addLayout(body, 1);
+
+    // Header: date, time, number and the commands; then the visit, the patient ID and the heading.
+    auto* fra = new QFrame(this);
+    fra->setObjectName(QStringLiteral("fra"));
+    auto* hg = new QGridLayout(fra);
+    hg->setContentsMargins(0, 0, 0, 0);
+    txtDate = namedBox(fra, QStringLiteral("txtDate"));
+    dtpDate = new QDateEdit(fra);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    txtPatientID1 = namedBox(this, QStringLiteral("txtPatientID1"));
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("OPD No."), this));
-    top->addWidget(cboOPDNoDetail, 2);
-    top->addWidget(new QLabel(QStringLiteral("Patient ID"), this));
-    top->addWidget(txtPatientID1, 1);
-    top->addWidget(new QLabel(QStringLiteral("Vch No."), this));
-    top->addWidget(txtVchNo);
-    top->addWidget(new QLabel(QStringLiteral("Date"), this));
-    top->addWidget(dtpDate);
-    g->addLayout(top, 0, 0, 1, 4);
-
-    // Patient details and vitals.
-    auto* details = new QGridLayout;
-    for (int i = 0; i < 18; ++i) {
-        txtPatientDetails[i] = namedBox(this, QStringLiteral("txtPatientDetails(%1)").arg(i));
-        details->addWidget(new QLabel(QString::fromLatin1(kDetailCaptions[i]), this), i / 3, (i % 3) * 2);
-        details->addWidget(txtPatientDetails[i], i / 3, (i % 3) * 2 + 1);
+    txtDate->setFixedWidth(96);
+    dtpTime = new QTimeEdit(fra);
+    dtpTime->setObjectName(QStringLiteral("dtpTime"));
+    dtpTime->setDisplayFormat(QStringLiteral("hh:mm AP"));
+    txtVchNo = namedBox(fra, QStringLiteral("txtVchNo"));
+    txtVchNo->setFixedWidth(90);
+    cmdSave = namedButton(fra, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+    cmdDelete = namedButton(fra, QStringLiteral("cmdDelete"), QStringLiteral("De&lete"));
+    cmdClose = namedButton(fra, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    auto* row1 = new QHBoxLayout;
+    row1->addWidget(label(fra, QStringLiteral("Date")));
+    row1->addWidget(typedDateBox(txtDate, dtpDate));
+    row1->addWidget(label(fra, QStringLiteral("Time : ")));
+    row1->addWidget(dtpTime);
+    row1->addWidget(label(fra, QStringLiteral("Vch No")));
+    row1->addWidget(txtVchNo);
+    row1->addStretch(1);
+    for (FaceButton* b : {cmdSave, cmdDelete, cmdClose}) {
+        b->setFixedSize(90, 28);
+        row1->addWidget(b);
     }
-    g->addLayout(details, 1, 0, 1, 2);
+    hg->addLayout(row1, 0, 0);
+    cboOPDNoDetail = namedPickList(fra, QStringLiteral("cboOPDNoDetail"));
+    cboOPDNoDetail->setMinimumWidth(330);
+    txtPatientID1 = namedBox(fra, QStringLiteral("txtPatientID1"));
+    txtPatientID1->setFixedWidth(120);
+    cmdSearch = namedButton(fra, QStringLiteral("cmdSearch"), QStringLiteral("Search"));
+    cmdSearch->setFixedSize(64, 26);
+    cmdSearch->setFocusPolicy(Qt::NoFocus);
+    lblHeader = new QLabel(QStringLiteral("PATIENT ENTRY"), fra);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    QFont bold = lblHeader->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 5);
+    lblHeader->setFont(bold);
+    lblHeader->setStyleSheet(QStringLiteral("color: rgb(29,101,160);"));
+    lblHeader->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* row2 = new QHBoxLayout;
+    row2->addWidget(label(fra, QStringLiteral("OPD Details")));
+    row2->addWidget(cboOPDNoDetail, 1);
+    row2->addWidget(label(fra, QStringLiteral("Patient ID")));
+    row2->addWidget(txtPatientID1);
+    row2->addWidget(cmdSearch);
+    row2->addWidget(lblHeader);
+    hg->addLayout(row2, 1, 0);
+    body->addWidget(fra);
 
-    // History texts.
+    // The view buttons.
+    auto* band = new QHBoxLayout;
+    band->setSpacing(2);
+    for (int i = 0; i < 4; ++i) {
+        cmdMain[i] = namedButton(this, QStringLiteral("cmdMain(%1)").arg(i), QString::fromLatin1(kViewCaptions[i]));
+        cmdMain[i]->setFixedHeight(28);
+        cmdMain[i]->setMinimumWidth(150);
+        cmdMain[i]->setFocusPolicy(Qt::NoFocus);
+        band->addWidget(cmdMain[i]);
+        connect(cmdMain[i], &FaceButton::clicked, this, [this, i] {
+            cmdMain_Click(i);
+            // A view chosen from the keyboard takes the focus into its first box.
+            QWidget* first[] = {txtComplaints[0], rx_->cboItemName, money_->cboServiceName, LvHistory};
+            first[i]->setFocus(Qt::TabFocusReason);
+        });
+    }
+    band->addStretch(1);
+    body->addLayout(band);
+
+    fraFamily = new QStackedWidget(this);
+    fraFamily->setObjectName(QStringLiteral("fraFamily"));
+    body->addWidget(fraFamily, 1);
+
+    // View 1: the visit and patient boxes, the next visit, the six history boxes.
+    fraMain = viewFrame(fraFamily, QStringLiteral("fraMain"), QStringLiteral("  Patient O.P.D Details"));
+    QVBoxLayout* mv = viewLayout(fraMain);
+    auto* details = new QGridLayout;
+    details->setHorizontalSpacing(6);
+    details->setVerticalSpacing(3);
+    for (int i = 0; i < 18; ++i) {
+        txtPatientDetails[i] = namedBox(fraMain, QStringLiteral("txtPatientDetails(%1)").arg(i));
+        txtPatientDetails[i]->setMaxLength(50);
+    }
+    txtVisitDay = namedBox(fraMain, QStringLiteral("txtVisitDay"));
+    dtpNextVisitDate = datePicker(fraMain, QStringLiteral("dtpNextVisitDate"));
+    for (int r = 0; r < 6; ++r) {
+        const int* cells = kDetailGrid[r];
+        // The left column: a wide box, or the OPD date with its number (the doctor with the patient ID).
+        details->addWidget(label(fraMain, QString::fromLatin1(kDetailCaptions[cells[0]])), r, 0);
+        if (cells[1] >= 0) {
+            auto* pair = new QHBoxLayout;
+            pair->addWidget(txtPatientDetails[cells[0]], 3);
+            pair->addWidget(label(fraMain, QString::fromLatin1(kDetailCaptions[cells[1]])));
+            pair->addWidget(txtPatientDetails[cells[1]], 2);
+            details->addLayout(pair, r, 1);
+        } else {
+            details->addWidget(txtPatientDetails[cells[0]], r, 1);
+        }
+        if (r == 5) {
+            details->addWidget(label(fraMain, QStringLiteral("After Days")), r, 2);
+            details->addWidget(txtVisitDay, r, 3);
+            details->addWidget(label(fraMain, QStringLiteral("Next Date")), r, 4);
+            details->addWidget(dtpNextVisitDate, r, 5);
+            continue;
+        }
+        for (int c = 0; c < 2; ++c) {
+            const int i = cells[2 + c];
+            details->addWidget(label(fraMain, QString::fromLatin1(kDetailCaptions[i])), r, 2 + c * 2);
+            details->addWidget(txtPatientDetails[i], r, 3 + c * 2);
+        }
+    }
+    details->setColumnStretch(1, 5);
+    details->setColumnStretch(3, 2);
+    details->setColumnStretch(5, 2);
+    mv->addLayout(details);
+    mv->addWidget(titleBar(fraMain, QStringLiteral("  Patient Details")));
     auto* history = new QGridLayout;
     for (int i = 0; i < 6; ++i) {
-        txtComplaints[i] = new QPlainTextEdit(this);
+        txtComplaints[i] = new QPlainTextEdit(fraMain);
         txtComplaints[i]->setObjectName(QStringLiteral("txtComplaints(%1)").arg(i));
         txtComplaints[i]->setTabChangesFocus(true);
-        txtComplaints[i]->setMaximumHeight(54);
-        history->addWidget(new QLabel(QString::fromLatin1(kHistoryCaptions[i]), this), (i / 2) * 2, i % 2);
-        history->addWidget(txtComplaints[i], (i / 2) * 2 + 1, i % 2);
+        txtComplaints[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        txtComplaints[i]->setMinimumHeight(60);
+        history->addWidget(label(fraMain, QString::fromLatin1(kHistoryCaptions[i])), (i / 3) * 2, i % 3);
+        history->addWidget(txtComplaints[i], (i / 3) * 2 + 1, i % 3);
     }
-    g->addLayout(history, 1, 2, 1, 2);
+    mv->addLayout(history, 1);
 
-    // Prescription; services, discount and payment.
-    rx_ = new PrescriptionPanel(this);
-    g->addWidget(rx_, 2, 0, 1, 2);
-    money_ = new ChargesPanel(this);
-    g->addWidget(money_, 2, 2, 1, 2);
+    // View 2: the prescription.
+    fraPrescriptions = viewFrame(fraFamily, QStringLiteral("fraPrescriptions"), QStringLiteral("  Prescriptions Details"));
+    rx_ = new PrescriptionPanel(PrescriptionStyle::consultation(), fraPrescriptions);
+    viewLayout(fraPrescriptions)->addWidget(rx_, 1);
 
-    // Next visit, photo, attachments, commands.
-    txtVisitDay = namedBox(this, QStringLiteral("txtVisitDay"));
-    dtpNextVisitDate = new QDateEdit(this);
-    dtpNextVisitDate->setObjectName(QStringLiteral("dtpNextVisitDate"));
-    dtpNextVisitDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    // View 3: services, discount and the payment split.
+    fraReceipt = viewFrame(fraFamily, QStringLiteral("fraReceipt"), QStringLiteral("  Services Details"));
+    money_ = new ChargesPanel(fraReceipt);
+    viewLayout(fraReceipt)->addWidget(money_, 1);
+
+    // View 4: the patient's earlier consultations.
+    fraHistory = viewFrame(fraFamily, QStringLiteral("fraHistory"), QStringLiteral("  Prescriptions Details"));
+    LvHistory = namedLineList(fraHistory, QStringLiteral("LvHistory"),
+                              {{QStringLiteral("VoucherID"), 0},
+                               {QStringLiteral("Date"), 1400},
+                               {QStringLiteral("Vch No."), 1500},
+                               {QStringLiteral("Patient Name"), 2500},
+                               {QStringLiteral("Gurdian Name"), 2000},
+                               {QStringLiteral("Address"), 1500},
+                               {QStringLiteral("City"), 1500},
+                               {QStringLiteral("Age"), 1000, Qt::AlignCenter},
+                               {QStringLiteral("Mobile"), 1200}});
+    viewLayout(fraHistory)->addWidget(LvHistory, 1);
+
+    // The patient search popup.
+    fraSearch = new PatientSearchPanel(CompanyDb, QStringLiteral("fraSearch"),
+                                       QStringLiteral("   SEARCH PATIENT NAME                                                X"),
+                                       {{QStringLiteral("txtSearch"), QStringLiteral("Name")},
+                                        {QStringLiteral("txtSearch1"), QStringLiteral("Gurdain Name")},
+                                        {QStringLiteral("txtSearch2"), QStringLiteral("City")},
+                                        {QStringLiteral("txtSearch3"), QStringLiteral("OPD No.")},
+                                        {QStringLiteral("txtSearch4"), QStringLiteral("Mobile")}},
+                                       {{QStringLiteral("Patient ID"), 1200},
+                                        {QStringLiteral("Name"), 2500},
+                                        {QStringLiteral("Gurdain Name"), 2500},
+                                        {QStringLiteral("City"), 1500},
+                                        {QStringLiteral("Age"), 1000, Qt::AlignCenter},
+                                        {QStringLiteral("Mobile"), 1200}},
+                                       this);
+    fraSearch->addMode({{}, {}, registeredPatientsForConsultation(), {}});
+    fraSearch->titleLabel()->setStyleSheet(QStringLiteral("background: rgb(29,101,160); color: white; font-weight: bold;"));
+    fraSearch->titleLabel()->setAutoFillBackground(true);
+    connect(fraSearch, &PatientSearchPanel::picked, this, [this] {
+        QTreeWidgetItem* row = fraSearch->list()->currentItem();
+        if (!row) return;
+        txtPatientID1->setText(row->text(1));
+        GetPatientIDDetail();
+        fraSearch->hide();
+    });
+
+    // The attachments popup.
+    fraAttachements = new QFrame(this);
+    fraAttachements->setObjectName(QStringLiteral("fraAttachements"));
+    fraAttachements->setFrameShape(QFrame::Box);
+    fraAttachements->setAutoFillBackground(true);
+    auto* av = new QGridLayout(fraAttachements);
+    auto* addRow = namedButton(fraAttachements, QStringLiteral("cmdEdit(8)"), QStringLiteral("+"));
+    auto* done = namedButton(fraAttachements, QStringLiteral("cmdEdit(9)"), QStringLiteral("X"));
+    addRow->setBackColor(0x0000FF);
+    addRow->setForeColor(kWhite);
+    done->setBackColor(0x00A5FF);
+    done->setForeColor(kWhite);
+    for (FaceButton* b : {addRow, done}) b->setFixedSize(26, 24);
+    auto* title = new QLabel(QStringLiteral("Attachments with this Voucher"), fraAttachements);
+    title->setObjectName(QStringLiteral("Label9(117)"));
+    title->setAlignment(Qt::AlignCenter);
+    av->addWidget(addRow, 0, 0);
+    av->addWidget(title, 0, 1);
+    av->addWidget(done, 0, 2);
+    Grid2 = attachmentsGrid(fraAttachements);
+    av->addWidget(Grid2, 1, 0, 1, 3);
+    fraAttachements->hide();
+
+    // Hidden holders.
+    txtStockID = namedBox(this, QStringLiteral("txtStockID"));
+    txtVoucherID = namedBox(this, QStringLiteral("txtVoucherID"));
+    txtPatientID = namedBox(this, QStringLiteral("txtPatientID"));
+    txtTransactionType = namedBox(this, QStringLiteral("txtTransactionType"));
+    txtTransactionType->setText(kPatientEntry);
     txtPhoto = namedBox(this, QStringLiteral("txtPhoto"));
-    Grid2 = new QTableWidget(0, 3, this);
-    Grid2->setObjectName(QStringLiteral("Grid2"));
-    Grid2->setHorizontalHeaderLabels({QStringLiteral("Title"), QStringLiteral("File Name & Path"), QStringLiteral("See")});
-    Grid2->horizontalHeader()->setStretchLastSection(true);
-    Grid2->setMaximumHeight(90);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("After Days"), this));
-    bottom->addWidget(txtVisitDay);
-    bottom->addWidget(new QLabel(QStringLiteral("Next Visit"), this));
-    bottom->addWidget(dtpNextVisitDate);
-    bottom->addWidget(new QLabel(QStringLiteral("Photo"), this));
-    bottom->addWidget(txtPhoto, 1);
-    auto* cmdPhoto = namedButton(this, QStringLiteral("cmdPhoto"), QStringLiteral("..."));
-    auto* cmdSeePhoto = namedButton(this, QStringLiteral("cmdSeePhoto"), QStringLiteral("See"));
-    bottom->addWidget(cmdPhoto);
-    bottom->addWidget(cmdSeePhoto);
-    g->addLayout(bottom, 3, 0, 1, 2);
-    g->addWidget(Grid2, 3, 2, 1, 2);
-    cmdSave = namedButton(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
-    cmdDelete = namedButton(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
-    cmdCopy = namedButton(this, QStringLiteral("cmdCopy"), QStringLiteral("C&opy"));
-    cmdPrint = namedButton(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
-    cmdClose = namedButton(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    auto* cmds = new QHBoxLayout;
-    for (FaceButton* b : {cmdSave, cmdDelete, cmdCopy, cmdPrint, cmdClose}) {
-        b->setMinimumSize(90, 28);
-        cmds->addWidget(b);
-    }
-    g->addLayout(cmds, 4, 0, 1, 4);
+    for (QLineEdit* e : {txtStockID, txtVoucherID, txtPatientID, txtTransactionType, txtPhoto}) e->hide();
 
     connect(cmdSave, &FaceButton::clicked, this, &frmPatientEntry::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmPatientEntry::cmdDelete_Click);
     connect(cmdCopy, &FaceButton::clicked, this, &frmPatientEntry::cmdCopy_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmPatientEntry::cmdPrint_Click);
-    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    connect(cmdClose, &FaceButton::clicked, this, &frmPatientEntry::GetCloseFrom);
+    connect(cmdSearch, &FaceButton::clicked, this, [this] { fraSearch->open(); });
+    connect(cmdAttachment, &FaceButton::clicked, this, &frmPatientEntry::openAttachments);
+    connect(addRow, &FaceButton::clicked, this, [this] { Grid2->AddItem(); });
+    connect(done, &FaceButton::clicked, this, &frmPatientEntry::closeAttachments);
+    connect(Grid2, &EditGrid::CellButtonClick, this, [this](int row, int col) { attachmentButton(this, Grid2, row, col); });
+    connect(LvHistory, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
+        if (it) Documents::open(kPatientEntry, static_cast<qint64>(Val(it->text(0))));
+    });
     connect(txtVisitDay, &QLineEdit::textEdited, this,
             [this] { dtpNextVisitDate->setDate(dtpDate->date().addDays(static_cast<qint64>(Val(txtVisitDay->text())))); });
-    connect(cmdPhoto, &FaceButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Photo"));
-        if (path.isEmpty()) return;
-        if (const auto problem = photoProblem(path)) showMessageBox(QMessageBox::Information, QString(), *problem);
-        else txtPhoto->setText(path);
-    });
-    connect(cmdSeePhoto, &FaceButton::clicked, this, [this] {
-        if (const auto problem = openStoredFile(txtPhoto->text())) showMessageBox(QMessageBox::Information, QString(), *problem);
-    });
-    connect(Grid2, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { openAttachment(row); });
+    connect(cmdFirst, &FaceButton::clicked, this, [this] { page(0); });
+    connect(cmdPrev, &FaceButton::clicked, this, [this] { page(1); });
+    connect(cmdNext, &FaceButton::clicked, this, [this] { page(2); });
+    connect(cmdLast, &FaceButton::clicked, this, [this] { page(3); });
+    for (QWidget* w : std::initializer_list<QWidget*>{txtVchNo, dtpTime}) w->installEventFilter(this);
 
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key(), e->modifiers()); });
     keys->setEnterOrder(PrescriptionPanel::enterOrder());
-    keys->setEscape([this] {
-        if (askYesNo(QString(), QStringLiteral("Do you want to close this window?"))) close();
-    });
+    keys->setEscape([this] { GetCloseFrom(); });
 
     MasterRefresh::listen(QStringLiteral("PATIENT"), this, [this] { LoadAllOPDRecord(); });
     MasterRefresh::listen(QStringLiteral("PATIENTENTRY"), this, [this] { rx_->LoadAllItem(); });
@@ -167,22 +396,56 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
         MasterRefresh::listen(QString::fromLatin1(tag), this, [this] { money_->LoadAllBank(); });
     MasterRefresh::listen(QStringLiteral("PATIENTCREDIT"), this, [this] { money_->LoadAllPaymetMode(); });
 
-    resize(1014, 653);
+    // Laid out for the desk: it fits a maximised main window of a 1366 x 768 screen.
+    resize(1240, 640);
     runMasterAction(this, [this] {
-        datepickaa(CompanyDb, {dtpDate, dtpNextVisitDate});
-        setPickerDate(dtpDate, QDate::currentDate());
+        rx_->LoadAllItem();
         money_->LoadAllBank();
         money_->LoadAllService();
         money_->LoadAllPaymetMode();
-        rx_->LoadAllItem();
-        const auto area = positionRights(CompanyDb, RightArea::Purchase, Session.LoginUserPosition);
-        if (area && !area->add && !area->modify) cmdSave->hide();
-        if (area && !area->del) cmdDelete->hide();
+        LoadAllOPDRecord();
+        GetUserPositionAdd(CompanyDb, RightArea::Purchase, Session.LoginUserPosition, {cmdSave, nullptr, nullptr});
+        datepickaa(CompanyDb, {dtpDate});
+        designedPrint_ = consultationDesignsExist(RegisterDb);
     });
-    CleanBox();
+    setPickerDate(dtpDate, QDate::currentDate());
+    txtDate->setText(typedDate(dtpDate->date()));
+    dtpNextVisitDate->setDate(QDate::currentDate());
+    imgPhoto->setPixmap(imgSample);
+    cmdDelete->setEnabled(false);
+    cmdCopy->setEnabled(false);
+    cmdMain_Click(0);
+    txtDate->setFocus(Qt::OtherFocusReason);
 }
 
-bool frmPatientEntry::updateMode() const { return cmdSave->text() != QLatin1String("&Save"); }
+bool frmPatientEntry::updateMode() const { return cmdSave->Caption() != QLatin1String("&Save"); }
+
+bool frmPatientEntry::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && !updateMode()) {
+        // A new consultation takes its number when the number box is entered, and the time now.
+        if (watched == txtVchNo) GetVchNo();
+        if (watched == dtpTime) dtpTime->setTime(QTime::currentTime());
+    }
+    if (watched == imgPhoto && event->type() == QEvent::MouseButtonRelease) {
+        choosePhoto();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmPatientEntry::GetVchNo() {
+    runMasterAction(this, [this] { txtVchNo->setText(QString::number(nextConsultationNo(CompanyDb))); });
+}
+
+void frmPatientEntry::cmdMain_Click(int index) {
+    if (index < 0 || index > 3) return;
+    fraFamily->setCurrentIndex(index);
+    for (int i = 0; i < 4; ++i) {
+        cmdMain[i]->setBackColor(i == index ? kTitleBlue : kWhite);
+        cmdMain[i]->setForeColor(i == index ? kWhite : kTitleBlue);
+    }
+    if (index == 3) LvLoadHistory();
+}
 
 void frmPatientEntry::LoadAllOPDRecord() {
     runMasterAction(this, [this] {
@@ -196,19 +459,22 @@ void frmPatientEntry::LoadAllOPDRecord() {
 }
 
 void frmPatientEntry::CleanBox() {
-    cmdSave->setText(QStringLiteral("&Save"));
-    cmdDelete->setEnabled(false);
-    cmdCopy->setEnabled(false);
-    cmdPrint->setEnabled(false);
-    // The boxes of the screen, not the editors inside its lists and date pickers.
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        if (!qobject_cast<QComboBox*>(e->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget())) e->clear();
     for (QPlainTextEdit* t : txtComplaints) t->clear();
-    rx_->clear();
-    money_->clear();
-    Grid2->setRowCount(0);
-    runMasterAction(this, [this] { txtVchNo->setText(QString::number(nextConsultationNo(CompanyDb))); });
-    dtpNextVisitDate->setDate(dtpDate->date());
+    for (QLineEdit* e : {txtPatientID, txtPatientID1, txtStockID, txtVchNo}) e->clear();
+    imgPhoto->setPixmap(imgSample);
+    txtPhoto->clear();
+    cmdAttachment->setCaption(QStringLiteral("&Attachments"));
+    for (QLineEdit* e : txtPatientDetails) e->clear();
+    rx_->LV1->clear();
+    cmdSave->setCaption(QStringLiteral("&Save"));
+    cmdDelete->setEnabled(false);
+    cmdPrint->setEnabled(false);
+    cmdCopy->setEnabled(false);
+    Grid2->Clear();
+    fraAttachements->hide();
+    admission_ = discharge_ = QDateTime();
+    cmdMain_Click(0);
+    txtDate->setFocus(Qt::OtherFocusReason);
     LoadAllOPDRecord();
 }
 
@@ -224,15 +490,35 @@ Consultation frmPatientEntry::consultation() const {
     for (int i = 12; i <= 16; ++i) c.vitals << txtPatientDetails[i]->text();
     c.photo = txtPhoto->text();
     c.nextVisit = dtpNextVisitDate->date();
-    c.remarks = money_->txtLongNarration->text();
+    c.remarks = money_->txtLongNarration->toPlainText();
     c.prescription = rx_->lines();
     c.charges = money_->entry();
-    for (int i = 0; i < Grid2->rowCount(); ++i) {
-        auto text = [&](int col) { return Grid2->item(i, col) ? Grid2->item(i, col)->text() : QString(); };
-        c.attachments.push_back({i, text(0), text(1)});
-    }
+    c.attachments = titledAttachments(Grid2);
+    c.admission = admission_;
+    c.discharge = discharge_;
     c.user = loggedInUser();
     return c;
+}
+
+ConsultationReceipt frmPatientEntry::receipt() const {
+    ConsultationReceipt r;
+    r.c = consultation();
+    r.patientIdText = txtPatientDetails[17]->text();
+    r.doctorName = visitDoctorName_;
+    const ChargesPanel::Shown s = money_->shown();
+    const PaymentSplit& p = r.c.charges.split;
+    r.amounts = {s.subtotal, s.discountPercentage, s.discount, s.total, s.adjusted, s.balance, p.cash, p.card, p.eWallet, p.cheque, p.credit};
+    VisitDetails shown;
+    shown.patientName = txtPatientDetails[2]->text();
+    shown.guardianName = txtPatientDetails[3]->text();
+    shown.city = txtPatientDetails[4]->text();
+    shown.doctorName = txtPatientDetails[6]->text();
+    shown.bloodGroup = txtPatientDetails[7]->text();
+    shown.gender = txtPatientDetails[8]->text();
+    shown.age = txtPatientDetails[9]->text();
+    shown.mobile = txtPatientDetails[11]->text();
+    r.shown = shown;
+    return r;
 }
 
 void frmPatientEntry::GetPatientDetail(qint64 visitId) {
@@ -247,26 +533,93 @@ void frmPatientEntry::GetPatientDetail(qint64 visitId) {
     txtPatientDetails[17]->setText(d->patientIdText);
     txtPatientID->setText(QString::number(d->patientId));
     txtPatientID1->setText(d->patientIdText);
+    visitDoctorName_ = d->doctorName;
 }
 
 void frmPatientEntry::GetPatientIDDetail() {
-    const QString id = txtPatientID1->text();
-    if (!patientExists(CompanyDb, id)) {
+    std::optional<RegisteredPatient> p;
+    if (!runMasterAction(this, [&] { p = patientByIdText(CompanyDb, txtPatientID1->text()); })) return;
+    if (!p) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Invalid Patient ID"));
         return;
     }
-    if (const auto visit = newestVisitOf(CompanyDb, id)) GetPatientDetail(*visit);
-    txtComplaints[0]->setFocus();
+    txtPatientID1->setText(p->patientIdText);
+    txtPatientDetails[2]->setText(p->name);
+    txtPatientDetails[3]->setText(p->guardian);
+    txtPatientDetails[4]->setText(p->city);
+    txtPatientDetails[11]->setText(p->mobile);
+    txtPatientDetails[9]->setText(p->age);
+    txtPatientDetails[8]->setText(p->gender);
+    txtPatientID->setText(QString::number(p->patientId));
+    // The newest visit a consultation may still take: never one another consultation holds.
+    const qint64 self = updateMode() ? static_cast<qint64>(Val(txtVoucherID->text())) : 0;
+    runMasterAction(this, [&] {
+        if (const auto visit = newestOpenVisitOf(CompanyDb, p->patientIdText, self)) GetPatientDetail(*visit);
+    });
+    cmdMain_Click(0);
+    txtComplaints[0]->setFocus(Qt::TabFocusReason);
+}
+
+void frmPatientEntry::LvLoadHistory() {
+    runMasterAction(this, [this] {
+        LvHistory->clear();
+        for (const HistoryRow& h : consultationHistory(CompanyDb, static_cast<qint64>(Val(txtPatientID->text()))))
+            addListRow(LvHistory, {QString::number(h.voucherId), h.date.isValid() ? typedDate(h.date) : QString(), h.vchNo, h.patientName,
+                                   h.guardian, h.address, h.city, h.age, h.mobile});
+    });
+}
+
+void frmPatientEntry::expandShortCode(QPlainTextEdit* box) {
+    QTextCursor cursor = box->textCursor();
+    const QString code = cursor.selectedText();
+    cursor.removeSelectedText();
+    box->setTextCursor(cursor);
+    std::optional<QString> text;
+    if (!runMasterAction(this, [&] { text = shortCodeText(CompanyDb, code); })) return;
+    if (text) box->setPlainText(box->toPlainText() + *text);
+    cursor = box->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    box->setTextCursor(cursor);
 }
 
 bool frmPatientEntry::onKey(QObject* target, int key, Qt::KeyboardModifiers mods) {
     if (rx_->onKey(target, key) || money_->onKey(target, key)) return true;
+    if (key == Qt::Key_F2)
+        for (QPlainTextEdit* t : txtComplaints)
+            if (target == t) {
+                expandShortCode(t);
+                return true;
+            }
     if (key == Qt::Key_F3 && target == cboOPDNoDetail) {
         runMasterAction(this, [] { openNewVisit(); });
         return true;
     }
+    if (key == Qt::Key_F3 && target == txtPatientID1) {
+        fraSearch->open();
+        return true;
+    }
+    // In the search popup: Down goes to the list only when it has rows, Up on its first row back
+    // to the name box.
+    QTreeWidget* found = fraSearch->list();
+    if (key == Qt::Key_Down && fraSearch->isAncestorOf(qobject_cast<QWidget*>(target)) && target != found && found->topLevelItemCount() == 0)
+        return true;
+    if (key == Qt::Key_Up && target == found && found->topLevelItemCount() > 0 && found->currentItem() == found->topLevelItem(0)) {
+        fraSearch->box(0)->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (key == Qt::Key_Delete && target == LvHistory) return false;
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     if (mods & Qt::ControlModifier) return false;
+    auto go = [](QWidget* w) {
+        w->setFocus(Qt::TabFocusReason);
+        return true;
+    };
+    if (target == txtDate) {
+        typedDateEnter(txtDate, dtpDate, dtpTime);
+        return true;
+    }
+    if (target == dtpTime || (dtpTime->isAncestorOf(qobject_cast<QWidget*>(target)))) return go(txtVchNo);
+    if (target == txtVchNo) return go(cboOPDNoDetail);
     if (target == cboOPDNoDetail) {
         GetPatientDetail(cboOPDNoDetail->currentData().toLongLong());
         txtPatientID1->setFocus(Qt::TabFocusReason);
@@ -274,10 +627,6 @@ bool frmPatientEntry::onKey(QObject* target, int key, Qt::KeyboardModifiers mods
         return true;
     }
     if (target == txtPatientID1) {
-        if (txtPatientID1->text() == txtPatientDetails[17]->text() && !txtStockID->text().isEmpty()) {
-            txtComplaints[0]->setFocus(Qt::TabFocusReason);
-            return true;
-        }
         GetPatientIDDetail();
         return true;
     }
@@ -285,23 +634,31 @@ bool frmPatientEntry::onKey(QObject* target, int key, Qt::KeyboardModifiers mods
 }
 
 void frmPatientEntry::cmdSave_Click() {
-    money_->TotAmt();
-    money_->CalculateAllAmt();
     const Consultation c = consultation();
     if (const auto problem = checkSplit(c.charges)) {
+        cmdMain_Click(2);
         money_->showProblem(*problem);
         return;
     }
+    if (c.patientIdText.trimmed().isEmpty()) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Enter PatientID"));
+        return;
+    }
+    const ConsultationReceipt slip = receipt();
     qint64 id = 0;
     const bool saved = runMasterAction(this, [&] {
         id = saveConsultation(CompanyDb, c, updateMode() ? static_cast<qint64>(Val(txtVoucherID->text())) : 0);
-        stageConsultationReceipt(CompanyDb, RegisterDb, id);
     });
     if (!saved) return;
+    txtVoucherID->setText(QString::number(id));
+    // The receipt is staged from the screen as it stood; once the consultation is stored a failing
+    // slip is reported and the screen still starts afresh, so nothing is saved twice.
+    const bool staged = runMasterAction(this, [&] { stageConsultationReceipt(CompanyDb, RegisterDb, slip); });
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Patient Entry Saved"));
     CleanBox();
+    if (!staged) return;
     if (askQuestion(QMessageBox::Question, QStringLiteral("Receipt Preview"), QStringLiteral("Do you want to Print")) == QMessageBox::Yes)
-        showReceipt();
+        runMasterAction(this, [this] { showConsultationReceipt(designedPrint_); });
 }
 
 void frmPatientEntry::cmdDelete_Click() {
@@ -316,61 +673,123 @@ void frmPatientEntry::cmdDelete_Click() {
 
 void frmPatientEntry::cmdCopy_Click() {
     showMessageBox(QMessageBox::Warning, QString(), QStringLiteral("Voucher Copy Successfully"));
-    runMasterAction(this, [this] { txtVchNo->setText(QString::number(nextConsultationNo(CompanyDb))); });
+    GetVchNo();
     setPickerDate(dtpDate, QDate::currentDate());
-    cmdSave->setText(QStringLiteral("&Save"));
+    dtpTime->setTime(QTime::currentTime());
+    txtDate->setText(typedDate(dtpDate->date()));
+    cmdSave->setCaption(QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
     cmdPrint->setEnabled(false);
+    // The copy is a new consultation: the visits still pending are offered, so it can take one
+    // (its source's visit stays with the source).
+    const QString line = cboOPDNoDetail->currentText();
+    LoadAllOPDRecord();
+    if (const int at = cboOPDNoDetail->findText(line); at >= 0) cboOPDNoDetail->setCurrentIndex(at);
+    txtDate->setFocus(Qt::OtherFocusReason);
 }
 
 void frmPatientEntry::cmdPrint_Click() {
-    if (runMasterAction(this, [this] { stageConsultationReceipt(CompanyDb, RegisterDb, static_cast<qint64>(Val(txtVoucherID->text()))); }))
-        showReceipt();
+    if (runMasterAction(this, [this] { stageConsultationReceipt(CompanyDb, RegisterDb, receipt()); }))
+        runMasterAction(this, [this] { showConsultationReceipt(designedPrint_); });
 }
 
-void frmPatientEntry::showReceipt() { showConsultationReceipt(RegisterDb); }
+void frmPatientEntry::GetCloseFrom() {
+    if (askQuestion(QMessageBox::Question, QString(), QStringLiteral("Do You Want to Cancel Entry?")) == QMessageBox::Yes) close();
+}
 
-void frmPatientEntry::openAttachment(int row) {
-    const QString path = Grid2->item(row, 1) ? Grid2->item(row, 1)->text() : QString();
-    if (const auto problem = openStoredFile(path)) showMessageBox(QMessageBox::Information, QString(), *problem);
+void frmPatientEntry::page(int which) {
+    static const BillPage pages[] = {BillPage::First, BillPage::Previous, BillPage::Next, BillPage::Last};
+    std::optional<qint64> id;
+    try {
+        qint64 from = static_cast<qint64>(Val(txtVchNo->text()));
+        if ((which == 1 || which == 2) && from == 0) {
+            GetVchNo();
+            from = static_cast<qint64>(Val(txtVchNo->text()));
+        }
+        id = pageBill(CompanyDb, kPatientEntry, pages[which], from);
+    } catch (...) {
+        return;  // the record buttons say nothing
+    }
+    if (id) LoadPatientEntryForEdit(*id);
+}
+
+void frmPatientEntry::choosePhoto() {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Select File"), {},
+                                                      QStringLiteral("Apps (*.jpg);;All files (*.*)"));
+    if (path.isEmpty()) return;
+    // The path is kept only once the picture shows; a file that is no picture changes nothing.
+    QPixmap p;
+    if (!p.load(path)) return;
+    imgPhoto->setPixmap(p);
+    txtPhoto->setText(path);
+}
+
+void frmPatientEntry::showPhoto(const QString& path) {
+    txtPhoto->setText(path);
+    QPixmap p;
+    imgPhoto->setPixmap(!path.isEmpty() && p.load(path) ? p : imgSample);
+}
+
+void frmPatientEntry::openAttachments() {
+    // A new consultation starts from blank rows; rows already filled stay when it is opened again.
+    if (!updateMode() && attachedFiles(Grid2) == 0 && titledAttachments(Grid2).empty()) blankAttachmentRows(Grid2);
+    fraAttachements->setGeometry(160, 192, 409, 305);
+    fraAttachements->show();
+    fraAttachements->raise();
+}
+
+void frmPatientEntry::closeAttachments() {
+    fraAttachements->hide();
+    const int files = attachedFiles(Grid2);
+    cmdAttachment->setCaption(files > 0 ? QStringLiteral("&Attachments = %1").arg(files) : QStringLiteral("&Attachments"));
 }
 
 void frmPatientEntry::LoadPatientEntryForEdit(qint64 voucherId) {
-    runMasterAction(this, [&] {
-        const auto s = loadConsultation(CompanyDb, voucherId);
-        if (!s) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
-        CleanBox();
-        const Consultation& c = s->c;
-        cmdSave->setText(QStringLiteral("&Update"));
-        txtVoucherID->setText(QString::number(voucherId));
-        txtVchNo->setText(QString::number(c.vchNo));
-        setPickerDate(dtpDate, c.date);
-        txtStockID->setText(QString::number(c.visitId));
-        LoadAllOPDRecord();
-        const int at = cboOPDNoDetail->findText(c.visitLine);
-        if (at >= 0) cboOPDNoDetail->setCurrentIndex(at);
-        else cboOPDNoDetail->setEditText(c.visitLine);
-        GetPatientDetail(c.visitId);
-        txtPatientID->setText(QString::number(c.patientId));
-        txtPatientID1->setText(c.patientIdText);
-        for (int i = 0; i < 6; ++i) txtComplaints[i]->setPlainText(c.history.value(i));
-        for (int i = 0; i < 5; ++i) txtPatientDetails[12 + i]->setText(c.vitals.value(i));
-        rx_->setLines(c.prescription);
-        money_->setEntry(c.charges, s->totals);
-        money_->txtLongNarration->setText(c.remarks);
-        txtPhoto->setText(c.photo);
-        if (c.nextVisit.isValid()) dtpNextVisitDate->setDate(c.nextVisit);
-        Grid2->setRowCount(0);
-        for (const Attachment& a : c.attachments) {
-            if (Grid2->rowCount() <= a.row) Grid2->setRowCount(a.row + 1);
-            Grid2->setItem(a.row, 0, new QTableWidgetItem(a.title));
-            Grid2->setItem(a.row, 1, new QTableWidgetItem(a.path));
-        }
-        cmdDelete->setEnabled(true);
-        cmdCopy->setEnabled(true);
-        cmdPrint->setEnabled(true);
+    std::optional<StoredConsultation> s;
+    if (!runMasterAction(this, [&] { s = loadConsultation(CompanyDb, voucherId); })) return;
+    if (!s) {
+        // Gone since it was listed: the screen keeps what it shows.
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
+        return;
+    }
+    const Consultation& c = s->c;
+    txtVoucherID->setText(QString::number(voucherId));
+    // The visit's current values first; the consultation's own patient fields and vitals win.
+    for (QLineEdit* e : txtPatientDetails) e->clear();
+    GetPatientDetail(c.visitId);
+    txtPatientID->setText(QString::number(c.patientId));
+    const QString idText = !c.patientIdText.isEmpty() ? c.patientIdText : patientIdTextOf(CompanyDb, c.patientId);
+    if (!idText.isEmpty()) txtPatientID1->setText(idText);
+    setPickerDate(dtpDate, c.date);
+    txtDate->setText(typedDate(c.date));
+    txtVchNo->setText(QString::number(c.vchNo));
+    for (int i = 0; i < 5; ++i) txtPatientDetails[12 + i]->setText(c.vitals.value(i));
+    for (int i = 0; i < 6; ++i) txtComplaints[i]->setPlainText(c.history.value(i));
+    txtStockID->setText(QString::number(c.visitId));
+    money_->txtLongNarration->setPlainText(c.remarks);
+    money_->setEntry(c.charges, s->totals);
+    admission_ = c.admission;
+    discharge_ = c.discharge;
+    showPhoto(c.photo);
+    cmdSave->setCaption(QStringLiteral("&Update"));
+    LoadAllOPDRecord();
+    if (const int at = cboOPDNoDetail->findText(c.visitLine); at >= 0) cboOPDNoDetail->setCurrentIndex(at);
+    if (c.nextVisit.isValid()) dtpNextVisitDate->setDate(c.nextVisit);
+    rx_->setLines(c.prescription);
+    showAttachments(Grid2, c.attachments, voucherId);
+    cmdAttachment->setCaption(Grid2->ItemCount() > 0 ? QStringLiteral("&Attachments = %1").arg(Grid2->ItemCount())
+                                                     : QStringLiteral("&Attachments"));
+    fraAttachements->hide();
+    cmdDelete->setEnabled(true);
+    cmdPrint->setEnabled(true);
+    cmdCopy->setEnabled(true);
+    money_->TotAmt();
+    runMasterAction(this, [this] {
+        GetUserPositionModify(CompanyDb, RightArea::Purchase, Session.LoginUserPosition, {cmdSave, cmdDelete, cmdPrint});
     });
-    Screens::get<frmPatientEntry>();
+    Screens::showChild(this);
+    cmdMain_Click(0);
+    txtDate->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace vantrel

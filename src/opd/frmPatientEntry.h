@@ -1,22 +1,35 @@
 #pragma once
 // The consultation screen: takes up a pending OPD visit, records history, vitals, prescription,
 // services with discount and a split payment, next visit, photo and attachments, and saves the whole
-// as one "Patient Entry" voucher through the consultation writer.
+// as one "Patient Entry" voucher through the consultation writer. A left panel (photo, Copy,
+// Attachments, Print, the record buttons), a header (date, time, number, visit, patient ID, Save,
+// Delete, Close), four views chosen by their buttons, and three popups over the views.
 
+#include "opd/ConsultationPrint.h"
 #include "opd/ConsultationWriter.h"
 
+#include <QDateTime>
+#include <QPixmap>
 #include <QWidget>
+
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
+class QFrame;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QTableWidget;
+class QStackedWidget;
+class QTimeEdit;
+class QTreeWidget;
 
 namespace vantrel {
 
 class ChargesPanel;
+class EditGrid;
 class FaceButton;
+class PatientSearchPanel;
 class PrescriptionPanel;
 
 class frmPatientEntry : public QWidget {
@@ -28,6 +41,8 @@ public:
     void LoadPatientEntryForEdit(qint64 voucherId);
     // What the boxes hold, as the writer takes it.
     Consultation consultation() const;
+    // What the screen would print now.
+    ConsultationReceipt receipt() const;
 
 public slots:
     void LoadAllOPDRecord();
@@ -36,35 +51,71 @@ public slots:
     void cmdDelete_Click();
     void cmdCopy_Click();
     void cmdPrint_Click();
+    void cmdMain_Click(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool onKey(QObject* target, int key, Qt::KeyboardModifiers mods);
     bool updateMode() const;
+    void GetVchNo();
     void GetPatientDetail(qint64 visitId);
     void GetPatientIDDetail();
-    void showReceipt();
-    void openAttachment(int row);
+    void LvLoadHistory();
+    void expandShortCode(QPlainTextEdit* box);
+    void choosePhoto();
+    void showPhoto(const QString& path);
+    void openAttachments();
+    void closeAttachments();
+    void GetCloseFrom();
+    void page(int which);  // the record buttons: 0 first, 1 previous, 2 next, 3 last
 
-    QComboBox* cboOPDNoDetail;
-    QLineEdit* txtStockID;
-    QLineEdit* txtVoucherID;
-    QLineEdit* txtVchNo;
+    QLineEdit* txtDate;
     QDateEdit* dtpDate;
+    QTimeEdit* dtpTime;
+    QLineEdit* txtVchNo;
+    QComboBox* cboOPDNoDetail;
     QLineEdit* txtPatientID1;
-    QLineEdit* txtPatientID;
+    FaceButton* cmdSearch;
+    QLabel* lblHeader;
+    FaceButton* cmdMain[4];
+    QStackedWidget* fraFamily;
+    QFrame* fraMain;
+    QFrame* fraPrescriptions;
+    QFrame* fraReceipt;
+    QFrame* fraHistory;
     QLineEdit* txtPatientDetails[18];
     QPlainTextEdit* txtComplaints[6];
-    PrescriptionPanel* rx_;
-    ChargesPanel* money_;
     QLineEdit* txtVisitDay;
     QDateEdit* dtpNextVisitDate;
+    PrescriptionPanel* rx_;
+    ChargesPanel* money_;
+    QTreeWidget* LvHistory;
+    PatientSearchPanel* fraSearch;
+    QFrame* fraAttachements;
+    EditGrid* Grid2;
+    QLabel* imgPhoto;
+    QPixmap imgSample;
     QLineEdit* txtPhoto;
-    QTableWidget* Grid2;
+    QLineEdit* txtStockID;
+    QLineEdit* txtVoucherID;
+    QLineEdit* txtPatientID;
+    QLineEdit* txtTransactionType;
     FaceButton* cmdSave;
     FaceButton* cmdDelete;
-    FaceButton* cmdCopy;
-    FaceButton* cmdPrint;
     FaceButton* cmdClose;
+    FaceButton* cmdCopy;
+    FaceButton* cmdAttachment;
+    FaceButton* cmdPrint;
+    FaceButton* cmdFirst;
+    FaceButton* cmdPrev;
+    FaceButton* cmdNext;
+    FaceButton* cmdLast;
+    QString visitDoctorName_;  // the doctor of the visit last filled in
+    // The second layout's admission and discharge of a loaded consultation, written back unchanged.
+    QDateTime admission_, discharge_;
+    bool designedPrint_ = false;
 };
 
 } // namespace vantrel

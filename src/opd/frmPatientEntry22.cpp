@@ -13,6 +13,7 @@
 #include "opd/ConsultationSms.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
+#include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
@@ -20,16 +21,13 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTimeEdit>
 #include <QTreeWidget>
 
 namespace vantrel {
@@ -40,9 +38,6 @@ const char* const kNoteCaptions[6] = {"Complaints", "Past Patient Details", "Inv
 const char* const kTabCaptions[4] = {"&1. Visit ", "&2. Prescriptions", "&3. Receipt", "&4. History"};
 constexpr OleColour kTabColour = 0xB18D30;  // RGB(48, 141, 177)
 constexpr OleColour kWhite = 0xFFFFFF;
-constexpr int kGridRows = 11;
-// Attachment grid columns.
-enum { ColId, ColTitle, ColAdd, ColPath, ColSee, ColDel, ColCount };
 
 QFrame* panelFrame(QWidget* parent, const QString& name) {
     auto* f = new QFrame(parent);
@@ -51,11 +46,6 @@ QFrame* panelFrame(QWidget* parent, const QString& name) {
     return f;
 }
 
-QTableWidgetItem* cell(const QString& text, bool editable) {
-    auto* it = new QTableWidgetItem(text);
-    if (!editable) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-    return it;
-}
 
 } // namespace
 
@@ -127,13 +117,19 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
         sg->addWidget(txtSearch[i], 1, i * 2 + 1);
     }
     LvSearch = namedLineList(fraSearch, QStringLiteral("LvSearch"),
-                             {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("OPD No."), QStringLiteral("Patient Name"),
-                              QStringLiteral("City"), QStringLiteral("Age"), QStringLiteral("Mobile"), QStringLiteral("Doctor Name")});
-    LvSearch->setColumnHidden(0, true);
+                             {{QStringLiteral("ID"), 0},
+                              {QStringLiteral("Date"), 1200},
+                              {QStringLiteral("OPD No."), 1000, Qt::AlignCenter},
+                              {QStringLiteral("Patient Name"), 2500},
+                              {QStringLiteral("City"), 1500},
+                              {QStringLiteral("Age"), 1000, Qt::AlignCenter},
+                              {QStringLiteral("Mobile"), 1200},
+                              {QStringLiteral("Doctor Name"), 1500}});
     sg->addWidget(LvSearch, 2, 0, 1, 6);
-    sg->addWidget(new QLabel(QStringLiteral("Double Click the Select Patient Record; Use * for advance Search"), fraSearch), 3, 0, 1, 6);
+    sg->addWidget(new QLabel(QStringLiteral("Double Click the Select Patient Record"), fraSearch), 3, 0, 1, 3);
+    sg->addWidget(new QLabel(QStringLiteral("Use * for advance Search"), fraSearch), 3, 3, 1, 3, Qt::AlignRight);
+    fraSearch->setAutoFillBackground(true);
     fraSearch->hide();
-    page->addWidget(fraSearch);
 
     // Visit tabs and their areas, which share one place.
     auto* tabs = new QHBoxLayout;
@@ -156,7 +152,7 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
     }
     fraPrescriptions = panelFrame(this, QStringLiteral("fraPrescriptions"));
     auto* pl = new QVBoxLayout(fraPrescriptions);
-    rx_ = new PrescriptionPanel(fraPrescriptions);
+    rx_ = new PrescriptionPanel(PrescriptionStyle::tabs(), fraPrescriptions);
     auto* rxEdits = new QHBoxLayout;
     rxEdits->addStretch();
     rxEdits->addWidget(editButton(fraPrescriptions, 2, QStringLiteral("New Medicine")));
@@ -168,18 +164,26 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
     money_ = new ChargesPanel(fraReceipt);
     rl->addWidget(money_, 0, 0, 1, 4);
     txtVisitDay = namedBox(fraReceipt, QStringLiteral("txtVisitDay"));
-    dtpNextVisitDate = new QDateEdit(fraReceipt);
-    dtpNextVisitDate->setObjectName(QStringLiteral("dtpNextVisitDate"));
-    dtpNextVisitDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    rl->addWidget(new QLabel(QStringLiteral("Visitor After Days"), fraReceipt), 1, 0);
-    rl->addWidget(txtVisitDay, 1, 1);
-    rl->addWidget(new QLabel(QStringLiteral("Next Visit Date"), fraReceipt), 1, 2);
-    rl->addWidget(dtpNextVisitDate, 1, 3);
-    auto* serviceEdits = new QHBoxLayout;
-    serviceEdits->addStretch();
-    serviceEdits->addWidget(editButton(fraReceipt, 8, QStringLiteral("New Service")));
-    serviceEdits->addWidget(editButton(fraReceipt, 9, QStringLiteral("Edit Service")));
-    rl->addLayout(serviceEdits, 2, 0, 1, 4);
+    dtpNextVisitDate = datePicker(fraReceipt, QStringLiteral("dtpNextVisitDate"));
+    dtpAdmissionDate = datePicker(fraReceipt, QStringLiteral("dtpAdmissionDate"));
+    dtpDischargeDate = datePicker(fraReceipt, QStringLiteral("dtpDischargeDate"));
+    dtpAdmissionTime = new QTimeEdit(fraReceipt);
+    dtpAdmissionTime->setObjectName(QStringLiteral("dtpAdmissionTime"));
+    dtpDischargeTime = new QTimeEdit(fraReceipt);
+    dtpDischargeTime->setObjectName(QStringLiteral("dtpDischargeTime"));
+    for (QTimeEdit* t : {dtpAdmissionTime, dtpDischargeTime}) t->setDisplayFormat(QStringLiteral("hh:mm AP"));
+    auto* dates = new QGridLayout;
+    const std::pair<const char*, QWidget*> pickers[] = {{"Visitor After Days", txtVisitDay},  {"Next Visit Date", dtpNextVisitDate},
+                                                        {"Admission Date", dtpAdmissionDate}, {"Admission Time", dtpAdmissionTime},
+                                                        {"Discharge Date", dtpDischargeDate}, {"Discharge Time", dtpDischargeTime}};
+    for (int i = 0; i < 6; ++i) {
+        dates->addWidget(new QLabel(QString::fromLatin1(pickers[i].first), fraReceipt), i / 2, (i % 2) * 2);
+        dates->addWidget(pickers[i].second, i / 2, (i % 2) * 2 + 1);
+    }
+    dates->addWidget(editButton(fraReceipt, 8, QStringLiteral("New Service")), 0, 4);
+    dates->addWidget(editButton(fraReceipt, 9, QStringLiteral("Edit Service")), 1, 4);
+    dates->setColumnStretch(5, 1);
+    rl->addLayout(dates, 1, 0, 1, 4);
     for (QFrame* f : {fraVisit, fraPrescriptions, fraReceipt}) {
         f->setStyleSheet(QStringLiteral("QFrame#%1 { background: rgb(237, 243, 243); }").arg(f->objectName()));
         stack->addWidget(f, 0, 0);
@@ -188,21 +192,16 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
 
     // Attachments.
     fraAttachements = panelFrame(this, QStringLiteral("fraAttachements"));
+    fraAttachements->setAutoFillBackground(true);
     auto* al = new QGridLayout(fraAttachements);
     al->addWidget(new QLabel(QStringLiteral("Attachments with this Voucher"), fraAttachements), 0, 0);
     auto* addRow = namedButton(fraAttachements, QStringLiteral("cmdEdit(5)"), QStringLiteral("Add Row"));
     auto* done = namedButton(fraAttachements, QStringLiteral("cmdEdit(6)"), QStringLiteral("Done"));
     al->addWidget(addRow, 0, 1);
     al->addWidget(done, 0, 2);
-    Grid2 = new QTableWidget(0, ColCount, fraAttachements);
-    Grid2->setObjectName(QStringLiteral("Grid2"));
-    Grid2->setHorizontalHeaderLabels({QStringLiteral("id"), QStringLiteral("Title"), QStringLiteral("Add"),
-                                      QStringLiteral("File Name & Path"), QStringLiteral("See"), QStringLiteral("Del")});
-    Grid2->setColumnHidden(ColId, true);
-    Grid2->horizontalHeader()->setSectionResizeMode(ColPath, QHeaderView::Stretch);
+    Grid2 = attachmentsGrid(fraAttachements);
     al->addWidget(Grid2, 1, 0, 1, 3);
     fraAttachements->hide();
-    page->addWidget(fraAttachements);
 
     // Hidden holders.
     txtVoucherID = namedBox(this, QStringLiteral("txtVoucherID"));
@@ -217,21 +216,26 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
     connect(cmdPrint, &FaceButton::clicked, this, &frmPatientEntry22::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(cmdAttach, &FaceButton::clicked, this, [this] {
-        // An empty grid gets its rows; rows already filled stay, so reopening loses no file.
-        if (Grid2->rowCount() == 0) Grid2Load();
+        // A new entry's grid gets its blank rows; rows already filled stay, so reopening loses no file.
+        if (cmdNew->Caption() == QLatin1String("&Save") && attachedFiles(Grid2) == 0 && titledAttachments(Grid2).empty())
+            blankAttachmentRows(Grid2);
+        fraAttachements->setGeometry(160, 192, 409, 305);
         fraAttachements->show();
+        fraAttachements->raise();
     });
-    connect(addRow, &FaceButton::clicked, this, [this] {
-        const int row = Grid2->rowCount();
-        Grid2->insertRow(row);
-        Grid2->setItem(row, ColAdd, cell(QStringLiteral("..."), false));
-        Grid2->setItem(row, ColSee, cell(QStringLiteral("See"), false));
-        Grid2->setItem(row, ColDel, cell(QStringLiteral("Del"), false));
-    });
+    connect(addRow, &FaceButton::clicked, this, [this] { Grid2->AddItem(); });
     connect(done, &FaceButton::clicked, this, &frmPatientEntry22::attachmentsDone);
-    connect(Grid2, &QTableWidget::cellClicked, this, &frmPatientEntry22::onGridCell);
+    connect(Grid2, &EditGrid::CellButtonClick, this, [this](int row, int col) { attachmentButton(this, Grid2, row, col); });
     for (int i = 0; i < 4; ++i) connect(cmdVisit[i], &FaceButton::clicked, this, [this, i] { showTab(i); });
-    connect(cmdSearch, &FaceButton::clicked, this, [this] { fraSearch->setVisible(!fraSearch->isVisible()); });
+    connect(cmdSearch, &FaceButton::clicked, this, [this] {
+        if (fraSearch->isVisible()) {
+            fraSearch->hide();
+            return;
+        }
+        fraSearch->setGeometry(40, 150, width() - 80, 300);
+        fraSearch->show();
+        fraSearch->raise();
+    });
     connect(lblClose, &FaceButton::clicked, fraSearch, &QWidget::hide);
     for (QLineEdit* e : txtSearch) connect(e, &QLineEdit::textChanged, this, &frmPatientEntry22::LvLoadSearch);
     connect(LvSearch, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* it) {
@@ -249,17 +253,24 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
         else close();
     });
 
-    resize(1014, 680);
+    resize(1180, 640);
     runMasterAction(this, [this] {
-        datepickaa(CompanyDb, {dtpDate, dtpNextVisitDate});
+        datepickaa(CompanyDb, {dtpDate});
         rx_->LoadAllItem();
         money_->LoadAllBank();
         money_->LoadAllService();
         money_->LoadAllPaymetMode();
-        const auto area = positionRights(CompanyDb, RightArea::Purchase, Session.LoginUserPosition);
-        if (area && !area->add) cmdNew->hide();
+        GetUserPositionAdd(CompanyDb, RightArea::Purchase, Session.LoginUserPosition, {cmdNew, nullptr, nullptr});
     });
     setPickerDate(dtpDate, QDate::currentDate());
+    dtpNextVisitDate->setDate(QDate::currentDate());
+    // The opening settings: the admission and discharge pickers at today and now, and whether the
+    // register holds print designs of the kind.
+    dtpAdmissionDate->setDate(QDate::currentDate());
+    dtpDischargeDate->setDate(QDate::currentDate());
+    dtpAdmissionTime->setTime(QTime::currentTime());
+    dtpDischargeTime->setTime(QTime::currentTime());
+    designedPrint_ = consultationDesignsExist(RegisterDb);
     CleanBox();
     // At opening the prescription shows above the notes until a tab is chosen.
     fraPrescriptions->show();
@@ -284,10 +295,14 @@ void frmPatientEntry22::showTab(int index) {
 
 void frmPatientEntry22::LoadAllOPDRecord() {
     runMasterAction(this, [this] {
-        const auto entries = idleOrNew() ? visitEntries(CompanyDb) : visitEntries(CompanyDb, static_cast<qint64>(Val(txtStockID->text())));
+        auto entries = idleOrNew() ? visitEntries(CompanyDb, std::nullopt, VisitLineNumber::VchNo)
+                                   : visitEntries(CompanyDb, static_cast<qint64>(Val(txtStockID->text())), VisitLineNumber::VchNo);
+        entries.push_back({0, kNoVisit22});
+        // The list keeps its entries in the order of their text, letter case ignored.
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const VisitEntry& a, const VisitEntry& b) { return a.line.compare(b.line, Qt::CaseInsensitive) < 0; });
         cboOPDNoDetail->clear();
         for (const VisitEntry& e : entries) cboOPDNoDetail->addItem(e.line, e.voucherId);
-        cboOPDNoDetail->addItem(kNoVisit, 0);
         cboOPDNoDetail->setCurrentIndex(0);
     });
 }
@@ -305,47 +320,19 @@ void frmPatientEntry22::LvLoadSearch() {
     LvSearch->clear();
     runMasterAction(this, [this] {
         for (const VisitSearchRow& r : searchVisits(CompanyDb, txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text()))
-            new QTreeWidgetItem(LvSearch, {QString::number(r.voucherId), typedDate(r.date), QString::number(r.vchNo), r.patientName, r.city,
+            addListRow(LvSearch, {QString::number(r.voucherId), typedDate(r.date), QString::number(r.vchNo), r.patientName, r.city,
                                            r.age, r.mobile, r.doctorName});
     });
 }
 
-void frmPatientEntry22::Grid2Load() {
-    Grid2->setRowCount(0);
-    for (int i = 0; i < kGridRows; ++i) {
-        Grid2->insertRow(i);
-        Grid2->setItem(i, ColAdd, cell(QStringLiteral("..."), false));
-        Grid2->setItem(i, ColSee, cell(QStringLiteral("See"), false));
-        Grid2->setItem(i, ColDel, cell(QStringLiteral("Del"), false));
-    }
-}
-
 void frmPatientEntry22::attachmentsDone() {
     fraAttachements->hide();
-    int files = 0;
-    for (int i = 0; i < Grid2->rowCount(); ++i)
-        if (Grid2->item(i, ColPath) && !Grid2->item(i, ColPath)->text().isEmpty()) ++files;
-    if (files > 0) cmdAttach->setText(QStringLiteral("Attach = %1").arg(files));
-}
-
-void frmPatientEntry22::onGridCell(int row, int column) {
-    if (column == ColAdd) {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Attach"), {},
-                                                          QStringLiteral("Apps (*.jpg);;All files (*.*)"));
-        if (path.isEmpty()) return;
-        Grid2->setItem(row, ColTitle, cell(QFileInfo(path).fileName(), true));
-        Grid2->setItem(row, ColPath, cell(path, true));
-    } else if (column == ColSee) {
-        const QString path = Grid2->item(row, ColPath) ? Grid2->item(row, ColPath)->text() : QString();
-        if (const auto problem = openStoredFile(path)) showMessageBox(QMessageBox::Information, QString(), *problem);
-    } else if (column == ColDel && row >= 0) {
-        Grid2->removeRow(row);
-    }
+    if (const int files = attachedFiles(Grid2); files > 0) cmdAttach->setCaption(QStringLiteral("Attach = %1").arg(files));
 }
 
 void frmPatientEntry22::CleanBox() {
     for (QPlainTextEdit* t : txtComplaints) t->clear();
-    rx_->clear();
+    rx_->LV1->clear();
     for (QLabel* l : lblPerson) l->clear();
     cmdNew->setText(QStringLiteral("&New"));
     cmdNew->setCaption(QStringLiteral("&New"));
@@ -353,14 +340,11 @@ void frmPatientEntry22::CleanBox() {
     cmdPrint->setEnabled(false);
     for (QFrame* f : {fraMain, fraPrescriptions, fraVisit, fraReceipt}) f->setEnabled(false);
     showTab(0);
-    Grid2->setRowCount(0);
+    Grid2->Clear();
     cmdAttach->setText(QStringLiteral("&Attach"));
     cmdAttach->setCaption(QStringLiteral("&Attach"));
     fraAttachements->hide();
-    // Charges and payment start empty for each patient, so nobody's split is posted to the next one.
-    money_->clear();
-    txtVisitDay->clear();
-    dtpNextVisitDate->setDate(dtpDate->date());
+    // The services, totals and split stay for the following consultation; the visit taken does not.
     visit_.reset();
     loaded_.reset();
     for (QLineEdit* e : {txtVoucherID, txtVchNo, txtStockID}) e->clear();
@@ -382,16 +366,29 @@ Consultation frmPatientEntry22::consultation() const {
     c.history.clear();
     for (QPlainTextEdit* t : txtComplaints) c.history << t->toPlainText();
     c.nextVisit = dtpNextVisitDate->date();
-    c.remarks = money_->txtLongNarration->text();
+    c.remarks = money_->txtLongNarration->toPlainText();
     c.prescription = rx_->lines();
     c.charges = money_->entry();
-    c.attachments.clear();
-    for (int i = 0; i < Grid2->rowCount(); ++i) {
-        auto text = [&](int col) { return Grid2->item(i, col) ? Grid2->item(i, col)->text() : QString(); };
-        if (!text(ColTitle).isEmpty()) c.attachments.push_back({i, text(ColTitle), text(ColPath)});
-    }
+    // The grid's rows are kept once the attachments panel was closed with a file in it.
+    c.attachments = cmdAttach->Caption() == QLatin1String("&Attach") ? std::vector<Attachment>{} : titledAttachments(Grid2);
+    c.admission = QDateTime(dtpAdmissionDate->date(), dtpAdmissionTime->time());
+    c.discharge = QDateTime(dtpDischargeDate->date(), dtpDischargeTime->time());
     c.user = loggedInUser();
     return c;
+}
+
+ConsultationReceipt frmPatientEntry22::receipt(const Consultation& c) const {
+    ConsultationReceipt r;
+    r.c = c;
+    if (visit_) {
+        r.patientIdText = visit_->patientIdText;
+        r.doctorName = visit_->doctorName;
+        r.shown = visit_;
+    }
+    const ChargesPanel::Shown s = money_->shown();
+    const PaymentSplit& p = c.charges.split;
+    r.amounts = {s.subtotal, s.discountPercentage, s.discount, s.total, s.adjusted, s.balance, p.cash, p.card, p.eWallet, p.cheque, p.credit};
+    return r;
 }
 
 bool frmPatientEntry22::onKey(QObject* target, int key) {
@@ -440,7 +437,7 @@ void frmPatientEntry22::save() {
         money_->showProblem(*problem);
         return;
     }
-    if (c.visitId == 0) {
+    if (cboOPDNoDetail->currentText() == kNoVisit22 || c.visitId == 0) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("No Record to Saved"));
         cboOPDNoDetail->setFocus();
         return;
@@ -456,7 +453,7 @@ void frmPatientEntry22::save() {
     txtVchNo->setText(QString::number(c.vchNo));
     // What follows the commit never undoes it: a failing print staging or text message is reported
     // and the screen still starts afresh, so the consultation is not saved twice.
-    const bool staged = runMasterAction(this, [&] { stageConsultationReceipt(CompanyDb, RegisterDb, id); });
+    const bool staged = runMasterAction(this, [&] { stageConsultationReceipt(CompanyDb, RegisterDb, receipt(c)); });
     QString reply;
     if (visit_ && !visit_->mobile.trimmed().isEmpty()) {
         std::optional<QString> text;
@@ -470,7 +467,7 @@ void frmPatientEntry22::save() {
     CleanBox();
     if (!staged) return;
     if (askQuestion(QMessageBox::Question, QStringLiteral("Receipt Preview"), QStringLiteral("Do you want to Print")) == QMessageBox::Yes)
-        showConsultationReceipt(RegisterDb);
+        runMasterAction(this, [this] { showConsultationReceipt(designedPrint_); });
 }
 
 void frmPatientEntry22::cmdDelete_Click() {
@@ -485,8 +482,8 @@ void frmPatientEntry22::cmdDelete_Click() {
 }
 
 void frmPatientEntry22::cmdPrint_Click() {
-    if (runMasterAction(this, [this] { stageConsultationReceipt(CompanyDb, RegisterDb, static_cast<qint64>(Val(txtVoucherID->text()))); }))
-        showConsultationReceipt(RegisterDb);
+    if (runMasterAction(this, [this] { stageConsultationReceipt(CompanyDb, RegisterDb, receipt(consultation())); }))
+        runMasterAction(this, [this] { showConsultationReceipt(designedPrint_); });
 }
 
 void frmPatientEntry22::cmdEdit_Click(int index) {
@@ -512,10 +509,8 @@ void frmPatientEntry22::LoadPatientEntryForEdit(qint64 voucherId) {
         CleanBox();
         const Consultation& c = s->c;
         loaded_ = c;
-        const auto area = positionRights(CompanyDb, RightArea::Purchase, Session.LoginUserPosition);
         cmdNew->setText(QStringLiteral("&Update"));
         cmdNew->setCaption(QStringLiteral("&Update"));
-        if (area && !area->modify) cmdNew->hide();
         for (QFrame* f : {fraMain, fraPrescriptions, fraVisit, fraReceipt}) f->setEnabled(true);
         txtVoucherID->setText(QString::number(voucherId));
         txtVchNo->setText(QString::number(c.vchNo));
@@ -528,19 +523,23 @@ void frmPatientEntry22::LoadPatientEntryForEdit(qint64 voucherId) {
         for (int i = 0; i < 6; ++i) txtComplaints[i]->setPlainText(c.history.value(i));
         rx_->setLines(c.prescription);
         money_->setEntry(c.charges, s->totals);
-        money_->txtLongNarration->setText(c.remarks);
+        money_->txtLongNarration->setPlainText(c.remarks);
         if (c.nextVisit.isValid()) dtpNextVisitDate->setDate(c.nextVisit);
-        if (!c.attachments.empty()) {
-            Grid2Load();
-            for (const Attachment& a : c.attachments) {
-                while (Grid2->rowCount() <= a.row) Grid2->insertRow(Grid2->rowCount());
-                Grid2->setItem(a.row, ColTitle, cell(a.title, true));
-                Grid2->setItem(a.row, ColPath, cell(a.path, true));
-            }
-            cmdAttach->setText(QStringLiteral("Attach = %1").arg(c.attachments.size()));
+        if (c.admission.isValid()) {
+            dtpAdmissionDate->setDate(c.admission.date());
+            dtpAdmissionTime->setTime(c.admission.time());
         }
-        cmdDelete->setEnabled(!area || area->del);
-        cmdPrint->setEnabled(!area || area->print);
+        if (c.discharge.isValid()) {
+            dtpDischargeDate->setDate(c.discharge.date());
+            dtpDischargeTime->setTime(c.discharge.time());
+        }
+        if (!c.attachments.empty()) {
+            showAttachments(Grid2, c.attachments, voucherId);
+            cmdAttach->setCaption(QStringLiteral("Attach = %1").arg(c.attachments.size()));
+        }
+        cmdDelete->setEnabled(true);
+        cmdPrint->setEnabled(true);
+        GetUserPositionModify(CompanyDb, RightArea::Purchase, Session.LoginUserPosition, {cmdNew, cmdDelete, cmdPrint});
     });
 }
 

@@ -4,6 +4,7 @@
 // "Patient Entry" consultation through the same writer, panels and print as frmPatientEntry, and
 // texts the patient once the save has committed.
 
+#include "opd/ConsultationPrint.h"
 #include "opd/ConsultationVisits.h"
 #include "opd/ConsultationWriter.h"
 
@@ -17,12 +18,13 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QTableWidget;
+class QTimeEdit;
 class QTreeWidget;
 
 namespace vantrel {
 
 class ChargesPanel;
+class EditGrid;
 class FaceButton;
 class PrescriptionPanel;
 
@@ -36,6 +38,8 @@ public:
     // What the screen holds, as the writer takes it; columns this layout does not show (vitals,
     // photo, the patient ID as typed) are kept as loaded.
     Consultation consultation() const;
+    // What the screen would print for `c`.
+    ConsultationReceipt receipt(const Consultation& c) const;
 
 public slots:
     void LoadAllOPDRecord();
@@ -53,9 +57,7 @@ private:
     void showTab(int index);
     void GetPatientDetail(qint64 visitId);
     void LvLoadSearch();
-    void Grid2Load();
     void attachmentsDone();
-    void onGridCell(int row, int column);
     void save();
 
     std::optional<VisitDetails> visit_;
@@ -78,11 +80,16 @@ private:
     ChargesPanel* money_;
     QLineEdit* txtVisitDay;
     QDateEdit* dtpNextVisitDate;
+    QDateEdit* dtpAdmissionDate;
+    QTimeEdit* dtpAdmissionTime;
+    QDateEdit* dtpDischargeDate;
+    QTimeEdit* dtpDischargeTime;
+    bool designedPrint_ = false;
     QFrame* fraSearch;
     QLineEdit* txtSearch[3];  // "txtSearch(4)" to "txtSearch(6)": patient, guardian, mobile
     QTreeWidget* LvSearch;
     QFrame* fraAttachements;
-    QTableWidget* Grid2;
+    EditGrid* Grid2;
     QLineEdit* txtVoucherID;
     QLineEdit* txtVchNo;
     QLineEdit* txtStockID;

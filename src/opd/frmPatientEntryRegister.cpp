@@ -4,157 +4,220 @@
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/SharedRoutinesExport.h"
+#include "opd/ConsultationPanels.h"
 #include "opd/ConsultationRegister.h"
 #include "opd/ConsultationWriter.h"
 #include "platform/Dates.h"
+#include "platform/Numbers.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace vantrel {
 
 namespace {
 
 FaceButton* button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new FaceButton(parent);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setCaption(caption);
-    b->setMinimumSize(80, 26);
+    FaceButton* b = namedButton(parent, name, caption);
+    b->setMinimumSize(80, 28);
     return b;
 }
 
-QTreeWidget* list(QWidget* parent, const QStringList& headers) {
-    auto* t = new QTreeWidget(parent);
-    t->setObjectName(QStringLiteral("LV1"));
-    t->setHeaderLabels(headers);
-    t->setRootIsDecorated(false);
-    t->setAlternatingRowColors(true);
-    return t;
-}
+QString dateCell(const QDate& d) { return d.isValid() ? typedDate(d) : QString(); }
 
 } // namespace
 
 frmPatientEntryRegister::frmPatientEntryRegister(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmPatientEntryRegister"));
     setWindowTitle(QStringLiteral("OPD REGISTER"));
-    auto* g = new QGridLayout(this);
-    dtpFromDate = new QDateEdit(this);
-    dtpFromDate->setObjectName(QStringLiteral("dtpFromDate"));
-    dtpToDate = new QDateEdit(this);
-    dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
-    for (QDateEdit* d : {dtpFromDate, dtpToDate}) {
-        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        d->setCalendarPopup(true);
-    }
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(headerLabel(this, QStringLiteral("PATIENT REGISTER")), 1);
+    txtFromDate = namedBox(this, QStringLiteral("txtFromDate"));
+    txtToDate = namedBox(this, QStringLiteral("txtToDate"));
+    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
+    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    for (QLineEdit* e : {txtFromDate, txtToDate}) e->setFixedWidth(1680 / 15);
+    top->addWidget(new QLabel(QStringLiteral("From"), this));
+    top->addWidget(typedDateBox(txtFromDate, dtpFromDate));
+    top->addWidget(new QLabel(QStringLiteral("To "), this));
+    top->addWidget(typedDateBox(txtToDate, dtpToDate));
     cmdOK = button(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
     cmdPrint = button(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
     cmdClose = button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    auto* header = headerLabel(this, QStringLiteral("PATIENT REGISTER"));
-    g->addWidget(header, 0, 0);
-    g->addWidget(new QLabel(QStringLiteral("From"), this), 0, 1);
-    g->addWidget(dtpFromDate, 0, 2);
-    g->addWidget(new QLabel(QStringLiteral("To "), this), 0, 3);
-    g->addWidget(dtpToDate, 0, 4);
-    g->addWidget(cmdOK, 0, 5);
-    g->addWidget(cmdPrint, 0, 6);
-    g->addWidget(cmdClose, 0, 7);
-    LV1 = list(this, {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Vch No."), QStringLiteral("Patient Name"),
-                      QStringLiteral("Father Name"), QStringLiteral("City"), QStringLiteral("Mobile"), QStringLiteral("Doctors"),
-                      QStringLiteral("Next Visit")});
-    LV1->setColumnHidden(0, true);
-    g->addWidget(LV1, 1, 0, 1, 8);
-    txtTotal = new QLineEdit(this);
-    txtTotal->setObjectName(QStringLiteral("txtTotal"));
-    txtTotal->setReadOnly(true);
-    g->addWidget(new QLabel(QStringLiteral("Total Visit"), this), 2, 0);
-    g->addWidget(txtTotal, 2, 1);
+    for (FaceButton* b : {cmdOK, cmdPrint, cmdClose}) top->addWidget(b);
+    root->addLayout(top);
+    LV1 = namedLineList(this, QStringLiteral("LV1"),
+                        {{QStringLiteral("ID"), 0},
+                         {QStringLiteral("Date"), 1400},
+                         {QStringLiteral("Vch No."), 1000, Qt::AlignCenter},
+                         {QStringLiteral("Patient Name"), 2500},
+                         {QStringLiteral("Father Name"), 3000},
+                         {QStringLiteral("City"), 1200},
+                         {QStringLiteral("Mobile"), 1700, Qt::AlignCenter},
+                         {QStringLiteral("Doctors"), 1200, Qt::AlignCenter},
+                         {QStringLiteral("Next Visit"), 2500}});
+    root->addWidget(LV1, 1);
+    // The bottom bar: the count, the progress while the list fills, the two search pairs.
+    auto* bottom = new QHBoxLayout;
+    txtTotal = readOnlyBox(this, QStringLiteral("txtTotal"));
+    txtTotal->setFixedWidth(90);
+    bottom->addWidget(new QLabel(QStringLiteral("Total Visit"), this));
+    bottom->addWidget(txtTotal);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
+    bottom->addWidget(ProgressBar1, 1);
+    bottom->addStretch(1);
+    cboSearch = namedPickList(this, QStringLiteral("cboSearch"));
+    cboSearch->addItems({QStringLiteral("PatientName"), QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("ContactNo"),
+                         QStringLiteral("AccountName"), QStringLiteral("VchNo"), QStringLiteral("DoctorName"), QStringLiteral("TestGroupName"),
+                         QStringLiteral("TestName"), QStringLiteral("Result"), QStringLiteral("Category"), QStringLiteral("Remarks"),
+                         QStringLiteral("Notes"), QStringLiteral("Ref No.")});
+    cboSearch1 = namedPickList(this, QStringLiteral("cboSearch1"));
+    cboSearch1->addItems({QStringLiteral("PatientName"), QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("ContactNo"),
+                          QStringLiteral("AccountName"), QStringLiteral("VchNo"), QStringLiteral("DoctorName"), QStringLiteral("TestGroupName"),
+                          QStringLiteral("TestName"), QStringLiteral("Result"), QStringLiteral("Notes")});
+    cboSearch->setCurrentIndex(0);
+    cboSearch1->setCurrentIndex(2);
+    txtSearch = namedBox(this, QStringLiteral("txtSearch"));
+    txtSearch1 = namedBox(this, QStringLiteral("txtSearch1"));
+    for (QWidget* w : std::initializer_list<QWidget*>{cboSearch, txtSearch, cboSearch1, txtSearch1}) bottom->addWidget(w);
+    root->addLayout(bottom);
+
     connect(cmdOK, &FaceButton::clicked, this, &frmPatientEntryRegister::Lv1Load);
     connect(cmdPrint, &FaceButton::clicked, this, &frmPatientEntryRegister::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmPatientEntryRegister::LV1_DblClick);
-    auto* keys = new KeyPreview(this);
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { close(); });
-    resize(900, 520);
-    runMasterAction(this, [this] {
-        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-        const QDate last = CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toDate();
-        setPickerDate(dtpFromDate, last.isValid() ? last : QDate::currentDate());
-        setPickerDate(dtpToDate, last.isValid() ? last : QDate::currentDate());
-    });
+    resize(1120, 560);
+    // The pickers are bounded by the year and open on the latest voucher date of any kind.
+    latestVoucherPeriod(dtpFromDate, dtpToDate);
+    txtFromDate->setText(typedDate(dtpFromDate->date()));
+    txtToDate->setText(typedDate(dtpToDate->date()));
+}
+
+bool frmPatientEntryRegister::onKey(QObject* target, int key) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    // From, Enter, To, Enter, then Enter on OK.
+    if (target == txtFromDate) {
+        typedDateEnter(txtFromDate, dtpFromDate, txtToDate);
+        return true;
+    }
+    if (target == txtToDate) {
+        typedDateEnter(txtToDate, dtpToDate, cmdOK);
+        return true;
+    }
+    return false;
 }
 
 void frmPatientEntryRegister::Lv1Load() {
-    runMasterAction(this, [this] {
-        LV1->clear();
-        for (const RegisterRow& r : consultationRegister(CompanyDb, dtpFromDate->date(), dtpToDate->date()))
-            new QTreeWidgetItem(LV1, {QString::number(r.voucherId), typedDate(r.date), QString::number(r.vchNo), r.patientName,
-                                      r.fatherName, r.city, r.mobile, r.doctor, r.nextVisit.isValid() ? typedDate(r.nextVisit) : QString()});
-        txtTotal->setText(QString::number(LV1->topLevelItemCount()));
-    });
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    std::vector<RegisterRow> rows;
+    if (!runMasterAction(this, [&] { rows = consultationRegister(CompanyDb, dtpFromDate->date(), dtpToDate->date()); })) return;
+    if (!rows.empty()) ProgressBar1->setMaximum(int(rows.size()));
+    LV1->setUpdatesEnabled(false);
+    LV1->clear();
+    int n = 0;
+    for (const RegisterRow& r : rows) {
+        QTreeWidgetItem* it = addListRow(LV1, {QString::number(r.voucherId), dateCell(r.date), r.vchNo ? QString::number(r.vchNo) : QString(),
+                                               r.patientName, r.fatherName, r.city, r.mobile, r.doctor, dateCell(r.nextVisit)});
+        it->setData(0, Qt::UserRole, QVariant::fromValue(r.date));
+        it->setData(8, Qt::UserRole, QVariant::fromValue(r.nextVisit));
+        ProgressBar1->setValue(++n);
+    }
+    LV1->setUpdatesEnabled(true);
+    ProgressBar1->hide();
+    txtTotal->setText(QString::number(LV1->topLevelItemCount()));
 }
 
 void frmPatientEntryRegister::cmdPrint_Click() {
-    const bool staged = runMasterAction(this, [this] {
-        stageConsultationRegister(CompanyDb, RegisterDb, consultationRegister(CompanyDb, dtpFromDate->date(), dtpToDate->date()),
-                                  dtpFromDate->date(), dtpToDate->date());
+    // The list as it stands, under the period the pickers show now.
+    std::vector<RegisterRow> rows;
+    for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = LV1->topLevelItem(i);
+        rows.push_back({static_cast<qint64>(Val(it->text(0))), it->data(0, Qt::UserRole).toDate(), static_cast<qint64>(Val(it->text(2))),
+                        it->text(3), it->text(4), it->text(5), it->text(6), it->text(7), it->data(8, Qt::UserRole).toDate()});
+    }
+    const bool staged = runMasterAction(this, [&] {
+        stageConsultationRegister(CompanyDb, RegisterDb, rows, dtpFromDate->date(), dtpToDate->date());
     });
-    if (staged) previewReport(reportsFile(QStringLiteral("PatientRegister.rpt")));
+    if (staged) runMasterAction(this, [] { previewReport(reportsFile(QStringLiteral("PatientRegister.rpt")), 100); });
 }
 
 void frmPatientEntryRegister::LV1_DblClick() {
-    if (QTreeWidgetItem* it = LV1->currentItem()) Documents::open(kPatientEntry, it->text(0).toLongLong());
+    if (QTreeWidgetItem* it = LV1->currentItem()) Documents::open(kPatientEntry, static_cast<qint64>(Val(it->text(0))));
 }
 
 frmPatientBook::frmPatientBook(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmPatientBook"));
-    setWindowTitle(QStringLiteral("Patient Book"));
-    auto* g = new QGridLayout(this);
-    const char* const captions[4] = {"Name", "Gurdain Name", "City", "Mobile"};
+    setWindowTitle(QStringLiteral("PATIENT BOOK"));
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(headerLabel(this, QStringLiteral("PATIENT BOOK")));
+    auto* boxes = new QHBoxLayout;
+    const char* const captions[4] = {"Search Patient.ID", "Search Name", "Search Gurdian Name", "Search Mobile"};
     for (int i = 0; i < 4; ++i) {
-        txtSearch[i] = new QLineEdit(this);
-        txtSearch[i]->setObjectName(i == 0 ? QStringLiteral("txtSearch") : QStringLiteral("txtSearch%1").arg(i));
-        g->addWidget(new QLabel(QString::fromLatin1(captions[i]), this), 0, i);
-        g->addWidget(txtSearch[i], 1, i);
-        connect(txtSearch[i], &QLineEdit::textChanged, this, &frmPatientBook::LvLoad);
+        txtSearch[i] = namedBox(this, i == 0 ? QStringLiteral("txtSearch") : QStringLiteral("txtSearch%1").arg(i));
+        boxes->addWidget(labelledBox(this, QString::fromLatin1(captions[i]), txtSearch[i]));
+        connect(txtSearch[i], &QLineEdit::textChanged, this, &frmPatientBook::Lv1Load);
     }
-    auto* cmdExport = button(this, QStringLiteral("cmdExport"), QStringLiteral("&Export"));
-    g->addWidget(cmdExport, 1, 4);
-    LV1 = list(this, {QStringLiteral("Patient ID"), QStringLiteral("Patient Name"), QStringLiteral("Gurdian Name"),
-                      QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("Mobile"), QStringLiteral("Gender"),
-                      QStringLiteral("Age"), QStringLiteral("Blood Group"), QStringLiteral("Date")});
-    g->addWidget(LV1, 2, 0, 1, 5);
-    txtTotal = new QLineEdit(this);
-    txtTotal->setObjectName(QStringLiteral("txtTotal"));
-    txtTotal->setReadOnly(true);
-    g->addWidget(txtTotal, 3, 0);
-    connect(cmdExport, &FaceButton::clicked, this, &frmPatientBook::cmdExport_Click);
+    root->addLayout(boxes);
+    LV1 = namedLineList(this, QStringLiteral("LV1"),
+                        {{QStringLiteral("ID"), 0},
+                         {QStringLiteral("Patient ID"), 1500},
+                         {QStringLiteral("Name"), 2500},
+                         {QStringLiteral("Gurdian Name"), 2000},
+                         {QStringLiteral("City"), 1500},
+                         {QStringLiteral("Mobile"), 1500},
+                         {QStringLiteral("Age / Sex"), 1500},
+                         {QStringLiteral("DOB"), 2000},
+                         {QStringLiteral("Visit Dt."), 2000}});
+    root->addWidget(LV1, 1);
+    auto* commands = new QHBoxLayout;
+    commands->addStretch(1);
+    auto* cmdPrint = button(this, QStringLiteral("cmdPrint"), QStringLiteral("&Excel"));
+    auto* cmdClose = button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    commands->addWidget(cmdPrint);
+    commands->addWidget(cmdClose);
+    root->addLayout(commands);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmPatientBook::cmdPrint_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     auto* keys = new KeyPreview(this);
     keys->setEscape([this] { close(); });
-    resize(900, 520);
-    LvLoad();
+    resize(1020, 560);
+    Lv1Load();
 }
 
-void frmPatientBook::LvLoad() {
-    runMasterAction(this, [this] {
-        LV1->clear();
-        for (const PatientBookRow& p : patientBook(CompanyDb, txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text(),
-                                                   txtSearch[3]->text()))
-            new QTreeWidgetItem(LV1, {p.patientIdText, p.name, p.guardian, p.address, p.city, p.mobile, p.gender, p.age,
-                                      p.bloodGroup, p.registered});
-        txtTotal->setText(QString::number(LV1->topLevelItemCount()));
-    });
+void frmPatientBook::Lv1Load() {
+    std::vector<PatientBookRow> rows;
+    if (!runMasterAction(this, [&] {
+            rows = patientBook(CompanyDb, txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text(), txtSearch[3]->text());
+        }))
+        return;
+    LV1->setUpdatesEnabled(false);
+    LV1->clear();
+    for (const PatientBookRow& p : rows)
+        addListRow(LV1, {QString::number(p.patientId), p.patientIdText, p.name, p.guardian, p.city, p.mobile,
+                         p.age + QLatin1Char('/') + p.gender, dateCell(p.dob), dateCell(p.visitDate)});
+    LV1->setUpdatesEnabled(true);
 }
 
-void frmPatientBook::cmdExport_Click() {
+void frmPatientBook::cmdPrint_Click() {
     runMasterAction(this, [this] { ExportListViewToExcel(*LV1->model()); });
 }
 

@@ -1,11 +1,14 @@
 #pragma once
-// The consultation register: consultations of a date range, printed through PatientRegister.rpt and
-// opened again on the consultation screen by a double-click.
+// The consultation register: consultations of a date range typed From and To, printed through
+// PatientRegister.rpt as listed and opened again on the consultation screen by a double-click; and
+// the patient book of the registered patients, narrowed while typing and copied to a sheet.
 
 #include <QWidget>
 
+class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class QProgressBar;
 class QTreeWidget;
 
 namespace vantrel {
@@ -23,29 +26,37 @@ public slots:
     void LV1_DblClick();
 
 private:
+    bool onKey(QObject* target, int key);
+
+    QLineEdit* txtFromDate;
+    QLineEdit* txtToDate;
     QDateEdit* dtpFromDate;
     QDateEdit* dtpToDate;
     QTreeWidget* LV1;
     QLineEdit* txtTotal;
+    QProgressBar* ProgressBar1;
+    QComboBox* cboSearch;
+    QComboBox* cboSearch1;
+    QLineEdit* txtSearch;
+    QLineEdit* txtSearch1;
     FaceButton* cmdOK;
     FaceButton* cmdPrint;
     FaceButton* cmdClose;
 };
 
-// The patient book: registered patients filtered by the start of name, guardian, city and mobile.
+// The patient book: registered patients whose ID, name, guardian and mobile begin with what is typed.
 class frmPatientBook : public QWidget {
     Q_OBJECT
 public:
     explicit frmPatientBook(QWidget* parent = nullptr);
 
 public slots:
-    void LvLoad();
-    void cmdExport_Click();
+    void Lv1Load();
+    void cmdPrint_Click();
 
 private:
     QLineEdit* txtSearch[4];
     QTreeWidget* LV1;
-    QLineEdit* txtTotal;
 };
 
 } // namespace vantrel

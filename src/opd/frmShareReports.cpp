@@ -15,6 +15,10 @@
 #include "printing/frmPrint1.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
+#include "messaging/SmsLog.h"
+#include "opd/ConsultationPanels.h"
+#include "platform/Money.h"
+#include <QKeyEvent>
 #include "users/DatePickers.h"
 #include "users/Rights.h"
 
@@ -69,15 +73,17 @@ ShareReportWindow::ShareReportWindow(const QString& name, const QString& heading
     top->addWidget(cmdPrint, 1, col++);
     top->addWidget(cmdClose, 1, col++);
     root->addLayout(top);
-    LV1 = new QTreeWidget(this);
-    LV1->setObjectName(QStringLiteral("LV1"));
-    LV1->setRootIsDecorated(false);
-    LV1->setAlternatingRowColors(true);
-    LV1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), commission_ ? QStringLiteral("Vch") : QStringLiteral("OPD"),
-                          QStringLiteral("Patient"), QStringLiteral("Gender"), QStringLiteral("Series"), QStringLiteral("Test"),
-                          QStringLiteral("Guardian"), QStringLiteral("Amount"), QStringLiteral("P.Share")});
-    LV1->setColumnHidden(0, true);
-    LV1->setColumnHidden(6, true);
+    LV1 = namedLineList(this, QStringLiteral("LV1"),
+                        {{QStringLiteral("ID"), 0},
+                         {QStringLiteral("Date"), 1420},
+                         {commission_ ? QStringLiteral("Vch") : QStringLiteral("OPD"), 1000},
+                         {QStringLiteral("Patient"), 2800},
+                         {QStringLiteral("Gender"), 1500},
+                         {QStringLiteral("Series"), 2000},
+                         {QStringLiteral("Test"), 0},
+                         {QStringLiteral("Guardian"), 1400},
+                         {QStringLiteral("Amount"), 2020, Qt::AlignRight},
+                         {QStringLiteral("P.Share"), 2070, Qt::AlignRight}});
     root->addWidget(LV1, 1);
     auto* bottom = new QHBoxLayout;
     txtV1 = new QLineEdit(this);
@@ -103,24 +109,44 @@ ShareReportWindow::ShareReportWindow(const QString& name, const QString& heading
     connect(cmdOK, &FaceButton::clicked, this, &ShareReportWindow::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &ShareReportWindow::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    auto* keys = new KeyPreview(this);
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { close(); });
-    if (commission_) {
-        // The doctor's own percentage is proposed when he is chosen; a typed one stands.
-        connect(cboDoctorName, &QComboBox::currentIndexChanged, this, [this] {
-            if (const auto d = loadDoctor(CompanyDb, cboDoctorName->currentData().toLongLong()))
-                txtCommissionRate->setText(plainNumber(d->commission));
-        });
-    }
-    resize(900, 560);
+    // The list shows every column it has.
+    resize(1010, 560);
     runMasterAction(this, [this] {
         for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
-        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-        if (!commission_) {
+        if (commission_) {
+            // From the first day of the year to the latest voucher date.
+            datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+            setPickerDate(dtpToDate, latestVoucherDate(CompanyDb));
+        } else {
             setPickerDate(dtpFromDate, QDate::currentDate());
             setPickerDate(dtpToDate, QDate::currentDate());
         }
     });
+}
+
+bool ShareReportWindow::onKey(QObject* target, int key) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    QWidget* from = qobject_cast<QWidget*>(target);
+    auto in = [from](QWidget* w) { return from && (from == w || w->isAncestorOf(from)); };
+    auto go = [](QWidget* w) {
+        w->setFocus(Qt::TabFocusReason);
+        return true;
+    };
+    if (in(cboDoctorName)) {
+        if (!commission_) return go(dtpFromDate);
+        // The doctor's own percentage, looked up when he is taken with Enter.
+        runMasterAction(this, [this] {
+            if (const auto d = loadDoctor(CompanyDb, cboDoctorName->currentData().toLongLong()))
+                txtCommissionRate->setText(numberText(d->commission));
+        });
+        return go(txtCommissionRate);
+    }
+    if (commission_ && in(txtCommissionRate)) return go(dtpFromDate);
+    if (in(dtpFromDate)) return go(dtpToDate);
+    if (in(dtpToDate)) return go(cmdOK);
+    return false;
 }
 
 void ShareReportWindow::cmdOK_Click() {
@@ -135,14 +161,11 @@ void ShareReportWindow::cmdOK_Click() {
     listedDoctor_ = doctor;
     LV1->clear();
     for (const ShareRow& s : report_.rows) {
-        auto* item = new QTreeWidgetItem(LV1, {QString::number(s.voucherId), typedDate(s.date), QString::number(s.vchNo), s.patient, s.gender,
-                                               s.series, QString(), s.guardian, amountText(s.amount),
-                                               s.share ? amountText(*s.share) : QString()});
-        item->setTextAlignment(8, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(9, Qt::AlignRight | Qt::AlignVCenter);
+        addListRow(LV1, {QString::number(s.voucherId), typedDate(s.date), QString::number(s.vchNo), s.patient, s.gender, s.series, QString(),
+                         s.guardian, money::text(s.amount), s.share ? money::text(*s.share) : QString()});
     }
-    txtV1->setText(report_.rows.empty() ? QStringLiteral("0") : amountText(report_.totalCost));
-    txtV2->setText(report_.rows.empty() ? QStringLiteral("0") : amountText(report_.totalShare));
+    txtV1->setText(report_.rows.empty() ? QStringLiteral("0") : money::text(report_.totalCost));
+    txtV2->setText(report_.rows.empty() ? QStringLiteral("0") : money::text(report_.totalShare));
 }
 
 void ShareReportWindow::cmdPrint_Click() {
@@ -158,7 +181,7 @@ void ShareReportWindow::cmdExcel_Click() {
         std::vector<QStringList> rows;
         for (const ShareRow& s : report_.rows)
             rows.push_back({typedDate(s.date), QString::number(s.vchNo), s.patient, s.gender, s.series, QString(), s.guardian,
-                            amountText(s.amount), s.share ? amountText(*s.share) : QString()});
+                            money::text(s.amount), s.share ? money::text(*s.share) : QString()});
         const QString path = QDir::temp().filePath(QStringLiteral("DoctorSharing-%1.xlsx")
                                                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))));
         writeTitledXlsx(path, CompanyDb.scalar(QStringLiteral("SELECT CompanyName FROM Company LIMIT 1")).toString(),

@@ -28,6 +28,8 @@ public slots:
     void lblPost_Click();
 
 protected:
+    // Enter: doctor (his percentage looked up on the commission report), percentage, From, To, OK.
+    bool onKey(QObject* target, int key);
     bool commission_;
     QComboBox* cboDoctorName;
     QLineEdit* txtCommissionRate = nullptr;

@@ -2,22 +2,36 @@
 
 #include "accounts/AccountScreens.h"
 #include "common/Documents.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/Screens.h"
+#include "common/Session.h"
 #include "common/SharedRoutinesExport.h"
+#include "messaging/SmsLog.h"
 #include "opd/OpdVisitLists.h"
 #include "opd/OpdVisitSlip.h"
 #include "platform/Dates.h"
+#include "platform/Desktop.h"
+#include "platform/Money.h"
+#include "printing/BillValues.h"
+#include "printing/Designs.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
+#include "printing/frmPrintBill.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "ui/Named.h"
 #include "users/DatePickers.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -25,15 +39,28 @@ namespace vantrel {
 
 namespace {
 
-const QStringList kSearchColumns = {QStringLiteral("Patient Name"), QStringLiteral("Doctor Name"), QStringLiteral("Series"),
-                                    QStringLiteral("OPD No.")};
+// The list's columns: caption and width in twips (0 hidden); column 0 is the visit's key.
+const std::vector<std::pair<QString, int>>& registerColumns() {
+    static const std::vector<std::pair<QString, int>> columns = [] {
+        std::vector<std::pair<QString, int>> c = {
+            {QStringLiteral("ID"), 0},           {QStringLiteral("Date"), 1400},         {QStringLiteral("Vch No."), 1000},
+            {QStringLiteral("Series"), 1200},    {QStringLiteral("Patient Name"), 2300}, {QStringLiteral("Address"), 1450},
+            {QStringLiteral("Mobile"), 1000},    {QStringLiteral("Gen - Age"), 1000},    {QStringLiteral("Ref By"), 1600},
+            {QStringLiteral("Doctor Name"), 2500}, {QStringLiteral("Amount"), 1200},     {QStringLiteral("Remarks"), 1200},
+            {QStringLiteral("Mode"), 1200}};
+        for (int i = 1; i <= 10; ++i) c.push_back({QStringLiteral("Add%1").arg(i), 0});
+        return c;
+    }();
+    return columns;
+}
+constexpr int kAmountColumn = 10;
 
-void applySearch(OpdListFilter& f, const QString& column, const QString& text) {
-    if (text.isEmpty()) return;
-    if (column == kSearchColumns[0]) f.patientName = text;
-    else if (column == kSearchColumns[1]) f.doctor = text;
-    else if (column == kSearchColumns[2]) f.series = text;
-    else if (column == kSearchColumns[3]) f.opdNo = text;
+// "Male - 35": the parts that have a value.
+QString genderAge(QStringView gender, QStringView age) {
+    QStringList parts;
+    if (!gender.isEmpty()) parts << gender.toString();
+    if (!age.isEmpty()) parts << age.toString();
+    return parts.join(QStringLiteral(" - "));
 }
 
 } // namespace
@@ -41,13 +68,11 @@ void applySearch(OpdListFilter& f, const QString& column, const QString& text) {
 frmTransactionRegister::frmTransactionRegister(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTransactionRegister"));
     setWindowTitle(QStringLiteral("OPD REGISTER"));
-    dtpFromDate = named(new QDateEdit(QDate::currentDate(), this), "dtpFromDate");
-    dtpToDate = named(new QDateEdit(QDate::currentDate(), this), "dtpToDate");
-    for (QDateEdit* d : {dtpFromDate, dtpToDate}) d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    cboSearch = named(new QComboBox(this), "cboSearch");
-    cboSearch1 = named(new QComboBox(this), "cboSearch1");
-    for (QComboBox* c : {cboSearch, cboSearch1}) c->addItems(kSearchColumns);
-    cboSearch1->setCurrentIndex(1);
+    lblHeader = headerLabel(this, QStringLiteral("OPD REGISTER"));
+    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
+    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    cboSearch = pickOnlyList(this, "cboSearch", opdRegisterSearchColumns(), 0);
+    cboSearch1 = pickOnlyList(this, "cboSearch1", opdRegisterSearchColumns(), 2);
     txtSearch = named(new QLineEdit(this), "txtSearch");
     txtSearch1 = named(new QLineEdit(this), "txtSearch1");
     cmdOK = named(newScreenButton(QStringLiteral("&OK"), this), "cmdOK");
@@ -56,81 +81,158 @@ frmTransactionRegister::frmTransactionRegister(QWidget* parent) : QWidget(parent
     cmdClose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdClose");
     LV1 = named(new QTreeWidget(this), "LV1");
     LV1->setRootIsDecorated(false);
-    LV1->setAlternatingRowColors(true);
-    LV1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Vch No."), QStringLiteral("Series"),
-                          QStringLiteral("Patient Name"), QStringLiteral("Address"), QStringLiteral("Mobile"), QStringLiteral("Doctor Name"),
-                          QStringLiteral("Amount"), QStringLiteral("Mode")});
-    LV1->setColumnHidden(0, true);
+    LV1->setUniformRowHeights(true);
+    QStringList captions;
+    for (const auto& [caption, width] : registerColumns()) captions << caption;
+    LV1->setHeaderLabels(captions);
+    for (int c = 0; c < int(registerColumns().size()); ++c) {
+        const int twips = registerColumns()[size_t(c)].second;
+        if (twips == 0) LV1->setColumnHidden(c, true);
+        else LV1->setColumnWidth(c, twips / 15);
+    }
+    LV1->headerItem()->setTextAlignment(2, Qt::AlignCenter);
+    LV1->headerItem()->setTextAlignment(kAmountColumn, Qt::AlignRight | Qt::AlignVCenter);
+    SetListViewStripes(LV1, 16777215, kListStripeColour);
+    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1->hide();
     txtTotal = named(new QLineEdit(this), "txtTotal");
     txtTotal->setReadOnly(true);
+    txtTotal->setAlignment(Qt::AlignRight);
+    txtTotal->setMinimumWidth(140);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("From"), this));
     top->addWidget(dtpFromDate);
     top->addWidget(new QLabel(QStringLiteral("To "), this));
     top->addWidget(dtpToDate);
+    top->addSpacing(12);
     top->addWidget(cboSearch);
-    top->addWidget(txtSearch);
+    top->addWidget(txtSearch, 1);
     top->addWidget(cboSearch1);
-    top->addWidget(txtSearch1);
+    top->addWidget(txtSearch1, 1);
     for (FaceButton* b : {cmdOK, cmdPrint, cmdExport, cmdClose}) top->addWidget(b);
     auto* bottom = new QHBoxLayout;
+    bottom->addWidget(ProgressBar1, 1);
     bottom->addStretch(1);
     bottom->addWidget(new QLabel(QStringLiteral("Total Amt"), this));
     bottom->addWidget(txtTotal);
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(headerLabel(this, QStringLiteral("OPD REGISTER")));
+    outer->addWidget(lblHeader);
     outer->addLayout(top);
     outer->addWidget(LV1, 1);
     outer->addLayout(bottom);
 
-    connect(cmdOK, &FaceButton::clicked, this, &frmTransactionRegister::cmdOK_Click);
+    connect(cmdOK, &FaceButton::clicked, this, &frmTransactionRegister::Lv1Load);
     connect(cmdPrint, &FaceButton::clicked, this, &frmTransactionRegister::cmdPrint_Click);
     connect(cmdExport, &FaceButton::clicked, this, &frmTransactionRegister::cmdExport_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(LV1, &QTreeWidget::itemActivated, this, &frmTransactionRegister::LV1_DblClick);
-    runMasterAction(this, [this] { datepickaa(CompanyDb, {dtpFromDate, dtpToDate}); });
-    resize(980, 600);
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmTransactionRegister::LV1_DblClick);
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
+        if (target != LV1 || (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)) return false;
+        LV1_DblClick();
+        return true;
+    });
+    keys->setEnterOrder({QStringLiteral("dtpFromDate"), QStringLiteral("dtpToDate"), QStringLiteral("cmdOK")});
+    keys->setEscape([this] { close(); });
+
+    resize(1300, 620);
+    move(0, 0);
+    datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+    // The period opens on the latest day anything was saved; errors leave the pickers as they are.
+    try {
+        const QDate last = latestVoucherDate(CompanyDb);
+        setPickerDate(dtpFromDate, last);
+        setPickerDate(dtpToDate, last);
+        if (RegisterDb.isOpen() && !designsOfKind(RegisterDb, QStringLiteral("OPD Register")).empty()) DesignFound = QStringLiteral("Y");
+    } catch (const std::exception&) {
+    }
+    dtpFromDate->setFocus();
 }
 
-OpdListFilter frmTransactionRegister::filter() const {
-    OpdListFilter f;
-    applySearch(f, cboSearch->currentText(), txtSearch->text());
-    applySearch(f, cboSearch1->currentText(), txtSearch1->text());
-    return f;
-}
-
-void frmTransactionRegister::cmdOK_Click() {
+void frmTransactionRegister::Lv1Load() {
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
     runMasterAction(this, [this] {
-        const auto rows = opdVisits(CompanyDb, dtpFromDate->date(), dtpToDate->date(), filter());
+        OpdListFilter filter;
+        filter.searches = {{cboSearch->currentText(), txtSearch->text()}, {cboSearch1->currentText(), txtSearch1->text()}};
+        const auto rows = opdVisits(CompanyDb, dtpFromDate->date(), dtpToDate->date(), filter);
+        ProgressBar1->setMaximum(std::max<int>(1, int(rows.size())));
         QList<QTreeWidgetItem*> items;
         items.reserve(qsizetype(rows.size()));
-        for (const OpdVisitRow& r : rows)
-            items.append(new QTreeWidgetItem({QString::number(r.voucherId), typedDate(r.date), QString::number(r.vchNo), r.series.toString(),
-                                              r.patientName.toString(), r.address.toString(), r.mobile.toString(), r.doctor.toString(),
-                                              QString::number(r.amount), r.paymentMode.toString()}));
+        for (const OpdVisitRow& r : rows) {
+            QStringList texts = {QString::number(r.voucherId), typedDate(r.date), QString::number(r.vchNo), r.series.toString(),
+                                 r.patientName.toString(), r.address.toString(), r.mobile.toString(), genderAge(r.gender, r.age),
+                                 r.refBy.toString(), r.doctor.toString(), money::text(r.amount), r.remarks.toString(),
+                                 r.paymentMode.toString()};
+            for (QStringView a : r.additional) texts << a.toString();
+            auto* item = new QTreeWidgetItem(texts);
+            item->setTextAlignment(2, Qt::AlignCenter);
+            item->setTextAlignment(kAmountColumn, Qt::AlignRight | Qt::AlignVCenter);
+            items.append(item);
+            ProgressBar1->setValue(int(items.size()));
+        }
         // A year's rows go in at once, painted once.
         LV1->setUpdatesEnabled(false);
         LV1->clear();
         LV1->addTopLevelItems(items);
         LV1->setUpdatesEnabled(true);
-        txtTotal->setText(QString::number(totalCollection(rows), 'f', 2));
+        txtTotal->setText(rows.size() == 0 ? QStringLiteral("0") : money::text(totalCollection(rows)));
     });
+    ProgressBar1->hide();
 }
 
 void frmTransactionRegister::LV1_DblClick() {
-    if (QTreeWidgetItem* item = LV1->currentItem()) Documents::open(kOpdKind, item->text(0).toLongLong());
+    if (LV1->topLevelItemCount() == 0) return;
+    if (QTreeWidgetItem* item = LV1->currentItem()) Documents::open(QStringLiteral("OPD Entry"), item->text(0).toLongLong());
 }
 
 void frmTransactionRegister::cmdPrint_Click() {
     runMasterAction(this, [this] {
-        stageOpdRegister(CompanyDb, RegisterDb, dtpFromDate->date(), dtpToDate->date(), filter());
+        std::vector<OpdVisitRegisterLine> lines;
+        for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* it = LV1->topLevelItem(i);
+            lines.push_back({it->text(0).toLongLong(), it->text(1), it->text(2), it->text(3), it->text(4), it->text(5), it->text(6),
+                             it->text(7), it->text(8), it->text(9), it->text(10), it->text(11), it->text(12)});
+        }
+        stageOpdRegister(CompanyDb, RegisterDb, lines, dtpFromDate->date(), dtpToDate->date());
+        if (DesignFound == QLatin1String("Y")) {
+            PrintDocumentType = QStringLiteral("OPD Register");
+            Screens::get<frmPrintBill>()->loadformat();
+            return;
+        }
         previewReport(reportsFile(kOpdRegisterReport), frmPrint1::ZoomRegister);
     });
 }
 
 void frmTransactionRegister::cmdExport_Click() {
-    runMasterAction(this, [this] { ExportListViewToExcel(*LV1->model()); });
+    runMasterAction(this, [this] {
+        // Every column but the key, the additional fields the window hides included.
+        std::vector<SheetColumn> columns;
+        for (int c = 1; c < int(registerColumns().size()); ++c) {
+            const SheetCellKind kind = c == 1 ? SheetCellKind::Date : c == 2 ? SheetCellKind::Number
+                                       : c == kAmountColumn                  ? SheetCellKind::Amount
+                                                                             : SheetCellKind::Text;
+            columns.push_back({registerColumns()[size_t(c)].first, kind, QString()});
+        }
+        std::vector<QVariantList> rows;
+        for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
+            QVariantList values;
+            for (int c = 1; c < int(registerColumns().size()); ++c) values << LV1->topLevelItem(i)->text(c);
+            rows.push_back(values);
+        }
+        const SheetTitles titles{Session.CurrentCompanyName,
+                                 lblHeader->text() + QStringLiteral(" FROM ") + typedDate(dtpFromDate->date()) + QStringLiteral(" To ") +
+                                     typedDate(dtpToDate->date()),
+                                 9};
+        SheetStyle style;
+        style.headerFill = QColor(48, 141, 177);
+        style.headerFont = Qt::white;
+        style.headerSize = 12;
+        style.bordered = true;
+        const QString path = QDir::temp().filePath(QStringLiteral("OPDRegister-%1.xlsx").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))));
+        writeSheet(path, columns, rows, titles, style);
+        openExternal(path);
+    });
 }
 
 } // namespace vantrel

@@ -1,18 +1,19 @@
 #pragma once
-// The OPD register: the visits of a period, narrowed by two prefix searches on chosen columns, with
-// their total; a visit opens through the document dispatcher; print and export of the list.
+// The OPD register: the visits of a period, narrowed by two searches on chosen columns, with their
+// total; a visit opens through the document dispatcher; the list printed and exported as it shows.
 
 #include <QWidget>
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QTreeWidget;
 
 namespace vantrel {
 
 class FaceButton;
-struct OpdListFilter;
 
 class frmTransactionRegister : public QWidget {
     Q_OBJECT
@@ -20,13 +21,14 @@ public:
     explicit frmTransactionRegister(QWidget* parent = nullptr);
 
 public slots:
-    void cmdOK_Click();
+    void Lv1Load();
+    void cmdOK_Click() { Lv1Load(); }
     void cmdPrint_Click();
     void cmdExport_Click();
     void LV1_DblClick();
 
 private:
-    OpdListFilter filter() const;
+    QLabel* lblHeader;
     QDateEdit* dtpFromDate;
     QDateEdit* dtpToDate;
     QComboBox* cboSearch;
@@ -38,7 +40,9 @@ private:
     FaceButton* cmdExport;
     FaceButton* cmdClose;
     QTreeWidget* LV1;
+    QProgressBar* ProgressBar1;
     QLineEdit* txtTotal;
+    QString DesignFound;
 };
 
 } // namespace vantrel

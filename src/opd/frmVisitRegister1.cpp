@@ -4,14 +4,17 @@
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/SharedRoutinesExport.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "messaging/SmsLog.h"
 #include "opd/OpdVisitLists.h"
 #include "platform/Dates.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
+#include "ui/Named.h"
+#include "users/DatePickers.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -21,25 +24,23 @@ namespace vantrel {
 frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmVisitRegister1"));
     setWindowTitle(QStringLiteral("VISIT REGISTER"));
-    dtpFromDate = new QDateEdit(this);
-    dtpFromDate->setObjectName(QStringLiteral("dtpFromDate"));
-    dtpToDate = new QDateEdit(this);
-    dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
-    for (QDateEdit* d : {dtpFromDate, dtpToDate}) d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    cmdOK = newScreenButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdPrint = newScreenButton(QStringLiteral("&Excel"), this);
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdClose = newScreenButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    LV1 = new QTreeWidget(this);
-    LV1->setObjectName(QStringLiteral("LV1"));
+    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
+    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    cmdOK = named(newScreenButton(QStringLiteral("&OK"), this), "cmdOK");
+    cmdPrint = named(newScreenButton(QStringLiteral("&Excel"), this), "cmdPrint");
+    cmdClose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdClose");
+    LV1 = named(new QTreeWidget(this), "LV1");
     LV1->setRootIsDecorated(false);
-    LV1->setAlternatingRowColors(true);
+    LV1->setUniformRowHeights(true);
     LV1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("V.Date"), QStringLiteral("Date"), QStringLiteral("No."), QStringLiteral("Patient"),
                           QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("Mobile"), QStringLiteral("Age / Sex"),
                           QStringLiteral("Doctor")});
-    LV1->setColumnHidden(0, true);
+    const int twips[] = {0, 1420, 1420, 1000, 2800, 1500, 1500, 1500, 1500, 2000};
+    for (int c = 0; c < 10; ++c) {
+        if (twips[c] == 0) LV1->setColumnHidden(c, true);
+        else LV1->setColumnWidth(c, twips[c] / 15);
+    }
+    SetListViewStripes(LV1, 16777215, kListStripeColour);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("From"), this));
@@ -57,29 +58,25 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     connect(cmdPrint, &FaceButton::clicked, this, &frmVisitRegister1::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmVisitRegister1::LV1_DblClick);
-    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
-        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
-        if (target == dtpFromDate) dtpToDate->setFocus();
-        else if (target == dtpToDate) cmdOK->setFocus();
-        else return false;
-        return true;
-    });
+    auto* keys = new KeyPreview(this);
+    keys->setEnterOrder({QStringLiteral("dtpFromDate"), QStringLiteral("dtpToDate"), QStringLiteral("cmdOK")});
     keys->setEscape([this] { close(); });
-    // Both dates start at the latest date any voucher carries.
-    runMasterAction(this, [this] {
-        const QDate last = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
-        const QDate start = last.isValid() ? last : QDate::currentDate();
-        dtpFromDate->setDate(start);
-        dtpToDate->setDate(start);
-    });
-    resize(900, 560);
+    resize(1000, 560);
+    move(0, 0);
+    datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+    // The To date opens on the latest day anything was saved; the From date where the year begins.
+    try {
+        setPickerDate(dtpToDate, latestVoucherDate(CompanyDb));
+    } catch (const std::exception&) {
+    }
 }
 
 void frmVisitRegister1::cmdOK_Click() {
     runMasterAction(this, [this] {
+        const auto rows = visitsDue(CompanyDb, dtpFromDate->date(), dtpToDate->date());
         LV1->clear();
         QList<QTreeWidgetItem*> items;
-        for (const DueVisitRow& r : visitsDue(CompanyDb, dtpFromDate->date(), dtpToDate->date()))
+        for (const DueVisitRow& r : rows)
             items.append(new QTreeWidgetItem({QString::number(r.voucherId), typedDate(r.dueDate), typedDate(r.date), QString::number(r.vchNo),
                                               r.patientName, r.address, r.city, r.mobile, r.ageSex, r.doctor}));
         LV1->addTopLevelItems(items);
@@ -87,10 +84,11 @@ void frmVisitRegister1::cmdOK_Click() {
 }
 
 void frmVisitRegister1::cmdPrint_Click() {
-    runMasterAction(this, [this] { ExportListViewToExcel(*LV1->model()); });
+    runMasterAction(this, [this] { ExportListViewToExcel(*LV1, {}, {}, {{3, SheetCellKind::Number}}); });
 }
 
 void frmVisitRegister1::LV1_DblClick() {
+    if (LV1->topLevelItemCount() == 0) return;
     if (QTreeWidgetItem* item = LV1->currentItem()) Documents::open(QStringLiteral("Patient Entry"), item->text(0).toLongLong());
 }
 

@@ -2,26 +2,55 @@
 
 #include "platform/JetLike.h"
 #include "platform/Numbers.h"
+#include "platform/JetLikeSql.h"
+#include "platform/SharedFiles.h"
 #include "platform/TextPool.h"
 
 #include <sodium.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <QAnyStringView>
+#include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QUtf8StringView>
 
+#include <QDir>
+
+#include <algorithm>
+#include <functional>
 #include <list>
 
 namespace vantrel {
+
+namespace {
+constexpr int kReadWaitMs = 5000;
+constexpr int kSaveWaitFactor = 6;  // a save waits six times as long as a read: 30 s by default
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 struct Database::Conn {
     sqlite3* db = nullptr;
     QString path;
     int savepointSeq = 0;
+    // How long a busy file is waited for: a save waits longer than a read, so that a desk's entry
+    // goes through while another desk commits a long one.
+    int readWaitMs = kReadWaitMs;
+    bool inWriteTransaction = false;  // from BEGIN IMMEDIATE to its COMMIT or ROLLBACK
+    bool stepWrites = false;          // a writing statement runs
+    QElapsedTimer busySince;
+
+    // Waits with short sleeps until the connection's limit, the longer one while it writes.
+    static int busyWait(void* conn, int count) {
+        auto* c = static_cast<Conn*>(conn);
+        if (count == 0) c->busySince.start();
+        const int limit = c->inWriteTransaction || c->stepWrites ? c->readWaitMs * kSaveWaitFactor : c->readWaitMs;
+        if (c->busySince.elapsed() >= limit) return 0;
+        sqlite3_sleep(count < 20 ? 2 : 20);
+        return 1;
+    }
 
     // Idle prepared statements by SQL text, least recently used first. A statement is taken out
     // while it runs or while a Recordset reads it, so it is never handed to two users at once.
@@ -158,6 +187,29 @@ void jetLikeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, jetLikeMatch(value, pattern) ? 1 : 0);
 }
 
+// LIKE with case ignored for every letter: like(pattern, value[, escape]).
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    char32_t escape = 0;
+    if (argc == 3) {
+        const QString e = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[2])));
+        if (e.toUcs4().size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e.toUcs4().front();
+    }
+    const char* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int patternBytes = sqlite3_value_bytes(argv[0]);
+    const char* value = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const int valueBytes = sqlite3_value_bytes(argv[1]);
+    sqlite3_result_int(ctx, likeMatchUtf8(pattern, patternBytes, value, valueBytes, escape) ? 1 : 0);
+}
+
 // The program's rounding as an SQL function, so that set-based statements round as the C++ code
 // does: vround(x, digits), half away from zero; NULL in, NULL out.
 void vroundFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -192,50 +244,84 @@ bool onlyBlanksAfter(const char* tail, const char* end) {
 } // namespace
 
 // ---- keys ----------------------------------------------------------------------------------------
-// A password is stretched into a raw 256-bit key with Argon2id (libsodium crypto_pwhash, the
-// interactive limits the login hash uses): memory-hard, so each guess at a stolen file costs at least
-// what the engine's own 64,000-round stretching cost, but the work is done once per password per
-// process instead of on every open. The salt is the program's own and fixed, because the key must be
-// known before a new file exists; the engine still gives every file its own random salt for the
-// page authentication keys. Keys live only in this process's memory, found by a hash of the password.
-QByteArray rawKeyText(const QString& password) {
-    static QMutex mutex;
-    static QHash<QByteArray, QByteArray> keys;
+namespace {
+
+const bool& sodiumReady() {
     static const bool ready = sodium_init() >= 0;
     if (!ready) throw DbError(SQLITE_ERROR, QStringLiteral("The key library could not start."));
+    return ready;
+}
 
+QByteArray keyText(const unsigned char* key, size_t size) {
+    return "x'" + QByteArray(reinterpret_cast<const char*>(key), static_cast<qsizetype>(size)).toHex() + "'";
+}
+
+// The program's own salt: the key must be known before a new file exists; the engine still gives
+// every file its own random salt for the page authentication keys.
+const unsigned char kSalt[crypto_pwhash_SALTBYTES] = {'V', 'a', 'n', 't', 'r', 'e', 'l', ' ',
+                                                       'd', 'a', 't', 'a', 'k', 'e', 'y', '1'};
+
+// Keys made once per password per process, found by a hash of the password (never the password).
+QByteArray cachedKey(const QString& password, char kind, const std::function<QByteArray(const QByteArray&)>& make) {
+    static QMutex mutex;
+    static QHash<QByteArray, QByteArray> keys;
+    sodiumReady();
     const QByteArray p = password.toUtf8();
     QByteArray id(crypto_generichash_BYTES, Qt::Uninitialized);
     crypto_generichash(reinterpret_cast<unsigned char*>(id.data()), static_cast<size_t>(id.size()),
                        reinterpret_cast<const unsigned char*>(p.constData()), static_cast<unsigned long long>(p.size()),
                        nullptr, 0);
+    id += kind;
     QMutexLocker lock(&mutex);
     const auto it = keys.constFind(id);
     if (it != keys.constEnd()) return it.value();
-
-    static const unsigned char salt[crypto_pwhash_SALTBYTES] = {'V', 'a', 'n', 't', 'r', 'e', 'l', ' ',
-                                                                'd', 'a', 't', 'a', 'k', 'e', 'y', '1'};
-    unsigned char key[32];
-    if (crypto_pwhash(key, sizeof key, p.constData(), static_cast<unsigned long long>(p.size()), salt,
-                      crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                      crypto_pwhash_ALG_ARGON2ID13) != 0)
-        throw DbError(SQLITE_NOMEM, QStringLiteral("Out of memory while preparing a database key."));
-    const QByteArray text = "x'" + QByteArray(reinterpret_cast<const char*>(key), sizeof key).toHex() + "'";
-    sodium_memzero(key, sizeof key);
+    const QByteArray text = make(p);
     keys.insert(id, text);
     return text;
 }
 
-namespace {
+// A password a user sets is stretched with Argon2id (the login hash's interactive limits):
+// memory-hard, so each guess at a stolen file costs at least what the engine's own stretching cost.
+QByteArray stretchedKeyText(const QString& password) {
+    return cachedKey(password, 's', [](const QByteArray& p) {
+        unsigned char key[32];
+        if (crypto_pwhash(key, sizeof key, p.constData(), static_cast<unsigned long long>(p.size()), kSalt,
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                          crypto_pwhash_ALG_ARGON2ID13) != 0)
+            throw DbError(SQLITE_NOMEM, QStringLiteral("Out of memory while preparing a database key."));
+        const QByteArray text = keyText(key, sizeof key);
+        sodium_memzero(key, sizeof key);
+        return text;
+    });
+}
 
-constexpr int kBusyTimeoutMs = 5000;
+// A password the program ships with is no secret: stretching it would only cost every start its
+// time and memory. Its key is a keyed hash, so it still differs from any other program's.
+QByteArray shippedKeyText(const QString& password) {
+    return cachedKey(password, 'h', [](const QByteArray& p) {
+        unsigned char key[32];
+        crypto_generichash(key, sizeof key, reinterpret_cast<const unsigned char*>(p.constData()),
+                           static_cast<unsigned long long>(p.size()), kSalt, sizeof kSalt);
+        const QByteArray text = keyText(key, sizeof key);
+        sodium_memzero(key, sizeof key);
+        return text;
+    });
+}
+
+} // namespace
+
+QByteArray rawKeyText(const QString& password) {
+    return isShippedPassword(password) ? shippedKeyText(password) : stretchedKeyText(password);
+}
+
+namespace {
 
 // Opens a handle and keys it; true when the schema can be read, which is what proves the key.
 bool openKeyed(const QString& path, int flags, const QByteArray& key, sqlite3** out, int* rc) {
     *rc = sqlite3_open_v2(QFile::encodeName(path).constData(), out, flags, nullptr);
     if (*rc != SQLITE_OK) return false;
     // The key check below reads the file: it waits for another process's commit like any read.
-    sqlite3_busy_timeout(*out, kBusyTimeoutMs);
+    sqlite3_busy_timeout(*out, kReadWaitMs);
     if (!key.isEmpty()) {  // an empty key would mean a plain file, which the reading below refuses
         *rc = sqlite3_key(*out, key.constData(), static_cast<int>(key.size()));
         if (*rc != SQLITE_OK) return false;
@@ -243,6 +329,31 @@ bool openKeyed(const QString& path, int flags, const QByteArray& key, sqlite3** 
     *rc = sqlite3_exec(*out, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     return *rc == SQLITE_OK;
 }
+
+void closeHandle(sqlite3** db) {
+    sqlite3_close_v2(*db);
+    *db = nullptr;
+}
+
+QString damagedText(const QString& path) {
+    return QStringLiteral("The file '%1' is damaged or is not a database of this program. It was left as it is: "
+                          "restore it from a backup.").arg(QDir::toNativeSeparators(path));
+}
+
+// Under a password of the program's own nobody typed a wrong one: the file is at fault.
+QString refusedKeyText(const QString& path, const QString& key) {
+    if (isShippedPassword(key)) return damagedText(path);
+    return QStringLiteral("Not a valid password, or ") + damagedText(path).replace(0, 1, QLatin1Char('t'));
+}
+
+QString busyText(bool writing) {
+    return writing ? QStringLiteral("Another desk is busy with this company and did not finish in time. "
+                                    "The entry was not saved: save it again in a moment.")
+                   : QStringLiteral("Another desk is busy with this company and did not finish in time. "
+                                    "Try again in a moment.");
+}
+
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY; }
 
 } // namespace
 
@@ -256,6 +367,7 @@ bool Recordset::next() {
     }
     d->hasRow = false;
     d->done = true;
+    if (isBusy(rc)) throw DbError(rc, busyText(false));
     if (rc != SQLITE_DONE) {
         throw DbError(rc, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(d->stmt))));
     }
@@ -383,6 +495,8 @@ Database Database::open(const QString& path, const QString& key, bool create) {
     if (!create && !file.isFile())
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
     const bool existed = file.isFile() && file.size() > 0;
+    // An empty file would be taken for a new database and written: only a create may do that.
+    if (!create && !existed) throw DbError(SQLITE_NOTADB, damagedText(path));
     Database db;
     db.c_ = std::make_shared<Conn>();
     db.c_->path = path;
@@ -392,24 +506,29 @@ Database Database::open(const QString& path, const QString& key, bool create) {
     const QByteArray raw = key.isEmpty() ? QByteArray() : rawKeyText(key);
     int rc = SQLITE_OK;
     if (!openKeyed(path, flags, raw, &db.c_->db, &rc)) {
+        if (rc == SQLITE_NOTADB && existed && isShippedPassword(key)) {
+            // A file made while the shipped passwords were stretched too: it is read under that key
+            // as it is (re-keying would lock out a desk that has it open).
+            closeHandle(&db.c_->db);
+            openKeyed(path, flags, stretchedKeyText(key), &db.c_->db, &rc);
+        }
         if (rc == SQLITE_NOTADB && existed && !key.isEmpty()) {
             // A file keyed with the password itself, as files were before raw keys: open it that way
             // once and re-key it in place, so that the next open costs no stretching.
-            sqlite3_close_v2(db.c_->db);
-            db.c_->db = nullptr;
+            closeHandle(&db.c_->db);
             const QByteArray k = key.toUtf8();
             if (openKeyed(path, flags, k, &db.c_->db, &rc)) {
                 rc = sqlite3_rekey(db.c_->db, raw.constData(), static_cast<int>(raw.size()));
                 if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("re-key '%1'").arg(path));
             }
         }
-        if (rc == SQLITE_NOTADB)
-            throw DbError(rc, QStringLiteral("Not a valid password, or '%1' is not a database of this program.").arg(path));
+        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw DbError(rc, refusedKeyText(path, key));
         if (rc != SQLITE_OK) {
             const QString msg = db.c_->db ? QString::fromUtf8(sqlite3_errmsg(db.c_->db)) : QString();
             throw DbError(rc, QStringLiteral("Could not open '%1': %2").arg(path, msg));
         }
     }
+    sqlite3_busy_handler(db.c_->db, &Conn::busyWait, db.c_.get());
     // Sorts and temporary tables stay in memory (never on disk unencrypted); commits wait for the
     // disk; a 64 MiB page cache keeps a year's ledger decrypted once (measured in bench/).
     rc = sqlite3_exec(db.c_->db, "PRAGMA temp_store = MEMORY; PRAGMA synchronous = FULL; PRAGMA cache_size = -65536;",
@@ -417,11 +536,70 @@ Database Database::open(const QString& path, const QString& key, bool create) {
     if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("set up '%1'").arg(path));
     rc = sqlite3_create_function_v2(db.c_->db, "jetlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                         jetLikeFunction, nullptr, nullptr, nullptr);
+    for (const int args : {2, 3})
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function_v2(db.c_->db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                            likeFunction, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db.c_->db, "vround", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                         vroundFunction, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("set up '%1'").arg(path));
     return db;
+}
+
+bool isShippedPassword(const QString& password) {
+    return password == kShippedDatabasePassword || password == kShippedInfoPassword;
+}
+
+Database openChecked(const QString& path, const QString& key) {
+    Database db = Database::open(path, key);
+    // The quick check reads every page, and reading a page checks its authentication code: a file
+    // that fails is closed before anything is written to it.
+    // A file cut short within its last page passes the check (the engine reads by whole pages).
+    QString verdict;
+    try {
+        const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        verdict = pageSize > 0 && QFileInfo(path).size() % pageSize == 0
+                      ? db.scalar(QStringLiteral("PRAGMA quick_check(1)")).toString()
+                      : QStringLiteral("a part of a page");
+    } catch (const DbError& e) {
+        if (isBusy(e.code())) throw;
+        verdict = e.message();
+    }
+    if (verdict != QLatin1String("ok")) {
+        db.close();
+        throw DbError(SQLITE_CORRUPT, damagedText(path));
+    }
+    // Write-ahead log: readers (a report, a snapshot) never hold up a save, and a save never holds up
+    // a reader. The mode stays with the file; switching needs a moment when no other desk reads it,
+    // so a busy file is switched at a later open.
+    if (db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        sqlite3_exec(db.handle(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+TempTablesWork::TempTablesWork(Database& db) : db_(db) {
+    static QAtomicInt seq;
+    name_ = QStringLiteral("temp_work_%1").arg(seq.fetchAndAddRelaxed(1));
+    // Outside a transaction a savepoint begins a deferred one, which locks nothing until the file is
+    // read; inside one it nests.
+    db_.exec(QStringLiteral("SAVEPOINT ") + name_);
+}
+
+TempTablesWork::~TempTablesWork() {
+    if (done_) return;
+    try {
+        db_.exec(QStringLiteral("ROLLBACK TO ") + name_);
+        db_.exec(QStringLiteral("RELEASE ") + name_);
+    } catch (...) {
+        // The engine may already have rolled back after the error that brought us here.
+    }
+}
+
+void TempTablesWork::commit() {
+    if (done_) return;
+    db_.exec(QStringLiteral("RELEASE ") + name_);
+    done_ = true;
 }
 
 QString Database::path() const { return c_ ? c_->path : QString(); }
@@ -472,13 +650,20 @@ sqlite3_stmt* Database::prepare(const QString& sql, const Params& params, QByteA
 int Database::exec(const QString& sql, const Params& params) {
     QByteArray key;
     sqlite3_stmt* stmt = prepare(sql, params, &key);
+    // BEGIN and COMMIT count as read-only to the engine, but they take and write a save.
+    if (key.startsWith("BEGIN IMMEDIATE") || key.startsWith("BEGIN EXCLUSIVE")) c_->inWriteTransaction = true;
+    const bool writes = !sqlite3_stmt_readonly(stmt) || c_->inWriteTransaction;
+    c_->stepWrites = !sqlite3_stmt_readonly(stmt);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
+    c_->stepWrites = false;
+    if (sqlite3_get_autocommit(c_->db)) c_->inWriteTransaction = false;
     const int changes = sqlite3_changes(c_->db);
     if (rc != SQLITE_DONE) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(c_->db));
         c_->giveBack(key, stmt);
+        if (isBusy(rc)) throw DbError(rc, busyText(writes));
         throw DbError(rc, QStringLiteral("%1 (%2)").arg(msg, sql.simplified().left(200)));
     }
     c_->giveBack(key, stmt);
@@ -531,7 +716,7 @@ QVariant Database::scalar(const QString& sql, const Params& params) {
 qint64 Database::lastInsertId() const { return c_ ? sqlite3_last_insert_rowid(c_->db) : 0; }
 
 void Database::setBusyTimeout(int ms) {
-    if (c_) sqlite3_busy_timeout(c_->db, ms);
+    if (c_) c_->readWaitMs = ms;
 }
 
 void Database::rekey(const QString& newKey) {

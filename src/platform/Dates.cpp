@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <optional>
+#include <vector>
+
 namespace vantrel {
 
 namespace {
@@ -48,16 +51,96 @@ QDate fromShortDate(const QString& text) {
     return QDate(year, month, m.captured(1).toInt());
 }
 
-QDate parseTypedDate(const QString& text, int defaultYear) {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})[-./](\\d{1,2})(?:[-./](\\d{2}|\\d{4}))?\\s*$"));
+namespace {
+
+// A typed date's parts, day first; year 0 when none was typed.
+struct TypedParts {
+    int day = 0;
+    int month = 0;
+    int year = 0;
+};
+
+std::optional<TypedParts> typedParts(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})[-/](\\d{1,2})(?:[-/](\\d{2}|\\d{4}))?\\s*$"));
     const auto m = re.match(text);
-    if (!m.hasMatch()) return {};
-    int year = defaultYear;
+    if (!m.hasMatch()) return std::nullopt;
+    TypedParts p{m.captured(1).toInt(), m.captured(2).toInt(), 0};
     if (!m.captured(3).isEmpty()) {
-        year = m.captured(3).toInt();
-        if (m.captured(3).size() == 2) year += year < 30 ? 2000 : 1900;
+        p.year = m.captured(3).toInt();
+        if (m.captured(3).size() == 2) p.year += p.year < 30 ? 2000 : 1900;
     }
-    return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
+    return p;
+}
+
+} // namespace
+
+QDate parseTypedDate(const QString& text, int defaultYear) {
+    QString t = text;
+    const std::optional<TypedParts> p = typedParts(t.replace(QLatin1Char('.'), QLatin1Char('-')));
+    return p ? QDate(p->year ? p->year : defaultYear, p->month, p->day) : QDate();
+}
+
+bool isTypedDateCharacter(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('/');
+}
+
+namespace {
+
+bool within(const QDate& d, const TypedDateContext& c) {
+    return d.isValid() && (!c.earliest.isValid() || d >= c.earliest) && (!c.latest.isValid() || d <= c.latest);
+}
+
+// The financial year's year for a day and month: the start year when that day lies inside the
+// bounds there, else the end year.
+int yearFor(int day, int month, const TypedDateContext& c) {
+    return within(QDate(c.startYear, month, day), c) ? c.startYear : c.endYear;
+}
+
+// The date a text reads as, or an invalid date. A day and month alone count as a date when the
+// financial year has that day (29-02 in a leap year).
+QDate readTypedDate(const QString& text, const TypedDateContext& c) {
+    const std::optional<TypedParts> p = typedParts(text);
+    if (!p) return {};
+    if (p->year) {
+        const QDate d(p->year, p->month, p->day);
+        return d == QDate(1899, 12, 30) ? QDate() : d;  // the zero date is no date
+    }
+    for (int year : {c.startYear, c.endYear, c.today.year()}) {
+        const QDate d(year, p->month, p->day);
+        if (d.isValid()) return d;
+    }
+    return {};
+}
+
+} // namespace
+
+TypedDateOutcome completeTypedDate(const QString& typed, const TypedDateRules& rules, const TypedDateContext& c) {
+    TypedDateOutcome out;
+    out.date = c.current;
+    QString t = typed;
+    if (rules.dayAlone && (t.size() == 1 || t.size() == 2)) t += QLatin1Char('-') + c.today.toString(QStringLiteral("MM"));
+    t.replace(QLatin1Char('.'), QLatin1Char('-'));
+    if (rules.keepTypedYear && !t.isEmpty() && t.size() <= 5) {
+        if (const std::optional<TypedParts> p = typedParts(t); p && !p->year && readTypedDate(t, c).isValid())
+            t = QStringLiteral("%1/%2/%3").arg(p->day).arg(p->month).arg(yearFor(p->day, p->month, c));
+    }
+    out.text = t;
+    const QDate read = readTypedDate(t, c);
+    if (!read.isValid()) return out;
+    out.valid = true;
+
+    // The dates tried, in order; the first the bounds hold is the picker's.
+    std::vector<QDate> tries;
+    if (rules.keepTypedYear) tries = {read, QDate(c.current.year(), read.month(), read.day())};
+    tries.push_back(QDate(yearFor(read.day(), read.month(), c), read.month(), read.day()));
+    for (size_t i = 0; i < tries.size(); ++i) {
+        if (!within(tries[i], c)) continue;
+        out.date = tries[i];
+        out.inYear = i == 0;
+        break;
+    }
+    out.text = typedDate(out.date);
+    return out;
 }
 
 } // namespace vantrel

@@ -21,4 +21,38 @@ QDate fromShortDate(const QString& text);        // "01-Apr-26"
 // Invalid (isNull) when the text is not a real date.
 QDate parseTypedDate(const QString& text, int defaultYear = QDate::currentDate().year());
 
+// ---- a date typed into an entry screen's date box -----------------------------------------------
+// The characters a date box takes: the digits, "-", "." and "/". Everything else typed is dropped.
+bool isTypedDateCharacter(QChar c);
+
+// How Enter completes what was typed. The common form gives every date a year of the financial
+// year: the start year when the day and month fall inside the year there, else the end year. The
+// long form (keepTypedYear) does that only for a day and month typed without a year; a full date
+// keeps its year when the picker takes it, else takes the picker's year. dayAlone lets "5" stand
+// for the 5th of the current month.
+struct TypedDateRules {
+    bool dayAlone = false;
+    bool keepTypedYear = false;
+};
+
+struct TypedDateContext {
+    int startYear = 0;     // the financial year's first and last year
+    int endYear = 0;
+    QDate earliest;        // the picker's bounds
+    QDate latest;
+    QDate current;         // the picker's date before Enter
+    QDate today = QDate::currentDate();
+};
+
+struct TypedDateOutcome {
+    bool valid = false;    // false: "Date not valid!!!", the picker keeps its date
+    QString text;          // what the box shows afterwards
+    QDate date;            // the picker's date afterwards
+    bool inYear = false;   // the date as completed lay within the bounds (it was not moved into them)
+};
+
+// Enter in a date box. A date the bounds cannot hold at all leaves the picker's date, and the box
+// then shows that date, so the box never shows another date than the one that is saved.
+TypedDateOutcome completeTypedDate(const QString& typed, const TypedDateRules& rules, const TypedDateContext& context);
+
 } // namespace vantrel

@@ -1,4 +1,5 @@
 #include "platform/JetLike.h"
+#include "platform/JetLikeSql.h"
 
 #include <vector>
 
@@ -94,6 +95,66 @@ bool jetLikeMatch(const QString& value, const QString& pattern) {
     }
     while (t < m && tokens[t].kind == Token::Star) ++t;
     return t == m;
+}
+
+namespace {
+
+char32_t folded(char32_t c) {
+    if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
+    return QChar::toCaseFolded(c);
+}
+
+// The code point at p, p moved past it; a stray byte reads as itself.
+char32_t nextCodePoint(const unsigned char*& p, const unsigned char* end) {
+    const unsigned c = *p++;
+    if (c < 0x80) return c;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    char32_t cp = c & (0x3Fu >> extra);
+    while (extra-- > 0 && p < end && (*p & 0xC0) == 0x80) cp = (cp << 6) | (*p++ & 0x3Fu);
+    return cp;
+}
+
+} // namespace
+
+// The same greedy walk as jetLikeMatch, over the bytes as they come from the engine.
+bool likeMatchUtf8(const char* pattern, int patternBytes, const char* value, int valueBytes, char32_t escape) {
+    const auto* p = reinterpret_cast<const unsigned char*>(pattern);
+    const auto* pe = p + patternBytes;
+    const auto* v = reinterpret_cast<const unsigned char*>(value);
+    const auto* ve = v + valueBytes;
+    const unsigned char* afterStar = nullptr;
+    const unsigned char* starFrom = nullptr;
+    while (v < ve) {
+        if (p < pe) {
+            const unsigned char* pn = p;
+            char32_t pc = nextCodePoint(pn, pe);
+            if (pc == U'%' && pc != escape) {
+                p = afterStar = pn;
+                starFrom = v;
+                continue;
+            }
+            bool literal = false;
+            if (pc == escape && pn < pe) {
+                pc = nextCodePoint(pn, pe);
+                literal = true;
+            }
+            const unsigned char* vn = v;
+            const char32_t vc = nextCodePoint(vn, ve);
+            if ((pc == U'_' && !literal) || folded(pc) == folded(vc)) {
+                p = pn;
+                v = vn;
+                continue;
+            }
+        }
+        if (!starFrom) return false;
+        nextCodePoint(starFrom, ve);
+        v = starFrom;
+        p = afterStar;
+    }
+    while (p < pe) {
+        if (nextCodePoint(p, pe) != U'%') return false;
+    }
+    return true;
 }
 
 namespace {

@@ -15,6 +15,20 @@ QString fixedDigits(double amount, int decimals, bool& negative) {
 
 } // namespace
 
+std::optional<qint64> toPaise(double amount) {
+    // Checked before scaling, so that no product reaches the integer conversion out of range.
+    if (!std::isfinite(amount) || std::fabs(amount) > 2 * kMaxAmount) return std::nullopt;
+    const double paise = roundHalfAway(amount * 100);
+    if (std::fabs(paise) > static_cast<double>(kMaxPaise)) return std::nullopt;
+    return static_cast<qint64>(paise);
+}
+
+QString paiseSql(const QString& column) {
+    // A stored amount is within a few units in the last place of its paise: adding a half away
+    // from zero and truncating (what CAST does) gives them exactly.
+    return QStringLiteral("CAST(%1 * 100 + (CASE WHEN %1 < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER)").arg(column);
+}
+
 QString text(double amount) {
     if (!std::isfinite(amount)) return {};
     bool negative = false;

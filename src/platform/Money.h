@@ -8,8 +8,22 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 
 namespace vantrel::money {
+
+// The books hold amounts of up to twelve digits of rupees with paise, 9,99,99,99,99,999.99 either
+// way: far above what a clinic's year reaches, and exact in a REAL column and in a sum of paise.
+inline constexpr qint64 kMaxPaise = 99'999'999'999'999;
+inline constexpr double kMaxAmount = 999'999'999'999.99;
+
+// `amount` in whole paise, rounded half away from zero; empty when it is not finite or beyond
+// kMaxAmount either way.
+std::optional<qint64> toPaise(double amount);
+// The two-decimal amount of `paise` (the double nearest to it, which reads back as the same paise).
+inline double fromPaise(qint64 paise) { return static_cast<double>(paise) / 100.0; }
+// SQL reading a column of two-decimal amounts as whole paise (an integer), so that a sum is exact.
+QString paiseSql(const QString& column);
 
 inline double round(double amount) { return roundHalfAway(amount, 2); }
 

@@ -32,7 +32,9 @@ const QStringList& designKinds() {
     static const QStringList kinds{QStringLiteral("OPD"),           QStringLiteral("Patient Entry"),
                                    QStringLiteral("OPD Register"),  QStringLiteral("OPD Billing"),
                                    QStringLiteral("Discharge Entry"), QStringLiteral("Patient Admission"),
-                                   QStringLiteral("Discharge Book"), QStringLiteral("OPD Bill Register")};
+                                   QStringLiteral("Discharge Book"), QStringLiteral("OPD Bill Register"),
+                                   // The quick payment's cheque print offers the designs of this kind.
+                                   QStringLiteral("Cheque")};
     return kinds;
 }
 

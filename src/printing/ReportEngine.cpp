@@ -7,12 +7,15 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace vantrel {
 
@@ -37,11 +40,16 @@ bool isNumber(const QVariant& v) {
     }
 }
 
-void drawCell(QPainter& p, const QRectF& mm, const QString& text, Qt::Alignment align, bool wrap, double k) {
-    const QRectF r(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
-    int flags = static_cast<int>(align) | (wrap ? Qt::TextWordWrap | Qt::AlignTop : Qt::AlignVCenter);
-    p.drawText(r, flags, text);
-}
+// What a cell needs to show its whole text: the point size (smaller than the layout's when that
+// keeps the text on one line) and its lines (more than one where the text had to wrap).
+struct CellFit {
+    double pointSize = 0;
+    QStringList lines;
+};
+
+constexpr double kFitSlack = 0.97;     // measured widths differ a little between screen, paper and PDF
+constexpr double kSmallestPoint = 5;   // a shrunk text never gets smaller than this
+constexpr double kShrinkFloor = 0.65;  // ... nor than this share of its layout size
 
 QStringList memoLines(const QVariant& v) {
     QString t = v.toString();
@@ -51,7 +59,156 @@ QStringList memoLines(const QVariant& v) {
     return t.split(QLatin1Char('\r'));
 }
 
-// A table of columns at (x, y): an optional title row, then `lines` rows of cell texts.
+// Widths in millimetres, measured without hinting at a high resolution so that the screen, the
+// printer and the PDF agree; the printable ASCII characters are measured once per font.
+class TextMeasure {
+public:
+    double width(const FontStyle& style, const QString& text) {
+        Metrics& m = metricsOf(style);
+        double w = 0;
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            if (u < 32 || u > 126) return m.fm.horizontalAdvance(text) * m.mmPerPx;
+            w += m.ascii[u - 32];
+        }
+        return w;
+    }
+    double widestAscii(const FontStyle& style) { return metricsOf(style).widest; }
+
+private:
+    struct Metrics {
+        explicit Metrics(const QFont& f, const QPaintDevice* device) : fm(f, device) {}
+        QFontMetricsF fm;
+        double mmPerPx = 0;
+        double ascii[95] = {};
+        double widest = 0;
+    };
+    Metrics& metricsOf(const FontStyle& s) {
+        const QString key = QStringLiteral("%1|%2|%3|%4").arg(s.family).arg(s.size).arg(s.bold).arg(s.italic);
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return *it->second;
+        static QImage device = [] {
+            QImage img(1, 1, QImage::Format_RGB32);
+            img.setDotsPerMeterX(static_cast<int>(1200 / 0.0254));
+            img.setDotsPerMeterY(static_cast<int>(1200 / 0.0254));
+            return img;
+        }();
+        QFont f(s.family);
+        f.setPointSizeF(s.size);
+        f.setBold(s.bold);
+        f.setItalic(s.italic);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        auto m = std::make_unique<Metrics>(f, &device);
+        m->mmPerPx = 25.4 / 1200.0;
+        for (int c = 32; c <= 126; ++c) {
+            m->ascii[c - 32] = m->fm.horizontalAdvance(QChar(c)) * m->mmPerPx;
+            m->widest = std::max(m->widest, m->ascii[c - 32]);
+        }
+        return *cache_.emplace(key, std::move(m)).first->second;
+    }
+    std::map<QString, std::unique_ptr<Metrics>> cache_;
+};
+
+TextMeasure& measure() {
+    static TextMeasure m;
+    return m;
+}
+
+// Greedy wrap at blanks; a word wider than the line is broken between characters, so every
+// character of it is still shown.
+QStringList wrapText(const FontStyle& style, const QString& text, double width) {
+    QStringList out;
+    QString line;
+    auto fits = [&](const QString& t) { return measure().width(style, t) <= width; };
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty()) out << line;
+        line.clear();
+        for (const QChar c : word) {
+            if (!line.isEmpty() && !fits(line + c)) {
+                out << line;
+                line.clear();
+            }
+            line += c;
+        }
+    }
+    out << line;
+    return out;
+}
+
+// A text in a cell of `width` mm: as it is when it fits; else one line at a smaller size down to
+// the floor; else wrapped at the layout's size. Nothing is ever cut off.
+CellFit fitCell(const FontStyle& style, const QString& text, double width) {
+    CellFit fit{style.size, {}};
+    const double room = std::max(0.5, width * kFitSlack);
+    const QStringList paragraphs = text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))
+                                       ? memoLines(text) : QStringList{text};
+    if (paragraphs.size() <= 1) {
+        if (text.size() * measure().widestAscii(style) <= room) {
+            fit.lines << text;
+            return fit;
+        }
+        const double w = measure().width(style, text);
+        if (w <= room) {
+            fit.lines << text;
+            return fit;
+        }
+        const double floor = std::max(kSmallestPoint, style.size * kShrinkFloor);
+        const double smaller = std::floor(style.size * room / w * 4) / 4;
+        if (smaller >= floor) {
+            fit.pointSize = smaller;
+            fit.lines << text;
+            return fit;
+        }
+    }
+    for (const QString& p : paragraphs) {
+        if (measure().width(style, p) <= room) fit.lines << p;
+        else fit.lines << wrapText(style, p, room);
+    }
+    if (fit.lines.isEmpty()) fit.lines << QString();
+    return fit;
+}
+
+int cellLines(const FontStyle& style, const QString& text, double width) {
+    if (text.isEmpty()) return 1;
+    return static_cast<int>(fitCell(style, text, width).lines.size());
+}
+
+// Paints a fitted text: each line one `lineHeight` under the other from the top of `mm`, a single
+// line centred in `mm`'s height. Lines are never clipped.
+void drawFitted(QPainter& p, const QRectF& mm, const FontStyle& style, const CellFit& fit, Qt::Alignment align,
+                double lineHeight, double k) {
+    const QFont saved = p.font();
+    if (fit.pointSize != style.size) {
+        QFont f = saved;
+        f.setPointSizeF(fit.pointSize);
+        p.setFont(f);
+    }
+    const int horizontal = static_cast<int>(align & Qt::AlignHorizontal_Mask);
+    if (fit.lines.size() == 1) {
+        const QRectF r(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
+        p.drawText(r, horizontal | Qt::AlignVCenter | Qt::TextDontClip, fit.lines.front());
+    } else {
+        for (int i = 0; i < fit.lines.size(); ++i) {
+            const QRectF r(mm.x() * k, (mm.y() + i * lineHeight) * k, mm.width() * k, lineHeight * k);
+            p.drawText(r, horizontal | Qt::AlignVCenter | Qt::TextDontClip, fit.lines.at(i));
+        }
+    }
+    if (fit.pointSize != style.size) p.setFont(saved);
+}
+
+void drawCell(QPainter& p, const QRectF& mm, const FontStyle& style, const QString& text, Qt::Alignment align, double lineHeight,
+              double k) {
+    if (text.isEmpty()) return;
+    drawFitted(p, mm, style, fitCell(style, text, mm.width()), align, lineHeight, k);
+}
+
+// A table of columns at (x, y): an optional title row, then one row per entry of `cells`, each as
+// high as its cell with the most lines.
 void drawTable(QPainter& p, double x, double y, double lineHeight, const std::vector<LayoutColumn>& columns,
                bool titles, const FontStyle& font, const std::vector<QStringList>& cells,
                const ReportRow& titleRow, double k) {
@@ -62,7 +219,7 @@ void drawTable(QPainter& p, double x, double y, double lineHeight, const std::ve
         p.setFont(qfont(bold));
         double cx = x;
         for (const auto& c : columns) {
-            drawCell(p, QRectF(cx + 0.5, cy, c.width - 1, lineHeight), expandReportText(c.title, titleRow), c.align, false, k);
+            drawCell(p, QRectF(cx + 0.5, cy, c.width - 1, lineHeight), bold, expandReportText(c.title, titleRow), c.align, lineHeight, k);
             cx += c.width;
         }
         cy += lineHeight;
@@ -70,13 +227,21 @@ void drawTable(QPainter& p, double x, double y, double lineHeight, const std::ve
     p.setFont(qfont(font));
     for (const QStringList& line : cells) {
         double cx = x;
+        int height = 1;
         for (size_t i = 0; i < columns.size(); ++i) {
             const QString text = i < static_cast<size_t>(line.size()) ? line.at(static_cast<int>(i)) : QString();
-            drawCell(p, QRectF(cx + 0.5, cy, columns[i].width - 1, lineHeight), text, columns[i].align, false, k);
+            const CellFit fit = fitCell(font, text, columns[i].width - 1);
+            if (!text.isEmpty()) drawFitted(p, QRectF(cx + 0.5, cy, columns[i].width - 1, lineHeight), font, fit, columns[i].align, lineHeight, k);
+            height = std::max(height, static_cast<int>(fit.lines.size()));
             cx += columns[i].width;
         }
-        cy += lineHeight;
+        cy += lineHeight * height;
     }
+}
+
+FontStyle boldOf(FontStyle f) {
+    f.bold = true;
+    return f;
 }
 
 QString totalText(const LayoutColumn& c, double sum) {
@@ -284,6 +449,8 @@ void Report::paginate() {
     }
     std::vector<std::pair<QString, QString>> grandTotals;
     for (const QString& f : l.totals) grandTotals.emplace_back(f, f.toUpper());
+    std::vector<QString> columnFields;
+    for (const LayoutColumn& c : l.columns) columnFields.push_back(c.field.toUpper());
     for (int i = 0; i < n; ++i) {
         int changed = groups;
         for (int g = 0; g < groups; ++g) {
@@ -305,9 +472,13 @@ void Report::paginate() {
             first = false;
         }
         const ReportRow& row = rows_[static_cast<size_t>(i)];
+        // A line is as high as the cell that needs the most lines: its breaks, or a text too wide.
         int height = 1;
-        if (l.growRows)
-            for (const auto& c : l.columns) height = std::max(height, static_cast<int>(memoLines(row.value(c.field.toUpper())).size()));
+        for (size_t c = 0; c < l.columns.size(); ++c) {
+            const LayoutColumn& col = l.columns[c];
+            height = std::max(height, cellLines(l.font, formatReportValue(row.value(columnFields[c]), col.format, col.blankZero),
+                                                col.width - 1));
+        }
         entries.push_back({Line{Line::Detail, i, 0, {}, height}, pageBreak && first});
         for (int g = 0; g < groups; ++g)
             for (const auto& [f, upper] : groupTotals[static_cast<size_t>(g)])
@@ -318,7 +489,24 @@ void Report::paginate() {
     if (n > 0 && !l.totals.isEmpty()) entries.push_back({Line{Line::GrandTotal, n - 1, 0, grand}, false});
     if (l.reportFooter.height > 0) entries.push_back({Line{Line::ReportFooter, std::max(0, n - 1), 0, {}}, false});
 
-    const double room = l.pageHeightMm() - l.pageHeader.height - l.pageFooter.height - (l.columnTitles ? l.rowHeight : 0);
+    // Headings, group headings and totals lines grow like the detail lines.
+    titleLines_ = 1;
+    if (l.columnTitles) {
+        const ReportRow first = rows_.empty() ? ReportRow() : rows_.front();
+        for (const LayoutColumn& c : l.columns)
+            titleLines_ = std::max(titleLines_, cellLines(l.titleFont, expandReportText(c.title, first), c.width - 1));
+    }
+    for (Entry& e : entries) {
+        if (e.line.kind == Line::GroupHeader)
+            e.line.height = cellLines(boldOf(l.font), expandReportText(l.groups[static_cast<size_t>(e.line.level)].header,
+                                                                           rows_[static_cast<size_t>(e.line.row)]),
+                                      tableWidth() - 1);
+        else if (e.line.kind == Line::GroupFooter || e.line.kind == Line::GrandTotal)
+            for (const LayoutColumn& c : l.columns)
+                if (e.line.sums.contains(c.field))
+                    e.line.height = std::max(e.line.height, cellLines(boldOf(l.font), totalText(c, e.line.sums.value(c.field)), c.width - 1));
+    }
+    const double room = l.pageHeightMm() - l.pageHeader.height - l.pageFooter.height - (l.columnTitles ? l.rowHeight * titleLines_ : 0);
     pages_.push_back(Page{});
     double used = 0;
     for (const Entry& e : entries) {
@@ -331,6 +519,20 @@ void Report::paginate() {
         pages_.back().lines.push_back(e.line);
         used += h;
     }
+}
+
+double Report::tableWidth() const {
+    double w = 0;
+    for (const auto& c : layout_.columns) w += c.width;
+    return w;
+}
+
+QString Report::title() const {
+    static const ReportRow empty;
+    const QString t = layout_.title.isEmpty() ? QString() : expandReportText(layout_.title, rows_.empty() ? empty : rows_.front()).simplified();
+    // A title whose fields have no staged value is no title: the file's name stands in.
+    if (t.isEmpty() || t.contains(QLatin1Char('{'))) return QFileInfo(path_).completeBaseName();
+    return t;
 }
 
 QHash<QString, QString> Report::extrasFor(int page) const {
@@ -351,9 +553,12 @@ void Report::paintBand(QPainter& p, const LayoutBand& band, double top, const Re
         switch (it.kind) {
         case LayoutItem::Text: {
             p.setFont(qfont(it.font));
+            const double line = it.font.size * 0.3528 * 1.25;
             const double h = it.h > 0 ? it.h : it.font.size * 0.3528 * 1.5;
             const double w = it.w > 0 ? it.w : layout_.pageWidthMm() - it.x;
-            drawCell(p, QRectF(ox + it.x, oy + it.y, w, h), expandReportText(it.text, row, extras), it.align, it.wrap, k);
+            // A wrapped text starts at the top of its box; lines that need more room run on below it.
+            drawCell(p, QRectF(ox + it.x, oy + it.y, w, it.wrap ? line : h), it.font, expandReportText(it.text, row, extras), it.align,
+                     line, k);
             break;
         }
         case LayoutItem::Line:
@@ -388,8 +593,8 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
     paintBand(p, l.pageHeader, 0, headRow, extras, k);
     const double x0 = l.margins.left();
     double y = l.margins.top() + l.pageHeader.height;
-    double tableWidth = 0;
-    for (const auto& c : l.columns) tableWidth += c.width;
+    const double tableWidth = this->tableWidth();
+    const FontStyle bold = boldOf(l.font);
     QPen thin(Qt::black);
     thin.setWidthF(std::max(0.5, 0.2 * k));
 
@@ -398,17 +603,17 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
         p.setPen(thin);
         double x = x0;
         for (const auto& c : l.columns) {
-            drawCell(p, QRectF(x + 0.5, y, c.width - 1, l.rowHeight), expandReportText(c.title, headRow), c.align, false, k);
+            drawCell(p, QRectF(x + 0.5, y, c.width - 1, l.rowHeight), l.titleFont, expandReportText(c.title, headRow), c.align,
+                     l.rowHeight, k);
             x += c.width;
         }
+        const double h = l.rowHeight * titleLines_;
         p.drawLine(QPointF(x0 * k, y * k), QPointF((x0 + tableWidth) * k, y * k));
-        p.drawLine(QPointF(x0 * k, (y + l.rowHeight) * k), QPointF((x0 + tableWidth) * k, (y + l.rowHeight) * k));
-        y += l.rowHeight;
+        p.drawLine(QPointF(x0 * k, (y + h) * k), QPointF((x0 + tableWidth) * k, (y + h) * k));
+        y += h;
     }
 
     auto totalsLine = [&](const QString& label, const QHash<QString, double>& sums, const ReportRow& row) {
-        FontStyle bold = l.font;
-        bold.bold = true;
         p.setFont(qfont(bold));
         p.setPen(thin);
         double x = x0;
@@ -416,9 +621,9 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
         for (const auto& c : l.columns) {
             const QRectF cell(x + 0.5, y, c.width - 1, l.rowHeight);
             if (sums.contains(c.field))
-                drawCell(p, cell, totalText(c, sums.value(c.field)), c.align, false, k);
+                drawCell(p, cell, bold, totalText(c, sums.value(c.field)), c.align, l.rowHeight, k);
             else if (!labelDone) {
-                drawCell(p, QRectF(x + 0.5, y, tableWidth, l.rowHeight), expandReportText(label, row), Qt::AlignLeft, false, k);
+                drawCell(p, QRectF(x + 0.5, y, tableWidth, l.rowHeight), bold, expandReportText(label, row), Qt::AlignLeft, l.rowHeight, k);
                 labelDone = true;
             }
             x += c.width;
@@ -430,13 +635,11 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
         const ReportRow& row = rows_.empty() ? empty : rows_[static_cast<size_t>(line.row)];
         switch (line.kind) {
         case Line::GroupHeader: {
-            FontStyle bold = l.font;
-            bold.bold = true;
             p.setFont(qfont(bold));
             p.setPen(thin);
-            drawCell(p, QRectF(x0 + 0.5, y, tableWidth, l.rowHeight),
-                     expandReportText(l.groups[static_cast<size_t>(line.level)].header, row), Qt::AlignLeft, false, k);
-            y += l.rowHeight;
+            drawCell(p, QRectF(x0 + 0.5, y, tableWidth - 1, l.rowHeight), bold,
+                     expandReportText(l.groups[static_cast<size_t>(line.level)].header, row), Qt::AlignLeft, l.rowHeight, k);
+            y += l.rowHeight * line.height;
             break;
         }
         case Line::Detail: {
@@ -444,10 +647,8 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
             p.setPen(thin);
             double x = x0;
             for (const auto& c : l.columns) {
-                const QString text = formatReportValue(row.value(c.field.toUpper()), c.format, c.blankZero);
-                const QStringList parts = line.height > 1 ? memoLines(text) : QStringList{text};
-                for (int r = 0; r < parts.size(); ++r)
-                    drawCell(p, QRectF(x + 0.5, y + r * l.rowHeight, c.width - 1, l.rowHeight), parts[r], c.align, false, k);
+                drawCell(p, QRectF(x + 0.5, y, c.width - 1, l.rowHeight), l.font,
+                         formatReportValue(row.value(c.field.toUpper()), c.format, c.blankZero), c.align, l.rowHeight, k);
                 x += c.width;
             }
             y += l.rowHeight * line.height;
@@ -455,12 +656,12 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
         }
         case Line::GroupFooter:
             totalsLine(l.groups[static_cast<size_t>(line.level)].footer, line.sums, row);
-            y += l.rowHeight;
+            y += l.rowHeight * line.height;
             break;
         case Line::GrandTotal:
             totalsLine(l.totalsLabel, line.sums, row);
-            p.drawLine(QPointF(x0 * k, (y + l.rowHeight) * k), QPointF((x0 + tableWidth) * k, (y + l.rowHeight) * k));
-            y += l.rowHeight;
+            y += l.rowHeight * line.height;
+            p.drawLine(QPointF(x0 * k, y * k), QPointF((x0 + tableWidth) * k, y * k));
             break;
         case Line::ReportFooter:
             paintBand(p, l.reportFooter, y - l.margins.top(), row, extras, k);
@@ -525,6 +726,7 @@ void Report::exportPdf(const QString& file) const {
     QPdfWriter writer(file);
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("Vantrel"));
+    writer.setTitle(title());
     writer.setPageLayout(QPageLayout(layout_.pageSize, layout_.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QPainter p;
     if (!p.begin(&writer))

@@ -56,6 +56,9 @@ public:
 
     const QString& path() const { return path_; }
     const ReportLayout& layout() const { return layout_; }
+    // The document title of the report's PDF: the layout's title read from the first row, else the
+    // file's name.
+    QString title() const;
 
     void setRows(std::vector<ReportRow> rows);
     // Hands the report the staged rows of the register database's Printing table, in staged order,
@@ -83,7 +86,7 @@ private:
         int row = 0;         // row the line's texts are taken from
         int level = 0;       // group level of a group header or footer
         QHash<QString, double> sums;
-        int height = 1;  // in row heights: a detail line of a growing list may take several
+        int height = 1;  // in row heights: a line whose texts wrap takes several
     };
     struct Page {
         std::vector<Line> lines;  // list
@@ -97,11 +100,13 @@ private:
     void paintBand(QPainter& p, const LayoutBand& band, double top, const ReportRow& row,
                    const QHash<QString, QString>& extras, double k) const;
     QHash<QString, QString> extrasFor(int page) const;
+    double tableWidth() const;
 
     QString path_;
     ReportLayout layout_;
     std::vector<ReportRow> rows_;
     std::vector<Page> pages_;
+    int titleLines_ = 1;  // lines of the list's column headings
 };
 
 } // namespace vantrel

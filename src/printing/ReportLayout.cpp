@@ -152,6 +152,7 @@ ReportLayout parseReportLayout(const QByteArray& json, const QString& name) {
         l.margins = QMarginsF(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble());
     if (l.pageWidthMm() <= 0 || l.pageHeightMm() <= 0) bad(name, QStringLiteral("the margins leave no page"));
 
+    l.title = o.value(QLatin1String("title")).toString();
     l.font = fontOf(o.value(QLatin1String("font")), FontStyle{});
     l.pageHeader = bandOf(o.value(QLatin1String("pageHeader")), l.font, name);
     l.pageFooter = bandOf(o.value(QLatin1String("pageFooter")), l.font, name);
@@ -163,7 +164,6 @@ ReportLayout parseReportLayout(const QByteArray& json, const QString& name) {
         l.rowHeight = o.value(QLatin1String("rowHeight")).toDouble(l.rowHeight);
         if (l.rowHeight <= 0) bad(name, QStringLiteral("the row height is not positive"));
         l.columnTitles = o.value(QLatin1String("columnTitles")).toBool(true);
-        l.growRows = o.value(QLatin1String("growRows")).toBool(false);
         FontStyle bold = l.font;
         bold.bold = true;
         l.titleFont = fontOf(o.value(QLatin1String("titleFont")), bold);

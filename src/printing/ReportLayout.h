@@ -78,6 +78,7 @@ struct LayoutRows {                 // a document's table of staged rows (one ro
 
 struct ReportLayout {
     enum Kind { Document, List } kind = List;
+    QString title;                  // template of the PDF's document title, read from the first row
     QPageSize pageSize = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{10, 10, 10, 10};
@@ -91,7 +92,6 @@ struct ReportLayout {
     std::vector<LayoutColumn> columns;
     double rowHeight = 5;
     bool columnTitles = true;
-    bool growRows = false;          // a detail line takes as many row heights as its cell with the most lines
     FontStyle titleFont;
     std::vector<LayoutGroup> groups;
     QStringList totals;

@@ -2,6 +2,8 @@
 
 #include "platform/Database.h"
 #include "platform/ProgramHome.h"
+#include "platform/SharedFiles.h"
+#include "printing/DeskStaging.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -18,7 +20,32 @@ static void initReportLayouts() {
 
 namespace vantrel {
 
+namespace {
+
+QStringList tableLayout(Database& db, const QString& schema) {
+    QStringList out;
+    Recordset rs = db.query(QStringLiteral("PRAGMA %1.table_info(Printing)").arg(schema));
+    while (rs.next()) out << Database::quoteIdentifier(rs.text(QStringLiteral("name"))) + QLatin1Char(' ') + rs.text(QStringLiteral("type"));
+    return out;
+}
+
+} // namespace
+
+void useDeskStaging(Database& db) {
+    const QStringList shared = tableLayout(db, QStringLiteral("main"));
+    if (shared.isEmpty()) return;
+    // The layout of a table that is not there is never asked for: the engine would keep that
+    // statement without columns.
+    const bool own = db.scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = 'Printing'")).isValid();
+    if (own && tableLayout(db, QStringLiteral("temp")) == shared) return;
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.Printing"));
+    db.exec(QStringLiteral("CREATE TEMP TABLE Printing (%1)").arg(shared.join(QStringLiteral(", "))));
+}
+
+void dropDeskStaging(Database& db) { db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.Printing")); }
+
 void stagePrintingRows(Database& db, const std::vector<QVariantMap>& rows) {
+    useDeskStaging(db);
     // Column names come from the program, but only the staging table's own columns may form SQL:
     // each name is checked once; rows with the same columns reuse one cached statement.
     static const QRegularExpression allowed(QStringLiteral("^(T|N|M|C|OT|ON|OM)[0-9]{1,2}$|^FromDate$"),
@@ -33,7 +60,7 @@ void stagePrintingRows(Database& db, const std::vector<QVariantMap>& rows) {
         checked.insert(name);
     };
 
-    Transaction tx(db);
+    TempTablesWork tx(db);
     db.exec(QStringLiteral("DELETE FROM Printing"));
     // Rows almost always share one set of columns: the insert text is built again only when it changes.
     QStringList columns;

@@ -1,4 +1,5 @@
 #include "printing/frmDesign.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "ui/FaceButton.h"
 
 #include "common/Globals.h"
@@ -54,6 +55,7 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
     Lvw1->setColumnWidth(2, 133);
     Lvw1->setColumnWidth(3, 67);
     Lvw1->setColumnWidth(4, 413);
+    showAllColumns(Lvw1);
     Lvw1->setAlternatingRowColors(true);
     QPalette pal = Lvw1->palette();
     pal.setColor(QPalette::Base, Qt::white);

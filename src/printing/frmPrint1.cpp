@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/SharedRoutines.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "platform/Desktop.h"
@@ -25,7 +26,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QTimer>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -186,13 +187,12 @@ void frmPrint1::GetSendDirectWhatsapp() {
             whatsappQueueMessage(company, txtFromPartyMessage->text(), txtDetails->text(), txtBrandingWebsite->text(),
                                  QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
         queueWhatsapp(WhatsAppDb, *answer, pdf, message);
-        // The sender reads the row once it is saved; it starts a moment later and runs on its own.
+        // The sender starts a second after the row is saved, within this action: a start left pending
+        // would outlive the window and fire into whatever company or screen comes next.
+        QThread::msleep(1000);
         const QString sender = ProgramHome::file(QStringLiteral("wa/wa.exe"));
-        QTimer::singleShot(1000, qApp, [sender] {
-            if (!QProcess::startDetached(sender, {}, QFileInfo(sender).absolutePath()))
-                showMessageBox(QMessageBox::NoIcon, applicationTitle(),
-                                    errorBoxText(53, QStringLiteral("The WhatsApp sender could not be started: %1").arg(sender)));
-        });
+        if (!QProcess::startDetached(sender, {}, QFileInfo(sender).absolutePath()))
+            throw AppError(53, QStringLiteral("The WhatsApp sender could not be started: %1").arg(sender));
     }, {.icon = QMessageBox::NoIcon, .title = applicationTitle()});
 }
 

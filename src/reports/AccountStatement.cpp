@@ -15,8 +15,6 @@ namespace vantrel {
 
 namespace {
 
-QString amountText(double v) { return QString::number(v, 'f', 2); }
-
 // The vouchers behind the account's postings of the period, for the detail statements to join to.
 const char* const kPeriodVouchers =
     "SELECT l.VoucherID FROM Ledger l WHERE l.AccountID = ? AND l.EntryDate >= ? AND l.EntryDate < ?";
@@ -39,7 +37,7 @@ std::unordered_map<qint64, VoucherDetail> voucherDetails(Database& db, const Par
                                           " WHERE VoucherID IN (%1)").arg(in), period);
     while (v.next()) {
         VoucherDetail& d = out[v.integer(QStringLiteral("VoucherID"))];
-        d.narration = QStringLiteral("(+) Tax = ") + plainNumber(v.number(QStringLiteral("VatAmount")));
+        d.narration = QStringLiteral("(+) Tax = ") + numberText(v.number(QStringLiteral("VatAmount")));
         d.saleFields = saleFields(v);
     }
     // Item lines in the order they were entered.
@@ -49,21 +47,21 @@ std::unordered_map<qint64, VoucherDetail> voucherDetails(Database& db, const Par
         VoucherDetail& d = out[i.integer(QStringLiteral("VoucherID"))];
         const auto plain = [&](const char* column) {
             const QString name = QLatin1String(column);
-            return i.isNull(name) ? QString() : plainNumber(i.number(name));
+            return i.isNull(name) ? QString() : numberText(i.number(name));
         };
         d.items += i.text(QStringLiteral("ItemName")) + QLatin1Char('\n');
         d.quantities += plain("AltQty") + QLatin1Char(' ') + i.text(QStringLiteral("PerUnitName")) + QLatin1Char('(') + plain("Qty") +
-                        QStringLiteral(" x ") + plainNumber(i.number(QStringLiteral("SelectedPrice"))) + QStringLiteral(" = ") +
-                        plainNumber(i.number(QStringLiteral("BasicAmount"))) + QStringLiteral(")\n");
+                        QStringLiteral(" x ") + numberText(i.number(QStringLiteral("SelectedPrice"))) + QStringLiteral(" = ") +
+                        numberText(i.number(QStringLiteral("BasicAmount"))) + QStringLiteral(")\n");
     }
     Recordset s = db.query(QStringLiteral("SELECT VoucherID, BillSundryType, BillSundryName, OnValue, Percentage, Amount"
                                           " FROM BillSundryTransaction WHERE VoucherID IN (%1) ORDER BY VoucherID, rowid").arg(in), period);
     while (s.next()) {
         VoucherDetail& d = out[s.integer(QStringLiteral("VoucherID"))];
         d.narration += QStringLiteral("\n(") + s.text(QStringLiteral("BillSundryType")) + QStringLiteral(") ") +
-                       s.text(QStringLiteral("BillSundryName")) + QStringLiteral(" (") + plainNumber(s.number(QStringLiteral("OnValue"))) +
-                       QStringLiteral(" x ") + plainNumber(s.number(QStringLiteral("Percentage"))) + QStringLiteral(")  = ") +
-                       amountText(s.number(QStringLiteral("Amount")));
+                       s.text(QStringLiteral("BillSundryName")) + QStringLiteral(" (") + numberText(s.number(QStringLiteral("OnValue"))) +
+                       QStringLiteral(" x ") + numberText(s.number(QStringLiteral("Percentage"))) + QStringLiteral(")  = ") +
+                       money::text(s.number(QStringLiteral("Amount")));
     }
     return out;
 }
@@ -199,11 +197,11 @@ AccountStatement accountStatement(Database& db, qint64 accountId, const LedgerPe
 }
 
 QString statementDebitText(const StatementLine& line) {
-    return line.kind != StatementLine::CashBill && line.isDebit ? amountText(line.amount) : QString();
+    return line.kind != StatementLine::CashBill && line.isDebit ? money::text(line.amount) : QString();
 }
 
 QString statementCreditText(const StatementLine& line) {
-    return line.kind != StatementLine::CashBill && !line.isDebit ? amountText(line.amount) : QString();
+    return line.kind != StatementLine::CashBill && !line.isDebit ? money::text(line.amount) : QString();
 }
 
 QString statementBalanceText(const StatementLine& line) {

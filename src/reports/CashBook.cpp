@@ -12,8 +12,6 @@ namespace vantrel {
 
 namespace {
 
-QString fixed(double v) { return QString::number(money::round(v), 'f', 2); }
-
 std::vector<AccountChoice> choices(Database& db, const QString& sql) {
     std::vector<AccountChoice> out;
     Recordset rs = db.query(sql);
@@ -39,7 +37,7 @@ double movedBefore(Database& db, qint64 accountId, const QDate& from) {
 
 QString balanceWithSide(double balance) {
     const double b = money::round(balance);
-    return b > 0 ? fixed(b) + QStringLiteral(" Dr.") : fixed(-b) + QStringLiteral(" Cr.");
+    return b > 0 ? money::text(b) + QStringLiteral(" Dr.") : money::text(-b) + QStringLiteral(" Cr.");
 }
 
 std::vector<AccountChoice> cashBankAccounts(Database& db) {
@@ -114,7 +112,7 @@ CashBankBookResult loadCashBankBook(Database& db, qint64 accountId, const QDate&
 
 void stageCashBankBook(Database& companyDb, Database& registerDb, const CashBankBookResult& book) {
     QVariantMap header = companyHeader(readCompanyRow(companyDb));
-    header.insert(QStringLiteral("T8"), QStringLiteral("Op. Bal : ") + fixed(qAbs(book.opening)));
+    header.insert(QStringLiteral("T8"), QStringLiteral("Op. Bal : ") + money::text(qAbs(book.opening)));
     header.insert(QStringLiteral("T16"), QStringLiteral("Account of ") + book.account + QStringLiteral(" From ") +
                                              typedDate(book.from) + QStringLiteral(" To ") + typedDate(book.to));
     std::vector<QVariantMap> rows;
@@ -232,8 +230,8 @@ void stageMonthlySummary(Database& companyDb, Database& registerDb, const Monthl
     for (const SummaryMonth& s : summary.months) {
         QVariantMap m = header;
         m.insert(QStringLiteral("T1"), s.caption);
-        m.insert(QStringLiteral("T2"), fixed(s.debit));
-        m.insert(QStringLiteral("T3"), fixed(s.credit));
+        m.insert(QStringLiteral("T2"), money::text(s.debit));
+        m.insert(QStringLiteral("T3"), money::text(s.credit));
         m.insert(QStringLiteral("T4"), balanceWithSide(s.balance));
         m.insert(QStringLiteral("N1"), ++n);
         rows.push_back(std::move(m));

@@ -32,7 +32,6 @@ const QString kAmountText = QStringLiteral(
 QString dayBound(const QDate& d) { return isoDate(d); }
 QString afterDay(const QDate& d) { return isoDate(d.addDays(1)); }
 
-QString amountText(double v) { return QString::number(money::round(v), 'f', 2); }
 
 } // namespace
 
@@ -146,8 +145,8 @@ void stageDayBook(Database& companyDb, Database& registerDb, const DayBookResult
     header.insert(QStringLiteral("C7"), readCompanyRow(companyDb).value(QStringLiteral("DutyType")));
     header.insert(QStringLiteral("T16"), QStringLiteral("DAY BOOK"));
     header.insert(QStringLiteral("T17"), typedDate(book.from) + QStringLiteral(" To ") + typedDate(book.to));
-    header.insert(QStringLiteral("T11"), FormatIndianAmount(book.totalDr));
-    header.insert(QStringLiteral("T12"), FormatIndianAmount(book.totalCr));
+    header.insert(QStringLiteral("T11"), money::indian(book.totalDr));
+    header.insert(QStringLiteral("T12"), money::indian(book.totalCr));
     std::vector<QVariantMap> rows;
     rows.reserve(book.lines.size());
     qint64 n = 0;
@@ -156,8 +155,8 @@ void stageDayBook(Database& companyDb, Database& registerDb, const DayBookResult
         m.insert(QStringLiteral("T1"), l.first ? typedDate(l.date) : QString());
         m.insert(QStringLiteral("T2"), l.first ? ShortVoucherType(l.kind) : QString());
         m.insert(QStringLiteral("T3"), l.account);
-        m.insert(QStringLiteral("T4"), l.debit ? amountText(l.amount) : QString());
-        m.insert(QStringLiteral("T5"), l.debit ? QString() : amountText(l.amount));
+        m.insert(QStringLiteral("T4"), l.debit ? money::text(l.amount) : QString());
+        m.insert(QStringLiteral("T5"), l.debit ? QString() : money::text(l.amount));
         m.insert(QStringLiteral("T6"), l.narration);
         m.insert(QStringLiteral("N1"), ++n);
         rows.push_back(std::move(m));
@@ -189,7 +188,7 @@ class IndianAmounts {
 public:
     QString operator()(double v) {
         auto it = texts_.constFind(v);
-        if (it == texts_.constEnd()) it = texts_.insert(v, FormatIndianAmount(v));
+        if (it == texts_.constEnd()) it = texts_.insert(v, money::indian(v));
         return it.value();
     }
 
@@ -230,7 +229,6 @@ const DetailedRow& doubleRule() {
     return rule;
 }
 
-QString plainNumber(double v) { return QString::number(v, 'g', 15); }
 
 } // namespace
 
@@ -251,9 +249,9 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
         while (rs.next())
             items[rs.integer(QStringLiteral("VoucherID"))].push_back(
                 {rs.text(QStringLiteral("ItemName")),
-                 QStringLiteral("(%1 x %2 = %3)").arg(plainNumber(rs.number(QStringLiteral("Qty"))),
-                                                     plainNumber(rs.number(QStringLiteral("SelectedPrice"))),
-                                                     plainNumber(rs.number(QStringLiteral("BasicAmount"))))});
+                 QStringLiteral("(%1 x %2 = %3)").arg(numberText(rs.number(QStringLiteral("Qty"))),
+                                                     numberText(rs.number(QStringLiteral("SelectedPrice"))),
+                                                     numberText(rs.number(QStringLiteral("BasicAmount"))))});
     }
     QHash<QString, std::pair<double, double>> salePurchase;  // day -> sales, purchases
     if (options.dailySalePurchase) {
@@ -436,8 +434,8 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
         if (options.dailySalePurchase) {
             const auto sp = salePurchase.value(key);
             DetailedRow s;
-            s[1] = QStringLiteral("Sales = ") + amountText(sp.first);
-            if (money::round(sp.second) != 0) s[1] += QStringLiteral("Purchase = ") + amountText(sp.second);
+            s[1] = QStringLiteral("Sales = ") + money::text(sp.first);
+            if (money::round(sp.second) != 0) s[1] += QStringLiteral("Purchase = ") + money::text(sp.second);
             rows.push_back(std::move(s));
             rows.push_back(doubleRule());
         }

@@ -14,6 +14,7 @@
 #include "reports/frmCashBookSummary.h"
 #include "reports/frmDayBook.h"
 #include "reports/frmDayBookDetailed.h"
+#include "reports/frmLogBookParts.h"
 #include "reports/frmMonthlySummary.h"
 #include "reports/frmPaymentRegister.h"
 #include "reports/frmQuickPaymentRegister.h"
@@ -60,6 +61,7 @@ void BookScreen::addDates(const QString& toBox) {
     dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
     for (QLineEdit* b : {txtFromDate, txtToDate}) {
         selectAllOnFocus(b);
+        logbook::dateKeysOnly(b);
         b->setMaximumWidth(100);
     }
     top->addWidget(new QLabel(QStringLiteral("From Date"), this));
@@ -98,13 +100,14 @@ QTreeWidget* BookScreen::addList(const QString& name, std::initializer_list<List
     for (const ListColumn& c : columns) headers << QLatin1String(c.header);
     list->setHeaderLabels(headers);
     int i = 0;
+    std::vector<int> widths;
     for (const ListColumn& c : columns) {
-        if (c.twips == 0) list->setColumnHidden(i, true);
-        else list->setColumnWidth(i, c.twips / 15);
+        widths.push_back(c.twips / 15);
         if (c.right) list->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
         list->setProperty(QStringLiteral("right%1").arg(i).toLatin1().constData(), c.right);
         ++i;
     }
+    logbook::fitColumnsToView(list, widths);
     SetListViewStripes(list, 16777215, kListStripeColour);
     body->addWidget(list, 1);
     return list;
@@ -165,11 +168,7 @@ bool BookScreen::onKey(QObject* target, int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     if (target != txtFromDate && target != txtToDate) return false;
     auto* box = static_cast<QLineEdit*>(target);
-    if (!acceptTypedDate(box == txtFromDate ? dtpFromDate : dtpToDate, box)) {
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
-        box->setFocus();
-        return true;
-    }
+    if (logbook::completeTypedDate(box, box == txtFromDate ? dtpFromDate : dtpToDate) == logbook::TypedDate::NotADate) return true;
     QWidget* next = box == txtFromDate ? static_cast<QWidget*>(txtToDate) : (afterTo_ ? afterTo_ : cmdOK);
     if (next) next->setFocus(Qt::TabFocusReason);
     return true;

@@ -1,22 +1,12 @@
 #include "reports/Depreciation.h"
 
-#include "accounts/Posting.h"
 #include "platform/Money.h"
+#include "platform/Numbers.h"
 
 namespace vantrel {
 
-namespace {
-
-constexpr qint64 kDepreciationAccount = 18;
-const QString kJournal = QStringLiteral("Journal");
-const QString kDepreciationMark = QStringLiteral("Depriciation");
-
-QString plain(double v) { return QString::number(v, 'g', 15); }
-
-} // namespace
-
 QString DepreciationRow::opText() const {
-    return plain(opBal) + (debitOpening ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+    return numberText(opBal) + (debitOpening ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
 QDate depreciationCheckDate(Database& db) {
@@ -57,37 +47,11 @@ std::vector<DepreciationRow> depreciationChart(Database& db, const QDate& asOn, 
     return out;
 }
 
-int postDepreciation(Database& db, const std::vector<DepreciationRow>& rows, const QDate& asOn, const LoginUser& user) {
-    if (!db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {kDepreciationAccount}).isValid())
-        throw PostingRefused(QStringLiteral("Depreciation account (18) not found. No entry posted."));
-    for (const DepreciationRow& r : rows)
-        if (money::round(r.depreciation) < 0)
-            throw PostingRefused(QStringLiteral("Dep. Amt of %1 is negative. No entry posted.").arg(r.account));
-    const QString date = asOn.toString(Qt::ISODate);
-    Transaction tx(db);
-    int posted = 0;
-    for (const DepreciationRow& r : rows) {
-        if (money::round(r.depreciation) == 0) continue;
-        if (db.scalar(QStringLiteral("SELECT 1 FROM Ledger WHERE AccountID = ? AND TranType = ? AND OT5 = ?"
-                                     " AND EntryDate >= ? AND EntryDate < ?"),
-                      {r.accountId, kJournal, kDepreciationMark, date, asOn.addDays(1).toString(Qt::ISODate)})
-                .isValid())
-            throw PostingRefused(QStringLiteral("Depreciation of %1 is already posted for %2. No entry posted.")
-                                     .arg(r.account, asOn.toString(QStringLiteral("dd-MM-yyyy"))));
-        const QString narration = QStringLiteral("Dep @ ") + plain(r.rate);
-        VoucherDocument doc;
-        doc.header.kind = kJournal;
-        doc.header.vchNo = db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"),
-                                     {kJournal}).toLongLong();
-        doc.header.entryDate = asOn;
-        doc.header.user = user;
-        doc.lines.push_back(PostingLine::credit(r.accountId, r.depreciation).withNarration(narration).withOtherSide(kDepreciationMark));
-        doc.lines.push_back(PostingLine::debit(kDepreciationAccount, r.depreciation).withNarration(narration).withOtherSide(r.account));
-        postVoucher(db, doc);
-        ++posted;
-    }
-    tx.commit();
-    return posted;
+std::vector<DepreciationEntry> depreciationEntries(const std::vector<DepreciationRow>& rows) {
+    std::vector<DepreciationEntry> out;
+    out.reserve(rows.size());
+    for (const DepreciationRow& r : rows) out.push_back({r.accountId, r.account, r.rate, r.depreciation});
+    return out;
 }
 
 } // namespace vantrel

@@ -1,11 +1,11 @@
 #pragma once
-// The depreciation chart of the fixed assets (accounts of group 4 itself) as on a date, and its
-// posting as journal vouchers through the posting service.
+// The depreciation chart of the fixed assets (accounts of group 4 itself) as on a date, and the
+// entries the accounts' depreciation journal posts from it.
 //
 // Each asset: opening O (OpBal signed by DC), additions B (debits before the check date), A (debits
 // from it on, at half the rate), sales S (credits up to the as-on date). Total = O + B + A, Net =
 // Total − S, Dep. Amt = r·O/100 + r·B/100 + (r/2)·A/100, each part rounded to paise.
-#include "common/LoginUser.h"
+#include "accounts/DepreciationPosting.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -35,12 +35,7 @@ struct DepreciationRow {
 QDate depreciationCheckDate(Database& db);
 std::vector<DepreciationRow> depreciationChart(Database& db, const QDate& asOn, const QDate& checkDate);
 
-// Posts one journal voucher per row, all in one transaction, dated `asOn` (the date the chart was
-// computed for): Dr Depreciation (account 18), Cr the asset. Rows with Dep. Amt 0 are skipped. Refused
-// with PostingRefused and nothing written when account 18 is missing, a row's Dep. Amt is negative, or
-// an asset already has a depreciation posted for that date. Returns the number of vouchers written.
-int postDepreciation(Database& db, const std::vector<DepreciationRow>& rows, const QDate& asOn, const LoginUser& user);
-
-inline const QString kDepreciationPosted = QStringLiteral(" Entries Posted Sucessfully");
+// The rows as the depreciation journal takes them (postDepreciation).
+std::vector<DepreciationEntry> depreciationEntries(const std::vector<DepreciationRow>& rows);
 
 } // namespace vantrel

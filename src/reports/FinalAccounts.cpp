@@ -78,7 +78,25 @@ struct Pass {
 // bounds the range and a line carrying a time of day still counts.
 QString dayAfter(const QDate& d) { return d.addDays(1).toString(Qt::ISODate); }
 
-Pass runPass(Database& db, const QDate& from, const QDate& to) {
+// Which ledger rows a statement counts.
+enum class Rows {
+    Trial,     // the trial balance: neither the second book's kinds nor the older stock kinds
+    MainBook,  // the balance sheet: every kind of the ordinary books (ON5 0 or empty)
+    All,       // trading and profit and loss: every row of both books
+};
+
+QString rowsFilter(Rows rows) {
+    switch (rows) {
+    case Rows::Trial:
+        return QStringLiteral(" AND (ON5 = 0 OR ON5 IS NULL)"
+                              " AND IFNULL(TranType, '') NOT IN ('Stock Issue', 'Stock Receive', 'Simple Payment', 'Simple Receipt')");
+    case Rows::MainBook: return QStringLiteral(" AND (ON5 = 0 OR ON5 IS NULL)");
+    case Rows::All: break;
+    }
+    return {};
+}
+
+Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows) {
     Pass p;
     p.tree = readTree(db);
     Recordset rs = db.query(
@@ -87,10 +105,10 @@ Pass runPass(Database& db, const QDate& from, const QDate& to) {
             " CASE WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END AS op, m.upto, m.period"
             " FROM Account a LEFT JOIN (SELECT AccountID, SUM(Amount1) AS upto,"
             " SUM(CASE WHEN EntryDate >= ? THEN Amount1 END) AS period FROM Ledger"
-            " WHERE EntryDate < ? AND (ON5 = 0 OR ON5 IS NULL)"
-            " AND IFNULL(TranType, '') NOT IN ('Stock Issue', 'Stock Receive', 'Simple Payment', 'Simple Receipt')"
+            " WHERE EntryDate < ?%1"
             " GROUP BY AccountID) m ON m.AccountID = a.AccountID"
-            " ORDER BY a.AccountName COLLATE NOCASE, a.AccountID"),
+            " ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
+            .arg(rowsFilter(rows)),
         {from.toString(Qt::ISODate), dayAfter(to)});
     while (rs.next()) {
         AccountLine l;
@@ -385,11 +403,11 @@ QDate yearStart(Database& db) {
 }
 
 std::vector<AccountLine> accountLines(Database& db, const QDate& from, const QDate& to) {
-    return runPass(db, from, to).lines;
+    return runPass(db, from, to, Rows::Trial).lines;
 }
 
 TrialBalance closingTrial(Database& db, const QDate& to, const TrialFilter& filter) {
-    const Pass pass = runPass(db, to, to);
+    const Pass pass = runPass(db, to, to, Rows::Trial);
     TrialBalance t;
     for (const AccountLine& l : pass.lines) {
         if (!startsWith(l.name, filter.account) || !startsWith(l.groupName, filter.group)) continue;
@@ -404,7 +422,7 @@ TrialBalance closingTrial(Database& db, const QDate& to, const TrialFilter& filt
 
 TrialBalance openingTrial(Database& db, const TrialFilter& filter) {
     const QDate start = yearStart(db);
-    const Pass pass = runPass(db, start, start.addDays(-1));
+    const Pass pass = runPass(db, start, start.addDays(-1), Rows::Trial);
     TrialBalance t;
     for (const AccountLine& l : pass.lines) {
         if (l.opening == 0) continue;
@@ -420,14 +438,14 @@ TrialBalance openingTrial(Database& db, const TrialFilter& filter) {
 }
 
 GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
-    const Pass pass = runPass(db, to, to);
-    std::map<QString, TrialGroup> byName;  // case-blind order of the primary group's name
+    const Pass pass = runPass(db, to, to, Rows::Trial);
+    std::map<QString, TrialGroup> byName;  // case-blind order of the group's name
     std::vector<TrialRow> all;
     for (const AccountLine& l : pass.lines) {
         if (l.toBalance == 0) continue;
-        TrialGroup& g = byName[l.headName.toUpper() + QChar(0) + QString::number(l.headId)];
-        g.groupId = l.headId;
-        g.name = l.headName;
+        TrialGroup& g = byName[l.groupName.toUpper() + QChar(0) + QString::number(l.groupId)];
+        g.groupId = l.groupId;
+        g.name = l.groupName;
         TrialRow r{l.accountId, l.name, 0, 0};
         addToSide(r, l.toBalance);
         g.accounts.push_back(r);
@@ -450,25 +468,27 @@ GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
 }
 
 StockValues stockValues(Database& db, const QDate& from, const QDate& to) {
-    return valueStock(db, runPass(db, from, to), from, to);
+    return valueStock(db, runPass(db, from, to, Rows::All), from, to);
 }
 
 TradingAccount tradingAccount(Database& db, const QDate& from, const QDate& to) {
-    return trading(db, runPass(db, from, to), from, to);
+    return trading(db, runPass(db, from, to, Rows::All), from, to);
 }
 
 ProfitLoss profitLoss(Database& db, const QDate& from, const QDate& to) {
-    return profitAndLoss(db, runPass(db, from, to), from, to);
+    return profitAndLoss(db, runPass(db, from, to, Rows::All), from, to);
 }
 
-double netResult(Database& db, const QDate& from, const QDate& to) { return profitLoss(db, from, to).net; }
+double netResult(Database& db, const QDate& from, const QDate& to) {
+    return profitAndLoss(db, runPass(db, from, to, Rows::MainBook), from, to).net;
+}
 
 std::vector<CapitalShare> capitalShares(Database& db, const QDate& to, double net) {
-    return shares(runPass(db, yearStart(db), to), net);
+    return shares(runPass(db, yearStart(db), to, Rows::MainBook), net);
 }
 
 BalanceSheet balanceSheet(Database& db, const QDate& to, bool final) {
-    const Pass pass = runPass(db, yearStart(db), to);
+    const Pass pass = runPass(db, yearStart(db), to, Rows::MainBook);
     const GroupTree& tree = pass.tree;
     BalanceSheet bs;
     const ProfitLoss pl = profitAndLoss(db, pass, yearStart(db), to);

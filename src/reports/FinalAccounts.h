@@ -1,9 +1,13 @@
 #pragma once
-// The year's final accounts read from the main book: trial balances, trading, profit and loss and
-// the balance sheet. One pass reads every account with its opening (OpBal signed by DC), its lines
-// up to To and its lines From..To in one GROUP BY AccountID; the group tree is resolved once per run
-// by each account's current group. Every account lands exactly once: under its primary group, or
-// "(No Group)" when its group is unknown or the tree above it is broken (a cycle, a deleted parent).
+// The year's final accounts: trial balances, trading, profit and loss and the balance sheet. One
+// pass reads every account with its opening (OpBal signed by DC), its lines up to To and its lines
+// From..To in one GROUP BY AccountID; the group tree is resolved once per run by each account's
+// current group. Every account lands exactly once: under its primary group, or "(No Group)" when its
+// group is unknown or the tree above it is broken (a cycle, a deleted parent).
+//
+// Which rows count: the trial balances leave out the second book's kinds and the older stock kinds;
+// the trading and profit and loss windows count every row of both books; the balance sheet, and the
+// net result it and the capital ledger share out, count every kind of the ordinary books.
 //
 // One gross and one net: trading heads (subtrees of 22, 24 on the debit side, 23, 26 on the credit
 // side) opening + movements From..To, plus opening stock, less closing stock; the net adds the profit
@@ -67,7 +71,9 @@ struct TrialGroup {
 };
 
 struct GroupedTrial {
-    std::vector<TrialGroup> groups;  // by primary group name; groups with no listed account left out
+    // Every group, sub-groups too, with the accounts filed directly under it, by group name;
+    // groups with no listed account left out.
+    std::vector<TrialGroup> groups;
     double totalDr = 0;
     double totalCr = 0;
     double difference = 0;
@@ -77,7 +83,7 @@ struct GroupedTrial {
 TrialBalance closingTrial(Database& db, const QDate& to, const TrialFilter& filter = {});
 // Opening balances (accounts with an opening amount), filtered by all three boxes.
 TrialBalance openingTrial(Database& db, const TrialFilter& filter = {});
-// Closing balances under each account's primary group.
+// Closing balances under each account's own group.
 GroupedTrial closingTrialGrouped(Database& db, const QDate& to);
 
 // Opening and closing stock by the company's Options. `closingValued` is false when no method ran.

@@ -3,7 +3,9 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
+#include "reports/frmLogBookParts.h"
 #include "users/DatePickers.h"
 
 #include <QDateEdit>
@@ -37,38 +39,34 @@ PeriodBoxes newPeriodBoxes(QWidget* parent) {
         dtp = new QDateEdit(parent);
         dtp->setObjectName(picker);
         dtp->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        dtp->hide();
+        dtp->setCalendarPopup(true);
     };
     make(QStringLiteral("txtFromDate"), QStringLiteral("dtpFromDate"), b.txtFromDate, b.dtpFromDate);
     make(QStringLiteral("txtToDate"), QStringLiteral("dtpToDate"), b.txtToDate, b.dtpToDate);
     return b;
 }
 
-void startPeriod(const PeriodBoxes& b, QWidget* ok, const QDate& to, const QDate& orElse) {
+void startPeriod(const PeriodBoxes& b, QWidget* ok, const QDate& to, const QDate& orElse, bool pickerWritesBox) {
     datepickaa(CompanyDb, {b.dtpFromDate, b.dtpToDate});
     if (const auto year = financialYearBounds(CompanyDb)) setPickerDate(b.dtpFromDate, year->start);
     if (!setPickerDate(b.dtpToDate, to)) setPickerDate(b.dtpToDate, orElse);
     b.txtFromDate->setText(typedDate(b.dtpFromDate->date()));
     b.txtToDate->setText(typedDate(b.dtpToDate->date()));
-    QObject::connect(b.txtFromDate, &QLineEdit::returnPressed, b.txtFromDate, [b] {
-        if (acceptTypedDate(b.dtpFromDate, b.txtFromDate)) b.txtToDate->setFocus();
-    });
-    QObject::connect(b.txtToDate, &QLineEdit::returnPressed, b.txtToDate, [b, ok] {
-        if (acceptTypedDate(b.dtpToDate, b.txtToDate)) ok->setFocus();
-    });
+    if (pickerWritesBox) {
+        // A date chosen in a picker reaches its box when the picker is left.
+        QObject::connect(b.dtpFromDate, &QDateEdit::editingFinished, b.txtFromDate,
+                         [b] { b.txtFromDate->setText(typedDate(b.dtpFromDate->date())); });
+        QObject::connect(b.dtpToDate, &QDateEdit::editingFinished, b.txtToDate,
+                         [b] { b.txtToDate->setText(typedDate(b.dtpToDate->date())); });
+    }
+    logbook::typedDateBox(b.txtFromDate, b.dtpFromDate, b.txtToDate);
+    logbook::typedDateBox(b.txtToDate, b.dtpToDate, ok);
+    for (QLineEdit* box : {b.txtFromDate, b.txtToDate}) selectAllOnFocus(box);
 }
 
 QDate lastVoucherOrToday() {
     const QDate last = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
     return last.isValid() ? last : QDate::currentDate();
-}
-
-QLineEdit* newTotalBox(const QString& name, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight);
-    return e;
 }
 
 std::vector<QVariantMap> sideBySideRows(const QVariantMap& common, const QTreeWidget* left, const CellMap& leftCells,

@@ -21,7 +21,7 @@ void openDrillDown(const QString& screen, const QVariantMap& values);
 
 namespace finals {
 
-// The typed From and To boxes over hidden pickers ("dd-MM-yyyy").
+// The typed From and To boxes, each beside its picker ("dd-MM-yyyy").
 struct PeriodBoxes {
     QLineEdit* txtFromDate = nullptr;
     QDateEdit* dtpFromDate = nullptr;
@@ -30,13 +30,11 @@ struct PeriodBoxes {
 };
 PeriodBoxes newPeriodBoxes(QWidget* parent);
 // Bounds the pickers to the year, puts From on its first day and To on `to` (else on `orElse`), and
-// makes Enter complete a typed date and move on: From to To, To to `ok`.
-void startPeriod(const PeriodBoxes& boxes, QWidget* ok, const QDate& to, const QDate& orElse = {});
+// makes Enter complete a typed date and move on: From to To, To to `ok`. With `pickerWritesBox` a
+// date chosen in a picker is written into its box when the picker is left.
+void startPeriod(const PeriodBoxes& boxes, QWidget* ok, const QDate& to, const QDate& orElse = {}, bool pickerWritesBox = true);
 // The date of the latest voucher, or today when there is none.
 QDate lastVoucherOrToday();
-
-// A read-only, right-aligned total box.
-QLineEdit* newTotalBox(const QString& name, QWidget* parent);
 
 // Print rows with two lists side by side: row i carries the i-th row of each list, each list's
 // cells (list column → staged column) only while it has rows, and `common` on every row.

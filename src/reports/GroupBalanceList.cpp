@@ -2,25 +2,19 @@
 
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "reports/LedgerQuery.h"
 
 namespace vantrel {
 
-std::vector<BalanceLine> tranGroupBalances(Database& db, const QString& groupName, const QDate& upTo) {
-    // Tran.Date may carry a time of day: "on or before" is "before the day after".
-    Recordset rs = db.query(
-        QStringLiteral("SELECT a.AccountID, a.AccountName,"
-                       " CASE WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END AS op, m.moved"
-                       " FROM Account a LEFT JOIN (SELECT AccountID,"
-                       " SUM(CASE WHEN DC = 'D' THEN IFNULL(Amount, 0) ELSE -IFNULL(Amount, 0) END) AS moved FROM Tran"
-                       " WHERE Date < ? AND PostType = 'Posted' COLLATE NOCASE GROUP BY AccountID) m ON m.AccountID = a.AccountID"
-                       " WHERE a.AccountsGroupName = ? COLLATE NOCASE ORDER BY a.AccountName COLLATE NOCASE, a.AccountID"),
-        {isoDate(upTo.addDays(1)), groupName.trimmed()});
+std::vector<BalanceLine> groupNameBalances(Database& db, const QString& groupName, const QDate& upTo) {
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupName = ? COLLATE NOCASE"
+                                           " ORDER BY AccountName COLLATE NOCASE, AccountID"),
+                            {groupName.trimmed()});
+    std::vector<qint64> ids;
+    while (rs.next()) ids.push_back(rs.integer(QStringLiteral("AccountID")));
     std::vector<BalanceLine> out;
-    while (rs.next()) {
-        const double balance = money::sum({rs.number(QStringLiteral("op")), rs.number(QStringLiteral("moved"))});
-        if (balance == 0) continue;
-        out.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName")), balance});
-    }
+    for (const AccountTotals& t : accountTotals(db, ids, LedgerPeriod(upTo, upTo, LedgerBook::Main)))
+        if (t.closing != 0) out.push_back({t.accountId, t.accountName, t.closing});
     return out;
 }
 

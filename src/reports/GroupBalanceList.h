@@ -1,6 +1,6 @@
 #pragma once
-// The older list of one group's account balances, from the older posting table Tran: each account's
-// opening (OpBal signed by DC) and its "Posted" Tran rows up to a date, in one GROUP BY. Reads only.
+// The list of one group's account balances at a date, read from the books (the main book, as the
+// trial balance counts it). Reads only.
 #include "platform/Database.h"
 
 #include <QDate>
@@ -19,8 +19,9 @@ struct BalanceLine {
 };
 
 // The accounts whose group name (as the account row carries it) is `groupName`, letter case ignored,
-// by account name; an account whose balance is 0 is left out.
-std::vector<BalanceLine> tranGroupBalances(Database& db, const QString& groupName, const QDate& upTo);
+// by account name, with their balances up to and including `upTo`; an account whose balance is 0 is
+// left out.
+std::vector<BalanceLine> groupNameBalances(Database& db, const QString& groupName, const QDate& upTo);
 
 // What a printed list of balances ("Trial Balance.rpt") stages, one row per line with a balance, each
 // with the company header: T1 the name, N2 the debit, N3 the credit, N1 the row's number and T17

@@ -2,6 +2,7 @@
 
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "platform/SharedFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,10 +29,11 @@ QString openingColumn(LedgerBook book) {
 QString dayAfter(const QDate& d) { return isoDate(d.addDays(1)); }
 
 // The accounts of one call, in the caller's order, as a temporary table the statements join to:
-// any number of ids, each a bound value.
+// any number of ids, each a bound value. It is filled without a lock on the company file: a report
+// never holds up a save, and another desk's reading never makes it fail.
 void loadIds(Database& db, const std::vector<qint64>& ids) {
     db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS books_ids (pos INTEGER PRIMARY KEY, AccountID INTEGER)"));
-    Transaction tx(db);
+    TempTablesWork tx(db);
     db.exec(QStringLiteral("DELETE FROM temp.books_ids"));
     qint64 pos = 0;
     for (qint64 id : ids) db.exec(QStringLiteral("INSERT INTO temp.books_ids (pos, AccountID) VALUES (?, ?)"), {++pos, id});
@@ -316,7 +318,7 @@ std::vector<qint64> allAccountIds(Database& db) {
 
 QString balanceText(double balance) {
     const double b = money::round(balance);
-    return QString::number(std::fabs(b), 'f', 2) + (b > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+    return money::text(std::fabs(b)) + (b > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
 } // namespace vantrel

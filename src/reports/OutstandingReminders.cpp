@@ -2,6 +2,7 @@
 
 #include "messaging/SmsTemplates.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
 #include "printing/Staging.h"
 
 #include <QHash>
@@ -11,8 +12,6 @@
 namespace vantrel {
 
 namespace {
-
-QString amountText(double v) { return QString::number(v, 'f', 2); }
 
 QVariantMap partyRow(const QVariantMap& header, const QString& title, const OutstandingParty& p) {
     QVariantMap m = header;
@@ -29,18 +28,6 @@ QString outstandingPrintTitle(OutstandingSide side, const QDate& asOn) {
     return (side == OutstandingSide::Receivable ? QStringLiteral("OUTSTANDING RECEIVABLE REPORT AS ON : ")
                                                 : QStringLiteral("OUTSTANDING PAYABLE REPORT AS ON : ")) +
            typedDate(asOn);
-}
-
-QVariantMap outstandingHeader(const QVariantMap& company) {
-    QVariantMap h = companyHeader(company);
-    auto text = [&](const char* column) {
-        for (auto it = company.constBegin(); it != company.constEnd(); ++it)
-            if (it.key().compare(QLatin1String(column), Qt::CaseInsensitive) == 0) return it.value().toString();
-        return QString();
-    };
-    h.insert(QStringLiteral("C7"), text("email"));
-    h.insert(QStringLiteral("C8"), text("DutyType"));
-    return h;
 }
 
 std::vector<QVariantMap> outstandingPrintRows(const QVariantMap& header, OutstandingSide side, const QDate& asOn,
@@ -83,7 +70,7 @@ QString outstandingSmsTemplate(Database& companyDb) {
 }
 
 QString outstandingWhatsappText(const QString& partyName, double amount, const QString& companyName) {
-    return QStringLiteral("Dear ") + partyName + QStringLiteral(" Your Balance is ") + amountText(amount) +
+    return QStringLiteral("Dear ") + partyName + QStringLiteral(" Your Balance is ") + money::text(amount) +
            QStringLiteral(". Kindly Pay on time. Ignore this message if already paid.  From: ") + companyName;
 }
 
@@ -123,20 +110,12 @@ ReminderBatch outstandingReminders(Database& companyDb, const QString& text, con
         }
         QHash<QString, QString> values = it->second;
         values.insert(QStringLiteral("Date"), typedDate(asOn));
-        values.insert(QStringLiteral("Balance as on Date"), amountText(p.amount));
+        values.insert(QStringLiteral("Balance as on Date"), money::text(p.amount));
         values.insert(QStringLiteral("Name of Company"), companyName);
         values.insert(QStringLiteral("Current Date"), typedDate(today));
         batch.messages.push_back({mobile, fillSmsTemplate(text, values)});
     }
     return batch;
-}
-
-void queueReminders(Database& smsDb, const std::vector<SmsReminder>& messages) {
-    if (!smsDb.isOpen()) throw DbError(0, QStringLiteral("The SMS database (SMS.mdb) is not open."));
-    Transaction tx(smsDb);
-    for (const SmsReminder& m : messages)
-        smsDb.exec(QStringLiteral("INSERT INTO Printing (M3, M1) VALUES (?, ?)"), {m.mobile, m.message});
-    tx.commit();
 }
 
 std::vector<SmsResult> sendReminders(const SmsGateway& gateway, const std::vector<SmsReminder>& messages) {

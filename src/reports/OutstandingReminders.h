@@ -1,11 +1,9 @@
 #pragma once
 // What the outstanding list prints and sends: the staged rows of Outstanding.rpt and
-// Outstanding Grouped.rpt, the reminder texts from the 'Outstanding Receivable' template, the SMS
-// queue and its sender.
-//
-// The queue (Printing of SMS.mdb) only grows: each message is one row of the number (M3) and the
-// text (M1). The gateway's parts never go into it; the sender builds and percent-encodes each
-// request when it sends.
+// Outstanding Grouped.rpt, the reminder texts from the 'Outstanding Receivable' template and their
+// sending. The program sends the reminders itself, off the screen's thread, and writes each result
+// to the SMS log; no queue row is written, since no sender reads one and a request would carry the
+// gateway's credentials.
 
 #include "messaging/SmsGateway.h"
 #include "platform/Database.h"
@@ -24,8 +22,6 @@ namespace vantrel {
 // "OUTSTANDING RECEIVABLE REPORT AS ON : dd-MM-yyyy" (or PAYABLE).
 QString outstandingPrintTitle(OutstandingSide side, const QDate& asOn);
 
-// The company columns of these prints: C1 to C6 as every report, C7 the e-mail, C8 the GST number.
-QVariantMap outstandingHeader(const QVariantMap& company);
 
 // One row per party, in the order given. Receivables carry the city (T20), the group shown (T31)
 // and the account's area (T22) and stored group (T23); payables the name, mobile and amount.
@@ -64,9 +60,9 @@ struct ReminderBatch {
 ReminderBatch outstandingReminders(Database& companyDb, const QString& text, const std::vector<PartyReminder>& parties,
                                    const QDate& asOn, const QString& companyName, const QDate& today = QDate::currentDate());
 
-// Appends the messages to the queue in one transaction. Throws DbError when the SMS database is
-// not open.
-void queueReminders(Database& smsDb, const std::vector<SmsReminder>& messages);
+// What the screen says when the SMS gateway is not set up (nothing is sent then).
+inline const QString kSmsNotSetUpText =
+    QStringLiteral("To Enable sending SMS, make sure you have correctly entered SMS API in Options");
 
 // Sends each message through the gateway, in order. Safe on a worker thread.
 std::vector<SmsResult> sendReminders(const SmsGateway& gateway, const std::vector<SmsReminder>& messages);

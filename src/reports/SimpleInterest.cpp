@@ -7,18 +7,13 @@
 
 namespace vantrel {
 
-namespace {
-
-QString amount(double v) { return QString::number(v, 'f', 2); }
-
-} // namespace
-
 SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDate& from, const QDate& to, const InterestTerms& terms,
                                       bool endDayOption, bool lastDateOnOpening) {
     if (from > to) throw InterestRefused(QStringLiteral("The From Date is after the To Date: there is no period to charge."));
     SimpleInterestCalc c;
     c.accountId = accountId;
-    c.period = LedgerPeriod(from, to, LedgerBook::Main);
+    // Every row of the account counts, the second book's too, as in the account book's interest view.
+    c.period = LedgerPeriod(from, to, LedgerBook::Both);
     c.terms = terms;
     c.terms.countEndDay = endDayOption && !lastDateOnOpening;
     AccountLedger ledger = accountLedger(db, accountId, c.period);
@@ -41,7 +36,9 @@ SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDat
 
 QString ledgerBalText(const SimpleInterestCalc& calc, size_t i) {
     if (i >= calc.sheet.lines.size() || i >= calc.running.size() || calc.sheet.lines[i].opening) return {};
-    return sideText(calc.running[i]);
+    // A running balance of nil reads as a debit here.
+    const double b = money::round(calc.running[i]);
+    return money::text(std::fabs(b)) + (b < 0 ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
 }
 
 QString balanceWithInterestText(const SimpleInterestCalc& calc, size_t i) {
@@ -72,13 +69,7 @@ InterestTotals interestTotals(const InterestSheet& sheet, const std::vector<bool
     return t;
 }
 
-QString sideText(double v) { return amount(std::fabs(v)) + (v > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")); }
-
-QString netInterestText(double v) {
-    QString s = QString::number(std::fabs(v), 'f', 3);
-    if (s.endsWith(QLatin1Char('0'))) s.chop(1);
-    return s + (v > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
-}
+QString sideText(double v) { return money::text(std::fabs(v)) + (v > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")); }
 
 std::vector<VoucherEntryLine> interestJournalLines(Database& db, qint64 partyId, double net) {
     const double n = money::round(net);

@@ -59,9 +59,8 @@ struct InterestTotals {
 // Over the lines whose tick is set (`ticked` runs beside sheet.lines).
 InterestTotals interestTotals(const InterestSheet& sheet, const std::vector<bool>& ticked);
 
-// "620.00 Dr." / "45.50 Cr." (zero reads Cr.); the net interest keeps up to three decimals.
+// "620.00 Dr." / "45.50 Cr." (zero reads Cr.): the net interest and the balances of the totals bar.
 QString sideText(double amount);
-QString netInterestText(double amount);
 
 // The journal's two lines for a net interest N: N > 0 the party Dr and 990 Cr, N < 0 the party Cr and
 // 991 Dr. Refuses N = 0 and a missing interest account with a message.

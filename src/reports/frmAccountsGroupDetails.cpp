@@ -11,12 +11,13 @@
 #include "printing/frmPrint1.h"
 #include "reports/LedgerQuery.h"
 #include "reports/frmLogBook.h"
+#include "reports/frmLogBookParts.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -36,15 +37,9 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
     txtAccountsGroupID->hide();
     txtAccountsGroupName->hide();
     dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
-    lv1 = new QTreeWidget(this);
-    lv1->setObjectName(QStringLiteral("lv1"));
-    lv1->setRootIsDecorated(false);
-    lv1->setHeaderLabels({QStringLiteral("Account ID"), QStringLiteral("Name"), QStringLiteral("Debit "), QStringLiteral("Credit")});
-    lv1->setColumnHidden(0, true);
-    lv1->setColumnWidth(1, 18168 / 15);
-    lv1->setColumnWidth(2, 3528 / 15);
-    lv1->setColumnWidth(3, 3528 / 15);
-    SetListViewStripes(lv1, 16777215, kListStripeColour);
+    lv1 = logbook::reportList(this, QStringLiteral("lv1"),
+                              {QStringLiteral("Account ID"), QStringLiteral("Name"), QStringLiteral("Debit "), QStringLiteral("Credit")},
+                              {0, 18168 / 15, 3528 / 15, 3528 / 15});
     txtTotalDr = readOnlyBox(this, QStringLiteral("txtTotalDr"));
     txtTotalCr = readOnlyBox(this, QStringLiteral("txtTotalCr"));
     txtBalance = readOnlyBox(this, QStringLiteral("txtBalance"));
@@ -83,17 +78,16 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
     connect(lv1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         if (!item) return;
         const qint64 id = item->text(0).toLongLong();
-        runGuarded([&] {
-            frmLogBook* book = Screens::get<frmLogBook>();
-            const auto year = financialYearBounds(CompanyDb);
-            book->showLedger(id, year ? year->start : loadedTo_, loadedTo_);
-        });
+        std::optional<YearBounds> year;
+        runGuarded([&] { year = financialYearBounds(CompanyDb); });
+        Screens::get<frmLogBook>()->openLedger(id, year ? year->start : loadedTo_, loadedTo_);
     });
     runGuarded([&] {
         datepickaa(CompanyDb, {dtpToDate});
         const QDate last = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
         if (last.isValid()) setPickerDate(dtpToDate, last);
     });
+    (new KeyPreview(this))->setEscape([this] { close(); });
 }
 
 void frmAccountsGroupDetails::setGroup(qint64 groupId, const QString& groupName, const QDate& toDate) {
@@ -106,13 +100,15 @@ void frmAccountsGroupDetails::setGroup(qint64 groupId, const QString& groupName,
 void frmAccountsGroupDetails::loadFromDrillDown() {
     setGroup(property("GroupID").toLongLong(), property("GroupName").toString(), property("ToDate").toDate());
     Lv1Load();
+    lv1->setFocus();
 }
 
 void frmAccountsGroupDetails::Lv1Load() {
     runGuarded([&] {
         const QDate to = dtpToDate->date();
         const qint64 group = txtAccountsGroupID->text().toLongLong();
-        const auto totals = accountTotals(CompanyDb, groupAccountIds(CompanyDb, group), {to, to, LedgerBook::Main});
+        // The accounts filed directly under the group; its sub-groups have rows of their own.
+        const auto totals = accountTotals(CompanyDb, groupOwnAccountIds(CompanyDb, group), {to, to, LedgerBook::Main});
         std::vector<BalanceLine> lines;
         for (const AccountTotals& t : totals) lines.push_back({t.accountId, t.accountName, t.closing});
         showBalanceList(lv1, txtTotalDr, txtTotalCr, txtBalance, lines);
@@ -129,7 +125,7 @@ void showBalanceList(QTreeWidget* list, QLineEdit* totalDr, QLineEdit* totalCr, 
     QList<QTreeWidgetItem*> items;
     for (const BalanceLine& l : lines) {
         if (l.balance == 0) continue;
-        const QString amount = QString::number(std::fabs(l.balance), 'f', 2);
+        const QString amount = money::text(std::fabs(l.balance));
         auto* it = new QTreeWidgetItem({QString::number(l.accountId), l.name, l.balance > 0 ? amount : QString(),
                                         l.balance > 0 ? QString() : amount});
         it->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
@@ -138,8 +134,8 @@ void showBalanceList(QTreeWidget* list, QLineEdit* totalDr, QLineEdit* totalCr, 
         items << it;
     }
     list->addTopLevelItems(items);
-    totalDr->setText(items.isEmpty() ? QStringLiteral("0") : QString::number(dr.value(), 'f', 2));
-    totalCr->setText(items.isEmpty() ? QStringLiteral("0") : QString::number(cr.value(), 'f', 2));
+    totalDr->setText(items.isEmpty() ? QStringLiteral("0") : money::text(dr.value()));
+    totalCr->setText(items.isEmpty() ? QStringLiteral("0") : money::text(cr.value()));
     balance->setText(balanceText(dr.value() - cr.value()));
 }
 
@@ -148,14 +144,6 @@ void frmAccountsGroupDetails::cmdPrint_Click() {
         stagePrintingRows(RegisterDb, balanceListPrintRows(companyHeader(readCompanyRow(CompanyDb)), loaded_, loadedHeading_, loadedTo_));
         previewReport(reportsFile(QStringLiteral("Trial Balance.rpt")));
     });
-}
-
-void frmAccountsGroupDetails::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 } // namespace vantrel

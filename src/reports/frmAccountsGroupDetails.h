@@ -1,7 +1,7 @@
 #pragma once
-// Group details ("GROUP WISE"): the closing balances, at a date, of every account of a group and of
-// all groups under it, so its net equals the group's row it was opened from. The trial balance and
-// the balance sheet fill it through setGroup + Lv1Load; Enter on an account opens its ledger.
+// Group details ("GROUP WISE"): the closing balances, at a date, of the accounts filed directly
+// under a group. The trial balance and the balance sheet fill it through setGroup + Lv1Load; Enter
+// or a double-click on an account opens its ledger from the year's first day to that date.
 
 #include "reports/GroupBalanceList.h"
 
@@ -39,9 +39,6 @@ public:
 
 public slots:
     void cmdPrint_Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QLabel* lblHeader;

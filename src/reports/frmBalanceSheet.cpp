@@ -3,33 +3,40 @@
 #include "accounts/AccountScreens.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
-#include "common/SharedRoutinesExport.h"
+#include "common/Session.h"
+#include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
+#include "platform/Dates.h"
 #include "platform/Desktop.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "reports/FinalAccountsWindows.h"
+#include "reports/frmCapitalLedger.h"
+#include "reports/frmLogBookParts.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStandardItemModel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <xlsxwriter.h>
+
+#include <algorithm>
+
 namespace vantrel {
 
-namespace {
-
-QString money2(double v) { return QString::number(v, 'f', 2); }
-
-} // namespace
 
 frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmBalanceSheet"));
@@ -55,26 +62,19 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     cmdClose = newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     auto list = [this](const QString& name, const QString& caption) {
-        auto* lv = new QTreeWidget(this);
-        lv->setObjectName(name);
-        lv->setRootIsDecorated(false);
-        lv->setHeaderLabels({QStringLiteral("AccountID"), caption, QString(), QStringLiteral("Amount"), QStringLiteral("Group")});
-        lv->setColumnHidden(0, true);
-        lv->setColumnHidden(4, true);
-        lv->setColumnWidth(1, 3400 / 15);
-        lv->setColumnWidth(2, 1700 / 15);
-        lv->setColumnWidth(3, 1900 / 15);
-        // The caption gives way so the amounts stay in sight in a narrow window.
-        lv->header()->setStretchLastSection(false);
-        lv->header()->setSectionResizeMode(1, QHeaderView::Stretch);
-        SetListViewStripes(lv, 16777215, kListStripeColour);
+        QTreeWidget* lv = logbook::reportList(this, name, {QStringLiteral("AccountID"), caption, QString(), QStringLiteral("Amount"),
+                                                           QStringLiteral("Group")},
+                                              {0, 3400 / 15, 1700 / 15, 1900 / 15, 0});
+        QPalette pal = lv->palette();
+        pal.setColor(QPalette::Text, Qt::black);
+        lv->setPalette(pal);
         return lv;
     };
     LV1 = list(QStringLiteral("LV1"), QStringLiteral("Liability"));
     lv2 = list(QStringLiteral("lv2"), QStringLiteral("Assets"));
-    txtLiabilitiesTotal = finals::newTotalBox(QStringLiteral("txtLiabilitiesTotal"), this);
-    txtAssetsTotal = finals::newTotalBox(QStringLiteral("txtAssetsTotal"), this);
-    txtNetProfit = finals::newTotalBox(QStringLiteral("txtNetProfit"), this);
+    txtLiabilitiesTotal = logbook::totalBox(this, QStringLiteral("txtLiabilitiesTotal"));
+    txtAssetsTotal = logbook::totalBox(this, QStringLiteral("txtAssetsTotal"));
+    txtNetProfit = logbook::totalBox(this, QStringLiteral("txtNetProfit"));
     txtNetProfit->hide();
     lblDifference = new QLabel(QStringLiteral("Diff. In Opening  Balances"), this);
     lblDifference->setObjectName(QStringLiteral("lblDifference"));
@@ -84,8 +84,10 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     top->addWidget(header, 1);
     top->addWidget(new QLabel(QStringLiteral("From Date"), this));
     top->addWidget(txtFromDate);
+    top->addWidget(dtpFromDate);
     top->addWidget(new QLabel(QStringLiteral("To Date"), this));
     top->addWidget(txtToDate);
+    top->addWidget(dtpToDate);
     top->addWidget(chkExpand);
     top->addWidget(chkFinalBalanceSheet);
     for (FaceButton* b : {cmdOK, cmdPrint, cmdExcel, cmdClose}) top->addWidget(b);
@@ -103,16 +105,21 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     outer->addLayout(lists, 1);
     outer->addLayout(totals);
 
-    // To: today while it lies in the year, else the year's last day.
-    const auto year = financialYearBounds(CompanyDb);
-    const QDate today = QDate::currentDate();
-    finals::startPeriod(period, cmdOK, !year ? QDate() : today > year->end || today < year->start ? year->end : today);
+    runGuarded([&] { finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate()); });
     connect(cmdOK, &FaceButton::clicked, this, &frmBalanceSheet::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmBalanceSheet::cmdPrint_Click);
     connect(cmdExcel, &FaceButton::clicked, this, &frmBalanceSheet::cmdExcel_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmBalanceSheet::List_DblClick);
-    connect(lv2, &QTreeWidget::itemDoubleClicked, this, &frmBalanceSheet::List_DblClick);
+    // Only the liabilities list opens what stands behind a line (Enter or a double-click).
+    connect(LV1, &QTreeWidget::itemActivated, this, &frmBalanceSheet::List_DblClick);
+    // Right arrow in the liabilities moves to the assets; Enter on "Final" goes to the From date.
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
+        if (target != LV1 || e->key() != Qt::Key_Right) return false;
+        lv2->setFocus();
+        return true;
+    });
+    keys->setEnterOrder({QStringLiteral("chkFinalBalanceSheet"), QStringLiteral("txtFromDate")});
+    keys->setEscape([this] { close(); });
 }
 
 void frmBalanceSheet::cmdOK_Click() {
@@ -125,8 +132,8 @@ void frmBalanceSheet::cmdOK_Click() {
             for (const finals::SheetRow& r : *rows) {
                 const bool account = r.kind == finals::SheetRowKind::Account;
                 const bool group = r.kind == finals::SheetRowKind::Group;
-                auto* item = new QTreeWidgetItem(lv, {QString::number(r.id), r.caption, account ? money2(r.accountAmount) : QString(),
-                                                      account || r.caption.trimmed() == QLatin1String("(As Per Annexure)") ? QString() : money2(r.amount),
+                auto* item = new QTreeWidgetItem(lv, {QString::number(r.id), r.caption, account ? money::text(r.accountAmount) : QString(),
+                                                      account || r.caption.trimmed() == QLatin1String("(As Per Annexure)") ? QString() : money::text(r.amount),
                                                       group ? QStringLiteral("Group") : account ? QStringLiteral("Account") : QString()});
                 item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
                 item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
@@ -137,22 +144,22 @@ void frmBalanceSheet::cmdOK_Click() {
                 }
             }
         }
-        txtLiabilitiesTotal->setText(money2(bs.liabilitiesTotal));
-        txtAssetsTotal->setText(money2(bs.assetsTotal));
-        txtNetProfit->setText(QString::number(bs.net, 'f', 2));
+        txtLiabilitiesTotal->setText(money::text(bs.liabilitiesTotal));
+        txtAssetsTotal->setText(money::text(bs.assetsTotal));
+        txtNetProfit->setText(numberText(bs.net));
         lblDifference->setVisible(bs.difference != 0);
-        if (bs.difference != 0) lblDifference->setText(QStringLiteral("Diff. In Op. Bal : ") + money2(std::abs(bs.difference)));
+        if (bs.difference != 0) lblDifference->setText(QStringLiteral("Diff. In Op. Bal : ") + money::text(std::abs(bs.difference)));
     });
 }
 
 std::vector<QVariantMap> frmBalanceSheet::printRows() const {
     QVariantMap common = companyHeader(readCompanyRow(CompanyDb));
-    common.insert(QStringLiteral("T7"), txtLiabilitiesTotal->text());
-    common.insert(QStringLiteral("T8"), txtAssetsTotal->text());
-    common.insert(QStringLiteral("T16"), QStringLiteral("BALANCE SHEET AS ON "));
-    common.insert(QStringLiteral("T17"), to_.toString(QStringLiteral("dd-MM-yyyy")));
-    return finals::sideBySideRows(common, LV1, {{1, QStringLiteral("T1")}, {2, QStringLiteral("T2")}, {3, QStringLiteral("T3")}}, lv2,
-                                  {{1, QStringLiteral("T4")}, {2, QStringLiteral("T5")}, {3, QStringLiteral("T6")}});
+    common.insert(QStringLiteral("T6"), txtLiabilitiesTotal->text());
+    common.insert(QStringLiteral("T7"), txtAssetsTotal->text());
+    common.insert(QStringLiteral("T16"), QStringLiteral("BALANCE SHEET AS ON :- ") + typedDate(to_.isValid() ? to_ : dtpToDate->date()));
+    // Row n pairs the n-th assets line with the n-th liabilities line.
+    return finals::sideBySideRows(common, lv2, {{1, QStringLiteral("T1")}, {2, QStringLiteral("T2")}, {3, QStringLiteral("T3")}}, LV1,
+                                  {{1, QStringLiteral("T4")}, {2, QStringLiteral("T8")}, {3, QStringLiteral("T5")}});
 }
 
 void frmBalanceSheet::cmdPrint_Click() {
@@ -163,20 +170,70 @@ void frmBalanceSheet::cmdPrint_Click() {
 }
 
 QString frmBalanceSheet::exportToExcel(const QString& path) const {
-    QStandardItemModel model;
-    model.setHorizontalHeaderLabels({QStringLiteral("Liability"), QString(), QStringLiteral("Amount"), QStringLiteral("Assets"),
-                                     QString(), QStringLiteral("Amount")});
-    const int n = std::max(LV1->topLevelItemCount(), lv2->topLevelItemCount());
-    model.setRowCount(n);
-    for (int i = 0; i < n; ++i) {
-        for (int c = 0; c < 3; ++c) {
-            if (i < LV1->topLevelItemCount()) model.setItem(i, c, new QStandardItem(LV1->topLevelItem(i)->text(c + 1)));
-            if (i < lv2->topLevelItemCount()) model.setItem(i, c + 3, new QStandardItem(lv2->topLevelItem(i)->text(c + 1)));
+    // Rows 1 to 3: the company's name, its address and city, the period; row 4 the headings; from
+    // row 5 the liabilities (A to C) beside the assets (D to F). Amounts are numbers, in "0.00".
+    const QVariantMap company = readCompanyRow(CompanyDb);
+    auto column = [&](const char* name) {
+        for (auto it = company.constBegin(); it != company.constEnd(); ++it)
+            if (it.key().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return it.value().toString();
+        return QString();
+    };
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* book = workbook_new(file.constData());
+    if (!book) throw AppError(1004, QStringLiteral("Could not make the workbook '%1'.").arg(path));
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* title = workbook_add_format(book);
+    format_set_bold(title);
+    format_set_font_size(title, 12);
+    format_set_border(title, LXW_BORDER_THIN);
+    format_set_align(title, LXW_ALIGN_CENTER);
+    lxw_format* period = workbook_add_format(book);
+    format_set_align(period, LXW_ALIGN_CENTER);
+    lxw_format* heading = workbook_add_format(book);
+    format_set_bold(heading);
+    format_set_font_size(heading, 12);
+    format_set_font_color(heading, 0xFFFFFF);
+    format_set_bg_color(heading, 0x60497B);  // RGB(96, 73, 123)
+    format_set_pattern(heading, LXW_PATTERN_SOLID);
+    format_set_border(heading, LXW_BORDER_THIN);
+    lxw_format* cell = workbook_add_format(book);
+    format_set_border(cell, LXW_BORDER_THIN);
+    lxw_format* amount = workbook_add_format(book);
+    format_set_border(amount, LXW_BORDER_THIN);
+    format_set_num_format(amount, "0.00");
+    auto utf8 = [](const QString& t) { return t.toUtf8(); };
+    std::vector<int> width(6, 8);
+    auto grow = [&](int c, const QString& t) { width[static_cast<size_t>(c)] = std::max(width[static_cast<size_t>(c)], static_cast<int>(t.size()) + 2); };
+    worksheet_merge_range(sheet, 0, 0, 0, 5, utf8(Session.CurrentCompanyName.isEmpty() ? column("CompanyName") : Session.CurrentCompanyName).constData(), title);
+    worksheet_merge_range(sheet, 1, 0, 1, 5, utf8(column("address") + QStringLiteral(", ") + column("city")).constData(), title);
+    worksheet_merge_range(sheet, 2, 0, 2, 5,
+                          utf8(QStringLiteral("BALANCE SHEET FROM ") + typedDate(dtpFromDate->date()) + QStringLiteral(" To ") +
+                               typedDate(dtpToDate->date())).constData(),
+                          period);
+    const char* headings[] = {"Liability", "", "Amount", "Assets", "", "Amount"};
+    for (int c = 0; c < 6; ++c) {
+        worksheet_write_string(sheet, 3, static_cast<lxw_col_t>(c), headings[c], heading);
+        grow(c, QString::fromLatin1(headings[c]));
+    }
+    for (const auto& [list, first] : {std::pair{LV1, 0}, std::pair{lv2, 3}}) {
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* it = list->topLevelItem(r);
+            const auto row = static_cast<lxw_row_t>(r + 4);
+            worksheet_write_string(sheet, row, static_cast<lxw_col_t>(first), utf8(it->text(1)).constData(), cell);
+            grow(first, it->text(1));
+            for (int c : {2, 3}) {
+                const auto col = static_cast<lxw_col_t>(first + c - 1);
+                if (it->text(c).isEmpty()) worksheet_write_blank(sheet, row, col, cell);
+                else worksheet_write_number(sheet, row, col, Val(it->text(c)), amount);
+                grow(first + c - 1, it->text(c));
+            }
         }
     }
-    model.appendRow({new QStandardItem(QStringLiteral("Total")), new QStandardItem(), new QStandardItem(txtLiabilitiesTotal->text()),
-                     new QStandardItem(QStringLiteral("Total")), new QStandardItem(), new QStandardItem(txtAssetsTotal->text())});
-    writeListToXlsx(model, path);
+    for (int c = 0; c < 6; ++c) worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width[static_cast<size_t>(c)], nullptr);
+    if (workbook_close(book) != LXW_NO_ERROR) {
+        QFile::remove(path);
+        throw AppError(1004, QStringLiteral("Could not write the workbook '%1'.").arg(path));
+    }
     return path;
 }
 
@@ -189,13 +246,17 @@ void frmBalanceSheet::cmdExcel_Click() {
 
 void frmBalanceSheet::List_DblClick(QTreeWidgetItem* item) {
     if (!item) return;
+    const qint64 id = static_cast<qint64>(Val(item->text(0)));
     const QString kind = item->text(4);
-    const QDate from = finals::yearStart(CompanyDb);
-    if (kind == QLatin1String("Group"))
-        finals::openGroupDetails(item->text(0).toLongLong(), item->text(1).trimmed(), from, to_,
-                                 {{QStringLiteral("NetResult"), txtNetProfit->text().toDouble()}});
-    else if (kind == QLatin1String("Account"))
-        finals::openAccountLedger(item->text(0).toLongLong(), item->text(1).trimmed(), from, to_);
+    // The capital line takes the period's result to the capital ledger, whose own OK shares it.
+    if (id == kCapitalGroupId) {
+        openDrillDown(QStringLiteral("frmCapitalLedger"), {{QStringLiteral("GrossProfit"), numberText(Val(txtNetProfit->text()))}});
+        return;
+    }
+    if (kind == QLatin1String("Account"))
+        finals::openAccountLedger(id, item->text(1).trimmed(), dtpFromDate->date(), dtpToDate->date());
+    else if (kind == QLatin1String("Group"))
+        finals::openGroupDetails(id, item->text(1), dtpFromDate->date(), dtpToDate->date());
 }
 
 } // namespace vantrel

@@ -1,6 +1,7 @@
 #pragma once
 // The balance sheet window: liabilities (LV1) and assets (lv2) as at the To date, Final to share the
-// result into the capital accounts, print, Excel export and drill-down from either list.
+// result into the capital accounts, print, Excel export and drill-down from the liabilities list:
+// the capital line to the capital ledger, a group to its details, an account to its ledger.
 #include "reports/FinalAccounts.h"
 
 #include <QWidget>

@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
 #include "ui/FaceButton.h"
 
 #include <QComboBox>
@@ -16,7 +17,6 @@
 namespace vantrel {
 
 namespace {
-QString fixed(double v) { return QString::number(v, 'f', 2); }
 } // namespace
 
 frmBankEntryRegister::frmBankEntryRegister(QWidget* parent)
@@ -78,12 +78,12 @@ void frmBankEntryRegister::cmdOK_Click() {
         rows.reserve(r.rows.size());
         for (const BankRow& b : r.rows)
             rows.push_back({QString::number(b.voucherId), typedDate(b.date), b.bank, b.kind, b.party, b.chequeNo, b.chequeDate,
-                            b.remarks, fixed(b.amount), fixed(b.expenses), fixed(b.net)});
+                            b.remarks, money::text(b.amount), money::text(b.expenses), money::text(b.net)});
         fillList(LV1, rows);
         const bool none = r.rows.empty();
-        txtV1->setText(none ? QStringLiteral("0") : fixed(r.amount));
-        txtV2->setText(none ? QStringLiteral("0") : fixed(r.expenses));
-        txtV3->setText(none ? QStringLiteral("0") : fixed(r.net));
+        txtV1->setText(none ? QStringLiteral("0") : money::text(r.amount));
+        txtV2->setText(none ? QStringLiteral("0") : money::text(r.expenses));
+        txtV3->setText(none ? QStringLiteral("0") : money::text(r.net));
         last_ = std::move(r);
     });
 }

@@ -3,65 +3,104 @@
 #include "accounts/AccountScreens.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "reports/FinalAccounts.h"
-#include "reports/frmContinueLedger.h"
-#include "reports/frmGroupLedger.h"
 #include "reports/frmLogBook.h"
+#include "reports/frmLogBookParts.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cmath>
+#include <unordered_map>
 
 namespace vantrel {
 
 namespace {
 
-NetResultSource& netResultSource() {
-    static NetResultSource source = &finals::netResult;
-    return source;
+// The list's columns: Date, Type, Voucher ID, Particulars, Debit, Credit, Balance, Name, ID.
+enum Column { Date, Type, VoucherId, Particulars, Debit, Credit, Balance, Name, Id, Columns };
+
+// The list rows of the blocks: per account a heading row, its opening, its postings and its
+// profit-and-loss row. Heading rows carry no account ID.
+std::vector<QStringList> capitalRows(const std::vector<CapitalBlock>& blocks, const LedgerPeriod& period) {
+    std::vector<QStringList> rows;
+    auto amountRow = [&rows](const QString& date, const QString& type, const QString& voucher, const QString& particulars,
+                             double amount, bool debit, double balance, const AccountLedger& l) {
+        QStringList r(Columns);
+        r[Date] = date;
+        r[Type] = type;
+        r[VoucherId] = voucher;
+        r[Particulars] = particulars;
+        r[debit ? Debit : Credit] = money::text(amount);
+        r[Balance] = balanceText(balance);
+        r[Name] = l.accountName;
+        r[Id] = QString::number(l.accountId);
+        rows.push_back(r);
+    };
+    for (const CapitalBlock& b : blocks) {
+        const AccountLedger& l = b.ledger;
+        QStringList heading(Columns);
+        heading[Particulars] = QStringLiteral("A/c Name : ") + l.accountName;
+        rows.push_back(heading);
+        amountRow(typedDate(period.from), {}, {}, QStringLiteral("Opening Balance"), l.opening > 0 ? l.opening : -l.opening,
+                  l.opening > 0, l.opening, l);
+        for (const LedgerLine& line : l.lines)
+            amountRow(typedDate(line.date), ShortVoucherType(line.tranType), QString::number(line.voucherId), line.remarks,
+                      line.amount, line.isDebit, line.balance, l);
+        amountRow(typedDate(period.to), ShortVoucherType(QStringLiteral("Journal")), QStringLiteral("0"), QStringLiteral("Profit & Loss"),
+                  b.share > 0 ? b.share : -b.share, b.share > 0, b.closing(), l);
+    }
+    return rows;
 }
 
 } // namespace
 
-void setNetResultSource(NetResultSource source) {
-    netResultSource() = source ? std::move(source) : NetResultSource(&finals::netResult);
+double CapitalBlock::closing() const { return money::sum({ledger.closing, share}); }
+
+std::vector<CapitalBlock> capitalLedgers(Database& db, const LedgerPeriod& period, double figure) {
+    std::unordered_map<qint64, double> shareOf;
+    for (const finals::CapitalShare& s : finals::capitalShares(db, period.to, figure)) shareOf.emplace(s.accountId, s.share);
+    std::vector<CapitalBlock> out;
+    for (AccountLedger& l : accountLedgers(db, groupAccountIds(db, kCapitalGroupId), period)) {
+        const auto it = shareOf.find(l.accountId);
+        out.push_back({std::move(l), it == shareOf.end() ? 0.0 : it->second});
+    }
+    return out;
 }
 
-double periodNetResult(Database& db, const QDate& from, const QDate& to) { return netResultSource()(db, from, to); }
-
-std::vector<AccountLedger> capitalLedgers(Database& db, const LedgerPeriod& period, double netResult) {
-    std::vector<AccountLedger> ledgers = accountLedgers(db, groupOwnAccountIds(db, kCapitalGroupId), period);
-    const auto sharing = std::count_if(ledgers.begin(), ledgers.end(), [](const AccountLedger& l) { return l.closing != 0; });
-    const double share = sharing ? money::round(netResult / static_cast<double>(sharing)) : 0.0;
-    for (AccountLedger& l : ledgers) {
-        if (l.closing == 0 || share == 0) continue;
-        LedgerLine pl;
-        pl.accountId = l.accountId;
-        pl.date = period.to;
-        pl.tranType = QStringLiteral("Journal");
-        pl.name = QStringLiteral("Profit & Loss");
-        pl.isDebit = share > 0;
-        pl.amount = std::fabs(share);
-        pl.balance = money::sum({l.closing, share});
-        (pl.isDebit ? l.totalDebit : l.totalCredit) = money::sum({pl.isDebit ? l.totalDebit : l.totalCredit, pl.amount});
-        l.closing = pl.balance;
-        l.lines.push_back(pl);
+std::vector<QVariantMap> capitalLedgerPrintRows(const QVariantMap& header, const std::vector<CapitalBlock>& blocks,
+                                                const LedgerPeriod& period) {
+    std::vector<QVariantMap> out;
+    const QString span = typedDate(period.from) + QStringLiteral(" To ") + typedDate(period.to);
+    for (const QStringList& r : capitalRows(blocks, period)) {
+        if (r[Id].isEmpty()) continue;  // heading rows are not printed
+        QVariantMap m = header;
+        m.insert(QStringLiteral("T1"), r[Date]);
+        m.insert(QStringLiteral("T2"), r[Type]);
+        m.insert(QStringLiteral("T6"), r[Particulars]);
+        m.insert(QStringLiteral("N2"), Val(r[Debit]));
+        m.insert(QStringLiteral("N3"), Val(r[Credit]));
+        m.insert(QStringLiteral("T7"), r[Balance]);
+        m.insert(QStringLiteral("T8"), r[Id]);
+        m.insert(QStringLiteral("T16"), r[Name]);
+        m.insert(QStringLiteral("T17"), span);
+        m.insert(QStringLiteral("N1"), static_cast<qint64>(out.size()) + 1);
+        out.push_back(std::move(m));
     }
-    return ledgers;
+    return out;
 }
 
 frmCapitalLedger::frmCapitalLedger(QWidget* parent) : QWidget(parent) {
@@ -73,24 +112,23 @@ frmCapitalLedger::frmCapitalLedger(QWidget* parent) : QWidget(parent) {
     txtToDate = namedBox(this, QStringLiteral("txtToDate"));
     dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
     dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
-    connect(dtpFromDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtFromDate->setText(typedDate(d)); });
-    connect(dtpToDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtToDate->setText(typedDate(d)); });
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdClose = newScreenButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    Lv1 = new QTreeWidget(this);
-    Lv1->setObjectName(QStringLiteral("Lv1"));
-    Lv1->setRootIsDecorated(false);
-    Lv1->setHeaderLabels(ledgerBlockCaptions());
-    for (int c : {2, 8, 9, 10}) Lv1->setColumnHidden(c, true);
-    SetListViewStripes(Lv1, 16777215, kListStripeColour);
-    txtGrossProfit = readOnlyBox(this, QStringLiteral("txtGrossProfit"));
+    Lv1 = logbook::reportList(this, QStringLiteral("Lv1"),
+                              {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"), QStringLiteral("Particulars"),
+                               QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance"), QStringLiteral("Name"),
+                               QStringLiteral("ID")},
+                              {1500 / 15, 1700 / 15, 0, 5200 / 15, 2000 / 15, 2000 / 15, 2000 / 15, 0, 0});
+    txtGrossProfit = namedBox(this, QStringLiteral("txtGrossProfit"));
+    txtGrossProfit->setAlignment(Qt::AlignRight);
     txtTotalDr = readOnlyBox(this, QStringLiteral("txtTotalDr"));
     txtTotalCr = readOnlyBox(this, QStringLiteral("txtTotalCr"));
     txtBalance = readOnlyBox(this, QStringLiteral("txtBalance"));
+    for (QLineEdit* b : {txtTotalDr, txtTotalCr, txtBalance}) b->setAlignment(Qt::AlignRight);
 
     auto* top = new QHBoxLayout;
     top->addWidget(namedLabel(this, QString(), QStringLiteral("From ")));
@@ -104,8 +142,11 @@ frmCapitalLedger::frmCapitalLedger(QWidget* parent) : QWidget(parent) {
     top->addWidget(cmdPrint);
     top->addWidget(cmdClose);
     auto* bottom = new QHBoxLayout;
-    for (const auto& [caption, box] : {std::pair{"Profit & Loss", txtGrossProfit}, std::pair{"Total Dr.", txtTotalDr},
-                                       std::pair{"Total Cr.", txtTotalCr}, std::pair{"Balance", txtBalance}}) {
+    bottom->addWidget(namedLabel(this, QString(), QStringLiteral("Profit & Loss")));
+    bottom->addWidget(txtGrossProfit);
+    bottom->addStretch();
+    for (const auto& [caption, box] : {std::pair{"Total Dr.", txtTotalDr}, std::pair{"Total Cr.", txtTotalCr},
+                                       std::pair{"Balance", txtBalance}}) {
         bottom->addWidget(namedLabel(this, QString(), QString::fromUtf8(caption)));
         bottom->addWidget(box);
     }
@@ -114,7 +155,6 @@ frmCapitalLedger::frmCapitalLedger(QWidget* parent) : QWidget(parent) {
     outer->addLayout(top);
     outer->addWidget(Lv1, 1);
     outer->addLayout(bottom);
-    resize(1000, 600);
 
     completeTypedDateOnEnter(txtFromDate, dtpFromDate, txtToDate);
     completeTypedDateOnEnter(txtToDate, dtpToDate, cmdOK);
@@ -130,24 +170,30 @@ frmCapitalLedger::frmCapitalLedger(QWidget* parent) : QWidget(parent) {
     });
     txtFromDate->setText(typedDate(dtpFromDate->date()));
     txtToDate->setText(typedDate(dtpToDate->date()));
+    (new KeyPreview(this))->setEscape([this] { close(); });
 }
+
+void frmCapitalLedger::loadFromDrillDown() { txtGrossProfit->setText(property("GrossProfit").toString()); }
 
 void frmCapitalLedger::Lv1Load() {
     runGuarded([&] {
         const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), LedgerBook::Both};
-        const double net = periodNetResult(CompanyDb, period.from, period.to);
-        txtGrossProfit->setText(QString::number(net, 'f', 2));
-        auto ledgers = capitalLedgers(CompanyDb, period, net);
-        fillLedgerBlocks(Lv1, ledgers, period);
+        std::vector<CapitalBlock> blocks = capitalLedgers(CompanyDb, period, Val(txtGrossProfit->text()));
+        Lv1->clear();
+        QList<QTreeWidgetItem*> items;
         money::Sum dr, cr;
-        for (const AccountLedger& l : ledgers) {
-            dr += l.totalDebit + std::max(l.opening, 0.0);
-            cr += l.totalCredit + std::max(-l.opening, 0.0);
+        for (const QStringList& r : capitalRows(blocks, period)) {
+            auto* it = new QTreeWidgetItem(r);
+            for (int c : {Debit, Credit, Balance}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            dr += Val(r[Debit]);
+            cr += Val(r[Credit]);
+            items << it;
         }
-        txtTotalDr->setText(QString::number(dr.value(), 'f', 2));
-        txtTotalCr->setText(QString::number(cr.value(), 'f', 2));
-        txtBalance->setText(balanceText(dr.value() - cr.value()));
-        loaded_.emplace(std::move(ledgers), period);
+        Lv1->addTopLevelItems(items);
+        txtTotalDr->setText(items.isEmpty() ? QStringLiteral("0") : money::text(dr.value()));
+        txtTotalCr->setText(items.isEmpty() ? QStringLiteral("0") : money::text(cr.value()));
+        if (!blocks.empty()) txtBalance->setText(balanceText(blocks.back().closing()));
+        loaded_.emplace(std::move(blocks), period);
     });
 }
 
@@ -155,19 +201,10 @@ void frmCapitalLedger::cmdPrint_Click() {
     runGuarded([&] {
         std::vector<QVariantMap> rows;
         if (loaded_)
-            rows = ledgerBlockRows(companyHeader(readCompanyRow(CompanyDb)), loaded_->first, loaded_->second,
-                                   QStringLiteral("A/c Name : "), QStringLiteral("From "));
+            rows = capitalLedgerPrintRows(companyHeader(readCompanyRow(CompanyDb)), loaded_->first, loaded_->second);
         stagePrintingRows(RegisterDb, rows);
         previewReport(reportsFile(QStringLiteral("CapitalLedger.rpt")));
     });
-}
-
-void frmCapitalLedger::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 } // namespace vantrel

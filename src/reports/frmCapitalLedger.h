@@ -1,12 +1,14 @@
 #pragma once
-// The capital ledger ("CAPITAL LEDGER"): the ledgers of the capital group's accounts over the
-// window's period, each closed with its share of that period's net result ("Profit & Loss").
+// The capital ledger ("CAPITAL LEDGER"): the ledgers of the capital accounts over the window's
+// period, each closed with its share of the net result the balance sheet handed over ("Profit &
+// Loss"). The balance sheet opens it from its capital row and writes its result into
+// txtGrossProfit; OK loads the list with that figure.
 
 #include "reports/LedgerQuery.h"
 
+#include <QVariantMap>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QDateEdit;
@@ -19,37 +21,43 @@ class FaceButton;
 
 inline constexpr qint64 kCapitalGroupId = 1;
 
-// The period's net result, debit positive (a profit is negative): the final accounts' figure; tests
-// may put another source in its place (an empty one puts the final accounts back).
-using NetResultSource = std::function<double(Database& db, const QDate& from, const QDate& to)>;
-void setNetResultSource(NetResultSource source);
-double periodNetResult(Database& db, const QDate& from, const QDate& to);
+// One capital account: its ledger over the period (both books, every kind) and its share of the
+// figure, which closes it as a "Profit & Loss" journal line dated To.
+struct CapitalBlock {
+    AccountLedger ledger;
+    double share = 0;
+    double closing() const;
+};
 
-// The capital accounts' ledgers (both books), each ending with a "Profit & Loss" line dated To:
-// the net result shared equally among the accounts whose balance at To is not zero, each share
-// rounded to paise, as the balance sheet folds it into capital.
-std::vector<AccountLedger> capitalLedgers(Database& db, const LedgerPeriod& period, double netResult);
+// The accounts of the capital group and of the groups under it, by name. `figure` (debit positive:
+// a loss) is shared as the balance sheet's Final shares it, so both show the same shares.
+std::vector<CapitalBlock> capitalLedgers(Database& db, const LedgerPeriod& period, double figure);
+
+// The staged rows of CapitalLedger.rpt: every opening, posting and profit-and-loss row (no heading
+// rows), numbered on across the accounts; T17 the period the rows were loaded for.
+std::vector<QVariantMap> capitalLedgerPrintRows(const QVariantMap& header, const std::vector<CapitalBlock>& blocks,
+                                                const LedgerPeriod& period);
 
 class frmCapitalLedger : public QWidget {
     Q_OBJECT
 public:
     explicit frmCapitalLedger(QWidget* parent = nullptr);
 
-    QLineEdit* txtGrossProfit;  // the net result of the period loaded (the balance sheet may write it)
+    QLineEdit* txtGrossProfit;  // the balance sheet's net result, debit positive (a profit is negative)
+    // The balance sheet's capital line: its result in the property GrossProfit goes into
+    // txtGrossProfit; the list keeps what it shows until OK.
+    Q_INVOKABLE void loadFromDrillDown();
 
 public slots:
     void Lv1Load();
     void cmdPrint_Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QLineEdit *txtFromDate, *txtToDate, *txtTotalDr, *txtTotalCr, *txtBalance;
     QDateEdit *dtpFromDate, *dtpToDate;
     FaceButton *cmdOK, *cmdPrint, *cmdClose;
     QTreeWidget* Lv1;
-    std::optional<std::pair<std::vector<AccountLedger>, LedgerPeriod>> loaded_;
+    std::optional<std::pair<std::vector<CapitalBlock>, LedgerPeriod>> loaded_;
 };
 
 } // namespace vantrel

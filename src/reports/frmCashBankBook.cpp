@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
 #include "ui/FaceButton.h"
 
 #include <QComboBox>
@@ -16,7 +17,7 @@
 namespace vantrel {
 
 namespace {
-QString amountOrEmpty(double v, bool show) { return show ? QString::number(v, 'f', 2) : QString(); }
+QString amountOrEmpty(double v, bool show) { return show ? money::text(v) : QString(); }
 } // namespace
 
 frmCashBankBook::frmCashBankBook(QWidget* parent)
@@ -73,8 +74,8 @@ void frmCashBankBook::cmdOK_Click() {
                             balanceWithSide(l.before), amountOrEmpty(l.after, l.after > 0), amountOrEmpty(-l.after, l.after <= 0)});
         fillList(lv1, rows);
         txtBalance->setText(balanceWithSide(book.closing));
-        txtTotalReceipt->setText(book.lines.empty() ? QStringLiteral("0") : QString::number(book.totalReceipt, 'f', 2));
-        txtTotalPayment->setText(book.lines.empty() ? QStringLiteral("0") : QString::number(book.totalPayment, 'f', 2));
+        txtTotalReceipt->setText(book.lines.empty() ? QStringLiteral("0") : money::text(book.totalReceipt));
+        txtTotalPayment->setText(book.lines.empty() ? QStringLiteral("0") : money::text(book.totalPayment));
         last_ = std::move(book);
         lv1->setFocus();
     });

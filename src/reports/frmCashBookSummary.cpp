@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 
@@ -14,7 +15,6 @@
 namespace vantrel {
 
 namespace {
-QString fixed(double v) { return QString::number(v, 'f', 2); }
 } // namespace
 
 frmCashBookSummary::frmCashBookSummary(QWidget* parent)
@@ -54,18 +54,18 @@ void frmCashBookSummary::cmdOK_Click() {
         Grid->setRedraw(false);
         Grid->Clear();
         for (const SummaryDay& d : s.days) {
-            const int row = Grid->AddItem(QStringList{typedDate(d.day), fixed(d.opening), fixed(d.receipt), fixed(d.payment),
-                                                      fixed(d.closing)}
+            const int row = Grid->AddItem(QStringList{typedDate(d.day), money::text(d.opening), money::text(d.receipt), money::text(d.payment),
+                                                      money::text(d.closing)}
                                               .join(QLatin1Char('\t')));
             if (d.closing < 0) Grid->setRowBackColor(row, NegativeRowColour);
         }
         Grid->setRedraw(true);
         Grid->Refresh();
         Grid->ColForceFit();
-        t1->setText(fixed(s.opening));
-        t2->setText(s.days.empty() ? QStringLiteral("0") : fixed(s.totalReceipt));
-        t3->setText(s.days.empty() ? QStringLiteral("0") : fixed(s.totalPayment));
-        t4->setText(fixed(s.closing));
+        t1->setText(money::text(s.opening));
+        t2->setText(s.days.empty() ? QStringLiteral("0") : money::text(s.totalReceipt));
+        t3->setText(s.days.empty() ? QStringLiteral("0") : money::text(s.totalPayment));
+        t4->setText(money::text(s.closing));
         last_ = std::move(s);
     });
 }

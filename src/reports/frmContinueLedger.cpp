@@ -5,11 +5,14 @@
 #include "common/GuardedAction.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "reports/frmLogBook.h"
+#include "reports/frmLogBookParts.h"
 #include "reports/frmLogBookPrints.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
 
 #include <QCheckBox>
@@ -23,26 +26,26 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <unordered_set>
 
 namespace vantrel {
 
-std::vector<QVariantMap> ledgerBlockRows(const QVariantMap& header, const std::vector<AccountLedger>& ledgers,
-                                         const LedgerPeriod& period, const QString& titleLead, const QString& periodLead) {
+std::vector<QVariantMap> continuousLedgerPrintRows(const QVariantMap& header, const std::vector<AccountLedger>& ledgers,
+                                                   const LedgerPeriod& period) {
     static const char* const captions[] = {"Date", "Type", "Account", "Dr. Amount", "CR.Amount", "Balance"};
     QVariantMap common = header;
-    common.insert(QStringLiteral("T17"), periodText(periodLead, period.from, period.to));
+    common.insert(QStringLiteral("T17"), periodText(QStringLiteral("From "), period.from, period.to));
     for (int i = 0; i < 6; ++i) common.insert(QStringLiteral("T%1").arg(23 + i), QString::fromLatin1(captions[i]));
     std::vector<QVariantMap> out;
     for (const AccountLedger& l : ledgers) {
         QVariantMap m = common;
-        m.insert(QStringLiteral("T16"), titleLead + l.accountName);
+        m.insert(QStringLiteral("T16"), QStringLiteral("Account Of ") + l.accountName);
         m.insert(QStringLiteral("N4"), l.accountId);
         QVariantMap open = m;
         open.insert(QStringLiteral("T1"), typedDate(period.from));
         open.insert(QStringLiteral("T3"), QStringLiteral("Opening Balance"));
-        if (l.opening > 0) open.insert(QStringLiteral("N2"), l.opening);
-        else open.insert(QStringLiteral("N3"), -l.opening);
+        open.insert(l.opening > 0 ? QStringLiteral("N2") : QStringLiteral("N3"), std::fabs(l.opening));
         open.insert(QStringLiteral("T7"), balanceText(l.opening));
         open.insert(QStringLiteral("N1"), 1);
         out.push_back(std::move(open));
@@ -54,7 +57,7 @@ std::vector<QVariantMap> ledgerBlockRows(const QVariantMap& header, const std::v
             r.insert(QStringLiteral("T3"), line.name);
             r.insert(QStringLiteral("T4"), line.remarks);
             r.insert(line.isDebit ? QStringLiteral("N2") : QStringLiteral("N3"), line.amount);
-            r.insert(QStringLiteral("T7"), balanceText(line.balance));
+            r.insert(QStringLiteral("T7"), money::indian(std::fabs(line.balance)) + (line.balance < 0 ? QStringLiteral(" Cr.") : QStringLiteral(" Dr.")));
             r.insert(QStringLiteral("N1"), ++n);
             out.push_back(std::move(r));
         }
@@ -92,13 +95,7 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
     opaccount->setChecked(true);
     cmdgo = newScreenButton(QStringLiteral("Go"), this);
     cmdgo->setObjectName(QStringLiteral("cmdgo"));
-    Lv1 = new QTreeWidget(this);
-    Lv1->setObjectName(QStringLiteral("Lv1"));
-    Lv1->setRootIsDecorated(false);
-    Lv1->setHeaderLabels({QStringLiteral("Account Name"), QString()});
-    Lv1->setColumnWidth(0, 400);
-    Lv1->setColumnHidden(1, true);
-    SetListViewStripes(Lv1, 16777215, kListStripeColour);
+    Lv1 = logbook::reportList(this, QStringLiteral("Lv1"), {QStringLiteral("Account Name"), QString()}, {6000 / 15, 0});
     chkselect = new QCheckBox(QStringLiteral("Select All"), this);
     chkselect->setObjectName(QStringLiteral("chkselect"));
     chkdontselect = new QCheckBox(QStringLiteral("Don't Select  Accounts having Zero Op. Bal. and  No Entries"), this);
@@ -176,6 +173,20 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
     });
     txtfromdate->setText(typedDate(dtpFromDate->date()));
     txttodate->setText(typedDate(dtpToDate->date()));
+    // Enter moves on as the user works down the window.
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+        const std::pair<QObject*, QWidget*> order[] = {{opaccount, cmdgo}, {Lv1, txtfromdate}, {chkPrintNewPage, cmdprint},
+                                                       {chkselect, chkdontselect}, {chkdontselect, Lv1}};
+        for (const auto& [at, next] : order)
+            if (target == at) {
+                next->setFocus();
+                return true;
+            }
+        return false;
+    });
+    keys->setEscape([this] { close(); });
+    opaccount->setFocus();
 }
 
 void frmContinueLedger::cmdGo_Click() {
@@ -204,21 +215,13 @@ std::vector<qint64> frmContinueLedger::tickedIds() const {
 
 void frmContinueLedger::cmdPrint_Click() {
     runGuarded([&] {
-        const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), LedgerBook::Main};
+        // Every posting of the period, of both books and every kind.
+        const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), LedgerBook::Both};
         const auto ledgers = accountLedgers(CompanyDb, continuousLedgerAccounts(CompanyDb, tickedIds(), listsGroups_), period);
-        stagePrintingRows(RegisterDb, ledgerBlockRows(companyHeader(readCompanyRow(CompanyDb)), ledgers, period,
-                                                      QStringLiteral("Account Of "), QStringLiteral("From ")));
+        stagePrintingRows(RegisterDb, continuousLedgerPrintRows(companyHeader(readCompanyRow(CompanyDb)), ledgers, period));
         previewReport(reportsFile(chkPrintNewPage->isChecked() ? QStringLiteral("LedgerContinous1.rpt")
                                                                : QStringLiteral("LedgerContinous.rpt")));
     });
-}
-
-void frmContinueLedger::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 } // namespace vantrel

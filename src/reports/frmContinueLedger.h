@@ -1,7 +1,7 @@
 #pragma once
 // The continuous ledger ("LEDGER"): the ledgers of many ticked accounts in one report, each with an
-// opening line and its postings with a running balance. "Select &Group" lists groups; a ticked
-// group prints every account of it and of the groups under it.
+// opening line and its postings of both books with a running balance. "Select &Group" lists
+// groups; a ticked group prints every account of it and of the groups under it.
 
 #include "reports/LedgerQuery.h"
 
@@ -21,10 +21,11 @@ namespace vantrel {
 
 class FaceButton;
 
-// Staged rows of one account after another: an opening line (N1 = 1) then its lines, each with the
-// company header, T16 = titleLead + the account's present name, T17 = periodLead + the period.
-std::vector<QVariantMap> ledgerBlockRows(const QVariantMap& header, const std::vector<AccountLedger>& ledgers,
-                                         const LedgerPeriod& period, const QString& titleLead, const QString& periodLead);
+// The staged rows of LedgerContinous.rpt and LedgerContinous1.rpt, one account after another: an
+// opening line (N1 = 1; its balance "0.00", a zero one Cr.) then its postings (N1 = 2, 3, ...; the
+// running balance in Indian grouping, a zero one Dr.), each with T16 "Account Of " and the name.
+std::vector<QVariantMap> continuousLedgerPrintRows(const QVariantMap& header, const std::vector<AccountLedger>& ledgers,
+                                                   const LedgerPeriod& period);
 
 // Which accounts the print takes: the ticked rows, a group row standing for its whole subtree, each
 // account once, in list order. `chooseGroups` says the rows are groups.
@@ -40,9 +41,6 @@ public:
 public slots:
     void cmdGo_Click();
     void cmdPrint_Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::vector<qint64> tickedIds() const;

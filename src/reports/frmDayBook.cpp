@@ -5,6 +5,8 @@
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
+#include "reports/frmLogBookParts.h"
 #include "ui/FaceButton.h"
 #include "users/DatePickers.h"
 
@@ -47,8 +49,8 @@ frmDayBook::frmDayBook(QWidget* parent)
     ProgressBar1->hide();
     body->addWidget(ProgressBar1);
     auto* totals = new QHBoxLayout;
-    txtV1 = readOnlyBox(this, QStringLiteral("txtV1"));
-    txtV2 = readOnlyBox(this, QStringLiteral("txtV2"));
+    txtV1 = logbook::totalBox(this, QStringLiteral("txtV1"));
+    txtV2 = logbook::totalBox(this, QStringLiteral("txtV2"));
     totals->addStretch(1);
     totals->addWidget(new QLabel(QStringLiteral("Total Dr."), this));
     totals->addWidget(txtV1);
@@ -91,14 +93,14 @@ void frmDayBook::GetSimpleSearch() {
         rows.reserve(book.lines.size());
         for (const DayBookLine& l : book.lines) {
             const QString id = QString::number(l.voucherId);
-            const QString amount = QString::number(l.amount, 'f', 2);
+            const QString amount = money::text(l.amount);
             rows.push_back({id, l.first ? typedDate(l.date) : QString(), l.first ? ShortVoucherType(l.kind) : QString(),
                             l.first ? id : QString(), l.account, l.narration, l.debit ? amount : QString(),
                             l.debit ? QString() : amount});
         }
         fillList(Lv1, rows);
-        txtV1->setText(FormatIndianAmount(book.totalDr));
-        txtV2->setText(FormatIndianAmount(book.totalCr));
+        txtV1->setText(money::indian(book.totalDr));
+        txtV2->setText(money::indian(book.totalCr));
         last_ = std::move(book);
     });
 }

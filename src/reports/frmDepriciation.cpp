@@ -6,6 +6,8 @@
 #include "common/GuardedAction.h"
 #include "common/Session.h"
 #include "common/SharedRoutinesWidgets.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "ui/FaceButton.h"
@@ -19,12 +21,6 @@
 #include <QVBoxLayout>
 
 namespace vantrel {
-
-namespace {
-
-QString m2(double v) { return QString::number(v, 'f', 2); }
-
-} // namespace
 
 frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmDepriciation"));
@@ -98,15 +94,15 @@ void frmDepriciation::cmdOK_Click() {
         Lvw1->clear();
         double dep = 0, bal = 0;
         for (const DepreciationRow& r : rows_) {
-            auto* item = new QTreeWidgetItem(Lvw1, {QString::number(r.accountId), r.account, r.opText(), m2(r.before), m2(r.after),
-                                                    m2(r.total), m2(r.sold), m2(r.net), QString::number(r.rate), m2(r.depreciation),
-                                                    m2(r.balance)});
+            auto* item = new QTreeWidgetItem(Lvw1, {QString::number(r.accountId), r.account, r.opText(), money::text(r.before), money::text(r.after),
+                                                    money::text(r.total), money::text(r.sold), money::text(r.net), numberText(r.rate), money::text(r.depreciation),
+                                                    money::text(r.balance)});
             item->setCheckState(0, Qt::Unchecked);
             dep += r.depreciation;
             bal += r.balance;
         }
-        txtdepriciation->setText(m2(dep));
-        txtbalance->setText(m2(bal));
+        txtdepriciation->setText(money::text(dep));
+        txtbalance->setText(money::text(bal));
     });
 }
 
@@ -115,7 +111,7 @@ void frmDepriciation::lblPost_Click() {
     for (int i = 0; i < Lvw1->topLevelItemCount() && i < static_cast<int>(rows_.size()); ++i)
         if (Lvw1->topLevelItem(i)->checkState(0) == Qt::Checked) ticked.push_back(rows_[static_cast<size_t>(i)]);
     runGuarded([&] {
-        const int n = postDepreciation(CompanyDb, ticked, asOn_, loggedInUser());
+        const int n = postDepreciation(CompanyDb, depreciationEntries(ticked), asOn_, loggedInUser());
         showMessageBox(QMessageBox::Information, {}, QString::number(n) + kDepreciationPosted);
     });
 }
@@ -127,8 +123,8 @@ std::vector<QVariantMap> frmDepriciation::printRows() const {
     for (const DepreciationRow& r : rows_) {
         if (r.depreciation <= 0) continue;
         QVariantMap m = header;
-        const QStringList cells{r.account, r.opText(), m2(r.before), m2(r.after), m2(r.total), m2(r.sold), m2(r.net),
-                                QString::number(r.rate), m2(r.depreciation), m2(r.balance)};
+        const QStringList cells{r.account, r.opText(), money::text(r.before), money::text(r.after), money::text(r.total), money::text(r.sold), money::text(r.net),
+                                numberText(r.rate), money::text(r.depreciation), money::text(r.balance)};
         for (int c = 0; c < cells.size(); ++c) m.insert(QStringLiteral("T%1").arg(c + 1), cells[c]);
         m.insert(QStringLiteral("T16"), QStringLiteral("DEPRICIATION CHART AS ON "));
         m.insert(QStringLiteral("T17"), asOn_.toString(QStringLiteral("dd-MM-yyyy")));

@@ -7,12 +7,13 @@
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "reports/frmAccountsGroupDetails.h"
+#include "reports/frmLogBookParts.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -32,15 +33,9 @@ frmGroupInLedger::frmGroupInLedger(QWidget* parent) : QWidget(parent) {
     cmdprint->setObjectName(QStringLiteral("cmdprint"));
     cmdclose = newScreenButton(QStringLiteral("Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
-    Lvw1 = new QTreeWidget(this);
-    Lvw1->setObjectName(QStringLiteral("Lvw1"));
-    Lvw1->setRootIsDecorated(false);
-    Lvw1->setHeaderLabels({QStringLiteral("AccountID"), QStringLiteral("Name"), QStringLiteral("Debit"), QStringLiteral("Credit")});
-    Lvw1->setColumnHidden(0, true);
-    Lvw1->setColumnWidth(1, 9500 / 15);
-    Lvw1->setColumnWidth(2, 2500 / 15);
-    Lvw1->setColumnWidth(3, 2500 / 15);
-    SetListViewStripes(Lvw1, 16777215, kListStripeColour);
+    Lvw1 = logbook::reportList(this, QStringLiteral("Lvw1"),
+                               {QStringLiteral("AccountID"), QStringLiteral("Name"), QStringLiteral("Debit"), QStringLiteral("Credit")},
+                               {0, 9500 / 15, 2500 / 15, 2500 / 15});
     txttotdr = readOnlyBox(this, QStringLiteral("txttotdr"));
     txttotalcr = readOnlyBox(this, QStringLiteral("txttotalcr"));
     txtbalance = readOnlyBox(this, QStringLiteral("txtbalance"));
@@ -76,12 +71,13 @@ frmGroupInLedger::frmGroupInLedger(QWidget* parent) : QWidget(parent) {
         setPickerDate(dtp2, year ? year->end : QDate::currentDate());
     });
     Lvwload();
+    (new KeyPreview(this))->setEscape([this] { close(); });
 }
 
 void frmGroupInLedger::Lvwload() {
     runGuarded([&] {
         const QDate to = dtp2->date();
-        std::vector<BalanceLine> lines = tranGroupBalances(CompanyDb, c1->text(), to);
+        std::vector<BalanceLine> lines = groupNameBalances(CompanyDb, c1->text(), to);
         showBalanceList(Lvw1, txttotdr, txttotalcr, txtbalance, lines);
         loaded_ = std::move(lines);
         loadedHeading_ = c1->text();
@@ -94,14 +90,6 @@ void frmGroupInLedger::cmdPrint_Click() {
         stagePrintingRows(RegisterDb, balanceListPrintRows(companyHeader(readCompanyRow(CompanyDb)), loaded_, loadedHeading_, loadedTo_));
         previewReport(reportsFile(QStringLiteral("Trial Balance.rpt")));
     });
-}
-
-void frmGroupInLedger::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 } // namespace vantrel

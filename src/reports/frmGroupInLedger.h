@@ -1,7 +1,7 @@
 #pragma once
-// "GROUP LEDGER" over the older posting table: the accounts of the group its heading names, each with
-// its balance up to the To date, totalled; Print stages the list as last loaded. Nothing opens it
-// from a menu; it is reachable by name.
+// "GROUP LEDGER": the accounts of the group its heading names, each with its balance in the books up
+// to the To date, totalled; Print stages the list as last loaded. Nothing opens it from a menu; it is
+// reachable by name.
 #include "reports/GroupBalanceList.h"
 
 #include <QDate>
@@ -26,9 +26,6 @@ public:
 
 public slots:
     void cmdPrint_Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QLabel* c1;

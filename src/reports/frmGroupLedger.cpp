@@ -5,58 +5,129 @@
 #include "common/GuardedAction.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
-#include "reports/frmContinueLedger.h"
 #include "reports/frmLogBook.h"
-#include "reports/frmLogBookPrints.h"
+#include "reports/frmLogBookParts.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace vantrel {
 
 namespace {
 
-QString amount(double v) { return QString::number(v, 'f', 2); }
+enum Column { Date, Type, VoucherId, Name, Remarks, Debit, Credit, Balance, AccountId, Title, Mark, Columns };
+
+QString sideText(double balance, bool zeroIsDebit) {
+    const double b = money::round(balance);
+    return money::text(std::fabs(b)) + (b > 0 || (b == 0 && zeroIsDebit) ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+}
 
 } // namespace
 
-QStringList ledgerBlockCaptions() {
-    return {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"), QStringLiteral("Name"),
-            QStringLiteral("Remarks"), QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance"),
-            QString(), QString(), QString()};
-}
-
-void fillLedgerBlocks(QTreeWidget* list, const std::vector<AccountLedger>& ledgers, const LedgerPeriod& period) {
-    list->clear();
-    QList<QTreeWidgetItem*> items;
-    const QString span = periodText(QStringLiteral("From "), period.from, period.to);
+std::vector<QStringList> groupLedgerRows(Database& db, const std::vector<AccountLedger>& ledgers, const LedgerPeriod& period) {
+    // The cities of the accounts, for the ledger titles, in one read.
+    QHash<qint64, QString> city;
+    if (!ledgers.empty()) {
+        QStringList marks;
+        Params ids;
+        for (const AccountLedger& l : ledgers) {
+            marks << QStringLiteral("?");
+            ids.push_back(l.accountId);
+        }
+        Recordset rs = db.query(QStringLiteral("SELECT AccountID, city FROM Account WHERE AccountID IN (%1)").arg(marks.join(QLatin1Char(','))), ids);
+        while (rs.next()) city.insert(rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("city")));
+    }
+    const QString shortRule(10, QLatin1Char('-')), longRule(35, QLatin1Char('-'));
+    auto rule = [&](bool closing) {
+        QStringList r(Columns);
+        r[Date] = closing ? shortRule : QString();
+        r[Type] = shortRule;
+        r[Name] = r[Remarks] = longRule;
+        r[Debit] = r[Credit] = r[Balance] = shortRule;
+        return r;
+    };
+    std::vector<QStringList> rows{rule(false)};
+    const QString span = QStringLiteral("From ") + typedDate(period.from) + QStringLiteral(" To ") + typedDate(period.to);
     for (const AccountLedger& l : ledgers) {
         const QString id = QString::number(l.accountId);
-        items << new QTreeWidgetItem({QString(), QString(), QString(), l.accountName, span, QString(), QString(), QString(), id,
-                                      l.accountName, QString()});
-        items << new QTreeWidgetItem({typedDate(period.from), QString(), QString(), QStringLiteral("Opening Balance"), QString(),
-                                      l.opening > 0 ? amount(l.opening) : QString(), l.opening > 0 ? QString() : amount(-l.opening),
-                                      balanceText(l.opening), id, l.accountName, QStringLiteral("Y")});
-        for (const LedgerLine& line : l.lines)
-            items << new QTreeWidgetItem({typedDate(line.date), line.tranType, QString(), line.name, line.remarks,
-                                          line.isDebit ? amount(line.amount) : QString(), line.isDebit ? QString() : amount(line.amount),
-                                          balanceText(line.balance), id, l.accountName, QStringLiteral("Y")});
-        items << new QTreeWidgetItem({QString(), QString(), QString(), QString(), QStringLiteral("Total :"), amount(l.totalDebit),
-                                      amount(l.totalCredit), balanceText(l.closing), id, l.accountName, QString()});
+        const QString title = l.accountName + QStringLiteral(" : ") + city.value(l.accountId);
+        QStringList heading(Columns);
+        heading[Name] = l.accountName;
+        heading[Remarks] = span;
+        rows.push_back(heading);
+        rows.push_back(rule(false));
+        QStringList open(Columns);
+        open[Date] = typedDate(period.from);
+        open[Name] = QStringLiteral("Opening Balance");
+        open[l.opening > 0 ? Debit : Credit] = money::text(std::fabs(l.opening));
+        open[Balance] = sideText(l.opening, false);
+        open[AccountId] = id;
+        open[Title] = title;
+        open[Mark] = QStringLiteral("Y");
+        rows.push_back(open);
+        for (const LedgerLine& line : l.lines) {
+            QStringList r(Columns);
+            r[Date] = typedDate(line.date);
+            r[Type] = line.tranType;
+            r[Name] = line.name;
+            r[Remarks] = line.remarks;
+            r[line.isDebit ? Debit : Credit] = money::text(line.amount);
+            r[Balance] = sideText(line.balance, true);
+            r[AccountId] = id;
+            r[Title] = title;
+            r[Mark] = QStringLiteral("Y");
+            rows.push_back(r);
+        }
+        rows.push_back(rule(true));
+        QStringList total(Columns);
+        total[Remarks] = QStringLiteral("Total :");
+        total[Debit] = money::text(l.totalDebit);
+        total[Credit] = money::text(l.totalCredit);
+        total[Balance] = sideText(l.closing, true);
+        rows.push_back(total);
+        rows.push_back(rule(true));
     }
-    for (QTreeWidgetItem* it : items)
-        for (int c : {5, 6, 7}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    list->addTopLevelItems(items);
+    return rows;
+}
+
+std::vector<QVariantMap> groupLedgerPrintRows(const QVariantMap& header, const std::vector<QStringList>& rows, const QDate& from,
+                                              const QDate& to, const QString& group) {
+    static const char* const captions[] = {"Date", "Type", "Account", "Dr. Amount", "Cr. Amount", "Balance"};
+    QVariantMap common = header;
+    common.insert(QStringLiteral("T17"), QStringLiteral("From : ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to));
+    common.insert(QStringLiteral("T18"), group);
+    for (int i = 0; i < 6; ++i) common.insert(QStringLiteral("T%1").arg(23 + i), QString::fromLatin1(captions[i]));
+    std::vector<QVariantMap> out;
+    for (const QStringList& r : rows) {
+        if (r.value(Mark) != QLatin1String("Y")) continue;
+        QVariantMap m = common;
+        m.insert(QStringLiteral("T1"), r[Date]);
+        m.insert(QStringLiteral("T2"), r[Type]);
+        m.insert(QStringLiteral("T3"), r[VoucherId]);
+        m.insert(QStringLiteral("M1"), r[Name]);
+        m.insert(QStringLiteral("N2"), Val(r[Debit]));
+        m.insert(QStringLiteral("N3"), Val(r[Credit]));
+        m.insert(QStringLiteral("T7"), r[Balance]);
+        m.insert(QStringLiteral("N4"), Val(r[AccountId]));
+        m.insert(QStringLiteral("T16"), QStringLiteral("Ledger of ") + r[Title]);
+        out.push_back(std::move(m));
+    }
+    return out;
 }
 
 frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
@@ -79,16 +150,11 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdClose = newScreenButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    lv1 = new QTreeWidget(this);
-    lv1->setObjectName(QStringLiteral("lv1"));
-    lv1->setRootIsDecorated(false);
-    lv1->setHeaderLabels(ledgerBlockCaptions());
-    const int widths[] = {2646, 2470, 0, 5292, 7056, 2646, 2646, 3175, 0, 0, 0};
-    for (int i = 0; i < 11; ++i) {
-        if (widths[i] == 0) lv1->setColumnHidden(i, true);
-        else lv1->setColumnWidth(i, widths[i] / 15);
-    }
-    SetListViewStripes(lv1, 16777215, kListStripeColour);
+    lv1 = logbook::reportList(this, QStringLiteral("lv1"),
+                              {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"), QStringLiteral("Name"),
+                               QStringLiteral("Remarks"), QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance"),
+                               QString(), QString(), QString()},
+                              {2646 / 15, 2470 / 15, 0, 5292 / 15, 7056 / 15, 2646 / 15, 2646 / 15, 3175 / 15, 0, 0, 0});
 
     auto* top = new QHBoxLayout;
     top->addWidget(namedLabel(this, QString(), QStringLiteral("Group")));
@@ -125,6 +191,7 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     });
     txtFromDate->setText(typedDate(dtpFromDate->date()));
     txtToDate->setText(typedDate(dtpToDate->date()));
+    (new KeyPreview(this))->setEscape([this] { close(); });
 }
 
 void frmGroupLedger::cmdOK_Click() {
@@ -133,32 +200,27 @@ void frmGroupLedger::cmdOK_Click() {
         const std::optional<qint64> group = groupIdByName(CompanyDb, name);
         if (!group) throw LedgerError(QStringLiteral("Group \"%1\" does not exist.").arg(name.trimmed()));
         const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), LedgerBook::Both};
-        auto ledgers = accountLedgers(CompanyDb, groupOwnAccountIds(CompanyDb, *group), period);
-        fillLedgerBlocks(lv1, ledgers, period);
-        loaded_.emplace(std::move(ledgers), period);
+        loaded_ = groupLedgerRows(CompanyDb, accountLedgers(CompanyDb, groupOwnAccountIds(CompanyDb, *group), period), period);
+        loadedPeriod_ = period;
         loadedGroup_ = name.trimmed();
+        lv1->clear();
+        QList<QTreeWidgetItem*> items;
+        items.reserve(static_cast<int>(loaded_.size()));
+        for (const QStringList& r : loaded_) {
+            auto* it = new QTreeWidgetItem(r);
+            for (int c : {Debit, Credit, Balance}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            items << it;
+        }
+        lv1->addTopLevelItems(items);
     });
 }
 
 void frmGroupLedger::cmdPrint_Click() {
     runGuarded([&] {
-        std::vector<QVariantMap> rows;
-        if (loaded_) {
-            rows = ledgerBlockRows(companyHeader(readCompanyRow(CompanyDb)), loaded_->first, loaded_->second,
-                                   QStringLiteral("Ledger of "), QStringLiteral("From : "));
-            for (QVariantMap& r : rows) r.insert(QStringLiteral("T18"), loadedGroup_);
-        }
-        stagePrintingRows(RegisterDb, rows);
+        stagePrintingRows(RegisterDb, groupLedgerPrintRows(companyHeader(readCompanyRow(CompanyDb)), loaded_, loadedPeriod_.from,
+                                                           loadedPeriod_.to, loadedGroup_));
         previewReport(reportsFile(QStringLiteral("GroupLedger.rpt")));
     });
-}
-
-void frmGroupLedger::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 } // namespace vantrel

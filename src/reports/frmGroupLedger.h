@@ -1,6 +1,6 @@
 #pragma once
 // The group ledger ("GROUP LEDGER"): the ledger of every account filed under one group, one after
-// the other, each with a heading, its opening, its postings of both books and a total line.
+// the other, each with a heading, its opening, its postings of both books and a total row.
 
 #include "reports/LedgerQuery.h"
 
@@ -18,10 +18,14 @@ namespace vantrel {
 
 class FaceButton;
 
-// Fills a list with blocks of account ledgers: heading, opening, lines, then a "Total :" line.
-// Columns: Date, Type, Voucher ID, Name, Remarks, Debit, Credit, Balance, AccountID, title, print mark.
-void fillLedgerBlocks(QTreeWidget* list, const std::vector<AccountLedger>& ledgers, const LedgerPeriod& period);
-QStringList ledgerBlockCaptions();
+// The group ledger's list: a rule row, then per account its heading, a rule, its opening, its
+// postings, a rule, its "Total :" row and a rule. Cells: Date, Type, Voucher ID, Name, Remarks,
+// Debit, Credit, Balance, AccountID, title ("Name : City"), print mark ("Y" on opening and posting
+// rows). A balance of zero reads Cr. on the opening row and Dr. on the others.
+std::vector<QStringList> groupLedgerRows(Database& db, const std::vector<AccountLedger>& ledgers, const LedgerPeriod& period);
+// GroupLedger.rpt: the rows marked "Y"; T17 the period and T18 the group they were loaded for.
+std::vector<QVariantMap> groupLedgerPrintRows(const QVariantMap& header, const std::vector<QStringList>& rows, const QDate& from,
+                                              const QDate& to, const QString& group);
 
 class frmGroupLedger : public QWidget {
     Q_OBJECT
@@ -32,16 +36,15 @@ public slots:
     void cmdOK_Click();
     void cmdPrint_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     QComboBox* cboAccountName;
     QLineEdit *txtFromDate, *txtToDate;
     QDateEdit *dtpFromDate, *dtpToDate;
     FaceButton *cmdOK, *cmdPrint, *cmdClose;
     QTreeWidget* lv1;
-    std::optional<std::pair<std::vector<AccountLedger>, LedgerPeriod>> loaded_;
+    // The list's rows with the period and group they were loaded for: what Print stages.
+    std::vector<QStringList> loaded_;
+    LedgerPeriod loadedPeriod_;
     QString loadedGroup_;
 };
 

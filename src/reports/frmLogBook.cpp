@@ -1,20 +1,24 @@
 #include "reports/frmLogBook.h"
 
 #include "accounts/AccountScreens.h"
+#include "accounts/frmAccounts.h"
 #include "clinic/PatientSearch.h"
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "reports/frmLogBookParts.h"
 #include "reports/frmLogBookPrints.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
 
 #include <QButtonGroup>
@@ -40,37 +44,7 @@ using logbook::reportList;
 
 namespace {
 
-QString amount(double v) { return QString::number(v, 'f', 2); }
-
-class TypedDateFilter : public QObject {
-public:
-    TypedDateFilter(QLineEdit* box, QDateEdit* picker, QWidget* next) : QObject(box), box_(box), picker_(picker), next_(next) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        // A refused text stays where it was typed, showing the picker's date again.
-        if (acceptTypedDate(picker_, box_) && next_) next_->setFocus();
-        else box_->selectAll();
-        return true;
-    }
-
-private:
-    QLineEdit* box_;
-    QDateEdit* picker_;
-    QWidget* next_;
-};
-
-// "##0.00#": two or three decimals.
-QString openingAmount(double v) {
-    QString s = QString::number(std::fabs(v), 'f', 3);
-    if (s.endsWith(QLatin1Char('0'))) s.chop(1);
-    return s;
-}
-
-QString openingText(double balance) { return openingAmount(balance) + (balance > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")); }
-
-QString totalText(double v, bool any) { return any ? amount(v) : QStringLiteral("0"); }
+QString totalText(double v, bool any) { return any ? money::text(v) : QStringLiteral("0"); }
 
 } // namespace
 
@@ -92,8 +66,6 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         selectAllOnFocus(b);
         b->setMaximumWidth(100);
     }
-    cboAccountName->installEventFilter(this);
-    cboAccountName->lineEdit()->installEventFilter(this);
     connect(dtpFromDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtFromDate->setText(typedDate(d)); });
     connect(dtpToDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtToDate->setText(typedDate(d)); });
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
@@ -177,10 +149,10 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     fraTLedger->setObjectName(QStringLiteral("fraTLedger"));
     auto* l2 = new QVBoxLayout(fraTLedger);
     lvTLedger = reportList(fraTLedger, QStringLiteral("lvTLedger"),
-                           {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Particulars"), QStringLiteral("Debit"),
-                            QStringLiteral("|"), QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Particulars"),
-                            QStringLiteral("Credit")},
-                           {80, 60, 150, 80, 10, 80, 60, 150, 80});
+                           {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Particulars"), QStringLiteral("Remarks"),
+                            QStringLiteral("Dr. Amt."), QStringLiteral("|"), QStringLiteral("Date"), QStringLiteral("Type"),
+                            QStringLiteral("Particulars"), QStringLiteral("Remarks"), QStringLiteral("Cr. Amt.")},
+                           {1200 / 15, 1000 / 15, 2000 / 15, 0, 1550 / 15, 300 / 15, 1200 / 15, 1000 / 15, 2000 / 15, 0, 1550 / 15});
     l2->addWidget(lvTLedger, 1);
     boxRow(l2, fraTLedger, {{&txtOpBalTL, {"txtOpBalTL", "Opening Balance"}}, {&txtTotalDrTL, {"txtTotalDrTL", "Total Dr."}},
                             {&txtTotalCrTL, {"txtTotalCrTL", "Total Cr."}}, {&txtBalanceTL, {"txtBalanceTL", "Balance"}}});
@@ -205,7 +177,6 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     auto termBox = [&](QLineEdit** box, const char* name, const char* caption) {
         terms->addWidget(namedLabel(fraInterest, QString(), QString::fromUtf8(caption)));
         *box = namedBox(fraInterest, QString::fromLatin1(name));
-        (*box)->installEventFilter(this);
         terms->addWidget(*box);
     };
     termBox(&txtInterestRate, "txtInterestRate", "Dr. Int.% (p.a.)");
@@ -214,7 +185,6 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     cboYearDays = new QComboBox(fraInterest);
     cboYearDays->setObjectName(QStringLiteral("cboYearDays"));
     cboYearDays->addItems({QStringLiteral("365"), QStringLiteral("360")});
-    cboYearDays->installEventFilter(this);
     terms->addWidget(cboYearDays);
     termBox(&txtGraceDays, "txtGraceDays", "Grace Days (Dr.)");
     termBox(&txtGraceDays1, "txtGraceDays1", "Grace Days (Cr.)");
@@ -273,6 +243,38 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     txtFromDate->setText(typedDate(dtpFromDate->date()));
     txtToDate->setText(typedDate(dtpToDate->date()));
     setView(Ledger);
+    // F1 in the account box opens the account master with that account (a name no account has opens
+    // nothing); F3 opens the patient search; Enter moves on through the account and interest boxes;
+    // Esc hides the search, else closes.
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
+        const int key = e->key();
+        const bool inAccount = target == cboAccountName || target == cboAccountName->lineEdit();
+        if (key == Qt::Key_F1 && inAccount) {
+            std::optional<qint64> id;
+            runGuarded([&] { id = accountIdByName(CompanyDb, cboAccountName->currentText()); });
+            if (id) Screens::get<frmAccounts>()->LoadAccountForEdit(*id);
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            fraSearch->open();
+            return true;
+        }
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || (e->modifiers() & Qt::ControlModifier)) return false;
+        const std::pair<QObject*, QWidget*> order[] = {{cboAccountName, txtFromDate},     {txtInterestRate, txtInterestRate1},
+                                                       {txtInterestRate1, cboYearDays},   {cboYearDays, txtGraceDays},
+                                                       {txtGraceDays, txtGraceDays1},     {txtGraceDays1, cmdOK}};
+        for (const auto& [at, next] : order) {
+            if (target == at || (inAccount && at == cboAccountName)) {
+                next->setFocus();
+                return true;
+            }
+        }
+        return false;
+    });
+    keys->setEscape([this] {
+        if (fraSearch->isVisible()) fraSearch->hide();
+        else close();
+    });
 }
 
 void frmLogBook::LoadAllAccount() {
@@ -350,27 +352,33 @@ void frmLogBook::cmdOK_Click() {
     });
 }
 
-void frmLogBook::GetLedgerLoad() {
-    const qint64 id = chosenAccount();
-    showLedger(id, dtpFromDate->date(), dtpToDate->date());
-}
-
 void frmLogBook::loadFromDrillDown() {
-    showLedger(property("AccountID").toLongLong(), property("FromDate").toDate(), property("ToDate").toDate());
+    openLedger(property("AccountID").toLongLong(), property("FromDate").toDate(), property("ToDate").toDate());
 }
 
-void frmLogBook::showLedger(qint64 accountId, const QDate& from, const QDate& to) {
-    LedgerPeriod period = chosenPeriod(kLedgerBook, chkLastYear);  // keeps the previous year's file when ticked
-    period.from = from;
-    period.to = to;
+void frmLogBook::openLedger(qint64 accountId, const QDate& from, const QDate& to) {
+    runGuarded([&] {
+        const QVariant name = CompanyDb.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId});
+        if (!name.isValid() || name.isNull()) throw LedgerError(QStringLiteral("Account %1 does not exist.").arg(accountId));
+        cboAccountName->setEditText(name.toString());
+        // A date outside the pickers' bounds keeps the picker's own.
+        setPickerDate(dtpFromDate, from);
+        setPickerDate(dtpToDate, to);
+        GetLedgerLoad();
+    });
+}
+
+void frmLogBook::GetLedgerLoad() {
+    const qint64 accountId = chosenAccount();
+    const LedgerPeriod period = chosenPeriod(kLedgerBook, chkLastYear);  // keeps the previous year's file when ticked
     AccountLedger l = accountLedger(CompanyDb, accountId, period);
     lv1->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<int>(l.lines.size()));
     for (const LedgerLine& line : l.lines) {
         auto* it = new QTreeWidgetItem({typedDate(line.date), ShortVoucherType(line.tranType), QString::number(line.voucherId),
-                                        line.name, line.remarks, line.isDebit ? amount(line.amount) : QString(),
-                                        line.isDebit ? QString() : amount(line.amount), balanceText(line.balance)});
+                                        line.name, line.remarks, line.isDebit ? money::text(line.amount) : QString(),
+                                        line.isDebit ? QString() : money::text(line.amount), balanceText(line.balance)});
         it->setData(0, Qt::UserRole, line.tranType);
         for (int c : {5, 6, 7}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         items << it;
@@ -389,24 +397,27 @@ void frmLogBook::GetLoadTLedger() {
     lvTLedger->clear();
     QList<QTreeWidgetItem*> items;
     for (const TLedgerRow& r : tLedgerRows(l)) {
-        QStringList cells(9);
+        QStringList cells(11);
         if (r.debit) {
             cells[0] = typedDate(r.debit->date);
             cells[1] = ShortVoucherType(r.debit->tranType);
-            cells[2] = r.debit->name;
-            cells[3] = amount(r.debit->amount);
+            cells[2] = r.debit->narration;
+            cells[4] = money::text(r.debit->amount);
         }
-        cells[4] = QStringLiteral("|");
+        cells[5] = QStringLiteral("|");
         if (r.credit) {
-            cells[5] = typedDate(r.credit->date);
-            cells[6] = ShortVoucherType(r.credit->tranType);
-            cells[7] = r.credit->name;
-            cells[8] = amount(r.credit->amount);
+            cells[6] = typedDate(r.credit->date);
+            cells[7] = ShortVoucherType(r.credit->tranType);
+            cells[8] = r.credit->narration;
+            cells[10] = money::text(r.credit->amount);
         }
-        items << new QTreeWidgetItem(cells);
+        auto* it = new QTreeWidgetItem(cells);
+        for (int c : {4, 10}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        it->setTextAlignment(5, Qt::AlignCenter);
+        items << it;
     }
     lvTLedger->addTopLevelItems(items);
-    txtOpBalTL->setText(openingText(l.opening));
+    txtOpBalTL->setText(balanceText(l.opening));
     txtTotalDrTL->setText(totalText(l.totalDebit, !l.lines.empty()));
     txtTotalCrTL->setText(totalText(l.totalCredit, !l.lines.empty()));
     txtBalanceTL->setText(balanceText(l.closing));
@@ -417,11 +428,14 @@ void frmLogBook::GetHandyLedger() {
     const AccountLedger l = dayWiseLedger(CompanyDb, chosenAccount(), chosenPeriod(kAllRowsBook));
     lv3->clear();
     QList<QTreeWidgetItem*> items;
-    for (const LedgerLine& line : l.lines)
-        items << new QTreeWidgetItem({typedDate(line.date), line.tranType, line.isDebit ? amount(line.amount) : QString(),
-                                      line.isDebit ? QString() : amount(line.amount), balanceText(line.balance)});
+    for (const LedgerLine& line : l.lines) {
+        auto* it = new QTreeWidgetItem({typedDate(line.date), line.tranType, line.isDebit ? money::text(line.amount) : QString(),
+                                        line.isDebit ? QString() : money::text(line.amount), balanceText(line.balance)});
+        for (int c : {2, 3, 4}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        items << it;
+    }
     lv3->addTopLevelItems(items);
-    txtOpBal3->setText(openingText(l.opening));
+    txtOpBal3->setText(balanceText(l.opening));
     txtTotalDr3->setText(totalText(l.totalDebit, !l.lines.empty()));
     txtTotalCr3->setText(totalText(l.totalCredit, !l.lines.empty()));
     txtBalance3->setText(balanceText(l.closing));
@@ -436,22 +450,23 @@ void frmLogBook::GetIntersetLoad() {
     lvInterest->clear();
     QList<QTreeWidgetItem*> items;
     for (const InterestLine& line : sheet.lines) {
-        const QString amt = line.opening ? openingAmount(line.amount) : amount(line.amount);
+        const QString amt = money::text(line.amount);
         auto* it = new QTreeWidgetItem({typedDate(line.date), line.opening ? QString() : ShortVoucherType(line.tranType),
                                         line.opening ? QString() : QString::number(line.voucherId), line.name,
                                         line.isDebit ? amt : QString(), line.isDebit ? QString() : amt, QString::number(line.days),
-                                        line.isDebit ? amount(line.interest) : QString(),
-                                        line.isDebit ? QString() : amount(line.interest)});
+                                        line.isDebit ? money::text(line.interest) : QString(),
+                                        line.isDebit ? QString() : money::text(line.interest)});
         it->setCheckState(0, Qt::Checked);
         it->setData(0, Qt::UserRole, line.tranType);
+        for (int c : {4, 5, 6, 7, 8}) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         items << it;
     }
     lvInterest->addTopLevelItems(items);
-    txtTotalDrInt->setText(amount(sheet.totalDebit));
-    txtTotalCrInt->setText(amount(sheet.totalCredit));
-    txtIntDr->setText(amount(sheet.debitInterest));
-    txtIntCr->setText(amount(sheet.creditInterest));
-    txtNetInterest->setText(openingAmount(sheet.net) + (sheet.net > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")));
+    txtTotalDrInt->setText(money::text(sheet.totalDebit));
+    txtTotalCrInt->setText(money::text(sheet.totalCredit));
+    txtIntDr->setText(money::text(sheet.debitInterest));
+    txtIntCr->setText(money::text(sheet.creditInterest));
+    txtNetInterest->setText(balanceText(sheet.net));
     interest_.emplace(std::move(l), period, std::move(sheet), terms);
 }
 
@@ -494,37 +509,6 @@ void frmLogBook::openVoucher(QTreeWidgetItem* item) {
     Documents::open(item->data(0, Qt::UserRole).toString(), id);
 }
 
-void frmLogBook::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        if (fraSearch->isVisible()) fraSearch->hide();
-        else close();
-        return;
-    }
-    if (e->key() == Qt::Key_F3) {
-        fraSearch->open();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-bool frmLogBook::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, e);
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return QWidget::eventFilter(watched, e);
-    const std::pair<QWidget*, QWidget*> order[] = {{cboAccountName, txtFromDate}, {txtInterestRate, txtInterestRate1},
-                                                   {txtInterestRate1, cboYearDays}, {cboYearDays, txtGraceDays},
-                                                   {txtGraceDays, txtGraceDays1}, {txtGraceDays1, cmdOK}};
-    for (const auto& [at, next] : order) {
-        if (watched == at || (at == cboAccountName && watched == cboAccountName->lineEdit())) {
-            next->setFocus();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, e);
-}
-
-void completeTypedDateOnEnter(QLineEdit* box, QDateEdit* picker, QWidget* next) {
-    box->installEventFilter(new TypedDateFilter(box, picker, next));
-}
+void completeTypedDateOnEnter(QLineEdit* box, QDateEdit* picker, QWidget* next) { logbook::typedDateBox(box, picker, next); }
 
 } // namespace vantrel

@@ -44,22 +44,18 @@ public:
     static constexpr LedgerBook kLedgerBook = LedgerBook::Main;
     static constexpr LedgerBook kAllRowsBook = LedgerBook::Both;
 
-    // Other screens put an account into the box and load its ledger (the outstanding list, the
-    // group details' drill-down). Loads with the window's dates; the view shown does not change.
+    // Other screens put an account into the box and load its ledger (the outstanding list). Loads
+    // with the window's dates; the view shown does not change.
     void GetLedgerLoad();
-    // The same for an account by id, with the period given (drill-downs that carry their dates).
-    void showLedger(qint64 accountId, const QDate& from, const QDate& to);
-    // A drill-down from the final accounts: the account and period in the properties AccountID,
-    // FromDate and ToDate.
+    // A drill-down into an account's ledger: the account box and both dates take the account and
+    // the period first, so that the window names what it shows and OK loads the same again.
+    void openLedger(qint64 accountId, const QDate& from, const QDate& to);
+    // A drill-down by name: the account and period in the properties AccountID, FromDate and ToDate.
     Q_INVOKABLE void loadFromDrillDown();
 
 public slots:
     void cmdOK_Click();
     void cmdPrint_Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // The view buttons, top to bottom; Daily Balance, Monthly Summary and Nutshell have no view.
@@ -134,8 +130,8 @@ private:
     std::optional<std::tuple<AccountLedger, LedgerPeriod, InterestSheet, InterestTerms>> interest_;
 };
 
-// Enter in a book window's date box completes the typed date into its picker and moves the focus
-// on; a text that is no date, or lies outside the year, leaves the picker and the focus as they were.
+// A book window's typed date box beside its picker (logbook::typedDateBox): Enter completes the
+// date into the picker and moves the focus on.
 void completeTypedDateOnEnter(QLineEdit* box, QDateEdit* picker, QWidget* next);
 
 // Makes the account books reachable by name (menus, drill-downs).

@@ -1,11 +1,12 @@
 #pragma once
-// Pieces the account book's frames are built from (frmLogBook.cpp, frmLogBookViews.cpp).
+// Pieces the book windows are built from: their report lists and their rows of total boxes.
 #include <QString>
 #include <QStringList>
 
 #include <utility>
 #include <vector>
 
+class QDateEdit;
 class QLineEdit;
 class QTreeWidget;
 class QVBoxLayout;
@@ -13,8 +14,27 @@ class QWidget;
 
 namespace vantrel::logbook {
 
-// A striped report list; a width of 0 hides its column.
+// A striped report list; a width of 0 hides its column. Its columns always fill its view, so every
+// column shows when the window opens: an amount column (right-aligned cells) as wide as its widest
+// figure, the text columns sharing the rest in proportion to `widths`, none narrower than its
+// heading.
 QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths);
+// The same fitting for a list made elsewhere, with its columns' widths as designed (0 hidden).
+void fitColumnsToView(QTreeWidget* list, const std::vector<int>& widths);
+// A typed date in a book window's box, completed on Enter: "." reads as "-"; the typed day and
+// month take the first year of the picker's range when that date lies inside it, else its last year
+// (a typed year is replaced); the box shows the date as dd-MM-yyyy and the picker takes it when it
+// lies inside its bounds. A text that is no date says "Date not valid!!!" and changes nothing.
+enum class TypedDate { Taken, OutsideTheYear, NotADate };
+TypedDate completeTypedDate(QLineEdit* box, QDateEdit* picker);
+// The box drops every key but digits, "-", "." and "/".
+void dateKeysOnly(QLineEdit* box);
+// dateKeysOnly, and Enter completes the date and, unless it is no date, moves the focus to `next`.
+void typedDateBox(QLineEdit* box, QDateEdit* picker, QWidget* next);
+
+// A read-only box of a total, right-aligned, wide enough for the largest figure of the books
+// (twelve digits with paise, grouped, with its side).
+QLineEdit* totalBox(QWidget* parent, const QString& name);
 // Labelled read-only boxes in a row under a list: (box, (object name, caption)).
 void boxRow(QVBoxLayout* layout, QWidget* parent, const std::vector<std::pair<QLineEdit**, std::pair<const char*, const char*>>>& boxes);
 

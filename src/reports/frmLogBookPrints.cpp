@@ -2,17 +2,13 @@
 
 #include "common/SharedRoutines.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
+#include "printing/Staging.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace vantrel {
-
-namespace {
-
-QString amountText(double v) { return QString::number(v, 'f', 2); }
-
-} // namespace
 
 std::vector<TLedgerRow> tLedgerRows(const AccountLedger& ledger) {
     std::vector<const LedgerLine*> dr, cr;
@@ -27,6 +23,18 @@ QString periodText(const QString& lead, const QDate& from, const QDate& to) {
     return lead + typedDate(from) + QStringLiteral(" To ") + typedDate(to);
 }
 
+QVariantMap bookHeader(const QVariantMap& company, const QStringList& more) {
+    QVariantMap h = companyHeader(company);
+    auto text = [&](const QString& column) {
+        for (auto it = company.constBegin(); it != company.constEnd(); ++it)
+            if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value().toString();
+        return QString();
+    };
+    h.remove(QStringLiteral("C7"));
+    for (int i = 0; i < more.size(); ++i) h.insert(QStringLiteral("C%1").arg(7 + i), text(more.at(i)));
+    return h;
+}
+
 std::vector<QVariantMap> ledgerPrintRows(const QVariantMap& header, const AccountLedger& ledger, const LedgerPeriod& period) {
     std::vector<QVariantMap> out;
     qint64 n = 0;
@@ -36,8 +44,8 @@ std::vector<QVariantMap> ledgerPrintRows(const QVariantMap& header, const Accoun
         m.insert(QStringLiteral("T2"), ShortVoucherType(l.tranType));
         m.insert(QStringLiteral("T3"), l.name);
         m.insert(QStringLiteral("M2"), l.remarks);
-        m.insert(QStringLiteral("T4"), l.isDebit ? amountText(l.amount) : QString());
-        m.insert(QStringLiteral("T5"), l.isDebit ? QString() : amountText(l.amount));
+        m.insert(QStringLiteral("T4"), l.isDebit ? money::text(l.amount) : QString());
+        m.insert(QStringLiteral("T5"), l.isDebit ? QString() : money::text(l.amount));
         m.insert(QStringLiteral("T7"), balanceText(l.balance));
         m.insert(QStringLiteral("T8"), ledger.totalDebit);
         m.insert(QStringLiteral("T9"), ledger.totalCredit);
@@ -86,18 +94,18 @@ std::vector<QVariantMap> tLedgerPrintRows(const QVariantMap& header, const Accou
         if (r.debit) {
             m.insert(QStringLiteral("T1"), typedDate(r.debit->date));
             m.insert(QStringLiteral("T2"), ShortVoucherType(r.debit->tranType));
-            m.insert(QStringLiteral("T3"), r.debit->name);
-            m.insert(QStringLiteral("T4"), amountText(r.debit->amount));
+            m.insert(QStringLiteral("T3"), r.debit->narration);
+            m.insert(QStringLiteral("T4"), money::text(r.debit->amount));
         }
         if (r.credit) {
             m.insert(QStringLiteral("T6"), typedDate(r.credit->date));
             m.insert(QStringLiteral("T7"), ShortVoucherType(r.credit->tranType));
-            m.insert(QStringLiteral("T8"), r.credit->name);
-            m.insert(QStringLiteral("T9"), amountText(r.credit->amount));
+            m.insert(QStringLiteral("T8"), r.credit->narration);
+            m.insert(QStringLiteral("T9"), money::text(r.credit->amount));
         }
         m.insert(QStringLiteral("T10"), balanceText(ledger.opening));
-        m.insert(QStringLiteral("T11"), amountText(ledger.totalDebit));
-        m.insert(QStringLiteral("T12"), amountText(ledger.totalCredit));
+        m.insert(QStringLiteral("T11"), money::text(ledger.totalDebit));
+        m.insert(QStringLiteral("T12"), money::text(ledger.totalCredit));
         m.insert(QStringLiteral("T13"), balanceText(ledger.closing));
         m.insert(QStringLiteral("T16"), QStringLiteral("Account of ") + ledger.accountName);
         m.insert(QStringLiteral("T17"), periodText(QStringLiteral("From "), period.from, period.to));
@@ -120,8 +128,8 @@ std::vector<QVariantMap> interestPrintRows(const QVariantMap& header, const Acco
         m.insert(QStringLiteral("T4"), l.isDebit ? l.amount : 0.0);
         m.insert(QStringLiteral("T5"), l.isDebit ? 0.0 : l.amount);
         m.insert(QStringLiteral("T6"), l.days);
-        m.insert(QStringLiteral("T7"), l.isDebit ? amountText(l.interest) : QString());
-        m.insert(QStringLiteral("T8"), l.isDebit ? QString() : amountText(l.interest));
+        m.insert(QStringLiteral("T7"), l.isDebit ? money::text(l.interest) : QString());
+        m.insert(QStringLiteral("T8"), l.isDebit ? QString() : money::text(l.interest));
         m.insert(QStringLiteral("T11"), sheet.totalDebit);
         m.insert(QStringLiteral("T12"), sheet.totalCredit);
         m.insert(QStringLiteral("T13"), sheet.debitInterest);

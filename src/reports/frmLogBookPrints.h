@@ -22,6 +22,10 @@ std::vector<TLedgerRow> tLedgerRows(const AccountLedger& ledger);
 
 QString periodText(const QString& lead, const QDate& from, const QDate& to);  // lead + "dd-MM-yyyy To dd-MM-yyyy"
 
+// The company header of a book's print: C1 to C6 as every report (name, address, Address2, city,
+// phone, mobile), then the company columns `more` in C7, C8 ... (the tax number when none given).
+QVariantMap bookHeader(const QVariantMap& company, const QStringList& more = {QStringLiteral("TINNo")});
+
 // LogBook.rpt
 std::vector<QVariantMap> ledgerPrintRows(const QVariantMap& header, const AccountLedger& ledger, const LedgerPeriod& period);
 // AccountStatement.rpt: one row per statement line, the opening line first; T20..T27 the additional

@@ -2,37 +2,203 @@
 #include "reports/frmLogBook.h"
 
 #include "clinic/ClinicScreens.h"
+#include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
 #include "reports/frmLogBookParts.h"
+#include "users/DatePickers.h"
 
+#include <QAbstractItemModel>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace logbook {
+
+namespace {
+
+// Keeps a list's columns inside its view: amount columns (their cells right-aligned) as wide as
+// their widest figure, the text columns sharing the rest in proportion to their designed widths,
+// each column at least as wide as its heading. Refitted when the view or the rows change.
+class ColumnFitter : public QObject {
+public:
+    ColumnFitter(QTreeWidget* list, std::vector<int> widths) : QObject(list), list_(list), widths_(std::move(widths)) {
+        list_->header()->setStretchLastSection(false);
+        list_->viewport()->installEventFilter(this);
+        QAbstractItemModel* model = list_->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFitter::later);
+        connect(model, &QAbstractItemModel::modelReset, this, &ColumnFitter::later);
+        connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFitter::later);
+        apply();
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) apply();
+        return false;
+    }
+
+private:
+    void later() {
+        if (pending_) return;
+        pending_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            pending_ = false;
+            apply();
+        }, Qt::QueuedConnection);
+    }
+    // The width the widest cell of an amount column needs; 0 for a text column.
+    int figureWidth(int column, const QFontMetrics& fm) const {
+        const int rows = list_->topLevelItemCount();
+        if (rows == 0 || !(list_->topLevelItem(0)->textAlignment(column) & Qt::AlignRight)) return 0;
+        // Figures share one digit width: the longest text is the widest.
+        int longest = -1;
+        qsizetype most = -1;
+        for (int r = 0; r < rows; ++r) {
+            const qsizetype n = list_->topLevelItem(r)->text(column).size();
+            if (n > most) {
+                most = n;
+                longest = r;
+            }
+        }
+        return fm.horizontalAdvance(list_->topLevelItem(longest)->text(column)) + 14;
+    }
+    void apply() {
+        const int columns = std::min(static_cast<int>(widths_.size()), list_->columnCount());
+        const int room = list_->viewport()->width();
+        if (room <= 0) return;
+        const QFontMetrics heads = list_->header()->fontMetrics();
+        const QFontMetrics cells = list_->fontMetrics();
+        std::vector<int> w(static_cast<size_t>(columns), 0);
+        int fixed = 0, shared = 0, designed = 0;
+        std::vector<int> text;
+        for (int i = 0; i < columns; ++i) {
+            const int design = widths_[static_cast<size_t>(i)];
+            list_->setColumnHidden(i, design == 0);
+            if (design == 0) continue;
+            const int heading = heads.horizontalAdvance(list_->headerItem()->text(i)) + 12;
+            const int figures = figureWidth(i, cells);
+            if (figures > 0) {
+                w[static_cast<size_t>(i)] = std::max({heading, figures, std::min(design, figures + design / 4)});
+                fixed += w[static_cast<size_t>(i)];
+            } else {
+                w[static_cast<size_t>(i)] = heading;
+                shared += heading;
+                designed += design;
+                text.push_back(i);
+            }
+        }
+        // The text columns share what is left, in proportion to their designed widths.
+        const int left = room - fixed;
+        if (!text.empty() && left > shared) {
+            int given = 0;
+            for (int i : text) {
+                const int share = std::max(w[static_cast<size_t>(i)], left * widths_[static_cast<size_t>(i)] / std::max(1, designed));
+                w[static_cast<size_t>(i)] = share;
+                given += share;
+            }
+            w[static_cast<size_t>(text.front())] = std::max(w[static_cast<size_t>(text.front())] - (given - left),
+                                                            heads.horizontalAdvance(list_->headerItem()->text(text.front())) + 12);
+        } else if (text.empty() && fixed < room) {
+            // Amounts only: the room left goes to the last column shown.
+            for (int i = columns - 1; i >= 0; --i)
+                if (w[static_cast<size_t>(i)] > 0) {
+                    w[static_cast<size_t>(i)] += room - fixed;
+                    break;
+                }
+        }
+        for (int i = 0; i < columns; ++i)
+            if (w[static_cast<size_t>(i)] > 0) list_->setColumnWidth(i, w[static_cast<size_t>(i)]);
+    }
+
+    QTreeWidget* list_;
+    std::vector<int> widths_;
+    bool pending_ = false;
+};
+
+} // namespace
+
+void fitColumnsToView(QTreeWidget* list, const std::vector<int>& widths) { new ColumnFitter(list, widths); }
 
 QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths) {
     auto* lv = new QTreeWidget(parent);
     lv->setObjectName(name);
     lv->setRootIsDecorated(false);
     lv->setHeaderLabels(captions);
-    for (int i = 0; i < static_cast<int>(widths.size()); ++i) {
-        if (widths[i] == 0) lv->setColumnHidden(i, true);
-        else lv->setColumnWidth(i, widths[i]);
-    }
+    fitColumnsToView(lv, widths);
     SetListViewStripes(lv, 16777215, kListStripeColour);
     return lv;
+}
+
+TypedDate completeTypedDate(QLineEdit* box, QDateEdit* picker) {
+    const QString text = box->text().trimmed().replace(QLatin1Char('.'), QLatin1Char('-'));
+    box->setText(text);
+    const QDate typed = parseTypedDate(text, picker->minimumDate().year());
+    if (!typed.isValid()) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
+        box->setFocus();
+        return TypedDate::NotADate;
+    }
+    QDate date(picker->minimumDate().year(), typed.month(), typed.day());
+    if (!date.isValid() || date < picker->minimumDate() || date > picker->maximumDate())
+        date = QDate(picker->maximumDate().year(), typed.month(), typed.day());
+    if (!date.isValid()) date = typed;
+    box->setText(typedDate(date));
+    return setPickerDate(picker, date) ? TypedDate::Taken : TypedDate::OutsideTheYear;
+}
+
+namespace {
+
+class TypedDateKeys : public QObject {
+public:
+    TypedDateKeys(QLineEdit* box, QDateEdit* picker, QWidget* next) : QObject(box), box_(box), picker_(picker), next_(next) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        if (completeTypedDate(box_, picker_) != TypedDate::NotADate && next_) next_->setFocus();
+        return true;
+    }
+
+private:
+    QLineEdit* box_;
+    QDateEdit* picker_;
+    QWidget* next_;
+};
+
+} // namespace
+
+void dateKeysOnly(QLineEdit* box) {
+    static const QRegularExpression keys(QStringLiteral("[0-9./-]*"));
+    box->setValidator(new QRegularExpressionValidator(keys, box));
+}
+
+void typedDateBox(QLineEdit* box, QDateEdit* picker, QWidget* next) {
+    dateKeysOnly(box);
+    box->installEventFilter(new TypedDateKeys(box, picker, next));
+}
+
+QLineEdit* totalBox(QWidget* parent, const QString& name) {
+    QLineEdit* box = readOnlyBox(parent, name);
+    box->setAlignment(Qt::AlignRight);
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("99,99,99,99,99,999.99 Dr.")) + 16);
+    return box;
 }
 
 void boxRow(QVBoxLayout* layout, QWidget* parent, const std::vector<std::pair<QLineEdit**, std::pair<const char*, const char*>>>& boxes) {
@@ -51,8 +217,6 @@ using logbook::boxRow;
 using logbook::reportList;
 
 namespace {
-
-QString amount(double v) { return QString::number(v, 'f', 2); }
 
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
@@ -145,16 +309,16 @@ void frmLogBook::GetStatementLoad() {
     for (const StatementLine& line : st.lines) {
         const bool bill = line.kind == StatementLine::CashBill;
         auto* it = new QTreeWidgetItem({line.voucherId ? QString::number(line.voucherId) : QString(), typedDate(line.date), line.type,
-                                        line.name, line.items, line.quantities, bill ? plainNumber(line.cashBill) : QString(),
+                                        line.name, line.items, line.quantities, bill ? numberText(line.cashBill) : QString(),
                                         statementDebitText(line), statementCreditText(line), statementBalanceText(line), line.narration,
                                         QString()});
         for (int c : {5, 6, 7, 8, 9}) it->setTextAlignment(c, kRight);
         items << it;
     }
     lv2->addTopLevelItems(items);
-    txtTotalDr2->setText(amount(st.totalDebit));
-    txtTotalCr2->setText(amount(st.totalCredit));
-    txtTotalCash->setText(amount(st.totalCash));
+    txtTotalDr2->setText(money::text(st.totalDebit));
+    txtTotalCr2->setText(money::text(st.totalCredit));
+    txtTotalCash->setText(money::text(st.totalCash));
     txtBalance2->setText(balanceText(st.closing));
     statement_.emplace(std::move(st), period);
 }
@@ -166,7 +330,7 @@ void frmLogBook::GetLoadBillWise() {
     QList<QTreeWidgetItem*> items;
     for (const BillWiseLine& b : bills) {
         auto* it = new QTreeWidgetItem({QString::number(b.refId), typedDate(b.date), b.type, b.billNo, QString::number(b.voucherId),
-                                        QString(), amount(b.amount), amount(b.adjusted), amount(b.pending), typedDate(b.dueDate),
+                                        QString(), money::text(b.amount), money::text(b.adjusted), money::text(b.pending), typedDate(b.dueDate),
                                         b.days ? QString::number(*b.days) : QString()});
         for (int c : {6, 7, 8}) it->setTextAlignment(c, kRight);
         it->setTextAlignment(4, Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "common/SharedRoutinesWidgets.h"
+#include "platform/Money.h"
 #include "ui/FaceButton.h"
 #include "users/DatePickers.h"
 
@@ -57,11 +58,11 @@ void frmMonthlySummary::MonthLoad() {
         MonthlySummaryResult m = loadMonthlySummary(CompanyDb, cboSearch->currentData().toLongLong(), year->start, year->end);
         std::vector<QStringList> rows;
         for (const SummaryMonth& s : m.months)
-            rows.push_back({s.caption, QString::number(s.debit, 'f', 2), QString::number(s.credit, 'f', 2), balanceWithSide(s.balance)});
+            rows.push_back({s.caption, money::text(s.debit), money::text(s.credit), balanceWithSide(s.balance)});
         fillList(Lv1, rows);
         txtOpBal->setText(balanceWithSide(m.opening));
-        txtTotalDr->setText(QString::number(m.totalDr, 'f', 2));
-        txtTotalCr->setText(QString::number(m.totalCr, 'f', 2));
+        txtTotalDr->setText(money::text(m.totalDr));
+        txtTotalCr->setText(money::text(m.totalCr));
         txtBalance->setText(balanceWithSide(m.closing));
         last_ = std::move(m);
     });

@@ -17,6 +17,7 @@
 #include "printing/frmPrint1.h"
 #include "reports/OutstandingReminders.h"
 #include "reports/frmLogBook.h"
+#include "reports/frmLogBookPrints.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
@@ -53,7 +54,6 @@ constexpr OleColor kPanelBack = 0xF3F3ED;        // RGB(237, 243, 243)
 constexpr OleColor kGroupFore = 0x000080;        // RGB(128, 0, 0)
 constexpr OleColor kWhite = 0xFFFFFF;
 
-QString amountCell(double v) { return QString::number(v, 'f', 2); }
 
 EditGrid* newGrid(QWidget* parent, const char* name) {
     auto* g = new EditGrid(parent);
@@ -379,11 +379,11 @@ void frmOutstanding::LoadAlphabetical(OutstandingSide side) {
         if (receivable) {
             g->setCellText(r, 2, p.city);
             g->setCellText(r, 3, p.mobile);
-            g->setCellText(r, 4, amountCell(p.amount()));
+            g->setCellText(r, 4, money::text(p.amount()));
             g->setCellText(r, 6, p.groupName);
         } else {
             g->setCellText(r, 2, p.mobile);
-            g->setCellText(r, 3, amountCell(p.amount()));
+            g->setCellText(r, 3, money::text(p.amount()));
         }
         g->setRowFontBold(r, true);
     }
@@ -415,7 +415,7 @@ void frmOutstanding::LoadGrouped(OutstandingSide side) {
             g->setCellText(r, 0, p.name);
             g->setCellText(r, 1, QString::number(p.accountId));
             g->setCellText(r, 2, p.mobile);
-            g->setCellText(r, 3, amountCell(p.amount()));
+            g->setCellText(r, 3, money::text(p.amount()));
             g->setCellText(r, 4, QStringLiteral("Account"));
             g->setCellText(r, 5, grp.name);
             g->setRowFontBold(r, true);
@@ -434,7 +434,7 @@ void frmOutstanding::fillTotal(OutstandingSide side) {
     money::Sum total;
     if (load)
         for (const OutstandingParty& p : load->parties) total += p.amount();
-    txtBalance->setText(FormatIndianAmount(total.value()));
+    txtBalance->setText(money::indian(total.value()));
 }
 
 std::vector<OutstandingParty> frmOutstanding::tickedParties(OutstandingSide side) const {
@@ -458,7 +458,7 @@ bool frmOutstanding::stageAlphabetical() {
     if (!side) return false;
     const auto& load = *side == OutstandingSide::Receivable ? receivable_ : payable_;
     const QDate asOn = load ? load->asOn : dtpDate->date();
-    stagePrintingRows(RegisterDb, outstandingPrintRows(outstandingHeader(readCompanyRow(CompanyDb)), *side, asOn, tickedParties(*side)));
+    stagePrintingRows(RegisterDb, outstandingPrintRows(bookHeader(readCompanyRow(CompanyDb), {QStringLiteral("email"), QStringLiteral("DutyType")}), *side, asOn, tickedParties(*side)));
     return true;
 }
 
@@ -469,7 +469,7 @@ void frmOutstanding::cmdPrint_Click() {
         if (*side == OutstandingSide::Receivable && chkGroups->isChecked()) {
             std::vector<OutstandingGroup> none;
             const auto& load = receivableGroups_;
-            stagePrintingRows(RegisterDb, groupedOutstandingPrintRows(outstandingHeader(readCompanyRow(CompanyDb)), *side,
+            stagePrintingRows(RegisterDb, groupedOutstandingPrintRows(bookHeader(readCompanyRow(CompanyDb), {QStringLiteral("email"), QStringLiteral("DutyType")}), *side,
                                                                       load ? load->asOn : dtpDate->date(), load ? load->groups : none));
             previewReport(reportsFile(QStringLiteral("Outstanding Grouped.rpt")));
             return;
@@ -503,19 +503,21 @@ void frmOutstanding::cmdSendSMS_Click() {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Please tick the parties to send the SMS to."));
         return;
     }
+    // Without a gateway every message would fail: nothing is sent and the user is told where it is set.
+    const SmsGateway gateway = currentSmsGateway();
+    if (!gateway.configured()) {
+        showMessageBox(QMessageBox::Information, QString(), kSmsNotSetUpText);
+        return;
+    }
     ReminderBatch batch;
     const QDate asOn = receivable_ ? receivable_->asOn : dtpDate->date();
-    if (!runGuarded([&] {
-            batch = outstandingReminders(CompanyDb, txtMessage->toPlainText(), parties, asOn, Session.CurrentCompanyName);
-            queueReminders(SmsDb, batch.messages);
-        }))
+    if (!runGuarded([&] { batch = outstandingReminders(CompanyDb, txtMessage->toPlainText(), parties, asOn, Session.CurrentCompanyName); }))
         return;
     QString text = QStringLiteral("SMS Sending process has been started in the background.");
     if (batch.withoutMobile > 0)
         text += QStringLiteral("\n%1 of the selected parties have no mobile number and were left out.").arg(batch.withoutMobile);
     showMessageBox(QMessageBox::Information, QString(), text);
     if (batch.messages.empty()) return;
-    const SmsGateway gateway = currentSmsGateway();
     const std::vector<SmsReminder> messages = batch.messages;
     WorkOptions o;
     o.dialog = false;

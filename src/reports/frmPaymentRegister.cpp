@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
 #include "ui/FaceButton.h"
 
 #include <QComboBox>
@@ -69,14 +70,14 @@ void frmPaymentRegister::cmdOK_Click() {
         std::vector<QStringList> rows;
         rows.reserve(r.lines.size());
         for (const RegisterLine& l : r.lines) {
-            const QString amount = QString::number(l.amount, 'f', 2);
+            const QString amount = money::text(l.amount);
             rows.push_back({QString::number(l.voucherId), l.first ? typedDate(l.date) : QString(), l.first ? l.kind : QString(),
                             QString::number(l.voucherId), l.account, l.debit ? amount : QString(), l.debit ? QString() : amount,
                             QString()});
         }
         fillList(Lvw1, rows);
-        txtTotalDr->setText(r.lines.empty() ? QStringLiteral("0") : QString::number(r.totalDr, 'f', 2));
-        txtTotalCr->setText(r.lines.empty() ? QStringLiteral("0") : QString::number(r.totalCr, 'f', 2));
+        txtTotalDr->setText(r.lines.empty() ? QStringLiteral("0") : money::text(r.totalDr));
+        txtTotalCr->setText(r.lines.empty() ? QStringLiteral("0") : money::text(r.totalCr));
     });
 }
 

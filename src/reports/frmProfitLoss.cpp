@@ -5,8 +5,8 @@
 namespace vantrel {
 
 frmProfitLoss::frmProfitLoss(QWidget* parent)
-    : StatementWindow(QStringLiteral("frmProfitLoss"), QStringLiteral("PROFIT & LOSS ACCOUNT"), QStringLiteral("ProfitLoss.rpt"),
-                      QStringLiteral("PROFIT & LOSS AS ON :- "), parent) {}
+    : StatementWindow(QStringLiteral("frmProfitLoss"), QStringLiteral("PROFIT & LOSS"), QStringLiteral("ProfitLoss.rpt"),
+                      QStringLiteral("Tota Dr."), QString(), parent) {}
 
 void frmProfitLoss::compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,
                             std::vector<finals::StatementRow>& credit, double& totalDr, double& totalCr) {

@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
 #include "ui/FaceButton.h"
 
 #include <QGridLayout>
@@ -16,7 +17,6 @@
 namespace vantrel {
 
 namespace {
-QString fixed(double v) { return QString::number(v, 'f', 2); }
 // "QUICK PAYMENT REGISTER" -> "Quick Payment"; empty for any other header.
 QString kindOfHeader(const QString& header) {
     for (const char* k : {"Quick Receipt", "Quick Payment", "Simple Payment", "Simple Receipt"})
@@ -95,12 +95,12 @@ void frmQuickPaymentRegister::cmdOK_Click() {
         rows.reserve(r.rows.size());
         for (const QuickRow& q : r.rows)
             rows.push_back({QString::number(q.voucherId), typedDate(q.date), q.mode, q.number, q.party, q.chequeNo, q.chequeDate,
-                            q.bank, fixed(q.total), fixed(q.discount), fixed(q.cash), q.remarks, QString(), QString(), q.agent});
+                            q.bank, money::text(q.total), money::text(q.discount), money::text(q.cash), q.remarks, QString(), QString(), q.agent});
         fillList(LV1, rows);
         const bool none = r.rows.empty();
-        txtTotalAmount->setText(none ? QStringLiteral("0") : fixed(r.total));
-        txtTotalDiscountAmt->setText(none ? QStringLiteral("0") : fixed(r.discount));
-        txtTotalPaymentAmt->setText(none ? QStringLiteral("0") : fixed(r.cash));
+        txtTotalAmount->setText(none ? QStringLiteral("0") : money::text(r.total));
+        txtTotalDiscountAmt->setText(none ? QStringLiteral("0") : money::text(r.discount));
+        txtTotalPaymentAmt->setText(none ? QStringLiteral("0") : money::text(r.cash));
         last_ = std::move(r);
     });
 }

@@ -8,9 +8,11 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "messaging/SmsLog.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "reports/frmLogBook.h"
+#include "reports/frmLogBookParts.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
@@ -39,8 +41,6 @@ QComboBox* choiceBox(QWidget* parent, const char* name, const QStringList& items
     return c;
 }
 
-QString amount(double v) { return QString::number(v, 'f', 2); }
-QString quantity(double v) { return QString::number(v, 'g', 15); }
 
 } // namespace
 
@@ -86,18 +86,11 @@ frmSaleSummary::frmSaleSummary(QWidget* parent) : QWidget(parent) {
     buttons->addStretch();
     for (FaceButton* b : {cmdOK, cmdPrint, cmdClose}) buttons->addWidget(b);
 
-    lv1 = new QTreeWidget(this);
-    lv1->setObjectName(QStringLiteral("lv1"));
-    lv1->setRootIsDecorated(false);
-    lv1->setHeaderLabels({QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Sale Qty"), QStringLiteral("Value"),
-                          QStringLiteral("Ret. Qty"), QStringLiteral("Ret. Value"), QStringLiteral("Net Qty"), QStringLiteral("Net Value"),
-                          QStringLiteral("CompanyName"), QStringLiteral("GroupName")});
-    const int widths[] = {0, 367, 100, 100, 100, 100, 100, 100, 0, 0};
-    for (int i = 0; i < 10; ++i) {
-        if (widths[i] == 0) lv1->setColumnHidden(i, true);
-        else lv1->setColumnWidth(i, widths[i]);
-    }
-    SetListViewStripes(lv1, 16777215, kListStripeColour);
+    lv1 = logbook::reportList(this, QStringLiteral("lv1"),
+                              {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Sale Qty"), QStringLiteral("Value"),
+                               QStringLiteral("Ret. Qty"), QStringLiteral("Ret. Value"), QStringLiteral("Net Qty"), QStringLiteral("Net Value"),
+                               QStringLiteral("CompanyName"), QStringLiteral("GroupName")},
+                              {0, 367, 100, 100, 100, 100, 100, 100, 0, 0});
 
     auto* totals = new QGridLayout;
     const std::tuple<QLineEdit**, const char*, const char*> boxes[] = {
@@ -157,19 +150,19 @@ void frmSaleSummary::cmdOK_Click() {
         lv1->clear();
         QList<QTreeWidgetItem*> items;
         for (const SaleSummaryRow& r : rows) {
-            auto* it = new QTreeWidgetItem({QString::number(r.itemId), r.itemName, quantity(r.qty), amount(r.value), QString(), QString(),
-                                            quantity(r.qty), amount(r.value), r.companyName, r.groupName});
+            auto* it = new QTreeWidgetItem({QString::number(r.itemId), r.itemName, numberText(r.qty), money::text(r.value), QString(), QString(),
+                                            numberText(r.qty), money::text(r.value), r.companyName, r.groupName});
             for (int c = 2; c < 8; ++c) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
             items << it;
         }
         lv1->addTopLevelItems(items);
         const SaleSummaryTotals t = saleSummaryTotals(rows);
-        txtV1->setText(quantity(t.qty));
-        txtV2->setText(amount(t.value));
+        txtV1->setText(numberText(t.qty));
+        txtV2->setText(money::text(t.value));
         txtV3->setText(QStringLiteral("0"));
-        txtV4->setText(amount(0));
-        txtV5->setText(quantity(t.qty));
-        txtV6->setText(amount(t.value));
+        txtV4->setText(money::text(0));
+        txtV5->setText(numberText(t.qty));
+        txtV6->setText(money::text(t.value));
         load_ = Load{std::move(rows), saleSummaryTitle(q.view, q.from, q.to)};
     });
 }

@@ -10,9 +10,11 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "messaging/SmsLog.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "reports/frmLogBook.h"
+#include "reports/frmLogBookParts.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
@@ -33,10 +35,8 @@ namespace vantrel {
 
 namespace {
 
-QString amount(double v) { return QString::number(v, 'f', 2); }
-
 // A sum box: "0" while no line is ticked.
-QString sumText(double v, bool any) { return any ? amount(v) : QStringLiteral("0"); }
+QString sumText(double v, bool any) { return any ? money::text(v) : QStringLiteral("0"); }
 
 void loadAccountNames(QComboBox* box) {
     box->clear();
@@ -125,18 +125,12 @@ frmSimpleInterest::frmSimpleInterest(QWidget* parent) : QWidget(parent) {
     strip->addWidget(cmdPrint);
     strip->addWidget(cmdclose);
 
-    lv1 = new QTreeWidget(this);
-    lv1->setObjectName(QStringLiteral("lv1"));
-    lv1->setRootIsDecorated(false);
-    lv1->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"), QStringLiteral("Name"),
-                          QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Days"), QStringLiteral("Dr. Interest"),
-                          QStringLiteral("Cr. Interest"), QStringLiteral("Ledger Bal"), QStringLiteral("Bal. + Interest")});
-    const int widths[] = {83, 83, 0, 133, 100, 100, 53, 100, 100, 100, 100};
-    for (int i = 0; i < 11; ++i) {
-        if (widths[i] == 0) lv1->setColumnHidden(i, true);
-        else lv1->setColumnWidth(i, widths[i]);
-    }
-    SetListViewStripes(lv1, 16777215, kListStripeColour);
+    lv1 = logbook::reportList(this, QStringLiteral("lv1"),
+                              {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"), QStringLiteral("Name"),
+                               QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Days"), QStringLiteral("Dr. Interest"),
+                               QStringLiteral("Cr. Interest"), QStringLiteral("Ledger Bal"), QStringLiteral("Bal. + Interest")},
+                              {1250 / 15, 1250 / 15, 0, 2000 / 15, 1500 / 15, 1500 / 15, 800 / 15, 1500 / 15, 1500 / 15, 1500 / 15,
+                               1500 / 15});
 
     auto* totals = new QGridLayout;
     const std::tuple<QLineEdit**, const char*, const char*> boxes[] = {
@@ -200,11 +194,14 @@ void frmSimpleInterest::cmdOK_Click() {
             QList<QTreeWidgetItem*> items;
             for (size_t i = 0; i < c.sheet.lines.size(); ++i) {
                 const InterestLine& l = c.sheet.lines[i];
-                const QString amt = amount(l.amount);
+                const QString amt = money::text(l.amount);
+                // The opening's grace days enter its interest only: its Days cell counts them in.
+                const int grace = l.isDebit ? terms.debitGraceDays : terms.creditGraceDays;
                 const QStringList cells{typedDate(l.date), l.opening ? QString() : ShortVoucherType(l.tranType),
                                   l.opening ? QString() : QString::number(l.voucherId), l.name, l.isDebit ? amt : QString(),
-                                  l.isDebit ? QString() : amt, QString::number(l.days), l.isDebit ? amount(l.interest) : QString(),
-                                  l.isDebit ? QString() : amount(l.interest), ledgerBalText(c, i), balanceWithInterestText(c, i)};
+                                  l.isDebit ? QString() : amt, QString::number(l.opening ? l.days + grace : l.days),
+                                  l.isDebit ? money::text(l.interest) : QString(),
+                                  l.isDebit ? QString() : money::text(l.interest), ledgerBalText(c, i), balanceWithInterestText(c, i)};
                 auto* it = new QTreeWidgetItem(cells);
                 it->setCheckState(0, Qt::Checked);
                 items << it;
@@ -232,7 +229,7 @@ void frmSimpleInterest::TotAmt() {
     txtTotalCr->setText(sumText(t.totalCredit, t.any));
     txtIntDr->setText(sumText(t.debitInterest, t.any));
     txtIntCr->setText(sumText(t.creditInterest, t.any));
-    txtNetInterest->setText(netInterestText(t.net()));
+    txtNetInterest->setText(sideText(t.net()));
     txtLedgerBal->setText(sideText(t.ledger()));
     txtNetBal->setText(sideText(t.withInterest()));
 }

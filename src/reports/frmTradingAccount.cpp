@@ -5,13 +5,19 @@
 #include "common/GuardedAction.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
+#include "platform/Dates.h"
+#include "platform/Money.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "reports/FinalAccountsWindows.h"
+#include "reports/frmLogBookParts.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+#include "users/DatePickers.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -19,8 +25,9 @@
 
 namespace vantrel {
 
-StatementWindow::StatementWindow(const QString& name, const QString& caption, const QString& report, const QString& title, QWidget* parent)
-    : QWidget(parent), report_(report), title_(title) {
+StatementWindow::StatementWindow(const QString& name, const QString& caption, const QString& report, const QString& debitTotalCaption,
+                                 const QString& debitCaption, QWidget* parent)
+    : QWidget(parent), report_(report) {
     setObjectName(name);
     setWindowTitle(caption);
     QLabel* header = headerLabel(this, caption);
@@ -35,35 +42,39 @@ StatementWindow::StatementWindow(const QString& name, const QString& caption, co
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdClose = newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdExcel = newScreenButton(QStringLiteral("&Excel"), this);  // no action of its own
+    cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
     auto list = [this](const QString& listName) {
-        auto* lv = new QTreeWidget(this);
-        lv->setObjectName(listName);
-        lv->setRootIsDecorated(false);
-        lv->setHeaderLabels({QStringLiteral("Account ID"), QStringLiteral("Name"), QStringLiteral("Amount")});
-        lv->setColumnHidden(0, true);
-        lv->setColumnWidth(1, 300);
-        SetListViewStripes(lv, 16777215, kListStripeColour);
+        QTreeWidget* lv = logbook::reportList(this, listName, {QStringLiteral("Account ID"), QStringLiteral("Name"), QStringLiteral("Amount")},
+                                              {0, 5200 / 15, 2000 / 15});
+        lv->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         return lv;
     };
     lv1 = list(QStringLiteral("lv1"));
     LV2 = list(QStringLiteral("LV2"));
-    txtTotalDr = finals::newTotalBox(QStringLiteral("txtTotalDr"), this);
-    txtTotalCr = finals::newTotalBox(QStringLiteral("txtTotalCr"), this);
+    txtTotalDr = logbook::totalBox(this, QStringLiteral("txtTotalDr"));
+    txtTotalCr = logbook::totalBox(this, QStringLiteral("txtTotalCr"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(header, 1);
-    top->addWidget(new QLabel(QStringLiteral("From"), this));
+    top->addWidget(new QLabel(QStringLiteral("From Date"), this));
     top->addWidget(txtFromDate);
-    top->addWidget(new QLabel(QStringLiteral("To"), this));
+    top->addWidget(dtpFromDate);
+    top->addWidget(new QLabel(QStringLiteral("To Date"), this));
     top->addWidget(txtToDate);
+    top->addWidget(dtpToDate);
     top->addWidget(cmdOK);
     top->addWidget(cmdPrint);
+    top->addWidget(cmdExcel);
     top->addWidget(cmdClose);
     auto* lists = new QHBoxLayout;
-    lists->addWidget(lv1);
+    auto* debitSide = new QVBoxLayout;
+    if (!debitCaption.isEmpty()) debitSide->addWidget(headerLabel(this, debitCaption));
+    debitSide->addWidget(lv1, 1);
+    lists->addLayout(debitSide);
     lists->addWidget(LV2);
     auto* totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(QStringLiteral("Total Dr."), this));
+    totals->addWidget(new QLabel(debitTotalCaption, this));
     totals->addWidget(txtTotalDr);
     totals->addWidget(new QLabel(QStringLiteral("Total Cr."), this));
     totals->addWidget(txtTotalCr);
@@ -72,12 +83,13 @@ StatementWindow::StatementWindow(const QString& name, const QString& caption, co
     outer->addLayout(lists, 1);
     outer->addLayout(totals);
 
-    finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate());
+    runGuarded([&] { finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate()); });
     connect(cmdOK, &FaceButton::clicked, this, &StatementWindow::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &StatementWindow::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(lv1, &QTreeWidget::itemDoubleClicked, this, &StatementWindow::List_DblClick);
-    connect(LV2, &QTreeWidget::itemDoubleClicked, this, &StatementWindow::List_DblClick);
+    connect(lv1, &QTreeWidget::itemActivated, this, &StatementWindow::List_DblClick);
+    connect(LV2, &QTreeWidget::itemActivated, this, &StatementWindow::List_DblClick);
+    (new KeyPreview(this))->setEscape([this] { close(); });
 }
 
 void StatementWindow::cmdOK_Click() {
@@ -85,29 +97,28 @@ void StatementWindow::cmdOK_Click() {
         std::vector<finals::StatementRow> debit, credit;
         double dr = 0, cr = 0;
         compute(dtpFromDate->date(), dtpToDate->date(), debit, credit, dr, cr);
-        from_ = dtpFromDate->date();
         to_ = dtpToDate->date();
         for (auto [lv, rows] : {std::pair{lv1, &debit}, std::pair{LV2, &credit}}) {
             lv->clear();
             for (const finals::StatementRow& r : *rows) {
-                auto* item = new QTreeWidgetItem(lv, {QString::number(r.accountId), r.name, FormatIndianAmount(r.amount)});
+                auto* item = new QTreeWidgetItem(lv, {QString::number(r.accountId), r.name, money::indian(r.amount)});
                 item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
             }
         }
-        txtTotalDr->setText(FormatIndianAmount(dr));
-        txtTotalCr->setText(FormatIndianAmount(cr));
+        txtTotalDr->setText(money::indian(dr));
+        txtTotalCr->setText(money::indian(cr));
     });
 }
 
 std::vector<QVariantMap> StatementWindow::printRows() const {
     QVariantMap common = companyHeader(readCompanyRow(CompanyDb));
-    common.insert(QStringLiteral("T5"), txtTotalDr->text());
     common.insert(QStringLiteral("T6"), txtTotalCr->text());
-    common.insert(QStringLiteral("T16"), title_);
-    common.insert(QStringLiteral("T17"), to_.toString(QStringLiteral("dd-MM-yyyy")));
-    common.insert(QStringLiteral("T18"), from_.toString(QStringLiteral("dd-MM-yyyy")));
-    return finals::sideBySideRows(common, lv1, {{1, QStringLiteral("T1")}, {2, QStringLiteral("T2")}}, LV2,
-                                  {{1, QStringLiteral("T3")}, {2, QStringLiteral("T4")}});
+    common.insert(QStringLiteral("T7"), txtTotalDr->text());
+    // Both prints carry the profit-and-loss title, with the date of the lists shown.
+    common.insert(QStringLiteral("T16"), QStringLiteral("PROFIT & LOSS AS ON :- ") + typedDate(to_.isValid() ? to_ : dtpToDate->date()));
+    // Row i carries the i-th credit row beside the i-th debit row.
+    return finals::sideBySideRows(common, LV2, {{1, QStringLiteral("T1")}, {2, QStringLiteral("T3")}}, lv1,
+                                  {{1, QStringLiteral("T4")}, {2, QStringLiteral("T5")}});
 }
 
 void StatementWindow::cmdPrint_Click() {
@@ -118,13 +129,17 @@ void StatementWindow::cmdPrint_Click() {
 }
 
 void StatementWindow::List_DblClick(QTreeWidgetItem* item) {
-    if (!item || item->text(0).toLongLong() == 0) return;
-    finals::openAccountLedger(item->text(0).toLongLong(), item->text(1), from_, to_);
+    if (!item || item->text(0).toLongLong() == 0) return;  // stock and result rows open nothing
+    // An account's ledger over the whole financial year.
+    std::optional<YearBounds> year;
+    runGuarded([&] { year = financialYearBounds(CompanyDb); });
+    finals::openAccountLedger(item->text(0).toLongLong(), item->text(1), year ? year->start : dtpFromDate->date(),
+                              year ? year->end : dtpToDate->date());
 }
 
 frmTradingAccount::frmTradingAccount(QWidget* parent)
     : StatementWindow(QStringLiteral("frmTradingAccount"), QStringLiteral("TRADING ACCOUNT"), QStringLiteral("TradingAccount.rpt"),
-                      QStringLiteral("TRADING ACCOUNT AS ON :- "), parent) {}
+                      QStringLiteral("Total Dr."), QStringLiteral("EXPENSES"), parent) {}
 
 void frmTradingAccount::compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,
                                 std::vector<finals::StatementRow>& credit, double& totalDr, double& totalCr) {

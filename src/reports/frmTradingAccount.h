@@ -18,7 +18,9 @@ class FaceButton;
 class StatementWindow : public QWidget {
     Q_OBJECT
 public:
-    StatementWindow(const QString& name, const QString& caption, const QString& report, const QString& title, QWidget* parent);
+    // `debitTotalCaption` labels the debit total; `debitCaption`, when given, stands over the debit list.
+    StatementWindow(const QString& name, const QString& caption, const QString& report, const QString& debitTotalCaption,
+                    const QString& debitCaption, QWidget* parent);
     // The rows of both lists, as staged for the print.
     std::vector<QVariantMap> printRows() const;
 public slots:
@@ -37,6 +39,7 @@ protected:
     FaceButton* cmdOK;
     FaceButton* cmdPrint;
     FaceButton* cmdClose;
+    FaceButton* cmdExcel;
     QTreeWidget* lv1;
     QTreeWidget* LV2;
     QLineEdit* txtTotalDr;
@@ -44,8 +47,7 @@ protected:
 
 private:
     QString report_;
-    QString title_;
-    QDate from_, to_;  // the dates of the last result
+    QDate to_;  // the To date of the lists shown: the print's date
 };
 
 class frmTradingAccount : public StatementWindow {

@@ -5,13 +5,20 @@
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
+#include "platform/Dates.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "reports/frmBalanceSheet.h"
 #include "reports/frmDepriciation.h"
+#include "reports/frmLogBookParts.h"
+#include "reports/frmLogBookPrints.h"
 #include "reports/frmProfitLoss.h"
 #include "reports/frmTradingAccount.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
+#include "users/DatePickers.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -19,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,23 +37,18 @@ namespace vantrel {
 
 namespace {
 
-QString amountText(double v) { return v == 0 ? QString() : QString::number(v, 'f', 2); }
+QString amountText(double v) { return v == 0 ? QString() : money::text(v); }
 
 QTreeWidget* newGrid(const QString& name, QWidget* parent, bool grouped) {
-    auto* g = new QTreeWidget(parent);
-    g->setObjectName(name);
-    g->setRootIsDecorated(false);
     QStringList heads{QStringLiteral("Account Head"), QStringLiteral("AccountID"), QStringLiteral("Dr. Amt."), QStringLiteral("Cr. Amt.")};
-    if (grouped) heads << QStringLiteral("Group") << QStringLiteral("GroupName");
-    g->setHeaderLabels(heads);
-    g->setColumnHidden(1, true);
+    std::vector<int> widths{7400 / 15, 0, 2270 / 15, 2270 / 15};
     if (grouped) {
-        g->setColumnHidden(4, true);
-        g->setColumnHidden(5, true);
+        heads << QStringLiteral("Group") << QStringLiteral("GroupName");
+        widths.insert(widths.end(), {0, 0});
     }
-    g->setColumnWidth(0, 7400 / 15);
-    g->setColumnWidth(2, 2270 / 15);
-    g->setColumnWidth(3, 2270 / 15);
+    QTreeWidget* g = logbook::reportList(parent, name, heads, widths);
+    g->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    g->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     return g;
 }
 
@@ -57,7 +60,7 @@ QTreeWidgetItem* addRow(QTreeWidget* grid, const QStringList& cells) {
 }
 
 QString differenceText(double difference) {
-    return QStringLiteral("Difference in Op. Balances = ") + QString::number(std::abs(difference), 'f', 2) +
+    return QStringLiteral("Difference in Op. Balances = ") + money::text(std::abs(difference)) +
            (difference > 0 ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
 }
 
@@ -78,7 +81,7 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("&Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdClose = newScreenButton(QString(), this);
+    cmdClose = newScreenButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     auto lineEdit = [this](const QString& name) {
         auto* e = new QLineEdit(this);
@@ -131,8 +134,8 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     };
     fraClosingGrouped = frame(QStringLiteral("fraClosingGrouped"));
     GridClosingGrouped = newGrid(QStringLiteral("GridClosingGrouped"), fraClosingGrouped, true);
-    txtTotalDr = finals::newTotalBox(QStringLiteral("txtTotalDr"), fraClosingGrouped);
-    txtTotalCr = finals::newTotalBox(QStringLiteral("txtTotalCr"), fraClosingGrouped);
+    txtTotalDr = logbook::totalBox(fraClosingGrouped, QStringLiteral("txtTotalDr"));
+    txtTotalCr = logbook::totalBox(fraClosingGrouped, QStringLiteral("txtTotalCr"));
     lblDiffrence2 = label(QStringLiteral("lblDiffrence2"), fraClosingGrouped);
     totals(fraClosingGrouped, GridClosingGrouped, txtTotalDr, txtTotalCr, lblDiffrence2);
     fraConsolidatedGrouped = frame(QStringLiteral("fraConsolidatedGrouped"));
@@ -156,18 +159,18 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     }
     fraOpeningAlphabetical = frame(QStringLiteral("fraOpeningAlphabetical"));
     GridOpeningAlphabetical = newGrid(QStringLiteral("GridOpeningAlphabetical"), fraOpeningAlphabetical, false);
-    txtTotalDrOpenAlpha = finals::newTotalBox(QStringLiteral("txtTotalDrOpenAlpha"), fraOpeningAlphabetical);
-    txtTotalCrOpenAlpha = finals::newTotalBox(QStringLiteral("txtTotalCrOpenAlpha"), fraOpeningAlphabetical);
+    txtTotalDrOpenAlpha = logbook::totalBox(fraOpeningAlphabetical, QStringLiteral("txtTotalDrOpenAlpha"));
+    txtTotalCrOpenAlpha = logbook::totalBox(fraOpeningAlphabetical, QStringLiteral("txtTotalCrOpenAlpha"));
     lblDiffrence1 = label(QStringLiteral("lblDiffrence1"), fraOpeningAlphabetical);
     totals(fraOpeningAlphabetical, GridOpeningAlphabetical, txtTotalDrOpenAlpha, txtTotalCrOpenAlpha, lblDiffrence1);
     fraOpeningGrouped = frame(QStringLiteral("fraOpeningGrouped"));
     GridOpeningGrouped = newGrid(QStringLiteral("GridOpeningGrouped"), fraOpeningGrouped, true);
-    totals(fraOpeningGrouped, GridOpeningGrouped, finals::newTotalBox(QStringLiteral("txtTotalDr2"), fraOpeningGrouped),
-           finals::newTotalBox(QStringLiteral("txtTotalCr2"), fraOpeningGrouped), nullptr);
+    totals(fraOpeningGrouped, GridOpeningGrouped, logbook::totalBox(fraOpeningGrouped, QStringLiteral("txtTotalDr2")),
+           logbook::totalBox(fraOpeningGrouped, QStringLiteral("txtTotalCr2")), nullptr);
     fraClosingAlphabetical = frame(QStringLiteral("fraClosingAlphabetical"));
     GridClosingAlphabetical = newGrid(QStringLiteral("GridClosingAlphabetical"), fraClosingAlphabetical, false);
-    txtTotalDr1 = finals::newTotalBox(QStringLiteral("txtTotalDr1"), fraClosingAlphabetical);
-    txtTotalCr1 = finals::newTotalBox(QStringLiteral("txtTotalCr1"), fraClosingAlphabetical);
+    txtTotalDr1 = logbook::totalBox(fraClosingAlphabetical, QStringLiteral("txtTotalDr1"));
+    txtTotalCr1 = logbook::totalBox(fraClosingAlphabetical, QStringLiteral("txtTotalCr1"));
     lblDiffrence = label(QStringLiteral("lblDiffrence"), fraClosingAlphabetical);
     totals(fraClosingAlphabetical, GridClosingAlphabetical, txtTotalDr1, txtTotalCr1, lblDiffrence);
 
@@ -175,8 +178,10 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     top->addWidget(lblHeader, 1);
     top->addWidget(new QLabel(QStringLiteral("From"), this));
     top->addWidget(txtFromDate);
+    top->addWidget(dtpFromDate);
     top->addWidget(new QLabel(QStringLiteral("To"), this));
     top->addWidget(txtToDate);
+    top->addWidget(dtpToDate);
     for (QWidget* w : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdPrint), static_cast<QWidget*>(cmdClose)}) top->addWidget(w);
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("Search Account"), this));
@@ -199,15 +204,19 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     outer->addLayout(body, 1);
     showOnly(fraClosingAlphabetical);
 
-    finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate());
+    runGuarded([&] { finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate(), false); });
     connect(cmdOK, &FaceButton::clicked, this, &frmTrial::GetButtonValue);
+    // A view button computes when it becomes the pressed one; the pressed one clicked again does nothing.
     for (QPushButton* b : {cmdClosingTrial, cmdOpeningTrial, cmdSummary, cmdConsolidated})
-        connect(b, &QPushButton::clicked, this, [this] { GetButtonValue(); });
+        connect(b, &QPushButton::toggled, this, [this](bool on) {
+            if (on) GetButtonValue();
+        });
     connect(cmdPrint, &FaceButton::clicked, this, [this] {
         if (cmdClosingTrial->isChecked() && chkGroups->isChecked()) GetPrintClosingGroup();
     });
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(GridClosingGrouped, &QTreeWidget::itemDoubleClicked, this, &frmTrial::GridClosingGrouped_DblClick);
+    connect(GridClosingGrouped, &QTreeWidget::itemActivated, this, &frmTrial::GridClosingGrouped_DblClick);
+    (new KeyPreview(this))->setEscape([this] { close(); });
 }
 
 void frmTrial::showOnly(QFrame* frame) {
@@ -218,7 +227,7 @@ void frmTrial::fillTrial(QTreeWidget* grid, QLineEdit* dr, QLineEdit* cr, QLabel
     grid->clear();
     for (const finals::TrialRow& r : t.rows) {
         QTreeWidgetItem* item = addRow(grid, {r.name, r.accountId ? QString::number(r.accountId) : QString(),
-                                              amountText(r.debit), r.accountId ? QString::number(r.credit, 'f', 2) : amountText(r.credit)});
+                                              amountText(r.debit), r.accountId ? money::text(r.credit) : amountText(r.credit)});
         if (r.accountId && r.debit != 0) item->setText(3, QString());
     }
     if (t.difference != 0) {
@@ -227,8 +236,8 @@ void frmTrial::fillTrial(QTreeWidget* grid, QLineEdit* dr, QLineEdit* cr, QLabel
     } else {
         diff->clear();
     }
-    dr->setText(QString::number(t.totalDr, 'f', 2));
-    cr->setText(QString::number(t.totalCr, 'f', 2));
+    dr->setText(t.rows.empty() ? QStringLiteral("0") : money::text(t.totalDr));
+    cr->setText(t.rows.empty() ? QStringLiteral("0") : money::text(t.totalCr));
 }
 
 void frmTrial::GetButtonValue() {
@@ -258,20 +267,21 @@ void frmTrial::GetButtonValue() {
                     addRow(GridClosingGrouped, {r.name, QString::number(r.accountId), amountText(r.debit), amountText(r.credit),
                                                 QStringLiteral("Account"), group.name});
                 QTreeWidgetItem* total = addRow(GridClosingGrouped, {QString(39, QLatin1Char(' ')) + QStringLiteral("Group Total : "),
-                                                                     QString::number(group.groupId), QString::number(group.debit, 'f', 2),
-                                                                     QString::number(group.credit, 'f', 2), QStringLiteral("Total"), group.name});
+                                                                     QString::number(group.groupId), money::text(group.debit),
+                                                                     money::text(group.credit), QStringLiteral("Total"), group.name});
                 for (int c = 0; c < 6; ++c) total->setForeground(c, maroon);
             }
             if (g.difference != 0) {
-                addRow(GridClosingGrouped, {finals::kDifferenceRow, {}, g.difference < 0 ? QString::number(-g.difference, 'f', 2) : QString(),
-                                            g.difference > 0 ? QString::number(g.difference, 'f', 2) : QString(), QStringLiteral("Account"), {}});
+                addRow(GridClosingGrouped, {finals::kDifferenceRow, {}, g.difference < 0 ? money::text(-g.difference) : QString(),
+                                            g.difference > 0 ? money::text(g.difference) : QString(), QStringLiteral("Account"), {}});
                 addRow(GridClosingGrouped, {});
                 lblDiffrence2->setText(differenceText(g.difference));
             } else {
                 lblDiffrence2->clear();
             }
-            txtTotalDr->setText(QString::number(g.totalDr, 'f', 2));
-            txtTotalCr->setText(QString::number(g.totalCr, 'f', 2));
+            const bool listed = !g.groups.empty() || g.difference != 0;
+            txtTotalDr->setText(listed ? money::text(g.totalDr) : QStringLiteral("0"));
+            txtTotalCr->setText(listed ? money::text(g.totalCr) : QStringLiteral("0"));
         } else if (cmdOpeningTrial->isChecked() && !grouped) {
             showOnly(fraOpeningAlphabetical);
             f.hideZero = false;
@@ -287,18 +297,21 @@ void frmTrial::GetButtonValue() {
 }
 
 std::vector<QVariantMap> frmTrial::groupedPrintRows() const {
-    const QVariantMap header = companyHeader(readCompanyRow(CompanyDb));
+    // The company columns of this print: C7 the e-mail, C8 the GST number.
+    QVariantMap header = bookHeader(readCompanyRow(CompanyDb), {QStringLiteral("email"), QStringLiteral("DutyType")});
+    header.insert(QStringLiteral("T11"), txtTotalDr->text());
+    header.insert(QStringLiteral("T12"), txtTotalCr->text());
+    header.insert(QStringLiteral("T17"), QStringLiteral("CLOSING TRAIL BALANCE AS ON : ") +
+                                             typedDate(groupedTo_.isValid() ? groupedTo_ : dtpToDate->date()));
     std::vector<QVariantMap> rows;
     for (int i = 0; i < GridClosingGrouped->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = GridClosingGrouped->topLevelItem(i);
         if (it->text(4) != QLatin1String("Account")) continue;
         QVariantMap r = header;
-        r.insert(QStringLiteral("T1"), it->text(5).isEmpty() ? it->text(0) : it->text(5));  // the group
-        r.insert(QStringLiteral("T2"), it->text(0));
-        r.insert(QStringLiteral("N1"), it->text(2).toDouble());
-        r.insert(QStringLiteral("N2"), it->text(3).toDouble());
-        r.insert(QStringLiteral("T16"), QStringLiteral("TRIAL BALANCE AS ON "));
-        r.insert(QStringLiteral("T17"), groupedTo_.toString(QStringLiteral("dd-MM-yyyy")));
+        r.insert(QStringLiteral("T1"), it->text(0));
+        r.insert(QStringLiteral("N2"), Val(it->text(2)));
+        r.insert(QStringLiteral("N3"), Val(it->text(3)));
+        r.insert(QStringLiteral("T4"), it->text(5));
         rows.push_back(r);
     }
     return rows;
@@ -314,10 +327,15 @@ void frmTrial::GetPrintClosingGroup() {
 void frmTrial::GridClosingGrouped_DblClick(QTreeWidgetItem* item) {
     if (!item) return;
     const QString kind = item->text(4);
-    if (kind == QLatin1String("Group"))
-        finals::openGroupDetails(item->text(1).toLongLong(), item->text(0), dtpFromDate->date(), groupedTo_);
-    else if (kind == QLatin1String("Account") && !item->text(1).isEmpty())
-        finals::openAccountLedger(item->text(1).toLongLong(), item->text(0), dtpFromDate->date(), groupedTo_);
+    if (kind == QLatin1String("Group")) {
+        finals::openGroupDetails(static_cast<qint64>(Val(item->text(1))), item->text(0), dtpFromDate->date(), groupedTo_);
+    } else if (kind == QLatin1String("Account") && !item->text(1).isEmpty()) {
+        // An account's ledger over the whole financial year.
+        std::optional<YearBounds> year;
+        runGuarded([&] { year = financialYearBounds(CompanyDb); });
+        finals::openAccountLedger(item->text(1).toLongLong(), item->text(0), year ? year->start : dtpFromDate->date(),
+                                  year ? year->end : dtpToDate->date());
+    }
 }
 
 void registerFinalAccountScreens() {

@@ -1,4 +1,5 @@
 #include "ui/EditGrid.h"
+#include "ui/EditGridAccessible.h"
 
 #include "platform/Settings.h"
 
@@ -42,6 +43,7 @@ EditGrid::EditGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true);
     viewport()->setAcceptDrops(true);
     m_englishUser = GetInfo(0x1001) == QLatin1String("English");
+    installEditGridAccessibility(this);
 
     m_edit = new QLineEdit(viewport());
     m_edit->setObjectName(QStringLiteral("txtEdit"));

@@ -27,6 +27,8 @@ void KeyPreview::refresh() {
 
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
+    // A dropped list keeps its own keys: Enter takes the entry, Escape closes only the list.
+    if (auto* w = qobject_cast<QWidget*>(watched); w && w->window()->windowType() == Qt::Popup) return false;
     auto* ke = static_cast<QKeyEvent*>(event);
     if (handler_ && handler_(watched, ke)) return true;
     if (ke->key() == Qt::Key_Escape && escape_) {

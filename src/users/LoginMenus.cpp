@@ -1,5 +1,6 @@
 #include "users/LoginMenus.h"
 
+#include "common/GuardedAction.h"
 #include "users/Login.h"
 #include "users/Rights.h"
 
@@ -57,15 +58,10 @@ void hideCompanyMenu(QMainWindow* w) {
 }
 
 void ApplyLoginSettings(QMainWindow* w, Database& db, const LoginUser& user) {
-    try {
-        loadSmsGatewayParts(db);
-    } catch (const DbError&) {
-    }
+    // A file that cannot be read is shown; the login goes on with the menus as they were.
+    runGuarded(w, [&] { loadSmsGatewayParts(db); });
     setVisible(w, QStringLiteral("mnuPosition"), user.position == SuperUserPosition);
-    try {
-        setVisible(w, QStringLiteral("Reportmenu"), displayMenuVisible(db, user.position));
-    } catch (const DbError&) {
-    }
+    runGuarded(w, [&] { setVisible(w, QStringLiteral("Reportmenu"), displayMenuVisible(db, user.position)); });
 }
 
 void applyLoginToMainWindow(QMainWindow* w, Database& db, const LoginUser& user, const QString& title) {

@@ -52,6 +52,8 @@ TEST_F(AccountGroupsTest, RenameAndMoveReachAccountsLedgerAndSubGroupsByKey) {
     EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM Account WHERE AccountID = ?"), {acc}), 4);
     EXPECT_EQ(text(QStringLiteral("SELECT UnderGroupName FROM Account WHERE AccountID = ?"), {acc}), QStringLiteral("Fixed Assets"));
     EXPECT_EQ(text(QStringLiteral("SELECT AccountsGroupName FROM Ledger")), QStringLiteral("Clinic Equipment"));
+    // The line rolls up under the group's new head, as the account does.
+    EXPECT_EQ(text(QStringLiteral("SELECT UnderGroupID || ' ' || UnderGroupName FROM Ledger")), QStringLiteral("4 Fixed Assets"));
     EXPECT_EQ(text(QStringLiteral("SELECT UnderGroup FROM AccountsGroup WHERE AccountsGroupID = ?"), {child}), QStringLiteral("Clinic Equipment"));
     EXPECT_EQ(text(QStringLiteral("SELECT UnderGroupName FROM Account WHERE AccountID = ?"), {deep}), QStringLiteral("Clinic Equipment"));
     EXPECT_EQ(text(QStringLiteral("SELECT AccountsGroupName FROM Account WHERE AccountID = 1")), QStringLiteral("Clinic Assets"));

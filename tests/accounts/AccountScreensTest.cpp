@@ -1,13 +1,18 @@
 #include "AccountsFixture.h"
 #include "DialogScript.h"
+#include "ScreenDriver.h"
 
 #include "accounts/AccountGroups.h"
 #include "accounts/AccountMaster.h"
+#include "accounts/QuickEntry.h"
 #include "accounts/frmAccounts.h"
 #include "accounts/frmAccountsGroup.h"
 #include "accounts/frmAddressBook.h"
+#include "accounts/frmBankEntry.h"
 #include "accounts/frmBillSundry.h"
 #include "accounts/frmOpeningBalances.h"
+#include "accounts/frmPayment.h"
+#include "accounts/frmQuickPayment.h"
 #include "accounts/frmStateList.h"
 #include "accounts/frmStdNarration.h"
 #include "accounts/frmVoucherNumbering.h"
@@ -17,6 +22,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -117,7 +123,7 @@ TEST_F(AccountScreensTest, AddressBookFiltersAndOpensTheMaster) {
     type(w, "txtSearch", QStringLiteral("cA"));
     ASSERT_EQ(list->topLevelItemCount(), 3);  // Capital Account, Cardio Lab, Cash
     EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("Cardio Lab"));
-    EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("1000"));
+    EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("1000.00"));  // without its side
     type(w, "txtSearch1", QStringLiteral("zz"));
     EXPECT_EQ(list->topLevelItemCount(), 0);
     type(w, "txtSearch1", QString());
@@ -280,6 +286,111 @@ TEST_F(AccountScreensTest, StateListAddsSearchesAndChanges) {
     QTest::keyClick(list, Qt::Key_Backspace);
     EXPECT_EQ(list->topLevelItemCount(), 2);
     shoot(w);
+}
+
+// Enter in each box of a master moves the focus as the master's order says, in an active window.
+TEST_F(AccountScreensTest, EnterWalksEachMasterInItsOrder) {
+    DialogScript boxes;
+    struct Step {
+        const char* from;
+        const char* to;
+    };
+    const auto walk = [&](QWidget* w, std::initializer_list<Step> steps) {
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active()) << w->objectName().toStdString();
+        for (const Step& st : steps) {
+            ASSERT_TRUE(s.focus(QLatin1String(st.from))) << st.from;
+            s.press(Qt::Key_Return);
+            EXPECT_TRUE(s.waitForFocus(QLatin1String(st.to)))
+                << w->objectName().toStdString() << ": Enter in " << st.from << " went to " << s.focused().toStdString()
+                << ", not " << st.to;
+        }
+    };
+
+    auto* master = Screens::get<frmAccounts>();
+    master->StartNewAccount();
+    walk(master, {{"txtAccountName", "cboAccountsGroupName"}, {"cboAccountsGroupName", "txtOPBal"}, {"txtOPBal", "cboDC"},
+                  {"cboDC", "txtAddress"}, {"txtAddress", "txtCity"}, {"txtCity", "txtPhone"}, {"txtPhone", "cmdAdd"}});
+    master->LoadAccountForEdit(1);
+    walk(master, {{"txtPhone", "cmdUpdate"}});
+    master->close();
+
+    auto* groups = Screens::get<frmAccountsGroup>();
+    click(groups, "cmdAdd");
+    walk(groups, {{"txtAccountsGroupName", "chkPrimaryGroup"}, {"chkPrimaryGroup", "cboUnderGroup"}, {"cboUnderGroup", "OpDetailed"},
+                  {"OpDetailed", "cmdAdd"}, {"OpAnnexure", "cmdAdd"}});
+    groups->close();
+
+    auto* sundry = Screens::get<frmBillSundry>();
+    sundry->StartNew();
+    child<QRadioButton>(sundry, "optPercentage")->setChecked(true);
+    walk(sundry, {{"txtBillSundryName", "txtPrintName"}, {"txtPrintName", "cboAccountName"}, {"cboAccountName", "optAdditive"},
+                  {"optAdditive", "optAbsoluteAmount"}, {"optSubtractive", "optAbsoluteAmount"}, {"optAbsoluteAmount", "txtPercentage"},
+                  {"optOnQty", "txtPercentage"}, {"optOnBags", "txtPercentage"}, {"optOnWeightNugs", "txtPercentage"},
+                  {"optPercentage", "txtApplyOnPercentage"}, {"txtApplyOnPercentage", "cboApplyOn"}, {"txtPercentage", "chkRoundOff"},
+                  {"chkRoundOff", "chkGSTApplicable"}, {"chkGSTApplicable", "cmdNew"}});
+    child<QCheckBox>(sundry, "chkGSTApplicable")->setChecked(true);
+    walk(sundry, {{"chkGSTApplicable", "cboVatSlabName"}, {"cboVatSlabName", "txtHSNCode"}});
+    sundry->close();
+
+    auto* narrations = Screens::get<frmStdNarration>();
+    walk(narrations, {{"txtStdNarrationName", "cboEntry"}, {"cboEntry", "cmdSave"}});
+    narrations->close();
+
+    auto* states = Screens::get<frmStateList>();
+    click(states, "cmdAdd");
+    walk(states, {{"txtStateName", "cboStateType"}, {"cboStateType", "txtStateCode"}, {"txtStateCode", "cmdUpdate"}});
+}
+
+// Each window of the accounts, as it opens with long values (a 50-character name, 12-digit amounts
+// with paise), fits a 1366x768 desk: nothing outside it, no text cut, every list column in view.
+TEST_F(AccountScreensTest, EveryWindowFitsTheDeskWithLongValues) {
+    DialogScript boxes;
+    Session.LoginUserName = QStringLiteral("admin");
+    Session.LoginUserPosition = QStringLiteral("SUPER USER");
+    const QString longName = QStringLiteral("Shri Guru Nanak Dev Charitable Multispeciality Hos");  // 50 characters
+    ASSERT_EQ(longName.size(), 50);
+    account(600, longName, 26, 123456789012.50, QStringLiteral("D"), 123456789012.50);
+    const QString big = QStringLiteral("123456789012.50");
+    QuickEntryInput in;
+    in.date = QDate(2025, 6, 5);
+    in.cashName = QStringLiteral("Cash");
+    in.partyName = longName;
+    in.amount = big;
+    saveQuickEntry(db(), in, loggedInUser());
+
+    const auto check = [&](QWidget* w) {
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QApplication::processEvents();
+        EXPECT_EQ(misfits(w), QStringList()) << w->objectName().toStdString();
+        shoot(w);
+        w->close();
+    };
+    auto* voucher = Screens::get<frmPayment>(false);
+    voucher->addLine({600, QStringLiteral("D"), longName, 123456789012.50, QStringLiteral("advance for the year")});
+    voucher->addLine({1, QStringLiteral("C"), QStringLiteral("Cash"), 123456789012.50, {}});
+    voucher->DebotTotal();
+    check(voucher);
+
+    auto* bank = Screens::get<frmBankEntry>(false);
+    bank->findChild<QLineEdit*>(QStringLiteral("txtAmount"))->setText(big);
+    check(bank);
+
+    auto* quick = Screens::get<frmQuickPayment>(false);
+    quick->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->setDate(in.date);
+    quick->Lv1Load();
+    check(quick);
+
+    check(Screens::get<frmAddressBook>(false));
+    check(Screens::get<frmAccounts>(false));
+    check(Screens::get<frmAccountsGroup>(false));
+    check(Screens::get<frmBillSundry>(false));
+    check(Screens::get<frmStdNarration>(false));
+    check(Screens::get<frmOpeningBalances>(false));
+    check(Screens::get<frmStateList>(false));
+    check(Screens::get<frmVoucherNumbering>(false));
 }
 
 TEST_F(AccountScreensTest, RepairWindowUpdatesTheStoredBalances) {

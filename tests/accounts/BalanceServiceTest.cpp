@@ -79,6 +79,29 @@ TEST_F(BalanceServiceTest, RoundsTheSumOnceAtTheEnd) {
     EXPECT_DOUBLE_EQ(*GetBalance(db(), QStringLiteral("600"), QStringLiteral("1")), 0.02);
 }
 
+TEST_F(BalanceServiceTest, APartysBalanceLeavesTheOpenEntryOut) {
+    const QDate may1(2025, 5, 1);
+    struct PartyCase {
+        const char* what;
+        Book book;
+        qint64 except;
+        double expected;
+    };
+    const PartyCase cases[] = {
+        {"main book as of the day", Book::Main, 0, 100 + 250.25 - 80.10 + 10},
+        {"without the entry open in the screen", Book::Main, 2, 100 + 250.25 + 10},
+        {"second book from the main book's opening", Book::Second, 0, 100 + 30},
+        {"second book without its entry", Book::Second, 5, 100},
+    };
+    for (const PartyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<double> got = GetPartyBalance(db(), 500, c.book, may1, c.except);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_DOUBLE_EQ(*got, roundHalfAway(c.expected, 2));
+    }
+    EXPECT_FALSE(GetPartyBalance(db(), 9999, Book::Main, may1).has_value());
+}
+
 TEST_F(BalanceServiceTest, UpdateAllWritesEveryAccountAsOfTheDate) {
     // OpBal signed by DC: "D" adds, "C" or empty subtracts; OpBal1 is not read here.
     db().exec(QStringLiteral("UPDATE Account SET OpBal = 500, DC = NULL, OpBal1 = 999 WHERE AccountID = 502"));

@@ -2,9 +2,12 @@
 #include "Books.h"
 
 #include "accounts/Posting.h"
+#include "platform/Money.h"
 
 #include <gtest/gtest-spi.h>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 using namespace vantrel;
@@ -154,9 +157,68 @@ TEST_F(PostingTest, RefusalsWriteNothingAndLeaveAnOldVoucherAsItWas) {
     expectBooksBalanced(db());
 }
 
-TEST_F(PostingTest, AmountsThatAgreeToThePaisaBalance) {
-    EXPECT_NO_THROW(postVoucher(db(), doc(QStringLiteral("Journal"), {PostingLine::debit(5, 150), PostingLine::credit(6, 150.004)})));
-    EXPECT_NO_THROW(postVoucher(db(), doc(QStringLiteral("Journal"), {PostingLine::debit(5, 0), PostingLine::credit(6, 0)})));
+// Each line is taken in whole paise (half away from zero) and a voucher balances when its paise sum
+// to exactly 0. Cases the rounded totals used to get wrong come first.
+TEST_F(PostingTest, LinesAreWholePaiseAndBalanceExactly) {
+    const double inf = std::numeric_limits<double>::infinity();
+    using L = PostingLine;
+    struct Case {
+        const char* what;
+        std::vector<PostingLine> lines;
+        const char* refusal;         // nullptr: posted
+        std::vector<double> amount1; // as stored, in line order
+    };
+    const Case cases[] = {
+        {"150.004 against 150.00, in paise 150.01", {L::debit(5, 150), L::credit(6, 75.005), L::credit(7, 74.999)},
+         "Debit & Credit Total Should be Equal", {}},
+        {"150.004 against 150.00 on one line each", {L::debit(5, 150), L::credit(6, 150.004)}, nullptr, {150, -150}},
+        {"0.1 + 0.2 against 0.3", {L::debit(5, 0.1), L::debit(6, 0.2), L::credit(7, 0.3)}, nullptr, {0.1, 0.2, -0.3}},
+        {"a fee of 99.995 credited as typed, debited rounded", {L::credit(6, 99.995), L::debit(1, 100)}, nullptr, {-100, 100}},
+        {"12.345 against 12.35", {L::credit(6, 12.345), L::debit(1, 12.35)}, nullptr, {-12.35, 12.35}},
+        {"0.005 against 0.01", {L::credit(6, 0.005), L::debit(1, 0.01)}, nullptr, {-0.01, 0.01}},
+        {"1.005, stored in binary just below the half", {L::debit(5, 1.005), L::credit(6, 1.01)}, nullptr, {1.01, -1.01}},
+        {"negative lines round away from zero", {L::debit(5, -2.345), L::credit(6, -2.35)}, nullptr, {-2.35, 2.35}},
+        {"a paisa apart", {L::debit(1, 100), L::credit(6, 100.01)}, "Debit & Credit Total Should be Equal", {}},
+        {"the largest amount", {L::debit(5, money::kMaxAmount), L::credit(6, money::kMaxAmount)}, nullptr,
+         {999999999999.99, -999999999999.99}},
+        {"a paisa above the largest", {L::debit(5, 1e12), L::credit(6, 1e12)},
+         "Amount 1000000000000 is too large (999999999999.99 at most)", {}},
+        {"1e308", {L::debit(5, 1e308), L::credit(6, 1e308)}, "Amount 1e+308 is too large (999999999999.99 at most)", {}},
+        {"infinite on both sides", {L::debit(5, inf), L::credit(6, inf)}, "Amount not valid!!!", {}},
+        {"not a number", {L::debit(5, std::nan("")), L::credit(6, 5)}, "Amount not valid!!!", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 before = rows();
+        const QString refusal = refusedWith([&] {
+            const qint64 id = postVoucher(db(), doc(QStringLiteral("Journal"), c.lines));
+            Recordset l = db().query(QStringLiteral("SELECT Amount, DC, Amount1 FROM Ledger WHERE VoucherID = ? ORDER BY rowid"), {id});
+            for (const double want : c.amount1) {
+                ASSERT_TRUE(l.next());
+                EXPECT_EQ(l.number(2), want);
+                EXPECT_EQ(l.number(0), l.text(1) == QLatin1String("D") ? want : -want);
+            }
+            EXPECT_FALSE(l.next());
+        });
+        EXPECT_EQ(refusal, QLatin1String(c.refusal ? c.refusal : ""));
+        if (c.refusal) {
+            EXPECT_EQ(rows(), before);
+        }
+    }
+    expectBooksBalanced(db());
+}
+
+TEST_F(PostingTest, AVoucherOfAClosedYearIsNeitherRewrittenNorDeleted) {
+    db().exec(QStringLiteral("UPDATE FinancialYear SET StartDate = '2024-04-01', EndDate = '2025-03-31'"));
+    const qint64 last = postVoucher(db(), doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 75), PostingLine::credit(6, 75)},
+                                              {2025, 3, 15}));
+    db().exec(QStringLiteral("UPDATE FinancialYear SET StartDate = '2025-04-01', EndDate = '2026-03-31'"));
+    const QString before = dump(last);
+    const QString message = QStringLiteral("Date 15-03-2025 is outside the financial year");
+    const VoucherDocument thisYear = doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 80), PostingLine::credit(6, 80)});
+    EXPECT_EQ(refusedWith([&] { rewriteVoucher(db(), last, thisYear); }), message);
+    EXPECT_EQ(refusedWith([&] { deleteVoucher(db(), last); }), message);
+    EXPECT_EQ(dump(last), before);
     expectBooksBalanced(db());
 }
 
@@ -211,7 +273,14 @@ TEST_F(PostingTest, BooksHelperFindsEachKindOfFault) {
     // Rows written around the service, one fault at a time.
     db().exec(QStringLiteral("UPDATE Ledger SET Amount1 = 74.99 WHERE AccountID = 1"));
     EXPECT_NONFATAL_FAILURE(expectBooksBalanced(*booksDb), "Ledger rows of voucher 1 sum to -0.01");
+    db().exec(QStringLiteral("UPDATE Ledger SET Amount1 = 75.004 WHERE AccountID = 1"));
+    EXPECT_NONFATAL_FAILURE(expectBooksBalanced(*booksDb), "voucher 1 posts 75.004 to account 1, which is not an amount in whole paise");
+    db().exec(QStringLiteral("UPDATE Ledger SET Amount1 = ? WHERE AccountID = 1"), {std::numeric_limits<double>::infinity()});
+    EXPECT_NONFATAL_FAILURE(expectBooksBalanced(*booksDb), "voucher 1 posts inf to account 1");
+    db().exec(QStringLiteral("UPDATE Ledger SET Amount1 = NULL WHERE AccountID = 1"));
+    EXPECT_NONFATAL_FAILURE(expectBooksBalanced(*booksDb), "voucher 1 posts no amount to account 1");
     db().exec(QStringLiteral("UPDATE Ledger SET Amount1 = 75 WHERE AccountID = 1"));
+    expectBooksBalanced(db());
     line(77, 1, QStringLiteral("2025-06-01"), 0);
     EXPECT_NONFATAL_FAILURE(expectBooksBalanced(*booksDb), "voucher 77 have no Voucher row");
     db().exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID = 77"));

@@ -1,6 +1,7 @@
 #include "AccountsFixture.h"
 #include "Books.h"
 #include "DialogScript.h"
+#include "LocalHttpServer.h"
 #include "ScreenDriver.h"
 
 #include "accounts/AccountScreens.h"
@@ -13,15 +14,21 @@
 #include "ui/EditGrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QUrl>
+
+#include <vector>
 
 using namespace vantrel;
 
@@ -147,6 +154,174 @@ TEST_F(QuickPaymentScreenTest, QuickReceiptTypedByKeysIsSavedListedAndPrintedAsR
                                  "Nine Hundred Fifty", "Balance : 1000.00 Cr."})
         EXPECT_TRUE(out.contains(QLatin1String(expected), Qt::CaseInsensitive)) << expected << "\n" << out.toStdString();
     std::cout << "screenshot: " << shot.toStdString() << "\nreceipt: " << pdf.toStdString() << std::endl;
+}
+
+// The Enter order of the entry line, walked with keys only from the date to "Quick Receipt Entry Saved":
+// a part of a name typed in small letters takes the party the list offers for it.
+TEST_F(QuickPaymentScreenTest, QuickReceiptWalkedByKeysFromTheDateToTheSave) {
+    account(202, QStringLiteral("Mehta Traders"), 26, 0, QStringLiteral("D"), 0);
+    account(203, QStringLiteral("Meena Stores"), 26, 0, QStringLiteral("D"), 0);
+    DialogScript boxes;
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    ASSERT_TRUE(s.focus(QStringLiteral("txtDate")));
+    child<QLineEdit>(w, "txtDate")->selectAll();
+    walkByKeys(w, {
+                      {"txtDate", QStringLiteral("05-06"), "cboAccountName1"},
+                      {"cboAccountName1", {}, "txtVchNo"},           // "Cash", the first of the dropped list
+                      {"txtVchNo", {}, "txtAccountName"},            // the proposed number
+                      {"txtAccountName", QStringLiteral("meh"), "txtAmount"},
+                      {"txtAmount", QStringLiteral("1000"), "txtDiscountAmount"},
+                      {"txtDiscountAmount", QStringLiteral("50"), "cboShortNarration"},
+                      {"cboShortNarration", QStringLiteral("by cash"), "cmdSave"},
+                      {"cmdSave", {}, "txtVchNo"},
+                  });
+    if (HasFailure()) return;
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Quick Receipt Entry Saved")});
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Mehta Traders"));
+    EXPECT_EQ(text(QStringLiteral("SELECT EntryDate || '|' || VchNo || '|' || PartyName || '|' || AccountName || '|' || LongNarration"
+                                  " FROM Voucher")),
+              QStringLiteral("2025-06-05|1|Mehta Traders|Cash|by cash"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountID || ' ' || Amount1, '; ') FROM Ledger")),
+              QStringLiteral("202 -1000.0; 1 950.0; 42 50.0"));
+    EXPECT_EQ(child<EditGrid>(w, "Lv1")->Rows(), 1);
+    expectBooksBalanced(db());
+}
+
+// The message goes to the party the entry was saved for, with that party's balance, even when the
+// party was typed and the total reached with the mouse; a template that is off sends nothing.
+TEST_F(QuickPaymentScreenTest, TheMessageGoesToThePartySavedAndOnlyWhenItsTemplateIsOn) {
+    account(202, QStringLiteral("Mehta Traders"), 26, 0, QStringLiteral("D"), 0);
+    db().exec(QStringLiteral("UPDATE Account SET mobile = '9810000002' WHERE AccountID = 202"));
+    // The switch follows the last of the rows read: the receipt's, which is on.
+    db().exec(QStringLiteral("INSERT INTO Material (MaterialName, ON2, OM1) VALUES ('Cash Payment', 0, 'Paid {Party Name}')"));
+    db().exec(QStringLiteral("INSERT INTO Material (MaterialName, ON2, OM1) VALUES ('Cash Receipt', 1, 'Dear {Party Name}, Bal {Current Ledger Balance}')"));
+    LocalHttpServer gateway(LocalHttpServer::response("200 OK", "queued"), 0);
+    db().exec(QStringLiteral("UPDATE Options SET OM1 = ?, SMSPart2 = '', OT10 = '&text='"), {gateway.url(QStringLiteral("/send?to="))});
+    DialogScript boxes;
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    typeReceipt(s, w);  // Ramesh, by keys
+    if (HasFatalFailure()) return;
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gateway.requestLines().size() == 1; }));
+
+    // The next party typed, the total and the save reached with the mouse.
+    ASSERT_TRUE(s.focus(QStringLiteral("txtAccountName")));
+    child<QLineEdit>(w, "txtAccountName")->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Mehta Traders"));
+    ASSERT_TRUE(s.type(QStringLiteral("txtAmount"), QStringLiteral("400")));
+    child<QAbstractButton>(w, "cmdSave")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gateway.requestLines().size() == 2; }));
+    const QString second = QUrl::fromPercentEncoding(gateway.requestLines().at(1).toLatin1());
+    EXPECT_TRUE(second.contains(QLatin1String("to=9810000002"))) << second.toStdString();
+    EXPECT_TRUE(second.contains(QLatin1String("Dear Mehta Traders, Bal 400.00 Cr."))) << second.toStdString();
+    EXPECT_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE AccountID = 202")), -400);
+
+    // A cash payment: its template is off, so nothing goes out, not even the receipt's template.
+    child<QLineEdit>(w, "txtTranType")->setText(QuickPaymentKind);
+    ASSERT_TRUE(s.type(QStringLiteral("txtAmount"), QStringLiteral("100")));
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Payment Entry Saved"));
+    QTest::qWait(200);
+    EXPECT_EQ(gateway.requestLines().size(), 2);
+    expectBooksBalanced(db());
+}
+
+// Receives what the screen hands the desktop to open.
+class OpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    QStringList paths;
+public slots:
+    void open(const QUrl& url) { paths << url.toLocalFile(); }
+};
+
+// The attachment list: its seven columns, eleven blank rows, Go opening the attached file with the
+// desktop's program (only a file that is there), the count on the attach button and the saved rows.
+TEST_F(QuickPaymentScreenTest, AttachedFilesAreListedOpenedAndSavedWithTheEntry) {
+    OpenedFiles opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    const QString scan = home.file(QStringLiteral("scan.jpg"));
+    {
+        QFile f(scan);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("jpg");
+    }
+    DialogScript boxes;
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QAbstractButton>(w, "cmdAttach")->click();
+    EXPECT_TRUE(child(w, "fraAttachements")->isVisible());
+    auto* grid = child<EditGrid>(w, "Grid2");
+    ASSERT_EQ(grid->Rows(), 11);
+    QStringList heads;
+    for (int c = 0; c < grid->Cols(); ++c) heads << grid->ColHeading(c);
+    EXPECT_EQ(heads.join(QLatin1Char('|')), QStringLiteral("id|Title|Add|File Name & Path|See|Go|Del"));
+
+    w->attachFile(0, scan);
+    w->attachFile(1, home.file(QStringLiteral("gone.jpg")));
+    EXPECT_EQ(grid->CellText(0, 1), QStringLiteral("scan.jpg"));
+    w->Grid2_CellButtonClick(0, 5);  // Go
+    w->Grid2_CellButtonClick(1, 5);  // a file that is not there: nothing opens
+    w->Grid2_CellButtonClick(2, 4);  // See on a blank row
+    EXPECT_EQ(opened.paths, QStringList{scan});
+    w->Grid2_CellButtonClick(1, 6);  // Del
+    EXPECT_EQ(grid->Rows(), 10);
+    child<QAbstractButton>(w, "cmdEdit(7)")->click();
+    EXPECT_FALSE(child(w, "fraAttachements")->isVisible());
+    EXPECT_EQ(child<QAbstractButton>(w, "cmdAttach")->text(), QStringLiteral("Attach = 1"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    ASSERT_TRUE(s.type(QStringLiteral("txtAccountName"), QStringLiteral("Ramesh")));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.type(QStringLiteral("txtAmount"), QStringLiteral("250")));
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved"));
+    EXPECT_EQ(text(QStringLiteral("SELECT OT1 || '|' || CAST(ON1 AS INTEGER) || '|' || OM1 FROM Barcode")), QStringLiteral("scan.jpg|0|") + scan);
+    EXPECT_EQ(child<QAbstractButton>(w, "cmdAttach")->text(), QStringLiteral("&Attach"));
+    expectBooksBalanced(db());
+}
+
+// The party's balance beside the name comes from the one balance service: up to the entry's day, a
+// reopened entry left out, and the second book from its own opening balance.
+TEST_F(QuickPaymentScreenTest, ThePartyBalanceLeavesTheOpenEntryOutAndKeepsTheBooksApart) {
+    db().exec(QStringLiteral("UPDATE Account SET OpBal = 1000, DC = 'D', OpBal1 = 1000, MyOpBal1 = 300 WHERE AccountID = 200"));
+    QuickEntryInput in;
+    in.date = QDate(2025, 6, 5);
+    in.cashName = QStringLiteral("Cash");
+    in.partyName = QStringLiteral("Ramesh");
+    in.amount = QStringLiteral("100");
+    const qint64 quick = saveQuickEntry(db(), in, loggedInUser());
+    in.kind = SimpleReceiptKind;
+    in.amount = QStringLiteral("40");
+    const qint64 simple = saveQuickEntry(db(), in, loggedInUser());
+    in.kind = QuickReceiptKind;
+    in.date = QDate(2025, 6, 6);  // the next day: not in the balance of the 5th
+    in.amount = QStringLiteral("7");
+    saveQuickEntry(db(), in, loggedInUser());
+
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    struct Case {
+        qint64 id;
+        const char* balance;
+    };
+    for (const Case& c : {Case{quick, "(Bal. = 1000.00 Dr.)"}, Case{simple, "(Bal. = 300.00 Dr.)"}}) {
+        w->LoadQuickPaymentForEdit(c.id);
+        ASSERT_TRUE(s.focus(QStringLiteral("txtAccountName")));
+        s.press(Qt::Key_Return);
+        EXPECT_EQ(child<QLabel>(w, "lblBalance")->text(), QLatin1String(c.balance)) << c.id;
+    }
+    w->Clean();
+    child<QLineEdit>(w, "txtTranType")->setText(QuickReceiptKind);
+    ASSERT_TRUE(s.focus(QStringLiteral("txtAccountName")));
+    s.press(Qt::Key_Return);
+    EXPECT_EQ(child<QLabel>(w, "lblBalance")->text(), QStringLiteral("(Bal. = 900.00 Dr.)"));
 }
 
 TEST_F(QuickPaymentScreenTest, AFailedMessageIsAWarningAfterTheSaveAndTheEntryIsSavedOnce) {
@@ -456,3 +631,5 @@ TEST_F(QuickPaymentScreenTest, F12WithAPartyShowsItsLedgerAndF9SwitchesToTheSeco
 }
 
 } // namespace
+
+#include "QuickPaymentScreenTest.moc"

@@ -90,6 +90,10 @@ TEST_F(VoucherEntryTest, NumbersBalancesAndTotals) {
 
     db().exec(QStringLiteral("UPDATE Account SET OpBal = 1000, DC = 'D' WHERE AccountID = 6"));
     EXPECT_EQ(partyBalanceText(db(), QStringLiteral("rent")), QStringLiteral("(Bal = 900.00 Dr.)"));
+    // A line of the second book counts too.
+    db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, AccountName, Amount, DC, Amount1, ON5)"
+                             " VALUES (90, '2025-05-01', 6, 'Rent', 1500, 'C', -1500, 1)"));
+    EXPECT_EQ(partyBalanceText(db(), QStringLiteral("rent")), QStringLiteral("(Bal = 600.00 Cr.)"));
     EXPECT_EQ(partyBalanceText(db(), QStringLiteral("State Bank")), QStringLiteral("(Bal = 0.00 Cr.)"));
 
     const auto [dr, cr] = voucherTotals({{1, QStringLiteral("D"), {}, 150, {}}, {6, QStringLiteral("C"), {}, 150.004, {}}});

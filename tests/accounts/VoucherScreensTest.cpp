@@ -5,17 +5,24 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/VoucherLoaders.h"
+#include "accounts/frmAccounts.h"
 #include "accounts/frmBankEntry.h"
 #include "accounts/frmPayment.h"
 #include "common/Documents.h"
+#include "common/SharedRoutines.h"
 #include "ui/EditGrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+#include <vector>
+
+#include <xlsxwriter.h>
 
 using namespace vantrel;
 
@@ -127,6 +134,112 @@ TEST_F(VoucherScreensTest, ReceiptSavedReopenedThroughTheDispatcherModifiedAndDe
     expectBooksBalanced(db());
 }
 
+// The receipt voucher's Enter order walked with keys only, from the date to "Receipt Entry Saved": the
+// side list rebuilds the accounts, the side turns after a line, the balancing amount is proposed, the
+// totals take their form, and the focus is back in the date after the save.
+TEST_F(VoucherScreensTest, ReceiptWalkedByKeysFromTheDateToTheSave) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmPayment>(false);
+    w->setKind(QStringLiteral("Receipt"));
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    ASSERT_TRUE(s.focus(QStringLiteral("txtDate")));
+    child<QLineEdit>(w, "txtDate")->selectAll();
+    auto* accounts = child<QComboBox>(w, "cboAccountName");
+    walkByKeys(w, {
+                      {"txtDate", QStringLiteral("05-06"), "txtVchNo", "txtVchNo", QStringLiteral("1")},
+                      {"txtVchNo", {}, "cboDC", "cboDC", QStringLiteral("D")},
+                      {"cboDC", {}, "cboAccountName"},
+                  });
+    if (HasFailure()) return;
+    EXPECT_GE(accounts->findText(QStringLiteral("State Bank")), 0);   // a receipt's debit: cash and bank
+    EXPECT_LT(accounts->findText(QStringLiteral("OPD Fees")), 0);
+    walkByKeys(w, {
+                      {"cboAccountName", QStringLiteral("cash"), "txtAmount", "txtAmount", QStringLiteral("0")},
+                      {"txtAmount", QStringLiteral("250"), "cboShortNarration"},
+                      {"cboShortNarration", QStringLiteral("fees"), "cboDC", "cboDC", QStringLiteral("C")},
+                      {"cboDC", {}, "cboAccountName"},
+                  });
+    if (HasFailure()) return;
+    EXPECT_EQ(shownText(w, "txtTotalDrAmount"), QStringLiteral("250.00"));
+    EXPECT_EQ(shownText(w, "txtTotalCrAmount"), QStringLiteral(".00"));
+    EXPECT_GE(accounts->findText(QStringLiteral("OPD Fees")), 0);   // the credit side: every other account
+    EXPECT_LT(accounts->findText(QStringLiteral("State Bank")), 0);
+    walkByKeys(w, {
+                      {"cboAccountName", QStringLiteral("opd fees"), "txtAmount", "txtAmount", QStringLiteral("250")},
+                      {"txtAmount", {}, "cboShortNarration"},
+                      {"cboShortNarration", {}, "cmdSave", "cboDC", QStringLiteral("D")},
+                      {"cmdSave", {}, "txtDate"},
+                  });
+    if (HasFailure()) return;
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Receipt Entry Saved")});
+    EXPECT_EQ(shownText(w, "txtTotalDrAmount"), QStringLiteral("0"));
+    EXPECT_EQ(text(QStringLiteral("SELECT EntryDate || '|' || VchNo || '|' || TransactionType FROM Voucher")),
+              QStringLiteral("2025-06-05|1|Receipt"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountID || DC || Amount1 || ShortNarration, '|') FROM Ledger")),
+              QStringLiteral("1D250.0fees|3C-250.0"));
+    expectBooksBalanced(db());
+}
+
+// An unbalanced voucher is refused with the program's title; an account added with F3 from the
+// account box is offered once the side is confirmed again.
+TEST_F(VoucherScreensTest, UnbalancedIsRefusedAndAnAccountAddedWithF3IsOfferedAfterTheSide) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmPayment>(false);
+    w->setKind(QStringLiteral("Payment"));
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    enterLine(s, "D", QStringLiteral("Rent"), QStringLiteral("100"), QString());
+    child<QAbstractButton>(w, "cmdSave")->click();
+    ASSERT_FALSE(boxes.shown.isEmpty());
+    EXPECT_EQ(boxes.shown.last().text, QStringLiteral("Debit & Credit Total Should be Equal"));
+    EXPECT_EQ(boxes.shown.last().title, applicationTitle());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+
+    child<QComboBox>(w, "cboDC")->setCurrentText(QStringLiteral("D"));  // a payment's debit: any account but cash and bank
+    ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName")));
+    s.press(Qt::Key_F3);
+    auto* master = Screens::find<frmAccounts>();
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("SPAYMENT"));
+    master->StartNewAccount();
+    master->findChild<QLineEdit*>(QStringLiteral("txtAccountName"))->setText(QStringLiteral("Zen Printers"));
+    master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))->setCurrentText(QStringLiteral("SUPPLIERS"));
+    master->cmdAdd_Click();
+    master->close();
+    // The account list is rebuilt by Enter in the side box.
+    auto* accounts = child<QComboBox>(w, "cboAccountName");
+    EXPECT_LT(accounts->findText(QStringLiteral("Zen Printers")), 0);
+    ASSERT_TRUE(s.focus(QStringLiteral("cboDC")));
+    s.press(Qt::Key_Return);
+    EXPECT_GE(accounts->findText(QStringLiteral("Zen Printers")), 0);
+}
+
+// The import frame shows the workbook's rows; Escape hides the frame first and closes the window after.
+TEST_F(VoucherScreensTest, ImportFrameReadsTheRowsOfTheWorkbook) {
+    const QString book = home.file(QStringLiteral("rows.xlsx"));
+    lxw_workbook* wb = workbook_new(book.toUtf8().constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    for (int r = 0; r < 6; ++r) worksheet_write_string(ws, static_cast<lxw_row_t>(r), 0, "x", nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    auto* w = Screens::get<frmPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    EXPECT_FALSE(child(w, "fraImport")->isVisible());
+    emit child<QLabel>(w, "lblImport")->linkActivated(QStringLiteral("#"));
+    EXPECT_TRUE(child(w, "fraImport")->isVisible());
+    EXPECT_TRUE(s.waitForFocus(QStringLiteral("cmdSelectExcelFile")));
+    w->readImportWorkbook(book);
+    EXPECT_EQ(shownText(w, "txtPath"), book);
+    EXPECT_EQ(shownText(w, "txtFromRow"), QStringLiteral("2"));
+    EXPECT_EQ(shownText(w, "txtToRow"), QStringLiteral("6"));
+    s.press(Qt::Key_Escape);
+    EXPECT_FALSE(child(w, "fraImport")->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    s.press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Screens::find<frmPayment>() || !w->isVisible(); }));
+}
+
 TEST_F(VoucherScreensTest, BadLinesAreRefusedOnTheScreen) {
     DialogScript boxes;
     auto* w = Screens::get<frmPayment>(false);
@@ -165,7 +278,7 @@ TEST_F(VoucherScreensTest, BankEntrySavedReopenedFromTheDayListAndDeleted) {
     s.press(Qt::Key_Return);
     ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtDiscountAmount")));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
-    EXPECT_EQ(child<QLineEdit>(w, "txtTotalAmount")->text(), QStringLiteral("520"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalAmount")->text(), QStringLiteral("520.00"));
     child<QAbstractButton>(w, "cmdDelete")->click();   // nothing reopened: nothing to delete
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
     shoot(w);

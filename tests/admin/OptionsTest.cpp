@@ -3,7 +3,11 @@
 #include "ScreenDriver.h"
 
 #include "admin/frmOptions.h"
+#include "admin/Backups.h"
 #include "admin/frmSystemSetting.h"
+#include "DialogScript.h"
+#include "UrlCatcher.h"
+#include "ui/EditGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableWidget>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace vantrel;
@@ -81,18 +84,35 @@ TEST_F(OptionsTest, ApplyStoresTypedValuesAndTouchesNothingElse) {
     again->grab().save(QDir::tempPath() + QStringLiteral("/vantrel-frmOptions.png"));
 }
 
-TEST_F(OptionsTest, SystemShortcutsOpenOnlyFolders) {
+TEST_F(OptionsTest, SystemShortcutsOpenFoldersAndSayWhenOneIsMissing) {
+    DialogScript boxes;
+    UrlCatcher desktop;
     auto* w = Screens::get<frmSystemSetting>();
-    auto* grid = child<QTableWidget>(w, "L1");
-    ASSERT_EQ(grid->rowCount(), 17);
-    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("Open Main Data Folder"));
-    EXPECT_EQ(grid->item(16, 0)->text(), QStringLiteral("17"));
+    auto* grid = child<EditGrid>(w, "L1");
+    ASSERT_EQ(grid->ItemCount(), 17);
+    EXPECT_EQ(grid->CellText(0, 1), QStringLiteral("Open Main Data Folder"));
+    EXPECT_EQ(grid->CellText(16, 0), QStringLiteral("17"));
+    EXPECT_EQ(grid->CellText(16, 1), QStringLiteral("Open Regional & Language Settings"));
     EXPECT_EQ(w->target(1), CompanyFolder);
-    EXPECT_EQ(w->target(7), home.file(QStringLiteral("Backup/A/B: C/")) + QLocale().toString(QDate::currentDate(), QStringLiteral("ddd")));
-    for (int row = 9; row < 17; ++row) {
-        auto* go = qobject_cast<QPushButton*>(grid->cellWidget(row, 2));
-        ASSERT_NE(go, nullptr);
-        EXPECT_FALSE(go->isEnabled()) << row;
-    }
-    EXPECT_TRUE(qobject_cast<QPushButton*>(grid->cellWidget(1, 2))->isEnabled());
+    // The company's backups go where the automatic backup writes them.
+    EXPECT_EQ(w->target(7), defaultBackupFolder());
+    auto go = [&](int row) {
+        grid->setRow(row);
+        emit grid->CellButtonClick(row, 2);
+    };
+    // The company's folder exists: the file manager gets it, and nothing is said.
+    go(1);
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0].toLocalFile(), CompanyFolder);
+    EXPECT_EQ(boxes.shown.size(), 0);
+    // No backup has been made yet: the folder is missing, and the window says so.
+    ASSERT_FALSE(QFileInfo::exists(defaultBackupFolder()));
+    go(7);
+    EXPECT_EQ(desktop.opened.size(), 1);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Error 76\r Path not found: ") + defaultBackupFolder() + QLatin1Char(' '));
+    // Rows without a counterpart on this desktop start nothing.
+    for (int row = 9; row < 17; ++row) go(row);
+    EXPECT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(boxes.shown.size(), 1);
 }

@@ -57,10 +57,14 @@ TEST_F(OwnerSummaryTest, SevenLinesOfTheDay) {
     cashLine(10, kDay.addDays(-3), 1000);
     cashLine(11, kDay, 1000);
     cashLine(12, kDay.addDays(1), 55);
+    // The cash in hand counts the second book's rows too.
+    cashLine(13, kDay.addDays(-1), 250);
+    cashLine(14, kDay, -100);
+    CompanyDb.exec(QStringLiteral("UPDATE Ledger SET ON5 = 1 WHERE VoucherID IN (13, 14)"));
     const OwnerFigures f = readOwnerFigures(CompanyDb, kDay);
     EXPECT_EQ(ownerSummaryText(QStringLiteral("City Care"), kDay, f),
               QStringLiteral("Co. Name City Care\nDate : 05-03-2025\nCash Sale (2)  Amt : 1000.00\nCredit Sale (0)  Amt : 0.00\n"
-                             "Total Sale (3)  Amt : 1070.50\n Op. Bal. 1000.00\n Clo. Bal. 2000.00"));
+                             "Total Sale (3)  Amt : 1070.50\n Op. Bal. 1250.00\n Clo. Bal. 2150.00"));
 }
 
 TEST_F(OwnerSummaryTest, WholeTextIsEncodedAndTheAnswerChecked) {

@@ -1,6 +1,7 @@
 #include "AdminFixture.h"
 
 #include "admin/Snapshot.h"
+#include "platform/SharedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <cstdlib>
+#include <functional>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -39,7 +43,87 @@ TEST(SnapshotWriter, SavesVisits) {
     for (int i = 1; i <= 200; ++i) AdminFixture::saveVisitInto(db, i, 100.0 + i);
 }
 
-class SnapshotTest : public AdminFixture {};
+const char* const kKilledDb = "VANTREL_SNAPSHOT_KILLED_DB";
+
+// A snapshot killed midway: the process ends at the first progress, its copy half made. Skipped
+// unless the abandoned-copy test starts it.
+TEST(SnapshotKilled, EndsMidway) {
+    const QString path = qEnvironmentVariable(kKilledDb);
+    if (path.isEmpty()) GTEST_SKIP() << "started only by the abandoned-copy test";
+    takeSnapshot({path, commonDbPassword(), path + QStringLiteral(".zip"), {}, {}}, [](int) { std::_Exit(3); });
+}
+
+class SnapshotTest : public AdminFixture {
+protected:
+    // A temporary folder of its own: other tests running beside this one leave theirs in /tmp.
+    QString ownTempFolder() {
+        const QByteArray before = qgetenv("TMPDIR");
+        restoreTmp_ = [before] { qputenv("TMPDIR", before); };
+        QDir().mkpath(home.file(QStringLiteral("tmp")));
+        qputenv("TMPDIR", home.file(QStringLiteral("tmp")).toLocal8Bit());
+        return home.file(QStringLiteral("tmp"));
+    }
+    void TearDown() override {
+        if (restoreTmp_) restoreTmp_();
+        AdminFixture::TearDown();
+    }
+    std::function<void()> restoreTmp_;
+};
+
+// The company file as the program opens it: a desk saves while a snapshot copies it.
+TEST_F(SnapshotTest, ASaveFromAnotherDeskDuringASnapshotCompletes) {
+    CompanyDb = openCompanyFolder(CompanyFolder);
+    for (int i = 1; i <= 50; ++i) saveVisit(CompanyDb, i, i);
+    Database desk = openCompanyFolder(CompanyFolder);
+    desk.setBusyTimeout(250);  // a save waits 1.5 s
+    bool tried = false;
+    QString failure;
+    takeSnapshot(request(home.file(QStringLiteral("during.zip"))), [&](int percent) {
+        if (tried || percent > 50) return;  // still copying pages, the read transaction open
+        tried = true;
+        try {
+            saveVisit(desk, 51, 51);
+        } catch (const DbError& e) {
+            failure = e.message();
+        }
+    });
+    ASSERT_TRUE(tried);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(CompanyDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 51);
+    // The copy holds the file as it stood when the copy began.
+    const QString copy = home.file(QStringLiteral("during.mdb"));
+    ASSERT_TRUE(extractFirst(home.file(QStringLiteral("during.zip")), copy));
+    Database db = Database::open(copy, commonDbPassword());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 50);
+    expectBooksBalanced(db);
+}
+
+TEST_F(SnapshotTest, ACopyLeftByAKilledSnapshotIsRemovedAtTheNextStart) {
+    const QString tmp = ownTempFolder();
+    for (int i = 1; i <= 300; ++i) saveVisit(CompanyDb, i, i);
+    CompanyDb.close();
+    QProcess killed;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kKilledDb), companyDatabaseFile(CompanyFolder));
+    killed.setProcessEnvironment(env);
+    killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SnapshotKilled.EndsMidway")});
+    ASSERT_TRUE(killed.waitForFinished(60000));
+    ASSERT_EQ(killed.exitCode(), 3) << killed.readAll().toStdString();
+    const QStringList left = QDir(tmp).entryList({QStringLiteral("vantrel-snapshot-*.db")});
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_GT(QFileInfo(QDir(tmp).filePath(left.front())).size(), 0);
+
+    // A snapshot running meanwhile keeps its copy.
+    bool tidied = false;
+    takeSnapshot(request(home.file(QStringLiteral("meanwhile.zip"))), [&](int) {
+        if (tidied) return;
+        tidied = true;
+        removeAbandonedSnapshots();
+    });
+    ASSERT_TRUE(tidied);
+    EXPECT_EQ(archiveEntries(home.file(QStringLiteral("meanwhile.zip"))), QStringList{QStringLiteral("Ravodurevu12.mdb")});
+    EXPECT_TRUE(QDir(tmp).entryList({QStringLiteral("vantrel-snapshot-*")}).isEmpty());
+}
 
 TEST_F(SnapshotTest, CopyTakenWhileAnotherProcessSavesHoldsWholeDocuments) {
     CompanyDb.close();

@@ -19,10 +19,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
-QT_END_NAMESPACE
+#include "QtPrint.h"
 
 // Stand-ins for screens that other areas build: a caption, a header label and a kind box.
 class FakeScreen : public QWidget {

@@ -4,6 +4,8 @@
 #include "app/TabBar.h"
 
 #include "ui/FaceButton.h"
+
+#include <QKeySequence>
 #include <QTest>
 
 using namespace vantrel;
@@ -72,6 +74,20 @@ TEST_F(MainWindowTest, TabsFollowTheChildWindowsInLoadOrder) {
     bar->RefreshFormTabs();
     EXPECT_TRUE(visibleCaptions(bar).isEmpty());
     EXPECT_EQ(bar->tabs().size(), 1);  // the first tab stays, hidden
+}
+
+// A caption's "&" shows as itself on its tab, not as an underlined access key.
+TEST_F(MainWindowTest, TabShowsTheAmpersandOfItsCaption) {
+    MDIForm1* main = MDIForm1::instance();
+    main->show();
+    TabBar* bar = main->tabBar();
+    open(QStringLiteral("frmPL"))->setWindowTitle(QStringLiteral("PROFIT & LOSS"));
+    bar->RefreshFormTabs();
+    ASSERT_EQ(bar->tabs().size(), 1);
+    FaceButton* tab = bar->tabs().front();
+    EXPECT_TRUE(QKeySequence::mnemonic(tab->Caption()).isEmpty()) << tab->Caption().toStdString();
+    EXPECT_EQ(tab->Caption().replace(QStringLiteral("&&"), QStringLiteral("&")), QStringLiteral("PROFIT & LOSS"));
+    Screens::closeChildren();
 }
 
 TEST_F(MainWindowTest, TabWidthsFollowTheNumberOfWindows) {

@@ -1,10 +1,12 @@
 #include "AppointmentsFixture.h"
 #include "DialogScript.h"
+#include "EnterWalk.h"
 #include "ScreenDriver.h"
 
 #include "appointments/Appointment.h"
 #include "appointments/AppointmentScreens.h"
 #include "appointments/frmAppointment.h"
+#include "appointments/frmAppts.h"
 #include "common/Documents.h"
 #include "ui/FaceButton.h"
 
@@ -148,4 +150,21 @@ TEST_F(AppointmentScreen, RefusalsKeepThePanelAndStaleIdsChangeNothing) {
     click(w, "cmdSave");
     EXPECT_EQ(count(QStringLiteral("SELECT AppointmentNo FROM Appointment")), 25);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment WHERE DoctorID IS NULL AND DoctorName IS NULL")), 1);
+}
+
+TEST_F(AppointmentScreen, EnterWalksTheEntryPanelAndTheReminderWindowToSave) {
+    const std::vector<ScreenWalk> walks = {
+        {"appointment", [] { return Screens::get<frmAppointment>(); }, "cmdNew",
+         {{"dtpDate", ""}, {"txtVchNo", ""}, {"txtName", "Walk In"}, {"cboAddress", "12 Mall Road"}, {"cboCity", "Shimla"},
+          {"txtContactNo", "98160"}, {"cboPurpose", "Review"}, {"cboDoctorName", ""}, {"dtpAppointmentDate", ""},
+          {"dtpAppointmentTime", ""}},
+         "cmdSave", "Appointment has been Added"},
+        {"reminder", [] { return Screens::get<frmAppts>(); }, "cmdAdd",
+         {{"txtSubject", "Call back"}, {"cboAccountName", ""}, {"txtNotes", "about the bill"}, {"dtpReminderDate", ""},
+          {"chkCompleted", ""}},
+         "cmdAdd", "New Reminder has been Added"},
+    };
+    expectEachWalkSaves(walks);
+    EXPECT_EQ(text(QStringLiteral("SELECT PatientName || '/' || City || '/' || Purpose FROM Appointment")), QStringLiteral("Walk In/Shimla/Review"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Subject || '/' || Notes FROM Reminder")), QStringLiteral("Call back/about the bill"));
 }

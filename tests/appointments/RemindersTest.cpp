@@ -61,6 +61,37 @@ TEST_F(ReminderBook, ListHoldsBothEndsWithMobilesAndStatus) {
     EXPECT_EQ(staged[1].value(QStringLiteral("C1")).toString(), QStringLiteral("City Clinic"));
 }
 
+TEST(ReminderList, ViewAndStatusBoxesChooseTheRowsShown) {
+    const QDate today(2025, 5, 15);
+    auto row = [](const char* subject, QDate day, bool done) {
+        ReminderListRow r;
+        r.subject = QString::fromLatin1(subject);
+        r.reminderDate = day;
+        r.status = done ? QStringLiteral("Complete") : QStringLiteral("Pending");
+        return r;
+    };
+    const std::vector<ReminderListRow> rows = {row("past open", QDate(2025, 5, 14), false), row("past done", QDate(2025, 5, 1), true),
+                                               row("today open", today, false), row("later done", QDate(2025, 5, 20), true)};
+    struct Case {
+        ReminderView view;
+        bool completed, pending;
+        const char* shown;
+    } cases[] = {
+        {ReminderView::All, true, true, "past open,past done,today open,later done"},
+        {ReminderView::Upcoming, true, true, "today open,later done"},
+        {ReminderView::Past, true, true, "past open,past done"},
+        {ReminderView::All, false, true, "past open,today open"},
+        {ReminderView::All, true, false, "past done,later done"},
+        {ReminderView::Upcoming, false, true, "today open"},
+        {ReminderView::Past, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        QStringList shown;
+        for (const ReminderListRow& r : shownReminders(rows, c.view, c.completed, c.pending, today)) shown << r.subject;
+        EXPECT_EQ(shown.join(QLatin1Char(',')), QLatin1String(c.shown)) << int(c.view) << c.completed << c.pending;
+    }
+}
+
 TEST_F(ReminderBook, MonthShowsPendingRemindersOfThatMonthEachOnItsOwnLines) {
     remind(QStringLiteral("S2"), QDate(2025, 3, 14), false, {}, QStringLiteral("N2"));
     remind(QStringLiteral("S1"), QDate(2025, 3, 14), false, {}, QStringLiteral("N1"));

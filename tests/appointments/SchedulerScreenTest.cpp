@@ -2,6 +2,7 @@
 #include "DialogScript.h"
 #include "ScreenDriver.h"
 
+#include "appointments/Diary.h"
 #include "appointments/Reminders.h"
 #include "appointments/frmCalList.h"
 #include "appointments/frmCalMnth.h"
@@ -148,25 +149,31 @@ TEST_F(ReminderScreens, CallListPrintsTheLastLoadWithItsOwnDates) {
     RegisterDb = Database();
 }
 
-TEST_F(ReminderScreens, DiaryLoadsThePickedDaysNote) {
+TEST_F(ReminderScreens, DiaryOpensOnTheLatestNoteAndADateChangeKeepsTypedText) {
+    const QDate today = QDate::currentDate();
+    saveDiaryNote(CompanyDb, today.addDays(-3), QStringLiteral("older"));
+    saveDiaryNote(CompanyDb, today.addDays(-1), QStringLiteral("yesterday's note"));
+    saveDiaryNote(CompanyDb, today.addDays(2), QStringLiteral("later"));
     DialogScript boxes;
     auto* w = Screens::get<frmWriteDiary>();
     ScreenDriver d(w);
     ASSERT_TRUE(d.active());
     auto* picker = w->findChild<QDateEdit*>(QStringLiteral("dtp1"));
     auto* box = w->findChild<QPlainTextEdit*>(QStringLiteral("txtDiary"));
-    const QDate today = QDate::currentDate();
-    box->setPlainText(QStringLiteral("today's note"));
+    EXPECT_EQ(picker->date(), today);
+    // Opening shows the latest note up to today; a note of a later day is not read.
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("yesterday's note"));
+
+    box->setPlainText(QStringLiteral("typed, not saved"));
+    picker->setDate(today.addDays(2));
+    picker->setDate(today.addDays(-3));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("typed, not saved"));
+
     w->findChild<QAbstractButton*>(QStringLiteral("cmdnew"))->click();
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Record has been saved"));
     EXPECT_EQ(box->toPlainText(), QString());
-    picker->setDate(today.addDays(1));
-    box->setPlainText(QStringLiteral("tomorrow"));
-    w->findChild<QAbstractButton*>(QStringLiteral("cmdnew"))->click();
-    picker->setDate(today);
-    EXPECT_EQ(box->toPlainText(), QStringLiteral("today's note"));
-    picker->setDate(today.addDays(1));
-    EXPECT_EQ(box->toPlainText(), QStringLiteral("tomorrow"));
+    EXPECT_EQ(diaryNote(CompanyDb, today.addDays(-3)), QStringLiteral("typed, not saved"));
+    EXPECT_EQ(diaryNote(CompanyDb, today.addDays(-1)), QStringLiteral("yesterday's note"));
     w->findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
     EXPECT_EQ(text(QStringLiteral("SELECT OT40 FROM Options")), QStringLiteral("Y"));
 }

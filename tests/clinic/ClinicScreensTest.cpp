@@ -1,7 +1,9 @@
 #include "ClinicFixture.h"
 #include "DialogScript.h"
+#include "EnterWalk.h"
 #include "ScreenDriver.h"
 
+#include "accounts/AccountScreens.h"
 #include "clinic/DoctorListFile.h"
 #include "clinic/Doctors.h"
 #include "clinic/Medicines.h"
@@ -25,6 +27,10 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <xlsxwriter.h>
+
+#include <tuple>
 
 using namespace vantrel;
 
@@ -104,6 +110,43 @@ TEST_F(ClinicScreensTest, EveryMasterScreenSavesARowTypedIntoItsNamedControls) {
     }
 }
 
+// Each master's Enter order, walked from its first box to its save button, then saved with Enter.
+TEST_F(ClinicScreensTest, EnterWalksEachMastersBoxesToItsSaveButtonAndSaves) {
+    incomeAccount();
+    saveItemCompany(db(), 0, QStringLiteral("Acme"));
+    saveSeries(db(), 0, SeriesEntry{QStringLiteral("General"), {}, QStringLiteral("100"), true, true});
+    DoctorEntry rao;
+    rao.name = QStringLiteral("Dr. Rao");
+    saveDoctor(db(), 0, rao);
+    const std::vector<ScreenWalk> walks = {
+        {"series", [] { return Screens::get<frmSeries>(); }, "cmdAdd",
+         {{"txtSeriesName", "Review"}, {"cboAccountName", ""}, {"txtCharges", "150.5"}}, "cmdAdd", "New Series has been Added"},
+        {"doctor", [] { return Screens::get<frmDoctor>(); }, nullptr,
+         {{"txtDoctorName", "Dr. Walk"}, {"txtDegree", "MD"}, {"txtAddress", "12 MG Road"}, {"txtAddress2", ""}, {"txtCity", "Pune"},
+          {"txtEmail", ""}, {"txtContactNo", "98220"}, {"txtCommissionRate", "10"}},
+         "cmdSave", "Doctor has been Added"},
+        {"service head", [] { return Screens::get<frmServicesHead>(); }, nullptr,
+         {{"txtServiceName", "Dressing"}, {"cboAccountName", ""}, {"txtCharges", "80"}}, "cmdSave", "New Service has been Added"},
+        {"medicine", [] { return Screens::get<frmItems>(); }, nullptr,
+         {{"txtItemName", "Paracetamol"}, {"txtSaltName", ""}, {"cboMedicineType", "Tablet"}, {"cboItemCompanyName", ""},
+          {"txtMorning", "1"}, {"txtAfternoon", "0"}, {"txtEvening", "1"}, {"txtNoon", "0"}, {"cboDosageRemarks", ""},
+          {"txtDuration", "5"}, {"txtDisease", "Fever"}},
+         "cmdSave", "Medicine Master has been Added"},
+        {"ward", [] { return Screens::get<frmWard>(); }, nullptr, {{"txtWardName", "East"}}, "cmdNew", "New Ward has been Added"},
+        {"bed", [] { return Screens::get<frmBed>(); }, nullptr, {{"txtBedName", "B-1"}}, "cmdNew", "New Bed has been Added"},
+        {"medicine company", [] { return Screens::get<frmItemCompany>(); }, nullptr, {{"txtItemCompanyName", "Zen Labs"}}, "cmdNew",
+         "New ItemCompany has been Added"},
+        {"test", [] { return Screens::get<frmTest>(); }, "cmdAdd", {{"txtTestName", "CBC"}, {"txtOrderNo", "1"}, {"txtCost", "250"}},
+         "cmdAdd", "New Item has been Added"},
+        {"short code", [] { return Screens::get<frmShortCodes>(); }, nullptr, {{"txtCode", "FEV"}, {"txtDescriptions", "Fever"}},
+         "cmdSave", "New Code has been Added"},
+        {"doctor rate", [] { return Screens::get<frmDoctorRateSetting>(); }, nullptr,
+         {{"cboSaleTypeName", ""}, {"cboAccountName", ""}, {"txtCost", "400"}, {"txtShareAmt", "100"}}, "cmdSave",
+         "Doctor Rate Setting Saved"},
+    };
+    expectEachWalkSaves(walks);
+}
+
 TEST_F(ClinicScreensTest, WardScreenRefusesADuplicateOpensARowAndRenamesIt) {
     DialogScript boxes;
     int refreshed = 0;
@@ -157,7 +200,9 @@ TEST_F(ClinicScreensTest, DoctorListExportImportsBackIntoAnEmptyCompany) {
     const std::vector<DoctorRow> before = doctorRows(db());
     ASSERT_EQ(before.size(), 2u);
     db().exec(QStringLiteral("DELETE FROM Account WHERE AccountsGroupID = 55"));
-    const DoctorImportResult r = importDoctorList(db(), file);
+    // The proposed count is the sheet's last used row: two doctors under three rows of headings.
+    EXPECT_EQ(usedSheetRows(file), 5);
+    const DoctorImportResult r = importDoctorList(db(), file, usedSheetRows(file));
     EXPECT_EQ(r.imported, 2);
     EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join(QLatin1Char('|')).toStdString();
     const std::vector<DoctorRow> after = doctorRows(db());
@@ -186,12 +231,35 @@ TEST_F(ClinicScreensTest, DoctorImportWritesTheGoodRowsAndNamesEachRefusedOne) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("mixed.xlsx"));
     exportDoctorList(rows, QStringLiteral("Clinic"), file);
-    const DoctorImportResult r = importDoctorList(db(), file);
+    // A count short of the sheet reads only down to its row; row 4 is always read.
+    EXPECT_EQ(importDoctorList(db(), file, 1).imported, 1);
+    db().exec(QStringLiteral("DELETE FROM Account WHERE AccountsGroupID = 55"));
+    const DoctorImportResult r = importDoctorList(db(), file, 5000);
     EXPECT_EQ(r.imported, 3);
     EXPECT_EQ(r.refused, (QStringList{QStringLiteral("Row 5: Doctor Name is empty"), QStringLiteral("Row 7: Account already Exits: dr. a")}));
     QStringList names;
     for (const DoctorRow& d : doctorRows(db())) names << d.name;
     EXPECT_EQ(names, (QStringList{QStringLiteral("Dr. A"), QStringLiteral("Dr. B"), QStringLiteral("Dr. C")}));
+}
+
+TEST_F(ClinicScreensTest, DoctorImportTakesAFormulaCellByItsValue) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("formula.xlsx"));
+    lxw_workbook* book = workbook_new(QFile::encodeName(file).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    worksheet_write_string(sheet, 3, 1, "Dr. Formula", nullptr);
+    worksheet_write_formula_num(sheet, 3, 8, "=5*2.5", nullptr, 12.5);
+    worksheet_write_string(sheet, 4, 1, "Dr. Typed", nullptr);
+    worksheet_write_number(sheet, 4, 8, 7, nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    const DoctorImportResult r = importDoctorList(db(), file, usedSheetRows(file));
+    EXPECT_EQ(r.imported, 2);
+    EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join(QLatin1Char('|')).toStdString();
+    const std::vector<DoctorRow> doctors = doctorRows(db());
+    ASSERT_EQ(doctors.size(), 2u);
+    EXPECT_EQ(doctors[0].name, QStringLiteral("Dr. Formula"));
+    EXPECT_DOUBLE_EQ(doctors[0].commission, 12.5);
+    EXPECT_DOUBLE_EQ(doctors[1].commission, 7);
 }
 
 TEST_F(ClinicScreensTest, DoctorImportRefusesFilesThatAreNoWorkbookOrHoldNoDoctors) {
@@ -211,7 +279,7 @@ TEST_F(ClinicScreensTest, DoctorImportRefusesFilesThatAreNoWorkbookOrHoldNoDocto
     for (const Case& c : cases) {
         QString message;
         try {
-            importDoctorList(db(), c.path);
+            importDoctorList(db(), c.path, 100);
         } catch (const Error& e) {
             message = e.description();
         }
@@ -264,3 +332,98 @@ TEST_F(ClinicScreensTest, AdditionalFieldsScreenAppliesTheCountAndCaptions) {
 }
 
 } // namespace
+
+TEST_F(ClinicScreensTest, MedicineMasterSearchesFourWaysAndHandsTheSavedMedicineToTheConsultation) {
+    DialogScript boxes;
+    saveItemCompany(db(), 0, QStringLiteral("Acme"));
+    saveItemCompany(db(), 0, QStringLiteral("Zen Labs"));
+    for (const auto& [name, salt, company, remark] : {std::tuple{"Paracetamol", "PCM", "Acme", "Fever"}, std::tuple{"Pantop", "Pantoprazole", "Zen Labs", "Acidity"},
+                                                      std::tuple{"Azithral", "Azithromycin", "Acme", "Throat"}}) {
+        MedicineEntry m;
+        m.name = QString::fromLatin1(name);
+        m.saltName = QString::fromLatin1(salt);
+        m.companyName = QString::fromLatin1(company);
+        m.remarks = QString::fromLatin1(remark);
+        saveMedicine(db(), 0, m);
+    }
+    // The consultation's medicine box, as the consultation refills it on the master's tag.
+    auto* consultation = new QWidget;
+    consultation->setObjectName(QStringLiteral("frmPatientEntry"));
+    auto* medicines = new QComboBox(consultation);
+    medicines->setObjectName(QStringLiteral("cboItemName"));
+    medicines->setEditable(true);
+    Screens::showChild(consultation);
+    MasterRefresh::listen(QStringLiteral("PATIENTENTRY"), consultation, [&] {
+        medicines->clear();
+        for (const MedicineRow& m : medicineList(db())) medicines->addItem(m.name);
+    });
+
+    auto* w = Screens::get<frmItems>();
+    w->setEntryFocus(QStringLiteral("PATIENTENTRY"));
+    ScreenDriver drive(w);
+    ASSERT_TRUE(drive.active());
+    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("LV1"));
+    auto* count = w->findChild<QLineEdit*>(QStringLiteral("txtCount"));
+    struct Search {
+        const char* box;
+        const char* text;
+        const char* listed;
+    } searches[] = {{"txtSearch", "pa", "Pantop,Paracetamol"}, {"txtSearch1", "AZI", "Azithral"}, {"txtSearch2", "zen", "Pantop"},
+                    {"txtSearch3", "fev", "Paracetamol"}};
+    for (const Search& s : searches) {
+        auto* box = w->findChild<QLineEdit*>(QLatin1String(s.box));
+        box->setText(QLatin1String(s.text));
+        QStringList names;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) names << list->topLevelItem(i)->text(1);
+        EXPECT_EQ(names.join(QLatin1Char(',')), QLatin1String(s.listed)) << s.box;
+        EXPECT_EQ(count->text(), QString::number(names.size())) << s.box;
+        box->clear();
+    }
+    EXPECT_EQ(list->topLevelItemCount(), 3);
+
+    ASSERT_TRUE(drive.type(QStringLiteral("txtItemName"), QStringLiteral("Zincovit")));
+    click(w, "cmdSave");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Medicine Master has been Added"));
+    w->close();
+    EXPECT_EQ(medicines->currentText(), QStringLiteral("Zincovit"));
+    EXPECT_EQ(medicines->count(), 4);
+}
+
+TEST_F(ClinicScreensTest, AccountBoxesOpenTheAccountMasterAndFollowItWhenItCloses) {
+    registerAccountScreens();
+    incomeAccount(QStringLiteral("OPD Income"));
+    struct Case {
+        const char* label;
+        std::function<QWidget*()> open;
+        const char* tag;
+    } cases[] = {{"series", [] { return Screens::get<frmSeries>(); }, "Series"},
+                 {"service head", [] { return Screens::get<frmServicesHead>(); }, "Service"}};
+    int more = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QWidget* w = c.open();
+        ScreenDriver drive(w);
+        ASSERT_TRUE(drive.active());
+        auto* accounts = w->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+        const int before = accounts->count();
+        ASSERT_TRUE(drive.focus(QStringLiteral("cboAccountName")));
+        drive.press(Qt::Key_F3);
+        QWidget* master = Screens::find(QStringLiteral("frmAccounts"));
+        ASSERT_NE(master, nullptr);
+        EXPECT_EQ(master->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QLatin1String(c.tag));
+        // An account made meanwhile is offered once the master closes.
+        incomeAccount(QStringLiteral("Lab Income %1").arg(++more));
+        Screens::close(master);
+        EXPECT_EQ(accounts->count(), before + 1);
+        Screens::close(w);
+    }
+    // The series' edit button opens the chosen account, with no tag.
+    auto* series = Screens::get<frmSeries>();
+    auto* accounts = series->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+    accounts->setCurrentIndex(accounts->findText(QStringLiteral("OPD Income")));
+    click(series, "cmdDoctorEdit");
+    QWidget* master = Screens::find(QStringLiteral("frmAccounts"));
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->findChild<QLineEdit*>(QStringLiteral("txtAccountName"))->text(), QStringLiteral("OPD Income"));
+    EXPECT_EQ(master->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QString());
+}

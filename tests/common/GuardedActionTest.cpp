@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -131,6 +134,67 @@ TEST(GuardedAction, AScreenRoutineReportsInsteadOfTheBox) {
     EXPECT_TRUE(script.shown.isEmpty());
 }
 
+// Two screens in one main area, each with a date box of the same name and a button.
+struct TwoScreens {
+    QMdiArea area;
+    QWidget* screens[2];
+    QLineEdit* dates[2];
+    QPushButton* buttons[2];
+
+    TwoScreens() {
+        for (int i = 0; i < 2; ++i) {
+            screens[i] = new QWidget;
+            auto* layout = new QVBoxLayout(screens[i]);
+            dates[i] = new QLineEdit(screens[i]);
+            dates[i]->setObjectName(QStringLiteral("txtDate"));
+            buttons[i] = new QPushButton(QStringLiteral("Save"), screens[i]);
+            layout->addWidget(dates[i]);
+            layout->addWidget(buttons[i]);
+            area.addSubWindow(screens[i]);
+        }
+        area.show();
+        area.activateWindow();
+    }
+};
+
+const auto refuseDate = [] {
+    throw Refused(QStringLiteral("Date not valid!!!"), QStringLiteral("Entry Not Saved"), QMessageBox::Critical, QStringLiteral("txtDate"));
+};
+
+TEST(GuardedAction, ARefusalShowsItsOwnBoxAndFocusesItsBoxInItsScreen) {
+    TwoScreens s;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.area));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        DialogScript script;
+        s.area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(s.screens[1 - i]->parentWidget()));
+        s.buttons[1 - i]->setFocus();
+        EXPECT_FALSE(runGuarded(s.screens[i], refuseDate));
+        ASSERT_EQ(script.shown.size(), 1);
+        EXPECT_EQ(script.shown[0].text, QStringLiteral("Date not valid!!!"));
+        EXPECT_EQ(script.shown[0].title, QStringLiteral("Entry Not Saved"));
+        EXPECT_EQ(script.shown[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(s.screens[i]->focusWidget(), s.dates[i]);
+        EXPECT_EQ(s.screens[1 - i]->focusWidget(), s.buttons[1 - i]);
+    }
+}
+
+TEST(GuardedAction, WithoutAScreenARefusalFocusesItsBoxInTheScreenAtWork) {
+    TwoScreens s;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.area));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        DialogScript script;
+        s.area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(s.screens[i]->parentWidget()));
+        s.buttons[i]->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), s.buttons[i]);
+        EXPECT_FALSE(runGuarded(refuseDate));
+        ASSERT_EQ(script.shown.size(), 1);
+        EXPECT_EQ(script.shown[0].text, QStringLiteral("Date not valid!!!"));
+        EXPECT_EQ(QApplication::focusWidget(), s.dates[i]);
+    }
+}
+
 TEST(SafetyNet, AFailureEscapingASlotIsShownAndTheProgramGoesOn) {
     ASSERT_NE(dynamic_cast<Application*>(QCoreApplication::instance()), nullptr);
     DialogScript script;
@@ -144,4 +208,14 @@ TEST(SafetyNet, AFailureEscapingASlotIsShownAndTheProgramGoesOn) {
     screen.click();
     EXPECT_EQ(screen.clicks, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return script.shown.size() == 2; }));
+}
+
+TEST(SafetyNet, ARefusalEscapingASlotShowsItsOwnBox) {
+    DialogScript script;
+    Screen screen(refuseDate);
+    ASSERT_TRUE(screen.active());
+    screen.click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.shown.size() == 1; }));
+    EXPECT_EQ(script.shown[0].text, QStringLiteral("Date not valid!!!"));
+    EXPECT_EQ(script.shown[0].icon, QMessageBox::Critical);
 }

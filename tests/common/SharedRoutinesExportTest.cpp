@@ -1,11 +1,12 @@
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesExport.h"
+#include "platform/SheetReader.h"
 
 #include <gtest/gtest.h>
 
 #include <QStandardItemModel>
-#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QXmlStreamReader>
 
 #include <zip.h>
@@ -28,56 +29,132 @@ QByteArray readZipEntry(const QString& archive, const char* entry) {
     return out;
 }
 
-// Cell reference -> text, resolving the shared strings of the workbook.
-QMap<QString, QString> readCells(const QString& path) {
-    QStringList shared;
-    QXmlStreamReader s(readZipEntry(path, "xl/sharedStrings.xml"));
-    while (!s.atEnd())
-        if (s.readNext() == QXmlStreamReader::StartElement && s.name() == QLatin1String("t")) shared << s.readElementText();
-    QMap<QString, QString> cells;
+// The number format each cell shows with ("" for the general one), by reference ("B4"); and the
+// merged ranges. The spreadsheet reader gives the values, this the look.
+struct SheetLook {
+    QMap<QString, QString> formats;
+    QStringList merged;
+};
+
+SheetLook readLook(const QString& path) {
+    QMap<int, QString> codes;  // numFmtId -> format code
+    codes[14] = QStringLiteral("m/d/yyyy");
+    QList<int> styleFormat;    // style index -> numFmtId
+    QXmlStreamReader st(readZipEntry(path, "xl/styles.xml"));
+    bool inCellXfs = false;
+    while (!st.atEnd()) {
+        st.readNext();
+        if (st.isStartElement() && st.name() == QLatin1String("numFmt"))
+            codes[st.attributes().value(QLatin1String("numFmtId")).toInt()] = st.attributes().value(QLatin1String("formatCode")).toString();
+        if (st.isStartElement() && st.name() == QLatin1String("cellXfs")) inCellXfs = true;
+        if (st.isEndElement() && st.name() == QLatin1String("cellXfs")) inCellXfs = false;
+        if (inCellXfs && st.isStartElement() && st.name() == QLatin1String("xf"))
+            styleFormat << st.attributes().value(QLatin1String("numFmtId")).toInt();
+    }
+    SheetLook look;
     QXmlStreamReader x(readZipEntry(path, "xl/worksheets/sheet1.xml"));
-    QString ref;
-    bool isShared = false;
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement) continue;
         if (x.name() == QLatin1String("c")) {
-            ref = x.attributes().value(QLatin1String("r")).toString();
-            isShared = x.attributes().value(QLatin1String("t")) == QLatin1String("s");
-        } else if (x.name() == QLatin1String("v")) {
-            const QString v = x.readElementText();
-            cells[ref] = isShared ? shared.value(v.toInt()) : v;
+            const int style = x.attributes().value(QLatin1String("s")).toInt();
+            look.formats[x.attributes().value(QLatin1String("r")).toString()] = codes.value(styleFormat.value(style));
+        } else if (x.name() == QLatin1String("mergeCell")) {
+            look.merged << x.attributes().value(QLatin1String("ref")).toString();
         }
     }
-    return cells;
+    return look;
 }
+
+double serial(const QDate& d) { return double(QDate(1899, 12, 30).daysTo(d)); }
+
 } // namespace
 
-TEST(ListExport, HeadersInRowOneRowsFromRowThreeBeyondColumnZ) {
+TEST(ListExport, HeadingsInRowOneAmountsAndDatesTypedTheRestText) {
     const int columns = 30;
     QStandardItemModel list(2, columns);
     for (int c = 0; c < columns; ++c) {
         list.setHorizontalHeaderItem(c, new QStandardItem(QStringLiteral("Head %1").arg(c + 1)));
         list.setItem(0, c, new QStandardItem(QStringLiteral("r1c%1").arg(c + 1)));
     }
-    list.setItem(1, 0, new QStandardItem(QStringLiteral("0012")));  // stays text, leading zeros kept
-    list.setItem(1, 27, new QStandardItem(QStringLiteral("1,250.00")));
+    list.setItem(1, 0, new QStandardItem(QStringLiteral("0012")));        // stays text, leading zeros kept
+    list.setItem(1, 1, new QStandardItem(QStringLiteral("9800000001")));  // a mobile number is no amount
+    list.setItem(1, 2, new QStandardItem(QStringLiteral("01-06-2025")));
+    list.setItem(1, 3, new QStandardItem(QStringLiteral("01-Jun-25")));
+    list.setItem(1, 27, new QStandardItem(QStringLiteral("1,23,250.50")));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.xlsx"));
     writeListToXlsx(list, path);
-    const QMap<QString, QString> cells = readCells(path);
+    const Sheet sheet = readFirstSheet(path);
+    const SheetLook look = readLook(path);
 
-    EXPECT_EQ(cells.value(QStringLiteral("A1")), QStringLiteral("Head 1"));
-    EXPECT_EQ(cells.value(QStringLiteral("Z1")), QStringLiteral("Head 26"));
-    EXPECT_EQ(cells.value(QStringLiteral("AA1")), QStringLiteral("Head 27"));
-    EXPECT_EQ(cells.value(QStringLiteral("AD1")), QStringLiteral("Head 30"));
-    EXPECT_EQ(cells.value(QStringLiteral("A3")), QStringLiteral("r1c1"));
-    EXPECT_EQ(cells.value(QStringLiteral("AD3")), QStringLiteral("r1c30"));
-    EXPECT_EQ(cells.value(QStringLiteral("A4")), QStringLiteral("0012"));
-    EXPECT_EQ(cells.value(QStringLiteral("AB4")), QStringLiteral("1,250.00"));
-    const QRegularExpression rowTwo(QStringLiteral("^[A-Z]+2$"));
-    for (const QString& ref : cells.keys()) EXPECT_FALSE(rowTwo.match(ref).hasMatch()) << ref.toStdString();
-    EXPECT_EQ(cells.size(), 30 + 30 + 2);
+    EXPECT_EQ(sheet.text(0, 0), QStringLiteral("Head 1"));
+    EXPECT_EQ(sheet.text(0, 26), QStringLiteral("Head 27"));
+    EXPECT_EQ(sheet.text(0, 29), QStringLiteral("Head 30"));
+    EXPECT_EQ(sheet.text(1, 0), QStringLiteral("r1c1"));  // right under the headings
+    EXPECT_EQ(sheet.text(1, 29), QStringLiteral("r1c30"));
+    EXPECT_EQ(sheet.text(2, 0), QStringLiteral("0012"));
+    EXPECT_FALSE(sheet.cell(2, 0)->number);
+    EXPECT_FALSE(sheet.cell(2, 1)->number);
+    ASSERT_TRUE(sheet.cell(2, 27)->number);
+    EXPECT_EQ(sheet.text(2, 27).toDouble(), 123250.5);
+    EXPECT_EQ(look.formats.value(QStringLiteral("AB3")), QStringLiteral("0.00"));
+    for (int c : {2, 3}) {
+        ASSERT_TRUE(sheet.cell(2, c)->number) << c;
+        EXPECT_EQ(sheet.text(2, c).toDouble(), serial(QDate(2025, 6, 1))) << c;
+        EXPECT_EQ(sheet.date(2, c), QDate(2025, 6, 1)) << c;
+    }
+    EXPECT_EQ(look.formats.value(QStringLiteral("C3")), QStringLiteral("dd-mm-yyyy"));
+    EXPECT_EQ(look.formats.value(QStringLiteral("D3")), QStringLiteral("dd-mmm-yy"));
+    EXPECT_EQ(sheet.lastRow(), 2);
+}
+
+TEST(ListExport, TitleRowsThenHeadingsThenRowsEachColumnAsItsKindSays) {
+    const std::vector<SheetColumn> columns = {{QStringLiteral("Sr. No"), SheetCellKind::Number, QString()},
+                                              {QStringLiteral("Date"), SheetCellKind::Date, QStringLiteral("dd-mmm-yy")},
+                                              {QStringLiteral("Vch No."), SheetCellKind::Number, QString()},
+                                              {QStringLiteral("Patient Name"), SheetCellKind::Text, QString()},
+                                              {QStringLiteral("Amount"), SheetCellKind::Amount, QString()}};
+    const std::vector<QVariantList> rows = {{1, QDate(2025, 6, 1), QStringLiteral("7"), QStringLiteral("Asha"), 250.0},
+                                            {2, QDate(2025, 6, 1), QStringLiteral("8"), QString(), QStringLiteral("12.5")}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("titled.xlsx"));
+    writeSheet(path, columns, rows, {QStringLiteral("Sunrise Clinic"), QStringLiteral("OPD ENTRY LIST Date : 01-06-2025"), 17},
+               SheetStyle{QColor(255, 255, 192), Qt::black, 11, false, {{1, 11}}});
+    const Sheet sheet = readFirstSheet(path);
+    const SheetLook look = readLook(path);
+    EXPECT_EQ(sheet.text(0, 0), QStringLiteral("Sunrise Clinic"));
+    EXPECT_EQ(sheet.text(1, 0), QStringLiteral("OPD ENTRY LIST Date : 01-06-2025"));
+    EXPECT_TRUE(look.merged.contains(QStringLiteral("A1:Q1")));
+    EXPECT_TRUE(look.merged.contains(QStringLiteral("A2:Q2")));
+    EXPECT_EQ(sheet.text(2, 0), QStringLiteral("Sr. No"));
+    EXPECT_EQ(sheet.text(2, 4), QStringLiteral("Amount"));
+    EXPECT_EQ(sheet.text(3, 0), QStringLiteral("1"));
+    EXPECT_EQ(sheet.date(3, 1), QDate(2025, 6, 1));
+    EXPECT_EQ(look.formats.value(QStringLiteral("B4")), QStringLiteral("dd-mmm-yy"));
+    EXPECT_TRUE(sheet.cell(3, 2)->number);
+    EXPECT_EQ(sheet.text(3, 3), QStringLiteral("Asha"));
+    EXPECT_EQ(sheet.cell(4, 3), nullptr);  // an empty name leaves the cell empty
+    EXPECT_EQ(sheet.text(3, 4).toDouble(), 250);
+    EXPECT_EQ(sheet.text(4, 4).toDouble(), 12.5);
+    EXPECT_EQ(look.formats.value(QStringLiteral("E5")), QStringLiteral("0.00"));
+}
+
+TEST(ListExport, AListExportsAsItShowsWithoutItsHiddenColumns) {
+    QTreeWidget list;
+    list.setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Patient"), QStringLiteral("Amount")});
+    list.setColumnHidden(0, true);
+    list.addTopLevelItem(new QTreeWidgetItem({QStringLiteral("41"), QStringLiteral("01-06-2025"), QStringLiteral("Asha"), QStringLiteral("200")}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("view.xlsx"));
+    writeListToXlsx(list, path, {}, {}, {{3, SheetCellKind::Amount}});
+    const Sheet sheet = readFirstSheet(path);
+    EXPECT_EQ(sheet.text(0, 0), QStringLiteral("Date"));
+    EXPECT_EQ(sheet.text(0, 2), QStringLiteral("Amount"));
+    EXPECT_EQ(sheet.date(1, 0), QDate(2025, 6, 1));
+    ASSERT_TRUE(sheet.cell(1, 2)->number);  // "200" as the Amount kind says
+    EXPECT_EQ(sheet.text(1, 2).toDouble(), 200);
+    EXPECT_EQ(sheet.cell(0, 3), nullptr);
 }
 
 TEST(ListExport, EmptyListGivesTheHeaderRowOnly) {
@@ -86,8 +163,9 @@ TEST(ListExport, EmptyListGivesTheHeaderRowOnly) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("empty.xlsx"));
     writeListToXlsx(list, path);
-    const QMap<QString, QString> cells = readCells(path);
-    EXPECT_EQ(cells.keys(), QStringList({QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("C1")}));
+    const Sheet sheet = readFirstSheet(path);
+    EXPECT_EQ(sheet.lastRow(), 0);
+    EXPECT_EQ(sheet.text(0, 2), QStringLiteral("Amount"));
 }
 
 TEST(ListExport, UnwritablePlaceRaisesAnError) {

@@ -142,6 +142,15 @@ TEST_F(CompanyHomeTest, FailedCreationLeavesNothingBehind) {
     }
 }
 
+// Preparing the template adds only what it lacks, so it runs twice without a failure, and a failure
+// it meets is reported, never passed over.
+TEST_F(CompanyHomeTest, PreparingTheTemplateReportsWhatFails) {
+    EXPECT_NO_THROW(prepareTemplate());
+    EXPECT_NO_THROW(prepareTemplate());
+    Database::open(companyTemplatePath(), commonDbPassword()).exec("DROP TABLE Company");
+    EXPECT_THROW(prepareTemplate(), DbError);
+}
+
 TEST_F(CompanyHomeTest, ClosingMessageNamesTheFirstUserButNotThePassword) {
     EXPECT_EQ(creationMessage(sampleCompany()),
               "New Company has been sucessfully created\n\nIn the next screen you will be prompted to login to the "

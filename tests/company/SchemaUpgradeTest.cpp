@@ -286,3 +286,50 @@ TEST_F(SchemaUpgradeTest, ClinicLookupsUseIndexesInNewAndUpgradedFiles) {
     for (const char* sql : lookups) EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("USING INDEX"))) << "upgraded: " << sql;
     EXPECT_FALSE(plan(company, inRegisterOrder).contains(QStringLiteral("TEMP B-TREE"))) << "upgraded";
 }
+
+// Once a file stands at the current layout, an open only reads it: another desk may be saving.
+TEST_F(SchemaUpgradeTest, AnUpToDateFileIsOnlyReadAndAFailedOneIsTriedAgain) {
+    makeOldFiles();
+    company.exec(QStringLiteral("CREATE VIEW Diary AS SELECT 1 AS x"));
+    EXPECT_THROW(UpgradeCompanyDatabase(company, reg, pkg), DbError);
+    // The file whose change was refused is not stamped; the others are.
+    EXPECT_EQ(company.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+    EXPECT_GT(reg.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+    EXPECT_GT(pkg.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+    company.exec(QStringLiteral("DROP VIEW Diary"));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    EXPECT_TRUE(company.tableExists(QStringLiteral("Diary")));
+    EXPECT_GT(company.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+
+    // Other desks hold the write lock of every file: the open goes through without waiting.
+    std::vector<Database> desks;
+    for (Database* file : {&company, &reg, &pkg}) {
+        desks.push_back(Database::open(file->path(), kKey));
+        desks.back().exec(QStringLiteral("BEGIN IMMEDIATE"));
+        file->setBusyTimeout(100);
+    }
+    const QString c1 = dump(company);
+    EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+    EXPECT_EQ(dump(company), c1);
+    for (Database& d : desks) d.exec(QStringLiteral("ROLLBACK"));
+}
+
+// A key index the rows already break is left for the repairs and the file still opens; any other
+// failure to make an index is reported, never passed over.
+TEST_F(SchemaUpgradeTest, AnIndexTheRowsBreakIsLeftAndAnyOtherFailureReported) {
+    makeOldFiles();
+    company.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (1, 'Payment')"));
+    EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+    EXPECT_FALSE(company.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'ix_Voucher_VoucherID'")).isValid());
+    EXPECT_TRUE(company.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'ix_Voucher_EntryDate'")).isValid());
+
+    // A table standing under an index's name: the engine refuses the index, and the upgrade says so.
+    company.exec(QStringLiteral("DROP INDEX ix_Voucher_EntryDate"));
+    company.exec(QStringLiteral("CREATE TABLE ix_Voucher_EntryDate (x INTEGER)"));
+    try {
+        UpgradeCompanyDatabase(company, reg, pkg);
+        ADD_FAILURE() << "the index that could not be made was passed over";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ix_Voucher_EntryDate"))) << e.message().toStdString();
+    }
+}

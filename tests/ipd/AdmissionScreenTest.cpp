@@ -3,6 +3,8 @@
 #include "IpdFixture.h"
 #include "ScreenDriver.h"
 
+#include "accounts/AccountScreens.h"
+#include "clinic/ClinicScreens.h"
 #include "clinic/PatientSearch.h"
 #include "common/Documents.h"
 #include "common/Screens.h"
@@ -11,11 +13,14 @@
 #include "ipd/IpdScreens.h"
 #include "ipd/frmAdmission.h"
 #include "ipd/frmAdmissionList.h"
+#include "printing/BillValues.h"
 #include "printing/PdfFiles.h"
 #include "printing/Staging.h"
+#include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
@@ -97,11 +102,12 @@ TEST_F(AdmissionScreenTest, KeysAloneAdmitAPatientWithPackageDiscountAndAdvance)
     key(Qt::Key_Return);
     key(Qt::Key_Return);  // card no.
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboPackageName")));
-    EXPECT_EQ(boxText(s, "txtAmount"), QString());  // nothing proposed while no package was chosen
+    EXPECT_EQ(boxText(s, "txtAmount"), QString());  // the price comes when the package box is left
     key(Qt::Key_Down);  // Observation, price 0
-    key(Qt::Key_Up);    // back to Delivery: its price is proposed
-    EXPECT_EQ(boxText(s, "txtAmount"), QStringLiteral("15000"));
+    key(Qt::Key_Up);    // back to Delivery: still nothing proposed
+    EXPECT_EQ(boxText(s, "txtAmount"), QString());
     key(Qt::Key_Return);
+    EXPECT_EQ(boxText(s, "txtAmount"), QStringLiteral("15000"));
     key(Qt::Key_Return);  // amount kept
     typeAndEnter(QStringLiteral("10"));
     EXPECT_EQ(boxText(s, "txtDicsountAmt"), QStringLiteral("1500.00"));
@@ -157,6 +163,108 @@ TEST_F(AdmissionScreenTest, KeysAloneAdmitAPatientWithPackageDiscountAndAdvance)
     s->close();
 }
 
+TEST_F(AdmissionScreenTest, MasterButtonsAndF3OpenTheMasterTaggedAndItsClosingReloadsOnlyItsList) {
+    registerClinicScreens();
+    registerAccountScreens();
+    auto* s = new frmAdmission;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    s->cboBedName->setCurrentText(QStringLiteral("B-2"));
+    s->cboDoctorName->setCurrentText(QStringLiteral("Dr Rao"));
+    const auto button = [&](int i) { return s->findChild<FaceButton*>(QStringLiteral("cmdEdit(%1)").arg(i)); };
+    const auto closeMaster = [&](const QString& name) {
+        QPointer<QWidget> m = Screens::find(name);
+        ASSERT_TRUE(m);
+        Screens::close(m);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m.isNull() || !m->isVisible(); }));
+    };
+
+    // The package master, for a new package: tagged for this screen, and the new package is listed
+    // once it closes; the package box then shows the first package, the other boxes keep theirs.
+    QTest::mouseClick(button(6), Qt::LeftButton);
+    QWidget* services = Screens::find(QStringLiteral("frmServicesHead"));
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(services->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("PatientReg"));
+    saveServiceHead(db(), 0, QStringLiteral("Cardiac Care"), QStringLiteral("IPD Income"), QStringLiteral("40000"));
+    EXPECT_EQ(s->cboPackageName->findText(QStringLiteral("Cardiac Care")), -1);
+    closeMaster(QStringLiteral("frmServicesHead"));
+    EXPECT_GE(s->cboPackageName->findText(QStringLiteral("Cardiac Care")), 0);
+    EXPECT_EQ(s->cboPackageName->currentIndex(), 0);
+    EXPECT_EQ(s->cboBedName->currentText(), QStringLiteral("B-2"));
+    EXPECT_EQ(s->cboDoctorName->currentText(), QStringLiteral("Dr Rao"));
+
+    // The package shown, for editing.
+    s->cboPackageName->setCurrentText(QStringLiteral("Delivery"));
+    QTest::mouseClick(button(7), Qt::LeftButton);
+    services = Screens::find(QStringLiteral("frmServicesHead"));
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(services->findChild<QLineEdit*>(QStringLiteral("txtServiceName"))->text(), QStringLiteral("Delivery"));
+    EXPECT_EQ(services->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("PatientReg"));
+    closeMaster(QStringLiteral("frmServicesHead"));
+
+    // F3 in the bed box: the bed master; a bed made there is listed when it closes.
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    ASSERT_TRUE(d.focus(QStringLiteral("cboBedName")));
+    d.press(Qt::Key_F3);
+    QWidget* beds = Screens::find(QStringLiteral("frmBed"));
+    ASSERT_NE(beds, nullptr);
+    EXPECT_EQ(beds->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("PatientReg"));
+    saveBed(db(), 0, QStringLiteral("B-3"));
+    closeMaster(QStringLiteral("frmBed"));
+    EXPECT_GE(s->cboBedName->findText(QStringLiteral("B-3")), 0);
+    EXPECT_EQ(s->cboBedName->currentText(), QStringLiteral("B-1"));  // the reloaded list's first bed
+    EXPECT_EQ(s->cboDoctorName->currentText(), QStringLiteral("Dr Rao"));
+
+    // The doctor shown, for editing: no tag is written.
+    QTest::mouseClick(button(1), Qt::LeftButton);
+    QWidget* doctors = Screens::find(QStringLiteral("frmDoctor"));
+    ASSERT_NE(doctors, nullptr);
+    EXPECT_EQ(doctors->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QString());
+    closeMaster(QStringLiteral("frmDoctor"));
+    s->close();
+    Screens::resetForTests();
+}
+
+TEST_F(AdmissionScreenTest, FamilyAndAddressBoxesCompleteFromEarlierAdmissions) {
+    for (const char* city : {"Rajpura", "Ranchi", "Ramesh Nagar"}) {
+        AdmissionEntry e = entry(0, 0);
+        e.regdNoText = QString::number(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID = 56")) + 1);
+        e.city = QLatin1String(city);
+        saveAdmission(db(), e, user(), today());
+    }
+    auto* s = new frmAdmission;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    struct Key {
+        const char* typed;       // typed text, or empty for Backspace
+        const char* shows;
+        const char* selected;
+    };
+    const Key keys[] = {
+        {"ra", "Rajpura", "jpura"},
+        {"n", "Ranchi", "chi"},
+        {"", "Ran", ""},  // Backspace takes the suggested tail away and suggests nothing
+    };
+    ASSERT_TRUE(d.focus(QStringLiteral("cboCity")));
+    QLineEdit* box = s->cboCity->lineEdit();
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.typed);
+        if (*k.typed) QTest::keyClicks(box, QLatin1String(k.typed));
+        else QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(box->text(), QLatin1String(k.shows));
+        EXPECT_EQ(box->selectedText(), QLatin1String(k.selected));
+    }
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("ram"));
+    EXPECT_EQ(box->text(), QStringLiteral("Ramesh Nagar"));  // the letters take the entry's case
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("xyz"));
+    EXPECT_EQ(box->text(), QStringLiteral("xyz"));
+    EXPECT_EQ(box->selectedText(), QString());
+    s->close();
+}
+
 TEST_F(AdmissionScreenTest, DispatcherOpensTheAdmissionOfAVoucherAndDeleteAsksThenEmptiesTheScreen) {
     DialogScript dialogs;
     registerIpdScreens();
@@ -171,7 +279,7 @@ TEST_F(AdmissionScreenTest, DispatcherOpensTheAdmissionOfAVoucherAndDeleteAsksTh
     EXPECT_EQ(s->cmdSave->text(), QStringLiteral("&Update"));
     EXPECT_TRUE(s->cmdDelete->isEnabled());
     EXPECT_EQ(boxText(s, "txtName"), QStringLiteral("Asha Devi"));
-    EXPECT_EQ(boxText(s, "txtPatientRegdNo"), QStringLiteral("007"));
+    EXPECT_EQ(boxText(s, "txtPatientRegdNo"), QStringLiteral("7"));  // the registration number, as a number
     EXPECT_EQ(boxText(s, "txtAmount"), QStringLiteral("15000"));  // reopening proposes no price
 
     EXPECT_EQ(dialogs.texts(), QStringList());
@@ -296,6 +404,74 @@ TEST_F(AdmissionScreenTest, SearchCopiesAVisitsOrAnEarlierAdmissionsParticularsA
     s->close();
 }
 
+TEST_F(AdmissionScreenTest, AttachmentRowsAreSavedByTheirTitleAndComeBackWithTheAdmission) {
+    QFile report(home.file(QStringLiteral("scan.pdf")));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write("%PDF");
+    report.close();
+    auto* s = new frmAdmission;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    const auto button = [&](int i) { return s->findChild<FaceButton*>(QStringLiteral("cmdEdit(%1)").arg(i)); };
+    EXPECT_FALSE(s->fraAttachements->isVisible());
+    QTest::mouseClick(s->cmdAttachment, Qt::LeftButton);
+    ASSERT_TRUE(s->fraAttachements->isVisible());
+    QStringList heads;
+    for (int c = 0; c < s->Grid2->Cols(); ++c) heads << s->Grid2->ColHeading(c);
+    EXPECT_EQ(heads, (QStringList{"id", "Title", "Add", "File Name & Path", "See", "Go", "Del"}));
+
+    // Three rows: a file, a row never given one, a title typed without a file.
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(button(8), Qt::LeftButton);
+    ASSERT_EQ(s->Grid2->ItemCount(), 3);
+    EXPECT_EQ(s->Grid2->CellText(0, 2), QStringLiteral("Add"));  // the row's buttons carry their captions
+    s->attachFile(0, report.fileName());
+    EXPECT_EQ(s->Grid2->CellText(0, 1), QStringLiteral("scan.pdf"));
+    s->Grid2->setCellText(2, 1, QStringLiteral("X-ray"));
+    QTest::mouseClick(button(9), Qt::LeftButton);
+    EXPECT_FALSE(s->fraAttachements->isVisible());
+    EXPECT_EQ(s->cmdAttachment->text(), QStringLiteral("&Attachments = 1"));  // only rows with a file count
+
+    AdmissionEntry e = s->entryFromBoxes();
+    ASSERT_EQ(e.attachments.size(), 3u);
+    AdmissionEntry toSave = entry(15000, 0);
+    toSave.attachments = e.attachments;
+    const AdmissionIds ids = saveAdmission(db(), toSave, user(), today());
+    // The row never given a file has no title and is not kept; the others keep their grid index.
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(OT1 || ':' || CAST(ON1 AS INTEGER), ',') FROM Barcode"
+                                  " WHERE ItemID = ? AND OT2 = 'Admission'"),
+                   {ids.accountId}),
+              QStringLiteral("scan.pdf:0,X-ray:2"));
+
+    s->LoadAdmissionForEdit(ids.accountId);
+    ASSERT_EQ(s->Grid2->ItemCount(), 2);
+    EXPECT_EQ(s->Grid2->CellText(0, 3), report.fileName());
+    EXPECT_EQ(s->cmdAttachment->text(), QStringLiteral("&Attachments = 2"));
+    s->close();
+}
+
+TEST_F(AdmissionScreenTest, TheSlipGoesToTheDesignsWhenThereAreAnyElseToItsReport) {
+    auto* plain = new frmAdmission;
+    ScreenDriver d(plain);
+    ASSERT_TRUE(d.active());
+    plain->txtName->setText(QStringLiteral("Asha Devi"));
+    QTest::mouseClick(plain->cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T5 FROM Printing")).toString(), QStringLiteral("Asha Devi"));
+    EXPECT_EQ(Screens::find(QStringLiteral("frmPrintBill")), nullptr);
+    EXPECT_NE(Screens::find(QStringLiteral("frmPrint1")), nullptr);
+    plain->close();
+    Screens::resetForTests();
+
+    RegisterDb.exec(QStringLiteral("INSERT INTO Design (TransactionType, DesignName) VALUES ('Patient Admission', 'B'), ('Patient Admission', 'A')"));
+    auto* designed = new frmAdmission;
+    ScreenDriver dd(designed);
+    ASSERT_TRUE(dd.active());
+    QTest::mouseClick(designed->cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(PrintDocumentType, QStringLiteral("Patient Admission"));
+    EXPECT_NE(Screens::find(QStringLiteral("frmPrintBill")), nullptr);
+    designed->close();
+    Screens::resetForTests();
+}
+
 TEST_F(AdmissionScreenTest, PhotoIsTakenOnlyFromAPictureAndComesBackWithTheAdmission) {
     QImage picture(40, 50, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
@@ -331,7 +507,7 @@ TEST_F(AdmissionScreenTest, PhotoIsTakenOnlyFromAPictureAndComesBackWithTheAdmis
     delete s;
 }
 
-TEST_F(AdmissionScreenTest, RegisterPrintsAndExportsOnlyWithThePrintRight) {
+TEST_F(AdmissionScreenTest, RegisterPrintsTheListAsShownAndExportsOnlyWithThePrintRight) {
     AdmissionEntry e = entry(15000, 5000);
     saveAdmission(db(), e, user(), today());
     e.regdNoText = QStringLiteral("8");
@@ -339,13 +515,16 @@ TEST_F(AdmissionScreenTest, RegisterPrintsAndExportsOnlyWithThePrintRight) {
     e.date = QDate(2025, 6, 7);
     saveAdmission(db(), e, user(), today());
     const QDate from(2025, 6, 1), to(2025, 6, 30);
-    const auto rows = admissionRegister(db(), from, to);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].name, QStringLiteral("Binu"));
     EXPECT_EQ(admissionRegister(db(), QDate(2025, 6, 6), to).size(), 1u);
 
-    // The register's layout renders the staged list.
-    stagePrintingRows(RegisterDb, admissionRegisterRows(rows, from, to, companyHeader(readCompanyRow(db()))));
+    auto* list = new frmAdmissionList;
+    ScreenDriver d(list);
+    ASSERT_TRUE(d.active());
+    list->dtpFromDate->setDate(from);
+    list->dtpToDate->setDate(to);
+    list->LvLoad1();
+    ASSERT_EQ(list->Lv1->topLevelItemCount(), 2);
+    list->cmdPrint->click();
     const QString pdf = home.file(QStringLiteral("register.pdf"));
     exportStagedReport(RegisterDb, admissionRegisterFile(), pdf);
     QProcess p;
@@ -354,19 +533,13 @@ TEST_F(AdmissionScreenTest, RegisterPrintsAndExportsOnlyWithThePrintRight) {
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("RESERVATION LIST FROM 01-06-2025 To 30-06-2025"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Binu"))) << text.toStdString();
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T9 FROM Printing WHERE N1 = 1")).toString(), QStringLiteral("15000.00"));
     RegisterDb.exec(QStringLiteral("DELETE FROM Printing"));
 
     // A role whose admission rights deny printing gets neither the print nor the export.
     Session.LoginUserPosition = QStringLiteral("Clerk");
     db().exec(QStringLiteral("INSERT INTO UserProfile (PositionID, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1)"
                              " VALUES (2, 'Clerk', 'Customer', 'Y', 'Y', 'Y', 'Y', 'N')"));
-    auto* list = new frmAdmissionList;
-    ScreenDriver d(list);
-    ASSERT_TRUE(d.active());
-    list->dtpFromDate->setDate(from);
-    list->dtpToDate->setDate(to);
-    list->LoadList();
-    EXPECT_EQ(list->lvList->topLevelItemCount(), 2);
     DialogScript dialogs;
     list->cmdPrint->click();
     list->cmdSendtoExcel->click();

@@ -223,7 +223,7 @@ TEST_F(AdmissionTest, BadInputIsRefusedWithAClearMessageAndNothingWritten) {
     expectBooksBalanced(db());
 }
 
-TEST_F(AdmissionTest, DerivedAmountsFollowWhicheverBoxChanged) {
+TEST_F(AdmissionTest, EachAmountBoxRecomputesWhatItsKeyRecomputes) {
     struct Case {
         const char* name;
         AdmissionAmounts in;
@@ -231,12 +231,14 @@ TEST_F(AdmissionTest, DerivedAmountsFollowWhicheverBoxChanged) {
         double discountAmount, net, balance;
     };
     const Case cases[] = {
-        {"percent of 1500", {1500, 10, 0, 0, 500, 0}, AmountField::DiscountPercent, 150, 1350, 850},
-        {"percent rounds to paise", {100, 33.333, 0, 0, 0, 0}, AmountField::DiscountPercent, 33.33, 66.67, 66.67},
-        {"amount change keeps the percent", {2000, 10, 150, 1350, 500, 850}, AmountField::Amount, 200, 1800, 1300},
-        {"amount change without percent keeps the discount", {2000, 0, 150, 1350, 0, 0}, AmountField::Amount, 150, 1850, 1850},
+        {"per cent of 1500: the balance waits", {1500, 10, 0, 0, 500, 0}, AmountField::DiscountPercent, 150, 1350, 0},
+        {"per cent rounds to paise", {100, 33.333, 0, 0, 0, 0}, AmountField::DiscountPercent, 33.33, 66.67, 0},
+        {"empty amount with a per cent", {0, 10, 0, 0, 0, 0}, AmountField::DiscountPercent, 0, 0, 0},
+        {"a key in the amount only rebalances", {2000, 10, 150, 1350, 500, 850}, AmountField::Amount, 150, 1350, 850},
         {"discount amount typed", {1500, 10, 300, 1350, 0, 0}, AmountField::DiscountAmount, 300, 1200, 1200},
+        {"advance after the discount", {1500, 10, 150, 1350, 500, 0}, AmountField::Advance, 150, 1350, 850},
         {"advance above net", {1500, 0, 0, 1500, 2000, 0}, AmountField::Advance, 0, 1500, -500},
+        {"net that reads as nothing", {1500, 0, 0, 0, 500, 0}, AmountField::Net, 0, 0, -500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

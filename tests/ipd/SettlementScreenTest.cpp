@@ -240,9 +240,12 @@ TEST_F(SettlementScreenTest, F3OpensTheMasterWithTheTagAndClosingItReloadsTheLis
     d.press(Qt::Key_N, Qt::AltModifier);
     auto* items = t->findChild<QComboBox*>(QStringLiteral("cboItemName"));
     auto* sundries = t->findChild<QComboBox*>(QStringLiteral("cboBillSundryName"));
+    sundries->setCurrentIndex(1);
+    const QString sundry = sundries->currentText();
     openAndClose(d, QStringLiteral("cboItemName"), QStringLiteral("frmServicesHead"), QStringLiteral("Treatment"),
                  [&] { saveServiceHead(db(), 0, QStringLiteral("Physiotherapy"), QStringLiteral("IPD Income"), QStringLiteral("500")); });
     EXPECT_GE(items->findText(QStringLiteral("Physiotherapy")), 0);
+    EXPECT_EQ(sundries->currentText(), sundry);  // the service heads' master leaves the other charge chosen
     openAndClose(d, QStringLiteral("cboBillSundryName"), QStringLiteral("frmBillSundry"), QStringLiteral("Treatment"), [&] {
         // Straight into a new entry.
         auto* master = Screens::find(QStringLiteral("frmBillSundry"));
@@ -254,6 +257,7 @@ TEST_F(SettlementScreenTest, F3OpensTheMasterWithTheTagAndClosingItReloadsTheLis
         saveBillSundry(db(), 0, oxygen);
     });
     EXPECT_GE(sundries->findText(QStringLiteral("Oxygen")), 0);
+    EXPECT_EQ(sundries->currentIndex(), 0);  // the reloaded list shows its first entry
     t->close();
 
     auto* s = new frmDischarge;
@@ -331,10 +335,11 @@ TEST_F(SettlementScreenTest, DischargeBookPrintsAndExportsOnlyWithThePrintRight)
                                             QStringLiteral("You are not authorised for this action")}));
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(), 0);
 
-    // With the right, the list renders through its layout.
+    // With the right, the list as it shows renders through its layout.
+    Session.LoginUserPosition.clear();
     const QDate from(2025, 6, 1), to(2025, 6, 30);
-    const DischargeBookCondition none{QStringLiteral("PatientName"), QString()};
-    stagePrintingRows(RegisterDb, dischargeBookRows(dischargeBook(db(), from, to, none, none), from, to, companyHeader(readCompanyRow(db()))));
+    s->cmdPrint_Click();
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT N9 FROM Printing WHERE N1 = 1")).toDouble(), 10000);
     const QString pdf = home.file(QStringLiteral("book.pdf"));
     exportStagedReport(RegisterDb, dischargeBookFile(), pdf);
     const QString text = pdfText(pdf);

@@ -51,4 +51,4 @@ private:
     vantrel::DialogHandler saved_;
 };
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrint.h"

@@ -1,3 +1,4 @@
+#include "UrlCatcher.h"
 #include "LocalHttpServer.h"
 #include "MessagingFixture.h"
 #include "ScreenDriver.h"
@@ -29,25 +30,6 @@
 using namespace vantrel;
 
 namespace {
-
-// Catches what would go to the browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
-    }
-    ~UrlCatcher() override {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class MessagingWindowsTest : public MessagingTest {
 protected:
@@ -81,7 +63,7 @@ protected:
 
 } // namespace
 
-TEST_F(MessagingWindowsTest, TemplatesWindowEditsSavesAndKeepsTheSwitch) {
+TEST_F(MessagingWindowsTest, TemplatesWindowEditsAndSavesAChangedTextSwitchedOff) {
     auto* w = new frmSMSTemplate;
     ScreenDriver d(w);
     ASSERT_TRUE(d.active());
@@ -115,7 +97,7 @@ TEST_F(MessagingWindowsTest, TemplatesWindowEditsSavesAndKeepsTheSwitch) {
     const qint64 id = row->text(2).toLongLong();
     EXPECT_GT(id, 0);
 
-    // Ticked on, then edited and saved again: it stays on, under its identifier.
+    // Ticked on, then edited and saved again: it keeps its identifier and is off until ticked again.
     row->setCheckState(0, Qt::Checked);
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeSmsTemplate(CompanyDb, kPatientAtEntry).has_value(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return lv1->topLevelItem(0)->checkState(0) == Qt::Checked; }));
@@ -126,8 +108,10 @@ TEST_F(MessagingWindowsTest, TemplatesWindowEditsSavesAndKeepsTheSwitch) {
     EXPECT_EQ(child<QLabel>(w, "lblSMS")->text(), QStringLiteral("2"));
     click(w, "cmdOK");
     EXPECT_EQ(lv1->topLevelItem(0)->text(2).toLongLong(), id);
-    EXPECT_EQ(lv1->topLevelItem(0)->checkState(0), Qt::Checked);
-    EXPECT_EQ(activeSmsTemplate(CompanyDb, kPatientAtEntry), QString(160, QLatin1Char('x')));
+    EXPECT_EQ(lv1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(activeSmsTemplate(CompanyDb, kPatientAtEntry).has_value());
+    lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeSmsTemplate(CompanyDb, kPatientAtEntry) == QString(160, QLatin1Char('x')); }));
 
     // An empty text is refused.
     shown.clear();
@@ -151,6 +135,19 @@ TEST_F(MessagingWindowsTest, GatewayFrameSavesTheCompanysGatewayAndEscapeHidesIt
     EXPECT_EQ(child<QLineEdit>(w, "txtPart2")->text(), QString());
     click(w, "cmdSMSAPI");
     ASSERT_TRUE(child<QFrame>(w, "fraSMSAPI")->isVisible());
+    auto labels = [](QWidget* frame) {
+        QStringList texts;
+        for (QLabel* l : frame->findChildren<QLabel*>()) texts << l->text();
+        return texts;
+    };
+    for (const char* caption : {"SMS API", "Integrate Your SMS API in This Software", "Part 1", "Part 2", "Part 3",
+                                "Send Auto SMS on this Mobile No."})
+        EXPECT_TRUE(labels(child<QFrame>(w, "fraSMSAPI")).contains(QLatin1String(caption))) << caption;
+    for (const char* caption : {"Help :  How to Configure SMS API", "How to Decide Part 1, Part 2  & Part 3", "Example of Part 1",
+                                "Part 1 = Part of SMS From \"Http\" to \"Mobile No.\" is Part 1,  Include '=' Sign  also",
+                                "Part 2 = Part of SMS API After Entering Mobile No.'s to Message is Part 2",
+                                "Part 3 is Optional. if there is some Part of API after entering the whole Message then you need to define it here"})
+        EXPECT_TRUE(labels(child<QFrame>(w, "fraHelp")).contains(QLatin1String(caption))) << caption;
     child<QLineEdit>(w, "txtSMSAPI")->setText(QStringLiteral("http://new/?u=a&to="));
     child<QLineEdit>(w, "txtPart2")->setText(QStringLiteral("&s=CLINIC"));
     click(w, "cmdOK1");
@@ -369,4 +366,3 @@ TEST_F(MessagingWindowsTest, FeedbackChecksItsEntriesThenSendsThemEncoded) {
     delete w;
 }
 
-#include "MessagingWindowsTest.moc"

@@ -40,8 +40,12 @@ TEST_F(SmsTemplatesTest, SavingKeepsTheIdentifierAndTheSwitch) {
     rows = listSmsTemplates(CompanyDb);
     EXPECT_EQ(rows[0].text, QStringLiteral("Hello {Patient Name}"));
     EXPECT_EQ(rows[0].id, 42);
-    EXPECT_TRUE(rows[0].on);
     EXPECT_EQ(CompanyDb.scalar(QStringLiteral("SELECT COUNT(*) FROM BillSundry")).toInt(), 2);
+    // The changed text is switched off until the user switches it on again.
+    EXPECT_FALSE(rows[0].on);
+    EXPECT_FALSE(activeSmsTemplate(CompanyDb, kPatientAtEntry));
+    switchSmsTemplate(CompanyDb, id, true);
+    EXPECT_EQ(activeSmsTemplate(CompanyDb, kPatientAtEntry), QStringLiteral("Hello {Patient Name}"));
 
     switchSmsTemplate(CompanyDb, id, false);
     EXPECT_FALSE(activeSmsTemplate(CompanyDb, kPatientAtEntry));

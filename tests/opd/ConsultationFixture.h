@@ -9,6 +9,8 @@
 #include "clinic/ServiceHeads.h"
 #include "opd/ConsultationWriter.h"
 
+#include "QtPrint.h"
+
 class ConsultationFixture : public ClinicFixture {
 protected:
     qint64 consultIncome = 0, labIncome = 0, bank = 0, wallet = 0, debtor = 0;
@@ -56,6 +58,10 @@ protected:
                             {QStringLiteral("SupplierName"), patientId}, {QStringLiteral("StockID"), 0}};
         doc.lines.push_back(PostingLine::debit(1, 200));
         doc.lines.push_back(PostingLine::credit(consultIncome, 200));
+        // The visit screen registers the patient with his first visit.
+        db().exec(QStringLiteral("INSERT INTO Patient (PatientID, PatientID1, PatientName, FName, City, Age, Gender)"
+                                 " SELECT 1, ?, ?, 'Mohan', 'Pune', '34', 'Male' WHERE NOT EXISTS (SELECT 1 FROM Patient WHERE PatientID1 = ?)"),
+                  {patientId, patient, patientId});
         return postVoucher(db(), doc);
     }
 

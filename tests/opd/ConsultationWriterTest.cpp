@@ -172,7 +172,7 @@ TEST_F(ConsultationWriterTest, NothingChargedStandsWithoutPostings) {
     // Its date is checked all the same.
     Consultation late = consultation(v);
     late.date = QDate(2027, 1, 1);
-    EXPECT_EQ(refusedWith([&] { saveConsultation(db(), late); }), QStringLiteral("Date 01-01-2027 is outside the financial year"));
+    EXPECT_EQ(refusedWith([&] { saveConsultation(db(), late, id); }), QStringLiteral("Date 01-01-2027 is outside the financial year"));
 
     // Only a document that says so stands without lines; one line never does.
     VoucherDocument doc;
@@ -286,7 +286,7 @@ TEST_F(ConsultationWriterTest, UpdateAndDeleteKeepTheVisitLinks) {
     std::map<char, qint64> ids;  // consultations by letter
     struct Step {
         const char* name;
-        char action;  // 'n' new, 'u' update, 'd' delete
+        char action;  // 'n' new, 'u' update, 'd' delete; 'r' a new one and 'x' an update refused
         char which;
         int visit;    // 0 none, 1 or 2
         char v1;      // who holds visit 1 after the step: a letter, or '0'
@@ -298,21 +298,26 @@ TEST_F(ConsultationWriterTest, UpdateAndDeleteKeepTheVisitLinks) {
         {"update A to visit 2 frees visit 1", 'u', 'A', 2, '0', 'A'},
         {"update A to no visit frees visit 2", 'u', 'A', 0, '0', '0'},
         {"update A back to visit 1", 'u', 'A', 1, 'A', '0'},
-        {"copy B on visit 1 takes the link", 'n', 'B', 1, 'B', '0'},
-        {"update A to visit 2 leaves B's link", 'u', 'A', 2, 'B', 'A'},
-        {"delete A frees visit 2 only", 'd', 'A', 0, 'B', '0'},
-        {"new C on visit 2", 'n', 'C', 2, 'B', 'C'},
-        {"delete B frees visit 1", 'd', 'B', 0, '0', 'C'},
-        {"delete C frees visit 2", 'd', 'C', 0, '0', '0'},
+        {"a copy B on the visit A holds is refused", 'r', 'B', 1, 'A', '0'},
+        {"new B on visit 2", 'n', 'B', 2, 'A', 'B'},
+        {"update A to the visit B holds is refused", 'x', 'A', 2, 'A', 'B'},
+        {"delete A frees visit 1 only", 'd', 'A', 0, '0', 'B'},
+        {"new C on visit 1", 'n', 'C', 1, 'C', 'B'},
+        {"delete B frees visit 2", 'd', 'B', 0, 'C', '0'},
+        {"delete C frees visit 1", 'd', 'C', 0, '0', '0'},
     };
     const PaymentSplit cash100 = [] { PaymentSplit s; s.cash = 100; return s; }();
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         const qint64 visitId = s.visit == 1 ? v1 : s.visit == 2 ? v2 : 0;
         const Consultation c = consultation(visitId, {{0, QStringLiteral("Consultation"), 100}}, cash100);
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
         if (s.action == 'n') ids[s.which] = saveConsultation(db(), c);
         else if (s.action == 'u') EXPECT_EQ(saveConsultation(db(), c, ids[s.which]), ids[s.which]);
+        else if (s.action == 'r') EXPECT_EQ(refusedWith([&] { saveConsultation(db(), c); }), kVisitTaken.arg(1));
+        else if (s.action == 'x') EXPECT_EQ(refusedWith([&] { saveConsultation(db(), c, ids[s.which]); }), kVisitTaken.arg(1));
         else deleteConsultation(db(), ids[s.which]);
+        if (s.action == 'r' || s.action == 'x') EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), before);
         auto holder = [&](char who) { return who == '0' ? 0 : ids[who]; };
         EXPECT_EQ(stockOf(v1), holder(s.v1));
         EXPECT_EQ(stockOf(v2), holder(s.v2));

@@ -1,11 +1,21 @@
 #include "OpdBillFixture.h"
 
 #include "Books.h"
+#include "DialogScript.h"
+#include "ScreenDriver.h"
 
 #include "accounts/VoucherEntry.h"
 #include "opd/BillLines.h"
 #include "opd/DoctorSharing.h"
+#include "common/Globals.h"
+#include "common/Screens.h"
+#include "company/SchemaCatalogue.h"
+#include "opd/frmDoctorCommissionSummary.h"
 #include "platform/Dates.h"
+#include "ui/EditGrid.h"
+#include "ui/FaceButton.h"
+
+#include <QDateEdit>
 
 using namespace vantrel;
 
@@ -102,6 +112,98 @@ TEST_F(DoctorSharingTest, PrintRowsCarryTheListAndHeader) {
     EXPECT_DOUBLE_EQ(rows[0].value(QStringLiteral("N9")).toDouble(), 50);
     EXPECT_EQ(rows[0].value(QStringLiteral("M1")).toString(), QStringLiteral("Doctor Name : Dr. Rao"));
     EXPECT_EQ(rows[0].value(QStringLiteral("T17")).toString(), QStringLiteral("From 01-06-2025 To 30-06-2025"));
+}
+
+// The summary screen: one group row per doctor (two of one name stay apart), his visits of the
+// period under it by date and number, a click on a doctor folding and unfolding only his visits,
+// and the print staging every visit, folded or not.
+TEST_F(DoctorSharingTest, SummaryGroupsEachDoctorsVisitsFoldsAndPrintsThemAll) {
+    createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword(), DbKind::Register);
+    RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword());
+    const qint64 twin = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (?, 'Dr. Rao', 55)"), {twin});
+    document(QStringLiteral("OPD Entry"), twin, QStringLiteral("Dr. Rao"), QStringLiteral("2025-06-10"), 5, 99);
+    db().exec(QStringLiteral("UPDATE Voucher SET TotalAmount = NULL WHERE TransactionType = 'OPD Entry' AND VchNo = 4"));
+    document(QStringLiteral("OPD Entry"), sen, QStringLiteral("Dr. Sen"), QStringLiteral("2025-06-30"), 6, 150);
+    DialogScript dialogs;
+    {
+        auto* w = Screens::get<frmDoctorCommissionSummary>();
+        ScreenDriver d(w);
+        ASSERT_TRUE(d.active());
+        auto* grid = w->findChild<EditGrid*>(QStringLiteral("Grid"));
+        w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(from);
+        w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(to);
+        EXPECT_EQ(grid->ItemCount(), 0);  // empty until OK
+        // Enter walks From, To, OK; Enter on OK fills the grid.
+        ASSERT_TRUE(d.focus(QStringLiteral("dtpFromDate")));
+        d.press(Qt::Key_Return);
+        ASSERT_TRUE(d.waitForFocus(QStringLiteral("dtpToDate")));
+        d.press(Qt::Key_Return);
+        ASSERT_TRUE(d.waitForFocus(QStringLiteral("cmdOK")));
+        qobject_cast<FaceButton*>(d.control(QStringLiteral("cmdOK")))->click();
+        auto rowText = [grid](int r) {
+            QStringList cells;
+            for (int c = 0; c < 9; ++c) cells << grid->CellText(r, c);
+            return cells.join(QLatin1Char('|'));
+        };
+        const QString ten = QStringLiteral("          ");
+        const QStringList expected = {
+            QStringLiteral("Dr. Rao|%1|||||||").arg(rao),
+            ten + QStringLiteral("01-06-2025|%1|2|Patient 2|General|333.33|33.33|Dr. Rao|Details"),
+            ten + QStringLiteral("02-06-2025|%1|1|Patient 1|General|300|30.00|Dr. Rao|Details"),
+            QStringLiteral("Dr. Rao|%1|||||||").arg(twin),
+            ten + QStringLiteral("10-06-2025|%1|5|Patient 5|General|99|0.00|Dr. Rao|Details"),  // no rate: 0.00
+            QStringLiteral("Dr. Sen|%1|||||||").arg(sen),
+            ten + QStringLiteral("05-06-2025|%1|4|Patient 4|General|0|0.00|Dr. Sen|Details"),  // no amount: 0
+            ten + QStringLiteral("30-06-2025|%1|6|Patient 6|General|150|30.00|Dr. Sen|Details"),
+        };
+        ASSERT_EQ(grid->ItemCount(), expected.size());
+        for (int r = 0; r < grid->ItemCount(); ++r) {
+            QString want = expected[r];
+            if (want.contains(QLatin1String("Details")))
+                want = want.arg(db().scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'OPD Entry' AND VchNo = ?"),
+                                            {grid->CellText(r, 2).toLongLong()})
+                                    .toLongLong());
+            EXPECT_EQ(rowText(r), want) << "row " << r;
+            EXPECT_EQ(grid->RowGroupHeader(r), !want.contains(QLatin1String("Details"))) << "row " << r;
+        }
+        auto click = [grid](int row) {
+            grid->setRow(row);
+            ASSERT_EQ(grid->Row(), row);
+            emit grid->Click();
+        };
+        auto visible = [grid] {
+            QString v;
+            for (int r = 0; r < grid->ItemCount(); ++r) v += grid->RowVisible(r) ? QLatin1Char('+') : QLatin1Char('-');
+            return v;
+        };
+        // First click only turns the picture; the second folds, the third unfolds; the twin stays open.
+        click(0);
+        EXPECT_EQ(visible(), QStringLiteral("++++++++"));
+        EXPECT_EQ(grid->RowImage(0).toInt(), 2);
+        click(0);
+        EXPECT_EQ(visible(), QStringLiteral("+--+++++"));
+        EXPECT_EQ(grid->RowImage(0).toInt(), 1);
+        click(4);  // a visit row changes nothing
+        EXPECT_EQ(visible(), QStringLiteral("+--+++++"));
+        // Printed while folded: every visit, no doctor row.
+        qobject_cast<FaceButton*>(d.control(QStringLiteral("cmdPrint")))->click();
+        EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT group_concat(T3 || '/' || T6 || '/' || T7, ';') FROM Printing")).toString(),
+                  QStringLiteral("Patient 2/33.33/Dr. Rao;Patient 1/30.00/Dr. Rao;Patient 5/0.00/Dr. Rao;Patient 4/0.00/Dr. Sen;"
+                                 "Patient 6/30.00/Dr. Sen"));
+        EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT DISTINCT T16 || ' ' || T17 FROM Printing")).toString(),
+                  QStringLiteral("DOCTOR PROFIT SUMMARY From : 01-06-2025 To 30-06-2025"));
+        click(0);
+        EXPECT_EQ(visible(), QStringLiteral("++++++++"));
+        // A period without visits leaves the grid empty.
+        w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 5, 1));
+        w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 5, 31));
+        qobject_cast<FaceButton*>(d.control(QStringLiteral("cmdOK")))->click();
+        EXPECT_EQ(grid->ItemCount(), 0);
+    }
+    Screens::resetForTests();
+    RegisterDb.close();
+    expectBooksBalanced(db());
 }
 
 } // namespace

@@ -4,7 +4,11 @@
 #include "DialogScript.h"
 #include "ScreenDriver.h"
 
+#include "accounts/BillSundries.h"
+#include "clinic/AdditionalFields.h"
 #include "clinic/PatientSearch.h"
+#include "clinic/ServiceHeads.h"
+#include "common/Screens.h"
 #include "opd/OpdVisit.h"
 #include "opd/frmOPDBilling.h"
 #include "ui/FaceButton.h"
@@ -14,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace vantrel;
 
@@ -33,93 +39,136 @@ protected:
     }
 };
 
-TEST_F(OpdBillScreenTest, KeysAloneMakeASavedBill) {
+TEST_F(OpdBillScreenTest, KeysAloneMakeABillOfTwoServicesWithADiscount) {
+    // Two additional fields of the bill, walked after the address.
+    AdditionalDefinition fields;
+    fields.count = 2;
+    fields.captions[0] = QStringLiteral("Referred By");
+    fields.captions[1] = QStringLiteral("Bed");
+    saveAdditionalFields(db(), kOpdBillKind, fields);
     DialogScript dialogs;
     dialogs.answer(QMessageBox::Ok);  // "OPD Billing Entry Saved"
     dialogs.answer(QMessageBox::No);  // "Do You Want to Print"
     frmOPDBilling w;
     ScreenDriver s(&w);
     ASSERT_TRUE(s.active());
-    auto enter = [&](const char* next) {
-        s.press(Qt::Key_Return);
-        return s.waitForFocus(QLatin1String(next));
+    EXPECT_EQ(textOf(&w, "lblVA(1)"), QStringLiteral("Bed"));
+    // One keystroke at a time: what is typed into the box that has the focus (replacing its text; a
+    // list is searched by its letters), the key, and where the focus goes.
+    struct Step {
+        const char* typed;
+        const char* focusAfter;
+    };
+    const Step steps[] = {
+        {"01-06-2025", "cboSeriesName"}, {nullptr, "txtBillNo"},      {nullptr, "txtPatientID"},   {"P-9", "txtStudent1"},
+        {"ravi kumar", "txtStudent2"},   {"Mohan", "txtStudent3"},    {"Pune", "cboVA(0)"},        {"Dr. Shah", "cboVA(1)"},
+        {"B-12", "txtAge"},              {"41", "cboGender"},         {nullptr, "txtBloodGroup"},  {"B+", "cboDoctorName"},
+        {nullptr, "cboAccountName"},     {nullptr, "cboItemName"},
+        // Two consultations at the head's price, 10 % off.
+        {"Consultation", "txtDescriptions"}, {"checkup", "txtQty"}, {"2", "txtPrice"}, {nullptr, "txtBasicAmount"},
+        {nullptr, "txtDiscountRate"},        {"10", "txtDiscountAmt"}, {nullptr, "txtSubTotal"}, {nullptr, "cboItemName"},
+        // A dressing at its price.
+        {"Dressing", "txtDescriptions"}, {nullptr, "txtQty"}, {"1", "txtPrice"}, {nullptr, "txtBasicAmount"},
+        {nullptr, "txtDiscountRate"},    {nullptr, "txtDiscountAmt"}, {nullptr, "txtSubTotal"}, {nullptr, "cboItemName"},
     };
     ASSERT_TRUE(s.focus(QStringLiteral("txtDate")));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01-06-2025"));
-    ASSERT_TRUE(enter("cboSeriesName"));
-    ASSERT_TRUE(enter("txtBillNo"));
-    EXPECT_EQ(textOf(&w, "txtBillNo"), QStringLiteral("1"));
-    ASSERT_TRUE(enter("txtPatientID"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("P-9"));
-    ASSERT_TRUE(enter("txtStudent1"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ravi Kumar"));
-    ASSERT_TRUE(enter("txtStudent2"));
-    ASSERT_TRUE(enter("txtStudent3"));
-    ASSERT_TRUE(enter("txtAge"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("41"));
-    ASSERT_TRUE(enter("cboGender"));
-    ASSERT_TRUE(enter("txtBloodGroup"));
-    ASSERT_TRUE(enter("cboDoctorName"));
-    ASSERT_TRUE(enter("cboAccountName"));
-    ASSERT_TRUE(s.waitForFocus(QStringLiteral("cboAccountName")));
-    s.press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.findChild<QComboBox*>(QStringLiteral("cboItemName"))->hasFocus(); }));
-    // First line: two consultations at the head's price, 10 % off.
-    ASSERT_TRUE(enter("txtDescriptions"));
-    EXPECT_EQ(textOf(&w, "txtPrice"), QStringLiteral("500"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("checkup"));
-    ASSERT_TRUE(enter("txtQty"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
-    ASSERT_TRUE(enter("txtPrice"));
-    ASSERT_TRUE(enter("txtBasicAmount"));
-    EXPECT_EQ(textOf(&w, "txtBasicAmount"), QStringLiteral("1000.00"));
-    ASSERT_TRUE(enter("txtDiscountRate"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10"));
-    ASSERT_TRUE(enter("txtDiscountAmt"));
-    EXPECT_EQ(textOf(&w, "txtDiscountAmt"), QStringLiteral("100.00"));
-    ASSERT_TRUE(enter("txtSubTotal"));
-    // The net typed over: the discount follows it.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("850"));
-    s.press(Qt::Key_Return);
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.focusAfter);
+        if (st.typed) {
+            QWidget* f = QApplication::focusWidget();
+            auto* combo = qobject_cast<QComboBox*>(f);
+            if (qobject_cast<QLineEdit*>(f) || (combo && combo->isEditable())) QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(f, QString::fromUtf8(st.typed));
+        }
+        s.press(Qt::Key_Return);
+        ASSERT_TRUE(s.waitForFocus(QString::fromLatin1(st.focusAfter))) << "focus is in " << s.focused().toStdString();
+        if (QLatin1String(st.focusAfter) == QLatin1String("cboSeriesName")) EXPECT_EQ(textOf(&w, "lblDay"), QStringLiteral("(Sun)"));
+        if (QLatin1String(st.focusAfter) == QLatin1String("cboVA(0)")) EXPECT_TRUE(w.findChild<QWidget*>(QStringLiteral("fraVoucherAdditional"))->isVisible());
+        if (QLatin1String(st.focusAfter) == QLatin1String("txtAge")) EXPECT_FALSE(w.findChild<QWidget*>(QStringLiteral("fraVoucherAdditional"))->isVisible());
+    }
+    const std::pair<const char*, const char*> totals[] = {{"lblNug", "3"},           {"lblBasic", "1150.50"}, {"lblDiscount", "100.00"},
+                                                          {"lblTotalAmount", "1050.50"}, {"lblCharges", "0"},      {"lblBillAmt", "1050.50"}};
+    for (const auto& [name, want] : totals) EXPECT_EQ(textOf(&w, name).toStdString(), std::string(want)) << name;
     auto* Lv1 = w.findChild<QTreeWidget*>(QStringLiteral("Lv1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Lv1->topLevelItemCount() == 1; }));
-    EXPECT_EQ(Lv1->topLevelItem(0)->text(7), QStringLiteral("150"));
-    EXPECT_EQ(Lv1->topLevelItem(0)->text(8), QStringLiteral("850.00"));
-    // An other charge: Tab from the line editor is not needed, the charge box takes the focus by click.
-    ASSERT_TRUE(s.focus(QStringLiteral("cboBillSundryName")));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Service Charge"));
-    ASSERT_TRUE(enter("txtAmount"));
-    EXPECT_EQ(textOf(&w, "txtBillSundryType"), QStringLiteral("+"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
-    s.press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(&w, "lblBillAmt") == QStringLiteral("950.00"); }));
-    EXPECT_EQ(textOf(&w, "lblTotalAmount"), QStringLiteral("850.00"));
-    EXPECT_EQ(textOf(&w, "lblCharges"), QStringLiteral("100.00"));
+    ASSERT_EQ(Lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(Lv1->topLevelItem(0)->text(8), QStringLiteral("900.00"));
+    EXPECT_EQ(Lv1->topLevelItem(1)->text(4), QStringLiteral("150.5"));
     const QString shot = QDir::temp().filePath(QStringLiteral("frmOPDBilling.png"));
     w.grab().save(shot);
 
     s.press(Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(QStringLiteral("SELECT COUNT(*) FROM Voucher")) == 1; }));
     EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("OPD Billing Entry Saved"), QStringLiteral("Do You Want to Print")}));
-    EXPECT_EQ(ledger(1), QStringLiteral("1 D 950 950 Ravi Kumar [Vch : 1]; 3 C 850 -850 Cash [Vch : 1]; 990 C 100 -100 Cash [Vch : 1]"));
-    EXPECT_EQ(text(QStringLiteral("SELECT OT1 || '|' || PatientName || '|' || Age || '|' || PurchaseBillNo FROM Voucher")),
-              QStringLiteral("P-9|Ravi Kumar|41|1"));
-    EXPECT_EQ(Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(ledger(1).toStdString(), "1 D 1050.5 1050.5 ravi kumar [Vch : 1]; 3 C 1050.5 -1050.5 Cash [Vch : 1]");
+    EXPECT_EQ(text(QStringLiteral("SELECT OT1 || '|' || Age || '|' || PurchaseBillNo || '|' || MarginDiscountAmount || '|' || OT11 || '|' || OT12"
+                                  " FROM Voucher")).toStdString(),
+              "P-9|41|1|100.0|Dr. Shah|B-12");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Inventory WHERE VoucherID = 1")), 2);
     expectBooksBalanced(db());
+    // Cleared for the next bill: the focus in the date, the lists and totals empty, the additional
+    // texts kept.
+    EXPECT_TRUE(s.waitForFocus(QStringLiteral("txtDate")));
+    EXPECT_EQ(Lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(textOf(&w, "lblBillAmt"), QString());
+    EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cboVA(0)"))->currentText(), QStringLiteral("Dr. Shah"));
 
-    // Reopened through its number, saved unchanged: the same rows again.
-    const QString before = rows(QStringLiteral("Ledger"), 1) + rows(QStringLiteral("Inventory"), 1);
+    // Reopened, a line taken out with Delete, saved: the bill is rewritten under its number.
     w.LoadOpdBillForEdit(1);
-    EXPECT_EQ(textOf(&w, "lblBillAmt"), QStringLiteral("950.00"));
+    EXPECT_EQ(textOf(&w, "lblBillAmt"), QStringLiteral("1050.50"));
+    Lv1->setCurrentItem(Lv1->topLevelItem(1));
+    ASSERT_TRUE(s.focus(QStringLiteral("Lv1")));
+    s.press(Qt::Key_Delete);
+    EXPECT_EQ(Lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(textOf(&w, "lblBillAmt"), QStringLiteral("900.00"));
     dialogs.answer(QMessageBox::Ok);
     dialogs.answer(QMessageBox::No);
     s.press(Qt::Key_U, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(QStringLiteral("SELECT COUNT(*) FROM TimeLine WHERE ActionTaken = 'Modify'")) == 1; }));
-    EXPECT_EQ(rows(QStringLiteral("Ledger"), 1) + rows(QStringLiteral("Inventory"), 1), before);
+    EXPECT_EQ(ledger(1).toStdString(), "1 D 900 900 ravi kumar [Vch : 1]; 3 C 900 -900 Cash [Vch : 1]");
+    EXPECT_EQ(text(QStringLiteral("SELECT OT11 FROM Voucher WHERE VoucherID = 1")), QStringLiteral("Dr. Shah"));
     expectBooksBalanced(db());
+}
+
+TEST_F(OpdBillScreenTest, F3OpensTheMastersWhoseCloseRefreshesTheLists) {
+    DialogScript dialogs;
+    frmOPDBilling w;
+    ScreenDriver s(&w);
+    ASSERT_TRUE(s.active());
+    auto* items = w.findChild<QComboBox*>(QStringLiteral("cboItemName"));
+    auto* sundries = w.findChild<QComboBox*>(QStringLiteral("cboBillSundryName"));
+    struct Case {
+        const char* list;
+        const char* master;
+        std::function<void()> add;  // what the user saves in the master
+        QComboBox* refreshed;
+        const char* added;
+    };
+    const Case cases[] = {
+        {"cboItemName", "frmServicesHead",
+         [&] { saveServiceHead(db(), 0, QStringLiteral("X-Ray"), QStringLiteral("OPD Fees"), QStringLiteral("300")); }, items, "X-Ray"},
+        {"cboBillSundryName", "frmBillSundry",
+         [&] {
+             BillSundryEntry e;
+             e.name = QStringLiteral("Attendant Charge");
+             e.accountName = QStringLiteral("Interest Received");
+             saveBillSundry(db(), 0, e);
+         },
+         sundries, "Attendant Charge"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.master);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(s.focus(QString::fromLatin1(k.list)));
+        s.press(Qt::Key_F3);
+        QWidget* m = Screens::find(QString::fromLatin1(k.master));
+        ASSERT_TRUE(QTest::qWaitFor([m] { return m && m->isVisible(); }));
+        EXPECT_EQ(m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("OPDBilling"));
+        k.add();
+        EXPECT_EQ(k.refreshed->findText(QString::fromLatin1(k.added)), -1);
+        m->close();
+        EXPECT_GE(k.refreshed->findText(QString::fromLatin1(k.added)), 0);
+    }
 }
 
 TEST_F(OpdBillScreenTest, F2SearchTakesAVisitAndFillsTheHeaderFromThePatientsNewestDocument) {

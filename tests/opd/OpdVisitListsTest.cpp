@@ -2,6 +2,7 @@
 #include "OpdFixture.h"
 
 #include "opd/OpdVisitLists.h"
+#include "common/SharedRoutines.h"
 #include "opd/OpdVisitSlip.h"
 
 using namespace vantrel;
@@ -39,13 +40,15 @@ TEST_F(OpdVisitListsTest, DayListFiltersArePrefixesAndAnEmptyFilterHidesNothing)
     struct Case { OpdListFilter filter; QStringList want; };
     const Case cases[] = {
         {{}, {QStringLiteral("Asha"), QStringLiteral("Anil"), QStringLiteral("Ba%r_"), QString()}},
-        {{QStringLiteral("a"), {}, {}, {}}, {QStringLiteral("Asha"), QStringLiteral("Anil")}},
-        {{QStringLiteral("Ba%"), {}, {}, {}}, {QStringLiteral("Ba%r_")}},
-        {{QStringLiteral("%"), {}, {}, {}}, {}},
-        {{{}, {}, QStringLiteral("Dr"), {}}, {QStringLiteral("Asha"), QStringLiteral("Ba%r_")}},
-        {{{}, {}, {}, QStringLiteral("Spe")}, {QStringLiteral("Anil")}},
-        {{{}, QStringLiteral("2"), {}, QStringLiteral("General")}, {QStringLiteral("Ba%r_")}},
-        {{QStringLiteral("O'"), {}, {}, {}}, {}},
+        {{QStringLiteral("a"), {}, {}, {}, {}}, {QStringLiteral("Asha"), QStringLiteral("Anil")}},
+        {{QStringLiteral("Ba%"), {}, {}, {}, {}}, {QStringLiteral("Ba%r_")}},
+        {{QStringLiteral("%"), {}, {}, {}, {}}, {}},
+        {{{}, {}, QStringLiteral("Dr"), {}, {}}, {QStringLiteral("Asha"), QStringLiteral("Ba%r_")}},
+        {{{}, {}, {}, QStringLiteral("Spe"), {}}, {QStringLiteral("Anil")}},
+        {{{}, QStringLiteral("2"), {}, QStringLiteral("General"), {}}, {QStringLiteral("Ba%r_")}},
+        {{QStringLiteral("O'"), {}, {}, {}, {}}, {}},
+        {{QStringLiteral("*sh"), {}, {}, {}, {}}, {QStringLiteral("Asha")}},  // "*" typed finds the text anywhere
+        {{QStringLiteral("A?i"), {}, {}, {}, {}}, {QStringLiteral("Anil")}},
     };
     for (const Case& c : cases) {
         const auto rows = opdDayVisits(db(), day, c.filter);
@@ -55,9 +58,10 @@ TEST_F(OpdVisitListsTest, DayListFiltersArePrefixesAndAnEmptyFilterHidesNothing)
     EXPECT_EQ(totalCollection(opdDayVisits(db(), day)), 200 + 100 + 200 + 200);
 }
 
-TEST_F(OpdVisitListsTest, RecallFillsThePatientFromTheLastVisit) {
+TEST_F(OpdVisitListsTest, RecallTakesThePatientAsRegisteredAtTheFirstVisit) {
     OpdVisit v = visit(QStringLiteral("Meera"));
     v.city = QStringLiteral("Nashik");
+    v.title = QStringLiteral("Ms.");
     const SavedVisit s = saveOpdVisit(db(), v, desk());
     OpdVisit later = visit(QStringLiteral("Meera K"));
     later.takePatientId = false;
@@ -67,26 +71,57 @@ TEST_F(OpdVisitListsTest, RecallFillsThePatientFromTheLastVisit) {
     later.date = QDate(2025, 6, 3);
     saveOpdVisit(db(), later, desk());
 
-    const std::optional<OpdVisit> p = recallPatient(db(), s.patientId1);
-    ASSERT_TRUE(p);
-    EXPECT_EQ(p->patientName, QStringLiteral("Meera K"));
-    EXPECT_EQ(p->city, QStringLiteral("Pune"));
-    EXPECT_EQ(p->patientId, s.patientId);
-    EXPECT_EQ(p->voucherId, 0);
-    EXPECT_TRUE(p->vchNo.isEmpty());
+    for (const std::optional<OpdVisit>& p : {recallPatient(db(), s.patientId1), recallPatientById(db(), s.patientId)}) {
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->patientName, QStringLiteral("Meera"));
+        EXPECT_EQ(p->city, QStringLiteral("Nashik"));
+        EXPECT_EQ(p->patientId, s.patientId);
+        EXPECT_EQ(p->patientId1, s.patientId1);
+        EXPECT_TRUE(p->title.isEmpty());  // only who the patient is
+        EXPECT_TRUE(p->vchNo.isEmpty());
+    }
     EXPECT_FALSE(recallPatient(db(), QStringLiteral("nobody")));
+    EXPECT_FALSE(recallPatient(db(), s.patientId1.left(0)));
 }
 
-TEST_F(OpdVisitListsTest, RegisterStagesOneRowPerVisitOfThePeriod) {
+TEST_F(OpdVisitListsTest, RegisterSearchesTwoChosenColumnsAndStagesItsLinesAsListed) {
+    const auto visitIn = [&](const char* name, const char* city, const QDate& date) {
+        OpdVisit v = visit(QLatin1String(name));
+        v.city = QLatin1String(city);
+        v.mobile = QStringLiteral("98%1").arg(QLatin1String(name).size());
+        v.date = date;
+        return saveOpdVisit(db(), v, desk()).voucherId;
+    };
+    const qint64 asha = visitIn("Asha", "Pune", {2025, 6, 1});
+    visitIn("Anil", "Nashik", {2025, 6, 2});
+    visitIn("Omar", "Pune", {2025, 7, 1});
+    struct Case { std::vector<std::pair<QString, QString>> searches; QStringList want; };
+    const Case cases[] = {
+        {{{QStringLiteral("PatientName"), {}}, {QStringLiteral("City"), {}}}, {"Asha", "Anil"}},
+        {{{QStringLiteral("PatientName"), QStringLiteral("a")}, {QStringLiteral("City"), QStringLiteral("pu")}}, {"Asha"}},
+        {{{QStringLiteral("VchNo"), QStringLiteral("2")}, {QStringLiteral("City"), {}}}, {"Anil"}},
+        {{{QStringLiteral("Series"), QStringLiteral("Gen")}, {QStringLiteral("AccountName"), QStringLiteral("Cash")}}, {"Asha", "Anil"}},
+    };
+    for (const Case& c : cases) {
+        OpdListFilter f;
+        f.searches = c.searches;
+        EXPECT_EQ(names(opdVisits(db(), {2025, 6, 1}, {2025, 6, 30}, f)), c.want) << c.searches[0].second.toStdString();
+    }
+    OpdListFilter bad;
+    bad.searches = {{QStringLiteral("OT1; DROP TABLE Voucher"), QStringLiteral("x")}};
+    EXPECT_THROW(opdVisits(db(), {2025, 6, 1}, {2025, 6, 30}, bad), AppError);
+
     const QString path = home.file(QStringLiteral("Rirurizur12.mdb"));
     createDatabase(path, QStringLiteral("k"), DbKind::Register);
     Database reg = Database::open(path, QStringLiteral("k"));
-    save(QStringLiteral("Asha"), QStringLiteral("General"), {2025, 6, 1});
-    save(QStringLiteral("Anil"), QStringLiteral("Special"), {2025, 6, 2}, QStringLiteral("Dr. Rao"), QStringLiteral("100"));
-    save(QStringLiteral("Omar"), QStringLiteral("General"), {2025, 7, 1});
-    EXPECT_EQ(stageOpdRegister(db(), reg, {2025, 6, 1}, {2025, 6, 30}), 2);
-    EXPECT_EQ(reg.scalar(QStringLiteral("SELECT SUM(N5) FROM Printing")).toDouble(), 300);
-    EXPECT_EQ(reg.scalar(QStringLiteral("SELECT group_concat(T5) FROM Printing")).toString(), QStringLiteral("Asha,Anil"));
+    const std::vector<OpdVisitRegisterLine> lines = {
+        {asha, "01-06-2025", "1", "General", "Asha", "", "984", "Female - 34", "Self", "Dr. Rao", "200.00", "", "Cash"},
+        {999, "02-06-2025", "2", "General", "Gone", "", "", "", "", "Dr. Rao", "1,234.50", "", "Cash"}};
+    EXPECT_EQ(stageOpdRegister(db(), reg, lines, {2025, 6, 1}, {2025, 6, 30}), 2);
+    EXPECT_EQ(reg.scalar(QStringLiteral("SELECT SUM(N2) FROM Printing")).toDouble(), 1434.5);
+    EXPECT_EQ(reg.scalar(QStringLiteral("SELECT group_concat(T4 || ':' || CAST(N1 AS INTEGER) || ':' || IFNULL(T10, '-')) FROM Printing")).toString(),
+              QStringLiteral("Asha:1:Pune,Gone:2:-"));
+    EXPECT_EQ(reg.scalar(QStringLiteral("SELECT T16 FROM Printing LIMIT 1")).toString(), QStringLiteral("From : 01-06-2025 To 30-06-2025"));
 }
 
 TEST_F(OpdVisitListsTest, PatientSearchMatchesEveryGivenPrefix) {
@@ -107,6 +142,7 @@ TEST_F(OpdVisitListsTest, PatientSearchMatchesEveryGivenPrefix) {
     EXPECT_EQ(names(searchPatients(db(), {{}, QStringLiteral("Ram"), {}, QStringLiteral("98"), {}})), (QStringList{"Asha"}));
     EXPECT_EQ(names(searchPatients(db(), {{}, {}, {}, {}, QStringLiteral("3")})), (QStringList{"Anil"}));
     EXPECT_TRUE(searchPatients(db(), {QStringLiteral("_"), {}, {}, {}, {}}).empty());
+    EXPECT_EQ(names(searchPatients(db(), {QStringLiteral("*b"), {}, {}, {}, {}})), (QStringList{"Asha B"}));
 }
 
 TEST_F(OpdVisitListsTest, VisitRegisterListsConsultationsDueInThePeriodOnly) {

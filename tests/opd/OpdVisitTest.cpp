@@ -222,19 +222,17 @@ TEST_F(OpdVisitTest, RightsGuardSaveModifyAndDelete) {
     EXPECT_EQ(refusal([&] { saveOpdVisit(db(), visit(), desk()); }), refusedText);
     OpdVisit v = *loadOpdVisit(db(), s.voucherId);
     EXPECT_EQ(refusal([&] { saveOpdVisit(db(), v, desk()); }), refusedText);
-    EXPECT_EQ(refusal([&] { deleteOpdVisit(db(), s.voucherId, desk()); }), refusedText);
+    EXPECT_EQ(refusal([&] { deleteOpdVisit(db(), s.voucherId, v, desk()); }), refusedText);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
 }
 
-TEST_F(OpdVisitTest, DeleteIsRefusedWhileAConsultationHoldsTheVisitAndLogsItself) {
+TEST_F(OpdVisitTest, DeleteTakesTheVisitAConsultationHoldsTooAndLogsWhatTheScreenShows) {
     const SavedVisit s = saveOpdVisit(db(), visit(), desk());
     db().exec(QStringLiteral("UPDATE Voucher SET StockID = 9 WHERE VoucherID = ?"), {s.voucherId});
-    EXPECT_EQ(refusal([&] { deleteOpdVisit(db(), s.voucherId, desk()); }),
-              QStringLiteral("This visit has been taken into a consultation; delete the consultation first"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {s.voucherId}), 2);
-
-    db().exec(QStringLiteral("UPDATE Voucher SET StockID = 0 WHERE VoucherID = ?"), {s.voucherId});
-    deleteOpdVisit(db(), s.voucherId, desk());
+    // The question and the log name the visit as the boxes show it at the click.
+    OpdVisit shown = *loadOpdVisit(db(), s.voucherId);
+    shown.patientName = QStringLiteral("Asha Typed");
+    deleteOpdVisit(db(), s.voucherId, shown, desk());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Patient")), 1);
@@ -242,8 +240,50 @@ TEST_F(OpdVisitTest, DeleteIsRefusedWhileAConsultationHoldsTheVisitAndLogsItself
     ASSERT_TRUE(t.next());
     EXPECT_EQ(t.integer(QStringLiteral("VoucherID")), s.voucherId);
     EXPECT_EQ(t.integer(QStringLiteral("VchNo")), 1);
-    EXPECT_EQ(t.text(QStringLiteral("Description")), QStringLiteral("Asha,"));
+    EXPECT_EQ(t.text(QStringLiteral("Description")), QStringLiteral("Asha Typed,"));
     EXPECT_EQ(t.number(QStringLiteral("TotalAmount")), 200);
+    EXPECT_EQ(refusal([&] { deleteOpdVisit(db(), s.voucherId, shown, desk()); }), QStringLiteral("This visit no longer exists"));
+    expectBooksBalanced(db());
+}
+
+// What the fee and discount boxes hold goes into the books in whole paise, as the boxes show it.
+TEST_F(OpdVisitTest, AmountsAreTakenInWholePaiseSoTheLinesBalance) {
+    const struct {
+        const char* fee;
+        const char* discount;
+        double basic, margin, total;
+    } cases[] = {
+        {"10", "2.345", 10, 2.35, 7.65},
+        {"12.345", "", 12.35, 0, 12.35},
+        {"0.005", "", 0.01, 0, 0.01},
+        {"99999999.99", "0.005", 99999999.99, 0.01, 99999999.98},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fee) + " less " + c.discount);
+        OpdVisit v = visit(QStringLiteral("Paise"), QLatin1String(c.fee));
+        v.discount = QLatin1String(c.discount);
+        const SavedVisit s = saveOpdVisit(db(), v, desk());
+        EXPECT_EQ(number(QStringLiteral("SELECT BasicAmount FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), c.basic);
+        EXPECT_EQ(number(QStringLiteral("SELECT MarginDiscount FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), c.margin);
+        EXPECT_EQ(number(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), c.total);
+    }
+    // A fee too large to be a number is refused, not saved as an endless amount.
+    const qint64 before = rows();
+    EXPECT_EQ(refusal([&] { saveOpdVisit(db(), visit(QStringLiteral("Huge"), QStringLiteral("1") + QString(309, QLatin1Char('0'))), desk()); }),
+              QStringLiteral("Charges is too large (999999999999.99 at most)"));
+    EXPECT_EQ(rows(), before);
+    expectBooksBalanced(db());
+}
+
+TEST_F(OpdVisitTest, APatientNumberSetByHandIsTheOneSaved) {
+    OpdVisit v = visit(QStringLiteral("Hand Set"));
+    v.takePatientId = false;  // the box no longer holds the proposal
+    v.patientId = 500;
+    v.patientId1 = QStringLiteral("P-7");
+    const SavedVisit s = saveOpdVisit(db(), v, desk());
+    EXPECT_EQ(s.patientId, 500);
+    EXPECT_EQ(count(QStringLiteral("SELECT SupplierID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), 500);
+    EXPECT_EQ(text(QStringLiteral("SELECT PatientID1 FROM Patient WHERE PatientID = 500")), QStringLiteral("P-7"));
     expectBooksBalanced(db());
 }
 

@@ -6,6 +6,7 @@
 #include "LocalHttpServer.h"
 #include "ScreenDriver.h"
 
+#include "accounts/GroupAccounts.h"
 #include "clinic/frmItems.h"
 #include "clinic/frmServicesHead.h"
 #include "common/Documents.h"
@@ -104,6 +105,7 @@ protected:
 };
 
 TEST_F(PatientEntry22Test, KeysFromPendingVisitToSavedWithTheText) {
+    db().exec(QStringLiteral("UPDATE Items SET OM2 = 'At bedtime' WHERE ItemName = 'Cetirizine 10'"));
     const qint64 v = visitWithMobile(QStringLiteral("Asha Verma"), 7, QStringLiteral("98765 43210"));
     LocalHttpServer server(LocalHttpServer::response("200 OK", "OK 55"));
     saveSmsGateway(db(), {server.url(QStringLiteral("/push?to=")), {}, QStringLiteral("&msg=")}, {});
@@ -116,7 +118,7 @@ TEST_F(PatientEntry22Test, KeysFromPendingVisitToSavedWithTheText) {
     ASSERT_TRUE(d.active());
     auto* visits = w->findChild<QComboBox*>(QStringLiteral("cboOPDNoDetail"));
     ASSERT_EQ(visits->count(), 2);
-    EXPECT_EQ(visits->itemText(1), kNoVisit);  // N.A. comes last; the first visit is selected
+    EXPECT_EQ(visits->itemText(1), kNoVisit22);  // N.A. comes after the entries that begin with a digit; the first is selected
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("fraMain"))->isEnabled());
 
     d.press(Qt::Key_N, Qt::AltModifier);
@@ -130,12 +132,32 @@ TEST_F(PatientEntry22Test, KeysFromPendingVisitToSavedWithTheText) {
 
     d.press(Qt::Key_2, Qt::AltModifier);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboItemName")));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cetirizine 10"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cet"));  // a pick-only list: its letters search it
     d.press(Qt::Key_Return);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtMorning")));
-    for (int i = 0; i < 7; ++i) d.press(Qt::Key_Return);
+    for (int i = 0; i < 6; ++i) d.press(Qt::Key_Return);
+    // The remarks box entered shows the doses in words, over the medicine's own dosage remark.
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtMedicineRemarks")));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtMedicineRemarks"))->text().toStdString(), "1 Morning - 1 Night");
+    d.press(Qt::Key_Return);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboItemName")));
-    ASSERT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("LV1"))->topLevelItemCount(), 1);
+    auto* lines = w->findChild<QTreeWidget*>(QStringLiteral("LV1"));
+    ASSERT_EQ(lines->topLevelItemCount(), 1);
+    EXPECT_EQ(lines->headerItem()->text(7), QStringLiteral("Disease"));
+    EXPECT_EQ(lines->topLevelItem(0)->text(7).toStdString(), "1 Morning - 1 Night");
+    // A line without days is refused.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Vit"));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtMorning")));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtDuration")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    ASSERT_TRUE(d.focus(QStringLiteral("txtMedicineRemarks")));
+    d.press(Qt::Key_Return);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Enter Days"));
+    EXPECT_EQ(lines->topLevelItemCount(), 1);
+    dialogs.shown.clear();
+    ASSERT_TRUE(d.focus(QStringLiteral("cboItemName")));
 
     d.press(Qt::Key_3, Qt::AltModifier);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboServiceName")));
@@ -173,6 +195,12 @@ TEST_F(PatientEntry22Test, KeysFromPendingVisitToSavedWithTheText) {
     EXPECT_EQ(caption(w, QStringLiteral("cmdNew")), QStringLiteral("&New"));  // the screen starts afresh
     EXPECT_EQ(visits->count(), 1);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ? AND AccountID = 1"), {id}), 90);
+    // The admission and discharge pickers are stored with it, and staged for its print.
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_EQ(text(QStringLiteral("SELECT OD1 || '|' || OD3 FROM Voucher WHERE VoucherID = ?"), {id}).toStdString(),
+              (today + QLatin1Char('|') + today).toStdString());
+    EXPECT_TRUE(text(QStringLiteral("SELECT OD2 FROM Voucher WHERE VoucherID = ?"), {id}).startsWith(today));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T26 FROM Printing")).toString(), QDate::currentDate().toString(QStringLiteral("dd-MMM-yy")));
     expectBooksBalanced(db());
 
     // The first layout opens what was saved here.
@@ -262,7 +290,10 @@ TEST_F(PatientEntry22Test, EitherLayoutRewritesAConsultationUnchanged) {
     c.charges.split.cardAccount = c.charges.split.eWalletAccount = c.charges.split.bankAccount = QStringLiteral("City Bank");
     c.prescription.push_back(prescriptionLine(0, QStringLiteral("Paracetamol 500"), QStringLiteral("1/2"), {}, {}, QStringLiteral("1"),
                                               QStringLiteral("5"), {}, QStringLiteral("after food")));
-    c.attachments = {{0, QStringLiteral("X-ray"), QStringLiteral("/tmp/x.png")}, {2, QStringLiteral("Report"), QStringLiteral("/tmp/r.pdf")}};
+    // The grid shows the stored rows one under the other, so rows kept without gaps come back as they were.
+    c.attachments = {{0, QStringLiteral("X-ray"), QStringLiteral("/tmp/x.png")}, {1, QStringLiteral("Report"), QStringLiteral("/tmp/r.pdf")}};
+    c.admission = QDateTime(QDate(2025, 6, 5), QTime(10, 30));
+    c.discharge = QDateTime(QDate(2025, 6, 6), QTime(18, 0));
     const qint64 id = saveConsultation(db(), c);
     const QStringList stored = storedRows(db(), id);
     ASSERT_FALSE(stored.isEmpty());
@@ -289,7 +320,10 @@ TEST_F(PatientEntry22Test, EitherLayoutRewritesAConsultationUnchanged) {
         d.press(Qt::Key_U, Qt::AltModifier);  // "&Update"
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Do you want to Print"); }))
             << dialogs.texts().join(QLatin1Char('/')).toStdString();
-        EXPECT_EQ(storedRows(db(), id), stored);
+        const QStringList again = storedRows(db(), id);
+        EXPECT_EQ(again.size(), stored.size());
+        for (int i = 0; i < std::min(again.size(), stored.size()); ++i)
+            EXPECT_EQ(again[i].toStdString(), stored[i].toStdString());
         EXPECT_EQ(stockOf(v), id);
         freshScreens();
     }
@@ -346,6 +380,9 @@ TEST_F(PatientEntry22Test, TextFieldsAndPatientSearch) {
 // Edit opens the chosen record in its master; F3 (or New) then starts that master afresh with the
 // caller tag it answers on closing.
 TEST_F(PatientEntry22Test, EditButtonsAndF3OpenTheMasters) {
+    // The visit screen opens a visit only when its doctor is in the doctor list.
+    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (?, ?, ?)"),
+              {db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Dr. Rao"), vantrel::kDoctorsGroup});
     visit(QStringLiteral("Asha Verma"), 7);
     auto* w = screen();
     ScreenDriver d(w);
@@ -378,7 +415,7 @@ TEST_F(PatientEntry22Test, EditButtonsAndF3OpenTheMasters) {
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         if (s.tab) qobject_cast<QAbstractButton*>(d.control(QString::fromLatin1(s.tab)))->click();
-        medicine->setEditText(QStringLiteral("vitamin c"));  // the name is looked up whatever its letter case
+        medicine->setCurrentIndex(medicine->findText(QStringLiteral("Vitamin C")));
         service->setCurrentText(QStringLiteral("Blood Test"));
         if (s.f3) {
             ASSERT_TRUE(d.focus(QString::fromLatin1(s.trigger)));

@@ -1,22 +1,33 @@
-// The consultation screen driven by keys from a pending visit to a saved consultation, reopened and
-// deleted; and its receipt rendered to PDF.
+// The consultation screen as a user meets it: its opening state, a consultation typed by keys alone
+// from a pending visit to a saved one (a medicine, a service, paid part cash part card), the visit
+// that is never taken twice, the patient look-up and search, the prescription aids, reopening and
+// deleting; its receipt and register rendered to PDF, the register's typed period and the patient book.
 #include "ConsultationFixture.h"
 #include "DialogScript.h"
 #include "ScreenDriver.h"
 
+#include "clinic/PatientSearch.h"
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "opd/ConsultationPrint.h"
 #include "opd/ConsultationRegister.h"
 #include "opd/ConsultationScreens.h"
 #include "opd/frmPatientEntry.h"
+#include "opd/frmPatientEntryRegister.h"
 #include "printing/PdfFiles.h"
 #include "printing/Staging.h"
+#include "ui/EditGrid.h"
+#include "ui/FaceButton.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -31,6 +42,15 @@ QString pdfText(const QString& pdf) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// One keystroke of a walk: optionally replace the focused box's text, press a key, and where the
+// focus must be then.
+struct Step {
+    const char* typed;  // nullptr: type nothing
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* focusAfter;
+};
+
 } // namespace
 
 class PatientEntryScreenTest : public ConsultationFixture {
@@ -41,6 +61,7 @@ protected:
         RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword());
         db().exec(QStringLiteral("DELETE FROM Company"));
         db().exec(QStringLiteral("INSERT INTO Company (CompanyName, address, city) VALUES ('Sunrise Clinic', 'MG Road', 'Pune')"));
+        db().exec(QStringLiteral("UPDATE Items SET OM3 = 'After food' WHERE ItemName = 'Paracetamol 500'"));
         Documents::resetForTests();
         registerConsultationScreens();
     }
@@ -50,92 +71,374 @@ protected:
         RegisterDb.close();
         ConsultationFixture::TearDown();
     }
-    QString boxText(QWidget* w, const QString& name) {
-        auto* e = w->findChild<QLineEdit*>(name);
-        return e ? e->text() : QStringLiteral("<no %1>").arg(name);
+    static QString boxText(QWidget* w, const QString& name) {
+        if (auto* e = w->findChild<QLineEdit*>(name)) return e->text();
+        if (auto* c = w->findChild<QComboBox*>(name)) return c->currentText();
+        if (auto* l = w->findChild<QLabel*>(name)) return l->text();
+        if (auto* t = w->findChild<QPlainTextEdit*>(name)) return t->toPlainText();
+        return QStringLiteral("<no %1>").arg(name);
+    }
+    static QString caption(QWidget* w, const QString& name) {
+        auto* b = w->findChild<FaceButton*>(name);
+        return b ? b->Caption() : QStringLiteral("<no %1>").arg(name);
+    }
+    // Walks `steps`; false (with the step named) at the first focus that is not where it must be.
+    static void walk(ScreenDriver& d, const std::vector<Step>& steps) {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const Step& s = steps[i];
+            SCOPED_TRACE(testing::Message() << "step " << i << " to " << s.focusAfter);
+            if (s.typed) {
+                // A box's text is replaced; a pick-only list is searched by the letters typed.
+                QWidget* f = QApplication::focusWidget();
+                auto* combo = qobject_cast<QComboBox*>(f);
+                if (qobject_cast<QLineEdit*>(f) || (combo && combo->isEditable())) QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(f, QString::fromUtf8(s.typed));
+            }
+            d.press(s.key, s.mods);
+            ASSERT_TRUE(d.waitForFocus(QString::fromLatin1(s.focusAfter))) << "focus is in " << d.focused().toStdString();
+        }
     }
 };
 
-TEST_F(PatientEntryScreenTest, KeysFromPendingVisitToSavedThenReopenAndDelete) {
+TEST_F(PatientEntryScreenTest, OpensOnANewConsultationInViewOne) {
+    visit(QStringLiteral("Asha Verma"), 7, QStringLiteral("P-7"));
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    EXPECT_EQ(d.focused(), QStringLiteral("txtDate"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("PATIENT REGISTRATION"));
+    const std::pair<const char*, const char*> texts[] = {
+        {"lblHeader", "PATIENT ENTRY"}, {"cboOPDNoDetail", " N.A."}, {"txtVchNo", ""}, {"lblCount", ""}, {"lblTotalCharges", ""}};
+    for (const auto& [name, want] : texts)
+        EXPECT_EQ(boxText(w, QString::fromLatin1(name)).toStdString(), std::string(want)) << name;
+    // Today when the year holds it; the picker's date and the box agree.
+    EXPECT_EQ(boxText(w, QStringLiteral("txtDate")), w->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date().toString(QStringLiteral("dd-MM-yyyy")));
+    const std::pair<const char*, const char*> buttons[] = {{"cmdSave", "&Save"},  {"cmdDelete", "De&lete"},     {"cmdClose", "&Close"},
+                                                           {"cmdCopy", "&Copy"},  {"cmdAttachment", "&Attachments"},
+                                                           {"cmdPrint", "&Print"}, {"cmdMain(0)", "&1. Main"}, {"cmdMain(1)", "&2. Prescriptions"},
+                                                           {"cmdMain(2)", "&3. Receipt"}, {"cmdMain(3)", "&4. History"},
+                                                           {"cmdFirst", "|<<"},   {"cmdPrev", "<"},          {"cmdNext", ">"},
+                                                           {"cmdLast", ">>|"}};
+    for (const auto& [name, want] : buttons) EXPECT_EQ(caption(w, QString::fromLatin1(name)), QString::fromLatin1(want)) << name;
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("cmdDelete"))->isEnabled());
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("cmdCopy"))->isEnabled());
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("cmdPrint"))->isEnabled());
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("fraMain"))->isVisible());
+    for (const char* hidden : {"fraPrescriptions", "fraReceipt", "fraHistory", "fraSearch", "fraAttachements", "fraPayment"})
+        EXPECT_FALSE(w->findChild<QWidget*>(QLatin1String(hidden))->isVisible()) << hidden;
+    // The lists' columns, hidden ones included.
+    const std::pair<const char*, QStringList> lists[] = {
+        {"LV1", {"ID", "Medicine Name", "Type", "Company", "Dosage", "Days", "Total", "Remarks", "M", "A", "E", "N"}},
+        {"LvTransaction", {"ID", "Service Name", "Amount"}},
+        {"LvHistory", {"VoucherID", "Date", "Vch No.", "Patient Name", "Gurdian Name", "Address", "City", "Age", "Mobile"}}};
+    for (const auto& [name, heads] : lists) {
+        auto* l = w->findChild<QTreeWidget*>(QLatin1String(name));
+        ASSERT_TRUE(l) << name;
+        QStringList got;
+        for (int c = 0; c < l->columnCount(); ++c) got << l->headerItem()->text(c);
+        EXPECT_EQ(got, heads) << name;
+        EXPECT_TRUE(l->isColumnHidden(0)) << name;
+    }
+    auto* lv1 = w->findChild<QTreeWidget*>(QStringLiteral("LV1"));
+    for (int c : {3, 8, 9, 10, 11}) EXPECT_TRUE(lv1->isColumnHidden(c)) << c;
+    auto* grid = w->findChild<EditGrid*>(QStringLiteral("Grid2"));
+    ASSERT_TRUE(grid);
+    QStringList gridHeads;
+    for (int c = 0; c < grid->Cols(); ++c) gridHeads << grid->ColHeading(c);
+    EXPECT_EQ(gridHeads, (QStringList{"id", "Title", "Add", "File Name & Path", "See", "Go", "Del"}));
+    // The window and its buttons fit a maximised main window of a 1366 x 768 desk.
+    EXPECT_LE(w->minimumSizeHint().height(), 690);
+    EXPECT_LE(w->minimumSizeHint().width(), 1360);
+    // Escape asks before closing; No keeps the screen.
+    dialogs.answer(QMessageBox::No);
+    d.press(Qt::Key_Escape);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Do You Want to Cancel Entry?"));
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(PatientEntryScreenTest, KeysAloneMakeAConsultationPaidPartCashPartCard) {
     const qint64 v = visit(QStringLiteral("Asha Verma"), 7, QStringLiteral("P-7"));
     DialogScript dialogs;
-    dialogs.answer(QMessageBox::Ok);   // "Patient Entry Saved"
-    dialogs.answer(QMessageBox::No);   // "Do you want to Print"
+    dialogs.answer(QMessageBox::Ok);  // "Patient Entry Saved"
+    dialogs.answer(QMessageBox::No);  // "Do you want to Print"
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtDate")));
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    walk(d, {{"05-06-2025", Qt::Key_Return, none, "dtpTime"},
+             {nullptr, Qt::Key_Return, none, "txtVchNo"},
+             {nullptr, Qt::Key_Return, none, "cboOPDNoDetail"},
+             {nullptr, Qt::Key_Down, none, "cboOPDNoDetail"},
+             {nullptr, Qt::Key_Return, none, "txtPatientID1"},
+             {nullptr, Qt::Key_Return, none, "txtComplaints(0)"}});
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(boxText(w, QStringLiteral("txtVchNo")), QStringLiteral("1"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtPatientDetails(2)")), QStringLiteral("Asha Verma"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtPatientDetails(12)")), QStringLiteral("120/80"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtStockID")), QString::number(v));
+    walk(d, {{"Fever since two days", Qt::Key_2, Qt::AltModifier, "cboItemName"},
+             {"Paracetamol 500", Qt::Key_Return, none, "txtMorning"},
+             {nullptr, Qt::Key_Return, none, "txtAfternoon"},
+             {nullptr, Qt::Key_Return, none, "txtEvening"},
+             {nullptr, Qt::Key_Return, none, "txtNoon"},
+             {nullptr, Qt::Key_Return, none, "txtDuration"},
+             {nullptr, Qt::Key_Return, none, "txtTotal"},
+             {nullptr, Qt::Key_Return, none, "txtMedicineRemarks"}});
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("fraPrescriptions"))->isVisible());
+    // The medicine's defaults, and Total = doses a day x days.
+    const std::pair<const char*, const char*> defaults[] = {{"txtMorning", "1"}, {"txtAfternoon", "0"}, {"txtEvening", "0"}, {"txtNoon", "1"},
+                                                            {"txtDuration", "5"}, {"txtTotal", "10"}, {"txtMedicineRemarks", "After food"}};
+    for (const auto& [name, want] : defaults) EXPECT_EQ(boxText(w, QString::fromLatin1(name)), QString::fromLatin1(want)) << name;
+    walk(d, {{nullptr, Qt::Key_Return, none, "cboItemName"},
+             {nullptr, Qt::Key_3, Qt::AltModifier, "cboServiceName"},
+             {"Cons", Qt::Key_Return, none, "txtAmount"},
+             {nullptr, Qt::Key_Return, none, "cboServiceName"},
+             {nullptr, Qt::Key_Tab, none, "txtAmount"},
+             {nullptr, Qt::Key_Tab, none, "LvTransaction"},
+             {nullptr, Qt::Key_Tab, none, "txtSubTotal"},
+             {nullptr, Qt::Key_Tab, none, "txtDiscountPercentage"},
+             {nullptr, Qt::Key_Return, none, "txtDiscountAmt"},
+             {nullptr, Qt::Key_Return, none, "cmdPaymentOptions"},
+             {nullptr, Qt::Key_Return, none, "txtCashAmt"},
+             {"60", Qt::Key_Return, none, "txtCardAmt"},
+             {"40", Qt::Key_Return, none, "cboCardAccountName1"},
+             {nullptr, Qt::Key_Return, none, "txtCardTransactionNo1"},
+             {"REF123", Qt::Key_Return, none, "txteWalletAmt"},
+             {nullptr, Qt::Key_Return, none, "cboeWalletAccountName"},
+             {nullptr, Qt::Key_Return, none, "txteWalletTransactionNo"},
+             {nullptr, Qt::Key_Return, none, "txtChequeAmt"},
+             {nullptr, Qt::Key_Return, none, "txtChequeNo"},
+             {nullptr, Qt::Key_Return, none, "txtBankName"},
+             {nullptr, Qt::Key_Return, none, "dtpChequeDate"},
+             {nullptr, Qt::Key_Return, none, "cboBankAccountName"},
+             {nullptr, Qt::Key_Return, none, "txtBankTransactionNo"},
+             {nullptr, Qt::Key_Return, none, "txtCreditAmt"},
+             {nullptr, Qt::Key_Return, none, "cboPaymentMode"},
+             {nullptr, Qt::Key_Return, none, "cmdOK"},
+             {nullptr, Qt::Key_Return, none, "txtLongNarration"}});
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("fraPayment"))->isVisible());
+    const std::pair<const char*, const char*> totals[] = {{"lblCount", "Count : 1"}, {"lblTotalCharges", "100.00"},
+                                                          {"txtSubTotal", "100.00"}, {"txtTotalAmount", "100.00"},
+                                                          {"txtReceiptAmt", "100.00"}, {"txtBalanceAmt", "0.00"}};
+    for (const auto& [name, want] : totals) EXPECT_EQ(boxText(w, QString::fromLatin1(name)), QString::fromLatin1(want)) << name;
+
+    // Pictures of the four views, filled, to look at (CONSULT_SHOTS names a folder for them).
+    QTemporaryDir shots;
+    const QString folder = qEnvironmentVariableIsSet("CONSULT_SHOTS") ? qEnvironmentVariable("CONSULT_SHOTS") : shots.path();
+    for (int view : {0, 1, 3, 2}) {
+        w->cmdMain_Click(view);
+        EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/frmPatientEntry-view%1.png").arg(view + 1)));
+    }
+    ASSERT_TRUE(d.focus(QStringLiteral("txtLongNarration")));
+
+    d.press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Do you want to Print"); })) << dialogs.texts().join('/').toStdString();
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("Patient Entry Saved")));
+    const qint64 id = count(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Patient Entry'"));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(stockOf(v), id);
+    EXPECT_EQ(text(QStringLiteral("SELECT OM1 || '|' || OT10 || '|' || ON14 || '|' || ON15 FROM Voucher WHERE VoucherID = ?"), {id}).toStdString(),
+              "Fever since two days|REF123|60.0|40.0");
+    EXPECT_EQ(count(QStringLiteral("SELECT ON18 FROM Voucher WHERE VoucherID = ?"), {id}), bank);
+    EXPECT_EQ(text(QStringLiteral("SELECT ItemName || '|' || ON2 || '|' || ON5 || '|' || Cases || '|' || OurPrice || '|' || OM1 FROM Inventory"
+                                  " WHERE VoucherID = ?"),
+                   {id}),
+              QStringLiteral("Paracetamol 500|1.0|1.0|5.0|10.0|After food"));
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ? AND AccountID = 1"), {id}), 60);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {id, bank}), 40);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {id, consultIncome}), -100);
+    // The receipt was staged from the screen before it was cleared.
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T2 || '|' || OM1 FROM Printing")).toString(), QStringLiteral("Asha Verma|\r\rParacetamol 500"));
+    // Cleared for the next patient: the focus in the date, view 1, the visit gone from the list; view
+    // 3 keeps its service lines and split.
+    EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtDate")));
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("fraMain"))->isVisible());
+    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cboOPDNoDetail"))->count(), 1);
+    EXPECT_EQ(boxText(w, QStringLiteral("txtPatientDetails(2)")), QString());
+    EXPECT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("LV1"))->topLevelItemCount(), 0);
+    EXPECT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("LvTransaction"))->topLevelItemCount(), 1);
+    EXPECT_EQ(boxText(w, QStringLiteral("txtCashAmt")), QStringLiteral("60"));
+    EXPECT_EQ(caption(w, QStringLiteral("cmdSave")), QStringLiteral("&Save"));
+    expectBooksBalanced(db());
+
+    // Reopened through the dispatcher with its card reference, then deleted by keys.
+    ASSERT_TRUE(Documents::open(kPatientEntry, id));
+    EXPECT_EQ(caption(w, QStringLiteral("cmdSave")), QStringLiteral("&Update"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtCardTransactionNo1")), QStringLiteral("REF123"));
+    EXPECT_EQ(boxText(w, QStringLiteral("cboOPDNoDetail")), QStringLiteral("7 ( Vch No 7 Dt : 05-06) Asha Verma"));
+    EXPECT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("LV1"))->topLevelItemCount(), 1);
+    EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtDate")));
+    // A copy is a new consultation with the next number; it may not take the visit its source holds.
+    qobject_cast<QAbstractButton*>(d.control(QStringLiteral("cmdCopy")))->click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Voucher Copy Successfully"));
+    EXPECT_EQ(caption(w, QStringLiteral("cmdSave")), QStringLiteral("&Save"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtVchNo")), QStringLiteral("2"));
+    EXPECT_FALSE(d.control(QStringLiteral("cmdDelete"))->isEnabled());
+    EXPECT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("LV1"))->topLevelItemCount(), 1);  // the content stays
+    d.press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == kVisitTaken.arg(1); })) << dialogs.lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")), 1);
+    ASSERT_TRUE(Documents::open(kPatientEntry, id));
+    d.press(Qt::Key_L, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Voucher Delete"); }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")), 0);
+    EXPECT_EQ(stockOf(v), 0);
+    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cboOPDNoDetail"))->count(), 2);  // offered again
+    expectBooksBalanced(db());
+}
+
+TEST_F(PatientEntryScreenTest, AVisitIsNeverTakenByTwoConsultations) {
+    // Asha's older visit is pending, her newer one already taken: the look-up offers the pending one.
+    const qint64 older = visit(QStringLiteral("Asha Verma"), 7, QStringLiteral("P-7"), QDate(2025, 6, 4));
+    const qint64 newer = visit(QStringLiteral("Asha Verma"), 3, QStringLiteral("P-7"), QDate(2025, 6, 5));
+    db().exec(QStringLiteral("INSERT INTO Patient (PatientID, PatientID1, PatientName) VALUES (1, 'P-7', 'Asha Verma')"));
+    Consultation first = consultation(newer);
+    first.patientIdText = QStringLiteral("P-7");
+    const qint64 taken = saveConsultation(db(), first);
+    EXPECT_EQ(stockOf(newer), taken);
+
+    DialogScript dialogs;
     auto* w = Screens::get<frmPatientEntry>();
     ScreenDriver d(w);
     ASSERT_TRUE(d.active());
     auto* visits = w->findChild<QComboBox*>(QStringLiteral("cboOPDNoDetail"));
-    ASSERT_EQ(visits->count(), 2);
-    EXPECT_EQ(visits->itemText(1), QStringLiteral("7 ( Vch No 7 Dt : 05-06) Asha Verma"));
-
-    ASSERT_TRUE(d.focus(QStringLiteral("cboOPDNoDetail")));
-    d.press(Qt::Key_Down);
-    d.press(Qt::Key_Return);
-    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtPatientID1")));
-    EXPECT_EQ(boxText(w, QStringLiteral("txtPatientDetails(2)")), QStringLiteral("Asha Verma"));
-    EXPECT_EQ(boxText(w, QStringLiteral("txtPatientDetails(12)")), QStringLiteral("120/80"));
+    ASSERT_EQ(visits->count(), 2);  // " N.A." and the pending visit only
+    EXPECT_EQ(visits->itemData(1).toLongLong(), older);
+    ASSERT_TRUE(d.type(QStringLiteral("txtPatientID1"), QStringLiteral("P-7")));
     d.press(Qt::Key_Return);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtComplaints(0)")));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Fever since two days"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtStockID")), QString::number(older));
 
-    // A prescription line: the medicine's defaults, Enter through the doses to the remarks.
-    ASSERT_TRUE(d.type(QStringLiteral("cboItemName"), QStringLiteral("Paracetamol 500")));
-    d.press(Qt::Key_Return);
-    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtMorning")));
-    EXPECT_EQ(boxText(w, QStringLiteral("txtDuration")), QStringLiteral("5"));
-    for (int i = 0; i < 6; ++i) d.press(Qt::Key_Return);
-    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtMedicineRemarks")));
-    EXPECT_EQ(boxText(w, QStringLiteral("txtTotal")), QStringLiteral("10"));
-    d.press(Qt::Key_Return);
-    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboItemName")));
-    ASSERT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("LV1"))->topLevelItemCount(), 1);
-
-    // A service at its price, a 10 % discount, cash with change.
-    ASSERT_TRUE(d.type(QStringLiteral("cboServiceName"), QStringLiteral("Cons")));
-    d.press(Qt::Key_Return);
-    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtAmount")));
-    EXPECT_EQ(boxText(w, QStringLiteral("txtAmount")), QStringLiteral("100"));
-    d.press(Qt::Key_Return);
-    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboServiceName")));
-    ASSERT_TRUE(d.type(QStringLiteral("txtDiscountPercentage"), QStringLiteral("10")));
-    EXPECT_EQ(boxText(w, QStringLiteral("txtTotalAmount")), QStringLiteral("90.00"));
-    d.press(Qt::Key_Return);
-    d.press(Qt::Key_Return);
-    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cmdPaymentOptions")));
-    d.press(Qt::Key_Return);
-    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtCashAmt")));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
-    EXPECT_EQ(boxText(w, QStringLiteral("txtBalanceAmt")), QStringLiteral("-10.00"));
-
-    QTemporaryDir shots;
-    const QString shot = qEnvironmentVariableIsSet("CONSULT_SHOT") ? qEnvironmentVariable("CONSULT_SHOT")
-                                                                   : shots.filePath(QStringLiteral("filled.png"));
-    EXPECT_TRUE(w->grab().save(shot));
-
+    // Another desk takes the same visit meanwhile: this save is refused and writes nothing.
+    Consultation other = consultation(older);
+    other.vchNo = 2;
+    const qint64 otherId = saveConsultation(db(), other);
+    const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
     d.press(Qt::Key_S, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.texts().contains(QStringLiteral("Patient Entry Saved")); }));
-    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Do you want to Print"));
-    const qint64 id = count(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Patient Entry'"));
-    ASSERT_GT(id, 0);
-    EXPECT_EQ(stockOf(v), id);
-    EXPECT_EQ(visits->count(), 1);  // the visit taken drops out of the list
-    EXPECT_EQ(text(QStringLiteral("SELECT OM1 FROM Voucher WHERE VoucherID = ?"), {id}), QStringLiteral("Fever since two days"));
-    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ? AND AccountID = 1"), {id}), 90);
-    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ? AND AccountID = 42"), {id}), 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.isEmpty(); }));
+    EXPECT_EQ(dialogs.lastText(), kVisitTaken.arg(2));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), before);
+    EXPECT_EQ(stockOf(older), otherId);
+    EXPECT_EQ(boxText(w, QStringLiteral("txtPatientDetails(2)")), QStringLiteral("Asha Verma"));  // nothing lost on the screen
+    // The writer refuses it too, and a visit holding no value counts as taken.
+    db().exec(QStringLiteral("UPDATE Voucher SET StockID = NULL WHERE VoucherID = ?"), {older});
+    EXPECT_EQ(refusal([&] { saveConsultation(db(), consultation(older)); }), kVisitTaken.arg(QString()));
     expectBooksBalanced(db());
+}
 
-    // Reopened through the dispatcher, then deleted by keys.
-    ASSERT_TRUE(Documents::open(kPatientEntry, id));
-    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("cmdSave"))->property("text").toString(), QStringLiteral("&Update"));
-    EXPECT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("LV1"))->topLevelItemCount(), 1);
-    EXPECT_EQ(boxText(w, QStringLiteral("txtStockID")), QString::number(v));
-    ASSERT_TRUE(d.focus(QStringLiteral("txtLongNarration")));
-    d.press(Qt::Key_D, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Voucher Delete"); }));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")), 0);
-    EXPECT_EQ(stockOf(v), 0);
-    EXPECT_EQ(visits->count(), 2);  // offered again
+TEST_F(PatientEntryScreenTest, PatientLookupSearchAndHistory) {
+    // A registered patient without any visit fills from the Patient row alone.
+    db().exec(QStringLiteral("INSERT INTO Patient (PatientID, PatientID1, PatientName, FName, Address, City, Mobile, Age, Gender)"
+                             " VALUES (4, 'P-4', 'Bina Rao', 'Kiran', 'Camp', 'Pune', '9822', '40', 'Female'),"
+                             " (5, 'P-5', 'Bhola Nath', 'Hari', NULL, 'Nasik', '9900', '61', 'Male')"));
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    ASSERT_TRUE(d.type(QStringLiteral("txtPatientID1"), QStringLiteral("P-9")));
+    d.press(Qt::Key_Return);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Invalid Patient ID"));
+    EXPECT_EQ(d.focused(), QStringLiteral("txtPatientID1"));
+
+    // F3 opens the search; the boxes narrow the list; Enter on a row takes the patient.
+    d.press(Qt::Key_F3);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtSearch")));
+    auto* panel = w->findChild<PatientSearchPanel*>(QStringLiteral("fraSearch"));
+    ASSERT_TRUE(panel && panel->isVisible());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bh"));
+    ASSERT_EQ(panel->list()->topLevelItemCount(), 1);
+    EXPECT_EQ(panel->list()->topLevelItem(0)->text(4), QStringLiteral(",Nasik"));  // address, city
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    ASSERT_EQ(panel->list()->topLevelItemCount(), 2);
+    EXPECT_EQ(panel->list()->topLevelItem(0)->text(4), QStringLiteral("Camp,Pune"));
+    d.press(Qt::Key_Down);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("LvSearch")));
+    d.press(Qt::Key_Up);  // on the first row: back to the name box
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtSearch")));
+    d.press(Qt::Key_Down);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("LvSearch")));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtComplaints(0)")));
+    EXPECT_FALSE(panel->isVisible());
+    const std::pair<const char*, const char*> filled[] = {{"txtPatientID1", "P-4"},        {"txtPatientID", "4"},
+                                                          {"txtPatientDetails(2)", "Bina Rao"}, {"txtPatientDetails(3)", "Kiran"},
+                                                          {"txtPatientDetails(4)", "Pune"}, {"txtPatientDetails(11)", "9822"},
+                                                          {"txtPatientDetails(9)", "40"},   {"txtPatientDetails(8)", "Female"},
+                                                          {"txtStockID", ""}};
+    for (const auto& [name, want] : filled) EXPECT_EQ(boxText(w, QString::fromLatin1(name)), QString::fromLatin1(want)) << name;
+
+    // The history view lists the consultations saved for the patient number.
+    Consultation c = consultation(0);
+    c.patientId = 4;
+    c.patientIdText = QStringLiteral("P-4");
+    saveConsultation(db(), c);
+    d.press(Qt::Key_4, Qt::AltModifier);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("LvHistory")));
+    auto* history = w->findChild<QTreeWidget*>(QStringLiteral("LvHistory"));
+    ASSERT_EQ(history->topLevelItemCount(), 1);
+    EXPECT_EQ(history->topLevelItem(0)->text(1), QStringLiteral("05-06-2025"));
     expectBooksBalanced(db());
+}
+
+TEST_F(PatientEntryScreenTest, PrescriptionAidsAndShortCodes) {
+    db().exec(QStringLiteral("INSERT INTO Pack (PackID, PackName, OM1) VALUES (1, 'BP', 'High blood pressure')"));
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    // F2 expands the selected short code at the end of the box.
+    struct Case {
+        const char* text;
+        int from, length;
+        const char* after;
+    };
+    const Case codes[] = {{"bp since 2 days", 0, 2, " since 2 daysHigh blood pressure"},
+                          {"c/o bp", 4, 2, "c/o High blood pressure"},
+                          {"c/o xy", 4, 2, "c/o "}};
+    auto* box = w->findChild<QPlainTextEdit*>(QStringLiteral("txtComplaints(4)"));
+    for (const Case& k : codes) {
+        box->setPlainText(QString::fromLatin1(k.text));
+        QTextCursor cur = box->textCursor();
+        cur.setPosition(k.from);
+        cur.setPosition(k.from + k.length, QTextCursor::KeepAnchor);
+        box->setTextCursor(cur);
+        ASSERT_TRUE(d.focus(QStringLiteral("txtComplaints(4)")));
+        box->setTextCursor(cur);
+        d.press(Qt::Key_F2);
+        EXPECT_EQ(box->toPlainText(), QString::fromLatin1(k.after)) << k.text;
+    }
+    // A medicine name left empty is refused; Delete and a double-click take lines out.
+    d.press(Qt::Key_2, Qt::AltModifier);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboItemName")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    ASSERT_TRUE(d.focus(QStringLiteral("txtMedicineRemarks")));
+    d.press(Qt::Key_Return);
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_EQ(dialogs.shown.last().title, QStringLiteral("Can't be Blank"));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Fill Up Medicine Name"));
+    auto* lv1 = w->findChild<QTreeWidget*>(QStringLiteral("LV1"));
+    for (const char* name : {"Vitamin C", "Cetirizine 10"}) {
+        ASSERT_TRUE(d.type(QStringLiteral("cboItemName"), QString::fromLatin1(name)));
+        d.press(Qt::Key_Return);
+        ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtMorning")));
+        ASSERT_TRUE(d.focus(QStringLiteral("txtMedicineRemarks")));
+        d.press(Qt::Key_Return);
+    }
+    ASSERT_EQ(lv1->topLevelItemCount(), 2);
+    EXPECT_EQ(lv1->topLevelItem(0)->text(4), QStringLiteral("1-0-0-1"));
+    lv1->setCurrentItem(lv1->topLevelItem(1));
+    ASSERT_TRUE(d.focus(QStringLiteral("LV1")));
+    d.press(Qt::Key_Delete);
+    ASSERT_EQ(lv1->topLevelItemCount(), 1);
+    emit lv1->itemDoubleClicked(lv1->topLevelItem(0), 0);
+    EXPECT_EQ(lv1->topLevelItemCount(), 0);
+    EXPECT_EQ(boxText(w, QStringLiteral("cboItemName")), QStringLiteral("Vitamin C"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtDuration")), QStringLiteral("5"));
 }
 
 TEST_F(PatientEntryScreenTest, ReceiptAndRegisterRenderToPdf) {
@@ -149,7 +452,7 @@ TEST_F(PatientEntryScreenTest, ReceiptAndRegisterRenderToPdf) {
     c.prescription.push_back(prescriptionLine(0, QStringLiteral("Cetirizine 10"), {}, {}, {}, QStringLiteral("1"),
                                               QStringLiteral("3"), {}, {}));
     const qint64 id = saveConsultation(db(), c);
-    stageConsultationReceipt(db(), RegisterDb, id);
+    stageConsultationReceipt(db(), RegisterDb, storedReceipt(db(), id));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("receipt.pdf"));
     exportStagedReport(RegisterDb, consultationReceiptFile(), pdf);
@@ -169,11 +472,94 @@ TEST_F(PatientEntryScreenTest, ReceiptAndRegisterRenderToPdf) {
     expectBooksBalanced(db());
 }
 
-TEST_F(PatientEntryScreenTest, PatientBookListsPatientsWithEmptyColumns) {
-    db().exec(QStringLiteral("INSERT INTO Patient (PatientID, PatientID1, PatientName, City, Mobile) VALUES (1, 'P-1', 'Asha', 'Pune', NULL)"));
-    db().exec(QStringLiteral("INSERT INTO Patient (PatientID, PatientID1, PatientName, City, Mobile) VALUES (2, 'P-2', 'Bina', NULL, '98')"));
-    EXPECT_EQ(patientBook(db()).size(), 2u);
-    EXPECT_EQ(patientBook(db(), QStringLiteral("as")).size(), 1u);
-    EXPECT_EQ(patientBook(db(), {}, {}, QStringLiteral("Pu")).size(), 1u);
-    EXPECT_EQ(patientBook(db(), QStringLiteral("%")).size(), 0u);  // typed text is no pattern of the engine's
+TEST_F(PatientEntryScreenTest, RegisterTypedPeriodAndPatientBook) {
+    const qint64 v = visit(QStringLiteral("Asha Verma"), 7, QStringLiteral("P-7"));
+    saveConsultation(db(), consultation(v));
+    DialogScript dialogs;
+    auto* r = Screens::get<frmPatientEntryRegister>();
+    ScreenDriver d(r);
+    ASSERT_TRUE(d.active());
+    EXPECT_EQ(boxText(r, QStringLiteral("txtFromDate")), QStringLiteral("05-06-2025"));  // the latest voucher date
+    EXPECT_EQ(boxText(r, QStringLiteral("cboSearch1")), QStringLiteral("City"));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtFromDate")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01-06-2025"));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtToDate")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30-06-2025"));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cmdOK")));
+    d.press(Qt::Key_Return);
+    auto* list = r->findChild<QTreeWidget*>(QStringLiteral("LV1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 1; }));
+    EXPECT_EQ(boxText(r, QStringLiteral("txtTotal")), QStringLiteral("1"));
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("Asha Verma"));
+    EXPECT_EQ(r->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->date(), QDate(2025, 6, 1));
+
+    // The patient book: its columns, a begins-with search, Age / Sex.
+    db().exec(QStringLiteral("DELETE FROM Patient"));
+    db().exec(QStringLiteral("INSERT INTO Patient (PatientID, PatientID1, PatientName, FName, City, Mobile, Age, Gender, EntryDate) VALUES"
+                             " (1, 'P-1', 'Ravi', 'Mohan', 'Pune', '9876', '35', 'Male', '2025-06-05'),"
+                             " (2, 'P-2', 'Bharat', 'Hari', 'Pune', NULL, '40', NULL, NULL)"));
+    auto* book = Screens::get<frmPatientBook>();
+    ScreenDriver b(book);
+    ASSERT_TRUE(b.active());
+    EXPECT_EQ(book->windowTitle(), QStringLiteral("PATIENT BOOK"));
+    auto* rows = book->findChild<QTreeWidget*>(QStringLiteral("LV1"));
+    QStringList heads;
+    for (int c = 0; c < rows->columnCount(); ++c) heads << rows->headerItem()->text(c);
+    EXPECT_EQ(heads, (QStringList{"ID", "Patient ID", "Name", "Gurdian Name", "City", "Mobile", "Age / Sex", "DOB", "Visit Dt."}));
+    ASSERT_EQ(rows->topLevelItemCount(), 2);
+    EXPECT_EQ(rows->topLevelItem(0)->text(6), QStringLiteral("35/Male"));
+    EXPECT_EQ(rows->topLevelItem(0)->text(8), QStringLiteral("05-06-2025"));
+    EXPECT_EQ(rows->topLevelItem(1)->text(6), QStringLiteral("40/"));
+    ASSERT_TRUE(b.type(QStringLiteral("txtSearch1"), QStringLiteral("ra")));
+    ASSERT_EQ(rows->topLevelItemCount(), 1);  // "Bharat" holds "ra" only further in
+    EXPECT_EQ(rows->topLevelItem(0)->text(2), QStringLiteral("Ravi"));
+    EXPECT_EQ(patientBook(db(), {}, QStringLiteral("%")).size(), 0u);  // typed text is no pattern of the engine's
+}
+
+TEST_F(PatientEntryScreenTest, F3OpensTheMasterOfEachList) {
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    struct Case {
+        int view;           // the view the list lies on
+        const char* list;
+        const char* master;
+        const char* tag;
+        const char* group;  // the account master's proposed group, or nullptr
+    };
+    const Case cases[] = {
+        {0, "cboOPDNoDetail", "frmOPD", "PATIENT", nullptr},
+        {1, "cboItemName", "frmItems", "PATIENTENTRY", nullptr},
+        {2, "cboServiceName", "frmServicesHead", "PatientEntry", nullptr},
+        {2, "cboCardAccountName1", "frmAccounts", "PATIENTCARD", "Bank Accounts"},
+        {2, "cboeWalletAccountName", "frmAccounts", "PATIENTEWALLET", "Bank Accounts"},
+        {2, "cboBankAccountName", "frmAccounts", "PATIENTBANK", "Bank Accounts"},
+        {2, "cboPaymentMode", "frmAccounts", "PATIENTCREDIT", "CUSTOMERS"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.list);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->cmdMain_Click(k.view);
+        if (QLatin1String(k.list).startsWith(QLatin1String("cboCard")) || QLatin1String(k.list).startsWith(QLatin1String("cboe")) ||
+            QLatin1String(k.list).startsWith(QLatin1String("cboBank")) || QLatin1String(k.list).startsWith(QLatin1String("cboPay")))
+            w->findChild<QWidget*>(QStringLiteral("fraPayment"))->show();
+        ASSERT_TRUE(d.focus(QString::fromLatin1(k.list)));
+        d.press(Qt::Key_F3);
+        QWidget* m = Screens::find(QString::fromLatin1(k.master));
+        ASSERT_TRUE(QTest::qWaitFor([m] { return m && m->isVisible(); }));
+        EXPECT_EQ(m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text().toStdString(), std::string(k.tag));
+        if (k.group) EXPECT_EQ(m->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))->currentText().toStdString(), std::string(k.group));
+    }
+    // F3 in the patient ID opens the patient search.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtPatientID1")));
+    d.press(Qt::Key_F3);
+    EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtSearch")));
 }

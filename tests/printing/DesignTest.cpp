@@ -101,6 +101,28 @@ TEST_F(DesignTest, SaveUpdateListAndDelete) {
     EXPECT_FALSE(loadDesign(RegisterDb, 3));
 }
 
+TEST_F(DesignTest, KindListOffersEveryKindThatPrintsThroughDesigns) {
+    frmDesign w;
+    QStringList kinds;
+    for (int i = 0; i < w.cboTransactionType->count(); ++i) kinds << w.cboTransactionType->itemText(i);
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("OPD"), QStringLiteral("Patient Entry"), QStringLiteral("OPD Register"),
+                                  QStringLiteral("OPD Billing"), QStringLiteral("Discharge Entry"), QStringLiteral("Patient Admission"),
+                                  QStringLiteral("Discharge Book"), QStringLiteral("OPD Bill Register"), QStringLiteral("Cheque")}));
+    EXPECT_EQ(w.cboTransactionType->currentIndex(), 0);
+    EXPECT_FALSE(w.cboTransactionType->isEditable());
+    // A cheque layout saved here is the one the quick payment's cheque print offers.
+    w.txtDesignName->setText(QStringLiteral("HDFC Cheque"));
+    w.cboTransactionType->setCurrentIndex(kinds.indexOf(QStringLiteral("Cheque")));
+    w.txtPath->setText(QStringLiteral("Cheque.rpt"));
+    w.cmdSave->click();
+    const auto cheques = designsOfKind(RegisterDb, QStringLiteral("Cheque"));
+    ASSERT_EQ(cheques.size(), 1u);
+    EXPECT_EQ(cheques[0].name, QStringLiteral("HDFC Cheque"));
+    // Loaded again, the design shows its kind.
+    w.loadItem(w.Lvw1->topLevelItem(0));
+    EXPECT_EQ(w.cboTransactionType->currentText(), QStringLiteral("Cheque"));
+}
+
 TEST_F(DesignTest, NewDesignsTakeTheirKeyWhenWrittenAndUpdatesStayInPlace) {
     // Two windows saving new designs each get one of their own.
     const qint64 a = saveDesign(RegisterDb, {0, QStringLiteral("One"), QStringLiteral("OPD"), QStringLiteral("N"), QStringLiteral("a.rpt")});

@@ -3,6 +3,7 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "platform/Settings.h"
+#include "printing/AmountInWords.h"
 #include "printing/Prompts.h"
 #include "printing/ReportViewer.h"
 #include "printing/Staging.h"
@@ -194,6 +195,14 @@ TEST_F(PreviewTest, WhatsappQueuesOneRowWithThePdf) {
                              "GSTIN : *09AAACS1234F1Z5*\\nThanks\\n\\nWhatsapp Send Through : test_printing\\nhttps://vendor.example"));
     EXPECT_FALSE(rs.next());
     EXPECT_EQ(w->txtBrandingMobile->text(), QStringLiteral("Mobile :  98100 00000"));
+    // The sender is started within the action (this home has none, and says so); nothing is left
+    // pending to fire after the window has gone.
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], applicationTitle() + QStringLiteral("|Error 53\r The WhatsApp sender could not be started: ") +
+                            home.file(QStringLiteral("wa/wa.exe")));
+    w->close();
+    QTest::qWait(1500);
+    EXPECT_EQ(shown.size(), 1);
 }
 
 TEST_F(PreviewTest, EmailAsksOnceForTheRecipientAndKeepsTheAnswer) {
@@ -239,6 +248,45 @@ TEST_F(PreviewTest, SenderProgramMarksWhatItOpened) {
     missing.start(sender, {QStringLiteral("--db"), home.file(QStringLiteral("nowhere.mdb"))});
     ASSERT_TRUE(missing.waitForFinished(30000));
     EXPECT_EQ(missing.exitCode(), 2);
+}
+
+TEST_F(PreviewTest, ChequesPreviewAndPrintOnePerStagedRow) {
+    // Rows 2, 3 and 5 of a bank's day list ticked: three cheques.
+    std::vector<QVariantMap> rows;
+    for (const auto& [n, payee, amount] : {std::tuple{2, "Rent", 1250.5}, std::tuple{3, "Power Board", 880.0}, std::tuple{5, "Medi Supplies", 15000.0}})
+        rows.push_back({{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")}, {QStringLiteral("N1"), n},
+                        {QStringLiteral("T16"), QString::fromLatin1(payee)}, {QStringLiteral("T22"), QStringLiteral("05-06-2025")},
+                        {QStringLiteral("N5"), amount}, {QStringLiteral("M1"), AmountInWords(amount)}});
+    stagePrintingRows(RegisterDb, rows);
+    const QString cheque = QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/Cheque.rpt");
+    previewReport(cheque, frmPrint1::ZoomDocument);
+    frmPrint1* w = Screens::find<frmPrint1>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->CRViewer1->report().pageCount(), 3);
+
+    const QString out = home.file(QStringLiteral("cheques.pdf"));
+    frmPrint1::printerFactory() = [out] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(out);
+        return p;
+    };
+    QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+    frmPrint1::printerFactory() = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(';')).toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    // pdftotext ends every page with a form feed.
+    const QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 3);
+    const char* expected[][2] = {{"Rent", "1250.50"}, {"Power Board", "880.00"}, {"Medi Supplies", "15000.00"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(pages[i].contains(QLatin1String(expected[i][0]))) << pages[i].toStdString();
+        EXPECT_TRUE(pages[i].contains(QLatin1String(expected[i][1]))) << pages[i].toStdString();
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("For Sunrise Clinic"))) << pages[i].toStdString();
+    }
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Fifteen Thousand"))) << pages[2].toStdString();
 }
 
 TEST_F(PreviewTest, ReportFileOpensOnlyWithTheAccessWord) {

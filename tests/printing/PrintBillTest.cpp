@@ -152,7 +152,7 @@ TEST_F(PrintBillTest, BillLinksSayTheMakersServicesAreNotConfigured) {
     for (QAbstractButton* b : {w->cmdPDFSMS, w->imgWhatsapp}) {
         shown.clear();
         b->click();
-        ASSERT_EQ(shown.size(), 1) << b->objectName().toStdString();
+        ASSERT_EQ(shown.size(), 1) << b->objectName().toStdString() << shown.join(QLatin1Char(';')).toStdString();
         EXPECT_EQ(shown[0], QStringLiteral("|Error 5\r The file space for bill PDFs is not configured."));
     }
     // The bill was made as a PDF each time all the same.

@@ -98,6 +98,67 @@ TEST_F(ReportEngineTest, GroupedListPaginatesToPdfWithGroupAndGrandTotals) {
     EXPECT_TRUE(pages.at(2).contains(QStringLiteral("Grand Total")));
 }
 
+// A column too narrow for its figure never loses a digit: the figure shrinks onto one line, or wraps
+// when even the smallest size is too wide; a long narration wraps whole and pushes the next line down.
+TEST_F(ReportEngineTest, NarrowColumnsKeepEveryDigitAndWord) {
+    const QString narration = QStringLiteral("Being the amount received towards the treatment of the patient admitted in the general "
+                                             "ward for eleven days including theatre charges medicines and the consultant visits");
+    struct Case {
+        int amountWidth;  // mm
+        bool oneLine;     // the figure still stands on one line (shrunk)
+    } const cases[] = {{60, true}, {32, true}, {14, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amountWidth);
+        const QString layout = writeFile(QStringLiteral("Reports/Narrow.rpt"), QStringLiteral(R"({
+  "kind": "list", "title": "Narrow {T1}",
+  "page": {"size": "A4", "margins": [10, 10, 10, 10]},
+  "font": {"family": "DejaVu Sans", "size": 9},
+  "rowHeight": 5,
+  "columns": [
+    {"field": "T1", "title": "Particulars", "width": 45},
+    {"field": "N2", "title": "Amount", "width": %1, "align": "right", "format": "indian"}
+  ],
+  "totals": {"label": "Total", "fields": ["N2"]}
+})").arg(c.amountWidth).toUtf8());
+        stagePrintingRows(RegisterDb, {{{QStringLiteral("T1"), narration}, {QStringLiteral("N2"), 123456789012.34}},
+                                       {{QStringLiteral("T1"), QStringLiteral("Next line")}, {QStringLiteral("N2"), 876543210987.65}}});
+        Report report = Report::open(layout);
+        report.readStagedRows(RegisterDb);
+        const QString pdf = home.file(QStringLiteral("narrow.pdf"));
+        report.exportPdf(pdf);
+        const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        QString compact = text;
+        compact.remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const QString figure : {QStringLiteral("1,23,45,67,89,012.34"), QStringLiteral("8,76,54,32,10,987.65"),
+                                     QStringLiteral("9,99,99,99,99,999.99")}) {
+            EXPECT_TRUE(compact.contains(figure)) << figure.toStdString() << "\n" << text.toStdString();
+            if (c.oneLine) EXPECT_TRUE(text.contains(figure)) << figure.toStdString() << "\n" << text.toStdString();
+        }
+        for (const QString& word : narration.split(QLatin1Char(' '))) EXPECT_TRUE(text.contains(word)) << word.toStdString();
+        // Every word stands inside its own column: the particulars from 10 to 55 mm, the amounts
+        // from 55 mm to the column's end.
+        const double pt = 72 / 25.4, slack = 0.6 * pt;
+        static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+        int figureParts = 0;
+        for (auto m = word.globalMatch(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")})); m.hasNext();) {
+            const auto w = m.next();
+            const double left = w.captured(1).toDouble(), right = w.captured(2).toDouble();
+            const bool figure = w.captured(3).contains(QRegularExpression(QStringLiteral("^[0-9,.]*[0-9][0-9,.]*$")));
+            const bool amounts = figure || w.captured(3) == QLatin1String("Amount");
+            const double from = amounts ? 55 * pt : 10 * pt, to = amounts ? (55 + c.amountWidth) * pt : 55 * pt;
+            if (figure) ++figureParts;
+            if (w.captured(3) == QLatin1String("Total")) continue;  // the totals' label runs across the table
+            EXPECT_TRUE(left >= from - slack && right <= to + slack)
+                << w.captured(3).toStdString() << " at " << left / pt << ".." << right / pt << " mm, outside " << from / pt << ".." << to / pt;
+        }
+        EXPECT_GE(figureParts, 3);
+        // The wrapped narration ends above the next line.
+        EXPECT_LT(text.indexOf(QStringLiteral("visits")), text.indexOf(QStringLiteral("Next line")));
+        const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+        EXPECT_TRUE(info.contains(QStringLiteral("Narrow ") + narration.left(20))) << info.toStdString();
+    }
+}
+
 TEST_F(ReportEngineTest, DocumentPrintsMemoColumnsSideBySide) {
     const QString layout = writeFile(QStringLiteral("OPDSlip.rpt"), R"({
       "kind": "document",

@@ -6,7 +6,7 @@
 #include "reports/LedgerQuery.h"
 #include "reports/frmLogBookPrints.h"
 
-#include <QProcess>
+#include "PdfText.h"
 
 #include <algorithm>
 
@@ -167,10 +167,7 @@ TEST_F(AccountStatementTest, PrintRowsAndTheGrowingLayout) {
     // Every memo line of a document prints, each on a line of its own.
     const QString pdf = qEnvironmentVariable("VANTREL_SHOTS", home.path()) + QStringLiteral("/AccountStatement.pdf");
     report.exportPdf(pdf);
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QStringList lines = pdfText(pdf).split(QLatin1Char('\n'));
     for (const char* expected : {"Gloves", "Pair(1 x 2.5 = 2.5)", "(Additive) Freight (102.5 x 10) = 10.25"}) {
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.simplified().contains(QLatin1String(expected)); }))
             << expected << "\n" << lines.join(QLatin1Char('\n')).toStdString();
@@ -226,35 +223,36 @@ TEST_F(AccountStatementTest, BillWiseListsDebitBillsWithTheirAdjustments) {
     EXPECT_EQ(billWiseLedger(db(), 600, QDate(2025, 6, 10))[2].days, 0);
 }
 
-TEST_F(AccountStatementTest, GroupBalanceListReadsPostedTranRowsUpToTheDate) {
-    auto acc = [&](qint64 id, const char* name, const char* group, const QVariant& opBal, const QVariant& dc) {
-        db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupName, OpBal, DC) VALUES (?, ?, ?, ?, ?)"),
-                  {id, name, group, opBal, dc});
+TEST_F(AccountStatementTest, GroupBalanceListReadsTheBooksUpToTheDate) {
+    auto acc = [&](qint64 id, const char* name, const char* group, const QVariant& opBal1) {
+        db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupName, OpBal1) VALUES (?, ?, ?, ?)"),
+                  {id, name, group, opBal1});
     };
-    auto tran = [&](qint64 account, const char* date, const char* postType, const char* dc, double amount) {
-        db().exec(QStringLiteral("INSERT INTO Tran (Date, PostType, AccountID, DC, Amount) VALUES (?, ?, ?, ?, ?)"),
-                  {date, postType, account, dc, amount});
+    auto line = [&](qint64 account, const char* date, double signedAmount, int on5 = 0) {
+        db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1, ON5)"
+                                 " VALUES (900, ?, 'Journal', ?, ?, ?, ?, ?)"),
+                  {date, account, qAbs(signedAmount), signedAmount > 0 ? "D" : "C", signedAmount, on5});
     };
-    acc(610, "Zeta Bank", "BANK ACCOUNTS", 100, "D");      // its opening alone
-    acc(611, "Alpha Bank", "Bank Accounts", 50, "C");      // cancels out: left out
-    acc(612, "Mid Bank", "bank accounts", 0, "D");
-    acc(613, "Credit Bank", "Bank Accounts", {}, {});
-    acc(614, "Cash Box", "Cash-in-hand", 10, "D");
-    tran(611, "2025-05-31", "Posted", "D", 50);
-    tran(612, "2025-05-31 10:00:00", "Posted", "D", 500);  // on the date: counts
-    tran(612, "2025-05-01", "posted", "C", 200);
-    tran(612, "2025-05-02", "Draft", "D", 999);
-    tran(612, "2025-06-01", "Posted", "D", 777);
-    tran(613, "2025-04-01", "Posted", "C", 80);
-    tran(614, "2025-04-01", "Posted", "D", 5);
-    const auto lines = tranGroupBalances(db(), QStringLiteral("BANK ACCOUNTS"), may31);
+    acc(610, "Zeta Bank", "BANK ACCOUNTS", 100);   // its opening alone
+    acc(611, "Alpha Bank", "Bank Accounts", -50);  // cancels out: left out
+    acc(612, "Mid Bank", "bank accounts", 0);
+    acc(613, "Credit Bank", "Bank Accounts", {});
+    acc(614, "Cash Box", "Cash-in-hand", 10);
+    line(611, "2025-05-31", 50);
+    line(612, "2025-05-31 10:00:00", 500);  // on the date: counts
+    line(612, "2025-05-01", -200);
+    line(612, "2025-05-02", 999, 1);  // the second book: not in this list
+    line(612, "2025-06-01", 777);     // after the date
+    line(613, "2025-04-01", -80);
+    line(614, "2025-04-01", 5);
+    const auto lines = groupNameBalances(db(), QStringLiteral("BANK ACCOUNTS"), may31);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].name, QStringLiteral("Credit Bank"));
     EXPECT_DOUBLE_EQ(lines[0].balance, -80);
     EXPECT_EQ(lines[1].accountId, 612);
     EXPECT_DOUBLE_EQ(lines[1].balance, 300);
     EXPECT_DOUBLE_EQ(lines[2].balance, 100);
-    EXPECT_TRUE(tranGroupBalances(db(), QStringLiteral("Nobody's 100%"), may31).empty());
+    EXPECT_TRUE(groupNameBalances(db(), QStringLiteral("Nobody's 100%"), may31).empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "BooksFixture.h"
 #include "DialogScript.h"
+#include "PdfText.h"
 #include "ScreenDriver.h"
 
 #include "accounts/BalanceService.h"
@@ -9,14 +10,17 @@
 #include "common/Session.h"
 #include "company/CompanyFiles.h"
 #include "company/SchemaCatalogue.h"
+#include "platform/Dates.h"
 #include "printing/ReportEngine.h"
 #include "printing/ReportViewer.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "reports/frmAccountsGroupDetails.h"
+#include "reports/FinalAccounts.h"
 #include "reports/frmCapitalLedger.h"
 #include "reports/frmContinueLedger.h"
 #include "reports/frmGroupInLedger.h"
+#include "reports/frmGroupLedger.h"
 #include "reports/frmLogBook.h"
 #include "reports/frmLogBookPrints.h"
 
@@ -26,7 +30,6 @@
 #include <QDir>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -45,7 +48,6 @@ protected:
     }
     void TearDown() override {
         Documents::resetForTests();
-        setNetResultSource({});
         BooksFixture::TearDown();
         RegisterDb.close();
         RegisterDb = Database();
@@ -111,13 +113,26 @@ TEST_F(BookScreensTest, LogBookLoadsTheTypedAccountAndOpensAVoucherOnEnter) {
     QTest::keyClicks(account->lineEdit(), QStringLiteral("RENAMED & co"));
     QTest::keyClick(account->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtFromDate")));
-    // A date that is no date leaves the picker as it was; a good one moves it.
+    // A text that is no date says so and leaves the picker as it was; letters never reach the box;
+    // the typed day and month take the year of the financial year that holds them.
+    DialogScript boxes;
     const QDate before = child<QDateEdit>(w, "dtpFromDate")->date();
-    for (const char* bad : {"45-45", "15-06-2030"}) {
-        typeDate(s, QStringLiteral("txtFromDate"), QLatin1String(bad));
-        EXPECT_EQ(child<QDateEdit>(w, "dtpFromDate")->date(), before) << bad;
-        EXPECT_EQ(s.focused(), QStringLiteral("txtFromDate")) << bad;
+    typeDate(s, QStringLiteral("txtFromDate"), QStringLiteral("45-45"));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Date not valid!!!"));
+    EXPECT_EQ(child<QDateEdit>(w, "dtpFromDate")->date(), before);
+    EXPECT_EQ(s.focused(), QStringLiteral("txtFromDate"));
+    struct Typed {
+        const char* keys;
+        QDate date;
+    };
+    for (const Typed& t : {Typed{"15.6", QDate(2025, 6, 15)}, Typed{"15/2", QDate(2026, 2, 15)}, Typed{"15-06-2030", QDate(2025, 6, 15)},
+                           Typed{"1a5b.c6", QDate(2025, 6, 15)}}) {
+        typeDate(s, QStringLiteral("txtFromDate"), QLatin1String(t.keys));
+        EXPECT_EQ(child<QDateEdit>(w, "dtpFromDate")->date(), t.date) << t.keys;
+        EXPECT_EQ(boxText(w, "txtFromDate"), typedDate(t.date)) << t.keys;
+        ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtToDate"))) << t.keys;
     }
+    EXPECT_EQ(boxes.shown.size(), 1);
     typeDate(s, QStringLiteral("txtFromDate"), QStringLiteral("01-05-2025"));
     ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtToDate")));
     typeDate(s, QStringLiteral("txtToDate"), QStringLiteral("31-05-2025"));
@@ -311,14 +326,14 @@ TEST_F(BookScreensTest, StatementAndBillWiseViewsByControlNames) {
 
 // Two bank accounts under one heading: one with an opening balance, one with two credits a month apart.
 void addTwoBanks(Database& db) {
-    db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupName, OpBal, DC) VALUES"
-                           " (610, 'Zeta Bank', 'Bank Accounts', 100, 'D'), (611, 'Alpha Bank', 'Bank Accounts', 0, 'D')"));
-    db.exec(QStringLiteral("INSERT INTO Tran (Date, PostType, AccountID, DC, Amount) VALUES ('2025-05-01', 'Posted', 611, 'C', 30),"
-                           " ('2025-06-01', 'Posted', 611, 'C', 1000)"));
+    db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupName, OpBal, DC, OpBal1) VALUES"
+                           " (610, 'Zeta Bank', 'Bank Accounts', 100, 'D', 100), (611, 'Alpha Bank', 'Bank Accounts', 0, 'D', 0)"));
+    db.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1, ON5) VALUES"
+                           " (900, '2025-05-01', 'Journal', 611, 30, 'C', -30, 0), (901, '2025-06-01', 'Journal', 611, 1000, 'C', -1000, 0)"));
 }
 
 // The older group list opens by name, lists the group of its heading and totals it.
-TEST_F(BookScreensTest, GroupInLedgerListsTheHeadingsGroupFromTran) {
+TEST_F(BookScreensTest, GroupInLedgerListsTheHeadingsGroupFromTheBooks) {
     addTwoBanks(db());
     auto* w = qobject_cast<frmGroupInLedger*>(Screens::show(QStringLiteral("frmGroupInLedger")));
     ASSERT_NE(w, nullptr);
@@ -359,10 +374,7 @@ TEST_F(BookScreensTest, GroupInLedgerPrintsItsLastLoad) {
     EXPECT_TRUE(preview->lblRPTFileName->text().endsWith(QStringLiteral("Trial Balance.rpt"))) << preview->lblRPTFileName->text().toStdString();
     const QString pdf = home.file(QStringLiteral("group.pdf"));
     preview->CRViewer1->report().exportPdf(pdf);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = pdfText(pdf);
     for (const char* e : {"Sunrise Clinic", "BANK ACCOUNTS AS ON Date : 31-05-2025", "Alpha Bank", "Zeta Bank", "100.00"})
         EXPECT_TRUE(text.contains(QLatin1String(e))) << e << "\n" << text.toStdString();
 }
@@ -409,6 +421,37 @@ TEST_F(BookScreensTest, LogBookPatientSearchPutsThePickedAdmittedPatientsAccount
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
+// Enter walks the interest terms to OK; Esc in a list closes each book window.
+TEST_F(BookScreensTest, InterestTermsEnterOrderAndEscapeClosesTheBookWindows) {
+    auto* w = Screens::get<frmLogBook>(false);
+    {
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        child<QAbstractButton>(w, "cmdInterest")->click();
+        const std::pair<const char*, const char*> order[] = {{"txtInterestRate", "txtInterestRate1"}, {"txtInterestRate1", "cboYearDays"},
+                                                             {"cboYearDays", "txtGraceDays"},         {"txtGraceDays", "txtGraceDays1"},
+                                                             {"txtGraceDays1", "cmdOK"}};
+        for (const auto& [from, to] : order) {
+            SCOPED_TRACE(from);
+            ASSERT_TRUE(s.focus(QString::fromLatin1(from)));
+            s.press(Qt::Key_Return);
+            EXPECT_TRUE(s.waitForFocus(QString::fromLatin1(to))) << s.focused().toStdString();
+        }
+    }
+    for (QWidget* book : std::initializer_list<QWidget*>{w, new frmGroupLedger, new frmCapitalLedger, new frmGroupInLedger,
+                                                         new frmAccountsGroupDetails}) {
+        SCOPED_TRACE(book->objectName().toStdString());
+        ScreenDriver s(book);
+        ASSERT_TRUE(s.active());
+        auto* list = book->findChild<QTreeWidget*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(s.focus(list->objectName()));
+        s.press(Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([book] { return !book->isVisible(); })) << "Escape leaves the window open";
+        if (book != w) delete book;
+    }
+}
+
 TEST_F(BookScreensTest, InterestViewShowsTheNetWithItsSide) {
     auto* w = Screens::get<frmLogBook>(false);
     ScreenDriver s(w);
@@ -431,7 +474,7 @@ TEST_F(BookScreensTest, InterestViewShowsTheNetWithItsSide) {
     EXPECT_EQ(boxText(w, "txtNetInterest"), QStringLiteral("7.23 Dr."));
 }
 
-TEST_F(BookScreensTest, GroupDetailsListsTheSubtreeAndItsNetEqualsTheGroupBalance) {
+TEST_F(BookScreensTest, GroupDetailsListsTheGroupsOwnAccountsAndOpensALedgerNamingWhatItShows) {
     const qint64 sub = db().nextNumber(QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"));
     db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES (?, 'Sub', 16)"), {sub});
     account(700, QStringLiteral("Deep"), sub, 10, QStringLiteral("D"), 10, 0);
@@ -441,13 +484,29 @@ TEST_F(BookScreensTest, GroupDetailsListsTheSubtreeAndItsNetEqualsTheGroupBalanc
     w->setGroup(16, QStringLiteral("Sundry Debtors"), QDate(2025, 5, 31));
     w->Lv1Load();
     auto* lv = child<QTreeWidget>(w, "lv1");
-    // 600: -150 (main book); 601: +150 less the main-book share; 700: 10 Dr.
+    // 600 and 601 are filed under group 16 itself; the sub-group's account has a row of its own there.
     double net = 0;
-    for (qint64 id : groupAccountIds(db(), 16)) net += *GetBalanceAsOf(db(), QString::number(id), QStringLiteral("1"), QDate(2025, 5, 31));
+    for (qint64 id : {600, 601}) net += *GetBalanceAsOf(db(), QString::number(id), QStringLiteral("1"), QDate(2025, 5, 31));
     EXPECT_EQ(boxText(w, "txtBalance"), balanceText(net));
-    bool deep = false;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i) deep |= lv->topLevelItem(i)->text(1) == QStringLiteral("Deep");
-    EXPECT_TRUE(deep);
+    QStringList names;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) names << lv->topLevelItem(i)->text(1);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Other"), QStringLiteral("Renamed & Co")}));
+
+    // A drill-down into the account book puts the account and the dates into its boxes before the
+    // load, so the window names what it shows and OK loads the same again.
+    auto* book = Screens::get<frmLogBook>(false);
+    child<QComboBox>(book, "cboAccountName")->setCurrentText(QStringLiteral("Other"));
+    emit lv->itemActivated(lv->topLevelItem(1), 0);
+    EXPECT_EQ(child<QComboBox>(book, "cboAccountName")->currentText(), QStringLiteral("Renamed & Co"));
+    EXPECT_EQ(child<QDateEdit>(book, "dtpFromDate")->date(), QDate(2025, 4, 1));
+    EXPECT_EQ(child<QDateEdit>(book, "dtpToDate")->date(), QDate(2025, 5, 31));
+    auto* ledger = child<QTreeWidget>(book, "lv1");
+    const int shown = ledger->topLevelItemCount();
+    ASSERT_GT(shown, 0);
+    EXPECT_EQ(ledger->topLevelItem(0)->text(3), QStringLiteral("Other"));  // the other side of 600's first line
+    child<QAbstractButton>(book, "cmdOK")->click();
+    EXPECT_EQ(ledger->topLevelItemCount(), shown);
+    EXPECT_EQ(boxText(book, "txtBalance"), balanceText(*GetBalanceAsOf(db(), QStringLiteral("600"), QStringLiteral("1"), QDate(2025, 5, 31))));
 }
 
 // OK lists the group carried in again at the picker's date; Print stages that last load.
@@ -478,35 +537,62 @@ TEST_F(BookScreensTest, GroupDetailsOkReloadsAtThePickersDateAndPrintStagesIt) {
     EXPECT_EQ(rows.size(), lv->topLevelItemCount());
 }
 
-TEST_F(BookScreensTest, CapitalLedgerSharesTheWindowsOwnPeriodResult) {
+TEST_F(BookScreensTest, CapitalLedgerSharesTheFigureAsTheBalanceSheetsFinalDoes) {
+    const qint64 sub = db().nextNumber(QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"));
+    db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES (?, 'Partners', 1)"), {sub});
     account(900, QStringLiteral("Capital A"), kCapitalGroupId, 1000, QStringLiteral("C"), -1000, 0);
     account(901, QStringLiteral("Capital B"), kCapitalGroupId, 500, QStringLiteral("C"), -500, 0);
     account(902, QStringLiteral("Capital Nil"), kCapitalGroupId, 0, QStringLiteral("C"), 0, 0);
-    std::vector<std::pair<QDate, QDate>> asked;
-    setNetResultSource([&](Database&, const QDate& from, const QDate& to) {
-        asked.emplace_back(from, to);
-        return -301.0;  // a profit
-    });
+    account(903, QStringLiteral("Partner C"), sub, 200, QStringLiteral("C"), -200, 0);
     auto* w = Screens::get<frmCapitalLedger>(false);
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
+    // The balance sheet's capital line hands over its result; OK shares it.
+    w->setProperty("GrossProfit", QStringLiteral("-301"));
+    w->loadFromDrillDown();
+    EXPECT_EQ(boxText(w, "txtGrossProfit"), QStringLiteral("-301"));
     child<QDateEdit>(w, "dtpFromDate")->setDate(QDate(2025, 5, 1));
     child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 6, 30));
     child<QAbstractButton>(w, "cmdOK")->click();
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked.front(), std::make_pair(QDate(2025, 5, 1), QDate(2025, 6, 30)));
-    const auto ledgers = capitalLedgers(db(), {QDate(2025, 5, 1), QDate(2025, 6, 30), LedgerBook::Both}, -301);
-    auto of = [&](qint64 id) {
-        const auto it = std::find_if(ledgers.begin(), ledgers.end(), [id](const AccountLedger& l) { return l.accountId == id; });
-        EXPECT_NE(it, ledgers.end()) << id;
-        return it == ledgers.end() ? AccountLedger{} : *it;
-    };
-    // Two accounts with a balance share the profit, 150.50 each; the nil account takes none.
-    EXPECT_DOUBLE_EQ(of(900).closing, -1150.50);
-    EXPECT_EQ(of(900).lines.back().name, QStringLiteral("Profit & Loss"));
-    EXPECT_DOUBLE_EQ(of(901).closing, -650.50);
-    EXPECT_TRUE(of(902).lines.empty());
-    EXPECT_EQ(boxText(w, "txtGrossProfit"), QStringLiteral("-301.00"));
+    auto* lv = child<QTreeWidget>(w, "Lv1");
+    // Per account: heading, opening, and the "Profit & Loss" journal dated To with its share.
+    QStringList shares;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = lv->topLevelItem(i);
+        if (it->text(3) != QLatin1String("Profit & Loss")) continue;
+        EXPECT_EQ(it->text(0), QStringLiteral("30-06-2025"));
+        EXPECT_EQ(it->text(1), QStringLiteral("Jrnl"));
+        shares << it->text(7) + QLatin1Char('=') + it->text(5) + QLatin1Char('/') + it->text(6);
+    }
+    // Three balances share the profit of 301.00, the remainder on the last; the nil accounts (the
+    // company's own "Capital Account" too) take none.
+    EXPECT_EQ(shares, (QStringList{QStringLiteral("Capital A=100.33/1100.33 Cr."), QStringLiteral("Capital Account=0.00/0.00 Cr."),
+                                   QStringLiteral("Capital B=100.33/600.33 Cr."),
+                                   QStringLiteral("Capital Nil=0.00/0.00 Cr."), QStringLiteral("Partner C=100.34/300.34 Cr.")}));
+    // The same shares as the balance sheet's Final.
+    double given = 0;
+    for (const finals::CapitalShare& c : finals::capitalShares(db(), QDate(2025, 6, 30), -301)) given += c.share;
+    EXPECT_DOUBLE_EQ(given, -301);
+    EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("300.34 Cr."));
+}
+
+// The continuous ledger's Enter order, walked as a user does; Esc closes it.
+TEST_F(BookScreensTest, ContinuousLedgerEnterOrder) {
+    auto* w = new frmContinueLedger;
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    EXPECT_EQ(s.focused(), QStringLiteral("opaccount"));
+    const std::pair<const char*, const char*> order[] = {{"opaccount", "cmdgo"}, {"Lv1", "txtfromdate"}, {"chkPrintNewPage", "cmdprint"},
+                                                         {"chkselect", "chkdontselect"}, {"chkdontselect", "Lv1"}};
+    for (const auto& [from, to] : order) {
+        SCOPED_TRACE(from);
+        ASSERT_TRUE(s.focus(QString::fromLatin1(from)));
+        s.press(Qt::Key_Return);
+        EXPECT_TRUE(s.waitForFocus(QString::fromLatin1(to))) << s.focused().toStdString();
+    }
+    s.press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); }));
+    delete w;
 }
 
 // Every layout of the books renders the rows its print stages; the text is read back from the PDF.
@@ -523,7 +609,7 @@ TEST_F(BookScreensTest, EveryLayoutPrintsItsStagedRowsToPdf) {
     const AccountLedger lb = accountLedger(db(), 600, both);
     const InterestTerms terms = interestTermsFromText("12", "10", "365", "", "", false);
     const InterestSheet sheet = interestSheet(lb, both.from, both.to, terms);
-    const std::vector<AccountLedger> many = accountLedgers(db(), {600, 601}, main);
+    const std::vector<AccountLedger> manyBoth = accountLedgers(db(), {600, 601}, both);
     std::vector<QVariantMap> group;
     QVariantMap g = header;
     g.insert(QStringLiteral("T1"), QStringLiteral("Renamed & Co"));
@@ -539,18 +625,17 @@ TEST_F(BookScreensTest, EveryLayoutPrintsItsStagedRowsToPdf) {
     const Case cases[] = {
         {"LogBook.rpt", ledgerPrintRows(header, l, main), {"Account of Renamed & Co", "150.00 Cr.", "From 01-05-2025 To 31-05-2025"}},
         {"AccountStatement.rpt", statementPrintRows(header, accountStatement(db(), 600, both.from, both.to), both),
-         {"Account of Renamed & Co", "Opening Balance", "(+) Tax = 0", "Closing Balance : 850.00 Dr."}},
+         {"Account of Renamed & Co", "Opening Balance", "(+) Tax = 0", "Closing Balance :", "850.00 Dr."}},
         {"TLedger.rpt", tLedgerPrintRows(header, lb, both), {"Account of Renamed & Co", "1000.00", "850.00 Dr."}},
         {"SimpleInterest.rpt", interestPrintRows(header, lb, sheet, terms, both), {"Opening Balance", "Net Interest", "Dr."}},
         {"Trial Balance.rpt", group, {"Renamed & Co", "150.00", "AS ON Date"}},
-        {"LedgerContinous.rpt", ledgerBlockRows(header, many, main, QStringLiteral("Account Of "), QStringLiteral("From ")),
-         {"Account Of Renamed & Co", "Account Of Other", "150.00 Cr."}},
-        {"LedgerContinous1.rpt", ledgerBlockRows(header, many, main, QStringLiteral("Account Of "), QStringLiteral("From ")),
-         {"Account Of Renamed & Co", "Account Of Other"}},
-        {"GroupLedger.rpt", ledgerBlockRows(header, many, both, QStringLiteral("Ledger of "), QStringLiteral("From : ")),
-         {"Ledger of Renamed & Co", "Ledger of Other", "350.00 Cr."}},
-        {"CapitalLedger.rpt", ledgerBlockRows(header, many, both, QStringLiteral("A/c Name : "), QStringLiteral("From ")),
-         {"A/c Name : Other", "Opening Balance"}},
+        {"LedgerContinous.rpt", continuousLedgerPrintRows(header, manyBoth, both), {"Account Of Renamed & Co", "Account Of Other", "850.00 Dr."}},
+        {"LedgerContinous1.rpt", continuousLedgerPrintRows(header, manyBoth, both), {"Account Of Renamed & Co", "Account Of Other"}},
+        {"GroupLedger.rpt",
+         groupLedgerPrintRows(header, groupLedgerRows(db(), manyBoth, both), both.from, both.to, QStringLiteral("Sundry Debtors")),
+         {"Ledger of Renamed & Co :", "Ledger of Other :", "350.00 Cr.", "Sundry Debtors"}},
+        {"CapitalLedger.rpt", capitalLedgerPrintRows(header, {CapitalBlock{lb, -25}}, both),
+         {"Renamed & Co", "Opening Balance", "Profit & Loss", "01-05-2025 To 31-05-2025"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -559,10 +644,7 @@ TEST_F(BookScreensTest, EveryLayoutPrintsItsStagedRowsToPdf) {
         r.readStagedRows(reg);
         const QString pdf = home.file(QStringLiteral("out.pdf"));
         r.exportPdf(pdf);
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(p.waitForFinished(30000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = pdfText(pdf);
         EXPECT_TRUE(text.contains(QStringLiteral("Sunrise Clinic"))) << text.toStdString();
         for (const QString& e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
     }

@@ -5,7 +5,7 @@
 #include "reports/DayBook.h"
 #include "reports/DayBookRegisters.h"
 
-#include <QProcess>
+#include "PdfText.h"
 
 using namespace vantrel;
 
@@ -25,10 +25,7 @@ protected:
         r.readStagedRows(RegisterDb);
         const QString pdf = home.file(QStringLiteral("out.pdf"));
         r.exportPdf(pdf);
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return ::pdfText(pdf);
     }
     void expectAll(const QString& text, const QStringList& parts) {
         EXPECT_TRUE(text.contains(QStringLiteral("Sunrise Clinic"))) << text.toStdString();

@@ -79,7 +79,7 @@ TEST_F(DepreciationTest, PostsOneJournalPerRowAndRefusesASecondPosting) {
     asset(201, QStringLiteral("Scanner"), 40000, QStringLiteral("D"), 7.5);
     asset(202, QStringLiteral("Idle Land"), 50000, QStringLiteral("D"), QVariant());
     const auto rows = chart();
-    EXPECT_EQ(postDepreciation(db(), rows, kAsOn, kUser), 2);  // the 0.00 row is skipped
+    EXPECT_EQ(postDepreciation(db(), depreciationEntries(rows), kAsOn, kUser), 2);  // the 0.00 row is skipped
     Recordset rs = db().query(QStringLiteral("SELECT l.AccountID, l.Amount1, l.ShortNarration, l.OT5, v.TransactionType, v.VchNo, v.EntryDate"
                                              " FROM Ledger l JOIN Voucher v ON v.VoucherID = l.VoucherID WHERE l.AccountID = 201"));
     ASSERT_TRUE(rs.next());
@@ -93,7 +93,7 @@ TEST_F(DepreciationTest, PostsOneJournalPerRowAndRefusesASecondPosting) {
               QStringLiteral("Scanner"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = 'Journal'")).toInt(), 2);
     const qint64 before = vouchers();
-    EXPECT_EQ(refusal([&] { postDepreciation(db(), chart(), kAsOn, kUser); }),
+    EXPECT_EQ(refusal([&] { postDepreciation(db(), depreciationEntries(chart()), kAsOn, kUser); }),
               QStringLiteral("Depreciation of Building is already posted for 31-03-2026. No entry posted."));
     EXPECT_EQ(vouchers(), before);
     // The posted credits now count as sold; the depreciation itself stays.
@@ -110,7 +110,7 @@ TEST_F(DepreciationTest, AThrowMidPostingLeavesNoVoucher) {
     ghost.accountId = 777;  // no such account: the posting service refuses the second voucher
     ghost.account = QStringLiteral("Ghost");
     rows.push_back(ghost);
-    EXPECT_FALSE(refusal([&] { postDepreciation(db(), rows, kAsOn, kUser); }).isEmpty());
+    EXPECT_FALSE(refusal([&] { postDepreciation(db(), depreciationEntries(rows), kAsOn, kUser); }).isEmpty());
     EXPECT_EQ(vouchers(), 0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger")).toInt(), 0);
     expectBooksBalanced(db());
@@ -119,11 +119,11 @@ TEST_F(DepreciationTest, AThrowMidPostingLeavesNoVoucher) {
 TEST_F(DepreciationTest, RefusesNegativeByNameAndMissingDepreciationAccount) {
     asset(200, QStringLiteral("Building"), 100000, QStringLiteral("D"), 10);
     asset(201, QStringLiteral("Leased Van"), 5000, QStringLiteral("C"), 10);
-    EXPECT_EQ(refusal([&] { postDepreciation(db(), chart(), kAsOn, kUser); }),
+    EXPECT_EQ(refusal([&] { postDepreciation(db(), depreciationEntries(chart()), kAsOn, kUser); }),
               QStringLiteral("Dep. Amt of Leased Van is negative. No entry posted."));
     EXPECT_EQ(vouchers(), 0);
     db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID IN (18, 201)"));
-    EXPECT_EQ(refusal([&] { postDepreciation(db(), chart(), kAsOn, kUser); }),
+    EXPECT_EQ(refusal([&] { postDepreciation(db(), depreciationEntries(chart()), kAsOn, kUser); }),
               QStringLiteral("Depreciation account (18) not found. No entry posted."));
     EXPECT_EQ(vouchers(), 0);
 }

@@ -75,6 +75,23 @@ TEST_F(FinalAccountsTest, TradingGrossResultTable) {
     }
 }
 
+TEST_F(FinalAccountsTest, TradingAndProfitLossCountBothBooksTheSheetTheOrdinaryOnes) {
+    account(105, QStringLiteral("Medicine Sales"), 23);
+    account(106, QStringLiteral("Rent Received"), 25);
+    voucher(d(2025, 6, 1), {{1, 800}, {105, -800}});
+    voucher(d(2025, 6, 2), {{1, 200}, {105, -200}}, 1);  // a second-book sale
+    voucher(d(2025, 6, 3), {{1, 50}, {106, -50}}, 1);    // a second-book income
+    const TradingAccount t = tradingAccount(db(), kFrom, kTo);
+    EXPECT_EQ(rowNamed(t.credit, QStringLiteral("Medicine Sales"))->amount, 1000);
+    const ProfitLoss p = profitLoss(db(), kFrom, kTo);
+    EXPECT_EQ(p.net, -1050);
+    // The balance sheet and the figure it shares into capital keep to the ordinary books.
+    const BalanceSheet bs = balanceSheet(db(), kTo);
+    EXPECT_EQ(bs.net, -800);
+    EXPECT_EQ(netResult(db(), kFrom, kTo), -800);
+    EXPECT_EQ(bs.liabilitiesTotal, bs.assetsTotal);
+}
+
 TEST_F(FinalAccountsTest, TradingTakesWholeSubtreesAndTheOpeningWhateverFrom) {
     setOptions(QStringLiteral("Manual"), QStringLiteral("Automatic"));
     // Two levels below 24: a one-level query would drop it.
@@ -232,11 +249,18 @@ TEST_F(FinalAccountsTest, BrokenTreeAndUnknownGroupLandOnceUnderNoGroup) {
     account(152, QStringLiteral("Nowhere"), 998);
     db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (153, 'Null Group')"));
     voucher(d(2025, 5, 1), {{150, 100}, {151, 200}, {152, 300}, {153, 400}, {2, -1000}});
+    // The grouped trial lists an account under its own group, whatever lies above it; only the
+    // accounts of no known group stand under "(No Group)".
     const GroupedTrial g = closingTrialGrouped(db(), kTo);
-    const auto noGroup = std::find_if(g.groups.begin(), g.groups.end(), [](const TrialGroup& x) { return x.name == kNoGroup; });
-    ASSERT_NE(noGroup, g.groups.end());
-    EXPECT_EQ(noGroup->accounts.size(), 4u);
-    EXPECT_EQ(noGroup->debit, 1000);
+    const auto named = [&g](const QString& name) {
+        return std::find_if(g.groups.begin(), g.groups.end(), [&](const TrialGroup& x) { return x.name == name; });
+    };
+    ASSERT_NE(named(kNoGroup), g.groups.end());
+    EXPECT_EQ(named(kNoGroup)->accounts.size(), 2u);
+    EXPECT_EQ(named(kNoGroup)->debit, 700);
+    ASSERT_NE(named(QStringLiteral("Loop A")), g.groups.end());
+    EXPECT_EQ(named(QStringLiteral("Loop A"))->groupId, 70);
+    EXPECT_EQ(named(QStringLiteral("Orphan"))->debit, 200);
     EXPECT_EQ(g.difference, 0);
     EXPECT_EQ(closingTrial(db(), kTo).difference, 0);
     const BalanceSheet bs = balanceSheet(db(), kTo);

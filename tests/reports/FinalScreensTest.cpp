@@ -1,7 +1,9 @@
 #include "DialogScript.h"
 #include "FinalFixture.h"
+#include "PdfText.h"
 #include "ScreenDriver.h"
 
+#include "platform/SheetReader.h"
 #include "printing/ReportEngine.h"
 #include "printing/Staging.h"
 #include "reports/frmBalanceSheet.h"
@@ -12,12 +14,13 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace vantrel;
@@ -59,13 +62,7 @@ protected:
         Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/") + layout);
         r.readStagedRows(RegisterDb);
         r.exportPdf(pdf);
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        // The PDF's fonts join "ff" and "fi" into one glyph each; read them back as letters.
-        return QString::fromUtf8(p.readAllStandardOutput())
-            .replace(QChar(0xFB00), QStringLiteral("ff"))
-            .replace(QChar(0xFB01), QStringLiteral("fi"));
+        return ::pdfText(pdf);
     }
 };
 
@@ -142,7 +139,7 @@ TEST_F(FinalScreensTest, BalanceSheetByControlNamesAndItsExcelCopy) {
     EXPECT_TRUE(left.contains(QStringLiteral("Differcence In Op. Bal")));
     EXPECT_TRUE(right.contains(QStringLiteral("Ravi Patel")));
     EXPECT_EQ(child<QLineEdit>(w, "txtLiabilitiesTotal")->text(), child<QLineEdit>(w, "txtAssetsTotal")->text());
-    EXPECT_EQ(child<QLineEdit>(w, "txtNetProfit")->text(), QStringLiteral("-1300.00"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtNetProfit")->text(), QStringLiteral("-1300"));
     EXPECT_EQ(child<QLabel>(w, "lblDifference")->text(), QStringLiteral("Diff. In Op. Bal : 150.00"));
 
     child<QCheckBox>(w, "chkFinalBalanceSheet")->setChecked(true);
@@ -153,13 +150,100 @@ TEST_F(FinalScreensTest, BalanceSheetByControlNamesAndItsExcelCopy) {
     EXPECT_EQ(liabilities->topLevelItem(0)->text(3), QStringLiteral("61300.00"));  // capital with the profit
     EXPECT_EQ(child<QLineEdit>(w, "txtLiabilitiesTotal")->text(), child<QLineEdit>(w, "txtAssetsTotal")->text());
 
+    // The sheet: three title rows, the headings, then the two lists side by side with their amounts as numbers.
     QTemporaryDir dir;
-    const QString xlsx = w->exportToExcel(dir.filePath(QStringLiteral("bs.xlsx")));
-    QFile f(xlsx);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.read(2), QByteArray("PK"));
+    const Sheet sheet = readFirstSheet(w->exportToExcel(dir.filePath(QStringLiteral("bs.xlsx"))));
+    EXPECT_EQ(sheet.text(0, 0), QStringLiteral("Sunrise Clinic"));
+    EXPECT_TRUE(sheet.text(2, 0).startsWith(QStringLiteral("BALANCE SHEET FROM 01-04-2025 To "))) << sheet.text(2, 0).toStdString();
+    EXPECT_EQ(sheet.text(3, 0), QStringLiteral("Liability"));
+    EXPECT_EQ(sheet.text(3, 3), QStringLiteral("Assets"));
+    EXPECT_EQ(sheet.text(4, 0).trimmed(), liabilities->topLevelItem(0)->text(1).trimmed());
+    ASSERT_NE(sheet.cell(4, 2), nullptr);
+    EXPECT_TRUE(sheet.cell(4, 2)->number);
+    EXPECT_DOUBLE_EQ(sheet.text(4, 2).toDouble(), 61300);
+    EXPECT_EQ(sheet.text(4, 3).trimmed(), assets->topLevelItem(0)->text(1).trimmed());
     const QImage shot = w->grab().toImage();
     shot.save(QStringLiteral("/tmp/final_balance_sheet.png"));
+    delete w;
+}
+
+TEST_F(FinalScreensTest, FinalWindowsShowTheirPickersAndCloseOnEscape) {
+    for (QWidget* w : std::initializer_list<QWidget*>{new frmTrial, new frmTradingAccount, new frmProfitLoss, new frmBalanceSheet}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        EXPECT_TRUE(child<QDateEdit>(w, "dtpFromDate")->isVisible());
+        EXPECT_TRUE(child<QDateEdit>(w, "dtpToDate")->isVisible());
+        // The To date is the latest voucher's, From the year's first day.
+        EXPECT_EQ(child<QLineEdit>(w, "txtFromDate")->text(), QStringLiteral("01-04-2025"));
+        EXPECT_EQ(child<QLineEdit>(w, "txtToDate")->text(), QStringLiteral("01-07-2025"));
+        // Letters never reach a date box; a text that is no date says so and keeps the picker's date;
+        // a day and month alone take the year's own year.
+        DialogScript boxes;
+        auto* from = child<QLineEdit>(w, "txtFromDate");
+        ASSERT_TRUE(s.focus(QStringLiteral("txtFromDate")));
+        from->clear();
+        QTest::keyClicks(from, QStringLiteral("ab45-45"));
+        EXPECT_EQ(from->text(), QStringLiteral("45-45"));
+        s.press(Qt::Key_Return);
+        EXPECT_EQ(boxes.lastText(), QStringLiteral("Date not valid!!!"));
+        EXPECT_EQ(child<QDateEdit>(w, "dtpFromDate")->date(), QDate(2025, 4, 1));
+        EXPECT_EQ(s.focused(), QStringLiteral("txtFromDate"));
+        from->clear();
+        QTest::keyClicks(from, QStringLiteral("5.6"));
+        s.press(Qt::Key_Return);
+        EXPECT_EQ(from->text(), QStringLiteral("05-06-2025"));
+        EXPECT_EQ(child<QDateEdit>(w, "dtpFromDate")->date(), QDate(2025, 6, 5));
+        EXPECT_TRUE(s.waitForFocus(QStringLiteral("txtToDate"))) << s.focused().toStdString();
+        ASSERT_TRUE(s.focus(QStringLiteral("txtFromDate")));
+        s.press(Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); })) << "Escape leaves the window open";
+        delete w;
+    }
+}
+
+// The balance sheet's own keys: Enter on "Final" goes to the From date, Right in the liabilities
+// to the assets; the depreciation chart's F2 shows the rate chart and Esc hides it before closing.
+TEST_F(FinalScreensTest, SheetAndDepreciationKeys) {
+    auto* bs = new frmBalanceSheet;
+    {
+        ScreenDriver s(bs);
+        ASSERT_TRUE(s.active());
+        click(bs, "cmdOK");
+        ASSERT_TRUE(s.focus(QStringLiteral("chkFinalBalanceSheet")));
+        s.press(Qt::Key_Return);
+        EXPECT_TRUE(s.waitForFocus(QStringLiteral("txtFromDate"))) << s.focused().toStdString();
+        ASSERT_TRUE(s.focus(QStringLiteral("LV1")));
+        s.press(Qt::Key_Right);
+        EXPECT_TRUE(s.waitForFocus(QStringLiteral("lv2"))) << s.focused().toStdString();
+    }
+    delete bs;
+}
+
+TEST_F(FinalScreensTest, TrialGroupedPrintStagesTheAccountRowsUnderTheirOwnGroups) {
+    auto* w = new frmTrial;
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    click(w, "cmdOK");
+    // Pressing the pressed view button again computes nothing: the rows stay as they are.
+    auto* grouped = child<QTreeWidget>(w, "GridClosingGrouped");
+    const int shown = grouped->topLevelItemCount();
+    grouped->clear();
+    click(w, "cmdClosingTrial");
+    EXPECT_EQ(grouped->topLevelItemCount(), 0);
+    click(w, "cmdOK");
+    ASSERT_EQ(grouped->topLevelItemCount(), shown);
+    QStringList staged;
+    for (const QVariantMap& r : w->groupedPrintRows())
+        staged << r.value(QStringLiteral("T1")).toString() + QLatin1Char('|') + r.value(QStringLiteral("T4")).toString() + QLatin1Char('|') +
+                      QString::number(r.value(QStringLiteral("N2")).toDouble(), 'f', 2) + QLatin1Char('|') +
+                      QString::number(r.value(QStringLiteral("N3")).toDouble(), 'f', 2);
+    EXPECT_TRUE(staged.contains(QStringLiteral("Ravi Patel|CUSTOMERS|2500.00|0.00"))) << staged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(staged.contains(QStringLiteral("Difference in Op. Balances||0.00|150.00"))) << staged.join(QLatin1Char('\n')).toStdString();
+    const QVariantMap first = w->groupedPrintRows().front();
+    EXPECT_EQ(first.value(QStringLiteral("T17")).toString(), QStringLiteral("CLOSING TRAIL BALANCE AS ON : 01-07-2025"));
+    EXPECT_EQ(first.value(QStringLiteral("T11")).toString(), child<QLineEdit>(w, "txtTotalDr")->text());
+    EXPECT_EQ(first.value(QStringLiteral("C1")).toString(), QStringLiteral("Sunrise Clinic"));
     delete w;
 }
 
@@ -184,8 +268,10 @@ TEST_F(FinalScreensTest, EachLayoutPrintsToPdf) {
         text = pdfText(trading ? QStringLiteral("TradingAccount.rpt") : QStringLiteral("ProfitLoss.rpt"), w->printRows(), pdf);
         EXPECT_TRUE(text.contains(trading ? QStringLiteral("Gross Profit for the Period") : QStringLiteral("Net Profit for the Period")))
             << text.toStdString();
-        EXPECT_TRUE(text.contains(trading ? QStringLiteral("TRADING ACCOUNT AS ON") : QStringLiteral("PROFIT & LOSS AS ON :-")))
-            << text.toStdString();
+        EXPECT_TRUE(text.contains(trading ? QStringLiteral("TRADING ACCOUNT") : QStringLiteral("PROFIT & LOSS ACCOUNT"))) << text.toStdString();
+        // The title carries the To date, which opens at the latest voucher.
+        EXPECT_EQ(child<QDateEdit>(w, "dtpToDate")->date(), QDate(2025, 7, 1));
+        EXPECT_TRUE(text.contains(QStringLiteral("PROFIT & LOSS AS ON :- 01-07-2025"))) << text.toStdString();
         EXPECT_TRUE(text.contains(trading ? QStringLiteral("2,500.00") : QStringLiteral("1,300.00"))) << text.toStdString();
         delete w;
     }

@@ -245,3 +245,18 @@ TEST(Interest, GraceDaysAndTheEndDay) {
 }
 
 } // namespace
+
+// A report takes no write lock on the company file: it runs to the end while another desk reads.
+TEST_F(LedgerQueryTest, ALedgerRunsWhileAnotherConnectionHoldsARead) {
+    Database reader = Database::open(db().path(), QStringLiteral("k"));
+    reader.exec(QStringLiteral("BEGIN"));
+    reader.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger"));
+    db().setBusyTimeout(200);
+    AccountLedger l;
+    EXPECT_NO_THROW(l = accountLedger(db(), 600, {QDate(2025, 5, 1), QDate(2025, 5, 31), LedgerBook::Both}));
+    EXPECT_DOUBLE_EQ(l.closing, 850);
+    std::vector<AccountLedger> many;
+    EXPECT_NO_THROW(many = accountLedgers(db(), {600, 600}, {QDate(2025, 5, 1), QDate(2025, 5, 31), LedgerBook::Main}));
+    EXPECT_EQ(many.size(), 2u);
+    reader.exec(QStringLiteral("COMMIT"));
+}

@@ -7,8 +7,9 @@
 #include "reports/OutstandingReminders.h"
 #include "reports/SaleSummary.h"
 #include "reports/SimpleInterest.h"
+#include "reports/frmLogBookPrints.h"
 
-#include <QProcess>
+#include "PdfText.h"
 
 using namespace vantrel;
 
@@ -34,10 +35,7 @@ protected:
         r.readStagedRows(RegisterDb);
         const QString pdf = home.file(QStringLiteral("out.pdf"));
         r.exportPdf(pdf);
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return ::pdfText(pdf);
     }
     void expectAll(const QString& text, const QStringList& parts) {
         for (const QString& s : parts) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
@@ -45,7 +43,7 @@ protected:
 };
 
 TEST_F(OutstandingLayoutsTest, EachLayoutPrintsItsStagedRowsToPdf) {
-    const QVariantMap header = outstandingHeader(readCompanyRow(db()));
+    const QVariantMap header = bookHeader(readCompanyRow(db()), {QStringLiteral("email"), QStringLiteral("DutyType")});
     const auto receivable = outstandingList(db(), OutstandingSide::Receivable, Book::Main, asOn, {});
     expectAll(pdfText(outstandingPrintRows(header, OutstandingSide::Receivable, asOn, receivable), "Outstanding.rpt"),
               {"Sunrise Clinic", "OUTSTANDING RECEIVABLE REPORT AS ON : 31-05-2025", "Chandra Medical", "O'Neil", "1,23,456.50",
@@ -66,7 +64,7 @@ TEST_F(OutstandingLayoutsTest, EachLayoutPrintsItsStagedRowsToPdf) {
                                                        interestTermsFromText("12", "6", "365", "", "", false), false, true);
     const InterestTotals totals = interestTotals(calc.sheet, {true, false});
     expectAll(pdfText(simpleInterestPrintRows(companyHeader(readCompanyRow(db())), calc, totals), "SimpleInterest.rpt"),
-              {"Kiran Traders", "Opening Balance", "Ledger Bal", "6000.00 Dr.", "6003.29 Dr.", "Net Interest : 47.67 Dr."});
+              {"Kiran Traders", "Opening Balance", "Ledger Bal", "6000.00 Dr.", "6003.29 Dr.", "Net Interest :", "47.67 Dr."});
 
     db().exec(QStringLiteral("INSERT INTO Inventory (ItemID, ItemName, TransactionType, EntryDate, Qty, Free, BasicAmount, Subtotal)"
                              " VALUES (1, 'Paracetamol', 'Sale', '2025-05-01', 1200, 34, 123456.5, 0)"));

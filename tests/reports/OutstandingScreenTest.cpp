@@ -199,10 +199,8 @@ TEST_F(OutstandingScreenTest, PrintStagesTheTickedRowsOfTheLastLoadAndDoubleClic
     EXPECT_EQ(book->findChild<QTreeWidget*>(QStringLiteral("lv1"))->topLevelItemCount(), 1);
 }
 
-TEST_F(OutstandingScreenTest, SmsQueuesNumberAndMessageOnlyAndTheGatewayGetsThemPercentEncoded) {
+TEST_F(OutstandingScreenTest, SmsGoesToTheGatewayPercentEncodedAndOnlyTheLogKeepsIt) {
     LocalHttpServer gateway(LocalHttpServer::response("200 OK", "queued"), 0);
-    saveSmsGateway(db(), {gateway.url(QStringLiteral("/send?user=clinic&pass=SeCrEt99&to=")), QString(), QStringLiteral("&text=")},
-                   QString());
     DialogScript boxes;
     auto* w = Screens::get<frmOutstanding>(false);
     ScreenDriver s(w);
@@ -210,9 +208,19 @@ TEST_F(OutstandingScreenTest, SmsQueuesNumberAndMessageOnlyAndTheGatewayGetsThem
     EXPECT_TRUE(child<QPlainTextEdit>(w, QStringLiteral("txtMessage"))->toPlainText().isEmpty());  // the template is off
     click(w, QStringLiteral("cmdOK"));
 
+    // No gateway set up yet: the user is told where it is set, and nothing is sent or written.
+    click(w, QStringLiteral("cmdSMS"));
+    click(w, QStringLiteral("cmdSendSMS"));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("To Enable sending SMS, make sure you have correctly entered SMS API in Options"));
+    QTest::qWait(200);
+    EXPECT_TRUE(gateway.requestLines().isEmpty());
+    EXPECT_EQ(SmsDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing1")).toLongLong(), 0);
+
+    saveSmsGateway(db(), {gateway.url(QStringLiteral("/send?user=clinic&pass=SeCrEt99&to=")), QString(), QStringLiteral("&text=")},
+                   QString());
+
     // Nothing ticked: a message, and nothing starts.
     click(w, QStringLiteral("chkSelectAll"));
-    click(w, QStringLiteral("cmdSMS"));
     click(w, QStringLiteral("cmdSendSMS"));
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Please tick the parties to send the SMS to."));
     EXPECT_EQ(SmsDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(), 0);
@@ -224,11 +232,8 @@ TEST_F(OutstandingScreenTest, SmsQueuesNumberAndMessageOnlyAndTheGatewayGetsThem
     click(w, QStringLiteral("cmdSendSMS"));
     EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("SMS Sending process has been started in the background.")));
     EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("1 of the selected parties have no mobile number")));
-    Recordset q = SmsDb.query(QStringLiteral("SELECT M3, M1 FROM Printing ORDER BY rowid"));
-    QStringList queued;
-    while (q.next()) queued << q.text("M3") + QLatin1Char('|') + q.text("M1");
-    EXPECT_EQ(queued, (QStringList{QString::fromUtf8("9876543210|Apex Stores & #1: 400.00 = 100% {date} नमस्ते 31-05-2025"),
-                                   QString::fromUtf8("9000000002|Chandra Medical & #1: 123456.50 = 100% {date} नमस्ते 31-05-2025")}));
+    // No queue row: nothing reads one, and a request would hold the gateway's credentials.
+    EXPECT_EQ(SmsDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(), 0);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return gateway.requestLines().size() == 2; }, 20000));
     const QString first = gateway.requestLines().first();
@@ -236,6 +241,13 @@ TEST_F(OutstandingScreenTest, SmsQueuesNumberAndMessageOnlyAndTheGatewayGetsThem
     EXPECT_TRUE(first.contains(QStringLiteral("%E0%A4%A8%E0%A4%AE"))) << first.toStdString();
     // The log rows follow; neither they nor the queue hold any part of the gateway's address.
     ASSERT_TRUE(QTest::qWaitFor([&] { return SmsDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing1")).toLongLong() == 2; }, 20000));
+    Recordset logged = SmsDb.query(QStringLiteral("SELECT * FROM Printing1 ORDER BY rowid"));
+    QStringList messages;
+    while (logged.next())
+        for (int c = 0; c < logged.columnCount(); ++c)
+            if (logged.value(c).toString().contains(QStringLiteral("#1:"))) messages << logged.value(c).toString();
+    EXPECT_EQ(messages, (QStringList{QString::fromUtf8("Apex Stores & #1: 400.00 = 100% {date} नमस्ते 31-05-2025"),
+                                     QString::fromUtf8("Chandra Medical & #1: 123456.50 = 100% {date} नमस्ते 31-05-2025")}));
     for (const char* table : {"Printing", "Printing1"}) {
         Recordset all = SmsDb.query(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
         while (all.next())

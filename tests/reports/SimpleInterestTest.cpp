@@ -80,6 +80,18 @@ TEST_F(SimpleInterestTest, EachLineBearsInterestOverYearDaysToTheToDate) {
     EXPECT_THROW(simpleInterestCalc(db(), Kiran, to, from, InterestTerms{}, false, true), InterestRefused);
 }
 
+TEST_F(SimpleInterestTest, SecondBookRowsCountLikeAnyOther) {
+    // A second-book receipt before the period moves the opening; one inside it is a line of its own.
+    line(2, Kiran, QStringLiteral("2025-03-20"), -500, 1);
+    line(3, Kiran, QStringLiteral("2025-04-25"), -300, 1);
+    const SimpleInterestCalc s = calc("365", "", false, true);
+    ASSERT_EQ(s.sheet.lines.size(), 3u);
+    EXPECT_DOUBLE_EQ(s.sheet.lines[0].amount, 4500);
+    EXPECT_FALSE(s.sheet.lines[2].isDebit);
+    EXPECT_DOUBLE_EQ(s.sheet.lines[2].amount, 300);
+    EXPECT_EQ(s.running, (std::vector<double>{4500, 5500, 5200}));
+}
+
 TEST_F(SimpleInterestTest, TotalsCoverTheTickedLinesOnly) {
     const SimpleInterestCalc s = calc("365", "", false, true);
     struct Case {
@@ -98,7 +110,7 @@ TEST_F(SimpleInterestTest, TotalsCoverTheTickedLinesOnly) {
     for (const Case& c : cases) {
         const InterestTotals t = interestTotals(s.sheet, c.ticked);
         EXPECT_EQ(sideText(t.ledger()), QLatin1String(c.ledger));
-        EXPECT_EQ(netInterestText(t.net()), QLatin1String(c.net));
+        EXPECT_EQ(sideText(t.net()), QLatin1String(c.net));
         EXPECT_EQ(sideText(t.withInterest()), QLatin1String(c.withInterest));
         EXPECT_EQ(t.any, c.any);
     }

@@ -1,4 +1,5 @@
 #include "CompanyFixture.h"
+#include "DialogScript.h"
 
 #include "users/LoginMenus.h"
 
@@ -72,11 +73,14 @@ TEST_F(LoginMenusTest, LoginSwitchesMenusByPosition) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("title"));
     EXPECT_EQ(Session.SmsUrlPart1 + Session.SmsUrlPart2 + Session.SmsUrlPart3, QStringLiteral("http://sms.test/?to=&m="));
 
-    // No options row keeps the gateway pieces; a broken table is skipped without a word.
+    // No options row keeps the gateway pieces; a broken table is reported once and the login goes on.
     db().exec(QStringLiteral("DELETE FROM Options"));
     db().exec(QStringLiteral("DROP TABLE UserProfile"));
+    DialogScript boxes;
     EXPECT_NO_THROW(ApplyLoginSettings(&w, db(), {QString(), QString(), QStringLiteral("Nurse")}));
     EXPECT_EQ(Session.SmsUrlPart1, QStringLiteral("http://sms.test/?"));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("UserProfile"))) << boxes.lastText().toStdString();
 }
 
 TEST_F(LoginMenusTest, ShortMenuNamesAreFoundToo) {

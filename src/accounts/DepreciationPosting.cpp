@@ -1,0 +1,50 @@
+#include "accounts/DepreciationPosting.h"
+
+#include "accounts/Posting.h"
+#include "platform/Money.h"
+#include "platform/Numbers.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr qint64 kDepreciationAccount = 18;
+const QString kJournal = QStringLiteral("Journal");
+const QString kDepreciationMark = QStringLiteral("Depriciation");
+
+} // namespace
+
+int postDepreciation(Database& db, const std::vector<DepreciationEntry>& entries, const QDate& asOn, const LoginUser& user) {
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {kDepreciationAccount}).isValid())
+        throw PostingRefused(QStringLiteral("Depreciation account (18) not found. No entry posted."));
+    for (const DepreciationEntry& e : entries)
+        if (money::round(e.amount) < 0)
+            throw PostingRefused(QStringLiteral("Dep. Amt of %1 is negative. No entry posted.").arg(e.asset));
+    const QString date = asOn.toString(Qt::ISODate);
+    Transaction tx(db);
+    int posted = 0;
+    for (const DepreciationEntry& e : entries) {
+        if (money::round(e.amount) == 0) continue;
+        if (db.scalar(QStringLiteral("SELECT 1 FROM Ledger WHERE AccountID = ? AND TranType = ? AND OT5 = ?"
+                                     " AND EntryDate >= ? AND EntryDate < ?"),
+                      {e.assetId, kJournal, kDepreciationMark, date, asOn.addDays(1).toString(Qt::ISODate)})
+                .isValid())
+            throw PostingRefused(QStringLiteral("Depreciation of %1 is already posted for %2. No entry posted.")
+                                     .arg(e.asset, asOn.toString(QStringLiteral("dd-MM-yyyy"))));
+        const QString narration = QStringLiteral("Dep @ ") + numberText(e.rate);
+        VoucherDocument doc;
+        doc.header.kind = kJournal;
+        doc.header.vchNo = db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"),
+                                     {kJournal}).toLongLong();
+        doc.header.entryDate = asOn;
+        doc.header.user = user;
+        doc.lines.push_back(PostingLine::credit(e.assetId, e.amount).withNarration(narration).withOtherSide(kDepreciationMark));
+        doc.lines.push_back(PostingLine::debit(kDepreciationAccount, e.amount).withNarration(narration).withOtherSide(e.asset));
+        postVoucher(db, doc);
+        ++posted;
+    }
+    tx.commit();
+    return posted;
+}
+
+} // namespace vantrel

@@ -1,0 +1,29 @@
+#pragma once
+// The depreciation journal: one Journal voucher per asset, Dr Depreciation (account 18), Cr the asset,
+// all in one transaction through the posting service, dated the day the chart was computed for.
+
+#include "common/LoginUser.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace vantrel {
+
+struct DepreciationEntry {
+    qint64 assetId = 0;
+    QString asset;      // the asset's name: the other side of the depreciation line, and messages
+    double rate = 0;    // "Dep. @", written into the narration
+    double amount = 0;  // "Dep. Amt"
+};
+
+// Entries with an amount of 0.00 are skipped. Refused with PostingRefused and nothing written when
+// account 18 is missing, an amount is negative, or an asset already has a depreciation posted for
+// `asOn`. Returns the number of vouchers written.
+int postDepreciation(Database& db, const std::vector<DepreciationEntry>& entries, const QDate& asOn, const LoginUser& user);
+
+inline const QString kDepreciationPosted = QStringLiteral(" Entries Posted Sucessfully");
+
+} // namespace vantrel

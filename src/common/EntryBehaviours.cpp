@@ -1,0 +1,415 @@
+#include "common/EntryBehaviours.h"
+
+#include "common/Dialogs.h"
+#include "common/Screens.h"
+#include "common/Session.h"
+#include "common/SharedRoutinesWidgets.h"
+#include "platform/Money.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace vantrel {
+
+namespace {
+
+// The helper object of type T that a behaviour left on `owner` (not any other child it has).
+template <class T>
+T* helperOf(QObject* owner) {
+    for (QObject* c : owner->children())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+// The widgets a field's key and focus events arrive at: the field, and the edit of a combo.
+QList<QWidget*> eventTargets(QWidget* field) {
+    QList<QWidget*> out{field};
+    if (auto* c = qobject_cast<QComboBox*>(field); c && c->lineEdit()) out << c->lineEdit();
+    return out;
+}
+
+void paintBack(QWidget* field, const QColor& colour) {
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Button, colour);
+    field->setPalette(p);
+}
+
+class FieldColours : public QObject {
+public:
+    FieldColours(QWidget* field, const QColor& focus, const QColor& resting)
+        : QObject(field), field_(field), focus_(focus), resting_(resting) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) paintBack(field_, focus_);
+        // A combo's own list taking the keys leaves the field where it is.
+        else if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            paintBack(field_, resting_);
+        return false;
+    }
+
+private:
+    QWidget* field_;
+    QColor focus_, resting_;
+};
+
+class OpenListOnFocus : public QObject {
+public:
+    // The list's view is made here, before the filter watches the combo that makes it.
+    explicit OpenListOnFocus(QComboBox* list) : QObject(list), list_(list), view_(list->view()) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view_) return listKey(event);
+        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            QPointer<QComboBox> list = list_;
+            QTimer::singleShot(0, list_, [list] {
+                if (list && list->hasFocus() && list->isVisible() && list->count() > 0) list->showPopup();
+            });
+        }
+        return false;
+    }
+
+private:
+    // In the dropped list: what is typed edits a typed list's text (the list stays open); Enter takes
+    // the entry chosen with the arrows (a typed list keeps its text unless one was), closes the list
+    // and reaches the combo as Enter.
+    bool listKey(QEvent* event) {
+        if (event->type() == QEvent::Show) moved_ = false;
+        // The list's own handling takes Enter already when it is offered as a shortcut: do it here.
+        if (event->type() == QEvent::ShortcutOverride && isEnter(static_cast<QKeyEvent*>(event))) {
+            enter();
+            enterDone_ = true;
+            event->accept();
+            return true;
+        }
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* e = static_cast<QKeyEvent*>(event);
+        const int key = e->key();
+        if (isEnter(e)) {
+            if (!enterDone_) enter();
+            enterDone_ = false;
+            return true;
+        }
+        if (list_->isEditable() && list_->lineEdit()) {
+            const bool edits = (!e->text().isEmpty() && e->text().at(0).isPrint()) || key == Qt::Key_Backspace || key == Qt::Key_Delete ||
+                               key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
+            if (edits) {
+                QCoreApplication::sendEvent(list_->lineEdit(), e);
+                return true;
+            }
+        }
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) moved_ = true;
+        return false;
+    }
+
+    void enter() {
+        const QModelIndex at = view_->currentIndex();
+        if (at.isValid() && (!list_->isEditable() || moved_)) list_->setCurrentIndex(at.row());
+        list_->hidePopup();
+        QCoreApplication::postEvent(list_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    }
+
+    QComboBox* list_;
+    QAbstractItemView* view_;
+    bool moved_ = false;
+    bool enterDone_ = false;
+};
+
+// A typed list completes what is typed to the first item, in list order, that begins with it (letter
+// case ignored), written as in the list, the completed part selected; deleting never completes.
+class TypedCompletion : public QObject {
+public:
+    explicit TypedCompletion(QComboBox* list) : QObject(list), list_(list) {
+        connect(list->lineEdit(), &QLineEdit::textEdited, this, &TypedCompletion::complete);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // The text before the key lands: what stays of it unselected.
+        if (event->type() == QEvent::KeyPress) {
+            const QLineEdit* e = list_->lineEdit();
+            kept_ = e->hasSelectedText() ? e->selectionStart() : int(e->text().size());
+        }
+        return false;
+    }
+
+private:
+    void complete(const QString& text) {
+        const bool added = text.size() > kept_;
+        kept_ = int(text.size());
+        if (!added || text.isEmpty()) return;
+        for (int i = 0; i < list_->count(); ++i) {
+            const QString item = list_->itemText(i);
+            if (!item.startsWith(text, Qt::CaseInsensitive)) continue;
+            list_->lineEdit()->setText(item);
+            list_->lineEdit()->setSelection(int(text.size()), int(item.size() - text.size()));
+            return;
+        }
+    }
+
+    QComboBox* list_;
+    int kept_ = 0;
+};
+
+class AmountBox : public QObject {
+public:
+    explicit AmountBox(QLineEdit* box) : QObject(box), box_(box) {}
+
+    void roundNow() {
+        static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+        const QString t = box_->text().trimmed();
+        if (!plain.match(t).hasMatch()) return;
+        const double typed = t.toDouble();
+        const double rounded = money::round(typed);
+        if (rounded != typed) box_->setText(money::text(rounded));
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut || (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))))
+            roundNow();
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+};
+
+class DateBoxKeys : public QObject {
+public:
+    DateBoxKeys(QLineEdit* box, QDateEdit* picker, DateBox options)
+        : QObject(box), box_(box), picker_(picker), options_(std::move(options)) {}
+
+    bool complete() {
+        TypedDateContext c;
+        c.startYear = Session.FYStartYear.toInt();
+        c.endYear = Session.FYEndYear.toInt();
+        c.earliest = picker_->minimumDate();
+        c.latest = picker_->maximumDate();
+        c.current = picker_->date();
+        if (c.startYear == 0 || c.endYear == 0) {
+            // Before a login: the years the picker is bounded to, else this year.
+            const bool bounded = c.earliest.year() > 1900 && c.latest.year() < 9999;
+            c.startYear = bounded ? c.earliest.year() : c.today.year();
+            c.endYear = bounded ? c.latest.year() : c.today.year();
+        }
+        const TypedDateOutcome out = completeTypedDate(box_->text(), options_.rules, c);
+        box_->setText(out.text);
+        if (!out.valid) {
+            showMessageBox(QMessageBox::Information, options_.messageTitle, QStringLiteral("Date not valid!!!"));
+            box_->setFocus();
+            return false;
+        }
+        picker_->setDate(out.date);
+        if (options_.next) options_.next->setFocus(Qt::TabFocusReason);
+        if (options_.weekday && (out.inYear || !options_.weekdayOnlyInYear))
+            options_.weekday->setText(QLatin1Char('(') + QLocale::c().toString(picker_->date(), QStringLiteral("ddd")) + QLatin1Char(')'));
+        if (options_.accepted) options_.accepted();
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (isEnter(e)) {
+            complete();
+            return true;
+        }
+        const QString typed = e->text();
+        // Letters, blanks and other signs never reach the box.
+        return !typed.isEmpty() && typed.at(0).isPrint() && !isTypedDateCharacter(typed.at(0));
+    }
+
+private:
+    QLineEdit* box_;
+    QDateEdit* picker_;
+    DateBox options_;
+};
+
+// Runs the opener's refresh once when the master closes still holding the opener's tag.
+class MasterWatch : public QObject {
+public:
+    MasterWatch(QWidget* master, QObject* opener, QString tag, std::function<void()> refresh)
+        : QObject(master), master_(master), opener_(opener), tag_(std::move(tag)), refresh_(std::move(refresh)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Close) return false;
+        auto* box = master_->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"));
+        if (opener_ && box && box->text() == tag_) {
+            try {
+                refresh_();
+            } catch (...) {
+                // A list that cannot be loaded stays as it was; the master closes in any case.
+            }
+        }
+        master_->removeEventFilter(this);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget* master_;
+    QPointer<QObject> opener_;
+    QString tag_;
+    std::function<void()> refresh_;
+};
+
+class MasterKey : public QObject {
+public:
+    MasterKey(QWidget* field, QString master, QString tag, std::function<void()> refresh, std::function<void(QWidget*)> preset)
+        : QObject(field), field_(field), master_(std::move(master)), tag_(std::move(tag)), refresh_(std::move(refresh)),
+          preset_(std::move(preset)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F3) return false;
+        openMaster(field_, master_, tag_, refresh_, preset_);
+        return true;
+    }
+
+private:
+    QWidget* field_;
+    QString master_, tag_;
+    std::function<void()> refresh_;
+    std::function<void(QWidget*)> preset_;
+};
+
+} // namespace
+
+void fieldColours(QWidget* field, const QColor& focus, const QColor& resting) {
+    if (!field) return;
+    auto* f = new FieldColours(field, focus, resting);
+    for (QWidget* w : eventTargets(field)) w->installEventFilter(f);
+    paintBack(field, field->hasFocus() ? focus : resting);
+}
+
+void fieldColours(std::initializer_list<QWidget*> fields, const QColor& focus, const QColor& resting) {
+    for (QWidget* f : fields) fieldColours(f, focus, resting);
+}
+
+void openListOnFocus(QComboBox* list) {
+    if (!list) return;
+    auto* f = new OpenListOnFocus(list);
+    list->view()->installEventFilter(f);
+    for (QWidget* w : eventTargets(list)) w->installEventFilter(f);
+}
+
+QComboBox* pickOnlyList(QWidget* parent, const char* name, const QStringList& items, int selected) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    c->setCurrentIndex(items.isEmpty() ? -1 : selected);
+    return c;
+}
+
+QComboBox* typedList(QWidget* parent, const char* name, const QStringList& items) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    c->setCompleter(nullptr);
+    auto* completion = new TypedCompletion(c);
+    c->installEventFilter(completion);
+    c->lineEdit()->installEventFilter(completion);
+    selectAllOnFocus(c);
+    return c;
+}
+
+bool pickText(QComboBox* list, const QString& text) {
+    if (!list) return false;
+    if (list->isEditable()) {
+        list->setCurrentText(text);
+        return true;
+    }
+    // A value never stored (an older or imported row) shows no item rather than refusing the row.
+    if (text.isEmpty()) {
+        list->setCurrentIndex(-1);
+        return true;
+    }
+    int at = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (at < 0) at = list->findText(text, Qt::MatchFixedString);
+    if (at < 0) return false;
+    list->setCurrentIndex(at);
+    return true;
+}
+
+QString properCase(const QString& text) {
+    QString out = text;
+    bool wordStart = true;
+    for (QChar& c : out) {
+        if (c.isSpace()) {
+            wordStart = true;
+            continue;
+        }
+        c = wordStart ? c.toUpper() : c.toLower();
+        wordStart = false;
+    }
+    return out;
+}
+
+void emptyFields(std::initializer_list<QWidget*> fields) {
+    for (QWidget* f : fields) {
+        if (auto* box = qobject_cast<QLineEdit*>(f)) box->clear();
+        else if (auto* list = qobject_cast<QComboBox*>(f); list && list->isEditable()) list->setCurrentText(QString());
+        else if (list) list->setCurrentIndex(-1);
+    }
+}
+
+void amountBox(QLineEdit* box) {
+    if (!box || helperOf<AmountBox>(box)) return;
+    box->installEventFilter(new AmountBox(box));
+}
+
+double boxAmount(const QLineEdit* box) { return box ? money::round(Val(box->text())) : 0; }
+
+void typedDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& options) {
+    if (!box || !picker) return;
+    box->installEventFilter(new DateBoxKeys(box, picker, options));
+    selectAllOnFocus(box);
+}
+
+bool completeDateBox(QLineEdit* box) {
+    auto* keys = box ? helperOf<DateBoxKeys>(box) : nullptr;
+    return keys && keys->complete();
+}
+
+QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, std::function<void()> refresh,
+                    std::function<void(QWidget*)> preset) {
+    QWidget* m = Screens::show(master);
+    if (!m) return nullptr;
+    if (preset) preset(m);
+    if (auto* box = m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))) box->setText(tag);
+    // The last opener's tag counts: earlier refreshes waiting on this master are dropped.
+    while (MasterWatch* old = helperOf<MasterWatch>(m)) {
+        m->removeEventFilter(old);
+        delete old;
+    }
+    if (refresh) m->installEventFilter(new MasterWatch(m, opener, tag, std::move(refresh)));
+    return m;
+}
+
+void masterOnF3(QWidget* field, const QString& master, const QString& tag, std::function<void()> refresh,
+                std::function<void(QWidget*)> preset) {
+    if (!field) return;
+    auto* k = new MasterKey(field, master, tag, std::move(refresh), std::move(preset));
+    for (QWidget* w : eventTargets(field)) w->installEventFilter(k);
+}
+
+} // namespace vantrel

@@ -1,0 +1,115 @@
+#pragma once
+// What every entry screen's fields do, written once. A screen builds its fields, then gives each
+// the behaviours its tables list:
+//
+//   txtDate = namedBox(this, "txtDate");                     dtpDate = datePicker(this, "dtpDate");
+//   DateBox date;                                            // the common form, focus to the next box
+//   date.rules = {.dayAlone = true, .keepTypedYear = true};  // the long form of the visit screens
+//   date.next = cboSaleTypeName; date.weekday = lblDay; date.accepted = [this] { Lv1Load(); };
+//   typedDateBox(txtDate, dtpDate, date);                    // key filter, select all, Enter completes
+//
+//   fieldColours({txtPatientName, txtAge});                  // white with the focus, pale without
+//   selectAllOnFocus(txtPatientName);                        // typing replaces the whole text
+//   cboGender = pickOnlyList(this, "cboGender", {"Male", "Female"});   // item 0 selected
+//   cboRemarks = typedList(this, "cboRemarks");              // typed text replaces the shown text
+//   pickText(cboDoctorName, storedName);                     // false when it is not an item
+//   amountBox(txtDiscount);                                  // 2.345 becomes 2.35 when the box is left
+//   masterOnF3(cboDoctorName, "frmDoctor", "OPD", [this] { LoadAllDoctor(); });
+//   emptyFields({txtPatientName, cboRemarks});               // a Clean empties only what it names
+//
+// Escape closing a screen and Enter moving along a fixed order are the screen's KeyPreview
+// (ui/KeyPreview.h); the date box handles its own Enter, so it is left out of that order.
+
+#include "common/SharedRoutinesWidgets.h"
+#include "platform/Dates.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace vantrel {
+
+// ---- focus ----------------------------------------------------------------------------------------
+inline const QColor kFieldFocusColour{255, 255, 255};
+inline const QColor kFieldRestingColour{237, 243, 243};
+
+// The field takes `focus` as its back colour while it has the focus and `resting` otherwise (from
+// now on). Line boxes, combo boxes (either kind) and date pickers.
+void fieldColours(QWidget* field, const QColor& focus = kFieldFocusColour, const QColor& resting = kFieldRestingColour);
+void fieldColours(std::initializer_list<QWidget*> fields, const QColor& focus = kFieldFocusColour,
+                  const QColor& resting = kFieldRestingColour);
+
+// selectAllOnFocus(field) (common/SharedRoutinesWidgets.h): the whole text is selected each time
+// the field takes the focus, so what is typed replaces it.
+
+// The list drops open each time the combo takes the focus. Enter in the open list takes the entry
+// and then counts as Enter in the combo (the screen moves on); Escape only closes the list.
+void openListOnFocus(QComboBox* list);
+
+// ---- lists ----------------------------------------------------------------------------------------
+// A list whose text is always one of its items; `selected` is the item shown (-1 none).
+QComboBox* pickOnlyList(QWidget* parent, const char* name, const QStringList& items = {}, int selected = 0);
+// A list that also takes typed text: what is typed replaces the shown text (it is selected when
+// the list takes the focus), a typed beginning completes to the first item that starts with it,
+// and nothing typed becomes an item.
+QComboBox* typedList(QWidget* parent, const char* name, const QStringList& items = {});
+// Shows `text`. A pick-only list takes only one of its items (letter case as in the list) and
+// returns false, unchanged, for any other text; empty text shows no item. A typed list takes any text.
+bool pickText(QComboBox* list, const QString& text);
+
+// ---- text -----------------------------------------------------------------------------------------
+// Every word's first letter in capitals and its other letters small; blanks kept as they are.
+// "  meena KUMARI" -> "  Meena Kumari".
+QString properCase(const QString& text);
+
+// Empties the texts of line boxes and combo boxes (a pick-only list shows no item).
+void emptyFields(std::initializer_list<QWidget*> fields);
+
+// ---- amounts --------------------------------------------------------------------------------------
+// An amount box: a typed amount with more than two decimals is rounded half away from zero to
+// paise when Enter is pressed or the box is left, so the box shows what is saved ("2.345" becomes
+// "2.35"; "250" stays "250"). Other text is left for the save's checks.
+void amountBox(QLineEdit* box);
+// The amount the box shows, rounded to paise: its leading number, 0 when it has none.
+double boxAmount(const QLineEdit* box);
+
+// ---- dates ----------------------------------------------------------------------------------------
+struct DateBox {
+    TypedDateRules rules;                // the common form unless the screen takes the long one
+    QWidget* next = nullptr;             // takes the focus after a good date
+    QLabel* weekday = nullptr;           // shows "(Sat)" of the picker's date after a good date
+    bool weekdayOnlyInYear = false;      // ... only when the date as completed lay within the year
+    QString messageTitle;                // title of "Date not valid!!!" (empty, or the program's title)
+    std::function<void()> accepted;      // runs after a good date (a list that follows the date)
+};
+
+// Makes `box` the typed face of `picker`: only the digits, "-", "." and "/" can be typed, the text is
+// selected when the box takes the focus, and Enter completes the date by `options.rules` from the
+// financial year (the login's years, else the picker's bounds): a good date goes into the picker and
+// back into the box as "dd-MM-yyyy"; anything else shows "Date not valid!!!" and keeps the focus.
+void typedDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& options = {});
+// What Enter in such a box does, for a box set up by typedDateBox; false for "Date not valid!!!".
+bool completeDateBox(QLineEdit* box);
+
+// ---- masters --------------------------------------------------------------------------------------
+// Shows the master screen `master` (loading it when needed), runs `preset` on it, then writes `tag`
+// into its hidden txtEntryFocus. When that master closes still holding the tag, `refresh` runs once,
+// provided `opener` still exists; a later openMaster of the same master takes the refresh over.
+// Returns the master, or nullptr when no screen of that name is registered. Do not also listen
+// under the same tag through MasterRefresh, or the list loads twice.
+QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, std::function<void()> refresh = {},
+                    std::function<void(QWidget*)> preset = {});
+// F3 in `field` opens the master as openMaster does, with the field as the opener.
+void masterOnF3(QWidget* field, const QString& master, const QString& tag, std::function<void()> refresh = {},
+                std::function<void(QWidget*)> preset = {});
+
+} // namespace vantrel

@@ -1,0 +1,41 @@
+#pragma once
+// What the files several desks share need beyond a plain open: the check before a file is worked in,
+// the keys of the passwords the program ships with, and work on temporary tables without a lock.
+
+#include "platform/Database.h"
+
+#include <QString>
+
+namespace vantrel {
+
+// The database passwords every installation was made with (the defaults of their settings). Whoever
+// has the program has them, so their keys are not stretched: that would cost every start its time
+// and memory and protect nothing.
+inline const QString kShippedDatabasePassword = QStringLiteral("quietmango");
+inline const QString kShippedInfoPassword = QStringLiteral("brazen");
+bool isShippedPassword(const QString& password);
+
+// Opens an existing file to work in. It must pass the engine's quick check, which reads every page
+// and so proves each page's authentication, or it is refused untouched with a message that names it
+// and points to the backups. Then it keeps a write-ahead log, so that a save, a report and a
+// snapshot on several desks run at once (see docs/ARCHITECTURE.md).
+Database openChecked(const QString& path, const QString& key);
+
+// A transaction for work on temporary tables alone (a report's id list, a desk's print staging): it
+// takes no lock on the file, so it never waits for another desk nor holds one up. Rolled back when
+// it goes out of scope without commit().
+class TempTablesWork {
+public:
+    explicit TempTablesWork(Database& db);
+    ~TempTablesWork();
+    void commit();
+    TempTablesWork(const TempTablesWork&) = delete;
+    TempTablesWork& operator=(const TempTablesWork&) = delete;
+
+private:
+    Database& db_;
+    QString name_;
+    bool done_ = false;
+};
+
+} // namespace vantrel

@@ -1,0 +1,12 @@
+#pragma once
+// Lengths of text as a user counts them: the characters seen on the screen (grapheme clusters), not
+// the UTF-16 units a QString holds. An emoji, a flag, a family of emoji joined into one picture, or
+// "é" typed as e and an accent each count one. Every check of a typed length goes through here.
+
+#include <QString>
+
+namespace vantrel {
+
+qsizetype visibleLength(const QString& text);
+
+} // namespace vantrel

@@ -1,0 +1,193 @@
+// Every in-patient window fits a 1366x768 desk (723 pixels of client height) with its buttons in
+// view, opens showing every column of its list, and keeps the whole of a 50-character name and of
+// 12-digit amounts with paise in its labels, read-only boxes and list cells.
+#include "DialogScript.h"
+#include "IpdFixture.h"
+#include "ScreenDriver.h"
+
+#include "common/Screens.h"
+#include "company/SchemaCatalogue.h"
+#include "ipd/frmAdmission.h"
+#include "ipd/frmAdmissionList.h"
+#include "ipd/frmDischarge.h"
+#include "ipd/frmDischargeList.h"
+#include "ipd/frmTreatment.h"
+#include "ipd/frmTreatmentRegister.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <functional>
+
+using namespace vantrel;
+
+namespace {
+
+const QString kLongName = QStringLiteral("Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji");  // 50 characters
+constexpr double kLongAmount = 123456789012.34;
+
+bool shown(const QWidget* w, const QWidget* top) { return w->isVisibleTo(top) && w->width() > 0; }
+
+// What does not fit in `top`: buttons outside it, texts wider than their control, list columns
+// wider than the list's view, cells wider than their column (names, amounts, dates, numbers and
+// mobile numbers are what the rows here carry at their longest).
+QStringList faults(QWidget* top) {
+    QStringList out;
+    const QRect inside = top->rect();
+    for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
+        if (!shown(b, top)) continue;
+        const QRect r(b->mapTo(top, QPoint(0, 0)), b->size());
+        if (!inside.contains(r)) out << QStringLiteral("%1 lies outside the window").arg(b->objectName());
+        const bool arrow = b->property("arrowType").toInt() != Qt::NoArrow;  // a drop-down button
+        if (b->text().isEmpty() && b->icon().isNull() && !arrow)
+            out << QStringLiteral("%1 shows neither caption nor picture").arg(b->objectName());
+    }
+    for (QLabel* l : top->findChildren<QLabel*>()) {
+        if (!shown(l, top) || l->text().isEmpty() || l->wordWrap()) continue;
+        const int need = l->fontMetrics().horizontalAdvance(QString(l->text()).remove(QLatin1Char('&')));
+        if (need > l->contentsRect().width()) out << QStringLiteral("%1 \"%2\" is cut").arg(l->objectName(), l->text());
+    }
+    for (QLabel* l : top->findChildren<QLabel*>()) {
+        if (!shown(l, top) || l->text().isEmpty() || !l->wordWrap()) continue;
+        if (l->heightForWidth(l->contentsRect().width()) > l->height()) out << QStringLiteral("%1 is cut in height").arg(l->objectName());
+    }
+    for (QLineEdit* e : top->findChildren<QLineEdit*>()) {
+        if (!shown(e, top) || e->text().isEmpty() || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
+        if (e->fontMetrics().horizontalAdvance(e->text()) + 8 > e->width()) out << QStringLiteral("%1 \"%2\" is cut").arg(e->objectName(), e->text());
+    }
+    for (QTreeWidget* t : top->findChildren<QTreeWidget*>()) {
+        if (!shown(t, top)) continue;
+        const QHeaderView* h = t->header();
+        if (h->length() > t->viewport()->width())
+            out << QStringLiteral("%1: columns need %2 px, the view has %3").arg(t->objectName()).arg(h->length()).arg(t->viewport()->width());
+        for (int c = 0; c < t->columnCount(); ++c) {
+            if (t->isColumnHidden(c)) continue;
+            if (h->fontMetrics().horizontalAdvance(t->headerItem()->text(c)) + 8 > t->columnWidth(c))
+                out << QStringLiteral("%1 heading \"%2\" is cut").arg(t->objectName(), t->headerItem()->text(c));
+            for (int r = 0; r < t->topLevelItemCount(); ++r) {
+                const QString text = t->topLevelItem(r)->text(c);
+                if (t->fontMetrics().horizontalAdvance(text) + 10 > t->columnWidth(c))
+                    out << QStringLiteral("%1 cell \"%2\" is cut").arg(t->objectName(), text);
+            }
+        }
+    }
+    return out;
+}
+
+class IpdWindowsFitTest : public IpdFixture {
+protected:
+    void SetUp() override {
+        IpdFixture::SetUp();
+        const QString path = home.file(QStringLiteral("Rirurizur12.mdb"));
+        createDatabase(path, QStringLiteral("k"), DbKind::Register);
+        RegisterDb = Database::open(path, QStringLiteral("k"));
+    }
+    void TearDown() override {
+        Screens::resetForTests();
+        IpdFixture::TearDown();
+        RegisterDb.close();
+        RegisterDb = Database();
+    }
+};
+
+} // namespace
+
+TEST_F(IpdWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
+    DialogScript dialogs;
+    // An admission, a treatment bill line and a discharge with the longest values a desk meets.
+    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, PrintName, city, mobile, ServiceName, WardName,"
+                             " BedName, DoctorName, RegdNo, OD1, ON4, ON5, ON6, Status, address, OT1, OT2, OT5, OT6, OT7, PayeeName, ON1, ON2, ON3)"
+                             " VALUES (900, ?, 56, ?, 'Pune', '+91 98765 43210', 'Maternity',"
+                             " 'General', 'B-102', 'Dr Rao', 123456, '2025-06-05', ?, ?, ?, 'Close',"
+                             " 'Flat 12, Sunrise Apartments, MG Road', 'Dr Self', 'AB+', 'CARD-12345678', 'Female', '34',"
+                             " 'Nurse Annamma Kuriakose', ?, 10, ?)"),
+              {QStringLiteral("123456 - ") + kLongName, kLongName, kLongAmount, kLongAmount, kLongAmount, kLongAmount, kLongAmount});
+    db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, EntryDate, AccountID, PartyID,"
+                             " OD1, ON1, ON2, ValueOfGoods, CommittedAmt, NetCommittedAmt, MarginDiscount, ON12, ON13, ON14)"
+                             " VALUES (901, 'Discharge', 123456, '123456', '2025-06-09', 900, 900, '2025-06-05', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {kLongAmount, kLongAmount, kLongAmount, kLongAmount, kLongAmount, kLongAmount, kLongAmount, kLongAmount, kLongAmount});
+    db().exec(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, TransactionType, VchNo, ON1, ON2, Date, ItemName, Qty, Price, Subtotal)"
+                             " VALUES (901, 'Discharge', 123456, 902, 123456, '2025-06-06', 'Physiotherapy', 1, ?, ?)"),
+              {kLongAmount, kLongAmount});
+    db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, PurchaseBillNo, EntryDate, AccountID, AccountName)"
+                             " VALUES (902, 'Treatment', 123456, '123456', '2025-06-06', 900, ?)"),
+              {QStringLiteral("123456 - ") + kLongName});
+    db().exec(QStringLiteral("INSERT INTO Inventory (VoucherID, TransactionType, VchNo, EntryDate, AccountID, AccountName, MasterPlanName,"
+                             " OM1, Qty, Price, BasicAmount, DiscountAmt, Subtotal, ON1) VALUES (902, 'Treatment', 123456, '2025-06-06', 900, ?,"
+                             " 'Physiotherapy', 'Twice daily', 1, ?, ?, ?, ?, 1)"),
+              {QStringLiteral("123456 - ") + kLongName, kLongAmount, kLongAmount, kLongAmount, kLongAmount});
+
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> make;
+    };
+    const QDate from(2025, 6, 1), to(2025, 6, 30);
+    const Window windows[] = {
+        {"frmAdmission",
+         [&] {
+             auto* w = new frmAdmission;
+             w->LoadAdmissionForEdit(900);
+             return w;
+         }},
+        {"frmAdmissionList",
+         [&] {
+             auto* w = new frmAdmissionList;
+             w->dtpFromDate->setDate(from);
+             w->dtpToDate->setDate(to);
+             w->LvLoad1();
+             w->Lv1->setCurrentItem(w->Lv1->topLevelItem(0));
+             emit w->Lv1->itemClicked(w->Lv1->topLevelItem(0), 0);
+             return w;
+         }},
+        {"frmTreatment",
+         [] {
+             auto* w = new frmTreatment;
+             w->LoadTreatmentForEdit(902);
+             return w;
+         }},
+        {"frmTreatmentRegister",
+         [&] {
+             auto* w = new frmTreatmentRegister;
+             w->dtpFromDate->setDate(from);
+             w->dtpToDate->setDate(to);
+             w->Lvwload();
+             return w;
+         }},
+        {"frmDischarge",
+         [] {
+             auto* w = new frmDischarge;
+             w->LoadDischargeForEdit(901);
+             return w;
+         }},
+        {"frmDischargeList",
+         [&] {
+             auto* w = new frmDischargeList;
+             w->dtpFromDate->setDate(from);
+             w->dtpToDate->setDate(to);
+             w->LvLoad1();
+             emit w->Lv1->itemClicked(w->Lv1->topLevelItem(0), 0);
+             return w;
+         }},
+    };
+    for (const Window& win : windows) {
+        SCOPED_TRACE(win.name);
+        QWidget* w = win.make();
+        ScreenDriver d(w);
+        ASSERT_TRUE(d.active());
+        QCoreApplication::processEvents();
+        EXPECT_LE(w->width(), 1366);
+        EXPECT_LE(w->height(), 723);
+        EXPECT_LE(w->minimumSizeHint().height(), 723) << w->minimumSizeHint().height();
+        const QString shot = QStringLiteral("/tmp/ipd_fit_%1.png").arg(QLatin1String(win.name));
+        w->grab().save(shot);
+        const QStringList f = faults(w);
+        EXPECT_TRUE(f.isEmpty()) << f.join(QLatin1Char('\n')).toStdString();
+        w->close();
+        delete w;
+    }
+}

@@ -1,0 +1,139 @@
+// The consultation, bill, register and doctor report windows at their opening size on a 1366 x 768
+// desk (a maximised main window leaves about 723 pixels of client height): every button inside the
+// window, every caption whole, every list showing all its columns; with a fifty-letter name and
+// twelve-digit amounts.
+#include "ConsultationFixture.h"
+#include "DialogScript.h"
+
+#include "clinic/Doctors.h"
+#include "common/Globals.h"
+#include "opd/ConsultationScreens.h"
+#include "opd/OpdBillScreens.h"
+#include "opd/frmPatientEntry.h"
+#include "ui/FaceButton.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+using namespace vantrel;
+
+namespace {
+
+constexpr int kDeskWidth = 1366;
+constexpr int kDeskHeight = 723 - 30;  // the client area less a child window's title bar
+
+bool shown(const QWidget* w, const QWidget* top) { return w->isVisibleTo(top) && w->width() > 0; }
+
+// What does not fit in `top`, one text per fault.
+QStringList faults(QWidget* top) {
+    QStringList out;
+    const QRect inside = top->rect();
+    for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
+        if (!shown(b, top)) continue;
+        const QRect r(b->mapTo(top, QPoint(0, 0)), b->size());
+        if (!inside.contains(r)) out << QStringLiteral("%1 lies outside the window").arg(b->objectName());
+        QString text = b->text();
+        text.remove(QLatin1Char('&'));
+        // Face buttons wrap at blanks.
+        int widest = 0;
+        for (const QString& word : text.split(qobject_cast<FaceButton*>(b) ? QLatin1Char(' ') : QLatin1Char('\n')))
+            widest = std::max(widest, b->fontMetrics().horizontalAdvance(word));
+        if (widest + 4 > b->width()) out << QStringLiteral("%1: caption cut").arg(b->objectName());
+    }
+    for (QLabel* l : top->findChildren<QLabel*>()) {
+        if (!shown(l, top) || l->text().isEmpty() || l->wordWrap() || !l->pixmap().isNull()) continue;
+        if (l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
+            out << QStringLiteral("%1 \"%2\": cut").arg(l->objectName(), l->text());
+    }
+    for (QLineEdit* e : top->findChildren<QLineEdit*>()) {
+        if (!shown(e, top) || e->text().isEmpty() || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
+        if (!e->isReadOnly() && e->maxLength() > 60) continue;  // a typed box scrolls its text
+        if (e->fontMetrics().horizontalAdvance(e->text()) + 8 > e->width()) out << QStringLiteral("%1: text cut").arg(e->objectName());
+    }
+    for (QComboBox* c : top->findChildren<QComboBox*>()) {
+        if (!shown(c, top) || c->currentText().isEmpty()) continue;
+        if (c->fontMetrics().horizontalAdvance(c->currentText()) + 28 > c->width()) out << QStringLiteral("%1: choice cut").arg(c->objectName());
+    }
+    for (QTreeWidget* t : top->findChildren<QTreeWidget*>()) {
+        if (!shown(t, top)) continue;
+        int columns = 0;
+        for (int c = 0; c < t->columnCount(); ++c)
+            if (!t->isColumnHidden(c)) columns += t->columnWidth(c);
+        if (columns > t->viewport()->width()) out << QStringLiteral("%1: columns %2 px in %3").arg(t->objectName()).arg(columns).arg(t->viewport()->width());
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const QString head = t->headerItem()->text(c);
+            if (!t->isColumnHidden(c) && t->header()->fontMetrics().horizontalAdvance(head) + 8 > t->columnWidth(c))
+                out << QStringLiteral("%1 \"%2\": heading cut").arg(t->objectName(), head);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class PatientEntryWindowsFitTest : public ConsultationFixture {
+protected:
+    void SetUp() override {
+        ConsultationFixture::SetUp();
+        createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword(), DbKind::Register);
+        RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword());
+        registerConsultationScreens();
+        registerOpdBillScreens();
+    }
+    void TearDown() override {
+        Screens::resetForTests();
+        RegisterDb.close();
+        ConsultationFixture::TearDown();
+    }
+};
+
+TEST_F(PatientEntryWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
+    const QString longName = QStringLiteral("Shrimati Rajeshwari Devi Subramaniam Venkataramana");  // fifty letters
+    ASSERT_EQ(longName.size(), 50);
+    visit(longName, 7, QStringLiteral("P-7"));
+    saveServiceHead(db(), 0, QStringLiteral("Surgery Package"), QStringLiteral("Consultation Income"), QStringLiteral("999999999999.99"));
+    saveDoctor(db(), 0, DoctorEntry{longName, QStringLiteral("MD"), {}, {}, {}, {}, {}, QStringLiteral("10")});
+    DialogScript dialogs;
+    const QStringList names = {QStringLiteral("frmPatientEntry"),        QStringLiteral("frmPatientEntry22"),
+                               QStringLiteral("frmPatientEntryRegister"), QStringLiteral("frmPatientBook"),
+                               QStringLiteral("frmOPDBilling"),          QStringLiteral("frmOPDBillRegister"),
+                               QStringLiteral("frmCommissionReport"),    QStringLiteral("frmProfitReport"),
+                               QStringLiteral("frmDoctorCommissionSummary")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QWidget* w = Screens::show(name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_LE(w->width(), kDeskWidth);
+        EXPECT_LE(w->height(), kDeskHeight);
+        EXPECT_LE(w->minimumSizeHint().height(), kDeskHeight);
+        EXPECT_LE(w->minimumSizeHint().width(), kDeskWidth);
+        w->show();
+        QCoreApplication::processEvents();
+        if (auto* consultation = qobject_cast<frmPatientEntry*>(w)) {
+            // The long name and a twelve-digit amount with its paise, in the boxes that show them.
+            QTest::keyClick(w->findChild<QComboBox*>(QStringLiteral("cboOPDNoDetail")), Qt::Key_Down);
+            QTest::keyClick(w->findChild<QComboBox*>(QStringLiteral("cboOPDNoDetail")), Qt::Key_Return);
+            EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtPatientDetails(2)"))->text(), longName);
+            for (int view = 0; view < 4; ++view) {
+                consultation->cmdMain_Click(view);
+                if (view == 2) {
+                    auto* services = w->findChild<QComboBox*>(QStringLiteral("cboServiceName"));
+                    services->setCurrentIndex(services->findText(QStringLiteral("Surgery Package")));
+                    QTest::keyClick(services, Qt::Key_Return);
+                    QTest::keyClick(w->findChild<QLineEdit*>(QStringLiteral("txtAmount")), Qt::Key_Return);
+                    QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("txtCashAmt")), QStringLiteral("1"));
+                    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtBalanceAmt"))->text(), QStringLiteral("999999999998.99"));
+                }
+                QCoreApplication::processEvents();
+                EXPECT_EQ(faults(w).join(QStringLiteral("; ")).toStdString(), "") << "view " << view + 1;
+            }
+            continue;
+        }
+        EXPECT_EQ(faults(w).join(QStringLiteral("; ")).toStdString(), "");
+        w->close();
+    }
+}

@@ -1,0 +1,130 @@
+// What several desks on one file rely on: a busy file is waited for (a save longer than a read) and
+// reported in plain words; searches ignore case for every letter; the shipped passwords' keys.
+#include "TempHome.h"
+#include "platform/Database.h"
+#include "platform/JetLike.h"
+#include "platform/SharedFiles.h"
+
+#include <sodium.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <thread>
+
+using namespace vantrel;
+
+namespace {
+
+class SharedUseTest : public TempHomeTest {
+protected:
+    QString path = home.file(QStringLiteral("t.mdb"));
+    void SetUp() override {
+        Database db = Database::open(path, QStringLiteral("k"), true);
+        db.execScript(QStringLiteral("CREATE TABLE Patient (PatientID INTEGER PRIMARY KEY, PatientName TEXT);"));
+    }
+};
+
+} // namespace
+
+TEST_F(SharedUseTest, ASaveWaitsLongerThanAReadAndABusyFileIsReportedPlainly) {
+    Database holder = openChecked(path, QStringLiteral("k"));
+    Database desk = openChecked(path, QStringLiteral("k"));
+    desk.setBusyTimeout(100);  // a save waits 600 ms
+    holder.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    holder.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('Held')"));
+    // The other desk's save ends after 300 ms: longer than a read waits, shorter than a save.
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        holder.exec(QStringLiteral("COMMIT"));
+    });
+    QElapsedTimer t;
+    t.start();
+    EXPECT_NO_THROW(desk.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('Waited')")));
+    EXPECT_GE(t.elapsed(), 200);
+    other.join();
+    EXPECT_EQ(desk.scalar(QStringLiteral("SELECT COUNT(*) FROM Patient")).toInt(), 2);
+
+    // Busy past the wait: the save says in plain words that it was not saved.
+    desk.setBusyTimeout(50);
+    holder.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        Transaction tx(desk);
+        desk.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('Refused')"));
+        tx.commit();
+        ADD_FAILURE() << "the save went through a held file";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Another desk is busy"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("not saved"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("locked"))) << e.message().toStdString();
+    }
+    holder.exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(desk.scalar(QStringLiteral("SELECT COUNT(*) FROM Patient WHERE PatientName = 'Refused'")).toInt(), 0);
+}
+
+TEST_F(SharedUseTest, LikeIgnoresCaseForEveryLetter) {
+    Database db = Database::open(path, QStringLiteral("k"));
+    const struct {
+        const char* value;
+        const char* pattern;
+        bool match;
+    } cases[] = {
+        {"Élodie Durand", "élo%", true},
+        {"Élodie Durand", "ÉLO%", true},
+        {"élodie", "ÉLODIE", true},
+        {"Ωmega Ştefan", "ωMEGA ş%", true},
+        {"Élodie", "elo%", false},  // an accent is a different letter
+        {"Asha", "as%", true},
+        {"Asha", "%SH_", true},
+        {"é", "_", true},
+        {"éé", "_", false},
+        {"50% off", "50\\%%", true},
+        {"500 off", "50\\%%", false},
+        {"a_b", "a\\_b", true},
+        {"axb", "a\\_b", false},
+        {"Ravi Kumar", "%i%u%", true},
+        {"Ravi", "%x%", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " LIKE " + c.pattern);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)}).toInt(),
+                  c.match ? 1 : 0);
+    }
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT NULL LIKE 'a'")).isNull());
+    // The prefix search the patient panels use.
+    db.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('Élodie Durand'), ('Eloise Roy')"));
+    const LikeCondition c = prefixCondition(QStringLiteral("PatientName"), QStringLiteral("élo"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(PatientName) FROM Patient WHERE ") + c.sql, {c.param}).toString(),
+              QStringLiteral("Élodie Durand"));
+}
+
+// Files made while the shipped password was stretched like any other still open under it, and a
+// password a user sets is still stretched.
+TEST_F(SharedUseTest, ShippedPasswordKeysAndFilesMadeUnderTheStretchedKey) {
+    ASSERT_GE(sodium_init(), 0);
+    const unsigned char salt[crypto_pwhash_SALTBYTES] = {'V', 'a', 'n', 't', 'r', 'e', 'l', ' ', 'd', 'a', 't', 'a', 'k', 'e', 'y', '1'};
+    auto stretched = [&](const QByteArray& password) {
+        unsigned char key[32];
+        EXPECT_EQ(crypto_pwhash(key, sizeof key, password.constData(), static_cast<unsigned long long>(password.size()), salt,
+                                crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13),
+                  0);
+        return "x'" + QByteArray(reinterpret_cast<const char*>(key), sizeof key).toHex() + "'";
+    };
+    EXPECT_EQ(rawKeyText(QStringLiteral("a user's own")), stretched("a user's own"));
+    EXPECT_NE(rawKeyText(kShippedDatabasePassword), stretched(kShippedDatabasePassword.toUtf8()));
+
+    const QString older = home.file(QStringLiteral("older.mdb"));
+    {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(older).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+        const QByteArray key = stretched(kShippedDatabasePassword.toUtf8());
+        ASSERT_EQ(sqlite3_key(h, key.constData(), int(key.size())), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE T (X TEXT); INSERT INTO T VALUES ('kept');", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close_v2(h);
+    }
+    Database db = openChecked(older, kShippedDatabasePassword);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT X FROM T")).toString(), QStringLiteral("kept"));
+    db.exec(QStringLiteral("INSERT INTO T VALUES ('added')"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
+}

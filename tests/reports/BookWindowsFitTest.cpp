@@ -1,0 +1,200 @@
+// Every book window opened maximised in the work area of a 1366x768 main window (1366x723), loaded
+// with twelve-digit amounts and long names: its buttons and boxes lie inside the window, every list
+// shows all its columns without scrolling sideways, and every figure of a list or a total box shows
+// whole. The pictures are kept with VANTREL_KEEP_PICTURES=1.
+#include "BigBooksFixture.h"
+#include "DialogScript.h"
+
+#include "reports/frmAccountsGroupDetails.h"
+#include "reports/frmBalanceSheet.h"
+#include "reports/frmBankEntryRegister.h"
+#include "reports/frmCapitalLedger.h"
+#include "reports/frmCashBankBook.h"
+#include "reports/frmCashBookSummary.h"
+#include "reports/frmContinueLedger.h"
+#include "reports/frmDayBook.h"
+#include "reports/frmDayBookDetailed.h"
+#include "reports/frmGroupInLedger.h"
+#include "reports/frmGroupLedger.h"
+#include "reports/frmLogBook.h"
+#include "reports/frmMonthlySummary.h"
+#include "reports/frmOutstanding.h"
+#include "reports/frmPaymentRegister.h"
+#include "reports/frmProfitLoss.h"
+#include "reports/frmQuickPaymentRegister.h"
+#include "reports/frmSaleSummary.h"
+#include "reports/frmSimpleInterest.h"
+#include "reports/frmTradingAccount.h"
+#include "reports/frmTrial.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <iostream>
+
+using namespace vantrel;
+
+namespace {
+
+bool isFigure(const QString& text) {
+    static const QRegularExpression figure(QStringLiteral("^-?[0-9][0-9,]*\\.[0-9]{2}( (Dr|Cr)\\.)?$"));
+    return figure.match(text.trimmed()).hasMatch();
+}
+
+// What does not fit, as "name: what".
+QStringList faults(QWidget* w) {
+    QStringList out;
+    const QRect inside = w->rect();
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(w) || c->width() == 0) continue;
+        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) ||
+                             qobject_cast<QDateEdit*>(c) || qobject_cast<QTreeWidget*>(c);
+        if (!control || qobject_cast<QLineEdit*>(c->parentWidget()) || qobject_cast<QComboBox*>(c->parentWidget()) ||
+            qobject_cast<QDateEdit*>(c->parentWidget()))
+            continue;
+        const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
+        if (!inside.contains(r)) out << QStringLiteral("%1: outside the window").arg(c->objectName());
+    }
+    for (QTreeWidget* list : w->findChildren<QTreeWidget*>()) {
+        if (!list->isVisibleTo(w)) continue;
+        int total = 0;
+        for (int i = 0; i < list->columnCount(); ++i)
+            if (!list->isColumnHidden(i)) total += list->columnWidth(i);
+        if (total > list->viewport()->width() + 1)
+            out << QStringLiteral("%1: columns %2 px wide in a view of %3").arg(list->objectName()).arg(total).arg(list->viewport()->width());
+        const QFontMetrics fm = list->fontMetrics();
+        for (int r = 0; r < std::min(list->topLevelItemCount(), 300); ++r)
+            for (int i = 0; i < list->columnCount(); ++i) {
+                const QString t = list->topLevelItem(r)->text(i);
+                if (list->isColumnHidden(i) || !isFigure(t)) continue;
+                if (fm.horizontalAdvance(t) + 8 > list->columnWidth(i))
+                    out << QStringLiteral("%1[%2]: %3 cut to %4 px").arg(list->objectName()).arg(i).arg(t).arg(list->columnWidth(i));
+            }
+    }
+    for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(w) || !isFigure(e->text())) continue;
+        if (e->fontMetrics().horizontalAdvance(e->text()) + 8 > e->width())
+            out << QStringLiteral("%1: %2 cut to %3 px").arg(e->objectName(), e->text()).arg(e->width());
+    }
+    return out;
+}
+
+class BookWindowsFitTest : public BigBooksFixture {
+protected:
+    void SetUp() override {
+        BigBooksFixture::SetUp();
+        Session.FYStartYear = QStringLiteral("2025");
+        Session.FYEndYear = QStringLiteral("2026");
+        area.resize(1366, 723);
+        area.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+        shots.setAutoRemove(qEnvironmentVariableIsEmpty("VANTREL_KEEP_PICTURES"));
+    }
+    // Opens the window maximised, runs `load` and lists what does not fit.
+    void open(QWidget* w, const std::function<void()>& load = {}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        QMdiSubWindow* sub = area.addSubWindow(w);
+        sub->showMaximized();
+        QCoreApplication::processEvents();
+        if (load) load();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(area.grab().save(shots.filePath(w->objectName() + QStringLiteral(".png"))));
+        const QStringList cut = faults(w);
+        EXPECT_TRUE(cut.isEmpty()) << w->objectName().toStdString() << ": " << cut.join(QStringLiteral("; ")).toStdString();
+        // Loading the figures raised no message.
+        EXPECT_TRUE(boxes.shown.isEmpty()) << w->objectName().toStdString() << ": " << boxes.texts().join(QStringLiteral("; ")).toStdString();
+        boxes.shown.clear();
+        area.removeSubWindow(w);
+        delete sub;
+    }
+    static void click(QWidget* w, const char* name) {
+        if (auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(name))) b->click();
+    }
+    DialogScript boxes;
+    QMdiArea area;
+    QTemporaryDir shots;
+};
+
+TEST_F(BookWindowsFitTest, AccountBooksFitTheDesk) {
+    auto* book = new frmLogBook;
+    open(book, [&] {
+        book->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(
+            QStringLiteral("Shri Guru Nanak Dev Charitable Trust Hospital Account"));
+        book->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(kFrom);
+        // Each view with a frame, loaded; the ledger's the one left in sight.
+        for (const char* view : {"cmdStatement", "cmdTLedger", "cmdHandyLedger", "cmdInterest", "cmdLedger"}) {
+            click(book, view);
+            click(book, "cmdOK");
+            QCoreApplication::processEvents();
+            const QStringList cut = faults(book);
+            EXPECT_TRUE(cut.isEmpty()) << view << ": " << cut.join(QStringLiteral("; ")).toStdString();
+        }
+    });
+    auto* group = new frmGroupLedger;
+    open(group, [&] {
+        group->findChild<QComboBox*>(QStringLiteral("cboAccountName"))
+            ->setCurrentText(db().scalar(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = 16")).toString());
+        group->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(kFrom);
+        click(group, "cmdOK");
+    });
+    auto* capital = new frmCapitalLedger;
+    open(capital, [&] {
+        capital->txtGrossProfit->setText(QStringLiteral("-123456789012.34"));
+        click(capital, "cmdOK");
+    });
+    auto* details = new frmAccountsGroupDetails;
+    open(details, [&] {
+        details->setGroup(16, QStringLiteral("Sundry Debtors"), kTo);
+        details->Lv1Load();
+    });
+    open(new frmContinueLedger, {});
+    open(new frmGroupInLedger, {});
+}
+
+TEST_F(BookWindowsFitTest, FinalAccountsFitTheDesk) {
+    for (QWidget* w : std::initializer_list<QWidget*>{new frmTrial, new frmTradingAccount, new frmProfitLoss, new frmBalanceSheet})
+        open(w, [w] { click(w, "cmdOK"); });
+    auto* trial = new frmTrial;
+    open(trial, [&] {
+        trial->findChild<QAbstractButton*>(QStringLiteral("chkGroups"))->click();  // the alphabetical view
+        click(trial, "cmdOK");
+    });
+}
+
+TEST_F(BookWindowsFitTest, DayBooksRegistersAndOutstandingFitTheDesk) {
+    for (QWidget* w : std::initializer_list<QWidget*>{new frmDayBook, new frmCashBookSummary, new frmPaymentRegister,
+                                                      new frmQuickPaymentRegister, new frmBankEntryRegister, new frmOutstanding,
+                                                      new frmSimpleInterest, new frmIntrestCalculation, new frmSaleSummary,
+                                                      new frmMonthlySummary}) {
+        open(w, [w] {
+            if (auto* from = w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))) from->setDate(kFrom);
+            if (auto* to = w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))) to->setDate(kTo);
+            click(w, "cmdOK");
+        });
+    }
+    auto* cash = new frmCashBankBook;
+    open(cash, [&] {
+        cash->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("State Bank of India Current Account"));
+        cash->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(kFrom);
+        click(cash, "cmdOK");
+    });
+    auto* detailed = new frmDayBookDetailed;
+    open(detailed, [&] {
+        detailed->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(kFrom);
+        click(detailed, "cmdOK");
+    });
+    if (!shots.autoRemove()) std::cout << "pictures: " << shots.path().toStdString() << '\n';
+}
+
+} // namespace
