@@ -9,7 +9,6 @@
 #include "company/CompanyFiles.h"
 #include "company/CompanyRestore.h"
 #include "company/DataFolder.h"
-#include "company/ListFit.h"
 #include "company/frmChangeDataPath.h"
 #include "company/frmChangeFinancialYear.h"
 #include "company/frmCreateCompany.h"
@@ -90,7 +89,7 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
         else
             LV1->setColumnWidth(i, widths[i] / 15);
     }
-    fitListToColumns(LV1);
+    showAllColumns(LV1);
     SetListViewStripes(LV1, 16777215, kListStripeColour);
     root->addWidget(LV1, 1);
 

@@ -99,6 +99,8 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     columns->addLayout(right, 2);
     auto* reg = new QGroupBox(QStringLiteral(" Registration Details"), this);
     auto* g = new QGridLayout(reg);
+    // Close rows keep the window within a 768-line desk.
+    g->setVerticalSpacing(2);
     txtGSTNo = namedBox(reg, QStringLiteral("txtGSTNo"));
     txtTinNo = namedBox(reg, QStringLiteral("txtTinNo"));
     txtITPAN = namedBox(reg, QStringLiteral("txtITPAN"));
@@ -152,14 +154,16 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     o->addLayout(boxes);
     chkCopyMasters = new QCheckBox(QStringLiteral("Copy Masters From An &Existing Company"), options);
     chkCopyMasters->setObjectName(QStringLiteral("chkCopyMasters"));
-    o->addWidget(chkCopyMasters);
-    // The company picker: the companies under the data root, shown while the box is ticked.
+    // The company picker sits beside its box, shown while the box is ticked: the window keeps its height.
     cboCopyFrom = new QComboBox(options);
     cboCopyFrom->setObjectName(QStringLiteral("cboCopyFrom"));
     cboCopyFrom->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboCopyFrom->setMinimumContentsLength(30);
+    cboCopyFrom->setMinimumContentsLength(20);
     cboCopyFrom->hide();
-    o->addWidget(cboCopyFrom);
+    auto* copy = new QHBoxLayout;
+    copy->addWidget(chkCopyMasters);
+    copy->addWidget(cboCopyFrom, 1);
+    o->addLayout(copy);
     right->addWidget(options);
     connect(chkCopyMasters, &QCheckBox::toggled, this, &frmCreateCompany::copyMastersToggled);
 

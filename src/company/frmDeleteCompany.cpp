@@ -7,7 +7,6 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "company/CompanyDeletion.h"
 #include "company/CompanyFiles.h"
-#include "company/ListFit.h"
 #include "ui/FaceButton.h"
 
 #include <QGridLayout>
@@ -112,7 +111,7 @@ frmListCompany::frmListCompany(QWidget* parent) : QWidget(parent) {
         else
             Lvw1->setColumnWidth(i, widths[i] / 15);
     }
-    fitListToColumns(Lvw1);
+    showAllColumns(Lvw1);
     SetListViewStripes(Lvw1, 16777215, kListStripeColour);
     v->addWidget(Lvw1, 1);
     v->addWidget(new QLabel(QStringLiteral("This company is stored at the following database path"), this));

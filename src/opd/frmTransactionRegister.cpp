@@ -45,7 +45,7 @@ const std::vector<std::pair<QString, int>>& registerColumns() {
         std::vector<std::pair<QString, int>> c = {
             {QStringLiteral("ID"), 0},           {QStringLiteral("Date"), 1400},         {QStringLiteral("Vch No."), 1000},
             {QStringLiteral("Series"), 1200},    {QStringLiteral("Patient Name"), 2300}, {QStringLiteral("Address"), 1450},
-            {QStringLiteral("Mobile"), 1000},    {QStringLiteral("Gen - Age"), 1000},    {QStringLiteral("Ref By"), 1600},
+            {QStringLiteral("Mobile"), 1000},    {QStringLiteral("Gen - Age"), 1100},    {QStringLiteral("Ref By"), 1600},
             {QStringLiteral("Doctor Name"), 2500}, {QStringLiteral("Amount"), 1200},     {QStringLiteral("Remarks"), 1200},
             {QStringLiteral("Mode"), 1200}};
         for (int i = 1; i <= 10; ++i) c.push_back({QStringLiteral("Add%1").arg(i), 0});

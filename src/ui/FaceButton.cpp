@@ -781,23 +781,21 @@ void FaceButton::OLEDrag() {
     emit OLECompleteDrag(effectsOf(done));
 }
 
-void FaceButton::dragEnterEvent(QDragEnterEvent* e) {
+namespace {
+// Enter (state 0) and move (state 2) ask the owner which effect a drop would have.
+void answerDragOver(FaceButton* button, QDragMoveEvent* e, int state) {
     int effect = effectsOf(e->possibleActions());
-    emit OLEDragOver(e->mimeData(), effect, mouseButtonsCode(e->buttons()), shiftMask(e->modifiers()),
-                     float(e->position().x()), float(e->position().y()), 0);
-    if (effect == EffectNone) return e->ignore();
+    emit button->OLEDragOver(e->mimeData(), effect, mouseButtonsCode(e->buttons()), shiftMask(e->modifiers()),
+                             float(e->position().x()), float(e->position().y()), state);
+    if (effect == FaceButton::EffectNone) return e->ignore();
     e->setDropAction(firstAction(effect));
     e->accept();
 }
+} // namespace
 
-void FaceButton::dragMoveEvent(QDragMoveEvent* e) {
-    int effect = effectsOf(e->possibleActions());
-    emit OLEDragOver(e->mimeData(), effect, mouseButtonsCode(e->buttons()), shiftMask(e->modifiers()),
-                     float(e->position().x()), float(e->position().y()), 2);
-    if (effect == EffectNone) return e->ignore();
-    e->setDropAction(firstAction(effect));
-    e->accept();
-}
+void FaceButton::dragEnterEvent(QDragEnterEvent* e) { answerDragOver(this, e, 0); }
+
+void FaceButton::dragMoveEvent(QDragMoveEvent* e) { answerDragOver(this, e, 2); }
 
 void FaceButton::dragLeaveEvent(QDragLeaveEvent* e) {
     int effect = EffectNone;

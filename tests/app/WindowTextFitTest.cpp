@@ -1,5 +1,5 @@
-// Every window of the shell, company, users and printing areas, shown inside a 1366x768 main
-// window with long values, keeps the whole of each label, read-only box, button and list header.
+// Every window of the program, shown inside a 1366x768 main window with long values, keeps the whole
+// of each label, read-only box, button and list header.
 #include "MainWindowFixture.h"
 
 #include "app/ProgramFlow.h"
@@ -16,12 +16,14 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QDateEdit>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -123,7 +125,9 @@ QStringList layoutFaults(QWidget* top, QWidget* desk) {
     for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
         if (!shown(b, top) || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) continue;
         const auto* face = qobject_cast<FaceButton*>(b);
-        const bool picture = face ? !face->Picture().isNull() : !b->icon().isNull();
+        const auto* tool = qobject_cast<QToolButton*>(b);
+        const bool picture = face ? !face->Picture().isNull()
+                                  : !b->icon().isNull() || (tool && tool->arrowType() != Qt::NoArrow);
         if (b->text().trimmed().isEmpty() && !picture) faults << QStringLiteral("%1: a blank button").arg(b->objectName());
     }
     return faults;
@@ -135,7 +139,12 @@ class WindowTextFitTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        // Every window the program registers is tried, not a list kept by hand.
+        QSignalSpy registered(Screens::notifier(), SIGNAL(screenRegistered(QString)));
         wireProgram();
+        for (const QList<QVariant>& call : registered) windowNames << call.at(0).toString();
+        windowNames.removeDuplicates();
+        windowNames.sort();
         // A data folder with a long, Windows-like path and one company with a long name.
         const QString root = home.file(QStringLiteral("Vantrel Clinic Data/Accounts and Billing Records/Main Branch"));
         QDir().mkpath(root);
@@ -160,6 +169,7 @@ protected:
         shots.setAutoRemove(qEnvironmentVariableIsEmpty("VANTREL_KEEP_PICTURES"));
     }
     QTemporaryDir shots;
+    QStringList windowNames;
 };
 
 TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
@@ -172,21 +182,14 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
     RegisterDb.exec(QStringLiteral("UPDATE Path SET OD1 = '2026-12-12 19:05:00'"));
     logIn(1);
 
-    const QStringList names = {
-        QStringLiteral("frmCalender"), QStringLiteral("frmCalculator"), QStringLiteral("frmKeyBoardShortcut"),
-        QStringLiteral("frmCompanyList"), QStringLiteral("frmCompany"), QStringLiteral("frmResetFinancialYear"),
-        QStringLiteral("frmRemoveNull"), QStringLiteral("frmUpdateMasterBalance"), QStringLiteral("frmColorPicker"),
-        QStringLiteral("frmLogin"), QStringLiteral("frmUsers"), QStringLiteral("frmPosition"), QStringLiteral("frmDesign"),
-        QStringLiteral("frmCreateCompany"), QStringLiteral("frmDeleteCompany"), QStringLiteral("frmChangeDataPath"),
-        QStringLiteral("frmChangeFinancialYear"), QStringLiteral("frmTimeline"), QStringLiteral("frmTracking"),
-        QStringLiteral("frmUserDetails"), QStringLiteral("frmListCompany"),
-    };
-    for (const QString& name : names) {
+    ASSERT_GT(windowNames.size(), 100);
+    for (const QString& name : std::as_const(windowNames)) {
         QWidget* w = Screens::show(name);
         ASSERT_NE(w, nullptr) << name.toStdString();
         QCoreApplication::processEvents();
         // The company list fills its path box and labels from the row picked.
-        if (auto* list = w->findChild<QTreeWidget*>(QStringLiteral("LV1")); list && list->topLevelItemCount() > 0) {
+        if (auto* list = w->findChild<QTreeWidget*>(QStringLiteral("LV1"));
+            name == QLatin1String("frmCompanyList") && list && list->topLevelItemCount() > 0) {
             QTreeWidgetItem* row = list->topLevelItem(0);
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
             EXPECT_EQ(row->text(0), LongName);

@@ -336,14 +336,14 @@ TEST(FaceButtonBehaviour, DropsAreForwardedAndTheScreenDecidesTheEffect) {
     QCoreApplication::sendEvent(&b, &enter);
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
-    QDropEvent drop(QPointF(7, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&b, &drop);
-    EXPECT_TRUE(drop.isAccepted());
-    // A screen that answers "none" refuses the drag.
+    // A screen that answers "none" refuses the drag where it is.
     answer = FaceButton::EffectNone;
     QDragMoveEvent move(QPoint(6, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(&b, &move);
     EXPECT_FALSE(move.isAccepted());
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("over 0 offered 3"), QStringLiteral("drop report.pdf at 7 offered 3"),
-                                 QStringLiteral("over 2 offered 1")}));
+    QDropEvent drop(QPointF(7, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&b, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("over 0 offered 3"), QStringLiteral("over 2 offered 1"),
+                                 QStringLiteral("drop report.pdf at 7 offered 3")}));
 }
