@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Money.h"
+#include "platform/TextLength.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QValidator>
 
 namespace vantrel {
 
@@ -371,6 +373,21 @@ void emptyFields(std::initializer_list<QWidget*> fields) {
         else if (list) list->setCurrentIndex(-1);
     }
 }
+
+namespace {
+class VisibleLengthLimit : public QValidator {
+public:
+    VisibleLengthLimit(int characters, QObject* parent) : QValidator(parent), characters_(characters) {}
+    State validate(QString& input, int&) const override {
+        return visibleLength(input) <= characters_ ? Acceptable : Invalid;
+    }
+
+private:
+    int characters_;
+};
+} // namespace
+
+void limitLength(QLineEdit* box, int characters) { box->setValidator(new VisibleLengthLimit(characters, box)); }
 
 void amountBox(QLineEdit* box) {
     if (!box || helperOf<AmountBox>(box)) return;

@@ -71,6 +71,10 @@ bool pickText(QComboBox* list, const QString& text);
 // "  meena KUMARI" -> "  Meena Kumari".
 QString properCase(const QString& text);
 
+// A box that takes at most `characters` characters as a user counts them (an emoji is one), where
+// the box's own limit would count UTF-16 units.
+void limitLength(QLineEdit* box, int characters);
+
 // Empties the texts of line boxes and combo boxes (a pick-only list shows no item).
 void emptyFields(std::initializer_list<QWidget*> fields);
 

@@ -1,12 +1,13 @@
 #include "common/Screens.h"
 
+#include "common/ColumnWidths.h"
+
 #include <QApplication>
 #include <QHash>
-#include <QHeaderView>
+#include <QAbstractScrollArea>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
-#include <QTreeView>
 
 #include <algorithm>
 #include <vector>
@@ -20,21 +21,17 @@ namespace {
 // close on it is gone for the registry: getting the screen again makes a new one.
 bool isGone(const QPointer<QWidget>& w) { return w.isNull() || !w->testAttribute(Qt::WA_DeleteOnClose); }
 
-// A list opens showing every column it has: a list whose columns are wider than its view takes the
+// A list opens showing every column it has: a list or grid whose columns are wider than its view takes the
 // width they need and its window widens with it, as far as the desk allows.
 void widenForListColumns(QMdiSubWindow* sub, const QWidget* desk) {
     int grow = 0;
-    for (QTreeView* list : sub->widget()->findChildren<QTreeView*>()) {
-        if (!list->isVisibleTo(sub)) continue;
-        const QHeaderView* h = list->header();
-        int columns = 0;
-        for (int i = 0; i < h->count(); ++i)
-            if (!h->isSectionHidden(i)) columns += h->sectionSize(i);
-        const int missing = columns - list->viewport()->width();
+    for (QAbstractScrollArea* view : sub->widget()->findChildren<QAbstractScrollArea*>()) {
+        if (!view->isVisibleTo(sub)) continue;
+        const int missing = shownColumnsWidth(view) - view->viewport()->width();
         if (missing <= 0) continue;
         const int room = std::max(0, desk->width() - sub->width());
-        const int more = std::min(missing + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent), room);
-        list->setMinimumWidth(list->width() + more);
+        const int more = std::min(missing + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent), room);
+        view->setMinimumWidth(view->width() + more);
         grow = std::max(grow, more);
     }
     if (grow > 0) sub->resize(std::min(sub->width() + grow, desk->width()), sub->height());

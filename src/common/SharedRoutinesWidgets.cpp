@@ -1,5 +1,7 @@
 #include "common/SharedRoutinesWidgets.h"
 
+#include "common/ColumnWidths.h"
+
 #include "ui/EditGrid.h"
 
 #include <QAbstractItemView>
@@ -58,10 +60,7 @@ void selectAllOnFocus(QWidget* field) {
 }
 
 void showAllColumns(QTreeView* list) {
-    const QHeaderView* h = list->header();
-    int wide = 0;
-    for (int i = 0; i < h->count(); ++i)
-        if (!h->isSectionHidden(i)) wide += h->sectionSize(i);
+    const int wide = shownColumnsWidth(list);
     const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     list->setMinimumWidth(wide + 2 * list->frameWidth() + scrollBar + 2);
 }

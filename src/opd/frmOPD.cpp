@@ -150,7 +150,7 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
                                                QStringLiteral("Dr."), QStringLiteral("Baby"), QStringLiteral("Miss."), QStringLiteral("Baba"),
                                                QStringLiteral("Other")});
     txtPatientName = named(new QLineEdit(this), "txtPatientName");
-    txtPatientName->setMaxLength(kMaxNameLength);
+    limitLength(txtPatientName, kMaxNameLength);
     cboGurdianTitle = pickOnlyList(this, "cboGurdianTitle", {QStringLiteral("S/o"), QStringLiteral("D/o"), QStringLiteral("W/o")});
     txtFatherName = named(new QLineEdit(this), "txtFatherName");
     txtAddress = named(new QLineEdit(this), "txtAddress");

@@ -8,6 +8,7 @@
 #include "app/TabBar.h"
 #include "app/frmCalender.h"
 #include "app/frmSplash.h"
+#include "common/ColumnWidths.h"
 #include "company/CompanyFiles.h"
 #include "printing/frmPrint1.h"
 #include "printing/frmPrintBill.h"
@@ -112,13 +113,9 @@ QStringList layoutFaults(QWidget* top, QWidget* desk) {
                           .arg(w->objectName(), QString::number(r.x()), QString::number(r.y()), QString::number(r.width()),
                                QString::number(r.height()));
     }
-    for (QHeaderView* h : top->findChildren<QHeaderView*>()) {
-        if (!shown(h, top) || h->orientation() != Qt::Horizontal) continue;
-        auto* view = qobject_cast<QAbstractScrollArea*>(h->parentWidget());
-        if (!view) continue;
-        int total = 0;
-        for (int i = 0; i < h->count(); ++i)
-            if (!h->isSectionHidden(i)) total += h->sectionSize(i);
+    for (QAbstractScrollArea* view : top->findChildren<QAbstractScrollArea*>()) {
+        if (!shown(view, top)) continue;
+        const int total = shownColumnsWidth(view);
         if (total > view->viewport()->width())
             faults << QStringLiteral("%1: columns of %2 px in a view of %3").arg(view->objectName()).arg(total).arg(view->viewport()->width());
     }

@@ -181,6 +181,19 @@ TEST(EntryBehaviours, ProperCaseCapitalisesEachWordAndKeepsTheBlanks) {
     for (const auto& c : cases) EXPECT_EQ(properCase(QString::fromLatin1(c.in)), QLatin1String(c.out)) << c.in;
 }
 
+// A name box counts what a user sees: 200 emoji are 200 characters, not 400 UTF-16 units.
+TEST(EntryBehaviours, ANameBoxCountsTheCharactersSeen) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QLineEdit box;
+    limitLength(&box, 255);
+    box.insert(emoji.repeated(200));
+    EXPECT_EQ(box.text(), emoji.repeated(200));
+    box.insert(emoji.repeated(55));
+    EXPECT_EQ(box.text(), emoji.repeated(255));
+    box.insert(emoji);
+    EXPECT_EQ(box.text(), emoji.repeated(255)) << "the 256th character is not taken";
+}
+
 TEST(EntryBehaviours, AnAmountIsRoundedToPaiseAtTheBox) {
     QWidget s;
     auto* l = new QVBoxLayout(&s);
