@@ -1,7 +1,8 @@
 #pragma once
 // What the in-patient registers share (the admission register, the treatment register, the
 // discharge book): the typed period boxes before their hidden pickers, the patient panel under the
-// list, and the print right that guards printing or exporting a list of patients.
+// list, the print right that guards printing or exporting a list of patients, and the look and the
+// patient's columns of their workbooks.
 
 #include "common/SharedRoutinesExport.h"
 #include "ipd/IpdDates.h"

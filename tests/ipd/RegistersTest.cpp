@@ -3,9 +3,9 @@
 // opening the document; the discharge book's search.
 #include "Books.h"
 #include "DialogScript.h"
+#include "IpdScreenFixture.h"
 #include "ScreenDriver.h"
 #include "SettlementFixture.h"
-#include "IpdScreenFixture.h"
 
 #include "common/Screens.h"
 #include "company/SchemaCatalogue.h"

@@ -1,8 +1,8 @@
 #include "Books.h"
 #include "DialogScript.h"
+#include "IpdScreenFixture.h"
 #include "ScreenDriver.h"
 #include "SettlementFixture.h"
-#include "IpdScreenFixture.h"
 
 #include "common/Documents.h"
 #include "common/Screens.h"
