@@ -1,12 +1,12 @@
 #include "ipd/AdmissionPrint.h"
 
+#include "ipd/PatientLists.h"
 #include "opd/BillPrint.h"
 #include "platform/Dates.h"
 #include "platform/JetLike.h"
 #include "platform/Numbers.h"
 #include "printing/Staging.h"
 
-#include <QStandardItemModel>
 
 namespace vantrel {
 
@@ -131,52 +131,52 @@ std::vector<QVariantMap> admissionRegisterRows(const std::vector<QStringList>& s
 
 QString admissionRegisterFile() { return reportsFile(QStringLiteral("WalkInList.rpt")); }
 
-std::unique_ptr<QAbstractItemModel> admissionExport(Database& db, const QDate& from, const QDate& to) {
-    struct Column {
-        const char* caption;
-        const char* field;
-        bool number;
-    };
-    static const Column columns[] = {
-        {"Regd No.", "RegdNo", true},          {"Name", "PrintName", false},      {"Father Name", "CSTNo", false},
-        {"Mother Name", "Address2", false},    {"Address", "address", false},     {"City", "city", false},
-        {"State", "State", false},             {"Gender", "OT6", false},          {"Age", "OT7", false},
-        {"Mobile", "mobile", false},           {"Ref By", "OT1", false},          {"Doctor Name", "DoctorName", false},
-        {"BloodGroup", "OT2", false},          {"B.P", "OT3", false},             {"Adhar CardNo", "OT4", false},
-        {"Ward No.", "WardName", false},       {"Bed No.", "BedName", false},     {"Treatment", "PayeeName", false},
-        {"Card No.", "OT5", false},            {"Package Name", "ServiceName", false}, {"Package Amount", "ON1", true},
-        {"Discount [%]", "ON2", true},         {"Discount Amt", "ON3", true},     {"Net Bill Amt.", "ON4", true},
-        {"Advance", "ON5", true},              {"Balance Amt", "ON6", true},      {"Status", "Status", false}};
-    QStringList captions{QStringLiteral("Sr. No"), QStringLiteral("Date")};
+namespace {
+
+// Columns C to AC: the patient, then the admission's amounts and its status.
+const std::vector<SheetField>& admissionFields() {
+    static const std::vector<SheetField> fields = [] {
+        std::vector<SheetField> f = patientSheetFields();
+        f.insert(f.end(), {{"Discount [%]", "ON2", SheetCellKind::Number},
+                           {"Discount Amt", "ON3", SheetCellKind::Number},
+                           {"Net Bill Amt.", "ON4", SheetCellKind::Number},
+                           {"Advance", "ON5", SheetCellKind::Number},
+                           {"Balance Amt", "ON6", SheetCellKind::Number},
+                           {"Status", "Status"}});
+        return f;
+    }();
+    return fields;
+}
+
+std::vector<SheetColumn> admissionSheetColumns() {
+    std::vector<SheetColumn> out{{QStringLiteral("Sr. No"), SheetCellKind::Number, {}},
+                                 {QStringLiteral("Date"), SheetCellKind::Date, QStringLiteral("dd-mmm-yy")}};
+    addSheetColumns(out, admissionFields());
+    return out;
+}
+
+std::vector<QVariantList> admissionSheetRows(Database& db, const QDate& from, const QDate& to) {
     QStringList fields{QStringLiteral("OD1")};
-    for (const Column& c : columns) {
-        captions << QLatin1String(c.caption);
-        fields << QLatin1String(c.field);
-    }
-    auto model = std::make_unique<QStandardItemModel>(0, captions.size());
-    model->setHorizontalHeaderLabels(captions);
+    for (const SheetField& f : admissionFields()) fields << QLatin1String(f.field);
     // The columns come from the fixed table above.
     Recordset rs = db.query(QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
                                 QStringLiteral(" FROM Account WHERE AccountsGroupID = ? AND OD1 >= ? AND OD1 <= ? ORDER BY OD1, RegdNo, AccountID"),
                             {kPatientGroup, isoDate(from), isoDate(to) + QStringLiteral(" 99")});
+    std::vector<QVariantList> out;
     int serial = 0;
     while (rs.next()) {
-        QList<QStandardItem*> row;
-        auto* sr = new QStandardItem;
-        sr->setData(++serial, Qt::DisplayRole);
-        row << sr;
-        auto* date = new QStandardItem;
-        date->setData(rs.date(QStringLiteral("OD1")), Qt::DisplayRole);
-        row << date;
-        for (const Column& c : columns) {
-            auto* item = new QStandardItem;
-            const QString f = QLatin1String(c.field);
-            if (!rs.isNull(f)) item->setData(c.number ? QVariant(rs.number(f)) : QVariant(rs.text(f)), Qt::DisplayRole);
-            row << item;
-        }
-        model->appendRow(row);
+        const QDate admitted = rs.date(QStringLiteral("OD1"));
+        QVariantList row{++serial, admitted.isValid() ? QVariant(admitted) : QVariant()};
+        addSheetValues(row, rs, admissionFields());
+        out.push_back(row);
     }
-    return model;
+    return out;
+}
+
+} // namespace
+
+void exportAdmissionSheet(Database& db, const QDate& from, const QDate& to, const QString& company, const QString& path) {
+    writeRegisterSheet(path, company, QStringLiteral("PATIENT BOOK"), from, to, admissionSheetColumns(), admissionSheetRows(db, from, to));
 }
 
 } // namespace vantrel

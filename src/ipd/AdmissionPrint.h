@@ -4,12 +4,10 @@
 
 #include "ipd/Admission.h"
 
-#include <QAbstractItemModel>
 #include <QDate>
 #include <QStringList>
 #include <QVariantMap>
 
-#include <memory>
 #include <vector>
 
 namespace vantrel {
@@ -50,8 +48,8 @@ std::vector<AdmissionListRow> admissionRegister(Database& db, const QDate& from,
 std::vector<QVariantMap> admissionRegisterRows(const std::vector<QStringList>& shown, const QDate& from, const QDate& to,
                                                const QVariantMap& companyHeader);
 QString admissionRegisterFile();
-// The register's sheet: every admission of the period by admit date then number, 29 columns of the
-// admission record under their captions.
-std::unique_ptr<QAbstractItemModel> admissionExport(Database& db, const QDate& from, const QDate& to);
+// The register's workbook: every admission of the period (any status) by admit date then number, 29
+// columns of the admission record under their captions, below the company and "PATIENT BOOK FROM ...".
+void exportAdmissionSheet(Database& db, const QDate& from, const QDate& to, const QString& company, const QString& path);
 
 } // namespace vantrel

@@ -1,6 +1,7 @@
 #include "ipd/DischargePrint.h"
 
 #include "clinic/ClinicScreens.h"
+#include "ipd/PatientLists.h"
 #include "ipd/Treatment.h"
 #include "opd/BillPrint.h"
 #include "platform/Dates.h"
@@ -8,7 +9,6 @@
 #include "printing/AmountInWords.h"
 #include "printing/Staging.h"
 
-#include <QStandardItemModel>
 
 namespace vantrel {
 
@@ -106,52 +106,55 @@ std::vector<QVariantMap> dischargeBookRows(const std::vector<QStringList>& shown
 
 QString dischargeBookFile() { return reportsFile(QStringLiteral("DischargeList.rpt")); }
 
-std::unique_ptr<QAbstractItemModel> dischargeExport(Database& db, const QDate& from, const QDate& to) {
-    const QStringList captions{
-        QStringLiteral("Sr. No"),        QStringLiteral("Discharge Date"), QStringLiteral("Discharge Time"), QStringLiteral("Admit Date"),
-        QStringLiteral("Regd No."),      QStringLiteral("Name"),           QStringLiteral("Father Name"),    QStringLiteral("Mother Name"),
-        QStringLiteral("Address"),       QStringLiteral("City"),           QStringLiteral("State"),          QStringLiteral("Gender"),
-        QStringLiteral("Age"),           QStringLiteral("Mobile"),         QStringLiteral("Ref By"),         QStringLiteral("Doctor Name"),
-        QStringLiteral("BloodGroup"),    QStringLiteral("B.P"),            QStringLiteral("Adhar CardNo"),   QStringLiteral("Ward No."),
-        QStringLiteral("Bed No."),       QStringLiteral("Treatment"),      QStringLiteral("Card No."),       QStringLiteral("Package Name"),
-        QStringLiteral("Package Amount"), QStringLiteral("Total Dr. Amt"), QStringLiteral("Total Cr. Amt"), QStringLiteral("Balance"),
-        QStringLiteral("Discount"),      QStringLiteral("Net Balance"),    QStringLiteral("Rect Amt"),       QStringLiteral("Remarks")};
-    auto model = std::make_unique<QStandardItemModel>(0, captions.size());
-    model->setHorizontalHeaderLabels(captions);
+namespace {
+
+// Columns 26 to 31: the settlement's amounts.
+const std::vector<SheetField> kSettlementFields{
+    {"Total Dr. Amt", "ValueOfGoods", SheetCellKind::Number}, {"Total Cr. Amt", "CommittedAmt", SheetCellKind::Number},
+    {"Balance", "NetCommittedAmt", SheetCellKind::Number},    {"Discount", "MarginDiscount", SheetCellKind::Number},
+    {"Net Balance", "VNet", SheetCellKind::Number},           {"Rect Amt", "VRect", SheetCellKind::Number}};
+
+std::vector<SheetColumn> dischargeSheetColumns() {
+    const QString shortDate = QStringLiteral("dd-mmm-yy");
+    std::vector<SheetColumn> out{{QStringLiteral("Sr. No"), SheetCellKind::Number, {}},
+                                 {QStringLiteral("Discharge Date"), SheetCellKind::Date, shortDate},
+                                 {QStringLiteral("Discharge Time"), SheetCellKind::Text, {}},
+                                 {QStringLiteral("Admit Date"), SheetCellKind::Date, shortDate}};
+    addSheetColumns(out, patientSheetFields());
+    addSheetColumns(out, kSettlementFields);
+    out.push_back({QStringLiteral("Remarks"), SheetCellKind::Text, {}});
+    return out;
+}
+
+std::vector<QVariantList> dischargeSheetRows(Database& db, const QDate& from, const QDate& to) {
     Recordset rs = db.query(QStringLiteral(
         "SELECT v.EntryDate, v.OD2 AS VTime, v.OD1 AS VAdmit, v.ValueOfGoods, v.CommittedAmt, v.NetCommittedAmt, v.MarginDiscount,"
         " v.ON1 AS VNet, v.ON2 AS VRect, v.LongNarration, a.AccountID AS Aid, a.RegdNo, a.PrintName, a.CSTNo, a.Address2, a.address,"
         " a.city, a.State, a.OT6, a.OT7, a.mobile, a.OT1, a.DoctorName, a.OT2, a.OT3, a.OT4, a.WardName, a.BedName, a.PayeeName,"
-        " a.OT5, a.ServiceName, a.ON1 AS APackage FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID"
+        " a.OT5, a.ServiceName, a.ON1 FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID"
         " WHERE v.TransactionType = ? AND v.EntryDate >= ? AND v.EntryDate <= ? ORDER BY v.EntryDate, v.VchNo"),
         {kDischargeKind, isoDate(from), isoDate(to)});
+    const auto date = [&](const char* c) {
+        const QDate d = rs.date(QLatin1String(c));
+        return d.isValid() ? QVariant(d) : QVariant();
+    };
+    std::vector<QVariantList> out;
     int serial = 0;
-    const QStringList accountCols{QStringLiteral("RegdNo"), QStringLiteral("PrintName"), QStringLiteral("CSTNo"), QStringLiteral("Address2"),
-                                  QStringLiteral("address"), QStringLiteral("city"), QStringLiteral("State"), QStringLiteral("OT6"),
-                                  QStringLiteral("OT7"), QStringLiteral("mobile"), QStringLiteral("OT1"), QStringLiteral("DoctorName"),
-                                  QStringLiteral("OT2"), QStringLiteral("OT3"), QStringLiteral("OT4"), QStringLiteral("WardName"),
-                                  QStringLiteral("BedName"), QStringLiteral("PayeeName"), QStringLiteral("OT5"), QStringLiteral("ServiceName"),
-                                  QStringLiteral("APackage")};
-    const QStringList amountCols{QStringLiteral("ValueOfGoods"), QStringLiteral("CommittedAmt"), QStringLiteral("NetCommittedAmt"),
-                                 QStringLiteral("MarginDiscount"), QStringLiteral("VNet"), QStringLiteral("VRect")};
     while (rs.next()) {
-        QList<QStandardItem*> row;
-        row << new QStandardItem(QString::number(++serial));
-        row << new QStandardItem(rs.date(QStringLiteral("EntryDate")).toString(QStringLiteral("dd-MMM-yy")));
-        row << new QStandardItem(rs.text(QStringLiteral("VTime")));
-        row << new QStandardItem(rs.date(QStringLiteral("VAdmit")).toString(QStringLiteral("dd-MMM-yy")));
-        const bool hasAccount = !rs.isNull(QStringLiteral("Aid"));
-        for (const QString& c : accountCols) {
-            QString v;
-            if (hasAccount && !rs.isNull(c))
-                v = (c == QLatin1String("RegdNo") || c == QLatin1String("APackage")) ? numberText(rs.number(c)) : rs.text(c);
-            row << new QStandardItem(v);
-        }
-        for (const QString& c : amountCols) row << new QStandardItem(numberText(rs.number(c)));
-        row << new QStandardItem(rs.text(QStringLiteral("LongNarration")));
-        model->appendRow(row);
+        QVariantList row{++serial, date("EntryDate"), rs.text(QStringLiteral("VTime")), date("VAdmit")};
+        // A settlement whose patient account is gone leaves the patient's columns empty.
+        addSheetValues(row, rs, patientSheetFields(), !rs.isNull(QStringLiteral("Aid")));
+        for (const SheetField& f : kSettlementFields) row << rs.number(QLatin1String(f.field));
+        row << rs.text(QStringLiteral("LongNarration"));
+        out.push_back(row);
     }
-    return model;
+    return out;
+}
+
+} // namespace
+
+void exportDischargeSheet(Database& db, const QDate& from, const QDate& to, const QString& company, const QString& path) {
+    writeRegisterSheet(path, company, QStringLiteral("DISCHARGE BOOK"), from, to, dischargeSheetColumns(), dischargeSheetRows(db, from, to));
 }
 
 } // namespace vantrel

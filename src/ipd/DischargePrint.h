@@ -5,11 +5,9 @@
 
 #include "ipd/Discharge.h"
 
-#include <QAbstractItemModel>
 #include <QStringList>
 #include <QVariantMap>
 
-#include <memory>
 #include <vector>
 
 namespace vantrel {
@@ -23,8 +21,8 @@ QString dischargeSlipFile();
 std::vector<QVariantMap> dischargeBookRows(const std::vector<QStringList>& shown, const QDate& from, const QDate& to,
                                            const QVariantMap& companyHeader);
 QString dischargeBookFile();
-// The export sheet: every discharge of the period (the search does not narrow it), 32 columns of
-// settlement and patient data under their captions.
-std::unique_ptr<QAbstractItemModel> dischargeExport(Database& db, const QDate& from, const QDate& to);
+// The book's workbook: every discharge of the period (the search does not narrow it) by date then
+// number, 32 columns of settlement and patient data, below the company and "DISCHARGE BOOK FROM ...".
+void exportDischargeSheet(Database& db, const QDate& from, const QDate& to, const QString& company, const QString& path);
 
 } // namespace vantrel

@@ -74,7 +74,7 @@ int listWidth(const QTreeWidget* list) {
 
 void alignRow(QTreeWidgetItem* row) {
     const QTreeWidgetItem* head = row->treeWidget()->headerItem();
-    for (int i = 0; i < row->columnCount(); ++i) row->setTextAlignment(i, head->textAlignment(i));
+    for (int i = 0; i < row->columnCount(); ++i) row->setTextAlignment(i, Qt::Alignment(head->textAlignment(i)));
 }
 
 PeriodBoxes periodBoxes(QWidget* parent, const IpdDateRule& rule) {
@@ -167,6 +167,40 @@ bool mayPrintPatientList(const QString& area) {
     if (mayDo(CompanyDb, area, Session.LoginUserPosition, RightAction::Print)) return true;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not authorised for this action"));
     return false;
+}
+
+const std::vector<SheetField>& patientSheetFields() {
+    static const std::vector<SheetField> fields{
+        {"Regd No.", "RegdNo", SheetCellKind::Number}, {"Name", "PrintName"},        {"Father Name", "CSTNo"},
+        {"Mother Name", "Address2"},                   {"Address", "address"},       {"City", "city"},
+        {"State", "State"},                            {"Gender", "OT6"},            {"Age", "OT7"},
+        {"Mobile", "mobile"},                          {"Ref By", "OT1"},            {"Doctor Name", "DoctorName"},
+        {"BloodGroup", "OT2"},                         {"B.P", "OT3"},               {"Adhar CardNo", "OT4"},
+        {"Ward No.", "WardName"},                      {"Bed No.", "BedName"},       {"Treatment", "PayeeName"},
+        {"Card No.", "OT5"},                           {"Package Name", "ServiceName"},
+        {"Package Amount", "ON1", SheetCellKind::Number}};
+    return fields;
+}
+
+void addSheetColumns(std::vector<SheetColumn>& columns, const std::vector<SheetField>& fields) {
+    for (const SheetField& f : fields) columns.push_back({QLatin1String(f.caption), f.kind, {}});
+}
+
+void addSheetValues(QVariantList& values, const Recordset& row, const std::vector<SheetField>& fields, bool present) {
+    for (const SheetField& f : fields) {
+        const QString c = QLatin1String(f.field);
+        if (!present || row.isNull(c)) values << QVariant();
+        else values << (f.kind == SheetCellKind::Number ? QVariant(row.number(c)) : QVariant(row.text(c)));
+    }
+}
+
+void writeRegisterSheet(const QString& path, const QString& company, const QString& heading, const QDate& from, const QDate& to,
+                        const std::vector<SheetColumn>& columns, const std::vector<QVariantList>& rows) {
+    const SheetTitles titles{company, heading + QStringLiteral(" FROM ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to), 17};
+    SheetStyle style;
+    style.headerFill = QColor(255, 255, 192);
+    style.widths = {{1, 11}};
+    writeSheet(path, columns, rows, titles, style);
 }
 
 } // namespace vantrel

@@ -1,9 +1,12 @@
 #pragma once
 // What the in-patient registers share (the admission register, the treatment register, the
 // discharge book): the typed period boxes before their hidden pickers, the patient panel under the
-// list, and the print right that guards printing or exporting a list of patients.
+// list, the print right that guards printing or exporting a list of patients, and the look and the
+// patient's columns of their workbooks.
 
+#include "common/SharedRoutinesExport.h"
 #include "ipd/IpdDates.h"
+#include "platform/Database.h"
 #include "ui/Named.h"
 
 #include <QFrame>
@@ -67,6 +70,24 @@ public:
     void fill(const AdmittedPatient& p);
     QLabel* value(const QString& name) const;
 };
+
+// A column of a register's workbook read from a row: its caption, its column in the row, and how the
+// sheet takes it (numbers as numbers).
+struct SheetField {
+    const char* caption;
+    const char* field;
+    SheetCellKind kind = SheetCellKind::Text;
+};
+// The patient's own columns both workbooks carry, "Regd No." to "Package Amount", of the account.
+const std::vector<SheetField>& patientSheetFields();
+void addSheetColumns(std::vector<SheetColumn>& columns, const std::vector<SheetField>& fields);
+// The row's values of `fields`; a null, or every field when `present` is false, leaves the cell empty.
+void addSheetValues(QVariantList& values, const Recordset& row, const std::vector<SheetField>& fields, bool present = true);
+
+// A register's workbook: the company, then "<heading> FROM dd-MM-yyyy To dd-MM-yyyy", each merged over
+// A..Q and centred; the headings bold on pale yellow with a border; column B 11 wide; then the rows.
+void writeRegisterSheet(const QString& path, const QString& company, const QString& heading, const QDate& from, const QDate& to,
+                        const std::vector<SheetColumn>& columns, const std::vector<QVariantList>& rows);
 
 // The lists name patients with their mobiles and addresses: printing or exporting one needs the
 // print right of `area`. Without it the user is told so and false comes back.

@@ -2,7 +2,6 @@
 
 #include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
-#include "clinic/AdditionalFieldsPanel.h"
 #include "clinic/ClinicScreens.h"
 #include "clinic/Doctors.h"
 #include "clinic/PatientSearch.h"
@@ -12,6 +11,7 @@
 #include "clinic/frmNameMasters.h"
 #include "clinic/frmServicesHead.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -264,13 +264,7 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     auto* notes = new QGroupBox(QStringLiteral("  Notes"), this);
     (new QVBoxLayout(notes))->addWidget(txtNotes);
 
-    fraVoucherAdditional = named(new QFrame(this), "fraVoucherAdditional");
-    auto* fa = new QVBoxLayout(fraVoucherAdditional);
-    runMasterAction(this, [&] {
-        additional = new AdditionalFieldsPanel(CompanyDb, AdmissionKind, fraVoucherAdditional);
-        fa->addWidget(additional);
-    });
-    fraVoucherAdditional->hide();
+    buildAdditionalFrame();
 
     fraAttachements = named(new QFrame(this), "fraAttachements");
     Grid2 = named(new EditGrid(fraAttachements), "Grid2");
@@ -310,7 +304,6 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(contact);
-    left->addWidget(fraVoucherAdditional);
     left->addWidget(treatment);
     left->addWidget(notes);
     left->addWidget(fraAttachements);
@@ -399,6 +392,7 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
         }
     }
     dtpTime->installEventFilter(this);
+    for (QComboBox* c : {cboDoctorName, cboWardName, cboTreatmentBy, cboPackageName, cboGender}) openListOnFocus(c);
     ipdDateBox(txtDate);
     for (QLineEdit* b : {txtAmount, txtDsicountPercentage, txtDicsountAmt, txtNetAmt, txtAdvance, txtBalAmt}) selectAllOnFocus(b);
 
@@ -421,6 +415,58 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     }
     txtDate->setText(typedDate(dtpDate->date()));
     txtDate->setFocus();
+}
+
+void frmAdmission::buildAdditionalFrame() {
+    // Laid out in twips as designed: the frame's height cuts off the rows past the count.
+    constexpr auto px = [](int twips) { return twips / 15; };
+    fraVoucherAdditional = named(new QFrame(this), "fraVoucherAdditional");
+    fraVoucherAdditional->setFrameShape(QFrame::Box);
+    fraVoucherAdditional->setAutoFillBackground(true);
+    fraVoucherAdditional->resize(px(6015), px(5655));
+    Label9_4 = named(new QLabel(QStringLiteral("Additional Information"), fraVoucherAdditional), "Label9(4)");
+    auto* x = new QLabel(QStringLiteral("X"), Label9_4);
+    auto* bar = new QHBoxLayout(Label9_4);
+    bar->setContentsMargins(8, 0, 8, 0);
+    bar->addStretch(1);
+    bar->addWidget(x);
+    Label9_4->setAlignment(Qt::AlignCenter);
+    Label9_4->setGeometry(px(60), px(60), px(5835), px(345));
+    Label9_4->setAutoFillBackground(true);
+    for (QLabel* l : {Label9_4, x}) l->setStyleSheet(QStringLiteral("background: rgb(48,141,177); color: white; font-weight: bold;"));
+    Label9_4->setCursor(Qt::PointingHandCursor);
+    Label9_4->installEventFilter(this);
+    for (int i = 0; i < 10; ++i) {
+        const int top = px(600 + i * 495);
+        lblVA[i] = new QLabel(QStringLiteral("Additional %1").arg(i + 1), fraVoucherAdditional);
+        lblVA[i]->setObjectName(QStringLiteral("lblVA(%1)").arg(i));
+        lblVA[i]->setGeometry(px(120), top, px(1740), 26);
+        cboVA[i] = typedList(fraVoucherAdditional, "");
+        cboVA[i]->setObjectName(QStringLiteral("cboVA(%1)").arg(i));
+        cboVA[i]->setGeometry(px(1920), top, px(3765), 26);
+    }
+    fraVoucherAdditional->hide();
+    LoadNoOfAdditionalField();
+}
+
+void frmAdmission::LoadNoOfAdditionalField() {
+    runMasterAction(this, [this] {
+        const AdmissionAdditionalFields a = admissionAdditionalFields(CompanyDb);
+        AdditionalFieldCount = a.count;
+        for (int i = 0; i < a.captions.size() && i < 10; ++i) lblVA[i]->setText(a.captions[i]);
+        // A whole count of 1 to 10 shows that many boxes; any other count above 0 all ten.
+        static const int heights[] = {1150, 1575, 1955, 2435, 2920, 3395, 3895, 4355, 4815, 5675};
+        for (int n = 1; n <= 10; ++n) {
+            if (AdditionalFieldCount != QString::number(n)) continue;
+            fraVoucherAdditional->resize(fraVoucherAdditional->width(), heights[n - 1] / 15);
+            for (int i = 0; i < 10; ++i) cboVA[i]->setVisible(i < n);
+        }
+    });
+}
+
+void frmAdmission::leaveAdditional() {
+    fraVoucherAdditional->hide();
+    txtBloodGroup->setFocus(Qt::TabFocusReason);
 }
 
 bool frmAdmission::updateMode() const { return cmdSave->text() != QLatin1String("&Save"); }
@@ -609,6 +655,10 @@ bool frmAdmission::eventFilter(QObject* watched, QEvent* event) {
         if (!path.isEmpty()) choosePhoto(path);
         return true;
     }
+    if (watched == Label9_4 && event->type() == QEvent::MouseButtonRelease) {
+        leaveAdditional();
+        return true;
+    }
     auto* w = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -616,7 +666,9 @@ bool frmAdmission::eventFilter(QObject* watched, QEvent* event) {
             for (const auto& [box, column] : completionBoxes())
                 if (watched == box->lineEdit() && !box->currentText().isEmpty()) skipComplete_ = true;
     }
-    if (w && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    // A list dropping open or closing again leaves the focus in its box.
+    if (w && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         const bool in = event->type() == QEvent::FocusIn;
         if (w != dtpTime) {
             QPalette p = w->palette();
@@ -674,20 +726,23 @@ bool frmAdmission::onKey(QObject* target, int key) {
         return true;
     }
     if (w == cboDoctorName) {
-        if (additional && additional->fieldCount() > 0) {
+        if (Val(AdditionalFieldCount) > 0) {
+            // Over the contact boxes, its foot inside the window.
+            const QPoint at = txtBloodGroup->mapTo(this, QPoint(0, 0));
+            fraVoucherAdditional->move(std::max(0, std::min(at.x(), width() - fraVoucherAdditional->width())),
+                                       std::max(0, std::min(at.y(), height() - fraVoucherAdditional->height())));
             fraVoucherAdditional->show();
-            if (auto* first = additional->findChild<QLineEdit*>(QStringLiteral("txtAdditional1"))) first->setFocus();
+            fraVoucherAdditional->raise();
+            cboVA[0]->setFocus(Qt::TabFocusReason);
         } else {
-            fraVoucherAdditional->hide();
-            txtBloodGroup->setFocus();
+            leaveAdditional();
         }
         return true;
     }
-    if (additional && w && additional->isAncestorOf(w)) {
-        const int n = additional->fieldCount();
-        const int i = w->objectName().mid(QStringLiteral("txtAdditional").size()).toInt();
-        if (i >= n) txtBloodGroup->setFocus();
-        else if (auto* next = additional->findChild<QLineEdit*>(QStringLiteral("txtAdditional%1").arg(i + 1))) next->setFocus();
+    for (int i = 0; i < 10; ++i) {
+        if (w != cboVA[i]) continue;
+        if (i < 9 && !cboVA[i + 1]->isHidden()) cboVA[i + 1]->setFocus(Qt::TabFocusReason);
+        else leaveAdditional();
         return true;
     }
     const QList<QWidget*> chain{dtpTime,     txtPatientRegdNo, txtName,     cboFatherName, cboMotherName,
@@ -739,7 +794,7 @@ AdmissionEntry frmAdmission::entryFromBoxes() const {
     e.balance = Val(txtBalAmt->text());
     e.notes = txtNotes->toPlainText();
     e.photo = txtPhoto->text();
-    if (additional) e.additional = additional->values();
+    for (const QComboBox* c : cboVA) e.additional << c->currentText();
     for (int i = 0; i < Grid2->ItemCount(); ++i) e.attachments.push_back({i, Grid2->CellText(i, kTitle), Grid2->CellText(i, kPath)});
     return e;
 }
@@ -768,7 +823,7 @@ void frmAdmission::CleanBox() {
     for (QComboBox* c : {cboFatherName, cboMotherName, cboAddress, cboState}) c->setEditText(QString());
     txtNotes->clear();
     showPhoto(QString());
-    if (additional) additional->clear();
+    for (QComboBox* c : cboVA) c->setEditText(QString());
     setButtonCaption(cmdAttachment, QStringLiteral("&Attachments"));
     Grid2->Clear();
     setButtonCaption(cmdSave, QStringLiteral("&Save"));
@@ -823,7 +878,7 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
     txtNotes->setPlainText(e.notes);
     txtPhoto->setText(e.photo);
     showPhoto(e.photo);
-    if (additional) additional->setValues(e.additional);
+    for (int i = 0; i < 10; ++i) cboVA[i]->setEditText(e.additional.value(i));
     Grid2->setRedraw(false);
     Grid2->Clear();
     for (const AdmissionAttachment& a : e.attachments) {

@@ -16,7 +16,6 @@ class QTimeEdit;
 
 namespace vantrel {
 
-class AdditionalFieldsPanel;
 class EditGrid;
 class FaceButton;
 class PatientSearchPanel;
@@ -73,6 +72,9 @@ private:
     void setComboText(QComboBox* box, const QString& text);
     void printSlip();
     bool showPhoto(const QString& path);
+    void buildAdditionalFrame();
+    void LoadNoOfAdditionalField();
+    void leaveAdditional();
 
 public:
     QLabel* lblHeader;
@@ -128,8 +130,12 @@ public:
     PatientSearchPanel* fraSearch;
     QFrame* fraPhoto;
     QLabel* imgPhoto;
+    // Ten typed fields whatever the definition's count: those it does not show keep their texts.
     QFrame* fraVoucherAdditional;
-    AdditionalFieldsPanel* additional = nullptr;
+    QLabel* Label9_4;
+    QLabel* lblVA[10];
+    QComboBox* cboVA[10];
+    QString AdditionalFieldCount = QStringLiteral("0");
     QFrame* fraAttachements;
     EditGrid* Grid2;
 

@@ -5,6 +5,7 @@
 #include "accounts/frmAccounts.h"
 #include "clinic/ClinicScreens.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/MasterRefresh.h"
 #include "common/Screens.h"
@@ -104,6 +105,7 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
     cboAccountName->setMinimumWidth(cboAccountName->fontMetrics().horizontalAdvance(
                                         QStringLiteral("123456 - Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji")) + 40);
+    openListOnFocus(cboAccountName);
     cmdSearch = named(newScreenButton(QStringLiteral("..."), fraParty), "cmdSearch");
     txtDoctorName = box(fraParty, "txtDoctorName", true);
     const QList<QPair<QString, QWidget*>> party{{QStringLiteral("Date"), txtDate},

@@ -6,6 +6,7 @@
 #include "clinic/ClinicScreens.h"
 #include "clinic/frmServicesHead.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -210,6 +211,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { escape(); });
     txtVchNo->installEventFilter(this);
+    openListOnFocus(cboItemName);
     ipdDateBox(txtDate);
 
     // Wide enough for every column of the lines and for a patient's account name.

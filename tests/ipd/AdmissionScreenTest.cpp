@@ -1,6 +1,7 @@
 #include "Books.h"
 #include "DialogScript.h"
 #include "IpdFixture.h"
+#include "IpdScreenFixture.h"
 #include "ScreenDriver.h"
 
 #include "accounts/AccountScreens.h"
@@ -13,6 +14,7 @@
 #include "ipd/IpdScreens.h"
 #include "ipd/frmAdmission.h"
 #include "ipd/frmAdmissionList.h"
+#include "platform/SheetReader.h"
 #include "printing/BillValues.h"
 #include "printing/PdfFiles.h"
 #include "printing/Staging.h"
@@ -33,20 +35,8 @@ using namespace vantrel;
 
 namespace {
 
-class AdmissionScreenTest : public IpdFixture {
+class AdmissionScreenTest : public IpdScreenFixture<IpdFixture> {
 protected:
-    void SetUp() override {
-        IpdFixture::SetUp();
-        const QString path = home.file(QStringLiteral("Rirurizur12.mdb"));
-        createDatabase(path, QStringLiteral("k"), DbKind::Register);
-        RegisterDb = Database::open(path, QStringLiteral("k"));
-    }
-    void TearDown() override {
-        Documents::resetForTests();
-        IpdFixture::TearDown();
-        RegisterDb.close();
-        RegisterDb = Database();
-    }
     QString boxText(frmAdmission* s, const char* name) { return s->findChild<QLineEdit*>(QLatin1String(name))->text(); }
 };
 
@@ -120,9 +110,6 @@ TEST_F(AdmissionScreenTest, KeysAloneAdmitAPatientWithPackageDiscountAndAdvance)
     key(Qt::Key_Return);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtNotes")));
 
-    const QString shot = QStringLiteral("/tmp/ipd_frmAdmission.png");
-    s->grab().save(shot);
-
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() >= 2; }));
     EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("New Patient Registration Saved "), QStringLiteral("Do You Want to Print")}));
@@ -159,7 +146,6 @@ TEST_F(AdmissionScreenTest, KeysAloneAdmitAPatientWithPackageDiscountAndAdvance)
     EXPECT_TRUE(text.contains(QStringLiteral("Net Amount : 13500.00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Balance Amt : 8500.00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("05-Jun-25"))) << text.toStdString();
-    QFile::copy(pdf, QStringLiteral("/tmp/ipd_Admission.pdf"));
     s->close();
 }
 
@@ -351,8 +337,6 @@ TEST_F(AdmissionScreenTest, SearchCopiesAVisitsOrAnEarlierAdmissionsParticularsA
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("meena o'"));
     ASSERT_EQ(panel->list()->topLevelItemCount(), 1);
     EXPECT_EQ(panel->list()->headerItem()->text(1), QStringLiteral("Date"));
-    const QString shot = QStringLiteral("/tmp/ipd_frmAdmission_search.png");
-    s->grab().save(shot);
     s->txtWeight->setFocus();
     ASSERT_TRUE(d.focus(QStringLiteral("txtSearch")));
     d.press(Qt::Key_Down);
@@ -536,6 +520,39 @@ TEST_F(AdmissionScreenTest, RegisterPrintsTheListAsShownAndExportsOnlyWithThePri
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T9 FROM Printing WHERE N1 = 1")).toString(), QStringLiteral("15000.00"));
     RegisterDb.exec(QStringLiteral("DELETE FROM Printing"));
 
+    // The workbook: two title rows, the 29 headings, then the admissions by date with dates and
+    // amounts the sheet can compute with; a closed admission is there too.
+    db().exec(QStringLiteral("UPDATE Account SET Status = 'Close' WHERE PrintName = 'Binu'"));
+    const QString book = home.file(QStringLiteral("register.xlsx"));
+    exportAdmissionSheet(db(), from, to, QStringLiteral("Sunrise Clinic"), book);
+    const Sheet sheet = readFirstSheet(book);
+    EXPECT_EQ(sheet.text(0, 0), QStringLiteral("Sunrise Clinic"));
+    EXPECT_EQ(sheet.text(1, 0), QStringLiteral("PATIENT BOOK FROM 01-06-2025 To 30-06-2025"));
+    QStringList heads;
+    for (int c = 0; c < 30; ++c) heads << sheet.text(2, c);
+    EXPECT_EQ(heads.mid(0, 4), (QStringList{"Sr. No", "Date", "Regd No.", "Name"}));
+    EXPECT_EQ(heads.mid(21, 9), (QStringList{"Package Name", "Package Amount", "Discount [%]", "Discount Amt", "Net Bill Amt.", "Advance",
+                                             "Balance Amt", "Status", ""}));
+    ASSERT_EQ(sheet.lastRow(), 4);
+    struct Expected {
+        int row;
+        QDate date;
+        const char* regd;
+        const char* name;
+        const char* status;
+    };
+    for (const Expected& x : {Expected{3, QDate(2025, 6, 5), "7", "Asha Devi", "Active"}, Expected{4, QDate(2025, 6, 7), "8", "Binu", "Close"}}) {
+        EXPECT_EQ(sheet.text(x.row, 0), QString::number(x.row - 2));
+        EXPECT_EQ(sheet.date(x.row, 1), x.date);
+        ASSERT_TRUE(sheet.cell(x.row, 1)->number) << x.row;
+        EXPECT_EQ(sheet.text(x.row, 2), QLatin1String(x.regd));
+        EXPECT_EQ(sheet.text(x.row, 3), QLatin1String(x.name));
+        for (int c : {2, 22, 25, 26, 27}) EXPECT_TRUE(sheet.cell(x.row, c)->number) << x.row << "," << c;
+        EXPECT_EQ(sheet.text(x.row, 25).toDouble(), 15000);  // net
+        EXPECT_EQ(sheet.text(x.row, 26).toDouble(), 5000);   // advance
+        EXPECT_EQ(sheet.text(x.row, 28), QLatin1String(x.status));
+    }
+
     // A role whose admission rights deny printing gets neither the print nor the export.
     Session.LoginUserPosition = QStringLiteral("Clerk");
     db().exec(QStringLiteral("INSERT INTO UserProfile (PositionID, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1)"
@@ -548,6 +565,86 @@ TEST_F(AdmissionScreenTest, RegisterPrintsTheListAsShownAndExportsOnlyWithThePri
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(), 0);
     list->close();
     expectBooksBalanced(db());
+}
+
+// The additional fields' definition as the master may leave it: its count decides how many boxes
+// the panel shows; a save keeps the ten values, those of hidden boxes included.
+TEST_F(AdmissionScreenTest, AdditionalFieldsShowTheirCountAndKeepEveryValueThroughAChange) {
+    const auto define = [&](const QString& count) {
+        db().exec(QStringLiteral("DELETE FROM Additional WHERE MasterType = 'Admission'"));
+        db().exec(QStringLiteral("INSERT INTO Additional (MasterType, NoOfFields, OT1, OT2) VALUES ('Admission', ?, 'Insurer', '')"),
+                  {count});
+    };
+    const auto shown = [](frmAdmission* s) {
+        int n = 0;
+        for (QComboBox* c : s->cboVA) n += c->isHidden() ? 0 : 1;
+        return n;
+    };
+    struct Case {
+        const char* count;
+        int boxes;
+        int height;  // the panel's, in twips
+    };
+    const Case cases[] = {{"3", 3, 1955}, {"10", 10, 5675}, {"2.5", 10, 5655}, {"12", 10, 5655}};
+    for (const Case& c : cases) {
+        define(QLatin1String(c.count));
+        frmAdmission s;
+        EXPECT_EQ(shown(&s), c.boxes) << c.count;
+        EXPECT_EQ(s.fraVoucherAdditional->height(), c.height / 15) << c.count;
+        EXPECT_EQ(s.lblVA[0]->text(), QStringLiteral("Insurer")) << c.count;
+        EXPECT_EQ(s.lblVA[1]->text(), QString()) << c.count;  // an empty caption beside its box
+    }
+
+    // Saved while the definition had ten fields.
+    AdmissionEntry e = entry(15000, 0);
+    for (int i = 1; i <= 10; ++i) e.additional << QStringLiteral("v%1").arg(i);
+    const AdmissionIds ids = saveAdmission(db(), e, user(), today());
+
+    // Now three: Enter from the doctor walks the three boxes, then on to the blood group.
+    define(QStringLiteral("3"));
+    auto* s = new frmAdmission;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    s->LoadAdmissionForEdit(ids.accountId);
+    EXPECT_FALSE(s->fraVoucherAdditional->isVisible());
+    ASSERT_TRUE(d.focus(QStringLiteral("cboDoctorName")));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboVA(0)")));
+    EXPECT_TRUE(s->fraVoucherAdditional->isVisible());
+    EXPECT_TRUE(s->rect().contains(s->fraVoucherAdditional->geometry()));  // wholly inside the window
+    EXPECT_EQ(s->cboVA[0]->currentText(), QStringLiteral("v1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Star Health"));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboVA(1)")));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboVA(2)")));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtBloodGroup")));
+    EXPECT_FALSE(s->fraVoucherAdditional->isVisible());
+
+    // The title's X closes the panel as well.
+    ASSERT_TRUE(d.focus(QStringLiteral("cboDoctorName")));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboVA(0)")));
+    QTest::mouseClick(s->Label9_4, Qt::LeftButton);
+    EXPECT_FALSE(s->fraVoucherAdditional->isVisible());
+    EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtBloodGroup")));
+
+    DialogScript dialogs;
+    dialogs.answer(QMessageBox::Ok);
+    dialogs.answer(QMessageBox::No);
+    QTest::mouseClick(s->cmdSave, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() >= 2; })) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    QStringList stored;
+    Recordset v = db().query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {ids.voucherId});
+    ASSERT_TRUE(v.next());
+    for (int i = 11; i <= 20; ++i) stored << v.text(QStringLiteral("OT%1").arg(i));
+    EXPECT_EQ(stored, (QStringList{"Star Health", "v2", "v3", "v4", "v5", "v6", "v7", "v8", "v9", "v10"}));
+    // The cleared screen starts the next admission with ten empty fields.
+    for (const QComboBox* c : s->cboVA) EXPECT_EQ(c->currentText(), QString());
+    expectBooksBalanced(db());
+    s->close();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Books.h"
 #include "DialogScript.h"
 #include "IpdFixture.h"
+#include "IpdScreenFixture.h"
 #include "ScreenDriver.h"
 
 #include "common/Screens.h"
@@ -44,24 +45,15 @@ QString focusedControl() {
     return {};
 }
 
-class InPatientRoadTest : public IpdFixture {
+class InPatientRoadTest : public IpdScreenFixture<IpdFixture> {
 protected:
     void SetUp() override {
-        IpdFixture::SetUp();
-        const QString path = home.file(QStringLiteral("Rirurizur12.mdb"));
-        createDatabase(path, QStringLiteral("k"), DbKind::Register);
-        RegisterDb = Database::open(path, QStringLiteral("k"));
+        IpdScreenFixture::SetUp();
         incomeAccount(QStringLiteral("Lab Income"));
         saveServiceHead(db(), 0, QStringLiteral("Dressing"), QStringLiteral("IPD Income"), QStringLiteral("200"));
         saveServiceHead(db(), 0, QStringLiteral("Lab Test"), QStringLiteral("Lab Income"), QStringLiteral("350"));
         bank = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
         account(bank, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
-    }
-    void TearDown() override {
-        Screens::resetForTests();
-        IpdFixture::TearDown();
-        RegisterDb.close();
-        RegisterDb = Database();
     }
 
     // Walks the steps on `screen`, which must be the active window.
@@ -73,6 +65,8 @@ protected:
             ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl() == want; }, 2000))
                 << "expected the focus in " << s.focus << ", it is in " << focusedControl().toStdString();
             QCoreApplication::processEvents();  // what the focus' arrival does (a box selecting its text)
+            // A list that dropped open is closed before a button's shortcut, as a user does.
+            if ((s.modifiers & Qt::AltModifier) && QApplication::activePopupWidget()) d.press(Qt::Key_Escape);
             if (*s.typed) QTest::keyClicks(QApplication::focusWidget(), QLatin1String(s.typed));
             d.press(s.key, s.modifiers);
             if (s.box) {

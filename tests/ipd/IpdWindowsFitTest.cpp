@@ -3,6 +3,7 @@
 // 12-digit amounts with paise in its labels, read-only boxes and list cells.
 #include "DialogScript.h"
 #include "IpdFixture.h"
+#include "IpdScreenFixture.h"
 #include "ScreenDriver.h"
 
 #include "common/Screens.h"
@@ -79,20 +80,8 @@ QStringList faults(QWidget* top) {
     return out;
 }
 
-class IpdWindowsFitTest : public IpdFixture {
+class IpdWindowsFitTest : public IpdScreenFixture<IpdFixture> {
 protected:
-    void SetUp() override {
-        IpdFixture::SetUp();
-        const QString path = home.file(QStringLiteral("Rirurizur12.mdb"));
-        createDatabase(path, QStringLiteral("k"), DbKind::Register);
-        RegisterDb = Database::open(path, QStringLiteral("k"));
-    }
-    void TearDown() override {
-        Screens::resetForTests();
-        IpdFixture::TearDown();
-        RegisterDb.close();
-        RegisterDb = Database();
-    }
 };
 
 } // namespace
@@ -183,8 +172,6 @@ TEST_F(IpdWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
         EXPECT_LE(w->width(), 1366);
         EXPECT_LE(w->height(), 723);
         EXPECT_LE(w->minimumSizeHint().height(), 723) << w->minimumSizeHint().height();
-        const QString shot = QStringLiteral("/tmp/ipd_fit_%1.png").arg(QLatin1String(win.name));
-        w->grab().save(shot);
         const QStringList f = faults(w);
         EXPECT_TRUE(f.isEmpty()) << f.join(QLatin1Char('\n')).toStdString();
         w->close();

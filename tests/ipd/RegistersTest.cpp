@@ -3,6 +3,7 @@
 // opening the document; the discharge book's search.
 #include "Books.h"
 #include "DialogScript.h"
+#include "IpdScreenFixture.h"
 #include "ScreenDriver.h"
 #include "SettlementFixture.h"
 
@@ -25,20 +26,8 @@ using namespace vantrel;
 
 namespace {
 
-class RegistersTest : public SettlementFixture {
+class RegistersTest : public IpdScreenFixture<SettlementFixture> {
 protected:
-    void SetUp() override {
-        SettlementFixture::SetUp();
-        const QString path = home.file(QStringLiteral("Rirurizur12.mdb"));
-        createDatabase(path, QStringLiteral("k"), DbKind::Register);
-        RegisterDb = Database::open(path, QStringLiteral("k"));
-    }
-    void TearDown() override {
-        Screens::resetForTests();
-        SettlementFixture::TearDown();
-        RegisterDb.close();
-        RegisterDb = Database();
-    }
     static QStringList headings(const QTreeWidget* list) {
         QStringList out;
         for (int i = 0; i < list->columnCount(); ++i)

@@ -1,5 +1,6 @@
 #include "Books.h"
 #include "DialogScript.h"
+#include "IpdScreenFixture.h"
 #include "ScreenDriver.h"
 #include "SettlementFixture.h"
 
@@ -9,9 +10,11 @@
 #include "ipd/DischargePrint.h"
 #include "ipd/SettlementScreens.h"
 #include "ipd/TreatmentPrint.h"
+#include "ipd/frmAdmission.h"
 #include "ipd/frmDischarge.h"
 #include "ipd/frmDischargeList.h"
 #include "ipd/frmTreatment.h"
+#include "platform/SheetReader.h"
 #include "printing/PdfFiles.h"
 #include "printing/Staging.h"
 #include "ui/FaceButton.h"
@@ -30,20 +33,8 @@ using namespace vantrel;
 
 namespace {
 
-class SettlementScreenTest : public SettlementFixture {
+class SettlementScreenTest : public IpdScreenFixture<SettlementFixture> {
 protected:
-    void SetUp() override {
-        SettlementFixture::SetUp();
-        const QString path = home.file(QStringLiteral("Rirurizur12.mdb"));
-        createDatabase(path, QStringLiteral("k"), DbKind::Register);
-        RegisterDb = Database::open(path, QStringLiteral("k"));
-    }
-    void TearDown() override {
-        Documents::resetForTests();
-        SettlementFixture::TearDown();
-        RegisterDb.close();
-        RegisterDb = Database();
-    }
     template <class S>
     QString boxText(S* s, const char* name) {
         return s->template findChild<QLineEdit*>(QLatin1String(name))->text();
@@ -102,7 +93,6 @@ TEST_F(SettlementScreenTest, TwoTreatmentBillsAndADischargeByKeysLeaveThePatient
     EXPECT_EQ(boxText(t, "txtVchNo"), QStringLiteral("1"));
     EXPECT_EQ(boxText(t, "txtStudent3"), QStringLiteral("General-B-1"));
     EXPECT_EQ(labelText(t, "lblBillAmt"), QStringLiteral("360.00"));
-    t->grab().save(QStringLiteral("/tmp/ipd_frmTreatment.png"));
     dialogs.answer(QMessageBox::Ok);
     dialogs.answer(QMessageBox::No);
     d.press(Qt::Key_S, Qt::AltModifier);
@@ -165,7 +155,6 @@ TEST_F(SettlementScreenTest, TwoTreatmentBillsAndADischargeByKeysLeaveThePatient
     EXPECT_EQ(s->findChild<QComboBox*>(QStringLiteral("cboCardAccountName1"))->currentText(), QStringLiteral("Card Bank"));
     EXPECT_EQ(boxText(s, "txtReceiptAmt"), QStringLiteral("10500.00"));
     EXPECT_EQ(boxText(s, "txtBalanceAmt1"), QStringLiteral("0.00"));
-    s->grab().save(QStringLiteral("/tmp/ipd_frmDischarge.png"));
     QTest::mouseClick(s->findChild<QWidget*>(QStringLiteral("cmdOK")), Qt::LeftButton);
     ASSERT_TRUE(dd.waitForFocus(QStringLiteral("cmdNew")));
 
@@ -188,8 +177,6 @@ TEST_F(SettlementScreenTest, TwoTreatmentBillsAndADischargeByKeysLeaveThePatient
     EXPECT_TRUE(slip.contains(QStringLiteral("Asha Devi"))) << slip.toStdString();
     EXPECT_TRUE(slip.contains(QStringLiteral("10500.00"))) << slip.toStdString();
     EXPECT_TRUE(slip.contains(QStringLiteral("Lab Test"))) << slip.toStdString();
-    QFile::remove(QStringLiteral("/tmp/ipd_DischargeSlip.pdf"));
-    QFile::copy(pdf, QStringLiteral("/tmp/ipd_DischargeSlip.pdf"));
     s->close();
 }
 
@@ -345,13 +332,72 @@ TEST_F(SettlementScreenTest, DischargeBookPrintsAndExportsOnlyWithThePrintRight)
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("DISCHARGE BOOK"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Asha Devi"))) << text.toStdString();
-    const auto sheet = dischargeExport(db(), from, to);
-    ASSERT_EQ(sheet->rowCount(), 1);
-    EXPECT_EQ(sheet->columnCount(), 32);
-    EXPECT_EQ(sheet->index(0, 5).data().toString(), QStringLiteral("Asha Devi"));
-    EXPECT_EQ(sheet->index(0, 29).data().toString(), QStringLiteral("10000"));
+    // The workbook reads the period again: title rows, the 32 headings, the settlement's figures as numbers.
+    const QString book = home.file(QStringLiteral("book.xlsx"));
+    exportDischargeSheet(db(), from, to, QStringLiteral("Sunrise Clinic"), book);
+    const Sheet sheet = readFirstSheet(book);
+    EXPECT_EQ(sheet.text(0, 0), QStringLiteral("Sunrise Clinic"));
+    EXPECT_EQ(sheet.text(1, 0), QStringLiteral("DISCHARGE BOOK FROM 01-06-2025 To 30-06-2025"));
+    EXPECT_EQ(sheet.text(2, 1), QStringLiteral("Discharge Date"));
+    EXPECT_EQ(sheet.text(2, 31), QStringLiteral("Remarks"));
+    EXPECT_EQ(sheet.text(2, 32), QString());
+    ASSERT_EQ(sheet.lastRow(), 3);
+    EXPECT_EQ(sheet.text(3, 5), QStringLiteral("Asha Devi"));
+    EXPECT_TRUE(sheet.date(3, 1).isValid());
+    EXPECT_EQ(sheet.date(3, 3), QDate(2025, 6, 5));  // admitted
+    EXPECT_TRUE(sheet.cell(3, 1)->number);
+    for (int c : {4, 25, 26, 27, 28, 29, 30}) EXPECT_TRUE(sheet.cell(3, c) && sheet.cell(3, c)->number) << c;
+    EXPECT_EQ(sheet.text(3, 29).toDouble(), 10000);
     s->close();
     Session.LoginUserPosition.clear();
+}
+
+// The pick lists that drop open as they take the focus (by a click, or by Enter in the box before);
+// Escape then closes only the list.
+TEST_F(SettlementScreenTest, PickListsDropOpenOnFocus) {
+    DialogScript dialogs;
+    struct List {
+        const char* name;
+        const char* enteredFrom = nullptr;
+    };
+    struct Screen {
+        std::function<QWidget*()> make;
+        std::vector<List> lists;
+        bool newEntry = false;  // Alt+N opens the boxes first
+    };
+    const Screen screens[] = {
+        {[] { return new frmAdmission; },
+         {{"cboDoctorName"}, {"cboWardName"}, {"cboTreatmentBy"}, {"cboPackageName"}, {"cboGender"}, {"cboBedName", "cboWardName"}}},
+        {[] { return new frmTreatment; }, {{"cboItemName", "cboAccountName"}}, true},
+        {[] { return new frmDischarge; }, {{"cboAccountName"}}, true},
+    };
+    for (const Screen& screen : screens) {
+        QWidget* w = screen.make();
+        ScreenDriver d(w);
+        ASSERT_TRUE(d.active());
+        if (screen.newEntry) d.press(Qt::Key_N, Qt::AltModifier);
+        for (const List& l : screen.lists) {
+            SCOPED_TRACE(l.name);
+            auto* list = w->findChild<QComboBox*>(QLatin1String(l.name));
+            ASSERT_NE(list, nullptr);
+            if (l.enteredFrom) {
+                ASSERT_TRUE(d.focus(QLatin1String(l.enteredFrom)));
+                QCoreApplication::processEvents();
+                if (QApplication::activePopupWidget()) d.press(Qt::Key_Escape);
+                d.press(Qt::Key_Return);
+            } else {
+                ASSERT_TRUE(d.focus(QLatin1String(l.name)));
+            }
+            const bool drops = QString::fromLatin1(l.name) != QLatin1String("cboBedName");
+            EXPECT_EQ(QTest::qWaitFor([&] { return list->view()->isVisible(); }, drops ? 5000 : 300), drops);
+            if (!list->view()->isVisible()) continue;
+            d.press(Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !list->view()->isVisible(); }));
+            EXPECT_TRUE(w->isVisible());  // the screen stays open
+        }
+        delete w;
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

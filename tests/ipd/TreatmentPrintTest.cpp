@@ -1,12 +1,16 @@
+#include "IpdScreenFixture.h"
 #include "SettlementFixture.h"
 
+#include "ipd/DischargePrint.h"
 #include "ipd/TreatmentPrint.h"
+
+#include <functional>
 
 using namespace vantrel;
 
 namespace {
 
-class TreatmentPrintTest : public SettlementFixture {};
+class TreatmentPrintTest : public IpdScreenFixture<SettlementFixture> {};
 
 // The treatment bill stages its line values under its own columns, beside the admitted patient's
 // particulars; the OPD bill uses some of those columns for its lines.
@@ -46,6 +50,36 @@ TEST_F(TreatmentPrintTest, LinesGoUnderTheTreatmentColumnsAndLeaveThePatientsOwn
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(again[0].value(QStringLiteral("T10")).toString(), QStringLiteral("T-9"));
     EXPECT_FALSE(again[0].contains(QStringLiteral("M2")));
+}
+
+// Each document stages the patient's own columns where its layout reads them: the treatment bill
+// the account's OT23, OT21 and phone, the discharge slip the state and the mobile.
+TEST_F(TreatmentPrintTest, EachDocumentStagesThePatientColumnsItsLayoutReads) {
+    db().exec(QStringLiteral("UPDATE Account SET OT23 = 'Ward note', OT21 = 'Insured', phone = '0761-24001', State = 'M.P.',"
+                             " mobile = '98260 12345' WHERE AccountID = ?"),
+              {ids.accountId});
+    const std::function<void()> treatment = [&] {
+        stageTreatmentBill(RegisterDb, db(), bill({line(QStringLiteral("Dressing"), 1, 200)}), QStringLiteral("admin"));
+    };
+    const std::function<void()> slip = [&] { stageDischargeSlip(RegisterDb, db(), discharge(0, 10000), 4); };
+    struct Cell {
+        const std::function<void()>* stage;
+        const char* document;
+        const char* column;
+        const char* value;
+    };
+    const Cell cells[] = {
+        {&treatment, "treatment", "T6", "Ward note"}, {&treatment, "treatment", "T7", "Insured"},
+        {&treatment, "treatment", "OT21", "0761-24001"}, {&slip, "discharge", "T6", "M.P."},
+        {&slip, "discharge", "T7", "98260 12345"},
+    };
+    for (const Cell& c : cells) {
+        (*c.stage)();
+        // The column comes from the table above.
+        EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT %1 FROM Printing LIMIT 1").arg(QLatin1String(c.column))).toString(),
+                  QLatin1String(c.value))
+            << c.document << " " << c.column;
+    }
 }
 
 } // namespace

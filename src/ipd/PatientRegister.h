@@ -1,0 +1,93 @@
+#pragma once
+// What the admission register and the discharge book share as windows: the typed period with OK,
+// New, Print, Export, Search and Close; the list of the period; the clicked row's patient panel; the
+// progress bar; four totals (the count, then the sums of the list's last three columns); the search
+// panel of two conditions. Print and export need the print right of the register's area.
+//
+//   class frmBook : public PatientRegister {
+//       std::vector<QStringList> listRows() override;     // the list's texts for the period
+//       void openRow(const QTreeWidgetItem&) override;     // Enter or a double click on a row
+//       ...
+//   };
+
+#include "ipd/PatientLists.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QBoxLayout;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vantrel {
+
+class FaceButton;
+
+struct RegisterShape {
+    const char* objectName;
+    QString title;                        // the window's title and its header
+    std::vector<RegisterColumn> columns;  // the last three are the amounts the totals sum
+    int patientColumn;                    // the hidden column with the patient's account
+    QStringList searchFields;             // what the two search lists offer
+    std::array<const char*, 4> totalNames;
+    std::array<QString, 4> totalCaptions;
+    QString rightArea;                    // whose print right guards print and export
+    bool headerFirst = false;             // the header left of the period, else between it and the buttons
+    bool stripedFirst = false;            // the first row takes the stripe colour
+    int height = 620;
+};
+
+class PatientRegister : public QWidget {
+    Q_OBJECT
+public:
+    // Reloads the list and the totals from the pickers and the search.
+    void LvLoad1();
+    void TotAmt();
+    void cmdPrint_Click();
+    void cmdSendtoExcel_Click();
+
+    QLabel* lblHeader;
+    PeriodBoxes period;
+    QDateEdit *dtpFromDate, *dtpToDate;
+    QLineEdit *txtFromDate, *txtToDate;
+    QTreeWidget* Lv1;
+    PatientPanel* Frame2;
+    QProgressBar* ProgressBar1;
+    std::array<QLineEdit*, 4> totals;
+    QFrame* fraSearch;
+    QComboBox *cboSearch, *cboSearch1;
+    QLineEdit *txtSearch, *txtSearch1;
+    FaceButton *cmdOK, *cmdNew, *cmdPrint, *cmdSendtoExcel, *cmdSearch, *cmdSearch1, *cmdClose;
+
+protected:
+    PatientRegister(const RegisterShape& shape, QWidget* parent);
+    // Ends the construction once the window's own widgets are in place: the period and the list.
+    void start();
+
+    // The list's rows for the period, the search and any order, one text per column.
+    virtual std::vector<QStringList> listRows() = 0;
+    virtual void openRow(const QTreeWidgetItem& row) = 0;
+    virtual void beginNew() = 0;
+    // Stages the rows the list shows (every column's text) and shows them.
+    virtual void printRows(const std::vector<QStringList>& shown) = 0;
+    // Writes the register's workbook of the period to `path`.
+    virtual void writeWorkbook(const QString& path) = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QBoxLayout* totalsBar = nullptr;  // the totals' row, for a window's own options before them
+
+private:
+    void openSelected();
+    RegisterShape shape_;
+};
+
+} // namespace vantrel
