@@ -56,4 +56,17 @@ TEST_F(MessagingWindowFitTest, WindowsOpenWithEveryColumnAndControlInView) {
     expectEachFits(desk, screens);
 }
 
+TEST_F(MessagingWindowFitTest, SmallWindowsOpenInTheMiddleOfTheClientArea) {
+    Desk desk;
+    const ScreenOpeners screens = {
+        {"frmWhatsapp", [] { return Screens::get<frmWhatsapp>(); }},
+        {"frmFeedbackRating", [] { return Screens::get<frmFeedbackRating>(); }},
+    };
+    for (const auto& [name, open] : screens) {
+        QWidget* w = open();
+        EXPECT_EQ(offCentre(desk, w), QPoint(0, 0)) << name;
+        Screens::close(w);
+    }
+}
+
 } // namespace
