@@ -49,11 +49,7 @@ TEST_F(AdminWindowFitTest, BackupWindowsOpenInTheMiddleOfTheClientArea) {
         {"frmAutoBackup", [] { return Screens::get<frmAutoBackup>(); }},
         {"frmBackupEmail", [] { return Screens::get<frmBackupEmail>(); }},
     };
-    for (const auto& [name, open] : screens) {
-        QWidget* w = open();
-        EXPECT_EQ(offCentre(desk, w), QPoint(0, 0)) << name;
-        Screens::close(w);
-    }
+    expectEachCentred(desk, screens);
 }
 
 } // namespace

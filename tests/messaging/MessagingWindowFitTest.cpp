@@ -62,11 +62,7 @@ TEST_F(MessagingWindowFitTest, SmallWindowsOpenInTheMiddleOfTheClientArea) {
         {"frmWhatsapp", [] { return Screens::get<frmWhatsapp>(); }},
         {"frmFeedbackRating", [] { return Screens::get<frmFeedbackRating>(); }},
     };
-    for (const auto& [name, open] : screens) {
-        QWidget* w = open();
-        EXPECT_EQ(offCentre(desk, w), QPoint(0, 0)) << name;
-        Screens::close(w);
-    }
+    expectEachCentred(desk, screens);
 }
 
 } // namespace

@@ -136,15 +136,6 @@ private:
     vantrel::MDIForm1* main_;
 };
 
-// How far a window's frame stands from the middle of the client area, once shown (0, 0 when centred,
-// to the pixel that halving leaves).
-inline QPoint offCentre(const Desk& desk, QWidget* w) {
-    QCoreApplication::processEvents();
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
-    const QSize room = desk.area()->viewport()->size();
-    return frame->pos() - QPoint((room.width() - frame->width()) / 2, (room.height() - frame->height()) / 2);
-}
-
 // Opens each screen on the desk, expects no fault, keeps a picture when VANTREL_SHOTS names a
 // folder, and closes it again.
 using ScreenOpeners = std::vector<std::pair<const char*, std::function<QWidget*()>>>;
@@ -157,6 +148,20 @@ inline void expectEachFits(const Desk& desk, const ScreenOpeners& screens) {
         if (!qEnvironmentVariableIsEmpty("VANTREL_SHOTS"))
             desk.area()->window()->grab().save(qEnvironmentVariable("VANTREL_SHOTS") + QLatin1Char('/') + QLatin1String(name) +
                                                QStringLiteral(".png"));
+        vantrel::Screens::close(w);
+    }
+}
+
+// Opens each screen on the desk and expects its frame in the middle of the client area (to the
+// pixel that halving leaves), then closes it again.
+inline void expectEachCentred(const Desk& desk, const ScreenOpeners& screens) {
+    for (const auto& [name, open] : screens) {
+        QWidget* w = open();
+        ASSERT_NE(w, nullptr) << name;
+        QCoreApplication::processEvents();
+        QWidget* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+        const QSize room = desk.area()->viewport()->size();
+        EXPECT_EQ(frame->pos(), QPoint((room.width() - frame->width()) / 2, (room.height() - frame->height()) / 2)) << name;
         vantrel::Screens::close(w);
     }
 }
