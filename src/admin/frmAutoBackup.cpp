@@ -4,6 +4,7 @@
 #include "admin/Backups.h"
 #include "admin/OwnerSummary.h"
 #include "admin/frmBackupEmail.h"
+#include "common/CentredScreen.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
@@ -63,6 +64,7 @@ frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {
     outer->addWidget(prgBackup);
     outer->addLayout(buttons);
 
+    centreOnShow(this);
     connect(cmdPath, &FaceButton::clicked, this, &frmAutoBackup::cmdPath_Click);
     connect(cmdBackup, &FaceButton::clicked, this, &frmAutoBackup::cmdBackup_Click);
     connect(cmdEmailBackup, &FaceButton::clicked, this, &frmAutoBackup::cmdEmailBackup_Click);

@@ -1,5 +1,6 @@
 #include "admin/frmBackupEmail.h"
 
+#include "common/CentredScreen.h"
 #include "common/Dialogs.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -117,6 +118,7 @@ frmBackupEmail::frmBackupEmail(QWidget* parent) : QWidget(parent) {
     for (QWidget* w : {static_cast<QWidget*>(cboFont), static_cast<QWidget*>(cboSize), static_cast<QWidget*>(lvAttach)})
         w->installEventFilter(this);
     resize(640, 560);
+    centreOnShow(this);
 }
 
 bool frmBackupEmail::eventFilter(QObject* watched, QEvent* event) {

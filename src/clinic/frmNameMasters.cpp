@@ -7,6 +7,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -73,6 +76,8 @@ void NameMasterScreen::loader() {
         Grid->setCellText(row, 1, r.name);
     }
     Grid->setRedraw(true);
+    // The grid widens with the longest name (up to the desk), so that every name shows whole.
+    fitGridColumns(Grid, std::min(std::max(5700, widestCellTwips(Grid, 1)), 1240 * 15));
     Grid->ColForceFit();
 }
 

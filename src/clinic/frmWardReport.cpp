@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "clinic/Wards.h"
 #include "common/Globals.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
@@ -12,6 +13,10 @@
 #include <QVBoxLayout>
 
 namespace vantrel {
+
+namespace {
+constexpr int kDeskTwips = 1290 * 15;  // the widest grid a 1366-pixel desk shows whole
+}
 
 frmWardReport::frmWardReport(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmWardReport"));
@@ -25,6 +30,8 @@ frmWardReport::frmWardReport(QWidget* parent) : QWidget(parent) {
     Grid->AddColumn(QStringLiteral("Bed No."), 2000, 5);
     Grid->AddColumn(QStringLiteral("Treatment"), 2500);
     Grid->setRedraw(true);
+    // As wide as the desk: a loaded list widens its columns to their names (Lv1Load).
+    fitGridColumns(Grid, kDeskTwips);
     Grid->ColForceFit();
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -69,6 +76,9 @@ void frmWardReport::Lv1Load() {
         Grid->setCellText(row, 5, l.treatment);
     }
     Grid->setRedraw(true);
+    // Each column takes the width its heading and longest text need; the grid then shares its width
+    // out in proportion, so that names show whole.
+    for (int c = 0; c < Grid->Cols(); ++c) Grid->setColWidth(c, float(widestCellTwips(Grid, c)));
     Grid->ColForceFit();
 }
 

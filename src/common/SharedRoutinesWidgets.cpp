@@ -4,12 +4,15 @@
 
 #include "ui/EditGrid.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +99,16 @@ void fitGridColumns(EditGrid* grid, int widthTwips) {
     const int bar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
     grid->setMinimumWidth(widthTwips / 15 + 2 * grid->frameWidth() + bar + 2);
     if (!grid->findChild<QObject*>(QStringLiteral("refitOnResize"), Qt::FindDirectChildrenOnly)) grid->viewport()->installEventFilter(new RefitOnResize(grid));
+}
+
+int widestCellTwips(const EditGrid* grid, int col) {
+    QFont bold = grid->Font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    // The heading counts as a cell: a column never ends narrower than its caption.
+    int widest = fm.horizontalAdvance(grid->ColHeading(col));
+    for (int r = 0; r < grid->Rows(); ++r) widest = std::max(widest, fm.horizontalAdvance(grid->CellText(r, col)));
+    return (widest + 12) * 15;
 }
 
 void SetListViewStripes(QAbstractItemView* list, qint64 firstColour, qint64 secondColour) {

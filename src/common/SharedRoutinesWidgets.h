@@ -49,6 +49,9 @@ void reserveRoomFor(QWidget* window, const QList<QWidget*>& parts);
 // Makes a grid at least `widthTwips` wide (its columns' widths summed; frame and scroll bar added)
 // and fits its columns to its width again whenever it is resized, so that they open at their widths.
 void fitGridColumns(EditGrid* grid, int widthTwips);
+// The width, in twips, that column `col` needs to show its widest cell whole (measured bold, as a
+// row may be bold, with the cell's margin).
+int widestCellTwips(const EditGrid* grid, int col);
 
 // Two-colour stripes behind the rows of a report list; a list shown as icons gets no stripes.
 // Never fails: a list that cannot take the stripes is left plain.

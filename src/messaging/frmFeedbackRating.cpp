@@ -1,5 +1,6 @@
 #include "messaging/frmFeedbackRating.h"
 
+#include "common/CentredScreen.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
@@ -103,6 +104,7 @@ frmFeedbackRating::frmFeedbackRating(QWidget* parent) : QWidget(parent) {
     keys->setEnterOrder({QStringLiteral("txtName"), QStringLiteral("txtMobile"), QStringLiteral("txtCity"), QStringLiteral("txtComments")});
     keys->setEscape([this] { close(); });
     resize(450, 470);
+    centreOnShow(this);
 
     runGuarded([this] { CompnyInfo(); }, ErrorBoxStyle{});
     runGuarded([this] { PartnerInfo(); });

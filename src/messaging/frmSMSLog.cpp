@@ -79,13 +79,14 @@ frmSMSLog::frmSMSLog(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { close(); });
     resize(900, 480);
 
-    // A failure here is shown and leaves the pickers unbounded or at today.
-    runGuarded(this, [this] {
-        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+    // The period opens on the latest voucher date; a failure leaves the pickers as they are, unasked.
+    datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+    try {
         const QDate latest = latestVoucherDate(CompanyDb);
         setPickerDate(dtpFromDate, latest);
         setPickerDate(dtpToDate, latest);
-    });
+    } catch (const std::exception&) {
+    }
 }
 
 void frmSMSLog::GridLoad() {

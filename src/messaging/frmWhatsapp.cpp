@@ -1,6 +1,7 @@
 #include "messaging/frmWhatsapp.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/CentredScreen.h"
 #include "common/Dialogs.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Desktop.h"
@@ -52,6 +53,7 @@ frmWhatsapp::frmWhatsapp(QWidget* parent) : QWidget(parent) {
     auto* keys = new KeyPreview(this);
     keys->setEscape([this] { close(); });
     resize(420, 300);
+    centreOnShow(this);
 }
 
 void frmWhatsapp::fill(const QString& mobile, const QString& message) {

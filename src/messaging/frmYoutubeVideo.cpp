@@ -13,7 +13,6 @@
 #include "ui/KeyPreview.h"
 #include "ui/grid/GridModel.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QUrl>
@@ -74,18 +73,14 @@ void frmYoutubeVideo::GridLoad() {
         }
         Grid->setRedraw(true);
         Grid->Refresh();
-        fitTitles(videos);
+        fitTitles();
     });
 }
 
-void frmYoutubeVideo::fitTitles(const std::vector<HelpVideo>& videos) {
+void frmYoutubeVideo::fitTitles() {
     // The title column keeps its share of the grid; the grid grows until the longest title shows whole.
-    QFont bold = Grid->Font();
-    bold.setBold(true);
-    int widest = 0;
-    for (const HelpVideo& v : videos) widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(v.title) + 12);
     const int total = 1000 + 7500 + 800;
-    fitGridColumns(Grid, std::min(std::max(total, widest * 15 * total / 7500), 1240 * 15));
+    fitGridColumns(Grid, std::min(std::max(total, widestCellTwips(Grid, 1) * total / 7500), 1240 * 15));
     Grid->ColForceFit();
 }
 

@@ -21,7 +21,7 @@ public slots:
     void Grid_CellButtonClick();
 
 private:
-    void fitTitles(const std::vector<HelpVideo>& videos);
+    void fitTitles();
 
     EditGrid* Grid;
     FaceButton* cmdRefresh;

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "common/Documents.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/SharedRoutinesExport.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -16,6 +17,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +28,8 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("VISIT REGISTER"));
     dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
     dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    txtFromDate = named(new QLineEdit(this), "txtFromDate");
+    txtToDate = named(new QLineEdit(this), "txtToDate");
     cmdOK = named(newScreenButton(QStringLiteral("&OK"), this), "cmdOK");
     cmdPrint = named(newScreenButton(QStringLiteral("&Excel"), this), "cmdPrint");
     cmdClose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdClose");
@@ -43,10 +47,18 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     SetListViewStripes(LV1, 16777215, kListStripeColour);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("From"), this));
-    top->addWidget(dtpFromDate);
-    top->addWidget(new QLabel(QStringLiteral("To"), this));
-    top->addWidget(dtpToDate);
+    // Each date is typed in its box; the picker beside it holds the date and offers the calendar.
+    const auto dateField = [&](const QString& caption, QLineEdit* box, QDateEdit* picker) {
+        top->addWidget(new QLabel(caption, this));
+        box->setFixedWidth(92);
+        top->addWidget(box);
+        picker->setFocusPolicy(Qt::NoFocus);
+        picker->setFixedWidth(112);
+        top->addWidget(picker);
+        connect(picker, &QDateEdit::dateChanged, box, [box](const QDate& d) { box->setText(typedDate(d)); });
+    };
+    dateField(QStringLiteral("From"), txtFromDate, dtpFromDate);
+    dateField(QStringLiteral("To"), txtToDate, dtpToDate);
     top->addStretch(1);
     for (FaceButton* b : {cmdOK, cmdPrint, cmdClose}) top->addWidget(b);
     auto* outer = new QVBoxLayout(this);
@@ -59,16 +71,24 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmVisitRegister1::LV1_DblClick);
     auto* keys = new KeyPreview(this);
-    keys->setEnterOrder({QStringLiteral("dtpFromDate"), QStringLiteral("dtpToDate"), QStringLiteral("cmdOK")});
     keys->setEscape([this] { close(); });
     resize(1000, 560);
     move(0, 0);
+    DateBox from;
+    from.next = txtToDate;
+    typedDateBox(txtFromDate, dtpFromDate, from);
+    DateBox to;
+    to.next = cmdOK;
+    typedDateBox(txtToDate, dtpToDate, to);
     datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
     // The To date opens on the latest day anything was saved; the From date where the year begins.
     try {
         setPickerDate(dtpToDate, latestVoucherDate(CompanyDb));
     } catch (const std::exception&) {
     }
+    txtFromDate->setText(typedDate(dtpFromDate->date()));
+    txtToDate->setText(typedDate(dtpToDate->date()));
+    txtFromDate->setFocus();
 }
 
 void frmVisitRegister1::cmdOK_Click() {

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QDateEdit;
+class QLineEdit;
 class QTreeWidget;
 
 namespace vantrel {
@@ -23,6 +24,8 @@ public slots:
 private:
     QDateEdit* dtpFromDate;
     QDateEdit* dtpToDate;
+    QLineEdit* txtFromDate;
+    QLineEdit* txtToDate;
     FaceButton* cmdOK;
     FaceButton* cmdPrint;
     FaceButton* cmdClose;

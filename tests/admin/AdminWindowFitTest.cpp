@@ -42,4 +42,14 @@ TEST_F(AdminWindowFitTest, WindowsOpenWithEveryControlAndPathInView) {
     EXPECT_GE(path->width(), path->fontMetrics().horizontalAdvance(path->text()) + 8) << path->text().toStdString();
 }
 
+TEST_F(AdminWindowFitTest, BackupWindowsOpenInTheMiddleOfTheClientArea) {
+    DialogScript boxes;
+    Desk desk;
+    const ScreenOpeners screens = {
+        {"frmAutoBackup", [] { return Screens::get<frmAutoBackup>(); }},
+        {"frmBackupEmail", [] { return Screens::get<frmBackupEmail>(); }},
+    };
+    expectEachCentred(desk, screens);
+}
+
 } // namespace

@@ -122,6 +122,46 @@ TEST_F(AppointmentScreen, NewSaveReopenModifyDelete) {
     EXPECT_EQ(text(QStringLiteral("SELECT Status FROM Appointment WHERE PatientName = 'Bina'")), kStatusActive);
 }
 
+TEST_F(AppointmentScreen, ASavedRowOpensEachColumnInItsOwnControlAndSavesBackUnchanged) {
+    // Rows as an older desk left them: empty texts as NULL, any status but "Active" means cleared.
+    struct Row { qint64 id; const char* mobile; const char* status; bool cleared; };
+    const Row rows[] = {{7, "98160 00002", "Done", true}, {8, nullptr, "Active", false}, {9, "1", "Closed", true}};
+    for (const Row& r : rows)
+        db().exec(QStringLiteral("INSERT INTO Appointment (AppointmentID, AppointmentNo, EntryDate, PatientName, Address, City, Mobile,"
+                                 " Purpose, DoctorID, DoctorName, AppointmentDate, AppointmentTime, Status)"
+                                 " VALUES (?, ?, '2025-06-02', NULL, NULL, NULL, ?, NULL, 501, 'Dr. Mehta', '2025-06-09', '16:30:00', ?)"),
+                  {r.id, r.id, r.mobile ? QVariant(QLatin1String(r.mobile)) : QVariant(), QLatin1String(r.status)});
+    DialogScript boxes;
+    auto* w = Screens::get<frmAppointment>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        ASSERT_TRUE(Documents::open(kAppointmentDocument, r.id));
+        EXPECT_TRUE(w->entryShown());
+        EXPECT_EQ(at<QLineEdit>(w, "txtAppointmentID")->text(), QString::number(r.id));
+        EXPECT_EQ(at<QLineEdit>(w, "txtVchNo")->text(), QString::number(r.id));
+        EXPECT_EQ(at<QLineEdit>(w, "txtName")->text(), QString());
+        for (const char* empty : {"cboAddress", "cboCity", "cboPurpose"}) EXPECT_EQ(at<QComboBox>(w, empty)->currentText(), QString()) << empty;
+        EXPECT_EQ(at<QLineEdit>(w, "txtContactNo")->text(), QString::fromLatin1(r.mobile ? r.mobile : ""));
+        EXPECT_EQ(at<QComboBox>(w, "cboDoctorName")->currentText(), QStringLiteral("Dr. Mehta"));
+        EXPECT_EQ(at<QCheckBox>(w, "chkStatus")->isChecked(), r.cleared);
+        EXPECT_FALSE(at<QCheckBox>(w, "chkStatus")->isHidden());
+        EXPECT_EQ(at<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Update"));
+        EXPECT_TRUE(at<QWidget>(w, "cmdDelete")->isEnabled());
+        EXPECT_TRUE(d.waitForFocus(QStringLiteral("dtpDate")));
+    }
+    // Saved back unchanged: the same mobile number and doctor, and a cleared row stays cleared.
+    at<QLineEdit>(w, "txtName")->setText(QStringLiteral("Kiran"));
+    click(w, "cmdSave");
+    const auto saved = loadAppointment(db(), 9);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->mobile, QStringLiteral("1"));
+    EXPECT_EQ(saved->doctorName, QStringLiteral("Dr. Mehta"));
+    EXPECT_EQ(saved->doctorId, 501);
+    EXPECT_EQ(saved->status, kStatusDone);
+}
+
 TEST_F(AppointmentScreen, RefusalsKeepThePanelAndStaleIdsChangeNothing) {
     DialogScript boxes;
     auto* w = Screens::get<frmAppointment>();

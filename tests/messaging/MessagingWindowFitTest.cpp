@@ -56,4 +56,13 @@ TEST_F(MessagingWindowFitTest, WindowsOpenWithEveryColumnAndControlInView) {
     expectEachFits(desk, screens);
 }
 
+TEST_F(MessagingWindowFitTest, SmallWindowsOpenInTheMiddleOfTheClientArea) {
+    Desk desk;
+    const ScreenOpeners screens = {
+        {"frmWhatsapp", [] { return Screens::get<frmWhatsapp>(); }},
+        {"frmFeedbackRating", [] { return Screens::get<frmFeedbackRating>(); }},
+    };
+    expectEachCentred(desk, screens);
+}
+
 } // namespace

@@ -1,10 +1,11 @@
 #pragma once
 // Whether a window fits a 1366x768 desk: shown inside the main window's client area, it stays within
 // it, keeps every control inside itself, opens its lists with every column in view, and shows the
-// whole text of its labels and buttons.
+// whole text of its labels, buttons and grid cells.
 
 #include "app/MDIForm1.h"
 #include "common/Screens.h"
+#include "ui/EditGrid.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -68,6 +69,23 @@ inline QStringList windowFitFaults(QWidget* w, QMdiArea* area) {
                     faults << QStringLiteral("%1: figure %2 cut in column %3").arg(name(list), text).arg(c);
             }
     }
+    // A grid's cell shows its whole text unless the cell wraps (rows may be bold: measured bold).
+    // A key column kept at width 0 is hidden on purpose.
+    for (vantrel::EditGrid* g : w->findChildren<vantrel::EditGrid*>()) {
+        if (!g->isVisibleTo(w)) continue;
+        QFont bold = g->Font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        for (int c = 0; c < g->Cols(); ++c) {
+            const int px = int(g->ColWidth(c) / 15);
+            if (!g->ColVisible(c) || px == 0 || g->ColWordWrap(c)) continue;
+            for (int r = 0; r < std::min(g->Rows(), 50); ++r) {
+                const QString text = g->CellText(r, c);
+                if (!text.isEmpty() && !g->CellWordWrap(r, c) && fm.horizontalAdvance(text) + 6 > px)
+                    faults << QStringLiteral("%1: \"%2\" cut in column %3").arg(name(g), text).arg(c);
+            }
+        }
+    }
     for (QLabel* l : w->findChildren<QLabel*>()) {
         if (!l->isVisibleTo(w) || l->text().isEmpty() || l->wordWrap() || Qt::mightBeRichText(l->text())) continue;
         QString text = l->text();
@@ -130,6 +148,20 @@ inline void expectEachFits(const Desk& desk, const ScreenOpeners& screens) {
         if (!qEnvironmentVariableIsEmpty("VANTREL_SHOTS"))
             desk.area()->window()->grab().save(qEnvironmentVariable("VANTREL_SHOTS") + QLatin1Char('/') + QLatin1String(name) +
                                                QStringLiteral(".png"));
+        vantrel::Screens::close(w);
+    }
+}
+
+// Opens each screen on the desk and expects its frame in the middle of the client area (to the
+// pixel that halving leaves), then closes it again.
+inline void expectEachCentred(const Desk& desk, const ScreenOpeners& screens) {
+    for (const auto& [name, open] : screens) {
+        QWidget* w = open();
+        ASSERT_NE(w, nullptr) << name;
+        QCoreApplication::processEvents();
+        QWidget* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+        const QSize room = desk.area()->viewport()->size();
+        EXPECT_EQ(frame->pos(), QPoint((room.width() - frame->width()) / 2, (room.height() - frame->height()) / 2)) << name;
         vantrel::Screens::close(w);
     }
 }

@@ -1,0 +1,13 @@
+#pragma once
+// Small windows that open in the middle of the main window's client area, not at its top-left corner.
+
+class QWidget;
+
+namespace vantrel {
+
+// Each time `screen` is shown anew, its frame (the child window around it, else the screen itself)
+// moves to the centre of the client area: left = (client width - frame width) / 2, and the same
+// for the top, never above or left of the area.
+void centreOnShow(QWidget* screen);
+
+} // namespace vantrel
