@@ -1,6 +1,7 @@
 #include "accounts/frmPayment.h"
 
 #include "accounts/AccountScreens.h"
+#include "accounts/BalanceService.h"
 #include "accounts/EntryDates.h"
 #include "accounts/frmAccounts.h"
 #include "common/Dialogs.h"
@@ -307,7 +308,7 @@ void frmPayment::GetVchNo() {
 }
 
 void frmPayment::GetPartyBalance() {
-    runMasterAction(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText())); });
+    runMasterAction(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText(), dtpDate->date())); });
 }
 
 void frmPayment::addLine(const VoucherEntryLine& l) {
