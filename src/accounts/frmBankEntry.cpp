@@ -8,6 +8,7 @@
 #include "accounts/frmAccounts.h"
 #include "accounts/frmStdNarration.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -210,6 +211,10 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     connect(txtDiscountAmount, &QLineEdit::textChanged, this, &frmBankEntry::updateTotals);
     connect(cboAccountName1, &QComboBox::currentTextChanged, this, &frmBankEntry::LoadAllChqBook);
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
+    DateBox date;
+    date.next = cboAccountName1;
+    date.messageTitle = applicationTitle();
+    typedDateBox(txtDate, dtpDate, date);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e); });
     keys->setEscape([this] {
         if (fraPrint->isVisible()) fraPrint->hide();
@@ -315,14 +320,7 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
     if (!enter) return false;
     const BankEntryKind* kind = bankKindByCaption(cboEntryType->currentText());
     auto go = [](QWidget* w) { w->setFocus(); };
-    if (target == txtDate) {
-        if (!acceptTypedDate(dtpDate, txtDate)) {
-            showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Date not valid!!!"));
-            go(txtDate);
-        } else {
-            go(cboAccountName1);
-        }
-    } else if (within(target, cboAccountName1)) {
+    if (within(target, cboAccountName1)) {
         runMasterAction(this, [this] { lblBalance1->setText(partyBalanceText(CompanyDb, cboAccountName1->currentText(), dtpDate->date())); });
         go(cboEntryType);
     } else if (within(target, cboEntryType)) {

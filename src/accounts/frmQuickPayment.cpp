@@ -7,6 +7,7 @@
 #include "accounts/frmAccounts.h"
 #include "accounts/frmStdNarration.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -408,6 +409,13 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
         txtDate->setText(typedDate(d));
         lblDay->setText(QStringLiteral("(") + QLocale::c().toString(d, QStringLiteral("ddd")) + QStringLiteral(")"));
     });
+    // Installed before the key preview, which then sees the screen's own keys (Ctrl+R) first.
+    DateBox date;
+    date.rules = {.dayAlone = true, .keepTypedYear = true};
+    date.next = cboAccountName1;
+    date.weekday = lblDay;
+    date.accepted = [this] { Lv1Load(); };
+    typedDateBox(txtDate, dtpDate, date);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e); });
     keys->setEscape([this] {
         if (fraPrint->isVisible()) fraPrint->hide();
@@ -714,8 +722,6 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
     }
     const QString typed = e->text();
     const bool printable = !typed.isEmpty() && typed.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier));
-    // The date box takes digits and the separators only.
-    if (target == txtDate && printable && !QStringLiteral("0123456789-./").contains(typed.at(0))) return true;
     if ((target == txtAmount || target == txtDiscountAmount) && printable)
         return !amountKeyAccepted(static_cast<QLineEdit*>(target), e);
     if (within(target, cboBankName)) {
@@ -747,15 +753,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         return true;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-    if (target == txtDate) {
-        if (!acceptTypedDate(dtpDate, txtDate)) {
-            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
-            txtDate->setFocus();
-            return true;
-        }
-        cboAccountName1->setFocus();
-        Lv1Load();
-    } else if (target == cboAccountName1) {
+    if (target == cboAccountName1) {
         takeCashAccount();
         Lv1Load();
         txtVchNo->setFocus();
