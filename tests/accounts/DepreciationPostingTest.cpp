@@ -16,14 +16,6 @@ class DepreciationPostingTest : public AccountsFixture {
 protected:
     // An asset of the fixed-assets group with a debit opening.
     void asset(qint64 id, const QString& name, double opBal) { account(id, name, 4, opBal, QStringLiteral("D"), opBal); }
-    static QString refused(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const PostingRefused& r) {
-            return r.text();
-        }
-        return {};
-    }
     qint64 vouchers() { return count(QStringLiteral("SELECT COUNT(*) FROM Voucher")); }
 };
 
@@ -47,7 +39,7 @@ TEST_F(DepreciationPostingTest, PostsOneJournalPerAssetAndRefusesASecondPosting)
     EXPECT_EQ(text(QStringLiteral("SELECT OT5 FROM Ledger WHERE AccountID = 18 AND Amount1 = 3000")), QStringLiteral("Scanner"));
     EXPECT_EQ(count(QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = 'Journal'")), 2);
     const qint64 before = vouchers();
-    EXPECT_EQ(refused([&] { postDepreciation(db(), entries, kAsOn, kUser); }),
+    EXPECT_EQ(refusal([&] { postDepreciation(db(), entries, kAsOn, kUser); }),
               QStringLiteral("Depreciation of Building is already posted for 31-03-2026. No entry posted."));
     EXPECT_EQ(vouchers(), before);
     expectBooksBalanced(db());
@@ -73,7 +65,7 @@ TEST_F(DepreciationPostingTest, RefusalsWriteNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.deleteFirst) db().exec(QLatin1String(c.deleteFirst));
-        const QString message = refused([&] { postDepreciation(db(), c.entries, kAsOn, kUser); });
+        const QString message = refusal([&] { postDepreciation(db(), c.entries, kAsOn, kUser); });
         if (*c.message) EXPECT_EQ(message, QLatin1String(c.message));
         else EXPECT_FALSE(message.isEmpty());
         EXPECT_EQ(vouchers(), 0);
