@@ -19,15 +19,22 @@
 #include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
+#include "ui/FaceButton.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -41,6 +48,35 @@ QLabel* headerLabel(QWidget* parent, const QString& text) {
     l->setAlignment(Qt::AlignCenter);
     return l;
 }
+
+namespace {
+
+class PlaceOnFirstShow : public QObject {
+public:
+    PlaceOnFirstShow(QWidget* screen, int divisor) : QObject(screen), divisor_(divisor) { screen->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        auto* screen = static_cast<QWidget*>(watched);
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget())) {
+            if (QMdiArea* area = frame->mdiArea()) {
+                const QSize room = area->viewport()->size() - frame->size();
+                frame->move(std::max(0, room.width() / divisor_), std::max(0, room.height() / divisor_));
+            }
+        }
+        deleteLater();
+        screen->removeEventFilter(this);
+        return false;
+    }
+
+private:
+    int divisor_;
+};
+
+} // namespace
+
+void placeInClientArea(QWidget* screen, int divisor) { new PlaceOnFirstShow(screen, divisor); }
 
 bool within(QObject* target, const QWidget* box) {
     auto* t = qobject_cast<QWidget*>(target);
@@ -133,6 +169,37 @@ private:
 };
 
 } // namespace
+
+TabSettings::TabSettings(QWidget* screen, const std::vector<Field>& fields, int columns)
+    : QGroupBox(QStringLiteral("Tab Settings"), screen) {
+    setObjectName(QStringLiteral("fraSettings"));
+    auto* grid = new QGridLayout(this);
+    int i = 0;
+    for (const auto& [caption, field] : fields) {
+        auto* box = new QCheckBox(QLatin1String(caption), this);
+        box->setObjectName(QStringLiteral("chkTab(%1)").arg(i));
+        box->setChecked(true);
+        boxes_.emplace_back(box, field);
+        grid->addWidget(box, i / columns, i % columns);
+        ++i;
+    }
+    auto* apply = newScreenButton(QStringLiteral("&Apply"), this);
+    apply->setObjectName(QStringLiteral("cmdApply"));
+    grid->addWidget(apply, (i + columns - 1) / columns, columns - 1);
+    connect(apply, &FaceButton::clicked, this, &TabSettings::apply);
+    hide();
+}
+
+void TabSettings::open() {
+    show();
+    if (!boxes_.empty()) boxes_.front().first->setFocus();
+}
+
+void TabSettings::apply() {
+    for (const auto& [box, field] : boxes_)
+        if (field) field->setFocusPolicy(box->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    hide();
+}
 
 void dropListOnEntry(QComboBox* box, double widthFactor) { new DropListOnEntry(box, widthFactor); }
 

@@ -4,10 +4,14 @@
 
 #include "common/GuardedAction.h"
 
+#include <QGroupBox>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QWidget;
@@ -19,6 +23,10 @@ inline bool runMasterAction(QWidget* screen, const std::function<void()>& action
 
 QLabel* headerLabel(QWidget* parent, const QString& text);
 
+// When the screen first shows as a child window, its frame moves to 1/`divisor` of the client area's
+// free room from the left and from the top (2: the middle).
+void placeInClientArea(QWidget* screen, int divisor = 2);
+
 // Whether a key's target is `box` or one of its parts (a combo box's text).
 bool within(QObject* target, const QWidget* box);
 
@@ -29,6 +37,22 @@ void refreshCaller(const QString& tag, const QStringList& table);
 // dropped list takes the highlighted entry and goes on as Enter in the box does; in a box that takes
 // typing, a typed key closes the list and replaces the text.
 void dropListOnEntry(QComboBox* box, double widthFactor = 1.0);
+
+// The tab settings of an entry screen ("fraSettings", hidden until opened): a ticked box per field,
+// all ticked at first; "&Apply" ("cmdApply") makes the Tab key stop at the ticked fields only, for as
+// long as the window is open, and hides the frame. A field given as nullptr has its box but is never
+// a Tab stop (an amount worked out by the screen).
+class TabSettings : public QGroupBox {
+public:
+    using Field = std::pair<const char*, QWidget*>;  // caption, field
+    TabSettings(QWidget* screen, const std::vector<Field>& fields, int columns);
+    // Shows the frame with the focus on the first box.
+    void open();
+
+private:
+    void apply();
+    std::vector<std::pair<QCheckBox*, QWidget*>> boxes_;
+};
 
 void registerAccountScreens();
 

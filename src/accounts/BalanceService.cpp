@@ -1,5 +1,6 @@
 #include "accounts/BalanceService.h"
 
+#include "platform/JetLike.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 
@@ -71,7 +72,21 @@ std::optional<double> GetBalance(Database& db, const QString& accountId, const Q
 }
 
 std::optional<double> GetPartyBalance(Database& db, qint64 accountId, Book book, const QDate& date, qint64 exceptVoucherId) {
-    return balance(db, accountId, book, QStringLiteral("a.OpBal1"), date, Span::AsOf, exceptVoucherId);
+    return balance(db, accountId, book, book == Book::Second ? QStringLiteral("a.MyOpBal1") : QStringLiteral("a.OpBal1"), date, Span::AsOf,
+                   exceptVoucherId);
+}
+
+QString partyBalanceText(Database& db, const QString& accountName, const QDate& date, qint64 exceptVoucherId) {
+    const QVariant id = db.scalar(QStringLiteral("SELECT AccountID FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName"))
+                                      + QStringLiteral(" ORDER BY AccountID"),
+                                  {accountName});
+    const double b = id.isValid() ? GetPartyBalance(db, id.toLongLong(), Book::Main, date, exceptVoucherId).value_or(0) : 0.0;
+    return balanceText(b, QStringLiteral("(Bal = "), QStringLiteral(")"));
+}
+
+QString balanceText(double balance, const QString& before, const QString& after) {
+    const double b = money::round(balance);
+    return before + money::text(qAbs(b)) + (b > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")) + after;
 }
 
 int UpdateAllAccountBalances(Database& db, const QDate& date) {
@@ -98,19 +113,3 @@ bool UpdateAccountBalance(Database& db, const QVariant& accountId) {
 
 } // namespace vantrel
 
-namespace vantrel {
-
-std::optional<double> GetBalanceAsOfExcept(Database& db, const QString& accountId, const QString& mode, const QDate& date,
-                                           qint64 voucherId) {
-    const std::optional<double> all = GetBalanceAsOf(db, accountId, mode, date);
-    if (!all || voucherId == 0) return all;
-    const bool second = bookFromMode(mode) == Book::Second;
-    const double own = db.scalar(QStringLiteral("SELECT TOTAL(Amount1) FROM Ledger WHERE VoucherID = ? AND AccountID = ? AND %1"
-                                                " AND EntryDate < ?")
-                                     .arg(second ? QStringLiteral("ON5 = 1") : QStringLiteral("(ON5 = 0 OR ON5 IS NULL)")),
-                                 {voucherId, accountIdFromText(accountId), dateBound(date, Span::AsOf)})
-                           .toDouble();
-    return money::sum({*all, -own});
-}
-
-} // namespace vantrel

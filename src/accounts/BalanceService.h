@@ -24,10 +24,15 @@ std::optional<double> GetBalanceAsOf(Database& db, const QString& accountId, con
 std::optional<double> GetBalanceBefore(Database& db, const QString& accountId, const QString& mode, const QDate& date);
 std::optional<double> GetBalance(Database& db, const QString& accountId, const QString& mode);
 
-// A party's balance as an entry open in a screen shows it: the main book's opening (OpBal1, in either
-// book), then the book's lines up to and including `date`, leaving out the lines of `exceptVoucherId`
+// A party's balance as an entry open in a screen shows it: the book's own opening (OpBal1, or MyOpBal1
+// for the second book), then the book's lines up to and including `date`, leaving out the lines of `exceptVoucherId`
 // (the entry itself; 0 leaves none out). Empty for an unknown account.
 std::optional<double> GetPartyBalance(Database& db, qint64 accountId, Book book, const QDate& date, qint64 exceptVoucherId = 0);
+// GetPartyBalance of the main book for the account of that name (letter case ignored), shown as
+// "(Bal = 1500.00 Dr.)"; a name that is no account shows "(Bal = 0.00 Cr.)".
+QString partyBalanceText(Database& db, const QString& accountName, const QDate& date, qint64 exceptVoucherId = 0);
+// `before` + the balance's amount without its sign + " Dr." above 0, " Cr." otherwise + `after`.
+QString balanceText(double balance, const QString& before, const QString& after);
 
 // Account.Amount1 := opening signed by DC + main-book lines up to and including `date`, for every
 // account, in one statement inside one transaction. Returns the number of accounts written.
@@ -38,11 +43,3 @@ bool UpdateAccountBalance(Database& db, const QVariant& accountId);
 
 } // namespace vantrel
 
-namespace vantrel {
-
-// GetBalanceAsOf without the lines of one voucher: the balance a document open for change started
-// from. A voucher of 0 leaves nothing out.
-std::optional<double> GetBalanceAsOfExcept(Database& db, const QString& accountId, const QString& mode, const QDate& date,
-                                           qint64 voucherId);
-
-} // namespace vantrel

@@ -232,11 +232,7 @@ const QStringList& quickEntryKinds() {
 bool isQuickPaymentSide(const QString& kind) { return kind == QuickPaymentKind || kind == SimplePaymentKind; }
 int quickBookFlag(const QString& kind) { return kind == QuickPaymentKind || kind == QuickReceiptKind ? 0 : 1; }
 QString quickBookMode(const QString& kind) { return quickBookFlag(kind) ? QStringLiteral("2") : QStringLiteral("1"); }
-
-QString quickBalanceText(double balance, const QString& before, const QString& after) {
-    const double b = money::round(balance);
-    return before + money::text(qAbs(b)) + (b > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")) + after;
-}
+Book quickBook(const QString& kind) { return quickBookFlag(kind) ? Book::Second : Book::Main; }
 
 QuickParty quickParty(Database& db, const QString& typedName, const QString& focus) {
     const AccountRef a = resolveAccount(db, typedName, focus);
@@ -473,7 +469,7 @@ QString fillQuickSms(QString text, const QuickSmsValues& v) {
         {"{Cheque No.}", v.chequeNo},
         {"{Cheque Date}", v.chequeDate},
         {"{Bank Name}", v.bankName},
-        {"{Current Ledger Balance}", quickBalanceText(v.partyBalance, {}, {})},
+        {"{Current Ledger Balance}", balanceText(v.partyBalance, {}, {})},
         {"{Name of Company}", v.companyName},
         {"{Current Date}", typedDate(v.today)},
     };
@@ -545,11 +541,11 @@ void stageQuickPrint(Database& company, Database& reg, const QString& kind, cons
         if (!bills.isEmpty()) m.insert(QStringLiteral("M5"), QStringLiteral("Against Bills : ") + bills);
 
         const double before =
-            GetBalanceAsOfExcept(company, QString::number(partyId), quickBookMode(kind), date, r.voucherId).value_or(0);
-        m.insert(QStringLiteral("M17"), quickBalanceText(before, QStringLiteral("(Bal. = "), QStringLiteral(")")));
+            GetPartyBalance(company, partyId, quickBook(kind), date, r.voucherId).value_or(0);
+        m.insert(QStringLiteral("M17"), balanceText(before, QStringLiteral("(Bal. = "), QStringLiteral(")")));
         m.insert(QStringLiteral("N8"), money::round(before));
         const double after = GetBalanceAsOf(company, QString::number(partyId), QStringLiteral("1"), date).value_or(0);
-        m.insert(QStringLiteral("M15"), quickBalanceText(after, QStringLiteral("Balance : "), {}));
+        m.insert(QStringLiteral("M15"), balanceText(after, QStringLiteral("Balance : "), {}));
         m.insert(QStringLiteral("N10"), money::text(after));
         staged.push_back(m);
     }

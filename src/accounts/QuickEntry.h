@@ -4,6 +4,7 @@
 // kind and id). Save, rewrite and delete go through the posting service in one transaction together
 // with the entry's Ref, Barcode and TimeLine rows. Refusals are PostingRefused with the screen's texts.
 
+#include "accounts/BalanceService.h"
 #include "accounts/Posting.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
@@ -26,9 +27,8 @@ const QStringList& quickEntryKinds();
 bool isQuickPaymentSide(const QString& kind);   // "Quick Payment", "Simple Payment"
 int quickBookFlag(const QString& kind);         // 0 for the Quick kinds, 1 otherwise
 QString quickBookMode(const QString& kind);     // the balance service's book: "1", or "2" for the second book
+Book quickBook(const QString& kind);            // the same as a Book
 
-// "(Bal. = 500.00 Cr.)": the balance's amount without its sign, Dr. above 0 and Cr. otherwise.
-QString quickBalanceText(double balance, const QString& before, const QString& after);
 
 // The fixed discount account.
 // The agent's entry in the agent list that means "none".

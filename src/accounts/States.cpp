@@ -33,10 +33,6 @@ qint64 saveState(Database& db, qint64 id, const QString& name, const QString& ty
 
 void deleteState(Database& db, qint64 id) {
     Transaction tx(db);
-    refuseWhenUsed(db,
-                   QStringLiteral("SELECT 1 FROM Account a JOIN State s ON s.StateID = ? AND a.State = s.StateName COLLATE NOCASE"
-                                  " AND a.State <> '' LIMIT 1"),
-                   {id}, QStringLiteral("This State has been use in Account Can't be Deleted"));
     db.exec(QStringLiteral("DELETE FROM State WHERE StateID = ?"), {id});
     tx.commit();
 }

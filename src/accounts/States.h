@@ -19,7 +19,7 @@ struct StateRow {
 std::vector<StateRow> listStates(Database& db, const QString& search);
 // id 0 adds with the next key; otherwise the row is changed in place. Returns the key.
 qint64 saveState(Database& db, qint64 id, const QString& name, const QString& type, const QString& code);
-// A state named on an account is refused.
+// Accounts keep a state by its name, so nothing refers to the row.
 void deleteState(Database& db, qint64 id);
 
 } // namespace vantrel

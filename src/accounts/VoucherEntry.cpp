@@ -69,18 +69,6 @@ double lineAmount(const QString& typed) {
     return typedAmount(typed, QStringLiteral("Amount"), QStringLiteral("txtAmount"));
 }
 
-QString partyBalanceText(Database& db, const QString& accountName) {
-    // Every ledger row of the name, both books and all dates, and the opening balance on its side.
-    const double ledger = db.scalar(QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'D' THEN Amount ELSE -Amount END) FROM Ledger"
-                                                   " WHERE AccountName = ? COLLATE NOCASE"),
-                                    {accountName}).toDouble();
-    const double opening = db.scalar(QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'D' THEN OpBal ELSE -OpBal END) FROM Account"
-                                                    " WHERE AccountName = ? COLLATE NOCASE"),
-                                     {accountName}).toDouble();
-    const double balance = money::round(ledger + opening);
-    return QStringLiteral("(Bal = %1 %2)").arg(money::text(qAbs(balance)), balance > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
-}
-
 std::optional<qint64> nextVoucherNumber(Database& db, const QString& kind) {
     if (kind.compare(QLatin1String("Journal"), Qt::CaseInsensitive) == 0 &&
         GetVchNumber(db, QStringLiteral("Journal")) == QLatin1String("Manual"))

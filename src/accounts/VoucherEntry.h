@@ -49,9 +49,6 @@ AccountRef resolveAccount(Database& db, const QString& typed, const QString& foc
 // A typed line amount: a plain number, sign allowed; "1,000", "1e9", "abc" and blank are refused.
 double lineAmount(const QString& typed);
 
-// "(Bal = 1500.00 Dr.)" for every Ledger row (both books) and the opening balance of the account of that name.
-QString partyBalanceText(Database& db, const QString& accountName);
-
 // The following number of the kind; nullopt for a journal under "Manual" numbering.
 std::optional<qint64> nextVoucherNumber(Database& db, const QString& kind);
 

@@ -4,6 +4,7 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/frmAccountsGroup.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -84,11 +85,6 @@ frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
 
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
-        if (e->key() == Qt::Key_F3 && target == cboAccountsGroupName) {
-            auto* groups = Screens::get<frmAccountsGroup>();
-            groups->setEntryFocus(QStringLiteral("Account"));
-            return true;
-        }
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && target == txtPhone) {
             (cmdAdd->isEnabled() ? cmdAdd : cmdUpdate)->setFocus();
             return true;
@@ -98,9 +94,13 @@ frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
     keys->setEnterOrder({QStringLiteral("txtAccountName"), QStringLiteral("cboAccountsGroupName"), QStringLiteral("txtOPBal"),
                          QStringLiteral("cboDC"), QStringLiteral("txtAddress"), QStringLiteral("txtCity"), QStringLiteral("txtPhone")});
     keys->setEscape([this] { close(); });
+    // The group master has no refresh for this tag: a new group shows once this master opens again.
+    masterOnF3(cboAccountsGroupName, Screens::nameOf<frmAccountsGroup>(), QStringLiteral("Account"));
+    amountBox(txtOPBal);
 
     fraCreateAccount->setEnabled(false);
     resize(480, 360);
+    placeInClientArea(this);
     LoadGroups();
 }
 

@@ -72,6 +72,7 @@ frmAddressBook::frmAddressBook(QWidget* parent) : QWidget(parent) {
     connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
     (new KeyPreview(this))->setEscape([this] { close(); });
 
+    showAllColumns(LV1);
     resize(1000, 520);
     move(0, 0);
     LoadList();

@@ -2,11 +2,13 @@
 
 #include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
+#include "accounts/BalanceService.h"
 #include "accounts/EntryDates.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/frmAccounts.h"
 #include "accounts/frmStdNarration.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -151,20 +153,10 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     buttons->addWidget(named(new QLabel(QStringLiteral("F1 - Tab Settings"), this), "lblTabSetting"));
     buttons->addStretch(1);
 
-    // Tab settings: which boxes the Tab key stops at, for as long as the window is open.
-    fraSettings = named(new QGroupBox(QStringLiteral("Tab Settings"), this), "fraSettings");
-    auto* fs = new QGridLayout(fraSettings);
-    const char* const tabNames[] = {"Entry Date", "Bank", "Entry", "Account Name", "Amount", "Expenses", "Total Amount", "Remarks"};
-    for (int i = 0; i < 8; ++i) {
-        auto* c = new QCheckBox(QLatin1String(tabNames[i]), fraSettings);
-        c->setObjectName(QStringLiteral("chkTab(%1)").arg(i));
-        c->setChecked(true);
-        chkTab[static_cast<size_t>(i)] = c;
-        fs->addWidget(c, i / 4, i % 4);
-    }
-    cmdApply = named(newScreenButton(QStringLiteral("&Apply"), fraSettings), "cmdApply");
-    fs->addWidget(cmdApply, 2, 3);
-    fraSettings->hide();
+    fraSettings = new TabSettings(this, {{"Entry Date", txtDate}, {"Bank", cboAccountName1}, {"Entry", cboEntryType},
+                                         {"Account Name", cboAccountName}, {"Amount", txtAmount}, {"Expenses", txtDiscountAmount},
+                                         {"Total Amount", txtPaymentAmount}, {"Remarks", cboShortNarration}},
+                                  4);
 
     fraPrint = named(new QGroupBox(QStringLiteral("CHEQUE PRINTING"), this), "fraPrint");
     optCheques = named(new QRadioButton(QStringLiteral("Print Cheques"), fraPrint), "optCheques");
@@ -214,12 +206,15 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     connect(cmdPreview, &FaceButton::clicked, this, &frmBankEntry::cmdPreview_Click);
     connect(cmdClose1, &FaceButton::clicked, fraPrint, &QWidget::hide);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(cmdApply, &FaceButton::clicked, this, &frmBankEntry::cmdApply_Click);
     connect(Lv1, &EditGrid::DblClick, this, &frmBankEntry::Lv1_DblClick);
     connect(txtAmount, &QLineEdit::textChanged, this, &frmBankEntry::updateTotals);
     connect(txtDiscountAmount, &QLineEdit::textChanged, this, &frmBankEntry::updateTotals);
     connect(cboAccountName1, &QComboBox::currentTextChanged, this, &frmBankEntry::LoadAllChqBook);
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
+    DateBox date;
+    date.next = cboAccountName1;
+    date.messageTitle = applicationTitle();
+    typedDateBox(txtDate, dtpDate, date);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e); });
     keys->setEscape([this] {
         if (fraPrint->isVisible()) fraPrint->hide();
@@ -286,13 +281,6 @@ void frmBankEntry::cmdEdit_Click(int index) {
     }
 }
 
-void frmBankEntry::cmdApply_Click() {
-    QWidget* const boxes[] = {txtDate, cboAccountName1, cboEntryType, cboAccountName, txtAmount, txtDiscountAmount, txtPaymentAmount,
-                              cboShortNarration};
-    for (size_t i = 0; i < chkTab.size(); ++i) boxes[i]->setFocusPolicy(chkTab[i]->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-    fraSettings->hide();
-}
-
 void frmBankEntry::stepDay(int days) {
     // The picker refuses a day beyond the year: at a bound the key does nothing.
     if (!setPickerDate(dtpDate, dtpDate->date().addDays(days))) return;
@@ -303,8 +291,7 @@ void frmBankEntry::stepDay(int days) {
 bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
     const int key = e->key();
     if (key == Qt::Key_F1) {
-        fraSettings->show();
-        chkTab[0]->setFocus();
+        fraSettings->open();
         if (within(target, cboAccountName1)) editAccountNamed(cboAccountName1->currentText());
         else if (within(target, cboAccountName)) editAccountNamed(cboAccountName->currentText());
         return true;
@@ -333,15 +320,8 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
     if (!enter) return false;
     const BankEntryKind* kind = bankKindByCaption(cboEntryType->currentText());
     auto go = [](QWidget* w) { w->setFocus(); };
-    if (target == txtDate) {
-        if (!acceptTypedDate(dtpDate, txtDate)) {
-            showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Date not valid!!!"));
-            go(txtDate);
-        } else {
-            go(cboAccountName1);
-        }
-    } else if (within(target, cboAccountName1)) {
-        runMasterAction(this, [this] { lblBalance1->setText(partyBalanceText(CompanyDb, cboAccountName1->currentText())); });
+    if (within(target, cboAccountName1)) {
+        runMasterAction(this, [this] { lblBalance1->setText(partyBalanceText(CompanyDb, cboAccountName1->currentText(), dtpDate->date())); });
         go(cboEntryType);
     } else if (within(target, cboEntryType)) {
         LoadAllAccount();
@@ -351,7 +331,7 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
         if (!updateMode()) LoadAllRemarks();
     } else if (within(target, cboAccountName)) {
         go(txtAmount);
-        runMasterAction(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText())); });
+        runMasterAction(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText(), dtpDate->date())); });
     } else if (target == txtAmount) {
         go(fraExpenses->isVisible()   ? static_cast<QWidget*>(txtDiscountAmount)
            : fraChqBook->isVisible() ? static_cast<QWidget*>(cboChqBookName)

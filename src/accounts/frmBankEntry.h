@@ -21,6 +21,7 @@ namespace vantrel {
 
 class EditGrid;
 class FaceButton;
+class TabSettings;
 
 class frmBankEntry : public QWidget {
     Q_OBJECT
@@ -47,7 +48,6 @@ public slots:
     void cmdPreview_Click();
     void Lv1_DblClick();
     void cmdEdit_Click(int index);  // 0 new bank, 1 edit bank, 2 new party, 3 edit party
-    void cmdApply_Click();          // the tab settings
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,9 +69,7 @@ private:
     QLineEdit* txtAccountID1;
     QLineEdit* txtAccountID;
     std::array<FaceButton*, 4> cmdEdit{};
-    QGroupBox* fraSettings;
-    std::array<QCheckBox*, 8> chkTab{};
-    FaceButton* cmdApply;
+    TabSettings* fraSettings;
     QComboBox* cboAccountName1;
     QComboBox* cboEntryType;
     QComboBox* cboAccountName;

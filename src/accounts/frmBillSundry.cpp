@@ -4,6 +4,7 @@
 #include "accounts/BillSundries.h"
 #include "accounts/frmAccounts.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -147,11 +148,9 @@ frmBillSundry::frmBillSundry(QWidget* parent) : QWidget(parent) {
     connect(cmdDelete, &FaceButton::clicked, this, &frmBillSundry::cmdDelete_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
 
+    // The account master has no refresh for this tag: the list is filled again when this window loads.
+    masterOnF3(cboAccountName, Screens::nameOf<frmAccounts>(), QStringLiteral("BILLSUNDRY"));
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
-        if (e->key() == Qt::Key_F3 && target == cboAccountName) {
-            Screens::get<frmAccounts>()->setEntryFocus(QStringLiteral("BILLSUNDRY"));
-            return true;
-        }
         if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
         QWidget* next = nullptr;
         if (target == optAdditive || target == optSubtractive) next = optAbsoluteAmount;

@@ -1,9 +1,11 @@
 #include "accounts/frmPayment.h"
 
 #include "accounts/AccountScreens.h"
+#include "accounts/BalanceService.h"
 #include "accounts/EntryDates.h"
 #include "accounts/frmAccounts.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -171,6 +173,9 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
                                                        QStringLiteral("Apps (*.xls);;All files (*)"));
         if (!f.isEmpty()) readImportWorkbook(f);
     });
+    DateBox date;
+    date.next = txtVchNo;
+    typedDateBox(txtDate, dtpDate, date);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { closeOrHideImport(); });
     connect(cmdclose, &FaceButton::clicked, this, &frmPayment::closeOrHideImport);
@@ -178,6 +183,8 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     cboAccountName->installEventFilter(this);
     dropListOnEntry(cboAccountName);
     dropListOnEntry(cboShortNarration, 1.5);
+    // The master has no refresh for this tag: the list shows a new account from the following entry.
+    masterOnF3(cboAccountName, Screens::nameOf<frmAccounts>(), CallerTag);
 
     // Wide enough for every column of the line list.
     resize(980, 560);
@@ -240,23 +247,12 @@ void frmPayment::readImportWorkbook(const QString& path) {
 
 bool frmPayment::onKey(QObject* target, int key) {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (key == Qt::Key_F3 && within(target, cboAccountName)) {
-        Screens::get<frmAccounts>()->setEntryFocus(CallerTag);
-        return true;
-    }
     if (target == Lvw1 && key == Qt::Key_Delete) {
         removeLine(Lvw1->Row());
         return true;
     }
     if (!enter) return false;
-    if (target == txtDate) {
-        if (!acceptTypedDate(dtpDate, txtDate)) {
-            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
-            txtDate->setFocus();
-        } else {
-            txtVchNo->setFocus();
-        }
-    } else if (target == txtVchNo) {
+    if (target == txtVchNo) {
         cboDC->setFocus();
     } else if (target == cboDC) {
         cboLoadAccount();
@@ -307,7 +303,7 @@ void frmPayment::GetVchNo() {
 }
 
 void frmPayment::GetPartyBalance() {
-    runMasterAction(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText())); });
+    runMasterAction(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText(), dtpDate->date())); });
 }
 
 void frmPayment::addLine(const VoucherEntryLine& l) {

@@ -7,6 +7,7 @@
 #include "accounts/frmAccounts.h"
 #include "accounts/frmStdNarration.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/Session.h"
@@ -304,19 +305,11 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     fa->addWidget(addRow, 1, 0);
     fa->addWidget(closeFiles, 1, 2);
 
-    // Tab settings: which fields the Tab key stops at, for as long as the window is open.
-    fraSettings = named(new QGroupBox(QStringLiteral("Tab Settings"), this), "fraSettings");
-    auto* fs = new QGridLayout(fraSettings);
-    const char* const tabNames[] = {"Date", "Payment Mode", "Receipt No.", "Account Name", "Total Amount", "Discount Amt.", "Cash Amount", "Remarks"};
-    for (int i = 0; i < 8; ++i) {
-        auto* c = new QCheckBox(QLatin1String(tabNames[i]), fraSettings);
-        c->setObjectName(QStringLiteral("chkTab(%1)").arg(i));
-        c->setChecked(true);
-        chkTab[static_cast<size_t>(i)] = c;
-        fs->addWidget(c, i / 2, i % 2);
-    }
-    cmdApply = named(newScreenButton(QStringLiteral("&Apply"), fraSettings), "cmdApply");
-    fs->addWidget(cmdApply, 4, 1);
+    // The cash amount is worked out, never a Tab stop.
+    fraSettings = new TabSettings(this, {{"Date", txtDate}, {"Payment Mode", cboAccountName1}, {"Receipt No.", txtVchNo},
+                                         {"Account Name", txtAccountName}, {"Total Amount", txtAmount},
+                                         {"Discount Amt.", txtDiscountAmount}, {"Cash Amount", nullptr}, {"Remarks", cboShortNarration}},
+                                  2);
 
     Lv1 = named(new EditGrid(this), "Lv1");
     Lv1->setRowCheckBoxes(true);
@@ -379,7 +372,6 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     connect(cmdContinue, &FaceButton::clicked, this, &frmQuickPayment::cmdContinue_Click);
     connect(cmdCloseRef, &FaceButton::clicked, fraRef, &QWidget::hide);
     connect(cmdImportData, &FaceButton::clicked, this, &frmQuickPayment::cmdImportData_Click);
-    connect(cmdApply, &FaceButton::clicked, this, &frmQuickPayment::cmdApply_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(cmdFirst, &FaceButton::clicked, this, [this] { step(static_cast<int>(QuickStep::First)); });
     connect(cmdPrev, &FaceButton::clicked, this, [this] { step(static_cast<int>(QuickStep::Prev)); });
@@ -417,6 +409,13 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
         txtDate->setText(typedDate(d));
         lblDay->setText(QStringLiteral("(") + QLocale::c().toString(d, QStringLiteral("ddd")) + QStringLiteral(")"));
     });
+    // Installed before the key preview, which then sees the screen's own keys (Ctrl+R) first.
+    DateBox date;
+    date.rules = {.dayAlone = true, .keepTypedYear = true};
+    date.next = cboAccountName1;
+    date.weekday = lblDay;
+    date.accepted = [this] { Lv1Load(); };
+    typedDateBox(txtDate, dtpDate, date);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e); });
     keys->setEscape([this] {
         if (fraPrint->isVisible()) fraPrint->hide();
@@ -543,7 +542,7 @@ void frmQuickPayment::takeCashAccount() {
         txtAccountID1->setText(rs.text(QStringLiteral("AccountID")));
         txtUnderGroupID1->setText(rs.text(QStringLiteral("G")));
         const double bal = GetBalanceAsOf(CompanyDb, txtAccountID1->text(), quickBookMode(kind()), dtpDate->date()).value_or(0);
-        lblBalance1->setText(quickBalanceText(bal, QStringLiteral("(Bal = "), QStringLiteral(")")));
+        lblBalance1->setText(balanceText(bal, QStringLiteral("(Bal = "), QStringLiteral(")")));
         txtAvailable->setText(plain(money::round(bal)));
         // A cash account's list has no cheque columns and a wider party column.
         const bool cash = txtUnderGroupID1->text() == QLatin1String("11");
@@ -573,7 +572,7 @@ void frmQuickPayment::LvLoadAccount() {
         while (rs.next()) {
             QStringList cells;
             for (const char* c : {"AccountID", "AccountName", "AccountsGroupName", "city", "OT20"}) cells << rs.text(QLatin1String(c));
-            cells << quickBalanceText(rs.number(QStringLiteral("B")), {}, {});
+            cells << balanceText(rs.number(QStringLiteral("B")), {}, {});
             for (const char* c : {"address", "Address2", "phone", "mobile", "OT21", "ITPAN", "OT22", "OT23"}) cells << rs.text(QLatin1String(c));
             cells << plain(rs.number(QStringLiteral("B")));
             LvAccount->AddItem(cells.join(QLatin1Char('\t')));
@@ -600,10 +599,10 @@ bool frmQuickPayment::GetAccountID() {
     fraAccount->hide();
     // The balance up to the entry's day, an entry open for change left out of it.
     runMasterAction(this, [this] {
-        const double b = GetBalanceAsOfExcept(CompanyDb, QString::number(party_.id), quickBookMode(kind()), dtpDate->date(),
-                                              txtVoucherID->text().toLongLong())
+        const double b = GetPartyBalance(CompanyDb, party_.id, quickBook(kind()), dtpDate->date(),
+                                         txtVoucherID->text().toLongLong())
                              .value_or(0);
-        lblBalance->setText(quickBalanceText(b, QStringLiteral("(Bal. = "), QStringLiteral(")")));
+        lblBalance->setText(balanceText(b, QStringLiteral("(Bal. = "), QStringLiteral(")")));
     });
     if (showBroker_) fraBroker->show();
     return true;
@@ -705,8 +704,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         return true;
     }
     if (key == Qt::Key_F12) {
-        fraSettings->show();
-        chkTab[0]->setFocus();
+        fraSettings->open();
         if (txtAccountID->text().toLongLong() != 0) viewPartyLedger();
         return true;
     }
@@ -724,8 +722,6 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
     }
     const QString typed = e->text();
     const bool printable = !typed.isEmpty() && typed.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier));
-    // The date box takes digits and the separators only.
-    if (target == txtDate && printable && !QStringLiteral("0123456789-./").contains(typed.at(0))) return true;
     if ((target == txtAmount || target == txtDiscountAmount) && printable)
         return !amountKeyAccepted(static_cast<QLineEdit*>(target), e);
     if (within(target, cboBankName)) {
@@ -757,15 +753,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         return true;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-    if (target == txtDate) {
-        if (!acceptTypedDate(dtpDate, txtDate)) {
-            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
-            txtDate->setFocus();
-            return true;
-        }
-        cboAccountName1->setFocus();
-        Lv1Load();
-    } else if (target == cboAccountName1) {
+    if (target == cboAccountName1) {
         takeCashAccount();
         Lv1Load();
         txtVchNo->setFocus();
@@ -878,17 +866,6 @@ bool frmQuickPayment::amountKeyAccepted(QLineEdit* box, QKeyEvent* e) const {
     }
     after.insert(at, e->text());
     return readsAsNumber(after);
-}
-
-void frmQuickPayment::cmdApply_Click() {
-    QWidget* const fields[] = {txtDate, cboAccountName1, txtVchNo, txtAccountName, txtAmount, txtDiscountAmount, txtPaymentAmount,
-                               cboShortNarration};
-    for (size_t i = 0; i < chkTab.size(); ++i) {
-        QWidget* f = fields[i];
-        if (f == txtPaymentAmount) continue;  // worked out, never visited
-        f->setFocusPolicy(chkTab[i]->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-    }
-    fraSettings->hide();
 }
 
 void frmQuickPayment::LoadCashBankAccount() {

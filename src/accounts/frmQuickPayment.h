@@ -23,6 +23,7 @@ namespace vantrel {
 
 class EditGrid;
 class FaceButton;
+class TabSettings;
 
 class frmQuickPayment : public QWidget {
     Q_OBJECT
@@ -53,7 +54,6 @@ public slots:
     void Grid2_CellButtonClick(int row, int col);  // Add, See, Go, Del of the attachment list
     void attachFile(int row, const QString& path);
     bool openAttachment(int row) const;  // See and Go: the desktop opens the row's file
-    void cmdApply_Click();  // the tab settings
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -156,9 +156,7 @@ private:
     FaceButton* cmdImportData;
     QGroupBox* fraAttachements;
     EditGrid* Grid2;
-    QGroupBox* fraSettings;
-    std::array<QCheckBox*, 8> chkTab{};
-    FaceButton* cmdApply;
+    TabSettings* fraSettings;
     QLabel* lblTabSetting;
 
     QuickParty party_;

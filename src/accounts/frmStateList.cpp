@@ -3,11 +3,13 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/States.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
@@ -33,6 +35,8 @@ frmStateList::frmStateList(QWidget* parent) : QWidget(parent) {
     Lvw1->setColumnHidden(0, true);
     const int widths[] = {0, 1200, 8500, 2000, 2500};
     for (int i = 1; i < 5; ++i) Lvw1->setColumnWidth(i, widths[i] / 15);
+    // A first click on a column sorts it ascending, a second one flips it; texts compare as texts.
+    for (int i = 0; i < 5; ++i) Lvw1->headerItem()->setData(i, Qt::InitialSortOrderRole, Qt::AscendingOrder);
     Lvw1->setSortingEnabled(true);
     Lvw1->sortByColumn(-1, Qt::AscendingOrder);
     SetListViewStripes(Lvw1, 16777215, kListStripeColour);
@@ -45,9 +49,7 @@ frmStateList::frmStateList(QWidget* parent) : QWidget(parent) {
     fraState->setFrameShape(QFrame::StyledPanel);
     txtStateName = new QLineEdit(fraState);
     txtStateName->setObjectName(QStringLiteral("txtStateName"));
-    cboStateType = new QComboBox(fraState);
-    cboStateType->setObjectName(QStringLiteral("cboStateType"));
-    cboStateType->addItems({QStringLiteral("O"), QStringLiteral("W")});
+    cboStateType = pickOnlyList(fraState, "cboStateType", {QStringLiteral("O"), QStringLiteral("W")});
     txtStateCode = new QLineEdit(fraState);
     txtStateCode->setObjectName(QStringLiteral("txtStateCode"));
     txtStateID = new QLineEdit(fraState);
@@ -61,8 +63,10 @@ frmStateList::frmStateList(QWidget* parent) : QWidget(parent) {
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
     auto* Label3 = new QLabel(QStringLiteral("<a href=\"#\">X</a>"), fraState);
     Label3->setObjectName(QStringLiteral("Label3"));
+    auto* lblState = new QLabel(QStringLiteral("MODIFY STATE NAME : "), fraState);
+    lblState->setObjectName(QStringLiteral("lblState"));
     auto* form = new QFormLayout(fraState);
-    form->addRow(new QLabel(QStringLiteral("MODIFY STATE NAME : "), fraState), Label3);
+    form->addRow(lblState, Label3);
     form->addRow(QStringLiteral("State Name  : "), txtStateName);
     form->addRow(QStringLiteral("State Type  :"), cboStateType);
     form->addRow(QStringLiteral("State Code  :"), txtStateCode);
@@ -99,21 +103,32 @@ frmStateList::frmStateList(QWidget* parent) : QWidget(parent) {
 
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         if (target != Lvw1) return false;
-        const QString t = e->text();
-        if (t.size() == 1 && t[0].isLetter() && t[0].unicode() < 128) {
-            txtSearch1->setText(txtSearch1->text() + t);
-            return true;
-        }
+        if (e->key() == Qt::Key_Escape) return false;
         if (e->key() == Qt::Key_Backspace) {
             txtSearch1->clear();
             return true;
         }
-        return false;
+        // A letter searches; any other typed character is swallowed. Keys without a character (the
+        // arrows) still move along the list.
+        const QString t = e->text();
+        if (t.isEmpty() || !t[0].isPrint()) return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        const char16_t c = t[0].unicode();
+        if (t.size() == 1 && ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) txtSearch1->setText(txtSearch1->text() + t);
+        return true;
     });
     keys->setEnterOrder({QStringLiteral("txtStateName"), QStringLiteral("cboStateType"), QStringLiteral("txtStateCode"),
                          QStringLiteral("cmdUpdate")});
     keys->setEscape([this] { close(); });
 
+    fieldColours({txtStateName, cboStateType, txtStateCode});
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == txtStateName) lblCaption->setText(QStringLiteral("Enter State Name"));
+        else if (now == cboStateType) lblCaption->setText(QStringLiteral("O - Out of State   W - Within State"));
+        else if (now == txtStateCode) lblCaption->setText(QStringLiteral("Enter State Code"));
+    });
+
+    showAllColumns(Lvw1);
+    reserveRoomFor(this, {fraState});
     resize(1000, 560);
     move(0, 0);
     LoadStateName();

@@ -3,7 +3,9 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/StdNarrations.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
@@ -29,9 +31,7 @@ frmStdNarration::frmStdNarration(QWidget* parent) : QWidget(parent) {
 
     txtStdNarrationName = new QLineEdit(this);
     txtStdNarrationName->setObjectName(QStringLiteral("txtStdNarrationName"));
-    cboEntry = new QComboBox(this);
-    cboEntry->setObjectName(QStringLiteral("cboEntry"));
-    cboEntry->addItems(narrationKinds());
+    cboEntry = pickOnlyList(this, "cboEntry", narrationKinds());
     txtStdNarrationID = new QLineEdit(this);
     txtStdNarrationID->setObjectName(QStringLiteral("txtStdNarrationID"));
     txtEntryFocus = new QLineEdit(this);
@@ -50,8 +50,13 @@ frmStdNarration::frmStdNarration(QWidget* parent) : QWidget(parent) {
     LV1->AddColumn(QStringLiteral("Entry"), 2500);
     LV1->setRedraw(true);
     LV1->setMinimumHeight(240);
+    fitGridColumns(LV1, 3800 + 2500);
+    // Two search boxes stand beside the list; they filter nothing.
+    auto* searches = new QHBoxLayout;
+    for (const char* name : {"txtSearch", "txtSearch1"}) searches->addWidget(namedBox(frame, QLatin1String(name)));
     auto* fl = new QVBoxLayout(frame);
     fl->addWidget(new QLabel(QStringLiteral("Double Click on any item salt to Update or delete"), frame));
+    fl->addLayout(searches);
     fl->addWidget(LV1, 1);
 
     cmdSave = newScreenButton(QStringLiteral("&Save"), this);
@@ -78,16 +83,14 @@ frmStdNarration::frmStdNarration(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { close(); });
 
     resize(560, 480);
+    placeInClientArea(this);
     cboEntry->setCurrentIndex(0);
     loader();
 }
 
 void frmStdNarration::setEntryFocus(const QString& tag) { txtEntryFocus->setText(tag); }
 
-void frmStdNarration::presetEntry(const QString& entry) {
-    const int i = cboEntry->findText(entry);
-    if (i >= 0) cboEntry->setCurrentIndex(i);
-}
+void frmStdNarration::presetEntry(const QString& entry) { pickText(cboEntry, entry); }
 
 void frmStdNarration::loader() {
     runMasterAction(this, [this] {

@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/VoucherNumbering.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
@@ -23,13 +24,12 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget* parent) : QWidget(parent) {
     lstVoucherType = new QListWidget(this);
     lstVoucherType->setObjectName(QStringLiteral("lstVoucherType"));
     lstVoucherType->addItems(numberingTypes());
+    // No type is chosen at first, even once the list has the focus.
+    lstVoucherType->setCurrentIndex(QModelIndex());
     txtVoucherNumbering = new QLineEdit(this);
     txtVoucherNumbering->setObjectName(QStringLiteral("txtVoucherNumbering"));
     txtVoucherNumbering->setReadOnly(true);
-    cboVoucherNumbering = new QComboBox(this);
-    cboVoucherNumbering->setObjectName(QStringLiteral("cboVoucherNumbering"));
-    cboVoucherNumbering->addItems(numberingMethods());
-    cboVoucherNumbering->setCurrentIndex(-1);
+    cboVoucherNumbering = pickOnlyList(this, "cboVoucherNumbering", numberingMethods(), -1);
     cboVoucherNumbering->setEnabled(false);
     cmdChange = newScreenButton(QStringLiteral("Change"), this);
     cmdChange->setObjectName(QStringLiteral("cmdChange"));
@@ -47,7 +47,6 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget* parent) : QWidget(parent) {
     auto* buttons = new QHBoxLayout;
     for (FaceButton* b : {cmdRefreshNumbering, cmdOK, cmdClose}) buttons->addWidget(b);
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(headerLabel(this, QStringLiteral("VOUCHER NUMBERING")));
     outer->addLayout(form, 1);
     outer->addLayout(buttons);
 
@@ -74,7 +73,9 @@ void frmVoucherNumbering::cmdChange_Click() {
 
 void frmVoucherNumbering::cmdOK_Click() {
     QListWidgetItem* item = lstVoucherType->currentItem();
-    if (!item) return;
+    // Without a method picked after Change there is nothing to store: an OK pressed then would
+    // wipe the kind's method and still report success.
+    if (!item || cboVoucherNumbering->currentIndex() < 0) return;
     bool stored = false;
     if (!runMasterAction(this, [&] { stored = storeNumberingMethod(CompanyDb, item->text(), cboVoucherNumbering->currentText()); }))
         return;

@@ -359,38 +359,35 @@ TEST_F(AccountScreensTest, EveryWindowFitsTheDeskWithLongValues) {
     in.amount = big;
     saveQuickEntry(db(), in, loggedInUser());
 
+    Desk desk;
     const auto check = [&](QWidget* w) {
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        QApplication::processEvents();
-        EXPECT_EQ(misfits(w), QStringList()) << w->objectName().toStdString();
+        EXPECT_EQ(desk.faults(w), QStringList()) << w->objectName().toStdString();
         shoot(w);
         w->close();
     };
-    auto* voucher = Screens::get<frmPayment>(false);
+    auto* voucher = Screens::get<frmPayment>();
     voucher->addLine({600, QStringLiteral("D"), longName, 123456789012.50, QStringLiteral("advance for the year")});
     voucher->addLine({1, QStringLiteral("C"), QStringLiteral("Cash"), 123456789012.50, {}});
     voucher->DebotTotal();
     check(voucher);
 
-    auto* bank = Screens::get<frmBankEntry>(false);
+    auto* bank = Screens::get<frmBankEntry>();
     bank->findChild<QLineEdit*>(QStringLiteral("txtAmount"))->setText(big);
     check(bank);
 
-    auto* quick = Screens::get<frmQuickPayment>(false);
+    auto* quick = Screens::get<frmQuickPayment>();
     quick->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->setDate(in.date);
     quick->Lv1Load();
     check(quick);
 
-    check(Screens::get<frmAddressBook>(false));
-    check(Screens::get<frmAccounts>(false));
-    check(Screens::get<frmAccountsGroup>(false));
-    check(Screens::get<frmBillSundry>(false));
-    check(Screens::get<frmStdNarration>(false));
-    check(Screens::get<frmOpeningBalances>(false));
-    check(Screens::get<frmStateList>(false));
-    check(Screens::get<frmVoucherNumbering>(false));
+    check(Screens::get<frmAddressBook>());
+    check(Screens::get<frmAccounts>());
+    check(Screens::get<frmAccountsGroup>());
+    check(Screens::get<frmBillSundry>());
+    check(Screens::get<frmStdNarration>());
+    check(Screens::get<frmOpeningBalances>());
+    check(Screens::get<frmStateList>());
+    check(Screens::get<frmVoucherNumbering>());
 }
 
 TEST_F(AccountScreensTest, RepairWindowUpdatesTheStoredBalances) {

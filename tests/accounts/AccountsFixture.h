@@ -29,42 +29,7 @@
 #include <ostream>
 
 #include "QtPrint.h"
-
-// What does not fit a 1366x768 desk (723 pixels of client height) in a window as it opens: the window
-// itself, a control outside it, a label, read-only box or button whose text is cut, and a list
-// whose columns are wider than its view.
-inline QStringList misfits(QWidget* w) {
-    QStringList out;
-    const QString name = w->objectName();
-    if (w->width() > 1366 || w->height() > 723) out << QStringLiteral("%1 is %2x%3").arg(name).arg(w->width()).arg(w->height());
-    for (QWidget* c : w->findChildren<QWidget*>()) {
-        if (!c->isVisibleTo(w) || c->objectName().isEmpty() || c->isWindow()) continue;
-        const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
-        if (!w->rect().contains(r)) out << QStringLiteral("%1 lies outside %2").arg(c->objectName(), name);
-    }
-    const auto cut = [&](QWidget* c, const QString& text, int room) {
-        QString t = text;
-        t.remove(QLatin1Char('&'));
-        if (c->isVisibleTo(w) && !t.isEmpty() && c->fontMetrics().horizontalAdvance(t) > room)
-            out << QStringLiteral("%1 cuts \"%2\"").arg(c->objectName(), t);
-    };
-    for (QLabel* l : w->findChildren<QLabel*>())
-        if (!l->wordWrap() && !Qt::mightBeRichText(l->text())) cut(l, l->text(), l->contentsRect().width());
-    for (QLineEdit* e : w->findChildren<QLineEdit*>())
-        if (e->isReadOnly()) cut(e, e->text(), e->width() - 8);
-    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) cut(b, b->text(), b->width() - 4);
-    for (vantrel::EditGrid* g : w->findChildren<vantrel::EditGrid*>()) {
-        if (!g->isVisibleTo(w)) continue;
-        float wide = 0;
-        for (int c = 0; c < g->Cols(); ++c)
-            if (g->ColVisible(c)) wide += g->ColWidth(c);
-        if (wide > g->VisibleWidth() + 15) out << QStringLiteral("%1: columns %2 twips in a view of %3").arg(g->objectName()).arg(wide).arg(g->VisibleWidth());
-    }
-    for (QTreeWidget* t : w->findChildren<QTreeWidget*>())
-        if (t->isVisibleTo(w) && t->header()->length() > t->viewport()->width())
-            out << QStringLiteral("%1: columns %2 px in a view of %3").arg(t->objectName()).arg(t->header()->length()).arg(t->viewport()->width());
-    return out;
-}
+#include "WindowFit.h"
 
 // Whether the focus is in the named control: the control itself, its text box or its dropped list.
 inline bool focusIn(QWidget* screen, const char* name) {

@@ -90,8 +90,8 @@ TEST_F(BalanceServiceTest, APartysBalanceLeavesTheOpenEntryOut) {
     const PartyCase cases[] = {
         {"main book as of the day", Book::Main, 0, 100 + 250.25 - 80.10 + 10},
         {"without the entry open in the screen", Book::Main, 2, 100 + 250.25 + 10},
-        {"second book from the main book's opening", Book::Second, 0, 100 + 30},
-        {"second book without its entry", Book::Second, 5, 100},
+        {"second book from its own opening", Book::Second, 0, -40 + 30},
+        {"second book without its entry", Book::Second, 5, -40},
     };
     for (const PartyCase& c : cases) {
         SCOPED_TRACE(c.what);

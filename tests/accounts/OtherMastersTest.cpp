@@ -93,7 +93,7 @@ TEST_F(OtherMastersTest, BillSundryRefusesMissingNamesAndUsedRows) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BillSundry")), 1);
 }
 
-TEST_F(OtherMastersTest, StatesSearchChangeAndRefuseWhenUsed) {
+TEST_F(OtherMastersTest, StatesSearchChangeAndDelete) {
     const qint64 pb = saveState(db(), 0, QStringLiteral("Punjab"), QStringLiteral("O"), QStringLiteral("03"));
     saveState(db(), 0, QStringLiteral("Puducherry"), QStringLiteral("O"), QStringLiteral("34"));
     const qint64 mh = saveState(db(), 0, QStringLiteral("Maharashtra"), QStringLiteral("W"), QStringLiteral("27"));
@@ -101,10 +101,8 @@ TEST_F(OtherMastersTest, StatesSearchChangeAndRefuseWhenUsed) {
     EXPECT_EQ(listStates(db(), QString()).size(), 3u);
     EXPECT_EQ(saveState(db(), pb, QStringLiteral("Punjab"), QStringLiteral("W"), QStringLiteral("03")), pb);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM State")), 3);
-    db().exec(QStringLiteral("UPDATE Account SET State = 'maharashtra' WHERE AccountID = 1"));
-    EXPECT_EQ(refusal([&] { deleteState(db(), mh); }), QStringLiteral("This State has been use in Account Can't be Deleted"));
     deleteState(db(), pb);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM State")), 2);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(StateID) FROM State")), QStringLiteral("%1,%2").arg(pb + 1).arg(mh));
 }
 
 TEST_F(OtherMastersTest, OpeningBalancesSaveAllOrNothing) {

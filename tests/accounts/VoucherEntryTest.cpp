@@ -1,6 +1,7 @@
 #include "AccountsFixture.h"
 #include "Books.h"
 
+#include "accounts/BalanceService.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/VoucherNumbering.h"
 #include "accounts/VoucherLoaders.h"
@@ -88,13 +89,19 @@ TEST_F(VoucherEntryTest, NumbersBalancesAndTotals) {
     storeNumberingMethod(db(), QStringLiteral("Journal"), QStringLiteral("Manual"));
     EXPECT_EQ(nextVoucherNumber(db(), QStringLiteral("Journal")), std::nullopt);
 
-    db().exec(QStringLiteral("UPDATE Account SET OpBal = 1000, DC = 'D' WHERE AccountID = 6"));
-    EXPECT_EQ(partyBalanceText(db(), QStringLiteral("rent")), QStringLiteral("(Bal = 900.00 Dr.)"));
-    // A line of the second book counts too.
+    // The balance service's party balance: the main book up to the voucher's day, by name in any letter case.
+    db().exec(QStringLiteral("UPDATE Account SET OpBal = 1000, DC = 'D', OpBal1 = 1000 WHERE AccountID = 6"));
     db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, AccountName, Amount, DC, Amount1, ON5)"
-                             " VALUES (90, '2025-05-01', 6, 'Rent', 1500, 'C', -1500, 1)"));
-    EXPECT_EQ(partyBalanceText(db(), QStringLiteral("rent")), QStringLiteral("(Bal = 600.00 Cr.)"));
-    EXPECT_EQ(partyBalanceText(db(), QStringLiteral("State Bank")), QStringLiteral("(Bal = 0.00 Cr.)"));
+                             " VALUES (90, '2025-05-01', 6, 'Rent', 1500, 'C', -1500, 1)"));  // second book: never counted here
+    const struct {
+        const char* name;
+        QDate date;
+        const char* shown;
+    } balances[] = {{"rent", QDate(2025, 6, 1), "(Bal = 900.00 Dr.)"},
+                    {"Rent", QDate(2025, 5, 31), "(Bal = 1000.00 Dr.)"},  // the receipt of the 1st is later
+                    {"State Bank", QDate(2025, 6, 1), "(Bal = 0.00 Cr.)"},
+                    {"No Such Party", QDate(2025, 6, 1), "(Bal = 0.00 Cr.)"}};
+    for (const auto& b : balances) EXPECT_EQ(partyBalanceText(db(), QLatin1String(b.name), b.date), QLatin1String(b.shown)) << b.name;
 
     const auto [dr, cr] = voucherTotals({{1, QStringLiteral("D"), {}, 150, {}}, {6, QStringLiteral("C"), {}, 150.004, {}}});
     EXPECT_EQ(totalText(dr), QStringLiteral("150.00"));

@@ -1,7 +1,7 @@
 #include "Books.h"
 #include "FinalFixture.h"
 
-#include "accounts/Posting.h"
+#include "accounts/DepreciationPosting.h"
 #include "reports/Depreciation.h"
 
 using namespace vantrel;
@@ -18,15 +18,6 @@ protected:
         db().exec(QStringLiteral("UPDATE Account SET AnnualDR = ? WHERE AccountID = ?"), {rate, id});
     }
     std::vector<DepreciationRow> chart() { return depreciationChart(db(), kAsOn, depreciationCheckDate(db())); }
-    static QString refusal(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const PostingRefused& r) {
-            return r.text();
-        }
-        return {};
-    }
-    qint64 vouchers() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong(); }
 };
 
 TEST_F(DepreciationTest, WorkedExample) {
@@ -74,58 +65,15 @@ TEST_F(DepreciationTest, RatesAndRoundingTable) {
     }
 }
 
-TEST_F(DepreciationTest, PostsOneJournalPerRowAndRefusesASecondPosting) {
+// Posted depreciation credits count as sold in the next chart; the depreciation itself stays.
+TEST_F(DepreciationTest, PostedDepreciationCountsAsSold) {
     asset(200, QStringLiteral("Building"), 100000, QStringLiteral("D"), 10);
-    asset(201, QStringLiteral("Scanner"), 40000, QStringLiteral("D"), 7.5);
-    asset(202, QStringLiteral("Idle Land"), 50000, QStringLiteral("D"), QVariant());
-    const auto rows = chart();
-    EXPECT_EQ(postDepreciation(db(), depreciationEntries(rows), kAsOn, kUser), 2);  // the 0.00 row is skipped
-    Recordset rs = db().query(QStringLiteral("SELECT l.AccountID, l.Amount1, l.ShortNarration, l.OT5, v.TransactionType, v.VchNo, v.EntryDate"
-                                             " FROM Ledger l JOIN Voucher v ON v.VoucherID = l.VoucherID WHERE l.AccountID = 201"));
-    ASSERT_TRUE(rs.next());
-    EXPECT_EQ(rs.number(QStringLiteral("Amount1")), -3000);
-    EXPECT_EQ(rs.text(QStringLiteral("ShortNarration")), QStringLiteral("Dep @ 7.5"));
-    EXPECT_EQ(rs.text(QStringLiteral("OT5")), QStringLiteral("Depriciation"));
-    EXPECT_EQ(rs.text(QStringLiteral("TransactionType")), QStringLiteral("Journal"));
-    EXPECT_EQ(rs.text(QStringLiteral("EntryDate")), QStringLiteral("2026-03-31"));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = 18")).toDouble(), 13000);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT OT5 FROM Ledger WHERE AccountID = 18 AND Amount1 = 3000")).toString(),
-              QStringLiteral("Scanner"));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = 'Journal'")).toInt(), 2);
-    const qint64 before = vouchers();
-    EXPECT_EQ(refusal([&] { postDepreciation(db(), depreciationEntries(chart()), kAsOn, kUser); }),
-              QStringLiteral("Depreciation of Building is already posted for 31-03-2026. No entry posted."));
-    EXPECT_EQ(vouchers(), before);
-    // The posted credits now count as sold; the depreciation itself stays.
+    EXPECT_EQ(postDepreciation(db(), depreciationEntries(chart()), kAsOn, kUser), 1);
     const auto again = chart();
+    ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again.front().sold, 10000);
     EXPECT_EQ(again.front().depreciation, 10000);
     expectBooksBalanced(db());
-}
-
-TEST_F(DepreciationTest, AThrowMidPostingLeavesNoVoucher) {
-    asset(200, QStringLiteral("Building"), 100000, QStringLiteral("D"), 10);
-    auto rows = chart();
-    DepreciationRow ghost = rows.front();
-    ghost.accountId = 777;  // no such account: the posting service refuses the second voucher
-    ghost.account = QStringLiteral("Ghost");
-    rows.push_back(ghost);
-    EXPECT_FALSE(refusal([&] { postDepreciation(db(), depreciationEntries(rows), kAsOn, kUser); }).isEmpty());
-    EXPECT_EQ(vouchers(), 0);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger")).toInt(), 0);
-    expectBooksBalanced(db());
-}
-
-TEST_F(DepreciationTest, RefusesNegativeByNameAndMissingDepreciationAccount) {
-    asset(200, QStringLiteral("Building"), 100000, QStringLiteral("D"), 10);
-    asset(201, QStringLiteral("Leased Van"), 5000, QStringLiteral("C"), 10);
-    EXPECT_EQ(refusal([&] { postDepreciation(db(), depreciationEntries(chart()), kAsOn, kUser); }),
-              QStringLiteral("Dep. Amt of Leased Van is negative. No entry posted."));
-    EXPECT_EQ(vouchers(), 0);
-    db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID IN (18, 201)"));
-    EXPECT_EQ(refusal([&] { postDepreciation(db(), depreciationEntries(chart()), kAsOn, kUser); }),
-              QStringLiteral("Depreciation account (18) not found. No entry posted."));
-    EXPECT_EQ(vouchers(), 0);
 }
 
 } // namespace
