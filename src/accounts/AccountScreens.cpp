@@ -49,34 +49,6 @@ QLabel* headerLabel(QWidget* parent, const QString& text) {
     return l;
 }
 
-namespace {
-
-class PlaceOnFirstShow : public QObject {
-public:
-    PlaceOnFirstShow(QWidget* screen, int divisor) : QObject(screen), divisor_(divisor) { screen->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show) return false;
-        auto* screen = static_cast<QWidget*>(watched);
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget())) {
-            if (QMdiArea* area = frame->mdiArea()) {
-                const QSize room = area->viewport()->size() - frame->size();
-                frame->move(std::max(0, room.width() / divisor_), std::max(0, room.height() / divisor_));
-            }
-        }
-        deleteLater();
-        screen->removeEventFilter(this);
-        return false;
-    }
-
-private:
-    int divisor_;
-};
-
-} // namespace
-
-void placeInClientArea(QWidget* screen, int divisor) { new PlaceOnFirstShow(screen, divisor); }
 
 bool within(QObject* target, const QWidget* box) {
     auto* t = qobject_cast<QWidget*>(target);

@@ -23,10 +23,6 @@ inline bool runMasterAction(QWidget* screen, const std::function<void()>& action
 
 QLabel* headerLabel(QWidget* parent, const QString& text);
 
-// When the screen first shows as a child window, its frame moves to 1/`divisor` of the client area's
-// free room from the left and from the top (2: the middle).
-void placeInClientArea(QWidget* screen, int divisor = 2);
-
 // Whether a key's target is `box` or one of its parts (a combo box's text).
 bool within(QObject* target, const QWidget* box);
 

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
+#include "common/CentredScreen.h"
 #include "accounts/frmAccountsGroup.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
@@ -100,7 +101,7 @@ frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
 
     fraCreateAccount->setEnabled(false);
     resize(480, 360);
-    placeInClientArea(this);
+    centreOnShow(this);
     LoadGroups();
 }
 

@@ -1,6 +1,7 @@
 #include "accounts/frmStdNarration.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/CentredScreen.h"
 #include "accounts/StdNarrations.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
@@ -83,7 +84,7 @@ frmStdNarration::frmStdNarration(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { close(); });
 
     resize(560, 480);
-    placeInClientArea(this);
+    centreOnShow(this);
     cboEntry->setCurrentIndex(0);
     loader();
 }
