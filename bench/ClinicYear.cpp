@@ -19,7 +19,7 @@ namespace vantrel::bench {
 namespace {
 
 // Raise the version whenever the rows written here change, so stale files are not reused.
-constexpr int FixtureVersion = 4;  // 2: keyed with the raw key; 3: catalogue indexes of the ledger; 4: books posted by the program
+constexpr int FixtureVersion = 5;  // 2: keyed with the raw key; 3: catalogue indexes of the ledger; 4: books posted by the program; 5: balances covered by an index
 
 constexpr int FirstAccount = 1001;          // the 600 accounts: 1001..1600
 constexpr int FirstPatientAccount = 10001;  // one account per patient
@@ -166,6 +166,11 @@ sqlite3* openRawYear(const QString& file) {
         throw std::runtime_error("cannot open the year");
     const QByteArray key = rawKeyText(clinicYearKey());
     sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    // The program's own page cache, as its connections have it: with the engine's small default
+    // the reference would read pages the program keeps.
+    static const QByteArray cache = QByteArrayLiteral("PRAGMA cache_size = ") +
+                                    Database::open(file, clinicYearKey()).scalar(QStringLiteral("PRAGMA cache_size")).toString().toLatin1();
+    rawExec(db, cache.constData());
     rawExec(db, "PRAGMA temp_store = MEMORY");
     return db;
 }

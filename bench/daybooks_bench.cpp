@@ -86,10 +86,15 @@ void BM_DayBookCumCashBookOfTheYear(benchmark::State& state) {
     });
     loadDayBookDetailed(y.db, y.first, y.last);
     Stopwatch w;
-    size_t rows = 0;
-    for (auto _ : state) rows = loadDayBookDetailed(y.db, y.first, y.last).rows.size();
+    size_t rows = 0, room = 0;
+    for (auto _ : state) {
+        const auto book = loadDayBookDetailed(y.db, y.first, y.last);
+        rows = book.rows.size();
+        room = book.rows.capacity();
+    }
     reportRatio(state, w.seconds(), ref);
     state.counters["rows"] = static_cast<double>(rows);
+    state.counters["room_rows"] = static_cast<double>(room);  // rows reserved: as many as filled
 }
 BENCHMARK(BM_DayBookCumCashBookOfTheYear)->Unit(benchmark::kMillisecond)->Iterations(2);
 

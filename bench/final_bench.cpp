@@ -5,6 +5,8 @@
 #include "reports/FinalAccounts.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <sqlcipher/sqlite3.h>
 
 using namespace vantrel;
@@ -58,6 +60,33 @@ void BM_TrialBalanceGrouped(benchmark::State& state) {
     reportRatio(state, seconds, rawGroupBy());
 }
 BENCHMARK(BM_TrialBalanceGrouped)->Unit(benchmark::kMillisecond);
+
+// The trial balance at login: a fresh connection, its page cache empty (the key made already),
+// against the trial balance on a connection in use. Arg 0: the file as it was, the ledger's balances
+// read from its rows; 1: the file as the program makes it, the balances read from an index alone.
+void BM_TrialBalanceCold(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("year.mdb"));
+    QFile::copy(clinicYearFile(), file);
+    {
+        Database db = Database::open(file, clinicYearKey());
+        if (state.range(0) == 0)
+            db.execScript(QStringLiteral("DROP INDEX ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType;"
+                                         "CREATE INDEX ix_Ledger_AccountID_EntryDate ON Ledger (AccountID, EntryDate);"));
+        db.execScript(QStringLiteral("ANALYZE"));
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        const Stopwatch w;
+        Database db = Database::open(file, clinicYearKey());
+        benchmark::DoNotOptimize(finals::closingTrial(db, kTo).totalDr);
+        seconds += w.seconds();
+    }
+    Database warm = Database::open(file, clinicYearKey());
+    finals::closingTrial(warm, kTo);
+    reportRatio(state, seconds, secondsOf([&] { benchmark::DoNotOptimize(finals::closingTrial(warm, kTo).totalDr); }, 5));
+}
+BENCHMARK(BM_TrialBalanceCold)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The balance sheet reads the pass once and values the stock; the raw reference reads it once.
 void BM_BalanceSheet(benchmark::State& state) {

@@ -122,6 +122,24 @@ void writeZip(const SnapshotRequest& r, const QString& tempDb, const QString& pa
     }
 }
 
+// The name an archive is written under until it stands complete: the target's, then the token of
+// the snapshot's lock file.
+QString partPathFor(const QString& target, const QString& token) { return target + QLatin1Char('.') + token + QStringLiteral(".part"); }
+
+QString lockToken(const QString& lockPath) { return QFileInfo(lockPath).completeBaseName().mid(kTempPrefix.size()); }
+
+// The archive being written, under its temporary name, and the archiver's own temporary files
+// beside it (that name with a suffix of its own). Only a name made for this token: the record in a
+// lock file found in the temporary folder names nothing else.
+void removePart(const QString& partPath, const QString& token) {
+    if (token.isEmpty() || !partPath.endsWith(partPathFor(QString(), token))) return;
+    const QFileInfo part(partPath);
+    QFile::remove(partPath);
+    const QDir folder = part.dir();
+    for (const QString& name : folder.entryList({part.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+        QFile::remove(folder.filePath(name));
+}
+
 } // namespace
 
 void removeAbandonedSnapshots() {
@@ -131,6 +149,9 @@ void removeAbandonedSnapshots() {
         const QString path = temp.filePath(name);
         const CopyLock lock(path);
         if (!lock.held()) continue;  // its snapshot is still running
+        QFile record(path);
+        if (record.open(QIODevice::ReadOnly)) removePart(QString::fromUtf8(record.readAll()), lockToken(path));
+        record.close();
         removeCopy(path.chopped(5) + QStringLiteral(".db"));
         QFile::remove(path);
     }
@@ -157,11 +178,17 @@ void takeSnapshot(const SnapshotRequest& r, const SnapshotProgress& progress) {
     const CopyLock lock(::dup(lockFile.handle()));
     const QString tempDb = lockFile.fileName().chopped(5) + QStringLiteral(".db");
     removeCopy(tempDb);  // the engine makes it afresh
-    // Written beside the target, so that the closing rename stays on one file system.
-    const QString partPath = target.absoluteFilePath() + QStringLiteral(".part");
+    // Written beside the target, so that the closing rename stays on one file system, under a name
+    // of this run's own that no archive has. The lock file records it: a start after this process
+    // was killed removes what it left there too.
+    const QString token = lockToken(lockFile.fileName());
+    const QString partPath = partPathFor(target.absoluteFilePath(), token);
+    const QByteArray record = partPath.toUtf8();
+    if (lockFile.write(record) != record.size() || !lockFile.flush())
+        throw SnapshotError(75, QStringLiteral("No temporary file could be made: %1").arg(lockFile.errorString()));
     auto cleanUp = [&] {
         removeCopy(tempDb);
-        QFile::remove(partPath);
+        removePart(partPath, token);
     };
     try {
         backupInto(r, tempDb, progress);

@@ -32,8 +32,8 @@ using SnapshotProgress = std::function<void(int)>;
 // under a temporary name when it fails.
 void takeSnapshot(const SnapshotRequest& request, const SnapshotProgress& progress = {});
 
-// Removes the temporary copies of snapshots whose process ended before it could (killed midway);
-// a snapshot still running on another desk keeps its copy.
+// Removes the temporary copies and half-written archives of snapshots whose process ended before it
+// could (killed midway); a snapshot still running on another desk keeps them.
 void removeAbandonedSnapshots();
 
 // Only the characters a file name can hold on every desktop: blanks, "/", "\" and ":" become "_".

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -39,7 +41,7 @@ QString cellText(const Recordset& rs, int index, const SearchCell& cell) {
 
 } // namespace
 
-std::vector<PatientHit> findPatients(Database& db, const PatientSource& source, const QStringList& typed) {
+std::vector<PatientHit> findPatients(Database& db, const PatientSource& source, const QStringList& typed, SearchPage page) {
     QStringList columns{source.key};
     for (const SearchCell& c : source.cells) columns << (c.form == SearchCell::Fixed ? QStringLiteral("NULL") : c.column);
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns.join(QStringLiteral(", ")), source.table, source.condition);
@@ -52,6 +54,11 @@ std::vector<PatientHit> findPatients(Database& db, const PatientSource& source, 
         params.push_back(c.param);
     }
     sql += QStringLiteral(" ORDER BY ") + source.order;
+    if (page.limit >= 0 || page.offset > 0) {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        params.push_back(page.limit);
+        params.push_back(qMax(page.offset, 0));
+    }
     Recordset rs = db.query(sql, params);
     std::vector<PatientHit> hits;
     while (rs.next()) {
@@ -197,6 +204,11 @@ PatientSearchPanel::PatientSearchPanel(Database& db, const QString& name, const 
     }
     LvSearch->installEventFilter(this);
     connect(LvSearch, &QTreeWidget::itemDoubleClicked, this, [this] { pick(); });
+    // Near the end of what is listed (by the wheel, the bar or the keys) the next rows are read.
+    connect(LvSearch->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        const QScrollBar* bar = LvSearch->verticalScrollBar();
+        if (value >= bar->maximum() - bar->pageStep()) fetchMore();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblClose);
@@ -245,14 +257,31 @@ void PatientSearchPanel::toggle() {
 
 void PatientSearchPanel::LvLoadSearch() {
     if (modes_.empty()) return;
-    const Mode& mode = modes_.at(size_t(modeIndex()));
+    const size_t modeAt = size_t(modeIndex());
+    const Mode& mode = modes_.at(modeAt);
     for (int i = 0; i < mode.headers.size() && i + 1 < LvSearch->columnCount(); ++i) LvSearch->headerItem()->setText(i + 1, mode.headers.at(i));
     QStringList typed;
     for (QLineEdit* b : boxes_) typed << b->text();
-    // The query runs first: a failure leaves the rows of the previous search.
+    listRows(modeAt, typed, 0);
+}
+
+void PatientSearchPanel::fetchMore() {
+    // Not while a page goes in: clearing and filling the list move its scroll bar.
+    if (!allListed_ && !filling_) listRows(listedMode_, QStringList(listedTyped_), LvSearch->topLevelItemCount());
+}
+
+bool PatientSearchPanel::listRows(size_t modeAt, const QStringList& typed, int offset) {
+    const Mode& mode = modes_.at(modeAt);
+    // One row past the page tells whether more follow. The query runs first: a failure leaves the
+    // rows listed.
     std::vector<PatientHit> hits;
-    if (!runGuarded([&] { hits = findPatients(db_, mode.source, typed); })) return;
-    LvSearch->clear();
+    if (!runGuarded([&] { hits = findPatients(db_, mode.source, typed, {offset, kPageRows + 1}); })) return false;
+    listedMode_ = modeAt;
+    listedTyped_ = typed;
+    allListed_ = hits.size() <= size_t(kPageRows);
+    if (!allListed_) hits.pop_back();
+    const QScopedValueRollback filling(filling_, true);
+    if (offset == 0) LvSearch->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(int(hits.size()));
     for (const PatientHit& h : hits) {
@@ -262,6 +291,7 @@ void PatientSearchPanel::LvLoadSearch() {
         items.append(item);
     }
     LvSearch->addTopLevelItems(items);
+    return true;
 }
 
 void PatientSearchPanel::pick() {
@@ -278,6 +308,11 @@ bool PatientSearchPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == LvSearch && (key == Qt::Key_Down || key == Qt::Key_PageDown || key == Qt::Key_End)) {
+        const int count = LvSearch->topLevelItemCount();
+        if (count > 0 && LvSearch->currentItem() == LvSearch->topLevelItem(count - 1)) fetchMore();
+        return QFrame::eventFilter(watched, event);
+    }
     if (watched == LvSearch && enter) {
         if (LvSearch->topLevelItemCount() == 0 && hideOnEmptyEnter_) hide();
         else pick();

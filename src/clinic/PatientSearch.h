@@ -56,9 +56,16 @@ struct PatientHit {
     QString kind;
 };
 
+// A stretch of a search's rows in their order: `limit` rows after the first `offset`; a negative
+// limit takes every row.
+struct SearchPage {
+    int offset = 0;
+    int limit = -1;
+};
+
 // The rows of `source` whose filter columns begin with the texts typed in their boxes (one text per
-// filter; missing texts count as empty), in the source's order, without a row limit.
-std::vector<PatientHit> findPatients(Database& db, const PatientSource& source, const QStringList& typed);
+// filter; missing texts count as empty), in the source's order, all of them unless a page is given.
+std::vector<PatientHit> findPatients(Database& db, const PatientSource& source, const QStringList& typed, SearchPage page = {});
 
 // OPD visits for the OPD bill: boxes Patient ID, Patient Name, Gurdian Name, Mobile No.; cells Date,
 // Patient ID, Patient Name, City, Age, Mobile, Doctor Name; by date then number.
@@ -77,6 +84,8 @@ PatientSource admittedPatientsForBook();
 // The panel: a title that closes it, optional mode options, a row of search boxes and the list.
 // Boxes: Enter moves to the next box (the last back to the first), Down to the list. List: Enter or a
 // double-click picks the current row. Showing the panel neither empties the boxes nor reloads the list.
+// A keystroke reads only the first rows of its search, more as the list scrolls toward its end: the
+// cost of a keystroke does not grow with the year.
 class PatientSearchPanel : public QFrame {
     Q_OBJECT
 public:
@@ -107,6 +116,9 @@ public:
     void open();           // shows the panel, the focus in the first box
     void toggle();         // shows a hidden panel (as open), hides a shown one
     void LvLoadSearch();   // rebuilds the list from the boxes and the chosen mode
+    void fetchMore();      // adds the next rows of the last search; nothing once all are listed
+    bool allListed() const { return allListed_; }
+    static constexpr int kPageRows = 100;  // rows read at a time: a full list and more
     void pick();           // the current row as `picked`; nothing when there is none
 
     QLineEdit* box(int index) const { return boxes_.at(size_t(index)); }
@@ -130,6 +142,15 @@ private:
     std::vector<Mode> modes_;
     QWidget* optionRow_;
     bool hideOnEmptyEnter_ = false;
+    // The search the list shows, for its further rows.
+    size_t listedMode_ = 0;
+    QStringList listedTyped_;
+    bool allListed_ = true;
+    bool filling_ = false;
+
+    // Lists a page of a search from `offset` (0 starts the list afresh); returns false, the list
+    // kept, when the read fails.
+    bool listRows(size_t modeAt, const QStringList& typed, int offset);
 };
 
 // The account book's panel "fraSearch": admitted patients by Name, Patient No., Bed No and Mobile.

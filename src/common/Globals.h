@@ -19,9 +19,10 @@ inline QString CompanyFolder; // folder of the open company, without a trailing 
 } // namespace vantrel
 
 #include "platform/Settings.h"
+#include "platform/SharedFiles.h"
 
 namespace vantrel {
 // The database passwords are settings; their defaults are the values every installation was made with.
-inline QString commonDbPassword() { return Settings::get(QStringLiteral("Database/Password"), QStringLiteral("quietmango")).toString(); }
-inline QString infoDbPassword() { return Settings::get(QStringLiteral("Database/InfoPassword"), QStringLiteral("brazen")).toString(); }
+inline QString commonDbPassword() { return Settings::get(QStringLiteral("Database/Password"), kShippedDatabasePassword).toString(); }
+inline QString infoDbPassword() { return Settings::get(QStringLiteral("Database/InfoPassword"), kShippedInfoPassword).toString(); }
 } // namespace vantrel

@@ -120,12 +120,14 @@ wa: t1, wanumber, M1 M, Msg M
 )";
 
 // Lookups the books and registers make on every opening; "unique" marks a document's or master's key.
+// An account's ledger index carries the columns its balances read (book, amount, kind), so a trial
+// balance or a balance as of a day reads the index alone, never the rows.
 const char* const companyIndexes = R"(
 unique Voucher(VoucherID)
 Voucher(TransactionType, EntryDate, VchNo, VoucherID)
 Voucher(TransactionType, SaleTypeName, VchNo)
 Voucher(EntryDate)
-Ledger(AccountID, EntryDate)
+Ledger(AccountID, EntryDate, ON5, Amount1, TranType)
 Ledger(AccountID, DC, Amount)
 Ledger(VoucherID)
 Ledger(EntryDate)

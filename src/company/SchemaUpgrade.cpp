@@ -40,7 +40,7 @@ void step(Failures& failures, Database& db, const std::function<void()>& change)
 
 // The layout a file stands at, kept in the file's header: an open reads it, and only a file behind
 // the program's layout is written to. Raised whenever a change is added below.
-constexpr int kLayoutVersion = 1;
+constexpr int kLayoutVersion = 2;
 
 bool behind(Database& db) { return db.isOpen() && db.scalar(QStringLiteral("PRAGMA user_version")).toInt() < kLayoutVersion; }
 
@@ -253,6 +253,13 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     });
     step(c, [&] { addColumns(c, C, QStringLiteral("Inventory"), {"Dosage"}); });
     const bool indexes = createIndexes(failures, c);
+    step(c, [&] {
+        // The index that covers an account's balances begins with what the narrower one held.
+        if (c.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                     {QStringLiteral("ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType")})
+                .isValid())
+            c.exec(QStringLiteral("DROP INDEX IF EXISTS ix_Ledger_AccountID_EntryDate"));
+    });
     bc.commit(indexes);
     br.commit();
     bp.commit();

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUtf8StringView>
 
 #include <QDir>
@@ -28,6 +29,19 @@ namespace vantrel {
 namespace {
 constexpr int kReadWaitMs = 5000;
 constexpr int kSaveWaitFactor = 6;  // a save waits six times as long as a read: 30 s by default
+
+// The connections opened under a shipped password's stretched key, for openChecked to re-key.
+QMutex olderKeyMutex;
+QSet<const sqlite3*> olderKeyHandles;
+void markOlderKey(const sqlite3* db, bool older) {
+    const QMutexLocker lock(&olderKeyMutex);
+    if (older) olderKeyHandles.insert(db);
+    else olderKeyHandles.remove(db);
+}
+bool underOlderKey(const sqlite3* db) {
+    const QMutexLocker lock(&olderKeyMutex);
+    return olderKeyHandles.contains(db);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -89,6 +103,7 @@ struct Database::Conn {
     }
     ~Conn() {
         clearIdle();
+        markOlderKey(db, false);
         if (db) sqlite3_close_v2(db);
     }
 };
@@ -508,9 +523,9 @@ Database Database::open(const QString& path, const QString& key, bool create) {
     if (!openKeyed(path, flags, raw, &db.c_->db, &rc)) {
         if (rc == SQLITE_NOTADB && existed && isShippedPassword(key)) {
             // A file made while the shipped passwords were stretched too: it is read under that key
-            // as it is (re-keying would lock out a desk that has it open).
+            // (openChecked re-keys it once no other desk has it open).
             closeHandle(&db.c_->db);
-            openKeyed(path, flags, stretchedKeyText(key), &db.c_->db, &rc);
+            if (openKeyed(path, flags, stretchedKeyText(key), &db.c_->db, &rc)) markOlderKey(db.c_->db, true);
         }
         if (rc == SQLITE_NOTADB && existed && !key.isEmpty()) {
             // A file keyed with the password itself, as files were before raw keys: open it that way
@@ -551,6 +566,26 @@ bool isShippedPassword(const QString& password) {
     return password == kShippedDatabasePassword || password == kShippedInfoPassword;
 }
 
+namespace {
+
+// A file still under a shipped password's stretched key costs every open the stretching. It gets
+// the key of today only while this desk alone has it open: a desk holding it would go on reading
+// under the old key and find the file unreadable. Under the write-ahead log every open connection
+// holds a shared lock on the file, so the file's exclusive lock, taken without waiting, proves
+// there is none. Either way the connection is spent: it is closed afterwards. A re-key cut short
+// leaves the file under its old key (the engine writes it in one transaction).
+void rekeyAlone(sqlite3* db, const QByteArray& key) {
+    sqlite3_busy_timeout(db, 0);
+    if (sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    // Every page into the file first, then every page written again under the new key, and those
+    // into the file too: no page is left under the old key in the file or in its log.
+    if (sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    if (sqlite3_rekey(db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK) return;
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
 Database openChecked(const QString& path, const QString& key) {
     Database db = Database::open(path, key);
     // The quick check reads every page, and reading a page checks its authentication code: a file
@@ -573,8 +608,18 @@ Database openChecked(const QString& path, const QString& key) {
     // Write-ahead log: readers (a report, a snapshot) never hold up a save, and a save never holds up
     // a reader. The mode stays with the file; switching needs a moment when no other desk reads it,
     // so a busy file is switched at a later open.
-    if (db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-        sqlite3_exec(db.handle(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    const auto wal = [&db] {
+        return db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    };
+    const bool hadLog = wal();
+    if (!hadLog) sqlite3_exec(db.handle(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    // A desk that opened the file before it kept a log holds no lock to tell of it: a re-key waits
+    // for an open after the switch.
+    if (hadLog && underOlderKey(db.handle())) {
+        rekeyAlone(db.handle(), rawKeyText(key));
+        db.close();
+        return Database::open(path, key);  // the stretched key, if still needed, is made already
+    }
     return db;
 }
 

@@ -263,12 +263,18 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
             salePurchase.insert(rs.text(QStringLiteral("Day")), {rs.number(QStringLiteral("S")), rs.number(QStringLiteral("P"))});
     }
 
-    // Room for the whole book at once (at most a row per line and a dozen more per day that has
-    // lines): growing a year's rows step by step moves them over and over. Room not written to
-    // costs no memory.
-    const qint64 lineCount =
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE EntryDate >= ? AND EntryDate < ?"), period).toLongLong();
-    out.rows.reserve(static_cast<size_t>(lineCount + 12 * std::min(lineCount, from.daysTo(to) + 1)));
+    // Room for the whole book at once, counted as it will be filled: a day's receipts and payments
+    // share rows, so it takes the larger of its other-than-cash credit and debit lines, and nine
+    // rows around them (eleven with the sale and purchase line). Growing a year's rows step by step
+    // moves them over and over; room for twice as many is a block the allocator hands back to the
+    // system and faults in afresh at every load.
+    Recordset sizes = db.query(QStringLiteral(
+        "SELECT SUM(MAX(c, d)) AS shared, COUNT(*) AS days FROM (SELECT SUM(DC = 'C' AND IFNULL(AccountID, 0) <> 1) AS c,"
+        " SUM(DC = 'D' AND IFNULL(AccountID, 0) <> 1) AS d FROM Ledger WHERE EntryDate >= ? AND EntryDate < ?"
+        " GROUP BY substr(EntryDate, 1, 10))"), period);
+    if (sizes.next())
+        out.rows.reserve(static_cast<size_t>(sizes.integer(QStringLiteral("shared")) +
+                                             sizes.integer(QStringLiteral("days")) * (options.dailySalePurchase ? 11 : 9)));
     double balance = GetBalanceBefore(db, QStringLiteral("1"), QStringLiteral("0"), from).value_or(0);
     Recordset rs = db.query(QStringLiteral(
         "SELECT rowid AS R, substr(EntryDate, 1, 10) AS Day, VoucherID, AccountID, AccountName, TranType, DC, Amount, ON5"

@@ -121,7 +121,7 @@ TEST_F(QuickPaymentScreenTest, QuickReceiptTypedByKeysIsSavedListedAndPrintedAsR
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.isEmpty(); }));
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved")) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Quick Receipt'")), 1);
-    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountID || ' ' || Amount1, '; ') FROM Ledger")),
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(l, '; ') FROM (SELECT AccountID || ' ' || Amount1 AS l FROM Ledger ORDER BY rowid)")),
               QStringLiteral("200 -1000.0; 1 950.0; 42 50.0"));
     EXPECT_EQ(text(QStringLiteral("SELECT ActionTaken || '|' || Description FROM TimeLine")), QStringLiteral("New|Ramesh (1000+50)"));
     // After the save: a new entry, the number box proposes the following number, the day's list shows the entry.
@@ -183,7 +183,7 @@ TEST_F(QuickPaymentScreenTest, QuickReceiptWalkedByKeysFromTheDateToTheSave) {
     EXPECT_EQ(text(QStringLiteral("SELECT EntryDate || '|' || VchNo || '|' || PartyName || '|' || AccountName || '|' || LongNarration"
                                   " FROM Voucher")),
               QStringLiteral("2025-06-05|1|Mehta Traders|Cash|by cash"));
-    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountID || ' ' || Amount1, '; ') FROM Ledger")),
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(l, '; ') FROM (SELECT AccountID || ' ' || Amount1 AS l FROM Ledger ORDER BY rowid)")),
               QStringLiteral("202 -1000.0; 1 950.0; 42 50.0"));
     EXPECT_EQ(child<EditGrid>(w, "Lv1")->Rows(), 1);
     expectBooksBalanced(db());

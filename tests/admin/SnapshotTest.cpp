@@ -44,13 +44,18 @@ TEST(SnapshotWriter, SavesVisits) {
 }
 
 const char* const kKilledDb = "VANTREL_SNAPSHOT_KILLED_DB";
+const char* const kKilledAt = "VANTREL_SNAPSHOT_KILLED_AT";
 
-// A snapshot killed midway: the process ends at the first progress, its copy half made. Skipped
-// unless the abandoned-copy test starts it.
+// A snapshot killed midway: the process ends at the first progress of at least the percentage it
+// is given (0 while the pages are copied, above 50 while the archive is written). Skipped unless
+// the abandoned-copy tests start it.
 TEST(SnapshotKilled, EndsMidway) {
     const QString path = qEnvironmentVariable(kKilledDb);
-    if (path.isEmpty()) GTEST_SKIP() << "started only by the abandoned-copy test";
-    takeSnapshot({path, commonDbPassword(), path + QStringLiteral(".zip"), {}, {}}, [](int) { std::_Exit(3); });
+    if (path.isEmpty()) GTEST_SKIP() << "started only by the abandoned-copy tests";
+    const int at = qEnvironmentVariableIntValue(kKilledAt);
+    takeSnapshot({path, commonDbPassword(), path + QStringLiteral(".zip"), {}, {}}, [at](int percent) {
+        if (percent >= at) std::_Exit(3);
+    });
 }
 
 class SnapshotTest : public AdminFixture {
@@ -68,6 +73,18 @@ protected:
         AdminFixture::TearDown();
     }
     std::function<void()> restoreTmp_;
+
+    // A snapshot of the company into "<file>.zip", in a process killed at `percent`.
+    void killSnapshotAt(int percent) {
+        QProcess killed;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kKilledDb), companyDatabaseFile(CompanyFolder));
+        env.insert(QString::fromLatin1(kKilledAt), QString::number(percent));
+        killed.setProcessEnvironment(env);
+        killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SnapshotKilled.EndsMidway")});
+        ASSERT_TRUE(killed.waitForFinished(60000));
+        ASSERT_EQ(killed.exitCode(), 3) << killed.readAll().toStdString();
+    }
 };
 
 // The company file as the program opens it: a desk saves while a snapshot copies it.
@@ -102,13 +119,7 @@ TEST_F(SnapshotTest, ACopyLeftByAKilledSnapshotIsRemovedAtTheNextStart) {
     const QString tmp = ownTempFolder();
     for (int i = 1; i <= 300; ++i) saveVisit(CompanyDb, i, i);
     CompanyDb.close();
-    QProcess killed;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kKilledDb), companyDatabaseFile(CompanyFolder));
-    killed.setProcessEnvironment(env);
-    killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SnapshotKilled.EndsMidway")});
-    ASSERT_TRUE(killed.waitForFinished(60000));
-    ASSERT_EQ(killed.exitCode(), 3) << killed.readAll().toStdString();
+    killSnapshotAt(0);
     const QStringList left = QDir(tmp).entryList({QStringLiteral("vantrel-snapshot-*.db")});
     ASSERT_EQ(left.size(), 1);
     EXPECT_GT(QFileInfo(QDir(tmp).filePath(left.front())).size(), 0);
@@ -122,6 +133,25 @@ TEST_F(SnapshotTest, ACopyLeftByAKilledSnapshotIsRemovedAtTheNextStart) {
     });
     ASSERT_TRUE(tidied);
     EXPECT_EQ(archiveEntries(home.file(QStringLiteral("meanwhile.zip"))), QStringList{QStringLiteral("Ravodurevu12.mdb")});
+    EXPECT_TRUE(QDir(tmp).entryList({QStringLiteral("vantrel-snapshot-*")}).isEmpty());
+}
+
+TEST_F(SnapshotTest, AnArchiveHalfWrittenByAKilledSnapshotIsRemovedAtTheNextStart) {
+    const QString tmp = ownTempFolder();
+    for (int i = 1; i <= 300; ++i) saveVisit(CompanyDb, i, i);
+    CompanyDb.close();
+    const QString file = companyDatabaseFile(CompanyFolder);
+    const QDir folder = QFileInfo(file).dir();
+    const QString archive = QFileInfo(file).fileName() + QStringLiteral(".zip");
+    killSnapshotAt(75);
+    // Beside the company: no archive, only what is being written under a name no archive has.
+    EXPECT_FALSE(folder.exists(archive));
+    const QStringList written = folder.entryList({archive + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    ASSERT_FALSE(written.isEmpty());
+    for (const QString& name : written) EXPECT_TRUE(name.contains(QStringLiteral(".part"))) << name.toStdString();
+
+    removeAbandonedSnapshots();
+    EXPECT_TRUE(folder.entryList({archive + QStringLiteral("*")}, QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(QDir(tmp).entryList({QStringLiteral("vantrel-snapshot-*")}).isEmpty());
 }
 
@@ -214,7 +244,7 @@ TEST_F(SnapshotTest, FailedSnapshotLeavesThePreviousArchiveAndNoLeftovers) {
     for (const Case& c : cases) {
         EXPECT_THROW(c.run(), SnapshotError) << c.name;
         EXPECT_EQ(fileBytes(target), before) << c.name;
-        EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part"))) << c.name;
+        EXPECT_TRUE(QDir(home.path()).entryList({QStringLiteral("keep.zip.*")}, QDir::Files | QDir::Hidden).isEmpty()) << c.name;
     }
     EXPECT_TRUE(QDir(QDir::tempPath()).entryList({QStringLiteral("vantrel-snapshot-*")}).isEmpty());
     EXPECT_THROW(takeSnapshot(request(home.file(QStringLiteral("no/such/folder/x.zip")))), SnapshotError);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTreeWidget>
 
@@ -152,6 +153,60 @@ TEST_F(PatientSearchTest, PanelNarrowsAsTypedAndPicksByKeys) {
     EXPECT_EQ(panel->box(1)->text(), QStringLiteral("as"));
     EXPECT_EQ(panel->list()->topLevelItemCount(), 2);
     panel->grab().save(QStringLiteral("/tmp/clinic_PatientSearchPanel.png"));
+}
+
+TEST_F(PatientSearchTest, AKeystrokeListsTheFirstRowsAndScrollingBringsTheRestInOrder) {
+    {
+        Transaction tx(db());
+        for (int i = 0; i < 250; ++i)
+            visit(1000 + i, "2025-07-01", i, "Q", qPrintable(QStringLiteral("Ravi %1").arg(i)), {}, {}, {}, {}, {});
+        tx.commit();
+    }
+    const int page = PatientSearchPanel::kPageRows;
+    ASSERT_LT(2 * page, 250 + 4);
+    QWidget host;
+    host.resize(900, 500);
+    auto* panel = new PatientSearchPanel(db(), QStringLiteral("fraSearch"), QStringLiteral("PATIENT RECORD"),
+                                         {{QStringLiteral("txtSearch(0)"), QStringLiteral("Patient ID")},
+                                          {QStringLiteral("txtSearch(1)"), QStringLiteral("Patient Name")}},
+                                         {{QStringLiteral("Date"), 1200}, {QStringLiteral("Patient ID"), 1000}}, &host);
+    panel->addMode({{}, {}, opdVisitsForBill(), {}});
+    ScreenDriver d(&host);
+    ASSERT_TRUE(d.active());
+    panel->open();
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtSearch(0)")));
+    const auto listed = [&] {
+        QList<qint64> out;
+        for (int i = 0; i < panel->list()->topLevelItemCount(); ++i) out << panel->list()->topLevelItem(i)->text(0).toLongLong();
+        return out;
+    };
+
+    ASSERT_TRUE(d.type(QStringLiteral("txtSearch(0)"), QStringLiteral("q")));
+    EXPECT_EQ(panel->list()->topLevelItemCount(), page);
+    EXPECT_FALSE(panel->allListed());
+    // Down on the last row listed reads the next page and moves onto it.
+    d.press(Qt::Key_Down);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("LvSearch")));
+    panel->list()->setCurrentItem(panel->list()->topLevelItem(page - 1));
+    d.press(Qt::Key_Down);
+    EXPECT_EQ(panel->list()->topLevelItemCount(), 2 * page);
+    EXPECT_EQ(panel->list()->currentItem(), panel->list()->topLevelItem(page));
+    // The scroll bar at its end reads the rest: every hit once, in the search's order.
+    QApplication::processEvents();  // the list lays out its new rows
+    QScrollBar* bar = panel->list()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(panel->allListed());
+    EXPECT_EQ(listed(), keys(findPatients(db(), opdVisitsForBill(), {"q"})));
+    EXPECT_EQ(listed().size(), 250);
+
+    // The next keystroke starts its own list from the first rows.
+    d.press(Qt::Key_Home);
+    panel->box(1)->setText(QStringLiteral("ravi 1"));
+    EXPECT_EQ(listed(), keys(findPatients(db(), opdVisitsForBill(), {"q", "ravi 1"}, {0, page})));
+    EXPECT_FALSE(panel->allListed());
+    panel->box(1)->setText(QStringLiteral("ravi 24"));
+    EXPECT_EQ(listed(), (QList<qint64>{1024, 1240, 1241, 1242, 1243, 1244, 1245, 1246, 1247, 1248, 1249}));
+    EXPECT_TRUE(panel->allListed());
 }
 
 TEST_F(PatientSearchTest, ModesChooseTheirSourceAndHeadersAndEachRowKeepsItsKind) {

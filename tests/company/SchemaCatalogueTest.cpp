@@ -1,6 +1,7 @@
 #include "TempHome.h"
 #include "company/SchemaCatalogue.h"
 #include "company/SchemaRows.h"
+#include "platform/SharedFiles.h"
 
 #include <QFile>
 #include <QSet>
@@ -9,7 +10,7 @@ using namespace vantrel;
 
 namespace {
 
-const QString kKey = QStringLiteral("quietmango");
+const QString kKey = kShippedDatabasePassword;
 
 struct KindCase {
     DbKind kind;

@@ -76,6 +76,14 @@ protected:
         pkg.exec(QStringLiteral("CREATE TABLE Develop (Company TEXT, mobile TEXT)"));
     }
 
+    // The engine's plan for `sql`, every parameter 1.
+    static QString plan(Database& db, const char* sql) {
+        const QString text = QString::fromUtf8(sql);
+        Recordset rs = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + text, Params(static_cast<size_t>(text.count(QLatin1Char('?'))), 1));
+        QString out;
+        while (rs.next()) out += rs.text(QStringLiteral("detail")) + QLatin1Char(' ');
+        return out;
+    }
     void makeCurrentFiles() {
         createDatabase(home.file(QStringLiteral("c.mdb")), kKey, DbKind::Company);
         createDatabase(home.file(QStringLiteral("r.mdb")), kKey, DbKind::Register);
@@ -260,13 +268,6 @@ TEST_F(SchemaUpgradeTest, ClinicLookupsUseIndexesInNewAndUpgradedFiles) {
         "SELECT * FROM Voucher WHERE TransactionType = ? AND EntryDate >= ?",
         "SELECT * FROM Inventory WHERE TransactionType = ? AND EntryDate BETWEEN ? AND ?",
     };
-    auto plan = [](Database& db, const char* sql) {
-        const QString text = QString::fromUtf8(sql);
-        Recordset rs = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + text, Params(static_cast<size_t>(text.count(QLatin1Char('?'))), 1));
-        QString out;
-        while (rs.next()) out += rs.text(QStringLiteral("detail")) + QLatin1Char(' ');
-        return out;
-    };
     // The OPD register reads a year in slip order straight off its index, with no sort of its own.
     const char* const inRegisterOrder =
         "SELECT * FROM Voucher WHERE TransactionType = ? AND EntryDate BETWEEN ? AND ? ORDER BY EntryDate, VchNo, VoucherID";
@@ -285,6 +286,34 @@ TEST_F(SchemaUpgradeTest, ClinicLookupsUseIndexesInNewAndUpgradedFiles) {
     UpgradeCompanyDatabase(company, reg, pkg);
     for (const char* sql : lookups) EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("USING INDEX"))) << "upgraded: " << sql;
     EXPECT_FALSE(plan(company, inRegisterOrder).contains(QStringLiteral("TEMP B-TREE"))) << "upgraded";
+}
+
+// The balances of the books (the trial balance's per-account sums, a balance as of a day) read an
+// index alone, in new files and in files stamped at the layout before it, which lose the narrower
+// index it replaces.
+TEST_F(SchemaUpgradeTest, BalancesReadACoveringIndexInNewAndUpgradedFiles) {
+    const char* const balances[] = {
+        "SELECT AccountID, SUM(Amount1), SUM(CASE WHEN EntryDate >= ? THEN Amount1 END) FROM Ledger WHERE EntryDate < ?"
+        " AND (ON5 = 0 OR ON5 IS NULL) AND IFNULL(TranType, '') NOT IN ('Stock Issue', 'Simple Payment') GROUP BY AccountID",
+        "SELECT SUM(Amount1) FROM Ledger WHERE AccountID = ? AND (ON5 = 0 OR ON5 IS NULL) AND EntryDate < ?",
+        "SELECT SUM(Amount1) FROM Ledger WHERE AccountID = ? AND ON5 = 1",
+    };
+    const auto hasIndex = [](Database& db, const char* name) {
+        return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {QString::fromUtf8(name)}).isValid();
+    };
+    makeCurrentFiles();
+    UpgradeCompanyDatabase(company, reg, pkg);
+    for (const char* sql : balances) EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("COVERING INDEX"))) << "new: " << plan(company, sql).toStdString();
+
+    // A file of the earlier layout: the narrow index, stamped as up to date then.
+    company.execScript(QStringLiteral("DROP INDEX ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType;"
+                                      "CREATE INDEX ix_Ledger_AccountID_EntryDate ON Ledger (AccountID, EntryDate);"
+                                      "PRAGMA user_version = 1;"));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    for (const char* sql : balances)
+        EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("COVERING INDEX"))) << "upgraded: " << plan(company, sql).toStdString();
+    EXPECT_TRUE(hasIndex(company, "ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType"));
+    EXPECT_FALSE(hasIndex(company, "ix_Ledger_AccountID_EntryDate"));
 }
 
 // Once a file stands at the current layout, an open only reads it: another desk may be saving.

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <thread>
 
@@ -99,8 +100,9 @@ TEST_F(SharedUseTest, LikeIgnoresCaseForEveryLetter) {
               QStringLiteral("Élodie Durand"));
 }
 
-// Files made while the shipped password was stretched like any other still open under it, and a
-// password a user sets is still stretched.
+// Files made while the shipped password was stretched like any other still open under it, and get
+// the unstretched key at an open while no other desk has them open; a password a user sets is still
+// stretched.
 TEST_F(SharedUseTest, ShippedPasswordKeysAndFilesMadeUnderTheStretchedKey) {
     ASSERT_GE(sodium_init(), 0);
     const unsigned char salt[crypto_pwhash_SALTBYTES] = {'V', 'a', 'n', 't', 'r', 'e', 'l', ' ', 'd', 'a', 't', 'a', 'k', 'e', 'y', '1'};
@@ -123,8 +125,50 @@ TEST_F(SharedUseTest, ShippedPasswordKeysAndFilesMadeUnderTheStretchedKey) {
         ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE T (X TEXT); INSERT INTO T VALUES ('kept');", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close_v2(h);
     }
-    Database db = openChecked(older, kShippedDatabasePassword);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT X FROM T")).toString(), QStringLiteral("kept"));
-    db.exec(QStringLiteral("INSERT INTO T VALUES ('added')"));
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
+    // The rows a raw handle under `key` reads, or -1 when the key does not open the file.
+    const auto rowsUnder = [&](sqlite3* h, const QByteArray& key) {
+        if (sqlite3_key(h, key.constData(), int(key.size())) != SQLITE_OK) return -1;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT COUNT(*) FROM T", -1, &st, nullptr) != SQLITE_OK) return -1;
+        const int rows = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        return rows;
+    };
+    const auto opensUnder = [&](const QByteArray& key) {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(QFile::encodeName(older).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        const int rows = rowsUnder(h, key);
+        sqlite3_close_v2(h);
+        return rows;
+    };
+    const QByteArray oldKey = stretched(kShippedDatabasePassword.toUtf8()), newKey = rawKeyText(kShippedDatabasePassword);
+    // The first open gives the file its log and leaves its key.
+    EXPECT_EQ(openChecked(older, kShippedDatabasePassword).scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(opensUnder(oldKey), 1);
+    {
+        // Another desk has the file open: it stays under the key that desk reads it with.
+        sqlite3* desk = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(older).constData(), &desk, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const auto closeDesk = qScopeGuard([&] { sqlite3_close_v2(desk); });
+        ASSERT_EQ(rowsUnder(desk, oldKey), 1);
+        Database db = openChecked(older, kShippedDatabasePassword);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT X FROM T")).toString(), QStringLiteral("kept"));
+        db.exec(QStringLiteral("INSERT INTO T VALUES ('added')"));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(desk, "SELECT COUNT(*) FROM T", -1, &st, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(st, 0), 2);
+        sqlite3_finalize(st);
+    }
+    EXPECT_EQ(opensUnder(oldKey), 2);
+    // Alone on it, the next open re-keys it: every row kept, the stretched key no longer needed.
+    {
+        Database db = openChecked(older, kShippedDatabasePassword);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
+        db.exec(QStringLiteral("INSERT INTO T VALUES ('after')"));
+    }
+    EXPECT_EQ(opensUnder(newKey), 3);
+    EXPECT_EQ(opensUnder(oldKey), -1);
+    EXPECT_EQ(openChecked(older, kShippedDatabasePassword).scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
 }
