@@ -154,6 +154,7 @@ TEST_F(FinalScreensTest, BalanceSheetByControlNamesAndItsExcelCopy) {
     QTemporaryDir dir;
     const Sheet sheet = readFirstSheet(w->exportToExcel(dir.filePath(QStringLiteral("bs.xlsx"))));
     EXPECT_EQ(sheet.text(0, 0), QStringLiteral("Sunrise Clinic"));
+    EXPECT_EQ(sheet.text(1, 0), QStringLiteral(", Nashik"));  // address, city
     EXPECT_TRUE(sheet.text(2, 0).startsWith(QStringLiteral("BALANCE SHEET FROM 01-04-2025 To "))) << sheet.text(2, 0).toStdString();
     EXPECT_EQ(sheet.text(3, 0), QStringLiteral("Liability"));
     EXPECT_EQ(sheet.text(3, 3), QStringLiteral("Assets"));
