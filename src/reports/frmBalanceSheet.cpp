@@ -24,6 +24,7 @@
 #include <QColor>
 #include <QDateEdit>
 #include <QDir>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace vantrel {
 
@@ -90,19 +92,24 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     top->addWidget(chkExpand);
     top->addWidget(chkFinalBalanceSheet);
     for (FaceButton* b : {cmdOK, cmdPrint, cmdExcel, cmdClose}) top->addWidget(b);
-    auto* lists = new QHBoxLayout;
-    lists->addWidget(LV1);
-    lists->addWidget(lv2);
-    auto* totals = new QHBoxLayout;
-    totals->addWidget(lblDifference, 1);
-    totals->addWidget(new QLabel(QStringLiteral("Total "), this));
-    totals->addWidget(txtLiabilitiesTotal);
-    totals->addWidget(new QLabel(QStringLiteral("Total"), this));
-    totals->addWidget(txtAssetsTotal);
+    // Each side's total stands under its own list.
+    auto* lists = new QGridLayout;
+    lists->addWidget(LV1, 0, 0);
+    lists->addWidget(lv2, 0, 1);
+    for (const auto& [column, caption, box] : {std::tuple{0, "Total ", txtLiabilitiesTotal}, std::tuple{1, "Total", txtAssetsTotal}}) {
+        auto* row = new QHBoxLayout;
+        if (column == 0) row->addWidget(lblDifference);
+        row->addStretch(1);
+        row->addWidget(new QLabel(QLatin1String(caption), this));
+        row->addWidget(box);
+        lists->addLayout(row, 1, column);
+    }
+    lists->setRowStretch(0, 1);
+    lists->setColumnStretch(0, 1);
+    lists->setColumnStretch(1, 1);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addLayout(lists, 1);
-    outer->addLayout(totals);
 
     runGuarded([&] { finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate(), true, applicationTitle()); });
     connect(cmdOK, &FaceButton::clicked, this, &frmBalanceSheet::cmdOK_Click);

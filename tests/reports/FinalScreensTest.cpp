@@ -141,6 +141,13 @@ TEST_F(FinalScreensTest, BalanceSheetByControlNamesAndItsExcelCopy) {
     EXPECT_EQ(child<QLineEdit>(w, "txtLiabilitiesTotal")->text(), child<QLineEdit>(w, "txtAssetsTotal")->text());
     EXPECT_EQ(child<QLineEdit>(w, "txtNetProfit")->text(), QStringLiteral("-1300"));
     EXPECT_EQ(child<QLabel>(w, "lblDifference")->text(), QStringLiteral("Diff. In Op. Bal : 150.00"));
+    // Each side's total stands under its own list.
+    for (const auto& [box, list] : {std::pair{"txtLiabilitiesTotal", liabilities}, std::pair{"txtAssetsTotal", assets}}) {
+        auto* total = child<QWidget>(w, box);
+        const QRect t(total->mapTo(w, QPoint()), total->size());
+        const QRect l(list->mapTo(w, QPoint()), list->size());
+        EXPECT_TRUE(t.left() >= l.left() && t.right() <= l.right() && t.top() > l.bottom()) << box;
+    }
 
     child<QCheckBox>(w, "chkFinalBalanceSheet")->setChecked(true);
     click(w, "cmdOK");
