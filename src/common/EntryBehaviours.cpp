@@ -208,7 +208,9 @@ public:
             c.startYear = bounded ? c.earliest.year() : c.today.year();
             c.endYear = bounded ? c.latest.year() : c.today.year();
         }
-        const TypedDateOutcome out = completeTypedDate(box_->text(), options_.rules, c);
+        TypedDateRules rules = options_.rules;
+        if (options_.variant) options_.variant(rules, c);
+        const TypedDateOutcome out = completeTypedDate(box_->text(), rules, c);
         box_->setText(out.text);
         if (!out.valid) {
             showMessageBox(QMessageBox::Information, options_.messageTitle, QStringLiteral("Date not valid!!!"));

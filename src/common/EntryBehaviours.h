@@ -88,12 +88,15 @@ double boxAmount(const QLineEdit* box);
 
 // ---- dates ----------------------------------------------------------------------------------------
 struct DateBox {
-    TypedDateRules rules;                // the common form unless the screen takes the long one
+    TypedDateRules rules{};              // the common form unless the screen takes the long one
     QWidget* next = nullptr;             // takes the focus after a good date
     QLabel* weekday = nullptr;           // shows "(Sat)" of the picker's date after a good date
     bool weekdayOnlyInYear = false;      // ... only when the date as completed lay within the year
-    QString messageTitle;                // title of "Date not valid!!!" (empty, or the program's title)
-    std::function<void()> accepted;      // runs after a good date (a list that follows the date)
+    QString messageTitle{};              // title of "Date not valid!!!" (empty, or the program's title)
+    std::function<void()> accepted{};    // runs after a good date (a list that follows the date)
+    // A screen whose year rule changes with its own state (a previous year taken in) adjusts the
+    // rules and the years here, just before each completion.
+    std::function<void(TypedDateRules&, TypedDateContext&)> variant{};
 };
 
 // Makes `box` the typed face of `picker`: only the digits, "-", "." and "/" can be typed, the text is

@@ -188,7 +188,10 @@ void fillSheet(lxw_workbook* book, lxw_worksheet* sheet, const std::vector<Sheet
         format_set_align(company, LXW_ALIGN_CENTER);
         lxw_format* heading = workbook_add_format(book);
         format_set_align(heading, LXW_ALIGN_CENTER);
-        for (const auto& [text, f] : {std::pair{titles.company, company}, std::pair{titles.heading, heading}}) {
+        std::vector<std::pair<QString, lxw_format*>> lines{{titles.company, company}};
+        if (!titles.address.isEmpty()) lines.emplace_back(titles.address, company);
+        lines.emplace_back(titles.heading, heading);
+        for (const auto& [text, f] : lines) {
             const QByteArray t = text.toUtf8();
             if (titles.span > 1) check(worksheet_merge_range(sheet, row, 0, row, lxw_col_t(titles.span - 1), t.constData(), f));
             else check(worksheet_write_string(sheet, row, 0, t.constData(), f));

@@ -36,11 +36,13 @@ struct SheetColumn {
 };
 
 // Two title rows above the headings: the company (bold, 12 point, a thin border) and the heading,
-// each merged over the first `span` columns and centred. No rows when both texts are empty.
+// each merged over the first `span` columns and centred. No rows when both texts are empty. A
+// non-empty `address` is a row of its own between them, in the company's style.
 struct SheetTitles {
     QString company;
     QString heading;
     int span = 0;
+    QString address = {};
 };
 
 struct SheetStyle {

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -54,20 +55,19 @@ BookScreen::BookScreen(const QString& name, const QString& caption, const QStrin
     resize(1000, 600);
 }
 
-void BookScreen::addDates(const QString& toBox) {
+void BookScreen::addDates(const QString& toBox, const TypedDateRules& rules, const std::pair<QString, QString>& captions) {
     txtFromDate = namedBox(this, QStringLiteral("txtFromDate"));
     txtToDate = namedBox(this, toBox);
     dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
     dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
-    for (QLineEdit* b : {txtFromDate, txtToDate}) {
-        selectAllOnFocus(b);
-        logbook::dateKeysOnly(b);
-        b->setMaximumWidth(100);
-    }
-    top->addWidget(new QLabel(QStringLiteral("From Date"), this));
+    typedDateBox(txtFromDate, dtpFromDate, {.rules = rules, .next = txtToDate});
+    // The To box's next stop is set after the dates are made (setAfterTo).
+    typedDateBox(txtToDate, dtpToDate, {.rules = rules, .accepted = [this] { (afterTo_ ? afterTo_ : cmdOK)->setFocus(Qt::TabFocusReason); }});
+    for (QLineEdit* b : {txtFromDate, txtToDate}) b->setMaximumWidth(100);
+    top->addWidget(new QLabel(captions.first, this));
     top->addWidget(txtFromDate);
     top->addWidget(dtpFromDate);
-    top->addWidget(new QLabel(QStringLiteral("To Date"), this));
+    top->addWidget(new QLabel(captions.second, this));
     top->addWidget(txtToDate);
     top->addWidget(dtpToDate);
     connect(dtpFromDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtFromDate->setText(typedDate(d)); });
@@ -103,8 +103,9 @@ QTreeWidget* BookScreen::addList(const QString& name, std::initializer_list<List
     std::vector<int> widths;
     for (const ListColumn& c : columns) {
         widths.push_back(c.twips / 15);
-        if (c.right) list->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
-        list->setProperty(QStringLiteral("right%1").arg(i).toLatin1().constData(), c.right);
+        const Qt::Alignment align = (c.right ? Qt::AlignRight : c.centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+        if (c.right || c.centre) list->headerItem()->setTextAlignment(i, align);
+        list->setProperty(QStringLiteral("align%1").arg(i).toLatin1().constData(), int(align));
         ++i;
     }
     logbook::fitColumnsToView(list, widths);
@@ -116,14 +117,14 @@ QTreeWidget* BookScreen::addList(const QString& name, std::initializer_list<List
 void fillList(QTreeWidget* list, const std::vector<QStringList>& rows) {
     list->clear();
     const int n = list->columnCount();
-    std::vector<bool> right(n);
-    for (int i = 0; i < n; ++i) right[i] = list->property(QStringLiteral("right%1").arg(i).toLatin1().constData()).toBool();
+    std::vector<int> align(n);
+    for (int i = 0; i < n; ++i) align[i] = list->property(QStringLiteral("align%1").arg(i).toLatin1().constData()).toInt();
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<int>(rows.size()));
     for (const QStringList& r : rows) {
         auto* item = new QTreeWidgetItem(r);
         for (int i = 0; i < n; ++i)
-            if (right[i]) item->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+            if (align[i] & (Qt::AlignRight | Qt::AlignHCenter)) item->setTextAlignment(i, Qt::Alignment(align[i]));
         items << item;
     }
     list->addTopLevelItems(items);
@@ -164,15 +165,7 @@ bool BookScreen::guarded(const std::function<void()>& action) { return runMaster
 
 void BookScreen::preview(const QString& file) { previewReport(reportsFile(file)); }
 
-bool BookScreen::onKey(QObject* target, int key) {
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-    if (target != txtFromDate && target != txtToDate) return false;
-    auto* box = static_cast<QLineEdit*>(target);
-    if (logbook::completeTypedDate(box, box == txtFromDate ? dtpFromDate : dtpToDate) == logbook::TypedDate::NotADate) return true;
-    QWidget* next = box == txtFromDate ? static_cast<QWidget*>(txtToDate) : (afterTo_ ? afterTo_ : cmdOK);
-    if (next) next->setFocus(Qt::TabFocusReason);
-    return true;
-}
+bool BookScreen::onKey(QObject*, int) { return false; }
 
 void registerDayBookScreens() {
     Screens::registerScreen<frmDayBook>();

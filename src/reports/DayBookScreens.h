@@ -3,6 +3,8 @@
 // pickers inside the open year, OK / Print / Close, the striped list, Escape, and the one call that
 // makes the windows reachable by name.
 
+#include "platform/Dates.h"
+
 #include <QDate>
 #include <QLabel>
 #include <QString>
@@ -11,6 +13,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 class QDateEdit;
@@ -29,6 +32,7 @@ struct ListColumn {
     const char* header;
     int twips;  // 0 hides the column
     bool right = false;
+    bool centre = false;
 };
 
 // A register's heading: the opener writes the register's title into it (by its "text" property), and
@@ -56,8 +60,10 @@ public:
 
 protected:
     BookScreen(const QString& name, const QString& caption, const QString& header, QWidget* parent);
-    // The date row; `toBox` is the To box's name ("txtToDate", or "txtDate" in the registers).
-    void addDates(const QString& toBox = QStringLiteral("txtToDate"));
+    // The date row; `toBox` is the To box's name ("txtToDate", or "txtDate" in the registers), `rules`
+    // the window's form of the typed date, `captions` the labels of the two boxes.
+    void addDates(const QString& toBox = QStringLiteral("txtToDate"), const TypedDateRules& rules = {},
+                  const std::pair<QString, QString>& captions = {QStringLiteral("From Date"), QStringLiteral("To Date")});
     void addButtons(bool print = true);
     QTreeWidget* addList(const QString& name, std::initializer_list<ListColumn> columns);
     // Bounds the pickers by the year, then the To date (and the From date unless `fromAtYearStart`)

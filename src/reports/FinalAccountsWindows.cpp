@@ -1,11 +1,11 @@
 #include "reports/FinalAccountsWindows.h"
 
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
-#include "reports/frmLogBookParts.h"
 #include "users/DatePickers.h"
 
 #include <QDateEdit>
@@ -46,7 +46,7 @@ PeriodBoxes newPeriodBoxes(QWidget* parent) {
     return b;
 }
 
-void startPeriod(const PeriodBoxes& b, QWidget* ok, const QDate& to, const QDate& orElse, bool pickerWritesBox) {
+void startPeriod(const PeriodBoxes& b, QWidget* ok, const QDate& to, const QDate& orElse, bool pickerWritesBox, const QString& messageTitle) {
     datepickaa(CompanyDb, {b.dtpFromDate, b.dtpToDate});
     if (const auto year = financialYearBounds(CompanyDb)) setPickerDate(b.dtpFromDate, year->start);
     if (!setPickerDate(b.dtpToDate, to)) setPickerDate(b.dtpToDate, orElse);
@@ -59,9 +59,8 @@ void startPeriod(const PeriodBoxes& b, QWidget* ok, const QDate& to, const QDate
         QObject::connect(b.dtpToDate, &QDateEdit::editingFinished, b.txtToDate,
                          [b] { b.txtToDate->setText(typedDate(b.dtpToDate->date())); });
     }
-    logbook::typedDateBox(b.txtFromDate, b.dtpFromDate, b.txtToDate);
-    logbook::typedDateBox(b.txtToDate, b.dtpToDate, ok);
-    for (QLineEdit* box : {b.txtFromDate, b.txtToDate}) selectAllOnFocus(box);
+    typedDateBox(b.txtFromDate, b.dtpFromDate, {.next = b.txtToDate, .messageTitle = messageTitle});
+    typedDateBox(b.txtToDate, b.dtpToDate, {.next = ok, .messageTitle = messageTitle});
 }
 
 QDate lastVoucherOrToday() {

@@ -31,8 +31,10 @@ struct PeriodBoxes {
 PeriodBoxes newPeriodBoxes(QWidget* parent);
 // Bounds the pickers to the year, puts From on its first day and To on `to` (else on `orElse`), and
 // makes Enter complete a typed date and move on: From to To, To to `ok`. With `pickerWritesBox` a
-// date chosen in a picker is written into its box when the picker is left.
-void startPeriod(const PeriodBoxes& boxes, QWidget* ok, const QDate& to, const QDate& orElse = {}, bool pickerWritesBox = true);
+// date chosen in a picker is written into its box when the picker is left. "Date not valid!!!" bears
+// `messageTitle`.
+void startPeriod(const PeriodBoxes& boxes, QWidget* ok, const QDate& to, const QDate& orElse = {}, bool pickerWritesBox = true,
+                 const QString& messageTitle = {});
 // The date of the latest voucher, or today when there is none.
 QDate lastVoucherOrToday();
 

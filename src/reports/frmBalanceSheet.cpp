@@ -5,6 +5,7 @@
 #include "common/GuardedAction.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
+#include "common/SharedRoutinesExport.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
@@ -20,9 +21,10 @@
 #include "users/DatePickers.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QDateEdit>
 #include <QDir>
-#include <QFile>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -31,9 +33,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <xlsxwriter.h>
-
 #include <algorithm>
+#include <tuple>
 
 namespace vantrel {
 
@@ -91,21 +92,26 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     top->addWidget(chkExpand);
     top->addWidget(chkFinalBalanceSheet);
     for (FaceButton* b : {cmdOK, cmdPrint, cmdExcel, cmdClose}) top->addWidget(b);
-    auto* lists = new QHBoxLayout;
-    lists->addWidget(LV1);
-    lists->addWidget(lv2);
-    auto* totals = new QHBoxLayout;
-    totals->addWidget(lblDifference, 1);
-    totals->addWidget(new QLabel(QStringLiteral("Total "), this));
-    totals->addWidget(txtLiabilitiesTotal);
-    totals->addWidget(new QLabel(QStringLiteral("Total"), this));
-    totals->addWidget(txtAssetsTotal);
+    // Each side's total stands under its own list.
+    auto* lists = new QGridLayout;
+    lists->addWidget(LV1, 0, 0);
+    lists->addWidget(lv2, 0, 1);
+    for (const auto& [column, caption, box] : {std::tuple{0, "Total ", txtLiabilitiesTotal}, std::tuple{1, "Total", txtAssetsTotal}}) {
+        auto* row = new QHBoxLayout;
+        if (column == 0) row->addWidget(lblDifference);
+        row->addStretch(1);
+        row->addWidget(new QLabel(QLatin1String(caption), this));
+        row->addWidget(box);
+        lists->addLayout(row, 1, column);
+    }
+    lists->setRowStretch(0, 1);
+    lists->setColumnStretch(0, 1);
+    lists->setColumnStretch(1, 1);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addLayout(lists, 1);
-    outer->addLayout(totals);
 
-    runGuarded([&] { finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate()); });
+    runGuarded([&] { finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate(), true, applicationTitle()); });
     connect(cmdOK, &FaceButton::clicked, this, &frmBalanceSheet::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmBalanceSheet::cmdPrint_Click);
     connect(cmdExcel, &FaceButton::clicked, this, &frmBalanceSheet::cmdExcel_Click);
@@ -178,62 +184,24 @@ QString frmBalanceSheet::exportToExcel(const QString& path) const {
             if (it.key().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return it.value().toString();
         return QString();
     };
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* book = workbook_new(file.constData());
-    if (!book) throw AppError(1004, QStringLiteral("Could not make the workbook '%1'.").arg(path));
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format* title = workbook_add_format(book);
-    format_set_bold(title);
-    format_set_font_size(title, 12);
-    format_set_border(title, LXW_BORDER_THIN);
-    format_set_align(title, LXW_ALIGN_CENTER);
-    lxw_format* period = workbook_add_format(book);
-    format_set_align(period, LXW_ALIGN_CENTER);
-    lxw_format* heading = workbook_add_format(book);
-    format_set_bold(heading);
-    format_set_font_size(heading, 12);
-    format_set_font_color(heading, 0xFFFFFF);
-    format_set_bg_color(heading, 0x60497B);  // RGB(96, 73, 123)
-    format_set_pattern(heading, LXW_PATTERN_SOLID);
-    format_set_border(heading, LXW_BORDER_THIN);
-    lxw_format* cell = workbook_add_format(book);
-    format_set_border(cell, LXW_BORDER_THIN);
-    lxw_format* amount = workbook_add_format(book);
-    format_set_border(amount, LXW_BORDER_THIN);
-    format_set_num_format(amount, "0.00");
-    auto utf8 = [](const QString& t) { return t.toUtf8(); };
-    std::vector<int> width(6, 8);
-    auto grow = [&](int c, const QString& t) { width[static_cast<size_t>(c)] = std::max(width[static_cast<size_t>(c)], static_cast<int>(t.size()) + 2); };
-    worksheet_merge_range(sheet, 0, 0, 0, 5, utf8(Session.CurrentCompanyName.isEmpty() ? column("CompanyName") : Session.CurrentCompanyName).constData(), title);
-    worksheet_merge_range(sheet, 1, 0, 1, 5, utf8(column("address") + QStringLiteral(", ") + column("city")).constData(), title);
-    worksheet_merge_range(sheet, 2, 0, 2, 5,
-                          utf8(QStringLiteral("BALANCE SHEET FROM ") + typedDate(dtpFromDate->date()) + QStringLiteral(" To ") +
-                               typedDate(dtpToDate->date())).constData(),
-                          period);
-    const char* headings[] = {"Liability", "", "Amount", "Assets", "", "Amount"};
-    for (int c = 0; c < 6; ++c) {
-        worksheet_write_string(sheet, 3, static_cast<lxw_col_t>(c), headings[c], heading);
-        grow(c, QString::fromLatin1(headings[c]));
-    }
-    for (const auto& [list, first] : {std::pair{LV1, 0}, std::pair{lv2, 3}}) {
-        for (int r = 0; r < list->topLevelItemCount(); ++r) {
-            const QTreeWidgetItem* it = list->topLevelItem(r);
-            const auto row = static_cast<lxw_row_t>(r + 4);
-            worksheet_write_string(sheet, row, static_cast<lxw_col_t>(first), utf8(it->text(1)).constData(), cell);
-            grow(first, it->text(1));
-            for (int c : {2, 3}) {
-                const auto col = static_cast<lxw_col_t>(first + c - 1);
-                if (it->text(c).isEmpty()) worksheet_write_blank(sheet, row, col, cell);
-                else worksheet_write_number(sheet, row, col, Val(it->text(c)), amount);
-                grow(first + c - 1, it->text(c));
-            }
-        }
-    }
-    for (int c = 0; c < 6; ++c) worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width[static_cast<size_t>(c)], nullptr);
-    if (workbook_close(book) != LXW_NO_ERROR) {
-        QFile::remove(path);
-        throw AppError(1004, QStringLiteral("Could not write the workbook '%1'.").arg(path));
-    }
+    SheetTitles titles;
+    titles.company = Session.CurrentCompanyName.isEmpty() ? column("CompanyName") : Session.CurrentCompanyName;
+    titles.address = column("address") + QStringLiteral(", ") + column("city");
+    titles.heading = QStringLiteral("BALANCE SHEET FROM ") + typedDate(dtpFromDate->date()) + QStringLiteral(" To ") + typedDate(dtpToDate->date());
+    titles.span = 6;
+    SheetStyle style;
+    style.headerFill = QColor(96, 73, 123);
+    style.headerFont = Qt::white;
+    style.headerSize = 12;
+    style.bordered = true;
+    const std::vector<SheetColumn> columns{{QStringLiteral("Liability"), SheetCellKind::Text}, {QString(), SheetCellKind::Amount},
+                                           {QStringLiteral("Amount"), SheetCellKind::Amount},  {QStringLiteral("Assets"), SheetCellKind::Text},
+                                           {QString(), SheetCellKind::Amount},                 {QStringLiteral("Amount"), SheetCellKind::Amount}};
+    std::vector<QVariantList> rows(static_cast<size_t>(std::max(LV1->topLevelItemCount(), lv2->topLevelItemCount())), QVariantList(6));
+    for (const auto& [list, first] : {std::pair{LV1, 0}, std::pair{lv2, 3}})
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            for (int c = 1; c <= 3; ++c) rows[static_cast<size_t>(r)][first + c - 1] = list->topLevelItem(r)->text(c);
+    writeSheet(path, columns, rows, titles, style);
     return path;
 }
 

@@ -1,6 +1,7 @@
 #include "reports/frmCapitalLedger.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/SharedRoutines.h"
@@ -156,9 +157,8 @@ frmCapitalLedger::frmCapitalLedger(QWidget* parent) : QWidget(parent) {
     outer->addWidget(Lv1, 1);
     outer->addLayout(bottom);
 
-    completeTypedDateOnEnter(txtFromDate, dtpFromDate, txtToDate);
-    completeTypedDateOnEnter(txtToDate, dtpToDate, cmdOK);
-    for (QLineEdit* b : {txtFromDate, txtToDate}) selectAllOnFocus(b);
+    typedDateBox(txtFromDate, dtpFromDate, {.next = txtToDate});
+    typedDateBox(txtToDate, dtpToDate, {.next = cmdOK});
     connect(cmdOK, &FaceButton::clicked, this, &frmCapitalLedger::Lv1Load);
     connect(cmdPrint, &FaceButton::clicked, this, &frmCapitalLedger::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);

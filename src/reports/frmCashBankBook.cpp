@@ -27,7 +27,7 @@ frmCashBankBook::frmCashBankBook(QWidget* parent)
     cboAccountName->setMinimumWidth(220);
     top->addWidget(new QLabel(QStringLiteral("Account"), this));
     top->addWidget(cboAccountName);
-    addDates();
+    addDates(QStringLiteral("txtToDate"), {}, {QStringLiteral("From"), QStringLiteral("To")});
     addButtons();
     lv1 = addList(QStringLiteral("lv1"), {{"VoucherID", 0}, {"Date", 1300}, {"Type", 1200}, {"Name", 3000},
                                           {"Receipt", 1500, true}, {"Payment", 1500, true}, {"Balance", 1800, true},

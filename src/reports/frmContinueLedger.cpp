@@ -1,6 +1,7 @@
 #include "reports/frmContinueLedger.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -104,7 +105,6 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
     txttodate = namedBox(this, QStringLiteral("txttodate"));
     dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
     dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
-    for (QLineEdit* b : {txtfromdate, txttodate}) selectAllOnFocus(b);
     chkPrintNewPage = new QCheckBox(QStringLiteral("Print Every Account on New Page"), this);
     chkPrintNewPage->setObjectName(QStringLiteral("chkPrintNewPage"));
     cmdprint = newScreenButton(QStringLiteral("&Print All Ledger"), this);
@@ -142,8 +142,8 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
     outer->addWidget(ProgressBar1);
     resize(720, 560);
 
-    completeTypedDateOnEnter(txtfromdate, dtpFromDate, txttodate);
-    completeTypedDateOnEnter(txttodate, dtpToDate, chkPrintNewPage);
+    typedDateBox(txtfromdate, dtpFromDate, {.next = txttodate});
+    typedDateBox(txttodate, dtpToDate, {.next = chkPrintNewPage});
     connect(cmdgo, &FaceButton::clicked, this, &frmContinueLedger::cmdGo_Click);
     connect(cmdprint, &FaceButton::clicked, this, &frmContinueLedger::cmdPrint_Click);
     connect(FaceButton3, &FaceButton::clicked, this, &QWidget::close);

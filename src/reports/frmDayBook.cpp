@@ -24,7 +24,7 @@ namespace vantrel {
 
 frmDayBook::frmDayBook(QWidget* parent)
     : BookScreen(QStringLiteral("frmDayBook"), QStringLiteral("DAY BOOK"), QStringLiteral("DAY BOOK"), parent) {
-    addDates();
+    addDates(QStringLiteral("txtToDate"), {.keepTypedYear = true});
     addButtons();
     auto* search = new QGridLayout;
     txtSearch = namedBox(this, QStringLiteral("txtSearch"));
@@ -42,7 +42,7 @@ frmDayBook::frmDayBook(QWidget* parent)
     search->addWidget(new QLabel(QStringLiteral(">1000 , <=500 <>500"), this), 1, at);
     search->addWidget(new QLabel(QStringLiteral("1000-5000    60,70,80,85"), this), 2, at);
     body->addLayout(search);
-    Lv1 = addList(QStringLiteral("Lv1"), {{"ID", 0}, {"Date", 1500}, {"Type", 1200}, {"VoucherID", 0}, {"Account", 4000},
+    Lv1 = addList(QStringLiteral("Lv1"), {{"ID", 0}, {"Date", 1500}, {.header = "Type", .twips = 1200, .centre = true}, {"VoucherID", 0}, {"Account", 4000},
                                           {"Remarks", 3500}, {"Debit", 2000, true}, {"Credit", 2000, true}});
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -123,6 +123,14 @@ bool frmDayBook::onKey(QObject* target, int key) {
         Lv1_Open();
         return true;
     }
+    // Enter in a picker moves on as Enter in its box does.
+    auto* widget = qobject_cast<QWidget*>(target);
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && widget)
+        for (QDateEdit* picker : {dtpFromDate, dtpToDate})
+            if (widget == picker || picker->isAncestorOf(widget)) {
+                (picker == dtpFromDate ? static_cast<QWidget*>(dtpToDate) : cmdOK)->setFocus(Qt::TabFocusReason);
+                return true;
+            }
     return BookScreen::onKey(target, key);
 }
 

@@ -1,6 +1,7 @@
 #include "reports/frmGroupLedger.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -143,7 +144,6 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     txtToDate = namedBox(this, QStringLiteral("txtToDate"));
     dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
     dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
-    for (QLineEdit* b : {txtFromDate, txtToDate}) selectAllOnFocus(b);
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("&Print"), this);
@@ -174,8 +174,8 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     outer->addWidget(lv1, 1);
     resize(1100, 600);
 
-    completeTypedDateOnEnter(txtFromDate, dtpFromDate, txtToDate);
-    completeTypedDateOnEnter(txtToDate, dtpToDate, cmdOK);
+    typedDateBox(txtFromDate, dtpFromDate, {.next = txtToDate});
+    typedDateBox(txtToDate, dtpToDate, {.next = cmdOK});
     connect(cmdOK, &FaceButton::clicked, this, &frmGroupLedger::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmGroupLedger::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);

@@ -4,6 +4,7 @@
 #include "accounts/frmAccounts.h"
 #include "clinic/PatientSearch.h"
 #include "common/Documents.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
@@ -90,8 +91,15 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         fraSearch->hide();
         cboAccountName->setFocus();
     });
-    completeTypedDateOnEnter(txtFromDate, dtpFromDate, txtToDate);
-    completeTypedDateOnEnter(txtToDate, dtpToDate, cmdOK);
+    // With a previous year taken in, the year starts there and the To box keeps a typed year.
+    typedDateBox(txtFromDate, dtpFromDate, {.next = txtToDate, .variant = [this](TypedDateRules&, TypedDateContext& c) {
+                                                if (previousYear_) c.startYear = startYear().toInt();
+                                            }});
+    typedDateBox(txtToDate, dtpToDate, {.next = cmdOK, .variant = [this](TypedDateRules& rules, TypedDateContext& c) {
+                                            if (!previousYear_) return;
+                                            c.startYear = startYear().toInt();
+                                            rules.keepTypedYear = true;
+                                        }});
 
     auto* strip = new QHBoxLayout;
     strip->addWidget(namedLabel(this, QString(), QStringLiteral("Account Name")));
@@ -508,7 +516,5 @@ void frmLogBook::openVoucher(QTreeWidgetItem* item) {
     if (id <= 0) return;
     Documents::open(item->data(0, Qt::UserRole).toString(), id);
 }
-
-void completeTypedDateOnEnter(QLineEdit* box, QDateEdit* picker, QWidget* next) { logbook::typedDateBox(box, picker, next); }
 
 } // namespace vantrel

@@ -130,10 +130,6 @@ private:
     std::optional<std::tuple<AccountLedger, LedgerPeriod, InterestSheet, InterestTerms>> interest_;
 };
 
-// A book window's typed date box beside its picker (logbook::typedDateBox): Enter completes the
-// date into the picker and moves the focus on.
-void completeTypedDateOnEnter(QLineEdit* box, QDateEdit* picker, QWidget* next);
-
 // Makes the account books reachable by name (menus, drill-downs).
 void registerBookScreens();
 

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-class QDateEdit;
 class QLineEdit;
 class QTreeWidget;
 class QVBoxLayout;
@@ -21,17 +20,6 @@ namespace vantrel::logbook {
 QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths);
 // The same fitting for a list made elsewhere, with its columns' widths as designed (0 hidden).
 void fitColumnsToView(QTreeWidget* list, const std::vector<int>& widths);
-// A typed date in a book window's box, completed on Enter: "." reads as "-"; the typed day and
-// month take the first year of the picker's range when that date lies inside it, else its last year
-// (a typed year is replaced); the box shows the date as dd-MM-yyyy and the picker takes it when it
-// lies inside its bounds. A text that is no date says "Date not valid!!!" and changes nothing.
-enum class TypedDate { Taken, OutsideTheYear, NotADate };
-TypedDate completeTypedDate(QLineEdit* box, QDateEdit* picker);
-// The box drops every key but digits, "-", "." and "/".
-void dateKeysOnly(QLineEdit* box);
-// dateKeysOnly, and Enter completes the date and, unless it is no date, moves the focus to `next`.
-void typedDateBox(QLineEdit* box, QDateEdit* picker, QWidget* next);
-
 // A read-only box of a total, right-aligned, wide enough for the largest figure of the books
 // (twelve digits with paise, grouped, with its side).
 QLineEdit* totalBox(QWidget* parent, const QString& name);

@@ -2,13 +2,11 @@
 #include "reports/frmLogBook.h"
 
 #include "clinic/ClinicScreens.h"
-#include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "reports/frmLogBookParts.h"
-#include "users/DatePickers.h"
 
 #include <QAbstractItemModel>
 #include <QButtonGroup>
@@ -17,12 +15,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -144,54 +139,6 @@ QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList&
     fitColumnsToView(lv, widths);
     SetListViewStripes(lv, 16777215, kListStripeColour);
     return lv;
-}
-
-TypedDate completeTypedDate(QLineEdit* box, QDateEdit* picker) {
-    const QString text = box->text().trimmed().replace(QLatin1Char('.'), QLatin1Char('-'));
-    box->setText(text);
-    const QDate typed = parseTypedDate(text, picker->minimumDate().year());
-    if (!typed.isValid()) {
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
-        box->setFocus();
-        return TypedDate::NotADate;
-    }
-    QDate date(picker->minimumDate().year(), typed.month(), typed.day());
-    if (!date.isValid() || date < picker->minimumDate() || date > picker->maximumDate())
-        date = QDate(picker->maximumDate().year(), typed.month(), typed.day());
-    if (!date.isValid()) date = typed;
-    box->setText(typedDate(date));
-    return setPickerDate(picker, date) ? TypedDate::Taken : TypedDate::OutsideTheYear;
-}
-
-namespace {
-
-class TypedDateKeys : public QObject {
-public:
-    TypedDateKeys(QLineEdit* box, QDateEdit* picker, QWidget* next) : QObject(box), box_(box), picker_(picker), next_(next) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        if (completeTypedDate(box_, picker_) != TypedDate::NotADate && next_) next_->setFocus();
-        return true;
-    }
-
-private:
-    QLineEdit* box_;
-    QDateEdit* picker_;
-    QWidget* next_;
-};
-
-} // namespace
-
-void dateKeysOnly(QLineEdit* box) {
-    static const QRegularExpression keys(QStringLiteral("[0-9./-]*"));
-    box->setValidator(new QRegularExpressionValidator(keys, box));
-}
-
-void typedDateBox(QLineEdit* box, QDateEdit* picker, QWidget* next) {
-    dateKeysOnly(box);
-    box->installEventFilter(new TypedDateKeys(box, picker, next));
 }
 
 QLineEdit* totalBox(QWidget* parent, const QString& name) {

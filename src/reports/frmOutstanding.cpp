@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
@@ -118,7 +119,6 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
 
     txtDate = namedBox(this, QStringLiteral("txtDate"));
     txtDate->setMaximumWidth(100);
-    selectAllOnFocus(txtDate);
     dtpDate = datePicker(this, QStringLiteral("dtpDate"));
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -130,7 +130,7 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     cmdSMS->setObjectName(QStringLiteral("cmdSMS"));
     cmdclose = newScreenButton(QStringLiteral("Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
-    completeTypedDateOnEnter(txtDate, dtpDate, cmdOK);
+    typedDateBox(txtDate, dtpDate, {.next = cmdOK, .messageTitle = applicationTitle()});
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
 
     auto* head = new QHBoxLayout;
@@ -267,8 +267,7 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     ml->addWidget(namedLabel(fraSMS, QStringLiteral("Label12"), QStringLiteral("Send this message to the selected parties")));
     ml->addWidget(txtMessage, 1);
     ml->addWidget(cmdSendSMS);
-    ml->addWidget(namedLabel(fraSMS, QStringLiteral("lblStatus"),
-                             QStringLiteral("To Enable sending SMS, make sure you have correctly entered SMS API in Options")));
+    ml->addWidget(namedLabel(fraSMS, QStringLiteral("lblStatus"), kSmsNotSetUpText));
     fraSMS->hide();
 
     connect(sides, &QButtonGroup::buttonClicked, this, [this] { ButtonValue(); });

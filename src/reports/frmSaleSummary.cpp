@@ -2,9 +2,11 @@
 
 #include "accounts/AccountScreens.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
+#include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "messaging/SmsLog.h"
 #include "platform/Dates.h"
@@ -53,7 +55,6 @@ frmSaleSummary::frmSaleSummary(QWidget* parent) : QWidget(parent) {
     txtToDate = namedBox(this, QStringLiteral("txtToDate"));
     dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
     dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
-    for (QLineEdit* b : {txtFromDate, txtToDate}) selectAllOnFocus(b);
     cboSort = choiceBox(this, "cboSort", saleSummarySorts());
     cboValuation = choiceBox(this, "cboValuation", saleSummaryValuations());
     cboSearch = choiceBox(this, "cboSearch", saleSummaryFilterColumns());
@@ -66,8 +67,8 @@ frmSaleSummary::frmSaleSummary(QWidget* parent) : QWidget(parent) {
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdClose = newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    completeTypedDateOnEnter(txtFromDate, dtpFromDate, txtToDate);
-    completeTypedDateOnEnter(txtToDate, dtpToDate, cmdOK);
+    typedDateBox(txtFromDate, dtpFromDate, {.next = txtToDate, .messageTitle = applicationTitle()});
+    typedDateBox(txtToDate, dtpToDate, {.next = cmdOK, .messageTitle = applicationTitle()});
     connect(dtpFromDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtFromDate->setText(typedDate(d)); });
     connect(dtpToDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtToDate->setText(typedDate(d)); });
 

@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/frmPayment.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
@@ -87,7 +88,6 @@ frmSimpleInterest::frmSimpleInterest(QWidget* parent) : QWidget(parent) {
     txtToDate = namedBox(this, QStringLiteral("txtToDate"));
     dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
     dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
-    for (QLineEdit* b : {txtFromDate, txtToDate}) selectAllOnFocus(b);
     chkLastDate = new QCheckBox(QStringLiteral("Consider Last Date Calculate on Op. Bal."), this);
     chkLastDate->setObjectName(QStringLiteral("chkLastDate"));
     chkLastDate->setChecked(true);
@@ -98,8 +98,8 @@ frmSimpleInterest::frmSimpleInterest(QWidget* parent) : QWidget(parent) {
     cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"));
     cmdclose = button(this, "cmdclose", QStringLiteral("&Close"));
     lblPost = button(this, "lblPost", QStringLiteral("Post Interest Journal Entry To Accounts"));
-    completeTypedDateOnEnter(txtFromDate, dtpFromDate, txtToDate);
-    completeTypedDateOnEnter(txtToDate, dtpToDate, cmdOK);
+    typedDateBox(txtFromDate, dtpFromDate, {.next = txtToDate});
+    typedDateBox(txtToDate, dtpToDate, {.next = cmdOK});
     connect(dtpFromDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtFromDate->setText(typedDate(d)); });
     connect(dtpToDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtToDate->setText(typedDate(d)); });
 
@@ -275,8 +275,8 @@ frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) 
     QDateEdit* from = datePicker(this, QStringLiteral("dtpFromDate"));
     QDateEdit* to = datePicker(this, QStringLiteral("dtpToDate"));
     FaceButton* ok = button(this, "cmdOK", QStringLiteral("&OK"));
-    completeTypedDateOnEnter(fromBox, from, toBox);
-    completeTypedDateOnEnter(toBox, to, ok);
+    typedDateBox(fromBox, from, {.next = toBox});
+    typedDateBox(toBox, to, {.next = ok});
 
     auto* inputs = new QGridLayout;
     const std::pair<const char*, QWidget*> fields[] = {

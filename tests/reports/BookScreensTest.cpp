@@ -199,6 +199,11 @@ TEST_F(BookScreensTest, LastYearBoxReachesBackIntoThePreviousYearsFile) {
     EXPECT_EQ(to->minimumDate(), QDate(2024, 4, 1));
     EXPECT_EQ(w->startYear(), QStringLiteral("2024"));
     EXPECT_EQ(Session.FYStartYear, QStringLiteral("2025"));  // the program's own year stays
+    // Typed dates now start in the previous year; the To box keeps a typed year.
+    for (const auto& [box, date] : {std::pair{"txtFromDate", QDate(2024, 6, 15)}, std::pair{"txtToDate", QDate(2025, 6, 15)}}) {
+        typeDate(s, QLatin1String(box), QStringLiteral("15-06-2025"));
+        EXPECT_EQ((QLatin1String(box) == QLatin1String("txtFromDate") ? from : to)->date(), date) << box;
+    }
     child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
     from->setDate(QDate(2025, 2, 1));
     to->setDate(QDate(2025, 5, 31));

@@ -13,6 +13,7 @@
 #include "reports/frmCashBookSummary.h"
 #include "reports/frmContinueLedger.h"
 #include "reports/frmDayBook.h"
+#include "reports/frmDepriciation.h"
 #include "reports/frmDayBookDetailed.h"
 #include "reports/frmGroupInLedger.h"
 #include "reports/frmGroupLedger.h"
@@ -163,7 +164,8 @@ TEST_F(BookWindowsFitTest, AccountBooksFitTheDesk) {
 }
 
 TEST_F(BookWindowsFitTest, FinalAccountsFitTheDesk) {
-    for (QWidget* w : std::initializer_list<QWidget*>{new frmTrial, new frmTradingAccount, new frmProfitLoss, new frmBalanceSheet})
+    for (QWidget* w : std::initializer_list<QWidget*>{new frmTrial, new frmTradingAccount, new frmProfitLoss, new frmBalanceSheet,
+                                                      new frmDepriciation})
         open(w, [w] { click(w, "cmdOK"); });
     auto* trial = new frmTrial;
     open(trial, [&] {

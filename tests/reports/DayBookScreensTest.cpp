@@ -3,6 +3,7 @@
 #include "ScreenDriver.h"
 
 #include "common/Documents.h"
+#include "platform/Dates.h"
 #include "reports/DayBookScreens.h"
 #include "reports/frmCashBankBook.h"
 #include "reports/frmCashBookSummary.h"
@@ -13,6 +14,7 @@
 #include "reports/frmQuickPaymentRegister.h"
 #include "ui/FaceButton.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +90,66 @@ TEST_F(DayBookScreensTest, DayBookSearchesAsTheUserTypesAndEnterOpensTheVoucher)
     s.press(Qt::Key_Return);
     EXPECT_EQ(opened, (std::vector<qint64>{receipt}));
     shoot(w);
+}
+
+// A day and month take the year of the financial year that holds them, in either box; a full date
+// the pickers cannot hold keeps its day and month in the picker's year. Enter in a picker moves on.
+TEST_F(DayBookScreensTest, DayBookDatesCompleteFromTheYearAndEnterWalksToOK) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmDayBook>(false);
+    w->setPeriod(day(2), day(8));
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* to = child<QLineEdit>(w, "txtToDate");
+    struct Typed {
+        const char* box;
+        const char* keys;
+        QDate date;
+        const char* next;
+    };
+    const Typed cases[] = {{"txtToDate", "15-05", QDate(2025, 5, 15), "cmdOK"},
+                           {"txtToDate", "15.02", QDate(2026, 2, 15), "cmdOK"},
+                           {"txtToDate", "15-05-2015", QDate(2025, 5, 15), "cmdOK"},
+                           {"txtFromDate", "3/6", QDate(2025, 6, 3), "txtToDate"}};
+    for (const Typed& t : cases) {
+        SCOPED_TRACE(t.keys);
+        ASSERT_TRUE(s.focus(QLatin1String(t.box)));
+        static_cast<QLineEdit*>(s.control(QLatin1String(t.box)))->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(t.keys));
+        s.press(Qt::Key_Return);
+        const QDate shown = QLatin1String(t.box) == QLatin1String("txtToDate") ? w->toDate() : w->fromDate();
+        EXPECT_EQ(shown, t.date);
+        EXPECT_EQ(static_cast<QLineEdit*>(s.control(QLatin1String(t.box)))->text(), typedDate(t.date));
+        EXPECT_TRUE(s.waitForFocus(QLatin1String(t.next)));
+    }
+    // A text that is no date keeps the picker's date and the focus.
+    ASSERT_TRUE(s.focus(QStringLiteral("txtToDate")));
+    to->selectAll();
+    QTest::keyClicks(to, QStringLiteral("31-02"));
+    s.press(Qt::Key_Return);
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Date not valid!!!"));
+    EXPECT_EQ(w->toDate(), QDate(2025, 5, 15));
+    EXPECT_EQ(s.focused(), QStringLiteral("txtToDate"));
+
+    auto within = [&](const char* name) {
+        QWidget* c = s.control(QLatin1String(name));
+        return QTest::qWaitFor([c] {
+            QWidget* f = QApplication::focusWidget();
+            return f && (f == c || c->isAncestorOf(f));
+        });
+    };
+    ASSERT_TRUE(s.focus(QStringLiteral("dtpFromDate")));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(within("dtpToDate"));
+    s.press(Qt::Key_Return);
+    EXPECT_TRUE(s.waitForFocus(QStringLiteral("cmdOK")));
+
+    // The short type stands centred in its column.
+    auto* list = child<QTreeWidget>(w, "Lv1");
+    w->setPeriod(day(2), day(8));
+    child<FaceButton>(w, "cmdOK")->click();
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    EXPECT_EQ(list->topLevelItem(0)->textAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
 TEST_F(DayBookScreensTest, AmountBoxIsNeverAlteredAndBadRangesAreRefused) {

@@ -1,8 +1,17 @@
 #include "Books.h"
+#include "DialogScript.h"
 #include "FinalFixture.h"
+#include "ScreenDriver.h"
 
 #include "accounts/DepreciationPosting.h"
 #include "reports/Depreciation.h"
+#include "reports/frmDepriciation.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 
 using namespace vantrel;
 
@@ -74,6 +83,57 @@ TEST_F(DepreciationTest, PostedDepreciationCountsAsSold) {
     EXPECT_EQ(again.front().sold, 10000);
     EXPECT_EQ(again.front().depreciation, 10000);
     expectBooksBalanced(db());
+}
+
+// The window: the totals read the columns (an opening without its side), the rate chart comes and
+// goes with F2, Escape hides it before it closes the window, and the print leaves out assets without
+// depreciation and carries the GST number.
+TEST_F(DepreciationTest, WindowTotalsTheColumnsAndTogglesTheRateChart) {
+    db().exec(QStringLiteral("DELETE FROM Company"));
+    db().exec(QStringLiteral("INSERT INTO Company (CompanyName, DutyType) VALUES ('Sunrise Clinic', '27AAACS1234F1Z5')"));
+    DialogScript boxes;
+    QPointer<frmDepriciation> w = new frmDepriciation;
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto box = [&](const char* name) { return w->findChild<QLineEdit*>(QLatin1String(name))->text(); };
+    auto* ok = w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"));
+    ok->click();
+    for (const char* name : {"txtopvalue", "txtaddition", "txtAdd1", "txttotal", "txtsold", "txtdepriciation", "txtbalance"})
+        EXPECT_EQ(box(name), QStringLiteral("0")) << name;
+
+    asset(200, QStringLiteral("Building"), 100000, QStringLiteral("D"), 10);
+    asset(201, QStringLiteral("Van"), 5000, QStringLiteral("C"), 10);
+    voucher(QDate(2025, 11, 1), {{200, 333.33}, {1, -333.33}});
+    ASSERT_TRUE(s.focus(QStringLiteral("txtDate")));
+    w->findChild<QLineEdit*>(QStringLiteral("txtDate"))->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31.12"));
+    s.press(Qt::Key_Return);
+    EXPECT_EQ(box("txtDate"), QStringLiteral("31-12-2025"));
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("cmdOK")));
+    ok->click();
+    const std::pair<const char*, const char*> totals[] = {{"txtopvalue", "105000.00"}, {"txtaddition", "0.00"},
+                                                          {"txtAdd1", "333.33"},       {"txttotal", "95333.33"},
+                                                          {"txtsold", "0.00"},         {"txtdepriciation", "9516.67"},
+                                                          {"txtbalance", "85816.66"}};
+    for (const auto& [name, text] : totals) EXPECT_EQ(box(name), QLatin1String(text)) << name;
+
+    const auto rows = w->printRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value(QStringLiteral("T1")).toString(), QStringLiteral("Building"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("T17")).toString(), QStringLiteral("31-12-2025"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("C7")).toString(), QStringLiteral("27AAACS1234F1Z5"));
+
+    auto* chartFrame = w->findChild<QWidget*>(QStringLiteral("fraInfo"));
+    EXPECT_FALSE(chartFrame->isVisible());
+    s.press(Qt::Key_F2);
+    EXPECT_TRUE(chartFrame->isVisible());
+    s.press(Qt::Key_Escape);
+    EXPECT_FALSE(chartFrame->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    s.press(Qt::Key_Escape);
+    EXPECT_TRUE(!w || !w->isVisible());
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.lastText().toStdString();
+    delete w.data();
 }
 
 } // namespace

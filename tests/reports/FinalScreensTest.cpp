@@ -141,6 +141,13 @@ TEST_F(FinalScreensTest, BalanceSheetByControlNamesAndItsExcelCopy) {
     EXPECT_EQ(child<QLineEdit>(w, "txtLiabilitiesTotal")->text(), child<QLineEdit>(w, "txtAssetsTotal")->text());
     EXPECT_EQ(child<QLineEdit>(w, "txtNetProfit")->text(), QStringLiteral("-1300"));
     EXPECT_EQ(child<QLabel>(w, "lblDifference")->text(), QStringLiteral("Diff. In Op. Bal : 150.00"));
+    // Each side's total stands under its own list.
+    for (const auto& [box, list] : {std::pair{"txtLiabilitiesTotal", liabilities}, std::pair{"txtAssetsTotal", assets}}) {
+        auto* total = child<QWidget>(w, box);
+        const QRect t(total->mapTo(w, QPoint()), total->size());
+        const QRect l(list->mapTo(w, QPoint()), list->size());
+        EXPECT_TRUE(t.left() >= l.left() && t.right() <= l.right() && t.top() > l.bottom()) << box;
+    }
 
     child<QCheckBox>(w, "chkFinalBalanceSheet")->setChecked(true);
     click(w, "cmdOK");
@@ -154,6 +161,7 @@ TEST_F(FinalScreensTest, BalanceSheetByControlNamesAndItsExcelCopy) {
     QTemporaryDir dir;
     const Sheet sheet = readFirstSheet(w->exportToExcel(dir.filePath(QStringLiteral("bs.xlsx"))));
     EXPECT_EQ(sheet.text(0, 0), QStringLiteral("Sunrise Clinic"));
+    EXPECT_EQ(sheet.text(1, 0), QStringLiteral(", Nashik"));  // address, city
     EXPECT_TRUE(sheet.text(2, 0).startsWith(QStringLiteral("BALANCE SHEET FROM 01-04-2025 To "))) << sheet.text(2, 0).toStdString();
     EXPECT_EQ(sheet.text(3, 0), QStringLiteral("Liability"));
     EXPECT_EQ(sheet.text(3, 3), QStringLiteral("Assets"));
