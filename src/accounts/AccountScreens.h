@@ -18,9 +18,6 @@ class QWidget;
 
 namespace vantrel {
 
-// The old name of runGuarded(screen, action), kept while other branches still call it.
-inline bool runMasterAction(QWidget* screen, const std::function<void()>& action) { return runGuarded(screen, action); }
-
 QLabel* headerLabel(QWidget* parent, const QString& text);
 
 // Whether a key's target is `box` or one of its parts (a combo box's text).

@@ -106,7 +106,7 @@ frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
 }
 
 void frmAccounts::LoadGroups() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboAccountsGroupName->clear();
         cboAccountsGroupName->addItems(accountGroupNames(CompanyDb));
         cboAccountsGroupName->setCurrentIndex(0);
@@ -130,7 +130,7 @@ void frmAccounts::cmdAdd_Click() {
         return;
     }
     qint64 id = 0;
-    if (!runMasterAction(this, [&] { id = addAccount(CompanyDb, entry()); })) return;
+    if (!runGuarded(this, [&] { id = addAccount(CompanyDb, entry()); })) return;
     txtAccountID->setText(QString::number(id));
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Account has been Added"));
     Clean();
@@ -138,7 +138,7 @@ void frmAccounts::cmdAdd_Click() {
 }
 
 void frmAccounts::cmdUpdate_Click() {
-    if (!runMasterAction(this, [&] { updateAccount(CompanyDb, txtAccountID->text().toLongLong(), entry()); })) return;
+    if (!runGuarded(this, [&] { updateAccount(CompanyDb, txtAccountID->text().toLongLong(), entry()); })) return;
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
     cmdAdd->setEnabled(true);
@@ -150,11 +150,11 @@ void frmAccounts::cmdUpdate_Click() {
 
 void frmAccounts::cmdDelete_Click() {
     const qint64 id = txtAccountID->text().toLongLong();
-    if (!runMasterAction(this, [&] { checkAccountDeletable(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { checkAccountDeletable(CompanyDb, id); })) return;
     if (!askYesNo(QString(), QStringLiteral("Account Name: ") + txtAccountName->text() +
                                  QStringLiteral("\r\nAre you sure you want to Delete this Account?")))
         return;
-    if (!runMasterAction(this, [&] { deleteAccount(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { deleteAccount(CompanyDb, id); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Account Deleted."));
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -165,7 +165,7 @@ void frmAccounts::cmdDelete_Click() {
 }
 
 void frmAccounts::showAccount(qint64 accountId) {
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         if (const std::optional<AccountRow> a = loadAccount(CompanyDb, accountId)) {
             txtAccountID->setText(QString::number(a->accountId));
             txtAccountName->setText(a->name);
@@ -188,7 +188,7 @@ void frmAccounts::LoadAccountForEdit(qint64 accountId) { showAccount(accountId);
 
 void frmAccounts::LoadAccountForEditByName(const QString& name) {
     qint64 id = -1;
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         if (const std::optional<AccountRow> a = findAccountByName(CompanyDb, name)) id = a->accountId;
     });
     showAccount(id);

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountGroups.h"
 #include "accounts/AccountScreens.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
@@ -115,7 +116,7 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
 void frmAccountsGroup::setEntryFocus(const QString& tag) { txtEntryFocus->setText(tag); }
 
 void frmAccountsGroup::loaderGroup() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         L1->setRedraw(false);
         L1->Clear();
         for (const GroupRow& r : listGroups(CompanyDb)) {
@@ -126,12 +127,14 @@ void frmAccountsGroup::loaderGroup() {
         }
         L1->setRedraw(true);
         L1->Refresh();
+        // Every group name shows whole: the grid is as wide as its widest cells need (up to the desk).
+        fitGridColumns(L1, std::min(widenColumnsToCells(L1), 1240 * 15));
         L1->ColForceFit();
     });
 }
 
 void frmAccountsGroup::UnderGroupLOad() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboUnderGroup->clear();
         cboUnderGroup->addItem(kNoParent);
         for (const GroupRow& r : listGroups(CompanyDb)) cboUnderGroup->addItem(r.name);
@@ -142,7 +145,7 @@ void frmAccountsGroup::UnderGroupLOad() {
 void frmAccountsGroup::L1_DblClick() {
     if (L1->Rows() == 0 || L1->Row() < 0) return;
     const qint64 id = L1->CellText(L1->Row(), 0).toLongLong();
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         const std::optional<GroupRow> g = loadGroup(CompanyDb, id);
         if (!g) return;
         txtAccountsGroupID->setText(QString::number(g->groupId));
@@ -168,7 +171,7 @@ void frmAccountsGroup::cmdAdd_Click() {
         return;
     }
     const GroupEntry e{txtAccountsGroupName->text(), chkPrimaryGroup->isChecked(), cboUnderGroup->currentText(), OpAnnexure->isChecked()};
-    const bool ok = runMasterAction(this, [&] {
+    const bool ok = runGuarded(this, [&] {
         if (caption == QLatin1String("&Update"))
             updateGroup(CompanyDb, txtAccountsGroupID->text().toLongLong(), e);
         else
@@ -187,12 +190,12 @@ void frmAccountsGroup::cmdDelete_Click() {
     const std::optional<QString> word = inputBox(QStringLiteral("Enter Password : ") + groupDeleteWord(), QString());
     if (!word || word->isEmpty() || *word == QLatin1String("0") || *word != groupDeleteWord()) return;
     const qint64 id = txtAccountsGroupID->text().toLongLong();
-    if (!runMasterAction(this, [&] { checkGroupDeletable(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { checkGroupDeletable(CompanyDb, id); })) return;
     if (!askYesNo(QString(), QStringLiteral("Are You Sure To Delete AccountGroup"))) {
         cmdDelete->setEnabled(false);
         return;
     }
-    if (!runMasterAction(this, [&] { deleteGroup(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { deleteGroup(CompanyDb, id); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Group Deleted"));
     txtAccountsGroupName->clear();
     cmdDelete->setEnabled(false);

@@ -81,7 +81,7 @@ frmAddressBook::frmAddressBook(QWidget* parent) : QWidget(parent) {
 void frmAddressBook::LoadList() {
     std::vector<AccountRow> rows;
     // A failing filter leaves the list as it was.
-    if (!runMasterAction(this, [&] { rows = addressBookRows(CompanyDb, txtSearch->text(), txtSearch1->text()); })) return;
+    if (!runGuarded(this, [&] { rows = addressBookRows(CompanyDb, txtSearch->text(), txtSearch1->text()); })) return;
     LV1->clear();
     for (const AccountRow& r : rows) {
         auto* item = new QTreeWidgetItem({QString::number(r.accountId), r.name, r.groupName, money::text(r.opBal), r.city, r.phone});

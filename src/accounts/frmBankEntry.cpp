@@ -226,7 +226,7 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
 
     // Wide enough for every column of the day list.
     resize(1040, 640);
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboAccountName1->addItems(bankAccountNames(CompanyDb));
         datepickaa(CompanyDb, {dtpDate, dtpChequeDt});
         QStringList own = bankEntryCodes();
@@ -267,7 +267,7 @@ void frmBankEntry::openAccountMaster(const QString& tag, const QString& group) {
 
 void frmBankEntry::editAccountNamed(const QString& name) {
     std::optional<AccountRow> a;
-    runMasterAction(this, [&] { a = findAccountByName(CompanyDb, name); });
+    runGuarded(this, [&] { a = findAccountByName(CompanyDb, name); });
     if (a) Screens::get<frmAccounts>()->LoadAccountForEdit(a->accountId);
 }
 
@@ -321,7 +321,7 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
     const BankEntryKind* kind = bankKindByCaption(cboEntryType->currentText());
     auto go = [](QWidget* w) { w->setFocus(); };
     if (within(target, cboAccountName1)) {
-        runMasterAction(this, [this] { lblBalance1->setText(partyBalanceText(CompanyDb, cboAccountName1->currentText(), dtpDate->date())); });
+        runGuarded(this, [this] { lblBalance1->setText(partyBalanceText(CompanyDb, cboAccountName1->currentText(), dtpDate->date())); });
         go(cboEntryType);
     } else if (within(target, cboEntryType)) {
         LoadAllAccount();
@@ -331,7 +331,7 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
         if (!updateMode()) LoadAllRemarks();
     } else if (within(target, cboAccountName)) {
         go(txtAmount);
-        runMasterAction(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText(), dtpDate->date())); });
+        runGuarded(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText(), dtpDate->date())); });
     } else if (target == txtAmount) {
         go(fraExpenses->isVisible()   ? static_cast<QWidget*>(txtDiscountAmount)
            : fraChqBook->isVisible() ? static_cast<QWidget*>(cboChqBookName)
@@ -347,7 +347,7 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
     } else if (within(target, txtChequeNo)) {
         if (!updateMode() && kind && kind->code == QLatin1String("Chq Issd")) {
             QString warning;
-            runMasterAction(this, [&] { warning = duplicateChequeWarning(CompanyDb, cboAccountName1->currentText(), txtChequeNo->currentText()); });
+            runGuarded(this, [&] { warning = duplicateChequeWarning(CompanyDb, cboAccountName1->currentText(), txtChequeNo->currentText()); });
             if (!warning.isEmpty()) {
                 showMessageBox(QMessageBox::Information, QString(), warning);
                 go(txtChequeNo);
@@ -379,7 +379,7 @@ void frmBankEntry::updateTotals() {
 }
 
 void frmBankEntry::LoadAllAccount() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboAccountName->clear();
         cboAccountName->addItems(bankPartyNames(CompanyDb, cboEntryType->currentText()));
     });
@@ -408,7 +408,7 @@ void frmBankEntry::LoadLvwColoumHeader() {
 }
 
 void frmBankEntry::Lvwload() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const BankEntryKind* k = bankKindByCaption(cboEntryType->currentText());
         dayRows_ = bankDayList(CompanyDb, cboAccountName1->currentText(), k ? k->code : QString(), dtpDate->date());
         Lv1->setRedraw(false);
@@ -425,7 +425,7 @@ void frmBankEntry::Lvwload() {
 }
 
 void frmBankEntry::LoadAllChqBook() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboChqBookName->clear();
         cboChqBookName->addItems(chequeBookNames(CompanyDb, cboAccountName1->currentText()));
         cboChqBookName->setCurrentIndex(0);
@@ -433,7 +433,7 @@ void frmBankEntry::LoadAllChqBook() {
 }
 
 void frmBankEntry::LoadAllChqNo() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const QStringList leaves = freeChequeLeaves(CompanyDb, cboAccountName1->currentText(), cboChqBookName->currentText());
         txtChequeNo->clear();
         txtChequeNo->addItems(leaves);
@@ -477,7 +477,7 @@ void frmBankEntry::cmdSave_Click() {
     std::optional<qint64> update;
     if (updateMode()) update = txtVoucherID->text().toLongLong();
     qint64 id = 0;
-    if (!runMasterAction(this, [&] { id = saveBankEntry(CompanyDb, input(), loggedInUser(), update); })) return;
+    if (!runGuarded(this, [&] { id = saveBankEntry(CompanyDb, input(), loggedInUser(), update); })) return;
     txtVoucherID->setText(QString::number(id));
     cmdSave->setCaption(QStringLiteral("&Save"));
     const BankEntryKind* k = bankKindByCaption(cboEntryType->currentText());
@@ -495,7 +495,7 @@ void frmBankEntry::cmdDelete_Click() {
     // and nothing is reported.
     if (txtVoucherID->text().trimmed().isEmpty()) return;
     if (!askYesNo(QStringLiteral("Confirm Delete this entry"), QStringLiteral("Are You To Delete Bank Entry"))) return;
-    if (!runMasterAction(this, [&] { deleteBankEntry(CompanyDb, txtVoucherID->text().toLongLong()); })) return;
+    if (!runGuarded(this, [&] { deleteBankEntry(CompanyDb, txtVoucherID->text().toLongLong()); })) return;
     txtVoucherID->clear();
     cmdSave->setCaption(QStringLiteral("&Save"));
     Lvwload();
@@ -510,7 +510,7 @@ void frmBankEntry::cmdPrint_Click() {
     fraPrint->setVisible(!fraPrint->isVisible());
     std::vector<bool> ticked;
     for (int r = 0; r < Lv1->Rows(); ++r) ticked.push_back(Lv1->RowChecked(r));
-    runMasterAction(this, [&] { stageBankPrint(CompanyDb, RegisterDb, dayRows_, ticked, dtpDate->date()); });
+    runGuarded(this, [&] { stageBankPrint(CompanyDb, RegisterDb, dayRows_, ticked, dtpDate->date()); });
 }
 
 QString frmBankEntry::chosenReport() const {
@@ -533,7 +533,7 @@ void frmBankEntry::Lv1_DblClick() {
 }
 
 void frmBankEntry::LoadBankEntryForEdit(qint64 voucherId) {
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         const auto in = loadBankEntry(CompanyDb, voucherId);
         cmdDelete->setEnabled(true);
         cmdSave->setCaption(QStringLiteral("&Update"));

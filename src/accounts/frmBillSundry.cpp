@@ -186,21 +186,21 @@ void frmBillSundry::StartNew() {
 }
 
 void frmBillSundry::LoadAccount() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboAccountName->clear();
         cboAccountName->addItems(postingAccountNames(CompanyDb));
     });
 }
 
 void frmBillSundry::TaxSlabLoad() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboVatSlabName->clear();
         cboVatSlabName->addItems(vatSlabNames(CompanyDb));
     });
 }
 
 void frmBillSundry::Lvwload() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         LV1->setRedraw(false);
         LV1->Clear();
         for (const BillSundryRow& r : listBillSundries(CompanyDb)) {
@@ -230,7 +230,7 @@ void frmBillSundry::LV1_DblClick() {
 
 void frmBillSundry::LoadBillSundryForEdit(qint64 id) {
     std::optional<BillSundryRow> r;
-    runMasterAction(this, [&] { r = loadBillSundry(CompanyDb, id); });
+    runGuarded(this, [&] { r = loadBillSundry(CompanyDb, id); });
     if (r) {
         const BillSundryEntry& e = r->entry;
         txtBillSundryID->setText(QString::number(r->id));
@@ -283,7 +283,7 @@ void frmBillSundry::cmdNew_Click() {
     e.hsnCode = txtHSNCode->text();
     const qint64 id = caption == QLatin1String("&Update") ? txtBillSundryID->text().toLongLong() : 0;
     qint64 saved = 0;
-    if (!runMasterAction(this, [&] { saved = saveBillSundry(CompanyDb, id, e); })) return;
+    if (!runGuarded(this, [&] { saved = saveBillSundry(CompanyDb, id, e); })) return;
     txtBillSundryID->setText(QString::number(saved));
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New BillSundry has been Added."));
     Clean();
@@ -294,12 +294,12 @@ void frmBillSundry::cmdNew_Click() {
 
 void frmBillSundry::cmdDelete_Click() {
     const qint64 id = txtBillSundryID->text().toLongLong();
-    if (!runMasterAction(this, [&] { checkBillSundryDeletable(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { checkBillSundryDeletable(CompanyDb, id); })) return;
     if (!askYesNo(QStringLiteral("Bill Sundry"), QStringLiteral("Are You Sure To Delete Bill Sundry"))) {
         txtBillSundryName->setFocus();
         return;
     }
-    if (!runMasterAction(this, [&] { deleteBillSundry(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { deleteBillSundry(CompanyDb, id); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("BillSundry Deleted"));
     cmdDelete->setEnabled(false);
     cmdNew->setCaption(QStringLiteral("&New"));

@@ -1,6 +1,7 @@
 #include "accounts/frmOpeningBalances.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "accounts/OpeningBalances.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
@@ -134,7 +135,7 @@ void frmOpeningBalances::showEvent(QShowEvent* e) {
 }
 
 void frmOpeningBalances::Lvwload() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const auto rows = openingRows(CompanyDb, {cboSearch->currentText(), txtSearch->text()},
                                       {cboSearch1->currentText(), txtSearch1->text()},
                                       {cboSearch2->currentText(), txtSearch2->text()});
@@ -151,6 +152,8 @@ void frmOpeningBalances::Lvwload() {
         }
         Grid->setRedraw(true);
         Grid->Refresh();
+        // Names and amounts show whole: the grid is as wide as its widest cells need (up to the desk).
+        fitGridColumns(Grid, std::min(widenColumnsToCells(Grid), 1240 * 15));
         Grid->ColForceFit();
     });
     TotAmt();
@@ -170,7 +173,7 @@ void frmOpeningBalances::cmdSave_Click() {
     std::vector<OpeningEntry> rows;
     for (int r = 0; r < Grid->Rows(); ++r)
         rows.push_back({Grid->CellText(r, cId).toLongLong(), Grid->CellText(r, cDr), Grid->CellText(r, cCr)});
-    if (!runMasterAction(this, [&] { saveOpeningBalances(CompanyDb, rows); })) return;
+    if (!runGuarded(this, [&] { saveOpeningBalances(CompanyDb, rows); })) return;
     showMessageBox(QMessageBox::NoIcon, applicationTitle(), QStringLiteral("Opening Balance Updated Sucessfully"));
 }
 
@@ -180,7 +183,7 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
         "DO NOT STOP THIS PROCESS ONCE IT STARTS\rDon't Click Anywhere on the screen or Close Button\r\rAre you  sure to Continue.....?\r");
     if (!askYesNo(QStringLiteral("Are you sure to pick Last Year Closing Balance....?"), question)) return;
     QHash<qint64, double> closing;
-    const bool ok = runMasterAction(this, [&] {
+    const bool ok = runGuarded(this, [&] {
         Database previous = Database::open(companyDatabaseFile(lblLastDBPath->text()), commonDbPassword());
         closing = previousYearClosing(previous);
     });

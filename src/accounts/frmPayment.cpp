@@ -1,6 +1,7 @@
 #include "accounts/frmPayment.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "accounts/BalanceService.h"
 #include "accounts/EntryDates.h"
 #include "accounts/frmAccounts.h"
@@ -188,7 +189,7 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
 
     // Wide enough for every column of the line list.
     resize(980, 560);
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         datepickaa(CompanyDb, {dtpDate});
         if (const auto d = defaultEntryDate(CompanyDb, {txtTranType->text()})) setPickerDate(dtpDate, *d);
     });
@@ -281,7 +282,7 @@ bool frmPayment::onKey(QObject* target, int key) {
 }
 
 void frmPayment::cboLoadAccount() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboAccountName->clear();
         cboAccountName->addItems(voucherAccountNames(CompanyDb, lblHeader->text(), cboDC->currentText()));
         if (cboAccountName->count() > 0) cboAccountName->setCurrentIndex(0);
@@ -289,7 +290,7 @@ void frmPayment::cboLoadAccount() {
 }
 
 void frmPayment::loadnarration() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboShortNarration->clear();
         cboShortNarration->addItems(voucherNarrations(CompanyDb, txtTranType->text()));
         cboShortNarration->setCurrentText(QString());
@@ -297,13 +298,13 @@ void frmPayment::loadnarration() {
 }
 
 void frmPayment::GetVchNo() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         if (const auto n = nextVoucherNumber(CompanyDb, txtTranType->text())) txtVchNo->setText(QString::number(*n));
     });
 }
 
 void frmPayment::GetPartyBalance() {
-    runMasterAction(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText(), dtpDate->date())); });
+    runGuarded(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText(), dtpDate->date())); });
 }
 
 void frmPayment::addLine(const VoucherEntryLine& l) {
@@ -313,6 +314,7 @@ void frmPayment::addLine(const VoucherEntryLine& l) {
     Lvw1->setCellText(row, l.dc == QLatin1String("D") ? 3 : 4, amountCell(l.amount));
     Lvw1->setCellText(row, 5, l.shortNarration);
     lines_.push_back(l);
+    widenColumnsToCells(Lvw1);  // a long account name shows whole
     Lvw1->Refresh();
 }
 
@@ -321,7 +323,7 @@ void frmPayment::Add() {
         txtAmount->setFocus();
         return;
     }
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const double amount = lineAmount(txtAmount->text());
         const AccountRef a = resolveAccount(CompanyDb, cboAccountName->currentText());
         checkOtherSide(lines_, a.name, cboDC->currentText());
@@ -391,7 +393,7 @@ void frmPayment::cmdSave_Click() {
     std::optional<qint64> update;
     if (updateMode()) update = txtVoucherID->text().toLongLong();
     qint64 id = 0;
-    if (!runMasterAction(this, [&] { id = saveVoucherEntry(CompanyDb, e, loggedInUser(), update); })) return;
+    if (!runGuarded(this, [&] { id = saveVoucherEntry(CompanyDb, e, loggedInUser(), update); })) return;
     txtVoucherID->setText(QString::number(id));
     // The date has the focus before the message, so the window gives it back when the box closes.
     Clear();
@@ -404,7 +406,7 @@ void frmPayment::cmdSave_Click() {
 void frmPayment::cmDelete_Click() {
     if (txtVoucherID->text().isEmpty()) return;
     if (!askYesNo(QStringLiteral("Sale"), QStringLiteral("Are You To Delete Entry"))) return;
-    if (!runMasterAction(this, [&] { deleteVoucherEntry(CompanyDb, txtVoucherID->text().toLongLong(), loggedInUser()); })) return;
+    if (!runGuarded(this, [&] { deleteVoucherEntry(CompanyDb, txtVoucherID->text().toLongLong(), loggedInUser()); })) return;
     cmdSave->setCaption(QStringLiteral("&Save"));
     Clear();
     txtDate->setFocus();
@@ -413,7 +415,7 @@ void frmPayment::cmDelete_Click() {
 }
 
 void frmPayment::LoadJournalVoucherForEdit(qint64 voucherId) {
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         const auto e = loadVoucherEntry(CompanyDb, voucherId);
         if (!e) return;
         Clear();

@@ -427,7 +427,7 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     for (QComboBox* box : {cboAccountName1, cboBrokerName, cboShortNarration}) dropListOnEntry(box);
 
     resize(1100, 600);
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         Recordset o = CompanyDb.query(QStringLiteral("SELECT OT78, OT33, ON7, AllowRestrictedEntries FROM Options LIMIT 1"));
         if (o.next()) {
             showBroker_ = o.text(QStringLiteral("OT78")) == QLatin1String("Y");
@@ -534,7 +534,7 @@ void frmQuickPayment::kindChanged() {
 void frmQuickPayment::updateCash() { txtPaymentAmount->setText(plain(Val(txtAmount->text()) - Val(txtDiscountAmount->text()))); }
 
 void frmQuickPayment::takeCashAccount() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountID, COALESCE(AccountsGroupID, 0) AS G FROM Account"
                                                       " WHERE AccountName = ? COLLATE NOCASE ORDER BY AccountID LIMIT 1"),
                                        {cboAccountName1->currentText()});
@@ -557,7 +557,7 @@ void frmQuickPayment::takeCashAccount() {
 }
 
 void frmQuickPayment::LvLoadAccount() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         LvAccount->setRedraw(false);
         LvAccount->Clear();
         Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountID, AccountName, AccountsGroupName, city, OT20, address, Address2,"
@@ -598,7 +598,7 @@ bool frmQuickPayment::GetAccountID() {
     lblPartyName->setText(QStringLiteral("Party Name : ") + p.name);
     fraAccount->hide();
     // The balance up to the entry's day, an entry open for change left out of it.
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const double b = GetPartyBalance(CompanyDb, party_.id, quickBook(kind()), dtpDate->date(),
                                          txtVoucherID->text().toLongLong())
                              .value_or(0);
@@ -625,7 +625,7 @@ void frmQuickPayment::takeListedParty() {
 }
 
 void frmQuickPayment::LvLoadRef() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         bills_ = pendingBills(CompanyDb, party_.id);
         spreadOverBills(bills_, Val(txtAmount->text()));
     });
@@ -738,7 +738,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         if (!askYesNo(QStringLiteral("Confirm Delete"), QStringLiteral("Are you sure to delete this entry\rEntry No.: ") + Lv1->CellText(row, 1)
                                                             + QStringLiteral("\rName : ") + Lv1->CellText(row, 2)))
             return true;
-        if (!runMasterAction(this, [&] { deleteQuickEntry(CompanyDb, Lv1->CellText(row, 0).toLongLong(), loggedInUser()); })) return true;
+        if (!runGuarded(this, [&] { deleteQuickEntry(CompanyDb, Lv1->CellText(row, 0).toLongLong(), loggedInUser()); })) return true;
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Entry has been deleted sucessfully"));
         Lv1Load();
         return true;
@@ -759,7 +759,7 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         txtVchNo->setFocus();
     } else if (target == txtVchNo) {
         bool free = true;
-        if (!updateMode()) runMasterAction(this, [&] { free = quickNumberFree(CompanyDb, kind(), txtVchNo->text()); });
+        if (!updateMode()) runGuarded(this, [&] { free = quickNumberFree(CompanyDb, kind(), txtVchNo->text()); });
         if (!free) {
             showMessageBox(QMessageBox::Critical, QString(), QStringLiteral("Reciept No. Already Exits"));
             txtVchNo->setFocus();
@@ -834,7 +834,7 @@ bool frmQuickPayment::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Show && popupAnchors_.contains(static_cast<QWidget*>(watched))) placePopup(static_cast<QWidget*>(watched));
     // Entering the receipt number box of a new entry proposes the following number.
     if (watched == txtVchNo && type == QEvent::FocusIn && !updateMode()) {
-        runMasterAction(this, [this] { txtVchNo->setText(proposedQuickNumber(CompanyDb, kind(), dtpDate->date())); });
+        runGuarded(this, [this] { txtVchNo->setText(proposedQuickNumber(CompanyDb, kind(), dtpDate->date())); });
         txtVchNo->selectAll();
     }
     // The total cannot be left by Tab or the mouse while it is not a number.
@@ -879,7 +879,7 @@ void frmQuickPayment::LoadCashBankAccount() {
 
 void frmQuickPayment::LoadAllBankName() {
     const QString typed = cboBankName->currentText();
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboBankName->clear();
         cboBankName->addItems(column(CompanyDb, QStringLiteral("SELECT DISTINCT BankName FROM Voucher WHERE BankName <> ''"
                                                                " ORDER BY BankName")));
@@ -947,7 +947,7 @@ void frmQuickPayment::viewPartyLedger() {
     book->setProperty("FromDate", dtpDate->minimumDate());
     book->setProperty("ToDate", dtpDate->date());
     if (book->metaObject()->indexOfMethod("loadFromDrillDown()") >= 0)
-        runMasterAction(this, [book] { QMetaObject::invokeMethod(book, "loadFromDrillDown"); });
+        runGuarded(this, [book] { QMetaObject::invokeMethod(book, "loadFromDrillDown"); });
 }
 
 void frmQuickPayment::switchSimpleKind() {
@@ -962,7 +962,7 @@ void frmQuickPayment::switchSimpleKind() {
 }
 
 void frmQuickPayment::Lv1Load() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         dayRows_ = quickDayList(CompanyDb, kind(), dtpDate->date(), cboAccountName1->currentText());
         Lv1->setRedraw(false);
         Lv1->Clear();
@@ -1021,12 +1021,12 @@ QuickEntryInput frmQuickPayment::input() const {
 
 void frmQuickPayment::sendPartySms(const QuickParty& party, QString& reply) {
     bool on = false;
-    runMasterAction(this, [&] { on = quickSmsSwitch(CompanyDb); });
+    runGuarded(this, [&] { on = quickSmsSwitch(CompanyDb); });
     if (!on) return;
     // The template of this kind and mode; when that one is off nothing is sent.
     QString text;
     QuickSmsValues v;
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         text = quickSmsTemplate(CompanyDb, kind(), txtUnderGroupID1->text() == QLatin1String("11"));
         v.partyBalance = GetBalance(CompanyDb, QString::number(party.id), QStringLiteral("0")).value_or(0);
     });
@@ -1053,7 +1053,7 @@ void frmQuickPayment::cmdSave_Click() {
     if (updateMode()) update = txtVoucherID->text().toLongLong();
     qint64 id = 0;
     QuickParty posted;
-    if (!runMasterAction(this, [&] { id = saveQuickEntry(CompanyDb, input(), loggedInUser(), update, true, &posted); })) return;
+    if (!runGuarded(this, [&] { id = saveQuickEntry(CompanyDb, input(), loggedInUser(), update, true, &posted); })) return;
     txtVoucherID->setText(QString::number(id));
     if (fraCheque->isVisible()) fraCheque->hide();
     // The books are written; the message is news about them and never a reason to save again. It
@@ -1079,7 +1079,7 @@ void frmQuickPayment::cmdDelete_Click() {
         if (askYesNo(QStringLiteral("Confirm Delete"), QStringLiteral("Entries : ") + kind() + QStringLiteral("\rDate ")
                                                            + typedDate(dtpDate->date())
                                                            + QStringLiteral("\r\rAre you sure to Delete this entry?"))) {
-            if (runMasterAction(this, [&] { deleteQuickEntry(CompanyDb, txtVoucherID->text().toLongLong(), loggedInUser()); })) {
+            if (runGuarded(this, [&] { deleteQuickEntry(CompanyDb, txtVoucherID->text().toLongLong(), loggedInUser()); })) {
                 showMessageBox(QMessageBox::Information, QString(), kind() + QStringLiteral(" Delete Sucessfully"));
                 Clean();
             }
@@ -1087,7 +1087,7 @@ void frmQuickPayment::cmdDelete_Click() {
     } else if (askYesNo(QStringLiteral("Confirm Delete"), QStringLiteral("You have selected to delete ") + QString::number(ticked.size())
                                                              + QStringLiteral(" entries of ") + kind()
                                                              + QStringLiteral("\r\rAre you sure to Delete these entries?"))) {
-        const bool done = runMasterAction(this, [&] {
+        const bool done = runGuarded(this, [&] {
             Transaction t(CompanyDb);
             for (qint64 id : ticked) deleteQuickEntry(CompanyDb, id, loggedInUser());
             t.commit();
@@ -1108,7 +1108,7 @@ void frmQuickPayment::cmdPrint_Click() {
     optCheque->setVisible(cheque);
     cboPrint->clear();
     if (cheque && chequeDesignFound_) {
-        runMasterAction(this, [this] {
+        runGuarded(this, [this] {
             for (const DesignRow& d : designsOfKind(RegisterDb, QStringLiteral("Cheque"))) cboPrint->addItem(d.name);
         });
     }
@@ -1117,7 +1117,7 @@ void frmQuickPayment::cmdPrint_Click() {
     (cheque ? optCheque : optVoucher)->setFocus();
     std::vector<bool> ticked;
     for (int row = 0; row < Lv1->Rows(); ++row) ticked.push_back(Lv1->RowChecked(row));
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         stageQuickPrint(CompanyDb, RegisterDb, kind(), cboAccountName1->currentText(), dtpDate->date(), dayRows_, ticked,
                         Session.LoginUserName);
     });
@@ -1162,7 +1162,7 @@ void frmQuickPayment::cmdPrint1_Click() {
 
 void frmQuickPayment::step(int which) {
     std::optional<QuickStepTarget> to;
-    if (!runMasterAction(this, [&] { to = quickStepDate(CompanyDb, kind(), static_cast<QuickStep>(which), dtpDate->date()); })) return;
+    if (!runGuarded(this, [&] { to = quickStepDate(CompanyDb, kind(), static_cast<QuickStep>(which), dtpDate->date()); })) return;
     if (!to) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("No Record Found"));
         return;
@@ -1181,7 +1181,7 @@ void frmQuickPayment::Lv1_DblClick() {
 
 void frmQuickPayment::LoadQuickPaymentForEdit(qint64 voucherId) {
     std::optional<QuickEntryInput> in;
-    if (!runMasterAction(this, [&] { in = loadQuickEntry(CompanyDb, voucherId); })) return;
+    if (!runGuarded(this, [&] { in = loadQuickEntry(CompanyDb, voucherId); })) return;
     if (!in) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
         return;
@@ -1224,7 +1224,7 @@ void frmQuickPayment::cmdImportData_Click() {
     Clean();
     const int n = static_cast<int>(std::nearbyint(Val(txtNoOfRecords->text())));
     QuickImportResult r;
-    if (!runMasterAction(this, [&] { r = importQuickEntries(CompanyDb, txtExcelFilePath->text(), kind(), n, loggedInUser()); })) return;
+    if (!runGuarded(this, [&] { r = importQuickEntries(CompanyDb, txtExcelFilePath->text(), kind(), n, loggedInUser()); })) return;
     QString text = QString::number(r.saved) + QStringLiteral(" records sucessfully fetched");
     for (const QuickImportRefusal& f : r.refused) text += QStringLiteral("\rRow %1 : %2").arg(f.row).arg(f.reason);
     showMessageBox(r.refused.empty() ? QMessageBox::Information : QMessageBox::Warning, QString(), text);

@@ -136,7 +136,7 @@ frmStateList::frmStateList(QWidget* parent) : QWidget(parent) {
 
 void frmStateList::LoadStateName() {
     std::vector<StateRow> rows;
-    if (!runMasterAction(this, [&] { rows = listStates(CompanyDb, txtSearch1->text()); })) return;
+    if (!runGuarded(this, [&] { rows = listStates(CompanyDb, txtSearch1->text()); })) return;
     Lvw1->clear();
     int sn = 0;
     for (const StateRow& r : rows) {
@@ -171,7 +171,7 @@ void frmStateList::cmdAdd_Click() {
 void frmStateList::cmdUpdate_Click() {
     const bool isNew = cmdUpdate->text() == QLatin1String("&New");
     qint64 id = 0;
-    if (!runMasterAction(this, [&] {
+    if (!runGuarded(this, [&] {
             id = saveState(CompanyDb, isNew ? 0 : txtStateID->text().toLongLong(), txtStateName->text(), cboStateType->currentText(),
                            txtStateCode->text());
         }))
@@ -189,7 +189,7 @@ void frmStateList::cmdDelete_Click() {
         return;
     }
     if (txtStateID->text().isEmpty()) return;
-    if (!runMasterAction(this, [&] { deleteState(CompanyDb, txtStateID->text().toLongLong()); })) return;
+    if (!runGuarded(this, [&] { deleteState(CompanyDb, txtStateID->text().toLongLong()); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("State Delete Scuessfully"));
     fraState->hide();
     LoadStateName();

@@ -94,7 +94,7 @@ void frmStdNarration::setEntryFocus(const QString& tag) { txtEntryFocus->setText
 void frmStdNarration::presetEntry(const QString& entry) { pickText(cboEntry, entry); }
 
 void frmStdNarration::loader() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         LV1->setRedraw(false);
         LV1->Clear();
         for (const NarrationRow& r : listNarrations(CompanyDb)) {
@@ -124,7 +124,7 @@ void frmStdNarration::LV1_DblClick() {
 void frmStdNarration::cmdSave_Click() {
     const bool update = cmdSave->text() == QLatin1String("&Update");
     qint64 id = 0;
-    if (!runMasterAction(this, [&] {
+    if (!runGuarded(this, [&] {
             id = saveNarration(CompanyDb, update ? txtStdNarrationID->text().toLongLong() : 0, txtStdNarrationName->text(),
                                cboEntry->currentText());
         }))
@@ -143,7 +143,7 @@ void frmStdNarration::cmdDelete_Click() {
         txtStdNarrationName->setFocus();
         return;
     }
-    if (!runMasterAction(this, [&] { deleteNarration(CompanyDb, txtStdNarrationID->text().toLongLong()); })) return;
+    if (!runGuarded(this, [&] { deleteNarration(CompanyDb, txtStdNarrationID->text().toLongLong()); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Std Narration Delete"));
     cmdSave->setCaption(QStringLiteral("&Save"));
     txtStdNarrationName->clear();

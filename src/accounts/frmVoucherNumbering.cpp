@@ -63,7 +63,7 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget* parent) : QWidget(parent) {
 void frmVoucherNumbering::GetVchNumber() {
     QListWidgetItem* item = lstVoucherType->currentItem();
     if (!item || numberingShownColumn(item->text()).isEmpty()) return;
-    runMasterAction(this, [&] { txtVoucherNumbering->setText(vantrel::GetVchNumber(CompanyDb, item->text())); });
+    runGuarded(this, [&] { txtVoucherNumbering->setText(vantrel::GetVchNumber(CompanyDb, item->text())); });
 }
 
 void frmVoucherNumbering::cmdChange_Click() {
@@ -77,7 +77,7 @@ void frmVoucherNumbering::cmdOK_Click() {
     // wipe the kind's method and still report success.
     if (!item || cboVoucherNumbering->currentIndex() < 0) return;
     bool stored = false;
-    if (!runMasterAction(this, [&] { stored = storeNumberingMethod(CompanyDb, item->text(), cboVoucherNumbering->currentText()); }))
+    if (!runGuarded(this, [&] { stored = storeNumberingMethod(CompanyDb, item->text(), cboVoucherNumbering->currentText()); }))
         return;
     if (stored) showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher Numbering Changes Sucessfully"));
 }

@@ -382,7 +382,7 @@ void frmAppointment::cmdSave_Click() {
     e.appointmentTime = dtpAppointmentTime->time();
     e.cleared = updateMode() && chkStatus->isChecked();
     qint64 id = 0;
-    if (!runMasterAction(this, [&] { id = saveAppointment(CompanyDb, e); })) return;
+    if (!runGuarded(this, [&] { id = saveAppointment(CompanyDb, e); })) return;
     txtAppointmentID->setText(QString::number(id));
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Appointment has been Added"));
     Clean();

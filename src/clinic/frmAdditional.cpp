@@ -94,7 +94,7 @@ void frmAdditional::LoadOption() {
 void frmAdditional::CheckAlready() { LoadAllTxt(); }
 
 void frmAdditional::LoadAllTxt() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         kept_ = loadAdditionalFields(CompanyDb, cboMasterType->currentText());
         cboNoOfFields->setCurrentIndex(kept_.count);
         for (int i = 0; i < kMaxAdditionalFields; ++i) txtOT[size_t(i)]->setText(kept_.captions[size_t(i)]);
@@ -105,7 +105,7 @@ void frmAdditional::cmdUpdate_Click() {
     AdditionalDefinition d = kept_;
     d.count = cboNoOfFields->currentText().toInt();
     for (int i = 0; i < kMaxAdditionalFields; ++i) d.captions[size_t(i)] = txtOT[size_t(i)]->text();
-    if (!runMasterAction(this, [&] { saveAdditionalFields(CompanyDb, cboMasterType->currentText(), d); })) return;
+    if (!runGuarded(this, [&] { saveAdditionalFields(CompanyDb, cboMasterType->currentText(), d); })) return;
     showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Additional Fields Updated"));
 }
 

@@ -56,7 +56,7 @@ frmDoctor::frmDoctor(QWidget* parent)
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         // Enter in the name box moves on only when the name is free.
         if (target == txtDoctorName && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
-            return !runMasterAction(this, [this] {
+            return !runGuarded(this, [this] {
                 checkMasterName(CompanyDb, doctorShape(), txtDoctorName->text(), isNewCaption(cmdSave->text()));
             });
         return false;
@@ -81,7 +81,7 @@ void frmDoctor::cmdSave_Click() {
                         txtCity->text(), txtEmail->text(), txtContactNo->text(), txtCommissionRate->text()};
     qint64 id = 0;
     const bool newMode = isNewCaption(cmdSave->text());
-    if (!runMasterAction(this, [&] { id = saveDoctor(CompanyDb, newMode ? 0 : txtAccountID->text().toLongLong(), e); })) return;
+    if (!runGuarded(this, [&] { id = saveDoctor(CompanyDb, newMode ? 0 : txtAccountID->text().toLongLong(), e); })) return;
     txtAccountID->setText(QString::number(id));
     showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Doctor has been Added"));
     Clean();
@@ -89,18 +89,18 @@ void frmDoctor::cmdSave_Click() {
 
 void frmDoctor::cmdDelete_Click() {
     const qint64 id = txtAccountID->text().toLongLong();
-    if (!runMasterAction(this, [&] { checkDoctorDeletable(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { checkDoctorDeletable(CompanyDb, id); })) return;
     if (!askYesNo(QString(), QStringLiteral("Are You Sure To Delete Account"), QMessageBox::Information)) {
         cmdDelete->setEnabled(false);
         return;
     }
-    if (!runMasterAction(this, [&] { deleteDoctor(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { deleteDoctor(CompanyDb, id); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Doctor Delete"));
     Clean();
 }
 
 void frmDoctor::LoadDoctorForEdit(qint64 accountId) {
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         if (const std::optional<DoctorRow> d = loadDoctor(CompanyDb, accountId)) {
             txtAccountID->setText(QString::number(d->id));
             txtDoctorName->setText(d->name);

@@ -108,7 +108,7 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
     for (QLineEdit* b : {txtSearch, txtSearch1, txtSearch2}) connect(b, &QLineEdit::textChanged, this, &frmDoctorList::Lv1Load);
     connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmDoctorList::LV1_DblClick);
     connect(cmdNew, &FaceButton::clicked, this, &frmDoctorList::cmdNew_Click);
-    connect(cmdPrint, &FaceButton::clicked, this, [this] { runMasterAction(this, [this] { ExportListViewToExcel(*LV1->model()); }); });
+    connect(cmdPrint, &FaceButton::clicked, this, [this] { runGuarded(this, [this] { ExportListViewToExcel(*LV1->model()); }); });
     connect(cmdExport, &FaceButton::clicked, this, &frmDoctorList::cmdExport_Click);
     connect(cmdImport, &FaceButton::clicked, fraImport, &QWidget::show);
     connect(cmdSelectExcelFile, &FaceButton::clicked, this, &frmDoctorList::cmdSelectExcelFile_Click);
@@ -130,7 +130,7 @@ bool frmDoctorList::event(QEvent* e) {
 
 void frmDoctorList::Lv1Load() {
     std::vector<DoctorRow> rows;
-    if (!runMasterAction(this, [&] { rows = doctorRows(CompanyDb, txtSearch->text(), txtSearch1->text(), txtSearch2->text()); })) return;
+    if (!runGuarded(this, [&] { rows = doctorRows(CompanyDb, txtSearch->text(), txtSearch1->text(), txtSearch2->text()); })) return;
     LV1->clear();
     for (const DoctorRow& d : rows)
         LV1->addTopLevelItem(new QTreeWidgetItem({QString::number(d.id), d.name, d.degree, d.city, d.contactNo, d.email}));
@@ -151,7 +151,7 @@ void frmDoctorList::exportTo(const QString& path) {
 }
 
 void frmDoctorList::cmdExport_Click() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         QTemporaryFile target(QDir::tempPath() + QStringLiteral("/DoctorList-XXXXXX.xlsx"));
         target.setAutoRemove(false);
         if (!target.open()) throw AppError(75, QStringLiteral("Path/File access error"));
@@ -185,7 +185,7 @@ void frmDoctorList::GetImportNewRecord() {
     }
     DoctorImportResult r;
     const int lastRow = static_cast<int>(std::clamp(Val(txtNoofRecords->text()), 0.0, 1048576.0));
-    if (!runMasterAction(this, [&] { r = importDoctorList(CompanyDb, txtPath->text(), lastRow); })) return;
+    if (!runGuarded(this, [&] { r = importDoctorList(CompanyDb, txtPath->text(), lastRow); })) return;
     QString text = QString::number(r.imported) + QStringLiteral(" records sucessfully fetched");
     if (!r.refused.isEmpty()) text += QStringLiteral("\r\n\r\nNot imported:\r\n") + r.refused.join(QStringLiteral("\r\n"));
     showMessageBox(r.refused.isEmpty() ? QMessageBox::NoIcon : QMessageBox::Warning, applicationTitle(), text);

@@ -82,7 +82,7 @@ frmDoctorRateSetting::frmDoctorRateSetting(QWidget* parent)
 }
 
 void frmDoctorRateSetting::LoadAllDoctor() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboAccountName->clear();
         for (const IdName& d : doctorList(CompanyDb)) cboAccountName->addItem(d.name, d.id);
         cboAccountName->setCurrentIndex(cboAccountName->count() > 0 ? 0 : -1);
@@ -90,7 +90,7 @@ void frmDoctorRateSetting::LoadAllDoctor() {
 }
 
 void frmDoctorRateSetting::LoadAllSeries() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboSaleTypeName->clear();
         for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::Opd)) cboSaleTypeName->addItem(s.name, s.id);
         cboSaleTypeName->setCurrentIndex(cboSaleTypeName->count() > 0 ? 0 : -1);
@@ -99,7 +99,7 @@ void frmDoctorRateSetting::LoadAllSeries() {
 
 void frmDoctorRateSetting::Lv1Load() {
     std::vector<DoctorRateRow> rows;
-    if (!runMasterAction(this, [&] { rows = doctorRates(CompanyDb); })) return;
+    if (!runGuarded(this, [&] { rows = doctorRates(CompanyDb); })) return;
     LV1->clear();
     for (const DoctorRateRow& r : rows) {
         auto* item = new QTreeWidgetItem({QStringLiteral("1"), r.seriesName, r.doctorName, numberText(r.fee), numberText(r.share),
@@ -121,7 +121,7 @@ void frmDoctorRateSetting::CleanBox() {
 void frmDoctorRateSetting::cmdSave_Click() {
     const bool newMode = isNewCaption(cmdSave->text());
     qint64 id = 0;
-    if (!runMasterAction(this, [&] {
+    if (!runGuarded(this, [&] {
             id = saveDoctorRate(CompanyDb, newMode ? 0 : txtVoucherID->text().toLongLong(), cboAccountName->currentText(),
                                 cboSaleTypeName->currentText(), txtCost->text(), txtShareAmt->text());
         }))
@@ -135,13 +135,13 @@ void frmDoctorRateSetting::deleteSelected() {
     if (!LV1->currentItem()) return;
     const qint64 id = LV1->currentItem()->text(5).toLongLong();
     if (!askYesNo(QString(), QStringLiteral("Are you sure to delete the selected entry"))) return;
-    if (!runMasterAction(this, [&] { deleteDoctorRate(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { deleteDoctorRate(CompanyDb, id); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Setting Delete"));
     CleanBox();
 }
 
 void frmDoctorRateSetting::LvEditEntry(qint64 id) {
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         const std::optional<DoctorRateRow> r = loadDoctorRate(CompanyDb, id);
         if (!r) return;
         // By key first: a doctor or series renamed since still opens as itself.

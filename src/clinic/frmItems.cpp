@@ -138,7 +138,7 @@ void frmItems::closeEvent(QCloseEvent* e) {
 }
 
 void frmItems::LoadAllItemCompany() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboItemCompanyName->clear();
         for (const IdName& c : itemCompanyList(CompanyDb)) cboItemCompanyName->addItem(c.name, c.id);
         cboItemCompanyName->setCurrentIndex(cboItemCompanyName->count() > 0 ? 0 : -1);
@@ -147,7 +147,7 @@ void frmItems::LoadAllItemCompany() {
 
 void frmItems::Lv1Load() {
     std::vector<MedicineRow> rows;
-    if (!runMasterAction(this, [&] { rows = medicineList(CompanyDb, txtSearch->text(), txtSearch1->text(), txtSearch2->text(), txtSearch3->text()); })) return;
+    if (!runGuarded(this, [&] { rows = medicineList(CompanyDb, txtSearch->text(), txtSearch1->text(), txtSearch2->text(), txtSearch3->text()); })) return;
     LV1->clear();
     for (const MedicineRow& m : rows) {
         const QString dosage = QStringList{numberText(m.morning), numberText(m.afternoon), numberText(m.evening), numberText(m.night)}
@@ -190,7 +190,7 @@ void frmItems::cmdSave_Click() {
     e.remarks = txtDisease->text();
     const bool newMode = isNewCaption(cmdSave->text());
     qint64 id = 0;
-    if (!runMasterAction(this, [&] { id = saveMedicine(CompanyDb, newMode ? 0 : txtItemID->text().toLongLong(), e); })) return;
+    if (!runGuarded(this, [&] { id = saveMedicine(CompanyDb, newMode ? 0 : txtItemID->text().toLongLong(), e); })) return;
     txtItemID->setText(QString::number(id));
     lastSaved_ = e.name;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Medicine Master has been Added"));
@@ -200,11 +200,11 @@ void frmItems::cmdSave_Click() {
 
 void frmItems::cmdDelete_Click() {
     const qint64 id = txtItemID->text().toLongLong();
-    if (!runMasterAction(this, [&] { checkMedicineDeletable(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { checkMedicineDeletable(CompanyDb, id); })) return;
     if (!askYesNo(QString(), QStringLiteral("Item Name: ") + txtItemName->text() + QStringLiteral("\r\nCompany: ") +
                                  cboItemCompanyName->currentText() + QStringLiteral("\r\nAre you sure you want to Delete this Item?")))
         return;
-    if (!runMasterAction(this, [&] { deleteMedicine(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { deleteMedicine(CompanyDb, id); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Item Deleted."));
     Clean();
     Lv1Load();
@@ -215,7 +215,7 @@ void frmItems::LV1_DblClick() {
 }
 
 void frmItems::LoadItemForEdit(qint64 id) {
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         const std::optional<MedicineRow> m = loadMedicine(CompanyDb, id);
         if (!m) return;
         txtItemID->setText(QString::number(m->id));

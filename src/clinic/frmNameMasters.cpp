@@ -68,7 +68,7 @@ NameMasterScreen::NameMasterScreen(const QString& name, const MasterShape& shape
 
 void NameMasterScreen::loader() {
     std::vector<IdName> rows;
-    if (!runMasterAction(this, [&] { rows = masterList(CompanyDb, shape_); })) return;
+    if (!runGuarded(this, [&] { rows = masterList(CompanyDb, shape_); })) return;
     Grid->setRedraw(false);
     Grid->Clear();
     for (const IdName& r : rows) {
@@ -84,7 +84,7 @@ void NameMasterScreen::loader() {
 void NameMasterScreen::cmdNew_Click() {
     const bool newMode = isNewCaption(cmdNew->text());
     qint64 id = 0;
-    if (!runMasterAction(this, [&] {
+    if (!runGuarded(this, [&] {
             id = saveMasterRow(CompanyDb, shape_, newMode ? 0 : txtID->text().toLongLong(), txtName->text(), {});
         }))
         return;
@@ -99,12 +99,12 @@ void NameMasterScreen::cmdNew_Click() {
 
 void NameMasterScreen::cmdDelete_Click() {
     const qint64 id = txtID->text().toLongLong();
-    if (!runMasterAction(this, [&] { checkMasterDeletable(CompanyDb, shape_, id); })) return;
+    if (!runGuarded(this, [&] { checkMasterDeletable(CompanyDb, shape_, id); })) return;
     if (!askYesNo(QString(), texts_.question)) {
         txtName->setFocus();
         return;
     }
-    if (!runMasterAction(this, [&] { deleteMasterRow(CompanyDb, shape_, id); })) return;
+    if (!runGuarded(this, [&] { deleteMasterRow(CompanyDb, shape_, id); })) return;
     showMessageBox(QMessageBox::Information, QString(), texts_.deleted);
     cmdNew->setCaption(QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
@@ -117,7 +117,7 @@ void NameMasterScreen::Grid_DblClick() {
 }
 
 void NameMasterScreen::LoadForEdit(qint64 key) {
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         for (const IdName& r : masterList(CompanyDb, shape_, QStringLiteral("%1 = %2").arg(shape_.key).arg(key))) {
             txtID->setText(QString::number(r.id));
             txtName->setText(r.name);

@@ -79,7 +79,7 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
             return true;
         }
         if (enter && target == txtSeriesName)
-            return !runMasterAction(this, [this] { checkMasterName(CompanyDb, seriesShape(), txtSeriesName->text(), true); });
+            return !runGuarded(this, [this] { checkMasterName(CompanyDb, seriesShape(), txtSeriesName->text(), true); });
         if (enter && target == txtCharges) {
             (cmdAdd->isEnabled() ? cmdAdd : cmdUpdate)->setFocus();
             return true;
@@ -96,7 +96,7 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
 }
 
 void frmSeries::AccountLoad() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboAccountName->clear();
         cboAccountName->addItems(seriesAccountNames(CompanyDb));
         cboAccountName->setCurrentIndex(cboAccountName->count() > 0 ? 0 : -1);
@@ -105,7 +105,7 @@ void frmSeries::AccountLoad() {
 
 void frmSeries::Lvwload() {
     std::vector<SeriesRow> rows;
-    if (!runMasterAction(this, [&] { rows = seriesList(CompanyDb, SeriesUse::All); })) return;
+    if (!runGuarded(this, [&] { rows = seriesList(CompanyDb, SeriesUse::All); })) return;
     Lvw1->clear();
     for (const SeriesRow& r : rows) {
         auto* item = new QTreeWidgetItem({QString::number(r.id), r.name, r.accountName, money::text(r.charges)});
@@ -117,7 +117,7 @@ void frmSeries::Lvwload() {
 bool frmSeries::save(qint64 id) {
     const SeriesEntry e{txtSeriesName->text(), cboAccountName->currentText(), txtCharges->text(), chkOPD->isChecked(), chkIPD->isChecked()};
     qint64 key = 0;
-    if (!runMasterAction(this, [&] { key = saveSeries(CompanyDb, id, e); })) return false;
+    if (!runGuarded(this, [&] { key = saveSeries(CompanyDb, id, e); })) return false;
     txtSeriesID->setText(QString::number(key));
     showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("New Series has been Added"));
     return true;
@@ -151,7 +151,7 @@ void frmSeries::cmdUpdate_Click() {
 
 void frmSeries::cmdDelete_Click() {
     const qint64 id = txtSeriesID->text().toLongLong();
-    if (!runMasterAction(this, [&] { checkSeriesDeletable(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { checkSeriesDeletable(CompanyDb, id); })) return;
     if (!askYesNo(QStringLiteral("Series"),
                   QStringLiteral("Are you sure to Delete this Series\rSeries Name : ") + txtSeriesName->text() +
                       QStringLiteral("\rCharges : ") + txtCharges->text(),
@@ -159,7 +159,7 @@ void frmSeries::cmdDelete_Click() {
         cmdDelete->setEnabled(false);
         return;
     }
-    if (!runMasterAction(this, [&] { deleteSeries(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { deleteSeries(CompanyDb, id); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Series Delete"));
     backToIdle();
 }
@@ -169,7 +169,7 @@ void frmSeries::Lvw1_DblClick() {
 }
 
 void frmSeries::LoadSeriesForEdit(qint64 id) {
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         const std::optional<SeriesRow> s = loadSeries(CompanyDb, id);
         if (!s) return;
         txtSeriesID->setText(QString::number(s->id));

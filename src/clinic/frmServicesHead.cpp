@@ -60,7 +60,7 @@ frmServicesHead::frmServicesHead(QWidget* parent)
             return true;
         }
         if (target == txtServiceName && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
-            return !runMasterAction(this, [this] {
+            return !runGuarded(this, [this] {
                 checkMasterName(CompanyDb, serviceHeadShape(), txtServiceName->text(), isNewCaption(cmdSave->text()));
             });
         return false;
@@ -74,7 +74,7 @@ frmServicesHead::frmServicesHead(QWidget* parent)
 }
 
 void frmServicesHead::AccountLoad() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboAccountName->clear();
         cboAccountName->addItems(seriesAccountNames(CompanyDb));
         cboAccountName->setCurrentIndex(cboAccountName->count() > 0 ? 0 : -1);
@@ -83,7 +83,7 @@ void frmServicesHead::AccountLoad() {
 
 void frmServicesHead::Lvwload() {
     std::vector<ServiceHeadRow> rows;
-    if (!runMasterAction(this, [&] { rows = serviceHeadList(CompanyDb); })) return;
+    if (!runGuarded(this, [&] { rows = serviceHeadList(CompanyDb); })) return;
     Lv1->clear();
     for (const ServiceHeadRow& r : rows) {
         auto* item = new QTreeWidgetItem({QString::number(r.id), r.name, r.accountName, money::text(r.price)});
@@ -103,7 +103,7 @@ void frmServicesHead::CleanBox() {
 void frmServicesHead::cmdSave_Click() {
     const bool newMode = isNewCaption(cmdSave->text());
     qint64 id = 0;
-    if (!runMasterAction(this, [&] {
+    if (!runGuarded(this, [&] {
             id = saveServiceHead(CompanyDb, newMode ? 0 : txtServiceID->text().toLongLong(), txtServiceName->text(),
                                  cboAccountName->currentText(), txtCharges->text());
         }))
@@ -116,13 +116,13 @@ void frmServicesHead::cmdSave_Click() {
 
 void frmServicesHead::cmdDelete_Click() {
     const qint64 id = txtServiceID->text().toLongLong();
-    if (!runMasterAction(this, [&] { checkServiceHeadDeletable(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { checkServiceHeadDeletable(CompanyDb, id); })) return;
     if (!askYesNo(QStringLiteral("Series"),
                   QStringLiteral("Are you sure to Delete this Series\rSeries Name : ") + txtServiceName->text() +
                       QStringLiteral("\rCharges : ") + txtCharges->text(),
                   QMessageBox::Information))
         return;
-    if (!runMasterAction(this, [&] { deleteServiceHead(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { deleteServiceHead(CompanyDb, id); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Series Delete"));
     CleanBox();
     Lvwload();
@@ -133,7 +133,7 @@ void frmServicesHead::Lv1_DblClick() {
 }
 
 void frmServicesHead::LoadServiceHeadForEdit(qint64 id) {
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         const std::optional<ServiceHeadRow> s = loadServiceHead(CompanyDb, id);
         if (!s) return;
         txtServiceID->setText(QString::number(s->id));

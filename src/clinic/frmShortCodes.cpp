@@ -45,7 +45,7 @@ frmShortCodes::frmShortCodes(QWidget* parent) : ClinicMasterScreen(QStringLitera
     connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, &frmShortCodes::Lvw1_DblClick);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         if (target == txtCode && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
-            return !runMasterAction(this, [this] {
+            return !runGuarded(this, [this] {
                 checkMasterName(CompanyDb, shortCodeShape(), txtCode->text(), isNewCaption(cmdSave->text()));
             });
         return false;
@@ -59,7 +59,7 @@ frmShortCodes::frmShortCodes(QWidget* parent) : ClinicMasterScreen(QStringLitera
 
 void frmShortCodes::Lvwload() {
     std::vector<ShortCodeRow> rows;
-    if (!runMasterAction(this, [&] { rows = shortCodeList(CompanyDb, txtSearch->text()); })) return;
+    if (!runGuarded(this, [&] { rows = shortCodeList(CompanyDb, txtSearch->text()); })) return;
     Lvw1->clear();
     for (const ShortCodeRow& r : rows) Lvw1->addTopLevelItem(new QTreeWidgetItem({QString::number(r.id), r.code, r.text}));
 }
@@ -82,7 +82,7 @@ void frmShortCodes::cmdSave_Click() {
     }
     if (txtDescriptions->text().isEmpty()) return;
     const bool newMode = isNewCaption(cmdSave->text());
-    if (!runMasterAction(this, [&] {
+    if (!runGuarded(this, [&] {
             saveShortCode(CompanyDb, newMode ? 0 : txtPackID->text().toLongLong(), txtCode->text(), txtDescriptions->text());
         }))
         return;
@@ -95,7 +95,7 @@ void frmShortCodes::cmdDelete_Click() {
         cmdDelete->setEnabled(false);
         return;
     }
-    if (!runMasterAction(this, [&] { deleteShortCode(CompanyDb, txtPackID->text().toLongLong()); })) return;
+    if (!runGuarded(this, [&] { deleteShortCode(CompanyDb, txtPackID->text().toLongLong()); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Short Codes Delete"));
     CleanBox();
 }
@@ -105,7 +105,7 @@ void frmShortCodes::Lvw1_DblClick() {
 }
 
 void frmShortCodes::LoadShortCodeForEdit(qint64 id) {
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         const std::optional<ShortCodeRow> r = loadShortCode(CompanyDb, id);
         if (!r) return;
         txtPackID->setText(QString::number(r->id));

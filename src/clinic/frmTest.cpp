@@ -51,7 +51,7 @@ frmTest::frmTest(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmTest")
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
         if (enter && target == txtTestName)
-            return !runMasterAction(this, [this] { checkMasterName(CompanyDb, testShape(), txtTestName->text(), cmdAdd->isEnabled()); });
+            return !runGuarded(this, [this] { checkMasterName(CompanyDb, testShape(), txtTestName->text(), cmdAdd->isEnabled()); });
         if (enter && target == txtCost) {
             (cmdAdd->isEnabled() ? cmdAdd : cmdUpdate)->setFocus();
             return true;
@@ -68,7 +68,7 @@ frmTest::frmTest(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmTest")
 
 void frmTest::Lvwload() {
     std::vector<TestRow> rows;
-    if (!runMasterAction(this, [&] { rows = testList(CompanyDb); })) return;
+    if (!runGuarded(this, [&] { rows = testList(CompanyDb); })) return;
     Lvw1->clear();
     for (const TestRow& r : rows) {
         auto* item = new QTreeWidgetItem({QString::number(r.id), numberText(r.orderNo), r.name, money::text(r.cost)});
@@ -80,7 +80,7 @@ void frmTest::Lvwload() {
 
 bool frmTest::save(qint64 id, const QString& message) {
     qint64 key = 0;
-    if (!runMasterAction(this, [&] { key = saveTest(CompanyDb, id, txtTestName->text(), txtOrderNo->text(), txtCost->text()); })) return false;
+    if (!runGuarded(this, [&] { key = saveTest(CompanyDb, id, txtTestName->text(), txtOrderNo->text(), txtCost->text()); })) return false;
     txtItemID->setText(QString::number(key));
     showMessageBox(QMessageBox::Information, applicationTitle(), message);
     return true;
@@ -115,7 +115,7 @@ void frmTest::cmdUpdate_Click() {
 
 void frmTest::cmdDelete_Click() {
     const qint64 id = txtItemID->text().toLongLong();
-    if (!runMasterAction(this, [&] { checkTestDeletable(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { checkTestDeletable(CompanyDb, id); })) return;
     if (!askYesNo(QStringLiteral("Series"),
                   QStringLiteral("Are you sure to Delete this Test\rTest Name : ") + txtTestName->text() + QStringLiteral("\rCharges : ") +
                       txtCost->text(),
@@ -123,7 +123,7 @@ void frmTest::cmdDelete_Click() {
         cmdDelete->setEnabled(false);
         return;
     }
-    if (!runMasterAction(this, [&] { deleteTest(CompanyDb, id); })) return;
+    if (!runGuarded(this, [&] { deleteTest(CompanyDb, id); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Item Delete"));
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -132,7 +132,7 @@ void frmTest::cmdDelete_Click() {
 
 void frmTest::Lvw1_DblClick() {
     if (!Lvw1->currentItem()) return;
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         const std::optional<TestRow> t = loadTest(CompanyDb, selectedKey(Lvw1));
         if (!t) return;
         txtItemID->setText(QString::number(t->id));

@@ -57,7 +57,7 @@ frmWardReport::frmWardReport(QWidget* parent) : QWidget(parent) {
 
 void frmWardReport::Lv1Load() {
     std::vector<WardReportLine> lines;
-    if (!runMasterAction(this, [&] { lines = wardReport(CompanyDb); })) return;
+    if (!runGuarded(this, [&] { lines = wardReport(CompanyDb); })) return;
     Grid->setRedraw(false);
     Grid->Clear();
     for (const WardReportLine& l : lines) {

@@ -111,6 +111,17 @@ int widestCellTwips(const EditGrid* grid, int col) {
     return (widest + 12) * 15;
 }
 
+int widenColumnsToCells(EditGrid* grid) {
+    int total = 0;
+    for (int c = 0; c < grid->Cols(); ++c) {
+        if (!grid->ColVisible(c) || grid->ColWidth(c) < 15) continue;  // a key column kept at width 0
+        const int need = std::max(int(grid->ColWidth(c)), widestCellTwips(grid, c));
+        if (need > grid->ColWidth(c)) grid->setColWidth(c, float(need));
+        total += need;
+    }
+    return total;
+}
+
 void SetListViewStripes(QAbstractItemView* list, qint64 firstColour, qint64 secondColour) {
     if (!list) return;
     const auto* plainList = qobject_cast<QListView*>(list);

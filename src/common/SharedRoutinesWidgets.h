@@ -52,6 +52,9 @@ void fitGridColumns(EditGrid* grid, int widthTwips);
 // The width, in twips, that column `col` needs to show its widest cell whole (measured bold, as a
 // row may be bold, with the cell's margin).
 int widestCellTwips(const EditGrid* grid, int col);
+// Widens each shown column of `grid` to its widest cell (never narrows one); returns the shown
+// columns' total width in twips.
+int widenColumnsToCells(EditGrid* grid);
 
 // Two-colour stripes behind the rows of a report list; a list shown as icons gets no stripes.
 // Never fails: a list that cannot take the stripes is left plain.

@@ -58,7 +58,7 @@ void AdmittedPatientSearch::open() {
 }
 
 void AdmittedPatientSearch::LvLoadSerch() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const auto rows = searchAdmittedPatients(CompanyDb, txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text(),
                                                  txtSearch[3]->text());
         LvSearch->clear();
@@ -72,7 +72,7 @@ void AdmittedPatientSearch::pick() {
     const QTreeWidgetItem* item = LvSearch->currentItem();
     if (!item) return;
     std::optional<AdmittedPatient> p;
-    runMasterAction(this, [&] { p = admittedPatient(CompanyDb, item->text(0).toLongLong()); });
+    runGuarded(this, [&] { p = admittedPatient(CompanyDb, item->text(0).toLongLong()); });
     if (!p) return;
     hide();
     emit picked(p->accountName);

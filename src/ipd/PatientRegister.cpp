@@ -148,7 +148,7 @@ PatientRegister::PatientRegister(const RegisterShape& shape, QWidget* parent) : 
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(Lv1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         std::optional<AdmittedPatient> p;
-        runMasterAction(this, [&] { p = admittedPatient(CompanyDb, item->text(shape_.patientColumn).toLongLong()); });
+        runGuarded(this, [&] { p = admittedPatient(CompanyDb, item->text(shape_.patientColumn).toLongLong()); });
         if (p) Frame2->fill(*p);
     });
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &PatientRegister::openSelected);
@@ -166,7 +166,7 @@ PatientRegister::PatientRegister(const RegisterShape& shape, QWidget* parent) : 
 void PatientRegister::start() {
     // Wide enough for every column of the list.
     resize(std::min(1366, listWidth(Lv1) + 24), shape_.height);
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
         for (QDateEdit* d : {dtpFromDate, dtpToDate}) setPickerDate(d, QDate::currentDate());
     });
@@ -185,7 +185,7 @@ bool PatientRegister::eventFilter(QObject* watched, QEvent* event) {
 void PatientRegister::LvLoad1() {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const std::vector<QStringList> rows = listRows();
         if (!rows.empty()) ProgressBar1->setMaximum(static_cast<int>(rows.size()));
         Lv1->clear();
@@ -226,12 +226,12 @@ void PatientRegister::cmdPrint_Click() {
         for (int c = 0; c < Lv1->columnCount(); ++c) texts << Lv1->topLevelItem(i)->text(c);
         shown.push_back(texts);
     }
-    runMasterAction(this, [&] { printRows(shown); });
+    runGuarded(this, [&] { printRows(shown); });
 }
 
 void PatientRegister::cmdSendtoExcel_Click() {
     if (!mayPrintPatientList(shape_.rightArea)) return;
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const QString path = QDir::temp().filePath(QStringLiteral("%1-%2.xlsx").arg(
             QLatin1String(shape_.objectName), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"))));
         writeWorkbook(path);

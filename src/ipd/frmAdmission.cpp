@@ -402,7 +402,7 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     LoadAllDoctor();
     LoadAllTreatmentBy();
     LoadAllService();
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         datepickaa(CompanyDb, {dtpDate});
         setPickerDate(dtpDate, QDate::currentDate());
         GetUserPositionAdd(CompanyDb, RightArea::Customer, Session.LoginUserPosition, rightButtons(this));
@@ -450,7 +450,7 @@ void frmAdmission::buildAdditionalFrame() {
 }
 
 void frmAdmission::LoadNoOfAdditionalField() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const AdmissionAdditionalFields a = admissionAdditionalFields(CompanyDb);
         AdditionalFieldCount = a.count;
         for (int i = 0; i < a.captions.size() && i < 10; ++i) lblVA[i]->setText(a.captions[i]);
@@ -480,7 +480,7 @@ void frmAdmission::setComboText(QComboBox* box, const QString& text) {
 }
 
 void frmAdmission::LoadAllDoctor() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         // The statement first: a list that cannot be read keeps its entries.
         const std::vector<IdName> doctors = doctorList(CompanyDb);
         cboDoctorName->clear();
@@ -490,7 +490,7 @@ void frmAdmission::LoadAllDoctor() {
 }
 
 void frmAdmission::LoadAllTreatmentBy() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         Recordset rs = CompanyDb.query(
             QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID = ? ORDER BY AccountName"),
             {kTreatmentStaffGroup});
@@ -501,7 +501,7 @@ void frmAdmission::LoadAllTreatmentBy() {
 }
 
 void frmAdmission::LoadAllWardName() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const std::vector<IdName> wards = wardList(CompanyDb);
         cboWardName->clear();
         for (const IdName& w : wards) cboWardName->addItem(w.name, w.id);
@@ -509,7 +509,7 @@ void frmAdmission::LoadAllWardName() {
 }
 
 void frmAdmission::LoadAllBedName() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const std::vector<IdName> beds = bedList(CompanyDb);
         cboBedName->clear();
         for (const IdName& b : beds) cboBedName->addItem(b.name, b.id);
@@ -517,7 +517,7 @@ void frmAdmission::LoadAllBedName() {
 }
 
 void frmAdmission::LoadAllService() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const std::vector<ServiceHeadRow> packages = serviceHeadList(CompanyDb);
         cboPackageName->clear();
         for (const ServiceHeadRow& sh : packages) cboPackageName->addItem(sh.name, sh.id);
@@ -533,7 +533,7 @@ QList<QPair<QComboBox*, QString>> frmAdmission::completionBoxes() const {
 }
 
 void frmAdmission::LoadCompletionList(QComboBox* box) {
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         for (const auto& [b, column] : completionBoxes()) {
             if (b != box) continue;
             // The column comes from the fixed list above, never from the user.
@@ -566,7 +566,7 @@ void frmAdmission::completeTyped(QComboBox* box) {
 }
 
 void frmAdmission::GetServiceRate() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         // A name that is no package keeps the amount as it is; nothing else is recomputed here.
         if (const auto sh = findServiceHead(CompanyDb, cboPackageName->currentText())) txtAmount->setText(numberText(sh->price));
     });
@@ -596,7 +596,7 @@ void frmAdmission::amountKey(AmountField box) {
 void frmAdmission::cmdEdit_Click(int index) {
     // Even buttons open the master for a new entry, odd ones the entry the list names; the master
     // reloads its own list here when it closes (the doctor opened for editing excepted).
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         switch (index) {
         case 0: openMasterFor(this, Screens::show(QStringLiteral("frmDoctor")), kCallerTag, [this] { LoadAllDoctor(); }); break;
         case 1:
@@ -635,13 +635,13 @@ void frmAdmission::cmdEdit_Click(int index) {
 }
 
 void frmAdmission::GetRegdNo() {
-    runMasterAction(this, [this] { txtPatientRegdNo->setText(QString::number(nextRegdNo(CompanyDb))); });
+    runGuarded(this, [this] { txtPatientRegdNo->setText(QString::number(nextRegdNo(CompanyDb))); });
 }
 
 bool frmAdmission::alreadyVchNo() {
     if (updateMode()) return true;
     bool taken = false;
-    runMasterAction(this, [&] { taken = regdNoTaken(CompanyDb, Val(txtPatientRegdNo->text())); });
+    runGuarded(this, [&] { taken = regdNoTaken(CompanyDb, Val(txtPatientRegdNo->text())); });
     if (!taken) return true;
     showMessageBox(QMessageBox::Critical, QString(), QStringLiteral("Patient ID Already Exits"));
     txtPatientRegdNo->setFocus();
@@ -806,10 +806,10 @@ void frmAdmission::cmdSave_Click() {
     }
     AdmissionEntry e = entryFromBoxes();
     AdmissionIds ids;
-    if (!runMasterAction(this, [&] { ids = saveAdmission(CompanyDb, e, loggedInUser(), QDate::currentDate()); })) return;
+    if (!runGuarded(this, [&] { ids = saveAdmission(CompanyDb, e, loggedInUser(), QDate::currentDate()); })) return;
     e.accountId = ids.accountId;
     e.voucherId = ids.voucherId;
-    const bool staged = runMasterAction(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, e); });
+    const bool staged = runGuarded(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, e); });
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Patient Registration Saved "));
     CleanBox();
     if (staged && askYesNo(QString(), QStringLiteral("Do You Want to Print"))) printSlip();
@@ -833,7 +833,7 @@ void frmAdmission::CleanBox() {
 
 void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
     std::optional<AdmissionEntry> found;
-    if (!runMasterAction(this, [&] { found = loadAdmission(CompanyDb, accountId); })) return;
+    if (!runGuarded(this, [&] { found = loadAdmission(CompanyDb, accountId); })) return;
     if (!found) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Admission not found"));
         return;
@@ -893,7 +893,7 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
                                                           : QStringLiteral("&Attachments = %1").arg(e.attachments.size()));
     setButtonCaption(cmdSave, QStringLiteral("&Update"));
     cmdDelete->setEnabled(true);
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         GetUserPositionModify(CompanyDb, RightArea::Customer, Session.LoginUserPosition, rightButtons(this));
     });
     txtDate->setFocus();
@@ -901,7 +901,7 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
 
 void frmAdmission::browse(Browse where) {
     std::optional<qint64> id;
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         const double regd = txtPatientRegdNo->text().isEmpty() ? static_cast<double>(nextRegdNo(CompanyDb))
                                                                : Val(txtPatientRegdNo->text());
         id = browseAdmission(CompanyDb, where, regd);
@@ -917,13 +917,13 @@ void frmAdmission::cmdDelete_Click() {
     }
     const qint64 accountId = static_cast<qint64>(Val(txtAccountID->text()));
     const qint64 voucherId = static_cast<qint64>(Val(txtVoucherID->text()));
-    if (!runMasterAction(this, [&] { checkAdmissionDeletable(CompanyDb, accountId, voucherId); })) return;
+    if (!runGuarded(this, [&] { checkAdmissionDeletable(CompanyDb, accountId, voucherId); })) return;
     const QString question = QStringLiteral("Are you sure to Delete Voucher\r\nPatient Name  = ") + txtName->text() +
                              QStringLiteral(" Dated: ") + typedDate(dtpDate->date()) +
                              QStringLiteral("\r\n\r\nDeleting this voucher will erase all information about this voucher");
     if (askQuestion(QMessageBox::Critical, QString(), question) != QMessageBox::Yes)
         return;
-    if (!runMasterAction(this, [&] { deleteAdmission(CompanyDb, accountId, voucherId); })) return;
+    if (!runGuarded(this, [&] { deleteAdmission(CompanyDb, accountId, voucherId); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher Delete"));
     CleanBox();
 }
@@ -934,11 +934,11 @@ void frmAdmission::cmdPrint_Click() {
         return;
     }
     const AdmissionEntry e = entryFromBoxes();
-    if (runMasterAction(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, e); })) printSlip();
+    if (runGuarded(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, e); })) printSlip();
 }
 
 void frmAdmission::printSlip() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         if (designedPrint_) {
             PrintDocumentType = AdmissionDesignKind;
             Screens::get<frmPrintBill>()->loadformat();
@@ -1023,7 +1023,7 @@ bool frmAdmission::choosePhoto(const QString& path) {
 
 void frmAdmission::GetOPDDetail(qint64 voucherId) {
     std::optional<OpdVisit> v;
-    if (!runMasterAction(this, [&] { v = loadOpdVisit(CompanyDb, voucherId); }) || !v) return;
+    if (!runGuarded(this, [&] { v = loadOpdVisit(CompanyDb, voucherId); }) || !v) return;
     txtName->setText(v->patientName);
     cboFatherName->setEditText(v->fatherName);
     cboCity->setEditText(v->city);
@@ -1038,7 +1038,7 @@ void frmAdmission::GetOPDDetail(qint64 voucherId) {
 
 void frmAdmission::GetPatientDetail(qint64 accountId) {
     std::optional<AdmissionEntry> a;
-    if (!runMasterAction(this, [&] { a = loadAdmission(CompanyDb, accountId); }) || !a) return;
+    if (!runGuarded(this, [&] { a = loadAdmission(CompanyDb, accountId); }) || !a) return;
     txtName->setText(a->name);
     cboAddress->setEditText(a->address);
     cboMotherName->setEditText(a->mother);

@@ -280,7 +280,7 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     for (const QString& tag : kBankTags) MasterRefresh::listen(tag, this, [this] { LoadBankLoad(); });
 
     resize(1100, 620);
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         datepickaa(CompanyDb, {dtpDate});
         if (const auto d = defaultEntryDate(CompanyDb, {kDischargeKind})) {
             setPickerDate(dtpDate, *d);
@@ -327,7 +327,7 @@ void frmDischarge::LoadBankLoad() {
 bool frmDischarge::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && cmdNew->Caption() == kSave) {
         if (watched == txtPurchaseBillNo)
-            runMasterAction(this, [this] {
+            runGuarded(this, [this] {
                 vchNo_ = nextDischargeVchNo(CompanyDb);
                 txtPurchaseBillNo->setText(QString::number(vchNo_));
             });
@@ -341,7 +341,7 @@ double frmDischarge::days() const { return admitted_.daysTo(dtpDate->date()); }
 
 void frmDischarge::loadPatient() {
     std::optional<AdmittedPatient> p;
-    runMasterAction(this, [&] { p = findAdmittedPatient(CompanyDb, cboAccountName->currentText()); });
+    runGuarded(this, [&] { p = findAdmittedPatient(CompanyDb, cboAccountName->currentText()); });
     Lv1->clear();
     lines_.clear();
     if (!p) {
@@ -362,7 +362,7 @@ void frmDischarge::loadPatient() {
     txtDays->setText(admitted_.isValid() ? numberText(days()) : QString());
     const QString values[] = {p->accountName, p->address, p->city, p->mobile, p->father, p->mother, p->ward + QStringLiteral(" / ") + p->bed};
     for (int i = 0; i < 7; ++i) lblParty[i]->setText(values[i]);
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         const PatientBalance b = patientBalance(CompanyDb, accountId_, voucherId_);
         txtDrAmt->setText(numberText(b.debit));
         txtCrAmt->setText(numberText(b.credit));
@@ -484,7 +484,7 @@ void frmDischarge::GetSaveRecord() {
     }
     const bool update = cmdNew->Caption() == kUpdate;
     DischargeInput in = settlement();
-    const bool ok = runMasterAction(this, [&] {
+    const bool ok = runGuarded(this, [&] {
         try {
             if (update) {
                 rewriteDischarge(CompanyDb, voucherId_, in, loggedInUser());
@@ -505,14 +505,14 @@ void frmDischarge::GetSaveRecord() {
     if (!ok) return;
     const double stay = admitted_.isValid() ? days() : 0;
     bool staged = false;
-    if (RegisterDb.isOpen()) staged = runMasterAction(this, [&] { stageDischargeSlip(RegisterDb, CompanyDb, in, stay); });
+    if (RegisterDb.isOpen()) staged = runGuarded(this, [&] { stageDischargeSlip(RegisterDb, CompanyDb, in, stay); });
     showMessageBox(QMessageBox::Information, QString(), kDischargeKind + QStringLiteral(" Saved"));
     CleanBox();
     if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged) showPrint();
 }
 
 void frmDischarge::showPrint() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         if (hasPrintDesign_) {
             PrintDocumentType = QStringLiteral("Discharge Entry");
             Screens::get<frmPrintBill>()->loadformat();
@@ -525,7 +525,7 @@ void frmDischarge::showPrint() {
 void frmDischarge::cmdPrint_Click() {
     const DischargeInput in = settlement();
     const double stay = admitted_.isValid() ? days() : 0;
-    if (!runMasterAction(this, [&] {
+    if (!runGuarded(this, [&] {
             if (!mayDo(CompanyDb, RightArea::Discharge, Session.LoginUserPosition, RightAction::Print))
                 throw PostingRefused(QStringLiteral("You have no right to print discharges"));
             stageDischargeSlip(RegisterDb, CompanyDb, in, stay);
@@ -542,7 +542,7 @@ void frmDischarge::cmdDelete_Click() {
         cmdDelete->setEnabled(false);
         return;
     }
-    if (!runMasterAction(this, [this] { deleteDischarge(CompanyDb, voucherId_, loggedInUser()); })) return;
+    if (!runGuarded(this, [this] { deleteDischarge(CompanyDb, voucherId_, loggedInUser()); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Entry Delete"));
     CleanBox();
 }
@@ -571,13 +571,13 @@ void frmDischarge::CleanBox() {
     cmdDelete->setEnabled(false);
     setPanels(false);
     cmdNew->setFocus();
-    runMasterAction(this, [this] { LoadAllAccount(); });
+    runGuarded(this, [this] { LoadAllAccount(); });
     loadPatient();
 }
 
 void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
     std::optional<DischargeInput> in;
-    if (!runMasterAction(this, [&] { in = loadDischarge(CompanyDb, voucherId); })) return;
+    if (!runGuarded(this, [&] { in = loadDischarge(CompanyDb, voucherId); })) return;
     if (!in) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
         return;
@@ -590,7 +590,7 @@ void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
     {
         const QSignalBlocker quiet(cboAccountName);
         cboAccountName->clear();
-        runMasterAction(this, [this] { cboAccountName->addItems(admittedPatientNames(CompanyDb, {})); });
+        runGuarded(this, [this] { cboAccountName->addItems(admittedPatientNames(CompanyDb, {})); });
     }
     cboAccountName->setCurrentText(in->patientName);
     loadPatient();
@@ -625,7 +625,7 @@ void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
     cmdDelete->setEnabled(true);
     cmdPrint->setEnabled(true);
     setPanels(true);
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         GetUserPositionModify(CompanyDb, RightArea::Discharge, Session.LoginUserPosition, {cmdNew, cmdDelete, cmdPrint});
     });
     txtDate->setFocus();

@@ -59,7 +59,7 @@ frmDischargeList::frmDischargeList(QWidget* parent) : PatientRegister(dischargeB
     txtV2 = totals[1];
     txtV3 = totals[2];
     txtV4 = totals[3];
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         if (RegisterDb.isOpen()) designed_ = !designsOfKind(RegisterDb, kBookDesignKind).empty();
     });
     start();

@@ -216,7 +216,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
 
     // Wide enough for every column of the lines and for a patient's account name.
     resize(std::min(1366, listWidth(Lv1) + 40), 653);
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         LoadAllItem();
         LoadAllBillSundry();
         LoadAllAccount();
@@ -233,7 +233,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
 bool frmTreatment::eventFilter(QObject* watched, QEvent* event) {
     // A new bill is numbered each time the number box is entered.
     if (watched == txtVchNo && event->type() == QEvent::FocusIn && cmdNew->Caption() == kSave)
-        runMasterAction(this, [this] { txtVchNo->setText(QString::number(nextTreatmentVchNo(CompanyDb))); });
+        runGuarded(this, [this] { txtVchNo->setText(QString::number(nextTreatmentVchNo(CompanyDb))); });
     return QWidget::eventFilter(watched, event);
 }
 
@@ -349,7 +349,7 @@ void frmTreatment::cmdNew_Click() {
     }
     TreatmentBillInput b = bill();
     const bool update = updateMode();
-    const bool ok = runMasterAction(this, [&] {
+    const bool ok = runGuarded(this, [&] {
         if (update) {
             rewriteTreatmentBill(CompanyDb, voucherId_, b, loggedInUser());
         } else {
@@ -360,23 +360,23 @@ void frmTreatment::cmdNew_Click() {
     });
     if (!ok) return;
     bool staged = false;
-    if (RegisterDb.isOpen()) staged = runMasterAction(this, [&] { stageTreatmentBill(RegisterDb, CompanyDb, b, Session.LoginUserName); });
+    if (RegisterDb.isOpen()) staged = runGuarded(this, [&] { stageTreatmentBill(RegisterDb, CompanyDb, b, Session.LoginUserName); });
     showMessageBox(QMessageBox::Information, QString(), kTreatmentKind + QStringLiteral(" Entry Saved"));
     CleanBox();
     if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged)
-        runMasterAction(this, [] { previewReport(treatmentBillFile(), 110); });
+        runGuarded(this, [] { previewReport(treatmentBillFile(), 110); });
 }
 
 void frmTreatment::cmdDelete_Click() {
     if (!askYesNo(QStringLiteral("Confirm Delete this entry"), QStringLiteral("Are you sure you want to Delete this Sale Transaction"))) return;
-    if (!runMasterAction(this, [this] { deleteTreatmentBill(CompanyDb, voucherId_, loggedInUser()); })) return;
+    if (!runGuarded(this, [this] { deleteTreatmentBill(CompanyDb, voucherId_, loggedInUser()); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Sale Entry Delete Sucessfully"));
     CleanBox();
 }
 
 void frmTreatment::cmdPrint_Click() {
     const TreatmentBillInput b = bill();
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         if (!mayDo(CompanyDb, RightArea::Items, Session.LoginUserPosition, RightAction::Print))
             throw PostingRefused(QStringLiteral("You have no right to print treatment bills"));
         stageTreatmentBill(RegisterDb, CompanyDb, b, Session.LoginUserName);
@@ -386,7 +386,7 @@ void frmTreatment::cmdPrint_Click() {
 
 void frmTreatment::GetPatientDetail() {
     std::optional<AdmittedPatient> p;
-    runMasterAction(this, [&] { p = findAdmittedPatient(CompanyDb, cboAccountName->currentText()); });
+    runGuarded(this, [&] { p = findAdmittedPatient(CompanyDb, cboAccountName->currentText()); });
     if (!p) return;
     txtStudent1->setText(p->name);
     txtStudent2->setText(p->father);
@@ -395,7 +395,7 @@ void frmTreatment::GetPatientDetail() {
 
 void frmTreatment::LoadTreatmentForEdit(qint64 voucherId) {
     std::optional<TreatmentBillInput> b;
-    if (!runMasterAction(this, [&] { b = loadTreatmentBill(CompanyDb, voucherId); })) return;
+    if (!runGuarded(this, [&] { b = loadTreatmentBill(CompanyDb, voucherId); })) return;
     if (!b) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
         return;
@@ -404,14 +404,14 @@ void frmTreatment::LoadTreatmentForEdit(qint64 voucherId) {
     setPickerDate(dtpDate, b->date);
     txtDate->setText(typedDate(b->date));
     cmdNew->setCaption(kUpdate);
-    runMasterAction(this, [this] { LoadAllAccount(); });
+    runGuarded(this, [this] { LoadAllAccount(); });
     cboAccountName->setCurrentText(b->patientName);
     txtVchNo->setText(b->billNo.isEmpty() ? QString::number(b->vchNo) : b->billNo);
     lines_->show(b->lines, b->charges);
     setPanels(true);
     cmdDelete->setEnabled(true);
     cmdPrint->setEnabled(true);
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         GetUserPositionModify(CompanyDb, RightArea::Items, Session.LoginUserPosition, {cmdNew, cmdDelete, cmdPrint});
     });
     txtDate->setFocus();

@@ -111,7 +111,7 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { close(); });
 
     resize(std::min(1366, listWidth(lv1) + 24), 560);
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
         const QDate latest = CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toDate();
         for (QDateEdit* d : {dtpFromDate, dtpToDate}) setPickerDate(d, latest.isValid() ? latest : QDate::currentDate());
@@ -121,7 +121,7 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
 }
 
 void frmTreatmentRegister::Lvwload() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const auto rows =
             treatmentRegister(CompanyDb, dtpFromDate->date(), dtpToDate->date(), txtSearch->text(), txtSearch1->text(), txtSearch2->text());
         lv1->clear();
@@ -142,7 +142,7 @@ void frmTreatmentRegister::openSelected() {
 }
 
 void frmTreatmentRegister::cmdPrint_Click() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const QDate from = dtpFromDate->date(), to = dtpToDate->date();
         const auto rows = treatmentRegister(CompanyDb, from, to, txtSearch->text(), txtSearch1->text(), txtSearch2->text());
         stagePrintingRows(RegisterDb, treatmentRegisterRows(rows, from, to, companyHeader(readCompanyRow(CompanyDb))));

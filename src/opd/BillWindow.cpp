@@ -150,7 +150,7 @@ bool BillLinesEditor::enter(QObject* target) {
         addLine();
     } else if (is(target, b_.sundry)) {
         sundry_.reset();
-        runMasterAction(window_, [this] { sundry_ = findBillSundry(CompanyDb, b_.sundry->currentText()); });
+        runGuarded(window_, [this] { sundry_ = findBillSundry(CompanyDb, b_.sundry->currentText()); });
         b_.sundryType->setText(sundry_ ? sundry_->type : QString());
         go(b_.amount);
     } else if (target == b_.amount) {
@@ -182,7 +182,7 @@ void BillLinesEditor::addLine() {
     l = deriveLine(l);
     // A net typed over re-derives the discount, so the line never disagrees with itself.
     if (netTyped_) l = withTypedNet(l, Val(b_.net->text()));
-    const bool ok = runMasterAction(window_, [&] {
+    const bool ok = runGuarded(window_, [&] {
         std::vector<BillLine> one{l};
         resolveLines(CompanyDb, one);
         checkLine(one[0], b_.lines->topLevelItemCount() + 1);
@@ -216,7 +216,7 @@ void BillLinesEditor::addCharge() {
     }
     BillCharge c = *sundry_;
     c.amount = amount;
-    if (!runMasterAction(window_, [&] { checkCharge(c, b_.charges->topLevelItemCount() + 1); })) return;
+    if (!runGuarded(window_, [&] { checkCharge(c, b_.charges->topLevelItemCount() + 1); })) return;
     showCharge(c);
     b_.sundryType->clear();
     b_.amount->clear();

@@ -397,7 +397,7 @@ bool PrescriptionPanel::onKey(QObject* target, int key) {
         return true;
     }
     if (key == Qt::Key_F3 && is(target, cboItemName)) {
-        runMasterAction(this, [] { openNewMedicine(); });
+        runGuarded(this, [] { openNewMedicine(); });
         return true;
     }
     if (!isEnter(key)) return false;
@@ -463,7 +463,7 @@ void PrescriptionPanel::addLine(const PrescriptionLine& l) {
 }
 
 void PrescriptionPanel::GetAddValue() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const QString name = cboItemName->currentText();
         if (name.isEmpty())
             throw MasterRefused(QStringLiteral("Fill Up Medicine Name"), QStringLiteral("Can't be Blank"), QMessageBox::Information);
@@ -657,12 +657,12 @@ bool ChargesPanel::onKey(QObject* target, int key) {
             {cboBankAccountName, {"Bank Accounts", "PATIENTBANK"}},
             {cboPaymentMode, {"CUSTOMERS", "PATIENTCREDIT"}}};
         if (target == cboServiceName) {
-            runMasterAction(this, [] { openNewServiceHead(); });
+            runGuarded(this, [] { openNewServiceHead(); });
             return true;
         }
         for (const auto& [box, master] : masters)
             if (target == box) {
-                runMasterAction(this, [&] { openAccountMaster(QString::fromLatin1(master.first), QString::fromLatin1(master.second)); });
+                runGuarded(this, [&] { openAccountMaster(QString::fromLatin1(master.first), QString::fromLatin1(master.second)); });
                 return true;
             }
         return false;

@@ -107,7 +107,7 @@ frmDoctorCommissionSummary::frmDoctorCommissionSummary(QWidget* parent) : QWidge
 
 void frmDoctorCommissionSummary::Lv1Load() {
     std::vector<SummaryDoctor> doctors;
-    if (!runMasterAction(this, [&] { doctors = doctorProfitSummary(CompanyDb, dtpFromDate->date(), dtpToDate->date()); })) return;
+    if (!runGuarded(this, [&] { doctors = doctorProfitSummary(CompanyDb, dtpFromDate->date(), dtpToDate->date()); })) return;
     doctors_ = std::move(doctors);
     Grid->setRedraw(false);
     Grid->Clear();
@@ -155,7 +155,7 @@ void frmDoctorCommissionSummary::Grid_Click() {
 }
 
 void frmDoctorCommissionSummary::cmdPrint_Click() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         // Every visit is printed, folded doctors included.
         stagePrintingRows(RegisterDb, doctorProfitPrintRows(CompanyDb, doctors_, QStringLiteral("DOCTOR PROFIT SUMMARY"), dtpFromDate->date(),
                                                             dtpToDate->date()));

@@ -432,7 +432,7 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     LoadAllDoctor();
     LoadAllTerms();
     LoadAllBlodGroup();
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         prefix_ = patientIdPrefix(CompanyDb);
         // The company may lock the two visit numbers to their proposals.
         const bool locked = CompanyDb.scalar(QStringLiteral("SELECT ON2 FROM Options LIMIT 1")).toInt() == 1;
@@ -450,7 +450,7 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     }
     dtpNextVisitDate->setDate(dtpDate->date());
     LoadNoOfAdditionalField();
-    runMasterAction(this, [this] { GetUserPositionAdd(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, nullptr, nullptr}); });
+    runGuarded(this, [this] { GetUserPositionAdd(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, nullptr, nullptr}); });
     cmdDelete->setEnabled(false);
     cmdPrint->setEnabled(false);
     txtDate->setFocus();
@@ -482,7 +482,7 @@ void frmOPD::buildAdditionalFrame() {
 }
 
 void frmOPD::LoadNoOfAdditionalField() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const std::optional<OpdAdditionalFields> a = opdAdditionalFields(CompanyDb);
         if (!a) {
             AdditionalFieldCount = QStringLiteral("0");
@@ -500,7 +500,7 @@ void frmOPD::LoadNoOfAdditionalField() {
 }
 
 void frmOPD::LoadAllAddOT(int index) {
-    runMasterAction(this, [this, index] {
+    runGuarded(this, [this, index] {
         const QStringList earlier = opdEarlierValues(CompanyDb, QStringLiteral("OT%1").arg(11 + index), true);
         cboVA[index]->clear();
         cboVA[index]->addItems(earlier);
@@ -523,7 +523,7 @@ bool frmOPD::updateMode() const { return cmdSave->text() == QLatin1String("&Upda
 
 // A list refilled from the masters shows its first entry, as the desk expects after adding one.
 void frmOPD::LoadAllSeries() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboSaleTypeName->clear();
         for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::Opd)) cboSaleTypeName->addItem(s.name, s.id);
         cboSaleTypeName->setCurrentIndex(cboSaleTypeName->count() ? 0 : -1);
@@ -531,7 +531,7 @@ void frmOPD::LoadAllSeries() {
 }
 
 void frmOPD::LoadAllDoctor() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboDoctorName->clear();
         for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
         cboDoctorName->setCurrentIndex(cboDoctorName->count() ? 0 : -1);
@@ -539,7 +539,7 @@ void frmOPD::LoadAllDoctor() {
 }
 
 void frmOPD::LoadAllTerms() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboPartyName->clear();
         for (const IdName& a : paymentModes(CompanyDb)) cboPartyName->addItem(a.name, a.id);
         cboPartyName->setCurrentIndex(cboPartyName->count() ? 0 : -1);
@@ -549,7 +549,7 @@ void frmOPD::LoadAllTerms() {
 }
 
 void frmOPD::LoadAllBlodGroup() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboBloodGroup->clear();
         cboBloodGroup->addItems(opdEarlierValues(CompanyDb, QStringLiteral("BloodGroup")));
         cboBloodGroup->setCurrentIndex(cboBloodGroup->count() ? 0 : -1);
@@ -557,7 +557,7 @@ void frmOPD::LoadAllBlodGroup() {
 }
 
 void frmOPD::LoadAllDepartment() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         cboDepartment->clear();
         cboDepartment->addItems(opdEarlierValues(CompanyDb, QStringLiteral("OT8")));
     });
@@ -629,7 +629,7 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
     if (watched == dtpDOB && (event->type() == QEvent::KeyRelease || focusOut)) GetAge();
     if (focusOut) {
         if (watched == cboSaleTypeName) {
-            runMasterAction(this, [this] {
+            runGuarded(this, [this] {
                 if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText())) {
                     txtSaleTypeID->setText(plainNumber(s->id));
                     txtTransactionAccountID->setText(plainNumber(s->accountId));
@@ -638,7 +638,7 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
             });
             GetSeriesRate();
         } else if (watched == cboDoctorName) {
-            runMasterAction(this, [this] {
+            runGuarded(this, [this] {
                 const QString id = accountIdOf(CompanyDb, cboDoctorName->currentText());
                 if (!id.isEmpty()) txtDoctorID->setText(id);
             });
@@ -746,14 +746,14 @@ bool frmOPD::onKey(QObject* target, int key) {
 }
 
 void frmOPD::GetVchNo() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         proposedVchNo_ = plainNumber(nextOpdSlipNo(CompanyDb, cboSaleTypeName->currentText()));
         txtVchNo->setText(proposedVchNo_);
     });
 }
 
 void frmOPD::GetOpdNo() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         proposedOpdNo_ = plainNumber(nextOpdNo(CompanyDb, dtpDate->date(), cboSaleTypeName->currentText()));
         txtOPDNo->setText(proposedOpdNo_);
     });
@@ -763,7 +763,7 @@ void frmOPD::GetRegdNo() {
     // A recalled patient keeps the ID; only an empty box or this screen's own proposal is renewed.
     if (recalled_) return;
     if (!txtPatientID1->text().isEmpty() && txtPatientID1->text() != proposedPatientId1_) return;
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const qint64 id = nextPatientId(CompanyDb);
         proposedPatientNo_ = plainNumber(id);
         txtPatientID->setText(proposedPatientNo_);
@@ -788,19 +788,19 @@ void frmOPD::showRecalled(const OpdVisit& p) {
 }
 
 void frmOPD::GetPatientIDDetail() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         if (const std::optional<OpdVisit> p = recallPatient(CompanyDb, txtPatientID1->text())) showRecalled(*p);
     });
 }
 
 void frmOPD::GetSeriesRate() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText())) txtAmount->setText(money::text(s->charges));
     });
 }
 
 void frmOPD::GetDoctorWiseRate() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const qint64 doctorId = qint64(Val(txtDoctorID->text()));
         const qint64 seriesId = qint64(Val(txtSaleTypeID->text()));
         const QVariant own = CompanyDb.scalar(QStringLiteral("SELECT IFNULL(SpecialRate, 0) FROM PartyRates WHERE PartyID = ?"
@@ -861,14 +861,14 @@ OpdVisit frmOPD::visitFromScreen() const {
 
 void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
     std::optional<OpdVisit> loaded;
-    if (!runMasterAction(this, [&] { loaded = loadOpdVisit(CompanyDb, voucherId); }) || !loaded) return;
+    if (!runGuarded(this, [&] { loaded = loadOpdVisit(CompanyDb, voucherId); }) || !loaded) return;
     const OpdVisit& v = *loaded;
     // Up to the remarks every box must take its value; a name its list no longer holds ends the load.
     auto pick = [](QComboBox* list, const QString& value, const QString& caption) {
         if (!pickText(list, value))
             throw AppError(380, QStringLiteral("'%1' is not in the list of %2").arg(value, caption));
     };
-    const bool filled = runMasterAction(this, [&] {
+    const bool filled = runGuarded(this, [&] {
         txtVoucherID->setText(plainNumber(v.voucherId));
         if (!setPickerDate(dtpDate, v.date)) throw AppError(380, QStringLiteral("Invalid property value"));
         txtDate->setText(typedDate(v.date));
@@ -922,7 +922,7 @@ void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
     cmdSave->setCaption(QStringLiteral("&Update"));
     cmdDelete->setEnabled(true);
     cmdPrint->setEnabled(true);
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         GetUserPositionModify(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, cmdDelete, cmdPrint});
     });
     txtDate->setFocus();
@@ -974,7 +974,7 @@ void frmOPD::cmdSave_Click() {
     }
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("O.P.D Entry Saved"));
     Clean();
-    if (staged) runMasterAction(this, [this] { offerOpdSlip(slipChoice_); });
+    if (staged) runGuarded(this, [this] { offerOpdSlip(slipChoice_); });
     Clean();
     Lv1Load();
 }
@@ -985,7 +985,7 @@ void frmOPD::cmdDelete_Click() {
                              QStringLiteral("\r\nDeleting this voucher will erase all information about this voucher");
     if (askQuestion(QMessageBox::Critical, QString(), question) != QMessageBox::Yes) return;
     const qint64 id = qint64(Val(txtVoucherID->text()));
-    const bool deleted = runMasterAction(this, [&] { deleteOpdVisit(CompanyDb, id, visitFromScreen(), loggedInUser()); });
+    const bool deleted = runGuarded(this, [&] { deleteOpdVisit(CompanyDb, id, visitFromScreen(), loggedInUser()); });
     if (!deleted) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("OPD Voucher Delete"));
     Clean();
@@ -994,10 +994,10 @@ void frmOPD::cmdDelete_Click() {
 
 void frmOPD::cmdPrint_Click() {
     const OpdVisit shown = visitFromScreen();
-    runMasterAction(this, [&] { logOpdPrint(CompanyDb, qint64(Val(txtVoucherID->text())), shown); });
+    runGuarded(this, [&] { logOpdPrint(CompanyDb, qint64(Val(txtVoucherID->text())), shown); });
     // Nothing staged, nothing to print.
-    if (!runMasterAction(this, [&] { stageOpdSlip(RegisterDb, opdSlipRow(CompanyDb, shown, Session.LoginUserName)); })) return;
-    runMasterAction(this, [this] { runOpdSlipOutput(slipChoice_); });
+    if (!runGuarded(this, [&] { stageOpdSlip(RegisterDb, opdSlipRow(CompanyDb, shown, Session.LoginUserName)); })) return;
+    runGuarded(this, [this] { runOpdSlipOutput(slipChoice_); });
 }
 
 void frmOPD::cmdEdit_Click(int index) {
@@ -1008,7 +1008,7 @@ void frmOPD::cmdEdit_Click(int index) {
         return;
     }
     // Editing opens the master with that account, untagged: its closing reloads nothing here.
-    runMasterAction(this, [this, index] {
+    runGuarded(this, [this, index] {
         const QString id = accountIdOf(CompanyDb, (index == 1 ? cboDoctorName : cboPartyName)->currentText());
         if (id.isEmpty()) return;
         if (index == 1) Screens::get<frmDoctor>()->LoadDoctorForEdit(id.toLongLong());
@@ -1036,7 +1036,7 @@ void frmOPD::dayList(bool reportFailure) {
         txt1->setText(rows.size() == 0 ? QStringLiteral("0") : money::text(totalCollection(rows)));
     };
     if (reportFailure) {
-        runMasterAction(this, load);
+        runGuarded(this, load);
         return;
     }
     try {
@@ -1049,7 +1049,7 @@ void frmOPD::dayList(bool reportFailure) {
 void frmOPD::Lv1Load() { dayList(true); }
 
 void frmOPD::lblExport_Click() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const QString path = QDir::temp().filePath(QStringLiteral("OPD-%1.xlsx").arg(dtpDate->date().toString(QStringLiteral("yyyyMMdd"))));
         exportOpdDay(CompanyDb, dtpDate->date(), Session.CurrentCompanyName, path);
         openExternal(path);
@@ -1063,7 +1063,7 @@ void frmOPD::lblImport_Click() {
     if (chosen.isEmpty()) return;
     txtPath->setText(chosen);
     OpdImportResult result;
-    if (!runMasterAction(this, [&] {
+    if (!runGuarded(this, [&] {
             cmdSave->setCaption(QStringLiteral("&Save"));
             result = importOpdVisits(CompanyDb, txtPath->text(), visitFromScreen(), loggedInUser());
         }))
@@ -1091,7 +1091,7 @@ void frmOPD::cmdSearch_Click() {
 }
 
 void frmOPD::LvLoadSearch() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const auto rows =
             searchPatients(CompanyDb, {txtSearch[1]->text(), txtSearch[2]->text(), txtSearch[3]->text(), txtSearch[4]->text(), txtSearch[5]->text()});
         QList<QTreeWidgetItem*> items;
@@ -1109,7 +1109,7 @@ void frmOPD::LvLoadSearch() {
 void frmOPD::LvSearch_DblClick() {
     QTreeWidgetItem* item = LvSearch->currentItem();
     if (!item) return;
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         if (const std::optional<OpdVisit> p = recallPatientById(CompanyDb, qint64(Val(item->text(0))))) showRecalled(*p);
     });
     fraSearch->hide();

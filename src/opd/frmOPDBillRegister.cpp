@@ -134,14 +134,14 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     latestVoucherPeriod(dtpFromDate, dtpToDate);
     txtFromDate->setText(typedDate(dtpFromDate->date()));
     txtToDate->setText(typedDate(dtpToDate->date()));
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         if (RegisterDb.isOpen()) designed_ = !designsOfKind(RegisterDb, QStringLiteral("OPD Bill Register")).empty();
     });
 }
 
 void frmOPDBillRegister::Lv1Load() {
     std::vector<OpdRegisterLine> lines;
-    const bool ok = runMasterAction(this, [&] {
+    const bool ok = runGuarded(this, [&] {
         lines = opdBillRegister(CompanyDb, dtpFromDate->date(), dtpToDate->date(), {cboSearch->currentText(), txtSearch->text()},
                                 {cboSearch1->currentText(), txtSearch1->text()});
     });
@@ -176,7 +176,7 @@ void frmOPDBillRegister::openSelected() {
 }
 
 void frmOPDBillRegister::cmdPrint_Click() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         stagePrintingRows(RegisterDb, opdRegisterPrintRows(CompanyDb, lines_, dtpFromDate->date(), dtpToDate->date()));
         if (designed_) {
             PrintDocumentType = QStringLiteral("OPD Bill Register");
@@ -188,7 +188,7 @@ void frmOPDBillRegister::cmdPrint_Click() {
 }
 
 void frmOPDBillRegister::cmdExcel_Click() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const QString path = QDir::temp().filePath(QStringLiteral("OPDBillRegister-%1.xlsx")
                                                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))));
         const QString company = CompanyDb.scalar(QStringLiteral("SELECT CompanyName FROM Company LIMIT 1")).toString();

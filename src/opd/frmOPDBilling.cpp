@@ -272,7 +272,7 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     });
 
     resize(1120, 640);
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         LoadAllItem();
         for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
         cboAccountName->addItems(opdPaymentModes(CompanyDb));
@@ -321,7 +321,7 @@ void frmOPDBilling::LoadAllBillSundry() { lines_->loadBillSundries(); }
 
 void frmOPDBilling::proposeNumber() {
     if (updateMode() || numberAtSave_) return;
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         vchNo_ = nextOpdBillVchNo(CompanyDb);
         txtBillNo->setText(formatOpdBillNo(vchNo_, billNoFormat_));
     });
@@ -334,7 +334,7 @@ bool frmOPDBilling::onKey(QObject* target, int key) {
         return true;
     }
     if (key == Qt::Key_F3 && is(cboItemName)) {
-        runMasterAction(this, [] {
+        runGuarded(this, [] {
             auto* w = Screens::get<frmServicesHead>();
             w->CleanBox();
             w->setEntryFocus(QStringLiteral("OPDBilling"));
@@ -342,7 +342,7 @@ bool frmOPDBilling::onKey(QObject* target, int key) {
         return true;
     }
     if (key == Qt::Key_F3 && is(cboBillSundryName)) {
-        runMasterAction(this, [] {
+        runGuarded(this, [] {
             auto* w = Screens::get<frmBillSundry>();
             w->setEntryFocus(QStringLiteral("OPDBilling"));
             w->StartNew();
@@ -377,7 +377,7 @@ bool frmOPDBilling::onKey(QObject* target, int key) {
         go(txtBillNo);
     } else if (target == txtBillNo) {
         bool taken = false;
-        runMasterAction(this, [&] { taken = !updateMode() && opdBillNoTaken(CompanyDb, txtBillNo->text()); });
+        runGuarded(this, [&] { taken = !updateMode() && opdBillNoTaken(CompanyDb, txtBillNo->text()); });
         if (taken) {
             showMessageBox(QMessageBox::Critical, QString(), QStringLiteral("Vch No. Already Exits"));
             go(txtBillNo);
@@ -467,7 +467,7 @@ void frmOPDBilling::cmdSave_Click() {
         b.vchNo = 0;
         b.billNo.clear();
     }
-    const bool ok = runMasterAction(this, [&] {
+    const bool ok = runGuarded(this, [&] {
         if (update) {
             rewriteOpdBill(CompanyDb, voucherId_, b, loggedInUser());
         } else {
@@ -479,10 +479,10 @@ void frmOPDBilling::cmdSave_Click() {
     if (!ok) return;
     bool staged = false;
     if (RegisterDb.isOpen())
-        staged = runMasterAction(this, [&] { stageOpdBill(RegisterDb, CompanyDb, b, Session.LoginUserName); });
+        staged = runGuarded(this, [&] { stageOpdBill(RegisterDb, CompanyDb, b, Session.LoginUserName); });
     showMessageBox(QMessageBox::Information, QString(), kOpdBillKind + QStringLiteral(" Entry Saved"));
     CleanBox();
-    if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged) runMasterAction(this, [this] { ShowOpdBillPrint(); });
+    if (askYesNo(QString(), QStringLiteral("Do You Want to Print")) && staged) runGuarded(this, [this] { ShowOpdBillPrint(); });
 }
 
 void frmOPDBilling::ShowOpdBillPrint() {
@@ -497,14 +497,14 @@ void frmOPDBilling::ShowOpdBillPrint() {
 void frmOPDBilling::cmdDelete_Click() {
     if (!askYesNo(QStringLiteral("Confirm Delete this entry"), QStringLiteral("Are you sure you want to Delete this Sale Transaction")))
         return;
-    if (!runMasterAction(this, [this] { deleteOpdBill(CompanyDb, voucherId_, loggedInUser()); })) return;
+    if (!runGuarded(this, [this] { deleteOpdBill(CompanyDb, voucherId_, loggedInUser()); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Sale Entry Delete Sucessfully"));
     CleanBox();
 }
 
 void frmOPDBilling::cmdPrint_Click() {
     const OpdBillInput b = bill();
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         if (!mayDo(CompanyDb, RightArea::Sales, Session.LoginUserPosition, RightAction::Print))
             throw PostingRefused(QStringLiteral("You have no right to print OPD bills"));
         logOpdBillPrint(CompanyDb, voucherId_, b, loggedInUser());
@@ -514,7 +514,7 @@ void frmOPDBilling::cmdPrint_Click() {
 }
 
 void frmOPDBilling::getStudentInfo() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         Recordset rs = CompanyDb.query(QStringLiteral("SELECT SupplierName, PatientName, FatherName, address, Age, Gender, DoctorName"
                                                       " FROM Voucher WHERE SupplierName = ? COLLATE NOCASE ORDER BY VoucherID DESC LIMIT 1"),
                                        {txtPatientID->text()});
@@ -532,7 +532,7 @@ void frmOPDBilling::getStudentInfo() {
 }
 
 void frmOPDBilling::LvEditSearch(qint64 voucherId) {
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         const QVariant id = CompanyDb.scalar(QStringLiteral("SELECT SupplierName FROM Voucher WHERE VoucherID = ?"), {voucherId});
         if (!id.isValid()) return;
         // The header comes from the newest document of the chosen visit's patient.
@@ -545,7 +545,7 @@ void frmOPDBilling::LvEditSearch(qint64 voucherId) {
 
 void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
     std::optional<OpdBillInput> b;
-    if (!runMasterAction(this, [&] { b = loadOpdBill(CompanyDb, voucherId); })) return;
+    if (!runGuarded(this, [&] { b = loadOpdBill(CompanyDb, voucherId); })) return;
     if (!b) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
         return;
@@ -571,7 +571,7 @@ void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
     cmdSave->setCaption(QStringLiteral("&Update"));
     cmdDelete->setEnabled(true);
     cmdPrint->setEnabled(true);
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         GetUserPositionModify(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, cmdDelete, cmdPrint});
     });
     txtDate->setFocus();

@@ -398,7 +398,7 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
 
     // Laid out for the desk: it fits a maximised main window of a 1366 x 768 screen.
     resize(1240, 640);
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         rx_->LoadAllItem();
         money_->LoadAllBank();
         money_->LoadAllService();
@@ -434,7 +434,7 @@ bool frmPatientEntry::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmPatientEntry::GetVchNo() {
-    runMasterAction(this, [this] { txtVchNo->setText(QString::number(nextConsultationNo(CompanyDb))); });
+    runGuarded(this, [this] { txtVchNo->setText(QString::number(nextConsultationNo(CompanyDb))); });
 }
 
 void frmPatientEntry::cmdMain_Click(int index) {
@@ -448,7 +448,7 @@ void frmPatientEntry::cmdMain_Click(int index) {
 }
 
 void frmPatientEntry::LoadAllOPDRecord() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const auto entries = updateMode() ? visitEntries(CompanyDb, static_cast<qint64>(Val(txtStockID->text())))
                                           : visitEntries(CompanyDb);
         cboOPDNoDetail->clear();
@@ -538,7 +538,7 @@ void frmPatientEntry::GetPatientDetail(qint64 visitId) {
 
 void frmPatientEntry::GetPatientIDDetail() {
     std::optional<RegisteredPatient> p;
-    if (!runMasterAction(this, [&] { p = patientByIdText(CompanyDb, txtPatientID1->text()); })) return;
+    if (!runGuarded(this, [&] { p = patientByIdText(CompanyDb, txtPatientID1->text()); })) return;
     if (!p) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Invalid Patient ID"));
         return;
@@ -553,7 +553,7 @@ void frmPatientEntry::GetPatientIDDetail() {
     txtPatientID->setText(QString::number(p->patientId));
     // The newest visit a consultation may still take: never one another consultation holds.
     const qint64 self = updateMode() ? static_cast<qint64>(Val(txtVoucherID->text())) : 0;
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         if (const auto visit = newestOpenVisitOf(CompanyDb, p->patientIdText, self)) GetPatientDetail(*visit);
     });
     cmdMain_Click(0);
@@ -561,7 +561,7 @@ void frmPatientEntry::GetPatientIDDetail() {
 }
 
 void frmPatientEntry::LvLoadHistory() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         LvHistory->clear();
         for (const HistoryRow& h : consultationHistory(CompanyDb, static_cast<qint64>(Val(txtPatientID->text()))))
             addListRow(LvHistory, {QString::number(h.voucherId), h.date.isValid() ? typedDate(h.date) : QString(), h.vchNo, h.patientName,
@@ -575,7 +575,7 @@ void frmPatientEntry::expandShortCode(QPlainTextEdit* box) {
     cursor.removeSelectedText();
     box->setTextCursor(cursor);
     std::optional<QString> text;
-    if (!runMasterAction(this, [&] { text = shortCodeText(CompanyDb, code); })) return;
+    if (!runGuarded(this, [&] { text = shortCodeText(CompanyDb, code); })) return;
     if (text) box->setPlainText(box->toPlainText() + *text);
     cursor = box->textCursor();
     cursor.movePosition(QTextCursor::End);
@@ -591,7 +591,7 @@ bool frmPatientEntry::onKey(QObject* target, int key, Qt::KeyboardModifiers mods
                 return true;
             }
     if (key == Qt::Key_F3 && target == cboOPDNoDetail) {
-        runMasterAction(this, [] { openNewVisit(); });
+        runGuarded(this, [] { openNewVisit(); });
         return true;
     }
     if (key == Qt::Key_F3 && target == txtPatientID1) {
@@ -646,19 +646,19 @@ void frmPatientEntry::cmdSave_Click() {
     }
     const ConsultationReceipt slip = receipt();
     qint64 id = 0;
-    const bool saved = runMasterAction(this, [&] {
+    const bool saved = runGuarded(this, [&] {
         id = saveConsultation(CompanyDb, c, updateMode() ? static_cast<qint64>(Val(txtVoucherID->text())) : 0);
     });
     if (!saved) return;
     txtVoucherID->setText(QString::number(id));
     // The receipt is staged from the screen as it stood; once the consultation is stored a failing
     // slip is reported and the screen still starts afresh, so nothing is saved twice.
-    const bool staged = runMasterAction(this, [&] { stageConsultationReceipt(CompanyDb, RegisterDb, slip); });
+    const bool staged = runGuarded(this, [&] { stageConsultationReceipt(CompanyDb, RegisterDb, slip); });
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Patient Entry Saved"));
     CleanBox();
     if (!staged) return;
     if (askQuestion(QMessageBox::Question, QStringLiteral("Receipt Preview"), QStringLiteral("Do you want to Print")) == QMessageBox::Yes)
-        runMasterAction(this, [this] { showConsultationReceipt(designedPrint_); });
+        runGuarded(this, [this] { showConsultationReceipt(designedPrint_); });
 }
 
 void frmPatientEntry::cmdDelete_Click() {
@@ -666,7 +666,7 @@ void frmPatientEntry::cmdDelete_Click() {
                                         "Deleting this voucher will erase all information about this voucher")
                              .arg(txtVchNo->text(), typedDate(dtpDate->date()), cboOPDNoDetail->currentText());
     if (askQuestion(QMessageBox::Critical, QString(), text) != QMessageBox::Yes) return;
-    if (!runMasterAction(this, [this] { deleteConsultation(CompanyDb, static_cast<qint64>(Val(txtVoucherID->text())), loggedInUser()); })) return;
+    if (!runGuarded(this, [this] { deleteConsultation(CompanyDb, static_cast<qint64>(Val(txtVoucherID->text())), loggedInUser()); })) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher Delete"));
     CleanBox();
 }
@@ -689,8 +689,8 @@ void frmPatientEntry::cmdCopy_Click() {
 }
 
 void frmPatientEntry::cmdPrint_Click() {
-    if (runMasterAction(this, [this] { stageConsultationReceipt(CompanyDb, RegisterDb, receipt()); }))
-        runMasterAction(this, [this] { showConsultationReceipt(designedPrint_); });
+    if (runGuarded(this, [this] { stageConsultationReceipt(CompanyDb, RegisterDb, receipt()); }))
+        runGuarded(this, [this] { showConsultationReceipt(designedPrint_); });
 }
 
 void frmPatientEntry::GetCloseFrom() {
@@ -746,7 +746,7 @@ void frmPatientEntry::closeAttachments() {
 
 void frmPatientEntry::LoadPatientEntryForEdit(qint64 voucherId) {
     std::optional<StoredConsultation> s;
-    if (!runMasterAction(this, [&] { s = loadConsultation(CompanyDb, voucherId); })) return;
+    if (!runGuarded(this, [&] { s = loadConsultation(CompanyDb, voucherId); })) return;
     if (!s) {
         // Gone since it was listed: the screen keeps what it shows.
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
@@ -784,7 +784,7 @@ void frmPatientEntry::LoadPatientEntryForEdit(qint64 voucherId) {
     cmdPrint->setEnabled(true);
     cmdCopy->setEnabled(true);
     money_->TotAmt();
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         GetUserPositionModify(CompanyDb, RightArea::Purchase, Session.LoginUserPosition, {cmdSave, cmdDelete, cmdPrint});
     });
     Screens::showChild(this);

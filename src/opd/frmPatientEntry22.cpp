@@ -254,7 +254,7 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
     });
 
     resize(1180, 640);
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         datepickaa(CompanyDb, {dtpDate});
         rx_->LoadAllItem();
         money_->LoadAllBank();
@@ -294,7 +294,7 @@ void frmPatientEntry22::showTab(int index) {
 }
 
 void frmPatientEntry22::LoadAllOPDRecord() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         auto entries = idleOrNew() ? visitEntries(CompanyDb, std::nullopt, VisitLineNumber::VchNo)
                                    : visitEntries(CompanyDb, static_cast<qint64>(Val(txtStockID->text())), VisitLineNumber::VchNo);
         entries.push_back({0, kNoVisit22});
@@ -318,7 +318,7 @@ void frmPatientEntry22::GetPatientDetail(qint64 visitId) {
 
 void frmPatientEntry22::LvLoadSearch() {
     LvSearch->clear();
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         for (const VisitSearchRow& r : searchVisits(CompanyDb, txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text()))
             addListRow(LvSearch, {QString::number(r.voucherId), typedDate(r.date), QString::number(r.vchNo), r.patientName, r.city,
                                            r.age, r.mobile, r.doctorName});
@@ -444,7 +444,7 @@ void frmPatientEntry22::save() {
     }
     const bool update = cmdNew->text() == QLatin1String("&Update");
     qint64 id = 0;
-    const bool saved = runMasterAction(this, [&] {
+    const bool saved = runGuarded(this, [&] {
         if (!update) c.vchNo = nextConsultationNo(CompanyDb);
         id = saveConsultation(CompanyDb, c, update ? static_cast<qint64>(Val(txtVoucherID->text())) : 0);
     });
@@ -453,11 +453,11 @@ void frmPatientEntry22::save() {
     txtVchNo->setText(QString::number(c.vchNo));
     // What follows the commit never undoes it: a failing print staging or text message is reported
     // and the screen still starts afresh, so the consultation is not saved twice.
-    const bool staged = runMasterAction(this, [&] { stageConsultationReceipt(CompanyDb, RegisterDb, receipt(c)); });
+    const bool staged = runGuarded(this, [&] { stageConsultationReceipt(CompanyDb, RegisterDb, receipt(c)); });
     QString reply;
     if (visit_ && !visit_->mobile.trimmed().isEmpty()) {
         std::optional<QString> text;
-        runMasterAction(this, [&] {
+        runGuarded(this, [&] {
             text = consultationSms(CompanyDb, {c.date, *visit_, c.nextVisit, Session.CurrentCompanyName, QDate::currentDate()});
         });
         if (text) reply = sendSmsFromScreen(this, visit_->mobile, *text).message;
@@ -467,7 +467,7 @@ void frmPatientEntry22::save() {
     CleanBox();
     if (!staged) return;
     if (askQuestion(QMessageBox::Question, QStringLiteral("Receipt Preview"), QStringLiteral("Do you want to Print")) == QMessageBox::Yes)
-        runMasterAction(this, [this] { showConsultationReceipt(designedPrint_); });
+        runGuarded(this, [this] { showConsultationReceipt(designedPrint_); });
 }
 
 void frmPatientEntry22::cmdDelete_Click() {
@@ -475,19 +475,19 @@ void frmPatientEntry22::cmdDelete_Click() {
                                         "Deleting this voucher will erase all information about this voucher")
                              .arg(txtVchNo->text(), typedDate(dtpDate->date()), cboOPDNoDetail->currentText());
     if (askQuestion(QMessageBox::Critical, QString(), text) != QMessageBox::Yes) return;
-    if (!runMasterAction(this, [this] { deleteConsultation(CompanyDb, static_cast<qint64>(Val(txtVoucherID->text())), loggedInUser()); }))
+    if (!runGuarded(this, [this] { deleteConsultation(CompanyDb, static_cast<qint64>(Val(txtVoucherID->text())), loggedInUser()); }))
         return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher Delete"));
     CleanBox();
 }
 
 void frmPatientEntry22::cmdPrint_Click() {
-    if (runMasterAction(this, [this] { stageConsultationReceipt(CompanyDb, RegisterDb, receipt(consultation())); }))
-        runMasterAction(this, [this] { showConsultationReceipt(designedPrint_); });
+    if (runGuarded(this, [this] { stageConsultationReceipt(CompanyDb, RegisterDb, receipt(consultation())); }))
+        runGuarded(this, [this] { showConsultationReceipt(designedPrint_); });
 }
 
 void frmPatientEntry22::cmdEdit_Click(int index) {
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         switch (index) {
         case 0: openNewVisit(); break;
         case 1:
@@ -503,7 +503,7 @@ void frmPatientEntry22::cmdEdit_Click(int index) {
 }
 
 void frmPatientEntry22::LoadPatientEntryForEdit(qint64 voucherId) {
-    runMasterAction(this, [&] {
+    runGuarded(this, [&] {
         const auto s = loadConsultation(CompanyDb, voucherId);
         if (!s) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
         CleanBox();

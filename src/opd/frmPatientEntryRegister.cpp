@@ -129,7 +129,7 @@ void frmPatientEntryRegister::Lv1Load() {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     std::vector<RegisterRow> rows;
-    if (!runMasterAction(this, [&] { rows = consultationRegister(CompanyDb, dtpFromDate->date(), dtpToDate->date()); })) return;
+    if (!runGuarded(this, [&] { rows = consultationRegister(CompanyDb, dtpFromDate->date(), dtpToDate->date()); })) return;
     if (!rows.empty()) ProgressBar1->setMaximum(int(rows.size()));
     LV1->setUpdatesEnabled(false);
     LV1->clear();
@@ -154,10 +154,10 @@ void frmPatientEntryRegister::cmdPrint_Click() {
         rows.push_back({static_cast<qint64>(Val(it->text(0))), it->data(0, Qt::UserRole).toDate(), static_cast<qint64>(Val(it->text(2))),
                         it->text(3), it->text(4), it->text(5), it->text(6), it->text(7), it->data(8, Qt::UserRole).toDate()});
     }
-    const bool staged = runMasterAction(this, [&] {
+    const bool staged = runGuarded(this, [&] {
         stageConsultationRegister(CompanyDb, RegisterDb, rows, dtpFromDate->date(), dtpToDate->date());
     });
-    if (staged) runMasterAction(this, [] { previewReport(reportsFile(QStringLiteral("PatientRegister.rpt")), 100); });
+    if (staged) runGuarded(this, [] { previewReport(reportsFile(QStringLiteral("PatientRegister.rpt")), 100); });
 }
 
 void frmPatientEntryRegister::LV1_DblClick() {
@@ -205,7 +205,7 @@ frmPatientBook::frmPatientBook(QWidget* parent) : QWidget(parent) {
 
 void frmPatientBook::Lv1Load() {
     std::vector<PatientBookRow> rows;
-    if (!runMasterAction(this, [&] {
+    if (!runGuarded(this, [&] {
             rows = patientBook(CompanyDb, txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text(), txtSearch[3]->text());
         }))
         return;
@@ -218,7 +218,7 @@ void frmPatientBook::Lv1Load() {
 }
 
 void frmPatientBook::cmdPrint_Click() {
-    runMasterAction(this, [this] { ExportListViewToExcel(*LV1->model()); });
+    runGuarded(this, [this] { ExportListViewToExcel(*LV1->model()); });
 }
 
 } // namespace vantrel

@@ -113,7 +113,7 @@ ShareReportWindow::ShareReportWindow(const QString& name, const QString& heading
     keys->setEscape([this] { close(); });
     // The list shows every column it has.
     resize(1010, 560);
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
         if (commission_) {
             // From the first day of the year to the latest voucher date.
@@ -137,7 +137,7 @@ bool ShareReportWindow::onKey(QObject* target, int key) {
     if (in(cboDoctorName)) {
         if (!commission_) return go(dtpFromDate);
         // The doctor's own percentage, looked up when he is taken with Enter.
-        runMasterAction(this, [this] {
+        runGuarded(this, [this] {
             if (const auto d = loadDoctor(CompanyDb, cboDoctorName->currentData().toLongLong()))
                 txtCommissionRate->setText(numberText(d->commission));
         });
@@ -152,7 +152,7 @@ bool ShareReportWindow::onKey(QObject* target, int key) {
 void ShareReportWindow::cmdOK_Click() {
     const qint64 doctor = cboDoctorName->currentData().toLongLong();
     ShareReport r;
-    const bool ok = runMasterAction(this, [&] {
+    const bool ok = runGuarded(this, [&] {
         r = commission_ ? doctorCommissionReport(CompanyDb, doctor, Val(txtCommissionRate->text()), dtpFromDate->date(), dtpToDate->date())
                         : doctorSharingReport(CompanyDb, doctor, dtpFromDate->date(), dtpToDate->date());
     });
@@ -169,7 +169,7 @@ void ShareReportWindow::cmdOK_Click() {
 }
 
 void ShareReportWindow::cmdPrint_Click() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         stagePrintingRows(RegisterDb, shareReportPrintRows(CompanyDb, report_, cboDoctorName->currentText(), dtpFromDate->date(),
                                                            dtpToDate->date(), txtCommissionRate ? txtCommissionRate->text() : QString()));
         previewReport(reportsFile(QStringLiteral("DoctorSharing.rpt")), 115);
@@ -177,7 +177,7 @@ void ShareReportWindow::cmdPrint_Click() {
 }
 
 void ShareReportWindow::cmdExcel_Click() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         std::vector<QStringList> rows;
         for (const ShareRow& s : report_.rows)
             rows.push_back({typedDate(s.date), QString::number(s.vchNo), s.patient, s.gender, s.series, QString(), s.guardian,
@@ -197,7 +197,7 @@ void ShareReportWindow::cmdExcel_Click() {
 
 void ShareReportWindow::lblPost_Click() {
     std::optional<VoucherEntry> journal;
-    if (!runMasterAction(this, [&] { journal = commissionJournal(CompanyDb, listedDoctor_, report_.totalShare, dtpToDate->date()); }))
+    if (!runGuarded(this, [&] { journal = commissionJournal(CompanyDb, listedDoctor_, report_.totalShare, dtpToDate->date()); }))
         return;
     if (!journal) return;
     // Always a fresh journal: a voucher open for change on the voucher screen is never added to.

@@ -152,7 +152,7 @@ frmTransactionRegister::frmTransactionRegister(QWidget* parent) : QWidget(parent
 void frmTransactionRegister::Lv1Load() {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         OpdListFilter filter;
         filter.searches = {{cboSearch->currentText(), txtSearch->text()}, {cboSearch1->currentText(), txtSearch1->text()}};
         const auto rows = opdVisits(CompanyDb, dtpFromDate->date(), dtpToDate->date(), filter);
@@ -187,7 +187,7 @@ void frmTransactionRegister::LV1_DblClick() {
 }
 
 void frmTransactionRegister::cmdPrint_Click() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         std::vector<OpdVisitRegisterLine> lines;
         for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* it = LV1->topLevelItem(i);
@@ -205,7 +205,7 @@ void frmTransactionRegister::cmdPrint_Click() {
 }
 
 void frmTransactionRegister::cmdExport_Click() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         // Every column but the key, the additional fields the window hides included.
         std::vector<SheetColumn> columns;
         for (int c = 1; c < int(registerColumns().size()); ++c) {

@@ -92,7 +92,7 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
 }
 
 void frmVisitRegister1::cmdOK_Click() {
-    runMasterAction(this, [this] {
+    runGuarded(this, [this] {
         const auto rows = visitsDue(CompanyDb, dtpFromDate->date(), dtpToDate->date());
         LV1->clear();
         QList<QTreeWidgetItem*> items;
@@ -104,7 +104,7 @@ void frmVisitRegister1::cmdOK_Click() {
 }
 
 void frmVisitRegister1::cmdPrint_Click() {
-    runMasterAction(this, [this] { ExportListViewToExcel(*LV1, {}, {}, {{3, SheetCellKind::Number}}); });
+    runGuarded(this, [this] { ExportListViewToExcel(*LV1, {}, {}, {{3, SheetCellKind::Number}}); });
 }
 
 void frmVisitRegister1::LV1_DblClick() {

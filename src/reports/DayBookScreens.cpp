@@ -161,7 +161,7 @@ void BookScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-bool BookScreen::guarded(const std::function<void()>& action) { return runMasterAction(this, action); }
+bool BookScreen::guarded(const std::function<void()>& action) { return runGuarded(this, action); }
 
 void BookScreen::preview(const QString& file) { previewReport(reportsFile(file)); }
 

@@ -183,6 +183,7 @@ TEST_F(MasterWalksTest, F3InTheGroupListOpensTheGroupMasterWithItsTag) {
 // The account master and the narrations open in the middle of the client area, the numbering and
 // the state list at its top-left corner.
 TEST_F(MasterWalksTest, MastersOpenWhereTheirWindowsBelong) {
+    DialogScript boxes;  // a main window made without the package file reports its missing picture
     Desk desk;
     const QSize client = desk.area()->viewport()->size();
     struct Case {
