@@ -19,7 +19,8 @@ namespace vantrel::bench {
 namespace {
 
 // Raise the version whenever the rows written here change, so stale files are not reused.
-constexpr int FixtureVersion = 5;  // 2: keyed with the raw key; 3: catalogue indexes of the ledger; 4: books posted by the program; 5: balances covered by an index
+constexpr int FixtureVersion = 6;  // 2: keyed with the raw key; 3: catalogue indexes of the ledger; 4: books posted by the program; 5: balances covered by an index;
+                                   // 6: a day's lines covered by the date index, searched columns by their folded text
 
 constexpr int FirstAccount = 1001;          // the 600 accounts: 1001..1600
 constexpr int FirstPatientAccount = 10001;  // one account per patient

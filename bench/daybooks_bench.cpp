@@ -92,9 +92,20 @@ void BM_DayBookCumCashBookOfTheYear(benchmark::State& state) {
         rows = book.rows.size();
         room = book.rows.capacity();
     }
-    reportRatio(state, w.seconds(), ref);
+    const double seconds = w.seconds();
+    reportRatio(state, seconds, ref);
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["room_rows"] = static_cast<double>(room);  // rows reserved: as many as filled
+    // What counting the rows first costs the book (the statement it runs before the load).
+    const double count = secondsOf([&] {
+        rawRows(y.raw,
+                "SELECT SUM(MAX(c, d)), COUNT(*) FROM (SELECT SUM(DC = 'C' AND IFNULL(AccountID, 0) <> 1) AS c,"
+                " SUM(DC = 'D' AND IFNULL(AccountID, 0) <> 1) AS d FROM Ledger WHERE EntryDate >= ?1 AND EntryDate < ?2"
+                " GROUP BY substr(EntryDate, 1, 10))",
+                from, to);
+    });
+    state.counters["count_ms"] = count * 1e3;
+    state.counters["count_share"] = count / (seconds / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_DayBookCumCashBookOfTheYear)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -1,8 +1,9 @@
 // The patient search of the bill and admission screens, one keystroke at a time over the busy OPD
 // year (36,500 visits): the panel's list after a box changes, against the engine reading the same
 // first rows on the same connection (ratio) and against the whole list the panel used to fill on
-// every keystroke (share_of_whole). Arg 0: every box empty; 1: a name prefix most visits share;
-// 2: a name prefix one visit has.
+// every keystroke (share_of_whole). First arg 0: every box empty; 1: a name prefix most visits share;
+// 2: a name prefix one visit has. Second arg 1: the file as the program makes it; 0: a copy without
+// the indexes over the searched columns' folded text (as files were before them).
 #include <benchmark/benchmark.h>
 
 #include "ClinicYear.h"
@@ -15,7 +16,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QFile>
 #include <QSignalBlocker>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using namespace vantrel;
@@ -25,6 +28,21 @@ namespace {
 
 Database& year() {
     static Database db = Database::open(opdYearFile(), opdYearKey());
+    return db;
+}
+
+Database& yearWithoutFoldedIndexes() {
+    static QTemporaryDir dir;
+    static Database db = [] {
+        const QString file = dir.filePath(QStringLiteral("year.mdb"));
+        QFile::copy(opdYearFile(), file);
+        Database d = Database::open(file, opdYearKey());
+        Recordset rs = d.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE '%\\_folded' ESCAPE '\\'"));
+        QStringList names;
+        while (rs.next()) names << rs.text(QStringLiteral("name"));
+        for (const QString& n : names) d.exec(QStringLiteral("DROP INDEX %1").arg(Database::quoteIdentifier(n)));
+        return d;
+    }();
     return db;
 }
 
@@ -90,7 +108,7 @@ PatientSearchPanel* billPanel(Database& db, QWidget* host) {
 }
 
 void BM_PatientSearchKeystroke(benchmark::State& state) {
-    Database& db = year();
+    Database& db = state.range(1) ? year() : yearWithoutFoldedIndexes();
     const QString name = typedName(int(state.range(0)));
     QWidget host;
     PatientSearchPanel* panel = billPanel(db, &host);
@@ -116,7 +134,7 @@ void BM_PatientSearchKeystroke(benchmark::State& state) {
     state.counters["whole_ms"] = whole * 1e3;
     state.counters["share_of_whole"] = whole > 0 ? seconds / double(state.iterations()) / whole : 0;
 }
-BENCHMARK(BM_PatientSearchKeystroke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatientSearchKeystroke)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // Scrolling to the end of the year's list a page at a time, against the whole list at once.
 void BM_PatientSearchScrollToEnd(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "clinic/PatientSearch.h"
 
 #include "common/GuardedAction.h"
+#include "company/SchemaCatalogue.h"
 #include "ipd/Admission.h"
 #include "opd/OpdVisit.h"
 #include "platform/JetLike.h"
@@ -18,6 +19,8 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace vantrel {
 
@@ -39,6 +42,29 @@ QString cellText(const Recordset& rs, int index, const SearchCell& cell) {
     return v.toString();
 }
 
+// The first typed box whose column the file indexes by its folded text, narrowed through that index
+// when few rows begin with the text (they are read and sorted); when many do, the list's own order
+// reaches a page sooner, so nothing is added. The count stops at kNarrowAtMost either way.
+constexpr int kNarrowAtMost = 2000;
+
+std::optional<FoldedPrefixRange> narrowing(Database& db, const PatientSource& source, const QStringList& typed) {
+    for (int i = 0; i < source.filters.size(); ++i) {
+        const QString text = typed.value(i);
+        if (text.isEmpty() || !hasFoldedIndex(source.table, source.filters.at(i))) continue;
+        FoldedPrefixRange range = foldedPrefixRange(source.filters.at(i), text);
+        Params params{source.conditionValue};
+        for (const QVariant& p : range.params) params.push_back(p);
+        params.push_back(kNarrowAtMost);
+        const int rows = db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 AND %3 LIMIT ?)")
+                                       .arg(source.table, source.condition, range.sql),
+                                   params)
+                             .toInt();
+        if (rows < kNarrowAtMost) return range;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::vector<PatientHit> findPatients(Database& db, const PatientSource& source, const QStringList& typed, SearchPage page) {
@@ -52,6 +78,10 @@ std::vector<PatientHit> findPatients(Database& db, const PatientSource& source, 
         const LikeCondition c = prefixCondition(source.filters.at(i), text);
         sql += QStringLiteral(" AND ") + c.sql;
         params.push_back(c.param);
+    }
+    if (const auto range = narrowing(db, source, typed)) {
+        sql += QStringLiteral(" AND ") + range->sql;
+        for (const QVariant& p : range->params) params.push_back(p);
     }
     sql += QStringLiteral(" ORDER BY ") + source.order;
     if (page.limit >= 0 || page.offset > 0) {

@@ -153,11 +153,26 @@ QString addColumnSql(const QString& table, const ColumnDef& column) {
 
 QString createIndexSql(const IndexDef& index) {
     QStringList cols;
-    for (const QString& c : index.columns) cols << Database::quoteIdentifier(c);
-    const QString name = QStringLiteral("ix_%1_%2").arg(index.table, index.columns.join(QLatin1Char('_')));
+    QStringList nameParts;
+    for (const QString& c : index.columns) {
+        const QString column = IndexDef::columnOf(c);
+        const bool folded = column.size() != c.size();
+        cols << (folded ? QStringLiteral("casefold(%1)").arg(Database::quoteIdentifier(column)) : Database::quoteIdentifier(column));
+        nameParts << (folded ? column + QStringLiteral("_folded") : column);
+    }
+    const QString name = QStringLiteral("ix_%1_%2").arg(index.table, nameParts.join(QLatin1Char('_')));
     return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
         .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), Database::quoteIdentifier(name),
              Database::quoteIdentifier(index.table), cols.join(QStringLiteral(", ")));
+}
+
+bool hasFoldedIndex(const QString& table, const QString& column) {
+    const QString folded = QLatin1Char('~') + column;
+    for (const IndexDef& i : catalogueIndexes(DbKind::Company))
+        if (i.table.compare(table, Qt::CaseInsensitive) == 0 && !i.columns.isEmpty() &&
+            i.columns.back().compare(folded, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 void createDatabase(const QString& path, const QString& key, DbKind kind) {

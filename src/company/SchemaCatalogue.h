@@ -34,8 +34,10 @@ struct TableDef {
 
 struct IndexDef {
     QString table;
-    QStringList columns;
+    QStringList columns;  // "~Name" indexes the name's folded text (casefold), as typed prefixes search it
     bool unique = false;
+
+    static QString columnOf(const QString& entry) { return entry.startsWith(QLatin1Char('~')) ? entry.mid(1) : entry; }
 };
 
 // The tables and indexes of one kind of file, in creation order.
@@ -48,5 +50,9 @@ QString columnSqlType(ColumnKind kind);
 QString createTableSql(const TableDef& table);
 QString addColumnSql(const QString& table, const ColumnDef& column);
 QString createIndexSql(const IndexDef& index);
+
+// Whether the company file indexes `table`'s `column` by its folded text (last in the index, after
+// the columns a search fixes by equality).
+bool hasFoldedIndex(const QString& table, const QString& column);
 
 } // namespace vantrel

@@ -40,7 +40,7 @@ void step(Failures& failures, Database& db, const std::function<void()>& change)
 
 // The layout a file stands at, kept in the file's header: an open reads it, and only a file behind
 // the program's layout is written to. Raised whenever a change is added below.
-constexpr int kLayoutVersion = 2;
+constexpr int kLayoutVersion = 3;
 
 bool behind(Database& db) { return db.isOpen() && db.scalar(QStringLiteral("PRAGMA user_version")).toInt() < kLayoutVersion; }
 
@@ -160,7 +160,7 @@ bool createIndexes(Failures& failures, Database& db) {
             Transaction tx(db);
             if (!db.tableExists(index.table)) continue;
             bool present = true;
-            for (const QString& c : index.columns) present = present && hasColumn(db, index.table, c);
+            for (const QString& c : index.columns) present = present && hasColumn(db, index.table, IndexDef::columnOf(c));
             if (!present) continue;
             db.exec(createIndexSql(index));
             tx.commit();
@@ -253,13 +253,13 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     });
     step(c, [&] { addColumns(c, C, QStringLiteral("Inventory"), {"Dosage"}); });
     const bool indexes = createIndexes(failures, c);
-    step(c, [&] {
-        // The index that covers an account's balances begins with what the narrower one held.
-        if (c.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                     {QStringLiteral("ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType")})
-                .isValid())
-            c.exec(QStringLiteral("DROP INDEX IF EXISTS ix_Ledger_AccountID_EntryDate"));
-    });
+    // An index that covers more begins with what the narrower one held: the narrower one goes.
+    for (const auto& [wider, narrower] : {std::pair{"ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType", "ix_Ledger_AccountID_EntryDate"},
+                                          std::pair{"ix_Ledger_EntryDate_DC_AccountID", "ix_Ledger_EntryDate"}})
+        step(c, [&] {
+            if (c.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {QString::fromLatin1(wider)}).isValid())
+                c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromLatin1(narrower)));
+        });
     bc.commit(indexes);
     br.commit();
     bp.commit();

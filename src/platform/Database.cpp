@@ -225,6 +225,17 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, likeMatchUtf8(pattern, patternBytes, value, valueBytes, escape) ? 1 : 0);
 }
 
+// casefold(text): the text folded as LIKE folds it (for indexes a typed prefix can use).
+void casefoldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    std::string folded = casefoldUtf8(text, sqlite3_value_bytes(argv[0]));
+    sqlite3_result_text64(ctx, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
 // The program's rounding as an SQL function, so that set-based statements round as the C++ code
 // does: vround(x, digits), half away from zero; NULL in, NULL out.
 void vroundFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -558,6 +569,9 @@ Database Database::open(const QString& path, const QString& key, bool create) {
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db.c_->db, "vround", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                         vroundFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db.c_->db, "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                        casefoldFunction, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("set up '%1'").arg(path));
     return db;
 }

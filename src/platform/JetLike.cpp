@@ -116,6 +116,50 @@ char32_t nextCodePoint(const unsigned char*& p, const unsigned char* end) {
 
 } // namespace
 
+namespace {
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace
+
+std::string casefoldUtf8(const char* text, int bytes) {
+    std::string out;
+    out.reserve(std::size_t(bytes));
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const auto* end = p + bytes;
+    while (p < end) appendUtf8(out, folded(nextCodePoint(p, end)));
+    return out;
+}
+
+FoldedPrefixRange foldedPrefixRange(const QString& column, const QString& prefix) {
+    std::u32string cps;
+    for (const char32_t c : prefix.toUcs4()) cps += folded(c);
+    const QString from = QString::fromUcs4(cps.data(), qsizetype(cps.size()));
+    // The first text past every one that begins with the prefix: its last code point one higher.
+    while (!cps.empty() && cps.back() >= 0x10FFFF) cps.pop_back();
+    const QString fold = QStringLiteral("casefold(%1)").arg(column);
+    if (cps.empty()) return {fold + QStringLiteral(" >= ?"), {from}};
+    char32_t& last = cps.back();
+    last = last + 1 == 0xD800 ? 0xE000 : last + 1;
+    return {QStringLiteral("%1 >= ? AND %1 < ?").arg(fold), {from, QString::fromUcs4(cps.data(), qsizetype(cps.size()))}};
+}
+
 // The same greedy walk as jetLikeMatch, over the bytes as they come from the engine.
 bool likeMatchUtf8(const char* pattern, int patternBytes, const char* value, int valueBytes, char32_t escape) {
     const auto* p = reinterpret_cast<const unsigned char*>(pattern);

@@ -22,6 +22,15 @@ LikeCondition likeCondition(const QString& column, const QString& jetPattern);
 // Rows whose `column` starts with `prefix`, taken literally whatever characters it holds.
 LikeCondition prefixCondition(const QString& column, const QString& prefix);
 
+// Bounds on the folded text of `column` (casefold(), the folding LIKE uses) that hold every row
+// whose `column` begins with `prefix`, and few others: with an index over casefold(column) the
+// engine reads just those rows; the prefix condition still decides.
+struct FoldedPrefixRange {
+    QString sql;
+    QVariantList params;
+};
+FoldedPrefixRange foldedPrefixRange(const QString& column, const QString& prefix);
+
 // Exact name match as names are compared everywhere: case-insensitive equality.
 inline QString exactNameCondition(const QString& column) { return column + QStringLiteral(" = ? COLLATE NOCASE"); }
 

@@ -2,6 +2,7 @@
 #include "ScreenDriver.h"
 
 #include "clinic/PatientSearch.h"
+#include "platform/JetLike.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +103,58 @@ TEST_F(PatientSearchTest, AdmissionAndBookSourcesFilterTheirOwnColumns) {
     EXPECT_EQ(keys(findPatients(db(), admittedPatientsForBook(), {"", "", "b-"})), (QList<qint64>{103, 101}));
     EXPECT_EQ(keys(findPatients(db(), admittedPatientsForBook(), {"a", "", "", "91"})), (QList<qint64>{102}));
     EXPECT_EQ(findPatients(db(), admittedPatientsForBook(), {"anil"})[0].cells, (QStringList{"Anil", "", "", "", "B-2"}));
+}
+
+TEST_F(PatientSearchTest, TypedPrefixesFindTheSameRowsThroughTheFoldedIndexAsWithout) {
+    // Case folded beyond A to Z (É/é, Σ/σ/ς, the Kelvin sign folds to k), a stray byte, a number column.
+    db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, EntryDate, VchNo, PatientName) VALUES"
+                             " (21, 'OPD Entry', '2025-06-05', 120, ?), (22, 'OPD Entry', '2025-06-05', 121, ?),"
+                             " (23, 'OPD Entry', '2025-06-05', 13, ?), (24, 'OPD Entry', '2025-06-05', 9, ?),"
+                             " (25, 'OPD Entry', '2025-06-05', 91, CAST(X'C3A96C6CFF' AS TEXT))"),
+              {QStringLiteral("Éva"), QStringLiteral("ΣΟΦΙΑ"), QString(QChar(0x212A)) + QStringLiteral("iran"), QStringLiteral("ςigma")});
+    const struct {
+        QStringList typed;  // the admission's boxes: Name, Patient No.
+        QList<qint64> expected;
+    } cases[] = {
+        {{"éV"}, {21}},
+        {{"é"}, {25, 21}},
+        {{"ÉLL"}, {25}},
+        {{"σοφ"}, {22}},
+        {{"σ"}, {24, 22}},
+        {{"KI"}, {23}},
+        {{"", "12"}, {21, 22}},
+        {{"", "9"}, {24, 25}},
+        {{"", "1"}, {23, 21, 22}},
+        {{"\U0010FFFF"}, {}},
+    };
+    for (const auto& c : cases) {
+        QList<qint64> found;
+        for (qint64 key : keys(findPatients(db(), opdVisitsForAdmission(), c.typed)))
+            if (key > 20) found << key;
+        EXPECT_EQ(found, c.expected) << c.typed.join(QLatin1Char('|')).toStdString();
+    }
+
+    // A rare prefix reads through its folded index; the plan names it.
+    Recordset plan = db().query(QStringLiteral("EXPLAIN QUERY PLAN SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND ") +
+                                    foldedPrefixRange(QStringLiteral("PatientName"), QStringLiteral("ev")).sql +
+                                    QStringLiteral(" ORDER BY EntryDate, VchNo, VoucherID"),
+                                {QStringLiteral("OPD Entry"), QStringLiteral("ev"), QStringLiteral("ew")});
+    QString details;
+    while (plan.next()) details += plan.text(QStringLiteral("detail")) + QLatin1Char(';');
+    EXPECT_TRUE(details.contains(QStringLiteral("ix_Voucher_TransactionType_PatientName_folded"))) << details.toStdString();
+}
+
+TEST_F(PatientSearchTest, APrefixManyVisitsShareListsItsFirstPageInDateOrder) {
+    // More matches than the folded index is worth reading: the list's own order finds the page.
+    {
+        Transaction tx(db());
+        for (int i = 0; i < 2100; ++i)
+            visit(5000 + i, i % 2 ? "2025-08-02" : "2025-08-01", i, "R", qPrintable(QStringLiteral("Rama %1").arg(i)), {}, {}, {}, {}, {});
+        tx.commit();
+    }
+    const auto hits = findPatients(db(), opdVisitsForBill(), {"", "rama"}, {0, 3});
+    EXPECT_EQ(keys(hits), (QList<qint64>{5000, 5002, 5004}));
+    EXPECT_EQ(keys(findPatients(db(), opdVisitsForBill(), {"", "RAMA 2099"})), (QList<qint64>{7099}));
 }
 
 TEST_F(PatientSearchTest, PanelNarrowsAsTypedAndPicksByKeys) {

@@ -86,7 +86,7 @@ TEST_F(SchemaCatalogueTest, CatalogueNamesAreUniqueAndIndexesNameRealColumns) {
         for (const IndexDef& i : catalogueIndexes(k.kind)) {
             const TableDef* t = catalogueTable(k.kind, i.table);
             ASSERT_NE(t, nullptr) << i.table.toStdString();
-            for (const QString& c : i.columns) EXPECT_NE(t->column(c), nullptr) << c.toStdString();
+            for (const QString& c : i.columns) EXPECT_NE(t->column(IndexDef::columnOf(c)), nullptr) << c.toStdString();
         }
     }
 }

@@ -291,12 +291,15 @@ TEST_F(SchemaUpgradeTest, ClinicLookupsUseIndexesInNewAndUpgradedFiles) {
 // The balances of the books (the trial balance's per-account sums, a balance as of a day) read an
 // index alone, in new files and in files stamped at the layout before it, which lose the narrower
 // index it replaces.
-TEST_F(SchemaUpgradeTest, BalancesReadACoveringIndexInNewAndUpgradedFiles) {
+TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles) {
     const char* const balances[] = {
         "SELECT AccountID, SUM(Amount1), SUM(CASE WHEN EntryDate >= ? THEN Amount1 END) FROM Ledger WHERE EntryDate < ?"
         " AND (ON5 = 0 OR ON5 IS NULL) AND IFNULL(TranType, '') NOT IN ('Stock Issue', 'Simple Payment') GROUP BY AccountID",
         "SELECT SUM(Amount1) FROM Ledger WHERE AccountID = ? AND (ON5 = 0 OR ON5 IS NULL) AND EntryDate < ?",
         "SELECT SUM(Amount1) FROM Ledger WHERE AccountID = ? AND ON5 = 1",
+        // the day book cum cash book's count of its rows
+        "SELECT SUM(MAX(c, d)), COUNT(*) FROM (SELECT SUM(DC = 'C' AND IFNULL(AccountID, 0) <> 1) AS c, SUM(DC = 'D'"
+        " AND IFNULL(AccountID, 0) <> 1) AS d FROM Ledger WHERE EntryDate >= ? AND EntryDate < ? GROUP BY substr(EntryDate, 1, 10))",
     };
     const auto hasIndex = [](Database& db, const char* name) {
         return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {QString::fromUtf8(name)}).isValid();
@@ -305,15 +308,20 @@ TEST_F(SchemaUpgradeTest, BalancesReadACoveringIndexInNewAndUpgradedFiles) {
     UpgradeCompanyDatabase(company, reg, pkg);
     for (const char* sql : balances) EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("COVERING INDEX"))) << "new: " << plan(company, sql).toStdString();
 
-    // A file of the earlier layout: the narrow index, stamped as up to date then.
+    // A file of the earlier layout: the narrow indexes, none over folded text, stamped as up to date then.
     company.execScript(QStringLiteral("DROP INDEX ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType;"
                                       "CREATE INDEX ix_Ledger_AccountID_EntryDate ON Ledger (AccountID, EntryDate);"
+                                      "DROP INDEX ix_Ledger_EntryDate_DC_AccountID;"
+                                      "CREATE INDEX ix_Ledger_EntryDate ON Ledger (EntryDate);"
+                                      "DROP INDEX ix_Voucher_TransactionType_PatientName_folded;"
                                       "PRAGMA user_version = 1;"));
     UpgradeCompanyDatabase(company, reg, pkg);
     for (const char* sql : balances)
         EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("COVERING INDEX"))) << "upgraded: " << plan(company, sql).toStdString();
     EXPECT_TRUE(hasIndex(company, "ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType"));
     EXPECT_FALSE(hasIndex(company, "ix_Ledger_AccountID_EntryDate"));
+    EXPECT_FALSE(hasIndex(company, "ix_Ledger_EntryDate"));
+    EXPECT_TRUE(hasIndex(company, "ix_Voucher_TransactionType_PatientName_folded"));
 }
 
 // Once a file stands at the current layout, an open only reads it: another desk may be saving.
