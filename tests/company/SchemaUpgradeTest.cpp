@@ -224,9 +224,16 @@ TEST_F(SchemaUpgradeTest, LoginAlreadyRenamedIsLeftAlone) {
     EXPECT_EQ(company.scalar(QStringLiteral("SELECT LoginDateTime FROM Login")).toString(), QStringLiteral("new"));
 }
 
-TEST(SchemaUpgradeGlobals, NothingOpenIsNoFailure) {
-    Database a, b, c;
-    EXPECT_NO_THROW(UpgradeCompanyDatabase(a, b, c));
+// A file that is not open is passed over; the open ones are brought up to date.
+TEST_F(SchemaUpgradeTest, FilesNotOpenArePassedOverAndTheOpenOnesUpgraded) {
+    makeOldFiles();
+    reg.close();
+    pkg.close();
+    EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+    EXPECT_TRUE(company.tableExists(QStringLiteral("Diary")));
+    EXPECT_GT(company.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+    EXPECT_FALSE(reg.isOpen());
+    EXPECT_FALSE(pkg.isOpen());
 }
 
 // A change the engine refuses is reported, and the changes after it are still made and kept.
