@@ -8,6 +8,7 @@
 #include "accounts/frmPayment.h"
 #include "accounts/frmQuickPayment.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 using namespace vantrel;
@@ -47,6 +48,42 @@ TEST_F(EntryDateBoxesTest, TypedDatesCompleteWithinTheYear) {
         QTest::keyClicks(box, c.typed);
         d.press(Qt::Key_Return);
         if (c.shown.isEmpty()) {
+            EXPECT_EQ(boxes.lastText(), QStringLiteral("Date not valid!!!"));
+        } else {
+            EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.lastText().toStdString();
+            EXPECT_EQ(box->text(), c.shown);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusIn(w, c.next); })) << "the focus is in " << focusName();
+        Screens::close(w);
+    }
+}
+
+TEST_F(EntryDateBoxesTest, TheChequeDateCompletesAsTheEntryDateAndMayStayEmpty) {
+    const struct {
+        QString typed;
+        QString shown;  // empty with a message: "Date not valid!!!" and the focus stays
+        bool message;
+        const char* next;
+    } cases[] = {
+        {QString(), QString(), false, "cboShortNarration"},
+        {QStringLiteral("15/08/2019"), QStringLiteral("15-08-2025"), false, "cboShortNarration"},
+        {QStringLiteral("31.3"), QStringLiteral("31-03-2026"), false, "cboShortNarration"},
+        {QStringLiteral("32-13"), QString(), true, "txtChequeDt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        DialogScript boxes;
+        auto* w = Screens::get<frmBankEntry>(false);
+        w->findChild<QComboBox*>(QStringLiteral("cboEntryType"))->setCurrentText(QStringLiteral("Cheque Issued"));
+        w->GetFrameEntryWise();
+        ScreenDriver d(w);
+        ASSERT_TRUE(d.active());
+        ASSERT_TRUE(d.focus(QStringLiteral("txtChequeDt")));
+        auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtChequeDt"));
+        box->clear();
+        QTest::keyClicks(box, c.typed);
+        d.press(Qt::Key_Return);
+        if (c.message) {
             EXPECT_EQ(boxes.lastText(), QStringLiteral("Date not valid!!!"));
         } else {
             EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.lastText().toStdString();
