@@ -393,7 +393,11 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     }
     dtpTime->installEventFilter(this);
     for (QComboBox* c : {cboDoctorName, cboWardName, cboTreatmentBy, cboPackageName, cboGender}) openListOnFocus(c);
-    ipdDateBox(txtDate);
+    DateBox date;
+    date.rules = kIpdDateRules;
+    date.next = dtpTime;
+    date.messageTitle = applicationTitle();
+    typedDateBox(txtDate, dtpDate, date);
     for (QLineEdit* b : {txtAmount, txtDsicountPercentage, txtDicsountAmt, txtNetAmt, txtAdvance, txtBalAmt}) selectAllOnFocus(b);
 
     resize(1300, 660);
@@ -708,15 +712,6 @@ bool frmAdmission::onKey(QObject* target, int key) {
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     if (w == txtNotes) return false;
-    if (w == txtDate) {
-        if (!ipdAcceptDate(txtDate, dtpDate, {.dayAlone = true})) {
-            showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Date not valid!!!"));
-            txtDate->setFocus();
-        } else {
-            dtpTime->setFocus();
-        }
-        return true;
-    }
     if (w == txtPatientRegdNo) {
         if (alreadyVchNo()) txtName->setFocus();
         return true;

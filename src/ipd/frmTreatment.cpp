@@ -31,7 +31,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -190,7 +189,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     strip->setStyleSheet(QStringLiteral("background: rgb(0,64,128);"));
     root->addWidget(strip);
 
-    fraSearch = new AdmittedPatientSearch(this);
+    fraSearch = new AdmittedPatientSearch(this, QStringLiteral("   SEARCH PATIENT NAME                                       X"));
     fraSearch->move(200, 140);
 
     for (QLineEdit* e : {txtDate, txtVchNo, txtQty, txtPrice, txtBasicAmount, txtDiscountRate, txtDiscountAmt, txtSubTotal})
@@ -212,7 +211,13 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { escape(); });
     txtVchNo->installEventFilter(this);
     openListOnFocus(cboItemName);
-    ipdDateBox(txtDate);
+    DateBox date;
+    date.rules = kIpdDateRules;
+    date.next = txtVchNo;
+    // A date typed for another year is moved into this one: the weekday shown stays.
+    date.weekday = lblDay;
+    date.weekdayOnlyInYear = true;
+    typedDateBox(txtDate, dtpDate, date);
 
     // Wide enough for every column of the lines and for a patient's account name.
     resize(std::min(1366, listWidth(Lv1) + 40), 653);
@@ -294,16 +299,7 @@ bool frmTreatment::onKey(QObject* target, int key) {
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     auto go = [](QWidget* w) { w->setFocus(Qt::TabFocusReason); };
-    if (target == txtDate) {
-        bool moved = false;
-        if (!ipdAcceptDate(txtDate, dtpDate, {.dayAlone = true}, &moved)) {
-            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
-            return true;
-        }
-        // A date typed for another year was moved into this one: the weekday shown stays.
-        if (!moved) lblDay->setText(QStringLiteral("(%1)").arg(QLocale::c().toString(dtpDate->date(), QStringLiteral("ddd"))));
-        go(txtVchNo);
-    } else if (target == txtVchNo) {
+    if (target == txtVchNo) {
         go(cboAccountName);
     } else if (target == cboAccountName || target == cboAccountName->lineEdit()) {
         go(cboItemName);
