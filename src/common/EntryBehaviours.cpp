@@ -432,6 +432,11 @@ QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, 
     QWidget* m = Screens::show(master);
     if (!m) return nullptr;
     if (preset) preset(m);
+    return openMaster(opener, m, tag, std::move(refresh));
+}
+
+QWidget* openMaster(QWidget* opener, QWidget* m, const QString& tag, std::function<void()> refresh) {
+    if (!m) return nullptr;
     if (auto* box = m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))) box->setText(tag);
     // The last opener's tag counts: earlier refreshes waiting on this master are dropped.
     while (MasterWatch* old = helperOf<MasterWatch>(m)) {

@@ -118,6 +118,9 @@ bool completeDateBox(QLineEdit* box);
 // under the same tag through MasterRefresh, or the list loads twice.
 QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, std::function<void()> refresh = {},
                     std::function<void(QWidget*)> preset = {});
+// The same for a master already shown and filled by its caller (an entry loaded for editing);
+// returns `master`, nullptr for none.
+QWidget* openMaster(QWidget* opener, QWidget* master, const QString& tag, std::function<void()> refresh = {});
 // F3 in `field` opens the master as openMaster does, with the field as the opener.
 void masterOnF3(QWidget* field, const QString& master, const QString& tag, std::function<void()> refresh = {},
                 std::function<void(QWidget*)> preset = {});

@@ -12,7 +12,6 @@
 #include "common/Session.h"
 #include "ipd/AdmittedPatientSearch.h"
 #include "ipd/IpdDates.h"
-#include "ipd/IpdMasters.h"
 #include "ipd/PatientLists.h"
 #include "ipd/TreatmentPrint.h"
 #include "platform/Dates.h"
@@ -280,13 +279,13 @@ bool frmTreatment::onKey(QObject* target, int key) {
     }
     // Each master reloads only its own list here when it closes.
     if (key == Qt::Key_F3 && (target == cboItemName || target == cboItemName->lineEdit())) {
-        openMasterFor(this, Screens::get<frmServicesHead>(), kMasterTag, [this] { LoadAllItem(); });
+        openMaster(this, Screens::get<frmServicesHead>(), kMasterTag, [this] { LoadAllItem(); });
         return true;
     }
     if (key == Qt::Key_F3 && (target == cboBillSundryName || target == cboBillSundryName->lineEdit())) {
         auto* master = Screens::get<frmBillSundry>();
         master->StartNew();
-        openMasterFor(this, master, kMasterTag, [this] { LoadAllBillSundry(); });
+        openMaster(this, master, kMasterTag, [this] { LoadAllBillSundry(); });
         return true;
     }
     if (key == Qt::Key_Delete && (target == Lv1 || target == Lv2)) {
