@@ -215,6 +215,11 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     date.next = cboAccountName1;
     date.messageTitle = applicationTitle();
     typedDateBox(txtDate, dtpDate, date);
+    // The cheque date completes as the entry date does, within its own picker's bounds; it may stay empty.
+    DateBox chequeDate = date;
+    chequeDate.next = cboShortNarration;
+    chequeDate.emptyMovesOn = true;
+    typedDateBox(txtChequeDt, dtpChequeDt, chequeDate);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e); });
     keys->setEscape([this] {
         if (fraPrint->isVisible()) fraPrint->hide();
@@ -355,15 +360,6 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
             }
         }
         go(txtChequeDt);
-    } else if (target == txtChequeDt) {
-        if (!txtChequeDt->text().trimmed().isEmpty()) {
-            if (!acceptTypedDate(dtpChequeDt, txtChequeDt)) {
-                showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Date not valid!!!"));
-                go(txtChequeDt);
-                return true;
-            }
-        }
-        go(cboShortNarration);
     } else if (within(target, cboShortNarration)) {
         go(cmdSave);
     } else {

@@ -90,6 +90,12 @@ private:
     // and reaches the combo as Enter.
     bool listKey(QEvent* event) {
         if (event->type() == QEvent::Show) moved_ = false;
+        // An Alt key closes the list first, so the window's own Alt keys (its buttons' letters) answer it:
+        // the shortcuts of a window are not tried while a list of it is dropped.
+        if (event->type() == QEvent::ShortcutOverride && closesListForWindow(static_cast<QKeyEvent*>(event))) {
+            list_->hidePopup();
+            return false;
+        }
         // The list's own handling takes Enter already when it is offered as a shortcut: do it here.
         if (event->type() == QEvent::ShortcutOverride && isEnter(static_cast<QKeyEvent*>(event))) {
             enter();
@@ -115,6 +121,12 @@ private:
         }
         if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) moved_ = true;
         return false;
+    }
+
+    static bool closesListForWindow(const QKeyEvent* e) {
+        // Alt with Up or Down opens and closes the list itself.
+        const int key = e->key();
+        return (e->modifiers() & Qt::AltModifier) && key != Qt::Key_Alt && key != Qt::Key_Up && key != Qt::Key_Down;
     }
 
     void enter() {
@@ -230,9 +242,15 @@ protected:
         if (event->type() != QEvent::KeyPress) return false;
         auto* e = static_cast<QKeyEvent*>(event);
         if (isEnter(e)) {
+            if (options_.emptyMovesOn && box_->text().trimmed().isEmpty()) {
+                if (options_.next) options_.next->setFocus(Qt::TabFocusReason);
+                return true;
+            }
             complete();
             return true;
         }
+        // Ctrl keys (copy, paste, select all) are the box's own.
+        if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
         const QString typed = e->text();
         // Letters, blanks and other signs never reach the box.
         return !typed.isEmpty() && typed.at(0).isPrint() && !isTypedDateCharacter(typed.at(0));
@@ -414,6 +432,11 @@ QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, 
     QWidget* m = Screens::show(master);
     if (!m) return nullptr;
     if (preset) preset(m);
+    return openMaster(opener, m, tag, std::move(refresh));
+}
+
+QWidget* openMaster(QWidget* opener, QWidget* m, const QString& tag, std::function<void()> refresh) {
+    if (!m) return nullptr;
     if (auto* box = m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))) box->setText(tag);
     // The last opener's tag counts: earlier refreshes waiting on this master are dropped.
     while (MasterWatch* old = helperOf<MasterWatch>(m)) {

@@ -52,7 +52,8 @@ void fieldColours(std::initializer_list<QWidget*> fields, const QColor& focus = 
 // the field takes the focus, so what is typed replaces it.
 
 // The list drops open each time the combo takes the focus. Enter in the open list takes the entry
-// and then counts as Enter in the combo (the screen moves on); Escape only closes the list.
+// and then counts as Enter in the combo (the screen moves on); Escape only closes the list; an Alt
+// key closes the list and reaches the window (a button's Alt letter works with the list open).
 void openListOnFocus(QComboBox* list);
 
 // ---- lists ----------------------------------------------------------------------------------------
@@ -94,13 +95,15 @@ struct DateBox {
     bool weekdayOnlyInYear = false;      // ... only when the date as completed lay within the year
     QString messageTitle{};              // title of "Date not valid!!!" (empty, or the program's title)
     std::function<void()> accepted{};    // runs after a good date (a list that follows the date)
+    bool emptyMovesOn = false;           // Enter in an empty box goes to `next` without a check
     // A screen whose year rule changes with its own state (a previous year taken in) adjusts the
     // rules and the years here, just before each completion.
     std::function<void(TypedDateRules&, TypedDateContext&)> variant{};
 };
 
-// Makes `box` the typed face of `picker`: only the digits, "-", "." and "/" can be typed, the text is
-// selected when the box takes the focus, and Enter completes the date by `options.rules` from the
+// Makes `box` the typed face of `picker`: only the digits, "-", "." and "/" can be typed (Ctrl keys
+// such as copy and paste work as in any box), the text is selected when the box takes the focus,
+// and Enter completes the date by `options.rules` from the
 // financial year (the login's years, else the picker's bounds): a good date goes into the picker and
 // back into the box as "dd-MM-yyyy"; anything else shows "Date not valid!!!" and keeps the focus.
 void typedDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& options = {});
@@ -115,6 +118,9 @@ bool completeDateBox(QLineEdit* box);
 // under the same tag through MasterRefresh, or the list loads twice.
 QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, std::function<void()> refresh = {},
                     std::function<void(QWidget*)> preset = {});
+// The same for a master already shown and filled by its caller (an entry loaded for editing);
+// returns `master`, nullptr for none.
+QWidget* openMaster(QWidget* opener, QWidget* master, const QString& tag, std::function<void()> refresh = {});
 // F3 in `field` opens the master as openMaster does, with the field as the opener.
 void masterOnF3(QWidget* field, const QString& master, const QString& tag, std::function<void()> refresh = {},
                 std::function<void(QWidget*)> preset = {});

@@ -14,13 +14,13 @@
 
 namespace vantrel {
 
-AdmittedPatientSearch::AdmittedPatientSearch(QWidget* parent) : QFrame(parent) {
+AdmittedPatientSearch::AdmittedPatientSearch(QWidget* parent, const QString& title) : QFrame(parent) {
     setObjectName(QStringLiteral("fraSearch"));
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("#fraSearch { background: rgb(255,255,0); }"));
     auto* grid = new QGridLayout(this);
-    lblClose = new QLabel(QStringLiteral("   SEARCH PATIENT NAME                                       X"), this);
+    lblClose = new QLabel(title, this);
     lblClose->setObjectName(QStringLiteral("lblClose"));
     lblClose->installEventFilter(this);
     grid->addWidget(lblClose, 0, 0, 1, 4);

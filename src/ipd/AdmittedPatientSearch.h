@@ -14,7 +14,8 @@ namespace vantrel {
 class AdmittedPatientSearch : public QFrame {
     Q_OBJECT
 public:
-    explicit AdmittedPatientSearch(QWidget* parent);
+    // `title` is the caption of the title label, whose click hides the panel.
+    AdmittedPatientSearch(QWidget* parent, const QString& title);
     // Shows the panel and puts the focus in the name box; the last search stays listed.
     void open();
 

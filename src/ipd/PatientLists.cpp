@@ -1,6 +1,7 @@
 #include "ipd/PatientLists.h"
 
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Session.h"
 #include "ipd/Treatment.h"
@@ -77,16 +78,18 @@ void alignRow(QTreeWidgetItem* row) {
     for (int i = 0; i < row->columnCount(); ++i) row->setTextAlignment(i, Qt::Alignment(head->textAlignment(i)));
 }
 
-PeriodBoxes periodBoxes(QWidget* parent, const IpdDateRule& rule) {
+PeriodBoxes periodBoxes(QWidget* parent, const TypedDateRules& rules) {
     PeriodBoxes p;
-    p.rule = rule;
     p.dtpFromDate = hiddenPicker(parent, "dtpFromDate");
     p.dtpToDate = hiddenPicker(parent, "dtpToDate");
     p.txtFromDate = named(new QLineEdit(parent), "txtFromDate");
     p.txtToDate = named(new QLineEdit(parent), "txtToDate");
     for (QLineEdit* b : {p.txtFromDate, p.txtToDate}) b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
-    ipdDateBox(p.txtFromDate);
-    ipdDateBox(p.txtToDate);
+    // Enter reaches the boxes through the screen's keys (enter() below), which move the focus on.
+    DateBox date;
+    date.rules = rules;
+    typedDateBox(p.txtFromDate, p.dtpFromDate, date);
+    typedDateBox(p.txtToDate, p.dtpToDate, date);
     p.fromButton = pickerDropButton(p.dtpFromDate, p.txtFromDate, parent);
     p.toButton = pickerDropButton(p.dtpToDate, p.txtToDate, parent);
     // The boxes always show the dates the lists are taken from.
@@ -103,10 +106,7 @@ void PeriodBoxes::showDates() const {
 bool PeriodBoxes::enter(QObject* target, QWidget* ok) const {
     const bool from = target == txtFromDate;
     if (!from && target != txtToDate) return false;
-    if (!ipdAcceptDate(from ? txtFromDate : txtToDate, from ? dtpFromDate : dtpToDate, rule)) {
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
-        return true;
-    }
+    if (!completeDateBox(from ? txtFromDate : txtToDate)) return true;
     (from ? static_cast<QWidget*>(txtToDate) : ok)->setFocus(Qt::TabFocusReason);
     return true;
 }

@@ -52,14 +52,13 @@ struct PeriodBoxes {
     QLineEdit* txtToDate = nullptr;
     QToolButton* fromButton = nullptr;
     QToolButton* toButton = nullptr;
-    IpdDateRule rule;
     // The boxes show the pickers' dates again (after the pickers were set by code).
     void showDates() const;
     // Enter in one of the boxes: completes its date and moves the focus from the From box to the To
     // box, and from the To box to `ok`; "Date not valid!!!" keeps the focus. False for other targets.
     bool enter(QObject* target, QWidget* ok) const;
 };
-PeriodBoxes periodBoxes(QWidget* parent, const IpdDateRule& rule = {});
+PeriodBoxes periodBoxes(QWidget* parent, const TypedDateRules& rules);
 
 // The patient panel of the registers: five rows of captions and value labels (lblAccountName,
 // lblRegdNo, lblAddress, lblCity, lblGender, lblRefBy, lblMobile, lblBloodGroup, lblWard,

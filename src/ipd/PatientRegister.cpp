@@ -49,7 +49,7 @@ PatientRegister::PatientRegister(const RegisterShape& shape, QWidget* parent) : 
     setObjectName(QLatin1String(shape.objectName));
     setWindowTitle(shape.title);
     lblHeader = named(headerLabel(this, shape.title), "lblHeader");
-    period = periodBoxes(this);
+    period = periodBoxes(this, {.keepTypedYear = true});
     dtpFromDate = period.dtpFromDate;
     dtpToDate = period.dtpToDate;
     txtFromDate = period.txtFromDate;

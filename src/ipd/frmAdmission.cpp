@@ -19,7 +19,6 @@
 #include "common/SharedRoutinesWidgets.h"
 #include "ipd/AdmissionPrint.h"
 #include "ipd/IpdDates.h"
-#include "ipd/IpdMasters.h"
 #include "opd/OpdVisit.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
@@ -393,7 +392,11 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     }
     dtpTime->installEventFilter(this);
     for (QComboBox* c : {cboDoctorName, cboWardName, cboTreatmentBy, cboPackageName, cboGender}) openListOnFocus(c);
-    ipdDateBox(txtDate);
+    DateBox date;
+    date.rules = kIpdDateRules;
+    date.next = dtpTime;
+    date.messageTitle = applicationTitle();
+    typedDateBox(txtDate, dtpDate, date);
     for (QLineEdit* b : {txtAmount, txtDsicountPercentage, txtDicsountAmt, txtNetAmt, txtAdvance, txtBalAmt}) selectAllOnFocus(b);
 
     resize(1300, 660);
@@ -598,33 +601,33 @@ void frmAdmission::cmdEdit_Click(int index) {
     // reloads its own list here when it closes (the doctor opened for editing excepted).
     runGuarded(this, [&] {
         switch (index) {
-        case 0: openMasterFor(this, Screens::show(QStringLiteral("frmDoctor")), kCallerTag, [this] { LoadAllDoctor(); }); break;
+        case 0: openMaster(this, QStringLiteral("frmDoctor"), kCallerTag, [this] { LoadAllDoctor(); }); break;
         case 1:
             if (const auto a = findAccountByName(CompanyDb, cboDoctorName->currentText()))
                 Screens::get<frmDoctor>()->LoadDoctorForEdit(a->accountId);
             break;
-        case 2: openMasterFor(this, Screens::show(QStringLiteral("frmWard")), kCallerTag, [this] { LoadAllWardName(); }); break;
+        case 2: openMaster(this, QStringLiteral("frmWard"), kCallerTag, [this] { LoadAllWardName(); }); break;
         case 3:
             if (const auto w = findWard(CompanyDb, cboWardName->currentText())) {
                 auto* m = Screens::get<frmWard>();
                 m->LoadWardForEdit(w->id);
-                openMasterFor(this, m, kCallerTag, [this] { LoadAllWardName(); });
+                openMaster(this, m, kCallerTag, [this] { LoadAllWardName(); });
             }
             break;
-        case 4: openMasterFor(this, Screens::show(QStringLiteral("frmBed")), kCallerTag, [this] { LoadAllBedName(); }); break;
+        case 4: openMaster(this, QStringLiteral("frmBed"), kCallerTag, [this] { LoadAllBedName(); }); break;
         case 5:
             if (const auto b = findBed(CompanyDb, cboBedName->currentText())) {
                 auto* m = Screens::get<frmBed>();
                 m->LoadBedForEdit(b->id);
-                openMasterFor(this, m, kCallerTag, [this] { LoadAllBedName(); });
+                openMaster(this, m, kCallerTag, [this] { LoadAllBedName(); });
             }
             break;
-        case 6: openMasterFor(this, Screens::show(QStringLiteral("frmServicesHead")), kCallerTag, [this] { LoadAllService(); }); break;
+        case 6: openMaster(this, QStringLiteral("frmServicesHead"), kCallerTag, [this] { LoadAllService(); }); break;
         case 7:
             if (const auto sh = findServiceHead(CompanyDb, cboPackageName->currentText())) {
                 auto* m = Screens::get<frmServicesHead>();
                 m->LoadServiceHeadForEdit(sh->id);
-                openMasterFor(this, m, kCallerTag, [this] { LoadAllService(); });
+                openMaster(this, m, kCallerTag, [this] { LoadAllService(); });
             }
             break;
         case 8: addAttachmentRow(); break;
@@ -699,24 +702,15 @@ bool frmAdmission::onKey(QObject* target, int key) {
         (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
         w = w->parentWidget();
     if (key == Qt::Key_F3) {
-        if (w == cboWardName) openMasterFor(this, Screens::show(QStringLiteral("frmWard")), kCallerTag, [this] { LoadAllWardName(); });
-        else if (w == cboBedName) openMasterFor(this, Screens::show(QStringLiteral("frmBed")), kCallerTag, [this] { LoadAllBedName(); });
+        if (w == cboWardName) openMaster(this, QStringLiteral("frmWard"), kCallerTag, [this] { LoadAllWardName(); });
+        else if (w == cboBedName) openMaster(this, QStringLiteral("frmBed"), kCallerTag, [this] { LoadAllBedName(); });
         else if (w == cboTreatmentBy)
-            openMasterFor(this, Screens::show(QStringLiteral("frmAccounts")), kCallerTag, [this] { LoadAllTreatmentBy(); });
+            openMaster(this, QStringLiteral("frmAccounts"), kCallerTag, [this] { LoadAllTreatmentBy(); });
         else return false;
         return true;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     if (w == txtNotes) return false;
-    if (w == txtDate) {
-        if (!ipdAcceptDate(txtDate, dtpDate, {.dayAlone = true})) {
-            showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Date not valid!!!"));
-            txtDate->setFocus();
-        } else {
-            dtpTime->setFocus();
-        }
-        return true;
-    }
     if (w == txtPatientRegdNo) {
         if (alreadyVchNo()) txtName->setFocus();
         return true;

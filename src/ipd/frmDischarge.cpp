@@ -113,7 +113,7 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
                                                 {QStringLiteral("Vch No."), txtPurchaseBillNo},
                                                 {QStringLiteral("Party Name"), cboAccountName},
                                                 {QString(), cmdSearch},
-                                                {QStringLiteral("Doctor"), txtDoctorName}};
+                                                {QString(), txtDoctorName}};
     for (int i = 0; i < party.size(); ++i) {
         g->addWidget(new QLabel(party[i].first, fraParty), 1, i);
         g->addWidget(party[i].second, 2, i);
@@ -137,7 +137,6 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     for (QLineEdit* e : {txtDrAmt, txtCrAmt, txtBalanceAmt, txtDiscount, txtNetBal, txtReceiptAmt, txtBalanceAmt1})
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-999999999999.99")) + 14);
     txtLongNarration = named(new QPlainTextEdit(fra1), "txtLongNarration");
-    txtLongNarration->setMaximumHeight(60);
     const QList<QPair<QString, QWidget*>> amounts{{QStringLiteral("Total Dr. Amt"), txtDrAmt},    {QStringLiteral("Total Cr. Amt"), txtCrAmt},
                                                   {QStringLiteral("Balance Amt"), txtBalanceAmt}, {QStringLiteral("Discount Amt"), txtDiscount},
                                                   {QStringLiteral("Net Balance"), txtNetBal},     {QStringLiteral("Rect Amt"), txtReceiptAmt},
@@ -152,6 +151,8 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     g->addWidget(cmdPaymentOptions, 7, 3);
     g->addWidget(new QLabel(QStringLiteral("Enter Treatment Details"), fra1), 9, 0, 1, 3);
     g->addWidget(txtLongNarration, 10, 0, 1, 4);
+    // The narration takes the panel's spare height, under its caption.
+    g->setRowStretch(10, 1);
     panels->addWidget(fra1, 3);
 
     fra2 = panel(this, "fra2", QStringLiteral("Patient Informations"), &g);
@@ -237,7 +238,7 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     fraPayment->move(60, 120);
     fraPayment->hide();
 
-    fraSearch = new AdmittedPatientSearch(this);
+    fraSearch = new AdmittedPatientSearch(this, QStringLiteral("SEARCH PATIENT NAME                                       X"));
     fraSearch->move(200, 120);
 
     connect(cmdNew, &FaceButton::clicked, this, &frmDischarge::GetSaveRecord);
@@ -276,7 +277,10 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { GetCloseFrom(); });
     txtPurchaseBillNo->installEventFilter(this);
     dtpDischargeTime->installEventFilter(this);
-    ipdDateBox(txtDate);
+    DateBox date;
+    date.rules = kIpdDateRules;
+    date.next = dtpDischargeTime;
+    typedDateBox(txtDate, dtpDate, date);
     for (const QString& tag : kBankTags) MasterRefresh::listen(tag, this, [this] { LoadBankLoad(); });
 
     resize(1100, 620);
@@ -442,13 +446,7 @@ bool frmDischarge::onKey(QObject* target, int key) {
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     auto go = [](QWidget* w) { w->setFocus(Qt::TabFocusReason); };
-    if (target == txtDate) {
-        if (!ipdAcceptDate(txtDate, dtpDate, {.dayAlone = true})) {
-            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
-            return true;
-        }
-        go(dtpDischargeTime);
-    } else if (target == dtpDischargeTime || (dtpDischargeTime->isAncestorOf(qobject_cast<QWidget*>(target)))) {
+    if (target == dtpDischargeTime || (dtpDischargeTime->isAncestorOf(qobject_cast<QWidget*>(target)))) {
         go(txtPurchaseBillNo);
     } else if (target == txtPurchaseBillNo) {
         go(cboAccountName);

@@ -12,7 +12,6 @@
 #include "common/Session.h"
 #include "ipd/AdmittedPatientSearch.h"
 #include "ipd/IpdDates.h"
-#include "ipd/IpdMasters.h"
 #include "ipd/PatientLists.h"
 #include "ipd/TreatmentPrint.h"
 #include "platform/Dates.h"
@@ -31,7 +30,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -190,7 +188,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     strip->setStyleSheet(QStringLiteral("background: rgb(0,64,128);"));
     root->addWidget(strip);
 
-    fraSearch = new AdmittedPatientSearch(this);
+    fraSearch = new AdmittedPatientSearch(this, QStringLiteral("   SEARCH PATIENT NAME                                       X"));
     fraSearch->move(200, 140);
 
     for (QLineEdit* e : {txtDate, txtVchNo, txtQty, txtPrice, txtBasicAmount, txtDiscountRate, txtDiscountAmt, txtSubTotal})
@@ -212,7 +210,13 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { escape(); });
     txtVchNo->installEventFilter(this);
     openListOnFocus(cboItemName);
-    ipdDateBox(txtDate);
+    DateBox date;
+    date.rules = kIpdDateRules;
+    date.next = txtVchNo;
+    // A date typed for another year is moved into this one: the weekday shown stays.
+    date.weekday = lblDay;
+    date.weekdayOnlyInYear = true;
+    typedDateBox(txtDate, dtpDate, date);
 
     // Wide enough for every column of the lines and for a patient's account name.
     resize(std::min(1366, listWidth(Lv1) + 40), 653);
@@ -275,13 +279,13 @@ bool frmTreatment::onKey(QObject* target, int key) {
     }
     // Each master reloads only its own list here when it closes.
     if (key == Qt::Key_F3 && (target == cboItemName || target == cboItemName->lineEdit())) {
-        openMasterFor(this, Screens::get<frmServicesHead>(), kMasterTag, [this] { LoadAllItem(); });
+        openMaster(this, Screens::get<frmServicesHead>(), kMasterTag, [this] { LoadAllItem(); });
         return true;
     }
     if (key == Qt::Key_F3 && (target == cboBillSundryName || target == cboBillSundryName->lineEdit())) {
         auto* master = Screens::get<frmBillSundry>();
         master->StartNew();
-        openMasterFor(this, master, kMasterTag, [this] { LoadAllBillSundry(); });
+        openMaster(this, master, kMasterTag, [this] { LoadAllBillSundry(); });
         return true;
     }
     if (key == Qt::Key_Delete && (target == Lv1 || target == Lv2)) {
@@ -294,16 +298,7 @@ bool frmTreatment::onKey(QObject* target, int key) {
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     auto go = [](QWidget* w) { w->setFocus(Qt::TabFocusReason); };
-    if (target == txtDate) {
-        bool moved = false;
-        if (!ipdAcceptDate(txtDate, dtpDate, {.dayAlone = true}, &moved)) {
-            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Date not valid!!!"));
-            return true;
-        }
-        // A date typed for another year was moved into this one: the weekday shown stays.
-        if (!moved) lblDay->setText(QStringLiteral("(%1)").arg(QLocale::c().toString(dtpDate->date(), QStringLiteral("ddd"))));
-        go(txtVchNo);
-    } else if (target == txtVchNo) {
+    if (target == txtVchNo) {
         go(cboAccountName);
     } else if (target == cboAccountName || target == cboAccountName->lineEdit()) {
         go(cboItemName);

@@ -34,7 +34,7 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTreatmentRegister"));
     setWindowTitle(QStringLiteral("TREATMENT"));
     // The register completes every typed date into the financial year.
-    period = periodBoxes(this, {.dayAlone = false, .keepTypedYear = false});
+    period = periodBoxes(this, {});
     dtpFromDate = period.dtpFromDate;
     dtpToDate = period.dtpToDate;
     txtFromDate = period.txtFromDate;

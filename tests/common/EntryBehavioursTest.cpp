@@ -7,10 +7,13 @@
 #include "ui/KeyPreview.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace vantrel;
@@ -174,6 +177,65 @@ TEST(EntryBehaviours, TheDateBoxDropsLettersSelectsItsTextAndCompletesOnEnter) {
     EXPECT_EQ(d.focused(), QStringLiteral("txtDate"));
 }
 
+TEST(EntryBehaviours, TheDateBoxKeepsItsCtrlKeys) {
+    YearOfToday year;
+    DialogScript boxes;
+    DateScreen s;
+    s.picker->setDateRange(year.start, year.end);
+    typedDateBox(s.box, s.picker);
+    ScreenDriver d(&s);
+    ASSERT_TRUE(d.active());
+    ASSERT_TRUE(d.focus(QStringLiteral("txtDate")));
+    const QString date = year.start.toString(QStringLiteral("dd-MM-yyyy"));
+    s.box->setText(date);
+    s.box->deselect();
+    d.press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(s.box->selectedText(), date);
+    d.press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), date);
+    s.box->clear();
+    d.press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(s.box->text(), date);
+    d.press(Qt::Key_X, Qt::AltModifier);  // without Ctrl a letter still never comes
+    EXPECT_EQ(s.box->text(), date);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST(EntryBehaviours, ABoxThatMayStayEmptyMovesOnWithoutADate) {
+    YearOfToday year;
+    const struct {
+        const char* typed;
+        bool emptyMovesOn;
+        bool message;
+        const char* focus;
+    } cases[] = {
+        {"", true, false, "next"},
+        {"  ", true, false, "next"},
+        {"", false, true, "txtDate"},
+        {"32-13", true, true, "txtDate"},
+        {"1-4", true, false, "next"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.typed + "' " + (c.emptyMovesOn ? "may stay empty" : "must be given"));
+        DialogScript boxes;
+        DateScreen s;
+        s.picker->setDateRange(year.start, year.end);
+        s.picker->setDate(year.end);
+        DateBox options;
+        options.next = s.next;
+        options.emptyMovesOn = c.emptyMovesOn;
+        typedDateBox(s.box, s.picker, options);
+        ScreenDriver d(&s);
+        ASSERT_TRUE(d.active());
+        ASSERT_TRUE(d.focus(QStringLiteral("txtDate")));
+        s.box->setText(QString::fromLatin1(c.typed));
+        d.press(Qt::Key_Return);
+        EXPECT_EQ(!boxes.shown.isEmpty(), c.message);
+        EXPECT_TRUE(d.waitForFocus(QString::fromLatin1(c.focus)));
+        EXPECT_EQ(s.picker->date(), QString::fromLatin1(c.typed) == QLatin1String("1-4") ? year.start : year.end);
+    }
+}
+
 TEST(EntryBehaviours, ProperCaseCapitalisesEachWordAndKeepsTheBlanks) {
     const struct { const char* in; const char* out; } cases[] = {
         {"meena kumari", "Meena Kumari"}, {"  ab cd", "  Ab Cd"}, {"RAM LAL", "Ram Lal"}, {"o'neil", "O'neil"}, {"", ""},
@@ -306,6 +368,33 @@ TEST(EntryBehaviours, AnOpenedListTakesEnterAndTheScreenMovesOn) {
     EXPECT_TRUE(d.waitForFocus(QStringLiteral("after")));
     EXPECT_EQ(series->currentText(), QStringLiteral("Special"));
     EXPECT_FALSE(series->view()->isVisible());
+}
+
+TEST(EntryBehaviours, AnAltKeyWithTheListOpenReachesTheWindow) {
+    QWidget s;
+    auto* l = new QVBoxLayout(&s);
+    QComboBox* picked = pickOnlyList(&s, "picked", {QStringLiteral("General"), QStringLiteral("Special")});
+    QComboBox* typed = typedList(&s, "typed", {QStringLiteral("Cash"), QStringLiteral("Bank")});
+    auto* save = new QPushButton(QStringLiteral("&Save"));
+    l->addWidget(picked);
+    l->addWidget(typed);
+    l->addWidget(save);
+    openListOnFocus(picked);
+    openListOnFocus(typed);
+    int saves = 0;
+    QObject::connect(save, &QPushButton::clicked, [&] { ++saves; });
+    ScreenDriver d(&s);
+    ASSERT_TRUE(d.active());
+    int expected = 0;
+    for (QComboBox* list : {picked, typed}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        ASSERT_TRUE(d.focus(list->objectName()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }));
+        d.press(Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return saves == expected + 1; }));
+        EXPECT_FALSE(list->view()->isVisible());
+        expected = saves;
+    }
 }
 
 // A master screen as the masters keep their caller's tag.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ipd/IpdDates.h"
+#include "platform/Dates.h"
 
 using namespace vantrel;
 
@@ -11,15 +12,28 @@ namespace {
 
 struct Case {
     const char* typed;
-    IpdDateRule rule;
+    TypedDateRules rule;
     QDate current;     // the picker's date before Enter
     QDate expected;    // invalid: "Date not valid!!!"
     bool moved;
 };
 
-constexpr IpdDateRule kAdmission{.dayAlone = true, .keepTypedYear = true};
-constexpr IpdDateRule kRegister{.dayAlone = false, .keepTypedYear = true};
-constexpr IpdDateRule kCommon{.dayAlone = false, .keepTypedYear = false};
+constexpr TypedDateRules kAdmission = kIpdDateRules;
+constexpr TypedDateRules kRegister{.dayAlone = false, .keepTypedYear = true};
+constexpr TypedDateRules kCommon{.dayAlone = false, .keepTypedYear = false};
+
+// What Enter in a box bounded to `start`..`end` gives, the picker holding `current`.
+TypedDateOutcome enter(const char* typed, const TypedDateRules& rule, const QDate& start, const QDate& end, const QDate& current,
+                       const QDate& today) {
+    TypedDateContext c;
+    c.startYear = start.year();
+    c.endYear = end.year();
+    c.earliest = start;
+    c.latest = end;
+    c.current = current;
+    c.today = today;
+    return completeTypedDate(QString::fromLatin1(typed), rule, c);
+}
 
 } // namespace
 
@@ -46,17 +60,16 @@ TEST(IpdDatesTest, EnterCompletesTheTypedDateIntoTheFinancialYear) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        bool moved = false;
-        const auto d = completeIpdDate(QString::fromLatin1(c.typed), c.rule, start, end, c.current, today, &moved);
+        const TypedDateOutcome d = enter(c.typed, c.rule, start, end, c.current, today);
         if (!c.expected.isValid()) {
-            EXPECT_FALSE(d.has_value()) << d->toString(Qt::ISODate).toStdString();
+            EXPECT_FALSE(d.valid) << d.date.toString(Qt::ISODate).toStdString();
             continue;
         }
-        ASSERT_TRUE(d.has_value());
-        EXPECT_EQ(*d, c.expected);
-        EXPECT_EQ(moved, c.moved);
+        ASSERT_TRUE(d.valid);
+        EXPECT_EQ(d.date, c.expected);
+        EXPECT_EQ(d.text, typedDate(c.expected));
+        EXPECT_EQ(!d.inYear, c.moved);
     }
     // A leap day of a year that has one.
-    EXPECT_EQ(completeIpdDate(QStringLiteral("29-2"), kRegister, QDate(2023, 4, 1), QDate(2024, 3, 31), QDate(2023, 6, 1), today),
-              QDate(2024, 2, 29));
+    EXPECT_EQ(enter("29-2", kRegister, QDate(2023, 4, 1), QDate(2024, 3, 31), QDate(2023, 6, 1), today).date, QDate(2024, 2, 29));
 }
