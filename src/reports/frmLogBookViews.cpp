@@ -74,7 +74,18 @@ private:
         }
         return fm.horizontalAdvance(list_->topLevelItem(longest)->text(column)) + 14;
     }
+    // A heading stands over its figures: it takes the side of its column's cells.
+    void alignHeadings() {
+        if (list_->topLevelItemCount() == 0) return;
+        const QTreeWidgetItem* first = list_->topLevelItem(0);
+        QTreeWidgetItem* head = list_->headerItem();
+        for (int i = 0; i < list_->columnCount(); ++i) {
+            const Qt::Alignment side = Qt::Alignment(first->textAlignment(i)) & Qt::AlignHorizontal_Mask;
+            if (side) head->setTextAlignment(i, side | Qt::AlignVCenter);
+        }
+    }
     void apply() {
+        alignHeadings();
         const int columns = std::min(static_cast<int>(widths_.size()), list_->columnCount());
         const int room = list_->viewport()->width();
         if (room <= 0) return;
@@ -131,11 +142,13 @@ private:
 
 void fitColumnsToView(QTreeWidget* list, const std::vector<int>& widths) { new ColumnFitter(list, widths); }
 
-QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths) {
+QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths,
+                        const std::vector<std::pair<int, Qt::Alignment>>& sides) {
     auto* lv = new QTreeWidget(parent);
     lv->setObjectName(name);
     lv->setRootIsDecorated(false);
     lv->setHeaderLabels(captions);
+    for (const auto& [column, side] : sides) lv->headerItem()->setTextAlignment(column, side | Qt::AlignVCenter);
     fitColumnsToView(lv, widths);
     SetListViewStripes(lv, 16777215, kListStripeColour);
     return lv;
@@ -177,7 +190,8 @@ QWidget* frmLogBook::newStatementFrame() {
                      {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Name"), QStringLiteral("Item"),
                       QStringLiteral("Qty In"), QStringLiteral("Cash Bill"), QStringLiteral("Debit"), QStringLiteral("Credit"),
                       QStringLiteral("Balance"), QStringLiteral("Long Narration"), QStringLiteral("Charges")},
-                     {0, 80, 67, 200, 0, 0, 80, 87, 87, 113, 240, 0});
+                     {0, 80, 67, 200, 0, 0, 80, 87, 87, 113, 240, 0},
+                     {{5, Qt::AlignRight}, {6, Qt::AlignRight}, {7, Qt::AlignRight}, {8, Qt::AlignRight}, {9, Qt::AlignRight}});
     l->addWidget(lv2, 1);
     boxRow(l, fraStatement, {{&txtTotalDr2, {"txtTotalDr2", "Total Dr."}}, {&txtTotalCr2, {"txtTotalCr2", "Total Cr."}},
                              {&txtTotalCash, {"txtTotalCash", "Cash Bill"}}, {&txtBalance2, {"txtBalance2", "Balance"}}});
@@ -227,7 +241,8 @@ QWidget* frmLogBook::newBillWiseFrame() {
                       {QStringLiteral("RefID"), QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Bill No."),
                        QStringLiteral("Voucher ID"), QStringLiteral("Remarks /Chlns"), QStringLiteral("Total Amt."), QStringLiteral("Adj. Amt."),
                        QStringLiteral("Pending Amt."), QStringLiteral("Due Date"), QStringLiteral("Days")},
-                      {0, 1300 / 15, 2000 / 15, 1000 / 15, 0, 1400 / 15, 1400 / 15, 1400 / 15, 1400 / 15, 1300 / 15, 800 / 15});
+                      {0, 1300 / 15, 2000 / 15, 1000 / 15, 0, 1400 / 15, 1400 / 15, 1400 / 15, 1400 / 15, 1300 / 15, 800 / 15},
+                      {{4, Qt::AlignHCenter}, {6, Qt::AlignRight}, {7, Qt::AlignRight}, {8, Qt::AlignRight}, {10, Qt::AlignHCenter}});
     bw->addWidget(lv15, 1);
     boxRow(bw, fraBillWise, {{&txtTotalDr15, {"txtTotalDr15", "Total Dr."}}, {&txtTotalCr15, {"txtTotalCr15", "Total Cr."}},
                              {&txtBalance15, {"txtBalance15", "Balance"}}});
