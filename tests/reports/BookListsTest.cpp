@@ -1,5 +1,6 @@
 // The lists of the account books: every heading stands on the side of its column's figures, before
-// the first load and after it, and the interest frame opens with its option boxes as laid out.
+// the first load and after it; on a 1366x723 desk a fifty-character name shows whole beside a long
+// narration; the interest frame opens with its option boxes as laid out.
 #include "BigBooksFixture.h"
 #include "DialogScript.h"
 
@@ -15,6 +16,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
@@ -24,7 +28,7 @@ using namespace vantrel;
 
 namespace {
 
-class BookListHeadingsTest : public BigBooksFixture {
+class BookListsTest : public BigBooksFixture {
 protected:
     void SetUp() override {
         BigBooksFixture::SetUp();
@@ -52,7 +56,7 @@ protected:
     DialogScript boxes;
 };
 
-TEST_F(BookListHeadingsTest, AmountHeadingsStandOverTheirFigures) {
+TEST_F(BookListsTest, AmountHeadingsStandOverTheirFigures) {
     struct Case {
         const char* view;  // the account book's view button; empty for a window of its own
         const char* list;
@@ -117,7 +121,67 @@ TEST_F(BookListHeadingsTest, AmountHeadingsStandOverTheirFigures) {
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QStringLiteral("; ")).toStdString();
 }
 
-TEST_F(BookListHeadingsTest, InterestFrameOpensWithItsOptionsAsLaidOut) {
+TEST_F(BookListsTest, NamesShowWholeBesideLongNarrations) {
+    QMdiArea area;
+    area.resize(1366, 723);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    const QString name = QStringLiteral("Shri Guru Nanak Dev Charitable Trust Hospital Account");
+    struct Case {
+        std::function<QWidget*()> make;
+        std::function<void(QWidget*)> load;
+        const char* list;
+        QStringList whole;  // the columns whose every text shows whole
+    };
+    const Case cases[] = {
+        {[] { return new frmLogBook; },
+         [&](QWidget* w) {
+             w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(name);
+             w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(kFrom);
+             click(w, "cmdOK");
+         },
+         "lv1", {"Date", "Type", "Name"}},
+        {[] { return new frmGroupLedger; },
+         [this](QWidget* w) {
+             w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))
+                 ->setCurrentText(db().scalar(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = 16")).toString());
+             w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(kFrom);
+             click(w, "cmdOK");
+         },
+         "lv1", {"Date", "Type", "Name"}},
+        {[] { return new frmCapitalLedger; },
+         [](QWidget* w) {
+             static_cast<frmCapitalLedger*>(w)->txtGrossProfit->setText(QStringLiteral("-123456789012.34"));
+             click(w, "cmdOK");
+         },
+         "Lv1", {"Date", "Type", "Particulars"}},
+    };
+    for (const Case& c : cases) {
+        QWidget* w = c.make();
+        QMdiSubWindow* sub = area.addSubWindow(w);
+        sub->showMaximized();
+        QCoreApplication::processEvents();
+        c.load(w);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        auto* lv = w->findChild<QTreeWidget*>(QString::fromLatin1(c.list));
+        ASSERT_NE(lv, nullptr) << c.list;
+        ASSERT_GT(lv->topLevelItemCount(), 0) << w->objectName().toStdString();
+        for (int col = 0; col < lv->columnCount(); ++col) {
+            if (!c.whole.contains(lv->headerItem()->text(col))) continue;
+            for (int r = 0; r < lv->topLevelItemCount(); ++r) {
+                const QString t = lv->topLevelItem(r)->text(col);
+                EXPECT_LE(lv->fontMetrics().horizontalAdvance(t) + 8, lv->columnWidth(col))
+                    << w->objectName().toStdString() << " " << c.list << " \"" << t.toStdString() << "\"";
+            }
+        }
+        area.removeSubWindow(w);
+        delete sub;
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QStringLiteral("; ")).toStdString();
+}
+
+TEST_F(BookListsTest, InterestFrameOpensWithItsOptionsAsLaidOut) {
     frmLogBook logBook;
     struct Box {
         const char* name;
