@@ -105,6 +105,11 @@ TEST_F(BookPrintsFitTest, AccountBooksPrintEveryDigitAndEveryWord) {
     std::vector<bool> ticked(calc.sheet.lines.size(), true);
     check(QStringLiteral("SimpleInterest.rpt"),
           [&] { stagePrintingRows(RegisterDb, simpleInterestPrintRows(header, calc, interestTotals(calc.sheet, ticked))); });
+    // The account book's interest view prints through the same layout.
+    const AccountLedger bothLedger = accountLedger(db(), kPatient, both);
+    check(QStringLiteral("SimpleInterest.rpt"), [&] {
+        stagePrintingRows(RegisterDb, interestPrintRows(header, bothLedger, interestSheet(bothLedger, kFrom, kTo, terms), terms, both));
+    });
     std::vector<BalanceLine> balances;
     for (const AccountTotals& t : accountTotals(db(), groupOwnAccountIds(db(), 16), main)) balances.push_back({t.accountId, t.accountName, t.closing});
     check(QStringLiteral("Trial Balance.rpt"),
