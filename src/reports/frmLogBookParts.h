@@ -16,8 +16,9 @@ namespace vantrel::logbook {
 
 // A striped report list; a width of 0 hides its column. Its columns always fill its view, so every
 // column shows when the window opens: an amount column (right-aligned cells) as wide as its widest
-// figure, the text columns sharing the rest in proportion to `widths`, none narrower than its
-// heading. A heading stands on the side of its column's cells once rows are in; `sides` sets the
+// figure; the text columns as wide as their widest text where there is room (what is left shared in
+// proportion to `widths`), else the narrow ones whole and the widest sharing the rest; none narrower
+// than its heading. A heading stands on the side of its column's cells once rows are in; `sides` sets the
 // headings of the amount (and centred) columns before the first load.
 QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths,
                         const std::vector<std::pair<int, Qt::Alignment>>& sides = {});
