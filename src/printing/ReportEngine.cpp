@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -325,12 +326,22 @@ Report Report::open(const QString& path) {
     Report r;
     r.path_ = path;
     r.layout_ = loadReportLayout(path);
+    r.allColumns_ = r.layout_.columns;
     r.paginate();
     return r;
 }
 
 void Report::setRows(std::vector<ReportRow> rows) {
     rows_ = std::move(rows);
+    if (std::any_of(allColumns_.begin(), allColumns_.end(), [](const LayoutColumn& c) { return c.hideWhenEmpty; })) {
+        layout_.columns.clear();
+        for (const LayoutColumn& c : allColumns_) {
+            const bool used = !c.hideWhenEmpty || std::any_of(rows_.begin(), rows_.end(), [&](const ReportRow& row) {
+                return !formatReportValue(row.value(c.field.toUpper()), c.format, c.blankZero).isEmpty();
+            });
+            if (used) layout_.columns.push_back(c);
+        }
+    }
     paginate();
 }
 

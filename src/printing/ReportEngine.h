@@ -104,6 +104,7 @@ private:
 
     QString path_;
     ReportLayout layout_;
+    std::vector<LayoutColumn> allColumns_;  // the layout's columns, before the empty ones are left out
     std::vector<ReportRow> rows_;
     std::vector<Page> pages_;
     int titleLines_ = 1;  // lines of the list's column headings

@@ -43,6 +43,7 @@ LayoutColumn columnOf(const QJsonValue& v, const QString& name) {
     c.align = alignmentOf(o.value(QLatin1String("align")).toString());
     c.format = o.value(QLatin1String("format")).toString();
     c.blankZero = o.value(QLatin1String("blankZero")).toBool(false);
+    c.hideWhenEmpty = o.value(QLatin1String("hideWhenEmpty")).toBool(false);
     if (c.width <= 0) bad(name, QStringLiteral("column %1 has no width").arg(c.field));
     return c;
 }

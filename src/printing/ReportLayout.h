@@ -39,6 +39,8 @@ struct LayoutColumn {
     Qt::Alignment align = Qt::AlignLeft;
     QString format;                 // "", "0", "0.00", "indian", "indian0", or a date pattern
     bool blankZero = false;         // a zero amount prints as nothing
+    bool hideWhenEmpty = false;     // left out when no row prints anything in it (a layout shared by
+                                    // prints that fill different columns)
 };
 
 struct LayoutItem {

@@ -39,7 +39,7 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
     dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
     lv1 = logbook::reportList(this, QStringLiteral("lv1"),
                               {QStringLiteral("Account ID"), QStringLiteral("Name"), QStringLiteral("Debit "), QStringLiteral("Credit")},
-                              {0, 18168 / 15, 3528 / 15, 3528 / 15});
+                              {0, 18168 / 15, 3528 / 15, 3528 / 15}, {{2, Qt::AlignRight}, {3, Qt::AlignRight}});
     txtTotalDr = readOnlyBox(this, QStringLiteral("txtTotalDr"));
     txtTotalCr = readOnlyBox(this, QStringLiteral("txtTotalCr"));
     txtBalance = readOnlyBox(this, QStringLiteral("txtBalance"));

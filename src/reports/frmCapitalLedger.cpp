@@ -123,7 +123,8 @@ frmCapitalLedger::frmCapitalLedger(QWidget* parent) : QWidget(parent) {
                               {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"), QStringLiteral("Particulars"),
                                QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance"), QStringLiteral("Name"),
                                QStringLiteral("ID")},
-                              {1500 / 15, 1700 / 15, 0, 5200 / 15, 2000 / 15, 2000 / 15, 2000 / 15, 0, 0});
+                              {1500 / 15, 1700 / 15, 0, 5200 / 15, 2000 / 15, 2000 / 15, 2000 / 15, 0, 0},
+                              {{2, Qt::AlignHCenter}, {4, Qt::AlignRight}, {5, Qt::AlignRight}, {6, Qt::AlignRight}});
     txtGrossProfit = namedBox(this, QStringLiteral("txtGrossProfit"));
     txtGrossProfit->setAlignment(Qt::AlignRight);
     txtTotalDr = readOnlyBox(this, QStringLiteral("txtTotalDr"));

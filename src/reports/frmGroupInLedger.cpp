@@ -35,7 +35,7 @@ frmGroupInLedger::frmGroupInLedger(QWidget* parent) : QWidget(parent) {
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
     Lvw1 = logbook::reportList(this, QStringLiteral("Lvw1"),
                                {QStringLiteral("AccountID"), QStringLiteral("Name"), QStringLiteral("Debit"), QStringLiteral("Credit")},
-                               {0, 9500 / 15, 2500 / 15, 2500 / 15});
+                               {0, 9500 / 15, 2500 / 15, 2500 / 15}, {{2, Qt::AlignRight}, {3, Qt::AlignRight}});
     txttotdr = readOnlyBox(this, QStringLiteral("txttotdr"));
     txttotalcr = readOnlyBox(this, QStringLiteral("txttotalcr"));
     txtbalance = readOnlyBox(this, QStringLiteral("txtbalance"));

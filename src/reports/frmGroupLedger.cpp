@@ -154,7 +154,8 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
                               {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"), QStringLiteral("Name"),
                                QStringLiteral("Remarks"), QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance"),
                                QString(), QString(), QString()},
-                              {2646 / 15, 2470 / 15, 0, 5292 / 15, 7056 / 15, 2646 / 15, 2646 / 15, 3175 / 15, 0, 0, 0});
+                              {2646 / 15, 2470 / 15, 0, 5292 / 15, 7056 / 15, 2646 / 15, 2646 / 15, 3175 / 15, 0, 0, 0},
+                              {{2, Qt::AlignHCenter}, {5, Qt::AlignRight}, {6, Qt::AlignRight}, {7, Qt::AlignRight}});
 
     auto* top = new QHBoxLayout;
     top->addWidget(namedLabel(this, QString(), QStringLiteral("Group")));

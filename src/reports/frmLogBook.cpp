@@ -142,7 +142,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     lv1 = reportList(fraLedger, QStringLiteral("lv1"),
                      {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"), QStringLiteral("Name"),
                       QStringLiteral("Remarks"), QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance")},
-                     {80, 67, 0, 160, 193, 87, 87, 113});
+                     {80, 67, 0, 160, 193, 87, 87, 113}, {{2, Qt::AlignHCenter}, {5, Qt::AlignRight}, {6, Qt::AlignRight}, {7, Qt::AlignRight}});
     l1->addWidget(lv1, 1);
     lblNarration = namedLabel(fraLedger, QStringLiteral("lblNarration"), QString());
     l1->addWidget(lblNarration);
@@ -160,7 +160,8 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
                            {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Particulars"), QStringLiteral("Remarks"),
                             QStringLiteral("Dr. Amt."), QStringLiteral("|"), QStringLiteral("Date"), QStringLiteral("Type"),
                             QStringLiteral("Particulars"), QStringLiteral("Remarks"), QStringLiteral("Cr. Amt.")},
-                           {1200 / 15, 1000 / 15, 2000 / 15, 0, 1550 / 15, 300 / 15, 1200 / 15, 1000 / 15, 2000 / 15, 0, 1550 / 15});
+                           {1200 / 15, 1000 / 15, 2000 / 15, 0, 1550 / 15, 300 / 15, 1200 / 15, 1000 / 15, 2000 / 15, 0, 1550 / 15},
+                           {{4, Qt::AlignRight}, {5, Qt::AlignHCenter}, {10, Qt::AlignRight}});
     l2->addWidget(lvTLedger, 1);
     boxRow(l2, fraTLedger, {{&txtOpBalTL, {"txtOpBalTL", "Opening Balance"}}, {&txtTotalDrTL, {"txtTotalDrTL", "Total Dr."}},
                             {&txtTotalCrTL, {"txtTotalCrTL", "Total Cr."}}, {&txtBalanceTL, {"txtBalanceTL", "Balance"}}});
@@ -173,7 +174,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     lv3 = reportList(fraHandyLedger, QStringLiteral("lv3"),
                      {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Debit"), QStringLiteral("Credit"),
                       QStringLiteral("Balance")},
-                     {120, 167, 167, 167, 167});
+                     {120, 167, 167, 167, 167}, {{2, Qt::AlignRight}, {3, Qt::AlignRight}, {4, Qt::AlignRight}});
     l3->addWidget(lv3, 1);
     boxRow(l3, fraHandyLedger, {{&txtOpBal3, {"txtOpBal3", "Opening Balance"}}, {&txtTotalDr3, {"txtTotalDr3", "Total Dr."}},
                                 {&txtTotalCr3, {"txtTotalCr3", "Total Cr."}}, {&txtBalance3, {"txtBalance3", "Balance"}}});
@@ -201,7 +202,8 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
                             {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"), QStringLiteral("Name"),
                              QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Days"), QStringLiteral("Dr. Int."),
                              QStringLiteral("Cr. Int.")},
-                            {100, 93, 0, 200, 93, 93, 53, 80, 80});
+                            {100, 93, 0, 200, 93, 93, 53, 80, 80},
+                            {{2, Qt::AlignHCenter}, {4, Qt::AlignRight}, {5, Qt::AlignRight}, {6, Qt::AlignRight}, {7, Qt::AlignRight}, {8, Qt::AlignRight}});
     l4->addWidget(lvInterest, 1);
     auto* totals = new QHBoxLayout;
     for (const auto& [box, name, caption] :
@@ -213,8 +215,19 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         totals->addWidget(*box);
     }
     l4->addLayout(totals);
+    // Laid out as the frame has them: every row is ticked and charged, negative days included.
+    auto* options = new QHBoxLayout;
+    for (const auto& [name, caption] : {std::pair{"chkAllow", "Allow (-) Days"}, std::pair{"chkSelectAll", "Select &All"}}) {
+        auto* c = new QCheckBox(QString::fromUtf8(caption), fraInterest);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setChecked(true);
+        options->addWidget(c);
+    }
+    options->addWidget(namedLabel(fraInterest, QStringLiteral("lblPostInterest"), QStringLiteral("Post Interest Journal Entry")));
+    options->addStretch();
     chkLastYearInterest = newLastYearBox(fraInterest, QStringLiteral("chkLastYearInterest"), true);
-    l4->addWidget(chkLastYearInterest);
+    options->addWidget(chkLastYearInterest);
+    l4->addLayout(options);
     viewFrames_ = {{Ledger, fraLedger}, {Statement, newStatementFrame()}, {TLedger, fraTLedger},
                    {Handy, fraHandyLedger}, {BillWise, newBillWiseFrame()}, {InterestView, fraInterest}};
     for (const auto& [view, frame] : viewFrames_) frames->addWidget(frame);

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the book windows are built from: their report lists and their rows of total boxes.
 #include <QString>
+#include <Qt>
 #include <QStringList>
 
 #include <utility>
@@ -15,9 +16,12 @@ namespace vantrel::logbook {
 
 // A striped report list; a width of 0 hides its column. Its columns always fill its view, so every
 // column shows when the window opens: an amount column (right-aligned cells) as wide as its widest
-// figure, the text columns sharing the rest in proportion to `widths`, none narrower than its
-// heading.
-QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths);
+// figure; the text columns as wide as their widest text where there is room (what is left shared in
+// proportion to `widths`), else the narrow ones whole and the widest sharing the rest; none narrower
+// than its heading. A heading stands on the side of its column's cells once rows are in; `sides` sets the
+// headings of the amount (and centred) columns before the first load.
+QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths,
+                        const std::vector<std::pair<int, Qt::Alignment>>& sides = {});
 // The same fitting for a list made elsewhere, with its columns' widths as designed (0 hidden).
 void fitColumnsToView(QTreeWidget* list, const std::vector<int>& widths);
 // A read-only box of a total, right-aligned, wide enough for the largest figure of the books

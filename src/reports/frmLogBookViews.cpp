@@ -58,58 +58,98 @@ private:
             apply();
         }, Qt::QueuedConnection);
     }
-    // The width the widest cell of an amount column needs; 0 for a text column.
-    int figureWidth(int column, const QFontMetrics& fm) const {
+    // The widest cell of a column: the texts near the longest are measured (a rule of dashes is
+    // longer than a word but narrower).
+    int widestCell(int column, const QFontMetrics& fm) const {
         const int rows = list_->topLevelItemCount();
-        if (rows == 0 || !(list_->topLevelItem(0)->textAlignment(column) & Qt::AlignRight)) return 0;
-        // Figures share one digit width: the longest text is the widest.
-        int longest = -1;
-        qsizetype most = -1;
+        qsizetype most = 0;
+        for (int r = 0; r < rows; ++r) most = std::max(most, list_->topLevelItem(r)->text(column).size());
+        if (most == 0) return 0;
+        int widest = 0;
         for (int r = 0; r < rows; ++r) {
-            const qsizetype n = list_->topLevelItem(r)->text(column).size();
-            if (n > most) {
-                most = n;
-                longest = r;
-            }
+            const QString t = list_->topLevelItem(r)->text(column);
+            if (t.size() * 10 >= most * 6) widest = std::max(widest, fm.horizontalAdvance(t));
         }
-        return fm.horizontalAdvance(list_->topLevelItem(longest)->text(column)) + 14;
+        return widest + 14;
+    }
+    // An amount column: its heading or its first cell stands right.
+    bool amountColumn(int column) const {
+        if (list_->headerItem()->textAlignment(column) & Qt::AlignRight) return true;
+        return list_->topLevelItemCount() > 0 && (list_->topLevelItem(0)->textAlignment(column) & Qt::AlignRight);
+    }
+    // A heading stands over its figures: it takes the side of its column's cells.
+    void alignHeadings() {
+        if (list_->topLevelItemCount() == 0) return;
+        const QTreeWidgetItem* first = list_->topLevelItem(0);
+        QTreeWidgetItem* head = list_->headerItem();
+        for (int i = 0; i < list_->columnCount(); ++i) {
+            const Qt::Alignment side = Qt::Alignment(first->textAlignment(i)) & Qt::AlignHorizontal_Mask;
+            if (side) head->setTextAlignment(i, side | Qt::AlignVCenter);
+        }
     }
     void apply() {
+        alignHeadings();
         const int columns = std::min(static_cast<int>(widths_.size()), list_->columnCount());
         const int room = list_->viewport()->width();
         if (room <= 0) return;
         const QFontMetrics heads = list_->header()->fontMetrics();
         const QFontMetrics cells = list_->fontMetrics();
-        std::vector<int> w(static_cast<size_t>(columns), 0);
-        int fixed = 0, shared = 0, designed = 0;
+        // Per shown column: its heading's width, and what its cells need. Amount columns (with
+        // figures in) get their figures' width, a little more where the design was wider; text
+        // columns share the rest.
+        std::vector<int> w(static_cast<size_t>(columns), 0), need(static_cast<size_t>(columns), 0), tight(static_cast<size_t>(columns), 0);
+        int fixed = 0, fixedTight = 0, textNeed = 0, headings = 0, designed = 0;
         std::vector<int> text;
         for (int i = 0; i < columns; ++i) {
-            const int design = widths_[static_cast<size_t>(i)];
+            const auto k = static_cast<size_t>(i);
+            const int design = widths_[k];
             list_->setColumnHidden(i, design == 0);
             if (design == 0) continue;
-            const int heading = heads.horizontalAdvance(list_->headerItem()->text(i)) + 12;
-            const int figures = figureWidth(i, cells);
-            if (figures > 0) {
-                w[static_cast<size_t>(i)] = std::max({heading, figures, std::min(design, figures + design / 4)});
-                fixed += w[static_cast<size_t>(i)];
+            const int heading = std::max(heads.horizontalAdvance(list_->headerItem()->text(i)) + 12, list_->header()->minimumSectionSize());
+            const int cellsNeed = widestCell(i, cells);
+            if (amountColumn(i) && cellsNeed > 0) {
+                w[k] = std::max({heading, cellsNeed, std::min(design, cellsNeed + design / 4)});
+                tight[k] = std::max(heading, cellsNeed);
+                fixed += w[k];
+                fixedTight += tight[k];
             } else {
-                w[static_cast<size_t>(i)] = heading;
-                shared += heading;
+                w[k] = heading;
+                need[k] = std::max(heading, cellsNeed);
+                textNeed += need[k];
+                headings += heading;
                 designed += design;
                 text.push_back(i);
             }
         }
-        // The text columns share what is left, in proportion to their designed widths.
+        // Texts that would be cut take the amounts' spare room first.
+        if (!text.empty() && room - fixed < textNeed) {
+            for (int i = 0; i < columns; ++i)
+                if (tight[static_cast<size_t>(i)] > 0) w[static_cast<size_t>(i)] = tight[static_cast<size_t>(i)];
+            fixed = fixedTight;
+        }
         const int left = room - fixed;
-        if (!text.empty() && left > shared) {
+        if (!text.empty() && left >= textNeed) {
+            // Every text whole: the room still left is shared in proportion to the design.
+            const int spare = left - textNeed;
             int given = 0;
             for (int i : text) {
-                const int share = std::max(w[static_cast<size_t>(i)], left * widths_[static_cast<size_t>(i)] / std::max(1, designed));
-                w[static_cast<size_t>(i)] = share;
-                given += share;
+                const auto k = static_cast<size_t>(i);
+                w[k] = need[k] + spare * widths_[k] / std::max(1, designed);
+                given += w[k];
             }
-            w[static_cast<size_t>(text.front())] = std::max(w[static_cast<size_t>(text.front())] - (given - left),
-                                                            heads.horizontalAdvance(list_->headerItem()->text(text.front())) + 12);
+            w[static_cast<size_t>(text.front())] += left - given;
+        } else if (!text.empty() && left > headings) {
+            // Not room for every text: the narrow ones show whole and the widest share what is
+            // left equally (a long narration is cut before a name).
+            std::vector<int> order = text;
+            std::sort(order.begin(), order.end(), [&](int a, int b) { return need[static_cast<size_t>(a)] < need[static_cast<size_t>(b)]; });
+            int remaining = left;
+            for (size_t n = 0; n < order.size(); ++n) {
+                const auto k = static_cast<size_t>(order[n]);
+                const int cap = remaining / static_cast<int>(order.size() - n);
+                w[k] = std::max(w[k], std::min(need[k], cap));
+                remaining -= w[k];
+            }
         } else if (text.empty() && fixed < room) {
             // Amounts only: the room left goes to the last column shown.
             for (int i = columns - 1; i >= 0; --i)
@@ -131,11 +171,13 @@ private:
 
 void fitColumnsToView(QTreeWidget* list, const std::vector<int>& widths) { new ColumnFitter(list, widths); }
 
-QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths) {
+QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList& captions, const std::vector<int>& widths,
+                        const std::vector<std::pair<int, Qt::Alignment>>& sides) {
     auto* lv = new QTreeWidget(parent);
     lv->setObjectName(name);
     lv->setRootIsDecorated(false);
     lv->setHeaderLabels(captions);
+    for (const auto& [column, side] : sides) lv->headerItem()->setTextAlignment(column, side | Qt::AlignVCenter);
     fitColumnsToView(lv, widths);
     SetListViewStripes(lv, 16777215, kListStripeColour);
     return lv;
@@ -177,7 +219,8 @@ QWidget* frmLogBook::newStatementFrame() {
                      {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Name"), QStringLiteral("Item"),
                       QStringLiteral("Qty In"), QStringLiteral("Cash Bill"), QStringLiteral("Debit"), QStringLiteral("Credit"),
                       QStringLiteral("Balance"), QStringLiteral("Long Narration"), QStringLiteral("Charges")},
-                     {0, 80, 67, 200, 0, 0, 80, 87, 87, 113, 240, 0});
+                     {0, 80, 67, 200, 0, 0, 80, 87, 87, 113, 240, 0},
+                     {{5, Qt::AlignRight}, {6, Qt::AlignRight}, {7, Qt::AlignRight}, {8, Qt::AlignRight}, {9, Qt::AlignRight}});
     l->addWidget(lv2, 1);
     boxRow(l, fraStatement, {{&txtTotalDr2, {"txtTotalDr2", "Total Dr."}}, {&txtTotalCr2, {"txtTotalCr2", "Total Cr."}},
                              {&txtTotalCash, {"txtTotalCash", "Cash Bill"}}, {&txtBalance2, {"txtBalance2", "Balance"}}});
@@ -227,7 +270,8 @@ QWidget* frmLogBook::newBillWiseFrame() {
                       {QStringLiteral("RefID"), QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Bill No."),
                        QStringLiteral("Voucher ID"), QStringLiteral("Remarks /Chlns"), QStringLiteral("Total Amt."), QStringLiteral("Adj. Amt."),
                        QStringLiteral("Pending Amt."), QStringLiteral("Due Date"), QStringLiteral("Days")},
-                      {0, 1300 / 15, 2000 / 15, 1000 / 15, 0, 1400 / 15, 1400 / 15, 1400 / 15, 1400 / 15, 1300 / 15, 800 / 15});
+                      {0, 1300 / 15, 2000 / 15, 1000 / 15, 0, 1400 / 15, 1400 / 15, 1400 / 15, 1400 / 15, 1300 / 15, 800 / 15},
+                      {{4, Qt::AlignHCenter}, {6, Qt::AlignRight}, {7, Qt::AlignRight}, {8, Qt::AlignRight}, {10, Qt::AlignHCenter}});
     bw->addWidget(lv15, 1);
     boxRow(bw, fraBillWise, {{&txtTotalDr15, {"txtTotalDr15", "Total Dr."}}, {&txtTotalCr15, {"txtTotalCr15", "Total Cr."}},
                              {&txtBalance15, {"txtBalance15", "Balance"}}});

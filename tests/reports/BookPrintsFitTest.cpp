@@ -105,6 +105,14 @@ TEST_F(BookPrintsFitTest, AccountBooksPrintEveryDigitAndEveryWord) {
     std::vector<bool> ticked(calc.sheet.lines.size(), true);
     check(QStringLiteral("SimpleInterest.rpt"),
           [&] { stagePrintingRows(RegisterDb, simpleInterestPrintRows(header, calc, interestTotals(calc.sheet, ticked))); });
+    EXPECT_TRUE(last.contains(QStringLiteral("Bal. + Interest")));
+    // The account book's interest view prints through the same layout, without the balance columns
+    // it does not fill.
+    const AccountLedger bothLedger = accountLedger(db(), kPatient, both);
+    check(QStringLiteral("SimpleInterest.rpt"), [&] {
+        stagePrintingRows(RegisterDb, interestPrintRows(header, bothLedger, interestSheet(bothLedger, kFrom, kTo, terms), terms, both));
+    });
+    for (const char* empty : {"Ledger Bal", "Bal. + Interest"}) EXPECT_FALSE(last.contains(QLatin1String(empty))) << empty;
     std::vector<BalanceLine> balances;
     for (const AccountTotals& t : accountTotals(db(), groupOwnAccountIds(db(), 16), main)) balances.push_back({t.accountId, t.accountName, t.closing});
     check(QStringLiteral("Trial Balance.rpt"),

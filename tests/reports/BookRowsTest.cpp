@@ -1,0 +1,121 @@
+// The rows the group ledger and the T-ledger lay out, cell by cell, on a small company: account 810
+// opens 1234.50 Dr. and has a credit of 2000.00 in May; account 811 has nothing; account 812 opens
+// 300.00 Cr. and is brought to zero by a debit of 300.00, then takes debits of 10, 20, 30 and
+// credits of 5 and 15.
+#include "../accounts/AccountsFixture.h"
+
+#include "reports/LedgerQuery.h"
+#include "reports/frmGroupLedger.h"
+#include "reports/frmLogBookPrints.h"
+
+#include <QStringList>
+
+using namespace vantrel;
+
+namespace {
+
+class BookRowsTest : public AccountsFixture {
+protected:
+    void SetUp() override {
+        AccountsFixture::SetUp();
+        account(810, QStringLiteral("Anand Clinic Supplies"), 16, 1234.5, QStringLiteral("D"), 1234.5);
+        account(811, QStringLiteral("Bharat Medicals"), 16, 0, QStringLiteral("D"), 0);
+        account(812, QStringLiteral("Chetan Labs"), 16, 300, QStringLiteral("C"), -300);
+        line(1, QStringLiteral("2025-05-03"), 810, -2000);
+        line(2, QStringLiteral("2025-05-04"), 812, 300);
+        for (const auto& [v, amount] : {std::pair{3, 10.0}, {4, -5.0}, {5, 20.0}, {6, -15.0}, {7, 30.0}})
+            line(v, QStringLiteral("2025-05-%1").arg(v + 2, 2, 10, QLatin1Char('0')), 812, amount);
+    }
+    void line(qint64 voucher, const QString& date, qint64 accountId, double signedAmount) {
+        db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, AccountName, Amount, DC, Amount1, ON5,"
+                                 " OT5, OM6, ShortNarration) VALUES (?, ?, 'Journal', ?, (SELECT AccountName FROM Account"
+                                 " WHERE AccountID = ?), ?, ?, ?, 0, 'Cash', 'note', 'short')"),
+                  {voucher, date, accountId, accountId, qAbs(signedAmount), signedAmount > 0 ? "D" : "C", signedAmount});
+    }
+    const LedgerPeriod period{QDate(2025, 5, 1), QDate(2025, 5, 31), LedgerBook::Both};
+};
+
+TEST_F(BookRowsTest, GroupLedgerRowsByKind) {
+    const auto rows = groupLedgerRows(db(), accountLedgers(db(), {810, 811, 812}, period), period);
+    const QString r10(10, QLatin1Char('-')), r35(35, QLatin1Char('-'));
+    // Date, Type, Voucher ID, Name, Remarks, Debit, Credit, Balance, AccountID, print mark.
+    const QStringList rule{"", r10, "", r35, r35, r10, r10, r10, "", ""};
+    const QStringList closingRule{r10, r10, "", r35, r35, r10, r10, r10, "", ""};
+    const QString span = QStringLiteral("From 01-05-2025 To 31-05-2025");
+    const std::vector<QStringList> want = {
+        rule,
+        {"", "", "", "Anand Clinic Supplies", span, "", "", "", "", ""},
+        rule,
+        {"01-05-2025", "", "", "Opening Balance", "", "1234.50", "", "1234.50 Dr.", "810", "Y"},
+        {"03-05-2025", "Journal", "", "Cash", "note", "", "2000.00", "765.50 Cr.", "810", "Y"},
+        closingRule,
+        {"", "", "", "", "Total :", "0.00", "2000.00", "765.50 Cr.", "", ""},
+        closingRule,
+        // An account with nothing still gets its block; a zero opening reads Cr., a zero total Dr.
+        {"", "", "", "Bharat Medicals", span, "", "", "", "", ""},
+        rule,
+        {"01-05-2025", "", "", "Opening Balance", "", "", "0.00", "0.00 Cr.", "811", "Y"},
+        closingRule,
+        {"", "", "", "", "Total :", "0.00", "0.00", "0.00 Dr.", "", ""},
+        closingRule,
+        {"", "", "", "Chetan Labs", span, "", "", "", "", ""},
+        rule,
+        {"01-05-2025", "", "", "Opening Balance", "", "", "300.00", "300.00 Cr.", "812", "Y"},
+        // A posting that brings the balance to zero reads Dr.
+        {"04-05-2025", "Journal", "", "Cash", "note", "300.00", "", "0.00 Dr.", "812", "Y"},
+        {"05-05-2025", "Journal", "", "Cash", "note", "10.00", "", "10.00 Dr.", "812", "Y"},
+        {"06-05-2025", "Journal", "", "Cash", "note", "", "5.00", "5.00 Dr.", "812", "Y"},
+        {"07-05-2025", "Journal", "", "Cash", "note", "20.00", "", "25.00 Dr.", "812", "Y"},
+        {"08-05-2025", "Journal", "", "Cash", "note", "", "15.00", "10.00 Dr.", "812", "Y"},
+        {"09-05-2025", "Journal", "", "Cash", "note", "30.00", "", "40.00 Dr.", "812", "Y"},
+        closingRule,
+        {"", "", "", "", "Total :", "360.00", "20.00", "40.00 Dr.", "", ""},
+        closingRule,
+    };
+    ASSERT_EQ(rows.size(), want.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QStringList& r = rows[i];
+        const QStringList got{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4), r.value(5), r.value(6), r.value(7), r.value(8), r.value(10)};
+        EXPECT_EQ(got, want[i]) << "row " << i << ": " << got.join(QStringLiteral(" | ")).toStdString();
+    }
+    // The print takes the opening and posting rows only, with the title and the numbers read back.
+    const auto staged = groupLedgerPrintRows({}, rows, period.from, period.to, QStringLiteral("Sundry Debtors"));
+    ASSERT_EQ(staged.size(), 10u);
+    EXPECT_EQ(staged[1].value(QStringLiteral("N3")).toDouble(), 2000.0);
+    EXPECT_EQ(staged[1].value(QStringLiteral("T7")).toString(), QStringLiteral("765.50 Cr."));
+    EXPECT_EQ(staged[2].value(QStringLiteral("T16")).toString(), QStringLiteral("Ledger of Bharat Medicals : "));
+    EXPECT_EQ(staged[2].value(QStringLiteral("N4")).toDouble(), 811.0);
+}
+
+TEST_F(BookRowsTest, TLedgerSetsTheKthDebitBesideTheKthCredit) {
+    // Account 812: four debits and two credits; 810: one credit alone; 811: nothing.
+    struct Case {
+        qint64 account;
+        std::vector<std::pair<QString, QString>> rows;  // debit amount, credit amount
+    };
+    const Case cases[] = {
+        {812, {{"300.00", "5.00"}, {"10.00", "15.00"}, {"20.00", ""}, {"30.00", ""}}},
+        {810, {{"", "2000.00"}}},
+        {811, {}},
+    };
+    for (const Case& c : cases) {
+        const AccountLedger l = accountLedger(db(), c.account, period);
+        const auto rows = tLedgerRows(l);
+        ASSERT_EQ(rows.size(), c.rows.size()) << c.account;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].debit ? QString::number(rows[i].debit->amount, 'f', 2) : QString(), c.rows[i].first) << c.account << " row " << i;
+            EXPECT_EQ(rows[i].credit ? QString::number(rows[i].credit->amount, 'f', 2) : QString(), c.rows[i].second) << c.account << " row " << i;
+        }
+        // The print carries the same pairs, each row with the four totals of the view.
+        const auto staged = tLedgerPrintRows({}, l, period);
+        ASSERT_EQ(staged.size(), c.rows.size());
+        for (size_t i = 0; i < staged.size(); ++i) {
+            EXPECT_EQ(staged[i].value(QStringLiteral("T4")).toString(), c.rows[i].first);
+            EXPECT_EQ(staged[i].value(QStringLiteral("T9")).toString(), c.rows[i].second);
+            EXPECT_EQ(staged[i].value(QStringLiteral("T3")).toString(), c.rows[i].first.isEmpty() ? QString() : QStringLiteral("short"));
+            EXPECT_EQ(staged[i].value(QStringLiteral("N1")).toLongLong(), static_cast<qint64>(i) + 1);
+        }
+    }
+}
+
+} // namespace
