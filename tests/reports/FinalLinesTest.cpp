@@ -4,7 +4,11 @@
 #include "Books.h"
 #include "DialogScript.h"
 #include "FinalFixture.h"
+#include "PdfText.h"
 #include "ScreenDriver.h"
+
+#include "printing/ReportEngine.h"
+#include "printing/Staging.h"
 
 #include "reports/frmBalanceSheet.h"
 #include "reports/frmDepriciation.h"
@@ -17,6 +21,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -276,6 +281,32 @@ TEST_F(FinalLinesTest, PrintsCarryTheDateOfTheFiguresShown) {
             EXPECT_EQ(r.value(QLatin1String(c.titleField)).toString(), QLatin1String(c.title) + QStringLiteral("01-07-2025"));
         delete w;
     }
+}
+
+// The grouped trial print totals each group; the difference row, which belongs to no group, stands
+// alone with no heading and no totals line of its own.
+TEST_F(FinalLinesTest, GroupedTrialPrintTotalsGroupsOnly) {
+    const QString reg = home.file(QStringLiteral("Rirurizur12.mdb"));
+    createDatabase(reg, QStringLiteral("r"), DbKind::Register);
+    RegisterDb = Database::open(reg, QStringLiteral("r"));
+    account(600, QStringLiteral("Ravi Patel"), 16, 150);  // openings differ by 150
+    voucher(d(2025, 6, 1), {{600, 2500}, {3, -2500}});
+    auto* w = new frmTrial;
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    click(w, "cmdOK");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("trial.pdf"));
+    stagePrintingRows(RegisterDb, w->groupedPrintRows());
+    Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/Trial Balance - Grouped.rpt"));
+    r.readStagedRows(RegisterDb);
+    r.exportPdf(pdf);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Difference in Op. Balances"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Group Total")), 2) << text.toStdString();  // CUSTOMERS, Sales Accounts
+    delete w;
+    RegisterDb.close();
+    RegisterDb = Database();
 }
 
 } // namespace
