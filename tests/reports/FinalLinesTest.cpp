@@ -4,11 +4,7 @@
 #include "Books.h"
 #include "DialogScript.h"
 #include "FinalFixture.h"
-#include "PdfText.h"
 #include "ScreenDriver.h"
-
-#include "printing/ReportEngine.h"
-#include "printing/Staging.h"
 
 #include "reports/frmBalanceSheet.h"
 #include "reports/frmDepriciation.h"
@@ -31,13 +27,6 @@ namespace {
 
 class FinalLinesTest : public FinalFixture {
 protected:
-    template <class T>
-    static T* child(QWidget* w, const char* name) {
-        T* c = w->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    static void click(QWidget* w, const char* name) { child<QAbstractButton>(w, name)->click(); }
     static QTreeWidgetItem* rowNamed(QTreeWidget* list, int column, const QString& text) {
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             if (list->topLevelItem(i)->text(column).trimmed() == text) return list->topLevelItem(i);
@@ -286,9 +275,7 @@ TEST_F(FinalLinesTest, PrintsCarryTheDateOfTheFiguresShown) {
 // The grouped trial print totals each group; the difference row, which belongs to no group, stands
 // alone with no heading and no totals line of its own.
 TEST_F(FinalLinesTest, GroupedTrialPrintTotalsGroupsOnly) {
-    const QString reg = home.file(QStringLiteral("Rirurizur12.mdb"));
-    createDatabase(reg, QStringLiteral("r"), DbKind::Register);
-    RegisterDb = Database::open(reg, QStringLiteral("r"));
+    openRegister();
     account(600, QStringLiteral("Ravi Patel"), 16, 150);  // openings differ by 150
     voucher(d(2025, 6, 1), {{600, 2500}, {3, -2500}});
     auto* w = new frmTrial;
@@ -296,17 +283,10 @@ TEST_F(FinalLinesTest, GroupedTrialPrintTotalsGroupsOnly) {
     ASSERT_TRUE(s.active());
     click(w, "cmdOK");
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("trial.pdf"));
-    stagePrintingRows(RegisterDb, w->groupedPrintRows());
-    Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/Trial Balance - Grouped.rpt"));
-    r.readStagedRows(RegisterDb);
-    r.exportPdf(pdf);
-    const QString text = pdfText(pdf);
+    const QString text = printedText(QStringLiteral("Trial Balance - Grouped.rpt"), w->groupedPrintRows(), dir.filePath(QStringLiteral("trial.pdf")));
     EXPECT_TRUE(text.contains(QStringLiteral("Difference in Op. Balances"))) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("Group Total")), 2) << text.toStdString();  // CUSTOMERS, Sales Accounts
     delete w;
-    RegisterDb.close();
-    RegisterDb = Database();
 }
 
 } // namespace
