@@ -445,7 +445,8 @@ void Report::paginate() {
     auto emitFooters = [&](int downTo, int lastRow) {
         for (int g = groups - 1; g >= downTo; --g) {
             const LayoutGroup& grp = l.groups[static_cast<size_t>(g)];
-            if (!grp.footer.isEmpty() || !grp.totals.isEmpty())
+            const bool alone = grp.blankStandsAlone && rows_[static_cast<size_t>(lastRow)].value(grp.field.toUpper()).toString().isEmpty();
+            if (!alone && (!grp.footer.isEmpty() || !grp.totals.isEmpty()))
                 entries.push_back({Line{Line::GroupFooter, lastRow, g, groupSums[static_cast<size_t>(g)]}, false});
             groupSums[static_cast<size_t>(g)].clear();
         }
@@ -478,7 +479,9 @@ void Report::paginate() {
         }
         bool first = true;
         for (int g = changed; g < groups; ++g) {
-            if (l.groups[static_cast<size_t>(g)].header.isEmpty()) continue;
+            const LayoutGroup& grp = l.groups[static_cast<size_t>(g)];
+            if (grp.header.isEmpty() || (grp.blankStandsAlone && rows_[static_cast<size_t>(i)].value(groupFields[static_cast<size_t>(g)]).toString().isEmpty()))
+                continue;
             entries.push_back({Line{Line::GroupHeader, i, g, {}}, pageBreak && first});
             first = false;
         }

@@ -68,6 +68,7 @@ struct LayoutGroup {
     QString footer;                 // label of the group's totals line
     QStringList totals;             // fields summed for the group
     bool newPage = false;
+    bool blankStandsAlone = false;  // rows with an empty group value print with no heading and no totals line
 };
 
 struct LayoutRows {                 // a document's table of staged rows (one row per item line)

@@ -281,6 +281,8 @@ StockValues valueStock(Database& db, const Pass& pass, const QDate& from, const 
     StockValues s;
     const QString source = optionText(db, QStringLiteral("BillFooter1"));
     const QString method = optionText(db, QStringLiteral("ClosingStockValuation"));
+    // The stock accounts at To, their entries of the year included: the balance sheet leaves them
+    // off, so what moved them reaches the books through the stock.
     money::Sum stockAccounts;
     for (const AccountLine& l : pass.lines)
         if (headOf(pass.tree, l) == Head::Stock) stockAccounts += l.toBalance;
@@ -299,6 +301,7 @@ StockValues valueStock(Database& db, const Pass& pass, const QDate& from, const 
         s.closingValued = true;
     } else if (method == QLatin1String("Automatic")) {
         const QString price = optionText(db, QStringLiteral("ItemValuationPrice"));
+        s.closingGrouped = true;
         if (price == QLatin1String("Average Purchase Price")) {
             s.closing = averagePurchasePrice(db, from, to);
         } else if (price == QLatin1String("Opening + Net + Purchase Price")) {
@@ -306,6 +309,7 @@ StockValues valueStock(Database& db, const Pass& pass, const QDate& from, const 
         } else if (price == QLatin1String("Opening + Average + SelfVal")) {
             s.closing = openingAverageSelf(db, from, to);
         } else {
+            s.closingGrouped = false;
             const double base = source == QLatin1String("Manual") ? stockAccounts.value() : itemsOpening;
             const double moved = scalarNumber(
                 db, QStringLiteral("SELECT SUM(CASE WHEN TransactionType = 'Purchase' THEN TaxableAmt ELSE -TaxableAmt END)"
@@ -321,7 +325,7 @@ TradingAccount trading(Database& db, const Pass& pass, const QDate& from, const 
     TradingAccount t;
     t.stock = valueStock(db, pass, from, to);
     money::Sum r;
-    t.debit.push_back({0, QStringLiteral("Opening Stock"), t.stock.opening});
+    t.debit.push_back({0, QStringLiteral("Opening Stock"), t.stock.opening, true});
     for (const AccountLine& l : pass.lines) {
         if (headOf(pass.tree, l) != Head::Trading) continue;
         const double amount = money::sum({l.opening, l.period});
@@ -332,7 +336,7 @@ TradingAccount trading(Database& db, const Pass& pass, const QDate& from, const 
         else
             t.credit.push_back({l.accountId, l.name, -amount});
     }
-    if (t.stock.closingValued) t.credit.push_back({0, QStringLiteral("Closing Stock"), t.stock.closing});
+    if (t.stock.closingValued) t.credit.push_back({0, QStringLiteral("Closing Stock"), t.stock.closing, !t.stock.closingGrouped});
     r += t.stock.opening;
     r += -t.stock.closing;
     t.gross = r.value();
@@ -548,13 +552,14 @@ BalanceSheet balanceSheet(Database& db, const QDate& to, bool final) {
             s.accounts.push_back(&l);
         }
     }
-    auto listSection = [&](std::vector<SheetRow>& side, const Section& s, bool liability) {
+    auto listSection = [&](std::vector<SheetRow>& side, const Section& s, bool liability, bool remaining) {
         const double sign = liability ? -1 : 1;
         side.push_back(groupRow(s.id, s.name, money::round(sign * s.sum.value())));
+        side.back().markedAmount = liability && remaining;
         for (const AccountLine* l : s.accounts)
             if (l->toBalance != 0) side.push_back(accountRow(*l, money::round(sign * l->toBalance)));
     };
-    for (const auto& [key, s] : current) listSection(bs.liabilities, s, true);
+    for (const auto& [key, s] : current) listSection(bs.liabilities, s, true, false);
     {
         money::Sum s;
         for (const AccountLine* l : fixed) s += l->toBalance;
@@ -562,7 +567,8 @@ BalanceSheet balanceSheet(Database& db, const QDate& to, bool final) {
         for (const AccountLine* l : fixed)
             if (l->toBalance != 0) bs.assets.push_back(accountRow(*l, l->toBalance));
     }
-    for (const auto& [key, s] : rest) listSection(s.sum.value() < 0 ? bs.liabilities : bs.assets, s, s.sum.value() < 0);
+    // A remaining group that turns out a liability has its amount marked like its caption.
+    for (const auto& [key, s] : rest) listSection(s.sum.value() < 0 ? bs.liabilities : bs.assets, s, s.sum.value() < 0, true);
 
     // Debtors and creditors split by each account's own sign.
     auto split = [&](std::vector<SheetRow>& side, const std::vector<const AccountLine*>& accounts, qint64 group,

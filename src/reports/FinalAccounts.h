@@ -91,6 +91,7 @@ struct StockValues {
     double opening = 0;
     double closing = 0;
     bool closingValued = false;
+    bool closingGrouped = false;  // valued from items or batches: shown with digit grouping
 };
 StockValues stockValues(Database& db, const QDate& from, const QDate& to);
 
@@ -98,6 +99,7 @@ struct StatementRow {
     qint64 accountId = 0;  // 0 on stock and result rows
     QString name;
     double amount = 0;     // as shown on its side
+    bool plain = false;    // "0.00" without digit grouping (the stock rows valued from settings)
 };
 
 struct TradingAccount {
@@ -140,6 +142,7 @@ struct SheetRow {
     double accountAmount = 0;  // account rows (column 2)
     double amount = 0;         // group and other rows (column 3; the only one totalled)
     SheetRowKind kind = SheetRowKind::Other;
+    bool markedAmount = false; // a group placed among the liabilities by its sign: amount in the caption's colour
 };
 
 struct BalanceSheet {

@@ -144,6 +144,7 @@ void frmBalanceSheet::cmdOK_Click() {
                 item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
                 item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
                 if (group) item->setForeground(1, maroon);
+                if (r.markedAmount) item->setForeground(3, maroon);
                 if (r.caption == QLatin1String("Differcence In Op. Bal")) {
                     item->setForeground(1, red);
                     item->setForeground(3, red);
@@ -216,8 +217,9 @@ void frmBalanceSheet::List_DblClick(QTreeWidgetItem* item) {
     if (!item) return;
     const qint64 id = static_cast<qint64>(Val(item->text(0)));
     const QString kind = item->text(4);
-    // The capital line takes the period's result to the capital ledger, whose own OK shares it.
-    if (id == kCapitalGroupId) {
+    // The capital group's line takes the period's result to the capital ledger, whose own OK shares
+    // it; an account that happens to carry the same number opens its own ledger.
+    if (id == kCapitalGroupId && kind == QLatin1String("Group")) {
         openDrillDown(QStringLiteral("frmCapitalLedger"), {{QStringLiteral("GrossProfit"), numberText(Val(txtNetProfit->text()))}});
         return;
     }

@@ -101,7 +101,7 @@ void StatementWindow::cmdOK_Click() {
         for (auto [lv, rows] : {std::pair{lv1, &debit}, std::pair{LV2, &credit}}) {
             lv->clear();
             for (const finals::StatementRow& r : *rows) {
-                auto* item = new QTreeWidgetItem(lv, {QString::number(r.accountId), r.name, money::indian(r.amount)});
+                auto* item = new QTreeWidgetItem(lv, {QString::number(r.accountId), r.name, r.plain ? money::text(r.amount) : money::indian(r.amount)});
                 item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
             }
         }

@@ -59,6 +59,17 @@ QTreeWidgetItem* addRow(QTreeWidget* grid, const QStringList& cells) {
     return item;
 }
 
+// Group header and group total rows: bold, dark red on the window's band colour.
+void bandRow(QTreeWidgetItem* item) {
+    for (int c = 0; c < item->columnCount(); ++c) {
+        QFont f = item->font(c);
+        f.setBold(true);
+        item->setFont(c, f);
+        item->setForeground(c, QColor(128, 0, 0));
+        item->setBackground(c, QColor(237, 243, 243));
+    }
+}
+
 QString differenceText(double difference) {
     return QStringLiteral("Difference in Op. Balances = ") + money::text(std::abs(difference)) +
            (difference > 0 ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
@@ -225,6 +236,10 @@ void frmTrial::showOnly(QFrame* frame) {
 
 void frmTrial::fillTrial(QTreeWidget* grid, QLineEdit* dr, QLineEdit* cr, QLabel* diff, const finals::TrialBalance& t) {
     grid->clear();
+    // The alphabetical views list every row in bold.
+    QFont bold = grid->font();
+    bold.setBold(true);
+    grid->setFont(bold);
     for (const finals::TrialRow& r : t.rows) {
         QTreeWidgetItem* item = addRow(grid, {r.name, r.accountId ? QString::number(r.accountId) : QString(),
                                               amountText(r.debit), r.accountId ? money::text(r.credit) : amountText(r.credit)});
@@ -253,23 +268,16 @@ void frmTrial::GetButtonValue() {
             groupedTo_ = dtpToDate->date();
             const finals::GroupedTrial g = finals::closingTrialGrouped(CompanyDb, groupedTo_);
             GridClosingGrouped->clear();
-            const QColor maroon(128, 0, 0), band(237, 243, 243);
             for (const finals::TrialGroup& group : g.groups) {
                 QTreeWidgetItem* head = addRow(GridClosingGrouped, {group.name, QString::number(group.groupId), {}, {}, QStringLiteral("Group"), group.name});
-                for (int c = 0; c < 6; ++c) {
-                    head->setForeground(c, maroon);
-                    head->setBackground(c, band);
-                }
-                QFont bold = head->font(0);
-                bold.setBold(true);
-                head->setFont(0, bold);
+                bandRow(head);
                 for (const finals::TrialRow& r : group.accounts)
                     addRow(GridClosingGrouped, {r.name, QString::number(r.accountId), amountText(r.debit), amountText(r.credit),
                                                 QStringLiteral("Account"), group.name});
                 QTreeWidgetItem* total = addRow(GridClosingGrouped, {QString(39, QLatin1Char(' ')) + QStringLiteral("Group Total : "),
                                                                      QString::number(group.groupId), money::text(group.debit),
                                                                      money::text(group.credit), QStringLiteral("Total"), group.name});
-                for (int c = 0; c < 6; ++c) total->setForeground(c, maroon);
+                bandRow(total);
             }
             if (g.difference != 0) {
                 addRow(GridClosingGrouped, {finals::kDifferenceRow, {}, g.difference < 0 ? money::text(-g.difference) : QString(),

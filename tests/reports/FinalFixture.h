@@ -1,7 +1,8 @@
 #pragma once
 // A company made by the real catalogue (the template's groups, fixed accounts and Options), opened as
 // CompanyDb for the year 1 April 2025 to 31 March 2026, with helpers that write accounts and
-// balanced vouchers.
+// balanced vouchers, reach a window's controls by name and print a layout to text.
+#include "PdfText.h"
 #include "TempHome.h"
 
 #include "common/Globals.h"
@@ -10,7 +11,10 @@
 #include "common/Session.h"
 #include "company/SchemaCatalogue.h"
 #include "platform/Database.h"
+#include "printing/ReportEngine.h"
+#include "printing/Staging.h"
 
+#include <QAbstractButton>
 #include <QDate>
 #include <QString>
 
@@ -30,6 +34,10 @@ protected:
     }
     void TearDown() override {
         using namespace vantrel;
+        if (registerOpened_) {
+            RegisterDb.close();
+            RegisterDb = Database();
+        }
         Screens::resetForTests();
         MasterRefresh::resetForTests();
         CompanyDb.close();
@@ -38,6 +46,32 @@ protected:
     }
 
     vantrel::Database& db() { return vantrel::CompanyDb; }
+
+    // The register database, where prints stage their rows; closed again by TearDown.
+    void openRegister() {
+        using namespace vantrel;
+        const QString reg = home.file(QStringLiteral("Rirurizur12.mdb"));
+        createDatabase(reg, QStringLiteral("r"), DbKind::Register);
+        RegisterDb = Database::open(reg, QStringLiteral("r"));
+        registerOpened_ = true;
+    }
+    // The text of `layout` printed to `pdf` over `rows`.
+    static QString printedText(const QString& layout, const std::vector<QVariantMap>& rows, const QString& pdf) {
+        using namespace vantrel;
+        stagePrintingRows(RegisterDb, rows);
+        Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/") + layout);
+        r.readStagedRows(RegisterDb);
+        r.exportPdf(pdf);
+        return pdfText(pdf);
+    }
+
+    template <class T>
+    static T* child(QWidget* w, const char* name) {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static void click(QWidget* w, const char* name) { child<QAbstractButton>(w, name)->click(); }
 
     // An account of `group` with an unsigned opening and its side.
     void account(qint64 id, const QString& name, qint64 group, double opBal = 0, const QString& dc = QStringLiteral("D")) {
@@ -60,4 +94,7 @@ protected:
         db().exec(QStringLiteral("UPDATE Options SET BillFooter1 = ?, ClosingStockValuation = ?"), {openingSource, closingMethod});
     }
     static QDate d(int y, int m, int day) { return {y, m, day}; }
+
+private:
+    bool registerOpened_ = false;
 };

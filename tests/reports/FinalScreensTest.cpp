@@ -31,9 +31,7 @@ class FinalScreensTest : public FinalFixture {
 protected:
     void SetUp() override {
         FinalFixture::SetUp();
-        const QString reg = home.file(QStringLiteral("Rirurizur12.mdb"));
-        createDatabase(reg, QStringLiteral("r"), DbKind::Register);
-        RegisterDb = Database::open(reg, QStringLiteral("r"));
+        openRegister();
         db().exec(QStringLiteral("UPDATE Company SET CompanyName = 'Sunrise Clinic', city = 'Nashik'"));
         if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInt() == 0)
             db().exec(QStringLiteral("INSERT INTO Company (CompanyName, city) VALUES ('Sunrise Clinic', 'Nashik')"));
@@ -44,25 +42,6 @@ protected:
         db().exec(QStringLiteral("UPDATE Account SET AnnualDR = 15 WHERE AccountID = 503"));
         voucher(d(2025, 6, 1), {{502, 2500}, {3, -2500}});
         voucher(d(2025, 7, 1), {{5, 1200}, {501, -1200}});
-    }
-    void TearDown() override {
-        RegisterDb.close();
-        RegisterDb = Database();
-        FinalFixture::TearDown();
-    }
-    template <class T>
-    static T* child(QWidget* w, const char* name) {
-        T* c = w->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    static void click(QWidget* w, const char* name) { child<QAbstractButton>(w, name)->click(); }
-    static QString pdfText(const QString& layout, const std::vector<QVariantMap>& rows, const QString& pdf) {
-        stagePrintingRows(RegisterDb, rows);
-        Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/") + layout);
-        r.readStagedRows(RegisterDb);
-        r.exportPdf(pdf);
-        return ::pdfText(pdf);
     }
 };
 
@@ -263,7 +242,7 @@ TEST_F(FinalScreensTest, EachLayoutPrintsToPdf) {
     ScreenDriver s(trial);
     ASSERT_TRUE(s.active());
     click(trial, "cmdOK");
-    QString text = pdfText(QStringLiteral("Trial Balance - Grouped.rpt"), trial->groupedPrintRows(), pdf);
+    QString text = printedText(QStringLiteral("Trial Balance - Grouped.rpt"), trial->groupedPrintRows(), pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Sunrise Clinic"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Bank of Pune"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Difference in Op. Balances"))) << text.toStdString();
@@ -273,7 +252,7 @@ TEST_F(FinalScreensTest, EachLayoutPrintsToPdf) {
         w->show();
         click(w, "cmdOK");
         const bool trading = w->objectName() == QLatin1String("frmTradingAccount");
-        text = pdfText(trading ? QStringLiteral("TradingAccount.rpt") : QStringLiteral("ProfitLoss.rpt"), w->printRows(), pdf);
+        text = printedText(trading ? QStringLiteral("TradingAccount.rpt") : QStringLiteral("ProfitLoss.rpt"), w->printRows(), pdf);
         EXPECT_TRUE(text.contains(trading ? QStringLiteral("Gross Profit for the Period") : QStringLiteral("Net Profit for the Period")))
             << text.toStdString();
         EXPECT_TRUE(text.contains(trading ? QStringLiteral("TRADING ACCOUNT") : QStringLiteral("PROFIT & LOSS ACCOUNT"))) << text.toStdString();
@@ -287,7 +266,7 @@ TEST_F(FinalScreensTest, EachLayoutPrintsToPdf) {
     auto* bs = new frmBalanceSheet;
     bs->show();
     click(bs, "cmdOK");
-    text = pdfText(QStringLiteral("BalanceSheet.rpt"), bs->printRows(), pdf);
+    text = printedText(QStringLiteral("BalanceSheet.rpt"), bs->printRows(), pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("BALANCE SHEET AS ON"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Owner Capital"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("X-Ray Machine"))) << text.toStdString();
@@ -296,7 +275,7 @@ TEST_F(FinalScreensTest, EachLayoutPrintsToPdf) {
     auto* dep = new frmDepriciation;
     dep->show();
     click(dep, "cmdOK");
-    text = pdfText(QStringLiteral("depriciationchart.rpt"), dep->printRows(), pdf);
+    text = printedText(QStringLiteral("depriciationchart.rpt"), dep->printRows(), pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("DEPRICIATION CHART AS ON 31-03-2026"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("X-Ray Machine"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("6000.00"))) << text.toStdString();
