@@ -74,6 +74,8 @@ frmDayBookDetailed::frmDayBookDetailed(QWidget* parent)
                                           {"Amount", 1400, true}, {"", 500}, {"Particulars", 2500}, {"Type", 1500},
                                           {"Cash", 1500, true}, {"Amount", 1400, true}, {"LeftItemName", 0}, {"LeftQty", 0},
                                           {"RightItemName", 0}, {"RightQty", 0}});
+    // The rules run the width of their columns: cut at the edge, never ended with an ellipsis.
+    Lv1->setTextElideMode(Qt::ElideNone);
     std::swap(body, result);
     body->addWidget(fraResult, 1);
     fraResult->hide();

@@ -6,6 +6,7 @@
 #include "EnterWalk.h"
 #include "ScreenDriver.h"
 
+#include "common/Documents.h"
 #include "common/Screens.h"
 #include "platform/Dates.h"
 #include "reports/DayBookRegisters.h"
@@ -360,6 +361,57 @@ TEST_F(DayBookWindowsTest, RegisterPrintsStageTheirColumns) {
         EXPECT_EQ(got, want);
     }
     expectBooksBalanced(db());
+}
+
+// A double-click on a row opens its entry; Enter on a row opens nothing in a register.
+TEST_F(DayBookWindowsTest, RegistersOpenTheDoubleClickedRowsEntry) {
+    week();
+    std::vector<qint64> opened;
+    for (const char* kind : {"Journal", "Quick Receipt", "Chq Issd"})
+        Documents::registerOpener(QLatin1String(kind), [&opened](qint64 id) { opened.push_back(id); });
+    const qint64 quick = post(QStringLiteral("Quick Receipt"), day(4), {PostingLine::debit(Cash, 450), PostingLine::credit(Party, 450)},
+                              {{QStringLiteral("AccountID"), Cash}, {QStringLiteral("AccountName"), QStringLiteral("Cash")},
+                               {QStringLiteral("PartyID"), Party}, {QStringLiteral("PartyName"), QStringLiteral("Ram Kumar")},
+                               {QStringLiteral("TotalAmount"), 450}, {QStringLiteral("BasicAmount"), 450}});
+    const qint64 cheque = post(QStringLiteral("Chq Issd"), day(4), {PostingLine::debit(Rent, 80), PostingLine::credit(Bank, 80)},
+                               {{QStringLiteral("AccountID"), Bank}, {QStringLiteral("AccountName"), QStringLiteral("State Bank")},
+                                {QStringLiteral("PartyID"), Rent}, {QStringLiteral("PartyName"), QStringLiteral("Rent")},
+                                {QStringLiteral("TotalAmount"), 80}, {QStringLiteral("BasicAmount"), 80}});
+    struct Open {
+        const char* label;
+        std::function<BookScreen*()> open;
+        const char* header;  // as the opener writes it; empty to keep the window's own
+        const char* list;
+        int row;
+        qint64 voucher;
+    };
+    const Open cases[] = {
+        {"voucher register", [] { return Screens::get<frmPaymentRegister>(false); }, "JOURNAL REGISTER", "Lvw1", 1, journal},
+        {"quick register", [] { return Screens::get<frmQuickPaymentRegister>(false); }, "QUICK RECEIPT REGISTER", "LV1", 0, quick},
+        {"bank register", [] { return Screens::get<frmBankEntryRegister>(false); }, "", "LV1", 0, cheque},
+    };
+    for (const Open& c : cases) {
+        SCOPED_TRACE(c.label);
+        opened.clear();
+        BookScreen* w = c.open();
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        if (*c.header) w->findChild<QLabel*>(QStringLiteral("lblHeader"))->setProperty("text", QLatin1String(c.header));
+        w->setPeriod(day(1), day(30));
+        w->findChild<FaceButton*>(QStringLiteral("cmdOK"))->click();
+        auto* list = w->findChild<QTreeWidget*>(QLatin1String(c.list));
+        ASSERT_GT(list->topLevelItemCount(), c.row);
+        list->setFocus();
+        list->setCurrentItem(list->topLevelItem(c.row));
+        ASSERT_TRUE(s.waitForFocus(QLatin1String(c.list)));
+        s.press(Qt::Key_Return);
+        EXPECT_TRUE(opened.empty());
+        const QPoint at = list->visualItemRect(list->topLevelItem(c.row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);  // a double-click's first press
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(opened, std::vector<qint64>{c.voucher});
+        Screens::close(w);
+    }
 }
 
 } // namespace
