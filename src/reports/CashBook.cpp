@@ -42,11 +42,11 @@ QString balanceWithSide(double balance) {
 
 std::vector<AccountChoice> cashBankAccounts(Database& db) {
     return choices(db, QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (11, 12) OR AccountsGroupID IN"
-                                      " (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11, 12)) ORDER BY AccountName"));
+                                      " (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (11, 12)) ORDER BY AccountName COLLATE NOCASE"));
 }
 
 std::vector<AccountChoice> allAccounts(Database& db) {
-    return choices(db, QStringLiteral("SELECT AccountID, AccountName FROM Account ORDER BY AccountName"));
+    return choices(db, QStringLiteral("SELECT AccountID, AccountName FROM Account ORDER BY AccountName COLLATE NOCASE"));
 }
 
 double storedOpening(Database& db, qint64 accountId) {

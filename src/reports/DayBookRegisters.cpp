@@ -80,16 +80,13 @@ const VoucherListing<BankRow> kBankListing{{{"AccountName", &BankRow::bank},
                                             {"LongNarration", &BankRow::remarks}},
                                            {&BankRow::amount, &BankRow::expenses, &BankRow::net}};
 
-// Stages a register's rows under the company header, its title and " FROM DATE : .. TO : ..": the
-// date in T1, the chosen texts in their fields and the three amounts in N2 to N4.
+// Stages a register's rows under the company header and `titles` (T16, and T17 where the register
+// prints its period): the date in T1, the chosen texts in their fields and the three amounts in N2 to N4.
 template <class Row>
-void stageListing(Database& companyDb, Database& registerDb, const QString& title, const QDate& from, const QDate& to,
-                  const std::vector<Row>& list, const VoucherListing<Row>& listing,
-                  const std::vector<std::pair<const char*, QString Row::*>>& printed) {
+void stageListing(Database& companyDb, Database& registerDb, const QVariantMap& titles, const std::vector<Row>& list,
+                  const VoucherListing<Row>& listing, const std::vector<std::pair<const char*, QString Row::*>>& printed) {
     QVariantMap header = companyHeader(readCompanyRow(companyDb));
-    header.insert(QStringLiteral("T16"), title);
-    header.insert(QStringLiteral("T17"),
-                  QStringLiteral(" FROM DATE : ") + typedDate(from) + QStringLiteral(" TO : ") + typedDate(to));
+    header.insert(titles);
     static const char* const amountFields[] = {"N2", "N3", "N4"};
     std::vector<QVariantMap> rows;
     rows.reserve(list.size());
@@ -174,7 +171,7 @@ QuickRegisterResult loadQuickRegister(Database& db, const QuickFilter& f) {
 }
 
 void stageQuickRegister(Database& companyDb, Database& registerDb, const QuickRegisterResult& list) {
-    stageListing(companyDb, registerDb, list.title, list.from, list.to, list.rows, kQuickListing,
+    stageListing(companyDb, registerDb, {{QStringLiteral("T16"), list.title}}, list.rows, kQuickListing,
                  {{"T2", &QuickRow::mode},
                   {"T4", &QuickRow::party},
                   {"T5", &QuickRow::chequeNo},
@@ -193,7 +190,7 @@ std::vector<AccountChoice> bankRegisterBanks(Database& db) {
     Recordset rs = db.query(QStringLiteral(
         "WITH RECURSIVE g(id) AS (VALUES (12), (20), (28) UNION SELECT a.AccountsGroupID FROM AccountsGroup a JOIN g ON"
         " a.UnderGroupID = g.id) SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (SELECT id FROM g)"
-        " ORDER BY AccountName"));
+        " ORDER BY AccountName COLLATE NOCASE"));
     while (rs.next()) out.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))});
     return out;
 }
@@ -231,7 +228,10 @@ BankRegisterResult loadBankRegister(Database& db, std::optional<qint64> bankId, 
 }
 
 void stageBankRegister(Database& companyDb, Database& registerDb, const BankRegisterResult& list, const QString& title) {
-    stageListing(companyDb, registerDb, title, list.from, list.to, list.rows, kBankListing,
+    const QVariantMap titles{{QStringLiteral("T16"), title},
+                             {QStringLiteral("T17"), QStringLiteral(" FROM DATE : ") + typedDate(list.from) +
+                                                         QStringLiteral(" TO : ") + typedDate(list.to)}};
+    stageListing(companyDb, registerDb, titles, list.rows, kBankListing,
                  {{"T2", &BankRow::bank},
                   {"T3", &BankRow::kind},
                   {"T4", &BankRow::party},

@@ -24,6 +24,8 @@ frmDayBookDetailed::frmDayBookDetailed(QWidget* parent)
     fraDetails->setObjectName(QStringLiteral("fraDetails"));
     auto* panel = new QVBoxLayout(fraDetails);
     lblHeader1 = namedLabel(fraDetails, QStringLiteral("lblHeader1"), QStringLiteral("DAY BOOK CUM CASH BOOK"));
+    lblHeader1->setFont(lblHeader->font());
+    lblHeader1->setAlignment(Qt::AlignCenter);
     panel->addWidget(lblHeader1);
     panel->addWidget(new QLabel(QStringLiteral("Select Date Range"), fraDetails));
     top = new QHBoxLayout;
@@ -59,6 +61,10 @@ frmDayBookDetailed::frmDayBookDetailed(QWidget* parent)
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdClose1 = newScreenButton(QStringLiteral("&Close"), fraResult);
     cmdClose1->setObjectName(QStringLiteral("cmdClose1"));
+    // The title stands in the result view's strip; the options panel has its own.
+    body->removeWidget(lblHeader);
+    lblHeader->setParent(fraResult);
+    strip->addWidget(lblHeader);
     strip->addWidget(lblDate, 1);
     strip->addWidget(cmdPrint);
     strip->addWidget(cmdClose1);
@@ -68,6 +74,8 @@ frmDayBookDetailed::frmDayBookDetailed(QWidget* parent)
                                           {"Amount", 1400, true}, {"", 500}, {"Particulars", 2500}, {"Type", 1500},
                                           {"Cash", 1500, true}, {"Amount", 1400, true}, {"LeftItemName", 0}, {"LeftQty", 0},
                                           {"RightItemName", 0}, {"RightQty", 0}});
+    // The rules run the width of their columns: cut at the edge, never ended with an ellipsis.
+    Lv1->setTextElideMode(Qt::ElideNone);
     std::swap(body, result);
     body->addWidget(fraResult, 1);
     fraResult->hide();

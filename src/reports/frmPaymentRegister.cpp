@@ -40,7 +40,7 @@ frmPaymentRegister::frmPaymentRegister(QWidget* parent)
     search->addWidget(txtSearch2);
     search->addStretch(1);
     body->addLayout(search);
-    Lvw1 = addList(QStringLiteral("Lvw1"), {{"VoucherID", 0}, {"Date", 1500}, {"Type", 2000}, {"Voucher ID", 0}, {"Account", 4300},
+    Lvw1 = addList(QStringLiteral("Lvw1"), {{"VoucherID", 0}, {"Date", 1500}, {"Type", 2000}, {.header = "Voucher ID", .twips = 0, .centre = true}, {"Account", 4300},
                                             {"Debit", 2000, true}, {"Credit", 2000, true}, {"Long Narration", 2700}});
     auto* totals = new QHBoxLayout;
     txtTotalDr = readOnlyBox(this, QStringLiteral("txtTotalDr"));
