@@ -276,4 +276,44 @@ TEST_F(OutstandingScreenTest, WhatsAppButtonFillsTheWhatsAppWindow) {
                              "Sunrise Clinic"));
 }
 
+TEST_F(OutstandingScreenTest, AsOnDateTakesADayAndMonthTypedAsAUserTypesThem) {
+    Session.FYStartYear = QStringLiteral("2025");
+    Session.FYEndYear = QStringLiteral("2026");
+    DialogScript boxes;
+    auto* w = Screens::get<frmOutstanding>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* box = child<QLineEdit>(w, QStringLiteral("txtDate"));
+    auto* picker = child<QDateEdit>(w, QStringLiteral("dtpDate"));
+    struct Case {
+        const char* typed;
+        const char* shown;  // the box after Enter
+        QDate picked;
+        const char* focus;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"15.06", "15-06-2025", QDate(2025, 6, 15), "cmdOK", ""},
+        {"15-02", "15-02-2026", QDate(2026, 2, 15), "cmdOK", ""},
+        {"15-02-1999", "15-02-2026", QDate(2026, 2, 15), "cmdOK", ""},  // a typed year is not used
+        {"ab1x5.0y6", "15-06-2025", QDate(2025, 6, 15), "cmdOK", ""},  // letters never reach the box
+        {"--", "--", QDate(2025, 6, 15), "txtDate", "Date not valid!!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const qsizetype before = boxes.shown.size();
+        ASSERT_TRUE(s.focus(QStringLiteral("txtDate")));
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        s.press(Qt::Key_Return);
+        EXPECT_EQ(box->text(), QLatin1String(c.shown));
+        EXPECT_EQ(picker->date(), c.picked);
+        EXPECT_TRUE(s.waitForFocus(QLatin1String(c.focus))) << s.focused().toStdString();
+        EXPECT_EQ(boxes.shown.size() > before ? boxes.lastText() : QString(), QLatin1String(c.message));
+    }
+    // A date chosen in the picker is written back into the box.
+    picker->setDate(QDate(2025, 7, 1));
+    EXPECT_EQ(box->text(), QStringLiteral("01-07-2025"));
+}
+
 } // namespace

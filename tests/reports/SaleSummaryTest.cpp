@@ -1,5 +1,10 @@
 #include "../accounts/AccountsFixture.h"
+#include "DialogScript.h"
+#include "EnterWalk.h"
 #include "ScreenDriver.h"
+
+#include "common/SharedRoutines.h"
+#include "common/Session.h"
 
 #include "reports/SaleSummary.h"
 #include "reports/frmSaleSummary.h"
@@ -131,6 +136,27 @@ TEST_F(SaleSummaryTest, ScreenListsOnOkAndF9StaysInItsFamily) {
     EXPECT_EQ(totals(), (QStringList{"18.5", "107.00", "0", "0.00", "18.5", "107.00"}));
     s.press(Qt::Key_F9);
     EXPECT_EQ(header->text(), QStringLiteral("SALE SUMMARY"));
+
+    // Typed dates: From, To, then OK; a text that is no date is refused under the program's title.
+    Session.FYStartYear = QStringLiteral("2025");
+    Session.FYEndYear = QStringLiteral("2026");
+    DialogScript boxes;
+    // Each date box is walked once its text is selected on arrival, as the event loop does before a user's next key.
+    auto arrive = [&](const char* box) {
+        ASSERT_TRUE(s.focus(QLatin1String(box)));
+        QTest::qWait(20);
+    };
+    arrive("txtFromDate");
+    EXPECT_EQ(walkEnterOrder(s, w, {{"txtFromDate", "2.5"}}, "txtToDate"), QStringList());
+    arrive("txtToDate");
+    EXPECT_EQ(walkEnterOrder(s, w, {{"txtToDate", "31-05"}}, "cmdOK"), QStringList());
+    EXPECT_EQ(w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->date(), QDate(2025, 5, 2));
+    EXPECT_EQ(w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->date(), QDate(2025, 5, 31));
+    arrive("txtToDate");
+    EXPECT_EQ(walkEnterOrder(s, w, {{"txtToDate", "-."}}, "txtToDate"), QStringList());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Date not valid!!!"));
+    EXPECT_EQ(boxes.shown.last().title, applicationTitle());
 }
 
 } // namespace
