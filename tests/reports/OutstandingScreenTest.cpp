@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -314,6 +315,46 @@ TEST_F(OutstandingScreenTest, AsOnDateTakesADayAndMonthTypedAsAUserTypesThem) {
     // A date chosen in the picker is written back into the box.
     picker->setDate(QDate(2025, 7, 1));
     EXPECT_EQ(box->text(), QStringLiteral("01-07-2025"));
+}
+
+TEST_F(OutstandingScreenTest, EscapeClosesThePanelsFirstAndStandardRegisterActsOnNothing) {
+    auto* w = Screens::get<frmOutstanding>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    click(w, QStringLiteral("cmdOK"));
+    auto* popup = child<QWidget>(w, QStringLiteral("fraSearch"));
+    auto* sms = child<QWidget>(w, QStringLiteral("fraSMS"));
+    // With "Standard Reg." chosen, OK, Print, Slips and Select All leave the list and the staging table alone.
+    click(w, QStringLiteral("cmdStandard"));
+    click(w, QStringLiteral("chkSelectAll"));
+    for (const char* b : {"cmdOK", "cmdPrint", "cmdSlips"}) click(w, QLatin1String(b));
+    EXPECT_EQ(visiblePanel(w), QStringLiteral("fraReceivableAlphabetical"));
+    auto* g = child<EditGrid>(w, QStringLiteral("GridReceivableAlphabetical"));
+    ASSERT_EQ(g->Rows(), 3);
+    for (int r = 0; r < g->Rows(); ++r) EXPECT_TRUE(g->RowChecked(r)) << r;
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(), 0);
+    EXPECT_EQ(Screens::find(QStringLiteral("frmPrint1")), nullptr);
+
+    struct Step {
+        const char* open;  // the button pressed first, or none
+        bool popupAfter, smsAfter, screenAfter;
+    };
+    const QPointer<QWidget> screen = w;
+    const Step steps[] = {
+        {"cmdEdit(3)", false, false, true},  // the popup goes, the screen stays
+        {"cmdSMS", false, false, true},      // then the SMS panel
+        {nullptr, false, false, false},      // then the screen
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.open ? st.open : "nothing open");
+        ASSERT_TRUE(screen);
+        if (st.open) click(w, QLatin1String(st.open));
+        ASSERT_TRUE(s.focus(QStringLiteral("txtSearch")));
+        s.press(Qt::Key_Escape);
+        EXPECT_EQ(popup->isVisible(), st.popupAfter);
+        EXPECT_EQ(sms->isVisible(), st.smsAfter);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (screen && screen->isVisible()) == st.screenAfter; }, 2000));
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "reports/frmSaleSummary.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +120,25 @@ TEST_F(SaleSummaryTest, ScreenListsOnOkAndF9StaysInItsFamily) {
         for (int i = 1; i <= 6; ++i) t << w->findChild<QLineEdit*>(QStringLiteral("txtV%1").arg(i))->text();
         return t;
     };
+    // The fixed lists, each opening on its first entry.
+    const std::pair<const char*, QStringList> lists[] = {
+        {"cboSort", {"Itemname Wise (A-Z)", "Itemname Wise (Z-A)", "Max Sold Items First", "Minimum Sold Items First", "Max Value Items First",
+                     "Minimum Value Items First"}},
+        {"cboValuation", {"Actual Amount (Basic)", "Actual Amount (After Discount)", "Net Amount", "As Per Sale Price", "As Per Basic Price",
+                          "As Per M.R.P.", "As Per Purchase Price"}},
+        {"cboSearch", {"ItemName", "ItemCompanyName", "VatSlabName", "VatPercentage", "SaltName"}},
+        {"cboSearch1", {"ItemName", "ItemCompanyName", "VatSlabName", "VatPercentage", "SaltName"}},
+    };
+    for (const auto& [name, items] : lists) {
+        auto* box = w->findChild<QComboBox*>(QLatin1String(name));
+        ASSERT_NE(box, nullptr) << name;
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
+        EXPECT_EQ(shown, items) << name;
+        EXPECT_EQ(box->currentIndex(), 0) << name;
+    }
+    EXPECT_EQ(header->text(), QStringLiteral("SALE SUMMARY"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("SALE SUMMARY"));
     w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 4, 1));
     w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 4, 30));
     w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
