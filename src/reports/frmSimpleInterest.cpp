@@ -256,11 +256,11 @@ void frmSimpleInterest::lblPost_Click() {
     if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
     if (!ok || lines.empty()) return;
     // Always a fresh journal: a voucher open for change on the voucher screen is never rewritten with
-    // it, and lines typed there are only put aside when the user agrees.
+    // it, and an entry being typed there is only cleared when the user agrees.
     if (auto* open = Screens::find<frmPayment>()) {
         const auto* typed = open->findChild<EditGrid*>(QStringLiteral("Lvw1"));
         if (typed && typed->Rows() > 0 &&
-            !askYesNo(QString(), QStringLiteral("The voucher screen holds lines that are not saved. Clear them for the interest journal?")))
+            !askYesNo(QString(), QStringLiteral("The voucher screen holds an entry. Clear it for the interest journal?")))
             return;
     }
     Screens::get<frmPayment>()->startNewVoucher(QStringLiteral("Journal"), calc_->period.to, lines);

@@ -179,7 +179,7 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     // Lines on the voucher screen are cleared only when the user agrees.
     boxes.answer(QMessageBox::No);
     w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
-    EXPECT_EQ(boxes.lastText(), QStringLiteral("The voucher screen holds lines that are not saved. Clear them for the interest journal?"));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("The voucher screen holds an entry. Clear it for the interest journal?"));
     EXPECT_EQ(grid->Rows(), loaded);
     for (int i = 0; i < 2; ++i) w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
     ASSERT_EQ(grid->Rows(), 2);  // the second click replaced the lines
