@@ -34,6 +34,13 @@ SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDat
     return c;
 }
 
+int daysCell(const SimpleInterestCalc& calc, size_t i) {
+    if (i >= calc.sheet.lines.size()) return 0;
+    const InterestLine& l = calc.sheet.lines[i];
+    if (!l.opening) return l.days;
+    return l.days + (l.isDebit ? calc.terms.debitGraceDays : calc.terms.creditGraceDays);
+}
+
 QString ledgerBalText(const SimpleInterestCalc& calc, size_t i) {
     if (i >= calc.sheet.lines.size() || i >= calc.running.size() || calc.sheet.lines[i].opening) return {};
     // A running balance of nil reads as a debit here.
@@ -93,6 +100,7 @@ std::vector<QVariantMap> simpleInterestPrintRows(const QVariantMap& header, cons
     std::vector<QVariantMap> rows = interestPrintRows(header, named, calc.sheet, calc.terms, calc.period);
     for (size_t i = 0; i < rows.size(); ++i) {
         QVariantMap& m = rows[i];
+        m.insert(QStringLiteral("T6"), daysCell(calc, i));
         m.insert(QStringLiteral("T9"), ledgerBalText(calc, i));
         m.insert(QStringLiteral("T10"), balanceWithInterestText(calc, i));
         m.insert(QStringLiteral("T11"), totals.totalDebit);

@@ -41,6 +41,10 @@ struct SimpleInterestCalc {
 SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDate& from, const QDate& to, const InterestTerms& terms,
                                       bool endDayOption, bool lastDateOnOpening);
 
+// The "Days" cell of line `i`: the opening's shows its days before its grace (which enters its
+// interest only); a ledger line's shows them after.
+int daysCell(const SimpleInterestCalc& calc, size_t i);
+
 // The "Ledger Bal" and "Bal. + Interest" texts of line `i` (empty on the opening line; the second
 // also when the balance with the line's interest is nil). Credit interest counts against the debit.
 QString ledgerBalText(const SimpleInterestCalc& calc, size_t i);

@@ -209,6 +209,8 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
 
     txtBalance = readOnlyBox(this, QStringLiteral("txtBalance"));
     txtBalance->setAlignment(Qt::AlignRight);
+    // Wide enough for a twelve-digit total with paise, and no wider.
+    txtBalance->setFixedWidth(txtBalance->fontMetrics().horizontalAdvance(QStringLiteral("99,99,99,99,999.99")) + 24);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->hide();
@@ -547,6 +549,7 @@ void frmOutstanding::openPopup(ChoiceKind kind) {
             items << it;
         }
         lv1->addTopLevelItems(items);
+        lv1->resizeColumnToContents(0);  // a long group, city or area name is never cut
     });
     fraSearch->setGeometry(panels->geometry().adjusted(80, 20, -80, -20));
     fraSearch->show();

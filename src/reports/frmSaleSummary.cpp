@@ -61,6 +61,7 @@ frmSaleSummary::frmSaleSummary(QWidget* parent) : QWidget(parent) {
     cboSearch1 = choiceBox(this, "cboSearch1", saleSummaryFilterColumns());
     txtSearch = namedBox(this, QStringLiteral("txtSearch"));
     txtSearch1 = namedBox(this, QStringLiteral("txtSearch1"));
+    for (QLineEdit* b : {txtSearch, txtSearch1}) b->setMinimumWidth(140);
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("&Print"), this);

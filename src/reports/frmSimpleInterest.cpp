@@ -16,6 +16,7 @@
 #include "printing/frmPrint1.h"
 #include "reports/frmLogBook.h"
 #include "reports/frmLogBookParts.h"
+#include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
@@ -195,11 +196,9 @@ void frmSimpleInterest::cmdOK_Click() {
             for (size_t i = 0; i < c.sheet.lines.size(); ++i) {
                 const InterestLine& l = c.sheet.lines[i];
                 const QString amt = money::text(l.amount);
-                // The opening's grace days enter its interest only: its Days cell counts them in.
-                const int grace = l.isDebit ? terms.debitGraceDays : terms.creditGraceDays;
                 const QStringList cells{typedDate(l.date), l.opening ? QString() : ShortVoucherType(l.tranType),
                                   l.opening ? QString() : QString::number(l.voucherId), l.name, l.isDebit ? amt : QString(),
-                                  l.isDebit ? QString() : amt, QString::number(l.opening ? l.days + grace : l.days),
+                                  l.isDebit ? QString() : amt, QString::number(daysCell(c, i)),
                                   l.isDebit ? money::text(l.interest) : QString(),
                                   l.isDebit ? QString() : money::text(l.interest), ledgerBalText(c, i), balanceWithInterestText(c, i)};
                 auto* it = new QTreeWidgetItem(cells);
@@ -256,7 +255,14 @@ void frmSimpleInterest::lblPost_Click() {
     });
     if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
     if (!ok || lines.empty()) return;
-    // Always a fresh journal: a voucher open for change on the voucher screen is never rewritten with it.
+    // Always a fresh journal: a voucher open for change on the voucher screen is never rewritten with
+    // it, and an entry being typed there is only cleared when the user agrees.
+    if (auto* open = Screens::find<frmPayment>()) {
+        const auto* typed = open->findChild<EditGrid*>(QStringLiteral("Lvw1"));
+        if (typed && typed->Rows() > 0 &&
+            !askYesNo(QString(), QStringLiteral("The voucher screen holds an entry. Clear it for the interest journal?")))
+            return;
+    }
     Screens::get<frmPayment>()->startNewVoucher(QStringLiteral("Journal"), calc_->period.to, lines);
 }
 

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -274,6 +275,86 @@ TEST_F(OutstandingScreenTest, WhatsAppButtonFillsTheWhatsAppWindow) {
     EXPECT_EQ(wa->findChild<QPlainTextEdit*>(QStringLiteral("txtMessage"))->toPlainText(),
               QStringLiteral("Dear Apex Stores Your Balance is 400.00. Kindly Pay on time. Ignore this message if already paid.  From: "
                              "Sunrise Clinic"));
+}
+
+TEST_F(OutstandingScreenTest, AsOnDateTakesADayAndMonthTypedAsAUserTypesThem) {
+    Session.FYStartYear = QStringLiteral("2025");
+    Session.FYEndYear = QStringLiteral("2026");
+    DialogScript boxes;
+    auto* w = Screens::get<frmOutstanding>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* box = child<QLineEdit>(w, QStringLiteral("txtDate"));
+    auto* picker = child<QDateEdit>(w, QStringLiteral("dtpDate"));
+    struct Case {
+        const char* typed;
+        const char* shown;  // the box after Enter
+        QDate picked;
+        const char* focus;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"15.06", "15-06-2025", QDate(2025, 6, 15), "cmdOK", ""},
+        {"15-02", "15-02-2026", QDate(2026, 2, 15), "cmdOK", ""},
+        {"15-02-1999", "15-02-2026", QDate(2026, 2, 15), "cmdOK", ""},  // a typed year is not used
+        {"ab1x5.0y6", "15-06-2025", QDate(2025, 6, 15), "cmdOK", ""},  // letters never reach the box
+        {"--", "--", QDate(2025, 6, 15), "txtDate", "Date not valid!!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const qsizetype before = boxes.shown.size();
+        ASSERT_TRUE(s.focus(QStringLiteral("txtDate")));
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        s.press(Qt::Key_Return);
+        EXPECT_EQ(box->text(), QLatin1String(c.shown));
+        EXPECT_EQ(picker->date(), c.picked);
+        EXPECT_TRUE(s.waitForFocus(QLatin1String(c.focus))) << s.focused().toStdString();
+        EXPECT_EQ(boxes.shown.size() > before ? boxes.lastText() : QString(), QLatin1String(c.message));
+    }
+    // A date chosen in the picker is written back into the box.
+    picker->setDate(QDate(2025, 7, 1));
+    EXPECT_EQ(box->text(), QStringLiteral("01-07-2025"));
+}
+
+TEST_F(OutstandingScreenTest, EscapeClosesThePanelsFirstAndStandardRegisterActsOnNothing) {
+    auto* w = Screens::get<frmOutstanding>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    click(w, QStringLiteral("cmdOK"));
+    auto* popup = child<QWidget>(w, QStringLiteral("fraSearch"));
+    auto* sms = child<QWidget>(w, QStringLiteral("fraSMS"));
+    // With "Standard Reg." chosen, OK, Print, Slips and Select All leave the list and the staging table alone.
+    click(w, QStringLiteral("cmdStandard"));
+    click(w, QStringLiteral("chkSelectAll"));
+    for (const char* b : {"cmdOK", "cmdPrint", "cmdSlips"}) click(w, QLatin1String(b));
+    EXPECT_EQ(visiblePanel(w), QStringLiteral("fraReceivableAlphabetical"));
+    auto* g = child<EditGrid>(w, QStringLiteral("GridReceivableAlphabetical"));
+    ASSERT_EQ(g->Rows(), 3);
+    for (int r = 0; r < g->Rows(); ++r) EXPECT_TRUE(g->RowChecked(r)) << r;
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(), 0);
+    EXPECT_EQ(Screens::find(QStringLiteral("frmPrint1")), nullptr);
+
+    struct Step {
+        const char* open;  // the button pressed first, or none
+        bool popupAfter, smsAfter, screenAfter;
+    };
+    const QPointer<QWidget> screen = w;
+    const Step steps[] = {
+        {"cmdEdit(3)", false, false, true},  // the popup goes, the screen stays
+        {"cmdSMS", false, false, true},      // then the SMS panel
+        {nullptr, false, false, false},      // then the screen
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.open ? st.open : "nothing open");
+        ASSERT_TRUE(screen);
+        if (st.open) click(w, QLatin1String(st.open));
+        ASSERT_TRUE(s.focus(QStringLiteral("txtSearch")));
+        s.press(Qt::Key_Escape);
+        EXPECT_EQ(popup->isVisible(), st.popupAfter);
+        EXPECT_EQ(sms->isVisible(), st.smsAfter);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (screen && screen->isVisible()) == st.screenAfter; }, 2000));
+    }
 }
 
 } // namespace

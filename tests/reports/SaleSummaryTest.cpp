@@ -1,10 +1,16 @@
 #include "../accounts/AccountsFixture.h"
+#include "DialogScript.h"
+#include "EnterWalk.h"
 #include "ScreenDriver.h"
+
+#include "common/SharedRoutines.h"
+#include "common/Session.h"
 
 #include "reports/SaleSummary.h"
 #include "reports/frmSaleSummary.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,6 +120,25 @@ TEST_F(SaleSummaryTest, ScreenListsOnOkAndF9StaysInItsFamily) {
         for (int i = 1; i <= 6; ++i) t << w->findChild<QLineEdit*>(QStringLiteral("txtV%1").arg(i))->text();
         return t;
     };
+    // The fixed lists, each opening on its first entry.
+    const std::pair<const char*, QStringList> lists[] = {
+        {"cboSort", {"Itemname Wise (A-Z)", "Itemname Wise (Z-A)", "Max Sold Items First", "Minimum Sold Items First", "Max Value Items First",
+                     "Minimum Value Items First"}},
+        {"cboValuation", {"Actual Amount (Basic)", "Actual Amount (After Discount)", "Net Amount", "As Per Sale Price", "As Per Basic Price",
+                          "As Per M.R.P.", "As Per Purchase Price"}},
+        {"cboSearch", {"ItemName", "ItemCompanyName", "VatSlabName", "VatPercentage", "SaltName"}},
+        {"cboSearch1", {"ItemName", "ItemCompanyName", "VatSlabName", "VatPercentage", "SaltName"}},
+    };
+    for (const auto& [name, items] : lists) {
+        auto* box = w->findChild<QComboBox*>(QLatin1String(name));
+        ASSERT_NE(box, nullptr) << name;
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
+        EXPECT_EQ(shown, items) << name;
+        EXPECT_EQ(box->currentIndex(), 0) << name;
+    }
+    EXPECT_EQ(header->text(), QStringLiteral("SALE SUMMARY"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("SALE SUMMARY"));
     w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 4, 1));
     w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 4, 30));
     w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
@@ -131,6 +156,27 @@ TEST_F(SaleSummaryTest, ScreenListsOnOkAndF9StaysInItsFamily) {
     EXPECT_EQ(totals(), (QStringList{"18.5", "107.00", "0", "0.00", "18.5", "107.00"}));
     s.press(Qt::Key_F9);
     EXPECT_EQ(header->text(), QStringLiteral("SALE SUMMARY"));
+
+    // Typed dates: From, To, then OK; a text that is no date is refused under the program's title.
+    Session.FYStartYear = QStringLiteral("2025");
+    Session.FYEndYear = QStringLiteral("2026");
+    DialogScript boxes;
+    // Each date box is walked once its text is selected on arrival, as the event loop does before a user's next key.
+    auto arrive = [&](const char* box) {
+        ASSERT_TRUE(s.focus(QLatin1String(box)));
+        QTest::qWait(20);
+    };
+    arrive("txtFromDate");
+    EXPECT_EQ(walkEnterOrder(s, w, {{"txtFromDate", "2.5"}}, "txtToDate"), QStringList());
+    arrive("txtToDate");
+    EXPECT_EQ(walkEnterOrder(s, w, {{"txtToDate", "31-05"}}, "cmdOK"), QStringList());
+    EXPECT_EQ(w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->date(), QDate(2025, 5, 2));
+    EXPECT_EQ(w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->date(), QDate(2025, 5, 31));
+    arrive("txtToDate");
+    EXPECT_EQ(walkEnterOrder(s, w, {{"txtToDate", "-."}}, "txtToDate"), QStringList());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Date not valid!!!"));
+    EXPECT_EQ(boxes.shown.last().title, applicationTitle());
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "../accounts/AccountsFixture.h"
 #include "Books.h"
 #include "DialogScript.h"
+#include "EnterWalk.h"
 #include "ScreenDriver.h"
 
 #include "accounts/frmPayment.h"
+#include "common/Globals.h"
+#include "common/Session.h"
+#include "company/SchemaCatalogue.h"
 #include "reports/SimpleInterest.h"
 #include "reports/frmSimpleInterest.h"
 #include "ui/EditGrid.h"
@@ -167,10 +171,17 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 5, 31));
     // A voucher open for change on the voucher screen stays as saved: the journal is a new voucher.
     Screens::get<frmPayment>()->LoadJournalVoucherForEdit(1);
-    for (int i = 0; i < 2; ++i) w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
     auto* pay = Screens::find<frmPayment>();
     ASSERT_NE(pay, nullptr);
     auto* grid = pay->findChild<EditGrid*>(QStringLiteral("Lvw1"));
+    const int loaded = grid->Rows();
+    ASSERT_GT(loaded, 0);
+    // Lines on the voucher screen are cleared only when the user agrees.
+    boxes.answer(QMessageBox::No);
+    w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("The voucher screen holds an entry. Clear it for the interest journal?"));
+    EXPECT_EQ(grid->Rows(), loaded);
+    for (int i = 0; i < 2; ++i) w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
     ASSERT_EQ(grid->Rows(), 2);  // the second click replaced the lines
     EXPECT_EQ(grid->CellText(0, 2) + grid->CellText(0, 1) + grid->CellText(0, 3), QStringLiteral("Kiran TradersD47.67"));
     EXPECT_EQ(grid->CellText(1, 0) + grid->CellText(1, 1) + grid->CellText(1, 4), QStringLiteral("990C47.67"));
@@ -194,7 +205,56 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     EXPECT_EQ(grid->Rows(), 0);
 }
 
+TEST_F(SimpleInterestTest, EnterWalksTheSettingsToOkAndTheDaysCellsPrintAsShown) {
+    Session.FYStartYear = QStringLiteral("2025");
+    Session.FYEndYear = QStringLiteral("2026");
+    db().exec(QStringLiteral("INSERT INTO Company (CompanyName, TINNo) VALUES ('Sunrise Clinic', 'TIN-42')"));
+    RegisterDb = Database();
+    createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), QStringLiteral("k"), DbKind::Register);
+    RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), QStringLiteral("k"));
+    DialogScript boxes;
+    auto* w = Screens::get<frmSimpleInterest>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    // Kiran Traders, 12 % on debits, 15 grace days on debits, April 2025 typed as day and month.
+    // A date box is typed into once its text is selected on arrival, as the event loop does before a user's next key.
+    auto arrive = [&](const char* box) {
+        ASSERT_TRUE(s.focus(QLatin1String(box)));
+        QTest::qWait(20);
+    };
+    EXPECT_EQ(walkEnterOrder(s, w,
+                             {{"cboAccountName", "Kiran"}, {"txtInterestRate", "12"}, {"txtInterestRate1", "6"}, {"cboYearDays", ""},
+                              {"txtGraceDays", "15"}, {"txtGraceDays1", ""}},
+                             "txtFromDate"),
+              QStringList());
+    arrive("txtFromDate");
+    EXPECT_EQ(walkEnterOrder(s, w, {{"txtFromDate", "1.4"}}, "txtToDate"), QStringList());
+    arrive("txtToDate");
+    EXPECT_EQ(walkEnterOrder(s, w, {{"txtToDate", "30.4"}}, "cmdOK"), QStringList());
+    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->currentText(), QStringLiteral("Kiran Traders"));
+    EXPECT_EQ(w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->date(), from);
+    EXPECT_EQ(w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->date(), to);
+    s.press(Qt::Key_Return);
+    auto* lv = w->findChild<QTreeWidget*>(QStringLiteral("lv1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lv->topLevelItemCount() == 2; }, 2000));
+    // The opening's Days cell keeps its grace days (they enter its interest only); the line's does not.
+    const QStringList shownDays{lv->topLevelItem(0)->text(6), lv->topLevelItem(1)->text(6)};
+    EXPECT_EQ(shownDays, (QStringList{"29", "-5"}));
+    EXPECT_EQ(lv->topLevelItem(0)->text(7), QStringLiteral("23.01"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtIntDr"))->text(), QStringLiteral("21.37"));
+
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdPrint"))->click();
+    Recordset rs = RegisterDb.query(QStringLiteral("SELECT T3, T6, T7, T13, T16, C1, C7 FROM Printing ORDER BY N1"));
+    QStringList staged;
+    while (rs.next()) staged << QStringList{rs.text("T3"), rs.text("T6"), rs.text("T7"), rs.text("T13"), rs.text("T16"), rs.text("C1"), rs.text("C7")}.join('|');
+    EXPECT_EQ(staged, (QStringList{"Opening Balance|29|23.01|21.37|Kiran Traders|Sunrise Clinic|TIN-42",
+                                   "|-5|-1.64|21.37|Kiran Traders|Sunrise Clinic|TIN-42"}));
+    RegisterDb.close();
+    RegisterDb = Database();
+}
+
 TEST_F(SimpleInterestTest, CumulativeFormOpensWithItsInputsAndItsButtonsStayInert) {
+    DialogScript boxes;
     auto* w = Screens::get<frmIntrestCalculation>(false);
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
@@ -203,6 +263,17 @@ TEST_F(SimpleInterestTest, CumulativeFormOpensWithItsInputsAndItsButtonsStayIner
     for (const char* d : {"dtpFromDate", "dtpToDate"})
         EXPECT_EQ(w->findChild<QDateEdit*>(QLatin1String(d))->date(), QDate(2025, 4, 20)) << d;  // the latest voucher
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtFromDate"))->text(), QStringLiteral("20-04-2025"));
+    Session.FYStartYear = QStringLiteral("2025");
+    Session.FYEndYear = QStringLiteral("2026");
+    EXPECT_EQ(walkEnterOrder(s, w, {{"cboAccountName", ""}}, "txtInterestRate"), QStringList());
+    for (const auto& [box, typed, next] : {std::tuple{"txtFromDate", "1.4", "txtToDate"}, std::tuple{"txtToDate", "30-04", "cmdOK"}}) {
+        ASSERT_TRUE(s.focus(QLatin1String(box)));
+        QTest::qWait(20);  // the text is selected on arrival
+        EXPECT_EQ(walkEnterOrder(s, w, {{box, typed}}, next), QStringList());
+    }
+    EXPECT_EQ(boxes.texts(), QStringList());
+    EXPECT_EQ(w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->date(), from);
+    EXPECT_EQ(w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->date(), to);
     for (const char* b : {"cmdOK", "cmdPrint", "lblPost"}) w->findChild<QAbstractButton*>(QLatin1String(b))->click();
     EXPECT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("lv1"))->topLevelItemCount(), 0);
     EXPECT_EQ(Screens::find(QStringLiteral("frmPayment")), nullptr);
