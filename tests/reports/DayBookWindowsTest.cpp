@@ -27,7 +27,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -63,11 +62,9 @@ protected:
         }
         return out;
     }
-    // A picture of the window for looking at by eye.
-    static void shoot(QWidget* w, const QString& name) {
-        static QTemporaryDir dir(QStringLiteral("/tmp/daybook-windows-XXXXXX"));
-        dir.setAutoRemove(false);
-        w->grab().save(dir.path() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    // A picture of the window for looking at by eye; VANTREL_SHOTS keeps it after the test.
+    void shoot(QWidget* w, const QString& name) {
+        EXPECT_TRUE(w->grab().save(qEnvironmentVariable("VANTREL_SHOTS", home.path()) + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
     QVariantMap stagedRow(int n) {
         Recordset rs = RegisterDb.query(QStringLiteral("SELECT * FROM Printing ORDER BY rowid LIMIT 1 OFFSET ?"), {n});
