@@ -88,6 +88,8 @@ void frmAddressBook::LoadList() {
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         LV1->addTopLevelItem(item);
     }
+    widenColumnsToCells(LV1);  // a long name shows whole, and the window widens for it
+    showAllColumns(LV1);
 }
 
 void frmAddressBook::LV1_DblClick() {

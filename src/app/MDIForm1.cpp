@@ -12,6 +12,7 @@
 #include "ui/OwnerMenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -45,6 +46,21 @@ QString shownCaption(const QString& caption) {
 // Entries that show no screen of their own but are always there.
 bool ownAction(const QString& name) {
     return name == QLatin1String("mnuCloseCompany") || name == QLatin1String("mnuabout");
+}
+
+// A window brought to the front takes the keyboard: when none of its fields holds the focus once it
+// is shown (a master opened with F3 whose fields are still locked), its first field that takes the
+// focus does, so Alt keys and Esc work without a click.
+void giveKeyboardTo(QMdiSubWindow* sub) {
+    QWidget* screen = sub ? sub->widget() : nullptr;
+    if (!screen || !sub->isVisible()) return;
+    if (QWidget* f = QApplication::focusWidget(); f && (f == screen || screen->isAncestorOf(f))) return;
+    for (QWidget* w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain())
+        if (screen->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(screen)) {
+            w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    screen->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 } // namespace
@@ -118,6 +134,10 @@ MDIForm1::MDIForm1() {
     connect(timerFormTab_, &QTimer::timeout, tabs_, &TabBar::RefreshFormTabs);
     timerFormTab_->start();
     connect(area_, &QMdiArea::subWindowActivated, tabs_, [this] { tabs_->RefreshFormTabs(); });
+    // After the frame's own focus handling, which runs when control returns to the event loop.
+    connect(area_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+        QTimer::singleShot(0, sub, [sub] { giveKeyboardTo(sub); });
+    });
 
     connect(tabs_, &TabBar::videosClicked, this, [] { Screens::show(QStringLiteral("frmYoutubeVideo")); });
     connect(tabs_, &TabBar::notificationClicked, this, [](int i) {

@@ -118,7 +118,11 @@ void TabBar::RefreshFormTabs() {
         if (!w) continue;
         FaceButton* b = n < buttons_.size() ? buttons_.at(n) : makeTab(n);
         // A tab is a button: a caption's "&" would be read as its access key.
-        const QString caption = QString(w->windowTitle()).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        // A window without a caption is named by its heading, never by a blank tab.
+        QString title = w->windowTitle();
+        if (const auto* heading = w->findChild<QLabel*>(QStringLiteral("lblHeader")); title.trimmed().isEmpty() && heading)
+            title = heading->text();
+        const QString caption = title.replace(QLatin1Char('&'), QStringLiteral("&&"));
         if (b->Caption() != caption) b->setCaption(caption);
         b->setVisible(true);
         FormTabNames.append(w->objectName());

@@ -402,7 +402,7 @@ void frmAppointment::cmdDelete_Click() {
 }
 
 void frmAppointment::cmdExcel_Click() {
-    runGuarded([this] { ExportListViewToExcel(*Lv1->model()); });
+    runGuarded([this] { ExportListViewToExcel(*Lv1); });
 }
 
 void frmAppointment::openSelectedRow() {

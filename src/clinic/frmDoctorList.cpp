@@ -108,7 +108,7 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
     for (QLineEdit* b : {txtSearch, txtSearch1, txtSearch2}) connect(b, &QLineEdit::textChanged, this, &frmDoctorList::Lv1Load);
     connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmDoctorList::LV1_DblClick);
     connect(cmdNew, &FaceButton::clicked, this, &frmDoctorList::cmdNew_Click);
-    connect(cmdPrint, &FaceButton::clicked, this, [this] { runGuarded(this, [this] { ExportListViewToExcel(*LV1->model()); }); });
+    connect(cmdPrint, &FaceButton::clicked, this, [this] { runGuarded(this, [this] { ExportListViewToExcel(*LV1); }); });
     connect(cmdExport, &FaceButton::clicked, this, &frmDoctorList::cmdExport_Click);
     connect(cmdImport, &FaceButton::clicked, fraImport, &QWidget::show);
     connect(cmdSelectExcelFile, &FaceButton::clicked, this, &frmDoctorList::cmdSelectExcelFile_Click);

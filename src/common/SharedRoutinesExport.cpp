@@ -286,7 +286,7 @@ void writeListToXlsx(const QTreeView& list, const QString& path, const SheetTitl
     std::vector<int> shown;
     for (int v = 0; v < model->columnCount(); ++v) {
         const int c = list.header()->logicalIndex(v);
-        if (!list.isColumnHidden(c)) shown.push_back(c);
+        if (!list.isColumnHidden(c) && list.columnWidth(c) > 0) shown.push_back(c);  // a key kept at width 0 is hidden too
     }
     std::vector<SheetColumn> columns;
     for (int c : shown) {

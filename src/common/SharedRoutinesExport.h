@@ -62,8 +62,8 @@ void writeSheet(const QString& path, const std::vector<SheetColumn>& columns, co
 // Writes every column of the list, its display texts typed as SheetCellKind::Auto says.
 void writeListToXlsx(const QAbstractItemModel& list, const QString& path, const SheetTitles& titles = {},
                      const SheetStyle& style = {});
-// Writes the list as it shows: its columns left to right, those it hides (the internal ID) left out;
-// `kinds` gives a column's kind by its model column (Auto otherwise).
+// Writes the list as it shows: its columns left to right, those it hides or keeps at width 0 (the
+// internal ID) left out; `kinds` gives a column's kind by its model column (Auto otherwise).
 void writeListToXlsx(const QTreeView& list, const QString& path, const SheetTitles& titles = {}, const SheetStyle& style = {},
                      const std::map<int, SheetCellKind>& kinds = {});
 

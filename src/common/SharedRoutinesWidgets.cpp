@@ -122,6 +122,20 @@ int widenColumnsToCells(EditGrid* grid) {
     return total;
 }
 
+void widenColumnsToCells(QTreeView* list) {
+    const QAbstractItemModel* m = list->model();
+    if (!m) return;
+    const QFontMetrics fm = list->fontMetrics();
+    const int rows = std::min(m->rowCount(), 1000);  // the first screens of a long list decide
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (list->isColumnHidden(c) || list->columnWidth(c) == 0) continue;
+        int need = 0;
+        for (int r = 0; r < rows; ++r) need = std::max(need, fm.horizontalAdvance(m->index(r, c).data().toString()));
+        // The cell's margin as a figure's fit is judged: its text and ten pixels.
+        if (need > 0) list->setColumnWidth(c, std::max(list->columnWidth(c), need + 10));
+    }
+}
+
 void SetListViewStripes(QAbstractItemView* list, qint64 firstColour, qint64 secondColour) {
     if (!list) return;
     const auto* plainList = qobject_cast<QListView*>(list);

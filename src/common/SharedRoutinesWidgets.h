@@ -55,6 +55,8 @@ int widestCellTwips(const EditGrid* grid, int col);
 // Widens each shown column of `grid` to its widest cell (never narrows one); returns the shown
 // columns' total width in twips.
 int widenColumnsToCells(EditGrid* grid);
+// The same for a report list: each shown column at least as wide as its widest cell.
+void widenColumnsToCells(QTreeView* list);
 
 // Two-colour stripes behind the rows of a report list; a list shown as icons gets no stripes.
 // Never fails: a list that cannot take the stripes is left plain.

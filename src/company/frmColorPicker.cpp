@@ -162,37 +162,48 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     auto* data = new QWidget(this);
     data->setObjectName(QStringLiteral("picColorData"));
     data->setGeometry(twips(4815, 1785, 1845, 1395));
+    // Each row reads "R: [255] /255 ( [100] )%": the boxes take the room their largest value needs.
     auto channelRow = [&](int row, const QString& letter, const QString& value, const QString& pct, QLineEdit*& box,
                           QLineEdit*& pbox) {
-        auto* l = new QLabel(letter + QStringLiteral(":          /255 (          )%"), data);
-        l->setObjectName(QStringLiteral("lbl") + letter);
-        // The boxes sit in the label's gaps, so both follow the font rather than fixed pixels.
-        const QFontMetrics fm = l->fontMetrics();
-        l->setGeometry(2, 2 + row * 22, fm.horizontalAdvance(l->text()) + 2, 20);
-        box = new QLineEdit(value, data);
-        box->setObjectName(QStringLiteral("txt") + letter);
-        box->setGeometry(4 + fm.horizontalAdvance(letter + QStringLiteral(":")), 2 + row * 22, 30, 20);
-        pbox = new QLineEdit(pct, data);
-        pbox->setObjectName(QStringLiteral("txt") + letter + QStringLiteral("p"));
-        pbox->setGeometry(2 + fm.horizontalAdvance(letter + QStringLiteral(":          /255 (")), 2 + row * 22, 28, 20);
-        data->resize(std::max(data->width(), l->geometry().right() + 2), data->height());
+        const int y = 2 + row * 24;
+        int x = 2;
+        auto piece = [&](const QString& text, const QString& name) {
+            auto* l = new QLabel(text, data);
+            l->setObjectName(name);
+            l->setGeometry(x, y, l->fontMetrics().horizontalAdvance(text) + 2, 22);
+            x = l->geometry().right() + 3;
+        };
+        auto field = [&](const QString& text, const QString& name) {
+            auto* e = new QLineEdit(text, data);
+            e->setObjectName(name);
+            e->setGeometry(x, y, e->fontMetrics().horizontalAdvance(QStringLiteral("255")) + 14, 22);
+            x = e->geometry().right() + 3;
+            return e;
+        };
+        piece(letter + QLatin1Char(':'), QStringLiteral("lbl") + letter);
+        box = field(value, QStringLiteral("txt") + letter);
+        piece(QStringLiteral("/255 ("), QStringLiteral("lbl") + letter + QStringLiteral("Of"));
+        pbox = field(pct, QStringLiteral("txt") + letter + QStringLiteral("p"));
+        piece(QStringLiteral(")%"), QStringLiteral("lbl") + letter + QStringLiteral("Pct"));
+        data->resize(std::max(data->width(), x), std::max(data->height(), y + 24));
     };
     channelRow(0, QStringLiteral("R"), QStringLiteral("255"), QStringLiteral("100"), txtR_, txtRp_);
     channelRow(1, QStringLiteral("G"), QStringLiteral("0"), QStringLiteral("0"), txtG_, txtGp_);
     channelRow(2, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("0"), txtB_, txtBp_);
     auto* label2 = new QLabel(QStringLiteral("Hex:"), data);
     label2->setObjectName(QStringLiteral("Label2"));
-    label2->setGeometry(2, 70, 30, 20);
+    label2->setGeometry(2, 74, 30, 22);
     txtHEX_ = new QLineEdit(QStringLiteral("FF0000"), data);
     txtHEX_->setObjectName(QStringLiteral("txtHEX"));
-    txtHEX_->setGeometry(34, 70, 70, 20);
+    txtHEX_->setGeometry(34, 74, 70, 22);
+    data->resize(data->width(), std::max(data->height(), 98));
 
     chkBold_ = new QCheckBox(QStringLiteral("Font Bold"), this);
     chkBold_->setObjectName(QStringLiteral("chkBold"));
-    chkBold_->setGeometry(320, 232, 110, 17);
+    chkBold_->setGeometry(320, 236, 110, 20);
     chkDefault_ = new QCheckBox(QStringLiteral("By Default"), this);
     chkDefault_->setObjectName(QStringLiteral("chkDefault"));
-    chkDefault_->setGeometry(320, 264, 110, 17);
+    chkDefault_->setGeometry(320, 262, 110, 20);
 
     auto* frame = new QGroupBox(QStringLiteral(" System Colors "), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -212,7 +223,7 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     }
     chkWebSafe_ = new QCheckBox(QStringLiteral(" Show only Web-safe Colors "), this);
     chkWebSafe_->setObjectName(QStringLiteral("chkWebSafe"));
-    chkWebSafe_->setGeometry(434, 306, 200, 17);
+    chkWebSafe_->setGeometry(434, 304, 200, 20);
 
     cmdBack_ = new FaceButton(QStringLiteral("&Background Color"), this);
     cmdBack_->setObjectName(QStringLiteral("cmdBack"));

@@ -8,9 +8,7 @@
 #include "platform/Money.h"
 #include "printing/Staging.h"
 
-#include <QFile>
-
-#include <xlsxwriter.h>
+#include <QColor>
 
 namespace vantrel {
 
@@ -33,10 +31,6 @@ void addSearch(QString& sql, Params& p, const OpdRegisterSearch& s) {
     const LikeCondition c = likeCondition(column, s.text + QLatin1Char('*'));
     sql += QStringLiteral(" AND ") + c.sql;
     p.push_back(c.param);
-}
-
-void check(lxw_error rc) {
-    if (rc != LXW_NO_ERROR) throw AppError(1004, QString::fromUtf8(lxw_strerror(rc)));
 }
 
 } // namespace
@@ -150,63 +144,36 @@ std::vector<QVariantMap> opdRegisterPrintRows(Database& companyDb, const std::ve
     return rows;
 }
 
-void writeTitledXlsx(const QString& path, const QString& title1, const QString& title2, const QStringList& heads,
-                     const std::vector<QStringList>& rows) {
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* book = workbook_new(file.constData());
-    if (!book) throw AppError(1004, QStringLiteral("Could not make the workbook '%1'.").arg(path));
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format* bold = workbook_add_format(book);
-    format_set_bold(bold);
-    format_set_font_size(bold, 12);
-    lxw_format* head = workbook_add_format(book);
-    format_set_bold(head);
-    format_set_font_size(head, 12);
-    format_set_font_color(head, LXW_COLOR_WHITE);
-    format_set_bg_color(head, 0x308DB1);
-    format_set_border(head, LXW_BORDER_THIN);
-    lxw_format* cell = workbook_add_format(book);
-    format_set_border(cell, LXW_BORDER_THIN);
-    try {
-        check(worksheet_write_string(sheet, 0, 0, title1.toUtf8().constData(), bold));
-        check(worksheet_write_string(sheet, 1, 0, title2.toUtf8().constData(), bold));
-        for (int c = 0; c < heads.size(); ++c)
-            check(worksheet_write_string(sheet, 2, static_cast<lxw_col_t>(c), heads.at(c).toUtf8().constData(), head));
-        lxw_row_t r = 3;
-        for (const QStringList& row : rows) {
-            for (int c = 0; c < row.size(); ++c)
-                check(worksheet_write_string(sheet, r, static_cast<lxw_col_t>(c), row.at(c).toUtf8().constData(), cell));
-            ++r;
-        }
-    } catch (...) {
-        workbook_close(book);
-        QFile::remove(path);
-        throw;
-    }
-    const lxw_error rc = workbook_close(book);
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(path);
-        check(rc);
-    }
+void writeTitledXlsx(const QString& path, const QString& title1, const QString& title2, const std::vector<SheetColumn>& columns,
+                     const std::vector<QVariantList>& rows) {
+    SheetStyle style;
+    style.headerFill = QColor(0x30, 0x8D, 0xB1);
+    style.headerFont = Qt::white;
+    style.headerSize = 12;
+    style.bordered = true;
+    writeSheet(path, columns, rows, SheetTitles{title1, title2, 0}, style);
 }
 
 void exportOpdRegister(const QString& path, const QString& companyName, const std::vector<OpdRegisterLine>& lines,
                        const QDate& from, const QDate& to) {
-    const QStringList heads{QStringLiteral("Date"),   QStringLiteral("Vch No."),  QStringLiteral("Patient ID"), QStringLiteral("Name"),
-                            QStringLiteral("S/D/O"),  QStringLiteral("Doctor"),   QStringLiteral("Item"),       QStringLiteral("Qty"),
-                            QStringLiteral("Rate"),   QStringLiteral("Basic"),    QStringLiteral("Discount"),   QStringLiteral("SubTotal"),
-                            QStringLiteral("Total Amount"), QStringLiteral("Charges"), QStringLiteral("Net Amt")};
-    auto num = [](double v) { return numberText(v); };
-    std::vector<QStringList> rows;
+    using K = SheetCellKind;
+    const std::vector<SheetColumn> columns{
+        {QStringLiteral("Date"), K::Date, {}},        {QStringLiteral("Vch No."), K::Number, {}},     {QStringLiteral("Patient ID"), K::Text, {}},
+        {QStringLiteral("Name"), K::Text, {}},        {QStringLiteral("S/D/O"), K::Text, {}},         {QStringLiteral("Doctor"), K::Text, {}},
+        {QStringLiteral("Item"), K::Text, {}},        {QStringLiteral("Qty"), K::Number, {}},         {QStringLiteral("Rate"), K::Amount, {}},
+        {QStringLiteral("Basic"), K::Amount, {}},     {QStringLiteral("Discount"), K::Amount, {}},    {QStringLiteral("SubTotal"), K::Amount, {}},
+        {QStringLiteral("Total Amount"), K::Amount, {}}, {QStringLiteral("Charges"), K::Amount, {}}, {QStringLiteral("Net Amt"), K::Amount, {}}};
+    std::vector<QVariantList> rows;
     rows.reserve(lines.size());
     for (const OpdRegisterLine& l : lines) {
         const bool f = l.firstOfBill;
-        rows.push_back({f ? typedDate(l.date) : QString(), f ? QString::number(l.vchNo) : QString(), f ? l.patientId : QString(),
-                        f ? l.patientName : QString(), f ? l.guardian : QString(), f ? l.doctor : QString(), l.item, num(l.qty), num(l.rate), num(l.basic), num(l.discount), num(l.subtotal),
-                        f ? num(l.billTotal) : QString(), f ? num(l.charges) : QString(), f ? num(l.net) : QString()});
+        rows.push_back({f ? QVariant(l.date) : QVariant(), f ? QVariant(l.vchNo) : QVariant(), f ? l.patientId : QString(),
+                        f ? l.patientName : QString(), f ? l.guardian : QString(), f ? l.doctor : QString(), l.item, l.qty, l.rate,
+                        l.basic, l.discount, l.subtotal, f ? QVariant(l.billTotal) : QVariant(), f ? QVariant(l.charges) : QVariant(),
+                        f ? QVariant(l.net) : QVariant()});
     }
     writeTitledXlsx(path, companyName,
-                    QStringLiteral("O.P.D BILLING REGISTER FROM ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to), heads, rows);
+                    QStringLiteral("O.P.D BILLING REGISTER FROM ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to), columns, rows);
 }
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 // searches; the first line of each bill carries the bill's header and amounts, so each bill counts
 // once in the bill totals. One query for the whole list.
 
+#include "common/SharedRoutinesExport.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -53,9 +54,10 @@ void exportOpdRegister(const QString& path, const QString& companyName, const st
 
 namespace vantrel {
 
-// A sheet with two title rows (bold), a row of column heads (white on blue) and the rows as text;
-// the OPD reports' Excel copies. Throws AppError when the file cannot be written.
-void writeTitledXlsx(const QString& path, const QString& title1, const QString& title2, const QStringList& heads,
-                     const std::vector<QStringList>& rows);
+// A sheet with two title rows (bold), a row of column heads (white on blue) and the rows typed as
+// their columns say (amounts with two decimals, dates as dates); the OPD reports' Excel copies.
+// Throws AppError when the file cannot be written.
+void writeTitledXlsx(const QString& path, const QString& title1, const QString& title2, const std::vector<SheetColumn>& columns,
+                     const std::vector<QVariantList>& rows);
 
 } // namespace vantrel

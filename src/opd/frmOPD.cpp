@@ -284,8 +284,9 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     place(QStringLiteral("Department"), {cboDepartment}, 0, 2);
     place(QStringLiteral("Weight"), {txtWeight}, 2);
     place(QStringLiteral("Oxygen"), {txtOxygen}, 3);
-    for (QComboBox* c : {cboDoctorName, cboPartyName, cboSaleTypeName})
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    for (QComboBox* c : {cboPartyName, cboSaleTypeName}) c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The doctors are few: the box is as wide as the longest name, which then shows whole.
+    cboDoctorName->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -4,6 +4,7 @@
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/SharedRoutinesExport.h"
+#include "common/SharedRoutinesWidgets.h"
 #include "opd/ConsultationPanels.h"
 #include "opd/ConsultationRegister.h"
 #include "opd/ConsultationWriter.h"
@@ -214,11 +215,13 @@ void frmPatientBook::Lv1Load() {
     for (const PatientBookRow& p : rows)
         addListRow(LV1, {QString::number(p.patientId), p.patientIdText, p.name, p.guardian, p.city, p.mobile,
                          p.age + QLatin1Char('/') + p.gender, dateCell(p.dob), dateCell(p.visitDate)});
+    widenColumnsToCells(LV1);  // a long name shows whole, and the window widens for it
+    showAllColumns(LV1);
     LV1->setUpdatesEnabled(true);
 }
 
 void frmPatientBook::cmdPrint_Click() {
-    runGuarded(this, [this] { ExportListViewToExcel(*LV1->model()); });
+    runGuarded(this, [this] { ExportListViewToExcel(*LV1); });
 }
 
 } // namespace vantrel

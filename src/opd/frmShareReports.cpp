@@ -178,18 +178,20 @@ void ShareReportWindow::cmdPrint_Click() {
 
 void ShareReportWindow::cmdExcel_Click() {
     runGuarded(this, [this] {
-        std::vector<QStringList> rows;
+        std::vector<QVariantList> rows;
         for (const ShareRow& s : report_.rows)
-            rows.push_back({typedDate(s.date), QString::number(s.vchNo), s.patient, s.gender, s.series, QString(), s.guardian,
-                            money::text(s.amount), s.share ? money::text(*s.share) : QString()});
+            rows.push_back({s.date, s.vchNo, s.patient, s.gender, s.series, QString(), s.guardian, s.amount,
+                            s.share ? QVariant(*s.share) : QVariant()});
         const QString path = QDir::temp().filePath(QStringLiteral("DoctorSharing-%1.xlsx")
                                                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))));
         writeTitledXlsx(path, CompanyDb.scalar(QStringLiteral("SELECT CompanyName FROM Company LIMIT 1")).toString(),
                         cboDoctorName->currentText() + QStringLiteral(" PROFIT SHARE REPORT FROM ") + typedDate(dtpFromDate->date()) +
                             QStringLiteral(" To ") + typedDate(dtpToDate->date()),
-                        {QStringLiteral("Date"), QStringLiteral("OPD"), QStringLiteral("Patient"), QStringLiteral("Gender"),
-                         QStringLiteral("Series"), QStringLiteral("Test"), QStringLiteral("Guardian"), QStringLiteral("Amount"),
-                         QStringLiteral("P.Share")},
+                        {{QStringLiteral("Date"), SheetCellKind::Date, {}}, {QStringLiteral("OPD"), SheetCellKind::Number, {}},
+                         {QStringLiteral("Patient"), SheetCellKind::Text, {}}, {QStringLiteral("Gender"), SheetCellKind::Text, {}},
+                         {QStringLiteral("Series"), SheetCellKind::Text, {}}, {QStringLiteral("Test"), SheetCellKind::Text, {}},
+                         {QStringLiteral("Guardian"), SheetCellKind::Text, {}}, {QStringLiteral("Amount"), SheetCellKind::Amount, {}},
+                         {QStringLiteral("P.Share"), SheetCellKind::Amount, {}}},
                         rows);
         openExternal(path);
     });

@@ -1,10 +1,23 @@
-// Several windows on one desk: a master opened from a document takes the keyboard at once, and
-// closing a window gives the front back to the window used before it, not to the dashboard.
+// Several windows on one desk: a master opened from a document takes the keyboard at once, closing
+// a window gives the front back to the window used before it, not to the dashboard, and a voucher
+// wider than the desk scrolls inside it.
 #include "MainWindowFixture.h"
 
+#include "accounts/VoucherEntry.h"
+#include "accounts/frmPayment.h"
+#include "app/ProgramFlow.h"
+#include "common/ColumnWidths.h"
+#include "ui/EditGrid.h"
+
 #include <QApplication>
+#include <QComboBox>
+#include <QScrollBar>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 using namespace vantrel;
 
@@ -79,4 +92,73 @@ TEST_F(MainWindowTest, AMasterFromADocumentTakesTheKeyboardAndClosingReturnsToTh
     Screens::close(doc);
     ASSERT_TRUE(QTest::qWaitFor([main] { return main->mdiArea()->activeSubWindow() != nullptr; }));
     EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), day);
+}
+
+// The program's own screens in a 1366x768 main window, logged in.
+class ProgramDeskTest : public MainWindowTest {
+protected:
+    bool openProgramDesk(MDIForm1* main) {
+        main->resize(1366, 768);
+        main->show();
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main)) return false;
+        wireProgram();
+        logIn(1);
+        return true;
+    }
+};
+
+// The real voucher and account master: F3 in the voucher's account box gives the master the keyboard
+// at once (Alt+C and Esc need no click first), and each way of closing the master brings the voucher
+// back to the front, over the maximised dashboard.
+TEST_F(ProgramDeskTest, F3MasterOfAVoucherClosesByKeysBackToTheVoucher) {
+    MDIForm1* main = MDIForm1::instance();
+    ASSERT_TRUE(openProgramDesk(main));
+    registerFake(QStringLiteral("frmCalender"));
+    Screens::show(QStringLiteral("frmCalender"))->parentWidget()->showMaximized();
+    QWidget* voucher = Screens::show(QStringLiteral("frmPayment"));
+    auto* account = voucher->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+    ASSERT_NE(account, nullptr);
+
+    const std::pair<const char*, std::function<void()>> closings[] = {
+        {"Esc", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"Alt+C", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier); }},
+    };
+    for (const auto& [keys, press] : closings) {
+        SCOPED_TRACE(keys);
+        account->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([account] { return inside(QApplication::focusWidget(), account); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        QWidget* master = Screens::find(QStringLiteral("frmAccounts"));
+        ASSERT_NE(master, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([master] { return inside(QApplication::focusWidget(), master); }))
+            << "the focus stays in " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        const QPointer<QWidget> frame = master->parentWidget();
+        press();
+        ASSERT_TRUE(QTest::qWaitFor([&frame] { return frame.isNull(); })) << "the master stays open";
+        ASSERT_TRUE(QTest::qWaitFor([main] { return main->mdiArea()->activeSubWindow() != nullptr; }));
+        EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), voucher);
+        EXPECT_TRUE(QTest::qWaitFor([voucher] { return inside(QApplication::focusWidget(), voucher); }));
+    }
+}
+
+// A voucher whose lines are wider than the desk stays inside the client area and scrolls sideways.
+TEST_F(ProgramDeskTest, AVoucherWiderThanTheDeskScrollsSideways) {
+    MDIForm1* main = MDIForm1::instance();
+    ASSERT_TRUE(openProgramDesk(main));
+    auto* voucher = static_cast<frmPayment*>(Screens::show(QStringLiteral("frmPayment")));
+    const QString name = QStringLiteral("Shrimati Rajeshwari Devi Subramaniam Venkataramana");
+    const QString narration = QStringLiteral("Being the amount paid towards the annual maintenance of the operation theatre "
+                                             "equipment, the oxygen plant and the laboratory analysers for the year");
+    voucher->startNewVoucher(QStringLiteral("Journal"), QDate(2026, 12, 12),
+                             {VoucherEntryLine{0, QStringLiteral("D"), name, 123456789012.34, narration},
+                              VoucherEntryLine{0, QStringLiteral("C"), name, 123456789012.34, narration}});
+    QCoreApplication::processEvents();
+    auto* lines = voucher->findChild<EditGrid*>(QStringLiteral("Lvw1"));
+    ASSERT_NE(lines, nullptr);
+    ASSERT_GT(shownColumnsWidth(lines), main->mdiArea()->viewport()->width());  // wider than the desk
+    const QRect frame = voucher->parentWidget()->geometry();
+    EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(frame)) << frame.width() << "x" << frame.height();
+    EXPECT_TRUE(lines->horizontalScrollBar()->isVisible());
+    EXPECT_GT(lines->horizontalScrollBar()->maximum(), 0);
 }

@@ -1,7 +1,10 @@
 // Every window of the program, shown inside a 1366x768 main window with long values, keeps the whole
 // of each label, read-only box, button and list header.
 #include "MainWindowFixture.h"
+#include "WindowFit.h"
 
+#include "accounts/AccountMaster.h"
+#include "accounts/VoucherEntry.h"
 #include "app/ProgramFlow.h"
 #include "app/ReleaseCheck.h"
 #include "app/SideBar.h"
@@ -9,6 +12,8 @@
 #include "app/frmCalender.h"
 #include "app/frmSplash.h"
 #include "common/ColumnWidths.h"
+#include "clinic/Doctors.h"
+#include "common/LoginUser.h"
 #include "company/CompanyFiles.h"
 #include "printing/frmPrint1.h"
 #include "printing/frmPrintBill.h"
@@ -35,100 +40,6 @@ namespace {
 
 const QString LongName = QStringLiteral("Shri Guru Nanak Dev Charitable Multispeciality Hospital and Research Centre");
 const QString LongYear = QStringLiteral("01-04-2026 To 31-03-2027");
-
-bool shown(const QWidget* w, const QWidget* top) { return w->isVisibleTo(top) && w->width() > 0; }
-
-// Width of the widest piece of `text` split at `separator` (lines, or words where text wraps).
-int widest(const QFontMetrics& fm, QString text, QChar separator) {
-    text.remove(QLatin1Char('&'));
-    int most = 0;
-    for (const QString& piece : text.split(separator)) most = std::max(most, fm.horizontalAdvance(piece));
-    return most;
-}
-
-// Controls of `top` whose text does not fit, as "name: needs N px, has M".
-QStringList cutTexts(QWidget* top) {
-    QStringList cut;
-    const auto report = [&cut](const QWidget* w, const QString& what, int need, int have) {
-        if (need > have)
-            cut << QStringLiteral("%1%2: needs %3 px, has %4").arg(w->objectName(), what).arg(need).arg(have);
-    };
-    for (QLabel* l : top->findChildren<QLabel*>()) {
-        if (!shown(l, top) || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
-        if (l->wordWrap()) {
-            // Wrapped text is cut when its lines need more height than the label has.
-            report(l, QStringLiteral("(height)"), l->heightForWidth(l->width()), l->height());
-            continue;
-        }
-        report(l, QString(), widest(l->fontMetrics(), l->text(), QLatin1Char('\n')), l->contentsRect().width());
-    }
-    for (QLineEdit* e : top->findChildren<QLineEdit*>()) {
-        if (!shown(e, top) || !e->isReadOnly() || e->text().isEmpty()) continue;
-        if (qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
-        report(e, QString(), e->fontMetrics().horizontalAdvance(e->text()) + 8, e->width());
-    }
-    for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
-        if (!shown(b, top) || b->text().isEmpty()) continue;
-        // Face buttons wrap at spaces; other buttons keep one line.
-        const QChar breakAt = qobject_cast<FaceButton*>(b) ? QLatin1Char(' ') : QLatin1Char('\n');
-        report(b, QString(), widest(b->fontMetrics(), b->text(), breakAt) + 4, b->width());
-    }
-    for (QDateEdit* d : top->findChildren<QDateEdit*>()) {
-        if (!shown(d, top)) continue;
-        report(d, QString(), d->minimumSizeHint().width(), d->width());
-    }
-    for (QHeaderView* h : top->findChildren<QHeaderView*>()) {
-        if (!shown(h, top) || h->orientation() != Qt::Horizontal || !h->model()) continue;
-        for (int i = 0; i < h->count(); ++i) {
-            if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
-            const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
-            if (text.isEmpty()) continue;
-            report(h, QStringLiteral("[%1 %2]").arg(i).arg(text), h->fontMetrics().horizontalAdvance(text) + 8, h->sectionSize(i));
-        }
-    }
-    return cut;
-}
-
-// Controls of `top` that lie outside it, lists whose columns are wider than their view, picture
-// buttons that show neither a picture nor a caption, and a window larger than the desk (`desk`, the
-// main window's client area, when given).
-QStringList layoutFaults(QWidget* top, QWidget* desk) {
-    QStringList faults;
-    if (desk && top->parentWidget()) {
-        const QRect frame = top->parentWidget()->geometry();
-        if (frame.right() >= desk->width() || frame.bottom() >= desk->height())
-            faults << QStringLiteral("%1: %2x%3 does not fit the desk of %4x%5")
-                          .arg(top->objectName()).arg(frame.width()).arg(frame.height()).arg(desk->width()).arg(desk->height());
-    }
-    const auto inScrolledView = [top](QWidget* w) {
-        for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p) return true;
-        return false;
-    };
-    for (QWidget* w : top->findChildren<QWidget*>()) {
-        if (!shown(w, top) || w->isWindow() || inScrolledView(w)) continue;
-        const QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
-        if (!top->rect().contains(r))
-            faults << QStringLiteral("%1: outside its window at %2,%3 %4x%5")
-                          .arg(w->objectName(), QString::number(r.x()), QString::number(r.y()), QString::number(r.width()),
-                               QString::number(r.height()));
-    }
-    for (QAbstractScrollArea* view : top->findChildren<QAbstractScrollArea*>()) {
-        if (!shown(view, top)) continue;
-        const int total = shownColumnsWidth(view);
-        if (total > view->viewport()->width())
-            faults << QStringLiteral("%1: columns of %2 px in a view of %3").arg(view->objectName()).arg(total).arg(view->viewport()->width());
-    }
-    for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
-        if (!shown(b, top) || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) continue;
-        const auto* face = qobject_cast<FaceButton*>(b);
-        const auto* tool = qobject_cast<QToolButton*>(b);
-        const bool picture = face ? !face->Picture().isNull()
-                                  : !b->icon().isNull() || (tool && tool->arrowType() != Qt::NoArrow);
-        if (b->text().trimmed().isEmpty() && !picture) faults << QStringLiteral("%1: a blank button").arg(b->objectName());
-    }
-    return faults;
-}
 
 } // namespace
 
@@ -178,6 +89,24 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
     CompanyDb.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, EntryDate) VALUES (1, '2026-12-12')"));
     RegisterDb.exec(QStringLiteral("UPDATE Path SET OD1 = '2026-12-12 19:05:00'"));
     logIn(1);
+    // The longest values a desk meets, in the masters and the books: a 50-character name on an
+    // account, a doctor and a patient, and 12-digit amounts with paise.
+    const QString longName = QStringLiteral("Shrimati Rajeshwari Devi Subramaniam Venkataramana");
+    const QString longParty = QStringLiteral("Shri Venkateshwara Medical and Surgical Suppliers");
+    ASSERT_EQ(longName.size(), 50);
+    const QString amount = QStringLiteral("123456789012.34");
+    addAccount(CompanyDb, AccountEntry{longName, QStringLiteral("CUSTOMERS"), amount, QStringLiteral("D"),
+                                       QStringLiteral("Flat 12, Sunrise Apartments, MG Road"), QStringLiteral("Sri Ganganagar"),
+                                       QStringLiteral("9876543210")});
+    addAccount(CompanyDb, AccountEntry{longParty, QStringLiteral("SUPPLIERS"), amount, QStringLiteral("C"), {}, {}, {}});
+    VoucherEntry journal{QStringLiteral("Journal"), 1, QDate(2026, 12, 12), QStringLiteral("Long figures"), {}};
+    journal.lines = {VoucherEntryLine{resolveAccount(CompanyDb, longName).id, QStringLiteral("D"), longName, amount.toDouble(), {}},
+                     VoucherEntryLine{resolveAccount(CompanyDb, longParty).id, QStringLiteral("C"), longParty, amount.toDouble(), {}}};
+    saveVoucherEntry(CompanyDb, journal, LoginUser{QStringLiteral("RECEPTION DESK"), QStringLiteral("1"), QStringLiteral("Administrator")});
+    saveDoctor(CompanyDb, 0, DoctorEntry{QStringLiteral("Dr Rajeshwari Subramaniam"), QStringLiteral("MD"), {}, {}, QStringLiteral("Pune"), {}, QStringLiteral("9876543210"), {}});
+    CompanyDb.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, EntryDate, VchNo, ON1, PatientName, BasicAmount)"
+                                  " VALUES (900, 'OPD Entry', '2026-12-12', 1, 1, ?, ?)"),
+                   {longName, amount.toDouble()});
 
     ASSERT_GT(windowNames.size(), 100);
     for (const QString& name : std::as_const(windowNames)) {
@@ -197,9 +126,8 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
         // The dashboard's side panel of buttons, opened.
         if (auto* dash = qobject_cast<frmCalender*>(w)) dash->setPanelExpanded(true);
         ASSERT_TRUE(main->grab().toImage().save(shots.filePath(name + QStringLiteral(".png"))));
-        EXPECT_EQ(cutTexts(w), QStringList()) << name.toStdString();
-        EXPECT_EQ(layoutFaults(w, main->mdiArea()->viewport()), QStringList()) << name.toStdString();
-        EXPECT_EQ(cutTexts(main->tabBar()), QStringList()) << name.toStdString();
+        EXPECT_EQ(windowFitFaults(w, main->mdiArea(), true), QStringList()) << name.toStdString();
+        EXPECT_EQ(windowFitFaults(main->tabBar(), nullptr), QStringList()) << name.toStdString();
         Screens::close(w);
         QCoreApplication::processEvents();
     }
@@ -208,13 +136,13 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
     main->sideBar()->show();
     QCoreApplication::processEvents();
     ASSERT_TRUE(main->grab().toImage().save(shots.filePath(QStringLiteral("MDIForm1.png"))));
-    EXPECT_EQ(cutTexts(main), QStringList());
+    EXPECT_EQ(windowFitFaults(main, nullptr), QStringList());
 
     for (QWidget* w : {static_cast<QWidget*>(Screens::get<frmPrint1>()), static_cast<QWidget*>(Screens::get<frmPrintBill>())}) {
         Screens::showChild(w);
         QCoreApplication::processEvents();
         ASSERT_TRUE(main->grab().toImage().save(shots.filePath(w->objectName() + QStringLiteral(".png"))));
-        EXPECT_EQ(cutTexts(w), QStringList()) << w->objectName().toStdString();
+        EXPECT_EQ(windowFitFaults(w, main->mdiArea()), QStringList()) << w->objectName().toStdString();
     }
 
     frmSplash splash;
@@ -227,6 +155,6 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsWholeText) {
     splash.show();
     QCoreApplication::processEvents();
     ASSERT_TRUE(splash.grab().toImage().save(shots.filePath(QStringLiteral("frmSplash.png"))));
-    EXPECT_EQ(cutTexts(&splash), QStringList());
+    EXPECT_EQ(windowFitFaults(&splash, nullptr), QStringList());
     if (!shots.autoRemove()) std::cout << "pictures: " << shots.path().toStdString() << '\n';
 }

@@ -5,6 +5,7 @@
 #include "IpdFixture.h"
 #include "IpdScreenFixture.h"
 #include "ScreenDriver.h"
+#include "WindowFit.h"
 
 #include "common/Screens.h"
 #include "company/SchemaCatalogue.h"
@@ -31,54 +32,6 @@ namespace {
 
 const QString kLongName = QStringLiteral("Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji");  // 50 characters
 constexpr double kLongAmount = 123456789012.34;
-
-bool shown(const QWidget* w, const QWidget* top) { return w->isVisibleTo(top) && w->width() > 0; }
-
-// What does not fit in `top`: buttons outside it, texts wider than their control, list columns
-// wider than the list's view, cells wider than their column (names, amounts, dates, numbers and
-// mobile numbers are what the rows here carry at their longest).
-QStringList faults(QWidget* top) {
-    QStringList out;
-    const QRect inside = top->rect();
-    for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
-        if (!shown(b, top)) continue;
-        const QRect r(b->mapTo(top, QPoint(0, 0)), b->size());
-        if (!inside.contains(r)) out << QStringLiteral("%1 lies outside the window").arg(b->objectName());
-        const bool arrow = b->property("arrowType").toInt() != Qt::NoArrow;  // a drop-down button
-        if (b->text().isEmpty() && b->icon().isNull() && !arrow)
-            out << QStringLiteral("%1 shows neither caption nor picture").arg(b->objectName());
-    }
-    for (QLabel* l : top->findChildren<QLabel*>()) {
-        if (!shown(l, top) || l->text().isEmpty() || l->wordWrap()) continue;
-        const int need = l->fontMetrics().horizontalAdvance(QString(l->text()).remove(QLatin1Char('&')));
-        if (need > l->contentsRect().width()) out << QStringLiteral("%1 \"%2\" is cut").arg(l->objectName(), l->text());
-    }
-    for (QLabel* l : top->findChildren<QLabel*>()) {
-        if (!shown(l, top) || l->text().isEmpty() || !l->wordWrap()) continue;
-        if (l->heightForWidth(l->contentsRect().width()) > l->height()) out << QStringLiteral("%1 is cut in height").arg(l->objectName());
-    }
-    for (QLineEdit* e : top->findChildren<QLineEdit*>()) {
-        if (!shown(e, top) || e->text().isEmpty() || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
-        if (e->fontMetrics().horizontalAdvance(e->text()) + 8 > e->width()) out << QStringLiteral("%1 \"%2\" is cut").arg(e->objectName(), e->text());
-    }
-    for (QTreeWidget* t : top->findChildren<QTreeWidget*>()) {
-        if (!shown(t, top)) continue;
-        const QHeaderView* h = t->header();
-        if (h->length() > t->viewport()->width())
-            out << QStringLiteral("%1: columns need %2 px, the view has %3").arg(t->objectName()).arg(h->length()).arg(t->viewport()->width());
-        for (int c = 0; c < t->columnCount(); ++c) {
-            if (t->isColumnHidden(c)) continue;
-            if (h->fontMetrics().horizontalAdvance(t->headerItem()->text(c)) + 8 > t->columnWidth(c))
-                out << QStringLiteral("%1 heading \"%2\" is cut").arg(t->objectName(), t->headerItem()->text(c));
-            for (int r = 0; r < t->topLevelItemCount(); ++r) {
-                const QString text = t->topLevelItem(r)->text(c);
-                if (t->fontMetrics().horizontalAdvance(text) + 10 > t->columnWidth(c))
-                    out << QStringLiteral("%1 cell \"%2\" is cut").arg(t->objectName(), text);
-            }
-        }
-    }
-    return out;
-}
 
 class IpdWindowsFitTest : public IpdScreenFixture<IpdFixture> {
 protected:
@@ -172,7 +125,7 @@ TEST_F(IpdWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
         EXPECT_LE(w->width(), 1366);
         EXPECT_LE(w->height(), 723);
         EXPECT_LE(w->minimumSizeHint().height(), 723) << w->minimumSizeHint().height();
-        const QStringList f = faults(w);
+        const QStringList f = windowFitFaults(w, nullptr, true);
         EXPECT_TRUE(f.isEmpty()) << f.join(QLatin1Char('\n')).toStdString();
         w->close();
         delete w;

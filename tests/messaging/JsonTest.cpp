@@ -76,6 +76,13 @@ TEST(JsonReader, ReadsTheTableOfInputs) {
         {"['say \"hi\"']", "[\"say \"hi\"\"]"},
         {"[\"it's\"]", "[\"it's\"]"},
         {"['\\u0915\\u093f']", "[\"\u0915\u093f\"]"},
+        {"['\\/\\b\\f\\r\\t\\\"']", "[\"/\b\f\r\t\"\"]"},
+        // The four characters after an escape's u are taken whatever they are; their leading hex digits count.
+        {"['\\u41xyz']", "[\"Az\"]"},
+        {"['\\u4xyzb']", "[\"\x04" "b\"]"},
+        // A backslash in a key is an ordinary character; an escaped quote of the string's own kind ends it.
+        {"{\"a\\b\":1}", "{a\\b:1}"},
+        {"['a\\'b']", "none"},
         // Numbers are doubles.
         {"[007, 12, -1.5e3, +2, .5]", "[7,12,-1500,2,0.5]"},
         {"[1e999]", "none"},

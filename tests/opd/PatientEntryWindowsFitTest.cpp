@@ -4,6 +4,7 @@
 // twelve-digit amounts.
 #include "ConsultationFixture.h"
 #include "DialogScript.h"
+#include "WindowFit.h"
 
 #include "clinic/Doctors.h"
 #include "common/Globals.h"
@@ -25,53 +26,6 @@ namespace {
 
 constexpr int kDeskWidth = 1366;
 constexpr int kDeskHeight = 723 - 30;  // the client area less a child window's title bar
-
-bool shown(const QWidget* w, const QWidget* top) { return w->isVisibleTo(top) && w->width() > 0; }
-
-// What does not fit in `top`, one text per fault.
-QStringList faults(QWidget* top) {
-    QStringList out;
-    const QRect inside = top->rect();
-    for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
-        if (!shown(b, top)) continue;
-        const QRect r(b->mapTo(top, QPoint(0, 0)), b->size());
-        if (!inside.contains(r)) out << QStringLiteral("%1 lies outside the window").arg(b->objectName());
-        QString text = b->text();
-        text.remove(QLatin1Char('&'));
-        // Face buttons wrap at blanks.
-        int widest = 0;
-        for (const QString& word : text.split(qobject_cast<FaceButton*>(b) ? QLatin1Char(' ') : QLatin1Char('\n')))
-            widest = std::max(widest, b->fontMetrics().horizontalAdvance(word));
-        if (widest + 4 > b->width()) out << QStringLiteral("%1: caption cut").arg(b->objectName());
-    }
-    for (QLabel* l : top->findChildren<QLabel*>()) {
-        if (!shown(l, top) || l->text().isEmpty() || l->wordWrap() || !l->pixmap().isNull()) continue;
-        if (l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
-            out << QStringLiteral("%1 \"%2\": cut").arg(l->objectName(), l->text());
-    }
-    for (QLineEdit* e : top->findChildren<QLineEdit*>()) {
-        if (!shown(e, top) || e->text().isEmpty() || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
-        if (!e->isReadOnly() && e->maxLength() > 60) continue;  // a typed box scrolls its text
-        if (e->fontMetrics().horizontalAdvance(e->text()) + 8 > e->width()) out << QStringLiteral("%1: text cut").arg(e->objectName());
-    }
-    for (QComboBox* c : top->findChildren<QComboBox*>()) {
-        if (!shown(c, top) || c->currentText().isEmpty()) continue;
-        if (c->fontMetrics().horizontalAdvance(c->currentText()) + 28 > c->width()) out << QStringLiteral("%1: choice cut").arg(c->objectName());
-    }
-    for (QTreeWidget* t : top->findChildren<QTreeWidget*>()) {
-        if (!shown(t, top)) continue;
-        int columns = 0;
-        for (int c = 0; c < t->columnCount(); ++c)
-            if (!t->isColumnHidden(c)) columns += t->columnWidth(c);
-        if (columns > t->viewport()->width()) out << QStringLiteral("%1: columns %2 px in %3").arg(t->objectName()).arg(columns).arg(t->viewport()->width());
-        for (int c = 0; c < t->columnCount(); ++c) {
-            const QString head = t->headerItem()->text(c);
-            if (!t->isColumnHidden(c) && t->header()->fontMetrics().horizontalAdvance(head) + 8 > t->columnWidth(c))
-                out << QStringLiteral("%1 \"%2\": heading cut").arg(t->objectName(), head);
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -129,11 +83,11 @@ TEST_F(PatientEntryWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
                     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtBalanceAmt"))->text(), QStringLiteral("999999999998.99"));
                 }
                 QCoreApplication::processEvents();
-                EXPECT_EQ(faults(w).join(QStringLiteral("; ")).toStdString(), "") << "view " << view + 1;
+                EXPECT_EQ(windowFitFaults(w, nullptr, true).join(QStringLiteral("; ")).toStdString(), "") << "view " << view + 1;
             }
             continue;
         }
-        EXPECT_EQ(faults(w).join(QStringLiteral("; ")).toStdString(), "");
+        EXPECT_EQ(windowFitFaults(w, nullptr, true).join(QStringLiteral("; ")).toStdString(), "");
         w->close();
     }
 }

@@ -4,6 +4,7 @@
 // whole. The pictures are kept with VANTREL_KEEP_PICTURES=1.
 #include "BigBooksFixture.h"
 #include "DialogScript.h"
+#include "WindowFit.h"
 
 #include "reports/frmAccountsGroupDetails.h"
 #include "reports/frmBalanceSheet.h"
@@ -47,49 +48,6 @@ using namespace vantrel;
 
 namespace {
 
-bool isFigure(const QString& text) {
-    static const QRegularExpression figure(QStringLiteral("^-?[0-9][0-9,]*\\.[0-9]{2}( (Dr|Cr)\\.)?$"));
-    return figure.match(text.trimmed()).hasMatch();
-}
-
-// What does not fit, as "name: what".
-QStringList faults(QWidget* w) {
-    QStringList out;
-    const QRect inside = w->rect();
-    for (QWidget* c : w->findChildren<QWidget*>()) {
-        if (!c->isVisibleTo(w) || c->width() == 0) continue;
-        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) ||
-                             qobject_cast<QDateEdit*>(c) || qobject_cast<QTreeWidget*>(c);
-        if (!control || qobject_cast<QLineEdit*>(c->parentWidget()) || qobject_cast<QComboBox*>(c->parentWidget()) ||
-            qobject_cast<QDateEdit*>(c->parentWidget()))
-            continue;
-        const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
-        if (!inside.contains(r)) out << QStringLiteral("%1: outside the window").arg(c->objectName());
-    }
-    for (QTreeWidget* list : w->findChildren<QTreeWidget*>()) {
-        if (!list->isVisibleTo(w)) continue;
-        int total = 0;
-        for (int i = 0; i < list->columnCount(); ++i)
-            if (!list->isColumnHidden(i)) total += list->columnWidth(i);
-        if (total > list->viewport()->width() + 1)
-            out << QStringLiteral("%1: columns %2 px wide in a view of %3").arg(list->objectName()).arg(total).arg(list->viewport()->width());
-        const QFontMetrics fm = list->fontMetrics();
-        for (int r = 0; r < std::min(list->topLevelItemCount(), 300); ++r)
-            for (int i = 0; i < list->columnCount(); ++i) {
-                const QString t = list->topLevelItem(r)->text(i);
-                if (list->isColumnHidden(i) || !isFigure(t)) continue;
-                if (fm.horizontalAdvance(t) + 8 > list->columnWidth(i))
-                    out << QStringLiteral("%1[%2]: %3 cut to %4 px").arg(list->objectName()).arg(i).arg(t).arg(list->columnWidth(i));
-            }
-    }
-    for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
-        if (!e->isVisibleTo(w) || !isFigure(e->text())) continue;
-        if (e->fontMetrics().horizontalAdvance(e->text()) + 8 > e->width())
-            out << QStringLiteral("%1: %2 cut to %3 px").arg(e->objectName(), e->text()).arg(e->width());
-    }
-    return out;
-}
-
 class BookWindowsFitTest : public BigBooksFixture {
 protected:
     void SetUp() override {
@@ -111,7 +69,7 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         ASSERT_TRUE(area.grab().save(shots.filePath(w->objectName() + QStringLiteral(".png"))));
-        const QStringList cut = faults(w);
+        const QStringList cut = windowFitFaults(w, &area);
         EXPECT_TRUE(cut.isEmpty()) << w->objectName().toStdString() << ": " << cut.join(QStringLiteral("; ")).toStdString();
         // Loading the figures raised no message.
         EXPECT_TRUE(boxes.shown.isEmpty()) << w->objectName().toStdString() << ": " << boxes.texts().join(QStringLiteral("; ")).toStdString();
@@ -138,7 +96,7 @@ TEST_F(BookWindowsFitTest, AccountBooksFitTheDesk) {
             click(book, view);
             click(book, "cmdOK");
             QCoreApplication::processEvents();
-            const QStringList cut = faults(book);
+            const QStringList cut = windowFitFaults(book, &area);
             EXPECT_TRUE(cut.isEmpty()) << view << ": " << cut.join(QStringLiteral("; ")).toStdString();
         }
     });

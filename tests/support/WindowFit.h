@@ -1,25 +1,33 @@
 #pragma once
 // Whether a window fits a 1366x768 desk: shown inside the main window's client area, it stays within
 // it, keeps every control inside itself, opens its lists with every column in view, and shows the
-// whole text of its labels, buttons and grid cells.
+// whole text of its labels, boxes, buttons, headings and list cells (a 50-character name and
+// 12-digit amounts with paise at their longest).
 
 #include "app/MDIForm1.h"
+#include "common/ColumnWidths.h"
 #include "common/Screens.h"
 #include "ui/EditGrid.h"
+#include "ui/FaceButton.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -29,50 +37,87 @@
 #include <utility>
 #include <vector>
 
-inline QStringList windowFitFaults(QWidget* w, QMdiArea* area) {
+// An amount or a number as lists and boxes show it ("1,23,456.78", "-50.00", "1,500.00 Dr.").
+inline bool isShownFigure(const QString& text) {
+    static const QRegularExpression figure(QStringLiteral("^-?[0-9][0-9,]*(\\.[0-9]+)?( (Dr|Cr)\\.?)?$"));
+    return figure.match(text.trimmed()).hasMatch();
+}
+
+// Width of the widest piece of `text` split at `separator` (lines, or words where a caption wraps).
+inline int widestPiece(const QFontMetrics& fm, QString text, QChar separator) {
+    text.remove(QLatin1Char('&'));
+    int most = 0;
+    for (const QString& piece : text.split(separator)) most = std::max(most, fm.horizontalAdvance(piece));
+    return most;
+}
+
+// What does not fit in `w`, one text per fault. `desk` is the main window's client area the window
+// is shown in (none for a window of its own). List cells are judged by their figures, and by every
+// text with `wholeCells`.
+inline QStringList windowFitFaults(QWidget* w, QMdiArea* desk, bool wholeCells = false) {
     QStringList faults;
     const auto name = [](const QWidget* c) { return c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName(); };
+    const auto shown = [w](const QWidget* c) { return c->isVisibleTo(w) && c->width() > 0; };
     QWidget* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
-    if (area && (frame->width() > area->viewport()->width() || frame->height() > area->viewport()->height()))
-        faults << QStringLiteral("window %1x%2 larger than the client area %3x%4")
-                      .arg(frame->width()).arg(frame->height()).arg(area->viewport()->width()).arg(area->viewport()->height());
+    if (desk && frame != w && !desk->viewport()->rect().contains(frame->geometry()))
+        faults << QStringLiteral("window %1x%2 at %3,%4 outside the client area %5x%6")
+                      .arg(frame->width()).arg(frame->height()).arg(frame->x()).arg(frame->y())
+                      .arg(desk->viewport()->width()).arg(desk->viewport()->height());
+
+    // Controls inside a scrolled view (cell buttons, a scrolled panel) move with it.
+    const auto inScrolledView = [w](const QWidget* c) {
+        for (QWidget* p = c->parentWidget(); p && p != w; p = p->parentWidget())
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p) return true;
+        return false;
+    };
     for (QWidget* c : w->findChildren<QWidget*>()) {
-        if (!c->isVisibleTo(w) || c->width() == 0) continue;
-        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) ||
-                             qobject_cast<QAbstractScrollArea*>(c);
-        if (!control) continue;
-        // Controls inside a scrolled list (cell buttons) move with it.
-        if (c->parentWidget() && qobject_cast<QAbstractScrollArea*>(c->parentWidget()->parentWidget())) continue;
+        if (!shown(c) || c->isWindow() || inScrolledView(c)) continue;
+        // A plain panel behind controls may run past the edge (a strip's background); what it
+        // holds is judged on its own.
+        const bool panel = c->metaObject() == &QWidget::staticMetaObject || c->metaObject() == &QFrame::staticMetaObject;
         const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
-        if (!w->rect().contains(r)) faults << QStringLiteral("%1 outside the window").arg(name(c));
+        if (!panel && !w->rect().contains(r))
+            faults << QStringLiteral("%1 outside the window at %2,%3 %4x%5").arg(name(c)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c);
         // A box or a button pressed flatter than one line of its text is cut too.
         const bool inner = c->parentWidget() && (qobject_cast<QComboBox*>(c->parentWidget()) || qobject_cast<QAbstractSpinBox*>(c->parentWidget()));
-        if (!inner && !qobject_cast<QAbstractScrollArea*>(c) && c->height() < c->minimumSizeHint().height())
+        if (control && !inner && c->height() < c->minimumSizeHint().height())
             faults << QStringLiteral("%1 %2 px high, needs %3").arg(name(c)).arg(c->height()).arg(c->minimumSizeHint().height());
     }
+
+    // Lists and grids open with every column in view; headings and cells show whole.
+    for (QAbstractScrollArea* view : w->findChildren<QAbstractScrollArea*>()) {
+        if (!shown(view)) continue;
+        const int wide = vantrel::shownColumnsWidth(view);
+        if (wide > view->viewport()->width())
+            faults << QStringLiteral("%1: columns %2 px wide in a view of %3").arg(name(view)).arg(wide).arg(view->viewport()->width());
+    }
+    for (QHeaderView* h : w->findChildren<QHeaderView*>()) {
+        if (!shown(h) || h->orientation() != Qt::Horizontal || !h->model()) continue;
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
+            const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
+            if (!text.isEmpty() && widestPiece(h->fontMetrics(), text, QLatin1Char('\n')) + 8 > h->sectionSize(i))
+                faults << QStringLiteral("%1: heading \"%2\" cut").arg(name(h), text);
+        }
+    }
     for (QTreeView* list : w->findChildren<QTreeView*>()) {
-        if (!list->isVisibleTo(w)) continue;
+        if (!shown(list) || !list->model()) continue;
         const QHeaderView* h = list->header();
-        int wide = 0;
-        for (int i = 0; i < h->count(); ++i)
-            if (!h->isSectionHidden(i)) wide += h->sectionSize(i);
-        if (wide > list->viewport()->width())
-            faults << QStringLiteral("%1: columns %2 px wide in a view of %3").arg(name(list)).arg(wide).arg(list->viewport()->width());
-        // A figure in a cell shows whole: an amount or a number is never cut short.
-        static const QRegularExpression figure(QStringLiteral("^-?[0-9][0-9,]*(\\.[0-9]+)?$"));
         const QAbstractItemModel* m = list->model();
-        for (int r = 0; m && r < std::min(m->rowCount(), 50); ++r)
+        for (int r = 0; r < std::min(m->rowCount(), 300); ++r)
             for (int c = 0; c < m->columnCount(); ++c) {
                 if (h->isSectionHidden(c) || h->sectionSize(c) == 0) continue;
                 const QString text = m->index(r, c).data().toString();
-                if (figure.match(text).hasMatch() && list->fontMetrics().horizontalAdvance(text) + 10 > h->sectionSize(c))
-                    faults << QStringLiteral("%1: figure %2 cut in column %3").arg(name(list), text).arg(c);
+                if (!wholeCells && !isShownFigure(text)) continue;
+                if (!text.isEmpty() && list->fontMetrics().horizontalAdvance(text) + 10 > h->sectionSize(c))
+                    faults << QStringLiteral("%1: \"%2\" cut in column %3").arg(name(list), text).arg(c);
             }
     }
     // A grid's cell shows its whole text unless the cell wraps (rows may be bold: measured bold).
     // A key column kept at width 0 is hidden on purpose.
     for (vantrel::EditGrid* g : w->findChildren<vantrel::EditGrid*>()) {
-        if (!g->isVisibleTo(w)) continue;
+        if (!shown(g)) continue;
         QFont bold = g->Font();
         bold.setBold(true);
         const QFontMetrics fm(bold);
@@ -86,22 +131,39 @@ inline QStringList windowFitFaults(QWidget* w, QMdiArea* area) {
             }
         }
     }
+
     for (QLabel* l : w->findChildren<QLabel*>()) {
-        if (!l->isVisibleTo(w) || l->text().isEmpty() || l->wordWrap() || Qt::mightBeRichText(l->text())) continue;
-        QString text = l->text();
-        text.remove(QLatin1Char('&'));
-        int need = 0;
-        for (const QString& line : text.split(QLatin1Char('\n'))) need = std::max(need, l->fontMetrics().horizontalAdvance(line));
-        if (need > l->contentsRect().width() || l->height() < l->fontMetrics().height())
-            faults << QStringLiteral("%1 \"%2\" cut").arg(name(l), text);
+        if (!shown(l) || l->text().isEmpty() || !l->pixmap().isNull() || Qt::mightBeRichText(l->text())) continue;
+        if (l->wordWrap()) {
+            if (l->heightForWidth(l->contentsRect().width()) > l->height()) faults << QStringLiteral("%1 cut in height").arg(name(l));
+            continue;
+        }
+        if (widestPiece(l->fontMetrics(), l->text(), QLatin1Char('\n')) > l->contentsRect().width() || l->height() < l->fontMetrics().height())
+            faults << QStringLiteral("%1 \"%2\" cut").arg(name(l), l->text());
     }
+    // A box shows its whole value; a typed box for long texts (an address) scrolls instead.
+    for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+        if (!shown(e) || e->text().isEmpty() || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
+        if (qobject_cast<QComboBox*>(e->parentWidget())) continue;  // measured as the combo's choice
+        if (!e->isReadOnly() && e->maxLength() > 60 && !isShownFigure(e->text())) continue;
+        if (e->fontMetrics().horizontalAdvance(e->text()) + 8 > e->width()) faults << QStringLiteral("%1 \"%2\" cut").arg(name(e), e->text());
+    }
+    for (QComboBox* c : w->findChildren<QComboBox*>()) {
+        if (!shown(c) || c->currentText().isEmpty()) continue;
+        if (c->fontMetrics().horizontalAdvance(c->currentText()) + 28 > c->width()) faults << QStringLiteral("%1 \"%2\" cut").arg(name(c), c->currentText());
+    }
+    for (QDateEdit* d : w->findChildren<QDateEdit*>())
+        if (shown(d) && d->minimumSizeHint().width() > d->width()) faults << QStringLiteral("%1: date cut").arg(name(d));
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-        if (!b->isVisibleTo(w) || b->text().isEmpty()) continue;
-        QString text = b->text();
-        text.remove(QLatin1Char('&'));
-        int need = 0;
-        for (const QString& word : text.split(QLatin1Char(' '))) need = std::max(need, b->fontMetrics().horizontalAdvance(word));
-        if (need + 4 > b->width()) faults << QStringLiteral("%1 \"%2\" cut").arg(name(b), text);
+        if (!shown(b)) continue;
+        const auto* face = qobject_cast<vantrel::FaceButton*>(b);
+        // Face buttons wrap at blanks; other buttons keep one line.
+        if (!b->text().isEmpty() && widestPiece(b->fontMetrics(), b->text(), face ? QLatin1Char(' ') : QLatin1Char('\n')) + 4 > b->width())
+            faults << QStringLiteral("%1 \"%2\" cut").arg(name(b), b->text());
+        if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) continue;
+        const auto* tool = qobject_cast<QToolButton*>(b);
+        const bool picture = face ? !face->Picture().isNull() : !b->icon().isNull() || (tool && tool->arrowType() != Qt::NoArrow);
+        if (b->text().trimmed().isEmpty() && !picture) faults << QStringLiteral("%1: a blank button").arg(name(b));
     }
     return faults;
 }
