@@ -8,6 +8,7 @@
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/ColumnWidths.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
@@ -316,6 +317,7 @@ void frmPayment::addLine(const VoucherEntryLine& l) {
     lines_.push_back(l);
     widenColumnsToCells(Lvw1);  // a long account name shows whole
     Lvw1->Refresh();
+    widenForListColumns(this);
 }
 
 void frmPayment::Add() {

@@ -3,8 +3,12 @@
 #include "ui/EditGrid.h"
 
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantrel {
@@ -23,6 +27,28 @@ int shownColumnsWidth(const QAbstractScrollArea* view) {
         return int(std::ceil(twips / 15)) + grid->RowNumberWidth();
     }
     return 0;
+}
+
+void widenForListColumns(QMdiSubWindow* sub, const QWidget* desk) {
+    int grow = 0;
+    for (QAbstractScrollArea* view : sub->widget()->findChildren<QAbstractScrollArea*>()) {
+        if (!view->isVisibleTo(sub)) continue;
+        const int missing = shownColumnsWidth(view) - view->viewport()->width();
+        if (missing <= 0) continue;
+        const int room = std::max(0, desk->width() - sub->width());
+        const int more = std::min(missing + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent), room);
+        view->setMinimumWidth(view->width() + more);
+        grow = std::max(grow, more);
+    }
+    if (grow > 0) sub->resize(std::min(sub->width() + grow, desk->width()), sub->height());
+}
+
+void widenForListColumns(QWidget* screen) {
+    for (QWidget* p = screen ? screen->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+            if (QMdiArea* area = sub->mdiArea()) widenForListColumns(sub, area->viewport());
+            return;
+        }
 }
 
 } // namespace vantrel

@@ -2,10 +2,19 @@
 // How wide a list or grid must be to show all of its columns.
 
 class QAbstractScrollArea;
+class QMdiSubWindow;
+class QWidget;
 
 namespace vantrel {
 
 // Pixels the shown columns of a tree list or an edit grid take; 0 for any other view.
 int shownColumnsWidth(const QAbstractScrollArea* view);
+
+// A list opens showing every column it has: a list or grid whose columns are wider than its view
+// takes the width they need and its window widens with it, as far as the desk allows; beyond that
+// the list scrolls sideways.
+void widenForListColumns(QMdiSubWindow* sub, const QWidget* desk);
+// The same for the child window that holds `screen`, after a long value has widened its lists.
+void widenForListColumns(QWidget* screen);
 
 } // namespace vantrel

@@ -4,10 +4,8 @@
 
 #include <QApplication>
 #include <QHash>
-#include <QAbstractScrollArea>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStyle>
 
 #include <algorithm>
 #include <vector>
@@ -20,22 +18,6 @@ namespace {
 // accepted and deletes the screen only when control returns to the event loop. From the accepted
 // close on it is gone for the registry: getting the screen again makes a new one.
 bool isGone(const QPointer<QWidget>& w) { return w.isNull() || !w->testAttribute(Qt::WA_DeleteOnClose); }
-
-// A list opens showing every column it has: a list or grid whose columns are wider than its view takes the
-// width they need and its window widens with it, as far as the desk allows.
-void widenForListColumns(QMdiSubWindow* sub, const QWidget* desk) {
-    int grow = 0;
-    for (QAbstractScrollArea* view : sub->widget()->findChildren<QAbstractScrollArea*>()) {
-        if (!view->isVisibleTo(sub)) continue;
-        const int missing = shownColumnsWidth(view) - view->viewport()->width();
-        if (missing <= 0) continue;
-        const int room = std::max(0, desk->width() - sub->width());
-        const int more = std::min(missing + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent), room);
-        view->setMinimumWidth(view->width() + more);
-        grow = std::max(grow, more);
-    }
-    if (grow > 0) sub->resize(std::min(sub->width() + grow, desk->width()), sub->height());
-}
 
 struct Registration {
     Screens::Factory factory;
