@@ -1,5 +1,6 @@
 #include "reports/frmMonthlySummary.h"
 
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Money.h"
@@ -21,6 +22,7 @@ frmMonthlySummary::frmMonthlySummary(QWidget* parent)
     cboSearch = new QComboBox(this);
     cboSearch->setObjectName(QStringLiteral("cboSearch"));
     cboSearch->setMinimumWidth(260);
+    openListOnFocus(cboSearch);
     top->addWidget(namedLabel(this, QStringLiteral("Label1"), QStringLiteral("Account Name ")));
     top->addWidget(cboSearch);
     addButtons();

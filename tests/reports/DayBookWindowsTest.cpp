@@ -185,7 +185,7 @@ TEST_F(DayBookWindowsTest, CumCashBookPanelWalksItsChoicesToOkAndTheResultViewGo
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }));
 }
 
-TEST_F(DayBookWindowsTest, MonthlySummaryEnterGoesToOkWithoutBuilding) {
+TEST_F(DayBookWindowsTest, MonthlySummaryDropsItsAccountsOpenAndEnterGoesToOkWithoutBuilding) {
     week();
     auto* w = Screens::get<frmMonthlySummary>(false);
     ScreenDriver s(w);
@@ -201,6 +201,11 @@ TEST_F(DayBookWindowsTest, MonthlySummaryEnterGoesToOkWithoutBuilding) {
         EXPECT_TRUE(w->findChild<QLineEdit*>(QLatin1String(box))->text().isEmpty()) << box;
 
     ASSERT_TRUE(s.focus(QStringLiteral("cboSearch")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accounts->view()->isVisible(); }));
+    accounts->hidePopup();
+    ASSERT_TRUE(s.focus(QStringLiteral("cboSearch")));
+    QTest::qWait(50);
+    accounts->hidePopup();
     accounts->setCurrentIndex(accounts->findText(QStringLiteral("Cash")));
     s.press(Qt::Key_Return);
     EXPECT_TRUE(s.waitForFocus(QStringLiteral("cmdOK")));

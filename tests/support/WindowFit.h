@@ -57,7 +57,12 @@ inline int widestPiece(const QFontMetrics& fm, QString text, QChar separator) {
 inline QStringList windowFitFaults(QWidget* w, QMdiArea* desk, bool wholeCells = false) {
     QStringList faults;
     const auto name = [](const QWidget* c) { return c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName(); };
-    const auto shown = [w](const QWidget* c) { return c->isVisibleTo(w) && c->width() > 0; };
+    // A list dropped open is a window of its own above the screen, not a control of it.
+    const auto shown = [w](const QWidget* c) {
+        for (const QWidget* p = c; p && p != w; p = p->parentWidget())
+            if (p->isWindow()) return false;
+        return c->isVisibleTo(w) && c->width() > 0;
+    };
     QWidget* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
     if (desk && frame != w && !desk->viewport()->rect().contains(frame->geometry()))
         faults << QStringLiteral("window %1x%2 at %3,%4 outside the client area %5x%6")
