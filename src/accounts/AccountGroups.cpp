@@ -3,7 +3,7 @@
 #include "accounts/AccountMaster.h"
 #include "accounts/MasterChecks.h"
 #include "common/SharedRoutines.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Settings.h"
 
 #include <QSet>

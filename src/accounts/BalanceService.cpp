@@ -1,6 +1,6 @@
 #include "accounts/BalanceService.h"
 
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 

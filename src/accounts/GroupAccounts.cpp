@@ -1,6 +1,6 @@
 #include "accounts/GroupAccounts.h"
 
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 
 #include <QStringList>
 

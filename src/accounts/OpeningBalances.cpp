@@ -2,7 +2,7 @@
 #include "platform/Money.h"
 
 #include "accounts/MasterChecks.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 
 namespace vantrel {
 

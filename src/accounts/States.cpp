@@ -2,7 +2,7 @@
 
 #include "accounts/MasterChecks.h"
 #include "common/SharedRoutines.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 
 namespace vantrel {
 

@@ -1,7 +1,7 @@
 #include "appointments/Reminders.h"
 
 #include "accounts/GroupAccounts.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 
 namespace vantrel {
 

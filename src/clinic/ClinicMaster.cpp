@@ -1,6 +1,6 @@
 #include "clinic/ClinicMaster.h"
 
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 
 namespace vantrel {
 

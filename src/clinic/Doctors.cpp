@@ -1,7 +1,7 @@
 #include "clinic/Doctors.h"
 
 #include "clinic/Series.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 
 namespace vantrel {
 

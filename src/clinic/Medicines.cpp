@@ -1,6 +1,6 @@
 #include "clinic/Medicines.h"
 
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Numbers.h"
 
 namespace vantrel {

@@ -4,7 +4,7 @@
 #include "company/SchemaCatalogue.h"
 #include "ipd/Admission.h"
 #include "opd/OpdVisit.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 
 #include <QDate>
 #include <QEvent>

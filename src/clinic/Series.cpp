@@ -1,6 +1,6 @@
 #include "clinic/Series.h"
 
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 
 namespace vantrel {
 

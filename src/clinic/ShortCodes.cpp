@@ -1,6 +1,6 @@
 #include "clinic/ShortCodes.h"
 
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 
 namespace vantrel {
 

@@ -3,7 +3,7 @@
 #include "ipd/PatientLists.h"
 #include "opd/BillPrint.h"
 #include "platform/Dates.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Numbers.h"
 #include "printing/Staging.h"
 

@@ -4,7 +4,7 @@
 #include "clinic/ClinicScreens.h"
 #include "ipd/Admission.h"
 #include "platform/Dates.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "users/Rights.h"

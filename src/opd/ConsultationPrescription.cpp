@@ -3,7 +3,7 @@
 #include "accounts/Posting.h"
 #include "clinic/Medicines.h"
 #include "opd/ConsultationCharges.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 
 #include "opd/ConsultationWriter.h"
 #include "platform/Dates.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "printing/Staging.h"
 
 #include <QVariantMap>

@@ -1,6 +1,6 @@
 #include "opd/ConsultationVisits.h"
 
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Numbers.h"
 
 namespace vantrel {

@@ -4,7 +4,7 @@
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"
 #include "platform/Dates.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "users/Rights.h"
 #include "users/TimeLine.h"
 

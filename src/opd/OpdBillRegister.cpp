@@ -4,7 +4,7 @@
 #include "opd/OpdBill.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Money.h"
 #include "printing/Staging.h"
 

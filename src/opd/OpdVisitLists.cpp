@@ -1,7 +1,7 @@
 #include "opd/OpdVisitLists.h"
 
 #include "common/SharedRoutines.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Money.h"
 
 #include <algorithm>

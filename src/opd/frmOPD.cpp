@@ -16,7 +16,7 @@
 #include "opd/OpdVisitLists.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "ui/FaceButton.h"

@@ -1,8 +1,8 @@
 #include "platform/Database.h"
 
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Numbers.h"
-#include "platform/JetLikeSql.h"
+#include "platform/LikeUtf8.h"
 #include "platform/SharedFiles.h"
 #include "platform/TextPool.h"
 
@@ -191,15 +191,15 @@ int twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
 bool isoDayAt(const char* p) { return digitsAt(p, 4) && p[4] == '-' && digitsAt(p + 5, 2) && p[7] == '-' && digitsAt(p + 8, 2); }
 QDate isoDay(const char* p) { return QDate(twoDigits(p) * 100 + twoDigits(p + 2), twoDigits(p + 5), twoDigits(p + 8)); }
 
-// The search-pattern match as an SQL function: jetlike(pattern, value).
-void jetLikeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+// The search-pattern match as an SQL function: search_pattern(pattern, value).
+void searchPatternFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
     const QString pattern = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
     const QString value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
-    sqlite3_result_int(ctx, jetLikeMatch(value, pattern) ? 1 : 0);
+    sqlite3_result_int(ctx, searchPatternMatch(value, pattern) ? 1 : 0);
 }
 
 // LIKE with case ignored for every letter: like(pattern, value[, escape]).
@@ -560,8 +560,8 @@ Database Database::open(const QString& path, const QString& key, bool create) {
     rc = sqlite3_exec(db.c_->db, "PRAGMA temp_store = MEMORY; PRAGMA synchronous = FULL; PRAGMA cache_size = -65536;",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("set up '%1'").arg(path));
-    rc = sqlite3_create_function_v2(db.c_->db, "jetlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                        jetLikeFunction, nullptr, nullptr, nullptr);
+    rc = sqlite3_create_function_v2(db.c_->db, "search_pattern", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                        searchPatternFunction, nullptr, nullptr, nullptr);
     for (const int args : {2, 3})
         if (rc == SQLITE_OK)
             rc = sqlite3_create_function_v2(db.c_->db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,

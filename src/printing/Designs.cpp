@@ -1,7 +1,7 @@
 #include "printing/Designs.h"
 
 #include "platform/Database.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/ProgramHome.h"
 
 #include <QCryptographicHash>

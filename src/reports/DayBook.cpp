@@ -4,7 +4,7 @@
 #include "accounts/MasterChecks.h"
 #include "common/SharedRoutines.h"
 #include "platform/Dates.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Money.h"
 #include "printing/Staging.h"
 

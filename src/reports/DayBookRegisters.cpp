@@ -2,7 +2,7 @@
 
 #include "accounts/BankEntry.h"
 #include "platform/Dates.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Money.h"
 #include "printing/Staging.h"
 

@@ -2,7 +2,7 @@
 
 #include "accounts/GroupAccounts.h"
 #include "ipd/Admission.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Money.h"
 
 #include <QRegularExpression>

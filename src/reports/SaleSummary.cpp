@@ -1,7 +1,7 @@
 #include "reports/SaleSummary.h"
 
 #include "platform/Dates.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Money.h"
 
 namespace vantrel {

@@ -58,7 +58,7 @@ void Subclass::DelMsg(int msg, int when) {
     if (when & After) after_.del(msg);
 }
 
-bool Subclass::DoSubclass(QObject* target, ISubclass* owner) {
+bool Subclass::route(QObject* target, ISubclass* owner) {
     if (active_ || !target) return false;
     active_ = true;
     target_ = target;

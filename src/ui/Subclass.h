@@ -32,7 +32,7 @@ public:
     void AddMsg(int msg, int when);
     void DelMsg(int msg, int when);
     // Starts routing `target`'s events; false when already routing another object.
-    bool DoSubclass(QObject* target, ISubclass* owner);
+    bool route(QObject* target, ISubclass* owner);
     // Stops routing; true when it was routing.
     bool UnSubclass();
     // The object's own handling of an event; 0 when not routing.

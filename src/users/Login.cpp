@@ -3,7 +3,7 @@
 #include "common/Session.h"
 #include "messaging/SmsGateway.h"
 #include "platform/Dates.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/PasswordHash.h"
 #include "users/Rights.h"
 

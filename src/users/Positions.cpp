@@ -1,7 +1,7 @@
 #include "users/Positions.h"
 
 #include "common/SharedRoutines.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 
 namespace vantrel {
 

@@ -4,7 +4,7 @@
 
 #include "common/LoginUser.h"
 #include "platform/Database.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "users/Rights.h"
 
 #include <QString>

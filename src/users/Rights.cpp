@@ -1,6 +1,6 @@
 #include "users/Rights.h"
 
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "ui/FaceButton.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "users/TimeLineQueries.h"
 
 #include "platform/Dates.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Settings.h"
 #include "users/Rights.h"
 

@@ -2,7 +2,7 @@
 #include "ScreenDriver.h"
 
 #include "clinic/PatientSearch.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 
 #include <QLabel>
 #include <QLineEdit>

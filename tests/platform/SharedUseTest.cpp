@@ -2,7 +2,7 @@
 // reported in plain words; searches ignore case for every letter; the shipped passwords' keys.
 #include "TempHome.h"
 #include "platform/Database.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/SharedFiles.h"
 
 #include <sodium.h>

@@ -2,7 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dates.h"
-#include "platform/JetLike.h"
+#include "platform/SearchPatterns.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "TempHome.h"
@@ -60,7 +60,7 @@ TEST(Dates, FormatsAndTypedEntry) {
     for (const auto& c : cases) EXPECT_EQ(parseTypedDate(QString::fromLatin1(c.text), 2025), c.want) << c.text;
 }
 
-TEST(JetLike, WildcardsDigitsAndRangesMatchLiteralTextOtherwise) {
+TEST(SearchPattern, WildcardsDigitsAndRangesMatchLiteralTextOtherwise) {
     const struct { const char* value; const char* pattern; bool want; } cases[] = {
         {"Ramesh Kumar", "ram*", true}, {"Ramesh", "*esh", true}, {"Ramesh", "R?mesh", true},
         {"Ramesh", "R?esh", false}, {"OPD12", "OPD##", true}, {"OPDx2", "OPD##", false},
@@ -71,7 +71,7 @@ TEST(JetLike, WildcardsDigitsAndRangesMatchLiteralTextOtherwise) {
         {"x[y", "x[y", true}, {"B", "[a-c]", true}, {"9", "[]", false}, {"a1b2", "*#*#", true}, {"a1b", "*#*#", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(jetLikeMatch(QString::fromLatin1(c.value), QString::fromLatin1(c.pattern)), c.want) << c.value << " ~ " << c.pattern;
+        EXPECT_EQ(searchPatternMatch(QString::fromLatin1(c.value), QString::fromLatin1(c.pattern)), c.want) << c.value << " ~ " << c.pattern;
 }
 
 TEST_F(TempHomeTest, LikeConditionRunsAsBoundSql) {
@@ -94,20 +94,20 @@ TEST_F(TempHomeTest, LikeConditionRunsAsBoundSql) {
                         {QStringLiteral("ANIL")}).toInt(), 1);
 }
 
-TEST(JetLike, ManyStarsAnswerWithoutBacktrackingForever) {
+TEST(SearchPattern, ManyStarsAnswerWithoutBacktrackingForever) {
     const QString name = QString(1000, QLatin1Char('a'));
     QString pattern;
     for (int i = 0; i < 30; ++i) pattern += QStringLiteral("*a");
-    EXPECT_TRUE(jetLikeMatch(name, pattern));
-    EXPECT_FALSE(jetLikeMatch(name, pattern + QStringLiteral("*b")));
-    EXPECT_FALSE(jetLikeMatch(name, pattern + QStringLiteral("#")));
+    EXPECT_TRUE(searchPatternMatch(name, pattern));
+    EXPECT_FALSE(searchPatternMatch(name, pattern + QStringLiteral("*b")));
+    EXPECT_FALSE(searchPatternMatch(name, pattern + QStringLiteral("#")));
 }
 
 TEST_F(TempHomeTest, ManyStarsAnswerInSqlToo) {
     Database db = Database::open(home.file(QStringLiteral("s.mdb")), QStringLiteral("k"), true);
     QString pattern;
     for (int i = 0; i < 30; ++i) pattern += QStringLiteral("*a");
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT jetlike(?, ?)"), {pattern + QStringLiteral("*#"), QString(1000, QLatin1Char('a'))}).toInt(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT search_pattern(?, ?)"), {pattern + QStringLiteral("*#"), QString(1000, QLatin1Char('a'))}).toInt(), 0);
     db.execScript(QStringLiteral("CREATE TABLE P (Name TEXT)"));
     db.exec(QStringLiteral("INSERT INTO P VALUES (?)"), {QString(1000, QLatin1Char('a'))});
     const LikeCondition c = likeCondition(QStringLiteral("Name"), pattern + QStringLiteral("*b"));

@@ -82,7 +82,7 @@ TEST(Subclass, RoutesBeforeAfterAndBothAsTheTablesSay) {
         owner.afterResult = c.afterResult;
         Subclass sub;
         sub.AddMsg(int(kPing), c.when);
-        ASSERT_TRUE(sub.DoSubclass(&target, &owner));
+        ASSERT_TRUE(sub.route(&target, &owner));
         QEvent ping(kPing);
         QCoreApplication::sendEvent(&target, &ping);
         EXPECT_EQ(log.join(QLatin1Char(',')), QString::fromLatin1(c.calls));
@@ -96,7 +96,7 @@ TEST(Subclass, TablesGrowNarrowAndEmpty) {
     Target target(&log);
     Owner owner(&log);
     Subclass sub;
-    ASSERT_TRUE(sub.DoSubclass(&target, &owner));
+    ASSERT_TRUE(sub.route(&target, &owner));
     auto send = [&](QEvent::Type t) {
         log.clear();
         QEvent e(t);
@@ -129,8 +129,8 @@ TEST(Subclass, UnSubclassTwiceAndSubclassWhileActive) {
     Owner owner(&log);
     Subclass sub;
     sub.AddMsg(int(kPing), Subclass::Both);
-    ASSERT_TRUE(sub.DoSubclass(&a, &owner));
-    EXPECT_FALSE(sub.DoSubclass(&b, &owner));
+    ASSERT_TRUE(sub.route(&a, &owner));
+    EXPECT_FALSE(sub.route(&b, &owner));
     EXPECT_TRUE(sub.UnSubclass());
     EXPECT_FALSE(sub.UnSubclass());
     QEvent ping(kPing);
@@ -138,7 +138,7 @@ TEST(Subclass, UnSubclassTwiceAndSubclassWhileActive) {
     EXPECT_EQ(log, QStringList{QStringLiteral("own:ping")});
     EXPECT_EQ(sub.CallOrigWndProc(&ping), 0);
     // The tables were emptied: a new object gets nothing routed until messages are added again.
-    ASSERT_TRUE(sub.DoSubclass(&b, &owner));
+    ASSERT_TRUE(sub.route(&b, &owner));
     log.clear();
     QCoreApplication::sendEvent(&b, &ping);
     EXPECT_EQ(log, QStringList{QStringLiteral("own:ping")});

@@ -7,7 +7,7 @@
 
 namespace vantrel {
 
-bool jetLikeMatch(const QString& value, const QString& pattern);
+bool searchPatternMatch(const QString& value, const QString& pattern);
 
 struct LikeCondition {
     QString sql;      // e.g. "AccountName LIKE ? ESCAPE '\'"; holds exactly one parameter
@@ -16,8 +16,8 @@ struct LikeCondition {
 
 // Builds the condition for `column` (a name the program chooses, never user text). Patterns with
 // ? and at most one * become a plain LIKE with the rest escaped; # and [..] and several stars use
-// the jetlike() function.
-LikeCondition likeCondition(const QString& column, const QString& jetPattern);
+// the search_pattern() function.
+LikeCondition likeCondition(const QString& column, const QString& pattern);
 
 // Rows whose `column` starts with `prefix`, taken literally whatever characters it holds.
 LikeCondition prefixCondition(const QString& column, const QString& prefix);

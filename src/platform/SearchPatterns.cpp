@@ -1,5 +1,5 @@
-#include "platform/JetLike.h"
-#include "platform/JetLikeSql.h"
+#include "platform/SearchPatterns.h"
+#include "platform/LikeUtf8.h"
 
 #include <vector>
 
@@ -71,7 +71,7 @@ bool matchesOne(const Token& t, QChar vc) {
 
 // Greedy, going back only to the last star seen: every element before that star has already matched
 // at the earliest place it could, so nothing earlier needs another try. At most value × pattern steps.
-bool jetLikeMatch(const QString& value, const QString& pattern) {
+bool searchPatternMatch(const QString& value, const QString& pattern) {
     const std::vector<Token> tokens = tokenize(pattern);
     const size_t m = tokens.size();
     const qsizetype n = value.size();
@@ -160,7 +160,7 @@ FoldedPrefixRange foldedPrefixRange(const QString& column, const QString& prefix
     return {QStringLiteral("%1 >= ? AND %1 < ?").arg(fold), {from, QString::fromUcs4(cps.data(), qsizetype(cps.size()))}};
 }
 
-// The same greedy walk as jetLikeMatch, over the bytes as they come from the engine.
+// The same greedy walk as searchPatternMatch, over the bytes as they come from the engine.
 bool likeMatchUtf8(const char* pattern, int patternBytes, const char* value, int valueBytes, char32_t escape) {
     const auto* p = reinterpret_cast<const unsigned char*>(pattern);
     const auto* pe = p + patternBytes;
@@ -209,14 +209,14 @@ void appendEscaped(QString& like, QChar c) {
 }
 } // namespace
 
-LikeCondition likeCondition(const QString& column, const QString& jetPattern) {
+LikeCondition likeCondition(const QString& column, const QString& pattern) {
     // The engine's LIKE retries every split between several % and can take hours over a long name,
     // so patterns with more than one star go through the linear matcher as well.
-    if (jetPattern.contains(QLatin1Char('#')) || jetPattern.contains(QLatin1Char('[')) || jetPattern.count(QLatin1Char('*')) > 1)
-        return {QStringLiteral("jetlike(?, %1) = 1").arg(column), jetPattern};
+    if (pattern.contains(QLatin1Char('#')) || pattern.contains(QLatin1Char('[')) || pattern.count(QLatin1Char('*')) > 1)
+        return {QStringLiteral("search_pattern(?, %1) = 1").arg(column), pattern};
     QString like;
-    like.reserve(jetPattern.size() + 4);
-    for (const QChar c : jetPattern) {
+    like.reserve(pattern.size() + 4);
+    for (const QChar c : pattern) {
         if (c == QLatin1Char('*')) like += QLatin1Char('%');
         else if (c == QLatin1Char('?')) like += QLatin1Char('_');
         else appendEscaped(like, c);
