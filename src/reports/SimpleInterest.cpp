@@ -84,14 +84,20 @@ std::vector<VoucherEntryLine> interestJournalLines(Database& db, qint64 partyId,
     const QString party = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {partyId}).toString();
     if (party.isEmpty()) throw InterestRefused(QStringLiteral("The account of the calculation no longer exists."));
     const qint64 interestId = n > 0 ? kInterestIncomeAccount : kInterestExpenseAccount;
+    const QString name = interestAccountName(db, interestId);
+    const double a = std::fabs(n);
+    if (n > 0) return {{partyId, QStringLiteral("D"), party, a, {}}, {interestId, QStringLiteral("C"), name, a, {}}};
+    return {{partyId, QStringLiteral("C"), party, a, {}}, {interestId, QStringLiteral("D"), name, a, {}}};
+}
+
+QString interestAccountName(Database& db, qint64 interestId) {
     const QVariant name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {interestId});
     if (name.isNull())
         throw InterestRefused(QStringLiteral("Account %1 (%2) does not exist: the interest journal cannot be made.")
-                                         .arg(interestId)
-                                         .arg(n > 0 ? QStringLiteral("interest received") : QStringLiteral("interest paid")));
-    const double a = std::fabs(n);
-    if (n > 0) return {{partyId, QStringLiteral("D"), party, a, {}}, {interestId, QStringLiteral("C"), name.toString(), a, {}}};
-    return {{partyId, QStringLiteral("C"), party, a, {}}, {interestId, QStringLiteral("D"), name.toString(), a, {}}};
+                                  .arg(interestId)
+                                  .arg(interestId == kInterestIncomeAccount ? QStringLiteral("interest received")
+                                                                            : QStringLiteral("interest paid")));
+    return name.toString();
 }
 
 std::vector<QVariantMap> simpleInterestPrintRows(const QVariantMap& header, const SimpleInterestCalc& calc, const InterestTotals& totals) {

@@ -66,6 +66,9 @@ InterestTotals interestTotals(const InterestSheet& sheet, const std::vector<bool
 // "620.00 Dr." / "45.50 Cr." (zero reads Cr.): the net interest and the balances of the totals bar.
 QString sideText(double amount);
 
+// The name of interest account 990 or 991; refused with a message when the account is missing.
+QString interestAccountName(Database& db, qint64 interestId);
+
 // The journal's two lines for a net interest N: N > 0 the party Dr and 990 Cr, N < 0 the party Cr and
 // 991 Dr. Refuses N = 0 and a missing interest account with a message.
 std::vector<VoucherEntryLine> interestJournalLines(Database& db, qint64 partyId, double net);

@@ -1,6 +1,8 @@
 #include "reports/frmBankEntryRegister.h"
 
 #include "accounts/VoucherLoaders.h"
+#include "common/Dialogs.h"
+#include "common/GuardedAction.h"
 #include "common/Globals.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
@@ -70,7 +72,11 @@ void frmBankEntryRegister::LoadAllBank() {
 }
 
 void frmBankEntryRegister::cmdOK_Click() {
-    guarded([this] {
+    // A failing load says what failed and nothing more: its description alone, without an icon.
+    const auto report = [](const Failure& f) {
+        showMessageBox(QMessageBox::NoIcon, QString(), f.refusal ? f.refusal->text() : f.description);
+    };
+    runGuarded([this] {
         std::optional<qint64> bank;
         if (cboAccountName1->currentIndex() > 0) bank = cboAccountName1->currentData().toLongLong();
         BankRegisterResult r = loadBankRegister(CompanyDb, bank, cboEntryType->currentText(), fromDate(), toDate());
@@ -85,7 +91,7 @@ void frmBankEntryRegister::cmdOK_Click() {
         txtV2->setText(none ? QStringLiteral("0") : money::text(r.expenses));
         txtV3->setText(none ? QStringLiteral("0") : money::text(r.net));
         last_ = std::move(r);
-    });
+    }, report);
 }
 
 void frmBankEntryRegister::cmdPrint_Click() {

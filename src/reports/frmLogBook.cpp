@@ -211,7 +211,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
           std::tuple{&txtIntDr, "txtIntDr", "Int. Dr."}, std::tuple{&txtIntCr, "txtIntCr", "Int. Cr."},
           std::tuple{&txtNetInterest, "txtNetInterest", "Net Interest"}}) {
         totals->addWidget(namedLabel(fraInterest, QString(), QString::fromUtf8(caption)));
-        *box = readOnlyBox(fraInterest, QString::fromLatin1(name));
+        *box = logbook::totalBox(fraInterest, QString::fromLatin1(name));
         totals->addWidget(*box);
     }
     l4->addLayout(totals);

@@ -194,7 +194,7 @@ void boxRow(QVBoxLayout* layout, QWidget* parent, const std::vector<std::pair<QL
     auto* row = new QHBoxLayout;
     for (const auto& [box, names] : boxes) {
         row->addWidget(namedLabel(parent, QString(), QString::fromUtf8(names.second)));
-        *box = readOnlyBox(parent, QString::fromLatin1(names.first));
+        *box = totalBox(parent, QString::fromLatin1(names.first));
         row->addWidget(*box);
     }
     layout->addLayout(row);

@@ -40,6 +40,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -70,6 +71,13 @@ void addGroupedColumns(EditGrid* g) {
     g->AddColumn(QStringLiteral("Balance"), 2700, 6, 1, QStringLiteral("0.00"));
     g->AddColumn(QString(), 0);
     g->AddColumn(QString(), 0);
+}
+
+// ImageList1: picture 1, a folder, marks a group's header row.
+std::shared_ptr<const GridImageList> groupHeaderPictures(const QWidget* w) {
+    auto list = std::make_shared<GridImageList>(QSize(16, 16));
+    list->add(w->style()->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16));
+    return list;
 }
 
 QFrame* panelFrame(QWidget* parent, const char* name, EditGrid** grid, const char* gridName) {
@@ -202,6 +210,7 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     pa->setRowCheckBoxes(true);
     addGroupedColumns(GridRecivableGroup);
     addGroupedColumns(GridPaybleGrouped);
+    for (EditGrid* g : {GridRecivableGroup, GridPaybleGrouped}) g->setImageList(groupHeaderPictures(this));
     for (EditGrid* g : {ra, GridRecivableGroup, pa, GridPaybleGrouped}) {
         g->setRedraw(true);
         g->ColForceFit();
@@ -268,6 +277,24 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     ml->addLayout(mt);
     ml->addWidget(namedLabel(fraSMS, QStringLiteral("Label12"), QStringLiteral("Send this message to the selected parties")));
     ml->addWidget(txtMessage, 1);
+    // Fixed texts only: the panel offers no template list and counts no SMS parts.
+    auto* templates = new QHBoxLayout;
+    templates->addWidget(namedLabel(fraSMS, QStringLiteral("lblSelect"), QStringLiteral("Select SMS Template to Send")));
+    templates->addStretch();
+    templates->addWidget(namedLabel(fraSMS, QStringLiteral("lblDefine"), QStringLiteral("Define a New SMS Template")));
+    ml->addLayout(templates);
+    auto* gridSms = new QTreeWidget(fraSMS);
+    gridSms->setObjectName(QStringLiteral("GridSMS"));
+    gridSms->setRootIsDecorated(false);
+    gridSms->setHeaderHidden(true);
+    gridSms->setMaximumHeight(60);
+    ml->addWidget(gridSms);
+    auto* counter = new QHBoxLayout;
+    counter->addWidget(namedLabel(fraSMS, QStringLiteral("Label14"), QStringLiteral("No. of SMS")));
+    counter->addWidget(namedLabel(fraSMS, QStringLiteral("lblSMS"), QString()));
+    counter->addWidget(namedLabel(fraSMS, QStringLiteral("lblLength"), QString()));
+    counter->addStretch();
+    ml->addLayout(counter);
     ml->addWidget(cmdSendSMS);
     ml->addWidget(namedLabel(fraSMS, QStringLiteral("lblStatus"), kSmsNotSetUpText));
     fraSMS->hide();
@@ -411,6 +438,7 @@ void frmOutstanding::LoadGrouped(OutstandingSide side) {
         g->setRowFontBold(h, true);
         g->setRowBackColor(h, kPanelBack);
         g->setRowForeColor(h, kGroupFore);
+        g->setRowImage(h, 1);
         for (const OutstandingParty& p : grp.parties) {
             const int r = g->AddItem(QString());
             g->setCellText(r, 0, p.name);

@@ -6,7 +6,9 @@
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
+#include "common/Session.h"
 #include "common/SharedRoutines.h"
+#include "common/SharedRoutinesExport.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "messaging/SmsLog.h"
 #include "platform/Dates.h"
@@ -66,6 +68,8 @@ frmSaleSummary::frmSaleSummary(QWidget* parent) : QWidget(parent) {
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("&Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdExport = newScreenButton(QStringLiteral("E&xport"), this);
+    cmdExport->setObjectName(QStringLiteral("cmdExport"));
     cmdClose = newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     typedDateBox(txtFromDate, dtpFromDate, {.next = txtToDate, .messageTitle = applicationTitle()});
@@ -86,7 +90,7 @@ frmSaleSummary::frmSaleSummary(QWidget* parent) : QWidget(parent) {
     inputs->addWidget(dtpToDate, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (FaceButton* b : {cmdOK, cmdPrint, cmdClose}) buttons->addWidget(b);
+    for (FaceButton* b : {cmdOK, cmdPrint, cmdExport, cmdClose}) buttons->addWidget(b);
 
     lv1 = logbook::reportList(this, QStringLiteral("lv1"),
                               {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Sale Qty"), QStringLiteral("Value"),
@@ -122,6 +126,7 @@ frmSaleSummary::frmSaleSummary(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { close(); });
     connect(cmdOK, &FaceButton::clicked, this, &frmSaleSummary::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmSaleSummary::cmdPrint_Click);
+    connect(cmdExport, &FaceButton::clicked, this, &frmSaleSummary::cmdExport_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
 
     runGuarded([&] {
@@ -178,5 +183,15 @@ void frmSaleSummary::cmdPrint_Click() {
     });
 }
 
+
+void frmSaleSummary::cmdExport_Click() {
+    runGuarded(this, [&] {
+        // The list as shown, under the company and the title of its load; quantities and values as numbers.
+        const SheetTitles titles{Session.CurrentCompanyName, load_ ? load_->title : lblHeader->text(), 7};
+        ExportListViewToExcel(*lv1, titles, {},
+                              {{2, SheetCellKind::Number}, {3, SheetCellKind::Amount}, {4, SheetCellKind::Number}, {5, SheetCellKind::Amount},
+                               {6, SheetCellKind::Number}, {7, SheetCellKind::Amount}});
+    });
+}
 
 } // namespace vantrel

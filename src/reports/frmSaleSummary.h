@@ -29,6 +29,7 @@ public:
 public slots:
     void cmdOK_Click();
     void cmdPrint_Click();
+    void cmdExport_Click();
 
 private:
     struct Load {
@@ -43,7 +44,7 @@ private:
     QLineEdit *txtSearch, *txtSearch1;
     QTreeWidget* lv1;
     QLineEdit *txtV1, *txtV2, *txtV3, *txtV4, *txtV5, *txtV6;
-    FaceButton *cmdOK, *cmdPrint, *cmdClose;
+    FaceButton *cmdOK, *cmdPrint, *cmdExport, *cmdClose;
     std::optional<Load> load_;  // what Print stages: the last load with its own title
 };
 

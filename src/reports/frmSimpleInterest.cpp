@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
+#include "common/Session.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "messaging/SmsLog.h"
@@ -270,72 +271,133 @@ frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) 
     setObjectName(QStringLiteral("frmIntrestCalculation"));
     setWindowTitle(QStringLiteral("INTEREST CALCULATION"));
     QLabel* header = headerLabel(this, QStringLiteral("CUMMULATIVE INTEREST"));
-    auto* account = new QComboBox(this);
-    account->setObjectName(QStringLiteral("cboAccountName"));
-    account->setMinimumWidth(260);
-    auto* period = new QComboBox(this);
-    period->setObjectName(QStringLiteral("cboPeriod"));
-    period->addItems({QStringLiteral("Monthly"), QStringLiteral("Quarterly"), QStringLiteral("Half Yearly"), QStringLiteral("Yearly")});
-    QLineEdit* fromBox = namedBox(this, QStringLiteral("txtFromDate"));
-    QLineEdit* toBox = namedBox(this, QStringLiteral("txtToDate"));
-    QDateEdit* from = datePicker(this, QStringLiteral("dtpFromDate"));
-    QDateEdit* to = datePicker(this, QStringLiteral("dtpToDate"));
-    FaceButton* ok = button(this, "cmdOK", QStringLiteral("&OK"));
-    typedDateBox(fromBox, from, {.next = toBox});
-    typedDateBox(toBox, to, {.next = ok});
+    cboAccountName = new QComboBox(this);
+    cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
+    cboAccountName->setMinimumWidth(260);
+    cboPeriod = new QComboBox(this);
+    cboPeriod->setObjectName(QStringLiteral("cboPeriod"));
+    cboPeriod->addItems({QStringLiteral("Monthly"), QStringLiteral("Quarterly"), QStringLiteral("Half Yearly"), QStringLiteral("Yearly")});
+    txtInterestRate = namedBox(this, QStringLiteral("txtInterestRate"));
+    txtInterestRate1 = namedBox(this, QStringLiteral("txtInterestRate1"));
+    txtFromDate = namedBox(this, QStringLiteral("txtFromDate"));
+    txtToDate = namedBox(this, QStringLiteral("txtToDate"));
+    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
+    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
+    cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"));
+    cmdclose = button(this, "cmdclose", QStringLiteral("&Close"));
+    lblPost = button(this, "lblPost", QStringLiteral("Post Interest Journal Entry To Accounts"));
+    typedDateBox(txtFromDate, dtpFromDate, {.next = txtToDate});
+    typedDateBox(txtToDate, dtpToDate, {.next = cmdOK});
 
     auto* inputs = new QGridLayout;
     const std::pair<const char*, QWidget*> fields[] = {
-        {"Account Name", account},
-        {"Dr. Interest % (p.a.)", namedBox(this, QStringLiteral("txtInterestRate"))},
-        {"Cr. Interest % (p.a.)", namedBox(this, QStringLiteral("txtInterestRate1"))},
-        {"Interest Period", period},
-        {"From Date", fromBox},
-        {"To Date", toBox}};
+        {"Account Name", cboAccountName},  {"Dr. Interest % (p.a.)", txtInterestRate}, {"Cr. Interest % (p.a.)", txtInterestRate1},
+        {"Interest Period", cboPeriod},    {"From Date", txtFromDate},                 {"To Date", txtToDate}};
     int col = 0;
     for (const auto& [caption, w] : fields) {
         inputs->addWidget(namedLabel(this, QString(), QString::fromUtf8(caption)), 0, col);
         inputs->addWidget(w, 1, col++);
     }
-    inputs->addWidget(from, 2, 4);
-    inputs->addWidget(to, 2, 5);
+    inputs->addWidget(dtpFromDate, 2, 4);
+    inputs->addWidget(dtpToDate, 2, 5);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(button(this, "cmdPrint", QStringLiteral("&Print")));
-    FaceButton* close = button(this, "cmdclose", QStringLiteral("&Close"));
-    buttons->addWidget(close);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdclose);
 
-    auto* list = new QTreeWidget(this);
-    list->setObjectName(QStringLiteral("lv1"));
-    list->setRootIsDecorated(false);
-    list->setHeaderLabels({QStringLiteral("Balance"), QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Days"),
-                           QStringLiteral("Interest"), QStringLiteral("Net Amount")});
-    SetListViewStripes(list, 16777215, kListStripeColour);
+    lv1 = logbook::reportList(this, QStringLiteral("lv1"),
+                              {QStringLiteral("Balance"), QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Days"),
+                               QStringLiteral("Interest"), QStringLiteral("Net Amount")},
+                              {150, 90, 90, 50, 130, 150},
+                              {{0, Qt::AlignRight}, {3, Qt::AlignHCenter}, {4, Qt::AlignRight}, {5, Qt::AlignRight}});
     auto* totals = new QHBoxLayout;
-    totals->addWidget(namedLabel(this, QString(), QStringLiteral("Interest Receivable")));
-    totals->addWidget(readOnlyBox(this, QStringLiteral("txtIntrestReceivable")));
-    totals->addWidget(namedLabel(this, QString(), QStringLiteral("Interest Payble")));
-    totals->addWidget(readOnlyBox(this, QStringLiteral("txtIntrestPayble")));
+    txtIntrestReceivable = logbook::totalBox(this, QStringLiteral("txtIntrestReceivable"));
+    txtIntrestPayble = logbook::totalBox(this, QStringLiteral("txtIntrestPayble"));
+    for (const auto& [caption, box] : {std::pair{"Interest Receivable", txtIntrestReceivable}, std::pair{"Interest Payble", txtIntrestPayble}}) {
+        totals->addWidget(namedLabel(this, QString(), QString::fromUtf8(caption)));
+        totals->addWidget(box);
+    }
     totals->addStretch();
 
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(header);
     outer->addLayout(inputs);
     outer->addLayout(buttons);
-    outer->addWidget(list, 1);
+    outer->addWidget(lv1, 1);
     outer->addLayout(totals);
-    // The posting label stays inert, as OK and Print: this form has no calculation behind it.
-    outer->addWidget(button(this, "lblPost", QStringLiteral("Post Interest Journal Entry To Accounts")), 0, Qt::AlignLeft);
+    outer->addWidget(lblPost, 0, Qt::AlignLeft);
     resize(900, 520);
 
     auto* keys = new KeyPreview(this);
     keys->setEnterOrder({QStringLiteral("cboAccountName"), QStringLiteral("txtInterestRate")});
     keys->setEscape([this] { QWidget::close(); });
-    connect(close, &FaceButton::clicked, this, &QWidget::close);
-    loadAccountNames(account);
-    setPeriodPickers(from, to, fromBox, toBox);
+    connect(cmdOK, &FaceButton::clicked, this, &frmIntrestCalculation::cmdOK_Click);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmIntrestCalculation::cmdPrint_Click);
+    connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
+    connect(lblPost, &FaceButton::clicked, this, &frmIntrestCalculation::lblPost_Click);
+    loadAccountNames(cboAccountName);
+    setPeriodPickers(dtpFromDate, dtpToDate, txtFromDate, txtToDate);
 }
 
+void frmIntrestCalculation::cmdOK_Click() {
+    QString refused;
+    runGuarded([&] {
+        try {
+            const QString name = cboAccountName->currentText();
+            const std::optional<qint64> id = accountIdByName(CompanyDb, name);
+            if (!id) throw LedgerError(unknownAccountText(name));
+            const InterestTerms rates = interestTermsFromText(txtInterestRate->text(), txtInterestRate1->text(), {}, {}, {}, false);
+            CumulativeInterest c = cumulativeInterest(CompanyDb, *id, dtpFromDate->date(), dtpToDate->date(), cboPeriod->currentText(),
+                                                      rates.debitRate, rates.creditRate);
+            lv1->clear();
+            QList<QTreeWidgetItem*> items;
+            for (const CumulativeRow& row : c.rows) {
+                auto* it = new QTreeWidgetItem(QStringList{sidedText(row.balance), typedDate(row.from), typedDate(row.to),
+                                                           QString::number(row.days), sidedText(row.interest()), sidedText(row.net)});
+                for (int col : {0, 4, 5}) it->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+                it->setTextAlignment(3, Qt::AlignCenter);
+                items << it;
+            }
+            lv1->addTopLevelItems(items);
+            txtIntrestReceivable->setText(money::text(c.receivable));
+            txtIntrestPayble->setText(money::text(c.payable));
+            calc_ = std::move(c);
+        } catch (const InterestRefused& r) {
+            refused = r.description();
+        }
+    });
+    if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
+}
+
+void frmIntrestCalculation::cmdPrint_Click() {
+    runGuarded([&] {
+        std::vector<QVariantMap> rows;
+        if (calc_) rows = cumulativeInterestPrintRows(companyHeader(readCompanyRow(CompanyDb)), *calc_);
+        stagePrintingRows(RegisterDb, rows);
+        previewReport(reportsFile(QStringLiteral("CumulativeInterest.rpt")));
+    });
+}
+
+void frmIntrestCalculation::lblPost_Click() {
+    if (!calc_) return;  // nothing calculated yet
+    if (!askYesNo(QString(), QStringLiteral("Post Interest Receivable %1 and Interest Payble %2 of %3 as a Journal dated %4?")
+                                 .arg(money::text(calc_->receivable), money::text(calc_->payable), calc_->accountName,
+                                      typedDate(calc_->to))))
+        return;
+    QString refused;
+    bool posted = false;
+    runGuarded([&] {
+        try {
+            postCumulativeInterest(CompanyDb, *calc_, loggedInUser());
+            posted = true;
+        } catch (const InterestRefused& r) {
+            refused = r.description();
+        }
+    });
+    if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
+    if (posted) showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Journal Entry Saved"));
+}
 
 } // namespace vantrel

@@ -1,9 +1,10 @@
 #pragma once
 // "SIMPLE INTEREST": interest on one account's lines over a period, totals over the ticked lines,
 // its print and its journal (filled into the voucher screen as a Journal for the user to save).
-// "INTEREST CALCULATION" (frmIntrestCalculation) is the input form of a cumulative calculation that
-// has no calculation behind it: it opens with its inputs filled and closes.
+// "INTEREST CALCULATION" (frmIntrestCalculation): interest by periods, compounded, with its print
+// and its journal posted straight to the books.
 
+#include "reports/CumulativeInterest.h"
 #include "reports/SimpleInterest.h"
 
 #include <QWidget>
@@ -54,6 +55,21 @@ class frmIntrestCalculation : public QWidget {
     Q_OBJECT
 public:
     explicit frmIntrestCalculation(QWidget* parent = nullptr);
+
+public slots:
+    void cmdOK_Click();
+    void cmdPrint_Click();
+    void lblPost_Click();
+
+private:
+    QComboBox *cboAccountName, *cboPeriod;
+    QLineEdit *txtInterestRate, *txtInterestRate1, *txtFromDate, *txtToDate;
+    QDateEdit *dtpFromDate, *dtpToDate;
+    QTreeWidget* lv1;
+    QLineEdit *txtIntrestReceivable, *txtIntrestPayble;
+    FaceButton *cmdOK, *cmdPrint, *cmdclose, *lblPost;
+
+    std::optional<CumulativeInterest> calc_;  // the last calculation: what print and posting use
 };
 
 } // namespace vantrel

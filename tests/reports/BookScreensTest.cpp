@@ -160,6 +160,18 @@ TEST_F(BookScreensTest, LogBookLoadsTheTypedAccountAndOpensAVoucherOnEnter) {
     EXPECT_TRUE(w->grab().save(shots + QStringLiteral("/frmLogBook.png")));
 }
 
+TEST_F(BookScreensTest, EveryAmountBoxOfTheAccountBookStandsRight) {
+    auto* w = Screens::get<frmLogBook>(false);
+    QStringList left;
+    for (const char* name : {"txtOpBal", "txtTotalDr", "txtTotalCr", "txtBalance", "txtOpBalTL", "txtTotalDrTL", "txtOpBal3", "txtTotalDr3",
+                             "txtTotalDr2", "txtTotalCr2", "txtBalance2", "txtTotalDr15", "txtTotalCr15", "txtBalance15", "txtTotalDrInt",
+                             "txtTotalCrInt", "txtIntDr", "txtIntCr", "txtNetInterest"}) {
+        auto* box = child<QLineEdit>(w, name);
+        if (box && !(box->alignment() & Qt::AlignRight)) left << QLatin1String(name);
+    }
+    EXPECT_EQ(left, QStringList());
+}
+
 TEST_F(BookScreensTest, LogBookNamesAnUnknownAccountAndKeepsItsList) {
     DialogScript boxes;
     auto* w = Screens::get<frmLogBook>(false);

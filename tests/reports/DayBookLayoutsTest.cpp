@@ -48,7 +48,7 @@ TEST_F(DayBookLayoutsTest, EachLayoutPrintsItsStagedRowsToPdf) {
 
     stageCashBankBook(db(), RegisterDb, loadCashBankBook(db(), Cash, day(2), day(8)));
     expectAll(pdfText("Cash Book.rpt"), {QStringLiteral("Account of Cash From 02-06-2025 To 08-06-2025"),
-                                         QStringLiteral("Op. Bal : 100.00"), QStringLiteral("999.50 Dr."),
+                                         QStringLiteral("Op. Bal : 100.00 Cr."), QStringLiteral("999.50 Dr."),
                                          QStringLiteral("2900.00")});
 
     stageCashSummary(db(), RegisterDb, loadCashSummary(db(), day(2), day(8)));

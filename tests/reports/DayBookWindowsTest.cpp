@@ -301,6 +301,20 @@ TEST_F(DayBookWindowsTest, RegistersFixedListsAndTotalsOfAnEmptyRange) {
     }
 }
 
+TEST_F(DayBookWindowsTest, BankRegisterLoadFailureShowsTheDescriptionAloneWithoutAnIcon) {
+    DialogScript boxes;
+    auto* b = Screens::get<frmBankEntryRegister>(false);
+    b->setPeriod(day(1), day(30));
+    b->findChild<FaceButton*>(QStringLiteral("cmdOK"))->click();
+    ASSERT_TRUE(boxes.shown.isEmpty());
+    db().exec(QStringLiteral("DROP TABLE Voucher"));
+    b->findChild<FaceButton*>(QStringLiteral("cmdOK"))->click();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown.last().icon, QMessageBox::NoIcon);
+    EXPECT_FALSE(boxes.lastText().startsWith(QStringLiteral("Error "))) << boxes.lastText().toStdString();
+    EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("Voucher"))) << boxes.lastText().toStdString();
+}
+
 // Each register's print row, column by column as its report receives it.
 TEST_F(DayBookWindowsTest, RegisterPrintsStageTheirColumns) {
     company();

@@ -100,6 +100,15 @@ TEST_F(OutstandingScreenTest, DrivenByItsControlsItListsEachViewAndSide) {
     click(w, QStringLiteral("cmdOK"));
     EXPECT_EQ(rows(w, "GridPaybleGrouped", 3), (QStringList{"CUSTOMERS=", "SUPPLIERS=", "Eastern Supplies=2000.00", "Patient=",
                                                            "Devi Patient=750.00", "CUSTOMERS NORTH="}));
+    {
+        // Header rows carry the group picture, account rows none.
+        auto* g = child<EditGrid>(w, QStringLiteral("GridPaybleGrouped"));
+        ASSERT_NE(g->ImageList(), nullptr);
+        EXPECT_EQ(g->ImageList()->count(), 1);
+        QList<int> pictures;
+        for (int r = 0; r < g->Rows(); ++r) pictures << g->RowImage(r).toInt();
+        EXPECT_EQ(pictures, (QList<int>{1, 1, 0, 1, 0, 1}));
+    }
     click(w, QStringLiteral("chkGroups"));
     EXPECT_EQ(visiblePanel(w), QStringLiteral("fraPaybleAlphabetical"));
     EXPECT_EQ(rows(w, "GridPaybleAlphabetical", 3), QStringList{});  // never loaded
@@ -211,6 +220,24 @@ TEST_F(OutstandingScreenTest, SmsGoesToTheGatewayPercentEncodedAndOnlyTheLogKeep
 
     // No gateway set up yet: the user is told where it is set, and nothing is sent or written.
     click(w, QStringLiteral("cmdSMS"));
+    {
+        // The panel's fixed texts.
+        const std::pair<const char*, const char*> labels[] = {
+            {"Label11", "SEND SMS TO SELECTED PARTIES"},
+            {"Label12", "Send this message to the selected parties"},
+            {"lblSelect", "Select SMS Template to Send"},
+            {"lblDefine", "Define a New SMS Template"},
+            {"lblStatus", "To Enable sending SMS, make sure you have correctly entered SMS API in Options"},
+            {"Label14", "No. of SMS"},
+            {"lblSMS", ""},
+            {"lblLength", ""},
+        };
+        for (const auto& [name, text] : labels) {
+            auto* l = child<QLabel>(w, QLatin1String(name));
+            if (l) EXPECT_EQ(l->text(), QString::fromUtf8(text)) << name;
+        }
+        EXPECT_EQ(child<QTreeWidget>(w, QStringLiteral("GridSMS"))->topLevelItemCount(), 0);
+    }
     click(w, QStringLiteral("cmdSendSMS"));
     EXPECT_EQ(boxes.lastText(), QStringLiteral("To Enable sending SMS, make sure you have correctly entered SMS API in Options"));
     QTest::qWait(200);

@@ -2,9 +2,11 @@
 #include "DialogScript.h"
 #include "EnterWalk.h"
 #include "ScreenDriver.h"
+#include "UrlCatcher.h"
 
 #include "common/SharedRoutines.h"
 #include "common/Session.h"
+#include "platform/SheetReader.h"
 
 #include "reports/SaleSummary.h"
 #include "reports/frmSaleSummary.h"
@@ -177,6 +179,35 @@ TEST_F(SaleSummaryTest, ScreenListsOnOkAndF9StaysInItsFamily) {
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Date not valid!!!"));
     EXPECT_EQ(boxes.shown.last().title, applicationTitle());
+}
+
+TEST_F(SaleSummaryTest, ExportWritesTheListAsShownWithNumbersForFigures) {
+    Session.CurrentCompanyName = QStringLiteral("Sunrise Clinic");
+    UrlCatcher opened;
+    auto* w = Screens::get<frmSaleSummary>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 5, 1));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 5, 31));
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    auto* exportButton = w->findChild<QAbstractButton*>(QStringLiteral("cmdExport"));
+    ASSERT_NE(exportButton, nullptr);
+    EXPECT_EQ(exportButton->text(), QStringLiteral("E&xport"));
+    exportButton->click();
+    ASSERT_EQ(opened.opened.size(), 1);
+    const Sheet sheet = readFirstSheet(opened.opened.first().toLocalFile());
+    EXPECT_EQ(sheet.text(0, 0), QStringLiteral("Sunrise Clinic"));
+    EXPECT_EQ(sheet.text(1, 0), QStringLiteral("SALE SUMMARY From Date : 01-05-2025 To : 31-05-2025"));
+    // The hidden ItemID, CompanyName and GroupName stay out; the seven shown columns go in as shown.
+    QStringList headings;
+    for (int c = 0; c < 8; ++c) headings << sheet.text(2, c);
+    EXPECT_EQ(headings, (QStringList{"Item Name", "Sale Qty", "Value", "Ret. Qty", "Ret. Value", "Net Qty", "Net Value", ""}));
+    ASSERT_EQ(sheet.lastRow(), 4);
+    EXPECT_EQ(sheet.text(3, 0), QStringLiteral("Bandage"));
+    for (int c : {1, 2, 5, 6}) EXPECT_TRUE(sheet.cell(3, c) && sheet.cell(3, c)->number) << c;
+    EXPECT_DOUBLE_EQ(sheet.text(3, 1).toDouble(), 8.5);
+    EXPECT_DOUBLE_EQ(sheet.text(4, 6).toDouble(), 80);
+    EXPECT_EQ(sheet.text(3, 3), QString());  // returns are not computed: empty cells
 }
 
 } // namespace

@@ -253,31 +253,4 @@ TEST_F(SimpleInterestTest, EnterWalksTheSettingsToOkAndTheDaysCellsPrintAsShown)
     RegisterDb = Database();
 }
 
-TEST_F(SimpleInterestTest, CumulativeFormOpensWithItsInputsAndItsButtonsStayInert) {
-    DialogScript boxes;
-    auto* w = Screens::get<frmIntrestCalculation>(false);
-    ScreenDriver s(w);
-    ASSERT_TRUE(s.active());
-    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cboPeriod"))->currentText(), QStringLiteral("Monthly"));
-    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->findText(QStringLiteral("Kiran Traders")) >= 0, true);
-    for (const char* d : {"dtpFromDate", "dtpToDate"})
-        EXPECT_EQ(w->findChild<QDateEdit*>(QLatin1String(d))->date(), QDate(2025, 4, 20)) << d;  // the latest voucher
-    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtFromDate"))->text(), QStringLiteral("20-04-2025"));
-    Session.FYStartYear = QStringLiteral("2025");
-    Session.FYEndYear = QStringLiteral("2026");
-    EXPECT_EQ(walkEnterOrder(s, w, {{"cboAccountName", ""}}, "txtInterestRate"), QStringList());
-    for (const auto& [box, typed, next] : {std::tuple{"txtFromDate", "1.4", "txtToDate"}, std::tuple{"txtToDate", "30-04", "cmdOK"}}) {
-        ASSERT_TRUE(s.focus(QLatin1String(box)));
-        QTest::qWait(20);  // the text is selected on arrival
-        EXPECT_EQ(walkEnterOrder(s, w, {{box, typed}}, next), QStringList());
-    }
-    EXPECT_EQ(boxes.texts(), QStringList());
-    EXPECT_EQ(w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->date(), from);
-    EXPECT_EQ(w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->date(), to);
-    for (const char* b : {"cmdOK", "cmdPrint", "lblPost"}) w->findChild<QAbstractButton*>(QLatin1String(b))->click();
-    EXPECT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("lv1"))->topLevelItemCount(), 0);
-    EXPECT_EQ(Screens::find(QStringLiteral("frmPayment")), nullptr);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
-}
-
 } // namespace
