@@ -13,6 +13,7 @@
 #include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "opd/ConsultationPanels.h"
+#include "opd/OpdVisitSearch.h"
 #include "printing/Designs.h"
 #include "printing/BillValues.h"
 #include "printing/frmPrintBill.h"
