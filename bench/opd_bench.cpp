@@ -8,6 +8,7 @@
 
 #include "clinic/Doctors.h"
 #include "clinic/PatientSearch.h"
+#include "opd/OpdVisitSearch.h"
 #include "clinic/Series.h"
 #include "company/SchemaCatalogue.h"
 #include "company/SchemaUpgrade.h"

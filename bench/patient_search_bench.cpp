@@ -10,6 +10,7 @@
 #include "OpdYear.h"
 
 #include "clinic/PatientSearch.h"
+#include "opd/OpdVisitSearch.h"
 #include "platform/Database.h"
 
 #include <sqlcipher/sqlite3.h>

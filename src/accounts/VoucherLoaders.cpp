@@ -17,4 +17,8 @@ bool OpenVoucherForEdit(Database& db, const QVariant& selected) {
     return Documents::open(kind.toString(), id);
 }
 
+Recordset documentVoucher(Database& db, qint64 voucherId, const QString& kind) {
+    return db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kind});
+}
+
 } // namespace vantrel

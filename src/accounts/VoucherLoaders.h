@@ -15,4 +15,8 @@ namespace vantrel {
 // A kind no area opens: PostingRefused "Documents of type <kind> cannot be opened here".
 bool OpenVoucherForEdit(Database& db, const QVariant& selected);
 
+// The whole Voucher row of `voucherId` when that voucher is a document of `kind`; read it with
+// next(), which is false when there is none (another kind, or deleted meanwhile).
+Recordset documentVoucher(Database& db, qint64 voucherId, const QString& kind);
+
 } // namespace vantrel

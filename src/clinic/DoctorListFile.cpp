@@ -1,6 +1,7 @@
 #include "clinic/DoctorListFile.h"
 
 #include "common/SharedRoutines.h"
+#include "common/Workbook.h"
 #include "platform/Numbers.h"
 #include "platform/SheetReader.h"
 #include "platform/TextLength.h"
@@ -10,21 +11,15 @@
 
 #include <algorithm>
 
-#include <xlsxwriter.h>
-
 namespace vantrel {
 
 namespace {
 
 constexpr int kFirstRow = 3;  // sheet row 4
 
-void check(lxw_error rc) {
-    if (rc != LXW_NO_ERROR) throw AppError(1004, QString::fromUtf8(lxw_strerror(rc)));
-}
-
 void text(lxw_worksheet* sheet, int row, int column, const QString& value, lxw_format* format = nullptr) {
     const QByteArray v = value.toUtf8();
-    check(worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), v.constData(), format));
+    checkXlsx(worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), v.constData(), format));
 }
 
 bool isPlainNumber(const QString& t) {
@@ -35,51 +30,41 @@ bool isPlainNumber(const QString& t) {
 } // namespace
 
 void exportDoctorList(const std::vector<DoctorRow>& doctors, const QString& companyName, const QString& path) {
-    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
-    if (!book) throw AppError(1004, QStringLiteral("Could not make the workbook '%1'.").arg(path));
-    try {
-        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-        lxw_format* title = workbook_add_format(book);
-        format_set_font_size(title, 12);
-        format_set_bold(title);
-        format_set_border(title, LXW_BORDER_THIN);
-        format_set_align(title, LXW_ALIGN_CENTER);
-        lxw_format* centred = workbook_add_format(book);
-        format_set_align(centred, LXW_ALIGN_CENTER);
-        lxw_format* head = workbook_add_format(book);
-        format_set_font_color(head, LXW_COLOR_BLACK);
-        format_set_font_size(head, 11);
-        format_set_bold(head);
-        format_set_bg_color(head, 0xFFFFC0);
-        format_set_border(head, LXW_BORDER_THIN);
-        check(worksheet_merge_range(sheet, 0, 0, 0, 16, "", title));
-        check(worksheet_merge_range(sheet, 1, 0, 1, 16, "", centred));
-        text(sheet, 0, 0, companyName, title);
-        text(sheet, 1, 0, QStringLiteral("DOCTOR LIST"), centred);
-        const QStringList headers = {QStringLiteral("Sr. No."), QStringLiteral("Name"), QStringLiteral("Degree"), QStringLiteral("Address 1."),
-                                     QStringLiteral("Address 2."), QStringLiteral("City"), QStringLiteral("Email"), QStringLiteral("Contact No"),
-                                     QStringLiteral("Comission Percentage")};
-        for (int c = 0; c < headers.size(); ++c) text(sheet, 2, c, headers[c], head);
-        int row = kFirstRow;
-        for (const DoctorRow& d : doctors) {
-            check(worksheet_write_number(sheet, lxw_row_t(row), 0, row - kFirstRow + 1, nullptr));
-            const QString cells[] = {d.name, d.degree, d.address, d.address2, d.city, d.email, d.contactNo,
-                                     numberText(d.commission)};
-            for (int c = 0; c < 8; ++c) text(sheet, row, c + 1, cells[c]);
-            ++row;
-        }
-        const double widths[] = {8, 30, 15, 25, 25, 15, 25, 15, 20};
-        for (int c = 0; c < 9; ++c) check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr));
-    } catch (...) {
-        workbook_close(book);
-        QFile::remove(path);
-        throw;
+    Workbook workbook(path);
+    lxw_workbook* book = workbook.get();
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* title = workbook_add_format(book);
+    format_set_font_size(title, 12);
+    format_set_bold(title);
+    format_set_border(title, LXW_BORDER_THIN);
+    format_set_align(title, LXW_ALIGN_CENTER);
+    lxw_format* centred = workbook_add_format(book);
+    format_set_align(centred, LXW_ALIGN_CENTER);
+    lxw_format* head = workbook_add_format(book);
+    format_set_font_color(head, LXW_COLOR_BLACK);
+    format_set_font_size(head, 11);
+    format_set_bold(head);
+    format_set_bg_color(head, 0xFFFFC0);
+    format_set_border(head, LXW_BORDER_THIN);
+    checkXlsx(worksheet_merge_range(sheet, 0, 0, 0, 16, "", title));
+    checkXlsx(worksheet_merge_range(sheet, 1, 0, 1, 16, "", centred));
+    text(sheet, 0, 0, companyName, title);
+    text(sheet, 1, 0, QStringLiteral("DOCTOR LIST"), centred);
+    const QStringList headers = {QStringLiteral("Sr. No."), QStringLiteral("Name"), QStringLiteral("Degree"), QStringLiteral("Address 1."),
+                                 QStringLiteral("Address 2."), QStringLiteral("City"), QStringLiteral("Email"), QStringLiteral("Contact No"),
+                                 QStringLiteral("Comission Percentage")};
+    for (int c = 0; c < headers.size(); ++c) text(sheet, 2, c, headers[c], head);
+    int row = kFirstRow;
+    for (const DoctorRow& d : doctors) {
+        checkXlsx(worksheet_write_number(sheet, lxw_row_t(row), 0, row - kFirstRow + 1, nullptr));
+        const QString cells[] = {d.name, d.degree, d.address, d.address2, d.city, d.email, d.contactNo,
+                                 numberText(d.commission)};
+        for (int c = 0; c < 8; ++c) text(sheet, row, c + 1, cells[c]);
+        ++row;
     }
-    const lxw_error rc = workbook_close(book);
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(path);
-        check(rc);
-    }
+    const double widths[] = {8, 30, 15, 25, 25, 15, 25, 15, 20};
+    for (int c = 0; c < 9; ++c) checkXlsx(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr));
+    workbook.close();
 }
 
 int usedSheetRows(const QString& path) { return readFirstSheet(path).lastRow() + 1; }

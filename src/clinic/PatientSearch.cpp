@@ -2,8 +2,6 @@
 
 #include "common/GuardedAction.h"
 #include "company/SchemaCatalogue.h"
-#include "ipd/Admission.h"
-#include "opd/OpdVisit.h"
 #include "platform/SearchPatterns.h"
 
 #include <QDate>
@@ -99,91 +97,6 @@ std::vector<PatientHit> findPatients(Database& db, const PatientSource& source, 
         hits.push_back(std::move(h));
     }
     return hits;
-}
-
-PatientSource opdVisitsForBill() {
-    return {QStringLiteral("Voucher"),
-            QStringLiteral("TransactionType = ?"),
-            kOpdKind,
-            QStringLiteral("VoucherID"),
-            {{QStringLiteral("EntryDate"), SearchCell::Date},
-             {QStringLiteral("SupplierName")},
-             {QStringLiteral("PatientName")},
-             {QStringLiteral("city")},
-             {QStringLiteral("Age")},
-             {QStringLiteral("ContactNo1")},
-             {QStringLiteral("DoctorName")}},
-            {QStringLiteral("SupplierName"), QStringLiteral("PatientName"), QStringLiteral("FatherName"), QStringLiteral("ContactNo1")},
-            QStringLiteral("EntryDate, VchNo, VoucherID"),
-            kOpdKind};
-}
-
-PatientSource opdVisitsForAdmission() {
-    return {QStringLiteral("Voucher"),
-            QStringLiteral("TransactionType = ?"),
-            kOpdKind,
-            QStringLiteral("VoucherID"),
-            {{QStringLiteral("EntryDate"), SearchCell::Date},
-             {QStringLiteral("VchNo"), SearchCell::ZeroWhenEmpty},
-             {QStringLiteral("PatientName")},
-             {QStringLiteral("city")},
-             {QStringLiteral("Age")},
-             {QStringLiteral("ContactNo1")},
-             {QString(), SearchCell::Fixed, kOpdKind}},
-            {QStringLiteral("PatientName"), QStringLiteral("VchNo"), QStringLiteral("city"), QStringLiteral("ContactNo1"),
-             QStringLiteral("SupplierName")},
-            QStringLiteral("EntryDate, VchNo, VoucherID"),
-            kOpdKind};
-}
-
-PatientSource admittedPatientsForAdmission() {
-    return {QStringLiteral("Account"),
-            QStringLiteral("AccountsGroupID = ?"),
-            kPatientGroup,
-            QStringLiteral("AccountID"),
-            {{QStringLiteral("PrintName")},
-             {QStringLiteral("RegdNo")},
-             {QStringLiteral("CSTNo")},
-             {QStringLiteral("city")},
-             {QStringLiteral("BedName")},
-             {QStringLiteral("mobile")},
-             {QString(), SearchCell::Fixed, QString()}},
-            {QStringLiteral("PrintName"), QStringLiteral("RegdNo"), QStringLiteral("BedName"), QStringLiteral("mobile"),
-             QStringLiteral("RegdNo")},
-            QStringLiteral("PrintName COLLATE NOCASE, AccountID"),
-            QString()};
-}
-
-PatientSource admittedPatientsForBook() {
-    return {QStringLiteral("Account"),
-            QStringLiteral("AccountsGroupID = ?"),
-            kPatientGroup,
-            QStringLiteral("AccountID"),
-            {{QStringLiteral("PrintName")},
-             {QStringLiteral("RegdNo")},
-             {QStringLiteral("CSTNo")},
-             {QStringLiteral("city")},
-             {QStringLiteral("BedName")}},
-            {QStringLiteral("PrintName"), QStringLiteral("RegdNo"), QStringLiteral("BedName"), QStringLiteral("mobile")},
-            QStringLiteral("PrintName COLLATE NOCASE, AccountID"),
-            QString()};
-}
-
-PatientSearchPanel* accountBookPatientSearch(Database& db, QWidget* parent) {
-    auto* panel = new PatientSearchPanel(db, QStringLiteral("fraSearch"),
-                                         QStringLiteral("   SEARCH PATIENT NAME                                       X"),
-                                         {{QStringLiteral("txtSearch"), QStringLiteral("Name")},
-                                          {QStringLiteral("txtSearch1"), QStringLiteral("Patient No.")},
-                                          {QStringLiteral("txtSearch2"), QStringLiteral("Bed No")},
-                                          {QStringLiteral("txtSearch3"), QStringLiteral("Mobile")}},
-                                         {{QStringLiteral("Name"), 4410},
-                                          {QStringLiteral("Adm. No"), 1764},
-                                          {QStringLiteral("Father"), 2999},
-                                          {QStringLiteral("City"), 1764},
-                                          {QStringLiteral("Ward"), 2558}},
-                                         parent);
-    panel->addMode({{}, {}, admittedPatientsForBook(), {}});
-    return panel;
 }
 
 PatientSearchPanel::PatientSearchPanel(Database& db, const QString& name, const QString& title, const std::vector<Box>& boxes,

@@ -1,12 +1,12 @@
 #pragma once
-// Patient look-ups: the search panels of the OPD bill, the admission and the account book list OPD
-// visits or admitted patients whose columns begin with what is typed in the panel's boxes.
+// Patient look-ups: a search panel lists the rows of its sources (OPD visits, admitted patients; each
+// area defines its own) whose columns begin with what is typed in the panel's boxes.
 //
-//   const PatientSource visits = opdVisitsForBill();
+//   const PatientSource visits = opdVisitsForBill();                       // opd/OpdVisitSearch.h
 //   auto hits = findPatients(CompanyDb, visits, {"P-1", "as", "", ""});   // one text per box
 //
 //   auto* panel = new PatientSearchPanel(CompanyDb, QStringLiteral("fraSearch"), title, boxes, columns, this);
-//   panel->addMode({{}, {}, opdVisitsForBill(), {}});
+//   panel->addMode({{}, {}, visits, {}});
 //   connect(panel, &PatientSearchPanel::picked, this, [](qint64 key, const QString& kind) { ... });
 //
 // Every typed text is a literal prefix, letter case ignored: quotes, %, _, * and ? match themselves.
@@ -66,20 +66,6 @@ struct SearchPage {
 // The rows of `source` whose filter columns begin with the texts typed in their boxes (one text per
 // filter; missing texts count as empty), in the source's order, all of them unless a page is given.
 std::vector<PatientHit> findPatients(Database& db, const PatientSource& source, const QStringList& typed, SearchPage page = {});
-
-// OPD visits for the OPD bill: boxes Patient ID, Patient Name, Gurdian Name, Mobile No.; cells Date,
-// Patient ID, Patient Name, City, Age, Mobile, Doctor Name; by date then number.
-PatientSource opdVisitsForBill();
-// OPD visits for the admission: boxes Name, Patient No. (visit number), Bed No (city), Mobile,
-// Patient ID; cells Date, Vch No, Name, City, Age, Mobile, the kind; by date then number.
-PatientSource opdVisitsForAdmission();
-// Admitted patients (group 56, open or discharged) for the admission: boxes Name, Patient No., Bed No,
-// Mobile, Patient ID (the last filters the registration number too); cells Name, Adm. No., Father,
-// City, Bed No., Mobile, an empty kind; by name.
-PatientSource admittedPatientsForAdmission();
-// Admitted patients for the account book: boxes Name, Patient No., Bed No, Mobile; cells Name,
-// Adm. No, Father, City, Ward (the bed); by name.
-PatientSource admittedPatientsForBook();
 
 // The panel: a title that closes it, optional mode options, a row of search boxes and the list.
 // Boxes: Enter moves to the next box (the last back to the first), Down to the list. List: Enter or a
@@ -152,8 +138,5 @@ private:
     // kept, when the read fails.
     bool listRows(size_t modeAt, const QStringList& typed, int offset);
 };
-
-// The account book's panel "fraSearch": admitted patients by Name, Patient No., Bed No and Mobile.
-PatientSearchPanel* accountBookPatientSearch(Database& db, QWidget* parent);
 
 } // namespace vantrel

@@ -1,6 +1,7 @@
 #include "common/SharedRoutinesExport.h"
 
 #include "common/SharedRoutines.h"
+#include "common/Workbook.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
 
@@ -11,17 +12,11 @@
 #include <QTemporaryFile>
 #include <QTreeView>
 
-#include <xlsxwriter.h>
-
 #include <algorithm>
 
 namespace vantrel {
 
 namespace {
-
-void check(lxw_error rc) {
-    if (rc != LXW_NO_ERROR) throw AppError(1004, QString::fromUtf8(lxw_strerror(rc)));
-}
 
 lxw_color_t rgb(const QColor& c) { return lxw_color_t((c.red() << 16) | (c.green() << 8) | c.blue()); }
 
@@ -157,19 +152,19 @@ void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const Cell& c
     lxw_format* f = formats.data(c.format);
     switch (c.as) {
     case Cell::As::Empty:
-        if (f) check(worksheet_write_blank(sheet, row, col, f));
+        if (f) checkXlsx(worksheet_write_blank(sheet, row, col, f));
         break;
     case Cell::As::Text: {
         const QByteArray t = c.text.toUtf8();
-        check(worksheet_write_string(sheet, row, col, t.constData(), f));
+        checkXlsx(worksheet_write_string(sheet, row, col, t.constData(), f));
         break;
     }
     case Cell::As::Number:
-        check(worksheet_write_number(sheet, row, col, c.number, f));
+        checkXlsx(worksheet_write_number(sheet, row, col, c.number, f));
         break;
     case Cell::As::Date: {
         lxw_datetime dt{c.date.year(), c.date.month(), c.date.day(), 0, 0, 0};
-        check(worksheet_write_datetime(sheet, row, col, &dt, f));
+        checkXlsx(worksheet_write_datetime(sheet, row, col, &dt, f));
         break;
     }
     }
@@ -193,8 +188,8 @@ void fillSheet(lxw_workbook* book, lxw_worksheet* sheet, const std::vector<Sheet
         lines.emplace_back(titles.heading, heading);
         for (const auto& [text, f] : lines) {
             const QByteArray t = text.toUtf8();
-            if (titles.span > 1) check(worksheet_merge_range(sheet, row, 0, row, lxw_col_t(titles.span - 1), t.constData(), f));
-            else check(worksheet_write_string(sheet, row, 0, t.constData(), f));
+            if (titles.span > 1) checkXlsx(worksheet_merge_range(sheet, row, 0, row, lxw_col_t(titles.span - 1), t.constData(), f));
+            else checkXlsx(worksheet_write_string(sheet, row, 0, t.constData(), f));
             ++row;
         }
     }
@@ -209,7 +204,7 @@ void fillSheet(lxw_workbook* book, lxw_worksheet* sheet, const std::vector<Sheet
     if (style.bordered || style.headerFill.isValid()) format_set_border(header, LXW_BORDER_THIN);
     for (size_t c = 0; c < columns.size(); ++c) {
         const QByteArray caption = columns[c].caption.toUtf8();
-        check(worksheet_write_string(sheet, row, lxw_col_t(c), caption.constData(), header));
+        checkXlsx(worksheet_write_string(sheet, row, lxw_col_t(c), caption.constData(), header));
         widths[c] = int(columns[c].caption.size());
     }
     ++row;
@@ -224,7 +219,7 @@ void fillSheet(lxw_workbook* book, lxw_worksheet* sheet, const std::vector<Sheet
     for (size_t c = 0; c < columns.size(); ++c) {
         const auto fixed = style.widths.find(int(c));
         const double width = fixed != style.widths.end() ? fixed->second : std::min(60, widths[c] + 2);
-        check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr));
+        checkXlsx(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr));
     }
 }
 
@@ -241,22 +236,9 @@ QString temporaryWorkbook() {
 
 void writeSheet(const QString& path, const std::vector<SheetColumn>& columns, const std::vector<QVariantList>& rows,
                 const SheetTitles& titles, const SheetStyle& style) {
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* book = workbook_new(file.constData());
-    if (!book) throw AppError(1004, QStringLiteral("Could not make the workbook '%1'.").arg(path));
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    try {
-        fillSheet(book, sheet, columns, rows, titles, style);
-    } catch (...) {
-        workbook_close(book);
-        QFile::remove(path);
-        throw;
-    }
-    const lxw_error rc = workbook_close(book);
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(path);
-        check(rc);
-    }
+    Workbook book(path);
+    fillSheet(book.get(), workbook_add_worksheet(book.get(), nullptr), columns, rows, titles, style);
+    book.close();
 }
 
 void writeListToXlsx(const QAbstractItemModel& list, const QString& path, const SheetTitles& titles, const SheetStyle& style) {

@@ -1,107 +1,119 @@
 #include "ipd/AdmittedPatientSearch.h"
 
-#include "accounts/AccountScreens.h"
 #include "common/Globals.h"
+#include "common/GuardedAction.h"
+#include "ipd/Admission.h"
 #include "ipd/PatientLists.h"
 #include "ipd/Treatment.h"
 
-#include <QGridLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include <optional>
+
 namespace vantrel {
 
-AdmittedPatientSearch::AdmittedPatientSearch(QWidget* parent, const QString& title) : QFrame(parent) {
-    setObjectName(QStringLiteral("fraSearch"));
-    setFrameShape(QFrame::Box);
-    setAutoFillBackground(true);
+PatientSource admittedPatientsForAdmission() {
+    return {QStringLiteral("Account"),
+            QStringLiteral("AccountsGroupID = ?"),
+            kPatientGroup,
+            QStringLiteral("AccountID"),
+            {{QStringLiteral("PrintName")},
+             {QStringLiteral("RegdNo")},
+             {QStringLiteral("CSTNo")},
+             {QStringLiteral("city")},
+             {QStringLiteral("BedName")},
+             {QStringLiteral("mobile")},
+             {QString(), SearchCell::Fixed, QString()}},
+            {QStringLiteral("PrintName"), QStringLiteral("RegdNo"), QStringLiteral("BedName"), QStringLiteral("mobile"),
+             QStringLiteral("RegdNo")},
+            QStringLiteral("PrintName COLLATE NOCASE, AccountID"),
+            QString()};
+}
+
+PatientSource admittedPatientsForBook() {
+    return {QStringLiteral("Account"),
+            QStringLiteral("AccountsGroupID = ?"),
+            kPatientGroup,
+            QStringLiteral("AccountID"),
+            {{QStringLiteral("PrintName")},
+             {QStringLiteral("RegdNo")},
+             {QStringLiteral("CSTNo")},
+             {QStringLiteral("city")},
+             {QStringLiteral("BedName")}},
+            {QStringLiteral("PrintName"), QStringLiteral("RegdNo"), QStringLiteral("BedName"), QStringLiteral("mobile")},
+            QStringLiteral("PrintName COLLATE NOCASE, AccountID"),
+            QString()};
+}
+
+PatientSearchPanel* accountBookPatientSearch(Database& db, QWidget* parent) {
+    auto* panel = new PatientSearchPanel(db, QStringLiteral("fraSearch"),
+                                         QStringLiteral("   SEARCH PATIENT NAME                                       X"),
+                                         {{QStringLiteral("txtSearch"), QStringLiteral("Name")},
+                                          {QStringLiteral("txtSearch1"), QStringLiteral("Patient No.")},
+                                          {QStringLiteral("txtSearch2"), QStringLiteral("Bed No")},
+                                          {QStringLiteral("txtSearch3"), QStringLiteral("Mobile")}},
+                                         {{QStringLiteral("Name"), 4410},
+                                          {QStringLiteral("Adm. No"), 1764},
+                                          {QStringLiteral("Father"), 2999},
+                                          {QStringLiteral("City"), 1764},
+                                          {QStringLiteral("Ward"), 2558}},
+                                         parent);
+    panel->addMode({{}, {}, admittedPatientsForBook(), {}});
+    return panel;
+}
+
+PatientSource activeAdmittedPatients() {
+    PatientSource s = admittedPatientsForBook();
+    s.condition += QStringLiteral(" AND Status = 'Active' AND PrintName IS NOT NULL AND RegdNo IS NOT NULL AND BedName IS NOT NULL"
+                                  " AND mobile IS NOT NULL");
+    s.cells.push_back({QStringLiteral("mobile")});
+    s.order = QStringLiteral("PrintName, AccountID");
+    return s;
+}
+
+AdmittedPatientSearch::AdmittedPatientSearch(QWidget* parent, const QString& title)
+    : PatientSearchPanel(CompanyDb, QStringLiteral("fraSearch"), title,
+                         {{QStringLiteral("txtSearch"), QStringLiteral("Name")},
+                          {QStringLiteral("txtSearch1"), QStringLiteral("Patient No.")},
+                          {QStringLiteral("txtSearch2"), QStringLiteral("Bed No")},
+                          {QStringLiteral("txtSearch3"), QStringLiteral("Mobile")}},
+                         {{QStringLiteral("Name"), 3200},
+                          {QStringLiteral("Adm. No."), 1000, Qt::AlignHCenter},
+                          {QStringLiteral("Father"), 1800},
+                          {QStringLiteral("City"), 0},
+                          {QStringLiteral("Bed No."), 1000},
+                          {QStringLiteral("Mobile"), 1300}},
+                         parent) {
     setStyleSheet(QStringLiteral("#fraSearch { background: rgb(255,255,0); }"));
-    auto* grid = new QGridLayout(this);
-    lblClose = new QLabel(title, this);
-    lblClose->setObjectName(QStringLiteral("lblClose"));
-    lblClose->installEventFilter(this);
-    grid->addWidget(lblClose, 0, 0, 1, 4);
-    const char* names[] = {"txtSearch", "txtSearch1", "txtSearch2", "txtSearch3"};
-    const QString captions[] = {QStringLiteral("Name"), QStringLiteral("Patient No."), QStringLiteral("Bed No"), QStringLiteral("Mobile")};
-    for (int i = 0; i < 4; ++i) {
-        txtSearch[i] = new QLineEdit(this);
-        txtSearch[i]->setObjectName(QLatin1String(names[i]));
-        txtSearch[i]->installEventFilter(this);
-        grid->addWidget(new QLabel(captions[i], this), 1, i);
-        grid->addWidget(txtSearch[i], 2, i);
-        connect(txtSearch[i], &QLineEdit::textChanged, this, &AdmittedPatientSearch::LvLoadSerch);
-    }
-    LvSearch = new QTreeWidget(this);
-    LvSearch->setObjectName(QStringLiteral("LvSearch"));
-    LvSearch->setRootIsDecorated(false);
-    setListColumns(LvSearch, {{"ID", 0},
-                              {"Name", 3200, Qt::AlignLeft, Holds::Name},
-                              {"Adm. No.", 1000, Qt::AlignHCenter, Holds::Number},
-                              {"Father", 1800},
-                              {"City", 0},
-                              {"Bed No.", 1000},
-                              {"Mobile", 1300, Qt::AlignLeft, Holds::Phone}});
-    LvSearch->installEventFilter(this);
-    grid->addWidget(LvSearch, 3, 0, 1, 4);
-    connect(LvSearch, &QTreeWidget::itemDoubleClicked, this, &AdmittedPatientSearch::pick);
-    resize(listWidth(LvSearch) + 24, 300);
-    hide();
-}
-
-void AdmittedPatientSearch::open() {
-    show();
-    raise();
-    txtSearch[0]->setFocus(Qt::OtherFocusReason);
-}
-
-void AdmittedPatientSearch::LvLoadSerch() {
-    runGuarded(this, [this] {
-        const auto rows = searchAdmittedPatients(CompanyDb, txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text(),
-                                                 txtSearch[3]->text());
-        LvSearch->clear();
-        for (const PatientSearchRow& r : rows)
-            alignRow(new QTreeWidgetItem(LvSearch, {QString::number(r.accountId), r.name, r.regdNo, r.father, r.city, r.bed, r.mobile}));
-        if (LvSearch->topLevelItemCount() > 0) LvSearch->setCurrentItem(LvSearch->topLevelItem(0));
-    });
-}
-
-void AdmittedPatientSearch::pick() {
-    const QTreeWidgetItem* item = LvSearch->currentItem();
-    if (!item) return;
-    std::optional<AdmittedPatient> p;
-    runGuarded(this, [&] { p = admittedPatient(CompanyDb, item->text(0).toLongLong()); });
-    if (!p) return;
-    hide();
-    emit picked(p->accountName);
-}
-
-bool AdmittedPatientSearch::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lblClose && event->type() == QEvent::MouseButtonRelease) {
+    addMode({{}, {}, activeAdmittedPatients(), {}});
+    // Wide enough for a long name, an admission number and a mobile number; no row stripes.
+    setListColumns(list(), {{"ID", 0},
+                            {"Name", 3200, Qt::AlignLeft, Holds::Name},
+                            {"Adm. No.", 1000, Qt::AlignHCenter, Holds::Number},
+                            {"Father", 1800},
+                            {"City", 0},
+                            {"Bed No.", 1000},
+                            {"Mobile", 1300, Qt::AlignLeft, Holds::Phone}});
+    list()->setAlternatingRowColors(false);
+    // After the panel's own search on each change: Enter in the list takes its first row.
+    for (int i = 0; i < 4; ++i)
+        connect(box(i), &QLineEdit::textChanged, this, [this] {
+            if (!list()->currentItem() && list()->topLevelItemCount() > 0) list()->setCurrentItem(list()->topLevelItem(0));
+        });
+    connect(this, &PatientSearchPanel::picked, this, [this](qint64 accountId) {
+        std::optional<AdmittedPatient> p;
+        runGuarded(this, [&] { p = admittedPatient(CompanyDb, accountId); });
+        if (!p) return;
         hide();
-        return true;
-    }
-    if (event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == LvSearch && enter) {
-        pick();
-        return true;
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (watched != txtSearch[i]) continue;
-        if (enter) {
-            txtSearch[(i + 1) % 4]->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (key == Qt::Key_Down) {
-            LvSearch->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    return QFrame::eventFilter(watched, event);
+        emit picked(p->accountName);
+    });
+    resize(listWidth(list()) + 24, 300);
+}
+
+void AdmittedPatientSearch::showEvent(QShowEvent* event) {
+    // Its screen places it; the panel's own centring is not wanted here.
+    QFrame::showEvent(event);
 }
 
 } // namespace vantrel

@@ -1,6 +1,7 @@
 #include "ipd/Discharge.h"
 
 #include "accounts/Posting.h"
+#include "accounts/VoucherLoaders.h"
 #include "ipd/Admission.h"
 #include "ipd/Treatment.h"
 #include "platform/Dates.h"
@@ -287,7 +288,7 @@ void deleteDischarge(Database& db, qint64 voucherId, const LoginUser& user) {
 }
 
 std::optional<DischargeInput> loadDischarge(Database& db, qint64 voucherId) {
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kDischargeKind});
+    Recordset rs = documentVoucher(db, voucherId, kDischargeKind);
     if (!rs.next()) return std::nullopt;
     DischargeInput in;
     in.date = rs.date(QStringLiteral("EntryDate"));

@@ -183,26 +183,6 @@ QStringList admittedPatientNames(Database& db, const QString& onlyStatus, const 
     return out;
 }
 
-std::vector<PatientSearchRow> searchAdmittedPatients(Database& db, const QString& name, const QString& regdNo, const QString& bed,
-                                                     const QString& mobile) {
-    const LikeCondition c[] = {prefixCondition(QStringLiteral("PrintName"), name), prefixCondition(QStringLiteral("RegdNo"), regdNo),
-                               prefixCondition(QStringLiteral("BedName"), bed), prefixCondition(QStringLiteral("mobile"), mobile)};
-    QString sql = QStringLiteral("SELECT AccountID, PrintName, RegdNo, CSTNo, city, BedName, mobile FROM Account"
-                                 " WHERE AccountsGroupID = ? AND Status = 'Active'");
-    Params p{kPatientGroup};
-    for (const LikeCondition& l : c) {
-        sql += QStringLiteral(" AND ") + l.sql;
-        p.push_back(l.param);
-    }
-    std::vector<PatientSearchRow> out;
-    Recordset rs = db.query(sql + QStringLiteral(" ORDER BY PrintName"), p);
-    while (rs.next())
-        out.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("PrintName")),
-                       numberText(rs.number(QStringLiteral("RegdNo"))), rs.text(QStringLiteral("CSTNo")), rs.text(QStringLiteral("city")),
-                       rs.text(QStringLiteral("BedName")), rs.text(QStringLiteral("mobile"))});
-    return out;
-}
-
 SavedTreatment saveTreatmentBill(Database& db, const TreatmentBillInput& bill, const LoginUser& user) {
     requireRight(db, user, RightAction::Add, "add");
     ResolvedTreatment r = resolve(db, bill);

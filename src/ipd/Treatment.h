@@ -62,15 +62,6 @@ std::optional<AdmittedPatient> admittedPatient(Database& db, qint64 accountId);
 // every patient whose Status is not `exceptStatus`; both empty: every patient. By AccountName.
 QStringList admittedPatientNames(Database& db, const QString& onlyStatus, const QString& exceptStatus = {});
 
-// The search panel: active patients whose name, admission number, bed and mobile start with the
-// four texts (taken literally), by name; a patient with no bed or mobile is not found.
-struct PatientSearchRow {
-    qint64 accountId = 0;
-    QString name, regdNo, father, city, bed, mobile;
-};
-std::vector<PatientSearchRow> searchAdmittedPatients(Database& db, const QString& name, const QString& regdNo,
-                                                     const QString& bed, const QString& mobile);
-
 // Refusals are PostingRefused (nothing written): no line; a patient name that is no admitted
 // patient; a discharged patient; a service without an income account; any line or charge the bill
 // lines refuse. The add, modify and delete rights of the "Items" area are checked by the action.

@@ -116,26 +116,16 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
 
     fraItems = frame(this, "fraItems");
     auto* items = new QGridLayout(fraItems);
-    cboItemName = billCombo(fraItems, "cboItemName");
-    txtDescriptions = billBox(fraItems, "txtDescriptions");
-    txtQty = billBox(fraItems, "txtQty", QStringLiteral("Fill Pack Qty "));
-    txtPrice = billBox(fraItems, "txtPrice", QStringLiteral("This Show the Selected Price of Items "));
-    txtBasicAmount = billBox(fraItems, "txtBasicAmount", kAmountTip);
-    txtDiscountRate = billBox(fraItems, "txtDiscountRate", kAmountTip);
-    txtDiscountAmt = billBox(fraItems, "txtDiscountAmt", kAmountTip);
-    txtSubTotal = billBox(fraItems, "txtSubTotal", kAmountTip);
-    const QStringList lineCaps{QStringLiteral("Treatment Name"), QStringLiteral("Descriptions"), QStringLiteral("Qty"),
-                               QStringLiteral("Rate"),           QStringLiteral("Basic Amt."),   QStringLiteral("Dis. %"),
-                               QStringLiteral("Dis. Amt."),      QStringLiteral("Net Amt")};
-    const QList<QWidget*> lineBoxes{cboItemName, txtDescriptions, txtQty, txtPrice, txtBasicAmount, txtDiscountRate, txtDiscountAmt, txtSubTotal};
-    for (int i = 0; i < lineBoxes.size(); ++i) {
-        items->addWidget(new QLabel(lineCaps.at(i), fraItems), 0, i);
-        items->addWidget(lineBoxes.at(i), 1, i);
-    }
+    BillLineBoxes& b = boxes_;
+    makeBillLineBoxes(fraItems, b);
+    b.qty->setToolTip(QStringLiteral("Fill Pack Qty "));
+    b.price->setToolTip(QStringLiteral("This Show the Selected Price of Items "));
+    for (QLineEdit* e : {b.basic, b.discountRate, b.discountAmt, b.net}) e->setToolTip(kAmountTip);
+    addBillLineRow(items, fraItems, b, QStringLiteral("Descriptions"));
     items->setColumnStretch(0, 3);
     items->setColumnStretch(1, 3);
-    Lv1 = billLinesList(fraItems);
-    setListColumns(Lv1, {{"ItemID", 0},
+    b.lines = billLinesList(fraItems);
+    setListColumns(b.lines, {{"ItemID", 0},
                          {"Item Name", 3900},
                          {"Descriptions", 3190},
                          {"Qty", 1000, Qt::AlignRight},
@@ -146,30 +136,27 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
                          {"Net Amt.", 1850, Qt::AlignRight, Holds::Amount},
                          {"ServiceAccountID", 0},
                          {"ServiceAccountName", 0}});
-    items->addWidget(Lv1, 2, 0, 1, 8);
-    cboBillSundryName = billCombo(fraItems, "cboBillSundryName");
-    txtBillSundryType = billBox(fraItems, "txtBillSundryType", QStringLiteral("Fill Pack Qty "));
-    txtBillSundryType->setReadOnly(true);
-    txtAmount = billBox(fraItems, "txtAmount", QStringLiteral("Fill Pack Qty "));
+    items->addWidget(b.lines, 2, 0, 1, 8);
+    makeBillChargeBoxes(fraItems, b);
+    b.sundryType->setToolTip(QStringLiteral("Fill Pack Qty "));
+    b.amount->setToolTip(QStringLiteral("Fill Pack Qty "));
     items->addWidget(new QLabel(QStringLiteral("Other Chrages"), fraItems), 3, 0, 1, 2);
     items->addWidget(new QLabel(QStringLiteral("+/-"), fraItems), 3, 2);
     items->addWidget(new QLabel(QStringLiteral("Amount"), fraItems), 3, 3);
-    items->addWidget(cboBillSundryName, 4, 0, 1, 2);
-    items->addWidget(txtBillSundryType, 4, 2);
-    items->addWidget(txtAmount, 4, 3);
-    Lv2 = billChargesList(fraItems, QStringLiteral("ID"));
-    setListColumns(Lv2, {{"ID", 0}, {"Charges", 3000}, {"+/-", 500, Qt::AlignHCenter}, {"Amount", 1200, Qt::AlignRight, Holds::Amount},
-                         {"ID", 0}, {"Name", 0}});
-    Lv2->setMaximumHeight(110);
-    items->addWidget(Lv2, 5, 0, 1, 4);
+    items->addWidget(b.sundry, 4, 0, 1, 2);
+    items->addWidget(b.sundryType, 4, 2);
+    items->addWidget(b.amount, 4, 3);
+    b.charges = billChargesList(fraItems, QStringLiteral("ID"));
+    setListColumns(b.charges, {{"ID", 0}, {"Charges", 3000}, {"+/-", 500, Qt::AlignHCenter}, {"Amount", 1200, Qt::AlignRight, Holds::Amount},
+                               {"ID", 0}, {"Name", 0}});
+    b.charges->setMaximumHeight(110);
+    items->addWidget(b.charges, 5, 0, 1, 4);
     root->addWidget(fraItems, 1);
 
     fraTotal = frame(this, "fraTotal");
-    BillLineBoxes boxes{cboItemName, txtDescriptions, txtQty,    txtPrice,          txtBasicAmount, txtDiscountRate, txtDiscountAmt,
-                        txtSubTotal, Lv1,             cboBillSundryName, txtBillSundryType, txtAmount, Lv2};
-    addBillTotals(new QGridLayout(fraTotal), fraTotal, boxes);
+    addBillTotals(new QGridLayout(fraTotal), fraTotal, b);
     // An empty bill shows its basic and discount totals as a plain 0.
-    lines_ = std::make_unique<BillLinesEditor>(this, boxes, BillLinesEditor::EmptyAmounts::Zero);
+    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Zero);
     root->addWidget(fraTotal);
 
     auto* buttons = new QHBoxLayout;
@@ -191,7 +178,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     fraSearch = new AdmittedPatientSearch(this, QStringLiteral("   SEARCH PATIENT NAME                                       X"));
     fraSearch->move(200, 140);
 
-    for (QLineEdit* e : {txtDate, txtVchNo, txtQty, txtPrice, txtBasicAmount, txtDiscountRate, txtDiscountAmt, txtSubTotal})
+    for (QLineEdit* e : {txtDate, txtVchNo, b.qty, b.price, b.basic, b.discountRate, b.discountAmt, b.net})
         e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(237,243,243); } QLineEdit:focus { background: rgb(192,255,192); }"));
 
     connect(cmdNew, &FaceButton::clicked, this, &frmTreatment::cmdNew_Click);
@@ -209,7 +196,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { escape(); });
     txtVchNo->installEventFilter(this);
-    openListOnFocus(cboItemName);
+    openListOnFocus(b.item);
     DateBox date;
     date.rules = kIpdDateRules;
     date.next = txtVchNo;
@@ -219,7 +206,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     typedDateBox(txtDate, dtpDate, date);
 
     // Wide enough for every column of the lines and for a patient's account name.
-    resize(std::min(1366, listWidth(Lv1) + 40), 653);
+    resize(std::min(1366, listWidth(b.lines) + 40), 653);
     runGuarded(this, [this] {
         LoadAllItem();
         LoadAllBillSundry();
@@ -278,30 +265,23 @@ bool frmTreatment::onKey(QObject* target, int key) {
         return true;
     }
     // Each master reloads only its own list here when it closes.
-    if (key == Qt::Key_F3 && (target == cboItemName || target == cboItemName->lineEdit())) {
+    if (key == Qt::Key_F3 && (target == boxes_.item || target == boxes_.item->lineEdit())) {
         openMaster(this, Screens::get<frmServicesHead>(), kMasterTag, [this] { LoadAllItem(); });
         return true;
     }
-    if (key == Qt::Key_F3 && (target == cboBillSundryName || target == cboBillSundryName->lineEdit())) {
+    if (key == Qt::Key_F3 && (target == boxes_.sundry || target == boxes_.sundry->lineEdit())) {
         auto* master = Screens::get<frmBillSundry>();
         master->StartNew();
         openMaster(this, master, kMasterTag, [this] { LoadAllBillSundry(); });
         return true;
     }
-    if (key == Qt::Key_Delete && (target == Lv1 || target == Lv2)) {
-        auto* lv = static_cast<QTreeWidget*>(target);
-        if (lv->currentItem()) {
-            delete lv->currentItem();
-            TotQtyAmt();
-        }
-        return true;
-    }
+    if (key == Qt::Key_Delete) return lines_->remove(target);
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     auto go = [](QWidget* w) { w->setFocus(Qt::TabFocusReason); };
     if (target == txtVchNo) {
         go(cboAccountName);
     } else if (target == cboAccountName || target == cboAccountName->lineEdit()) {
-        go(cboItemName);
+        go(boxes_.item);
         GetPatientDetail();
     } else {
         return lines_->enter(target);
@@ -338,7 +318,7 @@ void frmTreatment::cmdNew_Click() {
         beginNewBill();
         return;
     }
-    if (Lv1->topLevelItemCount() == 0) {
+    if (boxes_.lines->topLevelItemCount() == 0) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("No Item to Save"));
         return;
     }

@@ -65,12 +65,7 @@ private:
     QComboBox* cboAccountName;
     FaceButton* cmdEdit2;
     QLineEdit *txtStudent1, *txtStudent2, *txtStudent3;
-    QComboBox* cboItemName;
-    QLineEdit *txtDescriptions, *txtQty, *txtPrice, *txtBasicAmount, *txtDiscountRate, *txtDiscountAmt, *txtSubTotal;
-    QTreeWidget* Lv1;
-    QComboBox* cboBillSundryName;
-    QLineEdit *txtBillSundryType, *txtAmount;
-    QTreeWidget* Lv2;
+    BillLineBoxes boxes_;  // the lines, the charges and their totals
     FaceButton *cmdFirst, *cmdPrev, *cmdNext, *cmdLast;
     AdmittedPatientSearch* fraSearch;
     qint64 voucherId_ = 0;

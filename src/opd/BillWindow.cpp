@@ -64,6 +64,35 @@ FaceButton* billButton(QWidget* parent, const char* name, const QString& caption
     return b;
 }
 
+void makeBillLineBoxes(QWidget* parent, BillLineBoxes& b) {
+    b.item = billCombo(parent, "cboItemName");
+    b.description = billBox(parent, "txtDescriptions");
+    b.qty = billBox(parent, "txtQty");
+    b.price = billBox(parent, "txtPrice");
+    b.basic = billBox(parent, "txtBasicAmount");
+    b.discountRate = billBox(parent, "txtDiscountRate");
+    b.discountAmt = billBox(parent, "txtDiscountAmt");
+    b.net = billBox(parent, "txtSubTotal");
+}
+
+void makeBillChargeBoxes(QWidget* parent, BillLineBoxes& b) {
+    b.sundry = billCombo(parent, "cboBillSundryName");
+    b.sundryType = billBox(parent, "txtBillSundryType");
+    b.sundryType->setReadOnly(true);
+    b.amount = billBox(parent, "txtAmount");
+}
+
+void addBillLineRow(QGridLayout* grid, QWidget* parent, const BillLineBoxes& b, const QString& descriptionCaption) {
+    const QStringList caps{QStringLiteral("Treatment Name"), descriptionCaption,         QStringLiteral("Qty"),
+                           QStringLiteral("Rate"),           QStringLiteral("Basic Amt."), QStringLiteral("Dis. %"),
+                           QStringLiteral("Dis. Amt."),      QStringLiteral("Net Amt")};
+    const QList<QWidget*> boxes{b.item, b.description, b.qty, b.price, b.basic, b.discountRate, b.discountAmt, b.net};
+    for (int i = 0; i < boxes.size(); ++i) {
+        grid->addWidget(new QLabel(caps.at(i), parent), 0, i);
+        grid->addWidget(boxes.at(i), 1, i);
+    }
+}
+
 QTreeWidget* billLinesList(QWidget* parent) {
     return list(parent, "Lv1",
                 {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Descriptions"), QStringLiteral("Qty"),
@@ -157,6 +186,16 @@ bool BillLinesEditor::enter(QObject* target) {
         addCharge();
     } else {
         return false;
+    }
+    return true;
+}
+
+bool BillLinesEditor::remove(QObject* target) {
+    if (target != b_.lines && target != b_.charges) return false;
+    auto* list = static_cast<QTreeWidget*>(target);
+    if (list->currentItem()) {
+        delete list->currentItem();
+        showTotals();
     }
     return true;
 }

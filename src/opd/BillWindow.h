@@ -57,6 +57,15 @@ QLineEdit* billBox(QWidget* parent, const char* name, const QString& tip = {});
 QComboBox* billCombo(QWidget* parent, const char* name, bool editable = true);
 FaceButton* billButton(QWidget* parent, const char* name, const QString& caption);
 
+// The entry boxes of a line (cboItemName .. txtSubTotal), and those of a charge (cboBillSundryName,
+// the read-only txtBillSundryType, txtAmount), made under `parent` into `boxes`. Each window makes
+// them where its Tab order has them: the line list between the two.
+void makeBillLineBoxes(QWidget* parent, BillLineBoxes& boxes);
+void makeBillChargeBoxes(QWidget* parent, BillLineBoxes& boxes);
+// The line boxes under their captions, in rows 0 and 1 of `grid`, one column each; the description
+// box's caption is the window's own.
+void addBillLineRow(QGridLayout* grid, QWidget* parent, const BillLineBoxes& boxes, const QString& descriptionCaption);
+
 // The line list "Lv1" (ItemID, the shown columns, the service's account hidden at the end) and the
 // charge list "Lv2" (ID, Charges, +/-, Amount, then the account id under `accountIdHead` and its
 // name, hidden).
@@ -86,6 +95,9 @@ public:
 
     // Enter on one of the line or charge boxes; false (nothing done) for any other control.
     bool enter(QObject* target);
+    // Delete on the line or charge list: its selected row goes at once, the totals follow; false
+    // (nothing done) for any other control.
+    bool remove(QObject* target);
 
     // The service heads and bill sundries the two name boxes offer.
     void loadItems();

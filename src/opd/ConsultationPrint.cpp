@@ -1,8 +1,10 @@
 #include "opd/ConsultationPrint.h"
 
 #include "accounts/Posting.h"
+#include "accounts/VoucherLoaders.h"
 #include "clinic/Medicines.h"
 #include "common/Screens.h"
+#include "opd/OpdVisit.h"
 #include "printing/BillValues.h"
 #include "printing/Designs.h"
 #include "printing/Staging.h"
@@ -34,7 +36,7 @@ void stageConsultationReceipt(Database& companyDb, Database& registerDb, const C
     QVariantMap row = companyHeader(readCompanyRow(companyDb));
     row.insert(QStringLiteral("T11"), c.date.toString(QStringLiteral("dd-MM-yyyy")));
     row.insert(QStringLiteral("T12"), numberText(static_cast<double>(c.vchNo)));
-    Recordset v = companyDb.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = 'OPD Entry'"), {c.visitId});
+    Recordset v = documentVoucher(companyDb, c.visitId, kOpdKind);
     if (v.next()) {
         const std::pair<const char*, const char*> cols[] = {
             {"T1", "OT1"},   {"T2", "PatientName"},  {"T3", "OT2"},     {"T4", "FatherName"},   {"T5", "address"},

@@ -1,5 +1,6 @@
 #include "opd/ConsultationVisits.h"
 
+#include "accounts/VoucherLoaders.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Numbers.h"
 
@@ -32,7 +33,7 @@ std::vector<VisitEntry> visitEntries(Database& db, std::optional<qint64> linkedV
 }
 
 std::optional<VisitDetails> visitDetails(Database& db, qint64 visitId) {
-    Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {visitId, kOpdEntry});
+    Recordset v = documentVoucher(db, visitId, kOpdEntry);
     if (!v.next()) return std::nullopt;
     VisitDetails d;
     d.voucherId = visitId;

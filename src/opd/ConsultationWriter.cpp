@@ -2,6 +2,7 @@
 
 #include "accounts/AccountMaster.h"
 #include "accounts/Posting.h"
+#include "accounts/VoucherLoaders.h"
 #include "clinic/Medicines.h"
 #include "clinic/ServiceHeads.h"
 #include "platform/Dates.h"
@@ -46,8 +47,7 @@ struct Resolved {
 Resolved resolve(Database& db, const Consultation& c, qint64 existingId) {
     Resolved r;
     if (c.visitId != 0) {
-        Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
-                               {c.visitId, kOpdEntry});
+        Recordset v = documentVoucher(db, c.visitId, kOpdEntry);
         if (!v.next()) throw PostingRefused(QStringLiteral("OPD visit not found (ID %1)").arg(c.visitId), QStringLiteral("cboOPDNoDetail"));
         // One visit, one consultation: a visit another desk's consultation took meanwhile is refused.
         const QVariant stock = v.value(QStringLiteral("StockID"));
@@ -277,7 +277,7 @@ void deleteConsultation(Database& db, qint64 voucherId, const LoginUser& user) {
 }
 
 std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherId) {
-    Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kPatientEntry});
+    Recordset v = documentVoucher(db, voucherId, kPatientEntry);
     if (!v.next()) return std::nullopt;
     auto accountName = [&](qint64 id) {
         return id == 0 ? QString() : db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id}).toString();

@@ -1,6 +1,7 @@
 #include "opd/OpdBill.h"
 
 #include "accounts/Posting.h"
+#include "accounts/VoucherLoaders.h"
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"
 #include "platform/Dates.h"
@@ -183,7 +184,7 @@ void logOpdBillPrint(Database& db, qint64 voucherId, const OpdBillInput& bill, c
 }
 
 std::optional<OpdBillInput> loadOpdBill(Database& db, qint64 voucherId) {
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdBillKind});
+    Recordset rs = documentVoucher(db, voucherId, kOpdBillKind);
     if (!rs.next()) return std::nullopt;
     OpdBillInput b;
     b.date = rs.date(QStringLiteral("EntryDate"));

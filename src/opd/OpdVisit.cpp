@@ -2,6 +2,7 @@
 
 #include "accounts/AccountMaster.h"
 #include "accounts/Posting.h"
+#include "accounts/VoucherLoaders.h"
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"
 #include "platform/Money.h"
@@ -278,7 +279,7 @@ void logOpdPrint(Database& db, qint64 voucherId, const OpdVisit& shown) {
 }
 
 std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {voucherId, kOpdKind});
+    Recordset rs = documentVoucher(db, voucherId, kOpdKind);
     if (!rs.next()) return std::nullopt;
     auto s = [&](const char* c) { return rs.text(QLatin1String(c)); };
     auto plain = [](double d) { return numberText(money::round(d)); };

@@ -13,6 +13,7 @@
 #include "common/MasterRefresh.h"
 #include "common/Screens.h"
 #include "opd/ConsultationPanels.h"
+#include "opd/OpdVisitSearch.h"
 #include "printing/Designs.h"
 #include "printing/BillValues.h"
 #include "printing/frmPrintBill.h"
@@ -131,52 +132,35 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     root->addLayout(row3);
 
     auto* lineRow = new QGridLayout;
-    cboItemName = billCombo(this, "cboItemName", true);
-    txtDescriptions = billBox(this, "txtDescriptions");
-    txtQty = billBox(this, "txtQty");
-    txtPrice = billBox(this, "txtPrice");
-    txtBasicAmount = billBox(this, "txtBasicAmount");
-    txtDiscountRate = billBox(this, "txtDiscountRate");
-    txtDiscountAmt = billBox(this, "txtDiscountAmt");
-    txtSubTotal = billBox(this, "txtSubTotal");
-    const QStringList lineCaps{QStringLiteral("Treatment Name"), QStringLiteral("Description"), QStringLiteral("Qty"),
-                               QStringLiteral("Rate"), QStringLiteral("Basic Amt."), QStringLiteral("Dis. %"),
-                               QStringLiteral("Dis. Amt."), QStringLiteral("Net Amt")};
-    const QList<QWidget*> lineBoxes{cboItemName, txtDescriptions, txtQty, txtPrice, txtBasicAmount, txtDiscountRate, txtDiscountAmt, txtSubTotal};
+    BillLineBoxes& b = boxes_;
+    makeBillLineBoxes(this, b);
+    addBillLineRow(lineRow, this, b, QStringLiteral("Description"));
     // Each box as wide as the list column it fills (twips / 15).
     const int widths[] = {4305, 2840, 1160, 1275, 1515, 915, 1275, 1635};
-    for (int i = 0; i < lineBoxes.size(); ++i) {
-        lineRow->addWidget(new QLabel(lineCaps.at(i), this), 0, i);
-        lineRow->addWidget(lineBoxes.at(i), 1, i);
-        lineRow->setColumnStretch(i, widths[i]);
-    }
+    for (int i = 0; i < 8; ++i) lineRow->setColumnStretch(i, widths[i]);
     root->addLayout(lineRow);
-    Lv1 = billLinesList(this);
-    const int lineWidths[] = {0, 4305, 2840, 1160, 1275, 1515, 915, 1275, 1635};
-    for (int c = 1; c < 9; ++c) Lv1->setColumnWidth(c, lineWidths[c] / 15);
-    root->addWidget(Lv1, 3);
+    b.lines = billLinesList(this);
+    for (int c = 1; c < 9; ++c) b.lines->setColumnWidth(c, widths[c - 1] / 15);
+    root->addWidget(b.lines, 3);
 
     auto* chargeRow = new QGridLayout;
-    cboBillSundryName = billCombo(this, "cboBillSundryName", true);
-    txtBillSundryType = billBox(this, "txtBillSundryType");
-    txtBillSundryType->setReadOnly(true);
-    txtBillSundryType->setAlignment(Qt::AlignCenter);
-    txtAmount = billBox(this, "txtAmount");
+    makeBillChargeBoxes(this, b);
+    b.sundryType->setAlignment(Qt::AlignCenter);
     chargeRow->addWidget(new QLabel(QStringLiteral("Other Chrages"), this), 0, 0);
     chargeRow->addWidget(new QLabel(QStringLiteral("+/-"), this), 0, 1);
     chargeRow->addWidget(new QLabel(QStringLiteral("Amount"), this), 0, 2);
-    chargeRow->addWidget(cboBillSundryName, 1, 0);
-    chargeRow->addWidget(txtBillSundryType, 1, 1);
-    chargeRow->addWidget(txtAmount, 1, 2);
+    chargeRow->addWidget(b.sundry, 1, 0);
+    chargeRow->addWidget(b.sundryType, 1, 1);
+    chargeRow->addWidget(b.amount, 1, 2);
     chargeRow->setColumnStretch(0, 9705);
     chargeRow->setColumnStretch(1, 2520);
     chargeRow->setColumnStretch(2, 2715);
     root->addLayout(chargeRow);
-    Lv2 = billChargesList(this, QStringLiteral("AccountID"));
-    Lv2->setColumnWidth(1, 9700 / 15);
-    Lv2->setColumnWidth(2, 2500 / 15);
-    Lv2->setColumnWidth(3, 2500 / 15);
-    root->addWidget(Lv2, 1);
+    b.charges = billChargesList(this, QStringLiteral("AccountID"));
+    b.charges->setColumnWidth(1, 9700 / 15);
+    b.charges->setColumnWidth(2, 2500 / 15);
+    b.charges->setColumnWidth(3, 2500 / 15);
+    root->addWidget(b.charges, 1);
     auto* narr = new QHBoxLayout;
     narr->addWidget(new QLabel(QStringLiteral("Narration [Remarks]"), this));
     txtNarration = billBox(this, "txtNarration");
@@ -184,10 +168,8 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     root->addLayout(narr);
 
     auto* totals = new QGridLayout;
-    BillLineBoxes boxes{cboItemName, txtDescriptions, txtQty,    txtPrice,          txtBasicAmount, txtDiscountRate, txtDiscountAmt,
-                        txtSubTotal, Lv1,             cboBillSundryName, txtBillSundryType, txtAmount, Lv2};
-    addBillTotals(totals, this, boxes);
-    lines_ = std::make_unique<BillLinesEditor>(this, boxes, BillLinesEditor::EmptyAmounts::Money);
+    addBillTotals(totals, this, b);
+    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Money);
     cmdSave = billButton(this, "cmdSave", QStringLiteral("&Save"));
     cmdPrint = billButton(this, "cmdPrint", QStringLiteral("&Print"));
     cmdDelete = billButton(this, "cmdDelete", QStringLiteral("&Delete"));
@@ -249,11 +231,11 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     connect(fraSearch, &PatientSearchPanel::picked, this, [this](qint64 voucherId) { LvEditSearch(voucherId); });
     connect(cmdEdit2, &FaceButton::clicked, this, [this] { fraSearch->toggle(); });
 
-    for (QLineEdit* e : {txtDate, txtBillNo, txtPatientID, txtStudent1, txtStudent2, txtStudent3, txtAge, txtBloodGroup, txtQty, txtPrice,
-                         txtBasicAmount, txtDiscountRate, txtDiscountAmt, txtSubTotal})
+    for (QLineEdit* e : {txtDate, txtBillNo, txtPatientID, txtStudent1, txtStudent2, txtStudent3, txtAge, txtBloodGroup, b.qty, b.price,
+                         b.basic, b.discountRate, b.discountAmt, b.net})
         e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(237,243,243); color: darkblue; }"
                                         " QLineEdit:focus { background: rgb(192,255,192); }"));
-    dropListOnFocus(cboItemName);
+    dropListOnFocus(b.item);
 
     connect(cmdSave, &FaceButton::clicked, this, &frmOPDBilling::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmOPDBilling::cmdDelete_Click);
@@ -261,7 +243,7 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &FaceButton::clicked, this, &frmOPDBilling::GetCloseForm);
     connectBillPaging(this, {cmdFirst, cmdPrev, cmdNext, cmdLast}, kOpdBillKind, [this] { return vchNo_; },
                       [this](qint64 id) { LoadOpdBillForEdit(id); });
-    connect(Lv2, &QTreeWidget::itemDoubleClicked, this, [this] { lines_->takeChargeBack(); });
+    connect(b.charges, &QTreeWidget::itemDoubleClicked, this, [this] { lines_->takeChargeBack(); });
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { GetCloseForm(); });
     txtBillNo->installEventFilter(this);
@@ -333,7 +315,7 @@ bool frmOPDBilling::onKey(QObject* target, int key) {
         fraSearch->open();
         return true;
     }
-    if (key == Qt::Key_F3 && is(cboItemName)) {
+    if (key == Qt::Key_F3 && is(boxes_.item)) {
         runGuarded(this, [] {
             auto* w = Screens::get<frmServicesHead>();
             w->CleanBox();
@@ -341,7 +323,7 @@ bool frmOPDBilling::onKey(QObject* target, int key) {
         });
         return true;
     }
-    if (key == Qt::Key_F3 && is(cboBillSundryName)) {
+    if (key == Qt::Key_F3 && is(boxes_.sundry)) {
         runGuarded(this, [] {
             auto* w = Screens::get<frmBillSundry>();
             w->setEntryFocus(QStringLiteral("OPDBilling"));
@@ -349,14 +331,7 @@ bool frmOPDBilling::onKey(QObject* target, int key) {
         });
         return true;
     }
-    if (key == Qt::Key_Delete && (target == Lv1 || target == Lv2)) {
-        auto* list = static_cast<QTreeWidget*>(target);
-        if (list->currentItem()) {
-            delete list->currentItem();
-            TotQtyAmt();
-        }
-        return true;
-    }
+    if (key == Qt::Key_Delete) return lines_->remove(target);
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     auto go = [](QWidget* w) { w->setFocus(Qt::TabFocusReason); };
     for (int i = 0; i < cboVA.size(); ++i) {
@@ -409,7 +384,7 @@ bool frmOPDBilling::onKey(QObject* target, int key) {
     } else if (target == cboDoctorName) {
         go(cboAccountName);
     } else if (target == cboAccountName) {
-        go(cboItemName);
+        go(boxes_.item);
     } else {
         return lines_->enter(target);
     }
@@ -452,7 +427,7 @@ void frmOPDBilling::CleanBox() {
 }
 
 void frmOPDBilling::cmdSave_Click() {
-    if (Lv1->topLevelItemCount() == 0) {
+    if (boxes_.lines->topLevelItemCount() == 0) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("No Item to Save"));
         return;
     }
@@ -540,7 +515,7 @@ void frmOPDBilling::LvEditSearch(qint64 voucherId) {
         getStudentInfo();
     });
     fraSearch->hide();
-    cboItemName->setFocus(Qt::OtherFocusReason);
+    boxes_.item->setFocus(Qt::OtherFocusReason);
 }
 
 void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {

@@ -71,19 +71,7 @@ private:
     QLineEdit* txtBloodGroup;
     QComboBox* cboDoctorName;
     QComboBox* cboAccountName;
-    QComboBox* cboItemName;
-    QLineEdit* txtDescriptions;
-    QLineEdit* txtQty;
-    QLineEdit* txtPrice;
-    QLineEdit* txtBasicAmount;
-    QLineEdit* txtDiscountRate;
-    QLineEdit* txtDiscountAmt;
-    QLineEdit* txtSubTotal;
-    QTreeWidget* Lv1;
-    QComboBox* cboBillSundryName;
-    QLineEdit* txtBillSundryType;
-    QLineEdit* txtAmount;
-    QTreeWidget* Lv2;
+    BillLineBoxes boxes_;  // the lines, the charges and their totals
     QLineEdit* txtNarration;
     FaceButton *cmdSave, *cmdPrint, *cmdDelete, *cmdClose;
     FaceButton *cmdFirst, *cmdPrev, *cmdNext, *cmdLast;

@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/frmAccounts.h"
 #include "clinic/PatientSearch.h"
+#include "ipd/AdmittedPatientSearch.h"
 #include "common/Documents.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A company database made by the real catalogue (the template's groups and fixed accounts), opened
 // as CompanyDb, with helpers that write ledger lines and accounts the way postings leave them.
+#include "Refusal.h"
 #include "TempHome.h"
 
 #include "accounts/MasterChecks.h"
@@ -82,15 +83,6 @@ inline void walkByKeys(QWidget* w, const std::vector<KeyStep>& steps) {
 
 class AccountsFixture : public TempHomeTest {
 protected:
-    // The message a master refuses with, empty when the call went through.
-    static QString refusal(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const vantrel::MasterRefused& r) {
-            return r.text();
-        }
-        return {};
-    }
     void SetUp() override {
         using namespace vantrel;
         resetSession();

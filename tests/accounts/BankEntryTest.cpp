@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "Refusal.h"
 #include "Books.h"
 
 #include "accounts/BankEntry.h"
@@ -44,14 +45,6 @@ protected:
                                                      rs.text(QStringLiteral("Amount")), rs.text(QStringLiteral("Amount1")),
                                                      rs.text(QStringLiteral("OT5")));
         return out.join(QStringLiteral("; "));
-    }
-    static QString refusedWith(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const MasterRefused& r) {
-            return r.text();
-        }
-        return {};
     }
 };
 
@@ -157,8 +150,8 @@ TEST_F(BankEntryTest, BadInputIsRefusedAndAFailedModifyKeepsTheOldEntry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount + std::string("/") + c.party);
         const BankEntryInput in = entry(QStringLiteral("Cheque Issued"), QLatin1String(c.party), QLatin1String(c.amount));
-        EXPECT_EQ(refusedWith([&] { saveBankEntry(db(), in, {}, id); }), QLatin1String(c.message));
-        EXPECT_EQ(refusedWith([&] { saveBankEntry(db(), in, {}); }), QLatin1String(c.message));
+        EXPECT_EQ(refusal([&] { saveBankEntry(db(), in, {}, id); }), QLatin1String(c.message));
+        EXPECT_EQ(refusal([&] { saveBankEntry(db(), in, {}); }), QLatin1String(c.message));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
     EXPECT_EQ(ledgerRows(id) + text(QStringLiteral("SELECT PartyName || BasicAmount FROM Voucher WHERE VoucherID = ?"), {id}), before);

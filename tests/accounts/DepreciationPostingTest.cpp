@@ -54,20 +54,19 @@ TEST_F(DepreciationPostingTest, RefusalsWriteNothing) {
         const char* what;
         std::vector<DepreciationEntry> entries;
         const char* deleteFirst;
-        const char* message;  // empty: any refusal
+        const char* message;
     } cases[] = {
         {"a negative amount", {building, {201, QStringLiteral("Leased Van"), 10, -500}}, nullptr,
          "Dep. Amt of Leased Van is negative. No entry posted."},
-        {"an asset that is no account", {building, {777, QStringLiteral("Ghost"), 10, 100}}, nullptr, ""},
+        {"an asset that is no account", {building, {777, QStringLiteral("Ghost"), 10, 100}}, nullptr,
+         "Account not found (ID 777)"},  // the posting service's own
         {"no depreciation account", {building}, "DELETE FROM Account WHERE AccountID = 18",
          "Depreciation account (18) not found. No entry posted."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.deleteFirst) db().exec(QLatin1String(c.deleteFirst));
-        const QString message = refusal([&] { postDepreciation(db(), c.entries, kAsOn, kUser); });
-        if (*c.message) EXPECT_EQ(message, QLatin1String(c.message));
-        else EXPECT_FALSE(message.isEmpty());
+        EXPECT_EQ(refusal([&] { postDepreciation(db(), c.entries, kAsOn, kUser); }), QLatin1String(c.message));
         EXPECT_EQ(vouchers(), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger")), 0);
     }

@@ -1,21 +1,10 @@
 #include "accounts/MasterChecks.h"
 
+#include "Refusal.h"
+
 #include <gtest/gtest.h>
 
 using namespace vantrel;
-
-namespace {
-
-QString refusal(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Refused& r) {
-        return r.text();
-    }
-    return {};
-}
-
-} // namespace
 
 // A name is as long as the characters a user sees: 200 emoji fit a column of 255.
 TEST(MasterChecks, NamesAreMeasuredInCharactersSeen) {

@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "Refusal.h"
 #include "Books.h"
 
 #include "accounts/Posting.h"
@@ -39,14 +40,6 @@ protected:
         return out;
     }
     qint64 rows() { return count(QStringLiteral("SELECT (SELECT COUNT(*) FROM Voucher) + (SELECT COUNT(*) FROM Ledger)")); }
-    static QString refusedWith(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const PostingRefused& r) {
-            return r.text();
-        }
-        return {};
-    }
 };
 
 TEST_F(PostingTest, WritesOneVoucherAndSignedLinesWithGroupsCopied) {
@@ -149,8 +142,8 @@ TEST_F(PostingTest, RefusalsWriteNothingAndLeaveAnOldVoucherAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(refusedWith([&] { postVoucher(db(), c.d); }), QLatin1String(c.message));
-        EXPECT_EQ(refusedWith([&] { rewriteVoucher(db(), old, c.d); }), QLatin1String(c.message));
+        EXPECT_EQ(refusal<PostingRefused>([&] { postVoucher(db(), c.d); }), QLatin1String(c.message));
+        EXPECT_EQ(refusal<PostingRefused>([&] { rewriteVoucher(db(), old, c.d); }), QLatin1String(c.message));
         EXPECT_EQ(rows(), rowsBefore);
         EXPECT_EQ(dump(old), before);
     }
@@ -190,7 +183,7 @@ TEST_F(PostingTest, LinesAreWholePaiseAndBalanceExactly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const qint64 before = rows();
-        const QString refusal = refusedWith([&] {
+        const QString refused = refusal<PostingRefused>([&] {
             const qint64 id = postVoucher(db(), doc(QStringLiteral("Journal"), c.lines));
             Recordset l = db().query(QStringLiteral("SELECT Amount, DC, Amount1 FROM Ledger WHERE VoucherID = ? ORDER BY rowid"), {id});
             for (const double want : c.amount1) {
@@ -200,7 +193,7 @@ TEST_F(PostingTest, LinesAreWholePaiseAndBalanceExactly) {
             }
             EXPECT_FALSE(l.next());
         });
-        EXPECT_EQ(refusal, QLatin1String(c.refusal ? c.refusal : ""));
+        EXPECT_EQ(refused, QLatin1String(c.refusal ? c.refusal : ""));
         if (c.refusal) {
             EXPECT_EQ(rows(), before);
         }
@@ -216,8 +209,8 @@ TEST_F(PostingTest, AVoucherOfAClosedYearIsNeitherRewrittenNorDeleted) {
     const QString before = dump(last);
     const QString message = QStringLiteral("Date 15-03-2025 is outside the financial year");
     const VoucherDocument thisYear = doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 80), PostingLine::credit(6, 80)});
-    EXPECT_EQ(refusedWith([&] { rewriteVoucher(db(), last, thisYear); }), message);
-    EXPECT_EQ(refusedWith([&] { deleteVoucher(db(), last); }), message);
+    EXPECT_EQ(refusal<PostingRefused>([&] { rewriteVoucher(db(), last, thisYear); }), message);
+    EXPECT_EQ(refusal<PostingRefused>([&] { deleteVoucher(db(), last); }), message);
     EXPECT_EQ(dump(last), before);
     expectBooksBalanced(db());
 }
@@ -257,8 +250,8 @@ TEST_F(PostingTest, RewriteKeepsTheIdAndDeleteRemovesEverything) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {first}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {first}), 0);
     EXPECT_EQ(dump(second), untouched);
-    EXPECT_EQ(refusedWith([&] { deleteVoucher(db(), first); }), QStringLiteral("Voucher not found (ID 1)"));
-    EXPECT_EQ(refusedWith([&] {
+    EXPECT_EQ(refusal<PostingRefused>([&] { deleteVoucher(db(), first); }), QStringLiteral("Voucher not found (ID 1)"));
+    EXPECT_EQ(refusal<PostingRefused>([&] {
                   rewriteVoucher(db(), first, doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 5), PostingLine::credit(6, 5)}));
               }),
               QStringLiteral("Voucher not found (ID 1)"));

@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "Refusal.h"
 #include "Books.h"
 
 #include "accounts/BalanceService.h"
@@ -33,14 +34,6 @@ protected:
                    {6, QStringLiteral("C"), QStringLiteral("Rent"), 100, {}}};
         return e;
     }
-    static QString refusedWith(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const MasterRefused& r) {
-            return r.text();
-        }
-        return {};
-    }
 };
 
 TEST_F(VoucherEntryTest, AccountListsFollowKindAndSide) {
@@ -67,16 +60,16 @@ TEST_F(VoucherEntryTest, TypedAmountsAndNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         double v = 0;
-        EXPECT_EQ(refusedWith([&] { v = lineAmount(QLatin1String(c.typed)); }), QLatin1String(c.message));
+        EXPECT_EQ(refusal([&] { v = lineAmount(QLatin1String(c.typed)); }), QLatin1String(c.message));
         EXPECT_EQ(v, c.value);
     }
     EXPECT_EQ(resolveAccount(db(), QStringLiteral("cash")).id, 1);
     account(102, QStringLiteral("ram"), 27, 0, QStringLiteral("D"), 0);
     account(103, QStringLiteral("RAM"), 27, 0, QStringLiteral("D"), 0);
     EXPECT_EQ(resolveAccount(db(), QStringLiteral("RAM")).id, 103);
-    EXPECT_EQ(refusedWith([&] { resolveAccount(db(), QStringLiteral("Ram")); }),
+    EXPECT_EQ(refusal([&] { resolveAccount(db(), QStringLiteral("Ram")); }),
               QStringLiteral("\"Ram\" matches 2 accounts; type the name as it is spelt"));
-    EXPECT_EQ(refusedWith([&] { resolveAccount(db(), QStringLiteral("Nobody")); }), QStringLiteral("Account \"Nobody\" not found"));
+    EXPECT_EQ(refusal([&] { resolveAccount(db(), QStringLiteral("Nobody")); }), QStringLiteral("Account \"Nobody\" not found"));
 }
 
 TEST_F(VoucherEntryTest, NumbersBalancesAndTotals) {
@@ -108,9 +101,9 @@ TEST_F(VoucherEntryTest, NumbersBalancesAndTotals) {
     EXPECT_EQ(totalText(cr), QStringLiteral("150.00"));
     EXPECT_EQ(totalText(0), QStringLiteral(".00"));
     EXPECT_EQ(totalText(0.5), QStringLiteral(".50"));
-    EXPECT_EQ(refusedWith([] { checkOtherSide({{1, QStringLiteral("D"), QStringLiteral("Cash"), 5, {}}}, QStringLiteral("Cash"), QStringLiteral("C")); }),
+    EXPECT_EQ(refusal([] { checkOtherSide({{1, QStringLiteral("D"), QStringLiteral("Cash"), 5, {}}}, QStringLiteral("Cash"), QStringLiteral("C")); }),
               QStringLiteral("Same account cannot be debited and credited in a single voucher"));
-    EXPECT_EQ(refusedWith([] { checkOtherSide({{1, QStringLiteral("D"), QStringLiteral("Cash"), 5, {}}}, QStringLiteral("Cash"), QStringLiteral("D")); }),
+    EXPECT_EQ(refusal([] { checkOtherSide({{1, QStringLiteral("D"), QStringLiteral("Cash"), 5, {}}}, QStringLiteral("Cash"), QStringLiteral("D")); }),
               QString());
 }
 
@@ -129,7 +122,7 @@ TEST_F(VoucherEntryTest, ResaveDoesNotRepeatTheLongNarrationAndAFailedModifyKeep
     const QString before = text(QStringLiteral("SELECT group_concat(AccountID || DC || Amount1, '|') FROM Ledger WHERE VoucherID = ?"), {id});
     VoucherEntry bad = *loaded;
     bad.lines[1].accountId = 9999;  // the account was deleted meanwhile
-    EXPECT_EQ(refusedWith([&] { saveVoucherEntry(db(), bad, {}, id); }), QStringLiteral("Account not found (ID 9999)"));
+    EXPECT_EQ(refusal([&] { saveVoucherEntry(db(), bad, {}, id); }), QStringLiteral("Account not found (ID 9999)"));
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountID || DC || Amount1, '|') FROM Ledger WHERE VoucherID = ?"), {id}), before);
     expectBooksBalanced(db());
 }
@@ -144,7 +137,7 @@ TEST_F(VoucherEntryTest, DispatcherHandsTheIdToTheOpenerOfTheKind) {
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(OpenVoucherForEdit(db(), QStringLiteral("%1.9").arg(id)));
     EXPECT_EQ(opened, id);
-    EXPECT_EQ(refusedWith([&] { OpenVoucherForEdit(db(), 50); }), QStringLiteral("Documents of type \"Sale\" cannot be opened here"));
+    EXPECT_EQ(refusal([&] { OpenVoucherForEdit(db(), 50); }), QStringLiteral("Documents of type \"Sale\" cannot be opened here"));
 }
 
 } // namespace
@@ -155,8 +148,8 @@ TEST_F(VoucherEntryTest, SaveModifyAndDeleteAskTheRightsOfAccountVouchers) {
     db().exec(QStringLiteral("INSERT INTO UserProfile (Position1, Entry, ADD1, Modify1, Delete1) VALUES ('CLERK', 'Account Vouchers', 'Y', 'N', 'N')"));
     const LoginUser clerk{QStringLiteral("c"), QStringLiteral("2"), QStringLiteral("CLERK")};
     const qint64 id = saveVoucherEntry(db(), receipt(), clerk);
-    EXPECT_EQ(refusedWith([&] { saveVoucherEntry(db(), receipt(), clerk, id); }), QStringLiteral("You have no right to modify vouchers"));
-    EXPECT_EQ(refusedWith([&] { deleteVoucherEntry(db(), id, clerk); }), QStringLiteral("You have no right to delete vouchers"));
+    EXPECT_EQ(refusal([&] { saveVoucherEntry(db(), receipt(), clerk, id); }), QStringLiteral("You have no right to modify vouchers"));
+    EXPECT_EQ(refusal([&] { deleteVoucherEntry(db(), id, clerk); }), QStringLiteral("You have no right to delete vouchers"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), 2);
     deleteVoucherEntry(db(), id, {QStringLiteral("s"), QStringLiteral("1"), QStringLiteral("SUPER USER")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);

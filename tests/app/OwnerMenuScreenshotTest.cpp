@@ -7,43 +7,79 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QPainter>
-#include <QRegularExpression>
 
 using namespace vantrel;
 
-TEST(MainWindowMenus, EveryCaptionOfTheMainWindowReads) {
-    static const QRegularExpression icon(QStringLiteral("^\\{IMG:(\\d+)\\}"));
-    int bands = 0;
-    for (const MenuEntry& e : mainMenuEntries()) {
-        const QString caption = QString::fromUtf8(e.caption);
-        const QString key = QString::fromLatin1(e.key);
-        SCOPED_TRACE(caption.toStdString());
-        // A "-" entry is a true separator: the menu holds no text for it.
-        const QString seen = caption == QLatin1String("-") ? QString() : caption;
-        const MenuCaption m = MenuCaption::parse(key.isEmpty() ? seen : seen + QLatin1Char('\t') + key, 64);
-        if (MenuCaption::isSideBar(caption)) {
-            ++bands;
-            EXPECT_TRUE(m.sideBar);
-            const SideBarDefinition d = SideBarDefinition::parse(caption);
-            EXPECT_TRUE(d.isText());
-            EXPECT_FALSE(d.caption.isEmpty());
-            EXPECT_EQ(d.width, 32);
-            EXPECT_TRUE(d.bold && d.gradient);
-            EXPECT_EQ(d.foreColour, 0xFFFFFFu);
-            continue;
-        }
-        if (caption.startsWith(QLatin1Char('-'))) {
-            EXPECT_TRUE(m.separator);
-            EXPECT_EQ(m.titled, caption.size() > 1);
-            continue;
-        }
-        EXPECT_FALSE(m.separator);
-        const auto match = icon.match(caption);
-        EXPECT_EQ(m.icon, match.hasMatch() ? match.captured(1).toInt() : 0);
-        EXPECT_EQ(m.hotKey, key);
-        EXPECT_EQ(m.text, QString(caption).remove(icon).trimmed());
+namespace {
+
+// The parse of a main-window caption as the menu stores it, with its key after a tab.
+MenuCaption parsedEntry(const MenuEntry& e) {
+    const QString caption = QString::fromUtf8(e.caption);
+    const QString key = QString::fromLatin1(e.key);
+    // A "-" entry is a true separator: the menu holds no text for it.
+    const QString seen = caption == QLatin1String("-") ? QString() : caption;
+    return MenuCaption::parse(key.isEmpty() ? seen : seen + QLatin1Char('\t') + key, 64);
+}
+
+const MenuEntry* entryNamed(const char* name) {
+    for (const MenuEntry& e : mainMenuEntries())
+        if (qstrcmp(e.name, name) == 0) return &e;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(MainWindowMenus, EveryKindOfCaptionOfTheMainWindowReads) {
+    struct Case {
+        const char* entry;
+        int icon;
+        const char* text;
+        const char* hotKey;
+        bool separator;
+        bool titled;
+    };
+    const Case cases[] = {
+        {"Open", 2, "&Open", "", false, false},
+        {"mnudelcompany", 0, "Delete Company", "", false, false},
+        {"mnuMedicine", 0, "Medicine", "Ctrl+M", false, false},
+        {"mnuOPD", 50, "&O.P.D", "Ctrl+O", false, false},
+        {"mnuQuickPayment", 28, "&Quick Payment", "F5", false, false},
+        {"mnuline12", 0, "", "", true, false},
+        {"mnuSep16", 0, "IPD Record", "", true, true},
+        {"Mnu12", 0, "Entry Registers-", "", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const MenuEntry* e = entryNamed(c.entry);
+        ASSERT_NE(e, nullptr);
+        const MenuCaption m = parsedEntry(*e);
+        EXPECT_EQ(m.icon, c.icon);
+        EXPECT_EQ(m.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(m.hotKey, QLatin1String(c.hotKey));
+        EXPECT_EQ(m.separator, c.separator);
+        EXPECT_EQ(m.titled, c.titled);
+        EXPECT_FALSE(m.sideBar);
     }
-    EXPECT_EQ(bands, 8);
+    // Every popup's side bar, in menu order.
+    QStringList bands;
+    for (const MenuEntry& e : mainMenuEntries()) {
+        const MenuCaption m = parsedEntry(e);
+        if (!m.sideBar) {
+            // Every other entry reads as plain text: no markup left over, its key found.
+            EXPECT_FALSE(m.text.contains(QLatin1Char('{'))) << e.name;
+            EXPECT_EQ(m.hotKey, QLatin1String(e.key)) << e.name;
+            continue;
+        }
+        const SideBarDefinition d = SideBarDefinition::parse(QString::fromUtf8(e.caption));
+        EXPECT_TRUE(d.isText()) << e.name;
+        EXPECT_EQ(d.width, 32) << e.name;
+        EXPECT_TRUE(d.bold && d.gradient) << e.name;
+        EXPECT_EQ(d.foreColour, 0xFFFFFFu) << e.name;
+        bands << d.caption;
+    }
+    EXPECT_EQ(bands, (QStringList{QStringLiteral("Company"), QStringLiteral("Masters"), QStringLiteral("Transactions"),
+                                  QStringLiteral("Financial"), QStringLiteral("Reports"), QStringLiteral("Account Books"),
+                                  QStringLiteral("Tool"), QStringLiteral("Help")}));
 }
 
 TEST_F(MainWindowTest, PopupsAreOwnerDrawnWithTheirSideBars) {

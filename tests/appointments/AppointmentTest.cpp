@@ -1,4 +1,5 @@
 #include "AppointmentsFixture.h"
+#include "Refusal.h"
 
 #include "accounts/MasterChecks.h"
 #include "appointments/Appointment.h"
@@ -29,15 +30,6 @@ AppointmentEntry entry(const QString& name, const QString& doctor = {}) {
     e.appointmentTime = QTime(16, 30, 0);
     e.numberProposed = true;
     return e;
-}
-
-QString refusal(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const MasterRefused& r) {
-        return r.text();
-    }
-    return {};
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "ScreenDriver.h"
 
 #include "clinic/PatientSearch.h"
+#include "ipd/AdmittedPatientSearch.h"
+#include "opd/OpdVisitSearch.h"
 #include "platform/SearchPatterns.h"
 
 #include <QLabel>

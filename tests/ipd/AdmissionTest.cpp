@@ -1,4 +1,5 @@
 #include "Books.h"
+#include "Refusal.h"
 #include "IpdFixture.h"
 
 #include "accounts/Posting.h"
@@ -25,12 +26,7 @@ protected:
         return out;
     }
     QString refusedWith(const AdmissionEntry& e) {
-        try {
-            saveAdmission(db(), e, user(), today());
-        } catch (const MasterRefused& r) {
-            return r.text();
-        }
-        return {};
+        return refusal([&] { saveAdmission(db(), e, user(), today()); });
     }
     qint64 rows(const QString& table) { return count(QStringLiteral("SELECT COUNT(*) FROM ") + table); }
 };

@@ -1,4 +1,5 @@
 #include "Books.h"
+#include "Refusal.h"
 #include "SettlementFixture.h"
 
 #include "accounts/Posting.h"
@@ -15,12 +16,7 @@ protected:
         saveTreatmentBill(db(), bill({line("Dressing", 1, 300)}, {charge("Concession", "-", 50)}), user());  // 250
     }
     QString refusedWith(const DischargeInput& in) {
-        try {
-            saveDischarge(db(), in, user());
-        } catch (const MasterRefused& r) {
-            return r.text();
-        }
-        return {};
+        return refusal([&] { saveDischarge(db(), in, user()); });
     }
 };
 
@@ -120,16 +116,12 @@ TEST_F(DischargeTest, RefusesBadSettlementsAndLeavesThePatientActiveWithNothingW
                                        "Select Your Bank Account in which card Payment will be deposited")},
         {goneAccount, QStringLiteral("Account not found : Closed Bank")},
         {noSlip, QStringLiteral("Enter Slip No.")},
-        {outsideYear, QString()},  // the posting service's own message
+        {outsideYear, QStringLiteral("Date 01-01-2030 is outside the financial year")},  // the posting service's own
     };
     const qint64 vouchers = rowsOf(QStringLiteral("Voucher")), ledgerRows = rowsOf(QStringLiteral("Ledger"));
     for (const auto& [in, message] : cases) {
         SCOPED_TRACE(message.toStdString());
-        const QString got = refusedWith(in);
-        EXPECT_FALSE(got.isEmpty());
-        if (!message.isEmpty()) {
-            EXPECT_EQ(got, message);
-        }
+        EXPECT_EQ(refusedWith(in), message);
         EXPECT_EQ(status(), QStringLiteral("Active"));
     }
     EXPECT_EQ(rowsOf(QStringLiteral("Voucher")), vouchers);

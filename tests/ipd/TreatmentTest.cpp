@@ -1,4 +1,5 @@
 #include "Books.h"
+#include "Refusal.h"
 #include "SettlementFixture.h"
 
 #include "accounts/Posting.h"
@@ -10,12 +11,7 @@ namespace {
 class TreatmentTest : public SettlementFixture {
 protected:
     QString refusedWith(const TreatmentBillInput& b) {
-        try {
-            saveTreatmentBill(db(), b, user());
-        } catch (const MasterRefused& r) {
-            return r.text();
-        }
-        return {};
+        return refusal([&] { saveTreatmentBill(db(), b, user()); });
     }
 };
 
@@ -86,16 +82,12 @@ TEST_F(TreatmentTest, RefusesWhatCannotBePostedAndWritesNothing) {
         {unknown, QStringLiteral("Patient Name not found : 9 - Nobody")},
         {noAccount, QStringLiteral("Treatment Observation has no income account (line 1)")},
         {negative, QStringLiteral("Enter Valid Amount in charge 1")},
-        {outsideYear, QString()},  // the posting service's own message
+        {outsideYear, QStringLiteral("Date 01-01-2030 is outside the financial year")},  // the posting service's own
     };
     const qint64 vouchers = rowsOf(QStringLiteral("Voucher"));
     for (const auto& [b, message] : cases) {
         SCOPED_TRACE(message.toStdString());
-        const QString got = refusedWith(b);
-        EXPECT_FALSE(got.isEmpty());
-        if (!message.isEmpty()) {
-            EXPECT_EQ(got, message);
-        }
+        EXPECT_EQ(refusedWith(b), message);
     }
     EXPECT_EQ(rowsOf(QStringLiteral("Voucher")), vouchers);
     EXPECT_EQ(rowsOf(QStringLiteral("Inventory")), 0);

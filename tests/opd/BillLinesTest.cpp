@@ -1,19 +1,11 @@
 #include "OpdBillFixture.h"
+#include "Refusal.h"
 
 #include "opd/BillLines.h"
 
 using namespace vantrel;
 
 namespace {
-
-QString refusedWith(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const PostingRefused& r) {
-        return r.text();
-    }
-    return {};
-}
 
 BillLine typed(double qty, double price, double rate) {
     BillLine l;
@@ -38,7 +30,7 @@ TEST(BillLinesTest, LineAmountsAreDerived) {
         EXPECT_DOUBLE_EQ(l.basic, c.basic);
         EXPECT_DOUBLE_EQ(l.discountAmt, c.disc);
         EXPECT_DOUBLE_EQ(l.net, c.net);
-        EXPECT_EQ(refusedWith([&] { checkLine(l, 1); }), QString());
+        EXPECT_EQ(refusal<PostingRefused>([&] { checkLine(l, 1); }), QString());
     }
 }
 
@@ -48,11 +40,11 @@ TEST(BillLinesTest, TypedOverNetReDerivesTheDiscount) {
     EXPECT_DOUBLE_EQ(l.basic, 301);
     EXPECT_DOUBLE_EQ(l.discountAmt, 51);
     EXPECT_DOUBLE_EQ(l.discountRate, 16.94);
-    EXPECT_EQ(refusedWith([&] { checkLine(l, 1); }), QString());
+    EXPECT_EQ(refusal<PostingRefused>([&] { checkLine(l, 1); }), QString());
     // A net that disagrees with basic less discount is never accepted as it stands.
     BillLine forged = typed(2, 150.5, 10);
     forged.net = 250;
-    EXPECT_EQ(refusedWith([&] { checkLine(forged, 3); }), QStringLiteral("Net Amt of line 3 is not Basic Amt less Dis. Amt."));
+    EXPECT_EQ(refusal<PostingRefused>([&] { checkLine(forged, 3); }), QStringLiteral("Net Amt of line 3 is not Basic Amt less Dis. Amt."));
 }
 
 TEST(BillLinesTest, BadLinesAndChargesAreRefused) {
@@ -72,7 +64,7 @@ TEST(BillLinesTest, BadLinesAndChargesAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(refusedWith(c.f), QLatin1String(c.message));
+        EXPECT_EQ(refusal<PostingRefused>(c.f), QLatin1String(c.message));
     }
 }
 
@@ -116,9 +108,9 @@ TEST_F(BillLinesDbTest, NamesResolveToKeysAndUnknownNamesAreRefused) {
     EXPECT_DOUBLE_EQ(charges[0].amount, 20);
 
     std::vector<BillLine> unknown{line(QStringLiteral("X-Ray"), 1, 10)};
-    EXPECT_EQ(refusedWith([&] { resolveLines(db(), unknown); }), QStringLiteral("Treatment Name not found : X-Ray (line 1)"));
+    EXPECT_EQ(refusal<PostingRefused>([&] { resolveLines(db(), unknown); }), QStringLiteral("Treatment Name not found : X-Ray (line 1)"));
     std::vector<BillCharge> unknownCharge{charge(QStringLiteral("Tip"), QStringLiteral("+"), 5)};
-    EXPECT_EQ(refusedWith([&] { resolveCharges(db(), unknownCharge); }), QStringLiteral("Select BillSundry : Tip"));
+    EXPECT_EQ(refusal<PostingRefused>([&] { resolveCharges(db(), unknownCharge); }), QStringLiteral("Select BillSundry : Tip"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The consultation writer and deleter: postings over every way of paying, refusals that leave nothing
 // written, and the StockID link between a consultation and its OPD visit.
 #include "ConsultationFixture.h"
+#include "Refusal.h"
 
 #include "opd/ConsultationAttachments.h"
 #include "opd/ConsultationRegister.h"
@@ -21,15 +22,6 @@ std::map<qint64, double> postings(Database& db, qint64 voucherId) {
                             {voucherId});
     while (rs.next()) out[rs.integer(QStringLiteral("AccountID"))] = money::round(rs.number(QStringLiteral("A")));
     return out;
-}
-
-QString refusedWith(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const PostingRefused& r) {
-        return r.text();
-    }
-    return {};
 }
 
 } // namespace
@@ -172,15 +164,15 @@ TEST_F(ConsultationWriterTest, NothingChargedStandsWithoutPostings) {
     // Its date is checked all the same.
     Consultation late = consultation(v);
     late.date = QDate(2027, 1, 1);
-    EXPECT_EQ(refusedWith([&] { saveConsultation(db(), late, id); }), QStringLiteral("Date 01-01-2027 is outside the financial year"));
+    EXPECT_EQ(refusal<PostingRefused>([&] { saveConsultation(db(), late, id); }), QStringLiteral("Date 01-01-2027 is outside the financial year"));
 
     // Only a document that says so stands without lines; one line never does.
     VoucherDocument doc;
     doc.header = {QStringLiteral("Journal"), 1, QDate(2025, 6, 5), {}, {}, {}};
-    EXPECT_EQ(refusedWith([&] { postVoucher(db(), doc); }), QStringLiteral("No Entry To Save"));
+    EXPECT_EQ(refusal<PostingRefused>([&] { postVoucher(db(), doc); }), QStringLiteral("No Entry To Save"));
     doc.mayCarryNoLines = true;
     doc.lines = {PostingLine::debit(1, 10)};
-    EXPECT_EQ(refusedWith([&] { postVoucher(db(), doc); }), QStringLiteral("A voucher needs at least two lines"));
+    EXPECT_EQ(refusal<PostingRefused>([&] { postVoucher(db(), doc); }), QStringLiteral("A voucher needs at least two lines"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Journal'")), 0);
 }
 
@@ -230,9 +222,9 @@ TEST_F(ConsultationWriterTest, RefusesAndWritesNothing) {
         SCOPED_TRACE(k.name);
         Consultation c = consultation(v2, {{0, QStringLiteral("Consultation"), 100}}, [] { PaymentSplit s; s.cash = 100; return s; }());
         k.change(c);
-        EXPECT_EQ(refusedWith([&] { saveConsultation(db(), c); }), k.message);
+        EXPECT_EQ(refusal<PostingRefused>([&] { saveConsultation(db(), c); }), k.message);
         // An update refused the same way leaves the stored consultation and both links as they were.
-        EXPECT_EQ(refusedWith([&] { saveConsultation(db(), c, first); }), k.message);
+        EXPECT_EQ(refusal<PostingRefused>([&] { saveConsultation(db(), c, first); }), k.message);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), vouchers);
         EXPECT_EQ(stockOf(v), first);
         EXPECT_EQ(stockOf(v2), 0);
@@ -314,8 +306,8 @@ TEST_F(ConsultationWriterTest, UpdateAndDeleteKeepTheVisitLinks) {
         const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
         if (s.action == 'n') ids[s.which] = saveConsultation(db(), c);
         else if (s.action == 'u') EXPECT_EQ(saveConsultation(db(), c, ids[s.which]), ids[s.which]);
-        else if (s.action == 'r') EXPECT_EQ(refusedWith([&] { saveConsultation(db(), c); }), kVisitTaken.arg(1));
-        else if (s.action == 'x') EXPECT_EQ(refusedWith([&] { saveConsultation(db(), c, ids[s.which]); }), kVisitTaken.arg(1));
+        else if (s.action == 'r') EXPECT_EQ(refusal<PostingRefused>([&] { saveConsultation(db(), c); }), kVisitTaken.arg(1));
+        else if (s.action == 'x') EXPECT_EQ(refusal<PostingRefused>([&] { saveConsultation(db(), c, ids[s.which]); }), kVisitTaken.arg(1));
         else deleteConsultation(db(), ids[s.which]);
         if (s.action == 'r' || s.action == 'x') EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), before);
         auto holder = [&](char who) { return who == '0' ? 0 : ids[who]; };

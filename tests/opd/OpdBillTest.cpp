@@ -1,6 +1,7 @@
 #include "OpdBillFixture.h"
 
 #include "Books.h"
+#include "Refusal.h"
 
 #include "opd/OpdBill.h"
 
@@ -8,17 +9,7 @@ using namespace vantrel;
 
 namespace {
 
-class OpdBillTest : public OpdBillFixture {
-protected:
-    QString refusedWith(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const PostingRefused& r) {
-            return r.text();
-        }
-        return {};
-    }
-};
+class OpdBillTest : public OpdBillFixture {};
 
 TEST_F(OpdBillTest, PostingTable) {
     struct Case { const char* what; std::vector<BillCharge> charges; double on2; double bill; const char* ledger; };
@@ -122,8 +113,8 @@ TEST_F(OpdBillTest, BadInputIsRefusedWithNothingWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(refusedWith([&] { saveOpdBill(db(), c.in, user()); }), QLatin1String(c.message));
-        EXPECT_EQ(refusedWith([&] { rewriteOpdBill(db(), 1, c.in, user()); }), QLatin1String(c.message));
+        EXPECT_EQ(refusal<PostingRefused>([&] { saveOpdBill(db(), c.in, user()); }), QLatin1String(c.message));
+        EXPECT_EQ(refusal<PostingRefused>([&] { rewriteOpdBill(db(), 1, c.in, user()); }), QLatin1String(c.message));
         EXPECT_EQ(written(), before);
     }
     // Half a unit is a correct bill.
@@ -183,9 +174,9 @@ TEST_F(OpdBillTest, RightsAreCheckedByTheActions) {
     db().exec(QStringLiteral("INSERT INTO UserProfile (PositionID, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1)"
                              " VALUES (1, 'Desk', 'Sales', 'N', 'N', 'N', 'Y', 'Y')"));
     const LoginUser desk{QStringLiteral("desk"), QStringLiteral("2"), QStringLiteral("Desk")};
-    EXPECT_EQ(refusedWith([&] { saveOpdBill(db(), bill(), desk); }), QStringLiteral("You have no right to add OPD bills"));
-    EXPECT_EQ(refusedWith([&] { rewriteOpdBill(db(), s.voucherId, bill(), desk); }), QStringLiteral("You have no right to change OPD bills"));
-    EXPECT_EQ(refusedWith([&] { deleteOpdBill(db(), s.voucherId, desk); }), QStringLiteral("You have no right to delete OPD bills"));
+    EXPECT_EQ(refusal<PostingRefused>([&] { saveOpdBill(db(), bill(), desk); }), QStringLiteral("You have no right to add OPD bills"));
+    EXPECT_EQ(refusal<PostingRefused>([&] { rewriteOpdBill(db(), s.voucherId, bill(), desk); }), QStringLiteral("You have no right to change OPD bills"));
+    EXPECT_EQ(refusal<PostingRefused>([&] { deleteOpdBill(db(), s.voucherId, desk); }), QStringLiteral("You have no right to delete OPD bills"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
     expectBooksBalanced(db());
 }

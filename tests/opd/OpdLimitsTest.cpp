@@ -3,9 +3,9 @@
 // as the characters a user sees.
 #include "Books.h"
 #include "OpdFixture.h"
+#include "Refusal.h"
 
 #include "accounts/Posting.h"
-#include "common/Refused.h"
 #include "opd/OpdVisit.h"
 
 using namespace vantrel;
@@ -39,19 +39,14 @@ TEST_F(OpdLimitsTest, EveryFeeIsRefusedOrPostedInWholePaise) {
     for (const AmountCase& c : cases) {
         SCOPED_TRACE(c.fee.left(20).toStdString());
         const qint64 before = rows();
-        QString refusal;
         qint64 id = 0;
-        try {
-            id = saveOpdVisit(db(), visit(QStringLiteral("Asha"), c.fee), desk()).voucherId;
-        } catch (const Refused& r) {
-            refusal = r.text();
-        }
+        const QString refused = refusal([&] { id = saveOpdVisit(db(), visit(QStringLiteral("Asha"), c.fee), desk()).voucherId; });
         if (!c.refusal.isEmpty()) {
-            EXPECT_EQ(refusal, c.refusal);
+            EXPECT_EQ(refused, c.refusal);
             EXPECT_EQ(rows(), before);
             continue;
         }
-        ASSERT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+        ASSERT_TRUE(refused.isEmpty()) << refused.toStdString();
         Recordset l = db().query(QStringLiteral("SELECT AccountID, Amount, Amount1 FROM Ledger WHERE VoucherID = ? ORDER BY rowid"), {id});
         ASSERT_TRUE(l.next());
         EXPECT_EQ(l.integer(0), income);
@@ -68,20 +63,10 @@ TEST_F(OpdLimitsTest, EveryFeeIsRefusedOrPostedInWholePaise) {
 
 TEST_F(OpdLimitsTest, ANameIsAsLongAsTheCharactersSeen) {
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
-    QString refusal;
-    try {
-        saveOpdVisit(db(), visit(emoji.repeated(200)), desk());
-    } catch (const Refused& r) {
-        refusal = r.text();
-    }
-    EXPECT_EQ(refusal, QString());
+    EXPECT_EQ(refusal([&] { saveOpdVisit(db(), visit(emoji.repeated(200)), desk()); }), QString());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT PatientName FROM Voucher")).toString(), emoji.repeated(200));
-    try {
-        saveOpdVisit(db(), visit(emoji.repeated(256)), desk());
-    } catch (const Refused& r) {
-        refusal = r.text();
-    }
-    EXPECT_EQ(refusal, QStringLiteral("Patient Name is too long (255 characters at most)"));
+    EXPECT_EQ(refusal([&] { saveOpdVisit(db(), visit(emoji.repeated(256)), desk()); }),
+              QStringLiteral("Patient Name is too long (255 characters at most)"));
     expectBooksBalanced(db());
 }
 

@@ -1,5 +1,6 @@
 #include "Books.h"
 #include "OpdFixture.h"
+#include "Refusal.h"
 
 #include "accounts/MasterChecks.h"
 #include "opd/OpdVisit.h"
@@ -195,22 +196,12 @@ TEST_F(OpdVisitTest, BadInputIsRefusedWithItsMessageAndNothingWritten) {
         {"unknown doctor", [](OpdVisit& v) { v.doctorName = "Dr. Who"; }, QStringLiteral("Select a Doctor from the list")},
         {"unknown series", [](OpdVisit& v) { v.seriesName = "Gold"; }, QStringLiteral("Select a Series from the list")},
         {"unknown payment mode", [](OpdVisit& v) { v.paymentMode = "Card"; }, QStringLiteral("Select a Payment Mode from the list")},
-        {"date outside the year", [](OpdVisit& v) { v.date = QDate(2027, 1, 1); }, QString()},
+        {"date outside the year", [](OpdVisit& v) { v.date = QDate(2027, 1, 1); }, QStringLiteral("Date 01-01-2027 is outside the financial year")},
     };
     for (const Case& c : cases) {
         OpdVisit v = visit();
         c.change(v);
-        QString message;
-        try {
-            saveOpdVisit(db(), v, desk());
-            message = QStringLiteral("(saved)");
-        } catch (const Error& e) {
-            message = e.description();
-        }
-        if (c.message.isEmpty())
-            EXPECT_NE(message, QStringLiteral("(saved)")) << c.what;
-        else
-            EXPECT_EQ(message, c.message) << c.what;
+        EXPECT_EQ(refusal([&] { saveOpdVisit(db(), v, desk()); }), c.message) << c.what;
         EXPECT_EQ(rows(), 0) << c.what;
     }
 }

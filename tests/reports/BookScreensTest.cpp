@@ -502,9 +502,9 @@ TEST_F(BookScreensTest, GroupDetailsListsTheGroupsOwnAccountsAndOpensALedgerNami
     w->Lv1Load();
     auto* lv = child<QTreeWidget>(w, "lv1");
     // 600 and 601 are filed under group 16 itself; the sub-group's account has a row of its own there.
-    double net = 0;
-    for (qint64 id : {600, 601}) net += *GetBalanceAsOf(db(), QString::number(id), QStringLiteral("1"), QDate(2025, 5, 31));
-    EXPECT_EQ(boxText(w, "txtBalance"), balanceText(net));
+    // By 31 May in the first book: 600 is 500 Cr + 300 + 200 - 100 - 50 = 150 Cr, 601 the other
+    // side of those lines, 350 Cr.
+    EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("500.00 Cr."));
     QStringList names;
     for (int i = 0; i < lv->topLevelItemCount(); ++i) names << lv->topLevelItem(i)->text(1);
     EXPECT_EQ(names, (QStringList{QStringLiteral("Other"), QStringLiteral("Renamed & Co")}));
@@ -523,7 +523,7 @@ TEST_F(BookScreensTest, GroupDetailsListsTheGroupsOwnAccountsAndOpensALedgerNami
     EXPECT_EQ(ledger->topLevelItem(0)->text(3), QStringLiteral("Other"));  // the other side of 600's first line
     child<QAbstractButton>(book, "cmdOK")->click();
     EXPECT_EQ(ledger->topLevelItemCount(), shown);
-    EXPECT_EQ(boxText(book, "txtBalance"), balanceText(*GetBalanceAsOf(db(), QStringLiteral("600"), QStringLiteral("1"), QDate(2025, 5, 31))));
+    EXPECT_EQ(boxText(book, "txtBalance"), QStringLiteral("150.00 Cr."));
 }
 
 // OK lists the group carried in again at the picker's date; Print stages that last load.

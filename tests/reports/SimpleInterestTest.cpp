@@ -2,6 +2,7 @@
 #include "Books.h"
 #include "DialogScript.h"
 #include "EnterWalk.h"
+#include "Refusal.h"
 #include "ScreenDriver.h"
 
 #include "accounts/frmPayment.h"
@@ -133,12 +134,7 @@ TEST_F(SimpleInterestTest, JournalLinesTakeTheSideOfTheNetAndRefuseNilOrAMissing
     EXPECT_DOUBLE_EQ(payable[1].amount, 45.5);
     EXPECT_THROW(interestJournalLines(db(), Kiran, 0.001), InterestRefused);
     db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 991"));
-    try {
-        interestJournalLines(db(), Kiran, -10);
-        ADD_FAILURE() << "a missing 991 must refuse";
-    } catch (const InterestRefused& r) {
-        EXPECT_TRUE(r.description().contains(QStringLiteral("991")));
-    }
+    EXPECT_TRUE(refusal<InterestRefused>([&] { interestJournalLines(db(), Kiran, -10); }).contains(QStringLiteral("991")));
 }
 
 TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJournal) {
