@@ -12,9 +12,9 @@ namespace vantrel {
 
 namespace {
 
-const QString kName = QStringLiteral("txtAccountsGroupName");
+const QString kGroupNameBox = QStringLiteral("txtAccountsGroupName");
 
-GroupRow readRow(Recordset& rs) {
+GroupRow readGroupRow(Recordset& rs) {
     GroupRow g;
     g.groupId = rs.integer(QStringLiteral("AccountsGroupID"));
     g.name = rs.text(QStringLiteral("AccountsGroupName"));
@@ -34,15 +34,15 @@ struct Parent {
 };
 
 Parent resolveParent(Database& db, const GroupEntry& e) {
-    if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Group Name"), {}, QMessageBox::Information, kName);
-    checkLength(e.name, QStringLiteral("Group Name"), kName);
+    if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Group Name"), {}, Refused::Information, kGroupNameBox);
+    checkLength(e.name, QStringLiteral("Group Name"), kGroupNameBox);
     Parent p;
     if (e.primary || e.underGroup == kNoParent) return p;
     Recordset rs = db.query(QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, DC FROM AccountsGroup WHERE ")
                                 + exactNameCondition(QStringLiteral("AccountsGroupName")) + QStringLiteral(" ORDER BY AccountsGroupID"),
                             {e.underGroup});
     if (!rs.next())
-        throw MasterRefused(QStringLiteral("Select Valid Under Group"), {}, QMessageBox::Information, QStringLiteral("cboUnderGroup"));
+        throw MasterRefused(QStringLiteral("Select Valid Under Group"), {}, Refused::Information, QStringLiteral("cboUnderGroup"));
     p.id = rs.integer(QStringLiteral("AccountsGroupID"));
     p.name = rs.text(QStringLiteral("AccountsGroupName"));
     p.dc = rs.text(QStringLiteral("DC"));
@@ -56,14 +56,14 @@ QString groupDeleteWord() { return Settings::get(QStringLiteral("Accounts/GroupD
 std::vector<GroupRow> listGroups(Database& db) {
     std::vector<GroupRow> out;
     Recordset rs = db.query(QStringLiteral("SELECT * FROM AccountsGroup ORDER BY AccountsGroupName COLLATE NOCASE"));
-    while (rs.next()) out.push_back(readRow(rs));
+    while (rs.next()) out.push_back(readGroupRow(rs));
     return out;
 }
 
 std::optional<GroupRow> loadGroup(Database& db, qint64 groupId) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM AccountsGroup WHERE AccountsGroupID = ?"), {groupId});
     if (!rs.next()) return std::nullopt;
-    return readRow(rs);
+    return readGroupRow(rs);
 }
 
 qint64 addGroup(Database& db, const GroupEntry& e) {
@@ -80,19 +80,19 @@ qint64 addGroup(Database& db, const GroupEntry& e) {
 void updateGroup(Database& db, qint64 groupId, const GroupEntry& e) {
     const Parent p = resolveParent(db, e);
     const std::optional<GroupRow> old = loadGroup(db, groupId);
-    if (!old) throw MasterRefused(QStringLiteral("Select Group First"), {}, QMessageBox::Information, kName);
+    if (!old) throw MasterRefused(QStringLiteral("Select Group First"), {}, Refused::Information, kGroupNameBox);
     // Walking up from the new parent must never come back to this group.
     QSet<qint64> seen;
     for (qint64 up = p.id; up != 0 && !seen.contains(up);) {
         if (up == groupId)
             throw MasterRefused(QStringLiteral("A Group can not be placed under itself or its own Sub Group"), {},
-                                QMessageBox::Information, QStringLiteral("cboUnderGroup"));
+                                Refused::Information, QStringLiteral("cboUnderGroup"));
         seen.insert(up);
         up = db.scalar(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {up}).toLongLong();
     }
     if (isFixedGroup(groupId) && p.id != old->underGroupId)
         throw MasterRefused(QStringLiteral("This is pre-defined master and you can not change its Under Group"),
-                            QStringLiteral("Can Not Change"), QMessageBox::Critical, QStringLiteral("cboUnderGroup"));
+                            QStringLiteral("Can Not Change"), Refused::Critical, QStringLiteral("cboUnderGroup"));
     Transaction tx(db);
     db.exec(QStringLiteral("UPDATE AccountsGroup SET AccountsGroupName = ?, PrimaryGroup = ?, UnderGroupID = ?, UnderGroup = ?,"
                            " DC = ?, OT1 = ? WHERE AccountsGroupID = ?"),
@@ -114,14 +114,14 @@ void updateGroup(Database& db, qint64 groupId, const GroupEntry& e) {
 
 void checkGroupDeletable(Database& db, qint64 groupId) {
     const std::optional<GroupRow> g = loadGroup(db, groupId);
-    if (!g) throw MasterRefused(QStringLiteral("Select Group First"), {}, QMessageBox::Information, kName);
+    if (!g) throw MasterRefused(QStringLiteral("Select Group First"), {}, Refused::Information, kGroupNameBox);
     if (g->tag == QLatin1String("N") || isFixedGroup(groupId))
         throw MasterRefused(QStringLiteral("This is pre-defined master and you can not delete if"), QStringLiteral("Can Not Delete"),
-                            QMessageBox::Critical);
+                            Refused::Critical);
     refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM Account WHERE AccountsGroupID = ? LIMIT 1"), {groupId},
-                   QStringLiteral("This Group has been use in Account Can't be Deleted"), kName);
+                   QStringLiteral("This Group has been use in Account Can't be Deleted"), kGroupNameBox);
     refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM AccountsGroup WHERE UnderGroupID = ? AND AccountsGroupID <> ? LIMIT 1"),
-                   {groupId, groupId}, QStringLiteral("This Group has been use in Sub Group Can't be Deleted"), kName);
+                   {groupId, groupId}, QStringLiteral("This Group has been use in Sub Group Can't be Deleted"), kGroupNameBox);
 }
 
 void deleteGroup(Database& db, qint64 groupId) {

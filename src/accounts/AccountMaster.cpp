@@ -47,7 +47,7 @@ Resolved resolve(Database& db, const AccountEntry& e) {
                                + exactNameCondition(QStringLiteral("AccountsGroupName")) + QStringLiteral(" ORDER BY AccountsGroupID"),
                            {e.groupName});
     if (!g.next())
-        throw MasterRefused(QStringLiteral("Select Valid Group"), {}, QMessageBox::Information, QStringLiteral("cboAccountsGroupName"));
+        throw MasterRefused(QStringLiteral("Select Valid Group"), {}, Refused::Information, QStringLiteral("cboAccountsGroupName"));
     r.groupId = g.integer(QStringLiteral("AccountsGroupID"));
     r.groupName = g.text(QStringLiteral("AccountsGroupName"));
     r.head = groupHead(db, r.groupId);
@@ -77,13 +77,13 @@ QStringList accountGroupNames(Database& db) {
 
 qint64 addAccount(Database& db, const AccountEntry& e) {
     const QString name = e.name.trimmed();
-    if (name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Account Name"), {}, QMessageBox::Information, kName);
+    if (name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Account Name"), {}, Refused::Information, kName);
     AccountEntry trimmed = e;
     trimmed.name = name;
     const Resolved r = resolve(db, trimmed);
     Transaction tx(db);
     if (db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName")), {name}).isValid())
-        throw MasterRefused(QStringLiteral("Master Already Exits"), {}, QMessageBox::Critical, kName);
+        throw MasterRefused(QStringLiteral("Master Already Exits"), {}, Refused::Critical, kName);
     const qint64 id = db.nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
     db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, address, city, phone, AccountsGroupID, AccountsGroupName,"
                            " UnderGroupID, UnderGroupName, DC, Tag, OpBal, OpBal1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Y', ?, ?)"),
@@ -93,13 +93,13 @@ qint64 addAccount(Database& db, const AccountEntry& e) {
 }
 
 void updateAccount(Database& db, qint64 accountId, const AccountEntry& e) {
-    if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up AccountName"), {}, QMessageBox::Information, kName);
+    if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up AccountName"), {}, Refused::Information, kName);
     const std::optional<AccountRow> old = loadAccount(db, accountId);
-    if (!old) throw MasterRefused(QStringLiteral("Select Account First"), {}, QMessageBox::Information, kName);
+    if (!old) throw MasterRefused(QStringLiteral("Select Account First"), {}, Refused::Information, kName);
     const Resolved r = resolve(db, e);
     if (isFixedAccount(accountId) && r.groupId != old->groupId)
         throw MasterRefused(QStringLiteral("This is pre-defined master and you can not change its Group"),
-                            QStringLiteral("Can Not Change"), QMessageBox::Critical, QStringLiteral("cboAccountsGroupName"));
+                            QStringLiteral("Can Not Change"), Refused::Critical, QStringLiteral("cboAccountsGroupName"));
     Transaction tx(db);
     db.exec(QStringLiteral("UPDATE Account SET AccountName = ?, address = ?, city = ?, phone = ?, AccountsGroupID = ?,"
                            " AccountsGroupName = ?, UnderGroupID = ?, UnderGroupName = ?, DC = ?, OpBal = ?, OpBal1 = ?"
@@ -109,10 +109,10 @@ void updateAccount(Database& db, qint64 accountId, const AccountEntry& e) {
 }
 
 void checkAccountDeletable(Database& db, qint64 accountId) {
-    if (!loadAccount(db, accountId)) throw MasterRefused(QStringLiteral("Select Account First"), {}, QMessageBox::Information, kName);
+    if (!loadAccount(db, accountId)) throw MasterRefused(QStringLiteral("Select Account First"), {}, Refused::Information, kName);
     if (isFixedAccount(accountId))
         throw MasterRefused(QStringLiteral("This is pre-defined master and you can not delete if"), QStringLiteral("Can Not Delete"),
-                            QMessageBox::Critical);
+                            Refused::Critical);
     const QString used = QStringLiteral("This Test has been use in Transaction Can't be Deleted");
     refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM Ledger WHERE AccountID = ? LIMIT 1"), {accountId}, used);
     refuseWhenUsed(db, QStringLiteral("SELECT 1 FROM SaleType WHERE AccountID = ? LIMIT 1"), {accountId}, used);

@@ -109,7 +109,7 @@ QString duplicateChequeWarning(Database& db, const QString& bankName, const QStr
 VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const LoginUser& user) {
     const double amount = typedAmount(in.amount, QStringLiteral("Amount"), QStringLiteral("txtAmount"));
     if (amount == 0)
-        throw MasterRefused(QStringLiteral("Enter Amount First"), applicationTitle(), QMessageBox::Information, QStringLiteral("txtAmount"));
+        throw MasterRefused(QStringLiteral("Enter Amount First"), applicationTitle(), Refused::Information, QStringLiteral("txtAmount"));
     const double expenses = typedAmount(in.expenses, QStringLiteral("Expenses"), QStringLiteral("txtDiscountAmount"));
     if (in.partyName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Fill Up Party Name"), QStringLiteral("cboAccountName"));
     if (in.bankName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Bank Name"), QStringLiteral("cboAccountName1"));

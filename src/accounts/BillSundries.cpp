@@ -32,7 +32,7 @@ QStringList vatSlabNames(Database& db) {
 }
 
 namespace {
-BillSundryRow readRow(Recordset& rs) {
+BillSundryRow readSundryRow(Recordset& rs) {
     BillSundryRow r;
     r.id = rs.integer(QStringLiteral("BillSundryID"));
     BillSundryEntry& e = r.entry;
@@ -54,19 +54,19 @@ BillSundryRow readRow(Recordset& rs) {
 std::vector<BillSundryRow> listBillSundries(Database& db) {
     std::vector<BillSundryRow> out;
     Recordset rs = db.query(QStringLiteral("SELECT * FROM BillSundry ORDER BY BillSundryName COLLATE NOCASE"));
-    while (rs.next()) out.push_back(readRow(rs));
+    while (rs.next()) out.push_back(readSundryRow(rs));
     return out;
 }
 
 std::optional<BillSundryRow> loadBillSundry(Database& db, qint64 id) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM BillSundry WHERE BillSundryID = ?"), {id});
     if (!rs.next()) return std::nullopt;
-    return readRow(rs);
+    return readSundryRow(rs);
 }
 
 qint64 saveBillSundry(Database& db, qint64 id, const BillSundryEntry& e) {
     const QString focus = QStringLiteral("txtBillSundryName");
-    if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Enter Charges Name"), {}, QMessageBox::Information, focus);
+    if (e.name.isEmpty()) throw MasterRefused(QStringLiteral("Enter Charges Name"), {}, Refused::Information, focus);
     checkLength(e.name, QStringLiteral("Charges Heading"), focus);
     checkLength(e.printName, QStringLiteral("Print As"), QStringLiteral("txtPrintName"));
     checkLength(e.hsnCode, QStringLiteral("HSN / SAC Code"), QStringLiteral("txtHSNCode"));
@@ -77,7 +77,7 @@ qint64 saveBillSundry(Database& db, qint64 id, const BillSundryEntry& e) {
                                  + exactNameCondition(QStringLiteral("AccountName")) + QStringLiteral(" ORDER BY AccountID"),
                              {e.accountName});
     if (!acc.next())
-        throw MasterRefused(QStringLiteral("Select Account Head to Post"), {}, QMessageBox::Information, QStringLiteral("cboAccountName"));
+        throw MasterRefused(QStringLiteral("Select Account Head to Post"), {}, Refused::Information, QStringLiteral("cboAccountName"));
     const qint64 accountId = acc.integer(QStringLiteral("AccountID"));
     const QString accountName = acc.text(QStringLiteral("AccountName"));
     QVariant slabId, slabName, sgst, cgst, igst, category, hsn;
@@ -86,7 +86,7 @@ qint64 saveBillSundry(Database& db, qint64 id, const BillSundryEntry& e) {
                                    + QStringLiteral(" ORDER BY VatSlabID"),
                                {e.vatSlabName});
         if (!s.next())
-            throw MasterRefused(QStringLiteral("Select Tax Slab"), {}, QMessageBox::Information, QStringLiteral("cboVatSlabName"));
+            throw MasterRefused(QStringLiteral("Select Tax Slab"), {}, Refused::Information, QStringLiteral("cboVatSlabName"));
         slabId = s.integer(QStringLiteral("VatSlabID"));
         slabName = s.text(QStringLiteral("VatSlabName"));
         sgst = s.number(QStringLiteral("SGSTPercentage"));

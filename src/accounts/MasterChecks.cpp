@@ -22,7 +22,7 @@ bool isFixedGroup(qint64 groupId) {
 void checkLength(const QString& value, const QString& field, const QString& focus) {
     if (visibleLength(value) > kMaxNameLength)
         throw MasterRefused(QStringLiteral("%1 is too long (%2 characters at most)").arg(field).arg(kMaxNameLength), {},
-                            QMessageBox::Information, focus);
+                            Refused::Information, focus);
 }
 
 double typedAmount(const QString& text, const QString& field, const QString& focus) {
@@ -30,18 +30,18 @@ double typedAmount(const QString& text, const QString& field, const QString& foc
     if (t.isEmpty()) return 0;
     static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
     if (!plain.match(t).hasMatch())
-        throw MasterRefused(QStringLiteral("Enter Valid %1").arg(field), {}, QMessageBox::Information, focus);
+        throw MasterRefused(QStringLiteral("Enter Valid %1").arg(field), {}, Refused::Information, focus);
     const std::optional<qint64> paise = money::toPaise(t.toDouble());
     if (!paise)
         throw MasterRefused(QStringLiteral("%1 is too large (%2 at most)").arg(field, money::text(money::kMaxAmount)), {},
-                            QMessageBox::Information, focus);
+                            Refused::Information, focus);
     // Rounded once here, as the box shows it, so that what is checked and posted is what was seen.
     return money::fromPaise(*paise);
 }
 
 void refuseWhenUsed(Database& db, const QString& sql, const Params& params, const QString& message, const QString& focus) {
     Recordset rs = db.query(sql, params);
-    if (rs.next()) throw MasterRefused(message, QStringLiteral("Can't be Delete"), QMessageBox::Critical, focus);
+    if (rs.next()) throw MasterRefused(message, QStringLiteral("Can't be Delete"), Refused::Critical, focus);
 }
 
 } // namespace vantrel

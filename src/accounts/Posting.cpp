@@ -1,9 +1,9 @@
 #include "accounts/Posting.h"
 
+#include "company/FinancialYear.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
-#include "users/DatePickers.h"
 
 #include <QHash>
 #include <QSet>

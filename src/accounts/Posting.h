@@ -45,7 +45,7 @@ inline constexpr qint64 kDiscountAccount = 42;
 class PostingRefused : public Refused {
 public:
     explicit PostingRefused(const QString& text, const QString& focus = {})
-        : Refused(text, {}, QMessageBox::Information, focus) {}
+        : Refused(text, {}, Refused::Information, focus) {}
 };
 
 enum class Side { Debit, Credit };

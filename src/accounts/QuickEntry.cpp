@@ -22,7 +22,7 @@ namespace {
 
 QString plain(double v) { return numberText(v); }
 
-void requireRight(Database& db, const LoginUser& user, RightAction action, const char* what) {
+void requireEntryRight(Database& db, const LoginUser& user, RightAction action, const char* what) {
     if (!mayDo(db, RightArea::AccountVouchers, user.position, action))
         throw PostingRefused(QStringLiteral("You have no right to %1 vouchers").arg(QLatin1String(what)));
 }
@@ -279,7 +279,7 @@ VoucherDocument quickEntryDocument(Database& db, const QuickEntryInput& in, cons
 
 qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& user, std::optional<qint64> updateId,
                       bool activity, QuickParty* postedTo) {
-    requireRight(db, user, updateId ? RightAction::Modify : RightAction::Add, updateId ? "modify" : "save");
+    requireEntryRight(db, user, updateId ? RightAction::Modify : RightAction::Add, updateId ? "modify" : "save");
     if (!quickEntryKinds().contains(in.kind)) throw PostingRefused(QStringLiteral("Select Entry Type"));
     const Resolved r = resolve(db, in);
     checkAdjustments(db, in, r.party, updateId);
@@ -302,7 +302,7 @@ qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& 
 }
 
 void deleteQuickEntry(Database& db, qint64 voucherId, const LoginUser& user, bool activity) {
-    requireRight(db, user, RightAction::Delete, "delete");
+    requireEntryRight(db, user, RightAction::Delete, "delete");
     const auto saved = loadQuickEntry(db, voucherId);
     if (!saved) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
     deleteVoucher(db, voucherId, [&](Database& db, qint64 id) {
@@ -553,7 +553,7 @@ void stageQuickPrint(Database& company, Database& reg, const QString& kind, cons
 }
 
 QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, const QString& kind, int rows, const LoginUser& user) {
-    requireRight(db, user, RightAction::Add, "save");
+    requireEntryRight(db, user, RightAction::Add, "save");
     QuickImportResult result;
     if (rows <= 0) return result;
     const Sheet sheet = readFirstSheet(xlsxPath);

@@ -27,7 +27,7 @@ std::vector<NarrationRow> listNarrations(Database& db) {
 
 qint64 saveNarration(Database& db, qint64 id, const QString& text, const QString& entry) {
     const QString focus = QStringLiteral("txtStdNarrationName");
-    if (text.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Narration Name"), {}, QMessageBox::Information, focus);
+    if (text.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Narration Name"), {}, Refused::Information, focus);
     checkLength(text, QStringLiteral("Narration"), focus);
     Transaction tx(db);
     if (id > 0 && db.exec(QStringLiteral("UPDATE StdNarration SET StdNarrationName = ?, Entry = ? WHERE StdNarrationID = ?"),

@@ -41,7 +41,7 @@
 namespace vantrel {
 
 namespace {
-QComboBox* list(QWidget* parent, const char* name, bool editable) {
+QComboBox* newList(QWidget* parent, const char* name, bool editable) {
     auto* c = named(new QComboBox(parent), name);
     c->setEditable(editable);
     if (editable) c->setInsertPolicy(QComboBox::NoInsert);
@@ -59,17 +59,17 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     dtpDate->setCalendarPopup(true);
     lblDay = named(new QLabel(this), "lblDay");
-    cboAccountName1 = list(this, "cboAccountName1", false);
-    cboEntryType = list(this, "cboEntryType", false);
+    cboAccountName1 = newList(this, "cboAccountName1", false);
+    cboEntryType = newList(this, "cboEntryType", false);
     for (const BankEntryKind& k : bankEntryKinds()) cboEntryType->addItem(k.caption);
-    cboAccountName = list(this, "cboAccountName", false);
+    cboAccountName = newList(this, "cboAccountName", false);
     txtAmount = named(new QLineEdit(this), "txtAmount");
     // The grey total follows the amount and the expenses; Tab and Enter pass it by.
     txtTotalAmount = named(new QLineEdit(this), "txtTotalAmount");
     txtTotalAmount->setReadOnly(true);
     txtTotalAmount->setFocusPolicy(Qt::NoFocus);
     txtTotalAmount->setStyleSheet(QStringLiteral("background: rgb(212, 208, 200);"));
-    cboShortNarration = list(this, "cboShortNarration", true);
+    cboShortNarration = newList(this, "cboShortNarration", true);
     lblBalance1 = named(new QLabel(this), "lblBalance1");
     lblBalance = named(new QLabel(this), "lblBalance");
     for (QLabel* l : {lblBalance1, lblBalance}) l->setMinimumWidth(190);
@@ -90,13 +90,13 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     fe->addWidget(new QLabel(QStringLiteral("Total Amount"), fraExpenses));
     fe->addWidget(txtPaymentAmount);
     fraChqBook = named(new QGroupBox(this), "fraChqBook");
-    cboChqBookName = list(fraChqBook, "cboChqBookName", false);
+    cboChqBookName = newList(fraChqBook, "cboChqBookName", false);
     auto* fb = new QHBoxLayout(fraChqBook);
     fb->addWidget(new QLabel(QStringLiteral("Book Name"), fraChqBook));
     fb->addWidget(cboChqBookName, 1);
     fb->addWidget(f3Hint(fraChqBook));
     fraCheque = named(new QGroupBox(this), "fraCheque");
-    txtChequeNo = list(fraCheque, "txtChequeNo", true);
+    txtChequeNo = newList(fraCheque, "txtChequeNo", true);
     txtChequeDt = named(new QLineEdit(fraCheque), "txtChequeDt");
     dtpChequeDt = named(new QDateEdit(QDate::currentDate(), this), "dtpChequeDt");
     dtpChequeDt->hide();

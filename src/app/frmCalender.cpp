@@ -30,7 +30,7 @@ namespace vantrel {
 
 namespace {
 
-int px(int twips) { return twips / 15; }
+int twipsToPx(int twips) { return twips / 15; }
 constexpr int kCollapsed = 215;
 constexpr int kExpanded = 1815;
 
@@ -152,7 +152,7 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
     lblPrinter_->setObjectName(QStringLiteral("lblPrinter"));
     lblPrinter_->setStyleSheet(QStringLiteral("color:white;"));
     lblPrinter_->setFont(QFont(QStringLiteral("Calibri"), 11, QFont::Bold));
-    lblPrinter_->move(px(20) + 2, 4);
+    lblPrinter_->move(twipsToPx(20) + 2, 4);
 
     fraNavigation_ = new QFrame(this);
     fraNavigation_->setObjectName(QStringLiteral("fraNavigation"));
@@ -168,7 +168,7 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 5; ++i) {
         auto* b = newScreenButton(QString::fromLatin1(captions[i]), fraNavigation_);
         b->setObjectName(QStringLiteral("cmdSupport(%1)").arg(i));
-        b->setGeometry(8, 10 + i * 40, px(kExpanded) - 34, 32);
+        b->setGeometry(8, 10 + i * 40, twipsToPx(kExpanded) - 34, 32);
         connect(b, &FaceButton::clicked, this, [this, i] { supportClicked(i); });
         b->installEventFilter(this);
         support_[i] = b;
@@ -210,12 +210,12 @@ void frmCalender::LoadReceivable() {
     }, {.icon = QMessageBox::NoIcon});
 }
 
-bool frmCalender::panelExpanded() const { return fraNavigation_->width() > px(kCollapsed); }
+bool frmCalender::panelExpanded() const { return fraNavigation_->width() > twipsToPx(kCollapsed); }
 
 void frmCalender::setPanelExpanded(bool expanded) {
-    fraNavigation_->resize(px(expanded ? kExpanded : kCollapsed), fraNavigation_->height());
+    fraNavigation_->resize(twipsToPx(expanded ? kExpanded : kCollapsed), fraNavigation_->height());
     for (FaceButton* b : support_) b->setVisible(expanded);
-    lblPanelText_->setGeometry(expanded ? px(1570) : px(-30) + 2, 0, 16, fraNavigation_->height());
+    lblPanelText_->setGeometry(expanded ? twipsToPx(1570) : twipsToPx(-30) + 2, 0, 16, fraNavigation_->height());
 }
 
 void frmCalender::supportClicked(int index) {

@@ -56,7 +56,7 @@ QString listStatement(const QString& dateColumn) {
 }
 
 void checkTexts(const AppointmentEntry& e) {
-    if (e.patientName.trimmed().isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Patient Name"), {}, QMessageBox::Information, QStringLiteral("txtName"));
+    if (e.patientName.trimmed().isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Patient Name"), {}, Refused::Information, QStringLiteral("txtName"));
     checkLength(e.patientName, QStringLiteral("Name"), QStringLiteral("txtName"));
     checkLength(e.address, QStringLiteral("Address"), QStringLiteral("cboAddress"));
     checkLength(e.city, QStringLiteral("City"), QStringLiteral("cboCity"));
@@ -74,7 +74,7 @@ qint64 saveAppointment(Database& db, const AppointmentEntry& e) {
     if (!e.doctorName.trimmed().isEmpty()) {
         const auto doctor = findAccountUnderGroups(db, {kDoctorsGroup}, e.doctorName);
         if (!doctor)
-            throw MasterRefused(QStringLiteral("Doctor Name not found: %1").arg(e.doctorName), {}, QMessageBox::Information,
+            throw MasterRefused(QStringLiteral("Doctor Name not found: %1").arg(e.doctorName), {}, Refused::Information,
                                 QStringLiteral("cboDoctorName"));
         doctorId = doctor->id;
         doctorName = doctor->name;
@@ -102,7 +102,7 @@ qint64 saveAppointment(Database& db, const AppointmentEntry& e) {
                            " Status = ? WHERE AppointmentID = ?"),
             p);
         if (changed == 0)
-            throw MasterRefused(QStringLiteral("This appointment has been deleted meanwhile"), {}, QMessageBox::Information);
+            throw MasterRefused(QStringLiteral("This appointment has been deleted meanwhile"), {}, Refused::Information);
     }
     t.commit();
     return id;

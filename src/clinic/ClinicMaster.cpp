@@ -23,12 +23,12 @@ bool masterNameTaken(Database& db, const MasterShape& shape, const QString& name
 
 void checkMasterName(Database& db, const MasterShape& shape, const QString& name, bool newMode) {
     if (newMode && !shape.duplicate.isEmpty() && masterNameTaken(db, shape, name))
-        throw MasterRefused(shape.duplicate, {}, QMessageBox::Information, shape.nameBox);
+        throw MasterRefused(shape.duplicate, {}, Refused::Information, shape.nameBox);
 }
 
 qint64 saveMasterRow(Database& db, const MasterShape& shape, qint64 id, const QString& name, const ColumnValues& columns) {
     requireShapeNames(shape);
-    if (name.isEmpty()) throw MasterRefused(shape.required, {}, QMessageBox::Information, shape.nameBox);
+    if (name.isEmpty()) throw MasterRefused(shape.required, {}, Refused::Information, shape.nameBox);
     checkLength(name, shape.field, shape.nameBox);
     const bool newRow = id <= 0;
     Transaction tx(db);
@@ -72,7 +72,7 @@ void deleteMasterRow(Database& db, const MasterShape& shape, qint64 id) {
 
 double typedCharge(const QString& text, const QString& field, const QString& focus) {
     const double v = typedAmount(text, field, focus);
-    if (v < 0) throw MasterRefused(QStringLiteral("Enter Valid %1").arg(field), {}, QMessageBox::Information, focus);
+    if (v < 0) throw MasterRefused(QStringLiteral("Enter Valid %1").arg(field), {}, Refused::Information, focus);
     return v;
 }
 

@@ -54,7 +54,7 @@ qint64 saveDoctor(Database& db, qint64 id, const DoctorEntry& e) {
     if (id > 0) {
         const QVariant group = db.scalar(QStringLiteral("SELECT AccountsGroupID FROM Account WHERE AccountID = ?"), {id});
         if (group.isValid() && group.toLongLong() != kDoctorsGroup)
-            throw MasterRefused(QStringLiteral("Select Doctor First"), {}, QMessageBox::Information, doctorShape().nameBox);
+            throw MasterRefused(QStringLiteral("Select Doctor First"), {}, Refused::Information, doctorShape().nameBox);
     }
     const QVariant groupName =
         db.scalar(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = ?"), {kDoctorsGroup});
@@ -113,10 +113,10 @@ qint64 saveDoctorRate(Database& db, qint64 id, const QString& doctorName, const 
                       const QString& share) {
     const std::optional<IdName> doctor = findDoctor(db, doctorName);
     if (doctorName.isEmpty() || !doctor)
-        throw MasterRefused(QStringLiteral("Select Doctor Name"), {}, QMessageBox::Information, QStringLiteral("cboAccountName"));
+        throw MasterRefused(QStringLiteral("Select Doctor Name"), {}, Refused::Information, QStringLiteral("cboAccountName"));
     const std::optional<SeriesRow> series = findSeries(db, seriesName);
     if (seriesName.isEmpty() || !series)
-        throw MasterRefused(QStringLiteral("Select Series Name"), {}, QMessageBox::Information, QStringLiteral("cboSaleTypeName"));
+        throw MasterRefused(QStringLiteral("Select Series Name"), {}, Refused::Information, QStringLiteral("cboSaleTypeName"));
     const double rate = typedCharge(fee, QStringLiteral("Charges"), QStringLiteral("txtCost"));
     const double shareAmount = typedCharge(share, QStringLiteral("Share Amt"), QStringLiteral("txtShareAmt"));
     Transaction tx(db);

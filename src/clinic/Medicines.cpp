@@ -93,15 +93,15 @@ void deleteItemCompany(Database& db, qint64 id) { deleteMasterRow(db, itemCompan
 std::vector<IdName> itemCompanyList(Database& db) { return masterList(db, itemCompanyShape()); }
 
 qint64 saveMedicine(Database& db, qint64 id, const MedicineEntry& e) {
-    if (e.name.isEmpty()) throw MasterRefused(medicineShape().required, {}, QMessageBox::Information, medicineShape().nameBox);
+    if (e.name.isEmpty()) throw MasterRefused(medicineShape().required, {}, Refused::Information, medicineShape().nameBox);
     const QString companyBox = QStringLiteral("cboItemCompanyName");
-    if (e.companyName.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Medicine CompanyName"), {}, QMessageBox::Information, companyBox);
+    if (e.companyName.isEmpty()) throw MasterRefused(QStringLiteral("Fill Up Medicine CompanyName"), {}, Refused::Information, companyBox);
     Recordset c = db.query(QStringLiteral("SELECT ItemCompanyID, ItemCompanyName FROM ItemCompany WHERE ") +
                                exactNameCondition(QStringLiteral("ItemCompanyName")) + QStringLiteral(" ORDER BY ItemCompanyID"),
                            {e.companyName});
-    if (!c.next()) throw MasterRefused(QStringLiteral("Fill Up Medicine CompanyName"), {}, QMessageBox::Information, companyBox);
+    if (!c.next()) throw MasterRefused(QStringLiteral("Fill Up Medicine CompanyName"), {}, Refused::Information, companyBox);
     if (id > 0 && db.scalar(QStringLiteral("SELECT DivisionID FROM Items WHERE ItemID = ?"), {id}).toLongLong() == 2)
-        throw MasterRefused(QStringLiteral("Select Medicine First"), {}, QMessageBox::Information, medicineShape().nameBox);
+        throw MasterRefused(QStringLiteral("Select Medicine First"), {}, Refused::Information, medicineShape().nameBox);
     checkLength(e.saltName, QStringLiteral("Salt Name"), QStringLiteral("txtSaltName"));
     checkLength(e.medicineType, QStringLiteral("Medicine Type"), QStringLiteral("cboMedicineType"));
     return saveMasterRow(db, medicineShape(), id, e.name,
@@ -156,7 +156,7 @@ QString dosageRemarks(const QString& morning, const QString& afternoon, const QS
 qint64 saveTest(Database& db, qint64 id, const QString& name, const QString& orderNo, const QString& cost) {
     const double price = typedCharge(cost, QStringLiteral("Cost"), QStringLiteral("txtCost"));
     if (id > 0 && db.scalar(QStringLiteral("SELECT DivisionID FROM Items WHERE ItemID = ?"), {id}).toLongLong() == 1)
-        throw MasterRefused(QStringLiteral("Select Test First"), {}, QMessageBox::Information, testShape().nameBox);
+        throw MasterRefused(QStringLiteral("Select Test First"), {}, Refused::Information, testShape().nameBox);
     return saveMasterRow(db, testShape(), id, name,
                          {{QStringLiteral("SalePrice"), price},
                           {QStringLiteral("ON1"), Val(orderNo)},

@@ -54,7 +54,7 @@ qint64 saveSeries(Database& db, qint64 id, const SeriesEntry& e) {
         Recordset a = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE ") +
                                    exactNameCondition(QStringLiteral("AccountName")) + QStringLiteral(" ORDER BY AccountID"),
                                {e.accountName});
-        if (!a.next()) throw MasterRefused(QStringLiteral("Select Account Name"), {}, QMessageBox::Information, QStringLiteral("cboAccountName"));
+        if (!a.next()) throw MasterRefused(QStringLiteral("Select Account Name"), {}, Refused::Information, QStringLiteral("cboAccountName"));
         accountId = a.integer(QStringLiteral("AccountID"));
         accountName = a.text(QStringLiteral("AccountName"));
     }

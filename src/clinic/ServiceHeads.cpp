@@ -45,7 +45,7 @@ qint64 saveServiceHead(Database& db, qint64 id, const QString& name, const QStri
         Recordset a = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE ") +
                                    exactNameCondition(QStringLiteral("AccountName")) + QStringLiteral(" ORDER BY AccountID"),
                                {accountName});
-        if (!a.next()) throw MasterRefused(QStringLiteral("Select Account Name"), {}, QMessageBox::Information, QStringLiteral("cboAccountName"));
+        if (!a.next()) throw MasterRefused(QStringLiteral("Select Account Name"), {}, Refused::Information, QStringLiteral("cboAccountName"));
         accountId = a.integer(QStringLiteral("AccountID"));
         account = a.text(QStringLiteral("AccountName"));
     }

@@ -59,7 +59,7 @@ void showFailure(const Failure& failure, const ErrorBoxStyle& style, QWidget* sc
 
 void showRefusal(const Refused& refusal, QWidget* screen) {
     if (!screen) screen = screenOf(QApplication::focusWidget());
-    showMessageBox(refusal.icon(), refusal.title(), refusal.text());
+    showMessageBox(QMessageBox::Icon(refusal.icon()), refusal.title(), refusal.text());
     focusBox(screen, refusal.focus());
 }
 

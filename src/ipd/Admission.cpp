@@ -353,7 +353,7 @@ void checkAdmissionDeletable(Database& db, qint64 accountId, qint64 voucherId) {
         db.scalar(QStringLiteral("SELECT 1 FROM Ledger WHERE AccountID = ? AND VoucherID <> ? LIMIT 1"), {accountId, voucherId}).isValid();
     if (used)
         throw MasterRefused(QStringLiteral("This Test has been use in Transaction Can't be Deleted"), QStringLiteral("Can't be Delete"),
-                            QMessageBox::Critical);
+                            Refused::Critical);
 }
 
 void deleteAdmission(Database& db, qint64 accountId, qint64 voucherId) {

@@ -37,7 +37,7 @@ std::vector<Payment> accountPayments(const DischargePayments& p) {
             {p.cheque, p.bankAccount, "cboBankAccountName", "On11", "cboBankAccountName"}};
 }
 
-qint64 accountByName(Database& db, const QString& name) {
+qint64 dischargeAccountByName(Database& db, const QString& name) {
     return db.scalar(QStringLiteral("SELECT AccountID FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName")) +
                          QStringLiteral(" ORDER BY AccountID LIMIT 1"),
                      {name})
@@ -50,7 +50,7 @@ struct ResolvedDischarge {
     qint64 accountIds[4] = {0, 0, 0, 0};  // card 1, card 2, e-wallet, bank
 };
 
-ResolvedDischarge resolve(Database& db, const DischargeInput& in, qint64 voucherId) {
+ResolvedDischarge resolveDischarge(Database& db, const DischargeInput& in, qint64 voucherId) {
     ResolvedDischarge r;
     r.in = in;
     if (in.patientName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Party Name is not Valid"), QStringLiteral("cboAccountName"));
@@ -86,7 +86,7 @@ ResolvedDischarge resolve(Database& db, const DischargeInput& in, qint64 voucher
     for (const Payment& pay : accountPayments(p)) {
         if (money::round(pay.amount) > 0 && pay.account.trimmed().isEmpty()) throw PostingRefused(kNoAccount, QLatin1String(pay.missingFocus));
         if (!pay.account.trimmed().isEmpty()) {
-            r.accountIds[i] = accountByName(db, pay.account);
+            r.accountIds[i] = dischargeAccountByName(db, pay.account);
             if (r.accountIds[i] == 0)
                 throw PostingRefused(QStringLiteral("Account not found : %1").arg(pay.account), QLatin1String(pay.accountBox));
         }
@@ -256,7 +256,7 @@ QStringList dischargeBankAccounts(Database& db) {
 
 SavedDischarge saveDischarge(Database& db, const DischargeInput& in, const LoginUser& user) {
     requireRight(db, user, RightAction::Add, "add");
-    ResolvedDischarge r = resolve(db, in, 0);
+    ResolvedDischarge r = resolveDischarge(db, in, 0);
     Transaction t(db);
     if (r.in.vchNo <= 0) r.in.vchNo = nextDischargeVchNo(db);
     const qint64 id = postVoucher(db, postingOf(r, user), [&](Database& d, qint64 voucherId) { writeOwnRows(d, voucherId, r); });
@@ -266,7 +266,7 @@ SavedDischarge saveDischarge(Database& db, const DischargeInput& in, const Login
 
 void rewriteDischarge(Database& db, qint64 voucherId, const DischargeInput& in, const LoginUser& user) {
     requireRight(db, user, RightAction::Modify, "change");
-    const ResolvedDischarge r = resolve(db, in, voucherId);
+    const ResolvedDischarge r = resolveDischarge(db, in, voucherId);
     Transaction t(db);
     rewriteVoucher(db, voucherId, postingOf(r, user), [&](Database& d, qint64 id) {
         removeRows(d, id);

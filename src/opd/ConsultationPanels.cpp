@@ -57,7 +57,7 @@ bool focusTo(QWidget* w) {
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-bool is(QObject* target, QComboBox* box) { return target == box || (box->lineEdit() && target == box->lineEdit()); }
+bool isBoxOrEdit(QObject* target, QComboBox* box) { return target == box || (box->lineEdit() && target == box->lineEdit()); }
 
 } // namespace
 
@@ -396,12 +396,12 @@ bool PrescriptionPanel::onKey(QObject* target, int key) {
         delete LV1->currentItem();
         return true;
     }
-    if (key == Qt::Key_F3 && is(target, cboItemName)) {
+    if (key == Qt::Key_F3 && isBoxOrEdit(target, cboItemName)) {
         runGuarded(this, [] { openNewMedicine(); });
         return true;
     }
     if (!isEnter(key)) return false;
-    if (is(target, cboItemName)) {
+    if (isBoxOrEdit(target, cboItemName)) {
         GetItemDetail();
         return focusTo(txtMorning);
     }
@@ -466,9 +466,9 @@ void PrescriptionPanel::GetAddValue() {
     runGuarded(this, [this] {
         const QString name = cboItemName->currentText();
         if (name.isEmpty())
-            throw MasterRefused(QStringLiteral("Fill Up Medicine Name"), QStringLiteral("Can't be Blank"), QMessageBox::Information);
+            throw MasterRefused(QStringLiteral("Fill Up Medicine Name"), QStringLiteral("Can't be Blank"), Refused::Information);
         if (style_.dosageRemarks && Val(txtDuration->text()) == 0)
-            throw MasterRefused(QStringLiteral("Enter Days"), {}, QMessageBox::Information);
+            throw MasterRefused(QStringLiteral("Enter Days"), {}, Refused::Information);
         const auto m = medicineDefaults(CompanyDb, name);
         if (!m) throw PostingRefused(QStringLiteral("Medicine not found: %1").arg(name), QStringLiteral("cboItemName"));
         // The total is the box's as it stands; an empty box is worked out.

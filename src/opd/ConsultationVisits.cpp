@@ -8,7 +8,7 @@ namespace vantrel {
 
 namespace {
 
-const QString kOpdEntry = QStringLiteral("OPD Entry");
+const QString kVisitKind = QStringLiteral("OPD Entry");
 
 QString numberCell(const QVariant& v) { return v.isNull() || !v.isValid() ? QString() : numberText(v.toDouble()); }
 
@@ -22,8 +22,8 @@ QString visitLine(const QVariant& opdNo, const QVariant& middle, const QDate& da
 
 std::vector<VisitEntry> visitEntries(Database& db, std::optional<qint64> linkedVisit, VisitLineNumber middle) {
     const QString columns = QStringLiteral("SELECT VoucherID, ON1, VchNo, EntryDate, PatientName FROM Voucher WHERE TransactionType = ?");
-    Recordset rs = linkedVisit ? db.query(columns + QStringLiteral(" AND VoucherID = ? ORDER BY VchNo"), {kOpdEntry, *linkedVisit})
-                               : db.query(columns + QStringLiteral(" AND StockID = 0 ORDER BY VchNo, VoucherID"), {kOpdEntry});
+    Recordset rs = linkedVisit ? db.query(columns + QStringLiteral(" AND VoucherID = ? ORDER BY VchNo"), {kVisitKind, *linkedVisit})
+                               : db.query(columns + QStringLiteral(" AND StockID = 0 ORDER BY VchNo, VoucherID"), {kVisitKind});
     const QString middleColumn = middle == VisitLineNumber::OpdNo ? QStringLiteral("ON1") : QStringLiteral("VchNo");
     std::vector<VisitEntry> out;
     while (rs.next())
@@ -33,7 +33,7 @@ std::vector<VisitEntry> visitEntries(Database& db, std::optional<qint64> linkedV
 }
 
 std::optional<VisitDetails> visitDetails(Database& db, qint64 visitId) {
-    Recordset v = documentVoucher(db, visitId, kOpdEntry);
+    Recordset v = documentVoucher(db, visitId, kVisitKind);
     if (!v.next()) return std::nullopt;
     VisitDetails d;
     d.voucherId = visitId;
@@ -100,13 +100,13 @@ QString patientIdTextOf(Database& db, qint64 patientId) {
 std::optional<qint64> newestOpenVisitOf(Database& db, const QString& patientIdText, qint64 consultationId) {
     const QVariant id = db.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND SupplierName = ?"
                                                  " AND (StockID = 0 OR StockID = ?) ORDER BY VoucherID DESC LIMIT 1"),
-                                  {kOpdEntry, patientIdText, consultationId == 0 ? QVariant(-1) : QVariant(consultationId)});
+                                  {kVisitKind, patientIdText, consultationId == 0 ? QVariant(-1) : QVariant(consultationId)});
     if (!id.isValid()) return std::nullopt;
     return id.toLongLong();
 }
 
 qint64 visitTakenBy(Database& db, qint64 visitId) {
-    const QVariant stock = db.scalar(QStringLiteral("SELECT StockID FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {visitId, kOpdEntry});
+    const QVariant stock = db.scalar(QStringLiteral("SELECT StockID FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {visitId, kVisitKind});
     if (!stock.isValid()) return 0;  // no such visit: nothing to take
     return stock.isNull() ? -1 : stock.toLongLong();
 }

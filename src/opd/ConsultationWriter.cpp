@@ -44,7 +44,7 @@ struct Resolved {
     qint64 cardAccount = 0, eWalletAccount = 0, bankAccount = 0, creditAccount = 0;
 };
 
-Resolved resolve(Database& db, const Consultation& c, qint64 existingId) {
+Resolved resolveConsultation(Database& db, const Consultation& c, qint64 existingId) {
     Resolved r;
     if (c.visitId != 0) {
         Recordset v = documentVoucher(db, c.visitId, kOpdEntry);
@@ -92,7 +92,7 @@ Resolved resolve(Database& db, const Consultation& c, qint64 existingId) {
     return r;
 }
 
-VoucherDocument document(const Consultation& c, const Resolved& r, const ChargeTotals& t) {
+VoucherDocument consultationDocument(const Consultation& c, const Resolved& r, const ChargeTotals& t) {
     const PaymentSplit& p = c.charges.split;
     VoucherDocument doc;
     // Nothing charged and nothing paid (medicines only, or free services): the voucher stands alone.
@@ -219,7 +219,7 @@ qint64 storedVisit(Database& db, qint64 id) {
 }
 
 // Consultations answer to the "Purchase" rights, as their buttons do.
-void requireRight(Database& db, const LoginUser& user, RightAction action, const char* what) {
+void requireConsultationRight(Database& db, const LoginUser& user, RightAction action, const char* what) {
     if (!mayDo(db, RightArea::Purchase, user.position, action))
         throw PostingRefused(QStringLiteral("You have no right to %1 consultations").arg(QLatin1String(what)));
 }
@@ -240,12 +240,12 @@ qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId) 
     if (const auto problem = checkSplit(c.charges)) throw PostingRefused(problem->text, problem->focus);
     if (c.patientIdText.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter PatientID"), QStringLiteral("txtPatientID1"));
     const ChargeTotals totals = chargeTotals(c.charges);
-    if (existingId != 0) requireRight(db, c.user, RightAction::Modify, "modify");
-    else requireRight(db, c.user, RightAction::Add, "add");
+    if (existingId != 0) requireConsultationRight(db, c.user, RightAction::Modify, "modify");
+    else requireConsultationRight(db, c.user, RightAction::Add, "add");
     Transaction t(db);
     if (existingId != 0) requireConsultation(db, existingId);
-    const Resolved r = resolve(db, c, existingId);
-    const VoucherDocument doc = document(c, r, totals);
+    const Resolved r = resolveConsultation(db, c, existingId);
+    const VoucherDocument doc = consultationDocument(c, r, totals);
     const qint64 oldVisit = existingId != 0 ? storedVisit(db, existingId) : 0;
     auto own = [&](Database& db, qint64 id) {
         if (existingId != 0) {
@@ -265,7 +265,7 @@ qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId) 
 }
 
 void deleteConsultation(Database& db, qint64 voucherId, const LoginUser& user) {
-    requireRight(db, user, RightAction::Delete, "delete");
+    requireConsultationRight(db, user, RightAction::Delete, "delete");
     Transaction t(db);
     requireConsultation(db, voucherId);
     const qint64 visit = storedVisit(db, voucherId);

@@ -19,7 +19,7 @@ namespace vantrel {
 namespace {
 
 MasterRefused refused(const QString& text, const QString& focus) {
-    return MasterRefused(text, {}, QMessageBox::Information, focus);
+    return MasterRefused(text, {}, Refused::Information, focus);
 }
 
 qint64 number(const QString& text) { return qint64(Val(text)); }

@@ -949,7 +949,7 @@ void frmOPD::cmdSave_Click() {
     try {
         saved = saveOpdVisit(CompanyDb, v, loggedInUser());
     } catch (const MasterRefused& r) {
-        showMessageBox(r.icon(), r.title(), r.text());
+        showMessageBox(QMessageBox::Icon(r.icon()), r.title(), r.text());
         if (auto* w = findChild<QWidget*>(r.focus()); w && !r.focus().isEmpty()) w->setFocus();
         return;
     } catch (const Error& e) {

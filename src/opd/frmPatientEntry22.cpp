@@ -37,7 +37,7 @@ namespace {
 const char* const kNoteCaptions[6] = {"Complaints", "Past Patient Details", "Investigations", "Findings", "Final Diagnostic", "Remarks"};
 const char* const kTabCaptions[4] = {"&1. Visit ", "&2. Prescriptions", "&3. Receipt", "&4. History"};
 constexpr OleColour kTabColour = 0xB18D30;  // RGB(48, 141, 177)
-constexpr OleColour kWhite = 0xFFFFFF;
+constexpr OleColour kPlainWhite = 0xFFFFFF;
 
 QFrame* panelFrame(QWidget* parent, const QString& name) {
     auto* f = new QFrame(parent);
@@ -286,8 +286,8 @@ void frmPatientEntry22::showTab(int index) {
     for (int i = 0; i < 3; ++i) areas[i]->setVisible(i == index);
     if (index == 2) fraReceipt->setEnabled(true);
     for (int i = 0; i < 4; ++i) {
-        cmdVisit[i]->setBackColor(i == index ? kTabColour : kWhite);
-        cmdVisit[i]->setForeColor(i == index ? kWhite : kTabColour);
+        cmdVisit[i]->setBackColor(i == index ? kTabColour : kPlainWhite);
+        cmdVisit[i]->setForeColor(i == index ? kPlainWhite : kTabColour);
     }
     if (index == 1) rx_->cboItemName->setFocus();
     if (index == 2) money_->cboServiceName->setFocus();

@@ -29,7 +29,7 @@ double amountValue(const QVariant& amount) {
 
 // Plain decimal notation with at most 15 significant digits, no trailing zeros, no zero before
 // the point of an amount below one.
-QString numberText(double v) {
+QString digitsOf(double v) {
     const double a = std::fabs(v);
     int before = a >= 1 ? static_cast<int>(std::floor(std::log10(a))) + 1 : 0;
     const int decimals = std::max(0, 15 - before);
@@ -97,7 +97,7 @@ QString WordsOfHundreds(const QString& group) {
 }
 
 QString AmountInWords(const QVariant& amount) {
-    const QString text = numberText(amountValue(amount));
+    const QString text = digitsOf(amountValue(amount));
 
     QString paiseWords;
     bool hasPaise = false;

@@ -36,7 +36,7 @@
 namespace vantrel {
 
 namespace {
-const QString kPrefix = QStringLiteral("Report File: ");
+const QString kReportFilePrefix = QStringLiteral("Report File: ");
 
 void infoFailure(int number, const QString& description) {
     showMessageBox(QMessageBox::Information, QString(), infoText(number, description));
@@ -65,7 +65,7 @@ frmPrintBill::frmPrintBill() {
     hf.setPointSize(hf.pointSize() + 4);
     header->setFont(hf);
     cboFormat = named(new QComboBox, "cboFormat");
-    lblReportFileName = named(new QLabel(kPrefix), "lblReportFileName");
+    lblReportFileName = named(new QLabel(kReportFilePrefix), "lblReportFileName");
     txtRPTName = named(new QLineEdit(this), "txtRPTName");
     txtRPTName->hide();
     txtVoucherID = named(new QLineEdit(this), "txtVoucherID");
@@ -180,7 +180,7 @@ void frmPrintBill::GetEwayBillStatus() {
 void frmPrintBill::formatlocation() {
     try {
         if (const auto d = designByTitle(RegisterDb, cboFormat->currentText())) {
-            lblReportFileName->setText(kPrefix + designReportPath(d->path));
+            lblReportFileName->setText(kReportFilePrefix + designReportPath(d->path));
             txtRPTName->setText(d->path);
         }
     } catch (const DbError&) {

@@ -105,7 +105,7 @@ void readDayBookLines(Recordset& rs, std::vector<DayBookLine>& lines, double& to
 DayBookResult loadDayBook(Database& db, const DayBookFilter& f) {
     const AmountCondition amount = dayBookAmountCondition(f.amount);
     if (!amount.error.isEmpty())
-        throw MasterRefused(amount.error, kAmountRangeTitle, QMessageBox::Information, QStringLiteral("txtSearch3"));
+        throw MasterRefused(amount.error, kAmountRangeTitle, Refused::Information, QStringLiteral("txtSearch3"));
     // The filters are one condition read beside each line of the period: a single pass over the
     // period, where a sub-select of the matching vouchers would read it twice.
     Params p;

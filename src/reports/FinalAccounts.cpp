@@ -76,7 +76,7 @@ struct Pass {
 
 // "Up to and including a day" is "before the following day", so the (AccountID, EntryDate) index
 // bounds the range and a line carrying a time of day still counts.
-QString dayAfter(const QDate& d) { return d.addDays(1).toString(Qt::ISODate); }
+QString isoDayAfter(const QDate& d) { return d.addDays(1).toString(Qt::ISODate); }
 
 // Which ledger rows a statement counts.
 enum class Rows {
@@ -109,7 +109,7 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows) {
             " GROUP BY AccountID) m ON m.AccountID = a.AccountID"
             " ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
             .arg(rowsFilter(rows)),
-        {from.toString(Qt::ISODate), dayAfter(to)});
+        {from.toString(Qt::ISODate), isoDayAfter(to)});
     while (rs.next()) {
         AccountLine l;
         l.accountId = rs.integer(QStringLiteral("AccountID"));
@@ -198,7 +198,7 @@ double averagePurchasePrice(Database& db, const QDate& from, const QDate& to) {
                        " SUM(CASE WHEN i.TransactionType = 'Purchase Return' THEN i.TaxableAmt END) AS vr"
                        " FROM Batch b LEFT JOIN Inventory i ON i.BatchID = b.BatchID AND i.EntryDate >= ? AND i.EntryDate < ?"
                        " GROUP BY b.rowid ORDER BY b.ItemName"),
-        {from.toString(Qt::ISODate), dayAfter(to)});
+        {from.toString(Qt::ISODate), isoDayAfter(to)});
     money::Sum total;
     while (rs.next()) {
         const double q0 = rs.number(QStringLiteral("q0")), v0 = rs.number(QStringLiteral("v0"));
@@ -238,7 +238,7 @@ double openingAverageSelf(Database& db, const QDate& from, const QDate& to) {
                        " SUM(CASE WHEN i.TransactionType = 'Purchase' THEN i.TaxableAmt END) AS v"
                        " FROM Items it LEFT JOIN Inventory i ON i.ItemID = it.ItemID AND i.EntryDate >= ? AND i.EntryDate < ?"
                        " GROUP BY it.rowid"),
-        {from.toString(Qt::ISODate), dayAfter(to)});
+        {from.toString(Qt::ISODate), isoDayAfter(to)});
     money::Sum total;
     while (rs.next()) {
         const double q0 = rs.isNull(QStringLiteral("q0")) ? 1 : rs.number(QStringLiteral("q0"));

@@ -14,9 +14,9 @@ namespace {
 class GridTable;
 
 // One cell: a display row and a shown column (its position among the shown columns).
-class GridCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class AccessibleCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    GridCell(EditGrid* grid, int row, int shownColumn) : grid_(grid), row_(row), column_(shownColumn) {}
+    AccessibleCell(EditGrid* grid, int row, int shownColumn) : grid_(grid), row_(row), column_(shownColumn) {}
 
     bool isValid() const override { return grid_ && row_ < grid_->Rows() && index() >= 0; }
     QObject* object() const override { return nullptr; }
@@ -84,7 +84,7 @@ QList<int> shownColumns(const EditGrid* grid) {
     return out;
 }
 
-int GridCell::index() const {
+int AccessibleCell::index() const {
     if (!grid_) return -1;
     const QList<int> shown = shownColumns(grid_);
     return column_ < shown.size() ? shown[column_] : -1;
@@ -123,7 +123,7 @@ public:
         const quint64 key = (quint64(row) << 32) | quint64(column);
         if (const auto id = cells_.constFind(key); id != cells_.constEnd())
             if (QAccessibleInterface* known = QAccessible::accessibleInterface(*id)) return known;
-        auto* cell = new GridCell(grid(), row, column);
+        auto* cell = new AccessibleCell(grid(), row, column);
         cells_.insert(key, QAccessible::registerAccessibleInterface(cell));
         return cell;
     }

@@ -7,13 +7,6 @@
 
 namespace vantrel {
 
-std::optional<YearBounds> financialYearBounds(Database& db) {
-    Recordset rs = db.query(QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear ORDER BY rowid"));
-    std::optional<YearBounds> out;
-    while (rs.next()) out = YearBounds{rs.date(QStringLiteral("StartDate")), rs.date(QStringLiteral("EndDate"))};
-    return out;
-}
-
 void datepickaa(Database& db, const QList<QDateEdit*>& pickers, BoundFailures failures) {
     std::optional<YearBounds> year;
     try {

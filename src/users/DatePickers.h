@@ -3,6 +3,7 @@
 // pickers while they open. QDateEdit would pull a date set outside its range to the nearest bound
 // without a word; setPickerDate() and acceptTypedDate() refuse it instead and keep the old date.
 
+#include "company/FinancialYear.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -13,15 +14,6 @@ class QDateEdit;
 class QLineEdit;
 
 namespace vantrel {
-
-struct YearBounds {
-    QDate start;
-    QDate end;
-};
-
-// The FinancialYear row's first and last day (the last row when there are several); nullopt
-// without a row. Throws DbError when the table cannot be read.
-std::optional<YearBounds> financialYearBounds(Database& db);
 
 enum class BoundFailures {
     Skip,   // no message, the picker keeps the bound it had

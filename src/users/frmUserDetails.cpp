@@ -23,7 +23,7 @@ namespace vantrel {
 const QString frmUserDetails::SearchPrompt = QStringLiteral("SEARCH USER NAME");
 
 namespace {
-QString timeText(const QDateTime& dt) { return dt.isValid() ? dt.time().toString(QStringLiteral("hh:mm:ss AP")) : QString(); }
+QString loginTimeText(const QDateTime& dt) { return dt.isValid() ? dt.time().toString(QStringLiteral("hh:mm:ss AP")) : QString(); }
 } // namespace
 
 frmUserDetails::frmUserDetails(QWidget* parent) : QWidget(parent) {
@@ -100,8 +100,8 @@ void frmUserDetails::cmdOK_Click() {
         for (const LoginSummaryRow& r : *rows) {
             const int row = Grid->AddItem(r.userName);
             Grid->setCellText(row, 1, typedDate(r.loginAt.date()));
-            Grid->setCellText(row, 2, timeText(r.loginAt));
-            Grid->setCellText(row, 3, timeText(r.logoutAt));
+            Grid->setCellText(row, 2, loginTimeText(r.loginAt));
+            Grid->setCellText(row, 3, loginTimeText(r.logoutAt));
             Grid->setCellText(row, 4, numberText(r.sale));
         }
         Grid->setRedraw(true);

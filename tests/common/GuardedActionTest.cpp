@@ -158,7 +158,7 @@ struct TwoScreens {
 };
 
 const auto refuseDate = [] {
-    throw Refused(QStringLiteral("Date not valid!!!"), QStringLiteral("Entry Not Saved"), QMessageBox::Critical, QStringLiteral("txtDate"));
+    throw Refused(QStringLiteral("Date not valid!!!"), QStringLiteral("Entry Not Saved"), Refused::Critical, QStringLiteral("txtDate"));
 };
 
 TEST(GuardedAction, ARefusalShowsItsOwnBoxAndFocusesItsBoxInItsScreen) {
