@@ -10,10 +10,9 @@ namespace vantrel {
 
 namespace {
 
-int wholeDays(const QString& text) {
+double graceDays(const QString& text) {
     const double v = Val(text);
-    if (!std::isfinite(v) || v <= 0) return 0;
-    return static_cast<int>(std::min(v, 100000.0));
+    return std::isfinite(v) ? std::clamp(v, -100000.0, 100000.0) : 0;
 }
 
 double rate(const QString& text) {
@@ -29,17 +28,17 @@ InterestTerms interestTermsFromText(const QString& debitRate, const QString& cre
     t.debitRate = rate(debitRate);
     t.creditRate = rate(creditRate);
     t.yearDays = Val(yearDays) == 360 ? 360 : 365;
-    t.debitGraceDays = wholeDays(debitGrace);
-    t.creditGraceDays = wholeDays(creditGrace);
+    t.debitGraceDays = graceDays(debitGrace);
+    t.creditGraceDays = graceDays(creditGrace);
     t.countEndDay = countEndDay;
     return t;
 }
 
-int interestDays(const QDate& date, const QDate& to, int graceDays, bool countEndDay) {
-    return static_cast<int>(date.daysTo(to)) - graceDays + (countEndDay ? 1 : 0);
+double interestDays(const QDate& date, const QDate& to, double graceDays, bool countEndDay) {
+    return static_cast<double>(date.daysTo(to)) - graceDays + (countEndDay ? 1 : 0);
 }
 
-double simpleInterest(double amount, double ratePercent, int days, int yearDays) {
+double simpleInterest(double amount, double ratePercent, double days, int yearDays) {
     if (yearDays <= 0) return 0;
     return money::round(ratePercent / 100.0 * amount * days / yearDays);
 }
@@ -48,7 +47,7 @@ InterestSheet interestSheet(const AccountLedger& ledger, const QDate& from, cons
     InterestSheet sheet;
     money::Sum dr, cr, idr, icr;
     auto charge = [&](InterestLine line) {
-        const int grace = line.isDebit ? terms.debitGraceDays : terms.creditGraceDays;
+        const double grace = line.isDebit ? terms.debitGraceDays : terms.creditGraceDays;
         line.days = interestDays(line.date, to, grace, terms.countEndDay);
         line.interest = simpleInterest(line.amount, line.isDebit ? terms.debitRate : terms.creditRate, line.days, terms.yearDays);
         (line.isDebit ? dr : cr) += line.amount;

@@ -15,21 +15,21 @@ namespace vantrel {
 struct InterestTerms {
     double debitRate = 0;      // percent per annum
     double creditRate = 0;
-    int debitGraceDays = 0;
-    int creditGraceDays = 0;
+    double debitGraceDays = 0;  // as typed: a negative grace adds days, a fraction stays
+    double creditGraceDays = 0;
     int yearDays = 365;        // 365 or 360
     bool countEndDay = false;  // the end-day option: every line counts one day more
 };
 
 // The boxes as typed: rates and grace days by their leading number ("12%" is 12, "abc" 0); a
-// negative grace counts as none; year days 360 when the text says so, else 365.
+// negative or fractional grace is taken as it stands; year days 360 when the text says so, else 365.
 InterestTerms interestTermsFromText(const QString& debitRate, const QString& creditRate, const QString& yearDays,
                                     const QString& debitGrace, const QString& creditGrace, bool countEndDay);
 
 // Days from `date` to `to` less the grace days, one more with the end day; may be 0 or negative.
-int interestDays(const QDate& date, const QDate& to, int graceDays, bool countEndDay);
+double interestDays(const QDate& date, const QDate& to, double graceDays, bool countEndDay);
 // Rounded to paise; negative days give negative interest.
-double simpleInterest(double amount, double ratePercent, int days, int yearDays);
+double simpleInterest(double amount, double ratePercent, double days, int yearDays);
 
 struct InterestLine {
     bool opening = false;      // the balance at From, dated From
@@ -39,7 +39,7 @@ struct InterestLine {
     QString name;              // "Opening Balance" on the opening line
     bool isDebit = false;
     double amount = 0;
-    int days = 0;
+    double days = 0;
     double interest = 0;
 };
 

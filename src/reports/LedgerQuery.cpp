@@ -22,7 +22,12 @@ QString bookFilter(LedgerBook book) {
 }
 
 QString openingColumn(LedgerBook book) {
-    return book == LedgerBook::Second ? QStringLiteral("a.MyOpBal1") : QStringLiteral("a.OpBal1");
+    switch (book) {
+    case LedgerBook::Main: return QStringLiteral("a.OpBal1");  // as the balance service counts it
+    case LedgerBook::Second: return QStringLiteral("a.MyOpBal1");
+    case LedgerBook::Both: break;
+    }
+    return accountOpeningSql(QStringLiteral("a"));
 }
 
 // EntryDate may carry a time of day: "on or before To" is "before the day after To".
@@ -194,6 +199,12 @@ std::vector<AccountLedger> ledgersAcrossYears(Database& db, const std::vector<qi
 }
 
 } // namespace
+
+QString accountOpeningSql(const QString& alias) {
+    return QStringLiteral("(CASE WHEN IFNULL(%1.OpBal1, 0) <> 0 THEN %1.OpBal1 WHEN %1.DC = 'D' THEN IFNULL(%1.OpBal, 0)"
+                          " ELSE -IFNULL(%1.OpBal, 0) END)")
+        .arg(alias);
+}
 
 std::optional<LedgerBook> ledgerBookFromMode(const QString& mode) {
     if (mode == QLatin1String("1") || mode == QLatin1String("0")) return LedgerBook::Main;

@@ -8,7 +8,7 @@
 //   LedgerBook::Main    the main book as the balance service counts it (ON5 0 or empty, opening
 //                       OpBal1), so its closing is the trial balance figure;
 //   LedgerBook::Second  the second book (ON5 = 1, opening MyOpBal1);
-//   LedgerBook::Both    every row of both books (opening OpBal1), for the views that show both.
+//   LedgerBook::Both    every row of both books (opening by accountOpeningSql), for the views that show both.
 // Amounts are Amount1 (debit positive); a balance above 0 is a debit balance. Sums are rounded to
 // paise once, at their end.
 
@@ -24,6 +24,12 @@
 namespace vantrel {
 
 enum class LedgerBook { Main, Second, Both };
+
+// An account row's opening in SQL, debit positive: its signed OpBal1 where that holds a figure, else
+// OpBal signed by DC ("D" a debit, anything else a credit), for an account whose signed opening was
+// never written. `alias` names the Account row. The outstanding list, the account book's views of
+// both books and the interest screens all open from this.
+QString accountOpeningSql(const QString& alias);
 
 // The balance service's mode text: "1" and "0" the main book, "2" the second book; empty otherwise.
 std::optional<LedgerBook> ledgerBookFromMode(const QString& mode);

@@ -4,6 +4,7 @@
 #include "ipd/Admission.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Money.h"
+#include "reports/LedgerQuery.h"
 
 #include <QRegularExpression>
 
@@ -62,9 +63,7 @@ void addAccountChoice(Where& w, const OutstandingChoice& c) {
 // Ledger grouped by AccountID, joined to the accounts, by name.
 std::vector<OutstandingParty> readParties(Database& db, Book book, const QDate& asOn, const Where& where) {
     const bool second = book == Book::Second;
-    const QString opening = second ? QStringLiteral("IFNULL(a.MyOpBal1, 0)")
-                                   : QStringLiteral("CASE WHEN IFNULL(a.OpBal1, 0) <> 0 THEN a.OpBal1"
-                                                    " WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END");
+    const QString opening = second ? QStringLiteral("IFNULL(a.MyOpBal1, 0)") : accountOpeningSql(QStringLiteral("a"));
     const QString rows = second ? QStringLiteral("l.ON5 = 1") : QStringLiteral("(l.ON5 = 0 OR l.ON5 IS NULL)");
     const QString sql = QStringLiteral(
                             "SELECT a.AccountID, a.AccountName, a.city, a.mobile, a.OT20, a.AccountsGroupID, a.AccountsGroupName,"

@@ -1,6 +1,7 @@
 #include "reports/SimpleInterest.h"
 
 #include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "reports/frmLogBookPrints.h"
 
 #include <cmath>
@@ -34,7 +35,7 @@ SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDat
     return c;
 }
 
-int daysCell(const SimpleInterestCalc& calc, size_t i) {
+double daysCell(const SimpleInterestCalc& calc, size_t i) {
     if (i >= calc.sheet.lines.size()) return 0;
     const InterestLine& l = calc.sheet.lines[i];
     if (!l.opening) return l.days;
@@ -106,7 +107,7 @@ std::vector<QVariantMap> simpleInterestPrintRows(const QVariantMap& header, cons
     std::vector<QVariantMap> rows = interestPrintRows(header, named, calc.sheet, calc.terms, calc.period);
     for (size_t i = 0; i < rows.size(); ++i) {
         QVariantMap& m = rows[i];
-        m.insert(QStringLiteral("T6"), daysCell(calc, i));
+        m.insert(QStringLiteral("T6"), numberText(daysCell(calc, i)));
         m.insert(QStringLiteral("T9"), ledgerBalText(calc, i));
         m.insert(QStringLiteral("T10"), balanceWithInterestText(calc, i));
         m.insert(QStringLiteral("T11"), totals.totalDebit);

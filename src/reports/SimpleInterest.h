@@ -43,7 +43,7 @@ SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDat
 
 // The "Days" cell of line `i`: the opening's shows its days before its grace (which enters its
 // interest only); a ledger line's shows them after.
-int daysCell(const SimpleInterestCalc& calc, size_t i);
+double daysCell(const SimpleInterestCalc& calc, size_t i);
 
 // The "Ledger Bal" and "Bal. + Interest" texts of line `i` (empty on the opening line; the second
 // also when the balance with the line's interest is nil). Credit interest counts against the debit.

@@ -15,6 +15,7 @@
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "reports/frmLogBookParts.h"
@@ -475,7 +476,7 @@ void frmLogBook::GetIntersetLoad() {
         const QString amt = money::text(line.amount);
         auto* it = new QTreeWidgetItem({typedDate(line.date), line.opening ? QString() : ShortVoucherType(line.tranType),
                                         line.opening ? QString() : QString::number(line.voucherId), line.name,
-                                        line.isDebit ? amt : QString(), line.isDebit ? QString() : amt, QString::number(line.days),
+                                        line.isDebit ? amt : QString(), line.isDebit ? QString() : amt, numberText(line.days),
                                         line.isDebit ? money::text(line.interest) : QString(),
                                         line.isDebit ? QString() : money::text(line.interest)});
         it->setCheckState(0, Qt::Checked);

@@ -3,6 +3,7 @@
 #include "common/SharedRoutines.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "printing/Staging.h"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ std::vector<QVariantMap> interestPrintRows(const QVariantMap& header, const Acco
         m.insert(QStringLiteral("T3"), l.name);
         m.insert(QStringLiteral("T4"), l.isDebit ? l.amount : 0.0);
         m.insert(QStringLiteral("T5"), l.isDebit ? 0.0 : l.amount);
-        m.insert(QStringLiteral("T6"), l.days);
+        m.insert(QStringLiteral("T6"), numberText(l.days));
         m.insert(QStringLiteral("T7"), l.isDebit ? money::text(l.interest) : QString());
         m.insert(QStringLiteral("T8"), l.isDebit ? QString() : money::text(l.interest));
         m.insert(QStringLiteral("T11"), sheet.totalDebit);

@@ -107,6 +107,29 @@ QToolButton* closeLabel(QWidget* parent, const char* name) {
 frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmOutstanding"));
     setWindowTitle(QStringLiteral("OUTSTANDING"));
+    // Built in this order, which is also the order Tab takes.
+    createViewChoices();
+    QHBoxLayout* head = buildHeaderRow();
+    QGridLayout* filters = buildFilterPanel();
+    QStackedWidget* lists = buildListPanels();
+    QHBoxLayout* bottom = buildTotalRow();
+    auto* body = new QHBoxLayout;
+    body->addLayout(filters);
+    body->addWidget(lists, 1);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(head);
+    outer->addLayout(body, 1);
+    outer->addLayout(bottom);
+
+    buildSelectionPopup();
+    buildSmsPanel();
+    connectActions();
+    resize(1150, 640);
+    loadOpeningState();
+}
+
+// The title and what is listed: receivable, payable or the standard register, grouped or not.
+void frmOutstanding::createViewChoices() {
     lblHeader = headerLabel(this, outstandingViews().first());
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
 
@@ -124,7 +147,11 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     chkSelectAll = new QCheckBox(QStringLiteral("Select &All"), this);
     chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
     chkSelectAll->setChecked(true);
+    connect(sides, &QButtonGroup::buttonClicked, this, [this] { ButtonValue(); });
+}
 
+// The as-on date and the buttons across the top.
+QHBoxLayout* frmOutstanding::buildHeaderRow() {
     txtDate = namedBox(this, QStringLiteral("txtDate"));
     txtDate->setMaximumWidth(100);
     dtpDate = datePicker(this, QStringLiteral("dtpDate"));
@@ -147,8 +174,11 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     head->addWidget(txtDate);
     head->addWidget(dtpDate);
     for (QWidget* w : std::initializer_list<QWidget*>{cmdOK, cmdPrint, cmdSlips, cmdSMS, chkSelectAll, cmdclose}) head->addWidget(w);
+    return head;
+}
 
-    // Filter panel down the left side.
+// The filters down the left side.
+QGridLayout* frmOutstanding::buildFilterPanel() {
     auto* filters = new QGridLayout;
     int row = 0;
     filters->addWidget(cmdReceivable, row++, 0, 1, 2);
@@ -185,8 +215,11 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     filters->addWidget(chkCustomer, row++, 0, 1, 2);
     filters->addWidget(chkSupplier, row++, 0, 1, 2);
     filters->setRowStretch(row, 1);
+    return filters;
+}
 
-    // The four list panels, one shown at a time.
+// The four list panels, one shown at a time.
+QStackedWidget* frmOutstanding::buildListPanels() {
     panels = new QStackedWidget(this);
     panels->setObjectName(QStringLiteral("panels"));
     panels->addWidget(panelFrame(panels, "fraReceivableAlphabetical", &GridReceivableAlphabetical, "GridReceivableAlphabetical"));
@@ -215,7 +248,11 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
         g->setRedraw(true);
         g->ColForceFit();
     }
+    return panels;
+}
 
+// The total under the lists, with the progress of a load.
+QHBoxLayout* frmOutstanding::buildTotalRow() {
     txtBalance = readOnlyBox(this, QStringLiteral("txtBalance"));
     txtBalance->setAlignment(Qt::AlignRight);
     // Wide enough for a twelve-digit total with paise, and no wider.
@@ -228,16 +265,11 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     bottom->addStretch();
     bottom->addWidget(namedLabel(this, QString(), QStringLiteral("Total")));
     bottom->addWidget(txtBalance);
+    return bottom;
+}
 
-    auto* body = new QHBoxLayout;
-    body->addLayout(filters);
-    body->addWidget(panels, 1);
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(head);
-    outer->addLayout(body, 1);
-    outer->addLayout(bottom);
-
-    // The selection popup, over the lists.
+// The selection popup, over the lists.
+void frmOutstanding::buildSelectionPopup() {
     fraSearch = new QFrame(this);
     fraSearch->setObjectName(QStringLiteral("fraSearch"));
     fraSearch->setFrameShape(QFrame::Box);
@@ -259,8 +291,10 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     sl->addWidget(lv1, 1);
     sl->addWidget(cmdContine);
     fraSearch->hide();
+}
 
-    // The SMS panel.
+// The SMS panel, over the lists.
+void frmOutstanding::buildSmsPanel() {
     fraSMS = new QFrame(this);
     fraSMS->setObjectName(QStringLiteral("fraSMS"));
     fraSMS->setFrameShape(QFrame::Box);
@@ -298,8 +332,9 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     ml->addWidget(cmdSendSMS);
     ml->addWidget(namedLabel(fraSMS, QStringLiteral("lblStatus"), kSmsNotSetUpText));
     fraSMS->hide();
+}
 
-    connect(sides, &QButtonGroup::buttonClicked, this, [this] { ButtonValue(); });
+void frmOutstanding::connectActions() {
     connect(chkGroups, &QCheckBox::clicked, this, [this] { ButtonValue(); });
     connect(cmdOK, &FaceButton::clicked, this, &frmOutstanding::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmOutstanding::cmdPrint_Click);
@@ -317,17 +352,19 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     connect(cmdContine, &FaceButton::clicked, this, &frmOutstanding::cmdContine_Click);
     connect(lblClose1, &QToolButton::clicked, fraSearch, &QWidget::hide);
     connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
-    connect(ra, &EditGrid::DblClick, this, [this] { openLedger(GridReceivableAlphabetical); });
-    connect(pa, &EditGrid::DblClick, this, [this] { openLedger(GridPaybleAlphabetical); });
-    connect(ra, &EditGrid::CellButtonClick, this, &frmOutstanding::whatsapp);
+    connect(GridReceivableAlphabetical, &EditGrid::DblClick, this, [this] { openLedger(GridReceivableAlphabetical); });
+    connect(GridPaybleAlphabetical, &EditGrid::DblClick, this, [this] { openLedger(GridPaybleAlphabetical); });
+    connect(GridReceivableAlphabetical, &EditGrid::CellButtonClick, this, &frmOutstanding::whatsapp);
     auto* keys = new KeyPreview(this, [this](QObject*, QKeyEvent* e) { return onKey(e->key()); });
     keys->setEscape([this] {
         if (fraSearch->isVisible()) fraSearch->hide();
         else if (fraSMS->isVisible()) fraSMS->hide();
         else close();
     });
+}
 
-    resize(1150, 640);
+// The template, the year's dates with the latest voucher's day, and the panel the side shows.
+void frmOutstanding::loadOpeningState() {
     runGuarded([&] { txtMessage->setPlainText(outstandingSmsTemplate(CompanyDb)); });
     runGuarded([&] {
         datepickaa(CompanyDb, {dtpDate});

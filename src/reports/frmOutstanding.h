@@ -14,6 +14,8 @@ class QButtonGroup;
 class QCheckBox;
 class QDateEdit;
 class QFrame;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -57,6 +59,16 @@ private:
         std::vector<OutstandingGroup> groups;
         QDate asOn;
     };
+
+    void createViewChoices();
+    QHBoxLayout* buildHeaderRow();
+    QGridLayout* buildFilterPanel();
+    QStackedWidget* buildListPanels();
+    QHBoxLayout* buildTotalRow();
+    void buildSelectionPopup();
+    void buildSmsPanel();
+    void connectActions();
+    void loadOpeningState();
 
     void ButtonValue();
     bool onKey(int key);

@@ -13,6 +13,7 @@
 #include "messaging/SmsLog.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "reports/frmLogBook.h"
@@ -61,6 +62,26 @@ void setPeriodPickers(QDateEdit* from, QDateEdit* to, QLineEdit* fromBox, QLineE
     });
     fromBox->setText(typedDate(from->date()));
     toBox->setText(typedDate(to->date()));
+}
+
+// Runs a calculation or a posting: a refusal is shown as its message, any other failure in the error box.
+void runInterest(const std::function<void()>& action) {
+    QString refused;
+    runGuarded([&] {
+        try {
+            action();
+        } catch (const InterestRefused& r) {
+            refused = r.description();
+        }
+    });
+    if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
+}
+
+qint64 chosenAccountId(const QComboBox* box) {
+    const QString name = box->currentText();
+    const std::optional<qint64> id = accountIdByName(CompanyDb, name);
+    if (!id) throw LedgerError(unknownAccountText(name));
+    return *id;
 }
 
 FaceButton* button(QWidget* parent, const char* name, const QString& caption) {
@@ -181,38 +202,30 @@ frmSimpleInterest::frmSimpleInterest(QWidget* parent) : QWidget(parent) {
 }
 
 void frmSimpleInterest::cmdOK_Click() {
-    QString refused;
-    runGuarded([&] {
-        try {
-            const QString name = cboAccountName->currentText();
-            const std::optional<qint64> id = accountIdByName(CompanyDb, name);
-            if (!id) throw LedgerError(unknownAccountText(name));
-            const InterestTerms terms = interestTermsFromText(txtInterestRate->text(), txtInterestRate1->text(), cboYearDays->currentText(),
-                                                              txtGraceDays->text(), txtGraceDays1->text(), false);
-            SimpleInterestCalc c = simpleInterestCalc(CompanyDb, *id, dtpFromDate->date(), dtpToDate->date(), terms, endDay_,
-                                                      chkLastDate->isChecked());
-            const QSignalBlocker quiet(lv1);
-            lv1->clear();
-            QList<QTreeWidgetItem*> items;
-            for (size_t i = 0; i < c.sheet.lines.size(); ++i) {
-                const InterestLine& l = c.sheet.lines[i];
-                const QString amt = money::text(l.amount);
-                const QStringList cells{typedDate(l.date), l.opening ? QString() : ShortVoucherType(l.tranType),
-                                  l.opening ? QString() : QString::number(l.voucherId), l.name, l.isDebit ? amt : QString(),
-                                  l.isDebit ? QString() : amt, QString::number(daysCell(c, i)),
-                                  l.isDebit ? money::text(l.interest) : QString(),
-                                  l.isDebit ? QString() : money::text(l.interest), ledgerBalText(c, i), balanceWithInterestText(c, i)};
-                auto* it = new QTreeWidgetItem(cells);
-                it->setCheckState(0, Qt::Checked);
-                items << it;
-            }
-            lv1->addTopLevelItems(items);
-            calc_ = std::move(c);
-        } catch (const InterestRefused& r) {
-            refused = r.description();
+    runInterest([&] {
+        const qint64 id = chosenAccountId(cboAccountName);
+        const InterestTerms terms = interestTermsFromText(txtInterestRate->text(), txtInterestRate1->text(), cboYearDays->currentText(),
+                                                          txtGraceDays->text(), txtGraceDays1->text(), false);
+        SimpleInterestCalc c = simpleInterestCalc(CompanyDb, id, dtpFromDate->date(), dtpToDate->date(), terms, endDay_,
+                                                  chkLastDate->isChecked());
+        const QSignalBlocker quiet(lv1);
+        lv1->clear();
+        QList<QTreeWidgetItem*> items;
+        for (size_t i = 0; i < c.sheet.lines.size(); ++i) {
+            const InterestLine& l = c.sheet.lines[i];
+            const QString amt = money::text(l.amount);
+            const QStringList cells{typedDate(l.date), l.opening ? QString() : ShortVoucherType(l.tranType),
+                              l.opening ? QString() : QString::number(l.voucherId), l.name, l.isDebit ? amt : QString(),
+                              l.isDebit ? QString() : amt, numberText(daysCell(c, i)),
+                              l.isDebit ? money::text(l.interest) : QString(),
+                              l.isDebit ? QString() : money::text(l.interest), ledgerBalText(c, i), balanceWithInterestText(c, i)};
+            auto* it = new QTreeWidgetItem(cells);
+            it->setCheckState(0, Qt::Checked);
+            items << it;
         }
+        lv1->addTopLevelItems(items);
+        calc_ = std::move(c);
     });
-    if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
     TotAmt();
 }
 
@@ -342,33 +355,24 @@ frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) 
 }
 
 void frmIntrestCalculation::cmdOK_Click() {
-    QString refused;
-    runGuarded([&] {
-        try {
-            const QString name = cboAccountName->currentText();
-            const std::optional<qint64> id = accountIdByName(CompanyDb, name);
-            if (!id) throw LedgerError(unknownAccountText(name));
-            const InterestTerms rates = interestTermsFromText(txtInterestRate->text(), txtInterestRate1->text(), {}, {}, {}, false);
-            CumulativeInterest c = cumulativeInterest(CompanyDb, *id, dtpFromDate->date(), dtpToDate->date(), cboPeriod->currentText(),
-                                                      rates.debitRate, rates.creditRate);
-            lv1->clear();
-            QList<QTreeWidgetItem*> items;
-            for (const CumulativeRow& row : c.rows) {
-                auto* it = new QTreeWidgetItem(QStringList{sidedText(row.balance), typedDate(row.from), typedDate(row.to),
-                                                           QString::number(row.days), sidedText(row.interest()), sidedText(row.net)});
-                for (int col : {0, 4, 5}) it->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
-                it->setTextAlignment(3, Qt::AlignCenter);
-                items << it;
-            }
-            lv1->addTopLevelItems(items);
-            txtIntrestReceivable->setText(money::text(c.receivable));
-            txtIntrestPayble->setText(money::text(c.payable));
-            calc_ = std::move(c);
-        } catch (const InterestRefused& r) {
-            refused = r.description();
+    runInterest([&] {
+        const InterestTerms rates = interestTermsFromText(txtInterestRate->text(), txtInterestRate1->text(), {}, {}, {}, false);
+        CumulativeInterest c = cumulativeInterest(CompanyDb, chosenAccountId(cboAccountName), dtpFromDate->date(), dtpToDate->date(), cboPeriod->currentText(),
+                                                  rates.debitRate, rates.creditRate);
+        lv1->clear();
+        QList<QTreeWidgetItem*> items;
+        for (const CumulativeRow& row : c.rows) {
+            auto* it = new QTreeWidgetItem(QStringList{sidedText(row.balance), typedDate(row.from), typedDate(row.to),
+                                                       QString::number(row.days), sidedText(row.interest()), sidedText(row.net)});
+            for (int col : {0, 4, 5}) it->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+            it->setTextAlignment(3, Qt::AlignCenter);
+            items << it;
         }
+        lv1->addTopLevelItems(items);
+        txtIntrestReceivable->setText(money::text(c.receivable));
+        txtIntrestPayble->setText(money::text(c.payable));
+        calc_ = std::move(c);
     });
-    if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
 }
 
 void frmIntrestCalculation::cmdPrint_Click() {
@@ -386,17 +390,11 @@ void frmIntrestCalculation::lblPost_Click() {
                                  .arg(money::text(calc_->receivable), money::text(calc_->payable), calc_->accountName,
                                       typedDate(calc_->to))))
         return;
-    QString refused;
     bool posted = false;
-    runGuarded([&] {
-        try {
-            postCumulativeInterest(CompanyDb, *calc_, loggedInUser());
-            posted = true;
-        } catch (const InterestRefused& r) {
-            refused = r.description();
-        }
+    runInterest([&] {
+        postCumulativeInterest(CompanyDb, *calc_, loggedInUser());
+        posted = true;
     });
-    if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
     if (posted) showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Journal Entry Saved"));
 }
 

@@ -221,7 +221,7 @@ TEST(Interest, GraceDaysAndTheEndDay) {
         {"on To, no grace", "", false, 0, 0},
         {"5 grace days go negative", "5", false, -5, -6.00},
         {"the end day adds one", "5", true, -4, -4.80},
-        {"a negative grace counts as none", "-5", false, 0, 0},
+        {"a negative grace adds days", "-5", false, 5, 6.00},
         {"letters count as none", "abc", true, 1, 1.20},
     };
     for (const DaysCase& c : cases) {

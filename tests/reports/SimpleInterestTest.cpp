@@ -10,6 +10,7 @@
 #include "common/Session.h"
 #include "company/SchemaCatalogue.h"
 #include "reports/SimpleInterest.h"
+#include "reports/Outstanding.h"
 #include "reports/frmSimpleInterest.h"
 #include "ui/EditGrid.h"
 
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <map>
 
 using namespace vantrel;
 
@@ -52,7 +55,7 @@ TEST_F(SimpleInterestTest, EachLineBearsInterestOverYearDaysToTheToDate) {
         const char* drGrace;
         bool option;
         bool lastDate;
-        std::vector<int> days;
+        std::vector<double> days;
         std::vector<double> interest;
         double debitInterest;
     };
@@ -62,6 +65,8 @@ TEST_F(SimpleInterestTest, EachLineBearsInterestOverYearDaysToTheToDate) {
         {"end day on, on the opening only", "365", "", true, true, {30, 10}, {49.32, 3.29}, 52.61},
         {"end day on, every line", "365", "", true, false, {30, 11}, {49.32, 3.62}, 52.94},
         {"grace days", "365", "15", false, true, {14, -5}, {23.01, -1.64}, 21.37},
+        {"a negative grace adds days", "365", "-3", false, true, {32, 13}, {52.60, 4.27}, 56.87},
+        {"a fractional grace stays as typed", "365", "2.5", false, true, {26.5, 7.5}, {43.56, 2.47}, 46.03},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,6 +88,33 @@ TEST_F(SimpleInterestTest, EachLineBearsInterestOverYearDaysToTheToDate) {
     EXPECT_DOUBLE_EQ(credit.sheet.lines[0].interest, 9.53);  // 2000 at 6% for 29 days
     // A period that ends before it starts charges nothing: it is refused.
     EXPECT_THROW(simpleInterestCalc(db(), Kiran, to, from, InterestTerms{}, false, true), InterestRefused);
+}
+
+TEST_F(SimpleInterestTest, InterestScreensAndTheOutstandingListOpenAnAccountAlike) {
+    // The signed opening where it was written, else the opening as entered with its side.
+    struct Case {
+        qint64 id;
+        const char* name;
+        QVariant opBal, dc, opBal1;
+        double opening;
+    };
+    const Case cases[] = {
+        {810, "Entered Credit", 500, "C", QVariant(), -500},
+        {811, "Entered Debit", 300, "D", 0, 300},
+        {812, "Signed Opening", 999, "D", -200, -200},
+        {813, "No Side", 50, QVariant(), QVariant(), -50},
+    };
+    for (const Case& c : cases) account(c.id, QString::fromLatin1(c.name), 16, c.opBal, c.dc, c.opBal1);
+    std::map<qint64, double> listed;
+    for (OutstandingSide side : {OutstandingSide::Receivable, OutstandingSide::Payable})
+        for (const OutstandingParty& p : outstandingList(db(), side, Book::Main, from, {})) listed[p.accountId] = p.balance;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(accountLedger(db(), c.id, LedgerPeriod(from, to, LedgerBook::Both)).opening, c.opening);
+        const InterestLine open = calc("365", "", false, true, c.id).sheet.lines.front();
+        EXPECT_DOUBLE_EQ(open.isDebit ? open.amount : -open.amount, c.opening);
+        EXPECT_DOUBLE_EQ(listed[c.id], c.opening);
+    }
 }
 
 TEST_F(SimpleInterestTest, SecondBookRowsCountLikeAnyOther) {
