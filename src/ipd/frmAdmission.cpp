@@ -39,7 +39,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
@@ -84,6 +83,7 @@ constexpr int kPath = 3;
 constexpr int kGridNumber = 1;
 constexpr int kGridButton = 6;
 const QString kNoPhoto = QStringLiteral("Click to choose a photo");
+const QString kPictureFiles = QStringLiteral("Apps (*.jpg);;All files (*.*)");
 
 // A fixed-list box takes a copied value only when it is one of its entries.
 void chooseListed(QComboBox* box, const QString& text) {
@@ -653,9 +653,7 @@ bool frmAdmission::alreadyVchNo() {
 
 bool frmAdmission::eventFilter(QObject* watched, QEvent* event) {
     if (watched == imgPhoto && event->type() == QEvent::MouseButtonRelease) {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Select File"), QString(),
-                                                          QStringLiteral("Apps (*.jpg);;All files (*.*)"));
-        if (!path.isEmpty()) choosePhoto(path);
+        if (const auto path = chooseFile(QStringLiteral("Select File"), QString(), kPictureFiles)) choosePhoto(*path);
         return true;
     }
     if (watched == Label9_4 && event->type() == QEvent::MouseButtonRelease) {
@@ -977,7 +975,7 @@ void frmAdmission::Grid2_CellButtonClick() {
     const QString path = Grid2->CellText(row, kPath);
     switch (Grid2->Col()) {
     case 2:
-        attachFile(row, QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Apps (*.jpg);;All files (*.*)")));
+        if (const auto chosen = chooseFile(QString(), QString(), kPictureFiles)) attachFile(row, *chosen);
         break;
     // A stored path opens only while it is still an existing file; its folder likewise.
     case 4:

@@ -168,7 +168,7 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
     cmdClose = namedButton(fra, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     auto* row1 = new QHBoxLayout;
     row1->addWidget(label(fra, QStringLiteral("Date")));
-    row1->addWidget(typedDateBox(txtDate, dtpDate));
+    row1->addWidget(calendarDateBox(txtDate, dtpDate, {.next = dtpTime}));
     row1->addWidget(label(fra, QStringLiteral("Time : ")));
     row1->addWidget(dtpTime);
     row1->addWidget(label(fra, QStringLiteral("Vch No")));
@@ -614,10 +614,6 @@ bool frmPatientEntry::onKey(QObject* target, int key, Qt::KeyboardModifiers mods
         w->setFocus(Qt::TabFocusReason);
         return true;
     };
-    if (target == txtDate) {
-        typedDateEnter(txtDate, dtpDate, dtpTime);
-        return true;
-    }
     if (target == dtpTime || (dtpTime->isAncestorOf(qobject_cast<QWidget*>(target)))) return go(txtVchNo);
     if (target == txtVchNo) return go(cboOPDNoDetail);
     if (target == cboOPDNoDetail) {
