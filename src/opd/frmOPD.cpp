@@ -12,6 +12,7 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
+#include "common/VoucherColumns.h"
 #include "opd/OpdVisitExcel.h"
 #include "opd/OpdVisitLists.h"
 #include "platform/Dates.h"
@@ -502,7 +503,7 @@ void frmOPD::LoadNoOfAdditionalField() {
 
 void frmOPD::LoadAllAddOT(int index) {
     runGuarded(this, [this, index] {
-        const QStringList earlier = opdEarlierValues(CompanyDb, QStringLiteral("OT%1").arg(11 + index), true);
+        const QStringList earlier = opdEarlierValues(CompanyDb, voucherColumns::additional(index), true);
         cboVA[index]->clear();
         cboVA[index]->addItems(earlier);
         // The first (smallest) earlier value stands as the field's text.
@@ -560,7 +561,7 @@ void frmOPD::LoadAllBlodGroup() {
 void frmOPD::LoadAllDepartment() {
     runGuarded(this, [this] {
         cboDepartment->clear();
-        cboDepartment->addItems(opdEarlierValues(CompanyDb, QStringLiteral("OT8")));
+        cboDepartment->addItems(opdEarlierValues(CompanyDb, voucherColumns::opdVisit::Department));
     });
 }
 
@@ -568,7 +569,7 @@ void frmOPD::LoadAllRemarks() {
     // The remarks of earlier visits; a remark already typed for this visit stays.
     const QString typed = cboRemarks->currentText();
     try {
-        const QStringList earlier = opdEarlierValues(CompanyDb, QStringLiteral("OM2"), true);
+        const QStringList earlier = opdEarlierValues(CompanyDb, voucherColumns::opdVisit::Remarks, true);
         cboRemarks->clear();
         cboRemarks->addItems(earlier);
     } catch (const std::exception&) {
