@@ -54,6 +54,28 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmBankEntry"));
     setWindowTitle(QStringLiteral("BANK ENTRY"));
 
+    buildEntryFields();
+    buildOptionalFrames();
+    // New and edit buttons beside the bank box (0, 1) and the party box (2, 3).
+    buildMasterButtons();
+    QGridLayout* entryGrid = buildEntryGrid();
+    QHBoxLayout* buttons = buildButtonRow();
+    fraSettings = new TabSettings(this, {{"Entry Date", txtDate}, {"Bank", cboAccountName1}, {"Entry", cboEntryType},
+                                         {"Account Name", cboAccountName}, {"Amount", txtAmount}, {"Expenses", txtDiscountAmount},
+                                         {"Total Amount", txtPaymentAmount}, {"Remarks", cboShortNarration}},
+                                  4);
+
+    buildPrintFrame();
+    buildVoucherList(entryGrid, buttons);
+    setTabOrders();
+    connectActions();
+    setUpKeys();
+    // Wide enough for every column of the day list.
+    resize(1040, 640);
+    loadOpening();
+}
+
+void frmBankEntry::buildEntryFields() {
     txtDate = named(new QLineEdit(this), "txtDate");
     dtpDate = named(new QDateEdit(QDate::currentDate(), this), "dtpDate");
     dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
@@ -80,7 +102,9 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     txtAccountID1 = named(new QLineEdit(this), "txtAccountID1");
     txtAccountID = named(new QLineEdit(this), "txtAccountID");
     for (QLineEdit* h : {txtVoucherID, txtTranType, txtAccountID1, txtAccountID}) h->hide();
+}
 
+void frmBankEntry::buildOptionalFrames() {
     fraExpenses = named(new QGroupBox(this), "fraExpenses");
     txtDiscountAmount = named(new QLineEdit(fraExpenses), "txtDiscountAmount");
     txtPaymentAmount = named(new QLineEdit(fraExpenses), "txtPaymentAmount");
@@ -106,15 +130,18 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     fc->addWidget(new QLabel(QStringLiteral("Dated"), fraCheque));
     fc->addWidget(txtChequeDt);
     for (QGroupBox* f : {fraExpenses, fraChqBook, fraCheque}) f->hide();
+}
 
-    // New and edit buttons beside the bank box (0, 1) and the party box (2, 3).
+void frmBankEntry::buildMasterButtons() {
     for (int i = 0; i < 4; ++i) {
         cmdEdit[static_cast<size_t>(i)] = newScreenButton(i % 2 ? QStringLiteral("Edit") : QStringLiteral("New"), this);
         cmdEdit[static_cast<size_t>(i)]->setObjectName(QStringLiteral("cmdEdit(%1)").arg(i));
         cmdEdit[static_cast<size_t>(i)]->setFocusPolicy(Qt::NoFocus);
         connect(cmdEdit[static_cast<size_t>(i)], &FaceButton::clicked, this, [this, i] { cmdEdit_Click(i); });
     }
+}
 
+QGridLayout* frmBankEntry::buildEntryGrid() {
     auto* g = new QGridLayout;
     int r = 0;
     auto row = [&](const char* label, QWidget* box, std::initializer_list<QWidget*> beside) {
@@ -142,7 +169,10 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     row("Remarks", cboShortNarration, {f3Hint(this)});
     g->setColumnStretch(1, 2);
     g->setColumnStretch(4, 1);
+    return g;
+}
 
+QHBoxLayout* frmBankEntry::buildButtonRow() {
     cmdSave = named(newScreenButton(QStringLiteral("&Save"), this), "cmdSave");
     cmdDelete = named(newScreenButton(QStringLiteral("De&lete"), this), "cmdDelete");
     cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
@@ -152,12 +182,10 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     buttons->addSpacing(16);
     buttons->addWidget(named(new QLabel(QStringLiteral("F1 - Tab Settings"), this), "lblTabSetting"));
     buttons->addStretch(1);
+    return buttons;
+}
 
-    fraSettings = new TabSettings(this, {{"Entry Date", txtDate}, {"Bank", cboAccountName1}, {"Entry", cboEntryType},
-                                         {"Account Name", cboAccountName}, {"Amount", txtAmount}, {"Expenses", txtDiscountAmount},
-                                         {"Total Amount", txtPaymentAmount}, {"Remarks", cboShortNarration}},
-                                  4);
-
+void frmBankEntry::buildPrintFrame() {
     fraPrint = named(new QGroupBox(QStringLiteral("CHEQUE PRINTING"), this), "fraPrint");
     optCheques = named(new QRadioButton(QStringLiteral("Print Cheques"), fraPrint), "optCheques");
     optVoucher = named(new QRadioButton(QStringLiteral("Print Vouchers"), fraPrint), "optVoucher");
@@ -167,7 +195,9 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     auto* fp = new QHBoxLayout(fraPrint);
     for (QWidget* w : std::initializer_list<QWidget*>{optCheques, optVoucher, cmdPreview, cmdClose1}) fp->addWidget(w);
     fraPrint->hide();
+}
 
+void frmBankEntry::buildVoucherList(QLayout* entryGrid, QLayout* buttons) {
     Lv1 = named(new EditGrid(this), "Lv1");
     Lv1->setRowCheckBoxes(true);
     for (const char* h : {"ID", "Party Name", "Chq No.", "Chq Dt.", "Amount", "Exp.", "Total Amt.", "Remarks"})
@@ -183,13 +213,15 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setSpacing(4);
     outer->addWidget(headerLabel(this, QStringLiteral("BANK ENTRY")));
-    outer->addLayout(g);
+    outer->addLayout(entryGrid);
     outer->addLayout(buttons);
     outer->addWidget(fraSettings);
     outer->addWidget(fraPrint);
     outer->addWidget(Lv1, 1);
     outer->addWidget(hints);
+}
 
+void frmBankEntry::setTabOrders() {
     setTabOrder(txtDate, cboAccountName1);
     setTabOrder(cboAccountName1, cboEntryType);
     setTabOrder(cboEntryType, cboAccountName);
@@ -199,7 +231,9 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     setTabOrder(txtPaymentAmount, txtChequeNo);
     setTabOrder(txtChequeNo, txtChequeDt);
     setTabOrder(txtChequeDt, cboShortNarration);
+}
 
+void frmBankEntry::connectActions() {
     connect(cmdSave, &FaceButton::clicked, this, &frmBankEntry::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmBankEntry::cmdDelete_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmBankEntry::cmdPrint_Click);
@@ -211,6 +245,9 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     connect(txtDiscountAmount, &QLineEdit::textChanged, this, &frmBankEntry::updateTotals);
     connect(cboAccountName1, &QComboBox::currentTextChanged, this, &frmBankEntry::LoadAllChqBook);
     connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
+}
+
+void frmBankEntry::setUpKeys() {
     DateBox date;
     date.next = cboAccountName1;
     date.messageTitle = applicationTitle();
@@ -228,9 +265,9 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     for (QComboBox* box : {cboEntryType, cboAccountName1, cboAccountName, cboChqBookName, cboShortNarration}) dropListOnEntry(box);
     // The frames follow the kind when the kind box is left; the hidden ids follow the names.
     for (QWidget* w : std::initializer_list<QWidget*>{cboEntryType, cboAccountName1, cboAccountName}) w->installEventFilter(this);
+}
 
-    // Wide enough for every column of the day list.
-    resize(1040, 640);
+void frmBankEntry::loadOpening() {
     runGuarded(this, [this] {
         cboAccountName1->addItems(bankAccountNames(CompanyDb));
         datepickaa(CompanyDb, {dtpDate, dtpChequeDt});

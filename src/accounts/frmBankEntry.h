@@ -12,8 +12,11 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QRadioButton;
 
@@ -53,6 +56,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildEntryFields();
+    void buildOptionalFrames();
+    void buildMasterButtons();
+    QGridLayout* buildEntryGrid();
+    QHBoxLayout* buildButtonRow();
+    void buildPrintFrame();
+    void buildVoucherList(QLayout* entryGrid, QLayout* buttons);
+    void setTabOrders();
+    void connectActions();
+    void setUpKeys();
+    void loadOpening();
     bool onKey(QObject* target, QKeyEvent* e);
     void updateTotals();
     bool updateMode() const;

@@ -47,6 +47,31 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmPayment"));
     setWindowTitle(QStringLiteral("PAYMENT"));
 
+    buildFields();
+    QHBoxLayout* head = buildHeaderRow();
+    QGridLayout* entry = buildEntryLine();
+    QGroupBox* frame = buildLineList();
+    QHBoxLayout* totals = buildTotalsRow();
+    // The Excel import frame: it shows a workbook's rows; nothing is imported into the voucher.
+    buildImportFrame();
+    head->insertWidget(head->count() - 3, lblImport);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(lblHeader);
+    outer->addLayout(head);
+    outer->addWidget(fraImport);
+    outer->addLayout(entry);
+    outer->addWidget(frame, 1);
+    outer->addLayout(totals);
+
+    connectActions();
+    setUpKeys();
+    // Wide enough for every column of the line list.
+    resize(980, 560);
+    loadOpening();
+}
+
+void frmPayment::buildFields() {
     lblHeader = headerLabel(this, QStringLiteral("PAYMENT"));
     txtDate = named(new QLineEdit(this), "txtDate");
     dtpDate = named(new QDateEdit(this), "dtpDate");
@@ -79,7 +104,9 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     txtVoucherID = named(new QLineEdit(this), "txtVoucherID");
     txtAccountID = named(new QLineEdit(this), "txtAccountID");
     for (QLineEdit* h : {txtTranType, txtVoucherID, txtAccountID}) h->hide();
+}
 
+QHBoxLayout* frmPayment::buildHeaderRow() {
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(QStringLiteral("Date"), this));
     head->addWidget(txtDate);
@@ -90,7 +117,10 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     head->addWidget(cmdSave);
     head->addWidget(cmDelete);
     head->addWidget(cmdclose);
+    return head;
+}
 
+QGridLayout* frmPayment::buildEntryLine() {
     auto* entry = new QGridLayout;
     entry->addWidget(new QLabel(QStringLiteral("Dr. / Cr."), this), 0, 0);
     entry->addWidget(new QLabel(QStringLiteral("Account Name"), this), 0, 1);
@@ -103,7 +133,10 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     entry->addWidget(lblBalance, 2, 1);
     entry->setColumnStretch(1, 3);
     entry->setColumnStretch(3, 2);
+    return entry;
+}
 
+QGroupBox* frmPayment::buildLineList() {
     auto* frame = new QGroupBox(QStringLiteral("Transactions"), this);
     Lvw1 = named(new EditGrid(frame), "Lvw1");
     Lvw1->AddColumn(QStringLiteral("ID"), 0);
@@ -116,7 +149,10 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     Lvw1->setMinimumHeight(220);
     auto* fl = new QVBoxLayout(frame);
     fl->addWidget(Lvw1, 1);
+    return frame;
+}
 
+QHBoxLayout* frmPayment::buildTotalsRow() {
     auto* totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("Long Narration [F4]"), this));
     totals->addWidget(txtLongNarration, 1);
@@ -124,8 +160,10 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     totals->addWidget(txtTotalDrAmount);
     totals->addWidget(new QLabel(QStringLiteral("Credit Total"), this));
     totals->addWidget(txtTotalCrAmount);
+    return totals;
+}
 
-    // The Excel import frame: it shows a workbook's rows; nothing is imported into the voucher.
+void frmPayment::buildImportFrame() {
     lblImport = named(new QLabel(QStringLiteral("<a href=\"#\">Import Excel</a>"), this), "lblImport");
     fraImport = named(new QGroupBox(QStringLiteral("EXCEL DATA IMPORT UTILITY "), this), "fraImport");
     cmdSelectExcelFile = named(newScreenButton(QStringLiteral("Select Excel File"), fraImport), "cmdSelectExcelFile");
@@ -150,16 +188,9 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     fi->addWidget(caption(fraImport, "Model workbook: Payment Receipt Import.xls in the program folder"), 5, 0, 1, 4);
     fi->setColumnStretch(2, 1);
     fraImport->hide();
-    head->insertWidget(head->count() - 3, lblImport);
+}
 
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(lblHeader);
-    outer->addLayout(head);
-    outer->addWidget(fraImport);
-    outer->addLayout(entry);
-    outer->addWidget(frame, 1);
-    outer->addLayout(totals);
-
+void frmPayment::connectActions() {
     connect(cmdSave, &FaceButton::clicked, this, &frmPayment::cmdSave_Click);
     connect(cmDelete, &FaceButton::clicked, this, &frmPayment::cmDelete_Click);
     connect(Lvw1, &EditGrid::DblClick, this, &frmPayment::Lvw1_DblClick);
@@ -175,6 +206,9 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
                                                        QStringLiteral("Apps (*.xls);;All files (*)"));
         if (!f.isEmpty()) readImportWorkbook(f);
     });
+}
+
+void frmPayment::setUpKeys() {
     DateBox date;
     date.next = txtVchNo;
     typedDateBox(txtDate, dtpDate, date);
@@ -187,9 +221,9 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     dropListOnEntry(cboShortNarration, 1.5);
     // The master has no refresh for this tag: the list shows a new account from the following entry.
     masterOnF3(cboAccountName, Screens::nameOf<frmAccounts>(), CallerTag);
+}
 
-    // Wide enough for every column of the line list.
-    resize(980, 560);
+void frmPayment::loadOpening() {
     runGuarded(this, [this] {
         datepickaa(CompanyDb, {dtpDate});
         if (const auto d = defaultEntryDate(CompanyDb, {txtTranType->text()})) setPickerDate(dtpDate, *d);

@@ -10,7 +10,9 @@
 class QComboBox;
 class QDate;
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -55,6 +57,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildFields();
+    QHBoxLayout* buildHeaderRow();
+    QGridLayout* buildEntryLine();
+    QGroupBox* buildLineList();
+    QHBoxLayout* buildTotalsRow();
+    void buildImportFrame();
+    void connectActions();
+    void setUpKeys();
+    void loadOpening();
     bool onKey(QObject* target, int key);
     void closeOrHideImport();
     void removeLine(int row);

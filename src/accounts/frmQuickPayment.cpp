@@ -73,6 +73,34 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmQuickPayment"));
     setWindowTitle(QStringLiteral("QUICK RECEIPT"));
 
+    buildEntryFields();
+    // The party panel: the accounts whose names begin with the typed text, and the selected one's details.
+    buildAccountPanel();
+    buildChequeAndAgentPanels();
+    // The entry line: two columns of fields, the balances beside them.
+    QGridLayout* entryLine = buildEntryLine();
+    // Pending bills of a party settled bill by bill.
+    buildBillPanel();
+    QHBoxLayout* buttons = buildButtonRow();
+    buildPrintPanel();
+    buildImportPanel();
+    buildAttachmentPanel();
+    // The cash amount is worked out, never a Tab stop.
+    fraSettings = new TabSettings(this, {{"Date", txtDate}, {"Payment Mode", cboAccountName1}, {"Receipt No.", txtVchNo},
+                                         {"Account Name", txtAccountName}, {"Total Amount", txtAmount},
+                                         {"Discount Amt.", txtDiscountAmount}, {"Cash Amount", nullptr}, {"Remarks", cboShortNarration}},
+                                  2);
+
+    buildVoucherList(entryLine, buttons);
+    // The frames pop up over the window, under the control that opens them, and take no room while hidden.
+    placePanels();
+    connectActions();
+    setUpKeys();
+    resize(1100, 600);
+    loadChoices();
+}
+
+void frmQuickPayment::buildEntryFields() {
     lblHeader = headerLabel(this, QStringLiteral("QUICK RECEIPT"));
     txtTranType = named(new QLineEdit(QuickReceiptKind, this), "txtTranType");
     txtVoucherID = named(new QLineEdit(this), "txtVoucherID");
@@ -107,8 +135,9 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
                                  " QLineEdit:focus, QComboBox:focus { background: white; }"
                                  " QLabel#lblBalance, QLabel#lblBalance1, QLabel#lblPartyName { background: white; padding: 1px 4px; }"
                                  " QGroupBox[popup=\"true\"] { background: palette(window); border: 1px solid palette(dark); }"));
+}
 
-    // The party panel: the accounts whose names begin with the typed text, and the selected one's details.
+void frmQuickPayment::buildAccountPanel() {
     fraAccount = named(new QGroupBox(QStringLiteral("Account List"), this), "fraAccount");
     LvAccount = named(new EditGrid(fraAccount), "LvAccount");
     for (const auto& [head, twips] : std::initializer_list<std::pair<const char*, int>>{
@@ -136,7 +165,9 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
         fac->addWidget(lblAddress[static_cast<size_t>(details[i].second)], row, col + 1);
     }
     fac->addWidget(lblAddress[8], 5, 0, 1, 6);
+}
 
+void frmQuickPayment::buildChequeAndAgentPanels() {
     fraCheque = named(new QGroupBox(QStringLiteral("Enter Cheque Information"), this), "fraCheque");
     txtChequeNo = named(new QLineEdit(fraCheque), "txtChequeNo");
     txtChequeDt = named(new QLineEdit(fraCheque), "txtChequeDt");
@@ -157,8 +188,9 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     auto* fbk = new QHBoxLayout(fraBroker);
     fbk->addWidget(new QLabel(QStringLiteral("Agent Name"), fraBroker));
     fbk->addWidget(cboBrokerName, 1);
+}
 
-    // The entry line: two columns of fields, the balances beside them.
+QGridLayout* frmQuickPayment::buildEntryLine() {
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(8);
     g->setVerticalSpacing(4);
@@ -190,8 +222,10 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 3);
     g->setColumnStretch(4, 1);
+    return g;
+}
 
-    // Pending bills of a party settled bill by bill.
+void frmQuickPayment::buildBillPanel() {
     fraRef = named(new QGroupBox(QStringLiteral("Adjust This Invoice Value"), this), "fraRef");
     LvRef = named(new EditGrid(fraRef), "LvRef");
     for (const auto& [head, twips] : std::initializer_list<std::pair<const char*, int>>{
@@ -222,7 +256,9 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     refButtons->addWidget(cmdContinue);
     refButtons->addWidget(cmdCloseRef);
     fr->addLayout(refButtons, 1, 7);
+}
 
+QHBoxLayout* frmQuickPayment::buildButtonRow() {
     cmdSave = named(newScreenButton(QStringLiteral("&Save"), this), "cmdSave");
     cmdDelete = named(newScreenButton(QStringLiteral("&Delete"), this), "cmdDelete");
     cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
@@ -243,7 +279,10 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     navRow->setContentsMargins(4, 0, 4, 2);
     for (FaceButton* b : {cmdFirst, cmdPrev, cmdNext, cmdLast}) navRow->addWidget(b);
     buttons->addWidget(nav);
+    return buttons;
+}
 
+void frmQuickPayment::buildPrintPanel() {
     fraPrint = named(new QGroupBox(QStringLiteral("Print Options"), this), "fraPrint");
     optVoucher = named(new QRadioButton(QStringLiteral("Print Vouchers"), fraPrint), "optVoucher");
     optCheque = named(new QRadioButton(QStringLiteral("Print Cheque"), fraPrint), "optCheque");
@@ -259,7 +298,9 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     fp->addWidget(cboPrint, 1, 1);
     fp->addWidget(cmdPrint1, 2, 0);
     fp->addWidget(cmdPreview, 2, 1);
+}
 
+void frmQuickPayment::buildImportPanel() {
     fraImport = named(new QGroupBox(this), "fraImport");
     lblClose1 = named(new QLabel(QStringLiteral("                                                 Import Invoices From Excel Sheet"
                                                 "                                         X"),
@@ -287,7 +328,9 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     fi->addWidget(new QLabel(QStringLiteral("Click here to confirm "), fraImport), 4, 1);
     fi->addWidget(cmdImportData, 4, 2);
     fi->addWidget(new QLabel(QStringLiteral("An example workbook: Payment Receipt Import.xls in the program folder"), fraImport), 5, 0, 1, 3);
+}
 
+void frmQuickPayment::buildAttachmentPanel() {
     fraAttachements = named(new QGroupBox(QStringLiteral("Attachments with this Voucher"), this), "fraAttachements");
     Grid2 = named(new EditGrid(fraAttachements), "Grid2");
     Grid2->AddColumn(QStringLiteral("id"), 0, 4, 1);
@@ -304,13 +347,20 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     fa->addWidget(Grid2, 0, 0, 1, 3);
     fa->addWidget(addRow, 1, 0);
     fa->addWidget(closeFiles, 1, 2);
+    connect(addRow, &FaceButton::clicked, this, [this] {
+        addAttachmentRow({}, {});
+        Grid2->ColForceFit();
+    });
+    connect(closeFiles, &FaceButton::clicked, this, [this] {
+        fraAttachements->hide();
+        int files = 0;
+        for (int row = 0; row < Grid2->Rows(); ++row)
+            if (!Grid2->CellText(row, AttachPath).isEmpty()) ++files;
+        if (files > 0) cmdAttach->setCaption(QStringLiteral("Attach = ") + QString::number(files));
+    });
+}
 
-    // The cash amount is worked out, never a Tab stop.
-    fraSettings = new TabSettings(this, {{"Date", txtDate}, {"Payment Mode", cboAccountName1}, {"Receipt No.", txtVchNo},
-                                         {"Account Name", txtAccountName}, {"Total Amount", txtAmount},
-                                         {"Discount Amt.", txtDiscountAmount}, {"Cash Amount", nullptr}, {"Remarks", cboShortNarration}},
-                                  2);
-
+void frmQuickPayment::buildVoucherList(QLayout* entryLine, QLayout* buttons) {
     Lv1 = named(new EditGrid(this), "Lv1");
     Lv1->setRowCheckBoxes(true);
     for (const char* h : {"VoucherID", "Rec. No.", "Account", "Ch No.", "Ch Dt.", "Bank", "Total Amt.", "Dis Amt.", "Cash Amt.", "Remarks"})
@@ -340,13 +390,14 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setSpacing(4);
     outer->addWidget(lblHeader);
-    outer->addLayout(g);
+    outer->addLayout(entryLine);
     outer->addLayout(buttons);
     outer->addWidget(Lv1, 1);
     outer->addLayout(totals);
     outer->addWidget(hints);
+}
 
-    // The frames pop up over the window, under the control that opens them, and take no room while hidden.
+void frmQuickPayment::placePanels() {
     popUp(fraAccount, txtAccountName);
     popUp(fraCheque, txtAccountName);
     popUp(fraBroker, cboShortNarration);
@@ -363,7 +414,9 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     setTabOrder(txtAmount, txtDiscountAmount);
     setTabOrder(txtDiscountAmount, cboShortNarration);
     setTabOrder(cboShortNarration, cmdSave);
+}
 
+void frmQuickPayment::connectActions() {
     connect(cmdSave, &FaceButton::clicked, this, &frmQuickPayment::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmQuickPayment::cmdDelete_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmQuickPayment::cmdPrint_Click);
@@ -386,17 +439,6 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
         fraAttachements->show();
         if (!updateMode()) Grid2Load();
     });
-    connect(addRow, &FaceButton::clicked, this, [this] {
-        addAttachmentRow({}, {});
-        Grid2->ColForceFit();
-    });
-    connect(closeFiles, &FaceButton::clicked, this, [this] {
-        fraAttachements->hide();
-        int files = 0;
-        for (int row = 0; row < Grid2->Rows(); ++row)
-            if (!Grid2->CellText(row, AttachPath).isEmpty()) ++files;
-        if (files > 0) cmdAttach->setCaption(QStringLiteral("Attach = ") + QString::number(files));
-    });
     connect(Grid2, &EditGrid::CellButtonClick, this, &frmQuickPayment::Grid2_CellButtonClick);
     connect(Lv1, &EditGrid::DblClick, this, &frmQuickPayment::Lv1_DblClick);
     connect(LvAccount, &EditGrid::RowColChanged, this, &frmQuickPayment::showPartyDetails);
@@ -409,6 +451,9 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
         txtDate->setText(typedDate(d));
         lblDay->setText(QStringLiteral("(") + QLocale::c().toString(d, QStringLiteral("ddd")) + QStringLiteral(")"));
     });
+}
+
+void frmQuickPayment::setUpKeys() {
     // Installed before the key preview, which then sees the screen's own keys (Ctrl+R) first.
     DateBox date;
     date.rules = {.dayAlone = true, .keepTypedYear = true};
@@ -425,8 +470,9 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     for (QObject* o : std::initializer_list<QObject*>{txtVchNo, txtAmount, cboAccountName1, cboBankName, cboShortNarration, lblClose1})
         o->installEventFilter(this);
     for (QComboBox* box : {cboAccountName1, cboBrokerName, cboShortNarration}) dropListOnEntry(box);
+}
 
-    resize(1100, 600);
+void frmQuickPayment::loadChoices() {
     runGuarded(this, [this] {
         Recordset o = CompanyDb.query(QStringLiteral("SELECT OT78, OT33, ON7, AllowRestrictedEntries FROM Options LIMIT 1"));
         if (o.next()) {

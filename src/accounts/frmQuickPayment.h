@@ -14,8 +14,11 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QRadioButton;
 
@@ -60,6 +63,20 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildEntryFields();
+    void buildAccountPanel();
+    void buildChequeAndAgentPanels();
+    QGridLayout* buildEntryLine();
+    void buildBillPanel();
+    QHBoxLayout* buildButtonRow();
+    void buildPrintPanel();
+    void buildImportPanel();
+    void buildAttachmentPanel();
+    void buildVoucherList(QLayout* entryLine, QLayout* buttons);
+    void placePanels();
+    void connectActions();
+    void setUpKeys();
+    void loadChoices();
     bool onKey(QObject* target, QKeyEvent* e);
     bool updateMode() const;
     QString kind() const;

@@ -1,5 +1,7 @@
 #include "company/RepairActions.h"
 
+#include "common/VoucherColumns.h"
+
 #include <vector>
 
 namespace vantrel {
@@ -92,10 +94,10 @@ void repairOldPatientIds(Database& db) {
             {QStringLiteral("OPD Entry")});
     db.exec(QStringLiteral("CREATE INDEX temp.RepairPatientsVoucher ON RepairPatients (VoucherID, n)"));
     const QString number = QStringLiteral("(SELECT MAX(n) FROM temp.RepairPatients p WHERE p.VoucherID = IFNULL(Voucher.VoucherID, 0))");
-    db.exec(QStringLiteral("UPDATE Voucher SET SupplierID = %1, SupplierName = CAST(%1 AS TEXT) "
+    db.exec(QStringLiteral("UPDATE Voucher SET %2 = %1, %3 = CAST(%1 AS TEXT) "
                            "WHERE VoucherID IN (SELECT VoucherID FROM temp.RepairPatients) "
                            "OR (VoucherID IS NULL AND EXISTS (SELECT 1 FROM temp.RepairPatients WHERE VoucherID = 0))")
-                .arg(number));
+                .arg(number, voucherColumns::patient::Id, voucherColumns::patient::IdText));
     db.exec(QStringLiteral("DROP TABLE temp.RepairPatients"));
     tx.commit();
 }

@@ -1,5 +1,6 @@
 #include "company/SchemaUpgrade.h"
 
+#include "common/VoucherColumns.h"
 #include "company/SchemaCatalogue.h"
 #include "printing/DeskStaging.h"
 
@@ -141,9 +142,10 @@ void fillPatients(Database& db) {
     // One row per OPD visit, as the visits stand.
     db.exec(QStringLiteral("INSERT INTO Patient (PatientID, PatientID1, PatientName, FName, Address, City, Mobile, "
                            "Gender, BGroup, Marital, Age, DOB, EntryDate, TransactionType) "
-                           "SELECT SupplierID, SupplierName, PatientName, FatherName, address, city, ContactNo1, "
+                           "SELECT %1, %2, PatientName, FatherName, address, city, ContactNo1, "
                            "Gender, BloodGroup, MaritalStatus, Age, DOB, EntryDate, TransactionType "
-                           "FROM Voucher WHERE TransactionType = ? ORDER BY VoucherID"),
+                           "FROM Voucher WHERE TransactionType = ? ORDER BY VoucherID")
+                .arg(voucherColumns::patient::Id, voucherColumns::patient::IdText),
             {QStringLiteral("OPD Entry")});
 }
 

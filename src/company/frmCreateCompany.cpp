@@ -40,6 +40,56 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     auto* columns = new QHBoxLayout;
     root->addLayout(columns);
 
+    buildBasicDetails(columns);
+    auto* right = new QVBoxLayout;
+    columns->addLayout(right, 2);
+    buildRegistrationDetails(right);
+    buildYearRange(right);
+    buildDatabaseOptions(right);
+    auto* lower = new QHBoxLayout;
+    root->addLayout(lower);
+    buildBankDetails(lower);
+    buildSuperUser(lower);
+    auto* buttons = new QHBoxLayout;
+    auto* cmdNew = newScreenButton(QStringLiteral("&Create Company"), this);
+    cmdNew->setObjectName(QStringLiteral("cmdNew"));
+    auto* cmdClose = newScreenButton(QStringLiteral("&No thanks, Close it"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    buttons->addStretch(1);
+    buttons->addWidget(cmdNew);
+    buttons->addWidget(cmdClose);
+    root->addLayout(buttons);
+
+    // Working values, never shown.
+    txtCompanyID = namedBox(this, QStringLiteral("txtCompanyID"));
+    txtPath = namedBox(this, QStringLiteral("txtPath"));
+    cboDateFormat = new QComboBox(this);
+    cboDateFormat->setObjectName(QStringLiteral("cboDateFormat"));
+    cboDateFormat->addItems({QStringLiteral("Indian"), QStringLiteral("American"), QStringLiteral("Nepali")});
+    for (QWidget* w : std::initializer_list<QWidget*>{txtCompanyID, txtPath, cboDateFormat}) w->hide();
+
+    // Opening: the proposed year, the data root, the package's country.
+    proposeOpening(today);
+    connect(cboState, &QComboBox::editTextChanged, this, &frmCreateCompany::stateTextChanged);
+    // The box, not its line, holds the focus: watch both for the focus leaving.
+    cboState->installEventFilter(this);
+    cboState->lineEdit()->installEventFilter(this);
+    cboCountry->installEventFilter(this);
+    connect(cmdNew, &FaceButton::clicked, this, [this] { createCompany(); });
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    auto* keys = new KeyPreview(this, [this](QObject* t, QKeyEvent* e) { return handleKey(t, e); });
+    keys->setEnterOrder({QStringLiteral("txtCompanyName"), QStringLiteral("txtAddress"), QStringLiteral("txtAddress2"),
+                         QStringLiteral("txtCity"), QStringLiteral("txtPinCode"), QStringLiteral("cboCountry"),
+                         QStringLiteral("cboStateText"), QStringLiteral("txtStateCode"), QStringLiteral("txtDistt"),
+                         QStringLiteral("txtMobile"), QStringLiteral("txtPhone"), QStringLiteral("txtEmail"),
+                         QStringLiteral("txtWebsite"), QStringLiteral("txtGSTNo"), QStringLiteral("txtTinNo"),
+                         QStringLiteral("txtITPAN"), QStringLiteral("txtCSTNo"), QStringLiteral("txtDLNo1"),
+                         QStringLiteral("txtDLNo2"), QStringLiteral("txtDealsIn"), QStringLiteral("dtpStartDate"),
+                         QStringLiteral("dtpEndDate"), QStringLiteral("chkSingleUser"), QStringLiteral("txtStockist"),
+                         QStringLiteral("txtUserName"), QStringLiteral("txtPassword"), QStringLiteral("cmdNew")});
+}
+
+void frmCreateCompany::buildBasicDetails(QHBoxLayout* columns) {
     auto* basic = new QGroupBox(QStringLiteral(" Basic Details"), this);
     auto* b = new QGridLayout(basic);
     txtCompanyName = namedBox(basic, QStringLiteral("txtCompanyName"));
@@ -94,9 +144,9 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     b->addWidget(txtWebsite, r++, 3);
     b->setRowStretch(r, 1);
     columns->addWidget(basic, 3);
+}
 
-    auto* right = new QVBoxLayout;
-    columns->addLayout(right, 2);
+void frmCreateCompany::buildRegistrationDetails(QVBoxLayout* right) {
     auto* reg = new QGroupBox(QStringLiteral(" Registration Details"), this);
     auto* g = new QGridLayout(reg);
     // Close rows keep the window within a 768-line desk.
@@ -111,7 +161,7 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     lblVATName = namedLabel(reg, QStringLiteral("lblVATName"), QStringLiteral("VAT No."));
     lblPANNo = namedLabel(reg, QStringLiteral("lblPANNo"), QStringLiteral("PAN No./PIN"));
     lblCSTNo = namedLabel(reg, QStringLiteral("lblCSTNo"), QStringLiteral("CST No."));
-    r = 0;
+    int r = 0;
     g->addWidget(new QLabel(QStringLiteral("GST No."), reg), r, 0);
     g->addWidget(txtGSTNo, r++, 1);
     g->addWidget(lblVATName, r, 0);
@@ -128,7 +178,9 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     g->addWidget(new QLabel(QStringLiteral("Deals In"), reg), r, 0);
     g->addWidget(txtDealsIn, r++, 1);
     right->addWidget(reg);
+}
 
+void frmCreateCompany::buildYearRange(QVBoxLayout* right) {
     auto* year = new QGroupBox(QStringLiteral(" Financial Year Date Range"), this);
     auto* y = new QGridLayout(year);
     dtpStartDate = datePicker(year, QStringLiteral("dtpStartDate"));
@@ -138,7 +190,9 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     y->addWidget(new QLabel(QStringLiteral("Financial Year Will Close On"), year), 1, 0);
     y->addWidget(dtpEndDate, 1, 1);
     right->addWidget(year);
+}
 
+void frmCreateCompany::buildDatabaseOptions(QVBoxLayout* right) {
     auto* options = new QGroupBox(QStringLiteral(" Database Options"), this);
     auto* o = new QVBoxLayout(options);
     auto* chkSingleUser = new QCheckBox(QStringLiteral("MS Access Database   (Recomended)"), options);
@@ -166,9 +220,9 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     o->addLayout(copy);
     right->addWidget(options);
     connect(chkCopyMasters, &QCheckBox::toggled, this, &frmCreateCompany::copyMastersToggled);
+}
 
-    auto* lower = new QHBoxLayout;
-    root->addLayout(lower);
+void frmCreateCompany::buildBankDetails(QHBoxLayout* lower) {
     auto* bank = new QGroupBox(QStringLiteral(" Bank Account Details"), this);
     auto* bk = new QVBoxLayout(bank);
     bk->addWidget(new QLabel(QStringLiteral("Our Bank Account Details"), bank));
@@ -178,7 +232,9 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     bk->addWidget(txtStockist);
     bk->addWidget(new QLabel(QStringLiteral("Press Ctrl + Enter for Next Line"), bank));
     lower->addWidget(bank, 3);
+}
 
+void frmCreateCompany::buildSuperUser(QHBoxLayout* lower) {
     auto* user = new QGroupBox(QStringLiteral(" Make a Super User for this company"), this);
     auto* u = new QGridLayout(user);
     txtUserName = namedBox(user, QStringLiteral("txtUserName"));
@@ -192,26 +248,9 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     u->addWidget(txtPassword, 1, 1);
     u->addWidget(new QLabel(QStringLiteral("By Default Username = 1 and Password = 1 is given"), user), 2, 0, 1, 2);
     lower->addWidget(user, 2);
+}
 
-    auto* buttons = new QHBoxLayout;
-    auto* cmdNew = newScreenButton(QStringLiteral("&Create Company"), this);
-    cmdNew->setObjectName(QStringLiteral("cmdNew"));
-    auto* cmdClose = newScreenButton(QStringLiteral("&No thanks, Close it"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    buttons->addStretch(1);
-    buttons->addWidget(cmdNew);
-    buttons->addWidget(cmdClose);
-    root->addLayout(buttons);
-
-    // Working values, never shown.
-    txtCompanyID = namedBox(this, QStringLiteral("txtCompanyID"));
-    txtPath = namedBox(this, QStringLiteral("txtPath"));
-    cboDateFormat = new QComboBox(this);
-    cboDateFormat->setObjectName(QStringLiteral("cboDateFormat"));
-    cboDateFormat->addItems({QStringLiteral("Indian"), QStringLiteral("American"), QStringLiteral("Nepali")});
-    for (QWidget* w : std::initializer_list<QWidget*>{txtCompanyID, txtPath, cboDateFormat}) w->hide();
-
-    // Opening: the proposed year, the data root, the package's country.
+void frmCreateCompany::proposeOpening(const QDate& today) {
     QDate start, end;
     proposedFinancialYear(today, start, end);
     dtpStartDate->setDate(start);
@@ -231,24 +270,6 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
         }
     } catch (const DbError&) {
     }
-
-    connect(cboState, &QComboBox::editTextChanged, this, &frmCreateCompany::stateTextChanged);
-    // The box, not its line, holds the focus: watch both for the focus leaving.
-    cboState->installEventFilter(this);
-    cboState->lineEdit()->installEventFilter(this);
-    cboCountry->installEventFilter(this);
-    connect(cmdNew, &FaceButton::clicked, this, [this] { createCompany(); });
-    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    auto* keys = new KeyPreview(this, [this](QObject* t, QKeyEvent* e) { return handleKey(t, e); });
-    keys->setEnterOrder({QStringLiteral("txtCompanyName"), QStringLiteral("txtAddress"), QStringLiteral("txtAddress2"),
-                         QStringLiteral("txtCity"), QStringLiteral("txtPinCode"), QStringLiteral("cboCountry"),
-                         QStringLiteral("cboStateText"), QStringLiteral("txtStateCode"), QStringLiteral("txtDistt"),
-                         QStringLiteral("txtMobile"), QStringLiteral("txtPhone"), QStringLiteral("txtEmail"),
-                         QStringLiteral("txtWebsite"), QStringLiteral("txtGSTNo"), QStringLiteral("txtTinNo"),
-                         QStringLiteral("txtITPAN"), QStringLiteral("txtCSTNo"), QStringLiteral("txtDLNo1"),
-                         QStringLiteral("txtDLNo2"), QStringLiteral("txtDealsIn"), QStringLiteral("dtpStartDate"),
-                         QStringLiteral("dtpEndDate"), QStringLiteral("chkSingleUser"), QStringLiteral("txtStockist"),
-                         QStringLiteral("txtUserName"), QStringLiteral("txtPassword"), QStringLiteral("cmdNew")});
 }
 
 bool frmCreateCompany::handleKey(QObject* target, QKeyEvent* e) {

@@ -8,9 +8,11 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QVBoxLayout;
 
 namespace vantrel {
 
@@ -27,6 +29,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildBasicDetails(QHBoxLayout* columns);
+    void buildRegistrationDetails(QVBoxLayout* right);
+    void buildYearRange(QVBoxLayout* right);
+    void buildDatabaseOptions(QVBoxLayout* right);
+    void buildBankDetails(QHBoxLayout* lower);
+    void buildSuperUser(QHBoxLayout* lower);
+    void proposeOpening(const QDate& today);
     bool handleKey(QObject* target, QKeyEvent* e);
     void stateTextChanged(const QString& text);
     void countryLeft();

@@ -5,12 +5,15 @@
 #include "accounts/Posting.h"
 #include "clinic/ServiceHeads.h"
 #include "clinic/Wards.h"
+#include "common/VoucherColumns.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "users/DatePickers.h"
 
 namespace vantrel {
+
+namespace col = voucherColumns::admission;
 
 namespace {
 
@@ -141,7 +144,7 @@ VoucherDocument voucherOf(const AdmissionEntry& e, const Resolved& r, qint64 acc
     doc.header = {AdmissionKind, static_cast<qint64>(Val(e.regdNoText)), e.date, e.notes, user, {}};
     ColumnValues& x = doc.header.extra;
     x = {{QStringLiteral("SubType"), QStringLiteral("Target")},
-         {QStringLiteral("PurchaseBillNo"), e.regdNoText},
+         {col::RegdNo, e.regdNoText},
          {QStringLiteral("TotalAmount"), e.net},
          {QStringLiteral("PartyID"), accountId},
          {QStringLiteral("PartyName"), accountName},
@@ -150,15 +153,15 @@ VoucherDocument voucherOf(const AdmissionEntry& e, const Resolved& r, qint64 acc
          {QStringLiteral("ItemId"), r.serviceId},
          {QStringLiteral("ItemName"), r.serviceName},
          {QStringLiteral("Qty"), 1},
-         {QStringLiteral("ON1"), e.amount},
-         {QStringLiteral("ON2"), e.discountPercent},
-         {QStringLiteral("ON3"), e.discountAmount},
-         {QStringLiteral("ON4"), e.net},
-         {QStringLiteral("ON5"), e.advance},
-         {QStringLiteral("ON6"), e.balance},
-         {QStringLiteral("OM3"), e.photo}};
+         {col::Amount, e.amount},
+         {col::DiscountPercent, e.discountPercent},
+         {col::DiscountAmount, e.discountAmount},
+         {col::Net, e.net},
+         {col::Advance, e.advance},
+         {col::Balance, e.balance},
+         {col::Photo, e.photo}};
     for (int i = 0; i < 10; ++i)
-        x.emplace_back(QStringLiteral("OT%1").arg(11 + i), i < e.additional.size() ? e.additional[i] : QString());
+        x.emplace_back(voucherColumns::additional(i), i < e.additional.size() ? e.additional[i] : QString());
 
     const QString deposit = QStringLiteral("By Advance Deposit");
     if (money::round(e.net) > 0) {
@@ -309,9 +312,9 @@ std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId) {
     if (isOwnAdmissionVoucher(db, accountId, e.voucherId)) {
         Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {e.voucherId});
         if (v.next()) {
-            e.regdNoText = v.text(QStringLiteral("PurchaseBillNo"));
-            e.photo = v.text(QStringLiteral("OM3"));
-            for (int i = 0; i < 10; ++i) e.additional << v.text(QStringLiteral("OT%1").arg(11 + i));
+            e.regdNoText = v.text(col::RegdNo);
+            e.photo = v.text(col::Photo);
+            for (int i = 0; i < 10; ++i) e.additional << v.text(voucherColumns::additional(i));
         }
     } else {
         e.voucherId = 0;

@@ -2,6 +2,7 @@
 
 #include "accounts/Posting.h"
 #include "accounts/VoucherLoaders.h"
+#include "common/VoucherColumns.h"
 #include "ipd/Admission.h"
 #include "ipd/Treatment.h"
 #include "platform/Dates.h"
@@ -11,6 +12,9 @@
 #include "users/Rights.h"
 
 namespace vantrel {
+
+namespace col = voucherColumns::discharge;
+namespace admissionCol = voucherColumns::admission;
 
 namespace {
 
@@ -26,15 +30,15 @@ struct Payment {
     double amount;
     QString account;
     const char* accountBox;
-    const char* column;        // the Voucher column of the account's id
+    QString column;            // the Voucher column of the account's id
     const char* missingFocus;  // where the focus goes when the account is missing
 };
 
 std::vector<Payment> accountPayments(const DischargePayments& p) {
-    return {{p.card1, p.card1Account, "cboCardAccountName1", "ON18", "txtCardAmt"},
-            {p.card2, p.card2Account, "cboCardAccountName2", "ON9", "txtCardAmt2"},
-            {p.eWallet, p.eWalletAccount, "cboeWalletAccountName", "ON10", "cboeWalletAccountName"},
-            {p.cheque, p.bankAccount, "cboBankAccountName", "On11", "cboBankAccountName"}};
+    return {{p.card1, p.card1Account, "cboCardAccountName1", col::Card1Account, "txtCardAmt"},
+            {p.card2, p.card2Account, "cboCardAccountName2", col::Card2Account, "txtCardAmt2"},
+            {p.eWallet, p.eWalletAccount, "cboeWalletAccountName", col::EWalletAccount, "cboeWalletAccountName"},
+            {p.cheque, p.bankAccount, "cboBankAccountName", col::BankAccount, "cboBankAccountName"}};
 }
 
 qint64 dischargeAccountByName(Database& db, const QString& name) {
@@ -106,32 +110,32 @@ VoucherDocument document(const ResolvedDischarge& r, const LoginUser& user) {
     doc.header.longNarration = in.narration;
     doc.header.user = user;
     ColumnValues& x = doc.header.extra;
-    x = {{QStringLiteral("PurchaseBillNo"), in.slipNo},
-         {QStringLiteral("ValueOfGoods"), in.debit},
-         {QStringLiteral("CommittedAmt"), in.credit},
-         {QStringLiteral("NetCommittedAmt"), in.balance},
+    x = {{col::SlipNo, in.slipNo},
+         {col::Debit, in.debit},
+         {col::Credit, in.credit},
+         {col::Balance, in.balance},
          {QStringLiteral("MarginDiscount"), in.discount},
-         {QStringLiteral("ON1"), a.net},
-         {QStringLiteral("ON2"), a.receipt},
+         {col::Net, a.net},
+         {col::Receipt, a.receipt},
          {QStringLiteral("AccountID"), r.patient.accountId},
          {QStringLiteral("AccountName"), in.patientName},
          {QStringLiteral("PartyID"), r.patient.accountId},
          {QStringLiteral("PartyName"), in.patientName},
-         {QStringLiteral("OD1"), isoDate(r.patient.admitted)},
-         {QStringLiteral("OD2"), in.time},
-         {QStringLiteral("ON14"), p.cash},
-         {QStringLiteral("ON15"), p.card1},
-         {QStringLiteral("ON16"), p.cheque},
-         {QStringLiteral("ON7"), p.card2},
-         {QStringLiteral("ON8"), p.eWallet},
-         {QStringLiteral("ON13"), a.receipt},
-         {QStringLiteral("ON12"), a.finalBalance},
+         {col::AdmissionDate, isoDate(r.patient.admitted)},
+         {col::Time, in.time},
+         {col::Cash, p.cash},
+         {col::Card1, p.card1},
+         {col::Cheque, p.cheque},
+         {col::Card2, p.card2},
+         {col::EWallet, p.eWallet},
+         {col::ReceiptTotal, a.receipt},
+         {col::FinalBalance, a.finalBalance},
          {QStringLiteral("ChequeNo"), p.chequeNo},
          {QStringLiteral("ChequeDate"), p.chequeDate.isValid() ? QVariant(isoDate(p.chequeDate)) : QVariant()},
          {QStringLiteral("BankName"), p.bankName}};
     int i = 0;
     for (const Payment& pay : accountPayments(p)) {
-        if (!pay.account.trimmed().isEmpty()) x.emplace_back(QLatin1String(pay.column), r.accountIds[i]);
+        if (!pay.account.trimmed().isEmpty()) x.emplace_back(pay.column, r.accountIds[i]);
         ++i;
     }
 
@@ -203,13 +207,14 @@ double DischargeBookRow::net() const { return money::round(balance - receipt); }
 
 std::vector<RunningBillLine> runningBill(Database& db, qint64 accountId) {
     std::vector<RunningBillLine> out;
-    Recordset a = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, ItemName, Qty, ON4 FROM Voucher"
-                                          " WHERE TransactionType = ? AND PartyID = ? ORDER BY EntryDate, VoucherID"),
+    Recordset a = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, ItemName, Qty, %1 FROM Voucher"
+                                          " WHERE TransactionType = ? AND PartyID = ? ORDER BY EntryDate, VoucherID")
+                               .arg(admissionCol::Net),
                            {AdmissionKind, accountId});
     while (a.next())
         out.push_back({a.integer(QStringLiteral("VoucherID")), a.date(QStringLiteral("EntryDate")), a.integer(QStringLiteral("VchNo")),
-                       a.text(QStringLiteral("ItemName")), QString(), a.number(QStringLiteral("Qty")), a.number(QStringLiteral("ON4")),
-                       a.number(QStringLiteral("ON4"))});
+                       a.text(QStringLiteral("ItemName")), QString(), a.number(QStringLiteral("Qty")), a.number(admissionCol::Net),
+                       a.number(admissionCol::Net)});
     Recordset t = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, MasterPlanName, OM1, Qty, Price, Subtotal FROM Inventory"
                                           " WHERE AccountID = ? ORDER BY EntryDate, VoucherID, ON1"),
                            {accountId});
@@ -221,8 +226,9 @@ std::vector<RunningBillLine> runningBill(Database& db, qint64 accountId) {
 }
 
 QString admissionPhoto(Database& db, qint64 accountId) {
-    return db.scalar(QStringLiteral("SELECT OM3 FROM Voucher WHERE TransactionType = ? AND PartyID = ? AND IFNULL(OM3, '') <> ''"
-                                    " ORDER BY EntryDate DESC, VoucherID DESC LIMIT 1"),
+    return db.scalar(QStringLiteral("SELECT %1 FROM Voucher WHERE TransactionType = ? AND PartyID = ? AND IFNULL(%1, '') <> ''"
+                                    " ORDER BY EntryDate DESC, VoucherID DESC LIMIT 1")
+                         .arg(admissionCol::Photo),
                      {AdmissionKind, accountId})
         .toString();
 }
@@ -292,27 +298,27 @@ std::optional<DischargeInput> loadDischarge(Database& db, qint64 voucherId) {
     if (!rs.next()) return std::nullopt;
     DischargeInput in;
     in.date = rs.date(QStringLiteral("EntryDate"));
-    in.time = rs.text(QStringLiteral("OD2"));
+    in.time = rs.text(col::Time);
     in.vchNo = rs.integer(QStringLiteral("VchNo"));
-    in.slipNo = rs.text(QStringLiteral("PurchaseBillNo"));
+    in.slipNo = rs.text(col::SlipNo);
     in.narration = rs.text(QStringLiteral("LongNarration"));
-    in.debit = rs.number(QStringLiteral("ValueOfGoods"));
-    in.credit = rs.number(QStringLiteral("CommittedAmt"));
-    in.balance = rs.number(QStringLiteral("NetCommittedAmt"));
+    in.debit = rs.number(col::Debit);
+    in.credit = rs.number(col::Credit);
+    in.balance = rs.number(col::Balance);
     in.discount = rs.number(QStringLiteral("MarginDiscount"));
-    in.receipt = rs.number(QStringLiteral("ON2"));
+    in.receipt = rs.number(col::Receipt);
     DischargePayments& p = in.pay;
-    p.cash = rs.number(QStringLiteral("ON14"));
-    p.card1 = rs.number(QStringLiteral("ON15"));
-    p.cheque = rs.number(QStringLiteral("ON16"));
-    p.card2 = rs.number(QStringLiteral("ON7"));
-    p.eWallet = rs.number(QStringLiteral("ON8"));
+    p.cash = rs.number(col::Cash);
+    p.card1 = rs.number(col::Card1);
+    p.cheque = rs.number(col::Cheque);
+    p.card2 = rs.number(col::Card2);
+    p.eWallet = rs.number(col::EWallet);
     p.chequeNo = rs.text(QStringLiteral("ChequeNo"));
     p.bankName = rs.text(QStringLiteral("BankName"));
     p.chequeDate = rs.date(QStringLiteral("ChequeDate"));
     const qint64 partyId = rs.integer(QStringLiteral("PartyID"));
-    const qint64 ids[4] = {rs.integer(QStringLiteral("ON18")), rs.integer(QStringLiteral("ON9")), rs.integer(QStringLiteral("ON10")),
-                           rs.integer(QStringLiteral("On11"))};
+    const qint64 ids[4] = {rs.integer(col::Card1Account), rs.integer(col::Card2Account), rs.integer(col::EWalletAccount),
+                           rs.integer(col::BankAccount)};
     QString* names[4] = {&p.card1Account, &p.card2Account, &p.eWalletAccount, &p.bankAccount};
     for (int i = 0; i < 4; ++i)
         if (ids[i] != 0)
@@ -331,9 +337,10 @@ std::optional<DischargeInput> loadDischarge(Database& db, qint64 voucherId) {
 
 std::vector<DischargeBookRow> dischargeBook(Database& db, const QDate& from, const QDate& to, const DischargeBookCondition& first,
                                             const DischargeBookCondition& second) {
-    QString sql = QStringLiteral("SELECT v.VoucherID, v.EntryDate, v.VchNo, v.ON1, v.ON2, a.AccountID, a.RegdNo, a.PrintName, a.city,"
+    QString sql = QStringLiteral("SELECT v.VoucherID, v.EntryDate, v.VchNo, v.%1, v.%2, a.AccountID, a.RegdNo, a.PrintName, a.city,"
                                  " a.mobile, a.DoctorName FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.PartyID"
-                                 " WHERE v.TransactionType = ? AND v.EntryDate >= ? AND v.EntryDate <= ?");
+                                 " WHERE v.TransactionType = ? AND v.EntryDate >= ? AND v.EntryDate <= ?")
+                      .arg(col::Net, col::Receipt);
     Params p{kDischargeKind, isoDate(from), isoDate(to)};
     for (const DischargeBookCondition& c : {first, second}) {
         // The field comes from a fixed list; anything else narrows nothing.
@@ -359,8 +366,8 @@ std::vector<DischargeBookRow> dischargeBook(Database& db, const QDate& from, con
         r.city = rs.text(QStringLiteral("city"));
         r.mobile = rs.text(QStringLiteral("mobile"));
         r.doctor = rs.text(QStringLiteral("DoctorName"));
-        r.balance = money::round(rs.number(QStringLiteral("ON1")));
-        r.receipt = money::round(rs.number(QStringLiteral("ON2")));
+        r.balance = money::round(rs.number(col::Net));
+        r.receipt = money::round(rs.number(col::Receipt));
         out.push_back(r);
     }
     return out;

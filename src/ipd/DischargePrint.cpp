@@ -1,6 +1,7 @@
 #include "ipd/DischargePrint.h"
 
 #include "clinic/ClinicScreens.h"
+#include "common/VoucherColumns.h"
 #include "ipd/PatientLists.h"
 #include "ipd/Treatment.h"
 #include "opd/BillPrint.h"
@@ -110,8 +111,8 @@ namespace {
 
 // Columns 26 to 31: the settlement's amounts.
 const std::vector<SheetField> kSettlementFields{
-    {"Total Dr. Amt", "ValueOfGoods", SheetCellKind::Number}, {"Total Cr. Amt", "CommittedAmt", SheetCellKind::Number},
-    {"Balance", "NetCommittedAmt", SheetCellKind::Number},    {"Discount", "MarginDiscount", SheetCellKind::Number},
+    {"Total Dr. Amt", "VDebit", SheetCellKind::Number},   {"Total Cr. Amt", "VCredit", SheetCellKind::Number},
+    {"Balance", "VBalance", SheetCellKind::Number},       {"Discount", "MarginDiscount", SheetCellKind::Number},
     {"Net Balance", "VNet", SheetCellKind::Number},           {"Rect Amt", "VRect", SheetCellKind::Number}};
 
 std::vector<SheetColumn> dischargeSheetColumns() {
@@ -127,12 +128,14 @@ std::vector<SheetColumn> dischargeSheetColumns() {
 }
 
 std::vector<QVariantList> dischargeSheetRows(Database& db, const QDate& from, const QDate& to) {
+    namespace col = voucherColumns::discharge;
     Recordset rs = db.query(QStringLiteral(
-        "SELECT v.EntryDate, v.OD2 AS VTime, v.OD1 AS VAdmit, v.ValueOfGoods, v.CommittedAmt, v.NetCommittedAmt, v.MarginDiscount,"
-        " v.ON1 AS VNet, v.ON2 AS VRect, v.LongNarration, a.AccountID AS Aid, a.RegdNo, a.PrintName, a.CSTNo, a.Address2, a.address,"
+        "SELECT v.EntryDate, v.%1 AS VTime, v.%2 AS VAdmit, v.%3 AS VDebit, v.%4 AS VCredit, v.%5 AS VBalance, v.MarginDiscount,"
+        " v.%6 AS VNet, v.%7 AS VRect, v.LongNarration, a.AccountID AS Aid, a.RegdNo, a.PrintName, a.CSTNo, a.Address2, a.address,"
         " a.city, a.State, a.OT6, a.OT7, a.mobile, a.OT1, a.DoctorName, a.OT2, a.OT3, a.OT4, a.WardName, a.BedName, a.PayeeName,"
         " a.OT5, a.ServiceName, a.ON1 FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID"
-        " WHERE v.TransactionType = ? AND v.EntryDate >= ? AND v.EntryDate <= ? ORDER BY v.EntryDate, v.VchNo"),
+        " WHERE v.TransactionType = ? AND v.EntryDate >= ? AND v.EntryDate <= ? ORDER BY v.EntryDate, v.VchNo")
+            .arg(col::Time, col::AdmissionDate, col::Debit, col::Credit, col::Balance, col::Net, col::Receipt),
         {kDischargeKind, isoDate(from), isoDate(to)});
     const auto date = [&](const char* c) {
         const QDate d = rs.date(QLatin1String(c));

@@ -2,6 +2,7 @@
 
 #include "accounts/Posting.h"
 #include "clinic/ClinicScreens.h"
+#include "common/VoucherColumns.h"
 #include "ipd/Admission.h"
 #include "platform/Dates.h"
 #include "platform/SearchPatterns.h"
@@ -12,6 +13,9 @@
 #include <map>
 
 namespace vantrel {
+
+// A treatment bill keeps its number and charges as the OPD bill does.
+namespace col = voucherColumns::opdBill;
 
 namespace {
 
@@ -98,7 +102,7 @@ VoucherDocument document(const ResolvedTreatment& r, const LoginUser& user) {
     doc.header.vchNo = b.vchNo;
     doc.header.entryDate = b.date;
     doc.header.user = user;
-    doc.header.extra = {{QStringLiteral("PurchaseBillNo"), b.billNo},
+    doc.header.extra = {{col::BillNo, b.billNo},
                         {QStringLiteral("TotalQty"), t.qty},
                         {QStringLiteral("Subtotal"), t.bill},
                         {QStringLiteral("TotalAmount"), t.bill},
@@ -106,7 +110,7 @@ VoucherDocument document(const ResolvedTreatment& r, const LoginUser& user) {
                         {QStringLiteral("ItemsAmount"), t.basic},
                         {QStringLiteral("AccountID"), r.patient.accountId},
                         {QStringLiteral("AccountName"), b.patientName},
-                        {QStringLiteral("ON2"), t.charges}};
+                        {col::Charges, t.charges}};
 
     const QString narration = QStringLiteral("Vch : ") + QString::number(b.vchNo);
     // Income credits, one per account in the order the accounts first appear; the patient's debit is
@@ -215,15 +219,15 @@ void deleteTreatmentBill(Database& db, qint64 voucherId, const LoginUser& user) 
 }
 
 std::optional<TreatmentBillInput> loadTreatmentBill(Database& db, qint64 voucherId) {
-    Recordset rs = db.query(QStringLiteral("SELECT v.EntryDate, v.VchNo, v.PurchaseBillNo, IFNULL(a.AccountName, v.AccountName) AS Patient"
+    Recordset rs = db.query(QStringLiteral("SELECT v.EntryDate, v.VchNo, v.%1, IFNULL(a.AccountName, v.AccountName) AS Patient"
                                            " FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID"
-                                           " WHERE v.VoucherID = ? AND v.TransactionType = ?"),
+                                           " WHERE v.VoucherID = ? AND v.TransactionType = ?").arg(col::BillNo),
                             {voucherId, kTreatmentKind});
     if (!rs.next()) return std::nullopt;
     TreatmentBillInput b;
     b.date = rs.date(QStringLiteral("EntryDate"));
     b.vchNo = rs.integer(QStringLiteral("VchNo"));
-    b.billNo = rs.text(QStringLiteral("PurchaseBillNo"));
+    b.billNo = rs.text(col::BillNo);
     b.patientName = rs.text(QStringLiteral("Patient"));
     b.lines = readBillLines(db, voucherId, kTreatmentDescription);
     b.charges = readBillCharges(db, voucherId);

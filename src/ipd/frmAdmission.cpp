@@ -41,7 +41,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
@@ -86,6 +85,7 @@ constexpr int kPath = 3;
 constexpr int kGridNumber = 1;
 constexpr int kGridButton = 6;
 const QString kNoPhoto = QStringLiteral("Click to choose a photo");
+const QString kPictureFiles = QStringLiteral("Apps (*.jpg);;All files (*.*)");
 
 // A fixed-list box takes a copied value only when it is one of its entries.
 void chooseListed(QComboBox* box, const QString& text) {
@@ -120,6 +120,24 @@ void refuseRight() {
 frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmAdmission"));
     setWindowTitle(QStringLiteral("PATIENT REGISTRATION"));
+    QWidget* dateButton = buildFields();
+    QHBoxLayout* head = buildHeaderRow(dateButton);
+    QGroupBox* contact = buildContactBox();
+    QGroupBox* treatment = buildTreatmentBox();
+    auto* notes = new QGroupBox(QStringLiteral("  Notes"), this);
+    (new QVBoxLayout(notes))->addWidget(txtNotes);
+    buildAdditionalFrame();
+    buildAttachmentFrame();
+    layOut(head, contact, treatment, notes);
+    buildSearchPanel();
+    setTabOrders();
+    connectActions();
+    setUpKeys();
+    resize(1300, 660);
+    loadLists();
+}
+
+QWidget* frmAdmission::buildFields() {
     lblHeader = headerLabel(this, QStringLiteral("New Patient Registration"));
 
     txtDate = named(new QLineEdit(this), "txtDate");
@@ -202,12 +220,14 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     imgPhoto->setCursor(Qt::PointingHandCursor);
     imgPhoto->installEventFilter(this);
     (new QVBoxLayout(fraPhoto))->addWidget(imgPhoto);
+    return dtpDateButton;
+}
 
-    // Header.
+QHBoxLayout* frmAdmission::buildHeaderRow(QWidget* dateButton) {
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(QStringLiteral("Admit Date"), this));
     head->addWidget(txtDate);
-    head->addWidget(dtpDateButton);
+    head->addWidget(dateButton);
     head->addWidget(new QLabel(QStringLiteral("Time : "), this));
     head->addWidget(dtpTime);
     head->addWidget(new QLabel(QStringLiteral("Patient ID : "), this));
@@ -215,7 +235,10 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     head->addWidget(new QLabel(QStringLiteral("Patient Name"), this));
     head->addWidget(txtName, 1);
     head->addWidget(cmdSearch);
+    return head;
+}
 
+QGroupBox* frmAdmission::buildContactBox() {
     auto* contact = new QGroupBox(QStringLiteral("  Main Contact Address"), this);
     auto* g = new QGridLayout(contact);
     const auto put = [&](int row, int col, const QString& caption, QWidget* w) {
@@ -245,7 +268,10 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     g->setColumnStretch(1, 3);
     g->setColumnStretch(3, 2);
     g->setColumnStretch(5, 2);
+    return contact;
+}
 
+QGroupBox* frmAdmission::buildTreatmentBox() {
     auto* treatment = new QGroupBox(QStringLiteral("  Treatment Process"), this);
     auto* t = new QGridLayout(treatment);
     t->addWidget(new QLabel(QStringLiteral("Package Name : "), treatment), 0, 0);
@@ -261,12 +287,10 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
         t->addWidget(amounts[i].second, 1 + i / 2, (i % 2) * 2 + 1);
         amounts[i].second->setAlignment(Qt::AlignRight);
     }
+    return treatment;
+}
 
-    auto* notes = new QGroupBox(QStringLiteral("  Notes"), this);
-    (new QVBoxLayout(notes))->addWidget(txtNotes);
-
-    buildAdditionalFrame();
-
+void frmAdmission::buildAttachmentFrame() {
     fraAttachements = named(new QFrame(this), "fraAttachements");
     Grid2 = named(new EditGrid(fraAttachements), "Grid2");
     // Widths in twips act as proportions once the columns are fitted to the grid.
@@ -292,7 +316,9 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     al->addWidget(Grid2, 1, 0, 1, 3);
     al->setColumnStretch(0, 1);
     fraAttachements->hide();
+}
 
+void frmAdmission::layOut(QLayout* head, QWidget* contact, QWidget* treatment, QWidget* notes) {
     auto* side = new QVBoxLayout;
     auto* nav = new QHBoxLayout;
     for (FaceButton* b : {cmdFirst, cmdPrev, cmdNext, cmdLast}) nav->addWidget(b);
@@ -320,7 +346,9 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     outer->addLayout(head);
     outer->addLayout(body, 1);
     outer->addLayout(buttons);
+}
 
+void frmAdmission::buildSearchPanel() {
     fraSearch = new PatientSearchPanel(CompanyDb, QStringLiteral("fraSearch"), QStringLiteral("SEARCH PATIENT NAME   X"),
                                        {{QStringLiteral("txtSearch"), QStringLiteral("Name")},
                                         {QStringLiteral("txtSearch1"), QStringLiteral("Patient No.")},
@@ -352,7 +380,9 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
         fraSearch->hide();
     });
     connect(cmdSearch, &FaceButton::clicked, fraSearch, &PatientSearchPanel::open);
+}
 
+void frmAdmission::setTabOrders() {
     setTabOrder(txtDate, dtpTime);
     QWidget* prev = dtpTime;
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -363,7 +393,9 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
         setTabOrder(prev, w);
         prev = w;
     }
+}
 
+void frmAdmission::connectActions() {
     connect(cmdSave, &FaceButton::clicked, this, &frmAdmission::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmAdmission::cmdDelete_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
@@ -382,7 +414,9 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 8; ++i) connect(cmdEdit[i], &FaceButton::clicked, this, [this, i] { cmdEdit_Click(i); });
     for (const auto& [box, column] : completionBoxes())
         connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, b = box] { completeTyped(b); });
+}
 
+void frmAdmission::setUpKeys() {
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { close(); });
     for (QWidget* w : findChildren<QWidget*>()) {
@@ -400,8 +434,9 @@ frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
     date.messageTitle = applicationTitle();
     typedDateBox(txtDate, dtpDate, date);
     for (QLineEdit* b : {txtAmount, txtDsicountPercentage, txtDicsountAmt, txtNetAmt, txtAdvance, txtBalAmt}) selectAllOnFocus(b);
+}
 
-    resize(1300, 660);
+void frmAdmission::loadLists() {
     LoadAllBedName();
     LoadAllWardName();
     LoadAllDoctor();
@@ -655,9 +690,7 @@ bool frmAdmission::alreadyVchNo() {
 
 bool frmAdmission::eventFilter(QObject* watched, QEvent* event) {
     if (watched == imgPhoto && event->type() == QEvent::MouseButtonRelease) {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Select File"), QString(),
-                                                          QStringLiteral("Apps (*.jpg);;All files (*.*)"));
-        if (!path.isEmpty()) choosePhoto(path);
+        if (const auto path = chooseFile(QStringLiteral("Select File"), QString(), kPictureFiles)) choosePhoto(*path);
         return true;
     }
     if (watched == Label9_4 && event->type() == QEvent::MouseButtonRelease) {
@@ -979,7 +1012,7 @@ void frmAdmission::Grid2_CellButtonClick() {
     const QString path = Grid2->CellText(row, kPath);
     switch (Grid2->Col()) {
     case 2:
-        attachFile(row, QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Apps (*.jpg);;All files (*.*)")));
+        if (const auto chosen = chooseFile(QString(), QString(), kPictureFiles)) attachFile(row, *chosen);
         break;
     // A stored path opens only while it is still an existing file; its folder likewise.
     case 4:

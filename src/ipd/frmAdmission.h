@@ -9,7 +9,10 @@
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimeEdit;
@@ -50,6 +53,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* buildFields();
+    QHBoxLayout* buildHeaderRow(QWidget* dateButton);
+    QGroupBox* buildContactBox();
+    QGroupBox* buildTreatmentBox();
+    void buildAttachmentFrame();
+    void layOut(QLayout* head, QWidget* contact, QWidget* treatment, QWidget* notes);
+    void buildSearchPanel();
+    void setTabOrders();
+    void connectActions();
+    void setUpKeys();
+    void loadLists();
     bool onKey(QObject* target, int key);
     void cmdSave_Click();
     void cmdDelete_Click();

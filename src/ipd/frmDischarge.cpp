@@ -80,6 +80,25 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     setStyleSheet(QStringLiteral("#frmDischarge { background: rgb(238,247,251); }"));
     auto* root = new QVBoxLayout(this);
 
+    buildButtonRow(root);
+    buildPartyPanel(root);
+    auto* panels = new QHBoxLayout;
+    buildDischargeDetails(panels);
+    buildPatientInformation(panels);
+    buildTreatmentList(panels);
+    root->addLayout(panels, 1);
+
+    buildPaymentOptions();
+    fraSearch = new AdmittedPatientSearch(this, QStringLiteral("SEARCH PATIENT NAME                                       X"));
+    fraSearch->move(200, 120);
+
+    connectActions();
+    setUpKeys();
+    resize(1100, 620);
+    loadOpening();
+}
+
+void frmDischarge::buildButtonRow(QVBoxLayout* root) {
     auto* buttons = new QHBoxLayout;
     cmdNew = named(newScreenButton(kNew, this), "cmdNew");
     cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
@@ -90,7 +109,9 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     for (FaceButton* b : {cmdNew, cmdPrint, cmdDelete, cmdClose}) buttons->addWidget(b);
     buttons->addStretch();
     root->addLayout(buttons);
+}
 
+void frmDischarge::buildPartyPanel(QVBoxLayout* root) {
     QGridLayout* g = nullptr;
     fraParty = panel(this, "fraParty", {}, &g);
     txtDate = box(fraParty, "txtDate");
@@ -119,8 +140,10 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
         g->addWidget(party[i].second, 2, i);
     }
     root->addWidget(fraParty);
+}
 
-    auto* panels = new QHBoxLayout;
+void frmDischarge::buildDischargeDetails(QHBoxLayout* panels) {
+    QGridLayout* g = nullptr;
     fra1 = panel(this, "fra1", QStringLiteral("Discharge Details"), &g);
     txtDOA = box(fra1, "txtDOA", true);
     txtDOA->setMinimumWidth(txtDOA->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
@@ -154,7 +177,10 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     // The narration takes the panel's spare height, under its caption.
     g->setRowStretch(10, 1);
     panels->addWidget(fra1, 3);
+}
 
+void frmDischarge::buildPatientInformation(QHBoxLayout* panels) {
+    QGridLayout* g = nullptr;
     fra2 = panel(this, "fra2", QStringLiteral("Patient Informations"), &g);
     imgPhoto = named(new QLabel(fra2), "imgPhoto");
     imgPhoto->setFixedSize(110, 120);
@@ -174,7 +200,10 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     }
     g->setRowStretch(9, 1);
     panels->addWidget(fra2, 3);
+}
 
+void frmDischarge::buildTreatmentList(QHBoxLayout* panels) {
+    QGridLayout* g = nullptr;
     fra3 = panel(this, "fra3", QStringLiteral("Routine Treament Details"), &g);
     Lv1 = named(new QTreeWidget(fra3), "Lv1");
     Lv1->setRootIsDecorated(false);
@@ -193,8 +222,10 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     g->addWidget(Lv1, 1, 0);
     g->addWidget(lblTotal, 2, 0);
     panels->addWidget(fra3, 4);
-    root->addLayout(panels, 1);
+}
 
+void frmDischarge::buildPaymentOptions() {
+    QGridLayout* g = nullptr;
     fraPayment = panel(this, "fraPayment", {}, &g);
     fraPayment->setAutoFillBackground(true);
     fraPayment->setStyleSheet(QStringLiteral("#fraPayment { background: rgb(187,221,238); }"));
@@ -237,10 +268,9 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     fraPayment->resize(560, 300);
     fraPayment->move(60, 120);
     fraPayment->hide();
+}
 
-    fraSearch = new AdmittedPatientSearch(this, QStringLiteral("SEARCH PATIENT NAME                                       X"));
-    fraSearch->move(200, 120);
-
+void frmDischarge::connectActions() {
     connect(cmdNew, &FaceButton::clicked, this, &frmDischarge::GetSaveRecord);
     connect(cmdDelete, &FaceButton::clicked, this, &frmDischarge::cmdDelete_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmDischarge::cmdPrint_Click);
@@ -273,6 +303,9 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     // Tab from the receipt reaches the payment options, which Enter passes by.
     setTabOrder(txtReceiptAmt, cmdPaymentOptions);
     setTabOrder(cmdPaymentOptions, txtBalanceAmt1);
+}
+
+void frmDischarge::setUpKeys() {
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { GetCloseFrom(); });
     txtPurchaseBillNo->installEventFilter(this);
@@ -282,8 +315,9 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
     date.next = dtpDischargeTime;
     typedDateBox(txtDate, dtpDate, date);
     for (const QString& tag : kBankTags) MasterRefresh::listen(tag, this, [this] { LoadBankLoad(); });
+}
 
-    resize(1100, 620);
+void frmDischarge::loadOpening() {
     runGuarded(this, [this] {
         datepickaa(CompanyDb, {dtpDate});
         if (const auto d = defaultEntryDate(CompanyDb, {kDischargeKind})) {

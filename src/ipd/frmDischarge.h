@@ -11,11 +11,13 @@
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimeEdit;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace vantrel {
 
@@ -47,6 +49,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildButtonRow(QVBoxLayout* root);
+    void buildPartyPanel(QVBoxLayout* root);
+    void buildDischargeDetails(QHBoxLayout* panels);
+    void buildPatientInformation(QHBoxLayout* panels);
+    void buildTreatmentList(QHBoxLayout* panels);
+    void buildPaymentOptions();
+    void connectActions();
+    void setUpKeys();
+    void loadOpening();
     bool onKey(QObject* target, int key);
     void setPanels(bool enabled);
     void loadPatient();

@@ -120,7 +120,8 @@ QLabel* titleBar(QWidget* parent, const QString& text, const QString& name) {
     return l;
 }
 
-QWidget* typedDateBox(QLineEdit* box, QDateEdit* picker) {
+QWidget* calendarDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& date) {
+    typedDateBox(box, picker, date);
     auto* w = new QWidget(box->parentWidget());
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
@@ -160,16 +161,6 @@ void latestVoucherPeriod(QDateEdit* from, QDateEdit* to) {
         setPickerDate(to, d);
     } catch (...) {
     }
-}
-
-bool typedDateEnter(QLineEdit* box, QDateEdit* picker, QWidget* next, const QString& title) {
-    if (!acceptTypedDate(picker, box)) {
-        showMessageBox(QMessageBox::Information, title, QStringLiteral("Date not valid!!!"));
-        box->setFocus(Qt::TabFocusReason);
-        return false;
-    }
-    next->setFocus(Qt::TabFocusReason);
-    return true;
 }
 
 void dropListOnFocus(QComboBox* combo) {

@@ -8,6 +8,7 @@
 //   KeyPreview keys(this, [=](QObject* t, QKeyEvent* e) { return rx->onKey(t, e->key()) || money->onKey(t, e->key()); });
 //   keys.setEnterOrder(PrescriptionPanel::enterOrder());
 
+#include "common/EntryBehaviours.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "opd/ConsultationCharges.h"
 #include "opd/ConsultationPrescription.h"
@@ -47,15 +48,13 @@ QTreeWidgetItem* addListRow(QTreeWidget* list, const QStringList& cells);
 QWidget* labelledBox(QWidget* parent, const QString& caption, QWidget* box);
 // A title bar: white text on RGB(29, 101, 160).
 QLabel* titleBar(QWidget* parent, const QString& text, const QString& name = {});
-// A typed date box with its picker's button at its right end; the picker itself stays hidden. A date
-// picked there goes into the picker and, as "dd-MM-yyyy", into the box.
-QWidget* typedDateBox(QLineEdit* box, QDateEdit* picker);
+// A typed date box (common/EntryBehaviours: Enter completes the date, then `date.next` takes the
+// focus) with its picker's button at its right end; the picker itself stays hidden. A date picked
+// there goes into the picker and, as "dd-MM-yyyy", into the box.
+QWidget* calendarDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& date);
 // A register's period as it opens: both pickers bounded by the financial year and set to the latest
 // voucher date of any kind (today without one). Read errors leave the pickers as they are.
 void latestVoucherPeriod(QDateEdit* from, QDateEdit* to);
-// Enter in a typed date box: the date completed into its picker and the focus to `next`, or "Date
-// not valid!!!" and the focus kept in the box. True when the date was taken.
-bool typedDateEnter(QLineEdit* box, QDateEdit* picker, QWidget* next, const QString& title = {});
 // The list of a combo opens when it gets the focus; typing still goes to the box.
 void dropListOnFocus(QComboBox* combo);
 

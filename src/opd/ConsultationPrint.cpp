@@ -5,6 +5,7 @@
 #include "clinic/Medicines.h"
 #include "common/Screens.h"
 #include "opd/OpdVisit.h"
+#include "common/VoucherColumns.h"
 #include "printing/BillValues.h"
 #include "printing/Designs.h"
 #include "printing/Staging.h"
@@ -38,12 +39,13 @@ void stageConsultationReceipt(Database& companyDb, Database& registerDb, const C
     row.insert(QStringLiteral("T12"), numberText(static_cast<double>(c.vchNo)));
     Recordset v = documentVoucher(companyDb, c.visitId, kOpdKind);
     if (v.next()) {
-        const std::pair<const char*, const char*> cols[] = {
-            {"T1", "OT1"},   {"T2", "PatientName"},  {"T3", "OT2"},     {"T4", "FatherName"},   {"T5", "address"},
-            {"T6", "city"},  {"T7", "ContactNo1"},   {"T8", "Age"},     {"T9", "Year"},         {"T10", "Gender"},
-            {"T13", "MaritalStatus"}, {"T14", "DoctorName"}, {"T15", "PatientType"}, {"T16", "BloodGroup"},
-            {"T20", "SupplierID"}, {"T21", "ON1"}};
-        for (const auto& [to, from] : cols) row.insert(QString::fromLatin1(to), v.text(QString::fromLatin1(from)));
+        namespace patientCol = voucherColumns::patient;
+        const std::pair<const char*, QString> cols[] = {
+            {"T1", patientCol::Title}, {"T2", "PatientName"},  {"T3", patientCol::GuardianTitle}, {"T4", "FatherName"},
+            {"T5", "address"},         {"T6", "city"},         {"T7", "ContactNo1"},   {"T8", "Age"},  {"T9", "Year"},
+            {"T10", "Gender"},         {"T13", "MaritalStatus"}, {"T14", "DoctorName"}, {"T15", "PatientType"},
+            {"T16", "BloodGroup"},     {"T20", patientCol::Id}, {"T21", voucherColumns::opdVisit::OpdNo}};
+        for (const auto& [to, from] : cols) row.insert(QString::fromLatin1(to), v.text(from));
     } else if (r.shown) {
         // No visit row: the receipt carries the patient as the screen shows him.
         const VisitDetails& d = *r.shown;

@@ -1,10 +1,14 @@
 #include "opd/ConsultationVisits.h"
 
 #include "accounts/VoucherLoaders.h"
+#include "common/VoucherColumns.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Numbers.h"
 
 namespace vantrel {
+
+namespace col = voucherColumns::opdVisit;
+namespace patientCol = voucherColumns::patient;
 
 namespace {
 
@@ -21,13 +25,13 @@ QString visitLine(const QVariant& opdNo, const QVariant& middle, const QDate& da
 }
 
 std::vector<VisitEntry> visitEntries(Database& db, std::optional<qint64> linkedVisit, VisitLineNumber middle) {
-    const QString columns = QStringLiteral("SELECT VoucherID, ON1, VchNo, EntryDate, PatientName FROM Voucher WHERE TransactionType = ?");
+    const QString columns = QStringLiteral("SELECT VoucherID, %1, VchNo, EntryDate, PatientName FROM Voucher WHERE TransactionType = ?").arg(col::OpdNo);
     Recordset rs = linkedVisit ? db.query(columns + QStringLiteral(" AND VoucherID = ? ORDER BY VchNo"), {kVisitKind, *linkedVisit})
-                               : db.query(columns + QStringLiteral(" AND StockID = 0 ORDER BY VchNo, VoucherID"), {kVisitKind});
-    const QString middleColumn = middle == VisitLineNumber::OpdNo ? QStringLiteral("ON1") : QStringLiteral("VchNo");
+                               : db.query(columns + QStringLiteral(" AND %1 = 0 ORDER BY VchNo, VoucherID").arg(col::Consultation), {kVisitKind});
+    const QString middleColumn = middle == VisitLineNumber::OpdNo ? col::OpdNo : QStringLiteral("VchNo");
     std::vector<VisitEntry> out;
     while (rs.next())
-        out.push_back({rs.integer(QStringLiteral("VoucherID")), visitLine(rs.value(QStringLiteral("ON1")), rs.value(middleColumn),
+        out.push_back({rs.integer(QStringLiteral("VoucherID")), visitLine(rs.value(col::OpdNo), rs.value(middleColumn),
                                                                           rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("PatientName")))});
     return out;
 }
@@ -38,19 +42,19 @@ std::optional<VisitDetails> visitDetails(Database& db, qint64 visitId) {
     VisitDetails d;
     d.voucherId = visitId;
     d.date = v.date(QStringLiteral("EntryDate"));
-    d.opdNo = numberText(v.number(QStringLiteral("ON1")));
+    d.opdNo = numberText(v.number(col::OpdNo));
     d.patientName = v.text(QStringLiteral("PatientName"));
     d.guardianName = v.text(QStringLiteral("FatherName"));
     d.city = v.text(QStringLiteral("city"));
-    d.referredBy = v.text(QStringLiteral("OM1"));
+    d.referredBy = v.text(col::RefBy);
     d.doctorName = v.text(QStringLiteral("DoctorName"));
     d.bloodGroup = v.text(QStringLiteral("BloodGroup"));
     d.gender = v.text(QStringLiteral("Gender"));
     d.age = v.text(QStringLiteral("Age"));
     d.mobile = v.text(QStringLiteral("ContactNo1"));
-    for (int i = 3; i <= 7; ++i) d.vitals << v.text(QStringLiteral("OT%1").arg(i));
-    d.patientId = v.integer(QStringLiteral("SupplierID"));
-    d.patientIdText = v.text(QStringLiteral("SupplierName"));
+    for (const QString& c : {col::BloodPressure, col::Pulse, col::Temperature, col::Weight, col::Oxygen}) d.vitals << v.text(c);
+    d.patientId = v.integer(patientCol::Id);
+    d.patientIdText = v.text(patientCol::IdText);
     return d;
 }
 
@@ -98,15 +102,17 @@ QString patientIdTextOf(Database& db, qint64 patientId) {
 }
 
 std::optional<qint64> newestOpenVisitOf(Database& db, const QString& patientIdText, qint64 consultationId) {
-    const QVariant id = db.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND SupplierName = ?"
-                                                 " AND (StockID = 0 OR StockID = ?) ORDER BY VoucherID DESC LIMIT 1"),
+    const QVariant id = db.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND %1 = ?"
+                                                 " AND (%2 = 0 OR %2 = ?) ORDER BY VoucherID DESC LIMIT 1")
+                                      .arg(patientCol::IdText, col::Consultation),
                                   {kVisitKind, patientIdText, consultationId == 0 ? QVariant(-1) : QVariant(consultationId)});
     if (!id.isValid()) return std::nullopt;
     return id.toLongLong();
 }
 
 qint64 visitTakenBy(Database& db, qint64 visitId) {
-    const QVariant stock = db.scalar(QStringLiteral("SELECT StockID FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {visitId, kVisitKind});
+    const QVariant stock =
+        db.scalar(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?").arg(col::Consultation), {visitId, kVisitKind});
     if (!stock.isValid()) return 0;  // no such visit: nothing to take
     return stock.isNull() ? -1 : stock.toLongLong();
 }
@@ -114,8 +120,9 @@ qint64 visitTakenBy(Database& db, qint64 visitId) {
 PatientSource registeredPatientsForConsultation() {
     // The newest visit's OPD number of the patient, as the "OPD No." box narrows by it.
     const QString opdNo = QStringLiteral(
-        "IFNULL((SELECT CAST(CAST(v.ON1 AS INTEGER) AS TEXT) FROM Voucher v WHERE v.TransactionType = 'OPD Entry'"
-        " AND v.SupplierName = Patient.PatientID1 ORDER BY v.VoucherID DESC LIMIT 1), '')");
+        "IFNULL((SELECT CAST(CAST(v.%1 AS INTEGER) AS TEXT) FROM Voucher v WHERE v.TransactionType = 'OPD Entry'"
+        " AND v.%2 = Patient.PatientID1 ORDER BY v.VoucherID DESC LIMIT 1), '')")
+                              .arg(col::OpdNo, patientCol::IdText);
     return {QStringLiteral("Patient"),
             QStringLiteral("1 = ?"),
             1,
@@ -133,8 +140,9 @@ PatientSource registeredPatientsForConsultation() {
 
 std::vector<HistoryRow> consultationHistory(Database& db, qint64 patientId) {
     Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, PatientName, FatherName, address, city, Age, ContactNo1"
-                                           " FROM Voucher WHERE TransactionType = 'Patient Entry' AND SupplierID = ?"
-                                           " ORDER BY EntryDate, VchNo, VoucherID"),
+                                           " FROM Voucher WHERE TransactionType = 'Patient Entry' AND %1 = ?"
+                                           " ORDER BY EntryDate, VchNo, VoucherID")
+                                .arg(patientCol::Id),
                             {patientId});
     std::vector<HistoryRow> out;
     while (rs.next())

@@ -5,6 +5,7 @@
 #include "accounts/VoucherLoaders.h"
 #include "clinic/Medicines.h"
 #include "clinic/ServiceHeads.h"
+#include "common/VoucherColumns.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "users/Rights.h"
@@ -14,6 +15,10 @@
 #include <map>
 
 namespace vantrel {
+
+namespace col = voucherColumns::consultation;
+namespace patientCol = voucherColumns::patient;
+namespace visitCol = voucherColumns::opdVisit;
 
 namespace {
 
@@ -50,15 +55,15 @@ Resolved resolveConsultation(Database& db, const Consultation& c, qint64 existin
         Recordset v = documentVoucher(db, c.visitId, kOpdEntry);
         if (!v.next()) throw PostingRefused(QStringLiteral("OPD visit not found (ID %1)").arg(c.visitId), QStringLiteral("cboOPDNoDetail"));
         // One visit, one consultation: a visit another desk's consultation took meanwhile is refused.
-        const QVariant stock = v.value(QStringLiteral("StockID"));
+        const QVariant stock = v.value(visitCol::Consultation);
         if (stock.isNull() || (stock.toLongLong() != 0 && stock.toLongLong() != existingId)) {
             const QVariant number = stock.isNull() ? QVariant() : db.scalar(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {stock});
             throw PostingRefused(kVisitTaken.arg(number.isValid() && !number.isNull() ? QString::number(number.toLongLong()) : QString()),
                                  QStringLiteral("cboOPDNoDetail"));
         }
-        r.visit = {{QStringLiteral("OT1"), v.text(QStringLiteral("OT1"))},
+        r.visit = {{patientCol::Title, v.text(patientCol::Title)},
                    {QStringLiteral("PatientName"), v.text(QStringLiteral("PatientName"))},
-                   {QStringLiteral("OT2"), v.text(QStringLiteral("OT2"))},
+                   {patientCol::GuardianTitle, v.text(patientCol::GuardianTitle)},
                    {QStringLiteral("FatherName"), v.text(QStringLiteral("FatherName"))}};
         for (const char* col : kVisitColumns) {
             const QString name = QString::fromLatin1(col);
@@ -104,39 +109,39 @@ VoucherDocument consultationDocument(const Consultation& c, const Resolved& r, c
     doc.header.user = c.user;
     ColumnValues& x = doc.header.extra;
     x = r.visit;
-    x.emplace_back(QStringLiteral("SupplierID"), c.patientId);
-    x.emplace_back(QStringLiteral("SupplierName"), c.patientIdText);
-    for (int i = 0; i < 6; ++i) x.emplace_back(QStringLiteral("OM%1").arg(i + 1), c.history.value(i));
-    x.emplace_back(QStringLiteral("StockID"), c.visitId);
-    x.emplace_back(QStringLiteral("OM7"), c.visitLine);
-    x.emplace_back(QStringLiteral("OM8"), c.photo);
+    x.emplace_back(patientCol::Id, c.patientId);
+    x.emplace_back(patientCol::IdText, c.patientIdText);
+    for (int i = 0; i < 6; ++i) x.emplace_back(col::history(i), c.history.value(i));
+    x.emplace_back(col::Visit, c.visitId);
+    x.emplace_back(col::VisitLine, c.visitLine);
+    x.emplace_back(col::Photo, c.photo);
     x.emplace_back(QStringLiteral("DueDate"), c.nextVisit.isValid() ? QVariant(isoDate(c.nextVisit)) : QVariant());
     x.emplace_back(QStringLiteral("TotalAmount"), t.total);
     x.emplace_back(QStringLiteral("Subtotal"), t.subtotal);
     x.emplace_back(QStringLiteral("MarginDiscountPercentage"), c.charges.discountPercentage);
     x.emplace_back(QStringLiteral("MarginDiscount"), c.charges.discount);
-    for (int i = 0; i < 5; ++i) x.emplace_back(QStringLiteral("OT%1").arg(i + 3), c.vitals.value(i));
-    // The card's reference has a column of its own: OT6 keeps the weight.
-    x.emplace_back(QStringLiteral("OT10"), p.cardReference);
-    x.emplace_back(QStringLiteral("OT8"), p.eWalletReference);
-    x.emplace_back(QStringLiteral("OT9"), p.bankReference);
-    x.emplace_back(QStringLiteral("ON8"), p.eWallet);
-    x.emplace_back(QStringLiteral("ON14"), p.cash);
-    x.emplace_back(QStringLiteral("ON15"), p.card);
-    x.emplace_back(QStringLiteral("ON16"), p.cheque);
-    x.emplace_back(QStringLiteral("ON17"), p.credit);
-    if (r.cardAccount) x.emplace_back(QStringLiteral("ON18"), r.cardAccount);
-    if (r.eWalletAccount) x.emplace_back(QStringLiteral("ON10"), r.eWalletAccount);
-    if (r.bankAccount) x.emplace_back(QStringLiteral("ON11"), r.bankAccount);
-    x.emplace_back(QStringLiteral("ON19"), t.adjusted);
-    x.emplace_back(QStringLiteral("ON20"), t.balance);
+    for (int i = 0; i < 5; ++i) x.emplace_back(col::vital(i), c.vitals.value(i));
+    // The card's reference has a column of its own: the weight is one of the vitals.
+    x.emplace_back(col::CardReference, p.cardReference);
+    x.emplace_back(col::EWalletReference, p.eWalletReference);
+    x.emplace_back(col::BankReference, p.bankReference);
+    x.emplace_back(col::EWallet, p.eWallet);
+    x.emplace_back(col::Cash, p.cash);
+    x.emplace_back(col::Card, p.card);
+    x.emplace_back(col::Cheque, p.cheque);
+    x.emplace_back(col::Credit, p.credit);
+    if (r.cardAccount) x.emplace_back(col::CardAccount, r.cardAccount);
+    if (r.eWalletAccount) x.emplace_back(col::EWalletAccount, r.eWalletAccount);
+    if (r.bankAccount) x.emplace_back(col::BankAccount, r.bankAccount);
+    x.emplace_back(col::Adjusted, t.adjusted);
+    x.emplace_back(col::Balance, t.balance);
     if (c.admission.isValid()) {
-        x.emplace_back(QStringLiteral("OD1"), isoDate(c.admission.date()));
-        x.emplace_back(QStringLiteral("OD2"), isoDateTime(c.admission));
+        x.emplace_back(col::AdmissionDate, isoDate(c.admission.date()));
+        x.emplace_back(col::Admission, isoDateTime(c.admission));
     }
     if (c.discharge.isValid()) {
-        x.emplace_back(QStringLiteral("OD3"), isoDate(c.discharge.date()));
-        x.emplace_back(QStringLiteral("OD4"), isoDateTime(c.discharge));
+        x.emplace_back(col::DischargeDate, isoDate(c.discharge.date()));
+        x.emplace_back(col::Discharge, isoDateTime(c.discharge));
     }
     if (r.creditAccount) {
         x.emplace_back(QStringLiteral("AccountID"), r.creditAccount);
@@ -197,7 +202,8 @@ void writeOwnRows(Database& db, qint64 id, const Consultation& c, const Resolved
                                               {QStringLiteral("OT2"), kPatientEntry}});
     }
     if (c.visitId != 0)
-        db.exec(QStringLiteral("UPDATE Voucher SET StockID = ? WHERE VoucherID = ? AND TransactionType = ?"), {id, c.visitId, kOpdEntry});
+        db.exec(QStringLiteral("UPDATE Voucher SET %1 = ? WHERE VoucherID = ? AND TransactionType = ?").arg(visitCol::Consultation),
+                {id, c.visitId, kOpdEntry});
 }
 
 void removeOwnRows(Database& db, qint64 id) {
@@ -209,12 +215,12 @@ void removeOwnRows(Database& db, qint64 id) {
 // Frees the visit only while it is still taken by this consultation.
 void unlinkVisit(Database& db, qint64 visitId, qint64 id) {
     if (visitId == 0) return;
-    db.exec(QStringLiteral("UPDATE Voucher SET StockID = 0 WHERE VoucherID = ? AND TransactionType = ? AND StockID = ?"),
+    db.exec(QStringLiteral("UPDATE Voucher SET %1 = 0 WHERE VoucherID = ? AND TransactionType = ? AND %1 = ?").arg(visitCol::Consultation),
             {visitId, kOpdEntry, id});
 }
 
 qint64 storedVisit(Database& db, qint64 id) {
-    return db.scalar(QStringLiteral("SELECT StockID FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"), {id, kPatientEntry})
+    return db.scalar(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?").arg(col::Visit), {id, kPatientEntry})
         .toLongLong();
 }
 
@@ -287,35 +293,35 @@ std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherI
     Consultation& c = s.c;
     c.vchNo = v.integer(QStringLiteral("VchNo"));
     c.date = v.date(QStringLiteral("EntryDate"));
-    c.visitId = v.integer(QStringLiteral("StockID"));
-    c.visitLine = v.text(QStringLiteral("OM7"));
-    c.patientId = v.integer(QStringLiteral("SupplierID"));
-    c.patientIdText = v.text(QStringLiteral("SupplierName"));
-    for (int i = 1; i <= 6; ++i) c.history << v.text(QStringLiteral("OM%1").arg(i));
-    for (int i = 3; i <= 7; ++i) c.vitals << v.text(QStringLiteral("OT%1").arg(i));
-    c.photo = v.text(QStringLiteral("OM8"));
+    c.visitId = v.integer(col::Visit);
+    c.visitLine = v.text(col::VisitLine);
+    c.patientId = v.integer(patientCol::Id);
+    c.patientIdText = v.text(patientCol::IdText);
+    for (int i = 0; i < 6; ++i) c.history << v.text(col::history(i));
+    for (int i = 0; i < 5; ++i) c.vitals << v.text(col::vital(i));
+    c.photo = v.text(col::Photo);
     c.nextVisit = v.date(QStringLiteral("DueDate"));
     c.remarks = v.text(QStringLiteral("LongNarration"));
-    c.admission = v.dateTime(QStringLiteral("OD2"));
-    c.discharge = v.dateTime(QStringLiteral("OD4"));
+    c.admission = v.dateTime(col::Admission);
+    c.discharge = v.dateTime(col::Discharge);
     ChargesEntry& ch = c.charges;
     ch.discountPercentage = v.number(QStringLiteral("MarginDiscountPercentage"));
     ch.discount = v.number(QStringLiteral("MarginDiscount"));
     PaymentSplit& p = ch.split;
-    p.cash = v.number(QStringLiteral("ON14"));
-    p.card = v.number(QStringLiteral("ON15"));
-    p.cardAccount = accountName(v.integer(QStringLiteral("ON18")));
-    p.eWallet = v.number(QStringLiteral("ON8"));
-    p.eWalletAccount = accountName(v.integer(QStringLiteral("ON10")));
-    p.cardReference = v.text(QStringLiteral("OT10"));
-    p.eWalletReference = v.text(QStringLiteral("OT8"));
-    p.cheque = v.number(QStringLiteral("ON16"));
-    p.bankAccount = accountName(v.integer(QStringLiteral("ON11")));
-    p.bankReference = v.text(QStringLiteral("OT9"));
-    p.credit = v.number(QStringLiteral("ON17"));
+    p.cash = v.number(col::Cash);
+    p.card = v.number(col::Card);
+    p.cardAccount = accountName(v.integer(col::CardAccount));
+    p.eWallet = v.number(col::EWallet);
+    p.eWalletAccount = accountName(v.integer(col::EWalletAccount));
+    p.cardReference = v.text(col::CardReference);
+    p.eWalletReference = v.text(col::EWalletReference);
+    p.cheque = v.number(col::Cheque);
+    p.bankAccount = accountName(v.integer(col::BankAccount));
+    p.bankReference = v.text(col::BankReference);
+    p.credit = v.number(col::Credit);
     p.creditAccount = v.text(QStringLiteral("AccountName"));
-    s.totals = {v.number(QStringLiteral("Subtotal")), v.number(QStringLiteral("TotalAmount")), v.number(QStringLiteral("ON19")),
-                v.number(QStringLiteral("ON20")), 0};
+    s.totals = {v.number(QStringLiteral("Subtotal")), v.number(QStringLiteral("TotalAmount")), v.number(col::Adjusted),
+                v.number(col::Balance), 0};
 
     Recordset inv = db.query(QStringLiteral("SELECT * FROM Inventory WHERE VoucherID = ? ORDER BY rowid"), {voucherId});
     while (inv.next()) {

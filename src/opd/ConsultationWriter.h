@@ -1,7 +1,8 @@
 #pragma once
 // The consultation's writer, deleter and loader: one "Patient Entry" voucher with its Inventory
 // (prescription), Transaction (services), Ledger (postings through the posting service) and Barcode
-// (attachments) rows, and the two-way StockID link to the OPD visit it was taken from. Every save,
+// (attachments) rows, and the two-way link to the OPD visit it was taken from (the voucher columns each
+// field goes to are in common/VoucherColumns.h). Every save,
 // update and delete is one transaction; names are resolved and refused before anything is written.
 //
 //   Consultation c;  // filled from the screen
@@ -38,19 +39,19 @@ struct Attachment {
 struct Consultation {
     qint64 vchNo = 0;
     QDate date;
-    qint64 visitId = 0;      // StockID: the OPD visit taken up (0: none)
-    QString visitLine;       // OM7: the visit's line as the pending-visit list showed it
-    qint64 patientId = 0;    // SupplierID
-    QString patientIdText;   // SupplierName
-    QStringList history;     // OM1..OM6: brief history, past details, investigations, notes, remarks, diagnosis
-    QStringList vitals;      // OT3..OT7: blood pressure, pulse, temperature, weight, oxygen
-    QString photo;           // OM8
+    qint64 visitId = 0;      // the OPD visit taken up (0: none)
+    QString visitLine;       // the visit's line as the pending-visit list showed it
+    qint64 patientId = 0;
+    QString patientIdText;
+    QStringList history;     // brief history, past details, investigations, notes, remarks, diagnosis
+    QStringList vitals;      // blood pressure, pulse, temperature, weight, oxygen
+    QString photo;
     QDate nextVisit;         // DueDate
     QString remarks;         // LongNarration
     std::vector<PrescriptionLine> prescription;
     ChargesEntry charges;
     std::vector<Attachment> attachments;
-    // The second layout's admission and discharge pickers (OD1/OD2, OD3/OD4); none on the first.
+    // The second layout's admission and discharge pickers; none on the first.
     QDateTime admission;
     QDateTime discharge;
     LoginUser user;

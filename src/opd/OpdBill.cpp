@@ -4,12 +4,15 @@
 #include "accounts/VoucherLoaders.h"
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"
+#include "common/VoucherColumns.h"
 #include "platform/Dates.h"
 #include "platform/SearchPatterns.h"
 #include "users/Rights.h"
 #include "users/TimeLine.h"
 
 namespace vantrel {
+
+namespace col = voucherColumns::opdBill;
 
 namespace {
 
@@ -74,7 +77,7 @@ VoucherDocument document(const ResolvedBill& r, const LoginUser& user) {
     doc.header.longNarration = b.narration;
     doc.header.user = user;
     ColumnValues& x = doc.header.extra;
-    x = {{QStringLiteral("PurchaseBillNo"), b.billNo},
+    x = {{col::BillNo, b.billNo},
          {QStringLiteral("TotalQty"), t.qty},
          {QStringLiteral("Subtotal"), t.bill},
          {QStringLiteral("TotalAmount"), t.bill},
@@ -82,11 +85,11 @@ VoucherDocument document(const ResolvedBill& r, const LoginUser& user) {
          {QStringLiteral("ItemsAmount"), t.basic},
          {QStringLiteral("AccountID"), r.paymentId},
          {QStringLiteral("AccountName"), b.paymentMode},
-         {QStringLiteral("ON2"), t.charges},
-         {QStringLiteral("OT1"), b.patientId},
+         {col::Charges, t.charges},
+         {col::PatientId, b.patientId},
          {QStringLiteral("PatientName"), b.patientName},
-         {QStringLiteral("FarmerName"), b.guardian},
-         {QStringLiteral("city"), b.address},
+         {col::Guardian, b.guardian},
+         {col::Address, b.address},
          {QStringLiteral("Age"), b.age},
          {QStringLiteral("Gender"), b.gender},
          {QStringLiteral("BloodGroup"), b.bloodGroup},
@@ -95,7 +98,7 @@ VoucherDocument document(const ResolvedBill& r, const LoginUser& user) {
          {QStringLiteral("SaleTypeID"), r.seriesId},
          {QStringLiteral("SaleTypeName"), b.seriesName}};
     for (int i = 0; i < 10; ++i)
-        x.emplace_back(QStringLiteral("OT%1").arg(11 + i), i < b.additional.size() ? b.additional.at(i) : QString());
+        x.emplace_back(voucherColumns::additional(i), i < b.additional.size() ? b.additional.at(i) : QString());
 
     const QString narration = QStringLiteral("Vch : ") + QString::number(b.vchNo);
     doc.lines.push_back(PostingLine::debit(r.paymentId, t.bill).withNarration(narration).withOtherSide(b.patientName));
@@ -127,7 +130,7 @@ QString formatOpdBillNo(qint64 vchNo, const QString& format) {
 }
 
 bool opdBillNoTaken(Database& db, const QString& billNo, qint64 exceptVoucherId) {
-    return db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND PurchaseBillNo = ? AND VoucherID <> ?"),
+    return db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND %1 = ? AND VoucherID <> ?").arg(col::BillNo),
                      {kOpdBillKind, billNo, exceptVoucherId})
         .isValid();
 }
@@ -190,18 +193,18 @@ std::optional<OpdBillInput> loadOpdBill(Database& db, qint64 voucherId) {
     b.date = rs.date(QStringLiteral("EntryDate"));
     b.seriesName = rs.text(QStringLiteral("SaleTypeName"));
     b.vchNo = rs.integer(QStringLiteral("VchNo"));
-    b.billNo = rs.text(QStringLiteral("PurchaseBillNo"));
-    b.patientId = rs.text(QStringLiteral("OT1"));
+    b.billNo = rs.text(col::BillNo);
+    b.patientId = rs.text(col::PatientId);
     b.patientName = rs.text(QStringLiteral("PatientName"));
-    b.guardian = rs.text(QStringLiteral("FarmerName"));
-    b.address = rs.text(QStringLiteral("city"));
+    b.guardian = rs.text(col::Guardian);
+    b.address = rs.text(col::Address);
     b.age = rs.text(QStringLiteral("Age"));
     b.gender = rs.text(QStringLiteral("Gender"));
     b.bloodGroup = rs.text(QStringLiteral("BloodGroup"));
     b.doctorName = rs.text(QStringLiteral("DoctorName"));
     b.paymentMode = rs.text(QStringLiteral("AccountName"));
     b.narration = rs.text(QStringLiteral("LongNarration"));
-    for (int i = 0; i < 10; ++i) b.additional << rs.text(QStringLiteral("OT%1").arg(11 + i));
+    for (int i = 0; i < 10; ++i) b.additional << rs.text(voucherColumns::additional(i));
     b.lines = readBillLines(db, voucherId);
     b.charges = readBillCharges(db, voucherId);
     return b;

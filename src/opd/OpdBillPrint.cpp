@@ -1,5 +1,6 @@
 #include "opd/OpdBillPrint.h"
 
+#include "common/VoucherColumns.h"
 #include "opd/BillPrint.h"
 #include "printing/Staging.h"
 
@@ -25,14 +26,16 @@ std::vector<QVariantMap> opdBillPrintRows(Database& companyDb, const OpdBillInpu
     for (int i = 0; i < 10; ++i) header[QStringLiteral("T%1").arg(20 + i)] = b.additional.value(i);
     header[QStringLiteral("T61")] = userName;
     if (!b.patientId.isEmpty()) {
-        Recordset visit = companyDb.query(QStringLiteral("SELECT ContactNo1, OT1, OT2, OM1 FROM Voucher WHERE SupplierName = ?"
-                                                         " ORDER BY VoucherID LIMIT 1"),
+        namespace patientCol = voucherColumns::patient;
+        Recordset visit = companyDb.query(QStringLiteral("SELECT ContactNo1, %1, %2, %3 FROM Voucher WHERE %4 = ?"
+                                                         " ORDER BY VoucherID LIMIT 1")
+                                              .arg(patientCol::Title, patientCol::GuardianTitle, voucherColumns::opdVisit::RefBy, patientCol::IdText),
                                           {b.patientId});
         if (visit.next()) {
             header[QStringLiteral("OT2")] = visit.text(QStringLiteral("ContactNo1"));
-            header[QStringLiteral("OT3")] = visit.text(QStringLiteral("OT1"));
-            header[QStringLiteral("OT4")] = visit.text(QStringLiteral("OT2"));
-            header[QStringLiteral("OM1")] = visit.text(QStringLiteral("OM1"));
+            header[QStringLiteral("OT3")] = visit.text(patientCol::Title);
+            header[QStringLiteral("OT4")] = visit.text(patientCol::GuardianTitle);
+            header[QStringLiteral("OM1")] = visit.text(voucherColumns::opdVisit::RefBy);
         }
     }
     return billPrintRows(companyDb, header, b.date, b.lines, b.charges, userName,

@@ -1,6 +1,7 @@
 #include "opd/OpdBillRegister.h"
 
 #include "common/SharedRoutines.h"
+#include "common/VoucherColumns.h"
 #include "opd/OpdBill.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -52,20 +53,23 @@ std::vector<OpdRegisterLine> opdBillRegister(Database& db, const QDate& from, co
     // A year runs to thousands of lines: sized once, not regrown and moved.
     std::vector<OpdRegisterLine> out;
     out.reserve(static_cast<std::size_t>(db.scalar(QStringLiteral("SELECT COUNT(*)") + where, p).toLongLong()));
-    Recordset rs = db.query(QStringLiteral("SELECT i.VoucherID, i.EntryDate, i.VchNo, i.MasterPlanName, i.Qty, i.Price, i.BasicAmount,"
-                                           " i.DiscountAmt, i.Subtotal, v.VoucherID AS BillID, v.OT1, v.PatientName, v.FarmerName,"
-                                           " v.DoctorName, v.Subtotal AS BillSubtotal, v.ON2, v.TotalAmount, v.OT11, v.OT12, v.OT13, v.OT14, v.OT15, v.OT16,"
-                                           " v.OT17, v.OT18, v.OT19, v.OT20") +
+    namespace col = voucherColumns::opdBill;
+    QString select = QStringLiteral("SELECT i.VoucherID, i.EntryDate, i.VchNo, i.MasterPlanName, i.Qty, i.Price, i.BasicAmount,"
+                                    " i.DiscountAmt, i.Subtotal, v.VoucherID AS BillID, v.%1, v.PatientName, v.%2,"
+                                    " v.DoctorName, v.Subtotal AS BillSubtotal, v.%3, v.TotalAmount")
+                         .arg(col::PatientId, col::Guardian, col::Charges);
+    for (int i = 0; i < 10; ++i) select += QStringLiteral(", v.") + voucherColumns::additional(i);
+    Recordset rs = db.query(select +
                                 where + QStringLiteral(" ORDER BY i.EntryDate, i.VchNo, i.VoucherID, i.ON1"),
                             p);
     const int id = rs.columnIndex(QStringLiteral("VoucherID")), date = rs.columnIndex(QStringLiteral("EntryDate")), vch = rs.columnIndex(QStringLiteral("VchNo")),
               item = rs.columnIndex(QStringLiteral("MasterPlanName")), qty = rs.columnIndex(QStringLiteral("Qty")), rate = rs.columnIndex(QStringLiteral("Price")),
               basic = rs.columnIndex(QStringLiteral("BasicAmount")), discount = rs.columnIndex(QStringLiteral("DiscountAmt")),
               subtotal = rs.columnIndex(QStringLiteral("Subtotal")), billId = rs.columnIndex(QStringLiteral("BillID")),
-              patientId = rs.columnIndex(QStringLiteral("OT1")), name = rs.columnIndex(QStringLiteral("PatientName")),
-              guardian = rs.columnIndex(QStringLiteral("FarmerName")), doctor = rs.columnIndex(QStringLiteral("DoctorName")),
-              billTotal = rs.columnIndex(QStringLiteral("BillSubtotal")), charges = rs.columnIndex(QStringLiteral("ON2")), net = rs.columnIndex(QStringLiteral("TotalAmount"));
-    const int additional = rs.columnIndex(QStringLiteral("OT11"));
+              patientId = rs.columnIndex(col::PatientId), name = rs.columnIndex(QStringLiteral("PatientName")),
+              guardian = rs.columnIndex(col::Guardian), doctor = rs.columnIndex(QStringLiteral("DoctorName")),
+              billTotal = rs.columnIndex(QStringLiteral("BillSubtotal")), charges = rs.columnIndex(col::Charges), net = rs.columnIndex(QStringLiteral("TotalAmount"));
+    const int additional = rs.columnIndex(voucherColumns::additional(0));
     qint64 previous = -1;
     while (rs.next()) {
         OpdRegisterLine& l = out.emplace_back();

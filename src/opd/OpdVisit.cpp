@@ -5,6 +5,7 @@
 #include "accounts/VoucherLoaders.h"
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"
+#include "common/VoucherColumns.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "users/Rights.h"
@@ -15,6 +16,9 @@
 #include <cmath>
 
 namespace vantrel {
+
+namespace col = voucherColumns::opdVisit;
+namespace patientCol = voucherColumns::patient;
 
 namespace {
 
@@ -108,12 +112,12 @@ VoucherDocument visitDocument(const OpdVisit& v, const VisitAccounts& acc, const
     const double total = money::round(amt.fee - amt.discount);
     ColumnValues& x = doc.header.extra;
     x = {{QStringLiteral("DueDate"), v.nextVisitDate.isValid() ? v.nextVisitDate : v.date},
-         {QStringLiteral("ON1"), n.opdNo},
+         {col::OpdNo, n.opdNo},
          {QStringLiteral("SaleTypeID"), acc.series.id},
          {QStringLiteral("SaleTypeName"), acc.series.name},
-         {QStringLiteral("OT1"), v.title},
+         {patientCol::Title, v.title},
          {QStringLiteral("PatientName"), v.patientName},
-         {QStringLiteral("OT2"), v.guardianTitle},
+         {patientCol::GuardianTitle, v.guardianTitle},
          {QStringLiteral("FatherName"), v.fatherName},
          {QStringLiteral("address"), v.address},
          {QStringLiteral("city"), v.city},
@@ -122,14 +126,14 @@ VoucherDocument visitDocument(const OpdVisit& v, const VisitAccounts& acc, const
          {QStringLiteral("Year"), v.ageUnit},
          {QStringLiteral("Gender"), v.gender},
          {QStringLiteral("MaritalStatus"), v.marital},
-         {QStringLiteral("SupplierID"), n.patientId},
-         {QStringLiteral("SupplierName"), n.patientId1},
+         {patientCol::Id, n.patientId},
+         {patientCol::IdText, n.patientId1},
          {QStringLiteral("DoctorID"), acc.doctorId},
-         {QStringLiteral("StockID"), stockId},
+         {col::Consultation, stockId},
          {QStringLiteral("DoctorName"), v.doctorName},
          {QStringLiteral("PatientType"), v.patientType},
-         {QStringLiteral("OM1"), v.refBy},
-         {QStringLiteral("OM2"), v.remarks},
+         {col::RefBy, v.refBy},
+         {col::Remarks, v.remarks},
          {QStringLiteral("DOB"), v.dob.isValid() ? QVariant(v.dob) : QVariant()},
          {QStringLiteral("BasicAmount"), amt.fee},
          {QStringLiteral("MarginDiscount"), amt.discount},
@@ -137,15 +141,15 @@ VoucherDocument visitDocument(const OpdVisit& v, const VisitAccounts& acc, const
          {QStringLiteral("AccountID"), acc.payment.accountId},
          {QStringLiteral("AccountName"), acc.payment.name},
          {QStringLiteral("BloodGroup"), v.bloodGroup},
-         {QStringLiteral("OM3"), v.photo},
-         {QStringLiteral("OT3"), v.bloodPressure},
-         {QStringLiteral("OT4"), v.pulse},
-         {QStringLiteral("OT5"), v.temperature},
-         {QStringLiteral("OT6"), v.weight},
-         {QStringLiteral("OT7"), v.oxygen},
-         {QStringLiteral("OT8"), v.department}};
+         {col::Photo, v.photo},
+         {col::BloodPressure, v.bloodPressure},
+         {col::Pulse, v.pulse},
+         {col::Temperature, v.temperature},
+         {col::Weight, v.weight},
+         {col::Oxygen, v.oxygen},
+         {col::Department, v.department}};
     for (int i = 0; i < 10; ++i)
-        x.push_back({QStringLiteral("OT%1").arg(11 + i), i < v.additional.size() ? v.additional.at(i) : QString()});
+        x.push_back({voucherColumns::additional(i), i < v.additional.size() ? v.additional.at(i) : QString()});
 
     const QString narration = opdNarration(v.patientName, n.vchNo);
     doc.lines.push_back(PostingLine::credit(acc.series.accountId, amt.fee).withNarration(narration).withOtherSide(v.patientName));
@@ -184,8 +188,8 @@ qint64 nextOpdSlipNo(Database& db, const QString& seriesName) {
 }
 
 qint64 nextOpdNo(Database& db, const QDate& date, const QString& seriesName) {
-    return db.scalar(QStringLiteral("SELECT IFNULL(MAX(ON1), 0) + 1 FROM Voucher WHERE TransactionType = ? AND EntryDate = ?"
-                                    " AND SaleTypeName = ?"),
+    return db.scalar(QStringLiteral("SELECT IFNULL(MAX(%1), 0) + 1 FROM Voucher WHERE TransactionType = ? AND EntryDate = ?"
+                                    " AND SaleTypeName = ?").arg(col::OpdNo),
                      {kOpdKind, date, seriesName})
         .toLongLong();
 }
@@ -226,11 +230,11 @@ SavedVisit saveOpdVisit(Database& db, const OpdVisit& v, const LoginUser& user) 
     SavedVisit n;
     qint64 stockId = 0;
     if (!isNew) {
-        Recordset old = db.query(QStringLiteral("SELECT StockID FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
+        Recordset old = db.query(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?").arg(col::Consultation),
                                  {v.voucherId, kOpdKind});
         if (!old.next()) throw refused(QStringLiteral("This visit no longer exists"), {});
         // A consultation's link is kept whatever the screen held.
-        stockId = old.integer(QStringLiteral("StockID"));
+        stockId = old.integer(col::Consultation);
     }
     const bool takeNumbers = isNew && v.takeNumbers;
     n.vchNo = takeNumbers ? nextOpdSlipNo(db, acc.series.name) : number(v.vchNo);
@@ -289,15 +293,15 @@ std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
     v.nextVisitDate = rs.date(QStringLiteral("DueDate"));
     v.dob = rs.date(QStringLiteral("DOB"));
     v.vchNo = QString::number(rs.integer(QStringLiteral("VchNo")));
-    v.opdNo = QString::number(rs.integer(QStringLiteral("ON1")));
-    v.patientId = rs.integer(QStringLiteral("SupplierID"));
-    v.patientId1 = s("SupplierName");
+    v.opdNo = QString::number(rs.integer(col::OpdNo));
+    v.patientId = rs.integer(patientCol::Id);
+    v.patientId1 = rs.text(patientCol::IdText);
     v.seriesName = s("SaleTypeName");
     v.doctorName = s("DoctorName");
     v.paymentMode = s("AccountName");
-    v.title = s("OT1");
+    v.title = rs.text(patientCol::Title);
     v.patientName = s("PatientName");
-    v.guardianTitle = s("OT2");
+    v.guardianTitle = rs.text(patientCol::GuardianTitle);
     v.fatherName = s("FatherName");
     v.address = s("address");
     v.city = s("city");
@@ -307,23 +311,23 @@ std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
     v.gender = s("Gender");
     v.marital = s("MaritalStatus");
     v.patientType = s("PatientType");
-    v.refBy = s("OM1");
-    v.remarks = s("OM2");
+    v.refBy = rs.text(col::RefBy);
+    v.remarks = rs.text(col::Remarks);
     v.bloodGroup = s("BloodGroup");
-    v.photo = s("OM3");
-    v.bloodPressure = s("OT3");
-    v.pulse = s("OT4");
-    v.temperature = s("OT5");
-    v.weight = s("OT6");
-    v.oxygen = s("OT7");
-    v.department = s("OT8");
+    v.photo = rs.text(col::Photo);
+    v.bloodPressure = rs.text(col::BloodPressure);
+    v.pulse = rs.text(col::Pulse);
+    v.temperature = rs.text(col::Temperature);
+    v.weight = rs.text(col::Weight);
+    v.oxygen = rs.text(col::Oxygen);
+    v.department = rs.text(col::Department);
     v.seriesId = rs.integer(QStringLiteral("SaleTypeID"));
     v.doctorId = rs.integer(QStringLiteral("DoctorID"));
     v.paymentId = rs.integer(QStringLiteral("AccountID"));
-    v.stockId = rs.integer(QStringLiteral("StockID"));
+    v.stockId = rs.integer(col::Consultation);
     v.fee = plain(rs.number(QStringLiteral("BasicAmount")));
     v.discount = plain(rs.number(QStringLiteral("MarginDiscount")));
-    for (int i = 11; i <= 20; ++i) v.additional << rs.text(QStringLiteral("OT%1").arg(i));
+    for (int i = 0; i < 10; ++i) v.additional << rs.text(voucherColumns::additional(i));
     return v;
 }
 

@@ -1,6 +1,7 @@
 #include "opd/OpdVisitExcel.h"
 
 #include "clinic/Doctors.h"
+#include "common/VoucherColumns.h"
 #include "common/SharedRoutinesExport.h"
 #include "platform/Numbers.h"
 #include "platform/SheetReader.h"
@@ -46,17 +47,20 @@ std::vector<QVariantList> opdExportRows(Database& db, const QDate& day) {
     std::vector<QVariantList> out;
     int serial = 0;
     while (rs.next()) {
-        auto t = [&](const char* c) { return rs.text(QLatin1String(c)); };
-        auto n = [&](const char* c) { return rs.isNull(QLatin1String(c)) ? QVariant() : QVariant(rs.number(QLatin1String(c))); };
+        auto t = [&](const QString& c) { return rs.text(c); };
+        auto n = [&](const QString& c) { return rs.isNull(c) ? QVariant() : QVariant(rs.number(c)); };
         auto d = [&](const char* c) {
             const QDate date = rs.date(QLatin1String(c));
             return date.isValid() ? QVariant(date) : QVariant();
         };
-        QVariantList row = {++serial, d("EntryDate"), n("VchNo"), n("ON1"), t("SaleTypeName"), t("PatientName"), t("FatherName"),
-                            t("address"), t("city"), t("ContactNo1"), t("Age"), t("Year"), t("MaritalStatus"), n("SupplierID"),
-                            t("SupplierName"), t("DoctorName"), t("OM1"), t("OM2"), d("DOB"), n("BasicAmount"), n("MarginDiscount"),
-                            t("AccountName"), t("BloodGroup"), t("OT3"), t("OT4"), t("OT5"), t("OT6"), t("OT7"), t("OT8")};
-        for (int i = 11; i <= 20; ++i) row << rs.text(QStringLiteral("OT%1").arg(i));
+        namespace col = voucherColumns::opdVisit;
+        namespace patientCol = voucherColumns::patient;
+        QVariantList row = {++serial, d("EntryDate"), n("VchNo"), n(col::OpdNo), t("SaleTypeName"), t("PatientName"), t("FatherName"),
+                            t("address"), t("city"), t("ContactNo1"), t("Age"), t("Year"), t("MaritalStatus"), n(patientCol::Id),
+                            t(patientCol::IdText), t("DoctorName"), t(col::RefBy), t(col::Remarks), d("DOB"), n("BasicAmount"),
+                            n("MarginDiscount"), t("AccountName"), t("BloodGroup"), t(col::BloodPressure), t(col::Pulse),
+                            t(col::Temperature), t(col::Weight), t(col::Oxygen), t(col::Department)};
+        for (int i = 0; i < 10; ++i) row << rs.text(voucherColumns::additional(i));
         row << d("DueDate");
         out.push_back(row);
     }

@@ -1,12 +1,16 @@
 #include "opd/OpdVisitLists.h"
 
 #include "common/SharedRoutines.h"
+#include "common/VoucherColumns.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Money.h"
 
 #include <algorithm>
 
 namespace vantrel {
+
+namespace col = voucherColumns::opdVisit;
+namespace patientCol = voucherColumns::patient;
 
 namespace {
 
@@ -43,7 +47,7 @@ OpdVisitList opdVisits(Database& db, const QDate& from, const QDate& to, const O
     QString where = QStringLiteral(" FROM Voucher WHERE TransactionType = ? AND EntryDate BETWEEN ? AND ?");
     Params params{kOpdKind, from, to};
     addPrefix(where, params, QStringLiteral("PatientName"), f.patientName);
-    addPrefix(where, params, QStringLiteral("ON1"), f.opdNo);
+    addPrefix(where, params, col::OpdNo, f.opdNo);
     addPrefix(where, params, QStringLiteral("DoctorName"), f.doctor);
     addPrefix(where, params, QStringLiteral("SaleTypeName"), f.series);
     for (const auto& [name, typed] : f.searches) {
@@ -51,10 +55,12 @@ OpdVisitList opdVisits(Database& db, const QDate& from, const QDate& to, const O
         if (column == registerColumns().end()) throw AppError(5, QStringLiteral("Invalid procedure call or argument"));
         addPrefix(where, params, column->second, typed);
     }
-    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, ON1, SaleTypeName, SupplierID, SupplierName, PatientName,"
-                                           " FatherName, address, ContactNo1, DoctorName, AccountName, BasicAmount, MarginDiscount,"
-                                           " TotalAmount, StockID, city, Gender, Age, OM1, OM2, OT11, OT12, OT13, OT14, OT15, OT16, OT17,"
-                                           " OT18, OT19, OT20") +
+    QString select = QStringLiteral("SELECT VoucherID, EntryDate, VchNo, %1, SaleTypeName, %2, %3, PatientName,"
+                                    " FatherName, address, ContactNo1, DoctorName, AccountName, BasicAmount, MarginDiscount,"
+                                    " TotalAmount, %4, city, Gender, Age, %5, %6")
+                         .arg(col::OpdNo, patientCol::Id, patientCol::IdText, col::Consultation, col::RefBy, col::Remarks);
+    for (int i = 0; i < 10; ++i) select += QStringLiteral(", ") + voucherColumns::additional(i);
+    Recordset rs = db.query(select +
                                 where + QStringLiteral(" ORDER BY EntryDate, VchNo, VoucherID"),
                             params);
     OpdVisitList out;
@@ -137,8 +143,8 @@ std::vector<DueVisitRow> visitsDue(Database& db, const QDate& from, const QDate&
 }
 
 QStringList opdEarlierValues(Database& db, const QString& column, bool sorted) {
-    static const QStringList allowed = {QStringLiteral("BloodGroup"), QStringLiteral("OT8"), QStringLiteral("OM2"), QStringLiteral("OT11"),
-                                        QStringLiteral("OT12"), QStringLiteral("OT13")};
+    static const QStringList allowed = {QStringLiteral("BloodGroup"), col::Department, col::Remarks, voucherColumns::additional(0),
+                                        voucherColumns::additional(1), voucherColumns::additional(2)};
     if (!allowed.contains(column)) throw AppError(5, QStringLiteral("Invalid procedure call or argument"));
     Recordset rs = db.query(QStringLiteral("SELECT DISTINCT IFNULL(%1, '') FROM Voucher WHERE TransactionType = ?%2")
                                 .arg(column, sorted ? QStringLiteral(" ORDER BY 1") : QString()),

@@ -12,6 +12,7 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
+#include "common/VoucherColumns.h"
 #include "opd/OpdVisitExcel.h"
 #include "opd/OpdVisitLists.h"
 #include "platform/Dates.h"
@@ -134,6 +135,29 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmOPD"));
     setWindowTitle(QStringLiteral("O.P.D"));
 
+    buildFields();
+    // Basic details: the date, the series and the two numbers.
+    QGroupBox* basic = buildBasicBox();
+    // The patient: four captioned fields a row, the long texts two fields wide.
+    QGroupBox* patient = buildPatientBox();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (FaceButton* b : {cmdSave, cmdPrint, cmdDelete, cmdClose}) buttons->addWidget(b);
+    // The day's visits.
+    QGroupBox* dayBox = buildDayList();
+    layOut(basic, patient, buttons, dayBox);
+    // The patient record frame, over the patient's fields while it is open.
+    buildSearchFrame();
+    buildAdditionalFrame();
+    // What each field does as the focus comes and goes.
+    setUpFields();
+    connectActions();
+    setUpKeys();
+    // Opening: the fixed lists stand on their first items; the lists, options, date and rights follow.
+    loadOpening();
+}
+
+void frmOPD::buildFields() {
     txtDate = named(new QLineEdit(this), "txtDate");
     dtpDate = datePicker(this, QStringLiteral("dtpDate"));
     dtpDate->setFocusPolicy(Qt::NoFocus);  // the typed box is the keyboard's way in
@@ -213,8 +237,9 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     txtPhoto = hidden("txtPhoto");
     txtPath = hidden("txtPath");
     txtEntryFocus = hidden("txtEntryFocus");
+}
 
-    // Basic details: the date, the series and the two numbers.
+QGroupBox* frmOPD::buildBasicBox() {
     auto* basic = named(new QGroupBox(QStringLiteral("Basic Details"), this), "fraBasic");
     auto* bl = new QHBoxLayout(basic);
     auto caption = [this](const QString& text) { return new QLabel(text, this); };
@@ -233,15 +258,17 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     bl->addSpacing(12);
     bl->addWidget(caption(QStringLiteral("OPD No.")));
     bl->addWidget(txtOPDNo, 1);
+    return basic;
+}
 
-    // The patient: four captioned fields a row, the long texts two fields wide.
+QGroupBox* frmOPD::buildPatientBox() {
     auto* patient = named(new QGroupBox(QStringLiteral("Patient Information"), this), "fraPatient");
     auto* form = new QGridLayout(patient);
     form->setVerticalSpacing(3);
     for (int c : {1, 3, 5, 7}) form->setColumnStretch(c, 1);
     int row = 0;
     auto place = [&](const QString& text, std::initializer_list<QWidget*> fields, int pair, int span = 1) {
-        form->addWidget(caption(text), row, pair * 2);
+        form->addWidget(new QLabel(text, this), row, pair * 2);
         auto* h = new QHBoxLayout;
         h->setSpacing(2);
         bool first = true;
@@ -287,12 +314,10 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     for (QComboBox* c : {cboPartyName, cboSaleTypeName}) c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // The doctors are few: the box is as wide as the longest name, which then shows whole.
     cboDoctorName->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return patient;
+}
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (FaceButton* b : {cmdSave, cmdPrint, cmdDelete, cmdClose}) buttons->addWidget(b);
-
-    // The day's visits.
+QGroupBox* frmOPD::buildDayList() {
     auto* dayBox = named(new QGroupBox(QStringLiteral("Today Visitor Details"), this), "fraDayList");
     Lv1 = reportList(dayBox, "Lv1",
                      {QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Series"), QStringLiteral("OPD"), QStringLiteral("Pat.ID"),
@@ -325,7 +350,10 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     dl->setContentsMargins(6, 2, 6, 4);
     dl->addWidget(Lv1, 1);
     dl->addLayout(filters);
+    return dayBox;
+}
 
+void frmOPD::layOut(QWidget* basic, QWidget* patient, QLayout* buttons, QWidget* dayBox) {
     auto* top = new QHBoxLayout;
     auto* heading = new QVBoxLayout;
     heading->addWidget(headerLabel(this, QStringLiteral("O.P.D ENTRY")));
@@ -339,8 +367,9 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     outer->addWidget(patient);
     outer->addLayout(buttons);
     outer->addWidget(dayBox, 1);
+}
 
-    // The patient record frame, over the patient's fields while it is open.
+void frmOPD::buildSearchFrame() {
     fraSearch = named(new QFrame(this), "fraSearch");
     fraSearch->setFrameShape(QFrame::Box);
     fraSearch->setAutoFillBackground(true);
@@ -380,10 +409,9 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     sl->addWidget(LvSearch, 1);
     sl->addLayout(hints);
     fraSearch->hide();
+}
 
-    buildAdditionalFrame();
-
-    // What each field does as the focus comes and goes.
+void frmOPD::setUpFields() {
     fieldColours({cboSaleTypeName, txtVchNo, txtOPDNo, cboPatientType, txtPatientID, cboTitle, txtPatientName, cboGurdianTitle,
                   txtFatherName, txtAddress, txtCity, txtMobile, cboGender, cboAgetype, cboMarital, txtRefBy, txtAge, txtAmount,
                   cboBloodGroup, cboRemarks, cboDoctorName});
@@ -405,7 +433,9 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
     masterOnF3(cboPartyName, QStringLiteral("frmAccounts"), QStringLiteral("OPD"), [this] { LoadAllTerms(); }, [](QWidget* master) {
         if (auto* group = master->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))) pickText(group, QStringLiteral("CUSTOMERS"));
     });
+}
 
+void frmOPD::connectActions() {
     connect(cmdSave, &FaceButton::clicked, this, &frmOPD::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmOPD::cmdDelete_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmOPD::cmdPrint_Click);
@@ -418,14 +448,17 @@ frmOPD::frmOPD(QWidget* parent) : QWidget(parent) {
         if (QTreeWidgetItem* item = Lv1->currentItem()) LoadOpdEntryForEdit(item->text(0).toLongLong());
     });
     connect(LvSearch, &QTreeWidget::itemDoubleClicked, this, &frmOPD::LvSearch_DblClick);
+}
 
+void frmOPD::setUpKeys() {
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { close(); });
     for (QWidget* w : std::initializer_list<QWidget*>{txtVchNo, txtOPDNo, txtPatientID1, cboSaleTypeName, cboDoctorName, dtpDOB,
                                                       cboDepartment, cboRemarks, cboBloodGroup->view(), cboVA[0], cboVA[1], cboVA[2]})
         w->installEventFilter(this);
+}
 
-    // Opening: the fixed lists stand on their first items; the lists, options, date and rights follow.
+void frmOPD::loadOpening() {
     resize(1340, 690);
     move(0, 0);
     txtCity->setText(Session.CurrentCompanyCity);
@@ -502,7 +535,7 @@ void frmOPD::LoadNoOfAdditionalField() {
 
 void frmOPD::LoadAllAddOT(int index) {
     runGuarded(this, [this, index] {
-        const QStringList earlier = opdEarlierValues(CompanyDb, QStringLiteral("OT%1").arg(11 + index), true);
+        const QStringList earlier = opdEarlierValues(CompanyDb, voucherColumns::additional(index), true);
         cboVA[index]->clear();
         cboVA[index]->addItems(earlier);
         // The first (smallest) earlier value stands as the field's text.
@@ -560,7 +593,7 @@ void frmOPD::LoadAllBlodGroup() {
 void frmOPD::LoadAllDepartment() {
     runGuarded(this, [this] {
         cboDepartment->clear();
-        cboDepartment->addItems(opdEarlierValues(CompanyDb, QStringLiteral("OT8")));
+        cboDepartment->addItems(opdEarlierValues(CompanyDb, voucherColumns::opdVisit::Department));
     });
 }
 
@@ -568,7 +601,7 @@ void frmOPD::LoadAllRemarks() {
     // The remarks of earlier visits; a remark already typed for this visit stays.
     const QString typed = cboRemarks->currentText();
     try {
-        const QStringList earlier = opdEarlierValues(CompanyDb, QStringLiteral("OM2"), true);
+        const QStringList earlier = opdEarlierValues(CompanyDb, voucherColumns::opdVisit::Remarks, true);
         cboRemarks->clear();
         cboRemarks->addItems(earlier);
     } catch (const std::exception&) {

@@ -11,7 +11,9 @@ class QCloseEvent;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QTreeWidget;
 
@@ -63,6 +65,16 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void buildFields();
+    QGroupBox* buildBasicBox();
+    QGroupBox* buildPatientBox();
+    QGroupBox* buildDayList();
+    void layOut(QWidget* basic, QWidget* patient, QLayout* buttons, QWidget* dayBox);
+    void buildSearchFrame();
+    void setUpFields();
+    void connectActions();
+    void setUpKeys();
+    void loadOpening();
     bool onKey(QObject* target, int key);
     bool updateMode() const;
     void buildAdditionalFrame();

@@ -65,9 +65,9 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     cmdClose = new FaceButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     top->addWidget(new QLabel(QStringLiteral("From"), this), 0, 0);
-    top->addWidget(typedDateBox(txtFromDate, dtpFromDate), 0, 1);
+    top->addWidget(calendarDateBox(txtFromDate, dtpFromDate, {.next = txtToDate}), 0, 1);
     top->addWidget(new QLabel(QStringLiteral("To"), this), 0, 2);
-    top->addWidget(typedDateBox(txtToDate, dtpToDate), 0, 3);
+    top->addWidget(calendarDateBox(txtToDate, dtpToDate, {.next = cmdOK}), 0, 3);
     top->addWidget(cboSearch, 1, 0);
     top->addWidget(txtSearch, 1, 1);
     top->addWidget(cboSearch1, 1, 2);
@@ -123,8 +123,6 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
         if (target == lv1) openSelected();
-        else if (target == txtFromDate) typedDateEnter(txtFromDate, dtpFromDate, txtToDate);
-        else if (target == txtToDate) typedDateEnter(txtToDate, dtpToDate, cmdOK);
         else return false;
         return true;
     });

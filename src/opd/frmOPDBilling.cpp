@@ -101,7 +101,7 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     dateCol->setVerticalSpacing(1);
     dateCol->addWidget(new QLabel(QStringLiteral("Date"), dateCell), 0, 0);
     dateCol->addWidget(lblDay, 0, 1, Qt::AlignRight);
-    dateCol->addWidget(typedDateBox(txtDate, dtpDate), 1, 0, 1, 2);
+    dateCol->addWidget(calendarDateBox(txtDate, dtpDate, {.next = cboSeriesName, .weekday = lblDay, .messageTitle = applicationTitle()}), 1, 0, 1, 2);
     dateCell->setFixedWidth(180);
     row1->addWidget(dateCell);
     row1->addWidget(labelledBox(this, QStringLiteral("Series Name"), cboSeriesName), 3);
@@ -345,10 +345,7 @@ bool frmOPDBilling::onKey(QObject* target, int key) {
         }
         return true;
     }
-    if (target == txtDate) {
-        if (typedDateEnter(txtDate, dtpDate, cboSeriesName, applicationTitle()))
-            lblDay->setText(QStringLiteral("(") + dtpDate->date().toString(QStringLiteral("ddd")) + QStringLiteral(")"));
-    } else if (target == cboSeriesName) {
+    if (target == cboSeriesName) {
         go(txtBillNo);
     } else if (target == txtBillNo) {
         bool taken = false;

@@ -104,6 +104,33 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
     root->setContentsMargins(4, 4, 4, 4);
 
     // Left panel: the photo, Copy, Attachments, Print, and the record buttons at the bottom.
+    QFrame* left = buildLeftPanel();
+    root->addWidget(left);
+
+    auto* body = new QVBoxLayout;
+    root->addLayout(body, 1);
+
+    // Header: date, time, number and the commands; then the visit, the patient ID and the heading.
+    buildHeader(body);
+    buildViewButtons(body);
+    fraFamily = new QStackedWidget(this);
+    fraFamily->setObjectName(QStringLiteral("fraFamily"));
+    body->addWidget(fraFamily, 1);
+
+    // View 1: the visit and patient boxes, the next visit, the six history boxes.
+    buildDetailsView();
+    buildPrescriptionChargesAndHistoryViews();
+    buildSearchPanel();
+    buildAttachmentsPopup();
+    buildHiddenHolders();
+    connectActions();
+    setUpKeys();
+    // Laid out for the desk: it fits a maximised main window of a 1366 x 768 screen.
+    resize(1240, 640);
+    loadOpening();
+}
+
+QFrame* frmPatientEntry::buildLeftPanel() {
     auto* left = new QFrame(this);
     left->setObjectName(QStringLiteral("fraLeft"));
     auto* lp = new QVBoxLayout(left);
@@ -143,12 +170,10 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
     }
     lp->addLayout(records);
     left->setFixedWidth(148);
-    root->addWidget(left);
+    return left;
+}
 
-    auto* body = new QVBoxLayout;
-    root->addLayout(body, 1);
-
-    // Header: date, time, number and the commands; then the visit, the patient ID and the heading.
+void frmPatientEntry::buildHeader(QVBoxLayout* body) {
     auto* fra = new QFrame(this);
     fra->setObjectName(QStringLiteral("fra"));
     auto* hg = new QGridLayout(fra);
@@ -168,7 +193,7 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
     cmdClose = namedButton(fra, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     auto* row1 = new QHBoxLayout;
     row1->addWidget(label(fra, QStringLiteral("Date")));
-    row1->addWidget(typedDateBox(txtDate, dtpDate));
+    row1->addWidget(calendarDateBox(txtDate, dtpDate, {.next = dtpTime}));
     row1->addWidget(label(fra, QStringLiteral("Time : ")));
     row1->addWidget(dtpTime);
     row1->addWidget(label(fra, QStringLiteral("Vch No")));
@@ -203,8 +228,9 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
     row2->addWidget(lblHeader);
     hg->addLayout(row2, 1, 0);
     body->addWidget(fra);
+}
 
-    // The view buttons.
+void frmPatientEntry::buildViewButtons(QVBoxLayout* body) {
     auto* band = new QHBoxLayout;
     band->setSpacing(2);
     for (int i = 0; i < 4; ++i) {
@@ -222,12 +248,9 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
     }
     band->addStretch(1);
     body->addLayout(band);
+}
 
-    fraFamily = new QStackedWidget(this);
-    fraFamily->setObjectName(QStringLiteral("fraFamily"));
-    body->addWidget(fraFamily, 1);
-
-    // View 1: the visit and patient boxes, the next visit, the six history boxes.
+void frmPatientEntry::buildDetailsView() {
     fraMain = viewFrame(fraFamily, QStringLiteral("fraMain"), QStringLiteral("  Patient O.P.D Details"));
     QVBoxLayout* mv = viewLayout(fraMain);
     auto* details = new QGridLayout;
@@ -281,7 +304,9 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
         history->addWidget(txtComplaints[i], (i / 3) * 2 + 1, i % 3);
     }
     mv->addLayout(history, 1);
+}
 
+void frmPatientEntry::buildPrescriptionChargesAndHistoryViews() {
     // View 2: the prescription.
     fraPrescriptions = viewFrame(fraFamily, QStringLiteral("fraPrescriptions"), QStringLiteral("  Prescriptions Details"));
     rx_ = new PrescriptionPanel(PrescriptionStyle::consultation(), fraPrescriptions);
@@ -305,8 +330,9 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
                                {QStringLiteral("Age"), 1000, Qt::AlignCenter},
                                {QStringLiteral("Mobile"), 1200}});
     viewLayout(fraHistory)->addWidget(LvHistory, 1);
+}
 
-    // The patient search popup.
+void frmPatientEntry::buildSearchPanel() {
     fraSearch = new PatientSearchPanel(CompanyDb, QStringLiteral("fraSearch"),
                                        QStringLiteral("   SEARCH PATIENT NAME                                                X"),
                                        {{QStringLiteral("txtSearch"), QStringLiteral("Name")},
@@ -331,8 +357,9 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
         GetPatientIDDetail();
         fraSearch->hide();
     });
+}
 
-    // The attachments popup.
+void frmPatientEntry::buildAttachmentsPopup() {
     fraAttachements = new QFrame(this);
     fraAttachements->setObjectName(QStringLiteral("fraAttachements"));
     fraAttachements->setFrameShape(QFrame::Box);
@@ -354,8 +381,11 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
     Grid2 = attachmentsGrid(fraAttachements);
     av->addWidget(Grid2, 1, 0, 1, 3);
     fraAttachements->hide();
+    connect(addRow, &FaceButton::clicked, this, [this] { Grid2->AddItem(); });
+    connect(done, &FaceButton::clicked, this, &frmPatientEntry::closeAttachments);
+}
 
-    // Hidden holders.
+void frmPatientEntry::buildHiddenHolders() {
     txtStockID = namedBox(this, QStringLiteral("txtStockID"));
     txtVoucherID = namedBox(this, QStringLiteral("txtVoucherID"));
     txtPatientID = namedBox(this, QStringLiteral("txtPatientID"));
@@ -363,7 +393,9 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
     txtTransactionType->setText(kPatientEntry);
     txtPhoto = namedBox(this, QStringLiteral("txtPhoto"));
     for (QLineEdit* e : {txtStockID, txtVoucherID, txtPatientID, txtTransactionType, txtPhoto}) e->hide();
+}
 
+void frmPatientEntry::connectActions() {
     connect(cmdSave, &FaceButton::clicked, this, &frmPatientEntry::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmPatientEntry::cmdDelete_Click);
     connect(cmdCopy, &FaceButton::clicked, this, &frmPatientEntry::cmdCopy_Click);
@@ -371,8 +403,6 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &FaceButton::clicked, this, &frmPatientEntry::GetCloseFrom);
     connect(cmdSearch, &FaceButton::clicked, this, [this] { fraSearch->open(); });
     connect(cmdAttachment, &FaceButton::clicked, this, &frmPatientEntry::openAttachments);
-    connect(addRow, &FaceButton::clicked, this, [this] { Grid2->AddItem(); });
-    connect(done, &FaceButton::clicked, this, &frmPatientEntry::closeAttachments);
     connect(Grid2, &EditGrid::CellButtonClick, this, [this](int row, int col) { attachmentButton(this, Grid2, row, col); });
     connect(LvHistory, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
         if (it) Documents::open(kPatientEntry, static_cast<qint64>(Val(it->text(0))));
@@ -384,7 +414,9 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
     connect(cmdNext, &FaceButton::clicked, this, [this] { page(2); });
     connect(cmdLast, &FaceButton::clicked, this, [this] { page(3); });
     for (QWidget* w : std::initializer_list<QWidget*>{txtVchNo, dtpTime}) w->installEventFilter(this);
+}
 
+void frmPatientEntry::setUpKeys() {
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key(), e->modifiers()); });
     keys->setEnterOrder(PrescriptionPanel::enterOrder());
     keys->setEscape([this] { GetCloseFrom(); });
@@ -395,9 +427,9 @@ frmPatientEntry::frmPatientEntry(QWidget* parent) : QWidget(parent) {
     for (const char* tag : {"PATIENTCARD", "PATIENTEWALLET", "PATIENTBANK"})
         MasterRefresh::listen(QString::fromLatin1(tag), this, [this] { money_->LoadAllBank(); });
     MasterRefresh::listen(QStringLiteral("PATIENTCREDIT"), this, [this] { money_->LoadAllPaymetMode(); });
+}
 
-    // Laid out for the desk: it fits a maximised main window of a 1366 x 768 screen.
-    resize(1240, 640);
+void frmPatientEntry::loadOpening() {
     runGuarded(this, [this] {
         rx_->LoadAllItem();
         money_->LoadAllBank();
@@ -614,10 +646,6 @@ bool frmPatientEntry::onKey(QObject* target, int key, Qt::KeyboardModifiers mods
         w->setFocus(Qt::TabFocusReason);
         return true;
     };
-    if (target == txtDate) {
-        typedDateEnter(txtDate, dtpDate, dtpTime);
-        return true;
-    }
     if (target == dtpTime || (dtpTime->isAncestorOf(qobject_cast<QWidget*>(target)))) return go(txtVchNo);
     if (target == txtVchNo) return go(cboOPDNoDetail);
     if (target == cboOPDNoDetail) {

@@ -23,6 +23,7 @@ class QPlainTextEdit;
 class QStackedWidget;
 class QTimeEdit;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace vantrel {
 
@@ -57,6 +58,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QFrame* buildLeftPanel();
+    void buildHeader(QVBoxLayout* body);
+    void buildViewButtons(QVBoxLayout* body);
+    void buildDetailsView();
+    void buildPrescriptionChargesAndHistoryViews();
+    void buildSearchPanel();
+    void buildAttachmentsPopup();
+    void buildHiddenHolders();
+    void connectActions();
+    void setUpKeys();
+    void loadOpening();
     bool onKey(QObject* target, int key, Qt::KeyboardModifiers mods);
     bool updateMode() const;
     void GetVchNo();

@@ -54,7 +54,20 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("PATIENT ENTRY"));
     auto* page = new QVBoxLayout(this);
 
-    // Header bar.
+    buildHeaderBar(page);
+    buildVisitPanel(page);
+    buildSearchPanel();
+    // Visit tabs and their areas, which share one place.
+    buildVisitTabs(page);
+    buildAttachmentsPopup();
+    buildHiddenHolders();
+    connectActions();
+    setUpKeys();
+    resize(1180, 640);
+    loadOpening();
+}
+
+void frmPatientEntry22::buildHeaderBar(QVBoxLayout* page) {
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("fraHeader"));
     auto* hb = new QHBoxLayout(header);
@@ -76,8 +89,16 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
         hb->addWidget(b);
     }
     page->addWidget(header);
+}
 
-    // Visit and patient.
+// The edit buttons that open a master; 4 to 6 have handlers of their own.
+FaceButton* frmPatientEntry22::editButton(QWidget* parent, int index, const QString& caption) {
+    FaceButton* b = namedButton(parent, QStringLiteral("cmdEdit(%1)").arg(index), caption);
+    connect(b, &FaceButton::clicked, this, [this, index] { cmdEdit_Click(index); });
+    return b;
+}
+
+void frmPatientEntry22::buildVisitPanel(QVBoxLayout* page) {
     fraMain = panelFrame(this, QStringLiteral("fraMain"));
     auto* mg = new QGridLayout(fraMain);
     cboOPDNoDetail = namedPickList(fraMain, QStringLiteral("cboOPDNoDetail"));
@@ -86,12 +107,15 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
     mg->addWidget(cboOPDNoDetail, 0, 1, 1, 2);
     auto* cmdSearch = namedButton(fraMain, QStringLiteral("cmdEdit(4)"), QStringLiteral("Search"));
     mg->addWidget(cmdSearch, 0, 3);
-    // The edit buttons that open a master; 4 to 6 have handlers of their own.
-    auto editButton = [this](QWidget* parent, int index, const QString& caption) {
-        FaceButton* b = namedButton(parent, QStringLiteral("cmdEdit(%1)").arg(index), caption);
-        connect(b, &FaceButton::clicked, this, [this, index] { cmdEdit_Click(index); });
-        return b;
-    };
+    connect(cmdSearch, &FaceButton::clicked, this, [this] {
+        if (fraSearch->isVisible()) {
+            fraSearch->hide();
+            return;
+        }
+        fraSearch->setGeometry(40, 150, width() - 80, 300);
+        fraSearch->show();
+        fraSearch->raise();
+    });
     mg->addWidget(editButton(fraMain, 0, QStringLiteral("New")), 0, 4);
     mg->addWidget(editButton(fraMain, 1, QStringLiteral("Edit")), 0, 5);
     // Three by three: column 1 OPD number, date, age; column 2 patient, guardian, referred by;
@@ -104,8 +128,9 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
         mg->addWidget(lblPerson[i], place[i][0], place[i][1]);
     }
     page->addWidget(fraMain);
+}
 
-    // Patient search.
+void frmPatientEntry22::buildSearchPanel() {
     fraSearch = panelFrame(this, QStringLiteral("fraSearch"));
     auto* sg = new QGridLayout(fraSearch);
     auto* lblClose = namedButton(fraSearch, QStringLiteral("lblClose"), QStringLiteral("PATIENT RECORD   X"));
@@ -130,8 +155,10 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
     sg->addWidget(new QLabel(QStringLiteral("Use * for advance Search"), fraSearch), 3, 3, 1, 3, Qt::AlignRight);
     fraSearch->setAutoFillBackground(true);
     fraSearch->hide();
+    connect(lblClose, &FaceButton::clicked, fraSearch, &QWidget::hide);
+}
 
-    // Visit tabs and their areas, which share one place.
+void frmPatientEntry22::buildVisitTabs(QVBoxLayout* page) {
     auto* tabs = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
         cmdVisit[i] = namedButton(this, QStringLiteral("cmdVisit(%1)").arg(i), QString::fromLatin1(kTabCaptions[i]));
@@ -189,8 +216,9 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
         stack->addWidget(f, 0, 0);
     }
     page->addLayout(stack, 1);
+}
 
-    // Attachments.
+void frmPatientEntry22::buildAttachmentsPopup() {
     fraAttachements = panelFrame(this, QStringLiteral("fraAttachements"));
     fraAttachements->setAutoFillBackground(true);
     auto* al = new QGridLayout(fraAttachements);
@@ -202,15 +230,20 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
     Grid2 = attachmentsGrid(fraAttachements);
     al->addWidget(Grid2, 1, 0, 1, 3);
     fraAttachements->hide();
+    connect(addRow, &FaceButton::clicked, this, [this] { Grid2->AddItem(); });
+    connect(done, &FaceButton::clicked, this, &frmPatientEntry22::attachmentsDone);
+}
 
-    // Hidden holders.
+void frmPatientEntry22::buildHiddenHolders() {
     txtVoucherID = namedBox(this, QStringLiteral("txtVoucherID"));
     txtVchNo = namedBox(this, QStringLiteral("txtVchNo"));
     txtStockID = namedBox(this, QStringLiteral("txtStockID"));
     dtpDate = new QDateEdit(this);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     for (QWidget* w : std::initializer_list<QWidget*>{txtVoucherID, txtVchNo, txtStockID, dtpDate}) w->hide();
+}
 
+void frmPatientEntry22::connectActions() {
     connect(cmdNew, &FaceButton::clicked, this, &frmPatientEntry22::cmdNew_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmPatientEntry22::cmdDelete_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmPatientEntry22::cmdPrint_Click);
@@ -223,20 +256,8 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
         fraAttachements->show();
         fraAttachements->raise();
     });
-    connect(addRow, &FaceButton::clicked, this, [this] { Grid2->AddItem(); });
-    connect(done, &FaceButton::clicked, this, &frmPatientEntry22::attachmentsDone);
     connect(Grid2, &EditGrid::CellButtonClick, this, [this](int row, int col) { attachmentButton(this, Grid2, row, col); });
     for (int i = 0; i < 4; ++i) connect(cmdVisit[i], &FaceButton::clicked, this, [this, i] { showTab(i); });
-    connect(cmdSearch, &FaceButton::clicked, this, [this] {
-        if (fraSearch->isVisible()) {
-            fraSearch->hide();
-            return;
-        }
-        fraSearch->setGeometry(40, 150, width() - 80, 300);
-        fraSearch->show();
-        fraSearch->raise();
-    });
-    connect(lblClose, &FaceButton::clicked, fraSearch, &QWidget::hide);
     for (QLineEdit* e : txtSearch) connect(e, &QLineEdit::textChanged, this, &frmPatientEntry22::LvLoadSearch);
     connect(LvSearch, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* it) {
         if (!it) return;
@@ -245,15 +266,18 @@ frmPatientEntry22::frmPatientEntry22(QWidget* parent) : QWidget(parent) {
     });
     connect(txtVisitDay, &QLineEdit::textEdited, this,
             [this] { dtpNextVisitDate->setDate(dtpDate->date().addDays(static_cast<qint64>(Val(txtVisitDay->text())))); });
+}
 
+void frmPatientEntry22::setUpKeys() {
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEnterOrder(PrescriptionPanel::enterOrder());
     keys->setEscape([this] {
         if (fraSearch->isVisible()) fraSearch->hide();
         else close();
     });
+}
 
-    resize(1180, 640);
+void frmPatientEntry22::loadOpening() {
     runGuarded(this, [this] {
         datepickaa(CompanyDb, {dtpDate});
         rx_->LoadAllItem();

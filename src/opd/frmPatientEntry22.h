@@ -20,6 +20,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTimeEdit;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace vantrel {
 
@@ -52,6 +53,16 @@ public slots:
     void cmdEdit_Click(int index);
 
 private:
+    void buildHeaderBar(QVBoxLayout* page);
+    FaceButton* editButton(QWidget* parent, int index, const QString& caption);
+    void buildVisitPanel(QVBoxLayout* page);
+    void buildSearchPanel();
+    void buildVisitTabs(QVBoxLayout* page);
+    void buildAttachmentsPopup();
+    void buildHiddenHolders();
+    void connectActions();
+    void setUpKeys();
+    void loadOpening();
     bool onKey(QObject* target, int key);
     bool idleOrNew() const;
     void showTab(int index);

@@ -51,12 +51,12 @@ frmPatientEntryRegister::frmPatientEntryRegister(QWidget* parent) : QWidget(pare
     txtToDate = namedBox(this, QStringLiteral("txtToDate"));
     dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
     dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    cmdOK = button(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
     for (QLineEdit* e : {txtFromDate, txtToDate}) e->setFixedWidth(1680 / 15);
     top->addWidget(new QLabel(QStringLiteral("From"), this));
-    top->addWidget(typedDateBox(txtFromDate, dtpFromDate));
+    top->addWidget(calendarDateBox(txtFromDate, dtpFromDate, {.next = txtToDate}));
     top->addWidget(new QLabel(QStringLiteral("To "), this));
-    top->addWidget(typedDateBox(txtToDate, dtpToDate));
-    cmdOK = button(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
+    top->addWidget(calendarDateBox(txtToDate, dtpToDate, {.next = cmdOK}));
     cmdPrint = button(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
     cmdClose = button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     for (FaceButton* b : {cmdOK, cmdPrint, cmdClose}) top->addWidget(b);
@@ -114,15 +114,7 @@ frmPatientEntryRegister::frmPatientEntryRegister(QWidget* parent) : QWidget(pare
 
 bool frmPatientEntryRegister::onKey(QObject* target, int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-    // From, Enter, To, Enter, then Enter on OK.
-    if (target == txtFromDate) {
-        typedDateEnter(txtFromDate, dtpFromDate, txtToDate);
-        return true;
-    }
-    if (target == txtToDate) {
-        typedDateEnter(txtToDate, dtpToDate, cmdOK);
-        return true;
-    }
+    // From, Enter, To, Enter (the date boxes move on themselves), then Enter on OK.
     return false;
 }
 

@@ -3,7 +3,6 @@
 #include "platform/Dates.h"
 
 #include <QDateEdit>
-#include <QLineEdit>
 
 namespace vantrel {
 
@@ -37,16 +36,6 @@ bool setPickerDate(QDateEdit* picker, const QDate& date) {
     if (!picker || !date.isValid() || date < picker->minimumDate() || date > picker->maximumDate()) return false;
     picker->setDate(date);
     return true;
-}
-
-bool acceptTypedDate(QDateEdit* picker, QLineEdit* box) {
-    if (!picker || !box) return false;
-    // A date typed without its year falls in whichever year of the range holds it.
-    const QString text = box->text().trimmed();
-    const QDate early = parseTypedDate(text, picker->minimumDate().year());
-    const bool ok = setPickerDate(picker, early) || setPickerDate(picker, parseTypedDate(text, picker->maximumDate().year()));
-    box->setText(typedDate(picker->date()));
-    return ok;
 }
 
 } // namespace vantrel

@@ -1,7 +1,7 @@
 #pragma once
 // Date pickers kept inside the open company's financial year. Screens call datepickaa() with their
 // pickers while they open. QDateEdit would pull a date set outside its range to the nearest bound
-// without a word; setPickerDate() and acceptTypedDate() refuse it instead and keep the old date.
+// without a word; setPickerDate() refuses it instead and keeps the old date.
 
 #include "company/FinancialYear.h"
 #include "platform/Database.h"
@@ -11,7 +11,6 @@
 #include <optional>
 
 class QDateEdit;
-class QLineEdit;
 
 namespace vantrel {
 
@@ -27,9 +26,5 @@ void datepickaa(Database& db, const QList<QDateEdit*>& pickers, BoundFailures fa
 // returns false.
 bool setPickerDate(QDateEdit* picker, const QDate& date);
 
-// Reads a date typed in `box` ("dd-MM-yyyy"; without a year, the year of the range that holds it) into the
-// picker. A text that is not a date, or a date outside the picker's bounds, is refused: the picker
-// keeps its date and the box shows it again.
-bool acceptTypedDate(QDateEdit* picker, QLineEdit* box);
 
 } // namespace vantrel

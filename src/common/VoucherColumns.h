@@ -1,0 +1,108 @@
+#pragma once
+// What each clinic document keeps in the voucher's generic columns (OT text, ON number, OM memo,
+// OD date) and in the columns it borrows under another name (SupplierID, FarmerName, ...). Every
+// writer and reader uses these names, so a column means one thing per kind wherever it is read;
+// docs/VOUCHER_COLUMNS.md is the same as a table. Columns used for what their name says
+// (PatientName, Age, DoctorName, TotalAmount, ...) are not repeated here.
+
+#include <QString>
+
+namespace vantrel::voucherColumns {
+
+// The patient on an OPD visit and on its consultation (which copies it from the visit).
+namespace patient {
+inline const QString Id = QStringLiteral("SupplierID");        // the patient's number
+inline const QString IdText = QStringLiteral("SupplierName");  // the patient ID as typed
+inline const QString Title = QStringLiteral("OT1");            // "Mr.", "Baby", ...
+inline const QString GuardianTitle = QStringLiteral("OT2");    // "S/O", "W/O", ...
+} // namespace patient
+
+// The ten additional fields of the OPD visit, the OPD bill and the admission, index 0 to 9.
+inline QString additional(int index) { return QStringLiteral("OT%1").arg(11 + index); }
+
+// "OPD Entry"
+namespace opdVisit {
+inline const QString OpdNo = QStringLiteral("ON1");            // the day's OPD number
+inline const QString Consultation = QStringLiteral("StockID"); // the consultation that took the visit, 0 while none
+inline const QString RefBy = QStringLiteral("OM1");
+inline const QString Remarks = QStringLiteral("OM2");
+inline const QString Photo = QStringLiteral("OM3");
+inline const QString BloodPressure = QStringLiteral("OT3");
+inline const QString Pulse = QStringLiteral("OT4");
+inline const QString Temperature = QStringLiteral("OT5");
+inline const QString Weight = QStringLiteral("OT6");
+inline const QString Oxygen = QStringLiteral("OT7");
+inline const QString Department = QStringLiteral("OT8");
+} // namespace opdVisit
+
+// "Patient Entry": the consultation.
+namespace consultation {
+inline const QString Visit = QStringLiteral("StockID");        // the OPD visit's VoucherID
+inline QString history(int index) { return QStringLiteral("OM%1").arg(index + 1); }  // six boxes, 0 to 5
+inline const QString VisitLine = QStringLiteral("OM7");
+inline const QString Photo = QStringLiteral("OM8");
+inline QString vital(int index) { return QStringLiteral("OT%1").arg(index + 3); }    // five, 0 to 4
+inline const QString EWalletReference = QStringLiteral("OT8");
+inline const QString BankReference = QStringLiteral("OT9");
+inline const QString CardReference = QStringLiteral("OT10");
+inline const QString EWallet = QStringLiteral("ON8");
+inline const QString EWalletAccount = QStringLiteral("ON10");
+inline const QString BankAccount = QStringLiteral("ON11");
+inline const QString Cash = QStringLiteral("ON14");
+inline const QString Card = QStringLiteral("ON15");
+inline const QString Cheque = QStringLiteral("ON16");
+inline const QString Credit = QStringLiteral("ON17");
+inline const QString CardAccount = QStringLiteral("ON18");
+inline const QString Adjusted = QStringLiteral("ON19");
+inline const QString Balance = QStringLiteral("ON20");
+inline const QString AdmissionDate = QStringLiteral("OD1");
+inline const QString Admission = QStringLiteral("OD2");        // date and time
+inline const QString DischargeDate = QStringLiteral("OD3");
+inline const QString Discharge = QStringLiteral("OD4");        // date and time
+} // namespace consultation
+
+// "OPD Billing"; the treatment bill keeps its bill number and charges the same way.
+namespace opdBill {
+inline const QString BillNo = QStringLiteral("PurchaseBillNo");
+inline const QString Charges = QStringLiteral("ON2");          // the bill sundries' total
+inline const QString PatientId = QStringLiteral("OT1");        // as typed
+inline const QString Guardian = QStringLiteral("FarmerName");
+inline const QString Address = QStringLiteral("city");
+} // namespace opdBill
+
+// "Admission"
+namespace admission {
+inline const QString RegdNo = QStringLiteral("PurchaseBillNo");
+inline const QString Amount = QStringLiteral("ON1");
+inline const QString DiscountPercent = QStringLiteral("ON2");
+inline const QString DiscountAmount = QStringLiteral("ON3");
+inline const QString Net = QStringLiteral("ON4");
+inline const QString Advance = QStringLiteral("ON5");
+inline const QString Balance = QStringLiteral("ON6");
+inline const QString Photo = QStringLiteral("OM3");
+} // namespace admission
+
+// "Discharge"
+namespace discharge {
+inline const QString SlipNo = QStringLiteral("PurchaseBillNo");
+inline const QString Debit = QStringLiteral("ValueOfGoods");   // the stay's charges
+inline const QString Credit = QStringLiteral("CommittedAmt");  // what was paid before
+inline const QString Balance = QStringLiteral("NetCommittedAmt");
+inline const QString Net = QStringLiteral("ON1");              // balance less discount
+inline const QString Receipt = QStringLiteral("ON2");
+inline const QString AdmissionDate = QStringLiteral("OD1");
+inline const QString Time = QStringLiteral("OD2");
+inline const QString Card2 = QStringLiteral("ON7");
+inline const QString EWallet = QStringLiteral("ON8");
+inline const QString Card2Account = QStringLiteral("ON9");
+inline const QString EWalletAccount = QStringLiteral("ON10");
+inline const QString BankAccount = QStringLiteral("ON11");
+inline const QString FinalBalance = QStringLiteral("ON12");
+inline const QString ReceiptTotal = QStringLiteral("ON13");    // the receipt once more
+inline const QString Cash = QStringLiteral("ON14");
+inline const QString Card1 = QStringLiteral("ON15");
+inline const QString Cheque = QStringLiteral("ON16");
+inline const QString Card1Account = QStringLiteral("ON18");
+} // namespace discharge
+
+} // namespace vantrel::voucherColumns
