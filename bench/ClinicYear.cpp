@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "company/SchemaCatalogue.h"
 #include "platform/Database.h"
+#include "platform/SharedFiles.h"
 
 #include <QDate>
 #include <QDir>
@@ -19,8 +20,8 @@ namespace vantrel::bench {
 namespace {
 
 // Raise the version whenever the rows written here change, so stale files are not reused.
-constexpr int FixtureVersion = 6;  // 2: keyed with the raw key; 3: catalogue indexes of the ledger; 4: books posted by the program; 5: balances covered by an index;
-                                   // 6: a day's lines covered by the date index, searched columns by their folded text
+constexpr int FixtureVersion = 7;  // 2: keyed with the raw key; 3: catalogue indexes of the ledger; 4: books posted by the program; 5: balances covered by an index;
+                                   // 6: a day's lines covered by the date index, searched columns by their folded text; 7: today's page size
 
 constexpr int FirstAccount = 1001;          // the 600 accounts: 1001..1600
 constexpr int FirstPatientAccount = 10001;  // one account per patient
@@ -145,11 +146,22 @@ void writeClinicYear(Database& company, int vouchers) {
 
 QString clinicYearKey() { return commonDbPassword(); }
 
+bool broughtOver(const QString& older, const QString& file, const QString& key) {
+    if (!QFileInfo(older).isFile()) return false;
+    const QString part = QFileInfo(file).dir().filePath(QStringLiteral("building-%1.mdb").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    if (!QFile::copy(older, part)) return false;
+    const bool moved = filePageSize(openChecked(part, key)) == kFilePageSize;
+    if (!moved || !QFile::rename(part, file)) QFile::remove(part);
+    return moved && QFileInfo(file).isFile();
+}
+
 QString clinicYearFile() {
     const QString dir = QDir::tempPath() + QStringLiteral("/vantrel-bench");
     const QString file = dir + QStringLiteral("/clinic-year-v%1.mdb").arg(FixtureVersion);
     if (QFileInfo(file).isFile()) return file;
     QDir().mkpath(dir);
+    // The year before today's pages holds the same rows: the program's own move brings it over.
+    if (broughtOver(dir + QStringLiteral("/clinic-year-v6.mdb"), file, clinicYearKey())) return file;
     // Built under a name of its own and renamed when whole: a run that stops leaves no half file.
     const QString part = dir + QStringLiteral("/building-%1.mdb").arg(QUuid::createUuid().toString(QUuid::Id128));
     createDatabase(part, clinicYearKey(), DbKind::Company);
@@ -167,6 +179,8 @@ sqlite3* openRawYear(const QString& file) {
         throw std::runtime_error("cannot open the year");
     const QByteArray key = rawKeyText(clinicYearKey());
     sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    // The pages the program reads the file with.
+    rawExec(db, QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(filePageSize(Database::open(file, clinicYearKey())))).constData());
     // The program's own page cache, as its connections have it: with the engine's small default
     // the reference would read pages the program keeps.
     static const QByteArray cache = QByteArrayLiteral("PRAGMA cache_size = ") +

@@ -29,6 +29,10 @@ void writeClinicYear(Database& company, int vouchers = YearVouchers);
 QString clinicYearFile();
 QString clinicYearKey();
 
+// Brings a year fixture of the previous version, when there, over to `file` through the program's
+// own move to today's pages (the rows are the same); false when there was none to bring.
+bool broughtOver(const QString& older, const QString& file, const QString& key);
+
 // A raw engine handle on the year's file under its key, for the reference measurements; close it
 // with sqlite3_close.
 sqlite3* openRawYear(const QString& file);

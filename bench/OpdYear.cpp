@@ -1,4 +1,5 @@
 #include "OpdYear.h"
+#include "ClinicYear.h"
 
 #include "accounts/BillSundries.h"
 #include "clinic/Doctors.h"
@@ -18,8 +19,8 @@ namespace vantrel::bench {
 namespace {
 
 // Raise whenever the rows written here change, so a stale file is not reused.
-constexpr int FixtureVersion = 5;  // 2: every fourth visit goes on to an OPD bill; 3: bill lines indexed by kind and date; 4: in the register's order;
-                                   // 5: searched columns indexed by their folded text
+constexpr int FixtureVersion = 6;  // 2: every fourth visit goes on to an OPD bill; 3: bill lines indexed by kind and date; 4: in the register's order;
+                                   // 5: searched columns indexed by their folded text; 6: today's page size
 
 // The services and other charges of the OPD bills; named apart from the heads later documents add.
 struct BillMasters {
@@ -130,6 +131,7 @@ QString opdYearFile() {
     QDir().mkpath(dir);
     const QString file = QDir(dir).filePath(QStringLiteral("opd-year-v%1.mdb").arg(FixtureVersion));
     if (QFile::exists(file)) return file;
+    if (broughtOver(QDir(dir).filePath(QStringLiteral("opd-year-v5.mdb")), file, opdYearKey())) return file;
     // A name of its own: the temp folder is shared, and two runs may build the year at once.
     const QString building = QDir(dir).filePath(QStringLiteral("building-%1.mdb").arg(QUuid::createUuid().toString(QUuid::Id128)));
     createDatabase(building, opdYearKey(), DbKind::Company);

@@ -4,6 +4,7 @@
 
 #include "admin/Snapshot.h"
 #include "platform/Database.h"
+#include "platform/SharedFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,8 @@ void rawBackup(const QString& from, const QString& to) {
     sqlite3_open_v2(QFile::encodeName(to).constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const QByteArray key = rawKeyText(clinicYearKey());
     sqlite3_key(dst, key.constData(), static_cast<int>(key.size()));
+    // The copy's pages as the program makes them for a copy: the size of the source's.
+    rawExec(dst, QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(filePageSize(Database::open(from, clinicYearKey())))).constData());
     sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
     if (!b || sqlite3_backup_step(b, -1) != SQLITE_DONE) throw std::runtime_error("raw backup failed");
     sqlite3_backup_finish(b);

@@ -2,10 +2,13 @@
 // GROUP BY that gives every account's balance, measured in the same run (these machines are noisy).
 #include "ClinicYear.h"
 #include "platform/Database.h"
+#include "platform/SharedFiles.h"
+#include "reports/DayBook.h"
 #include "reports/FinalAccounts.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sqlcipher/sqlite3.h>
 
@@ -87,6 +90,64 @@ void BM_TrialBalanceCold(benchmark::State& state) {
     reportRatio(state, seconds, secondsOf([&] { benchmark::DoNotOptimize(finals::closingTrial(warm, kTo).totalDr); }, 5));
 }
 BENCHMARK(BM_TrialBalanceCold)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The year copied at each page size by the program's own export, then per size: the trial balance
+// on a fresh connection (cold) and on one in use (warm), the day book cum cash book of the year, and
+// one save (a voucher's four ledger rows, committed). Each figure is also given as a ratio to the
+// same figure on the older 1 KiB pages, measured in the same run.
+struct PageSizeFigures {
+    double cold = 0, warm = 0, dayBook = 0, save = 0;
+};
+
+PageSizeFigures pageSizeFigures(const QString& file) {
+    PageSizeFigures f;
+    f.cold = secondsOf([&] {
+        Database db = Database::open(file, clinicYearKey());
+        benchmark::DoNotOptimize(finals::closingTrial(db, kTo).totalDr);
+    }, 5);
+    Database db = openChecked(file, clinicYearKey());
+    finals::closingTrial(db, kTo);
+    f.warm = secondsOf([&] { benchmark::DoNotOptimize(finals::closingTrial(db, kTo).totalDr); }, 5);
+    const QDate first = finals::yearStart(db);
+    f.dayBook = secondsOf([&] { benchmark::DoNotOptimize(loadDayBookDetailed(db, first, kTo).rows.size()); }, 3);
+    static int voucher = 900000;
+    f.save = secondsOf([&] {
+        Transaction t(db);
+        ++voucher;
+        for (int i = 0; i < 4; ++i)
+            db.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, AccountName, DC, Amount1, Amount) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {voucher, QStringLiteral("2026-03-31"), 1001 + (voucher * 7 + i) % 600, QStringLiteral("Account"),
+                     i % 2 ? QStringLiteral("C") : QStringLiteral("D"), i % 2 ? -250.0 : 250.0, 250.0});
+        t.commit();
+    }, 9);
+    return f;
+}
+
+void BM_PageSize(benchmark::State& state) {
+    QTemporaryDir dir;
+    const auto copyAt = [&](int pageSize) {
+        const QString file = dir.filePath(QStringLiteral("year-%1.mdb").arg(pageSize));
+        exportCopy(Database::open(clinicYearFile(), clinicYearKey()), file, clinicYearKey(), pageSize);
+        return file;
+    };
+    const QString older = copyAt(kOlderFilePageSize), sized = copyAt(static_cast<int>(state.range(0)));
+    PageSizeFigures ours, ref;
+    for (auto _ : state) {
+        ours = pageSizeFigures(sized);
+        ref = pageSizeFigures(older);
+    }
+    state.counters["cold_ms"] = ours.cold * 1e3;
+    state.counters["warm_ms"] = ours.warm * 1e3;
+    state.counters["cold_warm"] = ours.cold / ours.warm;
+    state.counters["daybook_ms"] = ours.dayBook * 1e3;
+    state.counters["save_ms"] = ours.save * 1e3;
+    state.counters["x_cold"] = ours.cold / ref.cold;
+    state.counters["x_warm"] = ours.warm / ref.warm;
+    state.counters["x_daybook"] = ours.dayBook / ref.dayBook;
+    state.counters["x_save"] = ours.save / ref.save;
+    state.counters["MB"] = static_cast<double>(QFileInfo(sized).size()) / 1e6;
+}
+BENCHMARK(BM_PageSize)->Arg(4096)->Arg(8192)->Arg(16384)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The balance sheet reads the pass once and values the stock; the raw reference reads it once.
 void BM_BalanceSheet(benchmark::State& state) {

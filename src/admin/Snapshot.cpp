@@ -1,6 +1,7 @@
 #include "admin/Snapshot.h"
 
 #include "platform/Database.h"
+#include "platform/SharedFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +67,7 @@ private:
 // meanwhile is not held up by the copy.
 void backupInto(const SnapshotRequest& r, const QString& tempDb, const SnapshotProgress& progress) {
     Database src = Database::open(r.sourcePath, r.key);
-    Database dst = Database::open(tempDb, r.key, true);
+    Database dst = createLike(tempDb, r.key, src);
     src.exec(QStringLiteral("BEGIN"));
     src.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");

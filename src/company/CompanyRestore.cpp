@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"
+#include "platform/SharedFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,8 +114,19 @@ void restoreCompany(const QString& folder, const BackupContents& backup) {
     } cleanUp{backup.databaseFile};
     const QString target = companyDatabaseFile(folder);
     if (!QFileInfo(target).isFile()) throw RestoreError(53, QStringLiteral("File not found: ") + target);
+    RemoveTemp resized{backup.databaseFile + QStringLiteral(".pages")};
     Database src = Database::open(backup.databaseFile, commonDbPassword());
     Database dst = Database::open(target, commonDbPassword());
+    // The engine copies page by page: a backup with pages of another size is copied to the
+    // company file's size first.
+    if (filePageSize(src) != filePageSize(dst)) {
+        try {
+            exportCopy(src, resized.file, commonDbPassword(), filePageSize(dst));
+            src = Database::open(resized.file, commonDbPassword());
+        } catch (const DbError& e) {
+            throw RestoreError(e.code(), QStringLiteral("The data could not be restored: %1").arg(e.message()));
+        }
+    }
     sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
     if (!b) throw RestoreError(sqlite3_errcode(dst.handle()), QString::fromUtf8(sqlite3_errmsg(dst.handle())));
     // All pages in one step, under the company file's write lock: no desk ever reads half a restore.

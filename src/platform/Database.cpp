@@ -15,12 +15,16 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QUtf8StringView>
 
 #include <QDir>
 
 #include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <functional>
 #include <list>
 
@@ -342,18 +346,29 @@ QByteArray rawKeyText(const QString& password) {
 
 namespace {
 
-// Opens a handle and keys it; true when the schema can be read, which is what proves the key.
-bool openKeyed(const QString& path, int flags, const QByteArray& key, sqlite3** out, int* rc) {
+// Opens a handle and keys it; true when the schema can be read, which is what proves the key. The
+// page sizes are tried in turn on the one handle (a raw key costs nothing to try again, and the
+// handle keeps reading the file it opened).
+bool openKeyed(const QString& path, int flags, const QByteArray& key, std::initializer_list<int> pageSizes,
+               sqlite3** out, int* rc) {
     *rc = sqlite3_open_v2(QFile::encodeName(path).constData(), out, flags, nullptr);
     if (*rc != SQLITE_OK) return false;
     // The key check below reads the file: it waits for another process's commit like any read.
     sqlite3_busy_timeout(*out, kReadWaitMs);
-    if (!key.isEmpty()) {  // an empty key would mean a plain file, which the reading below refuses
-        *rc = sqlite3_key(*out, key.constData(), static_cast<int>(key.size()));
-        if (*rc != SQLITE_OK) return false;
+    if (key.isEmpty()) {  // an empty key would mean a plain file, which the reading below refuses
+        *rc = sqlite3_exec(*out, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        return *rc == SQLITE_OK;
     }
-    *rc = sqlite3_exec(*out, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    return *rc == SQLITE_OK;
+    *rc = sqlite3_key(*out, key.constData(), static_cast<int>(key.size()));
+    if (*rc != SQLITE_OK) return false;
+    for (const int size : pageSizes) {
+        *rc = sqlite3_exec(*out, QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(size)).constData(), nullptr, nullptr, nullptr);
+        if (*rc != SQLITE_OK) return false;
+        *rc = sqlite3_exec(*out, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (*rc == SQLITE_OK) return true;
+        if (*rc != SQLITE_NOTADB && *rc != SQLITE_CORRUPT) return false;
+    }
+    return false;
 }
 
 void closeHandle(sqlite3** db) {
@@ -531,19 +546,23 @@ Database Database::open(const QString& path, const QString& key, bool create) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray raw = key.isEmpty() ? QByteArray() : rawKeyText(key);
     int rc = SQLITE_OK;
-    if (!openKeyed(path, flags, raw, &db.c_->db, &rc)) {
+    // A new file gets today's pages; one that is there may have today's or the older ones.
+    if (!(existed ? openKeyed(path, flags, raw, {kFilePageSize, kOlderFilePageSize}, &db.c_->db, &rc)
+                  : openKeyed(path, flags, raw, {kFilePageSize}, &db.c_->db, &rc))) {
+        // The keys below are older than today's pages: their files have the older ones.
         if (rc == SQLITE_NOTADB && existed && isShippedPassword(key)) {
             // A file made while the shipped passwords were stretched too: it is read under that key
             // (openChecked re-keys it once no other desk has it open).
             closeHandle(&db.c_->db);
-            if (openKeyed(path, flags, stretchedKeyText(key), &db.c_->db, &rc)) markOlderKey(db.c_->db, true);
+            if (openKeyed(path, flags, stretchedKeyText(key), {kOlderFilePageSize}, &db.c_->db, &rc))
+                markOlderKey(db.c_->db, true);
         }
         if (rc == SQLITE_NOTADB && existed && !key.isEmpty()) {
             // A file keyed with the password itself, as files were before raw keys: open it that way
             // once and re-key it in place, so that the next open costs no stretching.
             closeHandle(&db.c_->db);
             const QByteArray k = key.toUtf8();
-            if (openKeyed(path, flags, k, &db.c_->db, &rc)) {
+            if (openKeyed(path, flags, k, {kOlderFilePageSize}, &db.c_->db, &rc)) {
                 rc = sqlite3_rekey(db.c_->db, raw.constData(), static_cast<int>(raw.size()));
                 if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("re-key '%1'").arg(path));
             }
@@ -598,7 +617,101 @@ void rekeyAlone(sqlite3* db, const QByteArray& key) {
     sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
 }
 
+// ATTACH of a file whose pages are `pageSize` bytes: the engine reads an attached file at its
+// default page size, which is one for the whole process, so the default is set for the moment of the
+// attach.
+void attachAt(Database& db, const QString& path, const QString& schema, const QByteArray& rawKey, int pageSize) {
+    static QMutex mutex;
+    const QMutexLocker lock(&mutex);
+    const QByteArray before = db.scalar(QStringLiteral("PRAGMA cipher_default_page_size")).toByteArray();
+    db.execScript(QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(pageSize));
+    const auto restore = qScopeGuard([&] {
+        sqlite3_exec(db.handle(), QByteArray("PRAGMA cipher_default_page_size = " + before).constData(), nullptr, nullptr, nullptr);
+    });
+    db.exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {path, QString::fromLatin1(rawKey)});
+}
+
+// Makes a rename in `path`'s folder last through a power cut.
+void syncFolder(const QString& path) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A file with the older, smaller pages pays on every page it reads (each is decrypted and
+// authenticated on its own, and there are four times as many): it is copied once into a file with
+// today's pages while this desk alone has it open, and the copy, checked, takes its place in one
+// rename. Until then the file is untouched, so a move cut short at any point loses nothing (its
+// partial copy is removed at the next try). The copy is under today's key. Either way the
+// connection is spent: it is closed afterwards.
+bool movePagesAlone(Database& db, const QString& key) {
+    sqlite3* h = db.handle();
+    const QString path = db.path();
+    sqlite3_busy_timeout(h, 0);
+    if (sqlite3_exec(h, "PRAGMA locking_mode = EXCLUSIVE; BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    // Every page into the file, then the rollback journal: this connection, closed after the rename,
+    // must not remove a log by its name, which by then is the new file's.
+    sqlite3_exec(h, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode = DELETE;", nullptr, nullptr, nullptr);
+    if (db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString copy = path + QStringLiteral(".pages");
+    for (const char* suffix : {"", "-journal"}) QFile::remove(copy + QLatin1String(suffix));  // left by a move cut short
+    try {
+        exportCopy(db, copy, key, kFilePageSize);
+    } catch (const DbError&) {
+        return false;  // the file stays as it was; the next open tries again
+    }
+    if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(copy);
+        return false;
+    }
+    syncFolder(path);
+    return true;
+}
+
 } // namespace
+
+void exportCopy(Database db, const QString& target, const QString& key, int pageSize) {
+    if (!db.isOpen()) throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    if (QFileInfo(target).size() > 0) throw DbError(SQLITE_CANTOPEN, QStringLiteral("The file '%1' is there already.").arg(target));
+    const QString schema = QStringLiteral("export_copy");
+    const auto removeCopy = [&] {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(target + QLatin1String(suffix));
+    };
+    removeCopy();
+    bool whole = false;
+    const auto cleanUp = qScopeGuard([&] {
+        if (!whole) removeCopy();
+    });
+    {  // an attach makes no file when the connection was opened without leave to create
+        QFile empty(target);
+        if (!empty.open(QIODevice::WriteOnly)) throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not make '%1'.").arg(target));
+    }
+    attachAt(db, target, schema, rawKeyText(key), pageSize);
+    const auto detach = qScopeGuard([&] { db.tryExec(QStringLiteral("DETACH DATABASE ") + schema); });
+    db.execScript(QStringLiteral("PRAGMA %1.cipher_page_size = %2").arg(schema).arg(pageSize));
+    db.scalar(QStringLiteral("SELECT sqlcipher_export('%1')").arg(schema));
+    // The engine's copy leaves the layout version behind.
+    const qint64 version = db.scalar(QStringLiteral("PRAGMA main.user_version")).toLongLong();
+    db.exec(QStringLiteral("PRAGMA %1.user_version = %2").arg(schema).arg(version));
+
+    // The copy must hold what the file holds before anything relies on it.
+    const QString entries = QStringLiteral("SELECT group_concat(type || ':' || name, ',') FROM (SELECT type, name FROM %1.sqlite_master "
+                                           "WHERE name NOT LIKE 'sqlite_autoindex%' ORDER BY type, name)");
+    bool same = db.scalar(entries.arg(QStringLiteral("main"))) == db.scalar(entries.arg(schema)) &&
+                db.scalar(QStringLiteral("PRAGMA %1.user_version").arg(schema)).toLongLong() == version;
+    QStringList tables;
+    for (Recordset rs = db.query(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table'")); rs.next();)
+        tables << rs.text(0);
+    for (const QString& t : tables) {
+        if (!same) break;
+        const QString count = QStringLiteral("SELECT count(*) FROM %1.") + Database::quoteIdentifier(t);
+        same = db.scalar(count.arg(QStringLiteral("main"))).toLongLong() == db.scalar(count.arg(schema)).toLongLong();
+    }
+    if (!same) throw DbError(SQLITE_CORRUPT, QStringLiteral("The copy of '%1' did not match it; it was not used.").arg(db.path()));
+    whole = true;
+}
 
 Database openChecked(const QString& path, const QString& key) {
     Database db = Database::open(path, key);
@@ -619,6 +732,11 @@ Database openChecked(const QString& path, const QString& key) {
         db.close();
         throw DbError(SQLITE_CORRUPT, damagedText(path));
     }
+    if (filePageSize(db) != kFilePageSize) {
+        movePagesAlone(db, key);
+        db.close();
+        db = Database::open(path, key);  // today's pages, or the older ones while another desk has it open
+    }
     // Write-ahead log: readers (a report, a snapshot) never hold up a save, and a save never holds up
     // a reader. The mode stays with the file; switching needs a moment when no other desk reads it,
     // so a busy file is switched at a later open.
@@ -634,6 +752,17 @@ Database openChecked(const QString& path, const QString& key) {
         db.close();
         return Database::open(path, key);  // the stretched key, if still needed, is made already
     }
+    return db;
+}
+
+int filePageSize(Database db) { return db.scalar(QStringLiteral("PRAGMA page_size")).toInt(); }
+
+Database createLike(const QString& path, const QString& key, Database model) {
+    if (QFileInfo(path).size() > 0) throw DbError(SQLITE_CANTOPEN, QStringLiteral("The file '%1' is there already.").arg(path));
+    const int pageSize = filePageSize(model);
+    Database db = Database::open(path, key, true);
+    // Nothing is written yet: the pages may still change.
+    if (pageSize != kFilePageSize) db.execScript(QStringLiteral("PRAGMA cipher_page_size = %1").arg(pageSize));
     return db;
 }
 
@@ -789,9 +918,15 @@ void Database::rekey(const QString& newKey) {
 
 void Database::attach(const QString& path, const QString& schema, const QString& key) {
     requireIdentifier(schema);
-    // Opening it first proves the key and brings a file keyed the earlier way to the raw key.
-    Database::open(path, key).close();
-    exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {path, QString::fromLatin1(rawKeyText(key))});
+    // Opening it first proves the key, brings a file keyed the earlier way to the raw key and one
+    // with the older pages to today's when nobody else has it open.
+    int pageSize = 0;
+    {
+        Database other = Database::open(path, key);
+        pageSize = filePageSize(other);
+        if (pageSize != kFilePageSize && movePagesAlone(other, key)) pageSize = kFilePageSize;
+    }
+    attachAt(*this, path, schema, rawKeyText(key), pageSize);
 }
 
 void Database::insert(const QString& table, const ColumnValues& values) {

@@ -21,6 +21,22 @@ bool isShippedPassword(const QString& password);
 // snapshot on several desks run at once (see docs/ARCHITECTURE.md).
 Database openChecked(const QString& path, const QString& key);
 
+// The page size of the files the program makes. Files made with the older, smaller pages are read
+// as they are (an open tries both sizes) and are moved to today's pages by openChecked at an open
+// while no other desk has them open (see docs/ARCHITECTURE.md).
+inline constexpr int kFilePageSize = 4096;
+inline constexpr int kOlderFilePageSize = 1024;
+
+// The size of the pages of `db`'s file.
+int filePageSize(Database db);
+// Makes the new file `path` with pages the size of `model`'s, for a page-by-page copy of it (the
+// engine's copy needs equal pages).
+Database createLike(const QString& path, const QString& key, Database model);
+// Writes every table, index and view of `db` and its layout version into the new file `target`
+// under `key`, with `pageSize`-byte pages, and checks the copy against the file (its schema, the rows
+// of every table, the layout version) before it returns. A copy that fails is removed.
+void exportCopy(Database db, const QString& target, const QString& key, int pageSize);
+
 // A transaction for work on temporary tables alone (a report's id list, a desk's print staging): it
 // takes no lock on the file, so it never waits for another desk nor holds one up. Rolled back when
 // it goes out of scope without commit().

@@ -5,6 +5,7 @@
 #include "admin/Snapshot.h"
 #include "company/CompanyRestore.h"
 #include "company/frmCompanyList.h"
+#include "platform/SharedFiles.h"
 
 #include <QCryptographicHash>
 #include <QTest>
@@ -152,4 +153,33 @@ TEST_F(CompanyRestoreTest, DamagedAndForeignArchivesAreRefusedBeforeAnythingIsWr
         EXPECT_FALSE(QFile::exists(home.file("Ravodurevu12.mdb")));
         EXPECT_FALSE(QFile::exists(dataRoot() + "/Ravodurevu12.mdb"));
     }
+}
+
+// Backups and company files made with the older 1 KiB pages: a backup of one restores into a company
+// with today's pages, and a backup with today's pages into a company file still at the older ones.
+TEST_F(CompanyRestoreTest, BackupsAndCompanyFilesWithTheOlderPagesRestoreEitherWay) {
+    const QString file = companyDatabaseFile(folder);
+    const QString olderFile = home.file("older.mdb");
+    exportCopy(Database::open(file, commonDbPassword()), olderFile, commonDbPassword(), kOlderFilePageSize);
+    const QString olderBackup = home.file("Backup/older.zip");
+    takeSnapshot({olderFile, commonDbPassword(), olderBackup, CompanyDatabaseName, {}});
+    openCompanyFolder(folder).exec("INSERT INTO Voucher (VoucherID, EntryDate, TotalAmount) VALUES (8, '2024-06-02', 5)");
+
+    BackupContents older = readBackup(olderBackup, folder);
+    EXPECT_EQ(filePageSize(Database::open(older.databaseFile, commonDbPassword())), kOlderFilePageSize) << "the backup keeps its file's pages";
+    restoreCompany(folder, older);
+    EXPECT_EQ(vouchers(), QStringList{"7"});
+    EXPECT_EQ(filePageSize(Database::open(file, commonDbPassword())), kFilePageSize);
+
+    // The company file itself at the older pages, the backup at today's.
+    for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(file + suffix);
+    ASSERT_TRUE(QFile::copy(olderFile, file));
+    restoreCompany(folder, readBackup(backup, folder));
+    {
+        Database db = Database::open(file, commonDbPassword());
+        EXPECT_EQ(db.scalar("SELECT group_concat(VoucherID) FROM Voucher").toString(), "1");
+        EXPECT_EQ(db.scalar("PRAGMA quick_check").toString(), "ok");
+    }
+    EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList({"*.pages*"}, QDir::Files).isEmpty());
 }

@@ -125,34 +125,39 @@ TEST_F(SharedUseTest, ShippedPasswordKeysAndFilesMadeUnderTheStretchedKey) {
         ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE T (X TEXT); INSERT INTO T VALUES ('kept');", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close_v2(h);
     }
-    // The rows a raw handle under `key` reads, or -1 when the key does not open the file.
-    const auto rowsUnder = [&](sqlite3* h, const QByteArray& key) {
+    // The rows a raw handle under `key` with `pageSize`-byte pages reads, or -1 when it cannot read the file.
+    const auto rowsUnder = [&](sqlite3* h, const QByteArray& key, int pageSize = kOlderFilePageSize) {
         if (sqlite3_key(h, key.constData(), int(key.size())) != SQLITE_OK) return -1;
+        sqlite3_exec(h, QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(pageSize)).constData(), nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(h, "SELECT COUNT(*) FROM T", -1, &st, nullptr) != SQLITE_OK) return -1;
         const int rows = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
         sqlite3_finalize(st);
         return rows;
     };
-    const auto opensUnder = [&](const QByteArray& key) {
+    const auto opensUnder = [&](const QByteArray& key, int pageSize = kOlderFilePageSize) {
         sqlite3* h = nullptr;
         sqlite3_open_v2(QFile::encodeName(older).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-        const int rows = rowsUnder(h, key);
+        const int rows = rowsUnder(h, key, pageSize);
         sqlite3_close_v2(h);
         return rows;
     };
     const QByteArray oldKey = stretched(kShippedDatabasePassword.toUtf8()), newKey = rawKeyText(kShippedDatabasePassword);
-    // The first open gives the file its log and leaves its key.
-    EXPECT_EQ(openChecked(older, kShippedDatabasePassword).scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
-    EXPECT_EQ(opensUnder(oldKey), 1);
     {
-        // Another desk has the file open: it stays under the key that desk reads it with.
+        // Another desk has the file open under the write-ahead log: it stays under the key that desk
+        // reads it with, at its pages.
         sqlite3* desk = nullptr;
         ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(older).constData(), &desk, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
         const auto closeDesk = qScopeGuard([&] { sqlite3_close_v2(desk); });
         ASSERT_EQ(rowsUnder(desk, oldKey), 1);
+        // A read under the log: from then on the desk holds its shared lock.
+        ASSERT_EQ(sqlite3_exec(desk, "PRAGMA journal_mode = WAL; SELECT COUNT(*) FROM T;", nullptr, nullptr, nullptr), SQLITE_OK);
+        for (int open = 0; open < 2; ++open) {  // the second open finds the log the first left
+            Database db = openChecked(older, kShippedDatabasePassword);
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT X FROM T")).toString(), QStringLiteral("kept"));
+            EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        }
         Database db = openChecked(older, kShippedDatabasePassword);
-        EXPECT_EQ(db.scalar(QStringLiteral("SELECT X FROM T")).toString(), QStringLiteral("kept"));
         db.exec(QStringLiteral("INSERT INTO T VALUES ('added')"));
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
         sqlite3_stmt* st = nullptr;
@@ -162,13 +167,14 @@ TEST_F(SharedUseTest, ShippedPasswordKeysAndFilesMadeUnderTheStretchedKey) {
         sqlite3_finalize(st);
     }
     EXPECT_EQ(opensUnder(oldKey), 2);
-    // Alone on it, the next open re-keys it: every row kept, the stretched key no longer needed.
+    // Alone on it, the next open brings it to today's key and pages: every row kept, the stretched
+    // key no longer needed.
     {
         Database db = openChecked(older, kShippedDatabasePassword);
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
         db.exec(QStringLiteral("INSERT INTO T VALUES ('after')"));
     }
-    EXPECT_EQ(opensUnder(newKey), 3);
+    EXPECT_EQ(opensUnder(newKey, kFilePageSize), 3);
     EXPECT_EQ(opensUnder(oldKey), -1);
     EXPECT_EQ(openChecked(older, kShippedDatabasePassword).scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
 }
