@@ -1,6 +1,6 @@
 #include "printing/BillSending.h"
 
-#include "messaging/SmsGateway.h"
+#include "common/SmsGateway.h"
 #include "platform/Database.h"
 #include "platform/Http.h"
 #include "platform/Numbers.h"

@@ -6,7 +6,7 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/Worker.h"
-#include "messaging/SmsGateway.h"
+#include "common/SmsGateway.h"
 #include "platform/Desktop.h"
 #include "platform/Http.h"
 #include "platform/Numbers.h"
