@@ -14,6 +14,7 @@
 #include "accounts/frmQuickPayment.h"
 #include "accounts/frmStateList.h"
 #include "accounts/frmStdNarration.h"
+#include "accounts/frmUpdateMasterBalance.h"
 #include "accounts/frmVoucherNumbering.h"
 #include "common/Documents.h"
 #include "common/MasterRefresh.h"
@@ -37,17 +38,6 @@
 #include <algorithm>
 
 namespace vantrel {
-
-QLabel* headerLabel(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QStringLiteral("lblHeader"));
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    l->setFont(f);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
 
 
 bool within(QObject* target, const QWidget* box) {
@@ -187,6 +177,7 @@ void registerAccountScreens() {
     Screens::registerScreen<frmPayment>();
     Screens::registerScreen<frmBankEntry>();
     Screens::registerScreen<frmQuickPayment>();
+    Screens::registerScreen<frmUpdateMasterBalance>();
     for (const QString& kind : generalVoucherKinds())
         Documents::registerOpener(kind, [](qint64 id) { Screens::get<frmPayment>()->LoadJournalVoucherForEdit(id); });
     for (const QString& code : bankEntryCodes())

@@ -3,6 +3,7 @@
 // makes them reachable by name.
 
 #include "common/GuardedAction.h"
+#include "common/SharedRoutinesWidgets.h"
 
 #include <QGroupBox>
 #include <QString>
@@ -17,8 +18,6 @@ class QLabel;
 class QWidget;
 
 namespace vantrel {
-
-QLabel* headerLabel(QWidget* parent, const QString& text);
 
 // Whether a key's target is `box` or one of its parts (a combo box's text).
 bool within(QObject* target, const QWidget* box);

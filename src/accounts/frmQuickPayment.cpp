@@ -11,7 +11,7 @@
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/Session.h"
-#include "messaging/SmsGateway.h"
+#include "common/SmsGateway.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
 #include "platform/Money.h"

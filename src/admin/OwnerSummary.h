@@ -2,7 +2,7 @@
 // The owner's daily summary: the day's sales and the cash position, read while the company is still
 // open, texted to the owner's mobile afterwards off the UI thread.
 
-#include "messaging/SmsGateway.h"
+#include "common/SmsGateway.h"
 
 #include <QDate>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "admin/frmOptions.h"
 
-#include "admin/AdminOptions.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
+#include "company/FrontDeskOptions.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 

@@ -70,7 +70,6 @@ void wireProgram() {
     Screens::registerScreen<frmCompany>();
     Screens::registerScreen<frmResetFinancialYear>();
     Screens::registerScreen<frmRemoveNull>();
-    Screens::registerScreen<frmUpdateMasterBalance>();
     Screens::registerScreen<frmDeleteCompany>();
     Screens::registerScreen<frmListCompany>();
     Screens::registerScreen<frmChangeFinancialYear>();

@@ -219,6 +219,10 @@ frmAppointment::frmAppointment(QWidget* parent) : QWidget(parent) {
     });
 
     keys_ = new KeyPreview(this, [this](QObject* t, QKeyEvent* e) { return handleKey(t, e); });
+    keys_->setEscape([this] {
+        if (entryShown()) hideEntry();
+        else close();
+    });
     keys_->setEnterOrder({QStringLiteral("dtpDate"), QStringLiteral("txtVchNo"), QStringLiteral("txtName"),
                           QStringLiteral("cboAddress"), QStringLiteral("cboCity"), QStringLiteral("txtContactNo"),
                           QStringLiteral("cboPurpose"), QStringLiteral("cboDoctorName"), QStringLiteral("dtpAppointmentDate"),
@@ -245,11 +249,6 @@ bool frmAppointment::updateMode() const { return cmdSave->Caption() == QLatin1St
 bool frmAppointment::handleKey(QObject* target, QKeyEvent* e) {
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     const QString name = target->objectName();
-    if (e->key() == Qt::Key_Escape) {
-        if (entryShown()) hideEntry();
-        else close();
-        return true;
-    }
     if (!enter) return false;
     if (target == Lv1) {
         openSelectedRow();

@@ -99,9 +99,6 @@ void selectOrAdd(QComboBox* box, const QString& text) {
     box->setCurrentIndex(i);
 }
 
-QString plainNumber(double v) { return numberText(v); }
-QString twoDecimals(double v) { return money::text(v); }
-
 void registerClinicScreens() {
     Screens::registerScreen<frmWard>();
     Screens::registerScreen<frmBed>();

@@ -48,9 +48,6 @@ qint64 selectedKey(QTreeWidget* list);
 // Selects `text` in a pick-list; a stored name the list no longer offers is added, so that a
 // modify does not silently drop it.
 void selectOrAdd(QComboBox* box, const QString& text);
-// Forwarders to numberText and money::text, still used by the in-patient screens.
-QString plainNumber(double v);   // 150.5, 0, 2
-QString twoDecimals(double v);   // 150.50
 
 void registerClinicScreens();
 

@@ -3,6 +3,7 @@
 #include "common/GuardedAction.h"
 #include "company/SchemaCatalogue.h"
 #include "platform/SearchPatterns.h"
+#include "platform/Numbers.h"
 
 #include <QDate>
 #include <QEvent>
@@ -36,7 +37,7 @@ QString cellText(const Recordset& rs, int index, const SearchCell& cell) {
     }
     const QVariant v = rs.value(index);
     if (v.isNull()) return cell.form == SearchCell::ZeroWhenEmpty ? QStringLiteral("0") : QString();
-    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    if (v.typeId() == QMetaType::Double) return numberText(v.toDouble());
     return v.toString();
 }
 

@@ -1,6 +1,7 @@
 #include "clinic/Wards.h"
 
 #include "platform/SearchPatterns.h"
+#include "platform/Numbers.h"
 
 namespace vantrel {
 
@@ -74,7 +75,7 @@ std::vector<WardReportLine> wardReport(Database& db) {
         p.wardId = wid;
         p.patient = rs.text(QStringLiteral("AccountName"));
         p.admitted = rs.date(QStringLiteral("OD1"));
-        p.regdNo = rs.isNull(QStringLiteral("RegdNo")) ? QString() : QString::number(rs.number(QStringLiteral("RegdNo")), 'g', 15);
+        p.regdNo = rs.isNull(QStringLiteral("RegdNo")) ? QString() : numberText(rs.number(QStringLiteral("RegdNo")));
         p.wardName = rs.text(QStringLiteral("pward"));
         p.bedName = rs.text(QStringLiteral("BedName"));
         p.treatment = rs.text(QStringLiteral("ServiceName"));

@@ -158,6 +158,17 @@ QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text) {
     return l;
 }
 
+QLabel* headerLabel(QWidget* parent, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QStringLiteral("lblHeader"));
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
 QLineEdit* namedBox(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);

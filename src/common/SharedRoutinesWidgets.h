@@ -31,6 +31,8 @@ void selectAllOnFocus(QWidget* field);
 // Controls made with the object name that tests and other screens find them by.
 QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text);
 QLineEdit* namedBox(QWidget* parent, const QString& name);
+// A screen's heading ("lblHeader"): bold, three points above the window's font, centred.
+QLabel* headerLabel(QWidget* parent, const QString& text);
 QLineEdit* readOnlyBox(QWidget* parent, const QString& name);
 // Widens a read-only box so that the whole of its text shows (frame and margins included).
 void fitToText(QLineEdit* box);

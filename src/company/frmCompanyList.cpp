@@ -178,6 +178,10 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
 
     keys_ = new KeyPreview(this, [this](QObject* t, QKeyEvent* e) { return handleKey(t, e); });
     keys_->setEnterOrder({QStringLiteral("cboStatus1"), QStringLiteral("cboStatus"), QStringLiteral("cmdApply")});
+    keys_->setEscape([this] {
+        if (fraCompanyAnother->isVisible()) fraCompanyAnother->hide();
+        else Hooks::run(hook::CloseMainWindow);
+    });
 
     pathload();
     GetLoadAllCompany();
@@ -243,12 +247,6 @@ bool frmCompanyList::handleKey(QObject* target, QKeyEvent* e) {
         return true;
     case Qt::Key_F6:
         if (hasRows) restoreMyData();
-        return true;
-    case Qt::Key_Escape:
-        if (fraCompanyAnother->isVisible())
-            fraCompanyAnother->hide();
-        else
-            Hooks::run(hook::CloseMainWindow);
         return true;
     default:
         break;

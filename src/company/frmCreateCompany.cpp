@@ -78,6 +78,7 @@ frmCreateCompany::frmCreateCompany(QWidget* parent, const QDate& today) : QWidge
     connect(cmdNew, &FaceButton::clicked, this, [this] { createCompany(); });
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     auto* keys = new KeyPreview(this, [this](QObject* t, QKeyEvent* e) { return handleKey(t, e); });
+    keys->setEscape([this] { close(); });
     keys->setEnterOrder({QStringLiteral("txtCompanyName"), QStringLiteral("txtAddress"), QStringLiteral("txtAddress2"),
                          QStringLiteral("txtCity"), QStringLiteral("txtPinCode"), QStringLiteral("cboCountry"),
                          QStringLiteral("cboStateText"), QStringLiteral("txtStateCode"), QStringLiteral("txtDistt"),
@@ -273,10 +274,6 @@ void frmCreateCompany::proposeOpening(const QDate& today) {
 }
 
 bool frmCreateCompany::handleKey(QObject* target, QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return true;
-    }
     if (target == cboState->lineEdit() || target == cboState) {
         switch (e->key()) {
         case Qt::Key_Up:

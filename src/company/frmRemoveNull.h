@@ -1,5 +1,5 @@
 #pragma once
-// "Remove Null": repairs on the open company's database; and the re-indexing window.
+// "Remove Null": repairs on the open company's database.
 
 #include <QWidget>
 
@@ -9,12 +9,6 @@ class frmRemoveNull : public QWidget {
     Q_OBJECT
 public:
     explicit frmRemoveNull(QWidget* parent = nullptr);
-};
-
-class frmUpdateMasterBalance : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmUpdateMasterBalance(QWidget* parent = nullptr);
 };
 
 } // namespace vantrel

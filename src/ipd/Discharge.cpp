@@ -84,7 +84,7 @@ ResolvedDischarge resolveDischarge(Database& db, const DischargeInput& in, qint6
         throw PostingRefused(QStringLiteral("Discount can't be more than Balance Amt"), QStringLiteral("txtDiscount"));
     if (!money::same(in.receipt, p.total()))
         throw PostingRefused(QStringLiteral("Rect Amt %1 is not the total of the payments %2")
-                                 .arg(QString::number(money::round(in.receipt), 'f', 2), QString::number(p.total(), 'f', 2)),
+                                 .arg(money::text(in.receipt), money::text(p.total())),
                              QStringLiteral("txtReceiptAmt"));
     int i = 0;
     for (const Payment& pay : accountPayments(p)) {

@@ -51,7 +51,7 @@ JsonValue JsonValue::object() {
 QString JsonValue::text() const {
     switch (kind_) {
     case Kind::Text: return text_;
-    case Kind::Number: return QString::number(number_, 'g', 15);
+    case Kind::Number: return numberText(number_);
     case Kind::Boolean: return bool_ ? QStringLiteral("True") : QStringLiteral("False");
     default: return {};
     }

@@ -121,7 +121,7 @@ std::vector<HelpVideo> listHelpVideos(Database& packageDb) {
     std::vector<HelpVideo> out;
     Recordset rs = packageDb.query(QStringLiteral("SELECT SerialNo, Title, VideoLink FROM VideosLink ORDER BY SerialNo"));
     while (rs.next())
-        out.push_back({rs.isNull(QStringLiteral("SerialNo")) ? QString() : QString::number(rs.number(QStringLiteral("SerialNo")), 'g', 15),
+        out.push_back({rs.isNull(QStringLiteral("SerialNo")) ? QString() : numberText(rs.number(QStringLiteral("SerialNo"))),
                        rs.text(QStringLiteral("Title")), rs.text(QStringLiteral("VideoLink"))});
     return out;
 }
@@ -135,7 +135,7 @@ QString partnerNumber(Database& packageDb) {
 QString helpVideosUrl(const QString& address, const QString& code, const QString& partner) {
     return makerServiceUrl(address, QStringLiteral("/test/json.php"),
                            queryOf({QStringLiteral("type"), QStringLiteral("videolinks"), QStringLiteral("software"), code,
-                                    QStringLiteral("partnerid"), QString::number(Val(partner), 'g', 15)}));
+                                    QStringLiteral("partnerid"), numberText(Val(partner))}));
 }
 
 bool storeHelpVideos(Database& packageDb, const QString& answer) {

@@ -1,6 +1,5 @@
 #include "messaging/frmSMSLog.h"
 
-#include "accounts/AccountScreens.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"

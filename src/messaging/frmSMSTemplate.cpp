@@ -1,12 +1,11 @@
 #include "messaging/frmSMSTemplate.h"
 
-#include "accounts/AccountScreens.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
-#include "messaging/SmsGateway.h"
+#include "common/SmsGateway.h"
 #include "messaging/SmsTemplates.h"
 #include "messaging/frmSMSLog.h"
 #include "ui/FaceButton.h"

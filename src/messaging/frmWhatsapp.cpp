@@ -1,6 +1,5 @@
 #include "messaging/frmWhatsapp.h"
 
-#include "accounts/AccountScreens.h"
 #include "common/CentredScreen.h"
 #include "common/Dialogs.h"
 #include "common/SharedRoutinesWidgets.h"

@@ -1,6 +1,5 @@
 #include "messaging/frmYoutubeVideo.h"
 
-#include "accounts/AccountScreens.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"

@@ -102,7 +102,7 @@ std::vector<BillLine> readBillLines(Database& db, qint64 voucherId, const QStrin
 // The charges with their account taken afresh from the sundry master (empty when it is gone).
 std::vector<BillCharge> readBillCharges(Database& db, qint64 voucherId);
 
-// Amounts as the labels show them: "0.00" (plain numbers: clinic/ClinicScreens.h plainNumber).
+// Amounts as the labels show them: "0.00" (plain numbers: platform/Numbers.h numberText).
 QString amountText(double value);
 
 } // namespace vantrel

@@ -1,7 +1,7 @@
 #include "opd/BillPrint.h"
 
-#include "clinic/ClinicScreens.h"
 #include "platform/Dates.h"
+#include "platform/Numbers.h"
 #include "printing/AmountInWords.h"
 #include "printing/Staging.h"
 
@@ -42,12 +42,12 @@ std::vector<QVariantMap> billPrintRows(Database& companyDb, const QVariantMap& h
         r[columns.number] = ++n;
         r[columns.item] = l.itemName;
         r[columns.description] = l.description;
-        r[columns.qty] = plainNumber(l.qty);
-        r[columns.price] = plainNumber(l.price);
-        r[columns.basic] = plainNumber(l.basic);
-        r[columns.discountRate] = plainNumber(l.discountRate);
-        r[columns.discountAmt] = plainNumber(l.discountAmt);
-        r[columns.net] = plainNumber(l.net);
+        r[columns.qty] = numberText(l.qty);
+        r[columns.price] = numberText(l.price);
+        r[columns.basic] = numberText(l.basic);
+        r[columns.discountRate] = numberText(l.discountRate);
+        r[columns.discountAmt] = numberText(l.discountAmt);
+        r[columns.net] = numberText(l.net);
         rows.push_back(r);
     }
     return rows;

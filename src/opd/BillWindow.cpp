@@ -155,7 +155,7 @@ bool BillLinesEditor::enter(QObject* target) {
     auto go = [](QWidget* w) { w->setFocus(Qt::TabFocusReason); };
     if (is(target, b_.item)) {
         go(b_.description);
-        if (const auto s = findServiceHead(CompanyDb, b_.item->currentText())) b_.price->setText(plainNumber(s->price));
+        if (const auto s = findServiceHead(CompanyDb, b_.item->currentText())) b_.price->setText(numberText(s->price));
     } else if (target == b_.description) {
         go(b_.qty);
     } else if (target == b_.qty) {
@@ -236,9 +236,9 @@ void BillLinesEditor::addLine() {
 }
 
 void BillLinesEditor::showLine(const BillLine& l) {
-    auto* item = new QTreeWidgetItem(b_.lines, {QString::number(l.itemId), l.itemName, l.description, plainNumber(l.qty),
-                                                plainNumber(l.price), amountText(l.basic), plainNumber(l.discountRate),
-                                                plainNumber(l.discountAmt), amountText(l.net), QString::number(l.accountId),
+    auto* item = new QTreeWidgetItem(b_.lines, {QString::number(l.itemId), l.itemName, l.description, numberText(l.qty),
+                                                numberText(l.price), amountText(l.basic), numberText(l.discountRate),
+                                                numberText(l.discountAmt), amountText(l.net), QString::number(l.accountId),
                                                 l.accountName});
     for (int c = 3; c <= 8; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -264,7 +264,7 @@ void BillLinesEditor::addCharge() {
 }
 
 void BillLinesEditor::showCharge(const BillCharge& c) {
-    new QTreeWidgetItem(b_.charges, {QString::number(c.sundryId), c.name, c.type, plainNumber(c.amount),
+    new QTreeWidgetItem(b_.charges, {QString::number(c.sundryId), c.name, c.type, numberText(c.amount),
                                      c.accountId ? QString::number(c.accountId) : QString(), c.accountName});
 }
 
@@ -341,7 +341,7 @@ void BillLinesEditor::showTotals() {
     const std::vector<BillCharge> cs = charges();
     const BillTotals t = billTotals(ls, cs);
     const bool zero = empty_ == EmptyAmounts::Zero && ls.empty();
-    b_.qtyTotal->setText(plainNumber(t.qty));
+    b_.qtyTotal->setText(numberText(t.qty));
     b_.basicTotal->setText(zero ? QStringLiteral("0") : amountText(t.basic));
     b_.discountTotal->setText(zero ? QStringLiteral("0") : amountText(t.discount));
     b_.netTotal->setText(amountText(t.net));

@@ -4,6 +4,7 @@
 #include "clinic/Medicines.h"
 #include "opd/ConsultationCharges.h"
 #include "platform/SearchPatterns.h"
+#include "platform/Numbers.h"
 
 #include <QRegularExpression>
 
@@ -24,7 +25,7 @@ std::optional<double> plainValue(const QString& text) {
 } // namespace
 
 QString PrescriptionLine::dosage() const {
-    return QStringList{plainNumber(morning), plainNumber(afternoon), plainNumber(evening), plainNumber(night)}.join(u'-');
+    return QStringList{numberText(morning), numberText(afternoon), numberText(evening), numberText(night)}.join(u'-');
 }
 
 std::optional<double> doseValue(const QString& text) {

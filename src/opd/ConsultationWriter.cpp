@@ -8,6 +8,7 @@
 #include "common/VoucherColumns.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "users/Rights.h"
 
 #include <QHash>
@@ -150,7 +151,7 @@ VoucherDocument consultationDocument(const Consultation& c, const Resolved& r, c
         x.emplace_back(QStringLiteral("PartyName"), p.creditAccount);
     }
 
-    const QString narration = QStringLiteral("Bill No. = %1 Value: %2").arg(c.vchNo).arg(plainNumber(t.total));
+    const QString narration = QStringLiteral("Bill No. = %1 Value: %2").arg(c.vchNo).arg(numberText(t.total));
     auto add = [&](PostingLine line, const QString& subType) {
         if (money::round(line.amount()) <= 0) return;
         line.withNarration(narration).withOtherSide(QStringLiteral("Sales")).withColumns({{QStringLiteral("SubType"), subType}});

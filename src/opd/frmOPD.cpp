@@ -53,8 +53,6 @@ namespace {
 
 constexpr qint64 kWhite = 16777215;
 
-QString plainNumber(qint64 n) { return QString::number(n); }
-
 // The age the date of birth gives on the visit date: the difference of the calendar years.
 QString ageFromBirth(const QDate& visit, const QDate& birth) { return QString::number(visit.year() - birth.year()); }
 
@@ -77,7 +75,7 @@ QString accountIdOf(Database& db, const QString& name) {
                                 QStringLiteral(" ORDER BY AccountID"),
                             {name});
     QString id;
-    while (rs.next()) id = plainNumber(rs.integer(0));
+    while (rs.next()) id = numberText(rs.integer(0));
     return id;
 }
 
@@ -665,8 +663,8 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
         if (watched == cboSaleTypeName) {
             runGuarded(this, [this] {
                 if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText())) {
-                    txtSaleTypeID->setText(plainNumber(s->id));
-                    txtTransactionAccountID->setText(plainNumber(s->accountId));
+                    txtSaleTypeID->setText(numberText(s->id));
+                    txtTransactionAccountID->setText(numberText(s->accountId));
                     txtTransactionAccountName->setText(s->accountName);
                 }
             });
@@ -712,7 +710,7 @@ bool frmOPD::onKey(QObject* target, int key) {
         return true;
     }
     if (key == Qt::Key_F3 && target == txtPatientID1) {
-        if (const auto typed = inputBox(QStringLiteral("Enter Voucher No."), QStringLiteral("Vch No."), plainNumber(qint64(Val(txtPatientID->text()))));
+        if (const auto typed = inputBox(QStringLiteral("Enter Voucher No."), QStringLiteral("Vch No."), numberText(qint64(Val(txtPatientID->text()))));
             typed && !typed->isEmpty())
             txtPatientID->setText(*typed);
         return true;
@@ -781,14 +779,14 @@ bool frmOPD::onKey(QObject* target, int key) {
 
 void frmOPD::GetVchNo() {
     runGuarded(this, [this] {
-        proposedVchNo_ = plainNumber(nextOpdSlipNo(CompanyDb, cboSaleTypeName->currentText()));
+        proposedVchNo_ = numberText(nextOpdSlipNo(CompanyDb, cboSaleTypeName->currentText()));
         txtVchNo->setText(proposedVchNo_);
     });
 }
 
 void frmOPD::GetOpdNo() {
     runGuarded(this, [this] {
-        proposedOpdNo_ = plainNumber(nextOpdNo(CompanyDb, dtpDate->date(), cboSaleTypeName->currentText()));
+        proposedOpdNo_ = numberText(nextOpdNo(CompanyDb, dtpDate->date(), cboSaleTypeName->currentText()));
         txtOPDNo->setText(proposedOpdNo_);
     });
 }
@@ -799,7 +797,7 @@ void frmOPD::GetRegdNo() {
     if (!txtPatientID1->text().isEmpty() && txtPatientID1->text() != proposedPatientId1_) return;
     runGuarded(this, [this] {
         const qint64 id = nextPatientId(CompanyDb);
-        proposedPatientNo_ = plainNumber(id);
+        proposedPatientNo_ = numberText(id);
         txtPatientID->setText(proposedPatientNo_);
         proposedPatientId1_ = patientIdText(prefix_, id);
         txtPatientID1->setText(proposedPatientId1_);
@@ -816,7 +814,7 @@ void frmOPD::showRecalled(const OpdVisit& p) {
     // A stored value the lists do not offer leaves them as they are.
     pickText(cboGender, p.gender);
     pickText(cboMarital, p.marital);
-    txtPatientID->setText(plainNumber(p.patientId));
+    txtPatientID->setText(numberText(p.patientId));
     txtPatientID1->setText(p.patientId1);
     recalled_ = true;
 }
@@ -903,12 +901,12 @@ void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
             throw AppError(380, QStringLiteral("'%1' is not in the list of %2").arg(value, caption));
     };
     const bool filled = runGuarded(this, [&] {
-        txtVoucherID->setText(plainNumber(v.voucherId));
+        txtVoucherID->setText(numberText(v.voucherId));
         if (!setPickerDate(dtpDate, v.date)) throw AppError(380, QStringLiteral("Invalid property value"));
         txtDate->setText(typedDate(v.date));
         txtVchNo->setText(v.vchNo);
         txtOPDNo->setText(v.opdNo);
-        txtSaleTypeID->setText(plainNumber(v.seriesId));
+        txtSaleTypeID->setText(numberText(v.seriesId));
         pick(cboSaleTypeName, v.seriesName, QStringLiteral("Series"));
         pick(cboTitle, v.title, QStringLiteral("titles"));
         txtPatientName->setText(v.patientName);
@@ -921,10 +919,10 @@ void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
         pick(cboAgetype, v.ageUnit, QStringLiteral("age units"));
         pick(cboGender, v.gender, QStringLiteral("genders"));
         pick(cboMarital, v.marital, QStringLiteral("marital status"));
-        txtPatientID->setText(plainNumber(v.patientId));
-        txtPatientID1->setText(v.patientId1.isEmpty() ? plainNumber(v.patientId) : v.patientId1);
-        txtStockID->setText(plainNumber(v.stockId));
-        txtDoctorID->setText(plainNumber(v.doctorId));
+        txtPatientID->setText(numberText(v.patientId));
+        txtPatientID1->setText(v.patientId1.isEmpty() ? numberText(v.patientId) : v.patientId1);
+        txtStockID->setText(numberText(v.stockId));
+        txtDoctorID->setText(numberText(v.doctorId));
         pick(cboDoctorName, v.doctorName, QStringLiteral("doctors"));
         pick(cboPatientType, v.patientType, QStringLiteral("patient types"));
         txtRefBy->setCurrentText(v.refBy);
@@ -936,7 +934,7 @@ void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
     if (v.nextVisitDate.isValid()) dtpNextVisitDate->setDate(v.nextVisitDate);
     txtAmount->setText(v.fee);
     txtDiscount->setText(v.discount);
-    txtPartyID->setText(plainNumber(v.paymentId));
+    txtPartyID->setText(numberText(v.paymentId));
     pickText(cboPartyName, v.paymentMode);
     for (int i = 0; i < 10; ++i) cboVA[i]->setCurrentText(v.additional.value(i));
     cboBloodGroup->setCurrentText(v.bloodGroup);
@@ -994,8 +992,8 @@ void frmOPD::cmdSave_Click() {
     }
     // The visit is written. Its slip is a second step: a slip that fails says so, and the screen moves
     // on to the next patient, so the visit is never saved twice.
-    v.vchNo = plainNumber(saved.vchNo);
-    v.opdNo = plainNumber(saved.opdNo);
+    v.vchNo = numberText(saved.vchNo);
+    v.opdNo = numberText(saved.opdNo);
     v.patientId = saved.patientId;
     v.patientId1 = saved.patientId1;
     bool staged = false;
@@ -1057,7 +1055,7 @@ void frmOPD::dayList(bool reportFailure) {
         QList<QTreeWidgetItem*> items;
         items.reserve(int(rows.size()));
         for (const OpdVisitRow& r : rows) {
-            auto* item = new QTreeWidgetItem({plainNumber(r.voucherId), typedDate(r.date), r.series.toString(), plainNumber(r.opdNo),
+            auto* item = new QTreeWidgetItem({numberText(r.voucherId), typedDate(r.date), r.series.toString(), numberText(r.opdNo),
                                               r.patientId.toString(), r.patientName.toString(), r.guardianName.toString(),
                                               r.address.toString(), r.mobile.toString(), r.doctor.toString(), money::text(r.amount)});
             for (int c : {3, 4}) item->setTextAlignment(c, Qt::AlignCenter);
@@ -1130,7 +1128,7 @@ void frmOPD::LvLoadSearch() {
             searchPatients(CompanyDb, {txtSearch[1]->text(), txtSearch[2]->text(), txtSearch[3]->text(), txtSearch[4]->text(), txtSearch[5]->text()});
         QList<QTreeWidgetItem*> items;
         for (const PatientRow& p : rows) {
-            auto* item = new QTreeWidgetItem({plainNumber(p.patientId), typedDate(p.firstVisit), p.patientId1, p.name, p.address, p.age,
+            auto* item = new QTreeWidgetItem({numberText(p.patientId), typedDate(p.firstVisit), p.patientId1, p.name, p.address, p.age,
                                               p.mobile, QString()});
             for (int c : {2, 5}) item->setTextAlignment(c, Qt::AlignCenter);
             items.append(item);

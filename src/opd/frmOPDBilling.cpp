@@ -2,7 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/EntryDates.h"
-#include "admin/AdminOptions.h"
+#include "company/FrontDeskOptions.h"
 #include "clinic/ClinicScreens.h"
 #include "clinic/Doctors.h"
 #include "clinic/PatientSearch.h"

@@ -6,7 +6,7 @@
 #include "common/Globals.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
-#include "messaging/SmsGateway.h"
+#include "common/SmsGateway.h"
 #include "opd/ConsultationAttachments.h"
 #include "opd/ConsultationPanels.h"
 #include "opd/ConsultationPrint.h"

@@ -1,8 +1,9 @@
 #include "printing/BillSending.h"
 
-#include "messaging/SmsGateway.h"
+#include "common/SmsGateway.h"
 #include "platform/Database.h"
 #include "platform/Http.h"
+#include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "platform/ProgramHome.h"
 #include "platform/Settings.h"
@@ -105,7 +106,7 @@ bool whatsappQueueFileExists() {
 QString billSmsText(const QString& billNo, const QString& billDate, const QString& billAmount, const QString& link,
                     const QString& companyName, const QString& website) {
     return QStringLiteral("Bill No. ") + billNo + QStringLiteral(" Dated : ") + billDate + QStringLiteral(" Amount = ") +
-           QString::number(roundHalfAway(Val(billAmount), 2), 'f', 2) + QStringLiteral(" Download from : ") + link +
+           money::text(Val(billAmount)) + QStringLiteral(" Download from : ") + link +
            QStringLiteral(" Thanks From : ") + companyName + QStringLiteral("Software Provied By :") + website;
 }
 

@@ -38,12 +38,7 @@ QString quoted(const QString& text) {
     return out + QLatin1Char('"');
 }
 
-QString plainNumber(double v) {
-    if (std::floor(v) == v && std::fabs(v) < 1e15) return QString::number(static_cast<qint64>(v));
-    return QString::number(v, 'g', 15);
-}
-
-QString bareNumber(const Recordset& rs, const QString& column) { return plainNumber(rs.number(column)); }
+QString bareNumber(const Recordset& rs, const QString& column) { return numberText(rs.number(column)); }
 
 // A value written bare "as stored": kept when it is a JSON number, else its leading number, so that
 // a distance typed as "50 KM" still leaves a valid document.
@@ -51,7 +46,7 @@ QString bareAsStored(const Recordset& rs, const QString& column) {
     static const QRegularExpression jsonNumber(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?([eE][+-]?[0-9]+)?$"));
     const QString t = rs.text(column);
     if (jsonNumber.match(t).hasMatch()) return t;
-    return plainNumber(Val(t));
+    return numberText(Val(t));
 }
 
 qint64 stateCode(const QString& text) { return static_cast<qint64>(std::trunc(Val(text))); }

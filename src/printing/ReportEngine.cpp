@@ -2,8 +2,8 @@
 
 #include "platform/Database.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
 #include "platform/Numbers.h"
-#include "printing/IndianFormat.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -259,15 +259,14 @@ QString formatReportValue(const QVariant& value, const QString& format, bool bla
     if (format.isEmpty()) {
         if (isNumber(value)) {
             const double d = value.toDouble();
-            if (std::floor(d) == d && std::fabs(d) < 1e15) return QString::number(static_cast<qint64>(d));
-            return QString::number(d, 'g', 15);
+            return numberText(d);
         }
         return value.toString();
     }
     const double d = isNumber(value) ? value.toDouble() : Val(value.toString());
-    if (format == QLatin1String("indian")) return formatIndian(d, 2);
-    if (format == QLatin1String("indian0")) return formatIndian(d, 0);
-    if (format == QLatin1String("0.00")) return QString::number(roundHalfAway(d, 2), 'f', 2);
+    if (format == QLatin1String("indian")) return money::indian(d, 2);
+    if (format == QLatin1String("indian0")) return money::indian(d, 0);
+    if (format == QLatin1String("0.00")) return money::text(d);
     if (format == QLatin1String("0")) return QString::number(roundHalfAway(d, 0), 'f', 0);
     // A date pattern: stored dates are ISO text.
     const QDate date = value.typeId() == QMetaType::QDate ? value.toDate() : fromIsoDate(value.toString());

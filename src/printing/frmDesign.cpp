@@ -1,6 +1,7 @@
 #include "printing/frmDesign.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
@@ -111,6 +112,7 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
     connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { loadItem(item); });
     for (QLineEdit* box : {txtSearch, txtSearch1, txtSearch3, txtSearch2})
         connect(box, &QLineEdit::textChanged, this, &frmDesign::Lvwload);
+    (new KeyPreview(this))->setEscape([this] { close(); });
 
     Lvwload();
 }
@@ -213,10 +215,6 @@ bool frmDesign::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmDesign::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         QWidget* next = nullptr;
         if (focusWidget() == txtDesignName) next = cboTransactionType;

@@ -15,12 +15,12 @@
 #include "printing/ScreenHost.h"
 #include "printing/Staging.h"
 #include "ui/FaceButton.h"
+#include "ui/KeyPreview.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
@@ -95,6 +95,7 @@ frmPrint1::frmPrint1() {
     connect(cmdWhatsapp, &QAbstractButton::clicked, this, &frmPrint1::GetSendDirectWhatsapp);
     connect(cmdClose, &QAbstractButton::clicked, this, &QWidget::close);
     connect(lblRPTFileName, &FileNameLabel::doubleClicked, this, &frmPrint1::openReportFile);
+    (new KeyPreview(this))->setEscape([this] { close(); });
 }
 
 void frmPrint1::showReport(const Report& report, int zoomPercent) {
@@ -200,14 +201,6 @@ void frmPrint1::openReportFile() {
     const auto answer = passwordBox(QStringLiteral("Enter Password"));
     if (!answer || *answer != reportAccessWord()) return;
     openExternal(reportFilePath());
-}
-
-void frmPrint1::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 void previewReport(const QString& reportPath, int zoomPercent) {

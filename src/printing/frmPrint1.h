@@ -63,7 +63,6 @@ public:
     QString AttachmentPath;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void printStaged(bool withDialog);

@@ -6,7 +6,7 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/Worker.h"
-#include "messaging/SmsGateway.h"
+#include "common/SmsGateway.h"
 #include "platform/Desktop.h"
 #include "platform/Http.h"
 #include "platform/Numbers.h"
@@ -21,6 +21,7 @@
 #include "printing/ReportEngine.h"
 #include "printing/frmDesign.h"
 #include "printing/frmPrint1.h"
+#include "ui/KeyPreview.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -148,6 +149,7 @@ frmPrintBill::frmPrintBill() {
     move(1100 / 15, 3300 / 15);
     loadformat();
     GetEwayBillStatus();
+    (new KeyPreview(this))->setEscape([this] { close(); });
     cboFormat->setFocus();
 }
 
@@ -356,10 +358,6 @@ void frmPrintBill::SendMySMS(const QString& myMob, const QString& myMsg, bool, c
 }
 
 void frmPrintBill::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && cboFormat->hasFocus()) {
         cmdPrint->setFocus();
         return;

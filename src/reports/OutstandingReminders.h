@@ -5,7 +5,7 @@
 // to the SMS log; no queue row is written, since no sender reads one and a request would carry the
 // gateway's credentials.
 
-#include "messaging/SmsGateway.h"
+#include "common/SmsGateway.h"
 #include "platform/Database.h"
 #include "reports/Outstanding.h"
 

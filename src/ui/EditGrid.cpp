@@ -1,6 +1,7 @@
 #include "ui/EditGrid.h"
 #include "ui/EditGridAccessible.h"
 
+#include "platform/Numbers.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
@@ -173,7 +174,7 @@ QVariant EditGrid::CellValue(int vRow, int vCol) const {
 
 void EditGrid::setCellValue(int vRow, int vCol, const QVariant& value) {
     const QString asText = value.typeId() == QMetaType::Bool ? booleanText(value.toBool()) : value.toString();
-    setCellText(vRow, vCol, QString::number(GridModel::rVal(asText), 'g', 15));
+    setCellText(vRow, vCol, numberText(GridModel::rVal(asText)));
 }
 
 void EditGrid::DeleteSelected() {
@@ -1299,14 +1300,14 @@ int EditGrid::measureTextWidth(const QFont& f, const QString& text) const {
 }
 
 QString EditGrid::formatNumber(double value, const QString& format) const {
-    if (format.isEmpty()) return QString::number(value, 'g', 15);
+    if (format.isEmpty()) return numberText(value);
     // Formats in the screens' style: "0", "0.00", "#,##0.00".
     const int point = format.indexOf(QLatin1Char('.'));
     const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
     QLocale loc = QLocale::system();
     if (!format.contains(QLatin1Char(','))) loc.setNumberOptions(QLocale::OmitGroupSeparator);
     if (format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'))) return loc.toString(value, 'f', decimals);
-    return QString::number(value, 'g', 15);
+    return numberText(value);
 }
 
 QString EditGrid::displayText(const GridColumn& c, const QString& text) const {

@@ -1,7 +1,7 @@
 #include "users/Login.h"
 
 #include "common/Session.h"
-#include "messaging/SmsGateway.h"
+#include "common/SmsGateway.h"
 #include "platform/Dates.h"
 #include "platform/SearchPatterns.h"
 #include "platform/PasswordHash.h"

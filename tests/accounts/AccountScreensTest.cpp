@@ -15,8 +15,8 @@
 #include "accounts/frmQuickPayment.h"
 #include "accounts/frmStateList.h"
 #include "accounts/frmStdNarration.h"
+#include "accounts/frmUpdateMasterBalance.h"
 #include "accounts/frmVoucherNumbering.h"
-#include "company/frmRemoveNull.h"
 #include "ui/EditGrid.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 #include "ScreenDriver.h"
 #include "common/Screens.h"
 #include "messaging/MakerService.h"
-#include "messaging/SmsGateway.h"
+#include "common/SmsGateway.h"
 #include "messaging/SmsTemplates.h"
 #include "messaging/frmFeedbackRating.h"
 #include "messaging/frmSMSLog.h"

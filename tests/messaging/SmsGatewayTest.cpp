@@ -1,7 +1,7 @@
 #include "LocalHttpServer.h"
 #include "MessagingFixture.h"
 #include "company/SchemaUpgrade.h"
-#include "messaging/SmsGateway.h"
+#include "common/SmsGateway.h"
 
 #include <QUrl>
 

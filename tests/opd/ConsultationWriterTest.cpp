@@ -345,7 +345,7 @@ TEST_F(ConsultationWriterTest, ChargeTotalsOfThePanel) {
     e.split.cash = 600;
     t = chargeTotals(e);
     EXPECT_DOUBLE_EQ(t.balance, -200);
-    EXPECT_EQ(plainNumber(450.5), QStringLiteral("450.5"));
+    EXPECT_EQ(numberText(450.5), QStringLiteral("450.5"));
     EXPECT_EQ(amountText(-25.5), QStringLiteral("-25.50"));
 }
 

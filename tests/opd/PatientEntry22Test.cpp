@@ -12,7 +12,7 @@
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/Session.h"
-#include "messaging/SmsGateway.h"
+#include "common/SmsGateway.h"
 #include "messaging/SmsTemplates.h"
 #include "opd/ConsultationScreens.h"
 #include "opd/ConsultationSms.h"

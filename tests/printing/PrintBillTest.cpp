@@ -1,5 +1,6 @@
 #include "LocalHttpServer.h"
 #include "PrintingFixture.h"
+#include "ScreenDriver.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "printing/BillValues.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QAbstractButton>
@@ -203,3 +205,23 @@ TEST_F(PrintBillTest, SmsRequestCarriesEncodedNumbersAndMessage) {
 }
 
 } // namespace
+
+TEST_F(PrintBillTest, EnterInTheFormatListGoesToPrintAndEscapeCloses) {
+    frmPrintBill* w = open(0);
+    QPointer<frmPrintBill> alive(w);
+    ScreenDriver screen(w);
+    ASSERT_TRUE(screen.active());
+    ASSERT_TRUE(screen.focus(QStringLiteral("cboFormat")));
+    screen.press(Qt::Key_Return);
+    EXPECT_TRUE(screen.waitForFocus(QStringLiteral("cmdPrint"))) << screen.focused().toStdString();
+    // A dropped list keeps its Escape: only the list closes.
+    ASSERT_TRUE(screen.focus(QStringLiteral("cboFormat")));
+    w->cboFormat->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->cboFormat->view()->isVisible(); }));
+    QTest::keyClick(w->cboFormat->view(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->cboFormat->view()->isVisible(); }));
+    EXPECT_TRUE(w->isVisible());
+    screen.press(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}

@@ -1,5 +1,5 @@
 #include "PrintingFixture.h"
-#include "printing/IndianFormat.h"
+#include "platform/Money.h"
 #include "printing/ReportEngine.h"
 #include "printing/Staging.h"
 
@@ -264,10 +264,10 @@ TEST_F(ReportEngineTest, StagedRowsKeepTheirOwnColumns) {
 }
 
 TEST(ReportValues, FormatsAndIndianGrouping) {
-    EXPECT_EQ(formatIndian(1234567.5), QStringLiteral("12,34,567.50"));
-    EXPECT_EQ(formatIndian(-999.995), QStringLiteral("-1,000.00"));
-    EXPECT_EQ(formatIndian(100000, 0), QStringLiteral("1,00,000"));
-    EXPECT_EQ(formatIndian(12.5), QStringLiteral("12.50"));
+    EXPECT_EQ(money::indian(1234567.5), QStringLiteral("12,34,567.50"));
+    EXPECT_EQ(money::indian(-999.995), QStringLiteral("-1,000.00"));
+    EXPECT_EQ(money::indian(100000, 0), QStringLiteral("1,00,000"));
+    EXPECT_EQ(money::indian(12.5), QStringLiteral("12.50"));
     EXPECT_EQ(formatReportValue(0.0, QStringLiteral("indian"), true), QString());
     EXPECT_EQ(formatReportValue(2.345, QStringLiteral("0.00")), QStringLiteral("2.35"));
     EXPECT_EQ(formatReportValue(QStringLiteral("2026-03-05"), QStringLiteral("dd-MMM-yy")), QStringLiteral("05-Mar-26"));

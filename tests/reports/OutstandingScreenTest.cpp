@@ -6,7 +6,7 @@
 #include "common/Globals.h"
 #include "common/Session.h"
 #include "company/SchemaCatalogue.h"
-#include "messaging/SmsGateway.h"
+#include "common/SmsGateway.h"
 #include "reports/frmLogBook.h"
 #include "reports/frmOutstanding.h"
 #include "ui/EditGrid.h"

@@ -1,4 +1,4 @@
-#include "messaging/SmsGateway.h"
+#include "common/SmsGateway.h"
 
 #include "common/Globals.h"
 #include "common/Session.h"

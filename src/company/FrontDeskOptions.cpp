@@ -1,4 +1,4 @@
-#include "admin/AdminOptions.h"
+#include "company/FrontDeskOptions.h"
 
 #include "platform/Database.h"
 
