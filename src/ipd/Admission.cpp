@@ -13,7 +13,7 @@
 
 namespace vantrel {
 
-namespace col = voucherColumns::admission;
+namespace admissionCol = voucherColumns::admission;
 
 namespace {
 
@@ -144,7 +144,7 @@ VoucherDocument voucherOf(const AdmissionEntry& e, const Resolved& r, qint64 acc
     doc.header = {AdmissionKind, static_cast<qint64>(Val(e.regdNoText)), e.date, e.notes, user, {}};
     ColumnValues& x = doc.header.extra;
     x = {{QStringLiteral("SubType"), QStringLiteral("Target")},
-         {col::RegdNo, e.regdNoText},
+         {admissionCol::RegdNo, e.regdNoText},
          {QStringLiteral("TotalAmount"), e.net},
          {QStringLiteral("PartyID"), accountId},
          {QStringLiteral("PartyName"), accountName},
@@ -153,13 +153,13 @@ VoucherDocument voucherOf(const AdmissionEntry& e, const Resolved& r, qint64 acc
          {QStringLiteral("ItemId"), r.serviceId},
          {QStringLiteral("ItemName"), r.serviceName},
          {QStringLiteral("Qty"), 1},
-         {col::Amount, e.amount},
-         {col::DiscountPercent, e.discountPercent},
-         {col::DiscountAmount, e.discountAmount},
-         {col::Net, e.net},
-         {col::Advance, e.advance},
-         {col::Balance, e.balance},
-         {col::Photo, e.photo}};
+         {admissionCol::Amount, e.amount},
+         {admissionCol::DiscountPercent, e.discountPercent},
+         {admissionCol::DiscountAmount, e.discountAmount},
+         {admissionCol::Net, e.net},
+         {admissionCol::Advance, e.advance},
+         {admissionCol::Balance, e.balance},
+         {admissionCol::Photo, e.photo}};
     for (int i = 0; i < 10; ++i)
         x.emplace_back(voucherColumns::additional(i), i < e.additional.size() ? e.additional[i] : QString());
 
@@ -312,8 +312,8 @@ std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId) {
     if (isOwnAdmissionVoucher(db, accountId, e.voucherId)) {
         Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {e.voucherId});
         if (v.next()) {
-            e.regdNoText = v.text(col::RegdNo);
-            e.photo = v.text(col::Photo);
+            e.regdNoText = v.text(admissionCol::RegdNo);
+            e.photo = v.text(admissionCol::Photo);
             for (int i = 0; i < 10; ++i) e.additional << v.text(voucherColumns::additional(i));
         }
     } else {

@@ -13,7 +13,7 @@
 
 namespace vantrel {
 
-namespace col = voucherColumns::discharge;
+namespace dischargeCol = voucherColumns::discharge;
 namespace admissionCol = voucherColumns::admission;
 
 namespace {
@@ -35,10 +35,10 @@ struct Payment {
 };
 
 std::vector<Payment> accountPayments(const DischargePayments& p) {
-    return {{p.card1, p.card1Account, "cboCardAccountName1", col::Card1Account, "txtCardAmt"},
-            {p.card2, p.card2Account, "cboCardAccountName2", col::Card2Account, "txtCardAmt2"},
-            {p.eWallet, p.eWalletAccount, "cboeWalletAccountName", col::EWalletAccount, "cboeWalletAccountName"},
-            {p.cheque, p.bankAccount, "cboBankAccountName", col::BankAccount, "cboBankAccountName"}};
+    return {{p.card1, p.card1Account, "cboCardAccountName1", dischargeCol::Card1Account, "txtCardAmt"},
+            {p.card2, p.card2Account, "cboCardAccountName2", dischargeCol::Card2Account, "txtCardAmt2"},
+            {p.eWallet, p.eWalletAccount, "cboeWalletAccountName", dischargeCol::EWalletAccount, "cboeWalletAccountName"},
+            {p.cheque, p.bankAccount, "cboBankAccountName", dischargeCol::BankAccount, "cboBankAccountName"}};
 }
 
 qint64 dischargeAccountByName(Database& db, const QString& name) {
@@ -110,26 +110,26 @@ VoucherDocument document(const ResolvedDischarge& r, const LoginUser& user) {
     doc.header.longNarration = in.narration;
     doc.header.user = user;
     ColumnValues& x = doc.header.extra;
-    x = {{col::SlipNo, in.slipNo},
-         {col::Debit, in.debit},
-         {col::Credit, in.credit},
-         {col::Balance, in.balance},
+    x = {{dischargeCol::SlipNo, in.slipNo},
+         {dischargeCol::Debit, in.debit},
+         {dischargeCol::Credit, in.credit},
+         {dischargeCol::Balance, in.balance},
          {QStringLiteral("MarginDiscount"), in.discount},
-         {col::Net, a.net},
-         {col::Receipt, a.receipt},
+         {dischargeCol::Net, a.net},
+         {dischargeCol::Receipt, a.receipt},
          {QStringLiteral("AccountID"), r.patient.accountId},
          {QStringLiteral("AccountName"), in.patientName},
          {QStringLiteral("PartyID"), r.patient.accountId},
          {QStringLiteral("PartyName"), in.patientName},
-         {col::AdmissionDate, isoDate(r.patient.admitted)},
-         {col::Time, in.time},
-         {col::Cash, p.cash},
-         {col::Card1, p.card1},
-         {col::Cheque, p.cheque},
-         {col::Card2, p.card2},
-         {col::EWallet, p.eWallet},
-         {col::ReceiptTotal, a.receipt},
-         {col::FinalBalance, a.finalBalance},
+         {dischargeCol::AdmissionDate, isoDate(r.patient.admitted)},
+         {dischargeCol::Time, in.time},
+         {dischargeCol::Cash, p.cash},
+         {dischargeCol::Card1, p.card1},
+         {dischargeCol::Cheque, p.cheque},
+         {dischargeCol::Card2, p.card2},
+         {dischargeCol::EWallet, p.eWallet},
+         {dischargeCol::ReceiptTotal, a.receipt},
+         {dischargeCol::FinalBalance, a.finalBalance},
          {QStringLiteral("ChequeNo"), p.chequeNo},
          {QStringLiteral("ChequeDate"), p.chequeDate.isValid() ? QVariant(isoDate(p.chequeDate)) : QVariant()},
          {QStringLiteral("BankName"), p.bankName}};
@@ -298,27 +298,27 @@ std::optional<DischargeInput> loadDischarge(Database& db, qint64 voucherId) {
     if (!rs.next()) return std::nullopt;
     DischargeInput in;
     in.date = rs.date(QStringLiteral("EntryDate"));
-    in.time = rs.text(col::Time);
+    in.time = rs.text(dischargeCol::Time);
     in.vchNo = rs.integer(QStringLiteral("VchNo"));
-    in.slipNo = rs.text(col::SlipNo);
+    in.slipNo = rs.text(dischargeCol::SlipNo);
     in.narration = rs.text(QStringLiteral("LongNarration"));
-    in.debit = rs.number(col::Debit);
-    in.credit = rs.number(col::Credit);
-    in.balance = rs.number(col::Balance);
+    in.debit = rs.number(dischargeCol::Debit);
+    in.credit = rs.number(dischargeCol::Credit);
+    in.balance = rs.number(dischargeCol::Balance);
     in.discount = rs.number(QStringLiteral("MarginDiscount"));
-    in.receipt = rs.number(col::Receipt);
+    in.receipt = rs.number(dischargeCol::Receipt);
     DischargePayments& p = in.pay;
-    p.cash = rs.number(col::Cash);
-    p.card1 = rs.number(col::Card1);
-    p.cheque = rs.number(col::Cheque);
-    p.card2 = rs.number(col::Card2);
-    p.eWallet = rs.number(col::EWallet);
+    p.cash = rs.number(dischargeCol::Cash);
+    p.card1 = rs.number(dischargeCol::Card1);
+    p.cheque = rs.number(dischargeCol::Cheque);
+    p.card2 = rs.number(dischargeCol::Card2);
+    p.eWallet = rs.number(dischargeCol::EWallet);
     p.chequeNo = rs.text(QStringLiteral("ChequeNo"));
     p.bankName = rs.text(QStringLiteral("BankName"));
     p.chequeDate = rs.date(QStringLiteral("ChequeDate"));
     const qint64 partyId = rs.integer(QStringLiteral("PartyID"));
-    const qint64 ids[4] = {rs.integer(col::Card1Account), rs.integer(col::Card2Account), rs.integer(col::EWalletAccount),
-                           rs.integer(col::BankAccount)};
+    const qint64 ids[4] = {rs.integer(dischargeCol::Card1Account), rs.integer(dischargeCol::Card2Account), rs.integer(dischargeCol::EWalletAccount),
+                           rs.integer(dischargeCol::BankAccount)};
     QString* names[4] = {&p.card1Account, &p.card2Account, &p.eWalletAccount, &p.bankAccount};
     for (int i = 0; i < 4; ++i)
         if (ids[i] != 0)
@@ -340,7 +340,7 @@ std::vector<DischargeBookRow> dischargeBook(Database& db, const QDate& from, con
     QString sql = QStringLiteral("SELECT v.VoucherID, v.EntryDate, v.VchNo, v.%1, v.%2, a.AccountID, a.RegdNo, a.PrintName, a.city,"
                                  " a.mobile, a.DoctorName FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.PartyID"
                                  " WHERE v.TransactionType = ? AND v.EntryDate >= ? AND v.EntryDate <= ?")
-                      .arg(col::Net, col::Receipt);
+                      .arg(dischargeCol::Net, dischargeCol::Receipt);
     Params p{kDischargeKind, isoDate(from), isoDate(to)};
     for (const DischargeBookCondition& c : {first, second}) {
         // The field comes from a fixed list; anything else narrows nothing.
@@ -366,8 +366,8 @@ std::vector<DischargeBookRow> dischargeBook(Database& db, const QDate& from, con
         r.city = rs.text(QStringLiteral("city"));
         r.mobile = rs.text(QStringLiteral("mobile"));
         r.doctor = rs.text(QStringLiteral("DoctorName"));
-        r.balance = money::round(rs.number(col::Net));
-        r.receipt = money::round(rs.number(col::Receipt));
+        r.balance = money::round(rs.number(dischargeCol::Net));
+        r.receipt = money::round(rs.number(dischargeCol::Receipt));
         out.push_back(r);
     }
     return out;

@@ -15,7 +15,7 @@
 namespace vantrel {
 
 // A treatment bill keeps its number and charges as the OPD bill does.
-namespace col = voucherColumns::opdBill;
+namespace billCol = voucherColumns::opdBill;
 
 namespace {
 
@@ -102,7 +102,7 @@ VoucherDocument document(const ResolvedTreatment& r, const LoginUser& user) {
     doc.header.vchNo = b.vchNo;
     doc.header.entryDate = b.date;
     doc.header.user = user;
-    doc.header.extra = {{col::BillNo, b.billNo},
+    doc.header.extra = {{billCol::BillNo, b.billNo},
                         {QStringLiteral("TotalQty"), t.qty},
                         {QStringLiteral("Subtotal"), t.bill},
                         {QStringLiteral("TotalAmount"), t.bill},
@@ -110,7 +110,7 @@ VoucherDocument document(const ResolvedTreatment& r, const LoginUser& user) {
                         {QStringLiteral("ItemsAmount"), t.basic},
                         {QStringLiteral("AccountID"), r.patient.accountId},
                         {QStringLiteral("AccountName"), b.patientName},
-                        {col::Charges, t.charges}};
+                        {billCol::Charges, t.charges}};
 
     const QString narration = QStringLiteral("Vch : ") + QString::number(b.vchNo);
     // Income credits, one per account in the order the accounts first appear; the patient's debit is
@@ -221,13 +221,13 @@ void deleteTreatmentBill(Database& db, qint64 voucherId, const LoginUser& user) 
 std::optional<TreatmentBillInput> loadTreatmentBill(Database& db, qint64 voucherId) {
     Recordset rs = db.query(QStringLiteral("SELECT v.EntryDate, v.VchNo, v.%1, IFNULL(a.AccountName, v.AccountName) AS Patient"
                                            " FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID"
-                                           " WHERE v.VoucherID = ? AND v.TransactionType = ?").arg(col::BillNo),
+                                           " WHERE v.VoucherID = ? AND v.TransactionType = ?").arg(billCol::BillNo),
                             {voucherId, kTreatmentKind});
     if (!rs.next()) return std::nullopt;
     TreatmentBillInput b;
     b.date = rs.date(QStringLiteral("EntryDate"));
     b.vchNo = rs.integer(QStringLiteral("VchNo"));
-    b.billNo = rs.text(col::BillNo);
+    b.billNo = rs.text(billCol::BillNo);
     b.patientName = rs.text(QStringLiteral("Patient"));
     b.lines = readBillLines(db, voucherId, kTreatmentDescription);
     b.charges = readBillCharges(db, voucherId);

@@ -7,7 +7,7 @@
 
 namespace vantrel {
 
-namespace col = voucherColumns::opdVisit;
+namespace visitCol = voucherColumns::opdVisit;
 namespace patientCol = voucherColumns::patient;
 
 namespace {
@@ -25,13 +25,13 @@ QString visitLine(const QVariant& opdNo, const QVariant& middle, const QDate& da
 }
 
 std::vector<VisitEntry> visitEntries(Database& db, std::optional<qint64> linkedVisit, VisitLineNumber middle) {
-    const QString columns = QStringLiteral("SELECT VoucherID, %1, VchNo, EntryDate, PatientName FROM Voucher WHERE TransactionType = ?").arg(col::OpdNo);
+    const QString columns = QStringLiteral("SELECT VoucherID, %1, VchNo, EntryDate, PatientName FROM Voucher WHERE TransactionType = ?").arg(visitCol::OpdNo);
     Recordset rs = linkedVisit ? db.query(columns + QStringLiteral(" AND VoucherID = ? ORDER BY VchNo"), {kVisitKind, *linkedVisit})
-                               : db.query(columns + QStringLiteral(" AND %1 = 0 ORDER BY VchNo, VoucherID").arg(col::Consultation), {kVisitKind});
-    const QString middleColumn = middle == VisitLineNumber::OpdNo ? col::OpdNo : QStringLiteral("VchNo");
+                               : db.query(columns + QStringLiteral(" AND %1 = 0 ORDER BY VchNo, VoucherID").arg(visitCol::Consultation), {kVisitKind});
+    const QString middleColumn = middle == VisitLineNumber::OpdNo ? visitCol::OpdNo : QStringLiteral("VchNo");
     std::vector<VisitEntry> out;
     while (rs.next())
-        out.push_back({rs.integer(QStringLiteral("VoucherID")), visitLine(rs.value(col::OpdNo), rs.value(middleColumn),
+        out.push_back({rs.integer(QStringLiteral("VoucherID")), visitLine(rs.value(visitCol::OpdNo), rs.value(middleColumn),
                                                                           rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("PatientName")))});
     return out;
 }
@@ -42,17 +42,17 @@ std::optional<VisitDetails> visitDetails(Database& db, qint64 visitId) {
     VisitDetails d;
     d.voucherId = visitId;
     d.date = v.date(QStringLiteral("EntryDate"));
-    d.opdNo = numberText(v.number(col::OpdNo));
+    d.opdNo = numberText(v.number(visitCol::OpdNo));
     d.patientName = v.text(QStringLiteral("PatientName"));
     d.guardianName = v.text(QStringLiteral("FatherName"));
     d.city = v.text(QStringLiteral("city"));
-    d.referredBy = v.text(col::RefBy);
+    d.referredBy = v.text(visitCol::RefBy);
     d.doctorName = v.text(QStringLiteral("DoctorName"));
     d.bloodGroup = v.text(QStringLiteral("BloodGroup"));
     d.gender = v.text(QStringLiteral("Gender"));
     d.age = v.text(QStringLiteral("Age"));
     d.mobile = v.text(QStringLiteral("ContactNo1"));
-    for (const QString& c : {col::BloodPressure, col::Pulse, col::Temperature, col::Weight, col::Oxygen}) d.vitals << v.text(c);
+    for (const QString& c : {visitCol::BloodPressure, visitCol::Pulse, visitCol::Temperature, visitCol::Weight, visitCol::Oxygen}) d.vitals << v.text(c);
     d.patientId = v.integer(patientCol::Id);
     d.patientIdText = v.text(patientCol::IdText);
     return d;
@@ -104,7 +104,7 @@ QString patientIdTextOf(Database& db, qint64 patientId) {
 std::optional<qint64> newestOpenVisitOf(Database& db, const QString& patientIdText, qint64 consultationId) {
     const QVariant id = db.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND %1 = ?"
                                                  " AND (%2 = 0 OR %2 = ?) ORDER BY VoucherID DESC LIMIT 1")
-                                      .arg(patientCol::IdText, col::Consultation),
+                                      .arg(patientCol::IdText, visitCol::Consultation),
                                   {kVisitKind, patientIdText, consultationId == 0 ? QVariant(-1) : QVariant(consultationId)});
     if (!id.isValid()) return std::nullopt;
     return id.toLongLong();
@@ -112,7 +112,7 @@ std::optional<qint64> newestOpenVisitOf(Database& db, const QString& patientIdTe
 
 qint64 visitTakenBy(Database& db, qint64 visitId) {
     const QVariant stock =
-        db.scalar(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?").arg(col::Consultation), {visitId, kVisitKind});
+        db.scalar(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?").arg(visitCol::Consultation), {visitId, kVisitKind});
     if (!stock.isValid()) return 0;  // no such visit: nothing to take
     return stock.isNull() ? -1 : stock.toLongLong();
 }
@@ -122,7 +122,7 @@ PatientSource registeredPatientsForConsultation() {
     const QString opdNo = QStringLiteral(
         "IFNULL((SELECT CAST(CAST(v.%1 AS INTEGER) AS TEXT) FROM Voucher v WHERE v.TransactionType = 'OPD Entry'"
         " AND v.%2 = Patient.PatientID1 ORDER BY v.VoucherID DESC LIMIT 1), '')")
-                              .arg(col::OpdNo, patientCol::IdText);
+                              .arg(visitCol::OpdNo, patientCol::IdText);
     return {QStringLiteral("Patient"),
             QStringLiteral("1 = ?"),
             1,

@@ -17,7 +17,7 @@
 
 namespace vantrel {
 
-namespace col = voucherColumns::consultation;
+namespace consultCol = voucherColumns::consultation;
 namespace patientCol = voucherColumns::patient;
 namespace visitCol = voucherColumns::opdVisit;
 
@@ -112,37 +112,37 @@ VoucherDocument consultationDocument(const Consultation& c, const Resolved& r, c
     x = r.visit;
     x.emplace_back(patientCol::Id, c.patientId);
     x.emplace_back(patientCol::IdText, c.patientIdText);
-    for (int i = 0; i < 6; ++i) x.emplace_back(col::history(i), c.history.value(i));
-    x.emplace_back(col::Visit, c.visitId);
-    x.emplace_back(col::VisitLine, c.visitLine);
-    x.emplace_back(col::Photo, c.photo);
+    for (int i = 0; i < 6; ++i) x.emplace_back(consultCol::history(i), c.history.value(i));
+    x.emplace_back(consultCol::Visit, c.visitId);
+    x.emplace_back(consultCol::VisitLine, c.visitLine);
+    x.emplace_back(consultCol::Photo, c.photo);
     x.emplace_back(QStringLiteral("DueDate"), c.nextVisit.isValid() ? QVariant(isoDate(c.nextVisit)) : QVariant());
     x.emplace_back(QStringLiteral("TotalAmount"), t.total);
     x.emplace_back(QStringLiteral("Subtotal"), t.subtotal);
     x.emplace_back(QStringLiteral("MarginDiscountPercentage"), c.charges.discountPercentage);
     x.emplace_back(QStringLiteral("MarginDiscount"), c.charges.discount);
-    for (int i = 0; i < 5; ++i) x.emplace_back(col::vital(i), c.vitals.value(i));
+    for (int i = 0; i < 5; ++i) x.emplace_back(consultCol::vital(i), c.vitals.value(i));
     // The card's reference has a column of its own: the weight is one of the vitals.
-    x.emplace_back(col::CardReference, p.cardReference);
-    x.emplace_back(col::EWalletReference, p.eWalletReference);
-    x.emplace_back(col::BankReference, p.bankReference);
-    x.emplace_back(col::EWallet, p.eWallet);
-    x.emplace_back(col::Cash, p.cash);
-    x.emplace_back(col::Card, p.card);
-    x.emplace_back(col::Cheque, p.cheque);
-    x.emplace_back(col::Credit, p.credit);
-    if (r.cardAccount) x.emplace_back(col::CardAccount, r.cardAccount);
-    if (r.eWalletAccount) x.emplace_back(col::EWalletAccount, r.eWalletAccount);
-    if (r.bankAccount) x.emplace_back(col::BankAccount, r.bankAccount);
-    x.emplace_back(col::Adjusted, t.adjusted);
-    x.emplace_back(col::Balance, t.balance);
+    x.emplace_back(consultCol::CardReference, p.cardReference);
+    x.emplace_back(consultCol::EWalletReference, p.eWalletReference);
+    x.emplace_back(consultCol::BankReference, p.bankReference);
+    x.emplace_back(consultCol::EWallet, p.eWallet);
+    x.emplace_back(consultCol::Cash, p.cash);
+    x.emplace_back(consultCol::Card, p.card);
+    x.emplace_back(consultCol::Cheque, p.cheque);
+    x.emplace_back(consultCol::Credit, p.credit);
+    if (r.cardAccount) x.emplace_back(consultCol::CardAccount, r.cardAccount);
+    if (r.eWalletAccount) x.emplace_back(consultCol::EWalletAccount, r.eWalletAccount);
+    if (r.bankAccount) x.emplace_back(consultCol::BankAccount, r.bankAccount);
+    x.emplace_back(consultCol::Adjusted, t.adjusted);
+    x.emplace_back(consultCol::Balance, t.balance);
     if (c.admission.isValid()) {
-        x.emplace_back(col::AdmissionDate, isoDate(c.admission.date()));
-        x.emplace_back(col::Admission, isoDateTime(c.admission));
+        x.emplace_back(consultCol::AdmissionDate, isoDate(c.admission.date()));
+        x.emplace_back(consultCol::Admission, isoDateTime(c.admission));
     }
     if (c.discharge.isValid()) {
-        x.emplace_back(col::DischargeDate, isoDate(c.discharge.date()));
-        x.emplace_back(col::Discharge, isoDateTime(c.discharge));
+        x.emplace_back(consultCol::DischargeDate, isoDate(c.discharge.date()));
+        x.emplace_back(consultCol::Discharge, isoDateTime(c.discharge));
     }
     if (r.creditAccount) {
         x.emplace_back(QStringLiteral("AccountID"), r.creditAccount);
@@ -221,7 +221,7 @@ void unlinkVisit(Database& db, qint64 visitId, qint64 id) {
 }
 
 qint64 storedVisit(Database& db, qint64 id) {
-    return db.scalar(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?").arg(col::Visit), {id, kPatientEntry})
+    return db.scalar(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?").arg(consultCol::Visit), {id, kPatientEntry})
         .toLongLong();
 }
 
@@ -294,35 +294,35 @@ std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherI
     Consultation& c = s.c;
     c.vchNo = v.integer(QStringLiteral("VchNo"));
     c.date = v.date(QStringLiteral("EntryDate"));
-    c.visitId = v.integer(col::Visit);
-    c.visitLine = v.text(col::VisitLine);
+    c.visitId = v.integer(consultCol::Visit);
+    c.visitLine = v.text(consultCol::VisitLine);
     c.patientId = v.integer(patientCol::Id);
     c.patientIdText = v.text(patientCol::IdText);
-    for (int i = 0; i < 6; ++i) c.history << v.text(col::history(i));
-    for (int i = 0; i < 5; ++i) c.vitals << v.text(col::vital(i));
-    c.photo = v.text(col::Photo);
+    for (int i = 0; i < 6; ++i) c.history << v.text(consultCol::history(i));
+    for (int i = 0; i < 5; ++i) c.vitals << v.text(consultCol::vital(i));
+    c.photo = v.text(consultCol::Photo);
     c.nextVisit = v.date(QStringLiteral("DueDate"));
     c.remarks = v.text(QStringLiteral("LongNarration"));
-    c.admission = v.dateTime(col::Admission);
-    c.discharge = v.dateTime(col::Discharge);
+    c.admission = v.dateTime(consultCol::Admission);
+    c.discharge = v.dateTime(consultCol::Discharge);
     ChargesEntry& ch = c.charges;
     ch.discountPercentage = v.number(QStringLiteral("MarginDiscountPercentage"));
     ch.discount = v.number(QStringLiteral("MarginDiscount"));
     PaymentSplit& p = ch.split;
-    p.cash = v.number(col::Cash);
-    p.card = v.number(col::Card);
-    p.cardAccount = accountName(v.integer(col::CardAccount));
-    p.eWallet = v.number(col::EWallet);
-    p.eWalletAccount = accountName(v.integer(col::EWalletAccount));
-    p.cardReference = v.text(col::CardReference);
-    p.eWalletReference = v.text(col::EWalletReference);
-    p.cheque = v.number(col::Cheque);
-    p.bankAccount = accountName(v.integer(col::BankAccount));
-    p.bankReference = v.text(col::BankReference);
-    p.credit = v.number(col::Credit);
+    p.cash = v.number(consultCol::Cash);
+    p.card = v.number(consultCol::Card);
+    p.cardAccount = accountName(v.integer(consultCol::CardAccount));
+    p.eWallet = v.number(consultCol::EWallet);
+    p.eWalletAccount = accountName(v.integer(consultCol::EWalletAccount));
+    p.cardReference = v.text(consultCol::CardReference);
+    p.eWalletReference = v.text(consultCol::EWalletReference);
+    p.cheque = v.number(consultCol::Cheque);
+    p.bankAccount = accountName(v.integer(consultCol::BankAccount));
+    p.bankReference = v.text(consultCol::BankReference);
+    p.credit = v.number(consultCol::Credit);
     p.creditAccount = v.text(QStringLiteral("AccountName"));
-    s.totals = {v.number(QStringLiteral("Subtotal")), v.number(QStringLiteral("TotalAmount")), v.number(col::Adjusted),
-                v.number(col::Balance), 0};
+    s.totals = {v.number(QStringLiteral("Subtotal")), v.number(QStringLiteral("TotalAmount")), v.number(consultCol::Adjusted),
+                v.number(consultCol::Balance), 0};
 
     Recordset inv = db.query(QStringLiteral("SELECT * FROM Inventory WHERE VoucherID = ? ORDER BY rowid"), {voucherId});
     while (inv.next()) {

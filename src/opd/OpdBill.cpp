@@ -12,7 +12,7 @@
 
 namespace vantrel {
 
-namespace col = voucherColumns::opdBill;
+namespace billCol = voucherColumns::opdBill;
 
 namespace {
 
@@ -77,7 +77,7 @@ VoucherDocument document(const ResolvedBill& r, const LoginUser& user) {
     doc.header.longNarration = b.narration;
     doc.header.user = user;
     ColumnValues& x = doc.header.extra;
-    x = {{col::BillNo, b.billNo},
+    x = {{billCol::BillNo, b.billNo},
          {QStringLiteral("TotalQty"), t.qty},
          {QStringLiteral("Subtotal"), t.bill},
          {QStringLiteral("TotalAmount"), t.bill},
@@ -85,11 +85,11 @@ VoucherDocument document(const ResolvedBill& r, const LoginUser& user) {
          {QStringLiteral("ItemsAmount"), t.basic},
          {QStringLiteral("AccountID"), r.paymentId},
          {QStringLiteral("AccountName"), b.paymentMode},
-         {col::Charges, t.charges},
-         {col::PatientId, b.patientId},
+         {billCol::Charges, t.charges},
+         {billCol::PatientId, b.patientId},
          {QStringLiteral("PatientName"), b.patientName},
-         {col::Guardian, b.guardian},
-         {col::Address, b.address},
+         {billCol::Guardian, b.guardian},
+         {billCol::Address, b.address},
          {QStringLiteral("Age"), b.age},
          {QStringLiteral("Gender"), b.gender},
          {QStringLiteral("BloodGroup"), b.bloodGroup},
@@ -130,7 +130,7 @@ QString formatOpdBillNo(qint64 vchNo, const QString& format) {
 }
 
 bool opdBillNoTaken(Database& db, const QString& billNo, qint64 exceptVoucherId) {
-    return db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND %1 = ? AND VoucherID <> ?").arg(col::BillNo),
+    return db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND %1 = ? AND VoucherID <> ?").arg(billCol::BillNo),
                      {kOpdBillKind, billNo, exceptVoucherId})
         .isValid();
 }
@@ -193,11 +193,11 @@ std::optional<OpdBillInput> loadOpdBill(Database& db, qint64 voucherId) {
     b.date = rs.date(QStringLiteral("EntryDate"));
     b.seriesName = rs.text(QStringLiteral("SaleTypeName"));
     b.vchNo = rs.integer(QStringLiteral("VchNo"));
-    b.billNo = rs.text(col::BillNo);
-    b.patientId = rs.text(col::PatientId);
+    b.billNo = rs.text(billCol::BillNo);
+    b.patientId = rs.text(billCol::PatientId);
     b.patientName = rs.text(QStringLiteral("PatientName"));
-    b.guardian = rs.text(col::Guardian);
-    b.address = rs.text(col::Address);
+    b.guardian = rs.text(billCol::Guardian);
+    b.address = rs.text(billCol::Address);
     b.age = rs.text(QStringLiteral("Age"));
     b.gender = rs.text(QStringLiteral("Gender"));
     b.bloodGroup = rs.text(QStringLiteral("BloodGroup"));

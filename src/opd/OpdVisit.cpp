@@ -17,7 +17,7 @@
 
 namespace vantrel {
 
-namespace col = voucherColumns::opdVisit;
+namespace visitCol = voucherColumns::opdVisit;
 namespace patientCol = voucherColumns::patient;
 
 namespace {
@@ -112,7 +112,7 @@ VoucherDocument visitDocument(const OpdVisit& v, const VisitAccounts& acc, const
     const double total = money::round(amt.fee - amt.discount);
     ColumnValues& x = doc.header.extra;
     x = {{QStringLiteral("DueDate"), v.nextVisitDate.isValid() ? v.nextVisitDate : v.date},
-         {col::OpdNo, n.opdNo},
+         {visitCol::OpdNo, n.opdNo},
          {QStringLiteral("SaleTypeID"), acc.series.id},
          {QStringLiteral("SaleTypeName"), acc.series.name},
          {patientCol::Title, v.title},
@@ -129,11 +129,11 @@ VoucherDocument visitDocument(const OpdVisit& v, const VisitAccounts& acc, const
          {patientCol::Id, n.patientId},
          {patientCol::IdText, n.patientId1},
          {QStringLiteral("DoctorID"), acc.doctorId},
-         {col::Consultation, stockId},
+         {visitCol::Consultation, stockId},
          {QStringLiteral("DoctorName"), v.doctorName},
          {QStringLiteral("PatientType"), v.patientType},
-         {col::RefBy, v.refBy},
-         {col::Remarks, v.remarks},
+         {visitCol::RefBy, v.refBy},
+         {visitCol::Remarks, v.remarks},
          {QStringLiteral("DOB"), v.dob.isValid() ? QVariant(v.dob) : QVariant()},
          {QStringLiteral("BasicAmount"), amt.fee},
          {QStringLiteral("MarginDiscount"), amt.discount},
@@ -141,13 +141,13 @@ VoucherDocument visitDocument(const OpdVisit& v, const VisitAccounts& acc, const
          {QStringLiteral("AccountID"), acc.payment.accountId},
          {QStringLiteral("AccountName"), acc.payment.name},
          {QStringLiteral("BloodGroup"), v.bloodGroup},
-         {col::Photo, v.photo},
-         {col::BloodPressure, v.bloodPressure},
-         {col::Pulse, v.pulse},
-         {col::Temperature, v.temperature},
-         {col::Weight, v.weight},
-         {col::Oxygen, v.oxygen},
-         {col::Department, v.department}};
+         {visitCol::Photo, v.photo},
+         {visitCol::BloodPressure, v.bloodPressure},
+         {visitCol::Pulse, v.pulse},
+         {visitCol::Temperature, v.temperature},
+         {visitCol::Weight, v.weight},
+         {visitCol::Oxygen, v.oxygen},
+         {visitCol::Department, v.department}};
     for (int i = 0; i < 10; ++i)
         x.push_back({voucherColumns::additional(i), i < v.additional.size() ? v.additional.at(i) : QString()});
 
@@ -189,7 +189,7 @@ qint64 nextOpdSlipNo(Database& db, const QString& seriesName) {
 
 qint64 nextOpdNo(Database& db, const QDate& date, const QString& seriesName) {
     return db.scalar(QStringLiteral("SELECT IFNULL(MAX(%1), 0) + 1 FROM Voucher WHERE TransactionType = ? AND EntryDate = ?"
-                                    " AND SaleTypeName = ?").arg(col::OpdNo),
+                                    " AND SaleTypeName = ?").arg(visitCol::OpdNo),
                      {kOpdKind, date, seriesName})
         .toLongLong();
 }
@@ -230,11 +230,11 @@ SavedVisit saveOpdVisit(Database& db, const OpdVisit& v, const LoginUser& user) 
     SavedVisit n;
     qint64 stockId = 0;
     if (!isNew) {
-        Recordset old = db.query(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?").arg(col::Consultation),
+        Recordset old = db.query(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?").arg(visitCol::Consultation),
                                  {v.voucherId, kOpdKind});
         if (!old.next()) throw refused(QStringLiteral("This visit no longer exists"), {});
         // A consultation's link is kept whatever the screen held.
-        stockId = old.integer(col::Consultation);
+        stockId = old.integer(visitCol::Consultation);
     }
     const bool takeNumbers = isNew && v.takeNumbers;
     n.vchNo = takeNumbers ? nextOpdSlipNo(db, acc.series.name) : number(v.vchNo);
@@ -293,7 +293,7 @@ std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
     v.nextVisitDate = rs.date(QStringLiteral("DueDate"));
     v.dob = rs.date(QStringLiteral("DOB"));
     v.vchNo = QString::number(rs.integer(QStringLiteral("VchNo")));
-    v.opdNo = QString::number(rs.integer(col::OpdNo));
+    v.opdNo = QString::number(rs.integer(visitCol::OpdNo));
     v.patientId = rs.integer(patientCol::Id);
     v.patientId1 = rs.text(patientCol::IdText);
     v.seriesName = s("SaleTypeName");
@@ -311,20 +311,20 @@ std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
     v.gender = s("Gender");
     v.marital = s("MaritalStatus");
     v.patientType = s("PatientType");
-    v.refBy = rs.text(col::RefBy);
-    v.remarks = rs.text(col::Remarks);
+    v.refBy = rs.text(visitCol::RefBy);
+    v.remarks = rs.text(visitCol::Remarks);
     v.bloodGroup = s("BloodGroup");
-    v.photo = rs.text(col::Photo);
-    v.bloodPressure = rs.text(col::BloodPressure);
-    v.pulse = rs.text(col::Pulse);
-    v.temperature = rs.text(col::Temperature);
-    v.weight = rs.text(col::Weight);
-    v.oxygen = rs.text(col::Oxygen);
-    v.department = rs.text(col::Department);
+    v.photo = rs.text(visitCol::Photo);
+    v.bloodPressure = rs.text(visitCol::BloodPressure);
+    v.pulse = rs.text(visitCol::Pulse);
+    v.temperature = rs.text(visitCol::Temperature);
+    v.weight = rs.text(visitCol::Weight);
+    v.oxygen = rs.text(visitCol::Oxygen);
+    v.department = rs.text(visitCol::Department);
     v.seriesId = rs.integer(QStringLiteral("SaleTypeID"));
     v.doctorId = rs.integer(QStringLiteral("DoctorID"));
     v.paymentId = rs.integer(QStringLiteral("AccountID"));
-    v.stockId = rs.integer(col::Consultation);
+    v.stockId = rs.integer(visitCol::Consultation);
     v.fee = plain(rs.number(QStringLiteral("BasicAmount")));
     v.discount = plain(rs.number(QStringLiteral("MarginDiscount")));
     for (int i = 0; i < 10; ++i) v.additional << rs.text(voucherColumns::additional(i));

@@ -9,7 +9,7 @@
 
 namespace vantrel {
 
-namespace col = voucherColumns::opdVisit;
+namespace visitCol = voucherColumns::opdVisit;
 namespace patientCol = voucherColumns::patient;
 
 namespace {
@@ -47,7 +47,7 @@ OpdVisitList opdVisits(Database& db, const QDate& from, const QDate& to, const O
     QString where = QStringLiteral(" FROM Voucher WHERE TransactionType = ? AND EntryDate BETWEEN ? AND ?");
     Params params{kOpdKind, from, to};
     addPrefix(where, params, QStringLiteral("PatientName"), f.patientName);
-    addPrefix(where, params, col::OpdNo, f.opdNo);
+    addPrefix(where, params, visitCol::OpdNo, f.opdNo);
     addPrefix(where, params, QStringLiteral("DoctorName"), f.doctor);
     addPrefix(where, params, QStringLiteral("SaleTypeName"), f.series);
     for (const auto& [name, typed] : f.searches) {
@@ -58,7 +58,7 @@ OpdVisitList opdVisits(Database& db, const QDate& from, const QDate& to, const O
     QString select = QStringLiteral("SELECT VoucherID, EntryDate, VchNo, %1, SaleTypeName, %2, %3, PatientName,"
                                     " FatherName, address, ContactNo1, DoctorName, AccountName, BasicAmount, MarginDiscount,"
                                     " TotalAmount, %4, city, Gender, Age, %5, %6")
-                         .arg(col::OpdNo, patientCol::Id, patientCol::IdText, col::Consultation, col::RefBy, col::Remarks);
+                         .arg(visitCol::OpdNo, patientCol::Id, patientCol::IdText, visitCol::Consultation, visitCol::RefBy, visitCol::Remarks);
     for (int i = 0; i < 10; ++i) select += QStringLiteral(", ") + voucherColumns::additional(i);
     Recordset rs = db.query(select +
                                 where + QStringLiteral(" ORDER BY EntryDate, VchNo, VoucherID"),
@@ -143,7 +143,7 @@ std::vector<DueVisitRow> visitsDue(Database& db, const QDate& from, const QDate&
 }
 
 QStringList opdEarlierValues(Database& db, const QString& column, bool sorted) {
-    static const QStringList allowed = {QStringLiteral("BloodGroup"), col::Department, col::Remarks, voucherColumns::additional(0),
+    static const QStringList allowed = {QStringLiteral("BloodGroup"), visitCol::Department, visitCol::Remarks, voucherColumns::additional(0),
                                         voucherColumns::additional(1), voucherColumns::additional(2)};
     if (!allowed.contains(column)) throw AppError(5, QStringLiteral("Invalid procedure call or argument"));
     Recordset rs = db.query(QStringLiteral("SELECT DISTINCT IFNULL(%1, '') FROM Voucher WHERE TransactionType = ?%2")

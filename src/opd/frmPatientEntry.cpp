@@ -50,7 +50,7 @@ const char* const kViewCaptions[4] = {"&1. Main", "&2. Prescriptions", "&3. Rece
 // The patient boxes as they stand: six rows of three columns, the first column's boxes wide.
 const int kDetailGrid[6][4] = {{0, 1, 7, 8}, {2, -1, 9, 10}, {3, -1, 12, 13}, {4, -1, 14, 15}, {5, -1, 16, 11}, {6, 17, -1, -1}};
 constexpr OleColour kTitleBlue = 0xA0651D;  // RGB(29, 101, 160)
-constexpr OleColour kWhite = 0xFFFFFF;
+constexpr OleColour kEntryWhite = 0xFFFFFF;
 const QString kViewBack = QStringLiteral("background: rgb(207,232,248);");
 
 // The photo shown while none is chosen: a smiling face on a green disc with a red cross badge.
@@ -368,9 +368,9 @@ void frmPatientEntry::buildAttachmentsPopup() {
     auto* addRow = namedButton(fraAttachements, QStringLiteral("cmdEdit(8)"), QStringLiteral("+"));
     auto* done = namedButton(fraAttachements, QStringLiteral("cmdEdit(9)"), QStringLiteral("X"));
     addRow->setBackColor(0x0000FF);
-    addRow->setForeColor(kWhite);
+    addRow->setForeColor(kEntryWhite);
     done->setBackColor(0x00A5FF);
-    done->setForeColor(kWhite);
+    done->setForeColor(kEntryWhite);
     for (FaceButton* b : {addRow, done}) b->setFixedSize(26, 24);
     auto* title = new QLabel(QStringLiteral("Attachments with this Voucher"), fraAttachements);
     title->setObjectName(QStringLiteral("Label9(117)"));
@@ -473,8 +473,8 @@ void frmPatientEntry::cmdMain_Click(int index) {
     if (index < 0 || index > 3) return;
     fraFamily->setCurrentIndex(index);
     for (int i = 0; i < 4; ++i) {
-        cmdMain[i]->setBackColor(i == index ? kTitleBlue : kWhite);
-        cmdMain[i]->setForeColor(i == index ? kWhite : kTitleBlue);
+        cmdMain[i]->setBackColor(i == index ? kTitleBlue : kEntryWhite);
+        cmdMain[i]->setForeColor(i == index ? kEntryWhite : kTitleBlue);
     }
     if (index == 3) LvLoadHistory();
 }

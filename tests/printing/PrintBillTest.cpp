@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 
 using namespace vantrel;
 
