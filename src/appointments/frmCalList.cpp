@@ -1,6 +1,7 @@
 #include "appointments/frmCalList.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/ColumnWidths.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -103,6 +104,7 @@ void frmCalList::LvLoad() {
             items << new QTreeWidgetItem({r.subject, r.reminderDate.toString(QStringLiteral("dd-MM-yyyy")), r.accountName, r.mobile,
                                           r.notes, r.status, QString::number(r.id)});
         lv1->addTopLevelItems(items);
+        widenToCells(lv1);
     });
 }
 

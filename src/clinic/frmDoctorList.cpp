@@ -4,6 +4,7 @@
 #include "clinic/ClinicScreens.h"
 #include "clinic/DoctorListFile.h"
 #include "clinic/frmDoctor.h"
+#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
@@ -83,8 +84,6 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
     importForm->addRow(QStringLiteral("No. of Entries"), txtNoofRecords);
     importForm->addRow(QStringLiteral("Step 3."), wrappedLabel(QStringLiteral("Confirm and import")));
     importForm->addRow(cmdImportData);
-    // Beside a list of every column, the panel's steps wrap so that both fit the desk.
-    fraImport->setMaximumWidth(320);
     fraImport->hide();
 
     auto* search = new QHBoxLayout;
@@ -99,10 +98,10 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(headerLabel(this, QStringLiteral("DOCTOR LIST")));
     outer->addLayout(search);
-    auto* body = new QHBoxLayout;
-    body->addWidget(LV1, 1);
-    body->addWidget(fraImport);
-    outer->addLayout(body, 1);
+    // The panel opens under the list, not beside it: a list widened for a long name keeps the
+    // desk's whole width.
+    outer->addWidget(LV1, 1);
+    outer->addWidget(fraImport);
     outer->addLayout(buttons);
 
     for (QLineEdit* b : {txtSearch, txtSearch1, txtSearch2}) connect(b, &QLineEdit::textChanged, this, &frmDoctorList::Lv1Load);
@@ -134,6 +133,7 @@ void frmDoctorList::Lv1Load() {
     LV1->clear();
     for (const DoctorRow& d : rows)
         LV1->addTopLevelItem(new QTreeWidgetItem({QString::number(d.id), d.name, d.degree, d.city, d.contactNo, d.email}));
+    widenToCells(LV1);
 }
 
 void frmDoctorList::cmdNew_Click() { Screens::get<frmDoctor>(); }

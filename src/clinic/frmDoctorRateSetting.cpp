@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"
+#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
@@ -108,6 +109,7 @@ void frmDoctorRateSetting::Lv1Load() {
         item->setTextAlignment(4, Qt::AlignCenter);
         LV1->addTopLevelItem(item);
     }
+    widenToCells(LV1);
 }
 
 void frmDoctorRateSetting::CleanBox() {

@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "clinic/frmNameMasters.h"
 #include "clinic/Medicines.h"
+#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/MasterRefresh.h"
@@ -158,6 +159,7 @@ void frmItems::Lv1Load() {
         item->setTextAlignment(6, Qt::AlignCenter);
         LV1->addTopLevelItem(item);
     }
+    widenToCells(LV1);
     txtCount->setText(QString::number(rows.size()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "clinic/Series.h"
+#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/MasterRefresh.h"
@@ -112,6 +113,7 @@ void frmSeries::Lvwload() {
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         Lvw1->addTopLevelItem(item);
     }
+    widenToCells(Lvw1);
 }
 
 bool frmSeries::save(qint64 id) {

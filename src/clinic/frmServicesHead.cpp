@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "clinic/Series.h"
 #include "clinic/ServiceHeads.h"
+#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/MasterRefresh.h"
@@ -90,6 +91,7 @@ void frmServicesHead::Lvwload() {
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         Lv1->addTopLevelItem(item);
     }
+    widenToCells(Lv1);
 }
 
 void frmServicesHead::CleanBox() {

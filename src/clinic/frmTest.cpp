@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "clinic/Medicines.h"
+#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
@@ -76,6 +77,7 @@ void frmTest::Lvwload() {
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         Lvw1->addTopLevelItem(item);
     }
+    widenToCells(Lvw1);
 }
 
 bool frmTest::save(qint64 id, const QString& message) {

@@ -1,5 +1,6 @@
 #include "common/ColumnWidths.h"
 
+#include "common/SharedRoutinesWidgets.h"
 #include "ui/EditGrid.h"
 
 #include <QHeaderView>
@@ -49,6 +50,11 @@ void widenForListColumns(QWidget* screen) {
             if (QMdiArea* area = sub->mdiArea()) widenForListColumns(sub, area->viewport());
             return;
         }
+}
+
+void widenToCells(QTreeView* list) {
+    widenColumnsToCells(list);
+    widenForListColumns(list);
 }
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 
 class QAbstractScrollArea;
 class QMdiSubWindow;
+class QTreeView;
 class QWidget;
 
 namespace vantrel {
@@ -16,5 +17,8 @@ int shownColumnsWidth(const QAbstractScrollArea* view);
 void widenForListColumns(QMdiSubWindow* sub, const QWidget* desk);
 // The same for the child window that holds `screen`, after a long value has widened its lists.
 void widenForListColumns(QWidget* screen);
+// After a list is loaded: each shown column as wide as its widest cell, and the list's child window
+// wider for them as far as the desk allows (a screen not yet in the main window widens on arrival).
+void widenToCells(QTreeView* list);
 
 } // namespace vantrel

@@ -45,7 +45,7 @@ TEST_F(AppointmentWindowFitTest, WindowsOpenWithEveryColumnAndControlInView) {
         {"frmCalMnth", [] { return Screens::get<frmCalMnth>(); }},
         {"frmWriteDiary", [] { return Screens::get<frmWriteDiary>(); }},
     };
-    expectEachFits(desk, screens);
+    expectEachFits(desk, screens, true);
 }
 
 } // namespace

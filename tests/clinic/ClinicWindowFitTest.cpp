@@ -99,7 +99,7 @@ TEST_F(ClinicWindowFitTest, MastersOpenWithEveryColumnAndControlInView) {
              return w;
          }},
     };
-    expectEachFits(desk, screens);
+    expectEachFits(desk, screens, true);
 }
 
 } // namespace

@@ -193,10 +193,10 @@ public:
     Desk(const Desk&) = delete;
     Desk& operator=(const Desk&) = delete;
     QMdiArea* area() const { return main_->mdiArea(); }
-    // The faults of `w` once shown and laid out.
-    QStringList faults(QWidget* w) const {
+    // The faults of `w` once shown and laid out; with `wholeCells` every list cell counts, not only figures.
+    QStringList faults(QWidget* w, bool wholeCells = false) const {
         QCoreApplication::processEvents();
-        return windowFitFaults(w, area());
+        return windowFitFaults(w, area(), wholeCells);
     }
 
 private:
@@ -206,11 +206,11 @@ private:
 // Opens each screen on the desk, expects no fault, keeps a picture when VANTREL_SHOTS names a
 // folder, and closes it again.
 using ScreenOpeners = std::vector<std::pair<const char*, std::function<QWidget*()>>>;
-inline void expectEachFits(const Desk& desk, const ScreenOpeners& screens) {
+inline void expectEachFits(const Desk& desk, const ScreenOpeners& screens, bool wholeCells = false) {
     for (const auto& [name, open] : screens) {
         QWidget* w = open();
         ASSERT_NE(w, nullptr) << name;
-        const QStringList faults = desk.faults(w);
+        const QStringList faults = desk.faults(w, wholeCells);
         EXPECT_TRUE(faults.isEmpty()) << name << ": " << faults.join(QStringLiteral("; ")).toStdString();
         if (!qEnvironmentVariableIsEmpty("VANTREL_SHOTS"))
             desk.area()->window()->grab().save(qEnvironmentVariable("VANTREL_SHOTS") + QLatin1Char('/') + QLatin1String(name) +

@@ -1,14 +1,27 @@
 // What screens rely on: clicks from mouse, keys and access keys in each mode, the hover colour
-// rules, the saved keys, and the outlines and layout of content.
+// rules, the saved keys, the outlines and layout of content, and Esc on the window's cancel button.
 #include "ui/FaceButton.h"
+#include "ui/FaceButtonCancel.h"
+#include "ui/KeyPreview.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QEnterEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+
+#include <functional>
+#include <vector>
 
 using namespace vantrel;
 
@@ -346,4 +359,106 @@ TEST(FaceButtonBehaviour, DropsAreForwardedAndTheScreenDecidesTheEffect) {
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(seen, (QStringList{QStringLiteral("over 0 offered 3"), QStringLiteral("over 2 offered 1"),
                                  QStringLiteral("drop report.pdf at 7 offered 3")}));
+}
+
+namespace {
+
+// A screen in the main window's client area: a box, Save and Cancel, Cancel set as the cancel button.
+struct CancelScreen {
+    QWidget* screen = new QWidget;
+    QLineEdit* box = new QLineEdit(screen);
+    QComboBox* list = new QComboBox(screen);
+    FaceButton* save = new FaceButton(QStringLiteral("&Save"), screen);
+    FaceButton* cancel = new FaceButton(QStringLiteral("&Cancel"), screen);
+    QSignalSpy saves{save, &FaceButton::Click};
+    QSignalSpy cancels{cancel, &FaceButton::Click};
+    explicit CancelScreen(QMdiArea& area) {
+        auto* rows = new QVBoxLayout(screen);
+        list->addItems({QStringLiteral("Cash"), QStringLiteral("Bank")});
+        for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(list), static_cast<QWidget*>(save),
+                           static_cast<QWidget*>(cancel)})
+            rows->addWidget(w);
+        setCancelButton(cancel);
+        area.addSubWindow(screen)->show();
+    }
+};
+
+} // namespace
+
+TEST(FaceButtonBehaviour, EscClicksTheCancelButtonOfItsOwnWindow) {
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(800, 600);
+    CancelScreen s(*area);
+    CancelScreen other(*area);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> arrange;  // returns the widget that has the focus
+        int cancels;
+    };
+    const std::vector<Case> cases = {
+        {"Esc in a box", [&] { return s.box; }, 1},
+        {"Esc on another focused button", [&] { return s.save; }, 1},
+        {"Esc on the cancel button itself", [&] { return s.cancel; }, 1},
+        {"Esc with the cancel button disabled", [&] { s.cancel->setEnabled(false); return s.box; }, 0},
+        {"Esc with the cancel button hidden", [&] { s.cancel->hide(); return s.box; }, 0},
+        {"Esc on a cancel button in check mode", [&] { s.cancel->setMode(ButtonMode::Check); return s.box; }, 0},
+        {"Esc in a dropped list closes only the list",
+         [&] {
+             s.list->showPopup();
+             return s.list->view();
+         },
+         0},
+        {"Esc after the role moved to Save", [&] { setCancelButton(s.save); return s.box; }, 0},
+    };
+    for (const Case& c : cases) {
+        s.cancel->setEnabled(true);
+        s.cancel->show();
+        s.cancel->setMode(ButtonMode::Command);
+        setCancelButton(s.cancel);
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(s.screen->parentWidget()));
+        s.cancels.clear();
+        s.saves.clear();
+        QWidget* focus = c.arrange();
+        focus->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_EQ(s.cancels.count(), c.cancels) << c.what;
+        if (isCancelButton(s.save)) EXPECT_EQ(s.saves.count(), 1) << c.what;
+        else EXPECT_EQ(s.saves.count(), 0) << c.what;
+        EXPECT_FALSE(s.list->view()->isVisible()) << c.what;
+        EXPECT_EQ(other.cancels.count(), 0) << c.what;
+    }
+    setCancelButton(s.cancel);
+    EXPECT_FALSE(isCancelButton(s.save));  // one cancel button per window
+    EXPECT_TRUE(isCancelButton(other.cancel));
+
+    // Esc in another window clicks that window's cancel button only.
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other.screen->parentWidget()));
+    other.box->setFocus();
+    s.cancels.clear();
+    QTest::keyClick(other.box, Qt::Key_Escape);
+    EXPECT_EQ(other.cancels.count(), 1);
+    EXPECT_EQ(s.cancels.count(), 0);
+
+    // Enter on a focused button still clicks that button, never the cancel button.
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(s.screen->parentWidget()));
+    s.save->setFocus();
+    s.saves.clear();
+    QTest::keyClick(s.save, Qt::Key_Return);
+    EXPECT_EQ(s.saves.count(), 1);
+    EXPECT_EQ(s.cancels.count(), 0);
+
+    // The screen's own Escape comes first.
+    int escapes = 0;
+    (new KeyPreview(s.screen))->setEscape([&] { ++escapes; });
+    s.box->setFocus();
+    QTest::keyClick(s.box, Qt::Key_Escape);
+    EXPECT_EQ(escapes, 1);
+    EXPECT_EQ(s.cancels.count(), 0);
 }
