@@ -91,7 +91,8 @@ void BM_TrialBalanceCold(benchmark::State& state) {
 }
 BENCHMARK(BM_TrialBalanceCold)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The year copied at each page size by the program's own export, then per size: the trial balance
+// The year copied at the page size new files get, by the program's own export (an open tries that
+// size and the older one only, so no other size is measured), then: the trial balance
 // on a fresh connection (cold) and on one in use (warm), the day book cum cash book of the year, and
 // one save (a voucher's four ledger rows, committed). Each figure is also given as a ratio to the
 // same figure on the older 1 KiB pages, measured in the same run.
@@ -147,7 +148,7 @@ void BM_PageSize(benchmark::State& state) {
     state.counters["x_save"] = ours.save / ref.save;
     state.counters["MB"] = static_cast<double>(QFileInfo(sized).size()) / 1e6;
 }
-BENCHMARK(BM_PageSize)->Arg(4096)->Arg(8192)->Arg(16384)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageSize)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The balance sheet reads the pass once and values the stock; the raw reference reads it once.
 void BM_BalanceSheet(benchmark::State& state) {
