@@ -13,24 +13,6 @@
 
 namespace vantrel {
 
-PatientSource admittedPatientsForAdmission() {
-    return {QStringLiteral("Account"),
-            QStringLiteral("AccountsGroupID = ?"),
-            kPatientGroup,
-            QStringLiteral("AccountID"),
-            {{QStringLiteral("PrintName")},
-             {QStringLiteral("RegdNo")},
-             {QStringLiteral("CSTNo")},
-             {QStringLiteral("city")},
-             {QStringLiteral("BedName")},
-             {QStringLiteral("mobile")},
-             {QString(), SearchCell::Fixed, QString()}},
-            {QStringLiteral("PrintName"), QStringLiteral("RegdNo"), QStringLiteral("BedName"), QStringLiteral("mobile"),
-             QStringLiteral("RegdNo")},
-            QStringLiteral("PrintName COLLATE NOCASE, AccountID"),
-            QString()};
-}
-
 PatientSource admittedPatientsForBook() {
     return {QStringLiteral("Account"),
             QStringLiteral("AccountsGroupID = ?"),
@@ -44,6 +26,15 @@ PatientSource admittedPatientsForBook() {
             {QStringLiteral("PrintName"), QStringLiteral("RegdNo"), QStringLiteral("BedName"), QStringLiteral("mobile")},
             QStringLiteral("PrintName COLLATE NOCASE, AccountID"),
             QString()};
+}
+
+// The admission's panel: the book's patients with their mobile, and a fifth box on the number.
+PatientSource admittedPatientsForAdmission() {
+    PatientSource s = admittedPatientsForBook();
+    s.cells.push_back({QStringLiteral("mobile")});
+    s.cells.push_back({QString(), SearchCell::Fixed, QString()});
+    s.filters << QStringLiteral("RegdNo");
+    return s;
 }
 
 PatientSearchPanel* accountBookPatientSearch(Database& db, QWidget* parent) {

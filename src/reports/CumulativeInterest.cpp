@@ -97,9 +97,7 @@ CumulativeInterest cumulativeInterest(Database& db, qint64 accountId, const QDat
 }
 
 QString sidedText(double amount) {
-    const double a = money::round(amount);
-    if (a == 0) return money::text(0);
-    return money::text(std::fabs(a)) + (a > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+    return money::round(amount) == 0 ? money::text(0) : balanceText(amount);
 }
 
 std::vector<QVariantMap> cumulativeInterestPrintRows(const QVariantMap& header, const CumulativeInterest& calc) {
@@ -137,11 +135,6 @@ qint64 postCumulativeInterest(Database& db, const CumulativeInterest& calc, cons
     const QString party = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {calc.accountId}).toString();
     if (party.isEmpty()) throw InterestRefused(QStringLiteral("The account of the calculation no longer exists."));
     const QString narration = cumulativeInterestNarration(calc);
-    if (db.scalar(QStringLiteral("SELECT 1 FROM Ledger WHERE AccountID = ? AND TranType = ? AND ShortNarration = ?"),
-                  {calc.accountId, kJournal, narration})
-            .isValid())
-        throw InterestRefused(QStringLiteral("The interest of %1 %2 is already posted.")
-                                  .arg(party, periodText(QStringLiteral("from "), calc.from, calc.to)));
     VoucherDocument doc;
     doc.header.kind = kJournal;
     doc.header.vchNo =
@@ -159,7 +152,15 @@ qint64 postCumulativeInterest(Database& db, const CumulativeInterest& calc, cons
         doc.lines.push_back(PostingLine::debit(kInterestExpenseAccount, payable).withNarration(narration).withOtherSide(party));
         doc.lines.push_back(PostingLine::credit(calc.accountId, payable).withNarration(narration).withOtherSide(expense));
     }
-    return postVoucher(db, doc);
+    // Checked inside the posting's transaction, so two desks posting the same interest at once cannot
+    // both pass: the journal just written is the only one allowed.
+    return postVoucher(db, doc, [&](Database& db, qint64 voucherId) {
+        if (db.scalar(QStringLiteral("SELECT 1 FROM Ledger WHERE AccountID = ? AND TranType = ? AND ShortNarration = ? AND VoucherID <> ?"),
+                      {calc.accountId, kJournal, narration, voucherId})
+                .isValid())
+            throw InterestRefused(QStringLiteral("The interest of %1 %2 is already posted.")
+                                      .arg(party, periodText(QStringLiteral("from "), calc.from, calc.to)));
+    });
 }
 
 } // namespace vantrel
