@@ -34,8 +34,7 @@ int postDepreciation(Database& db, const std::vector<DepreciationEntry>& entries
         const QString narration = QStringLiteral("Dep @ ") + numberText(e.rate);
         VoucherDocument doc;
         doc.header.kind = kJournal;
-        doc.header.vchNo = db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"),
-                                     {kJournal}).toLongLong();
+        doc.header.vchNoAtPosting = true;
         doc.header.entryDate = asOn;
         doc.header.user = user;
         doc.lines.push_back(PostingLine::credit(e.assetId, e.amount).withNarration(narration).withOtherSide(kDepreciationMark));

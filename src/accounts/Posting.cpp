@@ -103,13 +103,13 @@ std::vector<qint64> checkShape(Database& db, const VoucherDocument& doc) {
 }
 
 void writeRows(Database& db, qint64 id, const VoucherDocument& doc, const std::vector<qint64>& paise,
-               const QHash<qint64, AccountRow>& accounts) {
+               const QHash<qint64, AccountRow>& accounts, qint64 vchNo) {
     const VoucherHeader& h = doc.header;
     const QString date = isoDate(h.entryDate);
     const bool withUser = !h.user.id.isEmpty() || !h.user.name.isEmpty();
     ColumnValues v{{QStringLiteral("VoucherID"), id},
                    {QStringLiteral("TransactionType"), h.kind},
-                   {QStringLiteral("VchNo"), h.vchNo},
+                   {QStringLiteral("VchNo"), vchNo},
                    {QStringLiteral("EntryDate"), date},
                    {QStringLiteral("LongNarration"), h.longNarration}};
     if (withUser) {
@@ -183,7 +183,12 @@ qint64 postVoucher(Database& db, const VoucherDocument& doc, const WithinPosting
     Transaction t(db);
     const auto accounts = accountsOf(db, doc);
     const qint64 id = db.nextNumber(QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
-    writeRows(db, id, doc, paise, accounts);
+    // Taken under the write lock, so two desks posting at once cannot get the same number.
+    const qint64 vchNo = doc.header.vchNoAtPosting
+                             ? db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"),
+                                         {doc.header.kind}).toLongLong()
+                             : doc.header.vchNo;
+    writeRows(db, id, doc, paise, accounts, vchNo);
     if (also) also(db, id);
     t.commit();
     return id;
@@ -195,7 +200,7 @@ void rewriteVoucher(Database& db, qint64 voucherId, const VoucherDocument& doc, 
     requireOpen(db, voucherId);
     const auto accounts = accountsOf(db, doc);
     removeRows(db, voucherId);
-    writeRows(db, voucherId, doc, paise, accounts);
+    writeRows(db, voucherId, doc, paise, accounts, doc.header.vchNo);
     if (also) also(db, voucherId);
     t.commit();
 }

@@ -92,6 +92,7 @@ struct VoucherHeader {
     QString longNarration;      // LongNarration (lines carry their own narration)
     LoginUser user;             // UserID/UserName on the voucher and its lines, when given
     ColumnValues extra;         // further Voucher columns; core columns are refused
+    bool vchNoAtPosting = false;  // a new voucher takes its kind's highest VchNo + 1 inside the posting
 };
 
 struct VoucherDocument {

@@ -241,7 +241,8 @@ void frmCreateCompany::buildSuperUser(QHBoxLayout* lower) {
     txtUserName = namedBox(user, QStringLiteral("txtUserName"));
     txtPassword = namedBox(user, QStringLiteral("txtPassword"));
     txtUserName->setText(QStringLiteral("1"));
-    txtPassword->setText(QStringLiteral("1"));
+    // The proposed password is a setting, so an installation can change it; its default is the old "1".
+    txtPassword->setText(Settings::get(QStringLiteral("Company/FirstUserPassword"), QStringLiteral("1")).toString());
     txtPassword->setEchoMode(QLineEdit::Password);
     u->addWidget(new QLabel(QStringLiteral("User Name:"), user), 0, 0);
     u->addWidget(txtUserName, 0, 1);

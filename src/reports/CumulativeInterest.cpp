@@ -137,8 +137,7 @@ qint64 postCumulativeInterest(Database& db, const CumulativeInterest& calc, cons
     const QString narration = cumulativeInterestNarration(calc);
     VoucherDocument doc;
     doc.header.kind = kJournal;
-    doc.header.vchNo =
-        db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"), {kJournal}).toLongLong();
+    doc.header.vchNoAtPosting = true;
     doc.header.entryDate = calc.to;
     doc.header.longNarration = narration;
     doc.header.user = user;

@@ -113,6 +113,20 @@ TEST_F(PostingTest, NewIdFollowsTheHighestOfEveryKindAndExtraColumnsAreWritten) 
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeLine WHERE VoucherID = 42")), 1);
 }
 
+TEST_F(PostingTest, ANumberTakenAtPostingFollowsTheHighestOfItsKind) {
+    postVoucher(db(), doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 10), PostingLine::credit(6, 10)}));  // VchNo 3
+    VoucherDocument journal = doc(QStringLiteral("Journal"), {PostingLine::debit(6, 10), PostingLine::credit(7, 10)});
+    journal.header.vchNo = 7;
+    postVoucher(db(), journal);
+    for (const auto& [kind, expected] : {std::pair{QStringLiteral("Receipt"), 4}, {QStringLiteral("Journal"), 8}, {QStringLiteral("Receipt"), 5}}) {
+        VoucherDocument d = doc(kind, {PostingLine::debit(1, 10), PostingLine::credit(6, 10)});
+        d.header.vchNo = 0;
+        d.header.vchNoAtPosting = true;
+        const qint64 id = postVoucher(db(), d);
+        EXPECT_EQ(count(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = %1").arg(id)), expected) << kind.toStdString();
+    }
+}
+
 TEST_F(PostingTest, CoreColumnsCannotBeSetAsExtras) {
     EXPECT_THROW(PostingLine::debit(1, 5).withColumns({{QStringLiteral("amount1"), 5}}), std::invalid_argument);
     VoucherDocument d = doc(QStringLiteral("Payment"), {PostingLine::debit(6, 10), PostingLine::credit(1, 10)});

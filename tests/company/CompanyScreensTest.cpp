@@ -131,8 +131,14 @@ TEST_F(CompanyScreenTest, CreationWindowCompletesStatesAndCreates) {
     state->setEditText("Punjab");
     code->setText("03");
 
-    // The password is typed unseen.
+    // The password is typed unseen; the one proposed is a setting, "1" unless set.
     EXPECT_EQ(w->findChild<QLineEdit*>("txtPassword")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w->findChild<QLineEdit*>("txtPassword")->text(), "1");
+    Settings::set("Company/FirstUserPassword", "Clinic-7");
+    auto* again = new frmCreateCompany(nullptr, QDate(2026, 5, 10));
+    EXPECT_EQ(again->findChild<QLineEdit*>("txtPassword")->text(), "Clinic-7");
+    delete again;
+    Settings::remove("Company/FirstUserPassword");
     w->findChild<QLineEdit*>("txtUserName")->setText("Desk");
     w->findChild<QLineEdit*>("txtPassword")->setText("Sesame-42");
 
