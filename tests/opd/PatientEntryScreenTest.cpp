@@ -24,6 +24,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -159,8 +160,9 @@ TEST_F(PatientEntryScreenTest, OpensOnANewConsultationInViewOne) {
 }
 
 // An attachment's Add takes the file the chooser gives: its name becomes the title, its path is
-// kept, and a cancelled choice leaves the row blank; the button then counts the files.
-TEST_F(PatientEntryScreenTest, AttachmentAddTakesTheChosenFile) {
+// kept, and a cancelled choice leaves the row blank; the button then counts the files. A click on
+// the photo takes a chosen picture.
+TEST_F(PatientEntryScreenTest, AttachmentAddAndThePhotoTakeTheChosenFile) {
     const QString report = home.file(QStringLiteral("blood report.jpg"));
     {
         QFile f(report);
@@ -189,6 +191,17 @@ TEST_F(PatientEntryScreenTest, AttachmentAddTakesTheChosenFile) {
     EXPECT_TRUE(grid->CellText(1, 3).isEmpty());
     w->findChild<FaceButton*>(QStringLiteral("cmdEdit(9)"))->click();
     EXPECT_EQ(caption(w, QStringLiteral("cmdAttachment")), QStringLiteral("&Attachments = 1"));
+
+    const QString face = home.file(QStringLiteral("face.png"));
+    QImage picture(30, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(face));
+    dialogs.type(face);
+    QTest::mouseClick(w->findChild<QLabel*>(QStringLiteral("imgPhoto")), Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 3);
+    EXPECT_EQ(dialogs.shown[2].text, QStringLiteral("Select File"));
+    EXPECT_EQ(dialogs.shown[2].filter, QStringLiteral("Apps (*.jpg);;All files (*.*)"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtPhoto")), face);
 }
 
 TEST_F(PatientEntryScreenTest, KeysAloneMakeAConsultationPaidPartCashPartCard) {
