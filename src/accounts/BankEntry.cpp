@@ -2,6 +2,7 @@
 
 #include "accounts/VoucherEntry.h"
 #include "common/SharedRoutines.h"
+#include "common/VoucherColumns.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
@@ -152,7 +153,8 @@ VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const 
                       {QStringLiteral("PostType"), QStringLiteral("Post")}};
 
     const QString om6 = om6For(kind->code, in.chequeNo, in.narration);
-    const ColumnValues extra{{QStringLiteral("OT1"), in.chequeNo}, {QStringLiteral("OT2"), in.chequeDate},
+    const ColumnValues extra{{voucherColumns::bankEntryLedger::ChequeNo, in.chequeNo},
+                             {voucherColumns::bankEntryLedger::ChequeDate, in.chequeDate},
                              {QStringLiteral("PostType"), QStringLiteral("Post")}};
     auto row = [&](PostingLine l, const QString& other) {
         d.lines.push_back(l.withNarration(in.narration).withOm6(om6).withOtherSide(other).withColumns(extra));

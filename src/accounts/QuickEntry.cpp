@@ -4,6 +4,7 @@
 #include "accounts/MasterChecks.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/VoucherNumbering.h"
+#include "common/VoucherColumns.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
@@ -17,6 +18,9 @@
 #include <QHash>
 
 namespace vantrel {
+
+namespace quickCol = voucherColumns::quickEntry;
+namespace quickLedgerCol = voucherColumns::quickEntryLedger;
 
 namespace {
 
@@ -119,7 +123,7 @@ VoucherDocument documentOf(const QuickEntryInput& in, const Resolved& r, const L
     const Amounts& a = r.amounts;
     VoucherDocument d;
     d.header = {in.kind, static_cast<qint64>(Val(in.vchNo)), in.date, in.remarks, user, {}};
-    d.header.extra = {{QStringLiteral("PurchaseBillNo"), in.vchNo},
+    d.header.extra = {{quickCol::ReceiptNo, in.vchNo},
                       {QStringLiteral("BillSundryAmount"), a.discount},
                       {QStringLiteral("TotalAmount"), a.total},
                       {QStringLiteral("AccountID"), r.cash.id},
@@ -131,23 +135,23 @@ VoucherDocument documentOf(const QuickEntryInput& in, const Resolved& r, const L
                       {QStringLiteral("ChequeDate"), chequeDateValue(in.chequeDate, in.date.year())},
                       {QStringLiteral("BankName"), in.bankName},
                       {QStringLiteral("TagID"), 0},
-                      {QStringLiteral("SupplierID"), book}};
+                      {quickCol::Book, book}};
     if (r.agent) {
         d.header.extra.emplace_back(QStringLiteral("BrokerID"), r.agent->id);
         d.header.extra.emplace_back(QStringLiteral("BrokerName"), r.agent->name);
     }
 
-    ColumnValues common{{QStringLiteral("OT1"), in.chequeNo},
-                        {QStringLiteral("OT2"), in.chequeDate},
-                        {QStringLiteral("OT3"), in.bankName},
-                        {QStringLiteral("OT4"), in.vchNo},
-                        {QStringLiteral("ON5"), book}};
-    if (!in.remarks.isEmpty()) common.emplace_back(QStringLiteral("OM2"), in.remarks);
+    ColumnValues common{{quickLedgerCol::ChequeNo, in.chequeNo},
+                        {quickLedgerCol::ChequeDate, in.chequeDate},
+                        {quickLedgerCol::BankName, in.bankName},
+                        {quickLedgerCol::ReceiptNo, in.vchNo},
+                        {quickLedgerCol::Book, book}};
+    if (!in.remarks.isEmpty()) common.emplace_back(quickLedgerCol::Remarks, in.remarks);
     const QString om6 = quickLedgerNarration(isBankGroup(r.cashGroup), in.vchNo, in.remarks, in.chequeNo, in.chequeDate);
 
     ColumnValues partyColumns = common;
     const QString bills = r.party.billByBill ? quickBillsText(in.bills, in.date) : QString();
-    if (!bills.isEmpty()) partyColumns.emplace_back(QStringLiteral("OM7"), bills);
+    if (!bills.isEmpty()) partyColumns.emplace_back(quickLedgerCol::Bills, bills);
     PostingLine party = pay ? PostingLine::debit(r.party.id, a.total) : PostingLine::credit(r.party.id, a.total);
     d.lines.push_back(party.withNarration(in.remarks).withOm6(om6).withOtherSide(r.cash.name).withColumns(partyColumns));
     PostingLine cash = pay ? PostingLine::credit(r.cash.id, a.cash) : PostingLine::debit(r.cash.id, a.cash);
@@ -324,7 +328,7 @@ std::optional<QuickEntryInput> loadQuickEntry(Database& db, qint64 voucherId) {
     QuickEntryInput in;
     in.kind = v.text(QStringLiteral("TransactionType"));
     in.date = v.date(QStringLiteral("EntryDate"));
-    in.vchNo = v.text(QStringLiteral("PurchaseBillNo"));
+    in.vchNo = v.text(quickCol::ReceiptNo);
     in.cashName = v.text(QStringLiteral("AccountName"));
     in.partyName = v.text(QStringLiteral("PartyName"));
     in.amount = plain(v.number(QStringLiteral("TotalAmount")));
@@ -390,12 +394,13 @@ void spreadOverBills(std::vector<QuickBill>& bills, double total) {
 
 std::vector<QuickDayRow> quickDayList(Database& db, const QString& kind, const QDate& date, const QString& cashName) {
     std::vector<QuickDayRow> out;
-    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, PurchaseBillNo, PartyName, ChequeNo, ChequeDate, BankName, TotalAmount,"
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, %1, PartyName, ChequeNo, ChequeDate, BankName, TotalAmount,"
                                            " BillSundryAmount, BasicAmount, LongNarration FROM Voucher WHERE EntryDate = ?"
-                                           " AND TransactionType = ? AND AccountName = ? COLLATE NOCASE ORDER BY VchNo DESC, VoucherID DESC"),
+                                           " AND TransactionType = ? AND AccountName = ? COLLATE NOCASE ORDER BY VchNo DESC, VoucherID DESC")
+                                .arg(quickCol::ReceiptNo),
                             {isoDate(date), kind, cashName});
     while (rs.next())
-        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.text(QStringLiteral("PurchaseBillNo")), rs.text(QStringLiteral("PartyName")),
+        out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.text(quickCol::ReceiptNo), rs.text(QStringLiteral("PartyName")),
                        rs.text(QStringLiteral("ChequeNo")), chequeDateText(rs.text(QStringLiteral("ChequeDate"))),
                        rs.text(QStringLiteral("BankName")), rs.number(QStringLiteral("TotalAmount")),
                        rs.number(QStringLiteral("BillSundryAmount")), rs.number(QStringLiteral("BasicAmount")),

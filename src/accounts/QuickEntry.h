@@ -18,7 +18,7 @@
 
 namespace vantrel {
 
-// The four kinds; the first two are the main book, the Simple twins the second book (ON5 = 1).
+// The four kinds; the first two are the main book, the Simple twins the second book (book flag 1).
 inline const QString QuickPaymentKind = QStringLiteral("Quick Payment");
 inline const QString QuickReceiptKind = QStringLiteral("Quick Receipt");
 inline const QString SimplePaymentKind = QStringLiteral("Simple Payment");
@@ -80,7 +80,8 @@ struct QuickParty {
 };
 QuickParty quickParty(Database& db, const QString& typedName, const QString& focus = QStringLiteral("txtAccountName"));
 
-// The texts the save writes into OM6 of the party and cash rows, of the discount row, and OM7.
+// The texts the save writes into OM6 of the party and cash rows, of the discount row, and into the
+// party row's bills column (voucherColumns::quickEntryLedger::Bills).
 QString quickLedgerNarration(bool bankAccount, const QString& vchNo, const QString& remarks, const QString& chequeNo,
                              const QString& chequeDate);
 QString quickDiscountNarration(bool paymentSide, const QString& vchNo, const QString& remarks);

@@ -25,7 +25,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -202,8 +201,8 @@ void frmPayment::connectActions() {
         cmdSelectExcelFile->setFocus();
     });
     connect(cmdSelectExcelFile, &FaceButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Select Only Excel File"), {},
-                                                       QStringLiteral("Apps (*.xls);;All files (*)"));
+        const QString f =
+            chooseFile(QStringLiteral("Select Only Excel File"), {}, QStringLiteral("Apps (*.xls);;All files (*)")).value_or(QString());
         if (!f.isEmpty()) readImportWorkbook(f);
     });
 }

@@ -31,7 +31,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -431,8 +430,8 @@ void frmQuickPayment::connectActions() {
     connect(cmdNext, &FaceButton::clicked, this, [this] { step(static_cast<int>(QuickStep::Next)); });
     connect(cmdLast, &FaceButton::clicked, this, [this] { step(static_cast<int>(QuickStep::Last)); });
     connect(cmdSelectExcelFile, &FaceButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Select Only Excel File"), {},
-                                                       QStringLiteral("Apps (*.xlsx);;All files (*)"));
+        const QString f =
+            chooseFile(QStringLiteral("Select Only Excel File"), {}, QStringLiteral("Apps (*.xlsx);;All files (*)")).value_or(QString());
         if (!f.isEmpty()) txtExcelFilePath->setText(f);
     });
     connect(cmdAttach, &FaceButton::clicked, this, [this] {
@@ -534,7 +533,7 @@ bool frmQuickPayment::openAttachment(int row) const {
 void frmQuickPayment::Grid2_CellButtonClick(int row, int col) {
     if (row < 0 || row >= Grid2->Rows()) return;
     if (col == AttachAdd) {
-        attachFile(row, QFileDialog::getOpenFileName(this, QString(), {}, QStringLiteral("Apps (*.jpg);;All files (*)")));
+        attachFile(row, chooseFile(QString(), {}, QStringLiteral("Apps (*.jpg);;All files (*)")).value_or(QString()));
     } else if (col == AttachSee || col == AttachGo) {
         openAttachment(row);
     } else if (col == AttachDel) {

@@ -67,7 +67,62 @@ frmAppointment::frmAppointment(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmAppointment"));
     setWindowTitle(QStringLiteral("APPOINTMENT"));
 
-    // list bar
+    buildListBar();
+    buildList();
+    buildDetailsBand();
+    buildEntryPanel();
+
+    auto* listArea = new QGridLayout;
+    listArea->addWidget(Lv1, 0, 0);
+    listArea->addWidget(fraNew, 0, 0, Qt::AlignCenter);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(fraMain);
+    outer->addLayout(listArea, 1);
+    outer->addWidget(fraDetails);
+    fraNew->raise();
+    // The entry panel lies over the list: the list is at least as tall as the panel needs.
+    Lv1->setMinimumHeight(fraNew->sizeHint().height() + 8);
+
+    connect(cmdOK, &FaceButton::clicked, this, &frmAppointment::Lv1Load);
+    connect(cmdNew, &FaceButton::clicked, this, &frmAppointment::cmdNew_Click);
+    connect(cmdExcel, &FaceButton::clicked, this, &frmAppointment::cmdExcel_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    connect(cmdSave, &FaceButton::clicked, this, &frmAppointment::cmdSave_Click);
+    connect(cmdDelete, &FaceButton::clicked, this, &frmAppointment::cmdDelete_Click);
+    connect(cmdClose1, &FaceButton::clicked, this, &frmAppointment::hideEntry);
+    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmAppointment::openSelectedRow);
+    connect(Lv1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item) LvAppointmentDetails(item->text(0).toLongLong());
+    });
+
+    keys_ = new KeyPreview(this, [this](QObject* t, QKeyEvent* e) { return handleKey(t, e); });
+    keys_->setEscape([this] {
+        if (entryShown()) hideEntry();
+        else close();
+    });
+    keys_->setEnterOrder({QStringLiteral("dtpDate"), QStringLiteral("txtVchNo"), QStringLiteral("txtName"),
+                          QStringLiteral("cboAddress"), QStringLiteral("cboCity"), QStringLiteral("txtContactNo"),
+                          QStringLiteral("cboPurpose"), QStringLiteral("cboDoctorName"), QStringLiteral("dtpAppointmentDate"),
+                          QStringLiteral("dtpAppointmentTime")});
+
+    resize(15300 / 15, 9795 / 15);
+    move(0, 0);
+
+    // Opening: bounds and default dates of the filter, the doctors, then the list. A failure to read
+    // the latest day is shown, and the filter starts on today.
+    datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+    QDate latest;
+    runGuarded(this, [&] { latest = latestAppointmentEntryDate(CompanyDb); });
+    if (!latest.isValid()) latest = QDate::currentDate();
+    setPickerDate(dtpFromDate, latest);
+    setPickerDate(dtpToDate, latest);
+    LoadAllDoctor();
+    Lv1Load();
+}
+
+// The list bar: the date filter and the list's buttons.
+void frmAppointment::buildListBar() {
     fraMain = new QFrame(this);
     fraMain->setObjectName(QStringLiteral("fraMain"));
     paint(fraMain, QColor(50, 170, 220));
@@ -98,8 +153,10 @@ frmAppointment::frmAppointment(QWidget* parent) : QWidget(parent) {
     bar->addWidget(dtpToDate);
     for (FaceButton* b : {cmdOK, cmdNew, cmdExcel, cmdClose}) bar->addWidget(b);
     bar->addStretch(1);
+}
 
-    // the list
+// The appointments list: the id column stays hidden.
+void frmAppointment::buildList() {
     Lv1 = new QTreeWidget(this);
     Lv1->setObjectName(QStringLiteral("Lv1"));
     Lv1->setRootIsDecorated(false);
@@ -115,8 +172,10 @@ frmAppointment::frmAppointment(QWidget* parent) : QWidget(parent) {
     Lv1->setFont(lf);
     SetListViewStripes(Lv1, 16777215, kListStripeColour);
     showAllColumns(Lv1);
+}
 
-    // details band
+// The details band under the list: the selected appointment, caption and value in pairs.
+void frmAppointment::buildDetailsBand() {
     fraDetails = new QFrame(this);
     fraDetails->setObjectName(QStringLiteral("fraDetails"));
     paint(fraDetails, kBandBack);
@@ -137,8 +196,10 @@ frmAppointment::frmAppointment(QWidget* parent) : QWidget(parent) {
             if (*captions[line][pair]) band->addWidget(bold(QString::fromLatin1(captions[line][pair]), fraDetails), line, pair * 2);
             band->addWidget(lblDetails[index == 10 ? 10 : index], line, pair * 2 + 1);
         }
+}
 
-    // entry panel
+// The entry panel that lies over the list for a new or a modified appointment.
+void frmAppointment::buildEntryPanel() {
     fraNew = new QFrame(this);
     fraNew->setObjectName(QStringLiteral("fraNew"));
     paint(fraNew, QColor(43, 142, 185));
@@ -193,54 +254,6 @@ frmAppointment::frmAppointment(QWidget* parent) : QWidget(parent) {
     panel->addLayout(panelButtons);
     fraNew->setFixedWidth(6360 / 15);
     fraNew->hide();
-
-    auto* listArea = new QGridLayout;
-    listArea->addWidget(Lv1, 0, 0);
-    listArea->addWidget(fraNew, 0, 0, Qt::AlignCenter);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(fraMain);
-    outer->addLayout(listArea, 1);
-    outer->addWidget(fraDetails);
-    fraNew->raise();
-    // The entry panel lies over the list: the list is at least as tall as the panel needs.
-    Lv1->setMinimumHeight(fraNew->sizeHint().height() + 8);
-
-    connect(cmdOK, &FaceButton::clicked, this, &frmAppointment::Lv1Load);
-    connect(cmdNew, &FaceButton::clicked, this, &frmAppointment::cmdNew_Click);
-    connect(cmdExcel, &FaceButton::clicked, this, &frmAppointment::cmdExcel_Click);
-    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(cmdSave, &FaceButton::clicked, this, &frmAppointment::cmdSave_Click);
-    connect(cmdDelete, &FaceButton::clicked, this, &frmAppointment::cmdDelete_Click);
-    connect(cmdClose1, &FaceButton::clicked, this, &frmAppointment::hideEntry);
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmAppointment::openSelectedRow);
-    connect(Lv1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item) LvAppointmentDetails(item->text(0).toLongLong());
-    });
-
-    keys_ = new KeyPreview(this, [this](QObject* t, QKeyEvent* e) { return handleKey(t, e); });
-    keys_->setEscape([this] {
-        if (entryShown()) hideEntry();
-        else close();
-    });
-    keys_->setEnterOrder({QStringLiteral("dtpDate"), QStringLiteral("txtVchNo"), QStringLiteral("txtName"),
-                          QStringLiteral("cboAddress"), QStringLiteral("cboCity"), QStringLiteral("txtContactNo"),
-                          QStringLiteral("cboPurpose"), QStringLiteral("cboDoctorName"), QStringLiteral("dtpAppointmentDate"),
-                          QStringLiteral("dtpAppointmentTime")});
-
-    resize(15300 / 15, 9795 / 15);
-    move(0, 0);
-
-    // Opening: bounds and default dates of the filter, the doctors, then the list. A failure to read
-    // the latest day is shown, and the filter starts on today.
-    datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-    QDate latest;
-    runGuarded(this, [&] { latest = latestAppointmentEntryDate(CompanyDb); });
-    if (!latest.isValid()) latest = QDate::currentDate();
-    setPickerDate(dtpFromDate, latest);
-    setPickerDate(dtpToDate, latest);
-    LoadAllDoctor();
-    Lv1Load();
 }
 
 bool frmAppointment::entryShown() const { return !fraNew->isHidden(); }

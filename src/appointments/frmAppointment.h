@@ -42,6 +42,10 @@ public slots:
     void openSelectedRow();
 
 private:
+    void buildListBar();
+    void buildList();
+    void buildDetailsBand();
+    void buildEntryPanel();
     void Clean();
     void Clean1();
     void hideEntry();

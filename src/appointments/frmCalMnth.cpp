@@ -57,7 +57,67 @@ frmCalMnth::frmCalMnth(QWidget* parent) : QWidget(parent) {
     setBack(this, QColor(214, 211, 203));
     setFont(tahoma(8.25, false));
 
-    // banner
+    buildBanner();
+    QFrame* frame = buildCells();
+
+    auto* Label1 = new QLabel(QStringLiteral("Current Date:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    lblDate = new QLabel(this);
+    lblDate->setObjectName(QStringLiteral("lblDate"));
+    for (QLabel* l : {Label1, lblDate}) {
+        l->setFont(tahoma(8.25, true));
+        setBack(l, kDark, Qt::white);
+    }
+    auto* dateLine = new QHBoxLayout;
+    dateLine->setSpacing(0);
+    dateLine->addWidget(Label1);
+    dateLine->addWidget(lblDate);
+    dateLine->addStretch(1);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(px(150));
+    outer->addWidget(picBanner);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(px(75) - 1, 0, px(75) - 1, 0);
+    body->setSpacing(px(150));
+    body->addWidget(frame);
+    body->addLayout(dateLine);
+    body->addStretch(1);
+    outer->addLayout(body, 1);
+
+    buildTooltipPanel();
+    Text1 = new QLineEdit(QStringLiteral("1"), this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->hide();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &frmCalMnth::tick);
+
+    connect(cboMonth, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (syncing_ || i < 0) return;
+        shownMonth_ = i + 1;
+        redraw();
+    });
+    connect(cboYear, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (syncing_ || i < 0) return;
+        shownYear_ = cboYear->itemText(i).toInt();
+        redraw();
+    });
+    auto* keys = new KeyPreview(this);
+    keys->setEscape([this] { close(); });
+
+    resize(px(11355), px(7770));
+    openingDate_ = QDate::currentDate();
+    shownYear_ = openingDate_.year();
+    shownMonth_ = openingDate_.month();
+    lblDate->setText(QLocale(QLocale::English).toString(openingDate_, QStringLiteral("dddd - MMMM dd, yyyy")));
+    showMonth(shownYear_, shownMonth_);
+}
+
+// The banner: the month and year lists and the view tabs.
+void frmCalMnth::buildBanner() {
     picBanner = new QFrame(this);
     picBanner->setObjectName(QStringLiteral("picBanner"));
     picBanner->setFixedHeight(px(465));
@@ -96,8 +156,11 @@ frmCalMnth::frmCalMnth(QWidget* parent) : QWidget(parent) {
     banner->addWidget(cboYear);
     banner->addStretch(1);
     banner->addWidget(tbsMain);
+}
 
-    // header, column heads and the 42 cells; the seven columns share the width, the heights stay
+// The header, the column heads and the 42 cells in their border: the seven columns share the width,
+// the heights stay.
+QFrame* frmCalMnth::buildCells() {
     lblCalHdr = new QLabel(this);
     lblCalHdr->setObjectName(QStringLiteral("lblCalHdr"));
     lblCalHdr->setAlignment(Qt::AlignCenter);
@@ -159,34 +222,11 @@ frmCalMnth::frmCalMnth(QWidget* parent) : QWidget(parent) {
     framed->setSpacing(0);
     framed->addWidget(lblCalHdr);
     framed->addLayout(grid);
+    return frame;
+}
 
-    auto* Label1 = new QLabel(QStringLiteral("Current Date:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    lblDate = new QLabel(this);
-    lblDate->setObjectName(QStringLiteral("lblDate"));
-    for (QLabel* l : {Label1, lblDate}) {
-        l->setFont(tahoma(8.25, true));
-        setBack(l, kDark, Qt::white);
-    }
-    auto* dateLine = new QHBoxLayout;
-    dateLine->setSpacing(0);
-    dateLine->addWidget(Label1);
-    dateLine->addWidget(lblDate);
-    dateLine->addStretch(1);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(px(150));
-    outer->addWidget(picBanner);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(px(75) - 1, 0, px(75) - 1, 0);
-    body->setSpacing(px(150));
-    body->addWidget(frame);
-    body->addLayout(dateLine);
-    body->addStretch(1);
-    outer->addLayout(body, 1);
-
-    // floating panel: above the cells, kept inside the window
+// The floating panel of a cell's text: above the cells, kept inside the window.
+void frmCalMnth::buildTooltipPanel() {
     picTooltip = new QFrame(this);
     picTooltip->setObjectName(QStringLiteral("picTooltip"));
     picTooltip->setFixedSize(px(3240), px(1815));
@@ -200,33 +240,6 @@ frmCalMnth::frmCalMnth(QWidget* parent) : QWidget(parent) {
     tip.setColor(QPalette::Text, tip.color(QPalette::ToolTipText));
     txtTooltip->setPalette(tip);
     picTooltip->hide();
-    Text1 = new QLineEdit(QStringLiteral("1"), this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->hide();
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &frmCalMnth::tick);
-
-    connect(cboMonth, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (syncing_ || i < 0) return;
-        shownMonth_ = i + 1;
-        redraw();
-    });
-    connect(cboYear, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (syncing_ || i < 0) return;
-        shownYear_ = cboYear->itemText(i).toInt();
-        redraw();
-    });
-    auto* keys = new KeyPreview(this);
-    keys->setEscape([this] { close(); });
-
-    resize(px(11355), px(7770));
-    openingDate_ = QDate::currentDate();
-    shownYear_ = openingDate_.year();
-    shownMonth_ = openingDate_.month();
-    lblDate->setText(QLocale(QLocale::English).toString(openingDate_, QStringLiteral("dddd - MMMM dd, yyyy")));
-    showMonth(shownYear_, shownMonth_);
 }
 
 void frmCalMnth::showMonth(int year, int month) {

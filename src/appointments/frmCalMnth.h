@@ -41,6 +41,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void buildBanner();
+    QFrame* buildCells();
+    void buildTooltipPanel();
     void EmptyDateValues();
     void CreateCalendar();
     void HighlightCalendarDates();

@@ -1,5 +1,6 @@
 #include "clinic/Wards.h"
 
+#include "common/VoucherColumns.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Numbers.h"
 
@@ -54,9 +55,9 @@ std::optional<IdName> findBed(Database& db, const QString& name) { return findBy
 std::vector<WardReportLine> wardReport(Database& db) {
     // One statement: the admitted patients with their ward, wards in name order.
     Recordset rs = db.query(QStringLiteral(
-        "SELECT w.WardID AS wid, w.WardName AS wname, a.AccountName, a.OD1, a.RegdNo, a.WardName AS pward, a.BedName,"
+        "SELECT w.WardID AS wid, w.WardName AS wname, a.AccountName, a.%1 AS Admitted, a.RegdNo, a.WardName AS pward, a.BedName,"
         " a.ServiceName FROM Ward w JOIN Account a ON a.WardID = w.WardID AND a.AccountsGroupID = 56 AND a.Status = 'Active'"
-        " ORDER BY w.WardName COLLATE NOCASE, w.WardID, a.RegdNo, a.AccountID"));
+        " ORDER BY w.WardName COLLATE NOCASE, w.WardID, a.RegdNo, a.AccountID").arg(voucherColumns::admittedPatient::AdmitDate));
     std::vector<WardReportLine> out;
     qint64 lastWard = -1;
     bool first = true;
@@ -74,7 +75,7 @@ std::vector<WardReportLine> wardReport(Database& db) {
         WardReportLine p;
         p.wardId = wid;
         p.patient = rs.text(QStringLiteral("AccountName"));
-        p.admitted = rs.date(QStringLiteral("OD1"));
+        p.admitted = rs.date(QStringLiteral("Admitted"));
         p.regdNo = rs.isNull(QStringLiteral("RegdNo")) ? QString() : numberText(rs.number(QStringLiteral("RegdNo")));
         p.wardName = rs.text(QStringLiteral("pward"));
         p.bedName = rs.text(QStringLiteral("BedName"));

@@ -14,6 +14,7 @@
 namespace vantrel {
 
 namespace admissionCol = voucherColumns::admission;
+namespace admissionPatientCol = voucherColumns::admittedPatient;
 
 namespace {
 
@@ -99,23 +100,23 @@ ColumnValues accountColumns(const AdmissionEntry& e, const Resolved& r, const QS
     return {{QStringLiteral("AccountName"), accountName},
             {QStringLiteral("PrintName"), e.name},
             {QStringLiteral("RegdNo"), Val(e.regdNoText)},
-            {QStringLiteral("OD1"), isoDate(e.date)},
-            {QStringLiteral("OD2"), e.time},
+            {admissionPatientCol::AdmitDate, isoDate(e.date)},
+            {admissionPatientCol::AdmitTime, e.time},
             {QStringLiteral("address"), e.address},
-            {QStringLiteral("Address2"), e.mother},
-            {QStringLiteral("CSTNo"), e.father},
+            {admissionPatientCol::Mother, e.mother},
+            {admissionPatientCol::Father, e.father},
             {QStringLiteral("city"), e.city},
             {QStringLiteral("State"), e.state},
             {QStringLiteral("mobile"), e.mobile},
-            {QStringLiteral("email"), e.marital},
-            {QStringLiteral("OT1"), e.refBy},
-            {QStringLiteral("OT2"), e.bloodGroup},
-            {QStringLiteral("OT3"), e.bp},
-            {QStringLiteral("OT4"), e.adharCardNo},
-            {QStringLiteral("OT5"), e.cardNo},
-            {QStringLiteral("OT6"), e.gender},
-            {QStringLiteral("OT7"), e.age},
-            {QStringLiteral("OT8"), e.weight},
+            {admissionPatientCol::MaritalStatus, e.marital},
+            {admissionPatientCol::RefBy, e.refBy},
+            {admissionPatientCol::BloodGroup, e.bloodGroup},
+            {admissionPatientCol::BloodPressure, e.bp},
+            {admissionPatientCol::AdharCardNo, e.adharCardNo},
+            {admissionPatientCol::CardNo, e.cardNo},
+            {admissionPatientCol::Gender, e.gender},
+            {admissionPatientCol::Age, e.age},
+            {admissionPatientCol::Weight, e.weight},
             {QStringLiteral("AccountsGroupID"), kPatientGroup},
             {QStringLiteral("AccountsGroupName"), r.groupName},
             {QStringLiteral("DoctorID"), r.doctorId},
@@ -128,13 +129,13 @@ ColumnValues accountColumns(const AdmissionEntry& e, const Resolved& r, const QS
             {QStringLiteral("PayeeName"), r.payeeName},
             {QStringLiteral("ServiceID"), r.serviceId},
             {QStringLiteral("ServiceName"), r.serviceName},
-            {QStringLiteral("ON1"), e.amount},
-            {QStringLiteral("ON2"), e.discountPercent},
-            {QStringLiteral("ON3"), e.discountAmount},
-            {QStringLiteral("ON4"), e.net},
-            {QStringLiteral("ON5"), e.advance},
-            {QStringLiteral("ON6"), e.balance},
-            {QStringLiteral("OM1"), e.notes},
+            {admissionPatientCol::Amount, e.amount},
+            {admissionPatientCol::DiscountPercent, e.discountPercent},
+            {admissionPatientCol::DiscountAmount, e.discountAmount},
+            {admissionPatientCol::Net, e.net},
+            {admissionPatientCol::Advance, e.advance},
+            {admissionPatientCol::Balance, e.balance},
+            {admissionPatientCol::Notes, e.notes},
             {QStringLiteral("Status"), status}};
 }
 
@@ -259,7 +260,7 @@ AdmissionIds saveAdmission(Database& db, const AdmissionEntry& e, const LoginUse
     doc.mayCarryNoLines = true;  // neither a net amount nor an advance: the voucher row stands alone
     const auto own = [&](Database& d, qint64 voucherId) {
         ids.voucherId = voucherId;
-        d.exec(QStringLiteral("UPDATE Account SET ON7 = ? WHERE AccountID = ?"), {voucherId, ids.accountId});
+        d.exec(QStringLiteral("UPDATE Account SET %1 = ? WHERE AccountID = ?").arg(admissionPatientCol::Admission), {voucherId, ids.accountId});
         writeAttachments(d, ids.accountId, e.attachments);
     };
     if (isNew) {
@@ -276,38 +277,38 @@ std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId) {
     if (!a.next()) return std::nullopt;
     AdmissionEntry e;
     e.accountId = accountId;
-    e.voucherId = static_cast<qint64>(a.number(QStringLiteral("ON7")));
+    e.voucherId = static_cast<qint64>(a.number(admissionPatientCol::Admission));
     e.status = a.text(QStringLiteral("Status"));
-    e.date = QDate::fromString(a.text(QStringLiteral("OD1")).left(10), Qt::ISODate);
-    e.time = a.text(QStringLiteral("OD2"));
+    e.date = QDate::fromString(a.text(admissionPatientCol::AdmitDate).left(10), Qt::ISODate);
+    e.time = a.text(admissionPatientCol::AdmitTime);
     e.name = a.text(QStringLiteral("PrintName"));
-    e.father = a.text(QStringLiteral("CSTNo"));
-    e.mother = a.text(QStringLiteral("Address2"));
+    e.father = a.text(admissionPatientCol::Father);
+    e.mother = a.text(admissionPatientCol::Mother);
     e.address = a.text(QStringLiteral("address"));
     e.city = a.text(QStringLiteral("city"));
     e.state = a.text(QStringLiteral("State"));
     e.mobile = a.text(QStringLiteral("mobile"));
-    e.marital = a.text(QStringLiteral("email"));
-    e.refBy = a.text(QStringLiteral("OT1"));
-    e.bloodGroup = a.text(QStringLiteral("OT2"));
-    e.bp = a.text(QStringLiteral("OT3"));
-    e.adharCardNo = a.text(QStringLiteral("OT4"));
-    e.cardNo = a.text(QStringLiteral("OT5"));
-    e.gender = a.text(QStringLiteral("OT6"));
-    e.age = a.text(QStringLiteral("OT7"));
-    e.weight = a.text(QStringLiteral("OT8"));
+    e.marital = a.text(admissionPatientCol::MaritalStatus);
+    e.refBy = a.text(admissionPatientCol::RefBy);
+    e.bloodGroup = a.text(admissionPatientCol::BloodGroup);
+    e.bp = a.text(admissionPatientCol::BloodPressure);
+    e.adharCardNo = a.text(admissionPatientCol::AdharCardNo);
+    e.cardNo = a.text(admissionPatientCol::CardNo);
+    e.gender = a.text(admissionPatientCol::Gender);
+    e.age = a.text(admissionPatientCol::Age);
+    e.weight = a.text(admissionPatientCol::Weight);
     e.doctor = a.text(QStringLiteral("DoctorName"));
     e.ward = a.text(QStringLiteral("WardName"));
     e.bed = a.text(QStringLiteral("BedName"));
     e.treatmentBy = a.text(QStringLiteral("PayeeName"));
     e.package = a.text(QStringLiteral("ServiceName"));
-    e.amount = a.number(QStringLiteral("ON1"));
-    e.discountPercent = a.number(QStringLiteral("ON2"));
-    e.discountAmount = a.number(QStringLiteral("ON3"));
-    e.net = a.number(QStringLiteral("ON4"));
-    e.advance = a.number(QStringLiteral("ON5"));
-    e.balance = a.number(QStringLiteral("ON6"));
-    e.notes = a.text(QStringLiteral("OM1"));
+    e.amount = a.number(admissionPatientCol::Amount);
+    e.discountPercent = a.number(admissionPatientCol::DiscountPercent);
+    e.discountAmount = a.number(admissionPatientCol::DiscountAmount);
+    e.net = a.number(admissionPatientCol::Net);
+    e.advance = a.number(admissionPatientCol::Advance);
+    e.balance = a.number(admissionPatientCol::Balance);
+    e.notes = a.text(admissionPatientCol::Notes);
     e.regdNoText = a.text(QStringLiteral("AccountName")).section(QStringLiteral(" - "), 0, 0);
     if (isOwnAdmissionVoucher(db, accountId, e.voucherId)) {
         Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {e.voucherId});
@@ -328,7 +329,8 @@ std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId) {
 
 std::optional<qint64> admissionOfVoucher(Database& db, qint64 voucherId) {
     const QVariant id = db.scalar(QStringLiteral("SELECT a.AccountID FROM Voucher v JOIN Account a ON a.AccountID = v.PartyID"
-                                                 " WHERE v.VoucherID = ? AND v.TransactionType = ? AND a.ON7 = v.VoucherID"),
+                                                 " WHERE v.VoucherID = ? AND v.TransactionType = ? AND a.%1 = v.VoucherID")
+                                      .arg(admissionPatientCol::Admission),
                                   {voucherId, AdmissionKind});
     if (!id.isValid() || id.isNull()) return std::nullopt;
     return id.toLongLong();

@@ -1,5 +1,6 @@
 #include "ipd/AdmissionPrint.h"
 
+#include "common/VoucherColumns.h"
 #include "ipd/PatientLists.h"
 #include "opd/BillPrint.h"
 #include "platform/Dates.h"
@@ -80,8 +81,10 @@ std::vector<AdmissionListRow> admissionRegister(Database& db, const QDate& from,
                                                          {QStringLiteral("Package"), QStringLiteral("ServiceName")},
                                                          {QStringLiteral("Room Type"), QStringLiteral("WardName")},
                                                          {QStringLiteral("Room No."), QStringLiteral("BedName")}};
-    QString sql = QStringLiteral("SELECT AccountID, OD1, RegdNo, PrintName, city, mobile, ServiceName, WardName, BedName, ON4, ON5, ON6"
-                                 " FROM Account WHERE AccountsGroupID = ? AND OD1 >= ? AND OD1 <= ?");
+    namespace registerCol = voucherColumns::admittedPatient;
+    QString sql = QStringLiteral("SELECT AccountID, %1, RegdNo, PrintName, city, mobile, ServiceName, WardName, BedName, %2, %3, %4"
+                                 " FROM Account WHERE AccountsGroupID = ? AND %1 >= ? AND %1 <= ?")
+                      .arg(registerCol::AdmitDate, registerCol::Net, registerCol::Advance, registerCol::Balance);
     Params p{kPatientGroup, isoDate(from), isoDate(to) + QStringLiteral(" 99")};
     for (const AdmissionSearch& f : search) {
         if (f.text.isEmpty()) continue;
@@ -92,13 +95,14 @@ std::vector<AdmissionListRow> admissionRegister(Database& db, const QDate& from,
                 p.push_back(l.param);
             }
     }
-    sql += order == AdmissionOrder::ByRegdNo ? QStringLiteral(" ORDER BY RegdNo, AccountID") : QStringLiteral(" ORDER BY OD1, AccountID");
+    sql += order == AdmissionOrder::ByRegdNo ? QStringLiteral(" ORDER BY RegdNo, AccountID")
+                                             : QStringLiteral(" ORDER BY %1, AccountID").arg(registerCol::AdmitDate);
     std::vector<AdmissionListRow> out;
     Recordset rs = db.query(sql, p);
     while (rs.next()) {
         AdmissionListRow r;
         r.accountId = rs.integer(QStringLiteral("AccountID"));
-        r.date = rs.date(QStringLiteral("OD1"));
+        r.date = rs.date(registerCol::AdmitDate);
         r.regdNo = rs.number(QStringLiteral("RegdNo"));
         r.name = rs.text(QStringLiteral("PrintName"));
         r.city = rs.text(QStringLiteral("city"));
@@ -106,9 +110,9 @@ std::vector<AdmissionListRow> admissionRegister(Database& db, const QDate& from,
         r.package = rs.text(QStringLiteral("ServiceName"));
         r.ward = rs.text(QStringLiteral("WardName"));
         r.bed = rs.text(QStringLiteral("BedName"));
-        r.net = rs.number(QStringLiteral("ON4"));
-        r.advance = rs.number(QStringLiteral("ON5"));
-        r.balance = rs.number(QStringLiteral("ON6"));
+        r.net = rs.number(registerCol::Net);
+        r.advance = rs.number(registerCol::Advance);
+        r.balance = rs.number(registerCol::Balance);
         out.push_back(r);
     }
     return out;
@@ -156,17 +160,19 @@ std::vector<SheetColumn> admissionSheetColumns() {
 }
 
 std::vector<QVariantList> admissionSheetRows(Database& db, const QDate& from, const QDate& to) {
-    QStringList fields{QStringLiteral("OD1")};
+    const QString& admitted = voucherColumns::admittedPatient::AdmitDate;
+    QStringList fields{admitted};
     for (const SheetField& f : admissionFields()) fields << QLatin1String(f.field);
     // The columns come from the fixed table above.
     Recordset rs = db.query(QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
-                                QStringLiteral(" FROM Account WHERE AccountsGroupID = ? AND OD1 >= ? AND OD1 <= ? ORDER BY OD1, RegdNo, AccountID"),
+                                QStringLiteral(" FROM Account WHERE AccountsGroupID = ? AND %1 >= ? AND %1 <= ? ORDER BY %1, RegdNo, AccountID")
+                                    .arg(admitted),
                             {kPatientGroup, isoDate(from), isoDate(to) + QStringLiteral(" 99")});
     std::vector<QVariantList> out;
     int serial = 0;
     while (rs.next()) {
-        const QDate admitted = rs.date(QStringLiteral("OD1"));
-        QVariantList row{++serial, admitted.isValid() ? QVariant(admitted) : QVariant()};
+        const QDate date = rs.date(admitted);
+        QVariantList row{++serial, date.isValid() ? QVariant(date) : QVariant()};
         addSheetValues(row, rs, admissionFields());
         out.push_back(row);
     }

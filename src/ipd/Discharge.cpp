@@ -215,12 +215,14 @@ std::vector<RunningBillLine> runningBill(Database& db, qint64 accountId) {
         out.push_back({a.integer(QStringLiteral("VoucherID")), a.date(QStringLiteral("EntryDate")), a.integer(QStringLiteral("VchNo")),
                        a.text(QStringLiteral("ItemName")), QString(), a.number(QStringLiteral("Qty")), a.number(admissionCol::Net),
                        a.number(admissionCol::Net)});
-    Recordset t = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, MasterPlanName, OM1, Qty, Price, Subtotal FROM Inventory"
-                                          " WHERE AccountID = ? ORDER BY EntryDate, VoucherID, ON1"),
+    namespace stayLineCol = voucherColumns::billLine;
+    Recordset t = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, MasterPlanName, %1 AS Remarks, Qty, Price, Subtotal"
+                                          " FROM Inventory WHERE AccountID = ? ORDER BY EntryDate, VoucherID, %2")
+                               .arg(stayLineCol::TreatmentDescription, stayLineCol::LineNo),
                            {accountId});
     while (t.next())
         out.push_back({t.integer(QStringLiteral("VoucherID")), t.date(QStringLiteral("EntryDate")), t.integer(QStringLiteral("VchNo")),
-                       t.text(QStringLiteral("MasterPlanName")), t.text(QStringLiteral("OM1")), t.number(QStringLiteral("Qty")),
+                       t.text(QStringLiteral("MasterPlanName")), t.text(QStringLiteral("Remarks")), t.number(QStringLiteral("Qty")),
                        t.number(QStringLiteral("Price")), t.number(QStringLiteral("Subtotal"))});
     return out;
 }

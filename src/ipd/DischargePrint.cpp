@@ -21,27 +21,28 @@ std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeI
     Recordset rs = companyDb.query(QStringLiteral("SELECT * FROM Account WHERE AccountsGroupID = 56 AND AccountName = ? COLLATE NOCASE LIMIT 1"),
                                    {in.patientName});
     if (rs.next()) {
+        namespace slipPatientCol = voucherColumns::admittedPatient;
         const auto t = [&](const char* col) { return rs.text(QLatin1String(col)); };
         common[QStringLiteral("T2")] = t("PrintName");
         common[QStringLiteral("T3")] = t("address");
-        common[QStringLiteral("T4")] = t("Address2");
+        common[QStringLiteral("T4")] = rs.text(slipPatientCol::Mother);
         common[QStringLiteral("T5")] = t("city");
         common[QStringLiteral("T6")] = t("State");
         common[QStringLiteral("T7")] = t("mobile");
-        common[QStringLiteral("T24")] = t("CSTNo");
+        common[QStringLiteral("T24")] = rs.text(slipPatientCol::Father);
         const QString regd = rs.isNull(QStringLiteral("RegdNo")) ? QString() : numberText(rs.number(QStringLiteral("RegdNo")));
         common[QStringLiteral("T8")] = regd.isEmpty() ? QStringLiteral("0") : regd;
-        common[QStringLiteral("T9")] = typedDate(rs.date(QStringLiteral("OD1")));
-        common[QStringLiteral("T30")] = t("OD2");
+        common[QStringLiteral("T9")] = typedDate(rs.date(slipPatientCol::AdmitDate));
+        common[QStringLiteral("T30")] = rs.text(slipPatientCol::AdmitTime);
         common[QStringLiteral("T10")] = t("BedName");
         common[QStringLiteral("T11")] = t("WardName");
         common[QStringLiteral("T12")] = t("DoctorName");
         common[QStringLiteral("T13")] = t("ServiceName");
         common[QStringLiteral("T14")] = t("PayeeName");
-        common[QStringLiteral("T32")] = t("OT5");
-        common[QStringLiteral("T34")] = t("OT1");
-        common[QStringLiteral("OT10")] = t("OT6");
-        common[QStringLiteral("OT11")] = t("OT7");
+        common[QStringLiteral("T32")] = rs.text(slipPatientCol::CardNo);
+        common[QStringLiteral("T34")] = rs.text(slipPatientCol::RefBy);
+        common[QStringLiteral("OT10")] = rs.text(slipPatientCol::Gender);
+        common[QStringLiteral("OT11")] = rs.text(slipPatientCol::Age);
         common[QStringLiteral("OT12")] = regd;
     }
     common[QStringLiteral("T22")] = QString::number(in.vchNo);
@@ -129,13 +130,16 @@ std::vector<SheetColumn> dischargeSheetColumns() {
 
 std::vector<QVariantList> dischargeSheetRows(Database& db, const QDate& from, const QDate& to) {
     namespace col = voucherColumns::discharge;
+    namespace sheetPatientCol = voucherColumns::admittedPatient;
     Recordset rs = db.query(QStringLiteral(
         "SELECT v.EntryDate, v.%1 AS VTime, v.%2 AS VAdmit, v.%3 AS VDebit, v.%4 AS VCredit, v.%5 AS VBalance, v.MarginDiscount,"
-        " v.%6 AS VNet, v.%7 AS VRect, v.LongNarration, a.AccountID AS Aid, a.RegdNo, a.PrintName, a.CSTNo, a.Address2, a.address,"
-        " a.city, a.State, a.OT6, a.OT7, a.mobile, a.OT1, a.DoctorName, a.OT2, a.OT3, a.OT4, a.WardName, a.BedName, a.PayeeName,"
-        " a.OT5, a.ServiceName, a.ON1 FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID"
+        " v.%6 AS VNet, v.%7 AS VRect, v.LongNarration, a.AccountID AS Aid, a.RegdNo, a.PrintName, a.%8, a.%9, a.address,"
+        " a.city, a.State, a.%10, a.%11, a.mobile, a.%12, a.DoctorName, a.%13, a.%14, a.%15, a.WardName, a.BedName, a.PayeeName,"
+        " a.%16, a.ServiceName, a.%17 FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID"
         " WHERE v.TransactionType = ? AND v.EntryDate >= ? AND v.EntryDate <= ? ORDER BY v.EntryDate, v.VchNo")
-            .arg(col::Time, col::AdmissionDate, col::Debit, col::Credit, col::Balance, col::Net, col::Receipt),
+            .arg(col::Time, col::AdmissionDate, col::Debit, col::Credit, col::Balance, col::Net, col::Receipt, sheetPatientCol::Father,
+                 sheetPatientCol::Mother, sheetPatientCol::Gender, sheetPatientCol::Age, sheetPatientCol::RefBy, sheetPatientCol::BloodGroup,
+                 sheetPatientCol::BloodPressure, sheetPatientCol::AdharCardNo, sheetPatientCol::CardNo, sheetPatientCol::Amount),
         {kDischargeKind, isoDate(from), isoDate(to)});
     const auto date = [&](const char* c) {
         const QDate d = rs.date(QLatin1String(c));

@@ -16,6 +16,7 @@ namespace vantrel {
 
 // A treatment bill keeps its number and charges as the OPD bill does.
 namespace billCol = voucherColumns::opdBill;
+namespace treatmentPatientCol = voucherColumns::admittedPatient;
 
 namespace {
 
@@ -24,9 +25,16 @@ void requireRight(Database& db, const LoginUser& user, RightAction action, const
         throw PostingRefused(QStringLiteral("You have no right to %1 treatment bills").arg(QLatin1String(what)));
 }
 
-const QString kPatientColumns = QStringLiteral(
-    "AccountID, AccountName, Status, PrintName, CSTNo, Address2, address, city, State, mobile, RegdNo, WardName, BedName,"
-    " DoctorName, OT6, OT7, email, OD1, phone, OT21, OT23, OT1, OT2, OT5, PayeeName, ON4, ON5, ON6");
+// OT21 and OT23 are left empty by the admission; the bill print carries them as they stand.
+const QString kPatientColumns =
+    QStringList{QStringLiteral("AccountID"), QStringLiteral("AccountName"), QStringLiteral("Status"), QStringLiteral("PrintName"),
+                treatmentPatientCol::Father, treatmentPatientCol::Mother, QStringLiteral("address"), QStringLiteral("city"),
+                QStringLiteral("State"), QStringLiteral("mobile"), QStringLiteral("RegdNo"), QStringLiteral("WardName"),
+                QStringLiteral("BedName"), QStringLiteral("DoctorName"), treatmentPatientCol::Gender, treatmentPatientCol::Age,
+                treatmentPatientCol::MaritalStatus, treatmentPatientCol::AdmitDate, QStringLiteral("phone"), QStringLiteral("OT21"),
+                QStringLiteral("OT23"), treatmentPatientCol::RefBy, treatmentPatientCol::BloodGroup, treatmentPatientCol::CardNo,
+                QStringLiteral("PayeeName"), treatmentPatientCol::Net, treatmentPatientCol::Advance, treatmentPatientCol::Balance}
+        .join(QStringLiteral(", "));
 
 AdmittedPatient patientFrom(const Recordset& rs) {
     AdmittedPatient p;
@@ -34,8 +42,8 @@ AdmittedPatient patientFrom(const Recordset& rs) {
     p.accountName = rs.text(QStringLiteral("AccountName"));
     p.status = rs.text(QStringLiteral("Status"));
     p.name = rs.text(QStringLiteral("PrintName"));
-    p.father = rs.text(QStringLiteral("CSTNo"));
-    p.mother = rs.text(QStringLiteral("Address2"));
+    p.father = rs.text(treatmentPatientCol::Father);
+    p.mother = rs.text(treatmentPatientCol::Mother);
     p.address = rs.text(QStringLiteral("address"));
     p.city = rs.text(QStringLiteral("city"));
     p.state = rs.text(QStringLiteral("State"));
@@ -44,20 +52,20 @@ AdmittedPatient patientFrom(const Recordset& rs) {
     p.ward = rs.text(QStringLiteral("WardName"));
     p.bed = rs.text(QStringLiteral("BedName"));
     p.doctor = rs.text(QStringLiteral("DoctorName"));
-    p.gender = rs.text(QStringLiteral("OT6"));
-    p.age = rs.text(QStringLiteral("OT7"));
-    p.marital = rs.text(QStringLiteral("email"));
-    p.refBy = rs.text(QStringLiteral("OT1"));
-    p.bloodGroup = rs.text(QStringLiteral("OT2"));
-    p.cardNo = rs.text(QStringLiteral("OT5"));
+    p.gender = rs.text(treatmentPatientCol::Gender);
+    p.age = rs.text(treatmentPatientCol::Age);
+    p.marital = rs.text(treatmentPatientCol::MaritalStatus);
+    p.refBy = rs.text(treatmentPatientCol::RefBy);
+    p.bloodGroup = rs.text(treatmentPatientCol::BloodGroup);
+    p.cardNo = rs.text(treatmentPatientCol::CardNo);
     p.treatmentBy = rs.text(QStringLiteral("PayeeName"));
-    p.net = rs.number(QStringLiteral("ON4"));
-    p.advance = rs.number(QStringLiteral("ON5"));
-    p.balance = rs.number(QStringLiteral("ON6"));
+    p.net = rs.number(treatmentPatientCol::Net);
+    p.advance = rs.number(treatmentPatientCol::Advance);
+    p.balance = rs.number(treatmentPatientCol::Balance);
     p.phone = rs.text(QStringLiteral("phone"));
     p.ot21 = rs.text(QStringLiteral("OT21"));
     p.ot23 = rs.text(QStringLiteral("OT23"));
-    p.admitted = rs.date(QStringLiteral("OD1"));
+    p.admitted = rs.date(treatmentPatientCol::AdmitDate);
     return p;
 }
 
@@ -134,7 +142,7 @@ VoucherDocument document(const ResolvedTreatment& r, const LoginUser& user) {
 
 BillRowsContext rowsContext(const ResolvedTreatment& r) {
     BillRowsContext c{kTreatmentKind, r.bill.vchNo, r.bill.billNo, r.bill.date, r.patient.accountId, r.bill.patientName};
-    c.descriptionColumn = kTreatmentDescription;
+    c.descriptionColumn = voucherColumns::billLine::TreatmentDescription;
     return c;
 }
 
@@ -229,7 +237,7 @@ std::optional<TreatmentBillInput> loadTreatmentBill(Database& db, qint64 voucher
     b.vchNo = rs.integer(QStringLiteral("VchNo"));
     b.billNo = rs.text(billCol::BillNo);
     b.patientName = rs.text(QStringLiteral("Patient"));
-    b.lines = readBillLines(db, voucherId, kTreatmentDescription);
+    b.lines = readBillLines(db, voucherId, voucherColumns::billLine::TreatmentDescription);
     b.charges = readBillCharges(db, voucherId);
     return b;
 }
@@ -238,15 +246,17 @@ std::vector<TreatmentRegisterRow> treatmentRegister(Database& db, const QDate& f
                                                     const QString& item, const QString& vchNo) {
     const LikeCondition c[] = {prefixCondition(QStringLiteral("MasterPlanName"), item), prefixCondition(QStringLiteral("AccountName"), party),
                                prefixCondition(QStringLiteral("CAST(VchNo AS TEXT)"), vchNo)};
-    QString sql = QStringLiteral("SELECT VoucherID, EntryDate, VchNo, AccountName, MasterPlanName, OM1, Subtotal FROM Inventory"
-                                 " WHERE TransactionType = ? AND EntryDate >= ? AND EntryDate <= ?");
+    namespace treatmentLineCol = voucherColumns::billLine;
+    QString sql = QStringLiteral("SELECT VoucherID, EntryDate, VchNo, AccountName, MasterPlanName, %1 AS Remarks, Subtotal FROM Inventory"
+                                 " WHERE TransactionType = ? AND EntryDate >= ? AND EntryDate <= ?")
+                      .arg(treatmentLineCol::TreatmentDescription);
     Params p{kTreatmentKind, isoDate(from), isoDate(to)};
     for (const LikeCondition& l : c) {
         sql += QStringLiteral(" AND ") + l.sql;
         p.push_back(l.param);
     }
     std::vector<TreatmentRegisterRow> out;
-    Recordset rs = db.query(sql + QStringLiteral(" ORDER BY EntryDate, VchNo, VoucherID, ON1"), p);
+    Recordset rs = db.query(sql + QStringLiteral(" ORDER BY EntryDate, VchNo, VoucherID, ") + treatmentLineCol::LineNo, p);
     qint64 previous = -1;
     while (rs.next()) {
         TreatmentRegisterRow r;
@@ -258,7 +268,7 @@ std::vector<TreatmentRegisterRow> treatmentRegister(Database& db, const QDate& f
             previous = r.voucherId;
         }
         r.treatment = rs.text(QStringLiteral("MasterPlanName"));
-        r.remarks = rs.text(QStringLiteral("OM1"));
+        r.remarks = rs.text(QStringLiteral("Remarks"));
         r.amount = rs.number(QStringLiteral("Subtotal"));
         out.push_back(r);
     }

@@ -25,8 +25,6 @@
 namespace vantrel {
 
 inline const QString kTreatmentKind = QStringLiteral("Treatment");
-// The Inventory column that holds a treatment line's description.
-inline const QString kTreatmentDescription = QStringLiteral("OM1");
 
 struct TreatmentBillInput {
     QDate date;

@@ -10,6 +10,13 @@ namespace {
 
 QString row(const QString& text, int n) { return text.arg(n); }
 
+namespace billLineCol = voucherColumns::billLine;
+
+// Only the two known columns can be named, never a text from elsewhere.
+const QString& descriptionColumnOf(const QString& asked) {
+    return asked == billLineCol::TreatmentDescription ? billLineCol::TreatmentDescription : billLineCol::Description;
+}
+
 } // namespace
 
 BillLine deriveLine(BillLine line) {
@@ -140,7 +147,7 @@ void writeBillRows(Database& db, qint64 voucherId, const BillRowsContext& ctx, c
                    {QStringLiteral("AccountName"), ctx.accountName},
                    {QStringLiteral("MasterPlanID"), l.itemId},
                    {QStringLiteral("MasterPlanName"), l.itemName},
-                   {ctx.descriptionColumn == QLatin1String("OM1") ? QStringLiteral("OM1") : QStringLiteral("OT1"), l.description},
+                   {descriptionColumnOf(ctx.descriptionColumn), l.description},
                    {QStringLiteral("Qty"), l.qty},
                    {QStringLiteral("Price"), l.price},
                    {QStringLiteral("BasicAmount"), l.basic},
@@ -149,8 +156,8 @@ void writeBillRows(Database& db, qint64 voucherId, const BillRowsContext& ctx, c
                    {QStringLiteral("Subtotal"), l.net},
                    {QStringLiteral("TransactionAccountID"), l.accountId},
                    {QStringLiteral("TransactionAccountName"), l.accountName},
-                   {QStringLiteral("ON1"), ++n},
-                   {QStringLiteral("PurchaseBillNo"), ctx.billNo},
+                   {billLineCol::LineNo, ++n},
+                   {billLineCol::BillNo, ctx.billNo},
                    {QStringLiteral("EntryDate"), isoDate(ctx.date)}});
     }
     for (const BillCharge& c : charges)
@@ -169,12 +176,10 @@ void deleteBillRows(Database& db, qint64 voucherId) {
 
 std::vector<BillLine> readBillLines(Database& db, qint64 voucherId, const QString& descriptionColumn) {
     std::vector<BillLine> out;
-    // Only the two known columns can be named, never a text from elsewhere.
-    const QString description = descriptionColumn == QLatin1String("OM1") ? QStringLiteral("OM1") : QStringLiteral("OT1");
-    Recordset rs = db.query(QStringLiteral("SELECT MasterPlanID, MasterPlanName, ") + description +
-                                QStringLiteral(" AS Description, Qty, Price, BasicAmount, DiscountRate, DiscountAmt, Subtotal,"
-                                               " TransactionAccountID, TransactionAccountName FROM Inventory"
-                                               " WHERE VoucherID = ? ORDER BY ON1, rowid"),
+    Recordset rs = db.query(QStringLiteral("SELECT MasterPlanID, MasterPlanName, %1 AS Description, Qty, Price, BasicAmount,"
+                                           " DiscountRate, DiscountAmt, Subtotal, TransactionAccountID, TransactionAccountName"
+                                           " FROM Inventory WHERE VoucherID = ? ORDER BY %2, rowid")
+                                .arg(descriptionColumnOf(descriptionColumn), billLineCol::LineNo),
                             {voucherId});
     while (rs.next()) {
         BillLine l;

@@ -9,6 +9,7 @@
 //   const BillTotals t = billTotals(lines, charges);         // what the totals strip and the save read
 
 #include "accounts/Posting.h"
+#include "common/VoucherColumns.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -89,16 +90,17 @@ struct BillRowsContext {
     QDate date;
     qint64 accountId = 0;   // the bill's payment account, on every line
     QString accountName;
-    // The Inventory column of a line's description: the treatment bill keeps it in the memo OM1.
-    QString descriptionColumn = QStringLiteral("OT1");
+    // The Inventory column of a line's description: the treatment bill keeps it in a memo.
+    QString descriptionColumn = voucherColumns::billLine::Description;
 };
 
-// Inventory rows (one per line, ON1 = line number) and BillSundryTransaction rows of a bill.
+// Inventory rows (one per line, numbered in billLine::LineNo) and BillSundryTransaction rows of a bill.
 void writeBillRows(Database& db, qint64 voucherId, const BillRowsContext& ctx, const std::vector<BillLine>& lines,
                    const std::vector<BillCharge>& charges);
 void deleteBillRows(Database& db, qint64 voucherId);
-// `descriptionColumn` as the bill was written with ("OT1" or "OM1").
-std::vector<BillLine> readBillLines(Database& db, qint64 voucherId, const QString& descriptionColumn = QStringLiteral("OT1"));
+// `descriptionColumn` as the bill was written with (billLine::Description or TreatmentDescription).
+std::vector<BillLine> readBillLines(Database& db, qint64 voucherId,
+                                    const QString& descriptionColumn = voucherColumns::billLine::Description);
 // The charges with their account taken afresh from the sundry master (empty when it is gone).
 std::vector<BillCharge> readBillCharges(Database& db, qint64 voucherId);
 

@@ -25,7 +25,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QEvent>
 #include <QFrame>
@@ -217,12 +216,12 @@ void blankAttachmentRows(EditGrid* grid) {
     grid->ColForceFit();
 }
 
-void attachmentButton(QWidget* screen, EditGrid* grid, int row, int col) {
+void attachmentButton(EditGrid* grid, int row, int col) {
     if (row < 0 || row >= grid->ItemCount()) return;
     switch (col) {
     case ColAdd: {
-        const QString path = QFileDialog::getOpenFileName(screen, QStringLiteral("Select File"), {},
-                                                          QStringLiteral("Apps (*.jpg);;All files (*.*)"));
+        const QString path =
+            chooseFile(QStringLiteral("Select File"), {}, QStringLiteral("Apps (*.jpg);;All files (*.*)")).value_or(QString());
         if (path.isEmpty()) return;
         grid->setCellText(row, ColTitle, QFileInfo(path).fileName());
         grid->setCellText(row, ColPath, path);

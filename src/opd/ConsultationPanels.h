@@ -63,7 +63,7 @@ EditGrid* attachmentsGrid(QWidget* parent);
 void blankAttachmentRows(EditGrid* grid);  // eleven empty rows
 // A button cell pressed: Add chooses the row's file, See opens it, Del removes the row; Go names
 // nothing to open. A file that cannot be opened opens nothing, without a word.
-void attachmentButton(QWidget* screen, EditGrid* grid, int row, int col);
+void attachmentButton(EditGrid* grid, int row, int col);
 int attachedFiles(const EditGrid* grid);                          // rows with a path
 std::vector<Attachment> titledAttachments(const EditGrid* grid);  // rows with a title: what is stored
 void showAttachments(EditGrid* grid, const std::vector<Attachment>& rows, qint64 voucherId);

@@ -52,7 +52,7 @@ std::optional<VisitDetails> visitDetails(Database& db, qint64 visitId) {
     d.gender = v.text(QStringLiteral("Gender"));
     d.age = v.text(QStringLiteral("Age"));
     d.mobile = v.text(QStringLiteral("ContactNo1"));
-    for (const QString& c : {visitCol::BloodPressure, visitCol::Pulse, visitCol::Temperature, visitCol::Weight, visitCol::Oxygen}) d.vitals << v.text(c);
+    for (const QString& c : {patientCol::BloodPressure, visitCol::Pulse, visitCol::Temperature, visitCol::Weight, visitCol::Oxygen}) d.vitals << v.text(c);
     d.patientId = v.integer(patientCol::Id);
     d.patientIdText = v.text(patientCol::IdText);
     return d;

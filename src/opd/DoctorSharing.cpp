@@ -2,6 +2,7 @@
 
 #include "accounts/Posting.h"
 #include "clinic/Doctors.h"
+#include "common/VoucherColumns.h"
 #include "opd/BillLines.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
@@ -13,10 +14,11 @@ namespace {
 
 ShareReport documents(Database& db, const QStringList& kinds, qint64 doctorId, const QDate& from, const QDate& to) {
     const auto name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {doctorId}).toString();
-    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, PatientName, Gender, SaleTypeName, OT3, TotalAmount"
+    Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, PatientName, Gender, SaleTypeName, %1, TotalAmount"
                                            " FROM Voucher WHERE TransactionType IN (?, ?) AND EntryDate BETWEEN ? AND ?"
                                            " AND (DoctorID = ? OR (IFNULL(DoctorID, 0) = 0 AND DoctorName = ? COLLATE NOCASE))"
-                                           " ORDER BY EntryDate, VchNo"),
+                                           " ORDER BY EntryDate, VchNo")
+                                .arg(voucherColumns::patient::BloodPressure),
                             {kinds.at(0), kinds.at(1), isoDate(from), isoDate(to), doctorId, name});
     ShareReport r;
     while (rs.next()) {
@@ -27,7 +29,7 @@ ShareReport documents(Database& db, const QStringList& kinds, qint64 doctorId, c
         row.patient = rs.text(QStringLiteral("PatientName"));
         row.gender = rs.text(QStringLiteral("Gender"));
         row.series = rs.text(QStringLiteral("SaleTypeName"));
-        row.guardian = rs.text(QStringLiteral("OT3"));
+        row.guardian = rs.text(voucherColumns::patient::BloodPressure);
         row.amount = money::round(rs.number(QStringLiteral("TotalAmount")));
         r.rows.push_back(row);
     }

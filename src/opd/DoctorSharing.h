@@ -22,7 +22,7 @@ struct ShareRow {
     qint64 voucherId = 0;
     QDate date;
     qint64 vchNo = 0;
-    QString patient, gender, series, guardian;  // guardian: OT3 as the visit screens keep it
+    QString patient, gender, series, guardian;  // guardian: the blood pressure, which the lists show under "Guardian"
     double amount = 0;
     std::optional<double> share;                // none when the doctor has no rate row
 };

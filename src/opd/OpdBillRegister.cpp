@@ -60,7 +60,7 @@ std::vector<OpdRegisterLine> opdBillRegister(Database& db, const QDate& from, co
                          .arg(col::PatientId, col::Guardian, col::Charges);
     for (int i = 0; i < 10; ++i) select += QStringLiteral(", v.") + voucherColumns::additional(i);
     Recordset rs = db.query(select +
-                                where + QStringLiteral(" ORDER BY i.EntryDate, i.VchNo, i.VoucherID, i.ON1"),
+                                where + QStringLiteral(" ORDER BY i.EntryDate, i.VchNo, i.VoucherID, i.") + voucherColumns::billLine::LineNo,
                             p);
     const int id = rs.columnIndex(QStringLiteral("VoucherID")), date = rs.columnIndex(QStringLiteral("EntryDate")), vch = rs.columnIndex(QStringLiteral("VchNo")),
               item = rs.columnIndex(QStringLiteral("MasterPlanName")), qty = rs.columnIndex(QStringLiteral("Qty")), rate = rs.columnIndex(QStringLiteral("Price")),

@@ -142,7 +142,7 @@ VoucherDocument visitDocument(const OpdVisit& v, const VisitAccounts& acc, const
          {QStringLiteral("AccountName"), acc.payment.name},
          {QStringLiteral("BloodGroup"), v.bloodGroup},
          {visitCol::Photo, v.photo},
-         {visitCol::BloodPressure, v.bloodPressure},
+         {patientCol::BloodPressure, v.bloodPressure},
          {visitCol::Pulse, v.pulse},
          {visitCol::Temperature, v.temperature},
          {visitCol::Weight, v.weight},
@@ -315,7 +315,7 @@ std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId) {
     v.remarks = rs.text(visitCol::Remarks);
     v.bloodGroup = s("BloodGroup");
     v.photo = rs.text(visitCol::Photo);
-    v.bloodPressure = rs.text(visitCol::BloodPressure);
+    v.bloodPressure = rs.text(patientCol::BloodPressure);
     v.pulse = rs.text(visitCol::Pulse);
     v.temperature = rs.text(visitCol::Temperature);
     v.weight = rs.text(visitCol::Weight);

@@ -58,7 +58,7 @@ std::vector<QVariantList> opdExportRows(Database& db, const QDate& day) {
         QVariantList row = {++serial, d("EntryDate"), n("VchNo"), n(col::OpdNo), t("SaleTypeName"), t("PatientName"), t("FatherName"),
                             t("address"), t("city"), t("ContactNo1"), t("Age"), t("Year"), t("MaritalStatus"), n(patientCol::Id),
                             t(patientCol::IdText), t("DoctorName"), t(col::RefBy), t(col::Remarks), d("DOB"), n("BasicAmount"),
-                            n("MarginDiscount"), t("AccountName"), t("BloodGroup"), t(col::BloodPressure), t(col::Pulse),
+                            n("MarginDiscount"), t("AccountName"), t("BloodGroup"), t(patientCol::BloodPressure), t(col::Pulse),
                             t(col::Temperature), t(col::Weight), t(col::Oxygen), t(col::Department)};
         for (int i = 0; i < 10; ++i) row << rs.text(voucherColumns::additional(i));
         row << d("DueDate");

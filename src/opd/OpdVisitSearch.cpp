@@ -1,5 +1,6 @@
 #include "opd/OpdVisitSearch.h"
 
+#include "common/VoucherColumns.h"
 #include "opd/OpdVisit.h"
 
 namespace vantrel {
@@ -10,13 +11,13 @@ PatientSource opdVisitsForBill() {
             kOpdKind,
             QStringLiteral("VoucherID"),
             {{QStringLiteral("EntryDate"), SearchCell::Date},
-             {QStringLiteral("SupplierName")},
+             {voucherColumns::patient::IdText},
              {QStringLiteral("PatientName")},
              {QStringLiteral("city")},
              {QStringLiteral("Age")},
              {QStringLiteral("ContactNo1")},
              {QStringLiteral("DoctorName")}},
-            {QStringLiteral("SupplierName"), QStringLiteral("PatientName"), QStringLiteral("FatherName"), QStringLiteral("ContactNo1")},
+            {voucherColumns::patient::IdText, QStringLiteral("PatientName"), QStringLiteral("FatherName"), QStringLiteral("ContactNo1")},
             QStringLiteral("EntryDate, VchNo, VoucherID"),
             kOpdKind};
 }
@@ -34,7 +35,7 @@ PatientSource opdVisitsForAdmission() {
              {QStringLiteral("ContactNo1")},
              {QString(), SearchCell::Fixed, kOpdKind}},
             {QStringLiteral("PatientName"), QStringLiteral("VchNo"), QStringLiteral("city"), QStringLiteral("ContactNo1"),
-             QStringLiteral("SupplierName")},
+             voucherColumns::patient::IdText},
             QStringLiteral("EntryDate, VchNo, VoucherID"),
             kOpdKind};
 }

@@ -31,7 +31,6 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -1089,11 +1088,11 @@ void frmOPD::lblExport_Click() {
 }
 
 void frmOPD::lblImport_Click() {
-    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Select Only Excel File"), QString(),
-                                                        QStringLiteral("Apps (*.xlsx);;All files (*.*)"));
+    const std::optional<QString> chosen =
+        chooseFile(QStringLiteral("Select Only Excel File"), QString(), QStringLiteral("Apps (*.xlsx);;All files (*.*)"));
     // A cancelled choice imports nothing (an earlier workbook is not read again).
-    if (chosen.isEmpty()) return;
-    txtPath->setText(chosen);
+    if (!chosen || chosen->isEmpty()) return;
+    txtPath->setText(*chosen);
     OpdImportResult result;
     if (!runGuarded(this, [&] {
             cmdSave->setCaption(QStringLiteral("&Save"));
@@ -1149,8 +1148,8 @@ void frmOPD::LvSearch_DblClick() {
 }
 
 void frmOPD::imgPhoto_Click() {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Select File"), QString(),
-                                                      QStringLiteral("Apps (*.jpg);;All files (*.*)"));
+    const QString file =
+        chooseFile(QStringLiteral("Select File"), QString(), QStringLiteral("Apps (*.jpg);;All files (*.*)")).value_or(QString());
     if (file.isEmpty()) return;
     const QPixmap photo(file);
     // A file that is no picture changes nothing.

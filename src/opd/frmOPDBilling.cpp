@@ -21,6 +21,7 @@
 #include "common/Globals.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
+#include "common/VoucherColumns.h"
 #include "opd/OpdBillPrint.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -487,8 +488,10 @@ void frmOPDBilling::cmdPrint_Click() {
 
 void frmOPDBilling::getStudentInfo() {
     runGuarded(this, [this] {
-        Recordset rs = CompanyDb.query(QStringLiteral("SELECT SupplierName, PatientName, FatherName, address, Age, Gender, DoctorName"
-                                                      " FROM Voucher WHERE SupplierName = ? COLLATE NOCASE ORDER BY VoucherID DESC LIMIT 1"),
+        const QString& idText = voucherColumns::patient::IdText;
+        Recordset rs = CompanyDb.query(QStringLiteral("SELECT %1, PatientName, FatherName, address, Age, Gender, DoctorName"
+                                                      " FROM Voucher WHERE %1 = ? COLLATE NOCASE ORDER BY VoucherID DESC LIMIT 1")
+                                           .arg(idText),
                                        {txtPatientID->text()});
         if (!rs.next()) return;
         txtStudent1->setText(rs.text(QStringLiteral("PatientName")));
@@ -497,7 +500,7 @@ void frmOPDBilling::getStudentInfo() {
         txtAge->setText(rs.text(QStringLiteral("Age")));
         const int g = cboGender->findText(rs.text(QStringLiteral("Gender")));
         if (g >= 0) cboGender->setCurrentIndex(g);
-        txtPatientID->setText(rs.text(QStringLiteral("SupplierName")));
+        txtPatientID->setText(rs.text(idText));
         const int d = cboDoctorName->findText(rs.text(QStringLiteral("DoctorName")));
         if (d >= 0) cboDoctorName->setCurrentIndex(d);
     });
@@ -505,7 +508,8 @@ void frmOPDBilling::getStudentInfo() {
 
 void frmOPDBilling::LvEditSearch(qint64 voucherId) {
     runGuarded(this, [&] {
-        const QVariant id = CompanyDb.scalar(QStringLiteral("SELECT SupplierName FROM Voucher WHERE VoucherID = ?"), {voucherId});
+        const QVariant id =
+            CompanyDb.scalar(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?").arg(voucherColumns::patient::IdText), {voucherId});
         if (!id.isValid()) return;
         // The header comes from the newest document of the chosen visit's patient.
         txtPatientID->setText(id.toString());

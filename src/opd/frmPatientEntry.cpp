@@ -24,7 +24,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -403,7 +402,7 @@ void frmPatientEntry::connectActions() {
     connect(cmdClose, &FaceButton::clicked, this, &frmPatientEntry::GetCloseFrom);
     connect(cmdSearch, &FaceButton::clicked, this, [this] { fraSearch->open(); });
     connect(cmdAttachment, &FaceButton::clicked, this, &frmPatientEntry::openAttachments);
-    connect(Grid2, &EditGrid::CellButtonClick, this, [this](int row, int col) { attachmentButton(this, Grid2, row, col); });
+    connect(Grid2, &EditGrid::CellButtonClick, this, [this](int row, int col) { attachmentButton(Grid2, row, col); });
     connect(LvHistory, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
         if (it) Documents::open(kPatientEntry, static_cast<qint64>(Val(it->text(0))));
     });
@@ -742,8 +741,8 @@ void frmPatientEntry::page(int which) {
 }
 
 void frmPatientEntry::choosePhoto() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Select File"), {},
-                                                      QStringLiteral("Apps (*.jpg);;All files (*.*)"));
+    const QString path =
+        chooseFile(QStringLiteral("Select File"), {}, QStringLiteral("Apps (*.jpg);;All files (*.*)")).value_or(QString());
     if (path.isEmpty()) return;
     // The path is kept only once the picture shows; a file that is no picture changes nothing.
     QPixmap p;

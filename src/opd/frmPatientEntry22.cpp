@@ -256,7 +256,7 @@ void frmPatientEntry22::connectActions() {
         fraAttachements->show();
         fraAttachements->raise();
     });
-    connect(Grid2, &EditGrid::CellButtonClick, this, [this](int row, int col) { attachmentButton(this, Grid2, row, col); });
+    connect(Grid2, &EditGrid::CellButtonClick, this, [this](int row, int col) { attachmentButton(Grid2, row, col); });
     for (int i = 0; i < 4; ++i) connect(cmdVisit[i], &FaceButton::clicked, this, [this, i] { showTab(i); });
     for (QLineEdit* e : txtSearch) connect(e, &QLineEdit::textChanged, this, &frmPatientEntry22::LvLoadSearch);
     connect(LvSearch, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* it) {

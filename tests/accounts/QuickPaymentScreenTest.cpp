@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <xlsxwriter.h>
+
 #include <vector>
 
 using namespace vantrel;
@@ -283,6 +285,45 @@ TEST_F(QuickPaymentScreenTest, AttachedFilesAreListedOpenedAndSavedWithTheEntry)
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved"));
     EXPECT_EQ(text(QStringLiteral("SELECT OT1 || '|' || CAST(ON1 AS INTEGER) || '|' || OM1 FROM Barcode")), QStringLiteral("scan.jpg|0|") + scan);
     EXPECT_EQ(child<QAbstractButton>(w, "cmdAttach")->text(), QStringLiteral("&Attach"));
+    expectBooksBalanced(db());
+}
+
+// The import takes the workbook the chooser gives: Select File fills the path, Import Data saves its rows.
+TEST_F(QuickPaymentScreenTest, TheWorkbookToImportComesFromTheFileChooser) {
+    const QString book = home.file(QStringLiteral("receipts.xlsx"));
+    lxw_workbook* wb = workbook_new(book.toUtf8().constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    const char* heads[] = {"Date", "Account", "Rec No", "Party", "Total", "Discount", "Cash", "Remarks"};
+    for (lxw_col_t c = 0; c < 8; ++c) worksheet_write_string(ws, 0, c, heads[c], nullptr);
+    worksheet_write_string(ws, 1, 0, "2025-06-05", nullptr);
+    worksheet_write_string(ws, 1, 1, "Cash", nullptr);
+    worksheet_write_string(ws, 1, 2, "31", nullptr);
+    worksheet_write_string(ws, 1, 3, "Ramesh", nullptr);
+    worksheet_write_number(ws, 1, 4, 500, nullptr);
+    worksheet_write_number(ws, 1, 5, 20, nullptr);
+    worksheet_write_number(ws, 1, 6, 480, nullptr);
+    worksheet_write_string(ws, 1, 7, "june fees", nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+
+    DialogScript boxes;
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    s.press(Qt::Key_X, Qt::AltModifier);
+    ASSERT_TRUE(child(w, "fraImport")->isVisible());
+    boxes.type(book);
+    child<QAbstractButton>(w, "cmdSelectExcelFile")->click();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, DialogCall::Kind::File);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Select Only Excel File"));
+    EXPECT_EQ(boxes.shown[0].filter, QStringLiteral("Apps (*.xlsx);;All files (*)"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtExcelFilePath")->text(), book);
+    child<QLineEdit>(w, "txtNoOfRecords")->setText(QStringLiteral("1"));
+    child<QAbstractButton>(w, "cmdImportData")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("1 records sucessfully fetched"));
+    EXPECT_EQ(text(QStringLiteral("SELECT TransactionType || '|' || PurchaseBillNo || '|' || PartyName || '|' || TotalAmount || '|'"
+                                  " || BillSundryAmount || '|' || BasicAmount FROM Voucher")),
+              QStringLiteral("Quick Receipt|31|Ramesh|500.0|20.0|480.0"));
     expectBooksBalanced(db());
 }
 

@@ -215,13 +215,15 @@ TEST_F(VoucherScreensTest, UnbalancedIsRefusedAndAnAccountAddedWithF3IsOfferedAf
     EXPECT_GE(accounts->findText(QStringLiteral("Zen Printers")), 0);
 }
 
-// The import frame shows the workbook's rows; Escape hides the frame first and closes the window after.
+// The import frame shows the rows of the workbook the chooser gives; Escape hides the frame first
+// and closes the window after.
 TEST_F(VoucherScreensTest, ImportFrameReadsTheRowsOfTheWorkbook) {
     const QString book = home.file(QStringLiteral("rows.xlsx"));
     lxw_workbook* wb = workbook_new(book.toUtf8().constData());
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     for (int r = 0; r < 6; ++r) worksheet_write_string(ws, static_cast<lxw_row_t>(r), 0, "x", nullptr);
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    DialogScript boxes;
     auto* w = Screens::get<frmPayment>(false);
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
@@ -229,7 +231,11 @@ TEST_F(VoucherScreensTest, ImportFrameReadsTheRowsOfTheWorkbook) {
     emit child<QLabel>(w, "lblImport")->linkActivated(QStringLiteral("#"));
     EXPECT_TRUE(child(w, "fraImport")->isVisible());
     EXPECT_TRUE(s.waitForFocus(QStringLiteral("cmdSelectExcelFile")));
-    w->readImportWorkbook(book);
+    boxes.type(book);
+    child<QAbstractButton>(w, "cmdSelectExcelFile")->click();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Select Only Excel File"));
+    EXPECT_EQ(boxes.shown[0].filter, QStringLiteral("Apps (*.xls);;All files (*)"));
     EXPECT_EQ(shownText(w, "txtPath"), book);
     EXPECT_EQ(shownText(w, "txtFromRow"), QStringLiteral("2"));
     EXPECT_EQ(shownText(w, "txtToRow"), QStringLiteral("6"));

@@ -10,6 +10,7 @@
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "opd/ConsultationScreens.h"
+#include "opd/OpdVisitExcel.h"
 #include "opd/OpdVisitSlip.h"
 #include "opd/frmOPD.h"
 #include "opd/frmPatientEntry.h"
@@ -23,6 +24,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -711,6 +715,58 @@ TEST_F(OpdScreenTest, FilledByKeysWithLongValuesTheScreenFitsTheDeskAndCutsNothi
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     const QString shot = QDir(shotsFolder()).filePath(QStringLiteral("frmOPD-1366x768-filled.png"));
     EXPECT_TRUE(screen.grab().save(shot));
+}
+
+// The photo and the day's workbook come from the file chooser: a file that is no picture changes
+// nothing, a picture is shown and kept by its path, and a chosen workbook is imported at once.
+TEST_F(OpdScreenTest, ThePhotoAndTheWorkbookToImportComeFromTheFileChooser) {
+    const QString notPicture = home.file(QStringLiteral("notes.jpg"));
+    {
+        QFile f(notPicture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    const QString picture = home.file(QStringLiteral("face.jpg"));
+    QImage face(40, 40, QImage::Format_RGB32);
+    face.fill(Qt::darkCyan);
+    ASSERT_TRUE(face.save(picture, "JPG"));
+    const QDate day(2025, 6, 1);
+    for (const char* name : {"Asha", "Omar"}) {
+        OpdVisit v = visit(QLatin1String(name));
+        v.date = day;
+        saveOpdVisit(db(), v, desk());
+    }
+    const QString book = home.file(QStringLiteral("day.xlsx"));
+    exportOpdDay(db(), day, QStringLiteral("Sunrise Clinic"), book);
+    for (const char* table : {"Voucher", "Ledger", "TimeLine"}) db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+
+    DialogScript boxes;
+    frmOPD screen;
+    ScreenDriver d(&screen);
+    ASSERT_TRUE(d.active());
+    auto* photo = the<QLabel>(d, "ImgPhoto");
+    auto* photoPath = the<QLineEdit>(d, "txtPhoto");
+    boxes.type(notPicture);
+    QTest::mouseClick(photo, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, DialogCall::Kind::File);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Select File"));
+    EXPECT_EQ(boxes.shown[0].filter, QStringLiteral("Apps (*.jpg);;All files (*.*)"));
+    EXPECT_TRUE(photoPath->text().isEmpty());
+    boxes.type(picture);
+    QTest::mouseClick(photo, Qt::LeftButton);
+    EXPECT_EQ(photoPath->text(), QFileInfo(picture).absoluteFilePath());
+    EXPECT_FALSE(photo->pixmap().isNull());
+
+    boxes.type(book);
+    the<FaceButton>(d, "lblImport")->click();
+    ASSERT_EQ(boxes.shown.size(), 4);
+    EXPECT_EQ(boxes.shown[2].text, QStringLiteral("Select Only Excel File"));
+    EXPECT_EQ(boxes.shown[2].filter, QStringLiteral("Apps (*.xlsx);;All files (*.*)"));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Import Sucessfully"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(PatientName) FROM (SELECT PatientName FROM Voucher ORDER BY VchNo)")),
+              QStringLiteral("Asha,Omar"));
+    expectBooksBalanced(db());
 }
 
 } // namespace

@@ -22,7 +22,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -155,6 +157,51 @@ TEST_F(PatientEntryScreenTest, OpensOnANewConsultationInViewOne) {
     d.press(Qt::Key_Escape);
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Do You Want to Cancel Entry?"));
     EXPECT_TRUE(w->isVisible());
+}
+
+// An attachment's Add takes the file the chooser gives: its name becomes the title, its path is
+// kept, and a cancelled choice leaves the row blank; the button then counts the files. A click on
+// the photo takes a chosen picture.
+TEST_F(PatientEntryScreenTest, AttachmentAddAndThePhotoTakeTheChosenFile) {
+    const QString report = home.file(QStringLiteral("blood report.jpg"));
+    {
+        QFile f(report);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("jpg");
+    }
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    w->findChild<FaceButton*>(QStringLiteral("cmdAttachment"))->click();
+    auto* grid = w->findChild<EditGrid*>(QStringLiteral("Grid2"));
+    ASSERT_TRUE(grid);
+    ASSERT_GE(grid->ItemCount(), 2);
+    dialogs.type(report);
+    emit grid->CellButtonClick(0, 2);  // Add
+    dialogs.cancel();
+    emit grid->CellButtonClick(1, 2);
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown[0].kind, DialogCall::Kind::File);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Select File"));
+    EXPECT_EQ(dialogs.shown[0].filter, QStringLiteral("Apps (*.jpg);;All files (*.*)"));
+    EXPECT_EQ(grid->CellText(0, 1), QStringLiteral("blood report.jpg"));
+    EXPECT_EQ(grid->CellText(0, 3), report);
+    EXPECT_TRUE(grid->CellText(1, 1).isEmpty());
+    EXPECT_TRUE(grid->CellText(1, 3).isEmpty());
+    w->findChild<FaceButton*>(QStringLiteral("cmdEdit(9)"))->click();
+    EXPECT_EQ(caption(w, QStringLiteral("cmdAttachment")), QStringLiteral("&Attachments = 1"));
+
+    const QString face = home.file(QStringLiteral("face.png"));
+    QImage picture(30, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(face));
+    dialogs.type(face);
+    QTest::mouseClick(w->findChild<QLabel*>(QStringLiteral("imgPhoto")), Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 3);
+    EXPECT_EQ(dialogs.shown[2].text, QStringLiteral("Select File"));
+    EXPECT_EQ(dialogs.shown[2].filter, QStringLiteral("Apps (*.jpg);;All files (*.*)"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtPhoto")), face);
 }
 
 TEST_F(PatientEntryScreenTest, KeysAloneMakeAConsultationPaidPartCashPartCard) {
