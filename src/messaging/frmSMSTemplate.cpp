@@ -1,5 +1,6 @@
 #include "messaging/frmSMSTemplate.h"
 
+#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
@@ -21,9 +22,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -65,7 +69,9 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     LV1->setColumnWidth(0, 230);
     LV1->setColumnWidth(1, 170);
     LV1->setColumnWidth(2, 40);
+    // Room for the four events; the list takes what height the frames below leave.
     LV1->setMinimumHeight(110);
+    LV1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     auto* dl = new QVBoxLayout(defaults);
     dl->addWidget(LV1, 1);
     dl->addWidget(new QLabel(QStringLiteral("Double Click to Edit Any SMS Template"), defaults));
@@ -90,9 +96,14 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     chkSetDefault = new QCheckBox(QStringLiteral("Send This Meaage By Default"), fraMessage);
     chkSetDefault->setObjectName(QStringLiteral("chkSetDefault"));
     lblClose = linkLabel(fraMessage, "lblClose", QStringLiteral("X"));
-    // Room for six lines of text and of fields: the settings frames show below on the same desk.
+    // Room for six lines of text and of fields: the frames below the list share one row of the desk.
     txtMessage->setMaximumHeight(120);
     LV2->setMaximumHeight(120);
+    // The field list is as wide as its longest name; the text takes the rest of the frame.
+    int widestField = 0;
+    for (const QStringList* fields : {&patientEntryFields(), &testReportFields()})
+        for (const QString& f : *fields) widestField = std::max(widestField, LV2->fontMetrics().horizontalAdvance(f));
+    LV2->setMaximumWidth(widestField + 2 * LV2->frameWidth() + LV2->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12);
     auto* ml = new QGridLayout(fraMessage);
     ml->addWidget(lblMessageType, 0, 0, 1, 3);
     ml->addWidget(lblClose, 0, 3, Qt::AlignRight);
@@ -111,7 +122,9 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     ml->addWidget(chkSetDefault, 4, 0, 1, 2);
     auto* editButtons = new QHBoxLayout;
     for (FaceButton* b : {cmdOK, cmdDelete, cmdSaveNew}) editButtons->addWidget(b);
+    editButtons->addStretch(1);
     ml->addLayout(editButtons, 5, 0, 1, 4);
+    ml->setColumnStretch(1, 1);  // a wider frame widens the text, not the field list
 
     // Working boxes, never shown.
     auto* working = new QFrame(this);
@@ -146,9 +159,13 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     lblClose1 = linkLabel(fraSMSAPI, "lblClose1", QStringLiteral("X"));
     auto* al = new QGridLayout(fraSMSAPI);
     al->setVerticalSpacing(4);
-    al->addWidget(new QLabel(QStringLiteral("SMS API"), fraSMSAPI), 0, 0);
-    al->addWidget(new QLabel(QStringLiteral("Integrate Your SMS API in This Software"), fraSMSAPI), 0, 1);
-    al->addWidget(lblClose1, 0, 2, Qt::AlignRight);
+    // The heading runs over the label column too, so the frame is no wider than its boxes need.
+    auto* apiHeading = new QHBoxLayout;
+    apiHeading->addWidget(new QLabel(QStringLiteral("SMS API"), fraSMSAPI));
+    apiHeading->addSpacing(20);
+    apiHeading->addWidget(new QLabel(QStringLiteral("Integrate Your SMS API in This Software"), fraSMSAPI), 1);
+    apiHeading->addWidget(lblClose1);
+    al->addLayout(apiHeading, 0, 0, 1, 3);
     const std::pair<const char*, QLineEdit*> rows[] = {{"Part 1", txtSMSAPI},
                                                        {"Part 2", txtPart2},
                                                        {"Part 3", txtPart3},
@@ -197,19 +214,15 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
                   10, 0, 1, 2);
     hl->addWidget(sample(fraHelp, QStringLiteral("&type=4")), 11, 0, 1, 2);
 
-    auto* top = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    left->addWidget(defaults, 1);
-    left->addLayout(buttons);
-    top->addLayout(left, 3);
-    top->addWidget(fraMessage, 2);
-    auto* settings = new QHBoxLayout;
-    settings->addWidget(fraSMSAPI, 1);
-    settings->addWidget(fraHelp, 1);
+    // The list takes the whole width, so a template's text shows whole on one line; the editor and
+    // the settings frames share the row below it.
+    auto* frames = new QHBoxLayout;
+    for (QFrame* f : {fraMessage, fraSMSAPI, fraHelp}) frames->addWidget(f, 1);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(headerLabel(this, QStringLiteral("SMS Template")));
-    outer->addLayout(top, 1);
-    outer->addLayout(settings);
+    outer->addWidget(defaults, 1);
+    outer->addLayout(buttons);
+    outer->addLayout(frames);
     outer->addWidget(working);
     fraMessage->hide();
     fraSMSAPI->hide();
@@ -266,6 +279,7 @@ void frmSMSTemplate::Lvwload() {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, row.on ? Qt::Checked : Qt::Unchecked);
     }
+    widenToCells(LV1);
     loading_ = false;
 }
 
