@@ -59,8 +59,61 @@ QLineEdit* sample(QWidget* parent, const QString& text) {
 frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmSMSTemplate"));
     setWindowTitle(QStringLiteral("SMS Templates"));
+    QGroupBox* defaults = buildTemplateList();
+    buildEditor();
+    QFrame* working = buildWorkingBoxes();
+    QHBoxLayout* buttons = buildButtons();
+    buildGatewaySettings();
+    buildHelp();
 
-    // The list of the four events.
+    // The list takes the whole width, so a template's text shows whole on one line; the editor and
+    // the settings frames share the row below it.
+    auto* frames = new QHBoxLayout;
+    for (QFrame* f : {fraMessage, fraSMSAPI, fraHelp}) frames->addWidget(f, 1);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(headerLabel(this, QStringLiteral("SMS Template")));
+    outer->addWidget(defaults, 1);
+    outer->addLayout(buttons);
+    outer->addLayout(frames);
+    outer->addWidget(working);
+    fraMessage->hide();
+    fraSMSAPI->hide();
+    fraHelp->hide();
+
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmSMSTemplate::LV1_DblClick);
+    connect(LV1, &QTreeWidget::itemChanged, this, &frmSMSTemplate::switched);
+    connect(LV2, &QListWidget::itemDoubleClicked, this, &frmSMSTemplate::LV2_DblClick);
+    connect(txtMessage, &QPlainTextEdit::textChanged, this, &frmSMSTemplate::count);
+    connect(cmdOK, &FaceButton::clicked, this, &frmSMSTemplate::cmdOK_Click);
+    connect(cmdDelete, &FaceButton::clicked, this, &frmSMSTemplate::cmdDelete_Click);
+    connect(lblClose, &QToolButton::clicked, fraMessage, &QWidget::hide);
+    connect(cmdSMSAPI, &FaceButton::clicked, this, [this] { fraSMSAPI->setVisible(fraSMSAPI->isHidden()); });
+    connect(cmdSMSLog, &FaceButton::clicked, this, [] { Screens::get<frmSMSLog>(); });
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    connect(cmdOK1, &FaceButton::clicked, this, &frmSMSTemplate::cmdOK1_Click);
+    connect(lblhelp, &QToolButton::clicked, fraHelp, &QWidget::show);
+    connect(lblClose1, &QToolButton::clicked, fraSMSAPI, &QWidget::hide);
+    connect(lblClose2, &QToolButton::clicked, fraHelp, &QWidget::hide);
+    auto* keys = new KeyPreview(this);
+    keys->setEscape([this] {
+        if (fraSMSAPI->isVisible())
+            fraSMSAPI->hide();
+        else
+            close();
+    });
+
+    // The window opens large enough for the editor and both settings frames, which show in place.
+    showAllColumns(LV1);
+    reserveRoomFor(this, {fraMessage, fraSMSAPI, fraHelp});
+    SetListViewStripes(LV1, 16777215, kListStripeColour);
+    runGuarded([this] {
+        GetSMSSetting();
+        Lvwload();
+    });
+}
+
+// The list of the four events.
+QGroupBox* frmSMSTemplate::buildTemplateList() {
     auto* defaults = new QGroupBox(QStringLiteral("Default Settings"), this);
     LV1 = new QTreeWidget(defaults);
     LV1->setObjectName(QStringLiteral("LV1"));
@@ -75,8 +128,11 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     auto* dl = new QVBoxLayout(defaults);
     dl->addWidget(LV1, 1);
     dl->addWidget(new QLabel(QStringLiteral("Double Click to Edit Any SMS Template"), defaults));
+    return defaults;
+}
 
-    // The editor.
+// The editor of one template, with its field list and counters.
+void frmSMSTemplate::buildEditor() {
     fraMessage = new QFrame(this);
     fraMessage->setObjectName(QStringLiteral("fraMessage"));
     fraMessage->setFrameShape(QFrame::StyledPanel);
@@ -125,15 +181,21 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     editButtons->addStretch(1);
     ml->addLayout(editButtons, 5, 0, 1, 4);
     ml->setColumnStretch(1, 1);  // a wider frame widens the text, not the field list
+}
 
-    // Working boxes, never shown.
+// Working boxes, never shown.
+QFrame* frmSMSTemplate::buildWorkingBoxes() {
     auto* working = new QFrame(this);
     working->setObjectName(QStringLiteral("fraWorking"));
     txtMaterialName = namedBox(working, QStringLiteral("txtMaterialName"));
     txtMessageID = namedBox(working, QStringLiteral("txtMessageID"));
     txtMessageType = namedBox(working, QStringLiteral("txtMessageType"));
     working->hide();
+    return working;
+}
 
+// The window's own buttons below the list.
+QHBoxLayout* frmSMSTemplate::buildButtons() {
     cmdSMSAPI = newScreenButton(QStringLiteral("Configure SMS API"), this);
     cmdSMSAPI->setObjectName(QStringLiteral("cmdSMSAPI"));
     cmdSMSLog = newScreenButton(QStringLiteral("View Sent SMS Log"), this);
@@ -144,8 +206,11 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     for (FaceButton* b : {cmdSMSAPI, cmdSMSLog}) buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(cmdClose);
+    return buttons;
+}
 
-    // The gateway settings.
+// The gateway settings.
+void frmSMSTemplate::buildGatewaySettings() {
     fraSMSAPI = new QFrame(this);
     fraSMSAPI->setObjectName(QStringLiteral("fraSMSAPI"));
     fraSMSAPI->setFrameShape(QFrame::StyledPanel);
@@ -177,8 +242,10 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     }
     al->addWidget(lblhelp, r, 0, 1, 2, Qt::AlignLeft);
     al->addWidget(cmdOK1, r, 2);
+}
 
-    // The help on the three parts.
+// The help on the three parts.
+void frmSMSTemplate::buildHelp() {
     fraHelp = new QFrame(this);
     fraHelp->setObjectName(QStringLiteral("fraHelp"));
     fraHelp->setFrameShape(QFrame::StyledPanel);
@@ -213,52 +280,8 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
                                                   "need to define it here")),
                   10, 0, 1, 2);
     hl->addWidget(sample(fraHelp, QStringLiteral("&type=4")), 11, 0, 1, 2);
-
-    // The list takes the whole width, so a template's text shows whole on one line; the editor and
-    // the settings frames share the row below it.
-    auto* frames = new QHBoxLayout;
-    for (QFrame* f : {fraMessage, fraSMSAPI, fraHelp}) frames->addWidget(f, 1);
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(headerLabel(this, QStringLiteral("SMS Template")));
-    outer->addWidget(defaults, 1);
-    outer->addLayout(buttons);
-    outer->addLayout(frames);
-    outer->addWidget(working);
-    fraMessage->hide();
-    fraSMSAPI->hide();
-    fraHelp->hide();
-
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmSMSTemplate::LV1_DblClick);
-    connect(LV1, &QTreeWidget::itemChanged, this, &frmSMSTemplate::switched);
-    connect(LV2, &QListWidget::itemDoubleClicked, this, &frmSMSTemplate::LV2_DblClick);
-    connect(txtMessage, &QPlainTextEdit::textChanged, this, &frmSMSTemplate::count);
-    connect(cmdOK, &FaceButton::clicked, this, &frmSMSTemplate::cmdOK_Click);
-    connect(cmdDelete, &FaceButton::clicked, this, &frmSMSTemplate::cmdDelete_Click);
-    connect(lblClose, &QToolButton::clicked, fraMessage, &QWidget::hide);
-    connect(cmdSMSAPI, &FaceButton::clicked, this, [this] { fraSMSAPI->setVisible(fraSMSAPI->isHidden()); });
-    connect(cmdSMSLog, &FaceButton::clicked, this, [] { Screens::get<frmSMSLog>(); });
-    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(cmdOK1, &FaceButton::clicked, this, &frmSMSTemplate::cmdOK1_Click);
-    connect(lblhelp, &QToolButton::clicked, fraHelp, &QWidget::show);
-    connect(lblClose1, &QToolButton::clicked, fraSMSAPI, &QWidget::hide);
-    connect(lblClose2, &QToolButton::clicked, fraHelp, &QWidget::hide);
-    auto* keys = new KeyPreview(this);
-    keys->setEscape([this] {
-        if (fraSMSAPI->isVisible())
-            fraSMSAPI->hide();
-        else
-            close();
-    });
-
-    // The window opens large enough for the editor and both settings frames, which show in place.
-    showAllColumns(LV1);
-    reserveRoomFor(this, {fraMessage, fraSMSAPI, fraHelp});
-    SetListViewStripes(LV1, 16777215, kListStripeColour);
-    runGuarded([this] {
-        GetSMSSetting();
-        Lvwload();
-    });
 }
+
 
 void frmSMSTemplate::GetSMSSetting() {
     const SmsGateway g = readSmsGateway(CompanyDb);
