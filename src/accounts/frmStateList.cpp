@@ -103,13 +103,12 @@ frmStateList::frmStateList(QWidget* parent) : QWidget(parent) {
 
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         if (target != Lvw1) return false;
-        if (e->key() == Qt::Key_Escape) return false;
         if (e->key() == Qt::Key_Backspace) {
             txtSearch1->clear();
             return true;
         }
         // A letter searches; any other typed character is swallowed. Keys without a character (the
-        // arrows) still move along the list.
+        // arrows) still move along the list, and Esc reaches the window's Esc.
         const QString t = e->text();
         if (t.isEmpty() || !t[0].isPrint()) return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
         const char16_t c = t[0].unicode();

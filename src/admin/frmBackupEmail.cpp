@@ -13,7 +13,6 @@
 #include "ui/KeyPreview.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -151,8 +150,7 @@ QStringList frmBackupEmail::attachments() const {
 }
 
 void frmBackupEmail::cmdAdd_Click() {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("All files (*.*)"));
-    if (!file.isEmpty()) addAttachment(file);
+    if (const auto file = chooseFile(QString(), QString(), QStringLiteral("All files (*.*)"))) addAttachment(*file);
 }
 
 void frmBackupEmail::cmdSend_Click() {

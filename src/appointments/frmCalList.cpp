@@ -4,6 +4,7 @@
 #include "common/ColumnWidths.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/PeriodBoxes.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "printing/Staging.h"
@@ -26,8 +27,9 @@ frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmCalList"));
     setWindowTitle(QStringLiteral("REMINDERS"));
 
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    const PeriodBoxes period = periodBoxes(this, {.face = PeriodFace::PickersOnly});
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
     cbo1 = new QComboBox(this);
     cbo1->setObjectName(QStringLiteral("cbo1"));
     cbo1->addItems({QStringLiteral("Upcoming Reminders"), QStringLiteral("Past Reminders"), QStringLiteral("All Reminders")});

@@ -18,7 +18,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -163,9 +162,8 @@ void frmDoctorList::cmdExport_Click() {
 }
 
 void frmDoctorList::cmdSelectExcelFile_Click() {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Select Only Excel File"), QString(),
-                                                      QStringLiteral("Apps (*.xlsx);;All files (*)"));
-    if (!file.isEmpty()) txtPath->setText(file);
+    if (const auto file = chooseFile(QStringLiteral("Select Only Excel File"), QString(), QStringLiteral("Apps (*.xlsx);;All files (*)")))
+        txtPath->setText(*file);
     proposeRecordCount();
 }
 

@@ -8,9 +8,11 @@
 #include "platform/TextLength.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QValidator>
 
 namespace vantrel {
@@ -425,6 +429,43 @@ void typedDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& options) {
 bool completeDateBox(QLineEdit* box) {
     auto* keys = box ? helperOf<DateBoxKeys>(box) : nullptr;
     return keys && keys->complete();
+}
+
+QToolButton* pickerDropButton(QDateEdit* picker, QLineEdit* box, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(picker->objectName() + QStringLiteral("Button"));
+    b->setArrowType(Qt::DownArrow);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolTip(QStringLiteral("Calendar"));
+    picker->hide();
+    QObject::connect(b, &QToolButton::clicked, parent, [picker, box, b] {
+        auto* popup = new QWidget(b, Qt::Popup);
+        popup->setAttribute(Qt::WA_DeleteOnClose);
+        auto* calendar = new QCalendarWidget(popup);
+        // The calendar offers only days within the picker's bounds.
+        calendar->setDateRange(picker->minimumDate(), picker->maximumDate());
+        calendar->setSelectedDate(picker->date());
+        (new QVBoxLayout(popup))->addWidget(calendar);
+        QObject::connect(calendar, &QCalendarWidget::clicked, popup, [picker, box, popup](const QDate& d) {
+            picker->setDate(d);
+            if (box) box->setText(typedDate(picker->date()));
+            popup->close();
+        });
+        popup->move(b->mapToGlobal(QPoint(0, b->height())));
+        popup->show();
+    });
+    return b;
+}
+
+QWidget* boxWithDropButton(QLineEdit* box, QToolButton* button) {
+    auto* w = new QWidget(box->parentWidget());
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(box, 1);
+    row->addWidget(button);
+    row->addStretch();  // a box of fixed width keeps its button beside it
+    return w;
 }
 
 QWidget* openMaster(QWidget* opener, const QString& master, const QString& tag, std::function<void()> refresh,

@@ -34,6 +34,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class QWidget;
 
 namespace vantrel {
@@ -109,6 +110,11 @@ struct DateBox {
 void typedDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& options = {});
 // What Enter in such a box does, for a box set up by typedDateBox; false for "Date not valid!!!".
 bool completeDateBox(QLineEdit* box);
+// The picker's drop-down button alone, for a picker that stands hidden behind its typed box: a click
+// opens the calendar within the picker's bounds; the day chosen goes into the picker and the box.
+QToolButton* pickerDropButton(QDateEdit* picker, QLineEdit* box, QWidget* parent);
+// The box with its drop-down button beside it, as one field of a layout.
+QWidget* boxWithDropButton(QLineEdit* box, QToolButton* button);
 
 // ---- masters --------------------------------------------------------------------------------------
 // Shows the master screen `master` (loading it when needed), runs `preset` on it, then writes `tag`

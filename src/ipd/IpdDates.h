@@ -5,17 +5,8 @@
 
 #include "platform/Dates.h"
 
-class QDateEdit;
-class QLineEdit;
-class QToolButton;
-class QWidget;
-
 namespace vantrel {
 
 inline constexpr TypedDateRules kIpdDateRules{.dayAlone = true, .keepTypedYear = true};
-
-// The picker's drop-down button alone, for a picker that stands hidden behind its text box: a click
-// opens the calendar within the picker's bounds; the day chosen goes into the picker and the box.
-QToolButton* pickerDropButton(QDateEdit* picker, QLineEdit* box, QWidget* parent);
 
 } // namespace vantrel

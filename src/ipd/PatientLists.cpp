@@ -1,7 +1,6 @@
 #include "ipd/PatientLists.h"
 
 #include "common/Dialogs.h"
-#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Session.h"
 #include "ipd/Treatment.h"
@@ -9,27 +8,17 @@
 #include "platform/Money.h"
 #include "users/Rights.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QLabel>
-#include <QLineEdit>
-#include <QToolButton>
 
 namespace vantrel {
 
 namespace {
 
 const QString kPanelColour = QStringLiteral("background: rgb(225,245,253);");
-
-QDateEdit* hiddenPicker(QWidget* parent, const char* name) {
-    auto* d = named(new QDateEdit(QDate::currentDate(), parent), name);
-    d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    d->setFocusPolicy(Qt::NoFocus);
-    return d;
-}
 
 // The widest text a column of each kind must show.
 QString sampleOf(Holds holds) {
@@ -76,39 +65,6 @@ int listWidth(const QTreeWidget* list) {
 void alignRow(QTreeWidgetItem* row) {
     const QTreeWidgetItem* head = row->treeWidget()->headerItem();
     for (int i = 0; i < row->columnCount(); ++i) row->setTextAlignment(i, Qt::Alignment(head->textAlignment(i)));
-}
-
-PeriodBoxes periodBoxes(QWidget* parent, const TypedDateRules& rules) {
-    PeriodBoxes p;
-    p.dtpFromDate = hiddenPicker(parent, "dtpFromDate");
-    p.dtpToDate = hiddenPicker(parent, "dtpToDate");
-    p.txtFromDate = named(new QLineEdit(parent), "txtFromDate");
-    p.txtToDate = named(new QLineEdit(parent), "txtToDate");
-    for (QLineEdit* b : {p.txtFromDate, p.txtToDate}) b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
-    // Enter reaches the boxes through the screen's keys (enter() below), which move the focus on.
-    DateBox date;
-    date.rules = rules;
-    typedDateBox(p.txtFromDate, p.dtpFromDate, date);
-    typedDateBox(p.txtToDate, p.dtpToDate, date);
-    p.fromButton = pickerDropButton(p.dtpFromDate, p.txtFromDate, parent);
-    p.toButton = pickerDropButton(p.dtpToDate, p.txtToDate, parent);
-    // The boxes always show the dates the lists are taken from.
-    QObject::connect(p.dtpFromDate, &QDateEdit::dateChanged, p.txtFromDate, [box = p.txtFromDate](const QDate& d) { box->setText(typedDate(d)); });
-    QObject::connect(p.dtpToDate, &QDateEdit::dateChanged, p.txtToDate, [box = p.txtToDate](const QDate& d) { box->setText(typedDate(d)); });
-    return p;
-}
-
-void PeriodBoxes::showDates() const {
-    txtFromDate->setText(typedDate(dtpFromDate->date()));
-    txtToDate->setText(typedDate(dtpToDate->date()));
-}
-
-bool PeriodBoxes::enter(QObject* target, QWidget* ok) const {
-    const bool from = target == txtFromDate;
-    if (!from && target != txtToDate) return false;
-    if (!completeDateBox(from ? txtFromDate : txtToDate)) return true;
-    (from ? static_cast<QWidget*>(txtToDate) : ok)->setFocus(Qt::TabFocusReason);
-    return true;
 }
 
 PatientPanel::PatientPanel(QWidget* parent) : QFrame(parent) {

@@ -1,8 +1,7 @@
 #pragma once
 // What the in-patient registers share (the admission register, the treatment register, the
-// discharge book): the typed period boxes before their hidden pickers, the patient panel under the
-// list, the print right that guards printing or exporting a list of patients, and the look and the
-// patient's columns of their workbooks.
+// discharge book): the patient panel under the list, the print right that guards printing or
+// exporting a list of patients, and the look and the patient's columns of their workbooks.
 
 #include "common/SharedRoutinesExport.h"
 #include "ipd/IpdDates.h"
@@ -14,11 +13,7 @@
 
 #include <vector>
 
-class QDateEdit;
 class QLabel;
-class QLineEdit;
-class QObject;
-class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -42,23 +37,6 @@ void setListColumns(QTreeWidget* list, const std::vector<RegisterColumn>& column
 int listWidth(const QTreeWidget* list);
 // Aligns a row's cells as the list's headings are aligned.
 void alignRow(QTreeWidgetItem* row);
-
-// "From Date" and "To Date": the text boxes txtFromDate and txtToDate before the hidden pickers
-// dtpFromDate and dtpToDate, each with the picker's drop-down button. The pickers hold the period.
-struct PeriodBoxes {
-    QDateEdit* dtpFromDate = nullptr;
-    QDateEdit* dtpToDate = nullptr;
-    QLineEdit* txtFromDate = nullptr;
-    QLineEdit* txtToDate = nullptr;
-    QToolButton* fromButton = nullptr;
-    QToolButton* toButton = nullptr;
-    // The boxes show the pickers' dates again (after the pickers were set by code).
-    void showDates() const;
-    // Enter in one of the boxes: completes its date and moves the focus from the From box to the To
-    // box, and from the To box to `ok`; "Date not valid!!!" keeps the focus. False for other targets.
-    bool enter(QObject* target, QWidget* ok) const;
-};
-PeriodBoxes periodBoxes(QWidget* parent, const TypedDateRules& rules);
 
 // The patient panel of the registers: five rows of captions and value labels (lblAccountName,
 // lblRegdNo, lblAddress, lblCity, lblGender, lblRefBy, lblMobile, lblBloodGroup, lblWard,

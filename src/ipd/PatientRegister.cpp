@@ -49,7 +49,7 @@ PatientRegister::PatientRegister(const RegisterShape& shape, QWidget* parent) : 
     setObjectName(QLatin1String(shape.objectName));
     setWindowTitle(shape.title);
     lblHeader = named(headerLabel(this, shape.title), "lblHeader");
-    period = periodBoxes(this, {.keepTypedYear = true});
+    period = periodBoxes(this, {.face = PeriodFace::HiddenPickers});
     dtpFromDate = period.dtpFromDate;
     dtpToDate = period.dtpToDate;
     txtFromDate = period.txtFromDate;
@@ -60,6 +60,7 @@ PatientRegister::PatientRegister(const RegisterShape& shape, QWidget* parent) : 
     cmdSendtoExcel = named(newScreenButton(QStringLiteral("E&xport"), this), "cmdSendtoExcel");
     cmdSearch = named(newScreenButton(QStringLiteral("&Search"), this), "cmdSearch");
     cmdClose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdClose");
+    typedPeriod(period, cmdOK, {.rules = {.keepTypedYear = true}});
 
     auto* frame5 = named(new QFrame(this), "Frame5");
     auto* top = new QHBoxLayout(frame5);
@@ -158,7 +159,7 @@ PatientRegister::PatientRegister(const RegisterShape& shape, QWidget* parent) : 
             openSelected();
             return true;
         }
-        return enter && period.enter(target, cmdOK);
+        return false;
     });
     keys->setEscape([this] { close(); });
 }

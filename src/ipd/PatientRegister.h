@@ -10,6 +10,7 @@
 //       ...
 //   };
 
+#include "common/PeriodBoxes.h"
 #include "ipd/PatientLists.h"
 
 #include <QWidget>

@@ -4,6 +4,7 @@
 #include "accounts/EntryDates.h"
 #include "clinic/ClinicScreens.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -34,7 +35,7 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTreatmentRegister"));
     setWindowTitle(QStringLiteral("TREATMENT"));
     // The register completes every typed date into the financial year.
-    period = periodBoxes(this, {});
+    period = periodBoxes(this, {.face = PeriodFace::HiddenPickers});
     dtpFromDate = period.dtpFromDate;
     dtpToDate = period.dtpToDate;
     txtFromDate = period.txtFromDate;
@@ -49,6 +50,7 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     cmdNew = named(newScreenButton(QStringLiteral("&New"), this), "cmdNew");
     cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
     cmdclose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdclose");
+    typedPeriod(period, cmdOK);
     lv1 = named(new QTreeWidget(this), "lv1");
     lv1->setRootIsDecorated(false);
     SetListViewStripes(lv1, 16777215, kListStripeColour);
@@ -64,17 +66,8 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     header->setObjectName(QStringLiteral("lblHeader"));
     header->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
     auto* top = new QGridLayout;
-    const auto dateWithButton = [this](QLineEdit* box, QToolButton* button) {
-        auto* w = new QWidget(this);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(2);
-        h->addWidget(box, 1);
-        h->addWidget(button);
-        return w;
-    };
-    const QList<QPair<QString, QWidget*>> fields{{QStringLiteral("From Date"), dateWithButton(txtFromDate, period.fromButton)},
-                                                 {QStringLiteral("To Date"), dateWithButton(txtToDate, period.toButton)},
+    const QList<QPair<QString, QWidget*>> fields{{QStringLiteral("From Date"), boxWithDropButton(txtFromDate, period.fromButton)},
+                                                 {QStringLiteral("To Date"), boxWithDropButton(txtToDate, period.toButton)},
                                                  {QStringLiteral("Party Name"), txtSearch},
                                                  {QStringLiteral("Item Name"), txtSearch1},
                                                  {QStringLiteral("Vch No."), txtSearch2}};
@@ -105,9 +98,7 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     connect(cmdPrint, &FaceButton::clicked, this, &frmTreatmentRegister::cmdPrint_Click);
     connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
     connect(lv1, &QTreeWidget::itemDoubleClicked, this, &frmTreatmentRegister::openSelected);
-    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
-        return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && period.enter(target, cmdOK);
-    });
+    auto* keys = new KeyPreview(this);
     keys->setEscape([this] { close(); });
 
     resize(std::min(1366, listWidth(lv1) + 24), 560);

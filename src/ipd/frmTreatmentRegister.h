@@ -2,6 +2,7 @@
 // The treatment register: the treatment lines billed between two dates, narrowed by party, treatment
 // and bill number, with their total; prints the list, begins a new bill, reopens one on a double-click.
 
+#include "common/PeriodBoxes.h"
 #include "ipd/PatientLists.h"
 
 #include <QWidget>

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/PeriodBoxes.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "messaging/SmsLog.h"
 #include "platform/Dates.h"
@@ -24,8 +25,9 @@ frmSMSLog::frmSMSLog(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmSMSLog"));
     setWindowTitle(QStringLiteral("SMS LOG"));
 
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    const PeriodBoxes period = periodBoxes(this, {.face = PeriodFace::PickersOnly});
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("Excel"), this);

@@ -4,6 +4,8 @@
 #include <QWidget>
 
 class QFrame;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -32,6 +34,12 @@ public slots:
     void cmdOK1_Click();
 
 private:
+    QGroupBox* buildTemplateList();
+    void buildEditor();
+    QFrame* buildWorkingBoxes();
+    QHBoxLayout* buildButtons();
+    void buildGatewaySettings();
+    void buildHelp();
     void switched(QTreeWidgetItem* item, int column);
     void count();
 

@@ -21,7 +21,6 @@
 #include "ui/FaceButton.h"
 #include "users/DatePickers.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
@@ -34,7 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -121,35 +119,7 @@ QLabel* titleBar(QWidget* parent, const QString& text, const QString& name) {
 
 QWidget* calendarDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& date) {
     typedDateBox(box, picker, date);
-    auto* w = new QWidget(box->parentWidget());
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    box->setParent(w);
-    row->addWidget(box, 1);
-    auto* button = new QToolButton(w);
-    button->setObjectName(picker->objectName() + QStringLiteral("Button"));
-    button->setArrowType(Qt::DownArrow);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(QStringLiteral("Calendar"));
-    row->addWidget(button);
-    row->addStretch();  // a box of fixed width keeps its button beside it
-    picker->setParent(w);
-    picker->hide();
-    QObject::connect(button, &QToolButton::clicked, w, [box, picker, button] {
-        auto* calendar = new QCalendarWidget;
-        calendar->setAttribute(Qt::WA_DeleteOnClose);
-        calendar->setWindowFlags(Qt::Popup);
-        calendar->setDateRange(picker->minimumDate(), picker->maximumDate());
-        calendar->setSelectedDate(picker->date());
-        QObject::connect(calendar, &QCalendarWidget::clicked, calendar, [box, picker, calendar](const QDate& d) {
-            if (setPickerDate(picker, d)) box->setText(typedDate(picker->date()));
-            calendar->close();
-        });
-        calendar->move(button->mapToGlobal(QPoint(button->width() - calendar->sizeHint().width(), button->height())));
-        calendar->show();
-    });
-    return w;
+    return boxWithDropButton(box, pickerDropButton(picker, box, box->parentWidget()));
 }
 
 void latestVoucherPeriod(QDateEdit* from, QDateEdit* to) {

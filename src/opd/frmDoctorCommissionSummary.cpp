@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "common/Globals.h"
+#include "common/PeriodBoxes.h"
 #include "opd/ConsultationPanels.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
@@ -51,8 +52,9 @@ frmDoctorCommissionSummary::frmDoctorCommissionSummary(QWidget* parent) : QWidge
     auto* top = new QHBoxLayout;
     auto* header = headerLabel(this, QStringLiteral("DOCTOR PROFIT SUMMARY"));
     top->addWidget(header, 1);
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    const PeriodBoxes period = periodBoxes(this, {.face = PeriodFace::PickersOnly});
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
     top->addWidget(new QLabel(QStringLiteral("From"), this));
     top->addWidget(dtpFromDate);
     top->addWidget(new QLabel(QStringLiteral("To "), this));

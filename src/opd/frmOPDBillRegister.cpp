@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 #include "common/Documents.h"
 #include "common/Globals.h"
+#include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "opd/OpdBill.h"
@@ -40,10 +41,11 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     auto* root = new QVBoxLayout(this);
     root->addWidget(headerLabel(this, QStringLiteral("O.P.D BILLING REGISTER")));
     auto* top = new QGridLayout;
-    txtFromDate = namedBox(this, QStringLiteral("txtFromDate"));
-    txtToDate = namedBox(this, QStringLiteral("txtToDate"));
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    const PeriodBoxes period = periodBoxes(this, {.face = PeriodFace::HiddenPickers, .follows = BoxFollows::Never});
+    txtFromDate = period.txtFromDate;
+    txtToDate = period.txtToDate;
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
     for (QLineEdit* e : {txtFromDate, txtToDate}) e->setFixedWidth(112);
     cboSearch = new QComboBox(this);
     cboSearch->setObjectName(QStringLiteral("cboSearch"));
@@ -65,9 +67,10 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     cmdClose = new FaceButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     top->addWidget(new QLabel(QStringLiteral("From"), this), 0, 0);
-    top->addWidget(calendarDateBox(txtFromDate, dtpFromDate, {.next = txtToDate}), 0, 1);
+    top->addWidget(boxWithDropButton(txtFromDate, period.fromButton), 0, 1);
     top->addWidget(new QLabel(QStringLiteral("To"), this), 0, 2);
-    top->addWidget(calendarDateBox(txtToDate, dtpToDate, {.next = cmdOK}), 0, 3);
+    top->addWidget(boxWithDropButton(txtToDate, period.toButton), 0, 3);
+    typedPeriod(period, cmdOK);
     top->addWidget(cboSearch, 1, 0);
     top->addWidget(txtSearch, 1, 1);
     top->addWidget(cboSearch1, 1, 2);
@@ -130,8 +133,7 @@ frmOPDBillRegister::frmOPDBillRegister(QWidget* parent) : QWidget(parent) {
     // Wide enough for every column of the list.
     resize(1340, 600);
     latestVoucherPeriod(dtpFromDate, dtpToDate);
-    txtFromDate->setText(typedDate(dtpFromDate->date()));
-    txtToDate->setText(typedDate(dtpToDate->date()));
+    period.showDates();
     runGuarded(this, [this] {
         if (RegisterDb.isOpen()) designed_ = !designsOfKind(RegisterDb, QStringLiteral("OPD Bill Register")).empty();
     });

@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "common/Documents.h"
 #include "common/Globals.h"
+#include "common/PeriodBoxes.h"
 #include "common/SharedRoutinesExport.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "opd/ConsultationPanels.h"
@@ -47,16 +48,18 @@ frmPatientEntryRegister::frmPatientEntryRegister(QWidget* parent) : QWidget(pare
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(headerLabel(this, QStringLiteral("PATIENT REGISTER")), 1);
-    txtFromDate = namedBox(this, QStringLiteral("txtFromDate"));
-    txtToDate = namedBox(this, QStringLiteral("txtToDate"));
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    const PeriodBoxes period = periodBoxes(this, {.face = PeriodFace::HiddenPickers, .follows = BoxFollows::Never});
+    txtFromDate = period.txtFromDate;
+    txtToDate = period.txtToDate;
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
     cmdOK = button(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
     for (QLineEdit* e : {txtFromDate, txtToDate}) e->setFixedWidth(1680 / 15);
     top->addWidget(new QLabel(QStringLiteral("From"), this));
-    top->addWidget(calendarDateBox(txtFromDate, dtpFromDate, {.next = txtToDate}));
+    top->addWidget(boxWithDropButton(txtFromDate, period.fromButton));
     top->addWidget(new QLabel(QStringLiteral("To "), this));
-    top->addWidget(calendarDateBox(txtToDate, dtpToDate, {.next = cmdOK}));
+    top->addWidget(boxWithDropButton(txtToDate, period.toButton));
+    typedPeriod(period, cmdOK);
     cmdPrint = button(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
     cmdClose = button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     for (FaceButton* b : {cmdOK, cmdPrint, cmdClose}) top->addWidget(b);
@@ -108,8 +111,7 @@ frmPatientEntryRegister::frmPatientEntryRegister(QWidget* parent) : QWidget(pare
     resize(1120, 560);
     // The pickers are bounded by the year and open on the latest voucher date of any kind.
     latestVoucherPeriod(dtpFromDate, dtpToDate);
-    txtFromDate->setText(typedDate(dtpFromDate->date()));
-    txtToDate->setText(typedDate(dtpToDate->date()));
+    period.showDates();
 }
 
 bool frmPatientEntryRegister::onKey(QObject* target, int key) {

@@ -5,6 +5,7 @@
 #include "clinic/ClinicScreens.h"
 #include "clinic/Doctors.h"
 #include "common/Globals.h"
+#include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "opd/BillLines.h"
 #include "opd/OpdBillRegister.h"
@@ -42,14 +43,9 @@ ShareReportWindow::ShareReportWindow(const QString& name, const QString& heading
     auto* top = new QGridLayout;
     cboDoctorName = new QComboBox(this);
     cboDoctorName->setObjectName(QStringLiteral("cboDoctorName"));
-    dtpFromDate = new QDateEdit(this);
-    dtpFromDate->setObjectName(QStringLiteral("dtpFromDate"));
-    dtpToDate = new QDateEdit(this);
-    dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
-    for (QDateEdit* d : {dtpFromDate, dtpToDate}) {
-        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        d->setCalendarPopup(true);
-    }
+    const PeriodBoxes period = periodBoxes(this, {.face = PeriodFace::PickersOnly});
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
     cmdOK = new FaceButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = new FaceButton(QStringLiteral("&Print"), this);

@@ -4,6 +4,7 @@
 #include "common/Documents.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutinesExport.h"
@@ -69,8 +70,9 @@ frmTransactionRegister::frmTransactionRegister(QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("frmTransactionRegister"));
     setWindowTitle(QStringLiteral("OPD REGISTER"));
     lblHeader = headerLabel(this, QStringLiteral("OPD REGISTER"));
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    const PeriodBoxes period = periodBoxes(this, {.face = PeriodFace::PickersOnly});
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
     cboSearch = pickOnlyList(this, "cboSearch", opdRegisterSearchColumns(), 0);
     cboSearch1 = pickOnlyList(this, "cboSearch1", opdRegisterSearchColumns(), 2);
     txtSearch = named(new QLineEdit(this), "txtSearch");

@@ -4,6 +4,7 @@
 #include "common/Documents.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/PeriodBoxes.h"
 #include "common/SharedRoutinesExport.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "messaging/SmsLog.h"
@@ -26,10 +27,11 @@ namespace vantrel {
 frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmVisitRegister1"));
     setWindowTitle(QStringLiteral("VISIT REGISTER"));
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
-    txtFromDate = named(new QLineEdit(this), "txtFromDate");
-    txtToDate = named(new QLineEdit(this), "txtToDate");
+    const PeriodBoxes period = periodBoxes(this);
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
+    txtFromDate = period.txtFromDate;
+    txtToDate = period.txtToDate;
     cmdOK = named(newScreenButton(QStringLiteral("&OK"), this), "cmdOK");
     cmdPrint = named(newScreenButton(QStringLiteral("&Excel"), this), "cmdPrint");
     cmdClose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdClose");
@@ -55,7 +57,6 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
         picker->setFocusPolicy(Qt::NoFocus);
         picker->setFixedWidth(112);
         top->addWidget(picker);
-        connect(picker, &QDateEdit::dateChanged, box, [box](const QDate& d) { box->setText(typedDate(d)); });
     };
     dateField(QStringLiteral("From"), txtFromDate, dtpFromDate);
     dateField(QStringLiteral("To"), txtToDate, dtpToDate);
@@ -74,20 +75,14 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { close(); });
     resize(1000, 560);
     move(0, 0);
-    DateBox from;
-    from.next = txtToDate;
-    typedDateBox(txtFromDate, dtpFromDate, from);
-    DateBox to;
-    to.next = cmdOK;
-    typedDateBox(txtToDate, dtpToDate, to);
+    typedPeriod(period, cmdOK);
     datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
     // The To date opens on the latest day anything was saved; the From date where the year begins.
     try {
         setPickerDate(dtpToDate, latestVoucherDate(CompanyDb));
     } catch (const std::exception&) {
     }
-    txtFromDate->setText(typedDate(dtpFromDate->date()));
-    txtToDate->setText(typedDate(dtpToDate->date()));
+    period.showDates();
     txtFromDate->setFocus();
 }
 

@@ -3,6 +3,7 @@
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
+#include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "platform/Numbers.h"
@@ -12,7 +13,6 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -192,9 +192,8 @@ void frmDesign::loadItem(QTreeWidgetItem* item) {
 }
 
 void frmDesign::browse() {
-    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Select File"), QString(),
-                                                        QStringLiteral("Apps (*.rpt);;All files (*.*)"));
-    if (!chosen.isEmpty()) chooseReportFile(chosen);
+    if (const auto chosen = chooseFile(QStringLiteral("Select File"), QString(), QStringLiteral("Apps (*.rpt);;All files (*.*)")))
+        chooseReportFile(*chosen);
 }
 
 void frmDesign::chooseReportFile(const QString& path) {

@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "messaging/SmsLog.h"
@@ -56,13 +57,13 @@ BookScreen::BookScreen(const QString& name, const QString& caption, const QStrin
 }
 
 void BookScreen::addDates(const QString& toBox, const TypedDateRules& rules, const std::pair<QString, QString>& captions) {
-    txtFromDate = namedBox(this, QStringLiteral("txtFromDate"));
-    txtToDate = namedBox(this, toBox);
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
-    typedDateBox(txtFromDate, dtpFromDate, {.rules = rules, .next = txtToDate});
+    const PeriodBoxes period = periodBoxes(this, {.toBox = toBox});
+    txtFromDate = period.txtFromDate;
+    txtToDate = period.txtToDate;
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
     // The To box's next stop is set after the dates are made (setAfterTo).
-    typedDateBox(txtToDate, dtpToDate, {.rules = rules, .accepted = [this] { (afterTo_ ? afterTo_ : cmdOK)->setFocus(Qt::TabFocusReason); }});
+    typedPeriod(period, nullptr, {.rules = rules, .toAccepted = [this] { (afterTo_ ? afterTo_ : cmdOK)->setFocus(Qt::TabFocusReason); }});
     for (QLineEdit* b : {txtFromDate, txtToDate}) b->setMaximumWidth(100);
     top->addWidget(new QLabel(captions.first, this));
     top->addWidget(txtFromDate);
@@ -70,8 +71,6 @@ void BookScreen::addDates(const QString& toBox, const TypedDateRules& rules, con
     top->addWidget(new QLabel(captions.second, this));
     top->addWidget(txtToDate);
     top->addWidget(dtpToDate);
-    connect(dtpFromDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtFromDate->setText(typedDate(d)); });
-    connect(dtpToDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtToDate->setText(typedDate(d)); });
 }
 
 void BookScreen::addButtons(bool print) {

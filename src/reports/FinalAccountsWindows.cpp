@@ -30,37 +30,12 @@ void openDrillDown(const QString& screen, const QVariantMap& values) {
 
 namespace finals {
 
-PeriodBoxes newPeriodBoxes(QWidget* parent) {
-    PeriodBoxes b;
-    auto make = [parent](const QString& box, const QString& picker, QLineEdit*& txt, QDateEdit*& dtp) {
-        txt = new QLineEdit(parent);
-        txt->setObjectName(box);
-        txt->setMinimumWidth(95);  // room for dd-mm-yyyy
-        dtp = new QDateEdit(parent);
-        dtp->setObjectName(picker);
-        dtp->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        dtp->setCalendarPopup(true);
-    };
-    make(QStringLiteral("txtFromDate"), QStringLiteral("dtpFromDate"), b.txtFromDate, b.dtpFromDate);
-    make(QStringLiteral("txtToDate"), QStringLiteral("dtpToDate"), b.txtToDate, b.dtpToDate);
-    return b;
-}
-
-void startPeriod(const PeriodBoxes& b, QWidget* ok, const QDate& to, const QDate& orElse, bool pickerWritesBox, const QString& messageTitle) {
+void startPeriod(const PeriodBoxes& b, QWidget* ok, const QDate& to, const QDate& orElse, const QString& messageTitle) {
     datepickaa(CompanyDb, {b.dtpFromDate, b.dtpToDate});
     if (const auto year = financialYearBounds(CompanyDb)) setPickerDate(b.dtpFromDate, year->start);
     if (!setPickerDate(b.dtpToDate, to)) setPickerDate(b.dtpToDate, orElse);
-    b.txtFromDate->setText(typedDate(b.dtpFromDate->date()));
-    b.txtToDate->setText(typedDate(b.dtpToDate->date()));
-    if (pickerWritesBox) {
-        // A date chosen in a picker reaches its box when the picker is left.
-        QObject::connect(b.dtpFromDate, &QDateEdit::editingFinished, b.txtFromDate,
-                         [b] { b.txtFromDate->setText(typedDate(b.dtpFromDate->date())); });
-        QObject::connect(b.dtpToDate, &QDateEdit::editingFinished, b.txtToDate,
-                         [b] { b.txtToDate->setText(typedDate(b.dtpToDate->date())); });
-    }
-    typedDateBox(b.txtFromDate, b.dtpFromDate, {.next = b.txtToDate, .messageTitle = messageTitle});
-    typedDateBox(b.txtToDate, b.dtpToDate, {.next = ok, .messageTitle = messageTitle});
+    b.showDates();
+    typedPeriod(b, ok, {.messageTitle = messageTitle});
 }
 
 QDate lastVoucherOrToday() {

@@ -1,6 +1,8 @@
 #pragma once
 // What the final-accounts windows (trial balance, trading, profit and loss, balance sheet) share:
-// their From and To boxes, their total boxes, their side-by-side prints and their drill-downs.
+// how their From and To boxes start, their total boxes, their side-by-side prints and their drill-downs.
+#include "common/PeriodBoxes.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
@@ -8,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-class QDateEdit;
-class QLineEdit;
 class QTreeWidget;
 class QWidget;
 
@@ -21,20 +21,10 @@ void openDrillDown(const QString& screen, const QVariantMap& values);
 
 namespace finals {
 
-// The typed From and To boxes, each beside its picker ("dd-MM-yyyy").
-struct PeriodBoxes {
-    QLineEdit* txtFromDate = nullptr;
-    QDateEdit* dtpFromDate = nullptr;
-    QLineEdit* txtToDate = nullptr;
-    QDateEdit* dtpToDate = nullptr;
-};
-PeriodBoxes newPeriodBoxes(QWidget* parent);
 // Bounds the pickers to the year, puts From on its first day and To on `to` (else on `orElse`), and
-// makes Enter complete a typed date and move on: From to To, To to `ok`. With `pickerWritesBox` a
-// date chosen in a picker is written into its box when the picker is left. "Date not valid!!!" bears
+// makes Enter complete a typed date and move on: From to To, To to `ok`. "Date not valid!!!" bears
 // `messageTitle`.
-void startPeriod(const PeriodBoxes& boxes, QWidget* ok, const QDate& to, const QDate& orElse = {}, bool pickerWritesBox = true,
-                 const QString& messageTitle = {});
+void startPeriod(const PeriodBoxes& boxes, QWidget* ok, const QDate& to, const QDate& orElse = {}, const QString& messageTitle = {});
 // The date of the latest voucher, or today when there is none.
 QDate lastVoucherOrToday();
 

@@ -43,7 +43,7 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmBalanceSheet"));
     setWindowTitle(QStringLiteral("BALANCE SHEET"));
     QLabel* header = headerLabel(this, QStringLiteral("BALANCE SHEET"));
-    const finals::PeriodBoxes period = finals::newPeriodBoxes(this);
+    const PeriodBoxes period = periodBoxes(this, {.follows = BoxFollows::PickerLeft});
     txtFromDate = period.txtFromDate;
     dtpFromDate = period.dtpFromDate;
     txtToDate = period.txtToDate;
@@ -111,7 +111,7 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     outer->addLayout(top);
     outer->addLayout(lists, 1);
 
-    runGuarded([&] { finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate(), true, applicationTitle()); });
+    runGuarded([&] { finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate(), applicationTitle()); });
     connect(cmdOK, &FaceButton::clicked, this, &frmBalanceSheet::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmBalanceSheet::cmdPrint_Click);
     connect(cmdExcel, &FaceButton::clicked, this, &frmBalanceSheet::cmdExcel_Click);

@@ -109,10 +109,11 @@ frmCapitalLedger::frmCapitalLedger(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("CAPITAL LEDGER"));
     QLabel* lblGroup = headerLabel(this, QStringLiteral("CAPITAL LEDGER"));
     lblGroup->setObjectName(QStringLiteral("lblGroup"));
-    txtFromDate = namedBox(this, QStringLiteral("txtFromDate"));
-    txtToDate = namedBox(this, QStringLiteral("txtToDate"));
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    const PeriodBoxes period = periodBoxes(this, {.follows = BoxFollows::Never});
+    txtFromDate = period.txtFromDate;
+    txtToDate = period.txtToDate;
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("Print"), this);
@@ -158,8 +159,7 @@ frmCapitalLedger::frmCapitalLedger(QWidget* parent) : QWidget(parent) {
     outer->addWidget(Lv1, 1);
     outer->addLayout(bottom);
 
-    typedDateBox(txtFromDate, dtpFromDate, {.next = txtToDate});
-    typedDateBox(txtToDate, dtpToDate, {.next = cmdOK});
+    typedPeriod(period, cmdOK);
     connect(cmdOK, &FaceButton::clicked, this, &frmCapitalLedger::Lv1Load);
     connect(cmdPrint, &FaceButton::clicked, this, &frmCapitalLedger::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
@@ -169,8 +169,7 @@ frmCapitalLedger::frmCapitalLedger(QWidget* parent) : QWidget(parent) {
         const QDate last = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
         if (last.isValid()) setPickerDate(dtpToDate, last);
     });
-    txtFromDate->setText(typedDate(dtpFromDate->date()));
-    txtToDate->setText(typedDate(dtpToDate->date()));
+    period.showDates();
     (new KeyPreview(this))->setEscape([this] { close(); });
 }
 

@@ -4,6 +4,7 @@
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/PeriodBoxes.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
@@ -101,10 +102,12 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
     chkselect->setObjectName(QStringLiteral("chkselect"));
     chkdontselect = new QCheckBox(QStringLiteral("Don't Select  Accounts having Zero Op. Bal. and  No Entries"), this);
     chkdontselect->setObjectName(QStringLiteral("chkdontselect"));
-    txtfromdate = namedBox(this, QStringLiteral("txtfromdate"));
-    txttodate = namedBox(this, QStringLiteral("txttodate"));
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    const PeriodBoxes period =
+        periodBoxes(this, {.follows = BoxFollows::Never, .fromBox = QStringLiteral("txtfromdate"), .toBox = QStringLiteral("txttodate")});
+    txtfromdate = period.txtFromDate;
+    txttodate = period.txtToDate;
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
     chkPrintNewPage = new QCheckBox(QStringLiteral("Print Every Account on New Page"), this);
     chkPrintNewPage->setObjectName(QStringLiteral("chkPrintNewPage"));
     cmdprint = newScreenButton(QStringLiteral("&Print All Ledger"), this);
@@ -142,8 +145,7 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
     outer->addWidget(ProgressBar1);
     resize(720, 560);
 
-    typedDateBox(txtfromdate, dtpFromDate, {.next = txttodate});
-    typedDateBox(txttodate, dtpToDate, {.next = chkPrintNewPage});
+    typedPeriod(period, chkPrintNewPage);
     connect(cmdgo, &FaceButton::clicked, this, &frmContinueLedger::cmdGo_Click);
     connect(cmdprint, &FaceButton::clicked, this, &frmContinueLedger::cmdPrint_Click);
     connect(FaceButton3, &FaceButton::clicked, this, &QWidget::close);
@@ -171,8 +173,7 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
             setPickerDate(dtpToDate, last);
         }
     });
-    txtfromdate->setText(typedDate(dtpFromDate->date()));
-    txttodate->setText(typedDate(dtpToDate->date()));
+    period.showDates();
     // Enter moves on as the user works down the window.
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;

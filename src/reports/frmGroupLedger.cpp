@@ -4,6 +4,7 @@
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/PeriodBoxes.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
@@ -140,10 +141,11 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     cboAccountName->setEditable(true);
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
     cboAccountName->setMinimumWidth(240);
-    txtFromDate = namedBox(this, QStringLiteral("txtFromDate"));
-    txtToDate = namedBox(this, QStringLiteral("txtToDate"));
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    const PeriodBoxes period = periodBoxes(this, {.follows = BoxFollows::Never});
+    txtFromDate = period.txtFromDate;
+    txtToDate = period.txtToDate;
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("&Print"), this);
@@ -175,8 +177,7 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     outer->addWidget(lv1, 1);
     resize(1100, 600);
 
-    typedDateBox(txtFromDate, dtpFromDate, {.next = txtToDate});
-    typedDateBox(txtToDate, dtpToDate, {.next = cmdOK});
+    typedPeriod(period, cmdOK);
     connect(cmdOK, &FaceButton::clicked, this, &frmGroupLedger::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmGroupLedger::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
@@ -190,8 +191,7 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
         const QDate last = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
         if (last.isValid()) setPickerDate(dtpToDate, last);
     });
-    txtFromDate->setText(typedDate(dtpFromDate->date()));
-    txtToDate->setText(typedDate(dtpToDate->date()));
+    period.showDates();
     (new KeyPreview(this))->setEscape([this] { close(); });
 }
 

@@ -8,6 +8,7 @@
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
@@ -56,21 +57,64 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("LOG BOOK"));
     lblHeader = headerLabel(this, QStringLiteral("LOG BOOK"));
 
+    QHBoxLayout* strip = buildAccountStrip();
+    QVBoxLayout* column = buildViewButtons();
+    frames = new QStackedWidget(this);
+    QWidget* fraLedger = newLedgerFrame();
+    QWidget* fraTLedger = newTLedgerFrame();
+    QWidget* fraHandyLedger = newHandyLedgerFrame();
+    QWidget* fraInterest = newInterestFrame();
+    viewFrames_ = {{Ledger, fraLedger}, {Statement, newStatementFrame()}, {TLedger, fraTLedger},
+                   {Handy, fraHandyLedger}, {BillWise, newBillWiseFrame()}, {InterestView, fraInterest}};
+    for (const auto& [view, frame] : viewFrames_) frames->addWidget(frame);
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(column);
+    body->addWidget(frames, 1);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(lblHeader);
+    outer->addLayout(strip);
+    outer->addWidget(ProgressBar1);
+    outer->addLayout(body, 1);
+    resize(1100, 620);
+
+    connect(views, &QButtonGroup::idClicked, this, &frmLogBook::setView);
+    connect(cmdOK, &FaceButton::clicked, this, &frmLogBook::cmdOK_Click);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmLogBook::cmdPrint_Click);
+    connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
+    // Enter or a double-click on a row opens its voucher.
+    for (QTreeWidget* lv : {lv1, lvInterest})
+        connect(lv, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { openVoucher(item); });
+
+    LoadAllAccount();
+    runGuarded([&] {
+        endDay_ = CompanyDb.scalar(QStringLiteral("SELECT ON19 FROM Options ORDER BY rowid DESC LIMIT 1")).toDouble() == 1;
+    });
+    runGuarded([&] {
+        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+        dtpFromDate->setDate(dtpFromDate->minimumDate());
+        dtpToDate->setDate(dtpToDate->minimumDate());
+        const QDate last = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
+        if (last.isValid()) setPickerDate(dtpToDate, last);
+    });
+    period_.showDates();
+    setView(Ledger);
+    buildKeys();
+}
+
+// The account box and its search, the period and the buttons, in one strip over the views.
+QHBoxLayout* frmLogBook::buildAccountStrip() {
     cboAccountName = new QComboBox(this);
     cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
     cboAccountName->setEditable(true);
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
     cboAccountName->setMinimumWidth(260);
-    txtFromDate = namedBox(this, QStringLiteral("txtFromDate"));
-    txtToDate = namedBox(this, QStringLiteral("txtToDate"));
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
-    for (QLineEdit* b : {txtFromDate, txtToDate}) {
-        selectAllOnFocus(b);
-        b->setMaximumWidth(100);
-    }
-    connect(dtpFromDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtFromDate->setText(typedDate(d)); });
-    connect(dtpToDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtToDate->setText(typedDate(d)); });
+    period_ = periodBoxes(this);
+    txtFromDate = period_.txtFromDate;
+    txtToDate = period_.txtToDate;
+    dtpFromDate = period_.dtpFromDate;
+    dtpToDate = period_.dtpToDate;
+    for (QLineEdit* b : {txtFromDate, txtToDate}) b->setMaximumWidth(100);
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("&Print"), this);
@@ -94,14 +138,15 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         cboAccountName->setFocus();
     });
     // With a previous year taken in, the year starts there and the To box keeps a typed year.
-    typedDateBox(txtFromDate, dtpFromDate, {.next = txtToDate, .variant = [this](TypedDateRules&, TypedDateContext& c) {
-                                                if (previousYear_) c.startYear = startYear().toInt();
-                                            }});
-    typedDateBox(txtToDate, dtpToDate, {.next = cmdOK, .variant = [this](TypedDateRules& rules, TypedDateContext& c) {
-                                            if (!previousYear_) return;
-                                            c.startYear = startYear().toInt();
-                                            rules.keepTypedYear = true;
-                                        }});
+    typedPeriod(period_, cmdOK,
+                {.fromVariant = [this](TypedDateRules&, TypedDateContext& c) {
+                     if (previousYear_) c.startYear = startYear().toInt();
+                 },
+                 .toVariant = [this](TypedDateRules& rules, TypedDateContext& c) {
+                     if (!previousYear_) return;
+                     c.startYear = startYear().toInt();
+                     rules.keepTypedYear = true;
+                 }});
 
     auto* strip = new QHBoxLayout;
     strip->addWidget(namedLabel(this, QString(), QStringLiteral("Account Name")));
@@ -116,7 +161,11 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     strip->addWidget(cmdOK);
     strip->addWidget(cmdPrint);
     strip->addWidget(cmdclose);
+    return strip;
+}
 
+// The view buttons, top to bottom.
+QVBoxLayout* frmLogBook::buildViewButtons() {
     // View buttons: one down at a time; the ones without a view of their own change nothing.
     auto* column = new QVBoxLayout;
     views = new QButtonGroup(this);
@@ -135,9 +184,10 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     }
     column->addStretch();
     views->button(Ledger)->setChecked(true);
+    return column;
+}
 
-    frames = new QStackedWidget(this);
-    // Ledger
+QWidget* frmLogBook::newLedgerFrame() {
     auto* fraLedger = new QWidget(frames);
     fraLedger->setObjectName(QStringLiteral("fraLedger"));
     auto* l1 = new QVBoxLayout(fraLedger);
@@ -154,7 +204,10 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
             [this](QTreeWidgetItem* item) { lblNarration->setText(item ? item->text(4) : QString()); });
     chkLastYear = newLastYearBox(fraLedger, QStringLiteral("chkLastYear"), true);
     l1->addWidget(chkLastYear);
-    // T-ledger
+    return fraLedger;
+}
+
+QWidget* frmLogBook::newTLedgerFrame() {
     auto* fraTLedger = new QWidget(frames);
     fraTLedger->setObjectName(QStringLiteral("fraTLedger"));
     auto* l2 = new QVBoxLayout(fraTLedger);
@@ -169,7 +222,10 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
                             {&txtTotalCrTL, {"txtTotalCrTL", "Total Cr."}}, {&txtBalanceTL, {"txtBalanceTL", "Balance"}}});
     chkLastYear3 = newLastYearBox(fraTLedger, QStringLiteral("chkLastYear3"), true);
     l2->addWidget(chkLastYear3);
-    // Handy ledger
+    return fraTLedger;
+}
+
+QWidget* frmLogBook::newHandyLedgerFrame() {
     auto* fraHandyLedger = new QWidget(frames);
     fraHandyLedger->setObjectName(QStringLiteral("fraHandyLedger"));
     auto* l3 = new QVBoxLayout(fraHandyLedger);
@@ -180,7 +236,11 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     l3->addWidget(lv3, 1);
     boxRow(l3, fraHandyLedger, {{&txtOpBal3, {"txtOpBal3", "Opening Balance"}}, {&txtTotalDr3, {"txtTotalDr3", "Total Dr."}},
                                 {&txtTotalCr3, {"txtTotalCr3", "Total Cr."}}, {&txtBalance3, {"txtBalance3", "Balance"}}});
-    // Interest
+    return fraHandyLedger;
+}
+
+// The interest terms over the list, its totals and its options under it.
+QWidget* frmLogBook::newInterestFrame() {
     auto* fraInterest = new QWidget(frames);
     fraInterest->setObjectName(QStringLiteral("fraInterest"));
     auto* l4 = new QVBoxLayout(fraInterest);
@@ -230,45 +290,13 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     chkLastYearInterest = newLastYearBox(fraInterest, QStringLiteral("chkLastYearInterest"), true);
     options->addWidget(chkLastYearInterest);
     l4->addLayout(options);
-    viewFrames_ = {{Ledger, fraLedger}, {Statement, newStatementFrame()}, {TLedger, fraTLedger},
-                   {Handy, fraHandyLedger}, {BillWise, newBillWiseFrame()}, {InterestView, fraInterest}};
-    for (const auto& [view, frame] : viewFrames_) frames->addWidget(frame);
+    return fraInterest;
+}
 
-    auto* body = new QHBoxLayout;
-    body->addLayout(column);
-    body->addWidget(frames, 1);
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(lblHeader);
-    outer->addLayout(strip);
-    outer->addWidget(ProgressBar1);
-    outer->addLayout(body, 1);
-    resize(1100, 620);
-
-    connect(views, &QButtonGroup::idClicked, this, &frmLogBook::setView);
-    connect(cmdOK, &FaceButton::clicked, this, &frmLogBook::cmdOK_Click);
-    connect(cmdPrint, &FaceButton::clicked, this, &frmLogBook::cmdPrint_Click);
-    connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
-    // Enter or a double-click on a row opens its voucher.
-    for (QTreeWidget* lv : {lv1, lvInterest})
-        connect(lv, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { openVoucher(item); });
-
-    LoadAllAccount();
-    runGuarded([&] {
-        endDay_ = CompanyDb.scalar(QStringLiteral("SELECT ON19 FROM Options ORDER BY rowid DESC LIMIT 1")).toDouble() == 1;
-    });
-    runGuarded([&] {
-        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-        dtpFromDate->setDate(dtpFromDate->minimumDate());
-        dtpToDate->setDate(dtpToDate->minimumDate());
-        const QDate last = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
-        if (last.isValid()) setPickerDate(dtpToDate, last);
-    });
-    txtFromDate->setText(typedDate(dtpFromDate->date()));
-    txtToDate->setText(typedDate(dtpToDate->date()));
-    setView(Ledger);
-    // F1 in the account box opens the account master with that account (a name no account has opens
-    // nothing); F3 opens the patient search; Enter moves on through the account and interest boxes;
-    // Esc hides the search, else closes.
+// F1 in the account box opens the account master with that account (a name no account has opens
+// nothing); F3 opens the patient search; Enter moves on through the account and interest boxes;
+// Esc hides the search, else closes.
+void frmLogBook::buildKeys() {
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         const int key = e->key();
         const bool inAccount = target == cboAccountName || target == cboAccountName->lineEdit();

@@ -3,6 +3,7 @@
 // a day-wise ledger, its bills or simple interest. Every view reads by the account's id, in the book
 // its view counts; Print stages the view's last load.
 
+#include "common/PeriodBoxes.h"
 #include "reports/AccountStatement.h"
 #include "reports/Interest.h"
 #include "reports/LedgerQuery.h"
@@ -19,6 +20,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -26,6 +28,7 @@ class QRadioButton;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 
 namespace vantrel {
 
@@ -60,6 +63,14 @@ public slots:
 private:
     // The view buttons, top to bottom; Daily Balance, Monthly Summary and Nutshell have no view.
     enum View { Ledger, Statement, TLedger, Handy, BillWise, DailyBalance, MonthlySummary, InterestView, Nutshell };
+    // The window's parts, built once by the constructor.
+    QHBoxLayout* buildAccountStrip();
+    QVBoxLayout* buildViewButtons();
+    QWidget* newLedgerFrame();
+    QWidget* newTLedgerFrame();
+    QWidget* newHandyLedgerFrame();
+    QWidget* newInterestFrame();
+    void buildKeys();
     void LoadAllAccount();
     void setView(int view);
     // The account in the box and the pickers' period; a name no account has throws LedgerError.
@@ -88,6 +99,7 @@ private:
     QLineEdit* txtToDate;
     QDateEdit* dtpFromDate;
     QDateEdit* dtpToDate;
+    PeriodBoxes period_;
     FaceButton* cmdOK;
     FaceButton* cmdPrint;
     FaceButton* cmdclose;

@@ -5,6 +5,7 @@
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
@@ -53,10 +54,11 @@ frmSaleSummary::frmSaleSummary(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("SALE SUMMARY"));
     lblHeader = headerLabel(this, saleSummaryViews().first());
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    txtFromDate = namedBox(this, QStringLiteral("txtFromDate"));
-    txtToDate = namedBox(this, QStringLiteral("txtToDate"));
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    const PeriodBoxes period = periodBoxes(this);
+    txtFromDate = period.txtFromDate;
+    txtToDate = period.txtToDate;
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
     cboSort = choiceBox(this, "cboSort", saleSummarySorts());
     cboValuation = choiceBox(this, "cboValuation", saleSummaryValuations());
     cboSearch = choiceBox(this, "cboSearch", saleSummaryFilterColumns());
@@ -72,10 +74,7 @@ frmSaleSummary::frmSaleSummary(QWidget* parent) : QWidget(parent) {
     cmdExport->setObjectName(QStringLiteral("cmdExport"));
     cmdClose = newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    typedDateBox(txtFromDate, dtpFromDate, {.next = txtToDate, .messageTitle = applicationTitle()});
-    typedDateBox(txtToDate, dtpToDate, {.next = cmdOK, .messageTitle = applicationTitle()});
-    connect(dtpFromDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtFromDate->setText(typedDate(d)); });
-    connect(dtpToDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtToDate->setText(typedDate(d)); });
+    typedPeriod(period, cmdOK, {.messageTitle = applicationTitle()});
 
     auto* inputs = new QGridLayout;
     const std::pair<const char*, QWidget*> fields[] = {{"From Date", txtFromDate}, {"To Date", txtToDate}, {"Sort", cboSort},
@@ -135,8 +134,7 @@ frmSaleSummary::frmSaleSummary(QWidget* parent) : QWidget(parent) {
         for (QDateEdit* p : {dtpFromDate, dtpToDate})
             if (!setPickerDate(p, last)) p->setDate(p->minimumDate());
     });
-    txtFromDate->setText(typedDate(dtpFromDate->date()));
-    txtToDate->setText(typedDate(dtpToDate->date()));
+    period.showDates();
 }
 
 void frmSaleSummary::setView(const QString& caption) {

@@ -6,6 +6,7 @@
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
@@ -53,15 +54,14 @@ void loadAccountNames(QComboBox* box) {
 }
 
 // Both pickers bounded to the year and set to the latest voucher date (today without one).
-void setPeriodPickers(QDateEdit* from, QDateEdit* to, QLineEdit* fromBox, QLineEdit* toBox) {
+void setPeriodPickers(const PeriodBoxes& period) {
     runGuarded([&] {
-        datepickaa(CompanyDb, {from, to});
+        datepickaa(CompanyDb, {period.dtpFromDate, period.dtpToDate});
         const QDate last = latestVoucherDate(CompanyDb);
-        for (QDateEdit* p : {from, to})
+        for (QDateEdit* p : {period.dtpFromDate, period.dtpToDate})
             if (!setPickerDate(p, last)) p->setDate(p->minimumDate());
     });
-    fromBox->setText(typedDate(from->date()));
-    toBox->setText(typedDate(to->date()));
+    period.showDates();
 }
 
 // Runs a calculation or a posting: a refusal is shown as its message, any other failure in the error box.
@@ -107,10 +107,11 @@ frmSimpleInterest::frmSimpleInterest(QWidget* parent) : QWidget(parent) {
     cboYearDays->addItems({QStringLiteral("365"), QStringLiteral("360")});
     txtGraceDays = namedBox(this, QStringLiteral("txtGraceDays"));
     txtGraceDays1 = namedBox(this, QStringLiteral("txtGraceDays1"));
-    txtFromDate = namedBox(this, QStringLiteral("txtFromDate"));
-    txtToDate = namedBox(this, QStringLiteral("txtToDate"));
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    period_ = periodBoxes(this);
+    txtFromDate = period_.txtFromDate;
+    txtToDate = period_.txtToDate;
+    dtpFromDate = period_.dtpFromDate;
+    dtpToDate = period_.dtpToDate;
     chkLastDate = new QCheckBox(QStringLiteral("Consider Last Date Calculate on Op. Bal."), this);
     chkLastDate->setObjectName(QStringLiteral("chkLastDate"));
     chkLastDate->setChecked(true);
@@ -121,10 +122,7 @@ frmSimpleInterest::frmSimpleInterest(QWidget* parent) : QWidget(parent) {
     cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"));
     cmdclose = button(this, "cmdclose", QStringLiteral("&Close"));
     lblPost = button(this, "lblPost", QStringLiteral("Post Interest Journal Entry To Accounts"));
-    typedDateBox(txtFromDate, dtpFromDate, {.next = txtToDate});
-    typedDateBox(txtToDate, dtpToDate, {.next = cmdOK});
-    connect(dtpFromDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtFromDate->setText(typedDate(d)); });
-    connect(dtpToDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtToDate->setText(typedDate(d)); });
+    typedPeriod(period_, cmdOK);
 
     auto* settings = new QGridLayout;
     const std::pair<const char*, QWidget*> fields[] = {
@@ -198,7 +196,7 @@ frmSimpleInterest::frmSimpleInterest(QWidget* parent) : QWidget(parent) {
     runGuarded([&] {
         endDay_ = CompanyDb.scalar(QStringLiteral("SELECT ON19 FROM Options ORDER BY rowid DESC LIMIT 1")).toDouble() == 1;
     });
-    setPeriodPickers(dtpFromDate, dtpToDate, txtFromDate, txtToDate);
+    setPeriodPickers(period_);
 }
 
 void frmSimpleInterest::cmdOK_Click() {
@@ -292,16 +290,16 @@ frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) 
     cboPeriod->addItems({QStringLiteral("Monthly"), QStringLiteral("Quarterly"), QStringLiteral("Half Yearly"), QStringLiteral("Yearly")});
     txtInterestRate = namedBox(this, QStringLiteral("txtInterestRate"));
     txtInterestRate1 = namedBox(this, QStringLiteral("txtInterestRate1"));
-    txtFromDate = namedBox(this, QStringLiteral("txtFromDate"));
-    txtToDate = namedBox(this, QStringLiteral("txtToDate"));
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    period_ = periodBoxes(this, {.follows = BoxFollows::Never});
+    txtFromDate = period_.txtFromDate;
+    txtToDate = period_.txtToDate;
+    dtpFromDate = period_.dtpFromDate;
+    dtpToDate = period_.dtpToDate;
     cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
     cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"));
     cmdclose = button(this, "cmdclose", QStringLiteral("&Close"));
     lblPost = button(this, "lblPost", QStringLiteral("Post Interest Journal Entry To Accounts"));
-    typedDateBox(txtFromDate, dtpFromDate, {.next = txtToDate});
-    typedDateBox(txtToDate, dtpToDate, {.next = cmdOK});
+    typedPeriod(period_, cmdOK);
 
     auto* inputs = new QGridLayout;
     const std::pair<const char*, QWidget*> fields[] = {
@@ -351,7 +349,7 @@ frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) 
     connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
     connect(lblPost, &FaceButton::clicked, this, &frmIntrestCalculation::lblPost_Click);
     loadAccountNames(cboAccountName);
-    setPeriodPickers(dtpFromDate, dtpToDate, txtFromDate, txtToDate);
+    setPeriodPickers(period_);
 }
 
 void frmIntrestCalculation::cmdOK_Click() {

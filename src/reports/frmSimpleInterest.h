@@ -4,6 +4,7 @@
 // "INTEREST CALCULATION" (frmIntrestCalculation): interest by periods, compounded, with its print
 // and its journal posted straight to the books.
 
+#include "common/PeriodBoxes.h"
 #include "reports/CumulativeInterest.h"
 #include "reports/SimpleInterest.h"
 
@@ -41,6 +42,7 @@ private:
     QComboBox* cboYearDays;
     QLineEdit *txtFromDate, *txtToDate;
     QDateEdit *dtpFromDate, *dtpToDate;
+    PeriodBoxes period_;
     QCheckBox* chkLastDate;
     QCheckBox* chkSelectAll;
     QTreeWidget* lv1;
@@ -65,6 +67,7 @@ private:
     QComboBox *cboAccountName, *cboPeriod;
     QLineEdit *txtInterestRate, *txtInterestRate1, *txtFromDate, *txtToDate;
     QDateEdit *dtpFromDate, *dtpToDate;
+    PeriodBoxes period_;
     QTreeWidget* lv1;
     QLineEdit *txtIntrestReceivable, *txtIntrestPayble;
     FaceButton *cmdOK, *cmdPrint, *cmdclose, *lblPost;

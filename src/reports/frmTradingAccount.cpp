@@ -31,7 +31,7 @@ StatementWindow::StatementWindow(const QString& name, const QString& caption, co
     setObjectName(name);
     setWindowTitle(caption);
     QLabel* header = headerLabel(this, caption);
-    const finals::PeriodBoxes period = finals::newPeriodBoxes(this);
+    const PeriodBoxes period = periodBoxes(this, {.follows = BoxFollows::PickerLeft});
     txtFromDate = period.txtFromDate;
     dtpFromDate = period.dtpFromDate;
     txtToDate = period.txtToDate;

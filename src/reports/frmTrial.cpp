@@ -83,7 +83,7 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     lblHeader = headerLabel(this, QStringLiteral("TRIAL BALANCE"));
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
 
-    const finals::PeriodBoxes period = finals::newPeriodBoxes(this);
+    const PeriodBoxes period = periodBoxes(this, {.follows = BoxFollows::Never});
     txtFromDate = period.txtFromDate;
     dtpFromDate = period.dtpFromDate;
     txtToDate = period.txtToDate;
@@ -120,7 +120,28 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     cmdSummary = viewButton(QStringLiteral("cmdSummary"), QStringLiteral("&Summary"));
     cmdConsolidated = viewButton(QStringLiteral("cmdConsolidated"), QStringLiteral("&Consolidated"));
     cmdClosingTrial->setChecked(true);
+    buildViewFrames();
+    layOut();
+    showOnly(fraClosingAlphabetical);
 
+    runGuarded([&] { finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate()); });
+    connect(cmdOK, &FaceButton::clicked, this, &frmTrial::GetButtonValue);
+    // A view button computes when it becomes the pressed one; the pressed one clicked again does nothing.
+    for (QPushButton* b : {cmdClosingTrial, cmdOpeningTrial, cmdSummary, cmdConsolidated})
+        connect(b, &QPushButton::toggled, this, [this](bool on) {
+            if (on) GetButtonValue();
+        });
+    connect(cmdPrint, &FaceButton::clicked, this, [this] {
+        if (cmdClosingTrial->isChecked() && chkGroups->isChecked()) GetPrintClosingGroup();
+    });
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    connect(GridClosingGrouped, &QTreeWidget::itemActivated, this, &frmTrial::GridClosingGrouped_DblClick);
+    (new KeyPreview(this))->setEscape([this] { close(); });
+}
+
+// One frame for each view the buttons and ticks choose, all in one place: a grid or a list, with
+// the grids' totals under them.
+void frmTrial::buildViewFrames() {
     auto frame = [this](const QString& name) {
         auto* f = new QFrame(this);
         f->setObjectName(name);
@@ -184,7 +205,10 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     txtTotalCr1 = logbook::totalBox(fraClosingAlphabetical, QStringLiteral("txtTotalCr1"));
     lblDiffrence = label(QStringLiteral("lblDiffrence"), fraClosingAlphabetical);
     totals(fraClosingAlphabetical, GridClosingAlphabetical, txtTotalDr1, txtTotalCr1, lblDiffrence);
+}
 
+// The period and buttons along the top, the search and view choices down the left, the views beside.
+void frmTrial::layOut() {
     auto* top = new QHBoxLayout;
     top->addWidget(lblHeader, 1);
     top->addWidget(new QLabel(QStringLiteral("From"), this));
@@ -213,21 +237,6 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addLayout(body, 1);
-    showOnly(fraClosingAlphabetical);
-
-    runGuarded([&] { finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate(), false); });
-    connect(cmdOK, &FaceButton::clicked, this, &frmTrial::GetButtonValue);
-    // A view button computes when it becomes the pressed one; the pressed one clicked again does nothing.
-    for (QPushButton* b : {cmdClosingTrial, cmdOpeningTrial, cmdSummary, cmdConsolidated})
-        connect(b, &QPushButton::toggled, this, [this](bool on) {
-            if (on) GetButtonValue();
-        });
-    connect(cmdPrint, &FaceButton::clicked, this, [this] {
-        if (cmdClosingTrial->isChecked() && chkGroups->isChecked()) GetPrintClosingGroup();
-    });
-    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(GridClosingGrouped, &QTreeWidget::itemActivated, this, &frmTrial::GridClosingGrouped_DblClick);
-    (new KeyPreview(this))->setEscape([this] { close(); });
 }
 
 void frmTrial::showOnly(QFrame* frame) {

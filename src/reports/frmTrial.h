@@ -31,6 +31,8 @@ public slots:
     void GridClosingGrouped_DblClick(QTreeWidgetItem* item);
 
 private:
+    void buildViewFrames();
+    void layOut();
     void fillTrial(QTreeWidget* grid, QLineEdit* dr, QLineEdit* cr, QLabel* diff, const finals::TrialBalance& t);
     void showOnly(QFrame* frame);
 

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -82,8 +83,9 @@ frmTimeline::frmTimeline(QWidget* parent) : QWidget(parent) {
     heading->setFont(hf);
     heading->setAlignment(Qt::AlignCenter);
 
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    const PeriodBoxes period = periodBoxes(this, {.face = PeriodFace::PickersOnly});
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdExcel = newScreenButton(QStringLiteral("E&xcel"), this);

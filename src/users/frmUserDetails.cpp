@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/PeriodBoxes.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -39,8 +40,9 @@ frmUserDetails::frmUserDetails(QWidget* parent) : QWidget(parent) {
 
     txtSearch = namedBox(this, QStringLiteral("txtSearch"));
     txtSearch->setText(SearchPrompt);
-    dtpFromDate = datePicker(this, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(this, QStringLiteral("dtpToDate"));
+    const PeriodBoxes period = periodBoxes(this, {.face = PeriodFace::PickersOnly});
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("Print"), this);

@@ -313,6 +313,11 @@ TEST_F(MasterWalksTest, StateListKeysSearchAndHeadersSort) {
     EXPECT_EQ(column(list, 2).first(), QStringLiteral("Zone 6"));
     clickHeader(1);
     EXPECT_EQ(column(list, 1).mid(0, 3), (QStringList{"1", "10", "11"}));
+
+    // Esc in the list closes the window, as from every other control.
+    ASSERT_TRUE(d.focus(QStringLiteral("Lvw1")));
+    d.press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Screens::find<frmStateList>() || !w->isVisible(); }));
 }
 
 TEST_F(MasterWalksTest, StateDeletedByNameOnAnAccountLeavesTheAccountItsName) {

@@ -122,7 +122,12 @@ TEST_F(BackupMailTest, EveryListedFileArrivesOverTls) {
     ScreenDriver drive(w);
     ASSERT_TRUE(drive.active());
     w->addAttachment(writeFile(QStringLiteral("A_B__C_05-03-2025_090502.zip"), 70000));
-    w->addAttachment(writeFile(QStringLiteral("notes.txt"), 12));
+    // One picked in the Add button's file chooser.
+    boxes.type(writeFile(QStringLiteral("notes.txt"), 12));
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdAdd"))->click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].filter, QStringLiteral("All files (*.*)"));
+    boxes.shown.clear();
     w->addAttachment(writeFile(QStringLiteral("ledger.pdf"), 3000));
     ASSERT_TRUE(drive.type(QStringLiteral("txtToEmail"), QStringLiteral("owner@example.org")));
     drive.press(Qt::Key_Return);

@@ -202,6 +202,16 @@ TEST_F(ClinicScreensTest, DoctorListExportImportsBackIntoAnEmptyCompany) {
     db().exec(QStringLiteral("DELETE FROM Account WHERE AccountsGroupID = 55"));
     // The proposed count is the sheet's last used row: two doctors under three rows of headings.
     EXPECT_EQ(usedSheetRows(file), 5);
+    {
+        // The screen proposes it for the file picked in its chooser.
+        frmDoctorList screen;
+        boxes.type(file);
+        screen.findChild<QAbstractButton*>(QStringLiteral("cmdSelectExcelFile"))->click();
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Select Only Excel File"));
+        EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("txtPath"))->text(), file);
+        EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("txtNoofRecords"))->text(), QStringLiteral("5"));
+    }
     const DoctorImportResult r = importDoctorList(db(), file, usedSheetRows(file));
     EXPECT_EQ(r.imported, 2);
     EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join(QLatin1Char('|')).toStdString();

@@ -2,18 +2,21 @@
 #include "ScreenDriver.h"
 
 #include "common/EntryBehaviours.h"
+#include "common/PeriodBoxes.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "ui/KeyPreview.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace vantrel;
@@ -444,5 +447,142 @@ TEST(EntryBehaviours, F3OpensTheMasterWithTheTagAndItsClosingRefreshesTheLastOpe
 }
 
 } // namespace
+
+// ---- the From and To boxes of lists and reports ---------------------------------------------------
+// Every list and report builds its period through periodBoxes: the faces, Enter from From to To to
+// the screen's next stop, and when a box shows its picker's date again.
+namespace {
+
+QString periodText(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+
+struct PeriodScreen : QWidget {
+    explicit PeriodScreen(const PeriodShape& shape) {
+        setObjectName(QStringLiteral("PeriodScreen"));
+        period = periodBoxes(this, shape);
+        ok = new QPushButton(QStringLiteral("OK"), this);
+        ok->setObjectName(QStringLiteral("cmdOK"));
+        auto* l = new QVBoxLayout(this);
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) l->addWidget(w);
+    }
+    PeriodBoxes period;
+    QPushButton* ok;
+};
+
+} // namespace
+
+TEST(PeriodBoxes, EnterWalksFromToOkInEachTypedFace) {
+    struct Case {
+        const char* what;
+        PeriodShape shape;
+        const char* fromBox;
+        const char* toBox;
+    };
+    const Case cases[] = {
+        {"beside", {}, "txtFromDate", "txtToDate"},
+        {"hidden", {.face = PeriodFace::HiddenPickers}, "txtFromDate", "txtToDate"},
+        {"own names", {.fromBox = QStringLiteral("txtfromdate"), .toBox = QStringLiteral("txtDate")}, "txtfromdate", "txtDate"},
+    };
+    YearOfToday year;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogScript boxes;
+        PeriodScreen s(c.shape);
+        for (QDateEdit* p : {s.period.dtpFromDate, s.period.dtpToDate}) p->setDateRange(year.start, year.end);
+        typedPeriod(s.period, s.ok, {.messageTitle = QStringLiteral("Vantrel")});
+        ScreenDriver d(&s);
+        ASSERT_TRUE(d.active());
+        EXPECT_EQ(s.period.txtFromDate->objectName(), QLatin1String(c.fromBox));
+        EXPECT_EQ(s.period.txtToDate->objectName(), QLatin1String(c.toBox));
+
+        ASSERT_TRUE(d.focus(QLatin1String(c.fromBox)));
+        QTest::qWait(20);  // the box selects the date it shows once the focus has settled
+        QTest::keyClicks(s.period.txtFromDate, QStringLiteral("1-4"));
+        d.press(Qt::Key_Return);
+        EXPECT_TRUE(d.waitForFocus(QLatin1String(c.toBox)));
+        EXPECT_EQ(s.period.dtpFromDate->date(), year.start);
+        EXPECT_EQ(s.period.txtFromDate->text(), periodText(year.start));
+
+        // No date: the message bears the screen's title and the focus stays in the To box.
+        QTest::keyClicks(s.period.txtToDate, QStringLiteral("32-13"));
+        d.press(Qt::Key_Return);
+        ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("Date not valid!!!")});
+        EXPECT_EQ(boxes.shown.last().title, QStringLiteral("Vantrel"));
+        EXPECT_EQ(d.focused(), QLatin1String(c.toBox));
+
+        s.period.txtToDate->setText(QStringLiteral("31-3"));
+        d.press(Qt::Key_Return);
+        EXPECT_TRUE(d.waitForFocus(QStringLiteral("cmdOK")));
+        EXPECT_EQ(s.period.dtpToDate->date(), year.end);
+        EXPECT_EQ(s.period.txtToDate->text(), periodText(year.end));
+    }
+}
+
+TEST(PeriodBoxes, FacesGiveTheirControls) {
+    PeriodScreen beside({});
+    EXPECT_TRUE(beside.period.txtFromDate && beside.period.txtToDate);
+    EXPECT_FALSE(beside.period.fromButton || beside.period.toButton);
+    EXPECT_EQ(beside.period.dtpFromDate->objectName(), QStringLiteral("dtpFromDate"));
+    EXPECT_EQ(beside.period.dtpToDate->objectName(), QStringLiteral("dtpToDate"));
+
+    PeriodScreen alone({.face = PeriodFace::PickersOnly});
+    EXPECT_FALSE(alone.period.txtFromDate || alone.period.txtToDate || alone.period.fromButton);
+    EXPECT_TRUE(alone.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).isEmpty());
+    alone.period.showDates();  // nothing to show it in
+
+    // The hidden pickers never take the focus; their buttons offer the calendar.
+    PeriodScreen hidden({.face = PeriodFace::HiddenPickers});
+    hidden.show();
+    for (QDateEdit* p : {hidden.period.dtpFromDate, hidden.period.dtpToDate}) {
+        EXPECT_FALSE(p->isVisible());
+        EXPECT_EQ(p->focusPolicy(), Qt::NoFocus);
+    }
+    EXPECT_EQ(hidden.period.fromButton->objectName(), QStringLiteral("dtpFromDateButton"));
+    EXPECT_EQ(hidden.period.toButton->objectName(), QStringLiteral("dtpToDateButton"));
+}
+
+TEST(PeriodBoxes, TheDropButtonsCalendarWritesThePickerAndTheBox) {
+    YearOfToday year;
+    PeriodScreen s({.face = PeriodFace::HiddenPickers, .follows = BoxFollows::Never});
+    QDateEdit* from = s.period.dtpFromDate;
+    from->setDateRange(year.start, year.end);
+    from->setDate(year.start);
+    s.show();
+    s.period.fromButton->click();
+    auto* calendar = s.period.fromButton->findChild<QCalendarWidget*>();
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->minimumDate(), year.start);
+    EXPECT_EQ(calendar->maximumDate(), year.end);
+    EXPECT_EQ(calendar->selectedDate(), year.start);
+    const QDate chosen = year.start.addDays(40);
+    emit calendar->clicked(chosen);
+    EXPECT_EQ(from->date(), chosen);
+    EXPECT_EQ(s.period.txtFromDate->text(), periodText(chosen));
+}
+
+TEST(PeriodBoxes, ABoxShowsItsPickersDateWhenItsScreenSaysSo) {
+    struct Case {
+        BoxFollows follows;
+        bool onChange;
+        bool onLeave;
+    };
+    const Case cases[] = {
+        {BoxFollows::PickerChange, true, true},
+        {BoxFollows::PickerLeft, false, true},
+        {BoxFollows::Never, false, false},
+    };
+    const QDate first(2026, 5, 1), second(2026, 6, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.follows));
+        PeriodScreen s({.follows = c.follows});
+        s.period.dtpFromDate->setDate(first);
+        s.period.txtFromDate->setText(QStringLiteral("typed"));
+        s.period.dtpFromDate->setDate(second);
+        EXPECT_EQ(s.period.txtFromDate->text(), c.onChange ? periodText(second) : QStringLiteral("typed"));
+        emit s.period.dtpFromDate->editingFinished();
+        EXPECT_EQ(s.period.txtFromDate->text(), c.onLeave ? periodText(second) : QStringLiteral("typed"));
+        s.period.showDates();
+        EXPECT_EQ(s.period.txtFromDate->text(), periodText(second));
+    }
+}
 
 #include "EntryBehavioursTest.moc"

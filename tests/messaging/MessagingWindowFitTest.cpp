@@ -1,5 +1,5 @@
 // The messaging windows opened on a 1366x768 desk with long texts: nothing outside its window,
-// every list column in view, no caption cut.
+// every list column in view, no caption or list cell cut.
 #include "MessagingFixture.h"
 #include "WindowFit.h"
 
@@ -53,7 +53,7 @@ TEST_F(MessagingWindowFitTest, WindowsOpenWithEveryColumnAndControlInView) {
         {"frmYoutubeVideo", [] { return Screens::get<frmYoutubeVideo>(); }},
         {"frmFeedbackRating", [] { return Screens::get<frmFeedbackRating>(); }},
     };
-    expectEachFits(desk, screens);
+    expectEachFits(desk, screens, true);
 }
 
 TEST_F(MessagingWindowFitTest, SmallWindowsOpenInTheMiddleOfTheClientArea) {

@@ -1,3 +1,4 @@
+#include "DialogScript.h"
 #include "PrintingFixture.h"
 #include "ScreenDriver.h"
 #include "printing/Designs.h"
@@ -175,7 +176,14 @@ TEST_F(DesignTest, ReportFileChosenOutsideTheHomeIsCopiedIn) {
     f.write(R"({"kind":"document"})");
     f.close();
     frmDesign w;
-    w.chooseReportFile(f.fileName());
+    {
+        // Picked in the browse button's file chooser.
+        DialogScript chooser;
+        chooser.type(f.fileName());
+        w.cmdBrowse->click();
+        ASSERT_EQ(chooser.shown.size(), 1);
+        EXPECT_EQ(chooser.shown[0].text + QLatin1Char('|') + chooser.shown[0].filter, QStringLiteral("Select File|Apps (*.rpt);;All files (*.*)"));
+    }
     EXPECT_EQ(w.txtPath->text(), QStringLiteral("Bill A5.rpt"));
     EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("Bill A5.rpt"))));
 
