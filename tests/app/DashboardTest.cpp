@@ -1,36 +1,17 @@
 // The home dashboard: its status line, receivables, support links and keys; the side-bar theme.
 #include "MainWindowFixture.h"
+#include "UrlCatcher.h"
 
 #include "app/SideBar.h"
 #include "app/frmCalender.h"
 #include "app/frmCalenderStatus.h"
 
-#include <QDesktopServices>
 #include <QMenu>
 #include <QAbstractButton>
 #include <QTest>
 #include <QUrl>
 
 using namespace vantrel;
-
-// Catches what would go to the browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
-    }
-    ~UrlCatcher() override {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 TEST_F(MainWindowTest, StatusLineShowsLastBackupAndLatestEntry) {
     const QString five(5, QLatin1Char(' '));
@@ -194,5 +175,3 @@ TEST_F(MainWindowTest, SideBarThemeFromTheRegister) {
     EXPECT_FALSE(bold(5));
     EXPECT_TRUE(bar->clock()->text().startsWith(QStringLiteral("Time : ")));
 }
-
-#include "DashboardTest.moc"

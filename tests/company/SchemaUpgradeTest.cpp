@@ -6,7 +6,7 @@ using namespace vantrel;
 
 namespace {
 
-const QString kKey = QStringLiteral("k");
+const QString kUpgradeKey = QStringLiteral("k");
 
 // Everything a file holds, as text: its schema and every row of every table.
 QString dump(Database& db) {
@@ -40,7 +40,7 @@ protected:
 
     // Files of an older layout: a few tables with their old columns and some rows.
     void makeOldFiles() {
-        company = Database::open(home.file(QStringLiteral("Ravodurevu12.mdb")), kKey, true);
+        company = Database::open(home.file(QStringLiteral("Ravodurevu12.mdb")), kUpgradeKey, true);
         company.execScript(QStringLiteral(
             "CREATE TABLE Account (AccountID INTEGER, AccountName TEXT, AccountsGroupID INTEGER, UserID1 INTEGER, "
             "  UserName1 TEXT, Batti TEXT, Batti1 TEXT, Batti2 TEXT, Batti3 TEXT, Batti4 TEXT, EntryDate TEXT, OpBal REAL);"
@@ -68,11 +68,11 @@ protected:
                          {QString::fromUtf8(v[0]).toInt(), QString::fromUtf8(v[1]), QString::fromUtf8(v[2]).mid(2).toInt(),
                           QString::fromUtf8(v[2]), QString::fromUtf8(v[3])});
 
-        reg = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), kKey, true);
+        reg = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), kUpgradeKey, true);
         QStringList cols;
         for (int i = 1; i <= 70; ++i) cols << QStringLiteral("T%1 TEXT").arg(i); // already has T61..T70
         reg.exec(QStringLiteral("CREATE TABLE Printing (%1)").arg(cols.join(QStringLiteral(", "))));
-        pkg = Database::open(home.file(QStringLiteral("Package.mdb")), kKey, true);
+        pkg = Database::open(home.file(QStringLiteral("Package.mdb")), kUpgradeKey, true);
         pkg.exec(QStringLiteral("CREATE TABLE Develop (Company TEXT, mobile TEXT)"));
     }
 
@@ -85,12 +85,12 @@ protected:
         return out;
     }
     void makeCurrentFiles() {
-        createDatabase(home.file(QStringLiteral("c.mdb")), kKey, DbKind::Company);
-        createDatabase(home.file(QStringLiteral("r.mdb")), kKey, DbKind::Register);
-        createDatabase(home.file(QStringLiteral("p.mdb")), kKey, DbKind::Package);
-        company = Database::open(home.file(QStringLiteral("c.mdb")), kKey);
-        reg = Database::open(home.file(QStringLiteral("r.mdb")), kKey);
-        pkg = Database::open(home.file(QStringLiteral("p.mdb")), kKey);
+        createDatabase(home.file(QStringLiteral("c.mdb")), kUpgradeKey, DbKind::Company);
+        createDatabase(home.file(QStringLiteral("r.mdb")), kUpgradeKey, DbKind::Register);
+        createDatabase(home.file(QStringLiteral("p.mdb")), kUpgradeKey, DbKind::Package);
+        company = Database::open(home.file(QStringLiteral("c.mdb")), kUpgradeKey);
+        reg = Database::open(home.file(QStringLiteral("r.mdb")), kUpgradeKey);
+        pkg = Database::open(home.file(QStringLiteral("p.mdb")), kUpgradeKey);
     }
 };
 
@@ -195,7 +195,7 @@ TEST_F(SchemaUpgradeTest, PatientGroupCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempHome h;
-        Database db = Database::open(h.file(QStringLiteral("x.mdb")), kKey, true);
+        Database db = Database::open(h.file(QStringLiteral("x.mdb")), kUpgradeKey, true);
         db.exec(QStringLiteral("CREATE TABLE AccountsGroup (AccountsGroupID INTEGER, AccountsGroupName TEXT, PrimaryGroup TEXT, UnderGroupID INTEGER, UnderGroup TEXT, Tag TEXT)"));
         if (*c.setup) db.exec(QString::fromUtf8(c.setup));
         Database none;
@@ -348,7 +348,7 @@ TEST_F(SchemaUpgradeTest, AnUpToDateFileIsOnlyReadAndAFailedOneIsTriedAgain) {
     // Other desks hold the write lock of every file: the open goes through without waiting.
     std::vector<Database> desks;
     for (Database* file : {&company, &reg, &pkg}) {
-        desks.push_back(Database::open(file->path(), kKey));
+        desks.push_back(Database::open(file->path(), kUpgradeKey));
         desks.back().exec(QStringLiteral("BEGIN IMMEDIATE"));
         file->setBusyTimeout(100);
     }

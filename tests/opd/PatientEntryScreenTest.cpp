@@ -46,7 +46,7 @@ QString pdfText(const QString& pdf) {
 
 // One keystroke of a walk: optionally replace the focused box's text, press a key, and where the
 // focus must be then.
-struct Step {
+struct WalkStep {
     const char* typed;  // nullptr: type nothing
     Qt::Key key;
     Qt::KeyboardModifiers mods;
@@ -85,9 +85,9 @@ protected:
         return b ? b->Caption() : QStringLiteral("<no %1>").arg(name);
     }
     // Walks `steps`; false (with the step named) at the first focus that is not where it must be.
-    static void walk(ScreenDriver& d, const std::vector<Step>& steps) {
+    static void walk(ScreenDriver& d, const std::vector<WalkStep>& steps) {
         for (size_t i = 0; i < steps.size(); ++i) {
-            const Step& s = steps[i];
+            const WalkStep& s = steps[i];
             SCOPED_TRACE(testing::Message() << "step " << i << " to " << s.focusAfter);
             if (s.typed) {
                 // A box's text is replaced; a pick-only list is searched by the letters typed.

@@ -34,7 +34,7 @@ protected:
     }
 };
 
-struct TradingCase {
+struct TradingRowCase {
     const char* method;
     const char* price;
     const char* closing;  // the "Closing Stock" row as shown
@@ -51,13 +51,13 @@ TEST_F(FinalLinesTest, TradingRowsWearTheirOwnAmountForms) {
     account(701, QStringLiteral("Drug Sales"), 23);
     voucher(d(2025, 6, 1), {{700, 234567}, {1, -234567}});
     voucher(d(2025, 6, 1), {{1, 600000}, {701, -600000}});
-    const TradingCase cases[] = {
+    const TradingRowCase cases[] = {
         {"Manual", "", "150000.00"},
         {"GP Ratio Wise", "", "0.00"},
         {"Automatic", "Average Purchase Price", "1,25,000.00"},
         {"Automatic", "Last Price", "123456.50"},  // no basis of its own: items' opening value
     };
-    for (const TradingCase& c : cases) {
+    for (const TradingRowCase& c : cases) {
         SCOPED_TRACE(c.method + std::string(" / ") + c.price);
         setOptions(QStringLiteral("Items Opening Value"), QString::fromLatin1(c.method));
         db().exec(QStringLiteral("UPDATE Options SET ItemValuationPrice = ?"), {QString::fromLatin1(c.price)});

@@ -13,7 +13,7 @@ using vantrel::testing_grid::columnTexts;
 
 namespace {
 
-std::unique_ptr<EditGrid> activeGrid() {
+std::unique_ptr<EditGrid> mouseGrid() {
     auto g = testing_grid::shownGrid(500, 300);
     g->AddColumn(QStringLiteral("Name"), 1500);
     g->AddColumn(QStringLiteral("Fee"), 1200, 6, GridType::Number);
@@ -49,7 +49,7 @@ int rightEdge(const EditGrid& g, int pos) {
 } // namespace
 
 TEST(EditGridMouse, HeaderClicksCycleTheSort) {
-    auto g = activeGrid();
+    auto g = mouseGrid();
     g->setAllowColumnSort(true);
     QSignalSpy clicks(g.get(), &EditGrid::ColumnClick);
     QWidget* vp = g->viewport();
@@ -64,7 +64,7 @@ TEST(EditGridMouse, HeaderClicksCycleTheSort) {
 }
 
 TEST(EditGridMouse, DraggingAColumnBorderResizesIt) {
-    auto g = activeGrid();
+    auto g = mouseGrid();
     QSignalSpy sized(g.get(), &EditGrid::ColumnSizeChanged);
     QWidget* vp = g->viewport();
     const int before = g->model().ColumnTable[0].WidthPx;
@@ -90,7 +90,7 @@ TEST(EditGridMouse, DraggingAColumnBorderResizesIt) {
 }
 
 TEST(EditGridMouse, DraggingAHeaderSwapsTwoColumns) {
-    auto g = activeGrid();
+    auto g = mouseGrid();
     g->setAllowColumnSwap(true);
     QSignalSpy order(g.get(), &EditGrid::ColumnOrderChanged);
     QSignalSpy clicks(g.get(), &EditGrid::ColumnClick);
@@ -110,7 +110,7 @@ TEST(EditGridMouse, DraggingAHeaderSwapsTwoColumns) {
 }
 
 TEST(EditGridMouse, ClickingACellMakesItCurrentAndTogglesACheckBox) {
-    auto g = activeGrid();
+    auto g = mouseGrid();
     g->setAllowEdit(true);
     QWidget* vp = g->viewport();
     QSignalSpy click(g.get(), &EditGrid::CellClick);

@@ -12,7 +12,7 @@ using namespace vantrel;
 
 namespace {
 
-QRgb rgbOf(quint32 c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+QRgb rgbFromBgr(quint32 c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 struct Shot {
     QWidget host;
@@ -61,15 +61,15 @@ TEST(FaceButtonLooks, RingsOfTheBevelledStyles) {
         Shot s(c.style);
         if (c.focused) s.focus();
         const int y = 15;
-        EXPECT_EQ(s.at(0, y), rgbOf(c.outerL)) << c.style << " focused " << c.focused;
-        EXPECT_EQ(s.at(1, y), rgbOf(c.middleL)) << c.style << " focused " << c.focused;
-        EXPECT_EQ(s.at(2, y), rgbOf(c.innerL)) << c.style << " focused " << c.focused;
-        EXPECT_EQ(s.at(99, y), rgbOf(c.outerR)) << c.style << " focused " << c.focused;
-        EXPECT_EQ(s.at(98, y), rgbOf(c.middleR)) << c.style << " focused " << c.focused;
-        EXPECT_EQ(s.at(97, y), rgbOf(c.innerR)) << c.style << " focused " << c.focused;
+        EXPECT_EQ(s.at(0, y), rgbFromBgr(c.outerL)) << c.style << " focused " << c.focused;
+        EXPECT_EQ(s.at(1, y), rgbFromBgr(c.middleL)) << c.style << " focused " << c.focused;
+        EXPECT_EQ(s.at(2, y), rgbFromBgr(c.innerL)) << c.style << " focused " << c.focused;
+        EXPECT_EQ(s.at(99, y), rgbFromBgr(c.outerR)) << c.style << " focused " << c.focused;
+        EXPECT_EQ(s.at(98, y), rgbFromBgr(c.middleR)) << c.style << " focused " << c.focused;
+        EXPECT_EQ(s.at(97, y), rgbFromBgr(c.innerR)) << c.style << " focused " << c.focused;
         // The outer top line runs like the left one, the bottom like the right one.
-        EXPECT_EQ(s.at(50, 0), rgbOf(c.outerL)) << c.style;
-        EXPECT_EQ(s.at(50, 29), rgbOf(c.outerR)) << c.style;
+        EXPECT_EQ(s.at(50, 0), rgbFromBgr(c.outerL)) << c.style;
+        EXPECT_EQ(s.at(50, 29), rgbFromBgr(c.outerR)) << c.style;
     }
 }
 
@@ -77,9 +77,9 @@ TEST(FaceButtonLooks, CheckedClassicOptionIsSunkenBlackAtTopLeft) {
     Shot s(ButtonFace::Classic);
     s.b->setMode(ButtonMode::Option);
     s.b->setValue(true);
-    EXPECT_EQ(s.at(0, 15), rgbOf(0));
-    EXPECT_EQ(s.at(99, 15), rgbOf(0xFFFFFF));
-    EXPECT_EQ(s.at(10, 15), rgbOf(0xE0E0DF)); // the checked face
+    EXPECT_EQ(s.at(0, 15), rgbFromBgr(0));
+    EXPECT_EQ(s.at(99, 15), rgbFromBgr(0xFFFFFF));
+    EXPECT_EQ(s.at(10, 15), rgbFromBgr(0xE0E0DF)); // the checked face
 }
 
 TEST(FaceButtonLooks, PressedThinAndOutlinedMatchCheckedOnes) {
@@ -99,36 +99,36 @@ TEST(FaceButtonLooks, PressedThinAndOutlinedMatchCheckedOnes) {
 TEST(FaceButtonLooks, GlowShadesRowsAndFlattensWhenDisabled) {
     Shot s(ButtonFace::Glow);
     EXPECT_NE(s.at(10, 3), s.at(10, 26)); // darker towards the bottom
-    EXPECT_EQ(s.at(0, 15), rgbOf(0x733C00));
+    EXPECT_EQ(s.at(0, 15), rgbFromBgr(0x733C00));
     s.b->setEnabled(false);
     const quint32 base = 0xF1F1F0, face = FaceButton::ShiftColor(base, -24, true);
-    EXPECT_EQ(s.at(0, 15), rgbOf(FaceButton::ShiftColor(base, -84, true)));
-    EXPECT_EQ(s.at(1, 15), rgbOf(face)); // no middle or inner ring
-    EXPECT_EQ(s.at(10, 3), rgbOf(face));
-    EXPECT_EQ(s.at(10, 26), rgbOf(face));
+    EXPECT_EQ(s.at(0, 15), rgbFromBgr(FaceButton::ShiftColor(base, -84, true)));
+    EXPECT_EQ(s.at(1, 15), rgbFromBgr(face)); // no middle or inner ring
+    EXPECT_EQ(s.at(10, 3), rgbFromBgr(face));
+    EXPECT_EQ(s.at(10, 26), rgbFromBgr(face));
     // Hovered: the orange set, even while it shows as default.
     Shot h(ButtonFace::Glow);
     h.focus();
     h.hover();
-    EXPECT_EQ(h.at(1, 15), rgbOf(0x31B2FF));
-    EXPECT_EQ(h.at(2, 15), rgbOf(0x6BCBFF));
+    EXPECT_EQ(h.at(1, 15), rgbFromBgr(0x31B2FF));
+    EXPECT_EQ(h.at(2, 15), rgbFromBgr(0x6BCBFF));
 }
 
 TEST(FaceButtonLooks, InvertingCornersCheckedFaceAndPressedCaption) {
     Shot s(ButtonFace::Inverting);
-    EXPECT_EQ(s.at(1, 1), rgbOf(0));   // corner pixel
+    EXPECT_EQ(s.at(1, 1), rgbFromBgr(0));   // corner pixel
     EXPECT_FALSE(s.b->buttonRegion().contains(QPoint(0, 0))); // trimmed corner triangle
     s.b->setMode(ButtonMode::Check);
     s.b->setValue(true);
-    EXPECT_EQ(s.at(10, 15), rgbOf(0x8B9190));
-    EXPECT_EQ(s.at(2, 15), rgbOf(FaceButton::ShiftColor(0x808080, -32, false))); // border from grey shades
+    EXPECT_EQ(s.at(10, 15), rgbFromBgr(0x8B9190));
+    EXPECT_EQ(s.at(2, 15), rgbFromBgr(FaceButton::ShiftColor(0x808080, -32, false))); // border from grey shades
 }
 
 TEST(FaceButtonLooks, EtchedPressDoesNotMoveCaptionAndFocusIsSolid) {
     Shot rest(ButtonFace::Etched), pressed(ButtonFace::Etched);
     pressed.hover();
     pressed.mouse(QEvent::MouseButtonPress);
-    EXPECT_EQ(pressed.at(10, 15), rgbOf(0x8D8D8C));
+    EXPECT_EQ(pressed.at(10, 15), rgbFromBgr(0x8D8D8C));
     EXPECT_EQ(rest.b->CaptionRect(), pressed.b->CaptionRect());
     // The caption sits in the same place: its dark pixels are where the resting button has them.
     int same = 0, total = 0;
@@ -145,9 +145,9 @@ TEST(FaceButtonLooks, EtchedPressDoesNotMoveCaptionAndFocusIsSolid) {
     Shot f(ButtonFace::Etched);
     f.focus();
     const QRect c = f.b->CaptionRect();
-    const bool framed = f.at(c.x() - 1, c.y() + 3) == rgbOf(0xCC9999) || f.at(c.x() - 2, c.y() + 3) == rgbOf(0xCC9999);
+    const bool framed = f.at(c.x() - 1, c.y() + 3) == rgbFromBgr(0xCC9999) || f.at(c.x() - 2, c.y() + 3) == rgbFromBgr(0xCC9999);
     EXPECT_TRUE(framed);
-    EXPECT_NE(rest.at(c.x() - 1, c.y() + 3), rgbOf(0xCC9999)); // no mark without the default look
+    EXPECT_NE(rest.at(c.x() - 1, c.y() + 3), rgbFromBgr(0xCC9999)); // no mark without the default look
 }
 
 TEST(FaceButtonLooks, GradientHoverKeepsGradientOnlyWhenColoursAgree) {

@@ -11,9 +11,9 @@ using namespace vantrel;
 namespace {
 
 // A host that paints the strip on its own surface and forwards its mouse.
-struct Host : QWidget {
+struct StripHost : QWidget {
     TabStrip strip{this};
-    Host() {
+    StripHost() {
         resize(420, 70);
         strip.Create(40, 20, 300, 25);
         strip.attachMouse();
@@ -26,7 +26,7 @@ struct Host : QWidget {
 };
 
 struct TabStripTest : ::testing::Test {
-    Host host;
+    StripHost host;
     void SetUp() override {
         host.show();
         host.activateWindow();
