@@ -141,12 +141,13 @@ namespace {
 const std::vector<SheetField>& admissionFields() {
     static const std::vector<SheetField> fields = [] {
         std::vector<SheetField> f = patientSheetFields();
-        f.insert(f.end(), {{"Discount [%]", "ON2", SheetCellKind::Number},
-                           {"Discount Amt", "ON3", SheetCellKind::Number},
-                           {"Net Bill Amt.", "ON4", SheetCellKind::Number},
-                           {"Advance", "ON5", SheetCellKind::Number},
-                           {"Balance Amt", "ON6", SheetCellKind::Number},
-                           {"Status", "Status"}});
+        namespace sheetAdmissionCol = voucherColumns::admittedPatient;
+        f.insert(f.end(), {{"Discount [%]", sheetAdmissionCol::DiscountPercent, SheetCellKind::Number},
+                           {"Discount Amt", sheetAdmissionCol::DiscountAmount, SheetCellKind::Number},
+                           {"Net Bill Amt.", sheetAdmissionCol::Net, SheetCellKind::Number},
+                           {"Advance", sheetAdmissionCol::Advance, SheetCellKind::Number},
+                           {"Balance Amt", sheetAdmissionCol::Balance, SheetCellKind::Number},
+                           {"Status", QStringLiteral("Status")}});
         return f;
     }();
     return fields;
@@ -162,7 +163,7 @@ std::vector<SheetColumn> admissionSheetColumns() {
 std::vector<QVariantList> admissionSheetRows(Database& db, const QDate& from, const QDate& to) {
     const QString& admitted = voucherColumns::admittedPatient::AdmitDate;
     QStringList fields{admitted};
-    for (const SheetField& f : admissionFields()) fields << QLatin1String(f.field);
+    for (const SheetField& f : admissionFields()) fields << f.field;
     // The columns come from the fixed table above.
     Recordset rs = db.query(QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
                                 QStringLiteral(" FROM Account WHERE AccountsGroupID = ? AND %1 >= ? AND %1 <= ? ORDER BY %1, RegdNo, AccountID")

@@ -112,9 +112,12 @@ namespace {
 
 // Columns 26 to 31: the settlement's amounts.
 const std::vector<SheetField> kSettlementFields{
-    {"Total Dr. Amt", "VDebit", SheetCellKind::Number},   {"Total Cr. Amt", "VCredit", SheetCellKind::Number},
-    {"Balance", "VBalance", SheetCellKind::Number},       {"Discount", "MarginDiscount", SheetCellKind::Number},
-    {"Net Balance", "VNet", SheetCellKind::Number},           {"Rect Amt", "VRect", SheetCellKind::Number}};
+    {"Total Dr. Amt", QStringLiteral("VDebit"), SheetCellKind::Number},
+    {"Total Cr. Amt", QStringLiteral("VCredit"), SheetCellKind::Number},
+    {"Balance", QStringLiteral("VBalance"), SheetCellKind::Number},
+    {"Discount", QStringLiteral("MarginDiscount"), SheetCellKind::Number},
+    {"Net Balance", QStringLiteral("VNet"), SheetCellKind::Number},
+    {"Rect Amt", QStringLiteral("VRect"), SheetCellKind::Number}};
 
 std::vector<SheetColumn> dischargeSheetColumns() {
     const QString shortDate = QStringLiteral("dd-mmm-yy");
@@ -151,7 +154,7 @@ std::vector<QVariantList> dischargeSheetRows(Database& db, const QDate& from, co
         QVariantList row{++serial, date("EntryDate"), rs.text(QStringLiteral("VTime")), date("VAdmit")};
         // A settlement whose patient account is gone leaves the patient's columns empty.
         addSheetValues(row, rs, patientSheetFields(), !rs.isNull(QStringLiteral("Aid")));
-        for (const SheetField& f : kSettlementFields) row << rs.number(QLatin1String(f.field));
+        for (const SheetField& f : kSettlementFields) row << rs.number(f.field);
         row << rs.text(QStringLiteral("LongNarration"));
         out.push_back(row);
     }

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Session.h"
+#include "common/VoucherColumns.h"
 #include "ipd/Treatment.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
@@ -126,15 +127,29 @@ bool mayPrintPatientList(const QString& area) {
 }
 
 const std::vector<SheetField>& patientSheetFields() {
+    namespace sheetPatientCol = voucherColumns::admittedPatient;
     static const std::vector<SheetField> fields{
-        {"Regd No.", "RegdNo", SheetCellKind::Number}, {"Name", "PrintName"},        {"Father Name", "CSTNo"},
-        {"Mother Name", "Address2"},                   {"Address", "address"},       {"City", "city"},
-        {"State", "State"},                            {"Gender", "OT6"},            {"Age", "OT7"},
-        {"Mobile", "mobile"},                          {"Ref By", "OT1"},            {"Doctor Name", "DoctorName"},
-        {"BloodGroup", "OT2"},                         {"B.P", "OT3"},               {"Adhar CardNo", "OT4"},
-        {"Ward No.", "WardName"},                      {"Bed No.", "BedName"},       {"Treatment", "PayeeName"},
-        {"Card No.", "OT5"},                           {"Package Name", "ServiceName"},
-        {"Package Amount", "ON1", SheetCellKind::Number}};
+        {"Regd No.", QStringLiteral("RegdNo"), SheetCellKind::Number},
+        {"Name", QStringLiteral("PrintName")},
+        {"Father Name", sheetPatientCol::Father},
+        {"Mother Name", sheetPatientCol::Mother},
+        {"Address", QStringLiteral("address")},
+        {"City", QStringLiteral("city")},
+        {"State", QStringLiteral("State")},
+        {"Gender", sheetPatientCol::Gender},
+        {"Age", sheetPatientCol::Age},
+        {"Mobile", QStringLiteral("mobile")},
+        {"Ref By", sheetPatientCol::RefBy},
+        {"Doctor Name", QStringLiteral("DoctorName")},
+        {"BloodGroup", sheetPatientCol::BloodGroup},
+        {"B.P", sheetPatientCol::BloodPressure},
+        {"Adhar CardNo", sheetPatientCol::AdharCardNo},
+        {"Ward No.", QStringLiteral("WardName")},
+        {"Bed No.", QStringLiteral("BedName")},
+        {"Treatment", QStringLiteral("PayeeName")},
+        {"Card No.", sheetPatientCol::CardNo},
+        {"Package Name", QStringLiteral("ServiceName")},
+        {"Package Amount", sheetPatientCol::Amount, SheetCellKind::Number}};
     return fields;
 }
 
@@ -144,7 +159,7 @@ void addSheetColumns(std::vector<SheetColumn>& columns, const std::vector<SheetF
 
 void addSheetValues(QVariantList& values, const Recordset& row, const std::vector<SheetField>& fields, bool present) {
     for (const SheetField& f : fields) {
-        const QString c = QLatin1String(f.field);
+        const QString& c = f.field;
         if (!present || row.isNull(c)) values << QVariant();
         else values << (f.kind == SheetCellKind::Number ? QVariant(row.number(c)) : QVariant(row.text(c)));
     }

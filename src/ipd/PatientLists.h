@@ -52,7 +52,7 @@ public:
 // sheet takes it (numbers as numbers).
 struct SheetField {
     const char* caption;
-    const char* field;
+    QString field;
     SheetCellKind kind = SheetCellKind::Text;
 };
 // The patient's own columns both workbooks carry, "Regd No." to "Package Amount", of the account.
