@@ -25,7 +25,7 @@ std::optional<double> balance(Database& db, qint64 accountId, Book book, const Q
     const bool second = book == Book::Second;
     QString sql = QStringLiteral("SELECT %1 AS op, (SELECT SUM(l.Amount1) FROM Ledger l WHERE l.AccountID = a.AccountID AND %2%3%4)"
                                  " AS bal FROM Account a WHERE a.AccountID = ?")
-                      .arg(opening, second ? QStringLiteral("l.ON5 = 1") : QStringLiteral("(l.ON5 = 0 OR l.ON5 IS NULL)"),
+                      .arg(opening, ledgerBookCondition(book),
                            span == Span::All ? QString() : QStringLiteral(" AND l.EntryDate < ?"),
                            exceptVoucherId ? QStringLiteral(" AND l.VoucherID <> ?") : QString());
     Params p;
@@ -45,6 +45,11 @@ std::optional<double> balance(Database& db, const QString& accountId, const QStr
 }
 
 } // namespace
+
+QString ledgerBookCondition(Book book, const QString& alias) {
+    const QString c = alias.isEmpty() ? kLedgerBookColumn : alias + QLatin1Char('.') + kLedgerBookColumn;
+    return book == Book::Second ? c + QStringLiteral(" = 1") : QStringLiteral("(%1 = 0 OR %1 IS NULL)").arg(c);
+}
 
 std::optional<Book> bookFromMode(const QString& mode) {
     if (mode == QLatin1String("1") || mode == QLatin1String("0")) return Book::Main;
@@ -94,7 +99,8 @@ int UpdateAllAccountBalances(Database& db, const QDate& date) {
     const int n = db.exec(
         QStringLiteral("UPDATE Account SET Amount1 = vround(CASE WHEN DC = 'D' THEN IFNULL(OpBal, 0) ELSE -IFNULL(OpBal, 0) END"
                        " + IFNULL((SELECT SUM(l.Amount1) FROM Ledger l WHERE l.AccountID = Account.AccountID"
-                       " AND (l.ON5 = 0 OR l.ON5 IS NULL) AND l.EntryDate < ?), 0), 2)"),
+                       " AND %1 AND l.EntryDate < ?), 0), 2)")
+            .arg(ledgerBookCondition(Book::Main)),
         {dateBound(date, Span::AsOf)});
     tx.commit();
     return n;
@@ -104,8 +110,9 @@ bool UpdateAccountBalance(Database& db, const QVariant& accountId) {
     const qint64 id = accountIdFromText(accountId.toString());
     Transaction tx(db);
     const int n = db.exec(QStringLiteral("UPDATE Account SET Amount1 = vround(IFNULL(OpBal1, 0) + IFNULL((SELECT SUM(l.Amount1) FROM Ledger l"
-                                         " WHERE l.AccountID = Account.AccountID AND (l.ON5 = 0 OR l.ON5 IS NULL)), 0), 2)"
-                                         " WHERE AccountID = ?"),
+                                         " WHERE l.AccountID = Account.AccountID AND %1), 0), 2)"
+                                         " WHERE AccountID = ?")
+                              .arg(ledgerBookCondition(Book::Main)),
                           {id});
     tx.commit();
     return n > 0;

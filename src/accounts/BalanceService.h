@@ -15,6 +15,10 @@ namespace vantrel {
 // "2" the second book (ON5 = 1, opening MyOpBal1). Any other text is no mode.
 enum class Book { Main, Second };
 std::optional<Book> bookFromMode(const QString& mode);
+// The Ledger column that marks a line of the second book (1); the main book's lines hold 0 or nothing.
+inline const QString kLedgerBookColumn = QStringLiteral("ON5");
+// The SQL condition that keeps the book's Ledger lines; `alias` names the Ledger row ("l"), or none.
+QString ledgerBookCondition(Book book, const QString& alias = QStringLiteral("l"));
 
 // The account identifier as callers pass it (a field value or typed text): its leading number.
 qint64 accountIdFromText(const QString& id);

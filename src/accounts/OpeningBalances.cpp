@@ -1,6 +1,7 @@
 #include "accounts/OpeningBalances.h"
 #include "platform/Money.h"
 
+#include "accounts/BalanceService.h"
 #include "accounts/MasterChecks.h"
 #include "platform/SearchPatterns.h"
 
@@ -81,8 +82,8 @@ QHash<qint64, double> previousYearClosing(Database& previousDb) {
     Recordset rs = previousDb.query(QStringLiteral(
         "SELECT a.AccountID AS id, CASE WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END"
         " + IFNULL((SELECT SUM(CASE WHEN l.DC = 'D' THEN IFNULL(l.Amount, 0) ELSE -IFNULL(l.Amount, 0) END) FROM Ledger l"
-        " WHERE l.AccountID = a.AccountID AND (l.ON5 = 0 OR l.ON5 IS NULL)), 0) AS closing"
-        " FROM Account a WHERE IFNULL(a.AccountsGroupID, 0) NOT IN (22, 23, 24, 25, 26, 27)"));
+        " WHERE l.AccountID = a.AccountID AND %1), 0) AS closing"
+        " FROM Account a WHERE IFNULL(a.AccountsGroupID, 0) NOT IN (22, 23, 24, 25, 26, 27)").arg(ledgerBookCondition(Book::Main)));
     QHash<qint64, double> out;
     while (rs.next()) out.insert(rs.integer(QStringLiteral("id")), rs.number(QStringLiteral("closing")));
     return out;

@@ -277,13 +277,13 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
                                              sizes.integer(QStringLiteral("days")) * (options.dailySalePurchase ? 11 : 9)));
     double balance = GetBalanceBefore(db, QStringLiteral("1"), QStringLiteral("0"), from).value_or(0);
     Recordset rs = db.query(QStringLiteral(
-        "SELECT rowid AS R, substr(EntryDate, 1, 10) AS Day, VoucherID, AccountID, AccountName, TranType, DC, Amount, ON5"
-        " FROM Ledger WHERE EntryDate >= ? AND EntryDate < ? ORDER BY EntryDate, VoucherID, rowid"), period);
+        "SELECT rowid AS R, substr(EntryDate, 1, 10) AS Day, VoucherID, AccountID, AccountName, TranType, DC, Amount, %1"
+        " FROM Ledger WHERE EntryDate >= ? AND EntryDate < ? ORDER BY EntryDate, VoucherID, rowid").arg(kLedgerBookColumn), period);
     const int rowAt = rs.columnIndex(QStringLiteral("R")), dayAt = rs.columnIndex(QStringLiteral("Day")),
               voucherIdAt = rs.columnIndex(QStringLiteral("VoucherID")), accountIdAt = rs.columnIndex(QStringLiteral("AccountID")),
               accountAt = rs.columnIndex(QStringLiteral("AccountName")), kindAt = rs.columnIndex(QStringLiteral("TranType")),
               dcAt = rs.columnIndex(QStringLiteral("DC")), amountAt = rs.columnIndex(QStringLiteral("Amount")),
-              bookAt = rs.columnIndex(QStringLiteral("ON5"));
+              bookAt = rs.columnIndex(kLedgerBookColumn);
     IndianAmounts indian;
     std::vector<PeriodLine> day;
     std::vector<VoucherCash> vouchers;

@@ -1,5 +1,6 @@
 #include "reports/FinalAccounts.h"
 
+#include "accounts/BalanceService.h"
 #include "platform/Money.h"
 
 #include <QHash>
@@ -88,9 +89,9 @@ enum class Rows {
 QString rowsFilter(Rows rows) {
     switch (rows) {
     case Rows::Trial:
-        return QStringLiteral(" AND (ON5 = 0 OR ON5 IS NULL)"
-                              " AND IFNULL(TranType, '') NOT IN ('Stock Issue', 'Stock Receive', 'Simple Payment', 'Simple Receipt')");
-    case Rows::MainBook: return QStringLiteral(" AND (ON5 = 0 OR ON5 IS NULL)");
+        return QStringLiteral(" AND ") + ledgerBookCondition(Book::Main, {}) +
+               QStringLiteral(" AND IFNULL(TranType, '') NOT IN ('Stock Issue', 'Stock Receive', 'Simple Payment', 'Simple Receipt')");
+    case Rows::MainBook: return QStringLiteral(" AND ") + ledgerBookCondition(Book::Main, {});
     case Rows::All: break;
     }
     return {};

@@ -1,5 +1,6 @@
 #include "reports/LedgerQuery.h"
 
+#include "accounts/BalanceService.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/SharedFiles.h"
@@ -14,8 +15,8 @@ namespace {
 
 QString bookFilter(LedgerBook book) {
     switch (book) {
-    case LedgerBook::Main: return QStringLiteral("(l.ON5 = 0 OR l.ON5 IS NULL)");
-    case LedgerBook::Second: return QStringLiteral("l.ON5 = 1");
+    case LedgerBook::Main: return ledgerBookCondition(Book::Main);
+    case LedgerBook::Second: return ledgerBookCondition(Book::Second);
     case LedgerBook::Both: break;
     }
     return QStringLiteral("1 = 1");

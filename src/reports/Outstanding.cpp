@@ -1,5 +1,6 @@
 #include "reports/Outstanding.h"
 
+#include "accounts/BalanceService.h"
 #include "accounts/GroupAccounts.h"
 #include "ipd/Admission.h"
 #include "platform/SearchPatterns.h"
@@ -64,7 +65,7 @@ void addAccountChoice(Where& w, const OutstandingChoice& c) {
 std::vector<OutstandingParty> readParties(Database& db, Book book, const QDate& asOn, const Where& where) {
     const bool second = book == Book::Second;
     const QString opening = second ? QStringLiteral("IFNULL(a.MyOpBal1, 0)") : accountOpeningSql(QStringLiteral("a"));
-    const QString rows = second ? QStringLiteral("l.ON5 = 1") : QStringLiteral("(l.ON5 = 0 OR l.ON5 IS NULL)");
+    const QString rows = ledgerBookCondition(book);
     const QString sql = QStringLiteral(
                             "SELECT a.AccountID, a.AccountName, a.city, a.mobile, a.OT20, a.AccountsGroupID, a.AccountsGroupName,"
                             " %1 AS op, s.bal FROM Account a LEFT JOIN (SELECT l.AccountID, SUM(l.Amount1) AS bal FROM Ledger l"
