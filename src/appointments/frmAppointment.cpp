@@ -6,6 +6,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/PeriodBoxes.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesExport.h"
 #include "common/SharedRoutinesWidgets.h"
@@ -131,8 +132,9 @@ void frmAppointment::buildListBar() {
     optEntryDate->setChecked(true);
     optAppointmentDate = new QRadioButton(QStringLiteral("Appointment Date"), fraMain);
     optAppointmentDate->setObjectName(QStringLiteral("optAppointmentDate"));
-    dtpFromDate = datePicker(fraMain, QStringLiteral("dtpFromDate"));
-    dtpToDate = datePicker(fraMain, QStringLiteral("dtpToDate"));
+    const PeriodBoxes period = periodBoxes(fraMain, {.face = PeriodFace::PickersOnly});
+    dtpFromDate = period.dtpFromDate;
+    dtpToDate = period.dtpToDate;
     cmdOK = newScreenButton(QStringLiteral("&OK"), fraMain);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdNew = newScreenButton(QStringLiteral("&New"), fraMain);

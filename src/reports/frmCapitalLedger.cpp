@@ -109,7 +109,7 @@ frmCapitalLedger::frmCapitalLedger(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("CAPITAL LEDGER"));
     QLabel* lblGroup = headerLabel(this, QStringLiteral("CAPITAL LEDGER"));
     lblGroup->setObjectName(QStringLiteral("lblGroup"));
-    const PeriodBoxes period = periodBoxes(this, {.follows = BoxFollows::Never});
+    const PeriodBoxes period = periodBoxes(this);
     txtFromDate = period.txtFromDate;
     txtToDate = period.txtToDate;
     dtpFromDate = period.dtpFromDate;

@@ -141,7 +141,7 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     cboAccountName->setEditable(true);
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
     cboAccountName->setMinimumWidth(240);
-    const PeriodBoxes period = periodBoxes(this, {.follows = BoxFollows::Never});
+    const PeriodBoxes period = periodBoxes(this);
     txtFromDate = period.txtFromDate;
     txtToDate = period.txtToDate;
     dtpFromDate = period.dtpFromDate;

@@ -290,7 +290,7 @@ frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) 
     cboPeriod->addItems({QStringLiteral("Monthly"), QStringLiteral("Quarterly"), QStringLiteral("Half Yearly"), QStringLiteral("Yearly")});
     txtInterestRate = namedBox(this, QStringLiteral("txtInterestRate"));
     txtInterestRate1 = namedBox(this, QStringLiteral("txtInterestRate1"));
-    period_ = periodBoxes(this, {.follows = BoxFollows::Never});
+    period_ = periodBoxes(this);
     txtFromDate = period_.txtFromDate;
     txtToDate = period_.txtToDate;
     dtpFromDate = period_.dtpFromDate;

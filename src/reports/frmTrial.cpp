@@ -83,7 +83,7 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     lblHeader = headerLabel(this, QStringLiteral("TRIAL BALANCE"));
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
 
-    const PeriodBoxes period = periodBoxes(this, {.follows = BoxFollows::Never});
+    const PeriodBoxes period = periodBoxes(this);
     txtFromDate = period.txtFromDate;
     dtpFromDate = period.dtpFromDate;
     txtToDate = period.txtToDate;

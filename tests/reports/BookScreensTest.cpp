@@ -23,6 +23,8 @@
 #include "reports/frmGroupLedger.h"
 #include "reports/frmLogBook.h"
 #include "reports/frmLogBookPrints.h"
+#include "reports/frmSimpleInterest.h"
+#include "reports/frmTrial.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -34,6 +36,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 using namespace vantrel;
 
@@ -591,6 +595,79 @@ TEST_F(BookScreensTest, CapitalLedgerSharesTheFigureAsTheBalanceSheetsFinalDoes)
     for (const finals::CapitalShare& c : finals::capitalShares(db(), QDate(2025, 6, 30), -301)) given += c.share;
     EXPECT_DOUBLE_EQ(given, -301);
     EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("300.34 Cr."));
+}
+
+// A date chosen in a picker shows in the box beside it, and the list or print takes that date.
+TEST_F(BookScreensTest, ADateChosenInAPickerShowsInItsBoxAndIsTheDateUsed) {
+    openRegister();
+    DialogScript boxes;
+    auto click = [this](QWidget* w, const char* name) { child<QAbstractButton>(w, name)->click(); };
+    // The first row whose column `col` passes `take`, as the screen listed it.
+    auto cell = [](QTreeWidget* lv, int col, const std::function<bool(const QTreeWidgetItem*)>& take) {
+        for (int i = 0; i < lv->topLevelItemCount(); ++i)
+            if (take(lv->topLevelItem(i))) return lv->topLevelItem(i)->text(col);
+        return QStringLiteral("(none)");
+    };
+    struct Case {
+        const char* screen;
+        std::function<QWidget*()> make;
+        const char* fromBox;
+        const char* toBox;
+        bool readsFrom;                           // the trial's figures take the To date alone
+        std::function<QString(QWidget*)> used;    // loads or prints; the dates the result names
+    };
+    const Case cases[] = {
+        {"capital ledger", [] { return new frmCapitalLedger; }, "txtFromDate", "txtToDate", true,
+         [&](QWidget* w) -> QString {
+             click(w, "cmdOK");
+             auto* lv = child<QTreeWidget>(w, "Lv1");
+             return cell(lv, 0, [](auto* it) { return it->text(3) == QLatin1String("Opening Balance"); }) + QLatin1Char(' ') +
+                    cell(lv, 0, [](auto* it) { return it->text(3) == QLatin1String("Profit & Loss"); });
+         }},
+        {"group ledger", [] { return new frmGroupLedger; }, "txtFromDate", "txtToDate", true,
+         [&](QWidget* w) -> QString {
+             const QString group = db().scalar(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = 16")).toString();
+             child<QComboBox>(w, "cboAccountName")->setCurrentText(group);
+             click(w, "cmdOK");
+             return cell(child<QTreeWidget>(w, "lv1"), 4, [](auto* it) { return it->text(4).startsWith(QLatin1String("From ")); });
+         }},
+        {"continuous ledger", [] { return new frmContinueLedger; }, "txtfromdate", "txttodate", true,
+         [&](QWidget* w) -> QString {
+             click(w, "cmdgo");
+             child<QTreeWidget>(w, "Lv1")->topLevelItem(0)->setCheckState(0, Qt::Checked);
+             click(w, "cmdprint");
+             return staged("T17").value(0);
+         }},
+        {"trial balance", [] { return new frmTrial; }, "txtFromDate", "txtToDate", false,
+         [&](QWidget* w) -> QString {
+             click(w, "cmdOK");
+             const auto rows = static_cast<frmTrial*>(w)->groupedPrintRows();
+             return rows.empty() ? QString() : rows.front().value(QStringLiteral("T17")).toString();
+         }},
+        {"cumulative interest", [] { return new frmIntrestCalculation; }, "txtFromDate", "txtToDate", true,
+         [&](QWidget* w) -> QString {
+             click(w, "cmdOK");
+             auto* lv = child<QTreeWidget>(w, "lv1");
+             return cell(lv, 1, [](auto*) { return true; }) + QLatin1Char(' ') +
+                    (lv->topLevelItemCount() ? lv->topLevelItem(lv->topLevelItemCount() - 1)->text(2) : QString());
+         }},
+    };
+    // Neither date is one a screen opens on.
+    const QDate from(2025, 5, 2), to(2025, 5, 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        std::unique_ptr<QWidget> w(c.make());
+        ScreenDriver s(w.get());
+        ASSERT_TRUE(s.active());
+        child<QDateEdit>(w.get(), "dtpFromDate")->setDate(from);
+        child<QDateEdit>(w.get(), "dtpToDate")->setDate(to);
+        EXPECT_EQ(boxText(w.get(), c.fromBox), QStringLiteral("02-05-2025"));
+        EXPECT_EQ(boxText(w.get(), c.toBox), QStringLiteral("30-05-2025"));
+        const QString used = c.used(w.get());
+        EXPECT_TRUE(used.contains(QStringLiteral("30-05-2025"))) << used.toStdString();
+        EXPECT_EQ(used.contains(QStringLiteral("02-05-2025")), c.readsFrom) << used.toStdString();
+    }
+    EXPECT_EQ(boxes.texts(), QStringList());
 }
 
 // The continuous ledger's Enter order, walked as a user does; Esc closes it.
