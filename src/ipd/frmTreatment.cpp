@@ -58,7 +58,61 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("TREATMENT"));
     setStyleSheet(QStringLiteral("#frmTreatment { background: white; }"));
     auto* root = new QVBoxLayout(this);
+    buildHead(root);
+    buildItems(root);
+    buildTotals(root);
+    BillLineBoxes& b = boxes_;
+    // An empty bill shows its basic and discount totals as a plain 0.
+    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Zero);
+    buildButtons(root);
 
+    fraSearch = new AdmittedPatientSearch(this, QStringLiteral("   SEARCH PATIENT NAME                                       X"));
+    fraSearch->move(200, 140);
+
+    for (QLineEdit* e : {txtDate, txtVchNo, b.qty, b.price, b.basic, b.discountRate, b.discountAmt, b.net})
+        e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(237,243,243); } QLineEdit:focus { background: rgb(192,255,192); }"));
+
+    connect(cmdNew, &FaceButton::clicked, this, &frmTreatment::cmdNew_Click);
+    connect(cmdDelete, &FaceButton::clicked, this, &frmTreatment::cmdDelete_Click);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmTreatment::cmdPrint_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
+    connect(cmdEdit2, &FaceButton::clicked, this, [this] { fraSearch->isVisible() ? fraSearch->hide() : fraSearch->open(); });
+    connect(fraSearch, &AdmittedPatientSearch::picked, this, [this](const QString& name) {
+        cboAccountName->setCurrentText(name);
+        cboAccountName->setFocus(Qt::OtherFocusReason);
+    });
+    connectBillPaging(
+        this, {cmdFirst, cmdPrev, cmdNext, cmdLast}, kTreatmentKind, [this] { return static_cast<qint64>(Val(txtVchNo->text())); },
+        [this](qint64 id) { LoadTreatmentForEdit(id); });
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
+    keys->setEscape([this] { escape(); });
+    txtVchNo->installEventFilter(this);
+    openListOnFocus(b.item);
+    DateBox date;
+    date.rules = kIpdDateRules;
+    date.next = txtVchNo;
+    // A date typed for another year is moved into this one: the weekday shown stays.
+    date.weekday = lblDay;
+    date.weekdayOnlyInYear = true;
+    typedDateBox(txtDate, dtpDate, date);
+
+    // Wide enough for every column of the lines and for a patient's account name.
+    resize(std::min(1366, listWidth(b.lines) + 40), 653);
+    runGuarded(this, [this] {
+        LoadAllItem();
+        LoadAllBillSundry();
+        LoadAllAccount();
+        datepickaa(CompanyDb, {dtpDate});
+        if (const auto d = defaultEntryDate(CompanyDb, {kTreatmentKind})) {
+            setPickerDate(dtpDate, *d);
+            txtDate->setText(typedDate(dtpDate->date()));
+        }
+        GetUserPositionAdd(CompanyDb, RightArea::Items, Session.LoginUserPosition, {cmdNew, nullptr, nullptr});
+    });
+    setPanels(false);
+}
+
+void frmTreatment::buildHead(QVBoxLayout* root) {
     fraMain = frame(this, "fraMain");
     auto* head = new QGridLayout(fraMain);
     cmdFirst = billButton(fraMain, "cmdFirst", QStringLiteral("|<<"));
@@ -113,7 +167,9 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     head->addWidget(new QLabel(QStringLiteral("Ward - Bed No."), fraMain), 3, 2);
     head->addWidget(txtStudent3, 4, 2);
     root->addWidget(fraMain);
+}
 
+void frmTreatment::buildItems(QVBoxLayout* root) {
     fraItems = frame(this, "fraItems");
     auto* items = new QGridLayout(fraItems);
     BillLineBoxes& b = boxes_;
@@ -152,13 +208,15 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     b.charges->setMaximumHeight(110);
     items->addWidget(b.charges, 5, 0, 1, 4);
     root->addWidget(fraItems, 1);
+}
 
+void frmTreatment::buildTotals(QVBoxLayout* root) {
     fraTotal = frame(this, "fraTotal");
-    addBillTotals(new QGridLayout(fraTotal), fraTotal, b);
-    // An empty bill shows its basic and discount totals as a plain 0.
-    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Zero);
+    addBillTotals(new QGridLayout(fraTotal), fraTotal, boxes_);
     root->addWidget(fraTotal);
+}
 
+void frmTreatment::buildButtons(QVBoxLayout* root) {
     auto* buttons = new QHBoxLayout;
     cmdNew = billButton(this, "cmdNew", kNew);
     cmdPrint = billButton(this, "cmdPrint", QStringLiteral("&Print"));
@@ -174,51 +232,6 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     strip->setFixedHeight(14);
     strip->setStyleSheet(QStringLiteral("background: rgb(0,64,128);"));
     root->addWidget(strip);
-
-    fraSearch = new AdmittedPatientSearch(this, QStringLiteral("   SEARCH PATIENT NAME                                       X"));
-    fraSearch->move(200, 140);
-
-    for (QLineEdit* e : {txtDate, txtVchNo, b.qty, b.price, b.basic, b.discountRate, b.discountAmt, b.net})
-        e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(237,243,243); } QLineEdit:focus { background: rgb(192,255,192); }"));
-
-    connect(cmdNew, &FaceButton::clicked, this, &frmTreatment::cmdNew_Click);
-    connect(cmdDelete, &FaceButton::clicked, this, &frmTreatment::cmdDelete_Click);
-    connect(cmdPrint, &FaceButton::clicked, this, &frmTreatment::cmdPrint_Click);
-    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(cmdEdit2, &FaceButton::clicked, this, [this] { fraSearch->isVisible() ? fraSearch->hide() : fraSearch->open(); });
-    connect(fraSearch, &AdmittedPatientSearch::picked, this, [this](const QString& name) {
-        cboAccountName->setCurrentText(name);
-        cboAccountName->setFocus(Qt::OtherFocusReason);
-    });
-    connectBillPaging(
-        this, {cmdFirst, cmdPrev, cmdNext, cmdLast}, kTreatmentKind, [this] { return static_cast<qint64>(Val(txtVchNo->text())); },
-        [this](qint64 id) { LoadTreatmentForEdit(id); });
-    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
-    keys->setEscape([this] { escape(); });
-    txtVchNo->installEventFilter(this);
-    openListOnFocus(b.item);
-    DateBox date;
-    date.rules = kIpdDateRules;
-    date.next = txtVchNo;
-    // A date typed for another year is moved into this one: the weekday shown stays.
-    date.weekday = lblDay;
-    date.weekdayOnlyInYear = true;
-    typedDateBox(txtDate, dtpDate, date);
-
-    // Wide enough for every column of the lines and for a patient's account name.
-    resize(std::min(1366, listWidth(b.lines) + 40), 653);
-    runGuarded(this, [this] {
-        LoadAllItem();
-        LoadAllBillSundry();
-        LoadAllAccount();
-        datepickaa(CompanyDb, {dtpDate});
-        if (const auto d = defaultEntryDate(CompanyDb, {kTreatmentKind})) {
-            setPickerDate(dtpDate, *d);
-            txtDate->setText(typedDate(dtpDate->date()));
-        }
-        GetUserPositionAdd(CompanyDb, RightArea::Items, Session.LoginUserPosition, {cmdNew, nullptr, nullptr});
-    });
-    setPanels(false);
 }
 
 bool frmTreatment::eventFilter(QObject* watched, QEvent* event) {

@@ -17,6 +17,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace vantrel {
 
@@ -51,6 +52,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The screen top to bottom, in Tab order: paging, date, number and patient; the line entry, its
+    // list and the other charges; the totals strip; the buttons and the shortcut strip.
+    void buildHead(QVBoxLayout* root);
+    void buildItems(QVBoxLayout* root);
+    void buildTotals(QVBoxLayout* root);
+    void buildButtons(QVBoxLayout* root);
     bool onKey(QObject* target, int key);
     bool updateMode() const;
     void setPanels(bool enabled);

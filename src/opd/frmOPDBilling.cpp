@@ -50,7 +50,62 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmOPDBilling"));
     setWindowTitle(QStringLiteral("O.P.D Billing"));
     auto* root = new QVBoxLayout(this);
+    buildNavigation(root);
+    buildHeader(root);
+    buildLines(root);
+    buildCharges(root);
+    buildTotals(root);
+    BillLineBoxes& b = boxes_;
+    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Money);
+    buildAdditionalPanel();
+    buildSearchPanel();
+    connect(fraSearch, &PatientSearchPanel::picked, this, [this](qint64 voucherId) { LvEditSearch(voucherId); });
+    connect(cmdEdit2, &FaceButton::clicked, this, [this] { fraSearch->toggle(); });
 
+    for (QLineEdit* e : {txtDate, txtBillNo, txtPatientID, txtStudent1, txtStudent2, txtStudent3, txtAge, txtBloodGroup, b.qty, b.price,
+                         b.basic, b.discountRate, b.discountAmt, b.net})
+        e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(237,243,243); color: darkblue; }"
+                                        " QLineEdit:focus { background: rgb(192,255,192); }"));
+    dropListOnFocus(b.item);
+
+    connect(cmdSave, &FaceButton::clicked, this, &frmOPDBilling::cmdSave_Click);
+    connect(cmdDelete, &FaceButton::clicked, this, &frmOPDBilling::cmdDelete_Click);
+    connect(cmdPrint, &FaceButton::clicked, this, &frmOPDBilling::cmdPrint_Click);
+    connect(cmdClose, &FaceButton::clicked, this, &frmOPDBilling::GetCloseForm);
+    connectBillPaging(this, {cmdFirst, cmdPrev, cmdNext, cmdLast}, kOpdBillKind, [this] { return vchNo_; },
+                      [this](qint64 id) { LoadOpdBillForEdit(id); });
+    connect(b.charges, &QTreeWidget::itemDoubleClicked, this, [this] { lines_->takeChargeBack(); });
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
+    keys->setEscape([this] { GetCloseForm(); });
+    txtBillNo->installEventFilter(this);
+    // A master opened here with F3 refreshes the list it feeds when it closes.
+    MasterRefresh::listen(QStringLiteral("OPDBilling"), this, [this] {
+        LoadAllItem();
+        LoadAllBillSundry();
+    });
+
+    resize(1120, 640);
+    runGuarded(this, [this] {
+        LoadAllItem();
+        for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
+        cboAccountName->addItems(opdPaymentModes(CompanyDb));
+        const QString cash = CompanyDb.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1")).toString();
+        if (cboAccountName->findText(cash) >= 0) cboAccountName->setCurrentText(cash);
+        for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::All)) cboSeriesName->addItem(s.name, s.id);
+        LoadAllBillSundry();
+        datepickaa(CompanyDb, {dtpDate});
+        designedBillPrint_ = RegisterDb.isOpen() && !designsOfKind(RegisterDb, kOpdBillKind).empty();
+        if (const auto d = defaultEntryDate(CompanyDb, {kOpdBillKind})) setPickerDate(dtpDate, *d);
+        const FrontDeskOptions o = readFrontDeskOptions(CompanyDb);
+        billNoFormat_ = o.billNoFormat;
+        numberAtSave_ = o.optimizeLan;
+        GetUserPositionAdd(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, nullptr, nullptr});
+        LoadNoOfAdditionalField();
+    });
+    txtDate->setText(typedDate(dtpDate->date()));
+}
+
+void frmOPDBilling::buildNavigation(QVBoxLayout* root) {
     auto* nav = new QHBoxLayout;
     cmdFirst = billButton(this, "cmdFirst", QStringLiteral("|<<"));
     cmdPrev = billButton(this, "cmdPrev", QStringLiteral("<"));
@@ -71,7 +126,9 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     nav->addWidget(header);
     nav->addStretch();
     root->addLayout(nav);
+}
 
+void frmOPDBilling::buildHeader(QVBoxLayout* root) {
     txtDate = billBox(this, "txtDate");
     dtpDate = new QDateEdit(this);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
@@ -131,7 +188,9 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     row3->addWidget(labelledBox(this, QStringLiteral("Doctor Name"), cboDoctorName), 4);
     row3->addWidget(labelledBox(this, QStringLiteral("Payment Mode"), cboAccountName), 4);
     root->addLayout(row3);
+}
 
+void frmOPDBilling::buildLines(QVBoxLayout* root) {
     auto* lineRow = new QGridLayout;
     BillLineBoxes& b = boxes_;
     makeBillLineBoxes(this, b);
@@ -143,7 +202,10 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     b.lines = billLinesList(this);
     for (int c = 1; c < 9; ++c) b.lines->setColumnWidth(c, widths[c - 1] / 15);
     root->addWidget(b.lines, 3);
+}
 
+void frmOPDBilling::buildCharges(QVBoxLayout* root) {
+    BillLineBoxes& b = boxes_;
     auto* chargeRow = new QGridLayout;
     makeBillChargeBoxes(this, b);
     b.sundryType->setAlignment(Qt::AlignCenter);
@@ -167,10 +229,11 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     txtNarration = billBox(this, "txtNarration");
     narr->addWidget(txtNarration);
     root->addLayout(narr);
+}
 
+void frmOPDBilling::buildTotals(QVBoxLayout* root) {
     auto* totals = new QGridLayout;
-    addBillTotals(totals, this, b);
-    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Money);
+    addBillTotals(totals, this, boxes_);
     cmdSave = billButton(this, "cmdSave", QStringLiteral("&Save"));
     cmdPrint = billButton(this, "cmdPrint", QStringLiteral("&Print"));
     cmdDelete = billButton(this, "cmdDelete", QStringLiteral("&Delete"));
@@ -183,7 +246,9 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     totals->addWidget(cmdDelete, 1, 8);
     totals->addWidget(cmdClose, 1, 9);
     root->addLayout(totals);
+}
 
+void frmOPDBilling::buildAdditionalPanel() {
     // The additional fields float over the lines; their panel follows the address.
     fraVoucherAdditional = new QFrame(this);
     fraVoucherAdditional->setObjectName(QStringLiteral("fraVoucherAdditional"));
@@ -210,7 +275,9 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
         cboVA << c;
     }
     fraVoucherAdditional->hide();
+}
 
+void frmOPDBilling::buildSearchPanel() {
     fraSearch = new PatientSearchPanel(
         CompanyDb, QStringLiteral("fraSearch"), QStringLiteral("PATIENT RECORD"),
         {{QStringLiteral("txtSearch(0)"), QStringLiteral("Patient ID")},
@@ -229,50 +296,6 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     fraSearch->setStyleSheet(QStringLiteral("#fraSearch { background: rgb(255,255,0); }"));
     fraSearch->titleLabel()->setAlignment(Qt::AlignCenter);
     fraSearch->titleLabel()->setText(QStringLiteral("                    PATIENT RECORD                    X"));
-    connect(fraSearch, &PatientSearchPanel::picked, this, [this](qint64 voucherId) { LvEditSearch(voucherId); });
-    connect(cmdEdit2, &FaceButton::clicked, this, [this] { fraSearch->toggle(); });
-
-    for (QLineEdit* e : {txtDate, txtBillNo, txtPatientID, txtStudent1, txtStudent2, txtStudent3, txtAge, txtBloodGroup, b.qty, b.price,
-                         b.basic, b.discountRate, b.discountAmt, b.net})
-        e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(237,243,243); color: darkblue; }"
-                                        " QLineEdit:focus { background: rgb(192,255,192); }"));
-    dropListOnFocus(b.item);
-
-    connect(cmdSave, &FaceButton::clicked, this, &frmOPDBilling::cmdSave_Click);
-    connect(cmdDelete, &FaceButton::clicked, this, &frmOPDBilling::cmdDelete_Click);
-    connect(cmdPrint, &FaceButton::clicked, this, &frmOPDBilling::cmdPrint_Click);
-    connect(cmdClose, &FaceButton::clicked, this, &frmOPDBilling::GetCloseForm);
-    connectBillPaging(this, {cmdFirst, cmdPrev, cmdNext, cmdLast}, kOpdBillKind, [this] { return vchNo_; },
-                      [this](qint64 id) { LoadOpdBillForEdit(id); });
-    connect(b.charges, &QTreeWidget::itemDoubleClicked, this, [this] { lines_->takeChargeBack(); });
-    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
-    keys->setEscape([this] { GetCloseForm(); });
-    txtBillNo->installEventFilter(this);
-    // A master opened here with F3 refreshes the list it feeds when it closes.
-    MasterRefresh::listen(QStringLiteral("OPDBilling"), this, [this] {
-        LoadAllItem();
-        LoadAllBillSundry();
-    });
-
-    resize(1120, 640);
-    runGuarded(this, [this] {
-        LoadAllItem();
-        for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
-        cboAccountName->addItems(opdPaymentModes(CompanyDb));
-        const QString cash = CompanyDb.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1")).toString();
-        if (cboAccountName->findText(cash) >= 0) cboAccountName->setCurrentText(cash);
-        for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::All)) cboSeriesName->addItem(s.name, s.id);
-        LoadAllBillSundry();
-        datepickaa(CompanyDb, {dtpDate});
-        designedBillPrint_ = RegisterDb.isOpen() && !designsOfKind(RegisterDb, kOpdBillKind).empty();
-        if (const auto d = defaultEntryDate(CompanyDb, {kOpdBillKind})) setPickerDate(dtpDate, *d);
-        const FrontDeskOptions o = readFrontDeskOptions(CompanyDb);
-        billNoFormat_ = o.billNoFormat;
-        numberAtSave_ = o.optimizeLan;
-        GetUserPositionAdd(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, nullptr, nullptr});
-        LoadNoOfAdditionalField();
-    });
-    txtDate->setText(typedDate(dtpDate->date()));
 }
 
 void frmOPDBilling::LoadNoOfAdditionalField() {

@@ -16,6 +16,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace vantrel {
 
@@ -45,6 +46,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window top to bottom, in Tab order: paging and heading, the patient header, the line entry
+    // and its list, the other charges and narration, the totals with the buttons; then the two floating
+    // panels.
+    void buildNavigation(QVBoxLayout* root);
+    void buildHeader(QVBoxLayout* root);
+    void buildLines(QVBoxLayout* root);
+    void buildCharges(QVBoxLayout* root);
+    void buildTotals(QVBoxLayout* root);
+    void buildAdditionalPanel();
+    void buildSearchPanel();
     bool onKey(QObject* target, int key);
     bool updateMode() const;
     void getStudentInfo();
