@@ -22,7 +22,6 @@ QString dateBound(const QDate& date, Span span) {
 // (0 leaves none out), rounded once.
 std::optional<double> balance(Database& db, qint64 accountId, Book book, const QString& opening, const QDate& date, Span span,
                               qint64 exceptVoucherId = 0) {
-    const bool second = book == Book::Second;
     QString sql = QStringLiteral("SELECT %1 AS op, (SELECT SUM(l.Amount1) FROM Ledger l WHERE l.AccountID = a.AccountID AND %2%3%4)"
                                  " AS bal FROM Account a WHERE a.AccountID = ?")
                       .arg(opening, ledgerBookCondition(book),
