@@ -563,7 +563,11 @@ QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, cons
     if (rows <= 0) return result;
     const Sheet sheet = readFirstSheet(xlsxPath);
     std::vector<QuickEntryInput> good;
-    for (int row = 2; row <= rows + 1; ++row) {
+    // Rows 2 to rows + 1, those that hold a cell: a count far beyond the sheet, or a lone far-away
+    // cell, costs nothing for the empty rows between.
+    const qint64 lastIndex = qint64(rows);  // the 0-based index of sheet row rows + 1
+    for (int index = sheet.nextUsedRow(1); index >= 0 && index <= lastIndex; index = sheet.nextUsedRow(index + 1)) {
+        const int row = index + 1;
         QuickEntryInput in;
         in.kind = kind;
         in.date = sheet.date(row - 1, 0);

@@ -9,6 +9,8 @@
 #include <freexl.h>
 #include <zip.h>
 
+#include <memory>
+
 namespace vantrel {
 
 namespace {
@@ -17,28 +19,57 @@ namespace {
     throw SheetError(1004, QStringLiteral("'%1' is not an Excel workbook.").arg(QFileInfo(path).fileName()));
 }
 
-QByteArray zipEntry(zip_t* z, const char* name) {
-    zip_stat_t st;
-    if (zip_stat(z, name, 0, &st) != 0) return {};
-    zip_file_t* f = zip_fopen(z, name, 0);
-    if (!f) return {};
-    QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-    const zip_int64_t got = zip_fread(f, data.data(), st.size);
-    zip_fclose(f);
-    if (got < 0) return {};
-    data.resize(qsizetype(got));
-    return data;
+[[noreturn]] void tooLarge(const QString& path) {
+    throw SheetError(1004, QStringLiteral("'%1' is too large to be imported.").arg(QFileInfo(path).fileName()));
 }
 
-// "B12" -> row 11, column 1.
-bool cellRef(const QString& ref, int& row, int& column) {
-    int i = 0;
+struct ZipCloser {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct EntryCloser {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+// An entry's bytes, read in steps up to the bound: the size an entry declares is never trusted,
+// neither to allocate nor to stop at. Empty when the entry is missing or damaged.
+QByteArray zipEntry(zip_t* z, const char* name, const QString& path) {
+    std::unique_ptr<zip_file_t, EntryCloser> f(zip_fopen(z, name, 0));
+    if (!f) return {};
+    QByteArray data;
+    char buffer[1 << 16];
+    for (;;) {
+        const zip_int64_t got = zip_fread(f.get(), buffer, sizeof buffer);
+        if (got < 0) return {};
+        if (got == 0) return data;
+        if (data.size() + got > kMaxSheetPartBytes) tooLarge(path);
+        data.append(buffer, qsizetype(got));
+    }
+}
+
+enum class CellPlace { Valid, Invalid, Beyond };
+
+// "B12" -> row 11, column 1; a reference past the last row or column a workbook has is Beyond.
+CellPlace cellRef(const QString& ref, int& row, int& column) {
+    qsizetype i = 0;
     column = 0;
-    while (i < ref.size() && ref[i].isLetter()) column = column * 26 + (ref[i++].toUpper().unicode() - 'A' + 1);
-    bool ok = false;
-    row = ref.mid(i).toInt(&ok) - 1;
+    while (i < ref.size() && ref[i].isLetter()) {
+        const int letter = ref[i++].toUpper().unicode() - 'A' + 1;
+        if (letter < 1 || letter > 26) return CellPlace::Invalid;
+        column = column * 26 + letter;
+        if (column > kMaxSheetColumns) return CellPlace::Beyond;
+    }
+    const qsizetype digits = ref.size() - i;
+    if (column == 0 || digits == 0) return CellPlace::Invalid;
+    qint64 r = 0;
+    for (; i < ref.size(); ++i) {
+        if (!ref[i].isDigit()) return CellPlace::Invalid;
+        r = r * 10 + ref[i].digitValue();
+        if (r > kMaxSheetRows) return CellPlace::Beyond;
+    }
+    if (r < 1) return CellPlace::Invalid;
+    row = int(r) - 1;
     column -= 1;
-    return ok && row >= 0 && column >= 0;
+    return CellPlace::Valid;
 }
 
 // The text of an <si> or <is> element: every <t> inside it, runs included.
@@ -52,15 +83,15 @@ QString richText(QXmlStreamReader& x, const QString& end) {
     return out;
 }
 
-QString firstSheetPath(zip_t* z) {
+QString firstSheetPath(zip_t* z, const QString& path) {
     // The first <sheet> of the workbook, through its relationship; sheet1.xml when that fails.
     QString rid;
-    QXmlStreamReader wb(zipEntry(z, "xl/workbook.xml"));
+    QXmlStreamReader wb(zipEntry(z, "xl/workbook.xml", path));
     while (!wb.atEnd() && rid.isEmpty())
         if (wb.readNext() == QXmlStreamReader::StartElement && wb.name() == QLatin1String("sheet"))
             for (const QXmlStreamAttribute& a : wb.attributes())
                 if (a.name() == QLatin1String("id")) rid = a.value().toString();
-    QXmlStreamReader rels(zipEntry(z, "xl/_rels/workbook.xml.rels"));
+    QXmlStreamReader rels(zipEntry(z, "xl/_rels/workbook.xml.rels", path));
     while (!rels.atEnd() && !rid.isEmpty())
         if (rels.readNext() == QXmlStreamReader::StartElement && rels.name() == QLatin1String("Relationship") &&
             rels.attributes().value(QLatin1String("Id")) == rid) {
@@ -73,24 +104,29 @@ QString firstSheetPath(zip_t* z) {
 
 Sheet readXlsx(const QString& path) {
     int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    std::unique_ptr<zip_t, ZipCloser> z(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err));
     if (!z) notAWorkbook(path);
     std::vector<QString> shared;
-    QByteArray sheetXml;
     {
-        QXmlStreamReader ss(zipEntry(z, "xl/sharedStrings.xml"));
+        QXmlStreamReader ss(zipEntry(z.get(), "xl/sharedStrings.xml", path));
         while (!ss.atEnd())
-            if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == QLatin1String("si")) shared.push_back(richText(ss, QStringLiteral("si")));
-        sheetXml = zipEntry(z, firstSheetPath(z).toUtf8().constData());
+            if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == QLatin1String("si")) {
+                // No sheet within the cell bound can use more texts than that.
+                if (shared.size() >= size_t(kMaxSheetCells)) tooLarge(path);
+                shared.push_back(richText(ss, QStringLiteral("si")));
+            }
     }
-    zip_close(z);
+    const QByteArray sheetXml = zipEntry(z.get(), firstSheetPath(z.get(), path).toUtf8().constData(), path);
+    z.reset();
     if (sheetXml.isEmpty()) notAWorkbook(path);
     Sheet sheet;
     QXmlStreamReader x(sheetXml);
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement || x.name() != QLatin1String("c")) continue;
         int row = 0, column = 0;
-        if (!cellRef(x.attributes().value(QLatin1String("r")).toString(), row, column)) continue;
+        const CellPlace place = cellRef(x.attributes().value(QLatin1String("r")).toString(), row, column);
+        if (place == CellPlace::Beyond) tooLarge(path);
+        if (place == CellPlace::Invalid) continue;
         const QString type = x.attributes().value(QLatin1String("t")).toString();
         SheetCell cell;
         QString value;
@@ -115,12 +151,15 @@ Sheet readXlsx(const QString& path) {
             cell.number = type.isEmpty() || type == QLatin1String("n");
         }
         sheet.set(row, column, cell);
+        if (sheet.cellCount() > kMaxSheetCells) tooLarge(path);
     }
     if (x.hasError()) notAWorkbook(path);
     return sheet;
 }
 
 Sheet readXls(const QString& path) {
+    // The older format is read whole by its library: only a file within the bound is given to it.
+    if (QFileInfo(path).size() > kMaxSheetPartBytes) tooLarge(path);
     const void* handle = nullptr;
     if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
         if (handle) freexl_close(handle);
@@ -132,6 +171,10 @@ Sheet readXls(const QString& path) {
     if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
         freexl_close(handle);
         notAWorkbook(path);
+    }
+    if (rows > unsigned(kMaxSheetRows) || columns > kMaxSheetColumns) {
+        freexl_close(handle);
+        tooLarge(path);
     }
     for (unsigned int r = 0; r < rows; ++r)
         for (unsigned short c = 0; c < columns; ++c) {
@@ -158,6 +201,10 @@ Sheet readXls(const QString& path) {
                 continue;
             }
             sheet.set(int(r), int(c), cell);
+            if (sheet.cellCount() > kMaxSheetCells) {
+                freexl_close(handle);
+                tooLarge(path);
+            }
         }
     freexl_close(handle);
     return sheet;
@@ -195,7 +242,14 @@ QDate Sheet::date(int row, int column) const {
 
 int Sheet::lastRow() const { return rows_.empty() ? -1 : rows_.rbegin()->first; }
 
-void Sheet::set(int row, int column, SheetCell cell) { rows_[row][column] = std::move(cell); }
+int Sheet::nextUsedRow(int row) const {
+    const auto r = rows_.lower_bound(row);
+    return r == rows_.end() ? -1 : r->first;
+}
+
+void Sheet::set(int row, int column, SheetCell cell) {
+    if (rows_[row].insert_or_assign(column, std::move(cell)).second) ++cells_;
+}
 
 Sheet readFirstSheet(const QString& path) {
     QFile f(path);

@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "BadWorkbooks.h"
 #include "Books.h"
 
 #include "accounts/QuickEntry.h"
@@ -364,6 +365,59 @@ TEST_F(QuickPaymentTest, ImportSavesTheGoodRowsTogetherAndReportsTheRefusedOnes)
     // Imported entries are set against no bill and leave no activity row.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment'")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeLine")), 0);
+    expectBooksBalanced(db());
+}
+
+TEST_F(QuickPaymentTest, ImportRefusesBadWorkbooksAndReadsOnlyTheRowsTheSheetHas) {
+    QTemporaryDir dir;
+    const QDate d(2025, 6, 5);
+    struct Case {
+        QString path;
+        QString message;        // the refusal of the whole file, or the refused rows
+        int saved;
+    };
+    std::vector<Case> cases;
+    for (const badbooks::Bad& b : badbooks::unreadableWorkbooks(dir.path(), QStringLiteral("A"))) cases.push_back({b.path, b.message, 0});
+    // One entry and a count far beyond it: no row past the sheet's last is read, none is refused.
+    const QString one = dir.filePath(QStringLiteral("one.xlsx"));
+    writeWorkbook(one, {{d, QStringLiteral("Cash"), QStringLiteral("1"), QStringLiteral("Ramesh"), 100.0, 0.0, 100.0, QString()}});
+    cases.push_back({one, QString(), 1});
+    // A lone cell far down, within what a workbook holds: one step, one refusal.
+    const QString lone = dir.filePath(QStringLiteral("lone.xlsx"));
+    badbooks::cellsWorkbook(lone, {{QStringLiteral("B1000000"), QStringLiteral("Cash")}});
+    cases.push_back({lone, QStringLiteral("Row 1000000 : Date not valid!!!"), 0});
+    // The doctor list's layout: serial numbers for dates, no amounts.
+    const QString doctors = dir.filePath(QStringLiteral("doctors.xlsx"));
+    badbooks::cellsWorkbook(doctors, {{QStringLiteral("A2"), QStringLiteral("1")}, {QStringLiteral("B2"), QStringLiteral("Dr. Rao")},
+                                      {QStringLiteral("A3"), QStringLiteral("2")}, {QStringLiteral("B3"), QStringLiteral("Dr. Sen")}});
+    cases.push_back({doctors, QStringLiteral("Row 2 : Amount can not be zero|Row 3 : Amount can not be zero"), 0});
+    // Receipt numbers are written as found: two rows of one number are two entries, each whole.
+    const QString reused = dir.filePath(QStringLiteral("reused.xlsx"));
+    writeWorkbook(reused, {{d, QStringLiteral("Cash"), QStringLiteral("7"), QStringLiteral("Ramesh"), 100.0, 0.0, 100.0, QString()},
+                           {d, QStringLiteral("Cash"), QStringLiteral("7"), QStringLiteral("Ramesh"), 50.0, 0.0, 50.0, QString()}});
+    cases.push_back({reused, QString(), 2});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+        QString message;
+        int saved = 0;
+        const long grown = badbooks::peakGrowthMiB([&] {
+            try {
+                const QuickImportResult r = importQuickEntries(db(), c.path, QuickReceiptKind, 2000000000, kAdmin);
+                QStringList refused;
+                for (const QuickImportRefusal& f : r.refused) refused << QStringLiteral("Row %1 : %2").arg(f.row).arg(f.reason);
+                message = refused.join(QLatin1Char('|'));
+                saved = r.saved;
+            } catch (const Error& e) {
+                message = e.description();
+            }
+        });
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), before + c.saved);
+        EXPECT_LT(grown, 256);
+    }
     expectBooksBalanced(db());
 }
 
