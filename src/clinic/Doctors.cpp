@@ -43,7 +43,7 @@ const MasterShape& doctorShape() {
     return s;
 }
 
-qint64 saveDoctor(Database& db, qint64 id, const DoctorEntry& e) {
+qint64 saveDoctor(Database& db, qint64 id, const DoctorEntry& e, NewDoctorColumns extra) {
     const double commission = typedCharge(e.commission, QStringLiteral("Comm. %"), QStringLiteral("txtCommissionRate"));
     const QString focusFor[] = {QStringLiteral("txtDegree"), QStringLiteral("txtAddress"), QStringLiteral("txtAddress2"),
                                 QStringLiteral("txtCity"), QStringLiteral("txtEmail"), QStringLiteral("txtContactNo")};
@@ -67,7 +67,7 @@ qint64 saveDoctor(Database& db, qint64 id, const DoctorEntry& e) {
                          {QStringLiteral("email"), e.email},
                          {QStringLiteral("phone"), e.contactNo},
                          {QStringLiteral("InterestRate"), commission}};
-    if (id <= 0) {
+    if (id <= 0 && extra == NewDoctorColumns::Master) {
         // A new doctor starts as a debit account with no opening balance; a change keeps what it has.
         columns.push_back({QStringLiteral("DC"), QStringLiteral("D")});
         columns.push_back({QStringLiteral("Tag"), QStringLiteral("Y")});

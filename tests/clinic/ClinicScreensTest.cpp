@@ -1,4 +1,6 @@
 #include "ClinicFixture.h"
+#include "BadWorkbooks.h"
+#include "SheetLook.h"
 #include "DialogScript.h"
 #include "EnterWalk.h"
 #include "ScreenDriver.h"
@@ -272,30 +274,79 @@ TEST_F(ClinicScreensTest, DoctorImportTakesAFormulaCellByItsValue) {
     EXPECT_DOUBLE_EQ(doctors[1].commission, 7);
 }
 
-TEST_F(ClinicScreensTest, DoctorImportRefusesFilesThatAreNoWorkbookOrHoldNoDoctors) {
+TEST_F(ClinicScreensTest, DoctorImportRefusesBadWorkbooksWithAMessageAndWritesNothing) {
     QTemporaryDir dir;
-    const QString fake = dir.filePath(QStringLiteral("fake.xlsx"));
-    QFile f(fake);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Name,City\nDr. X,Pune\n");
-    f.close();
-    const QString empty = dir.filePath(QStringLiteral("empty.xlsx"));
+    DoctorEntry known;
+    known.name = QStringLiteral("Dr. Rao");
+    saveDoctor(db(), 0, known);
+    std::vector<badbooks::Bad> cases = badbooks::unreadableWorkbooks(dir.path(), QStringLiteral("B"));
+    const QString empty = dir.filePath(QStringLiteral("no rows.xlsx"));
     exportDoctorList({}, QStringLiteral("Clinic"), empty);
-    struct Case {
-        QString path;
-        const char* message;
-    } cases[] = {{fake, "'fake.xlsx' is not an Excel workbook."}, {empty, "The sheet has no doctors to import."}};
+    cases.push_back({empty, QStringLiteral("The sheet has no doctors to import.")});
+    // The names one column to the left, where the sheet's serial numbers belong.
+    const QString shifted = dir.filePath(QStringLiteral("shifted.xlsx"));
+    badbooks::cellsWorkbook(shifted, {{QStringLiteral("A4"), QStringLiteral("Dr. Left")}, {QStringLiteral("C4"), QStringLiteral("MBBS")}});
+    cases.push_back({shifted, QStringLiteral("Row 4: Doctor Name is empty")});
+    const QString reused = dir.filePath(QStringLiteral("reused.xlsx"));
+    badbooks::cellsWorkbook(reused, {{QStringLiteral("B4"), QStringLiteral("dr. rao")}});
+    cases.push_back({reused, QStringLiteral("Row 4: Account already Exits: dr. rao")});
+
     const qint64 accounts = count(QStringLiteral("SELECT COUNT(*) FROM Account"));
-    for (const Case& c : cases) {
+    for (const badbooks::Bad& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
         QString message;
-        try {
-            importDoctorList(db(), c.path, 100);
-        } catch (const Error& e) {
-            message = e.description();
-        }
-        EXPECT_EQ(message, QLatin1String(c.message));
+        const long grown = badbooks::peakGrowthMiB([&] {
+            try {
+                const DoctorImportResult r = importDoctorList(db(), c.path, 2000000000);
+                message = r.refused.join(QLatin1Char('|'));
+                EXPECT_EQ(r.imported, 0);
+            } catch (const Error& e) {
+                message = e.description();
+            }
+        });
+        EXPECT_EQ(message, c.message);
+        EXPECT_LT(grown, 256);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account")), accounts);
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account")), accounts);
+    // The count the screen proposes for such a file stays as it was.
+    DialogScript boxes;
+    frmDoctorList screen;
+    auto* count = screen.findChild<QLineEdit*>(QStringLiteral("txtNoofRecords"));
+    count->setText(QStringLiteral("7"));
+    boxes.type(cases.front().path);
+    screen.findChild<QAbstractButton*>(QStringLiteral("cmdSelectExcelFile"))->click();
+    EXPECT_EQ(count->text(), QStringLiteral("7"));
+}
+
+TEST_F(ClinicScreensTest, DoctorImportTakesTheCommissionsLeadingNumberAndLeavesSideAndTagToTheTable) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("commissions.xlsx"));
+    badbooks::cellsWorkbook(file, {{QStringLiteral("B4"), QStringLiteral("Dr. Partial")}, {QStringLiteral("I4"), QStringLiteral("12.5abc")},
+                                   {QStringLiteral("B5"), QStringLiteral("Dr. Words")}, {QStringLiteral("I5"), QStringLiteral("ten")},
+                                   {QStringLiteral("B6"), QStringLiteral("Dr. Blank")}});
+    const DoctorImportResult r = importDoctorList(db(), file, usedSheetRows(file));
+    EXPECT_EQ(r.imported, 3);
+    EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountName || '=' || InterestRate || ':' || IFNULL(DC, '-') || ':' || IFNULL(Tag, '-'), ' ')"
+                                  " FROM (SELECT * FROM Account WHERE AccountsGroupID = 55 ORDER BY AccountID)")),
+              QStringLiteral("Dr. Partial=12.5:-:- Dr. Words=0.0:-:- Dr. Blank=0.0:-:-"));
+    // The master itself still makes a debit account with its tag.
+    DoctorEntry typed;
+    typed.name = QStringLiteral("Dr. Typed");
+    const qint64 id = saveDoctor(db(), 0, typed);
+    EXPECT_EQ(text(QStringLiteral("SELECT DC || Tag FROM Account WHERE AccountID = ?"), {id}), QStringLiteral("DY"));
+
+    // The export sets column B to width 11 and fits the others to their texts.
+    const QString exported = dir.filePath(QStringLiteral("export.xlsx"));
+    exportDoctorList(doctorRows(db()), QStringLiteral("Clinic"), exported);
+    QXmlStreamReader x(readZipEntry(exported, "xl/worksheets/sheet1.xml"));
+    std::map<int, double> widths;
+    while (!x.atEnd())
+        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("col"))
+            widths[x.attributes().value(QLatin1String("min")).toInt()] = x.attributes().value(QLatin1String("width")).toDouble();
+    EXPECT_GE(widths[2], 11);
+    EXPECT_LT(widths[2], 12);
+    EXPECT_GT(widths[9], widths[2]);  // "Comission Percentage"
 }
 
 TEST_F(ClinicScreensTest, WardReportFillsOnOkAndExportsQuotedCsv) {
