@@ -1,8 +1,10 @@
 #include "opd/OpdVisitExcel.h"
 
 #include "clinic/Doctors.h"
+#include "clinic/Series.h"
 #include "common/VoucherColumns.h"
 #include "common/SharedRoutinesExport.h"
+#include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/SheetReader.h"
 #include "users/Rights.h"
@@ -20,6 +22,24 @@ SheetCellKind kindOf(int column) {
     case 20: case 21: return SheetCellKind::Amount;
     default: return SheetCellKind::Text;
     }
+}
+
+// A sheet's numbers are its own, not renumbered: refused when a stored visit of the series has the
+// slip number, or the OPD number on the same date. Run inside the row's write transaction.
+void checkNumbersFree(Database& db, const OpdVisit& v) {
+    const std::optional<SeriesRow> series = findSeries(db, v.seriesName);
+    if (!series) return;  // the save refuses it in its own words
+    const qint64 vchNo = qint64(Val(v.vchNo));
+    const qint64 opdNo = qint64(Val(v.opdNo));
+    if (db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND SaleTypeName = ? AND VchNo = ? LIMIT 1"),
+                  {kOpdKind, series->name, vchNo})
+            .isValid())
+        throw MasterRefused(QStringLiteral("Vch No. %1 is already used in the series %2").arg(vchNo).arg(series->name));
+    if (db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND SaleTypeName = ? AND EntryDate = ? AND %1 = ? LIMIT 1")
+                      .arg(voucherColumns::opdVisit::OpdNo),
+                  {kOpdKind, series->name, v.date, opdNo})
+            .isValid())
+        throw MasterRefused(QStringLiteral("OPD No. %1 is already used on %2").arg(opdNo).arg(typedDate(v.date)));
 }
 
 } // namespace
@@ -122,7 +142,12 @@ OpdImportResult importOpdVisits(Database& db, const QString& path, const OpdVisi
             v.department = cell(29);
             v.additional.clear();
             for (int c = 30; c <= 39; ++c) v.additional << cell(c);
+            // The numbers are checked and the row written under one write lock: another desk cannot
+            // take them in between.
+            Transaction t(db);
+            checkNumbersFree(db, v);
             saveOpdVisit(db, v, user);
+            t.commit();
             ++result.saved;
         } catch (const Error& e) {
             result.failedRow = r + 1;

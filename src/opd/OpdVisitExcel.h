@@ -32,8 +32,9 @@ struct OpdImportResult {
 
 // Saves each row from row 4 on as a new visit (the sheet's slip and OPD numbers, patient, fee and
 // the rest; the series, payment mode, titles, gender, dates of birth and next visit from `base`),
-// without the desk's checks and without activity rows, each row on its own. The first row that
-// cannot be saved ends the import; the rows before it stay saved. Without the add right nothing is
+// without the desk's checks and without activity rows, each row on its own. A row whose slip number
+// a visit of the series has, or whose OPD number one of the series has on its date, is not saved.
+// The first row that cannot be saved ends the import; the rows before it stay saved. Without the add right nothing is
 // saved (MasterRefused). A file that is no workbook throws SheetError.
 OpdImportResult importOpdVisits(Database& db, const QString& path, const OpdVisit& base, const LoginUser& user);
 

@@ -1,9 +1,19 @@
+#include "BadWorkbooks.h"
 #include "Books.h"
 #include "OpdFixture.h"
 
 #include "common/SharedRoutinesExport.h"
 #include "opd/OpdVisitExcel.h"
 #include "platform/SheetReader.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
 
 using namespace vantrel;
 
@@ -121,6 +131,145 @@ TEST_F(OpdVisitExcelTest, ImportWithoutTheAddRightSavesNothing) {
     rights(QStringLiteral("N"), QStringLiteral("Y"), QStringLiteral("Y"));
     EXPECT_EQ(refusal([&] { importOpdVisits(db(), path, base(), desk()); }), QStringLiteral("You are not allowed to do this"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+}
+
+TEST_F(OpdVisitExcelTest, ImportRefusesBadWorkbooksWithAMessageAndSavesNothingOfThem) {
+    QTemporaryDir dir;
+    struct Case {
+        QString path;
+        QString message;
+        int failedRow;
+    };
+    std::vector<Case> cases;
+    for (const badbooks::Bad& b : badbooks::unreadableWorkbooks(dir.path(), QStringLiteral("A"))) cases.push_back({b.path, b.message, 0});
+    // The doctor list's layout: its serial number in column 1, a name where the date belongs.
+    const QString doctors = dir.filePath(QStringLiteral("doctors.xlsx"));
+    badbooks::cellsWorkbook(doctors, {{QStringLiteral("A4"), QStringLiteral("1")}, {QStringLiteral("B4"), QStringLiteral("Dr. Rao")}});
+    cases.push_back({doctors, QStringLiteral("Date not valid!!!"), 4});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString message;
+        int failedRow = 0;
+        const long grown = badbooks::peakGrowthMiB([&] {
+            try {
+                const OpdImportResult r = importOpdVisits(db(), c.path, base(), desk());
+                EXPECT_EQ(r.saved, 0);
+                message = r.failure;
+                failedRow = r.failedRow;
+            } catch (const Error& e) {
+                message = e.description();
+            }
+        });
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(failedRow, c.failedRow);
+        EXPECT_EQ(rows(), 0);
+        EXPECT_LT(grown, 256);
+    }
+}
+
+TEST_F(OpdVisitExcelTest, ARowWhoseNumbersAreTakenIsRefusedByItsRowAndTheRowsBeforeItStay) {
+    OpdVisit stored = visit(QStringLiteral("Stored"));
+    stored.takeNumbers = false;
+    stored.vchNo = QStringLiteral("9003");
+    stored.opdNo = QStringLiteral("40");
+    saveOpdVisit(db(), stored, desk());
+    auto row = [](int serial, int vchNo, int opdNo, const QDate& date = QDate(2025, 6, 1)) {
+        return std::map<int, QVariant>{{1, serial}, {2, date}, {3, vchNo}, {4, opdNo}, {6, QStringLiteral("Row %1").arg(serial)},
+                                       {15, QStringLiteral("X-%1").arg(serial)}, {16, QStringLiteral("Dr. Rao")}, {20, QStringLiteral("200")}};
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::map<int, QVariant>> rows;
+        int saved;
+        int failedRow;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"a slip number the series has", {row(1, 9001, 1), row(2, 9003, 2), row(3, 9004, 3)}, 1, 5,
+         "Vch No. 9003 is already used in the series General"},
+        {"an OPD number the day has", {row(1, 9011, 40)}, 0, 4, "OPD No. 40 is already used on 01-06-2025"},
+        {"a slip number an earlier row took", {row(1, 9021, 5), row(2, 9021, 6)}, 1, 5,
+         "Vch No. 9021 is already used in the series General"},
+        {"the OPD number of another day", {row(1, 9031, 40, QDate(2025, 6, 2)), row(2, 9032, 41)}, 2, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+        const OpdImportResult r = importOpdVisits(db(), sheetOf(QStringLiteral("numbers.xlsx"), c.rows), base(), desk());
+        EXPECT_EQ(r.saved, c.saved);
+        EXPECT_EQ(r.failedRow, c.failedRow);
+        EXPECT_EQ(r.failure, QLatin1String(c.failure));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), before + c.saved);
+    }
+    // No slip number, and no OPD number of a day, is stored twice in the series.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT VchNo FROM Voucher GROUP BY SaleTypeName, VchNo HAVING COUNT(*) > 1)")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT ON1 FROM Voucher GROUP BY SaleTypeName, EntryDate, ON1 HAVING COUNT(*) > 1)")), 0);
+    // Another series counts its own numbers.
+    OpdVisit special = base();
+    special.seriesName = QStringLiteral("Special");
+    const OpdImportResult other = importOpdVisits(db(), sheetOf(QStringLiteral("special.xlsx"), {row(1, 9003, 40)}), special, desk());
+    EXPECT_EQ(other.saved, 1);
+    EXPECT_EQ(other.failedRow, 0);
+    expectBooksBalanced(db());
+}
+
+const char* const kImportDeskHome = "VANTREL_IMPORT_DESK_HOME";
+
+// One desk of the test below: imports the sheet it is given as soon as it is told to go, and says
+// how far it came. Runs only when that test starts it.
+TEST(ImportDesk, ImportsTheSheet) {
+    const QString home = qEnvironmentVariable(kImportDeskHome);
+    if (home.isEmpty()) GTEST_SKIP() << "started by the two-desk import test only";
+    Database company = openChecked(home + QStringLiteral("/Ravodurevu12.mdb"), QStringLiteral("k"));
+    company.setBusyTimeout(30000);
+    OpdVisit b;
+    b.seriesName = QStringLiteral("General");
+    b.paymentMode = QStringLiteral("Cash");
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    char go[8] = {};
+    ASSERT_NE(std::fgets(go, sizeof go, stdin), nullptr);
+    const OpdImportResult r = importOpdVisits(company, home + QStringLiteral("/shared.xlsx"), b, {QStringLiteral("desk"), QStringLiteral("1"), {}});
+    std::printf("saved %d\n", r.saved);
+}
+
+// Both desks import one sheet at the same moment: its numbers are checked and taken under one write
+// lock, so each row is stored once, by one desk or the other.
+TEST_F(OpdVisitExcelTest, TwoDesksImportingOneSheetAtOnceStoreEachOfItsNumbersOnce) {
+    std::vector<std::map<int, QVariant>> rowsOfSheet;
+    for (int i = 1; i <= 150; ++i)
+        rowsOfSheet.push_back({{1, i}, {2, QDate(2025, 6, 1)}, {3, 500 + i}, {4, i}, {6, QStringLiteral("Patient %1").arg(i)},
+                               {15, QStringLiteral("S-%1").arg(i)}, {16, QStringLiteral("Dr. Rao")}, {20, QStringLiteral("200")}});
+    sheetOf(QStringLiteral("shared.xlsx"), rowsOfSheet);
+    std::vector<std::unique_ptr<QProcess>> desks;
+    std::vector<QByteArray> out(2);
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(kImportDeskHome), home.path());
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ImportDesk.ImportsTheSheet")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { out[size_t(i)] += p->readAll(); return out[size_t(i)].contains("ready") || p->state() == QProcess::NotRunning; }, 60000));
+        ASSERT_TRUE(out[size_t(i)].contains("ready")) << out[size_t(i)].toStdString();
+        desks.push_back(std::move(p));
+    }
+    // Both are told together, and the word reaches each before either goes on.
+    for (auto& p : desks) p->write("go\n");
+    for (auto& p : desks) ASSERT_TRUE(p->waitForBytesWritten(10000));
+    int saved = 0;
+    for (size_t i = 0; i < desks.size(); ++i) {
+        ASSERT_TRUE(desks[i]->waitForFinished(120000));
+        out[i] += desks[i]->readAll();
+        EXPECT_EQ(desks[i]->exitCode(), 0) << out[i].toStdString();
+        const qsizetype at = out[i].indexOf("saved ");
+        ASSERT_GE(at, 0) << out[i].toStdString();
+        saved += out[i].mid(at + 6).split('\n').front().toInt();
+    }
+    EXPECT_EQ(saved, 150);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 150);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT VchNo) FROM Voucher")), 150);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT ON1) FROM Voucher")), 150);
+    expectBooksBalanced(db());
 }
 
 } // namespace
