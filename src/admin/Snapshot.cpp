@@ -2,19 +2,16 @@
 
 #include "platform/Database.h"
 #include "platform/SharedFiles.h"
+#include "platform/WorkLock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <sqlcipher/sqlite3.h>
 #include <zip.h>
 
 #include <cstdio>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <optional>
 
 namespace vantrel {
 
@@ -40,27 +37,6 @@ const QString kTempPrefix = QStringLiteral("vantrel-snapshot-");
 void removeCopy(const QString& db) {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(db + QLatin1String(suffix));
 }
-
-// A lock held for as long as a snapshot runs, on a file beside its temporary copy. The system frees
-// it when the process ends, however it ends: a lock that can be taken marks an abandoned copy.
-class CopyLock {
-public:
-    explicit CopyLock(int fd) : fd_(fd) {
-        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) release();
-    }
-    explicit CopyLock(const QString& path) : CopyLock(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC)) {}
-    ~CopyLock() { release(); }
-    bool held() const { return fd_ >= 0; }
-    CopyLock(const CopyLock&) = delete;
-    CopyLock& operator=(const CopyLock&) = delete;
-
-private:
-    void release() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-    int fd_;
-};
 
 // Copies every page of the source into `tempDb` inside one read transaction, so the copy holds the
 // database as it stood at one moment. The company file keeps a write-ahead log, so a desk saving
@@ -124,10 +100,11 @@ void writeZip(const SnapshotRequest& r, const QString& tempDb, const QString& pa
 }
 
 // The name an archive is written under until it stands complete: the target's, then the token of
-// the snapshot's lock file.
+// the snapshot's lock.
 QString partPathFor(const QString& target, const QString& token) { return target + QLatin1Char('.') + token + QStringLiteral(".part"); }
 
-QString lockToken(const QString& lockPath) { return QFileInfo(lockPath).completeBaseName().mid(kTempPrefix.size()); }
+// The engine's copy of the pages, beside the snapshot's lock in the temporary folder.
+QString copyPathFor(const QString& token) { return QDir(QDir::tempPath()).filePath(kTempPrefix + token + QStringLiteral(".db")); }
 
 // The archive being written, under its temporary name, and the archiver's own temporary files
 // beside it (that name with a suffix of its own). Only a name made for this token: the record in a
@@ -144,18 +121,10 @@ void removePart(const QString& partPath, const QString& token) {
 } // namespace
 
 void removeAbandonedSnapshots() {
-    const QDir temp(QDir::tempPath());
-    const QStringList locks = temp.entryList({kTempPrefix + QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden);
-    for (const QString& name : locks) {
-        const QString path = temp.filePath(name);
-        const CopyLock lock(path);
-        if (!lock.held()) continue;  // its snapshot is still running
-        QFile record(path);
-        if (record.open(QIODevice::ReadOnly)) removePart(QString::fromUtf8(record.readAll()), lockToken(path));
-        record.close();
-        removeCopy(path.chopped(5) + QStringLiteral(".db"));
-        QFile::remove(path);
-    }
+    sweepAbandonedWork(QDir::tempPath(), kTempPrefix, QStringLiteral(".lock"), [](const QString& token, const QByteArray& record) {
+        removePart(QString::fromUtf8(record), token);
+        removeCopy(copyPathFor(token));
+    });
 }
 
 QString safeFileName(const QString& name) {
@@ -173,20 +142,21 @@ void takeSnapshot(const SnapshotRequest& r, const SnapshotProgress& progress) {
         throw SnapshotError(76, QStringLiteral("Path not found: %1").arg(target.absolutePath()));
 
     // The copy of the pages stays encrypted under the company key, so the system's temporary folder
-    // serves. Its lock file is made first and held until the copy is gone.
-    QTemporaryFile lockFile(QDir::tempPath() + QLatin1Char('/') + kTempPrefix + QStringLiteral("XXXXXX.lock"));
-    if (!lockFile.open()) throw SnapshotError(75, QStringLiteral("No temporary file could be made: %1").arg(lockFile.errorString()));
-    const CopyLock lock(::dup(lockFile.handle()));
-    const QString tempDb = lockFile.fileName().chopped(5) + QStringLiteral(".db");
+    // serves. Its lock is made first and held until the copy is gone.
+    std::optional<WorkLock> lock;
+    try {
+        lock.emplace(QDir::tempPath(), kTempPrefix, QStringLiteral(".lock"));
+    } catch (const Error&) {
+        throw SnapshotError(75, QStringLiteral("No temporary file could be made in %1").arg(QDir::tempPath()));
+    }
+    const QString token = lock->token();
+    const QString tempDb = copyPathFor(token);
     removeCopy(tempDb);  // the engine makes it afresh
     // Written beside the target, so that the closing rename stays on one file system, under a name
-    // of this run's own that no archive has. The lock file records it: a start after this process
-    // was killed removes what it left there too.
-    const QString token = lockToken(lockFile.fileName());
+    // of this run's own that no archive has. The lock records it: a start after this process was
+    // killed removes what it left there too.
     const QString partPath = partPathFor(target.absoluteFilePath(), token);
-    const QByteArray record = partPath.toUtf8();
-    if (lockFile.write(record) != record.size() || !lockFile.flush())
-        throw SnapshotError(75, QStringLiteral("No temporary file could be made: %1").arg(lockFile.errorString()));
+    if (!lock->record(partPath.toUtf8())) throw SnapshotError(75, QStringLiteral("No temporary file could be made: %1").arg(lock->path()));
     auto cleanUp = [&] {
         removeCopy(tempDb);
         removePart(partPath, token);

@@ -3,6 +3,8 @@
 #include "admin/Snapshot.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
+#include "company/CompanyRestore.h"
+#include "company/FinancialYearRollover.h"
 #include "company/SchemaCatalogue.h"
 #include "platform/ProgramHome.h"
 #include "platform/SharedFiles.h"
@@ -71,7 +73,8 @@ void layOutHome(const StartupOptions& options) {
     installTool(tools, QStringLiteral("wa"), QStringLiteral("wa/wa.exe"));
 }
 
-// This desk's own print staging, and the partial copies a snapshot killed midway left behind.
+// This desk's own print staging, and what a snapshot, a restore or a roll-over killed midway left
+// behind.
 void prepareDesk() {
     try {
         useDeskStaging(RegisterDb);
@@ -79,6 +82,11 @@ void prepareDesk() {
         // Staging makes it at the first print.
     }
     removeAbandonedSnapshots();
+    try {
+        removeAbandonedRestores(RegisterDb);
+        removeAbandonedYears(RegisterDb);
+    } catch (const DbError&) {
+    }
 }
 
 } // namespace

@@ -4,11 +4,12 @@
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"
 #include "platform/SharedFiles.h"
+#include "platform/WorkLock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QSet>
 #include <sqlcipher/sqlite3.h>
 #include <zip.h>
 
@@ -24,6 +25,19 @@ QString notABackup(const QString& archive) {
 
 QString damaged(const QString& archive) {
     return QStringLiteral("This backup is damaged and cannot be restored:\r") + QDir::toNativeSeparators(archive);
+}
+
+const QString kCopyPrefix = QStringLiteral("restore-");
+const QString kLockSuffix = QStringLiteral(".lock");
+
+QString copyPathFor(const QString& folder, const QString& token) {
+    return QDir(folder).filePath(kCopyPrefix + token + QStringLiteral(".part"));
+}
+
+// The copy, its page-size conversion and the engine's side files of both.
+void removeCopy(const QString& copy) {
+    for (const QString& file : {copy, copy + QStringLiteral(".pages")})
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(file + QLatin1String(suffix));
 }
 
 struct ZipCloser {
@@ -70,17 +84,23 @@ void extractDatabase(const QString& archive, const QString& target) {
 
 BackupContents readBackup(const QString& archive, const QString& workFolder) {
     if (!QFileInfo(archive).isFile()) throw RestoreError(53, QStringLiteral("File not found: ") + archive);
-    QString temp;
-    {
-        QTemporaryFile t(QDir(workFolder).filePath(QStringLiteral("restore-XXXXXX.part")));
-        t.setAutoRemove(false);
-        if (!t.open()) throw RestoreError(75, QStringLiteral("Path/File access error: '%1'").arg(workFolder));
-        temp = t.fileName();
+    std::shared_ptr<WorkLock> lock;
+    try {
+        lock = std::make_shared<WorkLock>(workFolder, kCopyPrefix, kLockSuffix);
+    } catch (const Error&) {
+        throw RestoreError(75, QStringLiteral("Path/File access error: '%1'").arg(workFolder));
     }
+    const QString temp = copyPathFor(workFolder, lock->token());
+    // Whoever holds the contents last removes the copy, then lets the lock go.
+    std::shared_ptr<WorkLock> hold(lock.get(), [lock, temp](WorkLock*) mutable {
+        removeCopy(temp);
+        lock.reset();
+    });
     try {
         extractDatabase(archive, temp);
         BackupContents c;
         c.databaseFile = temp;
+        c.hold = hold;
         Database db;
         try {
             db = Database::open(temp, commonDbPassword());
@@ -102,27 +122,31 @@ BackupContents readBackup(const QString& archive, const QString& workFolder) {
         c.companyName = db.scalar(QStringLiteral("SELECT CompanyName FROM Company ORDER BY rowid LIMIT 1")).toString();
         return c;
     } catch (...) {
-        QFile::remove(temp);
+        removeCopy(temp);
         throw;
     }
 }
 
 void restoreCompany(const QString& folder, const BackupContents& backup) {
+    // Whatever the outcome the copy goes, and with it the lock that kept it.
     struct RemoveTemp {
-        QString file;
-        ~RemoveTemp() { QFile::remove(file); }
-    } cleanUp{backup.databaseFile};
+        const BackupContents& backup;
+        ~RemoveTemp() {
+            removeCopy(backup.databaseFile);
+            if (backup.hold) backup.hold->release();
+        }
+    } cleanUp{backup};
     const QString target = companyDatabaseFile(folder);
     if (!QFileInfo(target).isFile()) throw RestoreError(53, QStringLiteral("File not found: ") + target);
-    RemoveTemp resized{backup.databaseFile + QStringLiteral(".pages")};
+    const QString resized = backup.databaseFile + QStringLiteral(".pages");
     Database src = Database::open(backup.databaseFile, commonDbPassword());
     Database dst = Database::open(target, commonDbPassword());
     // The engine copies page by page: a backup with pages of another size is copied to the
     // company file's size first.
     if (filePageSize(src) != filePageSize(dst)) {
         try {
-            exportCopy(src, resized.file, commonDbPassword(), filePageSize(dst));
-            src = Database::open(resized.file, commonDbPassword());
+            exportCopy(src, resized, commonDbPassword(), filePageSize(dst));
+            src = Database::open(resized, commonDbPassword());
         } catch (const DbError& e) {
             throw RestoreError(e.code(), QStringLiteral("The data could not be restored: %1").arg(e.message()));
         }
@@ -136,6 +160,28 @@ void restoreCompany(const QString& folder, const BackupContents& backup) {
         throw RestoreError(rc, QStringLiteral("The company is being written on another desk; nothing was restored. Try again."));
     if (rc != SQLITE_DONE)
         throw RestoreError(rc, QStringLiteral("The data could not be restored: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
+void removeAbandonedRestores(const QString& folder) {
+    sweepAbandonedWork(folder, kCopyPrefix, kLockSuffix, [&](const QString& token, const QByteArray&) { removeCopy(copyPathFor(folder, token)); });
+    // A copy is made after its lock and removed before it, so a copy without a lock was abandoned
+    // (also one left by a build that made no lock).
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({kCopyPrefix + QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)) {
+        const QString token = workToken(name, kCopyPrefix, QStringLiteral(".part"));
+        if (!token.isEmpty() && !dir.exists(kCopyPrefix + token + kLockSuffix)) removeCopy(dir.filePath(name));
+    }
+}
+
+void removeAbandonedRestores(Database& registerDb) {
+    QSet<QString> folders;
+    Recordset rs = registerDb.query(QStringLiteral("SELECT path FROM Company"));
+    while (rs.next()) folders.insert(resolveStoredPath(rs.text(QStringLiteral("path"))));
+    const QDir root(resolveDataRoot(storedDataRoot(registerDb)));
+    if (!root.path().isEmpty() && root.exists())
+        for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) folders.insert(QDir::cleanPath(root.filePath(name)));
+    for (const QString& folder : folders)
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) removeAbandonedRestores(folder);
 }
 
 } // namespace vantrel

@@ -3,11 +3,16 @@
 // automatic backup): one archive entry, the company database, read and checked whole into a file of
 // its own before anything of the company is touched. The archive's names never become paths.
 
+#include "platform/Database.h"
 #include "platform/Errors.h"
 
 #include <QString>
 
+#include <memory>
+
 namespace vantrel {
+
+class WorkLock;
 
 class RestoreError : public Error {
 public:
@@ -15,11 +20,14 @@ public:
 };
 
 // What a backup holds, read and checked: the database taken out of it into `databaseFile`, a
-// temporary file of ours that the caller removes (restoreCompany does).
+// temporary file of ours beside the company, held under a lock until restoreCompany has put it in
+// place or the last copy of these contents goes; either removes it. A process killed meanwhile leaves
+// it to removeAbandonedRestores.
 struct BackupContents {
     QString databaseFile;
     QString companyName;
     QString financialYear;  // "01-04-2025 To 31-03-2026"
+    std::shared_ptr<WorkLock> hold;
 };
 
 // Reads `archive` whole into a temporary file in `workFolder` and checks it: a zip archive of
@@ -30,7 +38,14 @@ BackupContents readBackup(const QString& archive, const QString& workFolder);
 
 // Puts the checked database in place of the company database of `folder`: copied page by page into
 // the company's file under the engine's write lock, so a desk that has the company open reads the
-// restored data and a failure leaves the company as it was. Removes the temporary file.
+// restored data and a failure leaves the company as it was. Removes the temporary file and its lock.
 void restoreCompany(const QString& folder, const BackupContents& backup);
+
+// Removes from `folder` the copies of restores whose process ended before it could (killed midway);
+// a restore still running on another desk keeps its copy.
+void removeAbandonedRestores(const QString& folder);
+// The same in every folder a restore may have worked in: the register's companies and the folders
+// of the data root.
+void removeAbandonedRestores(Database& registerDb);
 
 } // namespace vantrel

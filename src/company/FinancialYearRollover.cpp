@@ -4,9 +4,16 @@
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
+#include "platform/WorkLock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <optional>
+
+#include <fcntl.h>
 
 namespace vantrel {
 
@@ -20,6 +27,29 @@ const QStringList& rolloverMasterTables() {
 }
 
 namespace {
+
+// A roll-over holds a lock in the data root while it runs. Its new year is put together in a folder
+// named by the lock's token, with a mark of the same name inside, and only then given its "Data N"
+// name; the lock records that name. A roll-over that never ended is known by its free lock, and its
+// folder by the mark, so a folder of anyone else's is never taken for one.
+const QString kNewYearPrefix = QStringLiteral(".new-year-");
+const QString kLockSuffix = QStringLiteral(".lock");
+
+QString stagingFolder(const QString& root, const QString& token) { return QDir(root).filePath(kNewYearPrefix + token); }
+QString markIn(const QString& folder, const QString& token) { return QDir(folder).filePath(kNewYearPrefix + token); }
+
+bool registered(Database& registerDb, const QString& folder) {
+    Recordset rs = registerDb.query(QStringLiteral("SELECT path FROM Company"));
+    while (rs.next())
+        if (resolveStoredPath(rs.text(QStringLiteral("path"))) == folder) return true;
+    return false;
+}
+
+// Gives the staged folder its name; never over a folder that is there already, empty or not.
+void nameFolder(const QString& staged, const QString& folder) {
+    if (::renameat2(AT_FDCWD, QFile::encodeName(staged).constData(), AT_FDCWD, QFile::encodeName(folder).constData(), RENAME_NOREPLACE) != 0)
+        throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(folder));
+}
 
 void say(const RolloverProgress& progress, const QString& text, int done = 0, int total = 0) {
     if (progress) progress(text, done, total);
@@ -108,6 +138,20 @@ void carryBalances(Database& db, const RolloverProgress& progress) {
     say(progress, QString(), done, total);
 }
 
+void removeAbandonedYears(Database& registerDb) {
+    const QString root = resolveDataRoot(storedDataRoot(registerDb));
+    if (root.isEmpty() || !QDir(root).exists()) return;
+    sweepAbandonedWork(root, kNewYearPrefix, kLockSuffix, [&](const QString& token, const QByteArray& record) {
+        removeFolder(stagingFolder(root, token));
+        const QString folder = QDir::cleanPath(QString::fromUtf8(record));
+        if (folder.isEmpty() || QFileInfo(folder).absolutePath() != QDir::cleanPath(root) || !QFileInfo::exists(markIn(folder, token)))
+            return;
+        // Killed after its register row was kept: the year is whole, only the mark goes.
+        if (registered(registerDb, folder)) QFile::remove(markIn(folder, token));
+        else removeFolder(folder);
+    });
+}
+
 RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, const QString& oldFolder, const QDate& start,
                                  const QDate& end, const RolloverProgress& progress) {
     endCurrentSession();
@@ -127,6 +171,16 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
                 details[QString::fromLatin1(col)] = rs.hasColumn(QString::fromLatin1(col)) ? rs.text(QString::fromLatin1(col)) : QString();
     }
 
+    removeAbandonedYears(registerDb);
+    std::optional<WorkLock> held;
+    try {
+        held.emplace(root, kNewYearPrefix, kLockSuffix);
+    } catch (const Error&) {
+        throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(root));
+    }
+    WorkLock& lock = *held;
+    const QString staged = stagingFolder(root, lock.token());
+
     // The register row is written inside this transaction and kept only when the new year is whole.
     Transaction registerTx(registerDb);
     RolledYear made;
@@ -136,12 +190,16 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
     made.folder = QDir::cleanPath(root + QLatin1Char('/') + folderName);
 
     try {
-        if (!QDir().mkpath(made.folder))
-            throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(made.folder));
-        const QString newFile = companyDatabaseFile(made.folder);
-        if (!QFile::copy(companyTemplatePath(), newFile))
+        if (!lock.record(made.folder.toUtf8()) || !QDir().mkdir(staged))
+            throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(root));
+        QFile mark(markIn(staged, lock.token()));
+        if (!mark.open(QIODevice::WriteOnly)) throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(staged));
+        mark.close();
+        const QString stagedFile = companyDatabaseFile(staged);
+        if (!QFile::copy(companyTemplatePath(), stagedFile))
             throw DbError(53, QStringLiteral("File not found: '%1'").arg(companyTemplatePath()));
-        QFile::setPermissions(newFile, QFile::permissions(newFile) | QFileDevice::WriteOwner);
+        QFile::setPermissions(stagedFile, QFile::permissions(stagedFile) | QFileDevice::WriteOwner);
+        nameFolder(staged, made.folder);
 
         registerDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, address, Address2, city, phone, "
                                        "mobile, email, Website, path, StartDate, EndDate) "
@@ -173,9 +231,11 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
     } catch (...) {
         // A year left half made would be listed and numbered past: its register row goes with the
         // transaction, its folder is taken away here.
-        removeFolder(made.folder);
+        removeFolder(staged);
+        if (QFileInfo::exists(markIn(made.folder, lock.token()))) removeFolder(made.folder);
         throw;
     }
+    QFile::remove(markIn(made.folder, lock.token()));
     return made;
 }
 

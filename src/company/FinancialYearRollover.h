@@ -26,9 +26,15 @@ using RolloverProgress = std::function<void(const QString& message, int done, in
 // Rolls the company in `oldFolder` over to the year `start`..`end` (taken as they stand), recorded in
 // `registerDb`; the new file is upgraded together with `registerDb` and `packageDb`. Ends the session
 // first. All or nothing: on any failure (it throws) neither the new register row nor the new folder
-// stays, and the old year is only read.
+// stays, and the old year is only read; a process killed midway leaves it to removeAbandonedYears.
 RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, const QString& oldFolder, const QDate& start,
                                  const QDate& end, const RolloverProgress& progress = {});
+
+// Removes from the data root the folders of roll-overs whose process ended before they could finish
+// (killed midway) and that the register never got: only a folder such a roll-over made, never
+// another. A roll-over still running on another desk keeps its folder. Runs at the start and before
+// every roll-over.
+void removeAbandonedYears(Database& registerDb);
 
 // Fills table `table` of `db` with the rows of the same table of the attached file `old`; a column
 // only the old file has is added first. Names read from the old file are quoted, never run.

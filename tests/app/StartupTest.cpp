@@ -76,6 +76,35 @@ TEST_F(Startup, LaterStartsReuseTheFiles) {
         EXPECT_TRUE(db->tableExists(QStringLiteral("KeptAcrossStarts"))) << db->path().toStdString();
 }
 
+TEST_F(Startup, AStartRemovesWhatAKilledRestoreOrRollOverLeftAndNothingElse) {
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    const QString root = home.file(QStringLiteral("Data"));
+    QDir().mkpath(root + QStringLiteral("/Data 1"));
+    RegisterDb.exec(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'Kept', 'Data/Data 1')"));
+    auto touch = [](const QString& path, const QByteArray& bytes = {}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    // A restore's copy under its lock, one left by a build that made no lock, and a user's file.
+    for (const char* name : {"restore-Ab12Cd.lock", "restore-Ab12Cd.part", "restore-Ab12Cd.part-wal", "restore-Qq77Rr.part",
+                             "restore notes.txt", "Ravodurevu12.mdb"})
+        touch(root + QStringLiteral("/Data 1/") + QLatin1String(name));
+    // A roll-over's new year that never got its register row, and a folder of the user's.
+    touch(root + QStringLiteral("/.new-year-Ef34Gh.lock"), (root + QStringLiteral("/Data 2")).toUtf8());
+    QDir().mkpath(root + QStringLiteral("/Data 2"));
+    touch(root + QStringLiteral("/Data 2/.new-year-Ef34Gh"));
+    touch(root + QStringLiteral("/Data 2/Ravodurevu12.mdb"));
+    QDir().mkpath(root + QStringLiteral("/Data 3"));
+    touch(root + QStringLiteral("/Data 3/Ravodurevu12.mdb"));
+
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    EXPECT_EQ(QDir(root + QStringLiteral("/Data 1")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Ravodurevu12.mdb"), QStringLiteral("restore notes.txt")}));
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{QStringLiteral("Data 1"), QStringLiteral("Data 3")}));
+}
+
 TEST_F(Startup, MissingQueueDatabasesLeaveTheirHandlesUnset) {
     ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
     ASSERT_TRUE(QFile::remove(home.file(QStringLiteral("SMS.mdb"))));

@@ -1,0 +1,102 @@
+#include "platform/WorkLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vantrel {
+
+namespace {
+
+// The name still names the file `fd` holds: a sweep that took a lock file before its maker locked it
+// has removed it, and a name may have been made afresh since.
+bool stillNamed(int fd, const QString& path) {
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) != 0 || ::stat(QFile::encodeName(path).constData(), &named) != 0) return false;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+bool lockNow(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+} // namespace
+
+WorkLock::WorkLock(const QString& folder, const QString& prefix, const QString& suffix) {
+    const QByteArray suffixBytes = QFile::encodeName(suffix);
+    for (int attempt = 0; attempt < 10 && fd_ < 0; ++attempt) {
+        QByteArray name = QFile::encodeName(QDir(folder).filePath(prefix + QStringLiteral("XXXXXX") + suffix));
+        const int fd = ::mkostemps(name.data(), int(suffixBytes.size()), O_CLOEXEC);
+        if (fd < 0) throw Error(75, QStringLiteral("Path/File access error: '%1'").arg(folder));
+        const QString path = QFile::decodeName(name);
+        if (lockNow(fd) && stillNamed(fd, path)) {
+            fd_ = fd;
+            path_ = path;
+            token_ = workToken(QFileInfo(path).fileName(), prefix, suffix);
+        } else {
+            ::close(fd);
+        }
+    }
+    if (fd_ < 0) throw Error(75, QStringLiteral("Path/File access error: '%1'").arg(folder));
+}
+
+WorkLock::~WorkLock() { release(); }
+
+void WorkLock::release() {
+    if (fd_ < 0) return;
+    // Removed while still held, so no sweep can take the name for abandoned meanwhile.
+    ::unlink(QFile::encodeName(path_).constData());
+    ::close(fd_);
+    fd_ = -1;
+}
+
+bool WorkLock::record(const QByteArray& text) {
+    if (fd_ < 0 || ::ftruncate(fd_, 0) != 0) return false;
+    qsizetype done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::pwrite(fd_, text.constData() + done, size_t(text.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return ::fdatasync(fd_) == 0;
+}
+
+QString workToken(const QString& fileName, const QString& prefix, const QString& suffix) {
+    if (!fileName.startsWith(prefix) || !fileName.endsWith(suffix) || fileName.size() <= prefix.size() + suffix.size()) return {};
+    const QString token = fileName.mid(prefix.size(), fileName.size() - prefix.size() - suffix.size());
+    for (const QChar c : token)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128)) return {};
+    return token;
+}
+
+void sweepAbandonedWork(const QString& folder, const QString& prefix, const QString& suffix,
+                        const std::function<void(const QString& token, const QByteArray& record)>& clean) {
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({prefix + QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        const QString token = workToken(name, prefix, suffix);
+        if (token.isEmpty()) continue;
+        const QString path = dir.filePath(name);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (!lockNow(fd) || !stillNamed(fd, path)) {
+            ::close(fd);  // its work is still running, or it is gone already
+            continue;
+        }
+        QByteArray record;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0 && record.size() < (1 << 16);) record.append(buffer, n);
+        clean(token, record);
+        ::unlink(QFile::encodeName(path).constData());
+        ::close(fd);
+    }
+}
+
+} // namespace vantrel
