@@ -136,10 +136,11 @@ NewYearProposal proposeNewYear(const QString& folder) {
     NewYearProposal p;
     p.financialYear = QStringLiteral("From : ") + typedDate(start) + QStringLiteral(" To ") + typedDate(end);
     p.lastDate = end;
-    // The same day and month one year on; a day that year lacks (29 February) is refused.
-    p.start = QDate(start.year() + 1, start.month(), start.day());
-    p.end = QDate(end.year() + 1, end.month(), end.day());
-    if (!p.start.isValid() || !p.end.isValid()) throw DbError(13, QStringLiteral("Type mismatch"));
+    // The same day and month one year on. 29 February, where that year lacks it, ends a year on the
+    // 28th and starts one on 1 March, the day after such an end.
+    p.end = end.addYears(1);
+    p.start = start.addYears(1);
+    if (p.start.day() != start.day()) p.start = p.start.addDays(1);
     return p;
 }
 

@@ -56,8 +56,8 @@ struct NewYearProposal {
     QDate end;              // the old end one year on
     QDate lastDate;         // the old end
 };
-// Reads the folder's financial year and proposes the following one; throws DbError (also for a
-// day that does not exist a year on).
+// Reads the folder's financial year and proposes the following one; throws DbError when it cannot
+// be read.
 NewYearProposal proposeNewYear(const QString& folder);
 
 // Opens the company of `folder` and upgrades it with `registerDb` and `packageDb`; only when that

@@ -95,8 +95,25 @@ TEST_F(CompanyHomeTest, NewYearProposalIsOneYearOn) {
     EXPECT_EQ(p.end, QDate(2026, 3, 31));
     EXPECT_EQ(p.lastDate, QDate(2025, 3, 31));
 
-    placeCompany(dataRoot() + "/Data 2", "Leap", QDate(2024, 2, 29), QDate(2025, 2, 28));
-    EXPECT_THROW(proposeNewYear(dataRoot() + "/Data 2"), DbError);
+    // 29 February one year on: a year ends on the 28th and starts on 1 March, the day after.
+    const struct {
+        QDate start, end, newStart, newEnd;
+    } leap[] = {
+        {QDate(2023, 3, 1), QDate(2024, 2, 29), QDate(2024, 3, 1), QDate(2025, 2, 28)},
+        {QDate(2024, 2, 29), QDate(2025, 2, 28), QDate(2025, 3, 1), QDate(2026, 2, 28)},
+        {QDate(2027, 3, 1), QDate(2028, 2, 29), QDate(2028, 3, 1), QDate(2029, 2, 28)},
+        {QDate(2022, 3, 1), QDate(2023, 2, 28), QDate(2023, 3, 1), QDate(2024, 2, 28)},  // day and month kept
+        {QDate(2023, 1, 1), QDate(2023, 12, 31), QDate(2024, 1, 1), QDate(2024, 12, 31)},
+    };
+    for (const auto& c : leap) {
+        SCOPED_TRACE(c.end.toString(Qt::ISODate).toStdString());
+        placeCompany(dataRoot() + "/Leap", "Leap", c.start, c.end).close();
+        const NewYearProposal q = proposeNewYear(dataRoot() + "/Leap");
+        EXPECT_EQ(q.start, c.newStart);
+        EXPECT_EQ(q.end, c.newEnd);
+        EXPECT_EQ(q.lastDate, c.end);
+        removeFolder(dataRoot() + "/Leap");
+    }
 }
 
 TEST_F(CompanyHomeTest, OpeningSetsTheCompanyOnlyAfterSuccessThenShowsLogin) {

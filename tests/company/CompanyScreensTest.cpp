@@ -84,6 +84,25 @@ TEST_F(CompanyScreenTest, F8FillsTheNewYearWindowOnlyAfterARowWasClicked) {
     EXPECT_EQ(lv->topLevelItem(1)->text(4), "01-04-2025 To 31-03-2026");
 }
 
+TEST_F(CompanyScreenTest, F8OnAYearEndingOnTheTwentyNinthOfFebruaryOpensTheNewYearAndRollsOver) {
+    placeCompany(dataRoot() + "/Data 1", "Leap Clinic", QDate(2023, 3, 1), QDate(2024, 2, 29));
+    RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'Leap Clinic', 'Data/Data 1')");
+    frmCompanyList* w = openList();
+    QTreeWidget* lv = w->list();
+    lv->setFocus();
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(lv->topLevelItem(0)).center());
+    QTest::keyClick(lv, Qt::Key_F8);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    frmChangeFinancialYear* y = Screens::find<frmChangeFinancialYear>();
+    ASSERT_TRUE(y);
+    EXPECT_EQ(y->findChild<QLineEdit*>("txtFY")->text(), "From : 01-03-2023 To 29-02-2024");
+    EXPECT_EQ(y->findChild<QDateEdit*>("dtpStartDate")->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(y->findChild<QDateEdit*>("dtpEndDate")->date(), QDate(2025, 2, 28));
+    ASSERT_TRUE(y->changeFinancialYear());
+    EXPECT_EQ(shown().last(), "Financial Year Changed Sucessfully");
+    EXPECT_EQ(RegisterDb.scalar("SELECT StartDate || ' ' || EndDate FROM Company WHERE CompanyID = 2").toString(), "2024-03-01 2025-02-28");
+}
+
 TEST_F(CompanyScreenTest, EnterOnAnEmptyListAsksToContactTheVendor) {
     frmCompanyList* w = openList();
     w->list()->setFocus();
