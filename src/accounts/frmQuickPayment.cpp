@@ -17,6 +17,7 @@
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "platform/Settings.h"
+#include "platform/SheetReader.h"
 #include "printing/Designs.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
@@ -1267,7 +1268,8 @@ void frmQuickPayment::cmdImportData_Click() {
     }
     // Every imported row is a new entry, whatever entry is open.
     Clean();
-    const int n = static_cast<int>(std::nearbyint(Val(txtNoOfRecords->text())));
+    // Past the last row a workbook can have there is nothing to read: a larger count reads as that.
+    const int n = static_cast<int>(std::clamp(std::nearbyint(Val(txtNoOfRecords->text())), 0.0, double(kMaxSheetRows)));
     QuickImportResult r;
     if (!runGuarded(this, [&] { r = importQuickEntries(CompanyDb, txtExcelFilePath->text(), kind(), n, loggedInUser()); })) return;
     QString text = QString::number(r.saved) + QStringLiteral(" records sucessfully fetched");

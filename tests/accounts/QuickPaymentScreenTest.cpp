@@ -325,6 +325,15 @@ TEST_F(QuickPaymentScreenTest, TheWorkbookToImportComesFromTheFileChooser) {
                                   " || BillSundryAmount || '|' || BasicAmount FROM Voucher")),
               QStringLiteral("Quick Receipt|31|Ramesh|500.0|20.0|480.0"));
     expectBooksBalanced(db());
+
+    // A count past any whole number reads the sheet's one entry, nothing more.
+    db().exec(QStringLiteral("DELETE FROM Ledger"));
+    db().exec(QStringLiteral("DELETE FROM Voucher"));
+    s.press(Qt::Key_X, Qt::AltModifier);
+    child<QLineEdit>(w, "txtNoOfRecords")->setText(QStringLiteral("99999999999"));
+    child<QAbstractButton>(w, "cmdImportData")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("1 records sucessfully fetched"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
 }
 
 // The party's balance beside the name comes from the one balance service: up to the entry's day, a
