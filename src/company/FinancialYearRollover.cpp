@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
@@ -47,8 +48,11 @@ bool registered(Database& registerDb, const QString& folder) {
 
 // Gives the staged folder its name; never over a folder that is there already, empty or not.
 void nameFolder(const QString& staged, const QString& folder) {
-    if (::renameat2(AT_FDCWD, QFile::encodeName(staged).constData(), AT_FDCWD, QFile::encodeName(folder).constData(), RENAME_NOREPLACE) != 0)
-        throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(folder));
+    const QByteArray from = QFile::encodeName(staged), to = QFile::encodeName(folder);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return;
+    // A file system without the no-replace rename: the number was chosen past every folder there.
+    if ((errno == EINVAL || errno == ENOSYS) && !QFileInfo::exists(folder) && std::rename(from.constData(), to.constData()) == 0) return;
+    throw DbError(75, QStringLiteral("Path/File access error: '%1'").arg(folder));
 }
 
 void say(const RolloverProgress& progress, const QString& text, int done = 0, int total = 0) {

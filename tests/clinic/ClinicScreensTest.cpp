@@ -330,6 +330,10 @@ TEST_F(ClinicScreensTest, DoctorImportTakesTheCommissionsLeadingNumberAndLeavesS
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountName || '=' || InterestRate || ':' || IFNULL(DC, '-') || ':' || IFNULL(Tag, '-'), ' ')"
                                   " FROM (SELECT * FROM Account WHERE AccountsGroupID = 55 ORDER BY AccountID)")),
               QStringLiteral("Dr. Partial=12.5:-:- Dr. Words=0.0:-:- Dr. Blank=0.0:-:-"));
+    // An empty cell is an empty text, never a null.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID = 55 AND OM1 = '' AND address = ''"
+                                   " AND Address2 = '' AND city = '' AND email = '' AND phone = ''")),
+              3);
     // The master itself still makes a debit account with its tag.
     DoctorEntry typed;
     typed.name = QStringLiteral("Dr. Typed");
