@@ -153,9 +153,9 @@ void stageQuickPrint(Database& company, Database& reg, const QString& kind, cons
 QString quickVoucherReport(const QString& kind);
 inline const QString QuickChequeReport = QStringLiteral("QuickCheque.rpt");
 
-// The Excel import: each sheet row from row 2 one entry of `kind`. Every row is checked first;
-// refused rows are reported by row number and reason, and the good rows are saved in one
-// transaction (none when the add right is missing).
+// The Excel import: each sheet row from row 2 to row `rows` + 1 one entry of `kind`; a row without
+// any cell is no entry. Every row is checked first; refused rows are reported by row number and
+// reason, and the good rows are saved in one transaction (none when the add right is missing).
 struct QuickImportRefusal {
     int row = 0;                // the sheet's row number
     QString reason;
