@@ -342,7 +342,7 @@ TEST(EntryBehaviours, FieldsTakeTheFocusColourAndGiveItBack) {
     EXPECT_EQ(gender->palette().color(QPalette::Button), kFieldFocusColour);
 }
 
-TEST(EntryBehaviours, AnOpenedListTakesEnterAndTheScreenMovesOn) {
+TEST(EntryBehaviours, AnOpenedListTakesEnterAndTheScreenMovesOnEscapeReachesTheScreen) {
     QWidget s;
     auto* l = new QVBoxLayout(&s);
     QComboBox* series = pickOnlyList(&s, "series", {QStringLiteral("General"), QStringLiteral("Special")});
@@ -350,7 +350,7 @@ TEST(EntryBehaviours, AnOpenedListTakesEnterAndTheScreenMovesOn) {
     after->setObjectName(QStringLiteral("after"));
     l->addWidget(series);
     l->addWidget(after);
-    openListOnFocus(series);
+    dropListOnFocus(series);
     int escapes = 0;
     auto* keys = new KeyPreview(&s);
     keys->setEnterOrder({"series", "after"});
@@ -360,9 +360,10 @@ TEST(EntryBehaviours, AnOpenedListTakesEnterAndTheScreenMovesOn) {
     ASSERT_TRUE(d.focus(QStringLiteral("series")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return series->view()->isVisible(); }));
     d.press(Qt::Key_Down);
-    d.press(Qt::Key_Escape);  // closes only the list
+    d.press(Qt::Key_Escape);  // the list closes and the screen has its Escape, as from the box
     EXPECT_TRUE(QTest::qWaitFor([&] { return !series->view()->isVisible(); }));
-    EXPECT_EQ(escapes, 0);
+    EXPECT_EQ(escapes, 1);
+    EXPECT_EQ(series->currentText(), QStringLiteral("General"));
     ASSERT_TRUE(d.focus(QStringLiteral("after")));
     ASSERT_TRUE(d.focus(QStringLiteral("series")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return series->view()->isVisible(); }));
@@ -382,8 +383,8 @@ TEST(EntryBehaviours, AnAltKeyWithTheListOpenReachesTheWindow) {
     l->addWidget(picked);
     l->addWidget(typed);
     l->addWidget(save);
-    openListOnFocus(picked);
-    openListOnFocus(typed);
+    dropListOnFocus(picked);
+    dropListOnFocus(typed);
     int saves = 0;
     QObject::connect(save, &QPushButton::clicked, [&] { ++saves; });
     ScreenDriver d(&s);
