@@ -61,12 +61,17 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::FocusIn) paintBack(field_, focus_);
         // A combo's own list taking the keys leaves the field where it is.
-        else if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        else if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !ownListOpen())
             paintBack(field_, resting_);
         return false;
     }
 
 private:
+    bool ownListOpen() const {
+        auto* list = qobject_cast<QComboBox*>(field_);
+        return list && list->view()->isVisible();
+    }
+
     QWidget* field_;
     QColor focus_, resting_;
 };
@@ -87,7 +92,8 @@ protected:
         const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
         const bool passing = why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason;
         if (event->type() == QEvent::FocusOut) {
-            if (!passing) entered_ = false;
+            // The list taking the focus as it opens is no leaving either.
+            if (!passing && !view_->isVisible()) entered_ = false;
             return false;
         }
         if (passing && entered_) return false;
@@ -132,6 +138,8 @@ private:
         if (event->type() != QEvent::KeyPress) return false;
         auto* e = static_cast<QKeyEvent*>(event);
         const int key = e->key();
+        // A modifier pressed alone waits for its key.
+        if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr) return false;
         const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
             moved_ = moved_ || plain;

@@ -328,10 +328,11 @@ TEST(EntryBehaviours, FieldsTakeTheFocusColourAndGiveItBack) {
     auto* l = new QVBoxLayout(&s);
     auto* name = new QLineEdit;
     name->setObjectName(QStringLiteral("name"));
-    QComboBox* gender = pickOnlyList(&s, "gender", {QStringLiteral("Male")});
+    QComboBox* gender = pickOnlyList(&s, "gender", {QStringLiteral("Male"), QStringLiteral("Female")});
     l->addWidget(name);
     l->addWidget(gender);
     fieldColours({name, gender});
+    dropListOnFocus(gender);
     EXPECT_EQ(name->palette().color(QPalette::Base), kFieldRestingColour);
     ScreenDriver d(&s);
     ASSERT_TRUE(d.active());
@@ -339,7 +340,12 @@ TEST(EntryBehaviours, FieldsTakeTheFocusColourAndGiveItBack) {
     EXPECT_EQ(name->palette().color(QPalette::Base), kFieldFocusColour);
     ASSERT_TRUE(d.focus(QStringLiteral("gender")));
     EXPECT_EQ(name->palette().color(QPalette::Base), kFieldRestingColour);
+    // Its own list dropping takes the keys, not the focus away: the box keeps the focus colour.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gender->view()->isVisible(); }));
     EXPECT_EQ(gender->palette().color(QPalette::Button), kFieldFocusColour);
+    d.press(Qt::Key_Tab);
+    EXPECT_TRUE(d.waitForFocus(QStringLiteral("name")));
+    EXPECT_EQ(gender->palette().color(QPalette::Button), kFieldRestingColour);
 }
 
 TEST(EntryBehaviours, AnOpenedListTakesEnterAndTheScreenMovesOnEscapeReachesTheScreen) {
