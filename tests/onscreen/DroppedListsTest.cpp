@@ -98,6 +98,13 @@ protected:
         }
     }
 
+    // The bill print window offers two designs of the OPD bill.
+    static void twoBillDesigns() {
+        PrintDocumentType = QStringLiteral("OPD Billing");
+        for (const char* name : {"Bill A4", "Bill A5"})
+            saveDesign(RegisterDb, DesignRow{0, QLatin1String(name), PrintDocumentType, QStringLiteral("N"), QStringLiteral("OPDBill.rpt")});
+    }
+
     // A failed step ends the row (the screen closed), and the next row goes on.
     void expectDropsAndTakesItsKeys(const DroppingBox& row) {
         DialogScript dialogs;  // a question is answered Yes
@@ -264,9 +271,7 @@ TEST_F(DroppedListsTest, TheInPatientBoxes) {
 
 TEST_F(DroppedListsTest, TheBookPrintAndMasterBoxes) {
     ASSERT_REAL_PLATFORM();
-    PrintDocumentType = QStringLiteral("OPD Billing");
-    saveDesign(RegisterDb, DesignRow{0, QStringLiteral("Bill A4"), PrintDocumentType, QStringLiteral("N"), QStringLiteral("OPDBill.rpt")});
-    saveDesign(RegisterDb, DesignRow{0, QStringLiteral("Bill A5"), PrintDocumentType, QStringLiteral("N"), QStringLiteral("OPDBill.rpt")});
+    twoBillDesigns();
     expectEachDropsAndTakesItsKeys({
         {"monthly summary account", opened<frmMonthlySummary>(), nullptr, Qt::Key_unknown, none, "cboSearch", "cmdOK", nullptr, nullptr},
         {"account book account", opened<frmLogBook>(), nullptr, Qt::Key_unknown, none, "cboAccountName", "txtFromDate", "frmAccounts", nullptr,
@@ -278,6 +283,26 @@ TEST_F(DroppedListsTest, TheBookPrintAndMasterBoxes) {
         {"doctor rate doctor", opened<frmDoctorRateSetting>(), "cboSaleTypeName", Qt::Key_Return, none, "cboAccountName", "txtCost", nullptr,
          nullptr},
     });
+}
+
+// A window that opens with the focus in such a list opens with the list dropped.
+TEST_F(DroppedListsTest, AWindowOpeningWithTheFocusInTheListDropsIt) {
+    ASSERT_REAL_PLATFORM();
+    twoBillDesigns();
+    const struct {
+        std::function<QWidget*()> open;
+        const char* box;
+    } windows[] = {{opened<frmDoctorRateSetting>(), "cboSaleTypeName"}, {opened<frmPrintBill>(), "cboFormat"}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.box);
+        QWidget* screen = w.open();
+        RealWindow win(screen);
+        ASSERT_TRUE(win.active());
+        EXPECT_TRUE(waitForFocusIn(screen, QLatin1String(w.box)));
+        EXPECT_TRUE(listStaysOpen(child<QComboBox>(screen, w.box)));
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        Screens::close(screen);
+    }
 }
 
 } // namespace
