@@ -356,7 +356,7 @@ TEST(EntryBehaviours, AnOpenedListTakesEnterAndTheScreenMovesOnEscapeReachesTheS
     after->setObjectName(QStringLiteral("after"));
     l->addWidget(series);
     l->addWidget(after);
-    dropListOnFocus(series);
+    dropListOnFocus(series, 1.5);
     int escapes = 0;
     auto* keys = new KeyPreview(&s);
     keys->setEnterOrder({"series", "after"});
@@ -365,6 +365,7 @@ TEST(EntryBehaviours, AnOpenedListTakesEnterAndTheScreenMovesOnEscapeReachesTheS
     ASSERT_TRUE(d.active());
     ASSERT_TRUE(d.focus(QStringLiteral("series")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return series->view()->isVisible(); }));
+    EXPECT_GE(series->view()->window()->width(), qRound(series->width() * 1.5));  // as wide as the screen asks
     d.press(Qt::Key_Down);
     d.press(Qt::Key_Escape);  // the list closes and the screen has its Escape, as from the box
     EXPECT_TRUE(QTest::qWaitFor([&] { return !series->view()->isVisible(); }));
