@@ -112,7 +112,7 @@ private:
             QWidget* popup = view_->window();
             popup->resize(qRound(list_->width() * widthFactor_), popup->height());
         }
-        // Once the focus has settled: the first key typed replaces the text.
+        // Again once the list is open: opening it may have moved the selection.
         if (list_->lineEdit()) list_->lineEdit()->selectAll();
     }
 
