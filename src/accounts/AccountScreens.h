@@ -25,11 +25,6 @@ bool within(QObject* target, const QWidget* box);
 // Closing a master refreshes the opener named by its caller tag, when the tag is in the master's table.
 void refreshCaller(const QString& tag, const QStringList& table);
 
-// The list drops down whenever the box is entered, `widthFactor` times as wide as the box. Enter in the
-// dropped list takes the highlighted entry and goes on as Enter in the box does; in a box that takes
-// typing, a typed key closes the list and replaces the text.
-void dropListOnEntry(QComboBox* box, double widthFactor = 1.0);
-
 // The tab settings of an entry screen ("fraSettings", hidden until opened): a ticked box per field,
 // all ticked at first; "&Apply" ("cmdApply") makes the Tab key stop at the ticked fields only, for as
 // long as the window is open, and hides the frame. A field given as nullptr has its box but is never

@@ -262,7 +262,7 @@ void frmBankEntry::setUpKeys() {
         if (fraPrint->isVisible()) fraPrint->hide();
         else close();
     });
-    for (QComboBox* box : {cboEntryType, cboAccountName1, cboAccountName, cboChqBookName, cboShortNarration}) dropListOnEntry(box);
+    for (QComboBox* box : {cboEntryType, cboAccountName1, cboAccountName, cboChqBookName, cboShortNarration}) dropListOnFocus(box);
     // The frames follow the kind when the kind box is left; the hidden ids follow the names.
     for (QWidget* w : std::initializer_list<QWidget*>{cboEntryType, cboAccountName1, cboAccountName}) w->installEventFilter(this);
 }

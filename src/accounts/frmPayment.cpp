@@ -216,8 +216,8 @@ void frmPayment::setUpKeys() {
     connect(cmdclose, &FaceButton::clicked, this, &frmPayment::closeOrHideImport);
     txtVchNo->installEventFilter(this);
     cboAccountName->installEventFilter(this);
-    dropListOnEntry(cboAccountName);
-    dropListOnEntry(cboShortNarration, 1.5);
+    dropListOnFocus(cboAccountName);
+    dropListOnFocus(cboShortNarration, 1.5);
     // The master has no refresh for this tag: the list shows a new account from the following entry.
     masterOnF3(cboAccountName, Screens::nameOf<frmAccounts>(), CallerTag);
 }
@@ -394,8 +394,8 @@ void frmPayment::Clear() {
     Lvw1->Clear();  // which holds the painting: lines typed next must show
     Lvw1->setRedraw(true);
     lines_.clear();
-    txtTotalDrAmount->setText(QStringLiteral("0"));
-    txtTotalCrAmount->setText(QStringLiteral("0"));
+    txtTotalDrAmount->clear();
+    txtTotalCrAmount->clear();
 }
 
 void frmPayment::DebotTotal() {

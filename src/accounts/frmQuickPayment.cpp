@@ -469,7 +469,7 @@ void frmQuickPayment::setUpKeys() {
     });
     for (QObject* o : std::initializer_list<QObject*>{txtVchNo, txtAmount, cboAccountName1, cboBankName, cboShortNarration, lblClose1})
         o->installEventFilter(this);
-    for (QComboBox* box : {cboAccountName1, cboBrokerName, cboShortNarration}) dropListOnEntry(box);
+    for (QComboBox* box : {cboAccountName1, cboBrokerName, cboShortNarration}) dropListOnFocus(box);
 }
 
 void frmQuickPayment::loadChoices() {

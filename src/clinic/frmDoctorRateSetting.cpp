@@ -5,6 +5,7 @@
 #include "clinic/Series.h"
 #include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
 #include "platform/Numbers.h"
@@ -75,6 +76,7 @@ frmDoctorRateSetting::frmDoctorRateSetting(QWidget* parent)
     keys->setEnterOrder({QStringLiteral("cboSaleTypeName"), QStringLiteral("cboAccountName"), QStringLiteral("txtCost"),
                          QStringLiteral("txtShareAmt"), QStringLiteral("cmdSave")});
     keys->setEscape([this] { close(); });
+    for (QComboBox* list : {cboSaleTypeName, cboAccountName}) dropListOnFocus(list);
     resize(1000, 620);
     move(0, 0);
     LoadAllDoctor();

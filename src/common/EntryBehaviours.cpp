@@ -61,70 +61,110 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::FocusIn) paintBack(field_, focus_);
         // A combo's own list taking the keys leaves the field where it is.
-        else if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        else if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !ownListOpen())
             paintBack(field_, resting_);
         return false;
     }
 
 private:
+    bool ownListOpen() const {
+        auto* list = qobject_cast<QComboBox*>(field_);
+        return list && list->view()->isVisible();
+    }
+
     QWidget* field_;
     QColor focus_, resting_;
 };
 
-class OpenListOnFocus : public QObject {
+class DropListOnFocus : public QObject {
 public:
-    // The list's view is made here, before the filter watches the combo that makes it.
-    explicit OpenListOnFocus(QComboBox* list) : QObject(list), list_(list), view_(list->view()) {}
+    // The list's view is made here, before the filter watches the combo that makes it, so the filter
+    // sees the list's keys before the list's own handling does.
+    DropListOnFocus(QComboBox* list, double widthFactor)
+        : QObject(list), list_(list), view_(list->view()), widthFactor_(widthFactor) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == view_) return listKey(event);
-        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            QPointer<QComboBox> list = list_;
-            QTimer::singleShot(0, list_, [list] {
-                if (list && list->hasFocus() && list->isVisible() && list->count() > 0) list->showPopup();
-            });
+        if (watched == view_) return listEvent(event);
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
+        // The focus going to the list and coming back from it, or leaving and coming back with its
+        // window, is no new entry; a window that opens with the focus in the combo is one.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        const bool passing = why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason;
+        if (event->type() == QEvent::FocusOut) {
+            // The list taking the focus as it opens is no leaving either.
+            if (!passing && !view_->isVisible()) entered_ = false;
+            return false;
         }
+        if (passing && entered_) return false;
+        entered_ = true;
+        // The first key typed replaces the text, with or without the list open.
+        if (list_->lineEdit()) list_->lineEdit()->selectAll();
+        QTimer::singleShot(0, this, [this] { drop(); });
         return false;
     }
 
 private:
-    // In the dropped list: what is typed edits a typed list's text (the list stays open); Enter takes
-    // the entry chosen with the arrows (a typed list keeps its text unless one was), closes the list
-    // and reaches the combo as Enter.
-    bool listKey(QEvent* event) {
-        if (event->type() == QEvent::Show) moved_ = false;
-        // An Alt key closes the list first, so the window's own Alt keys (its buttons' letters) answer it:
-        // the shortcuts of a window are not tried while a list of it is dropped.
-        if (event->type() == QEvent::ShortcutOverride && closesListForWindow(static_cast<QKeyEvent*>(event))) {
-            list_->hidePopup();
-            return false;
+    void drop() {
+        if (!list_->hasFocus() || view_->isVisible() || list_->count() == 0 || !list_->isEnabled() || !list_->isVisible()) return;
+        list_->showPopup();
+        if (widthFactor_ > 1.0) {
+            QWidget* popup = view_->window();
+            popup->resize(qRound(list_->width() * widthFactor_), popup->height());
         }
-        // The list's own handling takes Enter already when it is offered as a shortcut: do it here.
-        if (event->type() == QEvent::ShortcutOverride && isEnter(static_cast<QKeyEvent*>(event))) {
-            enter();
-            enterDone_ = true;
-            event->accept();
-            return true;
+        // Again once the list is open: opening it may have moved the selection.
+        if (list_->lineEdit()) list_->lineEdit()->selectAll();
+    }
+
+    QWidget* box() const { return list_->lineEdit() ? static_cast<QWidget*>(list_->lineEdit()) : list_; }
+
+    bool listEvent(QEvent* event) {
+        if (event->type() == QEvent::Show) moved_ = false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* e = static_cast<QKeyEvent*>(event);
+            // An Alt key closes the list first, so the window's own Alt keys (its buttons' letters)
+            // answer it: a window's shortcuts are not tried while a list of it is open.
+            if (closesListForWindow(e)) {
+                list_->hidePopup();
+                return false;
+            }
+            // Enter and Escape come here as keys, not as the list's own shortcuts.
+            if (isEnter(e) || e->key() == Qt::Key_Escape) {
+                e->accept();
+                return true;
+            }
+            return false;
         }
         if (event->type() != QEvent::KeyPress) return false;
         auto* e = static_cast<QKeyEvent*>(event);
         const int key = e->key();
-        if (isEnter(e)) {
-            if (!enterDone_) enter();
-            enterDone_ = false;
-            return true;
+        // A modifier pressed alone waits for its key.
+        if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr) return false;
+        const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            moved_ = moved_ || plain;
+            return false;
         }
-        if (list_->isEditable() && list_->lineEdit()) {
-            const bool edits = (!e->text().isEmpty() && e->text().at(0).isPrint()) || key == Qt::Key_Backspace || key == Qt::Key_Delete ||
-                               key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
+        const bool printable = plain && !e->text().isEmpty() && e->text().at(0).isPrint();
+        if (list_->lineEdit()) {
+            // What is typed edits the text; the list stays open.
+            const bool edits = printable || key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left ||
+                               key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
             if (edits) {
                 QCoreApplication::sendEvent(list_->lineEdit(), e);
                 return true;
             }
+        } else if (printable || key == Qt::Key_Home || key == Qt::Key_End) {
+            return false;  // the list's own search by letters, and its ends
         }
-        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) moved_ = true;
-        return false;
+        // Any other key is the box's, as if no list were open: the list closes and the key reaches
+        // the box and the screen (Enter moves on, F3 opens the master, Escape does what it does
+        // there). Enter first takes the entry highlighted.
+        if (isEnter(e)) take();
+        list_->hidePopup();
+        QKeyEvent copy(QEvent::KeyPress, key, e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
+        QCoreApplication::sendEvent(box(), &copy);
+        return true;
     }
 
     static bool closesListForWindow(const QKeyEvent* e) {
@@ -133,17 +173,19 @@ private:
         return (e->modifiers() & Qt::AltModifier) && key != Qt::Key_Alt && key != Qt::Key_Up && key != Qt::Key_Down;
     }
 
-    void enter() {
+    // A typed list keeps its text unless an entry was chosen with the arrows.
+    void take() {
         const QModelIndex at = view_->currentIndex();
-        if (at.isValid() && (!list_->isEditable() || moved_)) list_->setCurrentIndex(at.row());
-        list_->hidePopup();
-        QCoreApplication::postEvent(list_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+        if (!at.isValid() || (list_->lineEdit() && !moved_)) return;
+        list_->setCurrentIndex(at.row());
+        if (list_->lineEdit()) list_->setEditText(list_->itemText(at.row()));
     }
 
     QComboBox* list_;
     QAbstractItemView* view_;
+    double widthFactor_;
+    bool entered_ = false;  // the combo has had the focus since it was last left
     bool moved_ = false;
-    bool enterDone_ = false;
 };
 
 // A typed list completes what is typed to the first item, in list order, that begins with it (letter
@@ -328,9 +370,9 @@ void fieldColours(std::initializer_list<QWidget*> fields, const QColor& focus, c
     for (QWidget* f : fields) fieldColours(f, focus, resting);
 }
 
-void openListOnFocus(QComboBox* list) {
-    if (!list) return;
-    auto* f = new OpenListOnFocus(list);
+void dropListOnFocus(QComboBox* list, double widthFactor) {
+    if (!list || helperOf<DropListOnFocus>(list)) return;
+    auto* f = new DropListOnFocus(list, widthFactor);
     list->view()->installEventFilter(f);
     for (QWidget* w : eventTargets(list)) w->installEventFilter(f);
 }

@@ -13,6 +13,7 @@
 //   cboGender = pickOnlyList(this, "cboGender", {"Male", "Female"});   // item 0 selected
 //   cboRemarks = typedList(this, "cboRemarks");              // typed text replaces the shown text
 //   pickText(cboDoctorName, storedName);                     // false when it is not an item
+//   dropListOnFocus(cboDoctorName);                          // its list drops open on entry
 //   amountBox(txtDiscount);                                  // 2.345 becomes 2.35 when the box is left
 //   masterOnF3(cboDoctorName, "frmDoctor", "OPD", [this] { LoadAllDoctor(); });
 //   emptyFields({txtPatientName, cboRemarks});               // a Clean empties only what it names
@@ -52,10 +53,15 @@ void fieldColours(std::initializer_list<QWidget*> fields, const QColor& focus = 
 // selectAllOnFocus(field) (common/SharedRoutinesWidgets.h): the whole text is selected each time
 // the field takes the focus, so what is typed replaces it.
 
-// The list drops open each time the combo takes the focus. Enter in the open list takes the entry
-// and then counts as Enter in the combo (the screen moves on); Escape only closes the list; an Alt
-// key closes the list and reaches the window (a button's Alt letter works with the list open).
-void openListOnFocus(QComboBox* list);
+// The list drops open each time the combo takes the focus (not when the focus comes back from the
+// list or with the window), `widthFactor` times as wide as the combo; the text of a combo that takes
+// typing is selected, so the first key typed replaces it. While the list is open the arrow and page
+// keys move in it, typing edits a typed combo's text (a pick-only list searches by the letters), and
+// every other key is the combo's: the list closes and the key reaches the combo and its screen as if
+// no list had been open. So one Enter takes the entry highlighted (a typed combo keeps its text
+// unless an entry was chosen with the arrows) and moves on, F3 opens the master, Escape does what
+// the screen does with it, and an Alt key reaches the window's buttons.
+void dropListOnFocus(QComboBox* list, double widthFactor = 1.0);
 
 // ---- lists ----------------------------------------------------------------------------------------
 // A list whose text is always one of its items; `selected` is the item shown (-1 none).

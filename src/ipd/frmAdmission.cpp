@@ -427,7 +427,7 @@ void frmAdmission::setUpKeys() {
         }
     }
     dtpTime->installEventFilter(this);
-    for (QComboBox* c : {cboDoctorName, cboWardName, cboTreatmentBy, cboPackageName, cboGender}) openListOnFocus(c);
+    for (QComboBox* c : {cboDoctorName, cboWardName, cboTreatmentBy, cboPackageName, cboGender}) dropListOnFocus(c);
     DateBox date;
     date.rules = kIpdDateRules;
     date.next = dtpTime;

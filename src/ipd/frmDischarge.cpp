@@ -126,7 +126,7 @@ void frmDischarge::buildPartyPanel(QVBoxLayout* root) {
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
     cboAccountName->setMinimumWidth(cboAccountName->fontMetrics().horizontalAdvance(
                                         QStringLiteral("123456 - Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji")) + 40);
-    openListOnFocus(cboAccountName);
+    dropListOnFocus(cboAccountName);
     cmdSearch = named(newScreenButton(QStringLiteral("..."), fraParty), "cmdSearch");
     txtDoctorName = box(fraParty, "txtDoctorName", true);
     const QList<QPair<QString, QWidget*>> party{{QStringLiteral("Date"), txtDate},

@@ -87,7 +87,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) { return onKey(target, e->key()); });
     keys->setEscape([this] { escape(); });
     txtVchNo->installEventFilter(this);
-    openListOnFocus(b.item);
+    dropListOnFocus(b.item);
     DateBox date;
     date.rules = kIpdDateRules;
     date.next = txtVchNo;

@@ -22,7 +22,6 @@
 #include "users/DatePickers.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QEvent>
@@ -130,32 +129,6 @@ void latestVoucherPeriod(QDateEdit* from, QDateEdit* to) {
         setPickerDate(to, d);
     } catch (...) {
     }
-}
-
-void dropListOnFocus(QComboBox* combo) {
-    // An editable box lists its entries through a completer, so typed keys still reach the box.
-    if (combo->isEditable()) {
-        auto* completer = new QCompleter(combo->model(), combo);
-        completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-        completer->setCaseSensitivity(Qt::CaseInsensitive);
-        combo->setCompleter(completer);
-    }
-    struct Dropper : QObject {
-        using QObject::QObject;
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() != QEvent::FocusIn) return false;
-            auto* combo = qobject_cast<QComboBox*>(parent());
-            if (!combo || combo->count() == 0 || !combo->isVisible()) return false;
-            if (combo->completer() && combo->isEditable()) {
-                combo->completer()->setCompletionPrefix(QString());
-                combo->completer()->complete();
-            }
-            return false;
-        }
-    };
-    auto* dropper = new Dropper(combo);
-    combo->installEventFilter(dropper);
-    if (combo->lineEdit()) combo->lineEdit()->installEventFilter(dropper);
 }
 
 namespace {

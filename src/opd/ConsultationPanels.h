@@ -55,8 +55,6 @@ QWidget* calendarDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& date)
 // A register's period as it opens: both pickers bounded by the financial year and set to the latest
 // voucher date of any kind (today without one). Read errors leave the pickers as they are.
 void latestVoucherPeriod(QDateEdit* from, QDateEdit* to);
-// The list of a combo opens when it gets the focus; typing still goes to the box.
-void dropListOnFocus(QComboBox* combo);
 
 // The attachments grid "Grid2" of both layouts: id (hidden), Title, Add, File Name & Path, See, Go, Del.
 EditGrid* attachmentsGrid(QWidget* parent);

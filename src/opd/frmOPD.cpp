@@ -415,7 +415,7 @@ void frmOPD::setUpFields() {
     for (QWidget* w : std::initializer_list<QWidget*>{txtVchNo, txtOPDNo, txtPatientID, txtPatientName, txtFatherName, txtAddress,
                                                       txtCity, txtMobile, txtAge, txtAmount})
         selectAllOnFocus(w);
-    for (QComboBox* c : {cboSaleTypeName, cboDepartment, cboBloodGroup, cboRemarks, cboDoctorName}) openListOnFocus(c);
+    for (QComboBox* c : {cboSaleTypeName, cboDepartment, cboBloodGroup, cboRemarks, cboDoctorName}) dropListOnFocus(c);
     amountBox(txtAmount);
     amountBox(txtDiscount);
     DateBox date;

@@ -159,7 +159,10 @@ void frmOPDBilling::buildHeader(QVBoxLayout* root) {
     dateCol->setVerticalSpacing(1);
     dateCol->addWidget(new QLabel(QStringLiteral("Date"), dateCell), 0, 0);
     dateCol->addWidget(lblDay, 0, 1, Qt::AlignRight);
-    dateCol->addWidget(calendarDateBox(txtDate, dtpDate, {.next = cboSeriesName, .weekday = lblDay, .messageTitle = applicationTitle()}), 1, 0, 1, 2);
+    // The long form of the visit screens: a day alone, a typed year kept when the year holds it.
+    const DateBox date{.rules = {.dayAlone = true, .keepTypedYear = true}, .next = cboSeriesName, .weekday = lblDay,
+                       .messageTitle = applicationTitle()};
+    dateCol->addWidget(calendarDateBox(txtDate, dtpDate, date), 1, 0, 1, 2);
     dateCell->setFixedWidth(180);
     row1->addWidget(dateCell);
     row1->addWidget(labelledBox(this, QStringLiteral("Series Name"), cboSeriesName), 3);

@@ -1,4 +1,5 @@
 #include "printing/frmDesign.h"
+#include "common/EntryBehaviours.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
@@ -10,7 +11,6 @@
 #include "printing/Designs.h"
 #include "printing/Prompts.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -104,7 +104,7 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
     layout->addWidget(search);
     resize(900, 560);
 
-    cboTransactionType->installEventFilter(this);
+    dropListOnFocus(cboTransactionType);
     connect(cmdSave, &QAbstractButton::clicked, this, &frmDesign::save);
     connect(cmdDelete, &QAbstractButton::clicked, this, &frmDesign::deleteSelected);
     connect(cmdBrowse, &QAbstractButton::clicked, this, &frmDesign::browse);
@@ -204,13 +204,6 @@ void frmDesign::chooseReportFile(const QString& path) {
         return;
     }
     txtPath->setText(name);
-}
-
-bool frmDesign::eventFilter(QObject* watched, QEvent* event) {
-    // The kind list drops down as soon as it gets the focus.
-    if (watched == cboTransactionType && event->type() == QEvent::FocusIn && !cboTransactionType->view()->isVisible())
-        cboTransactionType->showPopup();
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmDesign::keyPressEvent(QKeyEvent* e) {

@@ -1,6 +1,7 @@
 #include "printing/frmPrintBill.h"
 #include "ui/FaceButton.h"
 
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
@@ -150,6 +151,7 @@ frmPrintBill::frmPrintBill() {
     loadformat();
     GetEwayBillStatus();
     (new KeyPreview(this))->setEscape([this] { close(); });
+    dropListOnFocus(cboFormat);
     cboFormat->setFocus();
 }
 

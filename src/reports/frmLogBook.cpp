@@ -326,6 +326,7 @@ void frmLogBook::buildKeys() {
         if (fraSearch->isVisible()) fraSearch->hide();
         else close();
     });
+    dropListOnFocus(cboAccountName);
 }
 
 void frmLogBook::LoadAllAccount() {

@@ -22,7 +22,7 @@ frmMonthlySummary::frmMonthlySummary(QWidget* parent)
     cboSearch = new QComboBox(this);
     cboSearch->setObjectName(QStringLiteral("cboSearch"));
     cboSearch->setMinimumWidth(260);
-    openListOnFocus(cboSearch);
+    dropListOnFocus(cboSearch);
     top->addWidget(namedLabel(this, QStringLiteral("Label1"), QStringLiteral("Account Name ")));
     top->addWidget(cboSearch);
     addButtons();

@@ -173,7 +173,8 @@ TEST_F(VoucherScreensTest, ReceiptWalkedByKeysFromTheDateToTheSave) {
                   });
     if (HasFailure()) return;
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Receipt Entry Saved")});
-    EXPECT_EQ(shownText(w, "txtTotalDrAmount"), QStringLiteral("0"));
+    EXPECT_EQ(shownText(w, "txtTotalDrAmount"), QString());  // the saved voucher's totals are emptied
+    EXPECT_EQ(shownText(w, "txtTotalCrAmount"), QString());
     EXPECT_EQ(text(QStringLiteral("SELECT EntryDate || '|' || VchNo || '|' || TransactionType FROM Voucher")),
               QStringLiteral("2025-06-05|1|Receipt"));
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountID || DC || Amount1 || ShortNarration, '|') FROM Ledger")),

@@ -328,10 +328,11 @@ TEST(EntryBehaviours, FieldsTakeTheFocusColourAndGiveItBack) {
     auto* l = new QVBoxLayout(&s);
     auto* name = new QLineEdit;
     name->setObjectName(QStringLiteral("name"));
-    QComboBox* gender = pickOnlyList(&s, "gender", {QStringLiteral("Male")});
+    QComboBox* gender = pickOnlyList(&s, "gender", {QStringLiteral("Male"), QStringLiteral("Female")});
     l->addWidget(name);
     l->addWidget(gender);
     fieldColours({name, gender});
+    dropListOnFocus(gender);
     EXPECT_EQ(name->palette().color(QPalette::Base), kFieldRestingColour);
     ScreenDriver d(&s);
     ASSERT_TRUE(d.active());
@@ -339,10 +340,15 @@ TEST(EntryBehaviours, FieldsTakeTheFocusColourAndGiveItBack) {
     EXPECT_EQ(name->palette().color(QPalette::Base), kFieldFocusColour);
     ASSERT_TRUE(d.focus(QStringLiteral("gender")));
     EXPECT_EQ(name->palette().color(QPalette::Base), kFieldRestingColour);
+    // Its own list dropping takes the keys, not the focus away: the box keeps the focus colour.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gender->view()->isVisible(); }));
     EXPECT_EQ(gender->palette().color(QPalette::Button), kFieldFocusColour);
+    d.press(Qt::Key_Tab);
+    EXPECT_TRUE(d.waitForFocus(QStringLiteral("name")));
+    EXPECT_EQ(gender->palette().color(QPalette::Button), kFieldRestingColour);
 }
 
-TEST(EntryBehaviours, AnOpenedListTakesEnterAndTheScreenMovesOn) {
+TEST(EntryBehaviours, AnOpenedListTakesEnterAndTheScreenMovesOnEscapeReachesTheScreen) {
     QWidget s;
     auto* l = new QVBoxLayout(&s);
     QComboBox* series = pickOnlyList(&s, "series", {QStringLiteral("General"), QStringLiteral("Special")});
@@ -350,7 +356,7 @@ TEST(EntryBehaviours, AnOpenedListTakesEnterAndTheScreenMovesOn) {
     after->setObjectName(QStringLiteral("after"));
     l->addWidget(series);
     l->addWidget(after);
-    openListOnFocus(series);
+    dropListOnFocus(series, 1.5);
     int escapes = 0;
     auto* keys = new KeyPreview(&s);
     keys->setEnterOrder({"series", "after"});
@@ -359,10 +365,12 @@ TEST(EntryBehaviours, AnOpenedListTakesEnterAndTheScreenMovesOn) {
     ASSERT_TRUE(d.active());
     ASSERT_TRUE(d.focus(QStringLiteral("series")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return series->view()->isVisible(); }));
+    EXPECT_GE(series->view()->window()->width(), qRound(series->width() * 1.5));  // as wide as the screen asks
     d.press(Qt::Key_Down);
-    d.press(Qt::Key_Escape);  // closes only the list
+    d.press(Qt::Key_Escape);  // the list closes and the screen has its Escape, as from the box
     EXPECT_TRUE(QTest::qWaitFor([&] { return !series->view()->isVisible(); }));
-    EXPECT_EQ(escapes, 0);
+    EXPECT_EQ(escapes, 1);
+    EXPECT_EQ(series->currentText(), QStringLiteral("General"));
     ASSERT_TRUE(d.focus(QStringLiteral("after")));
     ASSERT_TRUE(d.focus(QStringLiteral("series")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return series->view()->isVisible(); }));
@@ -382,8 +390,8 @@ TEST(EntryBehaviours, AnAltKeyWithTheListOpenReachesTheWindow) {
     l->addWidget(picked);
     l->addWidget(typed);
     l->addWidget(save);
-    openListOnFocus(picked);
-    openListOnFocus(typed);
+    dropListOnFocus(picked);
+    dropListOnFocus(typed);
     int saves = 0;
     QObject::connect(save, &QPushButton::clicked, [&] { ++saves; });
     ScreenDriver d(&s);

@@ -1,6 +1,7 @@
-// The date box of the admission, treatment bill and discharge screens, typed as a desk types it: a
-// day and month take the financial year's year, a full date of another year takes the year the date
-// already holds, letters never come, and a text that is no date is refused where it stands.
+// The date box of the admission, treatment bill, discharge and OPD bill screens, typed as a desk
+// types it: a day alone takes this month, a day and month take the financial year's year, a full date
+// of another year takes the year the date already holds, letters never come, and a text that is no
+// date is refused where it stands.
 #include "DialogScript.h"
 #include "IpdFixture.h"
 #include "IpdScreenFixture.h"
@@ -10,6 +11,7 @@
 #include "ipd/frmAdmission.h"
 #include "ipd/frmDischarge.h"
 #include "ipd/frmTreatment.h"
+#include "opd/frmOPDBilling.h"
 #include "ui/FaceButton.h"
 
 #include <QApplication>
@@ -48,6 +50,7 @@ TEST_F(EntryDatesScreenTest, TheDateBoxCompletesWithinTheYearAndMovesOn) {
              return w;
          },
          "dtpDischargeTime", false},
+        {"OPD bill", [] { return new frmOPDBilling; }, "cboSeriesName", true},
     };
     // The year runs from 1 April 2025 to 31 March 2026; the box holds 09-06-2025 before each key.
     const int month = QDate::currentDate().month();

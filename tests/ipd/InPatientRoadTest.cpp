@@ -65,8 +65,6 @@ protected:
             ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl() == want; }, 2000))
                 << "expected the focus in " << s.focus << ", it is in " << focusedControl().toStdString();
             QCoreApplication::processEvents();  // what the focus' arrival does (a box selecting its text)
-            // A list that dropped open is closed before a button's shortcut, as a user does.
-            if ((s.modifiers & Qt::AltModifier) && QApplication::activePopupWidget()) d.press(Qt::Key_Escape);
             if (*s.typed) QTest::keyClicks(QApplication::focusWidget(), QLatin1String(s.typed));
             d.press(s.key, s.modifiers);
             if (s.box) {

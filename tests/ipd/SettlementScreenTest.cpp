@@ -383,7 +383,7 @@ TEST_F(SettlementScreenTest, PickListsDropOpenOnFocus) {
             if (l.enteredFrom) {
                 ASSERT_TRUE(d.focus(QLatin1String(l.enteredFrom)));
                 QCoreApplication::processEvents();
-                if (QApplication::activePopupWidget()) d.press(Qt::Key_Escape);
+                if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
                 d.press(Qt::Key_Return);
             } else {
                 ASSERT_TRUE(d.focus(QLatin1String(l.name)));
@@ -391,9 +391,9 @@ TEST_F(SettlementScreenTest, PickListsDropOpenOnFocus) {
             const bool drops = QString::fromLatin1(l.name) != QLatin1String("cboBedName");
             EXPECT_EQ(QTest::qWaitFor([&] { return list->view()->isVisible(); }, drops ? 5000 : 300), drops);
             if (!list->view()->isVisible()) continue;
-            d.press(Qt::Key_Escape);
+            list->hidePopup();
             EXPECT_TRUE(QTest::qWaitFor([&] { return !list->view()->isVisible(); }));
-            EXPECT_TRUE(w->isVisible());  // the screen stays open
+            EXPECT_TRUE(w->isVisible());
         }
         delete w;
     }

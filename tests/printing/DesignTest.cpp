@@ -153,17 +153,16 @@ TEST_F(DesignTest, EnterWalksTheEntryPanelAndEscapeCloses) {
     ASSERT_TRUE(screen.active());
     ASSERT_TRUE(screen.focus(QStringLiteral("txtDesignName")));
     screen.press(Qt::Key_Return);
-    // The kind list drops down as it gets the focus; Enter there takes the kind and closes it.
+    // The kind list drops down as it gets the focus; one Enter there takes the kind, closes it and
+    // moves on to the tick box.
     ASSERT_TRUE(QTest::qWaitFor([w] { return w->cboTransactionType->view()->isVisible(); }));
     QTest::keyClick(w->cboTransactionType->view(), Qt::Key_Down);
     QTest::keyClick(w->cboTransactionType->view(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([w] { return !w->cboTransactionType->view()->isVisible(); }));
     EXPECT_EQ(w->cboTransactionType->currentIndex(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::focusWidget() == w->cboTransactionType; }));
-    for (const char* expected : {"chkSetDefault", "cmdBrowse"}) {
-        screen.press(Qt::Key_Return);
-        EXPECT_TRUE(screen.waitForFocus(QString::fromLatin1(expected))) << expected << " has not the focus: " << screen.focused().toStdString();
-    }
+    EXPECT_TRUE(screen.waitForFocus(QStringLiteral("chkSetDefault"))) << screen.focused().toStdString();
+    screen.press(Qt::Key_Return);
+    EXPECT_TRUE(screen.waitForFocus(QStringLiteral("cmdBrowse"))) << screen.focused().toStdString();
     screen.press(Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());

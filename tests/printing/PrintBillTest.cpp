@@ -215,14 +215,10 @@ TEST_F(PrintBillTest, EnterInTheFormatListGoesToPrintAndEscapeCloses) {
     ASSERT_TRUE(screen.focus(QStringLiteral("cboFormat")));
     screen.press(Qt::Key_Return);
     EXPECT_TRUE(screen.waitForFocus(QStringLiteral("cmdPrint"))) << screen.focused().toStdString();
-    // A dropped list keeps its Escape: only the list closes.
+    // The list drops as the box is entered; Escape there closes the window, as from the box.
     ASSERT_TRUE(screen.focus(QStringLiteral("cboFormat")));
-    w->cboFormat->showPopup();
     ASSERT_TRUE(QTest::qWaitFor([w] { return w->cboFormat->view()->isVisible(); }));
     QTest::keyClick(w->cboFormat->view(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->cboFormat->view()->isVisible(); }));
-    EXPECT_TRUE(w->isVisible());
-    screen.press(Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
 }

@@ -1,0 +1,308 @@
+// Every box whose list drops open when it takes the focus, on the real platform: the list drops and
+// stays open, one Enter in it takes the highlighted entry and moves on as the screen's Enter order
+// says, and the box's own keys (F3, Escape) work while the list is open.
+#include "OnScreenFixture.h"
+
+#include "accounts/frmBankEntry.h"
+#include "clinic/Wards.h"
+#include "clinic/frmDoctorRateSetting.h"
+#include "ipd/Admission.h"
+#include "ipd/frmAdmission.h"
+#include "ipd/frmDischarge.h"
+#include "ipd/frmTreatment.h"
+#include "accounts/frmPayment.h"
+#include "accounts/frmQuickPayment.h"
+#include "opd/frmOPD.h"
+#include "opd/frmOPDBilling.h"
+#include "opd/frmPatientEntry.h"
+#include "printing/BillValues.h"
+#include "printing/Designs.h"
+#include "printing/frmDesign.h"
+#include "printing/frmPrintBill.h"
+#include "reports/frmLogBook.h"
+#include "reports/frmMonthlySummary.h"
+#include "ui/EditGrid.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <functional>
+
+using namespace vantrel;
+
+namespace {
+
+struct DroppingBox {
+    const char* label;
+    std::function<QWidget*()> open;
+    // How the box is reached: the focus put into `from` (none: the box itself, as Tab would), then `key`.
+    const char* from;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* box;
+    const char* next;        // where one Enter in the open list moves the focus
+    const char* master;      // the screen the master key shows; nullptr: the box has no such key
+    const char* escapeAsks;  // the question Escape asks before the screen closes; nullptr: none
+    std::function<void(QWidget*)> prepare = {};  // what the entry row needs each time before the box is reached
+    // Where the taken entry shows once Enter has moved on; none: in the box.
+    std::function<QString(QWidget*)> taken = {};
+    Qt::Key masterKey = Qt::Key_F3;
+    // Typed into the open list instead of the Down arrow (a list whose arrows the screen keeps), and
+    // the entry it takes.
+    const char* typed = nullptr;
+    const char* typedTakes = nullptr;
+    bool escapeCloses = true;  // false: Escape cancels the entry and the screen stays
+};
+
+class DroppedListsTest : public OnScreenFixture {
+protected:
+    // Puts the focus where the row begins and takes the step that gives the box the focus.
+    static bool reach(RealWindow& win, QWidget* screen, const DroppingBox& row) {
+        // A list still open from the step before closes, as a click elsewhere closes it.
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        if (row.prepare) row.prepare(screen);
+        if (row.from) {
+            QWidget* from = child(screen, row.from);
+            if (!from) {
+                ADD_FAILURE() << "no " << row.from;
+                return false;
+            }
+            from->setFocus(Qt::MouseFocusReason);
+            if (!waitForFocusIn(screen, QLatin1String(row.from))) {
+                ADD_FAILURE() << row.from << " takes no focus; it is in " << focusedName(screen).toStdString();
+                return false;
+            }
+            win.key(row.key, row.mods);
+        } else {
+            // The box is entered anew: from nothing, as Tab enters it.
+            if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+            child(screen, row.box)->setFocus(Qt::TabFocusReason);
+        }
+        if (waitForFocusIn(screen, QLatin1String(row.box))) return true;
+        ADD_FAILURE() << "the focus is in " << focusedName(screen).toStdString() << ", not in " << row.box;
+        return false;
+    }
+
+    void expectEachDropsAndTakesItsKeys(const std::vector<DroppingBox>& rows) {
+        for (const DroppingBox& row : rows) {
+            SCOPED_TRACE(row.label);
+            expectDropsAndTakesItsKeys(row);
+            Screens::resetForTests();
+            registerAccountScreens();
+            registerClinicScreens();
+            registerConsultationScreens();
+            registerOpdBillScreens();
+        }
+    }
+
+    // The bill print window offers two designs of the OPD bill.
+    static void twoBillDesigns() {
+        PrintDocumentType = QStringLiteral("OPD Billing");
+        for (const char* name : {"Bill A4", "Bill A5"})
+            saveDesign(RegisterDb, DesignRow{0, QLatin1String(name), PrintDocumentType, QStringLiteral("N"), QStringLiteral("OPDBill.rpt")});
+    }
+
+    // A failed step ends the row (the screen closed), and the next row goes on.
+    void expectDropsAndTakesItsKeys(const DroppingBox& row) {
+        DialogScript dialogs;  // a question is answered Yes
+        QPointer<QWidget> screen = row.open();
+        ASSERT_TRUE(screen);
+        struct Closer {
+            QPointer<QWidget>& w;
+            ~Closer() {
+                if (w) Screens::close(w);
+            }
+        } closer{screen};
+        RealWindow win(screen);
+        ASSERT_TRUE(win.active());
+        auto* box = child<QComboBox>(screen, row.box);
+        ASSERT_NE(box, nullptr) << row.box;
+
+        // The list drops and stays; one Enter takes the highlighted entry and moves on.
+        ASSERT_TRUE(reach(win, screen, row));
+        ASSERT_GE(box->count(), 2) << "the row needs two entries to choose from";
+        EXPECT_TRUE(listStaysOpen(box)) << "the list did not stay open";
+        QString highlighted;
+        if (row.typed) {
+            win.type(QLatin1String(row.typed));
+            EXPECT_TRUE(listOpen(box)) << "typing closed the list";
+            highlighted = QLatin1String(row.typedTakes);
+        } else {
+            win.key(Qt::Key_Down);
+            highlighted = box->view()->currentIndex().data().toString();
+        }
+        win.key(Qt::Key_Return);
+        EXPECT_TRUE(waitForFocusIn(screen, QLatin1String(row.next))) << "one Enter went to " << focusedName(screen).toStdString();
+        EXPECT_FALSE(listOpen(box));
+        EXPECT_EQ(row.taken ? row.taken(screen) : box->currentText(), highlighted);
+
+        // The master key (F3) with the list open shows the box's master.
+        if (row.master) {
+            ASSERT_TRUE(reach(win, screen, row));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return listOpen(box); })) << "the list did not drop again";
+            win.key(row.masterKey);
+            QWidget* master = nullptr;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return (master = Screens::find(QLatin1String(row.master))) && master->isVisible(); }))
+                << "the key with the list open did not show " << row.master;
+            if (master) Screens::close(master);
+            screen->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+        }
+
+        // Escape with the list open does what it does in the box: the screen closes (after its question).
+        ASSERT_TRUE(reach(win, screen, row));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listOpen(box); })) << "the list did not drop again";
+        win.key(Qt::Key_Escape);
+        if (row.escapeCloses) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !screen || !screen->isVisible(); })) << "Escape with the list open left the screen open";
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !listOpen(box); }));
+            EXPECT_TRUE(screen && screen->isVisible());
+        }
+        if (row.escapeAsks) {
+            EXPECT_TRUE(dialogs.texts().contains(QLatin1String(row.escapeAsks))) << dialogs.texts().join('|').toStdString();
+        } else {
+            EXPECT_EQ(dialogs.texts(), QStringList());
+        }
+    }
+};
+
+constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
+const char* const cancel = "Do You Want to Cancel Entry?";
+
+template <class T>
+std::function<QWidget*()> opened(std::function<void(T*)> then = {}) {
+    return [then] {
+        T* w = Screens::get<T>(false);
+        if (then) then(w);
+        return static_cast<QWidget*>(w);
+    };
+}
+
+TEST_F(DroppedListsTest, TheVoucherBankAndQuickEntryBoxes) {
+    ASSERT_REAL_PLATFORM();
+    saveNarration(db(), 0, QStringLiteral("Cheque to supplier"), QStringLiteral("Cheque Issued"));
+    saveNarration(db(), 0, QStringLiteral("Cheque for rent"), QStringLiteral("Cheque Issued"));
+    db().exec(QStringLiteral("INSERT INTO ChequeBook (ChequeBookID, BookName, AccountName) VALUES (1, 'Book A', 'City Bank')"));
+    account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Mehta Agencies"), 50, 0, QStringLiteral("D"), 0);
+    const auto voucher = opened<frmPayment>([](frmPayment* w) { w->setKind(QStringLiteral("Payment")); });
+    const auto bank = opened<frmBankEntry>();
+    const auto chequeFrames = [](QWidget* w) { static_cast<frmBankEntry*>(w)->GetFrameEntryWise(); };
+    const auto quick = opened<frmQuickPayment>();
+    expectEachDropsAndTakesItsKeys({
+        {"voucher account", voucher, "cboDC", Qt::Key_Return, none, "cboAccountName", "txtAmount", "frmAccounts", nullptr},
+        {"voucher narration", voucher, "txtAmount", Qt::Key_Return, none, "cboShortNarration", "cboDC", nullptr, nullptr,
+         [](QWidget* w) {
+             child<QComboBox>(w, "cboDC")->setCurrentText(QStringLiteral("D"));
+             static_cast<frmPayment*>(w)->cboLoadAccount();
+             child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Rent"));
+             child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("100"));
+         },
+         [](QWidget* w) {
+             auto* lines = child<EditGrid>(w, "Lvw1");
+             return lines->Rows() > 0 ? lines->CellText(lines->Rows() - 1, 5) : QString();
+         }},
+        {"bank entry bank", bank, "txtDate", Qt::Key_Return, none, "cboAccountName1", "cboEntryType", "frmAccounts", nullptr},
+        {"bank entry kind", bank, "cboAccountName1", Qt::Key_Return, none, "cboEntryType", "cboAccountName", nullptr, nullptr},
+        {"bank entry party", bank, "cboEntryType", Qt::Key_Return, none, "cboAccountName", "txtAmount", "frmAccounts", nullptr},
+        {"bank entry cheque book", bank, "txtAmount", Qt::Key_Return, none, "cboChqBookName", "txtChequeNo", nullptr, nullptr, chequeFrames},
+        {"bank entry remarks", bank, "txtChequeDt", Qt::Key_Return, none, "cboShortNarration", "cmdSave", "frmStdNarration", nullptr,
+         [](QWidget* w) {
+             static_cast<frmBankEntry*>(w)->GetFrameEntryWise();
+             static_cast<frmBankEntry*>(w)->LoadAllRemarks();
+         }},
+        {"quick entry payment mode", quick, "txtDate", Qt::Key_Return, none, "cboAccountName1", "txtVchNo", "frmAccounts", nullptr},
+        {"quick entry agent", quick, "txtDiscountAmount", Qt::Key_Return, none, "cboBrokerName", "cboShortNarration", "frmAccounts", nullptr,
+         [](QWidget* w) { child(w, "fraBroker")->show(); }},
+        {"quick entry remarks", quick, "txtDiscountAmount", Qt::Key_Return, none, "cboShortNarration", "cmdSave", "frmStdNarration", nullptr},
+    });
+}
+
+TEST_F(DroppedListsTest, TheVisitConsultationAndBillBoxes) {
+    ASSERT_REAL_PLATFORM();
+    // Earlier visits give the department, blood group and remarks lists their entries.
+    const qint64 first = visit(QStringLiteral("Asha Verma"), 7, QStringLiteral("P-7"));
+    const qint64 second = visit(QStringLiteral("Ravi Kumar"), 8, QStringLiteral("P-8"));
+    const char* set = "UPDATE Voucher SET BloodGroup = ?, OT8 = ?, OM2 = ? WHERE VoucherID = ?";
+    db().exec(QLatin1String(set), {QStringLiteral("B+"), QStringLiteral("Cardiology"), QStringLiteral("Review in a week"), first});
+    db().exec(QLatin1String(set), {QStringLiteral("O-"), QStringLiteral("Medicine"), QStringLiteral("Fasting sample"), second});
+    const auto visitScreen = opened<frmOPD>();
+    expectEachDropsAndTakesItsKeys({
+        {"visit series", visitScreen, "txtDate", Qt::Key_Return, none, "cboSaleTypeName", "txtVchNo", "frmSeries", nullptr},
+        {"visit department", visitScreen, "txtPulse", Qt::Key_Return, none, "cboDepartment", "cboBloodGroup", nullptr, nullptr},
+        // The screen keeps the blood group's arrows: the group is typed.
+        {"visit blood group", visitScreen, "cboDepartment", Qt::Key_Return, none, "cboBloodGroup", "cboMarital", nullptr, nullptr, {}, {},
+         Qt::Key_F3, "O", "O-"},
+        {"visit remarks", visitScreen, "cboPartyName", Qt::Key_Return, none, "cboRemarks", "txtTemprature", nullptr, nullptr},
+        {"visit doctor", visitScreen, "txtRefBy", Qt::Key_Return, none, "cboDoctorName", "txtAmount", "frmDoctor", nullptr},
+        {"consultation medicine", opened<frmPatientEntry>(), nullptr, Qt::Key_unknown, none, "cboItemName", "txtMorning", "frmItems", cancel,
+         [](QWidget* w) { static_cast<frmPatientEntry*>(w)->cmdMain_Click(1); }},
+        {"OPD bill service", opened<frmOPDBilling>(), "cboAccountName", Qt::Key_Return, none, "cboItemName", "txtDescriptions",
+         "frmServicesHead", cancel},
+    });
+}
+
+TEST_F(DroppedListsTest, TheInPatientBoxes) {
+    ASSERT_REAL_PLATFORM();
+    saveWard(db(), 0, QStringLiteral("General"));
+    saveWard(db(), 0, QStringLiteral("ICU"));
+    saveBed(db(), 0, QStringLiteral("B-1"));
+    account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Nurse Mary"), kTreatmentStaffGroup, 0,
+            QStringLiteral("D"), 0);
+    admit(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Asha Devi"), 1, 1, 1, QStringLiteral("Open"));
+    admit(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Meena Rao"), 2, 1, 2, QStringLiteral("Open"));
+    const auto admission = opened<frmAdmission>();
+    expectEachDropsAndTakesItsKeys({
+        {"admission gender", admission, "cboState", Qt::Key_Return, none, "cboGender", "txtAge", nullptr, nullptr},
+        {"admission doctor", admission, "cboRefyBy", Qt::Key_Return, none, "cboDoctorName", "txtBloodGroup", nullptr, nullptr},
+        {"admission ward", admission, "txtAdharCardNo", Qt::Key_Return, none, "cboWardName", "cboBedName", "frmWard", nullptr},
+        {"admission treating staff", admission, "cboBedName", Qt::Key_Return, none, "cboTreatmentBy", "txtCardNo", "frmAccounts", nullptr},
+        {"admission package", admission, "txtCardNo", Qt::Key_Return, none, "cboPackageName", "txtAmount", nullptr, nullptr},
+        {"treatment service", opened<frmTreatment>([](frmTreatment* w) { w->cmdNew->click(); }), "cboAccountName", Qt::Key_Return, none,
+         "cboItemName", "txtDescriptions", "frmServicesHead", cancel},
+        // Escape asks and cancels the discharge being entered; the screen stays.
+        {"discharge patient", opened<frmDischarge>([](frmDischarge* w) { w->cmdNew->click(); }), nullptr, Qt::Key_unknown, none,
+         "cboAccountName", "txtDiscount", nullptr, cancel, {}, {}, Qt::Key_F3, nullptr, nullptr, false},
+    });
+}
+
+TEST_F(DroppedListsTest, TheBookPrintAndMasterBoxes) {
+    ASSERT_REAL_PLATFORM();
+    twoBillDesigns();
+    expectEachDropsAndTakesItsKeys({
+        {"monthly summary account", opened<frmMonthlySummary>(), nullptr, Qt::Key_unknown, none, "cboSearch", "cmdOK", nullptr, nullptr},
+        {"account book account", opened<frmLogBook>(), nullptr, Qt::Key_unknown, none, "cboAccountName", "txtFromDate", "frmAccounts", nullptr,
+         {}, {}, Qt::Key_F1},
+        {"bill print format", opened<frmPrintBill>(), nullptr, Qt::Key_unknown, none, "cboFormat", "cmdPrint", nullptr, nullptr},
+        {"print design kind", opened<frmDesign>(), "txtDesignName", Qt::Key_Return, none, "cboTransactionType", "chkSetDefault", nullptr, nullptr},
+        {"doctor rate series", opened<frmDoctorRateSetting>(), nullptr, Qt::Key_unknown, none, "cboSaleTypeName", "cboAccountName", nullptr,
+         nullptr},
+        {"doctor rate doctor", opened<frmDoctorRateSetting>(), "cboSaleTypeName", Qt::Key_Return, none, "cboAccountName", "txtCost", nullptr,
+         nullptr},
+    });
+}
+
+// A window that opens with the focus in such a list opens with the list dropped.
+TEST_F(DroppedListsTest, AWindowOpeningWithTheFocusInTheListDropsIt) {
+    ASSERT_REAL_PLATFORM();
+    twoBillDesigns();
+    const struct {
+        std::function<QWidget*()> open;
+        const char* box;
+    } windows[] = {{opened<frmDoctorRateSetting>(), "cboSaleTypeName"}, {opened<frmPrintBill>(), "cboFormat"}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.box);
+        QWidget* screen = w.open();
+        RealWindow win(screen);
+        ASSERT_TRUE(win.active());
+        EXPECT_TRUE(waitForFocusIn(screen, QLatin1String(w.box)));
+        EXPECT_TRUE(listStaysOpen(child<QComboBox>(screen, w.box)));
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        Screens::close(screen);
+    }
+}
+
+} // namespace

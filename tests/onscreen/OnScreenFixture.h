@@ -1,0 +1,57 @@
+#pragma once
+// A clinic company for screens driven on the real platform: the register database, a logged-in
+// super user, two of everything a list offers (series, doctors, services, medicines, narrations,
+// cash and bank accounts) and one pending OPD visit.
+#include "../opd/ConsultationFixture.h"
+#include "Books.h"
+#include "DialogScript.h"
+#include "RealPlatform.h"
+
+#include "accounts/AccountScreens.h"
+#include "accounts/StdNarrations.h"
+#include "clinic/ClinicScreens.h"
+#include "clinic/Doctors.h"
+#include "clinic/Series.h"
+#include "common/Documents.h"
+#include "opd/ConsultationScreens.h"
+#include "opd/OpdBillScreens.h"
+#include "users/Rights.h"
+
+class OnScreenFixture : public ConsultationFixture {
+protected:
+    void SetUp() override {
+        using namespace vantrel;
+        ConsultationFixture::SetUp();
+        createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword(), DbKind::Register);
+        RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword());
+        db().exec(QStringLiteral("DELETE FROM Company"));
+        db().exec(QStringLiteral("INSERT INTO Company (CompanyName, address, city) VALUES ('Sunrise Clinic', 'MG Road', 'Pune')"));
+        Session.LoginUserName = QStringLiteral("admin");
+        Session.LoginUserID = QStringLiteral("1");
+        Session.LoginUserPosition = SuperUserPosition;
+        saveSeries(db(), 0, SeriesEntry{QStringLiteral("General"), QStringLiteral("Consultation Income"), QStringLiteral("100"), true, true});
+        saveSeries(db(), 0, SeriesEntry{QStringLiteral("Special"), QStringLiteral("Consultation Income"), QStringLiteral("300"), true, true});
+        saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Rao"), {}, {}, {}, {}, {}, {}, QStringLiteral("10")});
+        saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Sen"), {}, {}, {}, {}, {}, {}, QStringLiteral("20")});
+        for (const char* entry : {"Payment", "Receipt"})
+            for (const char* text : {"Cash paid", "Fees received"}) saveNarration(db(), 0, QString::fromLatin1(text), QString::fromLatin1(entry));
+        Documents::resetForTests();
+        registerAccountScreens();
+        registerClinicScreens();
+        registerConsultationScreens();
+        registerOpdBillScreens();
+    }
+    void TearDown() override {
+        using namespace vantrel;
+        Documents::resetForTests();
+        Screens::resetForTests();
+        RegisterDb.close();
+        RegisterDb = Database();
+        ConsultationFixture::TearDown();
+    }
+
+    template <class W = QWidget>
+    static W* child(QWidget* screen, const char* name) {
+        return screen->findChild<W*>(QLatin1String(name));
+    }
+};

@@ -1,0 +1,128 @@
+#pragma once
+// Screen tests on the real (xcb) platform, where lists drop as separate windows, the window manager
+// side of activation runs and focus moves come from the platform: what offscreen hides.
+//
+// Such a test lives in a real-platform folder (CMakeLists.txt, VANTREL_REAL_PLATFORM_AREAS; screens
+// go into tests/onscreen), which CTest runs test by test under a virtual X server. By hand:
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb build/test_onscreen --gtest_filter='Suite.*'
+//
+//   RealWindow w(screen);              // shown, made the active window, waited for
+//   ASSERT_TRUE(w.active());
+//   w.key(Qt::Key_Return);             // a key as the platform hands it to the focused window
+//   w.type("ravi kumar");              // one key per character
+//   EXPECT_TRUE(listStaysOpen(box));   // the list dropped and did not shut itself
+//   EXPECT_EQ(walkKeys(w, screen, {{"5", Qt::Key_Return, {}, "cboSeriesName"}, ...}), QStringList());
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWidget>
+#include <QLineEdit>
+#include <QStringList>
+#include <QWindow>
+
+#include <vector>
+
+// True on the xcb platform. A real-platform test asserts it first, so that running it offscreen fails
+// in words rather than passing on a platform that cannot show its faults.
+inline bool onRealPlatform() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+#define ASSERT_REAL_PLATFORM()                                                                                                           \
+    ASSERT_TRUE(onRealPlatform()) << "runs on the xcb platform only: xvfb-run -a env QT_QPA_PLATFORM=xcb <test program>"
+
+class RealWindow {
+public:
+    explicit RealWindow(QWidget* screen) : screen_(screen) {
+        screen_->show();
+        screen_->raise();
+        screen_->activateWindow();
+        active_ = QTest::qWaitForWindowExposed(screen_) && QTest::qWaitForWindowActive(screen_);
+    }
+
+    bool active() const { return active_; }
+
+    // The window the platform sends keys to now: a dropped list's own window while it is open.
+    static QWindow* keyWindow() {
+        if (QWidget* popup = QApplication::activePopupWidget()) return popup->window()->windowHandle();
+        if (QWindow* w = QGuiApplication::focusWindow()) return w;
+        QWidget* a = QApplication::activeWindow();
+        return a ? a->windowHandle() : nullptr;
+    }
+
+    // A key pressed and released, delivered through the platform's window (shortcuts and popups
+    // included), then the events it caused.
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWindow* w = keyWindow();
+        if (!w) w = screen_->windowHandle();
+        QTest::keyClick(w, k, mods);
+        settle();
+    }
+    // Each character as its own key.
+    void type(const QString& text) {
+        for (QChar c : text) {
+            QWindow* w = keyWindow();
+            if (!w) w = screen_->windowHandle();
+            const char a = c.toLatin1();
+            QTest::keyClick(w, a);
+        }
+        settle();
+    }
+
+    // Lets the platform's answers (focus, activation, expose) arrive.
+    static void settle(int ms = 30) { QTest::qWait(ms); }
+
+private:
+    QWidget* screen_;
+    bool active_ = false;
+};
+
+// The named control the focus is in: the inner box of a combo, and its dropped list, count as the combo.
+inline QString focusedName(QWidget* screen) {
+    for (QWidget* w = QApplication::focusWidget(); w && w != screen; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) return w->objectName();
+    return {};
+}
+
+inline bool waitForFocusIn(QWidget* screen, const QString& name, int ms = 3000) {
+    return QTest::qWaitFor([&] { return focusedName(screen) == name; }, ms);
+}
+
+inline bool listOpen(const QComboBox* box) { return box->view()->isVisible() && QApplication::activePopupWidget() == box->view()->window(); }
+
+// The list dropped and is still open a moment later (a list that shuts itself again shows for an
+// instant only).
+inline bool listStaysOpen(const QComboBox* box) {
+    if (!QTest::qWaitFor([box] { return listOpen(box); }, 3000)) return false;
+    QTest::qWait(250);
+    return listOpen(box);
+}
+
+// One step of a walk: what is typed into the focused box (nullptr: nothing), the key pressed then,
+// and the control that must have the focus afterwards.
+struct KeyedStep {
+    const char* typed;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* focusAfter;
+};
+
+// Walks the steps from where the focus is; typing replaces a line box's text (Ctrl+A first, as a
+// user may), while a combo's own handling decides what typing does there. Returns what went wrong,
+// and stops at the first focus that is not where the step says.
+inline QStringList walkKeys(RealWindow& win, QWidget* screen, const std::vector<KeyedStep>& steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const KeyedStep& s = steps[i];
+        if (s.typed) {
+            if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) && !qobject_cast<QComboBox*>(QApplication::focusWidget()->parentWidget()))
+                win.key(Qt::Key_A, Qt::ControlModifier);
+            win.type(QString::fromUtf8(s.typed));
+        }
+        win.key(s.key, s.mods);
+        if (!waitForFocusIn(screen, QLatin1String(s.focusAfter)))
+            return {QStringLiteral("step %1: the focus went to %2, not %3").arg(i).arg(focusedName(screen), QLatin1String(s.focusAfter))};
+    }
+    return {};
+}
