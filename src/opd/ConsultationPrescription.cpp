@@ -25,6 +25,7 @@ std::optional<double> plainValue(const QString& text) {
 } // namespace
 
 QString PrescriptionLine::dosage() const {
+    if (!specification.isEmpty()) return specification;
     return QStringList{numberText(morning), numberText(afternoon), numberText(evening), numberText(night)}.join(u'-');
 }
 

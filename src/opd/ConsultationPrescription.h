@@ -20,6 +20,7 @@ struct PrescriptionLine {
     double days = 0;
     double total = 0;
     QString remarks;
+    QString specification;   // the dosage text as stored; empty means the doses' own pattern
     QString dosage() const;  // "1-0-1-0"
 };
 
