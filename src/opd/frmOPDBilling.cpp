@@ -56,7 +56,7 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     buildCharges(root);
     buildTotals(root);
     BillLineBoxes& b = boxes_;
-    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Money);
+    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Zero);
     buildAdditionalPanel();
     buildSearchPanel();
     connect(fraSearch, &PatientSearchPanel::picked, this, [this](qint64 voucherId) { LvEditSearch(voucherId); });
