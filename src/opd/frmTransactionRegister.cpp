@@ -13,7 +13,7 @@
 #include "opd/OpdVisitSlip.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
-#include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "printing/BillValues.h"
 #include "printing/Designs.h"
 #include "printing/Staging.h"
@@ -46,7 +46,7 @@ const std::vector<std::pair<QString, int>>& registerColumns() {
         std::vector<std::pair<QString, int>> c = {
             {QStringLiteral("ID"), 0},           {QStringLiteral("Date"), 1400},         {QStringLiteral("Vch No."), 1000},
             {QStringLiteral("Series"), 1200},    {QStringLiteral("Patient Name"), 2300}, {QStringLiteral("Address"), 1450},
-            {QStringLiteral("Mobile"), 1000},    {QStringLiteral("Gen - Age"), 1100},    {QStringLiteral("Ref By"), 1600},
+            {QStringLiteral("Mobile"), 1000},    {QStringLiteral("Gen - Age"), 1000},    {QStringLiteral("Ref By"), 1600},
             {QStringLiteral("Doctor Name"), 2500}, {QStringLiteral("Amount"), 1200},     {QStringLiteral("Remarks"), 1200},
             {QStringLiteral("Mode"), 1200}};
         for (int i = 1; i <= 10; ++i) c.push_back({QStringLiteral("Add%1").arg(i), 0});
@@ -164,7 +164,7 @@ void frmTransactionRegister::Lv1Load() {
         for (const OpdVisitRow& r : rows) {
             QStringList texts = {QString::number(r.voucherId), typedDate(r.date), QString::number(r.vchNo), r.series.toString(),
                                  r.patientName.toString(), r.address.toString(), r.mobile.toString(), genderAge(r.gender, r.age),
-                                 r.refBy.toString(), r.doctor.toString(), money::text(r.amount), r.remarks.toString(),
+                                 r.refBy.toString(), r.doctor.toString(), numberText(r.amount), r.remarks.toString(),
                                  r.paymentMode.toString()};
             for (QStringView a : r.additional) texts << a.toString();
             auto* item = new QTreeWidgetItem(texts);
@@ -178,7 +178,7 @@ void frmTransactionRegister::Lv1Load() {
         LV1->clear();
         LV1->addTopLevelItems(items);
         LV1->setUpdatesEnabled(true);
-        txtTotal->setText(rows.size() == 0 ? QStringLiteral("0") : money::text(totalCollection(rows)));
+        txtTotal->setText(numberText(totalCollection(rows)));
     });
     ProgressBar1->hide();
 }

@@ -4,6 +4,7 @@
 
 #include "accounts/MasterChecks.h"
 #include "opd/OpdVisit.h"
+#include "opd/OpdVisitSlip.h"
 
 using namespace vantrel;
 
@@ -276,6 +277,38 @@ TEST_F(OpdVisitTest, APatientNumberSetByHandIsTheOneSaved) {
     EXPECT_EQ(count(QStringLiteral("SELECT SupplierID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), 500);
     EXPECT_EQ(text(QStringLiteral("SELECT PatientID1 FROM Patient WHERE PatientID = 500")), QStringLiteral("P-7"));
     expectBooksBalanced(db());
+}
+
+// The slip's staged number texts are the numbers' own texts; the patient number is the box's text;
+// the doctor's degree and telephone come from the account the screen's doctor id names.
+TEST_F(OpdVisitTest, TheSlipStagesTheScreensNumbersAndTheDoctorOfItsId) {
+    const qint64 sen = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Sen"), QStringLiteral("MS"), {}, {}, {}, {}, QStringLiteral("98220"), {}});
+    struct Case {
+        const char* what;
+        const char* fee;
+        const char* discount;
+        qint64 patientId;
+        qint64 doctorId;
+        const char* row;  // T17|T18|T50|N5|T12|T34|T35
+    };
+    const Case cases[] = {
+        {"whole numbers", "250", "50", 7, 0, "250|250|50|200|7||"},
+        {"paise", "250.5", "", 0, 0, "250.5|250.5|0|250.5|||"},
+        {"nothing typed", "", "", 0, 0, "0|0|0|0|||"},
+        {"a discount above the fee", "100", "150", 3, 0, "100|100|150|-50|3||"},
+        {"the doctor of the id, whatever the name says", "200", "", 1, -1, "200|200|0|200|1|MS|98220"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpdVisit v = visit(QStringLiteral("Asha"), QLatin1String(c.fee));
+        v.discount = QLatin1String(c.discount);
+        v.patientId = c.patientId;
+        v.doctorId = c.doctorId < 0 ? sen : c.doctorId;
+        const QVariantMap row = opdSlipRow(db(), v, QStringLiteral("desk"));
+        QStringList got;
+        for (const char* column : {"T17", "T18", "T50", "N5", "T12", "T34", "T35"}) got << row.value(QLatin1String(column)).toString();
+        EXPECT_EQ(got.join(QLatin1Char('|')), QLatin1String(c.row));
+    }
 }
 
 } // namespace
