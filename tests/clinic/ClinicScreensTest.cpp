@@ -149,6 +149,19 @@ TEST_F(ClinicScreensTest, EnterWalksEachMastersBoxesToItsSaveButtonAndSaves) {
     expectEachWalkSaves(walks);
 }
 
+// A new company's series and service masters propose one of the clinic's own income accounts, and
+// its options ask before a slip is previewed and keep quick entries to cash and bank.
+TEST_F(ClinicScreensTest, ANewCompanyProposesTheClinicsIncomeAndAsksBeforeItsSlip) {
+    for (QWidget* master : {static_cast<QWidget*>(Screens::get<frmSeries>()), static_cast<QWidget*>(Screens::get<frmServicesHead>())}) {
+        SCOPED_TRACE(master->objectName().toStdString());
+        EXPECT_EQ(master->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->currentText(), QStringLiteral("IPD Charges"));
+        master->close();
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 990")), QStringLiteral("Party Interest Received"));
+    EXPECT_EQ(text(QStringLiteral("SELECT AskForBillPrinting || '|' || AllowRestrictedEntries FROM Options")),
+              QStringLiteral("Ask then Preview|Y"));
+}
+
 // The rate screen by keys: each pick-list drops open as it takes the focus, Enter takes its entry
 // and moves on, and the charges are the box's leading number.
 TEST_F(ClinicScreensTest, DoctorRateScreenDropsItsListsAndTakesTheChargesLeadingNumber) {

@@ -248,6 +248,8 @@ TEST_F(OpdScreenTest, TheEnterOrderWalksFromTheDateToSaveAsTheDeskTypes) {
 
     d.press(Qt::Key_Return);  // Save
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts().contains(QStringLiteral("O.P.D Entry Saved")); })) << boxes.lastText().toStdString();
+    // A new company asks before it previews the slip.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.texts().contains(QStringLiteral("Do you want to Print")); })) << boxes.texts().join('/').toStdString();
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), before + 1);
     Recordset v = db().query(QStringLiteral("SELECT * FROM Voucher ORDER BY VoucherID DESC LIMIT 1"));
     ASSERT_TRUE(v.next());
