@@ -62,7 +62,6 @@ double discountForPercentage(double subtotal, double percentage);
 struct SplitProblem {
     QString text;
     QString focus;
-    bool panel = true;  // the payment panel is to be shown
 };
 std::optional<SplitProblem> checkSplit(const ChargesEntry& entry);
 

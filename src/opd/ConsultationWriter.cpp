@@ -68,10 +68,10 @@ Resolved resolveConsultation(Database& db, const Consultation& c) {
         const QVariant id = db.scalar(QStringLiteral("SELECT ItemID FROM Items WHERE DivisionID = 1 AND ItemName = ? COLLATE NOCASE"
                                                      " ORDER BY ItemID LIMIT 1"),
                                       {l.medicine});
-        if (!id.isValid()) throw PostingRefused(QStringLiteral("Medicine not found: %1").arg(l.medicine), QStringLiteral("cboItemName"));
+        // A name that is no medicine is stored as typed, never under another medicine's ID.
         PrescriptionLine line = l;
-        line.itemId = id.toLongLong();
-        const auto medicine = loadMedicine(db, line.itemId);
+        line.itemId = id.isValid() ? id.toLongLong() : 0;
+        const auto medicine = line.itemId != 0 ? loadMedicine(db, line.itemId) : std::nullopt;
         if (medicine) line.medicine = medicine->name;  // as the master spells it
         r.medicines.emplace_back(line, medicine);
     }
@@ -251,7 +251,6 @@ qint64 nextConsultationNo(Database& db) {
 
 qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId) {
     if (const auto problem = checkSplit(c.charges)) throw PostingRefused(problem->text, problem->focus);
-    if (c.patientIdText.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter PatientID"), QStringLiteral("txtPatientID1"));
     const ChargeTotals totals = chargeTotals(c.charges);
     if (existingId != 0) requireConsultationRight(db, c.user, RightAction::Modify, "modify");
     else requireConsultationRight(db, c.user, RightAction::Add, "add");

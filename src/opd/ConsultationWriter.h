@@ -55,8 +55,8 @@ struct Consultation {
 };
 
 // Writes a new consultation (existingId 0) or rewrites `existingId`; returns its VoucherID. Refused
-// with PostingRefused (nothing written) for a split the save command does not pass, a patient ID left
-// blank, a medicine, service or account name that matches nothing, a service without an income
+// with PostingRefused (nothing written) for a split the save command does not pass, a service or
+// account name that matches nothing, a service without an income
 // account, an OPD visit that is not there, a date outside the financial year, or a user without the
 // add (modify) right of "Purchase". A visit another consultation holds moves to this one (a copy
 // saved anew takes its source's visit).

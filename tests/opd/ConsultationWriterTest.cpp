@@ -103,7 +103,7 @@ TEST_F(ConsultationWriterTest, StoresTheLayoutAndReadsItBack) {
     c.charges.split.cash = 100;
     c.vitals = {QStringLiteral("130/85"), QStringLiteral("72"), {}, QStringLiteral("60"), {}};
     c.nextVisit = QDate(2025, 6, 12);
-    c.prescription.push_back(prescriptionLine(0, QStringLiteral("paracetamol 500"), QStringLiteral("1/2"), QStringLiteral("0"),
+    c.prescription.push_back(prescriptionLine(0, QStringLiteral("paracetamol 500"), QStringLiteral("0.5"), QStringLiteral("0"),
                                               QStringLiteral("1"), {}, QStringLiteral("4"), {}, QStringLiteral("after food")));
     c.attachments = {{0, QStringLiteral("X-ray"), QStringLiteral("/tmp/x.png")}, {1, {}, QStringLiteral("/tmp/y.png")},
                      {2, QStringLiteral("Report"), QStringLiteral("/tmp/r.pdf")}};
@@ -115,7 +115,7 @@ TEST_F(ConsultationWriterTest, StoresTheLayoutAndReadsItBack) {
     EXPECT_EQ(text(QStringLiteral("SELECT OT3 FROM Voucher WHERE VoucherID = ?"), {id}), QStringLiteral("130/85"));
     EXPECT_EQ(text(QStringLiteral("SELECT ShortNarration FROM Ledger WHERE VoucherID = ? LIMIT 1"), {id}),
               QStringLiteral("Bill No. = 1 Value: 100"));
-    // The medicine is stored under the ID of its name, with its company, and a dose of 1/2 as 0.5.
+    // The medicine is stored under the ID of its name, with its company.
     EXPECT_EQ(text(QStringLiteral("SELECT ItemName || '|' || ItemCompanyName || '|' || Specification || '|' || Cases || '|' ||"
                                   " OurPrice || '|' || ON2 FROM Inventory WHERE VoucherID = ?"), {id}),
               QStringLiteral("Paracetamol 500|Acme Pharma|0.5-0-1-0|4.0|6.0|0.5"));
@@ -134,13 +134,38 @@ TEST_F(ConsultationWriterTest, StoresTheLayoutAndReadsItBack) {
     expectBooksBalanced(db());
 }
 
+// The patient ID is the first layout's own check: the second saves a visit whose patient has none.
+TEST_F(ConsultationWriterTest, AConsultationWithoutAPatientIdTextIsStored) {
+    Consultation c = consultation(visit(QStringLiteral("Asha"), 1));
+    c.patientIdText = QStringLiteral("   ");
+    const qint64 id = saveConsultation(db(), c);
+    EXPECT_EQ(text(QStringLiteral("SELECT SupplierName FROM Voucher WHERE VoucherID = ?"), {id}), QStringLiteral("   "));
+    expectBooksBalanced(db());
+}
+
+// A prescribed name that is no medicine is stored as typed, with no medicine's ID or columns.
+TEST_F(ConsultationWriterTest, ANameThatIsNoMedicineIsStoredAsTyped) {
+    const qint64 v = visit(QStringLiteral("Asha"), 1);
+    Consultation c = consultation(v);
+    PrescriptionLine l = prescriptionLine(0, QStringLiteral("Paracetamol 650"), QStringLiteral("1"), {}, {}, QStringLiteral("1"),
+                                          QStringLiteral("3"), {}, {});
+    l.itemId = 1;  // the ID the list held for another name
+    c.prescription.push_back(l);
+    const qint64 id = saveConsultation(db(), c);
+    EXPECT_EQ(text(QStringLiteral("SELECT ItemID || '|' || ItemName || '|' || IFNULL(ItemCompanyName, '-') || '|' || OurPrice FROM Inventory"
+                                  " WHERE VoucherID = ?"),
+                   {id}),
+              QStringLiteral("0|Paracetamol 650|-|6.0"));
+    expectBooksBalanced(db());
+}
+
 // The dosage text is read back as stored; rows of older files kept it in Dosage, and rows older
 // still only in their doses.
 TEST_F(ConsultationWriterTest, DosageTextComesBackFromWhereItWasKept) {
     db().exec(QStringLiteral("ALTER TABLE Inventory ADD COLUMN Dosage TEXT"));
     const qint64 v = visit(QStringLiteral("Asha"), 7);
     Consultation c = consultation(v);
-    c.prescription.push_back(prescriptionLine(0, QStringLiteral("Paracetamol 500"), QStringLiteral("1/2"), {}, QStringLiteral("1"), {},
+    c.prescription.push_back(prescriptionLine(0, QStringLiteral("Paracetamol 500"), QStringLiteral("0.5"), {}, QStringLiteral("1"), {},
                                               QStringLiteral("4"), {}, {}));
     const qint64 id = saveConsultation(db(), c);
     struct Case {
@@ -229,15 +254,6 @@ TEST_F(ConsultationWriterTest, RefusesAndWritesNothing) {
         {"card without account", [](Consultation& c) { c.charges.split.card = 100; }, noCard},
         {"positive balance without credit account", [](Consultation& c) { c.charges.split.cash = 60; },
          QStringLiteral("No Account has been Selected against credit amount")},
-        {"blank patient ID", [](Consultation& c) { c.patientIdText = QStringLiteral("   "); }, QStringLiteral("Enter PatientID")},
-        {"unknown medicine",
-         [](Consultation& c) {
-             PrescriptionLine l;
-             l.itemId = 1;  // the ID the list held for another name
-             l.medicine = QStringLiteral("Paracetamol 650");
-             c.prescription.push_back(l);
-         },
-         QStringLiteral("Medicine not found: Paracetamol 650")},
         {"unknown service", [](Consultation& c) { c.charges.services.push_back({1, QStringLiteral("X-Ray"), 0}); },
          QStringLiteral("Service not found: X-Ray")},
         {"service without income account", [](Consultation& c) { c.charges.services.push_back({0, QStringLiteral("Free Advice"), 0}); },
@@ -269,32 +285,32 @@ TEST_F(ConsultationWriterTest, RefusesAndWritesNothing) {
 }
 
 TEST_F(ConsultationWriterTest, PrescriptionLinesFromTypedBoxes) {
+    // Each box by its leading number; nothing typed is refused.
     struct Case {
         const char* m;
         const char* days;
         const char* total;
-        double want;        // line total, or -1 when refused
+        double want;        // line total
     };
     const Case cases[] = {
-        {"1", "5", "", 10},     // 1 + 0 + 0 + 1 (night) x 5
-        {"1/2", "4", "", 6},    // (0.5 + 1) x 4
+        {"1", "5", "", 10},       // 1 + 0 + 0 + 1 (night) x 5
+        {"0.5", "4", "", 6},      // (0.5 + 1) x 4
+        {"1/2", "4", "", 8},      // "1/2" reads 1
+        {"1 tab", "3", "", 6},
+        {"1,5", "3", "", 6},      // a decimal comma ends the number
         {"1", "0", "", 0},
-        {"1", "-1", "", -1},
-        {"-1", "3", "", -1},
-        {"1/0", "3", "", -1},
-        {"one", "3", "", -1},
-        {"1", "5", "12", 12},   // a typed total stands
+        {"1", "-2", "", -4},      // negative days pass
+        {"-1", "3", "", 0},
+        {"one", "3", "", 3},
+        {"1", "5", "12", 12},     // a typed total stands
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.m) + " x " + k.days);
-        double got = -1;
-        try {
-            got = prescriptionLine(1, QStringLiteral("Vitamin C"), QString::fromLatin1(k.m), {}, {}, QStringLiteral("1"),
-                                   QString::fromLatin1(k.days), QString::fromLatin1(k.total), {}).total;
-        } catch (const PostingRefused&) {
-        }
-        EXPECT_DOUBLE_EQ(got, k.want);
+        const PrescriptionLine l = prescriptionLine(1, QStringLiteral("Vitamin C"), QString::fromLatin1(k.m), {}, {}, QStringLiteral("1"),
+                                                    QString::fromLatin1(k.days), QString::fromLatin1(k.total), {});
+        EXPECT_DOUBLE_EQ(l.total, k.want);
     }
+    EXPECT_EQ(refusal<PostingRefused>([] { prescriptionLine(0, {}, {}, {}, {}, {}, {}, {}, {}); }), QStringLiteral("Fill Up Medicine Name"));
     // A long prescription is stored whole.
     const qint64 v = visit(QStringLiteral("Asha"), 1);
     Consultation c = consultation(v);

@@ -387,6 +387,56 @@ TEST_F(PatientEntryScreenTest, AVisitTakenMeanwhileMovesToTheLastSave) {
     expectBooksBalanced(db());
 }
 
+// Save's checks in their order, each leaving nothing written; a negative amount needs no account
+// and nothing else is checked.
+TEST_F(PatientEntryScreenTest, SaveChecksTheSplitAndThePatientIdOnly) {
+    const QString noCard = QStringLiteral(
+        "No Account has been Selected against Card Payment\r\nSelect Your Bank Account in which card Payment will be deposited");
+    const QString noCredit = QStringLiteral("No Account has been Selected against credit amount");
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> boxes;  // box, text
+        QString message;                                         // empty: saved
+        const char* focus;
+    };
+    const std::vector<Case> cases = {
+        {"card without its account", {{"txtCardAmt", "50"}, {"txtCreditAmt", "20"}}, noCard, "txtCardAmt"},
+        {"e-wallet without its account", {{"txteWalletAmt", "20"}}, noCard, "cboeWalletAccountName"},
+        {"cheque without its account", {{"txtChequeAmt", "20"}}, noCard, "cboBankAccountName"},
+        {"credit without its account", {{"txtCreditAmt", "20"}}, noCredit, "cboPaymentMode"},
+        {"a patient ID of blanks", {{"txtPatientID1", "   "}}, QStringLiteral("Enter PatientID"), nullptr},
+        {"a negative card amount and a discount above the charges", {{"txtCardAmt", "-10"}, {"txtDiscountAmt", "150"}}, QString(),
+         nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Screens::resetForTests();
+        registerConsultationScreens();
+        DialogScript dialogs;
+        dialogs.answer(QMessageBox::Ok);
+        dialogs.answer(QMessageBox::No);  // "Do you want to Print"
+        auto* w = Screens::get<frmPatientEntry>();
+        ScreenDriver d(w);
+        ASSERT_TRUE(d.active());
+        w->findChild<QLineEdit*>(QStringLiteral("txtPatientID1"))->setText(QStringLiteral("P-7"));
+        for (const char* account : {"cboCardAccountName1", "cboeWalletAccountName", "cboBankAccountName", "cboPaymentMode"})
+            w->findChild<QComboBox*>(QLatin1String(account))->setCurrentIndex(-1);
+        for (const auto& [box, typed] : k.boxes) w->findChild<QLineEdit*>(QLatin1String(box))->setText(QLatin1String(typed));
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'"));
+        d.press(Qt::Key_S, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.isEmpty(); }));
+        if (k.message.isEmpty()) {
+            EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Patient Entry Saved"));
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")), before + 1);
+        } else {
+            EXPECT_EQ(dialogs.lastText(), k.message);
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")), before);
+            if (k.focus) EXPECT_TRUE(d.waitForFocus(QLatin1String(k.focus)));
+        }
+    }
+    expectBooksBalanced(db());
+}
+
 TEST_F(PatientEntryScreenTest, PatientLookupSearchAndHistory) {
     // A registered patient without any visit fills from the Patient row alone.
     db().exec(QStringLiteral("INSERT INTO Patient (PatientID, PatientID1, PatientName, FName, Address, City, Mobile, Age, Gender)"
