@@ -55,6 +55,7 @@ QComboBox* billCombo(QWidget* parent, const char* name, bool editable) {
     c->setObjectName(QLatin1String(name));
     c->setEditable(editable);
     c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);  // what is typed stays as typed
     return c;
 }
 

@@ -271,6 +271,7 @@ void frmOPDBilling::buildAdditionalPanel() {
         c->setObjectName(QStringLiteral("cboVA(%1)").arg(i));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        c->setCompleter(nullptr);  // free text only
         c->setGeometry(1920 / 15, tops[i] / 15, 3765 / 15, 420 / 15);
         cboVA << c;
     }

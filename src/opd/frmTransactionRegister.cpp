@@ -208,14 +208,11 @@ void frmTransactionRegister::cmdPrint_Click() {
 
 void frmTransactionRegister::cmdExport_Click() {
     runGuarded(this, [this] {
-        // Every column but the key, the additional fields the window hides included.
+        // Every column but the key, the additional fields the window hides included; every cell is
+        // the list's text.
         std::vector<SheetColumn> columns;
-        for (int c = 1; c < int(registerColumns().size()); ++c) {
-            const SheetCellKind kind = c == 1 ? SheetCellKind::Date : c == 2 ? SheetCellKind::Number
-                                       : c == kAmountColumn                  ? SheetCellKind::Amount
-                                                                             : SheetCellKind::Text;
-            columns.push_back({registerColumns()[size_t(c)].first, kind, QString()});
-        }
+        for (int c = 1; c < int(registerColumns().size()); ++c)
+            columns.push_back({registerColumns()[size_t(c)].first, SheetCellKind::Text, QString()});
         std::vector<QVariantList> rows;
         for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
             QVariantList values;

@@ -257,6 +257,10 @@ TEST_F(OpdBillScreenTest, ChargeWithoutAmountOrSundryIsNotAdded) {
     s.press(Qt::Key_Return);
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Select BillSundry"));
     ASSERT_TRUE(s.focus(QStringLiteral("cboBillSundryName")));
+    // What is typed stays as typed: nothing completes it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Reb"));
+    EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cboBillSundryName"))->currentText(), QStringLiteral("Reb"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Rebate"));
     s.press(Qt::Key_Return);
