@@ -36,6 +36,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace {
@@ -87,10 +89,11 @@ frmTransactionRegister::frmTransactionRegister(QWidget* parent) : QWidget(parent
     QStringList captions;
     for (const auto& [caption, width] : registerColumns()) captions << caption;
     LV1->setHeaderLabels(captions);
+    // Each column as wide as its twips say, and never narrower than its heading.
     for (int c = 0; c < int(registerColumns().size()); ++c) {
         const int twips = registerColumns()[size_t(c)].second;
         if (twips == 0) LV1->setColumnHidden(c, true);
-        else LV1->setColumnWidth(c, twips / 15);
+        else LV1->setColumnWidth(c, std::max(twips / 15, LV1->header()->sectionSizeHint(c)));
     }
     LV1->headerItem()->setTextAlignment(2, Qt::AlignCenter);
     LV1->headerItem()->setTextAlignment(kAmountColumn, Qt::AlignRight | Qt::AlignVCenter);

@@ -573,7 +573,6 @@ TEST_F(OpdScreenTest, RegisterOpensOnTheLatestDateSearchesTwoColumnsAndOpensAVis
     // Amounts and their total as plain number text.
     EXPECT_EQ(list->topLevelItem(0)->text(10), QStringLiteral("200"));
     EXPECT_EQ(the<QLineEdit>(d, "txtTotal")->text(), QStringLiteral("600"));
-    EXPECT_EQ(list->header()->sectionSize(7), 1000 / 15);
     list->setCurrentItem(list->topLevelItem(1));
     list->setFocus();
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("LV1")));
