@@ -39,7 +39,7 @@ void writeIpdYear(Database& db, int days) {
     saveServiceHead(db, 0, QStringLiteral("Lab Test"), QStringLiteral("Lab Income"), QStringLiteral("350"));
     BillSundryEntry rent;
     rent.name = QStringLiteral("Room Rent");
-    rent.accountName = QStringLiteral("Interest Received");
+    rent.accountName = QStringLiteral("Party Interest Received");
     saveBillSundry(db, 0, rent);
 
     const LoginUser user{QStringLiteral("admin"), QStringLiteral("1"), {}};

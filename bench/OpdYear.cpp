@@ -34,7 +34,7 @@ void writeBillMasters(Database& db, const BillMasters& m) {
     for (int i = 0; i < m.services.size(); ++i) saveServiceHead(db, 0, m.services[i], QStringLiteral("OPD Income"), m.rates[i]);
     BillSundryEntry plus;
     plus.name = m.addCharge;
-    plus.accountName = QStringLiteral("Interest Received");
+    plus.accountName = QStringLiteral("Party Interest Received");
     saveBillSundry(db, 0, plus);
     BillSundryEntry less;
     less.name = m.lessCharge;

@@ -68,7 +68,7 @@ struct Raw {
                               " StockID, TotalAmount, Subtotal, ON14, ON19, ON20) VALUES (?1, 'Patient Entry', 1, '2025-06-01', 'X', 'P-1',"
                               " 'Fever', 'Viral', ?2, 400, 400, 400, 400, 0)", -1, &v, nullptr);
         sqlite3_prepare_v2(h, "INSERT INTO Inventory (VoucherID, EntryDate, VchNo, TransactionType, ItemID, ItemName, UnitName,"
-                              " ItemCompanyID, ItemCompanyName, Dosage, Cases, OurPrice, ON2, ON5) VALUES (?1, '2025-06-01', 1,"
+                              " ItemCompanyID, ItemCompanyName, Specification, Cases, OurPrice, ON2, ON5) VALUES (?1, '2025-06-01', 1,"
                               " 'Patient Entry', ?2, 'Medicine', 'Tablet', 1, 'Acme', '1-0-0-1', 5, 10, 1, 1)", -1, &inv, nullptr);
         sqlite3_prepare_v2(h, "INSERT INTO \"Transaction\" (VoucherID, ItemId, ItemName, Price, Subtotal, TransactionAccountID,"
                               " TransactionAccountName) VALUES (?1, ?2, 'Service', 100, 100, 900, 'Consultation Income')", -1, &tr, nullptr);

@@ -1,5 +1,7 @@
 #include "clinic/ClinicMaster.h"
 
+#include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "platform/SearchPatterns.h"
 
 namespace vantrel {
@@ -74,6 +76,14 @@ double typedCharge(const QString& text, const QString& field, const QString& foc
     const double v = typedAmount(text, field, focus);
     if (v < 0) throw MasterRefused(QStringLiteral("Enter Valid %1").arg(field), {}, Refused::Information, focus);
     return v;
+}
+
+double masterAmount(const QString& text, const QString& field, const QString& focus) {
+    const std::optional<qint64> paise = money::toPaise(Val(text));
+    if (!paise)
+        throw MasterRefused(QStringLiteral("%1 is too large (%2 at most)").arg(field, money::text(money::kMaxAmount)), {},
+                            Refused::Information, focus);
+    return money::fromPaise(*paise);
 }
 
 std::vector<IdName> masterList(Database& db, const MasterShape& shape, const QString& where) {

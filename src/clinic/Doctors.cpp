@@ -1,6 +1,7 @@
 #include "clinic/Doctors.h"
 
 #include "clinic/Series.h"
+#include "platform/Numbers.h"
 #include "platform/SearchPatterns.h"
 
 namespace vantrel {
@@ -44,7 +45,7 @@ const MasterShape& doctorShape() {
 }
 
 qint64 saveDoctor(Database& db, qint64 id, const DoctorEntry& e, NewDoctorColumns extra) {
-    const double commission = typedCharge(e.commission, QStringLiteral("Comm. %"), QStringLiteral("txtCommissionRate"));
+    const double commission = Val(e.commission);
     const QString focusFor[] = {QStringLiteral("txtDegree"), QStringLiteral("txtAddress"), QStringLiteral("txtAddress2"),
                                 QStringLiteral("txtCity"), QStringLiteral("txtEmail"), QStringLiteral("txtContactNo")};
     const QString fields[] = {QStringLiteral("Degree"), QStringLiteral("Address 1"), QStringLiteral("Address 2"),
@@ -117,8 +118,8 @@ qint64 saveDoctorRate(Database& db, qint64 id, const QString& doctorName, const 
     const std::optional<SeriesRow> series = findSeries(db, seriesName);
     if (seriesName.isEmpty() || !series)
         throw MasterRefused(QStringLiteral("Select Series Name"), {}, Refused::Information, QStringLiteral("cboSaleTypeName"));
-    const double rate = typedCharge(fee, QStringLiteral("Charges"), QStringLiteral("txtCost"));
-    const double shareAmount = typedCharge(share, QStringLiteral("Share Amt"), QStringLiteral("txtShareAmt"));
+    const double rate = masterAmount(fee, QStringLiteral("Charges"), QStringLiteral("txtCost"));
+    const double shareAmount = masterAmount(share, QStringLiteral("Share Amt"), QStringLiteral("txtShareAmt"));
     Transaction tx(db);
     const Params values{doctor->id, doctor->name, series->id, series->name, rate, shareAmount};
     bool written = false;

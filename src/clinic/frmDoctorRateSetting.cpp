@@ -23,13 +23,19 @@
 namespace vantrel {
 
 frmDoctorRateSetting::frmDoctorRateSetting(QWidget* parent)
-    : ClinicMasterScreen(QStringLiteral("frmDoctorRateSetting"), QStringLiteral("Setting Info"), {}, parent) {
+    : ClinicMasterScreen(QStringLiteral("frmDoctorRateSetting"), QStringLiteral("DOCTOR RATE SETTING"), {}, parent) {
     cboSaleTypeName = new QComboBox(this);
     cboSaleTypeName->setObjectName(QStringLiteral("cboSaleTypeName"));
     cboAccountName = new QComboBox(this);
     cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
+    // Both pick-lists turn white and drop open as they take the focus; the boxes rest pale.
+    for (QComboBox* list : {cboSaleTypeName, cboAccountName}) {
+        fieldColours(list);
+        openListOnFocus(list);
+    }
     txtCost = box(QStringLiteral("txtCost"));
     txtShareAmt = box(QStringLiteral("txtShareAmt"));
+    for (QLineEdit* amount : {txtCost, txtShareAmt}) fieldColours(amount, kFieldRestingColour);
     txtVoucherID = hiddenBox(QStringLiteral("txtVoucherID"));
     cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"));
     cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("X"));

@@ -39,6 +39,9 @@ frmItems::frmItems(QWidget* parent)
     cboMedicineType->addItems({QStringLiteral("Tablet"), QStringLiteral("Capsule"), QStringLiteral("Powder"), QStringLiteral("Injection"),
                                QStringLiteral("Syrup")});
     cboMedicineType->setCurrentIndex(-1);
+    // What is typed stays as typed and becomes no item of the list.
+    cboMedicineType->setInsertPolicy(QComboBox::NoInsert);
+    cboMedicineType->setCompleter(nullptr);
     cboItemCompanyName = new QComboBox(this);
     cboItemCompanyName->setObjectName(QStringLiteral("cboItemCompanyName"));
     txtMorning = box(QStringLiteral("txtMorning"));
@@ -52,6 +55,8 @@ frmItems::frmItems(QWidget* parent)
     cboDosageRemarks = new QComboBox(this);
     cboDosageRemarks->setObjectName(QStringLiteral("cboDosageRemarks"));
     cboDosageRemarks->setEditable(true);
+    cboDosageRemarks->setInsertPolicy(QComboBox::NoInsert);
+    cboDosageRemarks->setCompleter(nullptr);
     txtDuration = box(QStringLiteral("txtDuration"));
     txtDisease = box(QStringLiteral("txtDisease"));
     txtSearch = box(QStringLiteral("txtSearch"));
@@ -166,6 +171,9 @@ void frmItems::Lv1Load() {
 void frmItems::Clean() {
     for (QLineEdit* b : {txtItemName, txtSaltName, txtMorning, txtAfternoon, txtEvening, txtNoon, txtDuration, txtDisease}) b->clear();
     cboMedicineType->setCurrentIndex(-1);
+    // What is typed stays as typed and becomes no item of the list.
+    cboMedicineType->setInsertPolicy(QComboBox::NoInsert);
+    cboMedicineType->setCompleter(nullptr);
     cboMedicineType->setEditText(QString());
     cboDosageRemarks->setEditText(QString());
     cmdSave->setCaption(QStringLiteral("&Save"));

@@ -393,11 +393,15 @@ QComboBox* typedList(QWidget* parent, const char* name, const QStringList& items
     c->addItems(items);
     c->setCurrentIndex(-1);
     c->setCompleter(nullptr);
-    auto* completion = new TypedCompletion(c);
-    c->installEventFilter(completion);
-    c->lineEdit()->installEventFilter(completion);
     selectAllOnFocus(c);
     return c;
+}
+
+void completeFromList(QComboBox* typed) {
+    if (!typed || !typed->lineEdit()) return;
+    auto* completion = new TypedCompletion(typed);
+    typed->installEventFilter(completion);
+    typed->lineEdit()->installEventFilter(completion);
 }
 
 bool pickText(QComboBox* list, const QString& text) {

@@ -67,9 +67,11 @@ void dropListOnFocus(QComboBox* list, double widthFactor = 1.0);
 // A list whose text is always one of its items; `selected` is the item shown (-1 none).
 QComboBox* pickOnlyList(QWidget* parent, const char* name, const QStringList& items = {}, int selected = 0);
 // A list that also takes typed text: what is typed replaces the shown text (it is selected when
-// the list takes the focus), a typed beginning completes to the first item that starts with it,
-// and nothing typed becomes an item.
+// the list takes the focus), it stays as typed, and nothing typed becomes an item.
 QComboBox* typedList(QWidget* parent, const char* name, const QStringList& items = {});
+// A typed list whose typed beginning completes to the first item, in list order, that starts with
+// it (letter case ignored), the completed part selected; deleting never completes.
+void completeFromList(QComboBox* typed);
 // Shows `text`. A pick-only list takes only one of its items (letter case as in the list) and
 // returns false, unchanged, for any other text; empty text shows no item. A typed list takes any text.
 bool pickText(QComboBox* list, const QString& text);

@@ -48,7 +48,8 @@ const Group kGroups[] = {
     {99, "Treating Staff", true, 0, "C"},
 };
 
-// Accounts the code posts to by number, and the heads a clinic starts with.
+// Accounts the code posts to by number, and the heads a clinic starts with. The series and service
+// masters propose the first income account by name, so the clinic's own incomes sort first.
 struct Acc { int id; const char* name; int group; };
 const Acc kAccounts[] = {
     {1, "Cash", 11},
@@ -61,7 +62,7 @@ const Acc kAccounts[] = {
     {14, "Doctor Sharing Expenses", 24},
     {18, "Depreciation", 27},
     {42, "Discount", 27},
-    {990, "Interest Received", 25},
+    {990, "Party Interest Received", 25},
     {991, "Interest Paid", 27},
 };
 
@@ -99,13 +100,14 @@ FixedRows accountRows() {
 
 std::vector<FixedRows> companyRows() {
     std::vector<FixedRows> out{groupRows(), accountRows()};
-    // A new company prints nothing unasked and sends no message until its gateway is set up.
+    // A new company asks before it previews a slip, keeps quick entries to cash and bank, and sends no
+    // message until its gateway is set up.
     out.push_back({S("Options"),
                    {S("OT15"), S("AskForBillPrinting"), S("OT13"), S("ON2"), S("ON30"), S("OT5"), S("OT9"), S("OT10"),
                     S("OM1"), S("OT11"), S("YN1"), S("YN3"), S("ON7"), S("ON13"), S("ON19"), S("OT33"), S("OT78"),
                     S("AllowRestrictedEntries"), S("BillFooter1"), S("ClosingStockValuation"), S("ItemValuationPrice")},
-                   {{S("Show Max Date"), S("Dont Print"), S("0"), 0, 0, S("N"), QString(), QString(), QString(),
-                     QString(), 0, 0, 0, 0, 0, S("N"), S("N"), S("N"), S("Manual"), S("Manual"),
+                   {{S("Show Max Date"), S("Ask then Preview"), S("0"), 0, 0, S("N"), QString(), QString(), QString(),
+                     QString(), 0, 0, 0, 0, 0, S("N"), S("N"), S("Y"), S("Manual"), S("Manual"),
                      S("Average Purchase Price")}}});
     out.push_back({S("VoucherNumbering"),
                    {S("Purchase"), S("Sale"), S("PurchaseReturn"), S("SaleReturn"), S("SaleChallan"), S("Payment"),

@@ -44,7 +44,7 @@ TimeLine: VoucherID I, EntryDate D, EntryTime, UserID I, UserName, LoginNo I, Tr
 Patient: PatientID I, PatientNo I, PatientID1, PatientName, FName, Address, Address2, City, Mobile, Gender,
   BGroup, Marital, Age, DOB D, EntryDate D, TransactionType
 Inventory: VoucherID I, EntryDate D, VchNo I, TransactionType, SubType, ItemID I, ItemName, UnitName, PerUnitName,
-  ItemCompanyID I, ItemCompanyName, SaltName, Dosage, TreamentName, MasterPlanID I, MasterPlanName,
+  ItemCompanyID I, ItemCompanyName, SaltName, Specification, TreamentName, MasterPlanID I, MasterPlanName,
   BatchID I, Cases R, Qty R, AltQty R, Free R, Price R, OurPrice R, SelectedPrice R, BasicAmount R, DiscountRate R,
   DiscountAmt R, Subtotal R, TaxableAmt R, HSNCode, VatSlabName, VatPercentage R, SGSTPercentage R,
   CGSTPercentage R, IGSTPercentage R, RDFRate R, RDFValue R, MarketFeesRate R, AccountID I, AccountName,

@@ -253,7 +253,7 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
         addColumns(c, C, QStringLiteral("Options"), {"SMSPart2"});
         c.exec(QStringLiteral("UPDATE Options SET SMSPart2 = OT9"));
     });
-    step(c, [&] { addColumns(c, C, QStringLiteral("Inventory"), {"Dosage"}); });
+    step(c, [&] { addColumns(c, C, QStringLiteral("Inventory"), {"Specification"}); });
     const bool indexes = createIndexes(failures, c);
     // An index that covers more begins with what the narrower one held: the narrower one goes.
     for (const auto& [wider, narrower] : {std::pair{"ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType", "ix_Ledger_AccountID_EntryDate"},

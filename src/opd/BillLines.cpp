@@ -85,18 +85,38 @@ BillTotals billTotals(const std::vector<BillLine>& lines, const std::vector<Bill
     return t;
 }
 
+namespace {
+
+// True when the line's name is a service head; the line then carries its id, name and account.
+bool takeServiceHead(Database& db, BillLine& l) {
+    const auto head = findServiceHead(db, l.itemName);
+    if (!head) return false;
+    l.itemId = head->id;
+    l.itemName = head->name;
+    l.accountId = head->accountId;
+    l.accountName = head->accountName;
+    return true;
+}
+
+} // namespace
+
 void resolveLines(Database& db, std::vector<BillLine>& lines) {
     int n = 0;
     for (BillLine& l : lines) {
         ++n;
-        const auto head = findServiceHead(db, l.itemName);
-        if (!head)
+        if (!takeServiceHead(db, l))
             throw PostingRefused(QStringLiteral("Treatment Name not found : %1 (line %2)").arg(l.itemName).arg(n),
                                  QStringLiteral("cboItemName"));
-        l.itemId = head->id;
-        l.itemName = head->name;
-        l.accountId = head->accountId;
-        l.accountName = head->accountName;
+    }
+}
+
+void lookUpLines(Database& db, std::vector<BillLine>& lines) {
+    for (BillLine& l : lines) {
+        if (takeServiceHead(db, l)) continue;
+        // Never the id of an earlier line's service.
+        l.itemId = 0;
+        l.accountId = 0;
+        l.accountName.clear();
     }
 }
 

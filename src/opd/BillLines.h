@@ -74,6 +74,9 @@ BillTotals billTotals(const std::vector<BillLine>& lines, const std::vector<Bill
 // every charge (its id, type and account), matched by name with letter case ignored. A name that
 // matches nothing is refused.
 void resolveLines(Database& db, std::vector<BillLine>& lines);
+// The same for lines taken as typed: a name that matches nothing (an empty one too) keeps its line,
+// with no service head and no income account.
+void lookUpLines(Database& db, std::vector<BillLine>& lines);
 void resolveCharges(Database& db, std::vector<BillCharge>& charges);
 // One bill sundry by name; nullopt when none.
 std::optional<BillCharge> findBillSundry(Database& db, const QString& name);

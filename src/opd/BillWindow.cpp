@@ -55,6 +55,7 @@ QComboBox* billCombo(QWidget* parent, const char* name, bool editable) {
     c->setObjectName(QLatin1String(name));
     c->setEditable(editable);
     c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);  // what is typed stays as typed
     return c;
 }
 
@@ -221,10 +222,10 @@ void BillLinesEditor::addLine() {
     l = deriveLine(l);
     // A net typed over re-derives the discount, so the line never disagrees with itself.
     if (netTyped_) l = withTypedNet(l, Val(b_.net->text()));
+    // Taken as typed: an empty name, a quantity or amounts of 0 make a line like any other.
     const bool ok = runGuarded(window_, [&] {
         std::vector<BillLine> one{l};
-        resolveLines(CompanyDb, one);
-        checkLine(one[0], b_.lines->topLevelItemCount() + 1);
+        lookUpLines(CompanyDb, one);
         l = one[0];
     });
     if (!ok) return;
@@ -253,9 +254,9 @@ void BillLinesEditor::addCharge() {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Enter Amount"));
         return;
     }
+    // A negative amount is added as typed.
     BillCharge c = *sundry_;
     c.amount = amount;
-    if (!runGuarded(window_, [&] { checkCharge(c, b_.charges->topLevelItemCount() + 1); })) return;
     showCharge(c);
     b_.sundryType->clear();
     b_.amount->clear();

@@ -50,19 +50,6 @@ std::optional<SplitProblem> checkSplit(const ChargesEntry& e) {
     if (s.cheque > 0 && s.bankAccount.isEmpty()) return SplitProblem{kNoCardAccount, QStringLiteral("cboBankAccountName")};
     if (s.credit > 0 && s.creditAccount.isEmpty()) return SplitProblem{kNoCreditAccount, QStringLiteral("cboPaymentMode")};
     if (t.balance > 0 && s.creditAccount.isEmpty()) return SplitProblem{kNoCreditAccount, QStringLiteral("cboPaymentMode")};
-    // What the books cannot carry.
-    for (const ServiceLine& l : e.services)
-        if (l.amount < 0) return SplitProblem{QStringLiteral("Service amount can't be negative"), QStringLiteral("txtAmount"), false};
-    if (e.discount < 0 || e.discountPercentage < 0)
-        return SplitProblem{QStringLiteral("Discount can't be negative"), QStringLiteral("txtDiscountAmt"), false};
-    if (e.discount > t.subtotal)
-        return SplitProblem{QStringLiteral("Discount can't be more than the total charges"), QStringLiteral("txtDiscountAmt"), false};
-    for (double a : {s.cash, s.card, s.eWallet, s.cheque, s.credit})
-        if (a < 0) return SplitProblem{QStringLiteral("Payment amount can't be negative"), QStringLiteral("txtCashAmt")};
-    const double nonCash = money::sum({s.card, s.eWallet, s.cheque, s.credit});
-    // Change is given back out of the cash received only, so the rest may not exceed the bill.
-    if (nonCash > t.total)
-        return SplitProblem{QStringLiteral("Payment exceeds the bill amount"), QStringLiteral("txtCardAmt")};
     return std::nullopt;
 }
 

@@ -58,12 +58,10 @@ ChargeTotals chargeTotals(const ChargesEntry& entry);
 double discountForPercentage(double subtotal, double percentage);
 
 // The save command's checks of the split, in their order; the message and the box to focus, or
-// nothing when the split may be saved. Refuses too what the books cannot carry: a discount above the
-// charges, and card, e-wallet, bank and credit above the bill (change comes out of cash only).
+// nothing when the split may be saved.
 struct SplitProblem {
     QString text;
     QString focus;
-    bool panel = true;  // the payment panel is to be shown
 };
 std::optional<SplitProblem> checkSplit(const ChargesEntry& entry);
 

@@ -71,7 +71,10 @@ QComboBox* namedPickList(QWidget* parent, const QString& name, bool editable) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
     c->setEditable(editable);
-    if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+    if (editable) {
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setCompleter(nullptr);  // what is typed stays as typed
+    }
     return c;
 }
 
@@ -374,7 +377,7 @@ void PrescriptionPanel::GetItemDetail() {
 }
 
 void PrescriptionPanel::GetTotal() {
-    auto dose = [](QLineEdit* e) { return doseValue(e->text()).value_or(0); };
+    auto dose = [](QLineEdit* e) { return Val(e->text()); };
     txtTotal->setText(numberText(lineTotal(dose(txtMorning), dose(txtAfternoon), dose(txtEvening), dose(txtNoon), Val(txtDuration->text()))));
 }
 
@@ -383,7 +386,7 @@ void PrescriptionPanel::GetDosageRemarks() {
         {txtMorning, " Morning - "}, {txtAfternoon, " Noon - "}, {txtEvening, " Evening - "}, {txtNoon, " Night"}};
     QString text;
     for (const auto& [box, word] : doses) {
-        const double dose = doseValue(box->text()).value_or(0);
+        const double dose = Val(box->text());
         if (dose != 0) text += numberText(dose) + QString::fromLatin1(word);
     }
     txtMedicineRemarks->setText(text);
@@ -402,13 +405,15 @@ void PrescriptionPanel::GetAddValue() {
             throw MasterRefused(QStringLiteral("Fill Up Medicine Name"), QStringLiteral("Can't be Blank"), Refused::Information);
         if (style_.dosageRemarks && Val(txtDuration->text()) == 0)
             throw MasterRefused(QStringLiteral("Enter Days"), {}, Refused::Information);
+        // A name that is no medicine is a line all the same, with no medicine behind it.
         const auto m = medicineDefaults(CompanyDb, name);
-        if (!m) throw PostingRefused(QStringLiteral("Medicine not found: %1").arg(name), QStringLiteral("cboItemName"));
         // The total is the box's as it stands; an empty box is worked out.
-        PrescriptionLine l = prescriptionLine(m->itemId, name, txtMorning->text(), txtAfternoon->text(), txtEvening->text(),
+        PrescriptionLine l = prescriptionLine(m ? m->itemId : 0, name, txtMorning->text(), txtAfternoon->text(), txtEvening->text(),
                                               txtNoon->text(), txtDuration->text(), txtTotal->text(), txtMedicineRemarks->text());
-        l.type = m->type;
-        l.company = m->company;
+        if (m) {
+            l.type = m->type;
+            l.company = m->company;
+        }
         addLine(l);
         for (QLineEdit* e : {txtMorning, txtAfternoon, txtEvening, txtNoon, txtDuration, txtTotal, txtMedicineRemarks}) e->clear();
         cboItemName->setFocus(Qt::TabFocusReason);
@@ -698,7 +703,7 @@ void ChargesPanel::setEntry(const ChargesEntry& e, const ChargeTotals& stored) {
 
 void ChargesPanel::showProblem(const SplitProblem& p) {
     showMessageBox(QMessageBox::Information, applicationTitle(), p.text);
-    if (p.panel) fraPayment->show();
+    fraPayment->show();
     if (auto* w = findChild<QWidget*>(p.focus)) w->setFocus();
 }
 

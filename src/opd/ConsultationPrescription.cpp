@@ -6,41 +6,11 @@
 #include "platform/SearchPatterns.h"
 #include "platform/Numbers.h"
 
-#include <QRegularExpression>
-
 namespace vantrel {
 
-namespace {
-
-std::optional<double> plainValue(const QString& text) {
-    QString t = text;
-    t.remove(QRegularExpression(QStringLiteral("\\s")));
-    if (t.isEmpty()) return 0.0;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return v;
-}
-
-} // namespace
-
 QString PrescriptionLine::dosage() const {
+    if (!specification.isEmpty()) return specification;
     return QStringList{numberText(morning), numberText(afternoon), numberText(evening), numberText(night)}.join(u'-');
-}
-
-std::optional<double> doseValue(const QString& text) {
-    std::optional<double> v;
-    const int slash = text.indexOf(u'/');
-    if (slash >= 0) {
-        const auto num = plainValue(text.left(slash));
-        const auto den = plainValue(text.mid(slash + 1));
-        if (!num || !den || *den == 0) return std::nullopt;
-        v = *num / *den;
-    } else {
-        v = plainValue(text);
-    }
-    if (!v || *v < 0) return std::nullopt;
-    return v;
 }
 
 double lineTotal(double m, double a, double e, double n, double days) {
@@ -55,23 +25,12 @@ PrescriptionLine prescriptionLine(qint64 itemId, const QString& medicine, const 
     l.itemId = itemId;
     l.medicine = medicine;
     l.remarks = remarks;
-    const std::pair<const QString*, const char*> doses[] = {
-        {&m, "txtMorning"}, {&a, "txtAfternoon"}, {&e, "txtEvening"}, {&n, "txtNoon"}};
-    double* targets[] = {&l.morning, &l.afternoon, &l.evening, &l.night};
-    for (int i = 0; i < 4; ++i) {
-        const auto v = doseValue(*doses[i].first);
-        if (!v) throw PostingRefused(QStringLiteral("Invalid Dose: %1").arg(*doses[i].first), QString::fromLatin1(doses[i].second));
-        *targets[i] = *v;
-    }
-    const auto d = plainValue(days);
-    if (!d || *d < 0) throw PostingRefused(QStringLiteral("Invalid Days: %1").arg(days), QStringLiteral("txtDuration"));
-    l.days = *d;
-    l.total = lineTotal(l.morning, l.afternoon, l.evening, l.night, l.days);
-    if (!total.trimmed().isEmpty()) {
-        const auto t = plainValue(total);
-        if (!t || *t < 0) throw PostingRefused(QStringLiteral("Invalid Total: %1").arg(total), QStringLiteral("txtTotal"));
-        l.total = *t;
-    }
+    l.morning = Val(m);
+    l.afternoon = Val(a);
+    l.evening = Val(e);
+    l.night = Val(n);
+    l.days = Val(days);
+    l.total = total.trimmed().isEmpty() ? lineTotal(l.morning, l.afternoon, l.evening, l.night, l.days) : Val(total);
     return l;
 }
 

@@ -20,17 +20,16 @@ struct PrescriptionLine {
     double days = 0;
     double total = 0;
     QString remarks;
+    QString specification;   // the dosage text as stored; empty means the doses' own pattern
     QString dosage() const;  // "1-0-1-0"
 };
 
-// A dose as typed: empty is 0, a number, or a fraction "1/2" (0.5). Anything else, and a negative
-// dose, is nothing.
-std::optional<double> doseValue(const QString& text);
 // (M + A + E + N) x days.
 double lineTotal(double m, double a, double e, double n, double days);
 
-// Builds a line from the entry boxes; throws PostingRefused naming the box at fault (a dose that is
-// no number, negative days). `total` empty means the computed total.
+// Builds a line from the entry boxes, each dose, the days and the total read by its leading number
+// ("1 tab" is 1, "1/2" is 1, "abc" is 0); nothing in them is refused. `total` empty means the
+// computed total. Throws PostingRefused only for an empty medicine name.
 PrescriptionLine prescriptionLine(qint64 itemId, const QString& medicine, const QString& m, const QString& a,
                                   const QString& e, const QString& n, const QString& days, const QString& total,
                                   const QString& remarks);

@@ -50,18 +50,11 @@ struct Resolved {
     qint64 cardAccount = 0, eWalletAccount = 0, bankAccount = 0, creditAccount = 0;
 };
 
-Resolved resolveConsultation(Database& db, const Consultation& c, qint64 existingId) {
+Resolved resolveConsultation(Database& db, const Consultation& c) {
     Resolved r;
     if (c.visitId != 0) {
         Recordset v = documentVoucher(db, c.visitId, kOpdEntry);
         if (!v.next()) throw PostingRefused(QStringLiteral("OPD visit not found (ID %1)").arg(c.visitId), QStringLiteral("cboOPDNoDetail"));
-        // One visit, one consultation: a visit another desk's consultation took meanwhile is refused.
-        const QVariant stock = v.value(visitCol::Consultation);
-        if (stock.isNull() || (stock.toLongLong() != 0 && stock.toLongLong() != existingId)) {
-            const QVariant number = stock.isNull() ? QVariant() : db.scalar(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {stock});
-            throw PostingRefused(kVisitTaken.arg(number.isValid() && !number.isNull() ? QString::number(number.toLongLong()) : QString()),
-                                 QStringLiteral("cboOPDNoDetail"));
-        }
         r.visit = {{patientCol::Title, v.text(patientCol::Title)},
                    {QStringLiteral("PatientName"), v.text(QStringLiteral("PatientName"))},
                    {patientCol::GuardianTitle, v.text(patientCol::GuardianTitle)},
@@ -75,10 +68,10 @@ Resolved resolveConsultation(Database& db, const Consultation& c, qint64 existin
         const QVariant id = db.scalar(QStringLiteral("SELECT ItemID FROM Items WHERE DivisionID = 1 AND ItemName = ? COLLATE NOCASE"
                                                      " ORDER BY ItemID LIMIT 1"),
                                       {l.medicine});
-        if (!id.isValid()) throw PostingRefused(QStringLiteral("Medicine not found: %1").arg(l.medicine), QStringLiteral("cboItemName"));
+        // A name that is no medicine is stored as typed, never under another medicine's ID.
         PrescriptionLine line = l;
-        line.itemId = id.toLongLong();
-        const auto medicine = loadMedicine(db, line.itemId);
+        line.itemId = id.isValid() ? id.toLongLong() : 0;
+        const auto medicine = line.itemId != 0 ? loadMedicine(db, line.itemId) : std::nullopt;
         if (medicine) line.medicine = medicine->name;  // as the master spells it
         r.medicines.emplace_back(line, medicine);
     }
@@ -152,24 +145,37 @@ VoucherDocument consultationDocument(const Consultation& c, const Resolved& r, c
     }
 
     const QString narration = QStringLiteral("Bill No. = %1 Value: %2").arg(c.vchNo).arg(numberText(t.total));
-    auto add = [&](PostingLine line, const QString& subType) {
-        if (money::round(line.amount()) <= 0) return;
+    // A line below nothing stands on the other side of the same account, so what was typed as a
+    // negative amount still reaches the books and they balance.
+    auto add = [&](Side side, qint64 account, double amount, const QString& subType) {
+        amount = money::round(amount);
+        if (amount == 0) return;
+        if (amount < 0) {
+            side = side == Side::Debit ? Side::Credit : Side::Debit;
+            amount = -amount;
+        }
+        PostingLine line = side == Side::Debit ? PostingLine::debit(account, amount) : PostingLine::credit(account, amount);
         line.withNarration(narration).withOtherSide(QStringLiteral("Sales")).withColumns({{QStringLiteral("SubType"), subType}});
         doc.lines.push_back(line);
     };
     const QString quick = QStringLiteral("Quick"), commodity = QStringLiteral("Commodity");
-    // Cash is what stays in the till: change given back comes out of it.
-    const double change = t.balance < 0 ? -t.balance : 0;
-    add(PostingLine::debit(1, money::sum({p.cash, -change})), quick);
-    add(PostingLine::debit(r.cardAccount, p.card), quick);
-    add(PostingLine::debit(r.eWalletAccount, p.eWallet), quick);
-    add(PostingLine::debit(r.bankAccount, p.cheque), quick);
-    add(PostingLine::debit(42, c.charges.discount), quick);
-    // What nobody has paid yet stands on the credit account with the credit amount.
-    add(PostingLine::debit(r.creditAccount, money::sum({p.credit, t.balance > 0 ? t.balance : 0})), commodity);
+    // A negative amount whose account was left empty has nowhere to go: like nothing paid, it stays
+    // in the rest below.
+    auto paid = [](double amount, qint64 account) { return account != 0 || amount > 0 ? amount : 0.0; };
+    const double card = paid(p.card, r.cardAccount), eWallet = paid(p.eWallet, r.eWalletAccount);
+    const double cheque = paid(p.cheque, r.bankAccount), credit = paid(p.credit, r.creditAccount);
+    // The rest of the charges nobody has paid stands on the credit account; change given back comes
+    // out of the till.
+    const double rest = money::sum({t.subtotal, -c.charges.discount, -p.cash, -card, -eWallet, -cheque, -credit});
+    add(Side::Debit, 1, money::sum({p.cash, rest < 0 ? rest : 0}), quick);
+    add(Side::Debit, r.cardAccount, card, quick);
+    add(Side::Debit, r.eWalletAccount, eWallet, quick);
+    add(Side::Debit, r.bankAccount, cheque, quick);
+    add(Side::Debit, 42, c.charges.discount, quick);
+    add(Side::Debit, r.creditAccount, money::sum({credit, rest > 0 ? rest : 0}), commodity);
     std::map<qint64, money::Sum> income;
     for (const ResolvedService& s : r.services) income[s.accountId] += s.amount;
-    for (const auto& [account, sum] : income) add(PostingLine::credit(account, sum.value()), commodity);
+    for (const auto& [account, sum] : income) add(Side::Credit, account, sum.value(), commodity);
     return doc;
 }
 
@@ -185,7 +191,7 @@ void writeOwnRows(Database& db, qint64 id, const Consultation& c, const Resolved
             row.emplace_back(QStringLiteral("ItemCompanyName"), m->companyName);
             row.emplace_back(QStringLiteral("SaltName"), m->saltName);
         }
-        row.insert(row.end(), {{QStringLiteral("Dosage"), l.dosage()}, {QStringLiteral("Cases"), l.days},
+        row.insert(row.end(), {{QStringLiteral("Specification"), l.dosage()}, {QStringLiteral("Cases"), l.days},
                                {QStringLiteral("OurPrice"), l.total},     {QStringLiteral("OM1"), l.remarks},
                                {QStringLiteral("ON2"), l.morning},        {QStringLiteral("ON3"), l.afternoon},
                                {QStringLiteral("ON4"), l.evening},        {QStringLiteral("ON5"), l.night}});
@@ -245,13 +251,12 @@ qint64 nextConsultationNo(Database& db) {
 
 qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId) {
     if (const auto problem = checkSplit(c.charges)) throw PostingRefused(problem->text, problem->focus);
-    if (c.patientIdText.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter PatientID"), QStringLiteral("txtPatientID1"));
     const ChargeTotals totals = chargeTotals(c.charges);
     if (existingId != 0) requireConsultationRight(db, c.user, RightAction::Modify, "modify");
     else requireConsultationRight(db, c.user, RightAction::Add, "add");
     Transaction t(db);
     if (existingId != 0) requireConsultation(db, existingId);
-    const Resolved r = resolveConsultation(db, c, existingId);
+    const Resolved r = resolveConsultation(db, c);
     const VoucherDocument doc = consultationDocument(c, r, totals);
     const qint64 oldVisit = existingId != 0 ? storedVisit(db, existingId) : 0;
     auto own = [&](Database& db, qint64 id) {
@@ -334,6 +339,9 @@ std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherI
         l.days = inv.number(QStringLiteral("Cases"));
         l.total = inv.number(QStringLiteral("OurPrice"));
         l.remarks = inv.text(QStringLiteral("OM1"));
+        // Rows written before the dosage text had its own column kept it in Dosage.
+        l.specification = inv.text(QStringLiteral("Specification"));
+        if (l.specification.isEmpty() && inv.hasColumn(QStringLiteral("Dosage"))) l.specification = inv.text(QStringLiteral("Dosage"));
         l.morning = inv.number(QStringLiteral("ON2"));
         l.afternoon = inv.number(QStringLiteral("ON3"));
         l.evening = inv.number(QStringLiteral("ON4"));

@@ -26,9 +26,6 @@
 namespace vantrel {
 
 inline const QString kPatientEntry = QStringLiteral("Patient Entry");
-// The refusal of a save whose OPD visit another consultation holds; %1 is that consultation's number.
-inline const QString kVisitTaken = QStringLiteral("This O.P.D visit has already been taken by Patient Entry Vch No. %1\r\n"
-                                                  "Select another visit in OPD Details");
 
 struct Attachment {
     int row = 0;  // its row in the attachments grid; kept with gaps
@@ -58,10 +55,11 @@ struct Consultation {
 };
 
 // Writes a new consultation (existingId 0) or rewrites `existingId`; returns its VoucherID. Refused
-// with PostingRefused (nothing written) for a split the save command does not pass, a patient ID left
-// blank, a medicine, service or account name that matches nothing, a service without an income
-// account, a date outside the financial year, a user without the add (modify) right of "Purchase",
-// or an OPD visit that another consultation has taken meanwhile (kVisitTaken).
+// with PostingRefused (nothing written) for a split the save command does not pass, a service or
+// account name that matches nothing, a service without an income
+// account, an OPD visit that is not there, a date outside the financial year, or a user without the
+// add (modify) right of "Purchase". A visit another consultation holds moves to this one (a copy
+// saved anew takes its source's visit).
 qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId = 0);
 // Deletes the consultation and sets its visit pending again, only while the visit still names it.
 void deleteConsultation(Database& db, qint64 voucherId, const LoginUser& user = {});

@@ -35,7 +35,7 @@ struct ResolvedBill {
 ResolvedBill resolve(Database& db, const OpdBillInput& in) {
     ResolvedBill r;
     r.bill = in;
-    checkBill(r.bill.lines, {});
+    if (r.bill.lines.empty()) throw PostingRefused(QStringLiteral("No Item to Save"));
     if (in.patientName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Patient Name"), QStringLiteral("txtStudent1"));
 
     Recordset pay = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE ") +
@@ -60,9 +60,9 @@ ResolvedBill resolve(Database& db, const OpdBillInput& in) {
         r.doctorId = doctor->id;
     }
 
-    resolveLines(db, r.bill.lines);
+    // Lines are stored as listed; only the charges' accounts are posted.
+    lookUpLines(db, r.bill.lines);
     resolveCharges(db, r.bill.charges);
-    checkBill(r.bill.lines, r.bill.charges);
     r.totals = billTotals(r.bill.lines, r.bill.charges);
     return r;
 }

@@ -11,7 +11,6 @@
 #include "users/Rights.h"
 #include "users/TimeLine.h"
 
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -53,13 +52,6 @@ VisitAccounts lookUp(Database& db, const OpdVisit& v) {
     return a;
 }
 
-void checkAge(const QString& age) {
-    const QString t = age.trimmed();
-    if (t.isEmpty()) return;
-    static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
-    if (!digits.match(t).hasMatch() || t.toInt() > 150) throw refused(QStringLiteral("Enter Valid Age"), QStringLiteral("txtAge"));
-}
-
 void checkRight(Database& db, const LoginUser& user, RightAction action) {
     if (!mayDo(db, RightArea::Sales, user.position, action))
         throw refused(QStringLiteral("You are not allowed to do this"), {});
@@ -77,8 +69,6 @@ Amounts checkedAmounts(const OpdVisit& v) {
     a.discount = money::round(typedCharge(v.discount, QStringLiteral("Discount"), QStringLiteral("txtDiscount")));
     if (!std::isfinite(a.fee)) throw refused(QStringLiteral("Enter Valid Charges"), QStringLiteral("txtAmount"));
     if (!std::isfinite(a.discount)) throw refused(QStringLiteral("Enter Valid Discount"), QStringLiteral("txtDiscount"));
-    if (money::round(a.discount) > money::round(a.fee))
-        throw refused(QStringLiteral("Discount can not be more than the Charges"), QStringLiteral("txtDiscount"));
     return a;
 }
 
@@ -211,9 +201,6 @@ void checkOpdVisit(Database& db, const OpdVisit& v) {
             throw refused(QStringLiteral("Enter Patient ID"), QStringLiteral("txtPatientID1"));
     }
     checkLength(v.patientName, QStringLiteral("Patient Name"), QStringLiteral("txtPatientName"));
-    checkAge(v.age);
-    if (v.dob.isValid() && v.dob > QDate::currentDate())
-        throw refused(QStringLiteral("Date of Birth can not be after today"), QStringLiteral("dtpDOB"));
     checkedAmounts(v);
     lookUp(db, v);
 }

@@ -5,6 +5,7 @@
 #include "common/Screens.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "printing/AmountInWords.h"
 #include "printing/BillValues.h"
 #include "printing/Designs.h"
@@ -26,8 +27,8 @@ QVariantMap opdSlipRow(Database& companyDb, const OpdVisit& v, const QString& us
     const QList<std::pair<const char*, QString>> texts = {
         {"T1", v.patientName}, {"T2", v.title}, {"T3", v.guardianTitle}, {"T4", v.fatherName}, {"T5", v.address}, {"T6", v.city},
         {"T7", v.mobile}, {"T8", v.age}, {"T9", v.ageUnit}, {"T10", v.gender}, {"T11", v.marital},
-        {"T12", QString::number(v.patientId)}, {"T13", v.doctorName}, {"T14", v.patientType}, {"T15", v.refBy}, {"OM1", v.remarks},
-        {"T16", typedDate(v.dob)}, {"T17", money::text(fee)}, {"T18", money::text(fee)}, {"T50", money::text(discount)},
+        {"T12", v.patientId != 0 ? QString::number(v.patientId) : QString()}, {"T13", v.doctorName}, {"T14", v.patientType}, {"T15", v.refBy}, {"OM1", v.remarks},
+        {"T16", typedDate(v.dob)}, {"T17", numberText(fee)}, {"T18", numberText(fee)}, {"T50", numberText(discount)},
         {"T19", v.paymentMode}, {"T30", v.bloodGroup}, {"T31", v.vchNo}, {"T32", v.opdNo}, {"T37", typedDate(v.date)},
         {"T38", typedDate(v.nextVisitDate)}, {"T36", v.patientId1}, {"T61", userName}, {"OT3", v.bloodPressure}, {"OT4", v.pulse},
         {"OT5", v.temperature}, {"OT6", v.weight}, {"OT7", v.oxygen}, {"OT8", v.department}};
@@ -36,12 +37,10 @@ QVariantMap opdSlipRow(Database& companyDb, const OpdVisit& v, const QString& us
     row.insert(QStringLiteral("N2"), fee);
     row.insert(QStringLiteral("N5"), money::round(fee - discount));
     if (fee > 0) row.insert(QStringLiteral("M7"), AmountInWords(fee));
-    // The doctor's degree and telephone, from the doctor's account.
-    Recordset doctor = companyDb.query(QStringLiteral("SELECT OM1, phone FROM Account WHERE AccountsGroupID = 55 AND AccountName = ?"
-                                                      " COLLATE NOCASE ORDER BY AccountID"),
-                                       {v.doctorName});
+    // The doctor's degree and telephone, from the account the screen's doctor id names.
+    Recordset doctor = companyDb.query(QStringLiteral("SELECT OM1, phone FROM Account WHERE AccountID = ?"), {v.doctorId});
     QString degree, phone;
-    while (doctor.next()) {
+    if (doctor.next()) {
         degree = doctor.text(0);
         phone = doctor.text(1);
     }

@@ -21,7 +21,8 @@ inline const QString kOpdSlipReport = QStringLiteral("OPDSlip.rpt");
 inline const QString kOpdRegisterReport = QStringLiteral("OPDRegister.rpt");
 
 // The slip's staged row of a visit as the screen shows it (numbers as typed, the patient number of
-// the hidden box), with the doctor's degree and telephone, the user and the company header.
+// the hidden box), with the degree and telephone of the doctor whose id the screen holds
+// (`doctorId`), the user and the company header.
 QVariantMap opdSlipRow(Database& companyDb, const OpdVisit& shown, const QString& userName);
 void stageOpdSlip(Database& registerDb, const QVariantMap& row);
 // The slip file: the program folder's own, else the Reports folder's.

@@ -187,6 +187,7 @@ void frmOPD::buildFields() {
     txtPulse = named(new QLineEdit(this), "txtPulse");
     cboDepartment = typedList(this, "cboDepartment");
     cboBloodGroup = typedList(this, "cboBloodGroup");
+    completeFromList(cboBloodGroup);
     cboMarital = pickOnlyList(this, "cboMarital", {QStringLiteral("Married"), QStringLiteral("Un-Married")});
     txtRefBy = typedList(this, "txtRefBy");
     txtRefBy->setCurrentText(QStringLiteral("Self"));
@@ -861,6 +862,7 @@ OpdVisit frmOPD::visitFromScreen() const {
     v.patientId1 = txtPatientID1->text();
     v.seriesName = cboSaleTypeName->currentText();
     v.doctorName = cboDoctorName->currentText();
+    v.doctorId = qint64(Val(txtDoctorID->text()));  // the slip reads the doctor by it; the save by name
     v.paymentMode = cboPartyName->currentText();
     v.title = cboTitle->currentText();
     v.patientName = txtPatientName->text();

@@ -56,7 +56,7 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     buildCharges(root);
     buildTotals(root);
     BillLineBoxes& b = boxes_;
-    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Money);
+    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Zero);
     buildAdditionalPanel();
     buildSearchPanel();
     connect(fraSearch, &PatientSearchPanel::picked, this, [this](qint64 voucherId) { LvEditSearch(voucherId); });
@@ -274,6 +274,7 @@ void frmOPDBilling::buildAdditionalPanel() {
         c->setObjectName(QStringLiteral("cboVA(%1)").arg(i));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        c->setCompleter(nullptr);  // free text only
         c->setGeometry(1920 / 15, tops[i] / 15, 3765 / 15, 420 / 15);
         cboVA << c;
     }

@@ -707,11 +707,6 @@ void frmPatientEntry::cmdCopy_Click() {
     cmdSave->setCaption(QStringLiteral("&Save"));
     cmdDelete->setEnabled(false);
     cmdPrint->setEnabled(false);
-    // The copy is a new consultation: the visits still pending are offered, so it can take one
-    // (its source's visit stays with the source).
-    const QString line = cboOPDNoDetail->currentText();
-    LoadAllOPDRecord();
-    if (const int at = cboOPDNoDetail->findText(line); at >= 0) cboOPDNoDetail->setCurrentIndex(at);
     txtDate->setFocus(Qt::OtherFocusReason);
 }
 

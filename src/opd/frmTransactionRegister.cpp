@@ -13,7 +13,7 @@
 #include "opd/OpdVisitSlip.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
-#include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "printing/BillValues.h"
 #include "printing/Designs.h"
 #include "printing/Staging.h"
@@ -36,6 +36,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace {
@@ -46,7 +48,7 @@ const std::vector<std::pair<QString, int>>& registerColumns() {
         std::vector<std::pair<QString, int>> c = {
             {QStringLiteral("ID"), 0},           {QStringLiteral("Date"), 1400},         {QStringLiteral("Vch No."), 1000},
             {QStringLiteral("Series"), 1200},    {QStringLiteral("Patient Name"), 2300}, {QStringLiteral("Address"), 1450},
-            {QStringLiteral("Mobile"), 1000},    {QStringLiteral("Gen - Age"), 1100},    {QStringLiteral("Ref By"), 1600},
+            {QStringLiteral("Mobile"), 1000},    {QStringLiteral("Gen - Age"), 1000},    {QStringLiteral("Ref By"), 1600},
             {QStringLiteral("Doctor Name"), 2500}, {QStringLiteral("Amount"), 1200},     {QStringLiteral("Remarks"), 1200},
             {QStringLiteral("Mode"), 1200}};
         for (int i = 1; i <= 10; ++i) c.push_back({QStringLiteral("Add%1").arg(i), 0});
@@ -87,10 +89,11 @@ frmTransactionRegister::frmTransactionRegister(QWidget* parent) : QWidget(parent
     QStringList captions;
     for (const auto& [caption, width] : registerColumns()) captions << caption;
     LV1->setHeaderLabels(captions);
+    // Each column as wide as its twips say, and never narrower than its heading.
     for (int c = 0; c < int(registerColumns().size()); ++c) {
         const int twips = registerColumns()[size_t(c)].second;
         if (twips == 0) LV1->setColumnHidden(c, true);
-        else LV1->setColumnWidth(c, twips / 15);
+        else LV1->setColumnWidth(c, std::max(twips / 15, LV1->header()->sectionSizeHint(c)));
     }
     LV1->headerItem()->setTextAlignment(2, Qt::AlignCenter);
     LV1->headerItem()->setTextAlignment(kAmountColumn, Qt::AlignRight | Qt::AlignVCenter);
@@ -164,7 +167,7 @@ void frmTransactionRegister::Lv1Load() {
         for (const OpdVisitRow& r : rows) {
             QStringList texts = {QString::number(r.voucherId), typedDate(r.date), QString::number(r.vchNo), r.series.toString(),
                                  r.patientName.toString(), r.address.toString(), r.mobile.toString(), genderAge(r.gender, r.age),
-                                 r.refBy.toString(), r.doctor.toString(), money::text(r.amount), r.remarks.toString(),
+                                 r.refBy.toString(), r.doctor.toString(), numberText(r.amount), r.remarks.toString(),
                                  r.paymentMode.toString()};
             for (QStringView a : r.additional) texts << a.toString();
             auto* item = new QTreeWidgetItem(texts);
@@ -178,7 +181,7 @@ void frmTransactionRegister::Lv1Load() {
         LV1->clear();
         LV1->addTopLevelItems(items);
         LV1->setUpdatesEnabled(true);
-        txtTotal->setText(rows.size() == 0 ? QStringLiteral("0") : money::text(totalCollection(rows)));
+        txtTotal->setText(numberText(totalCollection(rows)));
     });
     ProgressBar1->hide();
 }
@@ -208,14 +211,11 @@ void frmTransactionRegister::cmdPrint_Click() {
 
 void frmTransactionRegister::cmdExport_Click() {
     runGuarded(this, [this] {
-        // Every column but the key, the additional fields the window hides included.
+        // Every column but the key, the additional fields the window hides included; every cell is
+        // the list's text.
         std::vector<SheetColumn> columns;
-        for (int c = 1; c < int(registerColumns().size()); ++c) {
-            const SheetCellKind kind = c == 1 ? SheetCellKind::Date : c == 2 ? SheetCellKind::Number
-                                       : c == kAmountColumn                  ? SheetCellKind::Amount
-                                                                             : SheetCellKind::Text;
-            columns.push_back({registerColumns()[size_t(c)].first, kind, QString()});
-        }
+        for (int c = 1; c < int(registerColumns().size()); ++c)
+            columns.push_back({registerColumns()[size_t(c)].first, SheetCellKind::Text, QString()});
         std::vector<QVariantList> rows;
         for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
             QVariantList values;

@@ -8,6 +8,8 @@
 #include "clinic/ShortCodes.h"
 #include "clinic/Wards.h"
 
+#include <functional>
+
 using namespace vantrel;
 
 namespace {
@@ -259,23 +261,49 @@ TEST_F(ClinicMastersTest, TestsAndMedicinesShareOneKeyRangeAndOneNameCheck) {
     EXPECT_EQ(medicineList(db()).front().companyName, QStringLiteral("Acme"));
 }
 
-TEST_F(ClinicMastersTest, ChargesMustBePlainNumbersThatAreNotNegative) {
-    struct Case {
-        const char* typed;
-        const char* refusal;  // empty: stored
-        double stored;
-    } cases[] = {{"", "", 0}, {"150", "", 150}, {"12.5", "", 12.5}, {"-10", "Enter Valid Charges", 0},
-                 {"abc", "Enter Valid Charges", 0}, {"150abc", "Enter Valid Charges", 0}, {"1,500", "Enter Valid Charges", 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        db().exec(QStringLiteral("DELETE FROM ServiceHead"));
-        EXPECT_EQ(refusal([&] { saveServiceHead(db(), 0, QStringLiteral("Dressing"), {}, QLatin1String(c.typed)); }), QLatin1String(c.refusal));
-        if (!*c.refusal) {
-            EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Price FROM ServiceHead")), c.stored);
-        } else {
-            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ServiceHead")), 0);
+// Every master's amount is the leading number of its box, to paise: what follows it is dropped,
+// nothing typed is refused but an amount the books cannot hold.
+TEST_F(ClinicMastersTest, AmountsAreTheirBoxesLeadingNumber) {
+    incomeAccount();
+    saveDoctor(db(), 0, doctor(QStringLiteral("Dr. Rao")));
+    saveSeries(db(), 0, series(QStringLiteral("General")));
+    struct Master {
+        const char* name;
+        std::function<void(const QString&)> save;
+        const char* stored;  // the SQL that reads the amount back
+    };
+    const Master masters[] = {
+        {"service head", [&](const QString& t) { saveServiceHead(db(), 0, QStringLiteral("Dressing %1").arg(t), {}, t); },
+         "SELECT Price FROM ServiceHead ORDER BY ServiceHeadID DESC LIMIT 1"},
+        {"series", [&](const QString& t) { saveSeries(db(), 0, series(QStringLiteral("Series %1").arg(t), {}, t)); },
+         "SELECT ON1 FROM SaleType ORDER BY SaleTypeID DESC LIMIT 1"},
+        {"test", [&](const QString& t) { saveTest(db(), 0, QStringLiteral("Test %1").arg(t), {}, t); },
+         "SELECT SalePrice FROM Items ORDER BY ItemID DESC LIMIT 1"},
+        {"doctor's charges", [&](const QString& t) { saveDoctorRate(db(), 0, QStringLiteral("Dr. Rao"), QStringLiteral("General"), t, {}); },
+         "SELECT SpecialRate FROM PartyRates ORDER BY ON1 DESC LIMIT 1"},
+        {"doctor's share", [&](const QString& t) { saveDoctorRate(db(), 0, QStringLiteral("Dr. Rao"), QStringLiteral("General"), {}, t); },
+         "SELECT ON2 FROM PartyRates ORDER BY ON1 DESC LIMIT 1"},
+    };
+    const struct { const char* typed; double stored; } cases[] = {
+        {"", 0}, {"150", 150}, {"150abc", 150}, {"12.5", 12.5}, {"-10", -10}, {"abc", 0}, {"1,500", 1}, {"2.345", 2.35}};
+    for (const Master& m : masters) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(m.name) + ": " + c.typed);
+            EXPECT_EQ(refusal([&] { m.save(QLatin1String(c.typed)); }), QString());
+            EXPECT_DOUBLE_EQ(number(QLatin1String(m.stored)), c.stored);
         }
+        const qint64 rows = count(QStringLiteral("SELECT (SELECT COUNT(*) FROM ServiceHead) + (SELECT COUNT(*) FROM SaleType) +"
+                                                 " (SELECT COUNT(*) FROM Items) + (SELECT COUNT(*) FROM PartyRates)"));
+        EXPECT_TRUE(refusal([&] { m.save(QStringLiteral("1e13")); }).contains(QStringLiteral(" is too large (")));
+        EXPECT_EQ(count(QStringLiteral("SELECT (SELECT COUNT(*) FROM ServiceHead) + (SELECT COUNT(*) FROM SaleType) +"
+                                       " (SELECT COUNT(*) FROM Items) + (SELECT COUNT(*) FROM PartyRates)")),
+                  rows);
     }
+    // The doctor's commission is a percentage, kept as its leading number.
+    DoctorEntry sen = doctor(QStringLiteral("Dr. Sen"));
+    sen.commission = QStringLiteral("12abc");
+    const qint64 id = saveDoctor(db(), 0, sen);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT InterestRate FROM Account WHERE AccountID = ?"), {id}), 12);
 }
 
 TEST_F(ClinicMastersTest, SeriesKindListsAndAccount) {
@@ -316,8 +344,6 @@ TEST_F(ClinicMastersTest, VisitFeeComesFromTheDoctorsOwnRateElseTheSeries) {
     EXPECT_FALSE(doctorShare(db(), 12345).has_value());
     EXPECT_EQ(refusal([&] { saveDoctorRate(db(), 0, QStringLiteral("Nobody"), QStringLiteral("General"), {}, {}); }),
               QStringLiteral("Select Doctor Name"));
-    EXPECT_EQ(refusal([&] { saveDoctorRate(db(), 0, QStringLiteral("Dr. Sen"), QStringLiteral("General"), QStringLiteral("-10"), {}); }),
-              QStringLiteral("Enter Valid Charges"));
     const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM PartyRates"));
     // A modify keeps the row's id and takes the new doctor.
     const qint64 first = doctorRates(db()).front().id;

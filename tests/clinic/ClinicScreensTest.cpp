@@ -25,6 +25,8 @@
 #include "ui/EditGrid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -147,6 +149,56 @@ TEST_F(ClinicScreensTest, EnterWalksEachMastersBoxesToItsSaveButtonAndSaves) {
          "Doctor Rate Setting Saved"},
     };
     expectEachWalkSaves(walks);
+}
+
+// A new company's series and service masters propose one of the clinic's own income accounts, and
+// its options ask before a slip is previewed and keep quick entries to cash and bank.
+TEST_F(ClinicScreensTest, ANewCompanyProposesTheClinicsIncomeAndAsksBeforeItsSlip) {
+    for (QWidget* master : {static_cast<QWidget*>(Screens::get<frmSeries>()), static_cast<QWidget*>(Screens::get<frmServicesHead>())}) {
+        SCOPED_TRACE(master->objectName().toStdString());
+        EXPECT_EQ(master->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->currentText(), QStringLiteral("IPD Charges"));
+        master->close();
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 990")), QStringLiteral("Party Interest Received"));
+    EXPECT_EQ(text(QStringLiteral("SELECT AskForBillPrinting || '|' || AllowRestrictedEntries FROM Options")),
+              QStringLiteral("Ask then Preview|Y"));
+}
+
+// The rate screen by keys: each pick-list drops open as it takes the focus, Enter takes its entry
+// and moves on, and the charges are the box's leading number.
+TEST_F(ClinicScreensTest, DoctorRateScreenDropsItsListsAndTakesTheChargesLeadingNumber) {
+    incomeAccount();
+    saveSeries(db(), 0, SeriesEntry{QStringLiteral("General"), {}, QStringLiteral("100"), true, true});
+    DoctorEntry rao;
+    rao.name = QStringLiteral("Dr. Rao");
+    const qint64 doctorId = saveDoctor(db(), 0, rao);
+    DialogScript boxes;
+    auto* w = Screens::get<frmDoctorRateSetting>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("DOCTOR RATE SETTING"));
+    for (const char* name : {"cboSaleTypeName", "cboAccountName"}) {
+        SCOPED_TRACE(name);
+        auto* list = w->findChild<QComboBox*>(QLatin1String(name));
+        ASSERT_TRUE(d.focus(QLatin1String(name)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }));
+        d.press(Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list->view()->isVisible(); }));
+    }
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtCost")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("150abc"));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtShareAmt")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40 Rs"));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("cmdSave")));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.lastText() == QStringLiteral("Doctor Rate Setting Saved"); })) << boxes.lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PartyRates WHERE PartyID = ? AND ItemCOmpanyName = 'General' AND SpecialRate = 150"
+                                   " AND ON2 = 40"),
+                    {doctorId}),
+              1);
+    w->close();
 }
 
 TEST_F(ClinicScreensTest, WardScreenRefusesADuplicateOpensARowAndRenamesIt) {

@@ -294,8 +294,11 @@ TEST(EntryBehaviours, APickOnlyListTakesOnlyItsItemsATypedListReplacesWhatItShow
     auto* l = new QVBoxLayout(&s);
     QComboBox* gender = pickOnlyList(&s, "cboGender", {QStringLiteral("Male"), QStringLiteral("Female")});
     QComboBox* party = typedList(&s, "cboPartyName", {QStringLiteral("Cash"), QStringLiteral("Canara Bank"), QStringLiteral("HDFC Bank")});
+    completeFromList(party);
+    QComboBox* remarks = typedList(&s, "cboRemarks", {QStringLiteral("Fever and cold")});
     l->addWidget(gender);
     l->addWidget(party);
+    l->addWidget(remarks);
     EXPECT_EQ(gender->currentText(), QStringLiteral("Male"));
     EXPECT_TRUE(party->currentText().isEmpty());
     EXPECT_FALSE(pickText(gender, QStringLiteral("Other")));
@@ -317,6 +320,10 @@ TEST(EntryBehaviours, APickOnlyListTakesOnlyItsItemsATypedListReplacesWhatItShow
     EXPECT_EQ(party->count(), 3);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     EXPECT_EQ(party->currentText(), QStringLiteral("HD"));  // the completion goes, nothing completes again
+    // A typed list that is not told to complete keeps what is typed.
+    ASSERT_TRUE(d.focus(QStringLiteral("cboRemarks")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Fe"));
+    EXPECT_EQ(remarks->currentText(), QStringLiteral("Fe"));
 
     emptyFields({gender, party});
     EXPECT_EQ(gender->currentIndex(), -1);

@@ -112,7 +112,7 @@ TEST_F(SchemaUpgradeTest, OldLayoutIsBroughtToTheCurrentOne) {
         {&company, "Login", {"LoginDateTime", "LogOut"}, {"LoginTime"}},
         {&reg, "Printing", {"T61", "T70", "T71", "T80", "OM21", "OM28"}, {}},
         {&pkg, "Develop", {"VideoLink", "mobile"}, {}},
-        {&company, "Inventory", {"Dosage", "ItemName"}, {}},
+        {&company, "Inventory", {"Specification", "ItemName"}, {}},
     };
     for (const Want& w : wants) {
         for (const QString& c : w.present) EXPECT_TRUE(has(*w.db, QString::fromUtf8(w.table), c)) << w.table << "." << c.toStdString();

@@ -22,7 +22,7 @@ protected:
         saveServiceHead(db(), 0, QStringLiteral("Lab Test"), QStringLiteral("Lab Income"), QStringLiteral("350"));
         BillSundryEntry plus;
         plus.name = QStringLiteral("Room Rent");
-        plus.accountName = QStringLiteral("Interest Received");
+        plus.accountName = QStringLiteral("Party Interest Received");
         saveBillSundry(db(), 0, plus);
         BillSundryEntry minus;
         minus.name = QStringLiteral("Concession");

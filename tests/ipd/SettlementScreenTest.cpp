@@ -240,7 +240,7 @@ TEST_F(SettlementScreenTest, F3OpensTheMasterWithTheTagAndClosingItReloadsTheLis
         EXPECT_TRUE(master->findChild<QWidget*>(QStringLiteral("fraInformation"))->isEnabled());
         BillSundryEntry oxygen;
         oxygen.name = QStringLiteral("Oxygen");
-        oxygen.accountName = QStringLiteral("Interest Received");
+        oxygen.accountName = QStringLiteral("Party Interest Received");
         saveBillSundry(db(), 0, oxygen);
     });
     EXPECT_GE(sundries->findText(QStringLiteral("Oxygen")), 0);

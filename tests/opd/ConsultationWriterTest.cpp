@@ -69,6 +69,16 @@ TEST_F(ConsultationWriterTest, PostsEverySplitBalanced) {
         {"one income account for two services", {consult, dressing}, split(130), 0, 0, {{"cash", 130}, {"consult", -130}}, 2},
         {"all of it", {consult, dressing, blood}, split(50, 20, 20, 20, 40, true), 18, 12,
          {{"cash", 50}, {"bank", 40}, {"wallet", 20}, {"debtor", 52}, {"discount", 18}, {"consult", -130}, {"lab", -50}}, 8},
+        // Nothing typed is refused: change beyond the cash received is paid out of the till, and a
+        // negative amount stands on the other side of its account.
+        {"card above the bill", {consult}, split(0, 110), 0, -10, {{"cash", -10}, {"bank", 110}, {"consult", -100}}, 3},
+        {"credit above the bill", {consult}, split(0, 0, 0, 0, 130, true), 0, -30, {{"cash", -30}, {"debtor", 130}, {"consult", -100}}, 3},
+        {"discount above the charges", {consult}, split(0), 150, -50, {{"cash", -50}, {"discount", 150}, {"consult", -100}}, 3},
+        {"a negative discount", {consult}, split(120), -20, 0, {{"cash", 120}, {"discount", -20}, {"consult", -100}}, 3},
+        {"a negative service", {consult, {0, QStringLiteral("Blood Test"), -40}}, split(60), 0, 0,
+         {{"cash", 60}, {"consult", -100}, {"lab", 40}}, 3},
+        {"a negative cash amount", {consult}, split(-20, 120), 0, 0, {{"cash", -20}, {"bank", 120}, {"consult", -100}}, 3},
+        {"a negative card amount without its account", {consult}, split(150, -50), 0, 0, {{"cash", 100}, {"consult", -100}}, 2},
     };
     const std::map<QString, qint64> ids{{"cash", 1}, {"discount", 42}, {"bank", bank}, {"wallet", wallet},
                                         {"debtor", debtor}, {"consult", consultIncome}, {"lab", labIncome}};
@@ -93,7 +103,7 @@ TEST_F(ConsultationWriterTest, StoresTheLayoutAndReadsItBack) {
     c.charges.split.cash = 100;
     c.vitals = {QStringLiteral("130/85"), QStringLiteral("72"), {}, QStringLiteral("60"), {}};
     c.nextVisit = QDate(2025, 6, 12);
-    c.prescription.push_back(prescriptionLine(0, QStringLiteral("paracetamol 500"), QStringLiteral("1/2"), QStringLiteral("0"),
+    c.prescription.push_back(prescriptionLine(0, QStringLiteral("paracetamol 500"), QStringLiteral("0.5"), QStringLiteral("0"),
                                               QStringLiteral("1"), {}, QStringLiteral("4"), {}, QStringLiteral("after food")));
     c.attachments = {{0, QStringLiteral("X-ray"), QStringLiteral("/tmp/x.png")}, {1, {}, QStringLiteral("/tmp/y.png")},
                      {2, QStringLiteral("Report"), QStringLiteral("/tmp/r.pdf")}};
@@ -105,8 +115,8 @@ TEST_F(ConsultationWriterTest, StoresTheLayoutAndReadsItBack) {
     EXPECT_EQ(text(QStringLiteral("SELECT OT3 FROM Voucher WHERE VoucherID = ?"), {id}), QStringLiteral("130/85"));
     EXPECT_EQ(text(QStringLiteral("SELECT ShortNarration FROM Ledger WHERE VoucherID = ? LIMIT 1"), {id}),
               QStringLiteral("Bill No. = 1 Value: 100"));
-    // The medicine is stored under the ID of its name, with its company, and a dose of 1/2 as 0.5.
-    EXPECT_EQ(text(QStringLiteral("SELECT ItemName || '|' || ItemCompanyName || '|' || Dosage || '|' || Cases || '|' ||"
+    // The medicine is stored under the ID of its name, with its company.
+    EXPECT_EQ(text(QStringLiteral("SELECT ItemName || '|' || ItemCompanyName || '|' || Specification || '|' || Cases || '|' ||"
                                   " OurPrice || '|' || ON2 FROM Inventory WHERE VoucherID = ?"), {id}),
               QStringLiteral("Paracetamol 500|Acme Pharma|0.5-0-1-0|4.0|6.0|0.5"));
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ON1) FROM Barcode WHERE ItemID = ? AND OT2 = 'Patient Entry'"), {id}),
@@ -121,6 +131,62 @@ TEST_F(ConsultationWriterTest, StoresTheLayoutAndReadsItBack) {
     EXPECT_EQ(back->c.attachments.size(), 2u);
     EXPECT_EQ(back->c.nextVisit, QDate(2025, 6, 12));
     EXPECT_DOUBLE_EQ(back->totals.total, 100);
+    expectBooksBalanced(db());
+}
+
+// The patient ID is the first layout's own check: the second saves a visit whose patient has none.
+TEST_F(ConsultationWriterTest, AConsultationWithoutAPatientIdTextIsStored) {
+    Consultation c = consultation(visit(QStringLiteral("Asha"), 1));
+    c.patientIdText = QStringLiteral("   ");
+    const qint64 id = saveConsultation(db(), c);
+    EXPECT_EQ(text(QStringLiteral("SELECT SupplierName FROM Voucher WHERE VoucherID = ?"), {id}), QStringLiteral("   "));
+    expectBooksBalanced(db());
+}
+
+// A prescribed name that is no medicine is stored as typed, with no medicine's ID or columns.
+TEST_F(ConsultationWriterTest, ANameThatIsNoMedicineIsStoredAsTyped) {
+    const qint64 v = visit(QStringLiteral("Asha"), 1);
+    Consultation c = consultation(v);
+    PrescriptionLine l = prescriptionLine(0, QStringLiteral("Paracetamol 650"), QStringLiteral("1"), {}, {}, QStringLiteral("1"),
+                                          QStringLiteral("3"), {}, {});
+    l.itemId = 1;  // the ID the list held for another name
+    c.prescription.push_back(l);
+    const qint64 id = saveConsultation(db(), c);
+    EXPECT_EQ(text(QStringLiteral("SELECT ItemID || '|' || ItemName || '|' || IFNULL(ItemCompanyName, '-') || '|' || OurPrice FROM Inventory"
+                                  " WHERE VoucherID = ?"),
+                   {id}),
+              QStringLiteral("0|Paracetamol 650|-|6.0"));
+    expectBooksBalanced(db());
+}
+
+// The dosage text is read back as stored; rows of older files kept it in Dosage, and rows older
+// still only in their doses.
+TEST_F(ConsultationWriterTest, DosageTextComesBackFromWhereItWasKept) {
+    db().exec(QStringLiteral("ALTER TABLE Inventory ADD COLUMN Dosage TEXT"));
+    const qint64 v = visit(QStringLiteral("Asha"), 7);
+    Consultation c = consultation(v);
+    c.prescription.push_back(prescriptionLine(0, QStringLiteral("Paracetamol 500"), QStringLiteral("0.5"), {}, QStringLiteral("1"), {},
+                                              QStringLiteral("4"), {}, {}));
+    const qint64 id = saveConsultation(db(), c);
+    struct Case {
+        const char* name;
+        QVariant specification, dosage;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"as saved", QStringLiteral("0.5-0-1-0"), QVariant(), "0.5-0-1-0"},
+        {"a text of its own", QStringLiteral("1 tab twice a day"), QStringLiteral("1-0-1-0"), "1 tab twice a day"},
+        {"an older row", QVariant(), QStringLiteral("1-1-1-0"), "1-1-1-0"},
+        {"older still", QVariant(), QVariant(), "0.5-0-1-0"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        db().exec(QStringLiteral("UPDATE Inventory SET Specification = ?, Dosage = ? WHERE VoucherID = ?"), {k.specification, k.dosage, id});
+        const auto back = loadConsultation(db(), id);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->c.prescription.size(), 1u);
+        EXPECT_EQ(back->c.prescription[0].dosage().toStdString(), k.shown);
+    }
     expectBooksBalanced(db());
 }
 
@@ -188,22 +254,6 @@ TEST_F(ConsultationWriterTest, RefusesAndWritesNothing) {
         {"card without account", [](Consultation& c) { c.charges.split.card = 100; }, noCard},
         {"positive balance without credit account", [](Consultation& c) { c.charges.split.cash = 60; },
          QStringLiteral("No Account has been Selected against credit amount")},
-        {"discount above the total", [](Consultation& c) { c.charges.discount = 150; c.charges.split = {}; },
-         QStringLiteral("Discount can't be more than the total charges")},
-        {"split above the bill", [](Consultation& c) { c.charges.split.credit = 200; c.charges.split.creditAccount = QStringLiteral("Ravi Traders"); },
-         QStringLiteral("Payment exceeds the bill amount")},
-        {"change on a card payment",
-         [](Consultation& c) { c.charges.split = {}; c.charges.split.card = 110; c.charges.split.cardAccount = QStringLiteral("City Bank"); },
-         QStringLiteral("Payment exceeds the bill amount")},
-        {"blank patient ID", [](Consultation& c) { c.patientIdText = QStringLiteral("   "); }, QStringLiteral("Enter PatientID")},
-        {"unknown medicine",
-         [](Consultation& c) {
-             PrescriptionLine l;
-             l.itemId = 1;  // the ID the list held for another name
-             l.medicine = QStringLiteral("Paracetamol 650");
-             c.prescription.push_back(l);
-         },
-         QStringLiteral("Medicine not found: Paracetamol 650")},
         {"unknown service", [](Consultation& c) { c.charges.services.push_back({1, QStringLiteral("X-Ray"), 0}); },
          QStringLiteral("Service not found: X-Ray")},
         {"service without income account", [](Consultation& c) { c.charges.services.push_back({0, QStringLiteral("Free Advice"), 0}); },
@@ -235,32 +285,32 @@ TEST_F(ConsultationWriterTest, RefusesAndWritesNothing) {
 }
 
 TEST_F(ConsultationWriterTest, PrescriptionLinesFromTypedBoxes) {
+    // Each box by its leading number; nothing typed is refused.
     struct Case {
         const char* m;
         const char* days;
         const char* total;
-        double want;        // line total, or -1 when refused
+        double want;        // line total
     };
     const Case cases[] = {
-        {"1", "5", "", 10},     // 1 + 0 + 0 + 1 (night) x 5
-        {"1/2", "4", "", 6},    // (0.5 + 1) x 4
+        {"1", "5", "", 10},       // 1 + 0 + 0 + 1 (night) x 5
+        {"0.5", "4", "", 6},      // (0.5 + 1) x 4
+        {"1/2", "4", "", 8},      // "1/2" reads 1
+        {"1 tab", "3", "", 6},
+        {"1,5", "3", "", 6},      // a decimal comma ends the number
         {"1", "0", "", 0},
-        {"1", "-1", "", -1},
-        {"-1", "3", "", -1},
-        {"1/0", "3", "", -1},
-        {"one", "3", "", -1},
-        {"1", "5", "12", 12},   // a typed total stands
+        {"1", "-2", "", -4},      // negative days pass
+        {"-1", "3", "", 0},
+        {"one", "3", "", 3},
+        {"1", "5", "12", 12},     // a typed total stands
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.m) + " x " + k.days);
-        double got = -1;
-        try {
-            got = prescriptionLine(1, QStringLiteral("Vitamin C"), QString::fromLatin1(k.m), {}, {}, QStringLiteral("1"),
-                                   QString::fromLatin1(k.days), QString::fromLatin1(k.total), {}).total;
-        } catch (const PostingRefused&) {
-        }
-        EXPECT_DOUBLE_EQ(got, k.want);
+        const PrescriptionLine l = prescriptionLine(1, QStringLiteral("Vitamin C"), QString::fromLatin1(k.m), {}, {}, QStringLiteral("1"),
+                                                    QString::fromLatin1(k.days), QString::fromLatin1(k.total), {});
+        EXPECT_DOUBLE_EQ(l.total, k.want);
     }
+    EXPECT_EQ(refusal<PostingRefused>([] { prescriptionLine(0, {}, {}, {}, {}, {}, {}, {}, {}); }), QStringLiteral("Fill Up Medicine Name"));
     // A long prescription is stored whole.
     const qint64 v = visit(QStringLiteral("Asha"), 1);
     Consultation c = consultation(v);
@@ -278,7 +328,7 @@ TEST_F(ConsultationWriterTest, UpdateAndDeleteKeepTheVisitLinks) {
     std::map<char, qint64> ids;  // consultations by letter
     struct Step {
         const char* name;
-        char action;  // 'n' new, 'u' update, 'd' delete; 'r' a new one and 'x' an update refused
+        char action;  // 'n' new, 'u' update, 'd' delete
         char which;
         int visit;    // 0 none, 1 or 2
         char v1;      // who holds visit 1 after the step: a letter, or '0'
@@ -290,26 +340,21 @@ TEST_F(ConsultationWriterTest, UpdateAndDeleteKeepTheVisitLinks) {
         {"update A to visit 2 frees visit 1", 'u', 'A', 2, '0', 'A'},
         {"update A to no visit frees visit 2", 'u', 'A', 0, '0', '0'},
         {"update A back to visit 1", 'u', 'A', 1, 'A', '0'},
-        {"a copy B on the visit A holds is refused", 'r', 'B', 1, 'A', '0'},
-        {"new B on visit 2", 'n', 'B', 2, 'A', 'B'},
-        {"update A to the visit B holds is refused", 'x', 'A', 2, 'A', 'B'},
-        {"delete A frees visit 1 only", 'd', 'A', 0, '0', 'B'},
-        {"new C on visit 1", 'n', 'C', 1, 'C', 'B'},
-        {"delete B frees visit 2", 'd', 'B', 0, 'C', '0'},
-        {"delete C frees visit 1", 'd', 'C', 0, '0', '0'},
+        {"a copy B on the visit A holds takes it", 'n', 'B', 1, 'B', '0'},
+        {"deleting A leaves the visit B holds", 'd', 'A', 0, 'B', '0'},
+        {"new C on visit 2", 'n', 'C', 2, 'B', 'C'},
+        {"update B to the visit C holds moves it and frees visit 1", 'u', 'B', 2, '0', 'B'},
+        {"delete C leaves visit 2 with B", 'd', 'C', 0, '0', 'B'},
+        {"delete B frees visit 2", 'd', 'B', 0, '0', '0'},
     };
     const PaymentSplit cash100 = [] { PaymentSplit s; s.cash = 100; return s; }();
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         const qint64 visitId = s.visit == 1 ? v1 : s.visit == 2 ? v2 : 0;
         const Consultation c = consultation(visitId, {{0, QStringLiteral("Consultation"), 100}}, cash100);
-        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
         if (s.action == 'n') ids[s.which] = saveConsultation(db(), c);
         else if (s.action == 'u') EXPECT_EQ(saveConsultation(db(), c, ids[s.which]), ids[s.which]);
-        else if (s.action == 'r') EXPECT_EQ(refusal<PostingRefused>([&] { saveConsultation(db(), c); }), kVisitTaken.arg(1));
-        else if (s.action == 'x') EXPECT_EQ(refusal<PostingRefused>([&] { saveConsultation(db(), c, ids[s.which]); }), kVisitTaken.arg(1));
         else deleteConsultation(db(), ids[s.which]);
-        if (s.action == 'r' || s.action == 'x') EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), before);
         auto holder = [&](char who) { return who == '0' ? 0 : ids[who]; };
         EXPECT_EQ(stockOf(v1), holder(s.v1));
         EXPECT_EQ(stockOf(v2), holder(s.v2));

@@ -26,7 +26,7 @@ protected:
         sen = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Sen"), {}, {}, {}, {}, {}, {}, QStringLiteral("20")});
         BillSundryEntry plus;
         plus.name = QStringLiteral("Service Charge");
-        plus.accountName = QStringLiteral("Interest Received");
+        plus.accountName = QStringLiteral("Party Interest Received");
         plusId = saveBillSundry(db(), 0, plus);
         BillSundryEntry minus;
         minus.name = QStringLiteral("Rebate");

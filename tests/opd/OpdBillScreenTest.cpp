@@ -150,7 +150,7 @@ TEST_F(OpdBillScreenTest, F3OpensTheMastersWhoseCloseRefreshesTheLists) {
          [&] {
              BillSundryEntry e;
              e.name = QStringLiteral("Attendant Charge");
-             e.accountName = QStringLiteral("Interest Received");
+             e.accountName = QStringLiteral("Party Interest Received");
              saveBillSundry(db(), 0, e);
          },
          sundries, "Attendant Charge"},
@@ -257,20 +257,44 @@ TEST_F(OpdBillScreenTest, ChargeWithoutAmountOrSundryIsNotAdded) {
     s.press(Qt::Key_Return);
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Select BillSundry"));
     ASSERT_TRUE(s.focus(QStringLiteral("cboBillSundryName")));
+    // What is typed stays as typed: nothing completes it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Reb"));
+    EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cboBillSundryName"))->currentText(), QStringLiteral("Reb"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Rebate"));
     s.press(Qt::Key_Return);
     ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtAmount")));
     s.press(Qt::Key_Return);
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Enter Amount"));
+    EXPECT_EQ(w.findChild<QTreeWidget*>(QStringLiteral("Lv2"))->topLevelItemCount(), 0);
+    // A negative amount is added as typed; with no line the totals read 0 where the bill shows no
+    // decimals and 0.00 where it does.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("-5"));
     s.press(Qt::Key_Return);
-    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Enter Valid Amount in charge 1"));
-    EXPECT_EQ(w.findChild<QTreeWidget*>(QStringLiteral("Lv2"))->topLevelItemCount(), 0);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("cboBillSundryName")));
+    auto* charges = w.findChild<QTreeWidget*>(QStringLiteral("Lv2"));
+    ASSERT_EQ(charges->topLevelItemCount(), 1);
+    EXPECT_EQ(charges->topLevelItem(0)->text(3), QStringLiteral("-5"));
+    auto label = [&](const char* name) { return w.findChild<QLabel*>(QLatin1String(name))->text().toStdString(); };
+    const std::pair<const char*, const char*> empty[] = {{"lblNug", "0"},        {"lblBasic", "0"},   {"lblDiscount", "0"},
+                                                         {"lblTotalAmount", "0.00"}, {"lblCharges", "5.00"}, {"lblBillAmt", "5.00"}};
+    for (const auto& [name, want] : empty) EXPECT_EQ(label(name), want) << name;
     // Saving with no line refuses before anything else.
     s.press(Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("No Item to Save"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+    // A line with no name and nothing in its amounts is added like any other.
+    w.findChild<QComboBox*>(QStringLiteral("cboItemName"))->setEditText(QString());
+    ASSERT_TRUE(s.focus(QStringLiteral("txtSubTotal")));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("cboItemName")));
+    auto* lines = w.findChild<QTreeWidget*>(QStringLiteral("Lv1"));
+    ASSERT_EQ(lines->topLevelItemCount(), 1);
+    EXPECT_EQ(lines->topLevelItem(0)->text(0), QStringLiteral("0"));
+    EXPECT_EQ(lines->topLevelItem(0)->text(3), QStringLiteral("0"));
+    EXPECT_EQ(lines->topLevelItem(0)->text(5), QStringLiteral("0.00"));
+    EXPECT_EQ(label("lblBasic"), "0.00");
 }
 
 } // namespace

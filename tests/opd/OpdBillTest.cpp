@@ -97,17 +97,10 @@ TEST_F(OpdBillTest, BadInputIsRefusedWithNothingWritten) {
     struct Case { const char* what; OpdBillInput in; const char* message; };
     const Case cases[] = {
         {"no line", with([](OpdBillInput& b) { b.lines.clear(); b.charges = {charge(QStringLiteral("Rebate"), {}, 5)}; }), "No Item to Save"},
-        {"qty -1", with([](OpdBillInput& b) { b.lines[0] = line(QStringLiteral("Consultation"), -1, 500); }), "Enter Valid Qty in line 1"},
-        {"discount 120 %", with([](OpdBillInput& b) { b.lines[0] = line(QStringLiteral("Consultation"), 1, 500, 120); }),
-         "Discount can't be more than Basic Amt in line 1"},
-        {"negative charge", with([](OpdBillInput& b) { b.charges = {charge(QStringLiteral("Service Charge"), {}, -10)}; }),
-         "Enter Valid Amount in charge 1"},
         {"blank patient", with([](OpdBillInput& b) { b.patientName = QStringLiteral("   "); }), "Enter Patient Name"},
         {"unknown payment mode", with([](OpdBillInput& b) { b.paymentMode = QStringLiteral("Paytm"); }), "Select Payment Mode"},
         {"unknown series", with([](OpdBillInput& b) { b.seriesName = QStringLiteral("Night"); }), "Select Series Name"},
         {"unknown doctor", with([](OpdBillInput& b) { b.doctorName = QStringLiteral("Dr. Who"); }), "Select Doctor Name"},
-        {"unknown service", with([](OpdBillInput& b) { b.lines[0].itemName = QStringLiteral("MRI"); }),
-         "Treatment Name not found : MRI (line 1)"},
         {"unknown charge", with([](OpdBillInput& b) { b.charges = {charge(QStringLiteral("Tip"), QStringLiteral("+"), 5)}; }),
          "Select BillSundry : Tip"},
     };
@@ -121,6 +114,38 @@ TEST_F(OpdBillTest, BadInputIsRefusedWithNothingWritten) {
     const SavedOpdBill half = saveOpdBill(db(), with([](OpdBillInput& b) { b.lines[0] = line(QStringLiteral("Consultation"), 0.5, 500); }), user());
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?"), {half.voucherId}), 250);
     expectBooksBalanced(db());
+}
+
+// Lines and charges are taken as listed: nothing but the bill's own postings is checked, and the
+// books balance whatever was typed.
+TEST_F(OpdBillTest, LinesAndChargesAreTakenAsListed) {
+    auto with = [](const std::function<void(OpdBillInput&)>& change) {
+        OpdBillInput in = bill();
+        change(in);
+        return in;
+    };
+    struct Case { const char* what; OpdBillInput in; const char* line2; bool service; const char* ledger; };
+    const Case cases[] = {
+        {"an empty name of quantity 0", with([](OpdBillInput& b) { b.lines.push_back(line(QString(), 0, 0)); }), "2||0|0|0", false,
+         "1 D 900 900 Asha Devi [Vch : 1]; 3 C 900 -900 Cash [Vch : 1]"},
+        {"a name that is no service", with([](OpdBillInput& b) { b.lines.push_back(line(QStringLiteral("MRI"), 1, 100)); }), "2|MRI|1|100|100",
+         false, "1 D 1000 1000 Asha Devi [Vch : 2]; 3 C 1000 -1000 Cash [Vch : 2]"},
+        {"a discount above the basic amount", with([](OpdBillInput& b) { b.lines.push_back(line(QStringLiteral("Dressing"), 1, 100, 120)); }),
+         "2|Dressing|1|100|-20", true, "1 D 880 880 Asha Devi [Vch : 3]; 3 C 880 -880 Cash [Vch : 3]"},
+        {"a negative charge", with([](OpdBillInput& b) { b.charges = {charge(QStringLiteral("Service Charge"), {}, -10)}; }), "", true,
+         "1 D 890 890 Asha Devi [Vch : 4]; 3 C 900 -900 Cash [Vch : 4]; 990 C -10 10 Cash [Vch : 4]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SavedOpdBill s = saveOpdBill(db(), c.in, user());
+        EXPECT_EQ(ledger(s.voucherId), QLatin1String(c.ledger));
+        const QString lines = rows(QStringLiteral("Inventory"), s.voucherId, QStringLiteral("ON1, MasterPlanName, Qty, BasicAmount, Subtotal"));
+        EXPECT_EQ(lines.section(QLatin1Char('\n'), 1, 1), QLatin1String(c.line2));
+        // A name that is no service carries none, never an earlier line's.
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Inventory WHERE VoucherID = ? AND MasterPlanID > 0"), {s.voucherId}),
+                  c.service ? qint64(c.in.lines.size()) : 1);
+        expectBooksBalanced(db());
+    }
 }
 
 TEST_F(OpdBillTest, FiveHundredLinesMakeOneCorrectBill) {

@@ -206,7 +206,7 @@ TEST_F(OpdScreenTest, TheEnterOrderWalksFromTheDateToSaveAsTheDeskTypes) {
         {"cboAgetype", nullptr, "txtBloodPressure"},
         {"txtBloodPressure", "120/80", "txtPulse"},
         {"txtPulse", "72", "cboDepartment"},
-        {"cboDepartment", "Ortho", "cboBloodGroup"},
+        {"cboDepartment", "Gen", "cboBloodGroup"},       // as typed: only the blood group completes
         {"cboBloodGroup", "b-", "cboVA(0)"},              // two additional fields: the frame opens
         {"cboVA(0)", "City Hospital", "cboVA(1)"},
         {"cboVA(1)", "Star", "cboMarital"},
@@ -216,7 +216,7 @@ TEST_F(OpdScreenTest, TheEnterOrderWalksFromTheDateToSaveAsTheDeskTypes) {
         {"txtAmount", "250", "txtDiscount"},
         {"txtDiscount", "2.345", "cboPartyName"},
         {"cboPartyName", nullptr, "cboRemarks"},
-        {"cboRemarks", "review in a week", "txtTemprature"},
+        {"cboRemarks", "Fol", "txtTemprature"},
         {"txtTemprature", "98.6", "txtWeight"},
         {"txtWeight", "61", "txtOxygen"},
         {"txtOxygen", "99", "dtpNextVisitDate"},
@@ -248,14 +248,16 @@ TEST_F(OpdScreenTest, TheEnterOrderWalksFromTheDateToSaveAsTheDeskTypes) {
 
     d.press(Qt::Key_Return);  // Save
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts().contains(QStringLiteral("O.P.D Entry Saved")); })) << boxes.lastText().toStdString();
+    // A new company asks before it previews the slip.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.texts().contains(QStringLiteral("Do you want to Print")); })) << boxes.texts().join('/').toStdString();
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), before + 1);
     Recordset v = db().query(QStringLiteral("SELECT * FROM Voucher ORDER BY VoucherID DESC LIMIT 1"));
     ASSERT_TRUE(v.next());
     const struct { const char* column; const char* want; } saved[] = {
         {"PatientName", "Meena Kumari"}, {"OT1", "Mr."}, {"OT2", "S/o"}, {"FatherName", "ram lal"}, {"city", "Pune"},
         {"ContactNo1", "9800000001"}, {"Age", "34"}, {"Year", "Year"}, {"Gender", "Male"}, {"MaritalStatus", "Married"},
-        {"PatientType", "New"}, {"OM1", "Self"}, {"OM2", "review in a week"}, {"BloodGroup", "B-"}, {"OT3", "120/80"},
-        {"OT4", "72"}, {"OT5", "98.6"}, {"OT6", "61"}, {"OT7", "99"}, {"OT8", "Ortho"}, {"OT11", "City Hospital"}, {"OT12", "Star"},
+        {"PatientType", "New"}, {"OM1", "Self"}, {"OM2", "Fol"}, {"BloodGroup", "B-"}, {"OT3", "120/80"},
+        {"OT4", "72"}, {"OT5", "98.6"}, {"OT6", "61"}, {"OT7", "99"}, {"OT8", "Gen"}, {"OT11", "City Hospital"}, {"OT12", "Star"},
         {"SaleTypeName", "General"}, {"DoctorName", "Dr. Rao"}, {"AccountName", "Cash"}};
     for (const auto& c : saved) EXPECT_EQ(v.text(QLatin1String(c.column)), QLatin1String(c.want)) << c.column;
     EXPECT_EQ(v.number(QStringLiteral("BasicAmount")), 250);
@@ -568,8 +570,9 @@ TEST_F(OpdScreenTest, RegisterOpensOnTheLatestDateSearchesTwoColumnsAndOpensAVis
     EXPECT_EQ(list->topLevelItem(0)->text(4), QStringLiteral("Asha"));
     EXPECT_EQ(list->topLevelItem(2)->text(4), QStringLiteral("Asha Late"));
     EXPECT_EQ(list->topLevelItem(0)->text(7), QStringLiteral("Female - 34"));
-    EXPECT_EQ(list->topLevelItem(0)->text(10), QStringLiteral("200.00"));
-    EXPECT_EQ(the<QLineEdit>(d, "txtTotal")->text(), QStringLiteral("600.00"));
+    // Amounts and their total as plain number text.
+    EXPECT_EQ(list->topLevelItem(0)->text(10), QStringLiteral("200"));
+    EXPECT_EQ(the<QLineEdit>(d, "txtTotal")->text(), QStringLiteral("600"));
     list->setCurrentItem(list->topLevelItem(1));
     list->setFocus();
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("LV1")));

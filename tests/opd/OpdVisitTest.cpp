@@ -4,6 +4,7 @@
 
 #include "accounts/MasterChecks.h"
 #include "opd/OpdVisit.h"
+#include "opd/OpdVisitSlip.h"
 
 using namespace vantrel;
 
@@ -166,9 +167,6 @@ TEST_F(OpdVisitTest, ModifyKeepsTheKeyAndAFailedModifyLeavesTheVisitAsItWas) {
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ActionTaken) FROM TimeLine")), QStringLiteral("New,Modify"));
 
     const QString before = dump(s.voucherId);
-    v->discount = QStringLiteral("400");
-    EXPECT_EQ(refusal([&] { saveOpdVisit(db(), *v, desk()); }), QStringLiteral("Discount can not be more than the Charges"));
-    v->discount.clear();
     v->paymentMode = QStringLiteral("Nobody");
     EXPECT_EQ(refusal([&] { saveOpdVisit(db(), *v, desk()); }), QStringLiteral("Select a Payment Mode from the list"));
     EXPECT_EQ(dump(s.voucherId), before);
@@ -187,11 +185,6 @@ TEST_F(OpdVisitTest, BadInputIsRefusedWithItsMessageAndNothingWritten) {
         {"fee 1,200", [](OpdVisit& v) { v.fee = "1,200"; }, QStringLiteral("Enter Valid Charges")},
         {"fee abc", [](OpdVisit& v) { v.fee = "abc"; }, QStringLiteral("Enter Valid Charges")},
         {"negative discount", [](OpdVisit& v) { v.discount = "-5"; }, QStringLiteral("Enter Valid Discount")},
-        {"discount over fee", [](OpdVisit& v) { v.discount = "201"; }, QStringLiteral("Discount can not be more than the Charges")},
-        {"age abc", [](OpdVisit& v) { v.age = "abc"; }, QStringLiteral("Enter Valid Age")},
-        {"age -3", [](OpdVisit& v) { v.age = "-3"; }, QStringLiteral("Enter Valid Age")},
-        {"age 200", [](OpdVisit& v) { v.age = "200"; }, QStringLiteral("Enter Valid Age")},
-        {"future birth date", [](OpdVisit& v) { v.dob = QDate::currentDate().addDays(1); }, QStringLiteral("Date of Birth can not be after today")},
         {"500 character name", [](OpdVisit& v) { v.patientName = QString(500, QLatin1Char('a')); }, QStringLiteral("Patient Name is too long (255 characters at most)")},
         {"unknown doctor", [](OpdVisit& v) { v.doctorName = "Dr. Who"; }, QStringLiteral("Select a Doctor from the list")},
         {"unknown series", [](OpdVisit& v) { v.seriesName = "Gold"; }, QStringLiteral("Select a Series from the list")},
@@ -204,6 +197,20 @@ TEST_F(OpdVisitTest, BadInputIsRefusedWithItsMessageAndNothingWritten) {
         EXPECT_EQ(refusal([&] { saveOpdVisit(db(), v, desk()); }), c.message) << c.what;
         EXPECT_EQ(rows(), 0) << c.what;
     }
+}
+
+// What the desk types is saved as typed: an age as text, a birth date of any day, a discount above
+// the fee (the payment line then goes below nothing and the lines still balance).
+TEST_F(OpdVisitTest, AgeBirthDateAndADiscountAboveTheFeeAreSavedAsTyped) {
+    OpdVisit v = visit();
+    v.age = QStringLiteral("2 1/2");
+    v.dob = QDate::currentDate().addDays(1);
+    v.discount = QStringLiteral("250");
+    const SavedVisit s = saveOpdVisit(db(), v, desk());
+    EXPECT_EQ(text(QStringLiteral("SELECT Age || '|' || TotalAmount FROM Voucher WHERE VoucherID = ?"), {s.voucherId}),
+              QStringLiteral("2 1/2|-50.0"));
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND DC = 'D' AND AccountID <> 42"), {s.voucherId}), -50);
+    expectBooksBalanced(db());
 }
 
 TEST_F(OpdVisitTest, RightsGuardSaveModifyAndDelete) {
@@ -276,6 +283,38 @@ TEST_F(OpdVisitTest, APatientNumberSetByHandIsTheOneSaved) {
     EXPECT_EQ(count(QStringLiteral("SELECT SupplierID FROM Voucher WHERE VoucherID = ?"), {s.voucherId}), 500);
     EXPECT_EQ(text(QStringLiteral("SELECT PatientID1 FROM Patient WHERE PatientID = 500")), QStringLiteral("P-7"));
     expectBooksBalanced(db());
+}
+
+// The slip's staged number texts are the numbers' own texts; the patient number is the box's text;
+// the doctor's degree and telephone come from the account the screen's doctor id names.
+TEST_F(OpdVisitTest, TheSlipStagesTheScreensNumbersAndTheDoctorOfItsId) {
+    const qint64 sen = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Sen"), QStringLiteral("MS"), {}, {}, {}, {}, QStringLiteral("98220"), {}});
+    struct Case {
+        const char* what;
+        const char* fee;
+        const char* discount;
+        qint64 patientId;
+        qint64 doctorId;
+        const char* row;  // T17|T18|T50|N5|T12|T34|T35
+    };
+    const Case cases[] = {
+        {"whole numbers", "250", "50", 7, 0, "250|250|50|200|7||"},
+        {"paise", "250.5", "", 0, 0, "250.5|250.5|0|250.5|||"},
+        {"nothing typed", "", "", 0, 0, "0|0|0|0|||"},
+        {"a discount above the fee", "100", "150", 3, 0, "100|100|150|-50|3||"},
+        {"the doctor of the id, whatever the name says", "200", "", 1, -1, "200|200|0|200|1|MS|98220"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpdVisit v = visit(QStringLiteral("Asha"), QLatin1String(c.fee));
+        v.discount = QLatin1String(c.discount);
+        v.patientId = c.patientId;
+        v.doctorId = c.doctorId < 0 ? sen : c.doctorId;
+        const QVariantMap row = opdSlipRow(db(), v, QStringLiteral("desk"));
+        QStringList got;
+        for (const char* column : {"T17", "T18", "T50", "N5", "T12", "T34", "T35"}) got << row.value(QLatin1String(column)).toString();
+        EXPECT_EQ(got.join(QLatin1Char('|')), QLatin1String(c.row));
+    }
 }
 
 } // namespace

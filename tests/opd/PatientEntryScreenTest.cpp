@@ -319,26 +319,40 @@ TEST_F(PatientEntryScreenTest, KeysAloneMakeAConsultationPaidPartCashPartCard) {
     EXPECT_EQ(boxText(w, QStringLiteral("cboOPDNoDetail")), QStringLiteral("7 ( Vch No 7 Dt : 05-06) Asha Verma"));
     EXPECT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("LV1"))->topLevelItemCount(), 1);
     EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtDate")));
-    // A copy is a new consultation with the next number; it may not take the visit its source holds.
+    // A copy is a new consultation with the next number and today's date; everything else stays as
+    // shown, the visit too, and its Save writes a second consultation that takes the visit over.
     qobject_cast<QAbstractButton*>(d.control(QStringLiteral("cmdCopy")))->click();
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Voucher Copy Successfully"));
     EXPECT_EQ(caption(w, QStringLiteral("cmdSave")), QStringLiteral("&Save"));
     EXPECT_EQ(boxText(w, QStringLiteral("txtVchNo")), QStringLiteral("2"));
     EXPECT_FALSE(d.control(QStringLiteral("cmdDelete"))->isEnabled());
+    EXPECT_EQ(boxText(w, QStringLiteral("cboOPDNoDetail")), QStringLiteral("7 ( Vch No 7 Dt : 05-06) Asha Verma"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtStockID")), QString::number(v));
     EXPECT_EQ(w->findChild<QTreeWidget*>(QStringLiteral("LV1"))->topLevelItemCount(), 1);  // the content stays
     d.press(Qt::Key_S, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == kVisitTaken.arg(1); })) << dialogs.lastText().toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Do you want to Print"); })) << dialogs.texts().join('/').toStdString();
+    const qint64 copy = count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'Patient Entry'"));
+    EXPECT_NE(copy, id);
+    EXPECT_EQ(text(QStringLiteral("SELECT VchNo || '|' || StockID || '|' || OM7 FROM Voucher WHERE VoucherID = ?"), {copy}),
+              QStringLiteral("2|%1|7 ( Vch No 7 Dt : 05-06) Asha Verma").arg(v));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Inventory WHERE VoucherID = ?"), {copy}), 1);
+    EXPECT_EQ(stockOf(v), copy);
+    expectBooksBalanced(db());
+    // Deleting the source leaves the visit with the copy that holds it now.
     ASSERT_TRUE(Documents::open(kPatientEntry, id));
     d.press(Qt::Key_L, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Voucher Delete"); }));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")), 1);
+    EXPECT_EQ(stockOf(v), copy);
+    ASSERT_TRUE(Documents::open(kPatientEntry, copy));
+    d.press(Qt::Key_L, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")) == 0; }));
     EXPECT_EQ(stockOf(v), 0);
     EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cboOPDNoDetail"))->count(), 2);  // offered again
     expectBooksBalanced(db());
 }
 
-TEST_F(PatientEntryScreenTest, AVisitIsNeverTakenByTwoConsultations) {
+TEST_F(PatientEntryScreenTest, AVisitTakenMeanwhileMovesToTheLastSave) {
     // Asha's older visit is pending, her newer one already taken: the look-up offers the pending one.
     const qint64 older = visit(QStringLiteral("Asha Verma"), 7, QStringLiteral("P-7"), QDate(2025, 6, 4));
     const qint64 newer = visit(QStringLiteral("Asha Verma"), 3, QStringLiteral("P-7"), QDate(2025, 6, 5));
@@ -360,20 +374,66 @@ TEST_F(PatientEntryScreenTest, AVisitIsNeverTakenByTwoConsultations) {
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtComplaints(0)")));
     EXPECT_EQ(boxText(w, QStringLiteral("txtStockID")), QString::number(older));
 
-    // Another desk takes the same visit meanwhile: this save is refused and writes nothing.
+    // Another desk takes the same visit meanwhile: this save is stored all the same and the visit
+    // names the consultation saved last.
     Consultation other = consultation(older);
     other.vchNo = 2;
-    const qint64 otherId = saveConsultation(db(), other);
-    const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+    saveConsultation(db(), other);
     d.press(Qt::Key_S, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.isEmpty(); }));
-    EXPECT_EQ(dialogs.lastText(), kVisitTaken.arg(2));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), before);
-    EXPECT_EQ(stockOf(older), otherId);
-    EXPECT_EQ(boxText(w, QStringLiteral("txtPatientDetails(2)")), QStringLiteral("Asha Verma"));  // nothing lost on the screen
-    // The writer refuses it too, and a visit holding no value counts as taken.
-    db().exec(QStringLiteral("UPDATE Voucher SET StockID = NULL WHERE VoucherID = ?"), {older});
-    EXPECT_EQ(refusal([&] { saveConsultation(db(), consultation(older)); }), kVisitTaken.arg(QString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Do you want to Print"); })) << dialogs.texts().join('/').toStdString();
+    const qint64 last = count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'Patient Entry'"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry' AND StockID = ?"), {older}), 2);
+    EXPECT_EQ(stockOf(older), last);
+    expectBooksBalanced(db());
+}
+
+// Save's checks in their order, each leaving nothing written; a negative amount needs no account
+// and nothing else is checked.
+TEST_F(PatientEntryScreenTest, SaveChecksTheSplitAndThePatientIdOnly) {
+    const QString noCard = QStringLiteral(
+        "No Account has been Selected against Card Payment\r\nSelect Your Bank Account in which card Payment will be deposited");
+    const QString noCredit = QStringLiteral("No Account has been Selected against credit amount");
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> boxes;  // box, text
+        QString message;                                         // empty: saved
+        const char* focus;
+    };
+    const std::vector<Case> cases = {
+        {"card without its account", {{"txtCardAmt", "50"}, {"txtCreditAmt", "20"}}, noCard, "txtCardAmt"},
+        {"e-wallet without its account", {{"txteWalletAmt", "20"}}, noCard, "cboeWalletAccountName"},
+        {"cheque without its account", {{"txtChequeAmt", "20"}}, noCard, "cboBankAccountName"},
+        {"credit without its account", {{"txtCreditAmt", "20"}}, noCredit, "cboPaymentMode"},
+        {"a patient ID of blanks", {{"txtPatientID1", "   "}}, QStringLiteral("Enter PatientID"), nullptr},
+        {"a negative card amount and a discount above the charges", {{"txtCardAmt", "-10"}, {"txtDiscountAmt", "150"}}, QString(),
+         nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Screens::resetForTests();
+        registerConsultationScreens();
+        DialogScript dialogs;
+        dialogs.answer(QMessageBox::Ok);
+        dialogs.answer(QMessageBox::No);  // "Do you want to Print"
+        auto* w = Screens::get<frmPatientEntry>();
+        ScreenDriver d(w);
+        ASSERT_TRUE(d.active());
+        w->findChild<QLineEdit*>(QStringLiteral("txtPatientID1"))->setText(QStringLiteral("P-7"));
+        for (const char* account : {"cboCardAccountName1", "cboeWalletAccountName", "cboBankAccountName", "cboPaymentMode"})
+            w->findChild<QComboBox*>(QLatin1String(account))->setCurrentIndex(-1);
+        for (const auto& [box, typed] : k.boxes) w->findChild<QLineEdit*>(QLatin1String(box))->setText(QLatin1String(typed));
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'"));
+        d.press(Qt::Key_S, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.isEmpty(); }));
+        if (k.message.isEmpty()) {
+            EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("Patient Entry Saved"));
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")), before + 1);
+        } else {
+            EXPECT_EQ(dialogs.lastText(), k.message);
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")), before);
+            if (k.focus) EXPECT_TRUE(d.waitForFocus(QLatin1String(k.focus)));
+        }
+    }
     expectBooksBalanced(db());
 }
 
