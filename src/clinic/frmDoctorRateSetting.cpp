@@ -28,11 +28,8 @@ frmDoctorRateSetting::frmDoctorRateSetting(QWidget* parent)
     cboSaleTypeName->setObjectName(QStringLiteral("cboSaleTypeName"));
     cboAccountName = new QComboBox(this);
     cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
-    // Both pick-lists turn white and drop open as they take the focus; the boxes rest pale.
-    for (QComboBox* list : {cboSaleTypeName, cboAccountName}) {
-        fieldColours(list);
-        openListOnFocus(list);
-    }
+    // Both pick-lists turn white as they take the focus (they drop open below); the boxes rest pale.
+    for (QComboBox* list : {cboSaleTypeName, cboAccountName}) fieldColours(list);
     txtCost = box(QStringLiteral("txtCost"));
     txtShareAmt = box(QStringLiteral("txtShareAmt"));
     for (QLineEdit* amount : {txtCost, txtShareAmt}) fieldColours(amount, kFieldRestingColour);
