@@ -363,10 +363,15 @@ void frmAdmission::buildSearchPanel() {
                                         {QStringLiteral("Mobile"), 1300},
                                         {QStringLiteral("TransactionType"), 0}},
                                        this);
-    fraSearch->addMode({QStringLiteral("optOPD"), QStringLiteral("Search O.P.D Entry Record"), opdVisitsForAdmission(),
+    // Both searches read * and ? in a box as patterns.
+    const auto patterns = [](PatientSource source) {
+        source.wildcards = true;
+        return source;
+    };
+    fraSearch->addMode({QStringLiteral("optOPD"), QStringLiteral("Search O.P.D Entry Record"), patterns(opdVisitsForAdmission()),
                         {QStringLiteral("Date"), QStringLiteral("Vch No"), QStringLiteral("Name"), QStringLiteral("City"),
                          QStringLiteral("Age")}});
-    fraSearch->addMode({QStringLiteral("optIPD"), QStringLiteral("Search Patient Entry Record"), admittedPatientsForAdmission(),
+    fraSearch->addMode({QStringLiteral("optIPD"), QStringLiteral("Search Patient Entry Record"), patterns(admittedPatientsForAdmission()),
                         {QStringLiteral("Name"), QStringLiteral("Adm. No."), QStringLiteral("Father"), QStringLiteral("City"),
                          QStringLiteral("Bed No.")}});
     fraSearch->setHideOnEmptyEnter(true);
@@ -835,7 +840,7 @@ void frmAdmission::cmdSave_Click() {
     }
     AdmissionEntry e = entryFromBoxes();
     AdmissionIds ids;
-    if (!runGuarded(this, [&] { ids = saveAdmission(CompanyDb, e, loggedInUser(), QDate::currentDate()); })) return;
+    if (!runGuarded(this, [&] { ids = saveAdmission(CompanyDb, e, loggedInUser()); })) return;
     e.accountId = ids.accountId;
     e.voucherId = ids.voucherId;
     const bool staged = runGuarded(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, e); });
@@ -958,7 +963,8 @@ void frmAdmission::cmdDelete_Click() {
 }
 
 void frmAdmission::cmdPrint_Click() {
-    if (!allowed(RightAction::Print)) {
+    // The print right governs a saved admission; a new entry prints whatever the screen holds.
+    if (updateMode() && !allowed(RightAction::Print)) {
         refuseRight();
         return;
     }

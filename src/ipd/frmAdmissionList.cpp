@@ -9,7 +9,6 @@
 #include "platform/Numbers.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
-#include "users/Rights.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -43,7 +42,6 @@ RegisterShape admissionRegisterShape() {
             admissionSearchFields(),
             {"txtV6", "txtV8", "txtV9", "txtV10"},
             {QStringLiteral("Count #"), QStringLiteral("Total Amount"), QStringLiteral("Advance"), QStringLiteral("Balance Amt")},
-            RightArea::Customer,
             /*headerFirst=*/true,
             /*stripedFirst=*/true,
             640};
