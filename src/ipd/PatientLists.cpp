@@ -1,13 +1,11 @@
 #include "ipd/PatientLists.h"
 
-#include "common/Dialogs.h"
 #include "common/Globals.h"
-#include "common/Session.h"
 #include "common/VoucherColumns.h"
 #include "ipd/Treatment.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
-#include "users/Rights.h"
+#include "ui/FaceButton.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -120,10 +118,12 @@ void PatientPanel::fill(const AdmittedPatient& p) {
     set("lblBalAmt", money::text(p.balance));
 }
 
-bool mayPrintPatientList(const QString& area) {
-    if (mayDo(CompanyDb, area, Session.LoginUserPosition, RightAction::Print)) return true;
-    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not authorised for this action"));
-    return false;
+FaceButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture, const QString& spoken) {
+    FaceButton* b = named(newScreenButton(QString(), parent), name);
+    b->setPicture(parent->style()->standardIcon(picture).pixmap(16, 16).toImage(), true);
+    b->setAccessibleName(spoken);
+    b->setFixedSize(32, 26);
+    return b;
 }
 
 const std::vector<SheetField>& patientSheetFields() {

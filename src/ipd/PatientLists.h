@@ -1,7 +1,7 @@
 #pragma once
 // What the in-patient registers share (the admission register, the treatment register, the
-// discharge book): the patient panel under the list, the print right that guards printing or
-// exporting a list of patients, and the look and the patient's columns of their workbooks.
+// discharge book): the patient panel under the list, picture buttons, and the look and the
+// patient's columns of their workbooks.
 
 #include "common/SharedRoutinesExport.h"
 #include "ipd/IpdDates.h"
@@ -9,6 +9,7 @@
 #include "ui/Named.h"
 
 #include <QFrame>
+#include <QStyle>
 #include <QString>
 
 #include <vector>
@@ -38,6 +39,10 @@ int listWidth(const QTreeWidget* list);
 // Aligns a row's cells as the list's headings are aligned.
 void alignRow(QTreeWidgetItem* row);
 
+class FaceButton;
+// A button showing a picture and no caption; `spoken` names it for screen readers.
+FaceButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture, const QString& spoken);
+
 // The patient panel of the registers: five rows of captions and value labels (lblAccountName,
 // lblRegdNo, lblAddress, lblCity, lblGender, lblRefBy, lblMobile, lblBloodGroup, lblWard,
 // lblTreatment, lblCardNo, lblTotalDebit, lblTotalCredit, lblBalAmt) on the panel's colour.
@@ -66,8 +71,5 @@ void addSheetValues(QVariantList& values, const Recordset& row, const std::vecto
 void writeRegisterSheet(const QString& path, const QString& company, const QString& heading, const QDate& from, const QDate& to,
                         const std::vector<SheetColumn>& columns, const std::vector<QVariantList>& rows);
 
-// The lists name patients with their mobiles and addresses: printing or exporting one needs the
-// print right of `area`. Without it the user is told so and false comes back.
-bool mayPrintPatientList(const QString& area);
 
 } // namespace vantrel

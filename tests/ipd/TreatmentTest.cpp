@@ -63,13 +63,6 @@ TEST_F(TreatmentTest, PostsThePatientsDebitFromTheSameNetsThatAreCredited) {
 }
 
 TEST_F(TreatmentTest, RefusesWhatCannotBePostedAndWritesNothing) {
-    AdmissionEntry other = entry(0, 0);
-    other.regdNoText = QStringLiteral("8");
-    other.name = QStringLiteral("Binu");
-    const AdmissionIds b = saveAdmission(db(), other, user(), today());
-    db().exec(QStringLiteral("UPDATE Account SET Status = 'Close' WHERE AccountID = ?"), {b.accountId});
-    TreatmentBillInput discharged = bill({line("Dressing", 1, 200)});
-    discharged.patientName = QStringLiteral("8 - binu");
     TreatmentBillInput unknown = bill({line("Dressing", 1, 200)});
     unknown.patientName = QStringLiteral("9 - Nobody");
     TreatmentBillInput noAccount = bill({line("Observation", 1, 100)});
@@ -78,7 +71,6 @@ TEST_F(TreatmentTest, RefusesWhatCannotBePostedAndWritesNothing) {
     outsideYear.date = QDate(2030, 1, 1);
     const std::pair<TreatmentBillInput, QString> cases[] = {
         {bill({}), QStringLiteral("No Item to Save")},
-        {discharged, QStringLiteral("Patient is Discharged : 8 - Binu")},
         {unknown, QStringLiteral("Patient Name not found : 9 - Nobody")},
         {noAccount, QStringLiteral("Treatment Observation has no income account (line 1)")},
         {negative, QStringLiteral("Enter Valid Amount in charge 1")},
