@@ -283,7 +283,8 @@ VoucherDocument quickEntryDocument(Database& db, const QuickEntryInput& in, cons
 
 qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& user, std::optional<qint64> updateId,
                       bool activity, QuickParty* postedTo) {
-    requireEntryRight(db, user, updateId ? RightAction::Modify : RightAction::Add, updateId ? "modify" : "save");
+    // The screen's one right: the add right shows its save button, for a new entry and a change alike.
+    requireEntryRight(db, user, RightAction::Add, "save");
     if (!quickEntryKinds().contains(in.kind)) throw PostingRefused(QStringLiteral("Select Entry Type"));
     const Resolved r = resolve(db, in);
     checkAdjustments(db, in, r.party, updateId);
@@ -305,8 +306,7 @@ qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& 
     return id;
 }
 
-void deleteQuickEntry(Database& db, qint64 voucherId, const LoginUser& user, bool activity) {
-    requireEntryRight(db, user, RightAction::Delete, "delete");
+void deleteQuickEntry(Database& db, qint64 voucherId, bool activity) {
     const auto saved = loadQuickEntry(db, voucherId);
     if (!saved) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
     deleteVoucher(db, voucherId, [&](Database& db, qint64 id) {
@@ -486,9 +486,12 @@ QString quickVoucherReport(const QString& kind) {
     return kind == QuickPaymentKind ? QStringLiteral("Payment.rpt") : QStringLiteral("Receipt.rpt");
 }
 
-void stageQuickPrint(Database& company, Database& reg, const QString& kind, const QString& cashName, const QDate& date,
-                     const std::vector<QuickDayRow>& rows, const std::vector<bool>& ticked, const QString& userName) {
-    const QVariantMap header = companyHeader(readCompanyRow(company));
+QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const QString& kind, const QString& cashName, const QDate& date,
+                                 const std::vector<QuickDayRow>& rows, const std::vector<bool>& ticked, const QString& userName) {
+    const QVariantMap firm = readCompanyRow(company);
+    QVariantMap header = companyHeader(firm);
+    header.insert(QStringLiteral("C12"), firm.value(QStringLiteral("SubName")));
+    QuickPrintStaged result;
     QString shownKind = kind;
     shownKind.replace(QStringLiteral("Quick"), QString());
     std::vector<QVariantMap> staged;
@@ -507,6 +510,7 @@ void stageQuickPrint(Database& company, Database& reg, const QString& kind, cons
                                                                 {"T45", "email"},      {"T46", "State"}};
             for (const auto& [to, from] : cols) m.insert(QLatin1String(to), p.text(QLatin1String(from)));
             m.insert(QStringLiteral("ON3"), p.number(QStringLiteral("ON3")));
+            result.partyMobile = p.text(QStringLiteral("mobile"));
         }
         m.insert(QStringLiteral("N1"), static_cast<qint64>(i + 1));
         for (const char* c : {"T9", "T21"}) m.insert(QLatin1String(c), typedDate(date));
@@ -547,7 +551,8 @@ void stageQuickPrint(Database& company, Database& reg, const QString& kind, cons
 
         const double before =
             GetPartyBalance(company, partyId, quickBook(kind), date, r.voucherId).value_or(0);
-        m.insert(QStringLiteral("M17"), balanceText(before, QStringLiteral("(Bal. = "), QStringLiteral(")")));
+        result.balanceCaption = balanceText(before, QStringLiteral("(Bal. = "), QStringLiteral(")"));
+        m.insert(QStringLiteral("M17"), *result.balanceCaption);
         m.insert(QStringLiteral("N8"), money::round(before));
         const double after = GetBalanceAsOf(company, QString::number(partyId), QStringLiteral("1"), date).value_or(0);
         m.insert(QStringLiteral("M15"), balanceText(after, QStringLiteral("Balance : "), {}));
@@ -555,6 +560,7 @@ void stageQuickPrint(Database& company, Database& reg, const QString& kind, cons
         staged.push_back(m);
     }
     stagePrintingRows(reg, staged);
+    return result;
 }
 
 QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, const QString& kind, int rows, const LoginUser& user) {

@@ -638,6 +638,7 @@ bool frmQuickPayment::GetAccountID() {
         return false;  // nothing found: the party taken before stays
     }
     party_ = p;
+    partyMobile_ = p.mobile;
     txtAccountID->setText(QString::number(p.id));
     txtAccountName->setText(p.name);
     lblPartyName->setText(QStringLiteral("Party Name : ") + p.name);
@@ -783,7 +784,9 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         if (!askYesNo(QStringLiteral("Confirm Delete"), QStringLiteral("Are you sure to delete this entry\rEntry No.: ") + Lv1->CellText(row, 1)
                                                             + QStringLiteral("\rName : ") + Lv1->CellText(row, 2)))
             return true;
-        if (!runGuarded(this, [&] { deleteQuickEntry(CompanyDb, Lv1->CellText(row, 0).toLongLong(), loggedInUser()); })) return true;
+        // Only the Delete button's delete of the open entry leaves an activity row.
+        if (!runGuarded(this, [&] { deleteQuickEntry(CompanyDb, Lv1->CellText(row, 0).toLongLong(), false); }))
+            return true;
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Entry has been deleted sucessfully"));
         Lv1Load();
         return true;
@@ -1124,7 +1127,7 @@ void frmQuickPayment::cmdDelete_Click() {
         if (askYesNo(QStringLiteral("Confirm Delete"), QStringLiteral("Entries : ") + kind() + QStringLiteral("\rDate ")
                                                            + typedDate(dtpDate->date())
                                                            + QStringLiteral("\r\rAre you sure to Delete this entry?"))) {
-            if (runGuarded(this, [&] { deleteQuickEntry(CompanyDb, txtVoucherID->text().toLongLong(), loggedInUser()); })) {
+            if (runGuarded(this, [&] { deleteQuickEntry(CompanyDb, txtVoucherID->text().toLongLong()); })) {
                 showMessageBox(QMessageBox::Information, QString(), kind() + QStringLiteral(" Delete Sucessfully"));
                 Clean();
             }
@@ -1134,7 +1137,7 @@ void frmQuickPayment::cmdDelete_Click() {
                                                              + QStringLiteral("\r\rAre you sure to Delete these entries?"))) {
         const bool done = runGuarded(this, [&] {
             Transaction t(CompanyDb);
-            for (qint64 id : ticked) deleteQuickEntry(CompanyDb, id, loggedInUser());
+            for (qint64 id : ticked) deleteQuickEntry(CompanyDb, id, false);
             t.commit();
         });
         if (done) showMessageBox(QMessageBox::Information, QString(), kind() + QStringLiteral(" Delete Sucessfully"));
@@ -1163,8 +1166,11 @@ void frmQuickPayment::cmdPrint_Click() {
     std::vector<bool> ticked;
     for (int row = 0; row < Lv1->Rows(); ++row) ticked.push_back(Lv1->RowChecked(row));
     runGuarded(this, [&] {
-        stageQuickPrint(CompanyDb, RegisterDb, kind(), cboAccountName1->currentText(), dtpDate->date(), dayRows_, ticked,
-                        Session.LoginUserName);
+        const QuickPrintStaged staged = stageQuickPrint(CompanyDb, RegisterDb, kind(), cboAccountName1->currentText(), dtpDate->date(),
+                                                        dayRows_, ticked, Session.LoginUserName);
+        // The preview offers the last staged party's mobile; the screen shows that entry's balance.
+        if (staged.partyMobile) partyMobile_ = *staged.partyMobile;
+        if (staged.balanceCaption) lblBalance->setText(*staged.balanceCaption);
     });
 }
 
@@ -1191,6 +1197,7 @@ QString frmQuickPayment::chosenReport(bool preview) const {
 void frmQuickPayment::cmdPreview_Click() {
     fraPrint->hide();
     try {
+        Screens::get<frmPrint1>()->txtMobile->setText(partyMobile_);
         previewReport(chosenReport(), 110);
     } catch (const Error& e) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Info No.: %1\r%2").arg(e.number()).arg(e.description()));

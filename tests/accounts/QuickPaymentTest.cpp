@@ -248,7 +248,7 @@ TEST_F(QuickPaymentTest, DeleteTakesOnlyItsOwnAttachmentsAndLeavesAnActivityRow)
     const qint64 id = saveQuickEntry(db(), in, kAdmin);
     // An admission keeps its patient's account number in ItemID: the same number, another kind.
     db().exec(QStringLiteral("INSERT INTO Barcode (ItemID, OT1, OT2) VALUES (?, 'scan.jpg', 'Admission')"), {id});
-    deleteQuickEntry(db(), id, kAdmin);
+    deleteQuickEntry(db(), id);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {id}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), 0);
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(OT2) FROM Barcode WHERE ItemID = ?"), {id}), QStringLiteral("Admission"));
@@ -259,16 +259,24 @@ TEST_F(QuickPaymentTest, DeleteTakesOnlyItsOwnAttachmentsAndLeavesAnActivityRow)
     expectBooksBalanced(db());
 }
 
-TEST_F(QuickPaymentTest, ModifyAndDeleteCheckTheirRightsThemselves) {
+// The entry's only right is the add right of its save button; modify and delete flags play no part.
+TEST_F(QuickPaymentTest, OnlyTheAddRightGuardsTheEntry) {
     const qint64 id = saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), {}), kAdmin);
-    db().exec(QStringLiteral("INSERT INTO UserProfile (Position1, Entry, ADD1, Modify1, Delete1) VALUES ('DESK', 'Account Vouchers', 'Y', 'N', 'N')"));
+    db().exec(QStringLiteral("INSERT INTO UserProfile (Position1, Entry, ADD1, Modify1, Delete1) VALUES ('DESK', 'Account Vouchers', 'Y', 'N', 'N'),"
+                             " ('CLERK', 'Account Vouchers', 'N', 'Y', 'Y')"));
     const LoginUser desk{QStringLiteral("desk"), QStringLiteral("2"), QStringLiteral("DESK")};
+    const LoginUser clerk{QStringLiteral("clerk"), QStringLiteral("3"), QStringLiteral("CLERK")};
     const QString before = everything(id);
-    EXPECT_EQ(refusal([&] { saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("900"), {}), desk, id); }),
-              QStringLiteral("You have no right to modify vouchers"));
-    EXPECT_EQ(refusal([&] { deleteQuickEntry(db(), id, desk); }), QStringLiteral("You have no right to delete vouchers"));
+    EXPECT_EQ(refusal([&] { saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("900"), {}), clerk, id); }),
+              QStringLiteral("You have no right to save vouchers"));
+    EXPECT_EQ(refusal([&] { saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("5"), {}), clerk); }),
+              QStringLiteral("You have no right to save vouchers"));
     EXPECT_EQ(everything(id), before);
-    EXPECT_NE(saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("5"), {}), desk), 0);
+    saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("900"), {}), desk, id);
+    EXPECT_EQ(number(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?"), {id}), 900);
+    deleteQuickEntry(db(), id);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {id}), 0);
+    expectBooksBalanced(db());
 }
 
 TEST_F(QuickPaymentTest, NumbersFollowTheNumberingModeOfTheKind) {
