@@ -16,6 +16,7 @@
 #include "users/TimeLine.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace vantrel {
 
@@ -64,31 +65,27 @@ Amounts amountsOf(const QuickEntryInput& in) {
     a.cash = in.cashAmount.trimmed().isEmpty()
                  ? money::round(a.total - a.discount)
                  : typedAmount(in.cashAmount, QStringLiteral("Amount"), QStringLiteral("txtPaymentAmount"));
+    if (money::round(a.cash) == 0) throw PostingRefused(QStringLiteral("Amount can not be zero"), QStringLiteral("txtAmount"));
+    // A discount below 0 gets no row of its own, and a cash amount typed apart from total less
+    // discount would leave the party's row unmatched: either would unbalance the entry.
     if (a.discount < 0)
         throw PostingRefused(QStringLiteral("Enter Valid Discount Amount"), QStringLiteral("txtDiscountAmount"));
-    if (a.discount > 0 && money::round(a.discount) > money::round(a.total))
-        throw PostingRefused(QStringLiteral("Discount can not be more than the amount"), QStringLiteral("txtDiscountAmount"));
-    if (money::round(a.cash) == 0) throw PostingRefused(QStringLiteral("Amount can not be zero"), QStringLiteral("txtAmount"));
     if (!money::same(a.total, a.cash + a.discount))
         throw PostingRefused(QStringLiteral("Total %1 is not cash %2 + discount %3").arg(plain(a.total), plain(a.cash), plain(a.discount)),
                              QStringLiteral("txtAmount"));
     return a;
 }
 
-// Refuses an adjustment above what its bill still has pending (this entry's own earlier
-// adjustments not counted) or a bill the party does not have.
+// Refuses an adjustment of a bill the party does not have (a list left from another party), which
+// would write the other party's bill under this one. An amount above the bill's pending stands.
 void checkAdjustments(Database& db, const QuickEntryInput& in, const QuickParty& party, std::optional<qint64> updateId) {
     if (!party.billByBill) return;
-    QHash<qint64, double> pending;
-    for (const QuickBill& b : pendingBills(db, party.id, updateId.value_or(0))) pending.insert(b.refId, b.pending);
+    QSet<qint64> pending;
+    for (const QuickBill& b : pendingBills(db, party.id, updateId.value_or(0))) pending.insert(b.refId);
     for (const QuickBill& b : in.bills) {
         if (money::round(b.adjusted) <= 0) continue;
         if (!pending.contains(b.refId))
             throw PostingRefused(QStringLiteral("Bill %1 is not pending for %2").arg(b.billNo, party.name), QStringLiteral("LvRef"));
-        if (money::round(b.adjusted) > money::round(pending.value(b.refId)))
-            throw PostingRefused(QStringLiteral("Adjusted amount %1 is more than the pending amount %2 of bill %3")
-                                     .arg(plain(b.adjusted), money::text(pending.value(b.refId)), b.billNo),
-                                 QStringLiteral("LvRef"));
     }
 }
 
@@ -110,8 +107,6 @@ Resolved resolve(Database& db, const QuickEntryInput& in) {
     if (in.partyName.trimmed().isEmpty())
         throw PostingRefused(QStringLiteral("Select Account Name"), QStringLiteral("txtAccountName"));
     r.party = quickParty(db, in.partyName);
-    if (r.party.id == r.cash.id)
-        throw PostingRefused(QStringLiteral("Account Name and Payment Mode can not be the same"), QStringLiteral("txtAccountName"));
     if (in.recordAgent && !in.agentName.trimmed().isEmpty() && in.agentName != NoAgent)
         r.agent = resolveAccount(db, in.agentName, QStringLiteral("cboBrokerName"));
     return r;

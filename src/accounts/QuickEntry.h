@@ -87,8 +87,8 @@ QString quickLedgerNarration(bool bankAccount, const QString& vchNo, const QStri
 QString quickDiscountNarration(bool paymentSide, const QString& vchNo, const QString& remarks);
 QString quickBillsText(const std::vector<QuickBill>& bills, const QDate& entryDate);  // empty when no bill is adjusted
 
-// The document the entry posts; refuses as the save does (zero cash amount, discount above the
-// total, amounts that do not add up, an unknown or ambiguous name, an adjustment above its bill).
+// The document the entry posts; refuses as the save does (zero cash amount, a discount below 0,
+// amounts that do not add up, an unknown or ambiguous name, an adjustment of another party's bill).
 VoucherDocument quickEntryDocument(Database& db, const QuickEntryInput& in, const LoginUser& user);
 
 // Saves a new entry (returns its VoucherID) or rewrites `updateId`. With `activity` the TimeLine row

@@ -340,8 +340,8 @@ void frmQuickPayment::buildAttachmentPanel() {
     for (const char* b : {"See", "Go", "Del"}) Grid2->AddColumn(QLatin1String(b), 600, 5, 6);
     Grid2->setRedraw(true);
     Grid2->setMinimumSize(560, 220);
-    auto* addRow = named(newScreenButton(QStringLiteral("Add Row"), fraAttachements), "cmdEdit(6)");
-    auto* closeFiles = named(newScreenButton(QStringLiteral("OK"), fraAttachements), "cmdEdit(7)");
+    auto* addRow = named(newPictureButton(QStyle::SP_FileDialogNewFolder, QStringLiteral("Add Row"), fraAttachements), "cmdEdit(6)");
+    auto* closeFiles = named(newPictureButton(QStyle::SP_DialogCloseButton, QStringLiteral("Close"), fraAttachements), "cmdEdit(7)");
     auto* fa = new QGridLayout(fraAttachements);
     fa->addWidget(Grid2, 0, 0, 1, 3);
     fa->addWidget(addRow, 1, 0);

@@ -5,7 +5,6 @@
 #include "ipd/Treatment.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
-#include "ui/FaceButton.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -116,14 +115,6 @@ void PatientPanel::fill(const AdmittedPatient& p) {
     set("lblTotalDebit", money::text(p.net));
     set("lblTotalCredit", money::text(p.advance));
     set("lblBalAmt", money::text(p.balance));
-}
-
-FaceButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture, const QString& spoken) {
-    FaceButton* b = named(newScreenButton(QString(), parent), name);
-    b->setPicture(parent->style()->standardIcon(picture).pixmap(16, 16).toImage(), true);
-    b->setAccessibleName(spoken);
-    b->setFixedSize(32, 26);
-    return b;
 }
 
 const std::vector<SheetField>& patientSheetFields() {

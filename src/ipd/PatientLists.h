@@ -1,7 +1,7 @@
 #pragma once
 // What the in-patient registers share (the admission register, the treatment register, the
-// discharge book): the patient panel under the list, picture buttons, and the look and the
-// patient's columns of their workbooks.
+// discharge book): the patient panel under the list and the look and the patient's columns of
+// their workbooks.
 
 #include "common/SharedRoutinesExport.h"
 #include "ipd/IpdDates.h"
@@ -9,7 +9,6 @@
 #include "ui/Named.h"
 
 #include <QFrame>
-#include <QStyle>
 #include <QString>
 
 #include <vector>
@@ -38,10 +37,6 @@ void setListColumns(QTreeWidget* list, const std::vector<RegisterColumn>& column
 int listWidth(const QTreeWidget* list);
 // Aligns a row's cells as the list's headings are aligned.
 void alignRow(QTreeWidgetItem* row);
-
-class FaceButton;
-// A button showing a picture and no caption; `spoken` names it for screen readers.
-FaceButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture, const QString& spoken);
 
 // The patient panel of the registers: five rows of captions and value labels (lblAccountName,
 // lblRegdNo, lblAddress, lblCity, lblGender, lblRefBy, lblMobile, lblBloodGroup, lblWard,

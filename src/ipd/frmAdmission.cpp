@@ -200,7 +200,7 @@ QWidget* frmAdmission::buildFields() {
     cmdLast = named(newScreenButton(QStringLiteral(">>|"), this), "cmdLast");
     cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
     cmdAttachment = named(newScreenButton(QStringLiteral("&Attachments"), this), "cmdAttachment");
-    cmdSearch = named(newScreenButton(QStringLiteral("..."), this), "cmdSearch");
+    cmdSearch = named(newPictureButton(QStyle::SP_FileDialogContentsView, QStringLiteral("Search"), this), "cmdSearch");
     cmdSearch->setFocusPolicy(Qt::NoFocus);
     const char* masters[] = {"Doctor", "Ward", "Bed", "Package"};
     for (int i = 0; i < 8; ++i) {
@@ -1020,10 +1020,9 @@ void frmAdmission::Grid2_CellButtonClick() {
     case 2:
         if (const auto chosen = chooseFile(QString(), QString(), kPictureFiles)) attachFile(row, *chosen);
         break;
-    // A stored path opens only while it is still an existing file; its folder likewise.
-    case 4:
-        if (!openExternal(path)) showMessageBox(QMessageBox::Information, QString(), QStringLiteral("File not found: %1").arg(path));
-        break;
+    // A stored path opens only while it is still an existing file, and a failed open is not
+    // reported; "Go" opens the file's folder.
+    case 4: openExternal(path); break;
     case 5:
         if (!openExternal(QFileInfo(path).absolutePath(), true))
             showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Folder not found: %1").arg(QFileInfo(path).absolutePath()));

@@ -47,10 +47,10 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     txtTotalAmt = named(new QLineEdit(this), "txtTotalAmt");
     txtTotalAmt->setReadOnly(true);
     txtTotalAmt->setAlignment(Qt::AlignRight);
-    cmdOK = pictureButton(this, "cmdOK", QStyle::SP_DialogApplyButton, QStringLiteral("OK"));
+    cmdOK = named(newPictureButton(QStyle::SP_DialogApplyButton, QStringLiteral("OK"), this), "cmdOK");
     cmdNew = named(newScreenButton(QStringLiteral("&New"), this), "cmdNew");
     cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
-    cmdclose = pictureButton(this, "cmdclose", QStyle::SP_DialogCloseButton, QStringLiteral("Close"));
+    cmdclose = named(newPictureButton(QStyle::SP_DialogCloseButton, QStringLiteral("Close"), this), "cmdclose");
     typedPeriod(period, cmdOK);
     lv1 = named(new QTreeWidget(this), "lv1");
     lv1->setRootIsDecorated(false);

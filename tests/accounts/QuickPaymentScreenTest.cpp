@@ -259,6 +259,8 @@ TEST_F(QuickPaymentScreenTest, AttachedFilesAreListedOpenedAndSavedWithTheEntry)
     ASSERT_TRUE(s.active());
     child<QAbstractButton>(w, "cmdAttach")->click();
     EXPECT_TRUE(child(w, "fraAttachements")->isVisible());
+    // The frame's add-row and close buttons are pictures without captions.
+    for (const char* button : {"cmdEdit(6)", "cmdEdit(7)"}) EXPECT_EQ(child<QAbstractButton>(w, button)->text(), QString()) << button;
     auto* grid = child<EditGrid>(w, "Grid2");
     ASSERT_EQ(grid->Rows(), 11);
     QStringList heads;

@@ -188,11 +188,12 @@ TEST_F(QuickPaymentTest, BillsAreSpreadOldestFirstAndWrittenAsAdjustments) {
 
 TEST_F(QuickPaymentTest, BadInputIsRefusedWithNothingWritten) {
     db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (202, 'RAMESH', 26)"));
-    QuickEntryInput over = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("600"), {});
-    over.partyName = QStringLiteral("Mohan Traders");
-    over.bills = pendingBills(db(), 201);
-    over.bills[1].adjusted = 600;   // the bill of 500
-    QuickEntryInput discount = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), QStringLiteral("150"));
+    QuickEntryInput otherParty = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("600"), {});
+    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, BillByBill) VALUES (203, 'Sita Stores', 26, 1)"));
+    otherParty.partyName = QStringLiteral("Sita Stores");
+    otherParty.bills = pendingBills(db(), 201);  // Mohan Traders' bills
+    otherParty.bills[1].adjusted = 600;
+    QuickEntryInput negativeDiscount = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), QStringLiteral("-5"));
     QuickEntryInput unbalanced = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("1000"), QStringLiteral("50"));
     unbalanced.cashAmount = QStringLiteral("900");
     QuickEntryInput twoByCase = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), {});
@@ -202,8 +203,8 @@ TEST_F(QuickPaymentTest, BadInputIsRefusedWithNothingWritten) {
     QuickEntryInput zero = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), QStringLiteral("100"));
     struct Case { const char* what; QuickEntryInput in; const char* message; };
     const Case cases[] = {
-        {"adjustment above its bill", over, "Adjusted amount 600 is more than the pending amount 500.00 of bill B-4"},
-        {"discount above the amount", discount, "Discount can not be more than the amount"},
+        {"another party's bill", otherParty, "Bill B-4 is not pending for Sita Stores"},
+        {"a discount below 0", negativeDiscount, "Enter Valid Discount Amount"},
         {"amounts that do not add up", unbalanced, "Total 1000 is not cash 900 + discount 50"},
         {"a name matching two accounts by case", twoByCase, "\"ramesh\" matches 2 accounts; type the name as it is spelt"},
         {"a name matching none", unknown, "Account \"Nobody\" not found"},
@@ -215,6 +216,24 @@ TEST_F(QuickPaymentTest, BadInputIsRefusedWithNothingWritten) {
         EXPECT_EQ(refusal([&] { saveQuickEntry(db(), c.in, kAdmin); }), QLatin1String(c.message));
     }
     EXPECT_EQ(writtenRows(), before);
+    expectBooksBalanced(db());
+}
+
+// Nothing else stops the save: a discount above the total posts a negative cash amount, a bill set
+// against with more than it has pending goes below 0, and the cash account may be the party.
+TEST_F(QuickPaymentTest, SavesWhatTheScreenDoesNotCheck) {
+    const qint64 over = saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), QStringLiteral("150")), kAdmin);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountID || ' ' || Amount1, '; ') FROM Ledger WHERE VoucherID = ?"), {over}),
+              QStringLiteral("200 -100.0; 1 -50.0; 42 150.0"));
+    QuickEntryInput bill = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("600"), {});
+    bill.partyName = QStringLiteral("Mohan Traders");
+    bill.bills = pendingBills(db(), 201);
+    bill.bills[1].adjusted = 600;  // the bill of 500
+    saveQuickEntry(db(), bill, kAdmin);
+    EXPECT_EQ(pendingBills(db(), 201).back().pending, -100);
+    QuickEntryInput self = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("10"), {});
+    self.partyName = QStringLiteral("Cash");
+    EXPECT_NE(saveQuickEntry(db(), self, kAdmin), 0);
     expectBooksBalanced(db());
 }
 

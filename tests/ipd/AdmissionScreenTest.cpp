@@ -331,6 +331,7 @@ TEST_F(AdmissionScreenTest, SearchCopiesAVisitsOrAnEarlierAdmissionsParticularsA
     auto* panel = s->findChild<PatientSearchPanel*>(QStringLiteral("fraSearch"));
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(s->cmdSearch->text(), QString());  // an icon button
     QTest::mouseClick(s->cmdSearch, Qt::LeftButton);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtSearch")));
     EXPECT_TRUE(s->findChild<QRadioButton*>(QStringLiteral("optOPD"))->isChecked());

@@ -369,6 +369,24 @@ TEST_F(SettlementScreenTest, DischargeBookPrintsAndExportsWhateverTheRole) {
     Session.LoginUserPosition.clear();
 }
 
+// A reopened bill shows its stored numbers as they are, a discharged patient's bill its patient.
+TEST_F(SettlementScreenTest, AReopenedTreatmentBillShowsItsStoredAmountsAsPlainNumbers) {
+    const SavedTreatment saved = saveTreatmentBill(db(), bill({line("Dressing", 3, 500)}), user());
+    db().exec(QStringLiteral("UPDATE Account SET Status = 'Close' WHERE AccountID = ?"), {ids.accountId});
+    auto* t = new frmTreatment;
+    ScreenDriver d(t);
+    ASSERT_TRUE(d.active());
+    t->LoadTreatmentForEdit(saved.voucherId);
+    EXPECT_EQ(t->cmdNew->Caption(), QStringLiteral("&Update"));
+    EXPECT_EQ(t->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->currentText(), patient);
+    auto* lines = t->findChild<QTreeWidget*>(QStringLiteral("Lv1"));
+    ASSERT_EQ(lines->topLevelItemCount(), 1);
+    EXPECT_EQ(lines->topLevelItem(0)->text(5), QStringLiteral("1500"));  // Basic Amt
+    EXPECT_EQ(lines->topLevelItem(0)->text(8), QStringLiteral("1500"));  // Net Amt.
+    EXPECT_EQ(labelText(t, "lblBasic"), QStringLiteral("1500.00"));
+    t->close();
+}
+
 // The register prints the rows its list shows: a search typed without OK changes nothing printed.
 TEST_F(SettlementScreenTest, TreatmentRegisterPrintsTheRowsAsTheListShowsThem) {
     saveTreatmentBill(db(), bill({line("Dressing", 2, 200), line("Lab Test", 1, 350)}), user());
