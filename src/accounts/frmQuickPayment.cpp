@@ -127,6 +127,7 @@ void frmQuickPayment::buildEntryFields() {
     txtPaymentAmount->setReadOnly(true);
     txtPaymentAmount->setFocusPolicy(Qt::NoFocus);
     cboShortNarration = list(this, "cboShortNarration", true);
+    cboShortNarration->setCompleter(nullptr);  // free text or a standard narration, taken as typed
     for (QLineEdit* box : {txtDate, txtVchNo, txtAmount, txtDiscountAmount, txtPaymentAmount}) box->setMaximumWidth(150);
     txtDate->setMinimumWidth(95);
     // The boxes turn white while they hold the focus and pale when they lose it.

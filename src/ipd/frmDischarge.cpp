@@ -126,6 +126,7 @@ void frmDischarge::buildPartyPanel(QVBoxLayout* root) {
     cboAccountName = named(new QComboBox(fraParty), "cboAccountName");
     cboAccountName->setEditable(true);
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
+    cboAccountName->setCompleter(nullptr);  // the name is taken as typed
     cboAccountName->setMinimumWidth(cboAccountName->fontMetrics().horizontalAdvance(
                                         QStringLiteral("123456 - Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji")) + 40);
     openListOnFocus(cboAccountName);

@@ -88,6 +88,8 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { escape(); });
     txtVchNo->installEventFilter(this);
     openListOnFocus(b.item);
+    // Names are taken as typed: these boxes complete nothing.
+    for (QComboBox* c : {cboAccountName, b.item, b.sundry}) c->setCompleter(nullptr);
     DateBox date;
     date.rules = kIpdDateRules;
     date.next = txtVchNo;

@@ -164,6 +164,8 @@ TEST_F(QuickPaymentScreenTest, QuickReceiptTypedByKeysIsSavedListedAndPrintedAsR
 TEST_F(QuickPaymentScreenTest, QuickReceiptWalkedByKeysFromTheDateToTheSave) {
     account(202, QStringLiteral("Mehta Traders"), 26, 0, QStringLiteral("D"), 0);
     account(203, QStringLiteral("Meena Stores"), 26, 0, QStringLiteral("D"), 0);
+    // A standard narration that begins as the remarks typed: the remarks stay as typed.
+    db().exec(QStringLiteral("INSERT INTO StdNarration (StdNarrationName, Entry) VALUES ('By Cash Sale of Stock', 'Receipt')"));
     DialogScript boxes;
     auto* w = Screens::get<frmQuickPayment>(false);
     ScreenDriver s(w);

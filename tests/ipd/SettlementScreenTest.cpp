@@ -192,7 +192,10 @@ TEST_F(SettlementScreenTest, DischargeBillFollowsThePatientBoxAndEmptiesWhenNoth
     EXPECT_EQ(bill->topLevelItemCount(), 0);
     EXPECT_EQ(labelText(s, "lblParty(0)"), QString());
     EXPECT_EQ(boxText(s, "txtBalanceAmt"), QString());
-    patientBox->setEditText(QString());
+    // The name is taken as typed: nothing completes a beginning to a patient's name.
+    EXPECT_EQ(patientBox->completer(), nullptr);
+    patientBox->setEditText(QStringLiteral("007"));
+    EXPECT_EQ(bill->topLevelItemCount(), 0);
     patientBox->setEditText(patient);
     EXPECT_EQ(bill->topLevelItemCount(), 1);  // the package
     EXPECT_EQ(boxText(s, "txtBalanceAmt"), QStringLiteral("10000.00"));
@@ -384,6 +387,9 @@ TEST_F(SettlementScreenTest, AReopenedTreatmentBillShowsItsStoredAmountsAsPlainN
     EXPECT_EQ(lines->topLevelItem(0)->text(5), QStringLiteral("1500"));  // Basic Amt
     EXPECT_EQ(lines->topLevelItem(0)->text(8), QStringLiteral("1500"));  // Net Amt.
     EXPECT_EQ(labelText(t, "lblBasic"), QStringLiteral("1500.00"));
+    // The patient, treatment and charge names are taken as typed.
+    for (const char* box : {"cboAccountName", "cboItemName", "cboBillSundryName"})
+        EXPECT_EQ(t->findChild<QComboBox*>(QLatin1String(box))->completer(), nullptr) << box;
     t->close();
 }
 
