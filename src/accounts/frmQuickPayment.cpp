@@ -940,8 +940,11 @@ void frmQuickPayment::LoadAllBankName() {
 void frmQuickPayment::LoadAllRemarks() {
     try {
         cboShortNarration->clear();
-        cboShortNarration->addItems(voucherNarrations(CompanyDb, isQuickPaymentSide(kind()) ? QStringLiteral("Payment")
-                                                                                           : QStringLiteral("Receipt")));
+        QStringList names = voucherNarrations(CompanyDb, isQuickPaymentSide(kind()) ? QStringLiteral("Payment") : QStringLiteral("Receipt"));
+        // By name, as the standard narrations are listed here.
+        std::stable_sort(names.begin(), names.end(),
+                         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        cboShortNarration->addItems(names);
         cboShortNarration->setCurrentIndex(-1);
         cboShortNarration->setEditText(QString());
     } catch (const std::exception&) {

@@ -165,7 +165,8 @@ TEST_F(QuickPaymentScreenTest, QuickReceiptWalkedByKeysFromTheDateToTheSave) {
     account(202, QStringLiteral("Mehta Traders"), 26, 0, QStringLiteral("D"), 0);
     account(203, QStringLiteral("Meena Stores"), 26, 0, QStringLiteral("D"), 0);
     // A standard narration that begins as the remarks typed: the remarks stay as typed.
-    db().exec(QStringLiteral("INSERT INTO StdNarration (StdNarrationName, Entry) VALUES ('By Cash Sale of Stock', 'Receipt')"));
+    db().exec(QStringLiteral("INSERT INTO StdNarration (StdNarrationName, Entry) VALUES ('By Cash Sale of Stock', 'Receipt'),"
+                             " ('advance Received', 'Receipt')"));
     DialogScript boxes;
     auto* w = Screens::get<frmQuickPayment>(false);
     ScreenDriver s(w);
@@ -191,6 +192,10 @@ TEST_F(QuickPaymentScreenTest, QuickReceiptWalkedByKeysFromTheDateToTheSave) {
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(l, '; ') FROM (SELECT AccountID || ' ' || Amount1 AS l FROM Ledger ORDER BY rowid)")),
               QStringLiteral("202 -1000.0; 1 950.0; 42 50.0"));
     EXPECT_EQ(child<EditGrid>(w, "Lv1")->Rows(), 1);
+    // The remarks list offers the standard narrations by name.
+    auto* remarks = child<QComboBox>(w, "cboShortNarration");
+    ASSERT_EQ(remarks->count(), 2);
+    EXPECT_EQ(remarks->itemText(0), QStringLiteral("advance Received"));
     expectBooksBalanced(db());
 }
 
