@@ -27,6 +27,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,8 +39,9 @@ namespace vantrel {
 
 namespace {
 
-QFrame* frame(QWidget* parent, const char* name) {
-    auto* f = new QFrame(parent);
+// A panel with its caption on its border.
+QGroupBox* panel(QWidget* parent, const char* name, const QString& caption) {
+    auto* f = new QGroupBox(caption, parent);
     f->setObjectName(QLatin1String(name));
     return f;
 }
@@ -115,7 +117,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
 }
 
 void frmTreatment::buildHead(QVBoxLayout* root) {
-    fraMain = frame(this, "fraMain");
+    fraMain = panel(this, "fraMain", QStringLiteral("Item Entry"));
     auto* head = new QGridLayout(fraMain);
     cmdFirst = billButton(fraMain, "cmdFirst", QStringLiteral("|<<"));
     cmdPrev = billButton(fraMain, "cmdPrev", QStringLiteral("<"));
@@ -172,7 +174,7 @@ void frmTreatment::buildHead(QVBoxLayout* root) {
 }
 
 void frmTreatment::buildItems(QVBoxLayout* root) {
-    fraItems = frame(this, "fraItems");
+    fraItems = panel(this, "fraItems", QStringLiteral("Frame1"));
     auto* items = new QGridLayout(fraItems);
     BillLineBoxes& b = boxes_;
     makeBillLineBoxes(fraItems, b);
@@ -213,7 +215,7 @@ void frmTreatment::buildItems(QVBoxLayout* root) {
 }
 
 void frmTreatment::buildTotals(QVBoxLayout* root) {
-    fraTotal = frame(this, "fraTotal");
+    fraTotal = panel(this, "fraTotal", QStringLiteral("Information Section"));
     addBillTotals(new QGridLayout(fraTotal), fraTotal, boxes_);
     root->addWidget(fraTotal);
 }
@@ -246,7 +248,7 @@ bool frmTreatment::eventFilter(QObject* watched, QEvent* event) {
 bool frmTreatment::updateMode() const { return cmdNew->Caption() == kUpdate; }
 
 void frmTreatment::setPanels(bool enabled) {
-    for (QFrame* f : {fraMain, fraItems, fraTotal}) f->setEnabled(enabled);
+    for (QGroupBox* f : {fraMain, fraItems, fraTotal}) f->setEnabled(enabled);
 }
 
 void frmTreatment::LoadAllItem() { lines_->loadItems(); }

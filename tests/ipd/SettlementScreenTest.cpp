@@ -22,6 +22,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -387,6 +388,9 @@ TEST_F(SettlementScreenTest, AReopenedTreatmentBillShowsItsStoredAmountsAsPlainN
     EXPECT_EQ(lines->topLevelItem(0)->text(5), QStringLiteral("1500"));  // Basic Amt
     EXPECT_EQ(lines->topLevelItem(0)->text(8), QStringLiteral("1500"));  // Net Amt.
     EXPECT_EQ(labelText(t, "lblBasic"), QStringLiteral("1500.00"));
+    // Its panels carry their captions.
+    const std::pair<const char*, const char*> panels[] = {{"fraMain", "Item Entry"}, {"fraItems", "Frame1"}, {"fraTotal", "Information Section"}};
+    for (const auto& [name, caption] : panels) EXPECT_EQ(t->findChild<QGroupBox*>(QLatin1String(name))->title(), QLatin1String(caption));
     // The patient, treatment and charge names are taken as typed.
     for (const char* box : {"cboAccountName", "cboItemName", "cboBillSundryName"})
         EXPECT_EQ(t->findChild<QComboBox*>(QLatin1String(box))->completer(), nullptr) << box;
