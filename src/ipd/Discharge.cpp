@@ -126,7 +126,7 @@ VoucherDocument document(const ResolvedDischarge& r, const LoginUser& user) {
          {dischargeCol::Card2, p.card2},
          {dischargeCol::EWallet, p.eWallet},
          {dischargeCol::ReceiptTotal, a.receipt},
-         {dischargeCol::FinalBalance, a.finalBalance},
+         {dischargeCol::FinalBalance, money::round(in.finalBalance)},  // the remainder as the screen shows it, typed or not
          {QStringLiteral("ChequeNo"), p.chequeNo},
          {QStringLiteral("ChequeDate"), p.chequeDate.isValid() ? QVariant(isoDate(p.chequeDate)) : QVariant()},
          {QStringLiteral("BankName"), p.bankName}};

@@ -73,7 +73,8 @@ struct DischargeInput {
     double debit = 0, credit = 0, balance = 0;  // the patient's ledger as shown
     double discount = 0;
     double receipt = 0;        // the receipt shown; the posting takes the split's total
-    double net = 0, finalBalance = 0;  // as the screen shows them (as stored, reopened); the save computes its own
+    double net = 0;            // as the screen shows it (as stored, reopened); the save computes its own
+    double finalBalance = 0;   // the unpaid remainder as the screen shows it, typed or computed: saved as it is
     DischargePayments pay;
     std::vector<RunningBillLine> lines;
 };

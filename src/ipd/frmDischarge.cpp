@@ -158,7 +158,7 @@ void frmDischarge::buildDischargeDetails(QHBoxLayout* panels) {
     txtNetBal = box(fra1, "txtNetBal", true);
     txtReceiptAmt = box(fra1, "txtReceiptAmt", true);
     cmdPaymentOptions = named(newScreenButton(QStringLiteral("..."), fra1), "cmdPaymentOptions");
-    txtBalanceAmt1 = box(fra1, "txtBalanceAmt1", true);
+    txtBalanceAmt1 = box(fra1, "txtBalanceAmt1");  // a remainder typed over is saved as typed
     // 12-digit amounts with paise show whole.
     for (QLineEdit* e : {txtDrAmt, txtCrAmt, txtBalanceAmt, txtDiscount, txtNetBal, txtReceiptAmt, txtBalanceAmt1})
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-999999999999.99")) + 14);

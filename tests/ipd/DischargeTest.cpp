@@ -146,14 +146,16 @@ TEST_F(DischargeTest, RefusesBadSettlementsInTheScreensOrderAndLeavesThePatientA
     expectBooksBalanced(db());
 }
 
-// Nothing else stops a settlement: a discount above the balance, a patient already discharged, or a
-// patient carried into the year without the admission voucher.
+// Nothing else stops a settlement: a discount above the balance, a patient already discharged, a
+// patient carried into the year without the admission voucher, a remainder typed over.
 TEST_F(DischargeTest, SavesWhatTheScreenDoesNotCheck) {
     const qint64 walkIn = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
     admit(walkIn, QStringLiteral("9 - Walk In"), 0, 0, 0, QStringLiteral("Active"), 9);
     DischargeInput carried = discharge(0, 0);
     carried.patientName = QStringLiteral("9 - Walk In");
-    saveDischarge(db(), carried, user());
+    carried.finalBalance = 250;  // a remainder typed over is kept as typed
+    const SavedDischarge c = saveDischarge(db(), carried, user());
+    EXPECT_EQ(number(QStringLiteral("SELECT ON12 FROM Voucher WHERE VoucherID = ?"), {c.voucherId}), 250);
     EXPECT_EQ(text(QStringLiteral("SELECT Status FROM Account WHERE AccountID = ?"), {walkIn}), QStringLiteral("Close"));
 
     const SavedDischarge over = saveDischarge(db(), discharge(12000, 0), user());

@@ -210,6 +210,11 @@ TEST_F(SettlementScreenTest, DischargeBillFollowsThePatientBoxAndEmptiesWhenNoth
     EXPECT_EQ(boxText(s, "txtBalanceAmt1"), QStringLiteral("949.50"));
     s->findChild<QLineEdit*>(QStringLiteral("txtDiscount"))->clear();
     EXPECT_EQ(boxText(s, "txtBalanceAmt1"), QStringLiteral("949.50"));
+    // The remainder may be typed over; the settlement carries it as typed.
+    auto* remainder = s->findChild<QLineEdit*>(QStringLiteral("txtBalanceAmt1"));
+    EXPECT_FALSE(remainder->isReadOnly());
+    remainder->setText(QStringLiteral("900"));
+    EXPECT_EQ(s->settlement().finalBalance, 900);
     // A name that matches no patient leaves nothing of the one before to be saved or printed.
     patientBox->setEditText(QStringLiteral("007 - Asha Dev"));
     EXPECT_EQ(bill->topLevelItemCount(), 0);
