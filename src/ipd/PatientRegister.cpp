@@ -142,10 +142,11 @@ PatientRegister::PatientRegister(const RegisterShape& shape, QWidget* parent) : 
         fraSearch->raise();
         txtSearch->setFocus();
     });
-    connect(cmdSearch1, &FaceButton::clicked, this, [this] {
-        LvLoad1();
-        fraSearch->hide();
-    });
+    if (shape_.searchNarrows)
+        connect(cmdSearch1, &FaceButton::clicked, this, [this] {
+            LvLoad1();
+            fraSearch->hide();
+        });
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(Lv1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         std::optional<AdmittedPatient> p;

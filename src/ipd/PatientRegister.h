@@ -43,6 +43,7 @@ struct RegisterShape {
     bool headerFirst = false;             // the header left of the period, else between it and the buttons
     bool stripedFirst = false;            // the first row takes the stripe colour
     int height = 620;
+    bool searchNarrows = true;            // the search panel's button reloads the list by its conditions
 };
 
 class PatientRegister : public QWidget {

@@ -44,7 +44,8 @@ RegisterShape admissionRegisterShape() {
             {QStringLiteral("Count #"), QStringLiteral("Total Amount"), QStringLiteral("Advance"), QStringLiteral("Balance Amt")},
             /*headerFirst=*/true,
             /*stripedFirst=*/true,
-            640};
+            640,
+            /*searchNarrows=*/false};
 }
 
 } // namespace
@@ -65,8 +66,7 @@ frmAdmissionList::frmAdmissionList(QWidget* parent) : PatientRegister(admissionR
 
 std::vector<QStringList> frmAdmissionList::listRows() {
     const auto rows = admissionRegister(CompanyDb, dtpFromDate->date(), dtpToDate->date(),
-                                        optOrderNo->isChecked() ? AdmissionOrder::ByRegdNo : AdmissionOrder::ByDate,
-                                        {{cboSearch->currentText(), txtSearch->text()}, {cboSearch1->currentText(), txtSearch1->text()}});
+                                        optOrderNo->isChecked() ? AdmissionOrder::ByRegdNo : AdmissionOrder::ByDate);
     std::vector<QStringList> out;
     for (const AdmissionListRow& r : rows)
         out.push_back({r.date.toString(QStringLiteral("dd-MM-yy")), QString::number(r.accountId), numberText(r.regdNo), r.name, r.city,
