@@ -63,7 +63,7 @@ void writeIpdYear(Database& db, int days) {
             e.amount = e.net = 15000;
             e.advance = 5000;
             e.balance = 10000;
-            saveAdmission(db, e, user, end);
+            saveAdmission(db, e, user);
             const QString patient = admissionAccountName(e.regdNoText, e.name);
             // Bills on the stay's days; a stay that would run past the year ends on its last day.
             const QDate out = std::min(admitted.addDays(IpdBillsPerStay), end);

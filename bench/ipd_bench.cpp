@@ -57,7 +57,7 @@ struct Company {
         e.bed = QStringLiteral("B-1");
         e.treatmentBy = QStringLiteral("Nurse Mary");
         e.package = QStringLiteral("Delivery");
-        saveAdmission(db, e, kUser, QDate(2025, 6, 1));
+        saveAdmission(db, e, kUser);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "users/TimeLine.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace vantrel {
 
@@ -64,31 +65,27 @@ Amounts amountsOf(const QuickEntryInput& in) {
     a.cash = in.cashAmount.trimmed().isEmpty()
                  ? money::round(a.total - a.discount)
                  : typedAmount(in.cashAmount, QStringLiteral("Amount"), QStringLiteral("txtPaymentAmount"));
+    if (money::round(a.cash) == 0) throw PostingRefused(QStringLiteral("Amount can not be zero"), QStringLiteral("txtAmount"));
+    // A discount below 0 gets no row of its own, and a cash amount typed apart from total less
+    // discount would leave the party's row unmatched: either would unbalance the entry.
     if (a.discount < 0)
         throw PostingRefused(QStringLiteral("Enter Valid Discount Amount"), QStringLiteral("txtDiscountAmount"));
-    if (a.discount > 0 && money::round(a.discount) > money::round(a.total))
-        throw PostingRefused(QStringLiteral("Discount can not be more than the amount"), QStringLiteral("txtDiscountAmount"));
-    if (money::round(a.cash) == 0) throw PostingRefused(QStringLiteral("Amount can not be zero"), QStringLiteral("txtAmount"));
     if (!money::same(a.total, a.cash + a.discount))
         throw PostingRefused(QStringLiteral("Total %1 is not cash %2 + discount %3").arg(plain(a.total), plain(a.cash), plain(a.discount)),
                              QStringLiteral("txtAmount"));
     return a;
 }
 
-// Refuses an adjustment above what its bill still has pending (this entry's own earlier
-// adjustments not counted) or a bill the party does not have.
+// Refuses an adjustment of a bill the party does not have (a list left from another party), which
+// would write the other party's bill under this one. An amount above the bill's pending stands.
 void checkAdjustments(Database& db, const QuickEntryInput& in, const QuickParty& party, std::optional<qint64> updateId) {
     if (!party.billByBill) return;
-    QHash<qint64, double> pending;
-    for (const QuickBill& b : pendingBills(db, party.id, updateId.value_or(0))) pending.insert(b.refId, b.pending);
+    QSet<qint64> pending;
+    for (const QuickBill& b : pendingBills(db, party.id, updateId.value_or(0))) pending.insert(b.refId);
     for (const QuickBill& b : in.bills) {
         if (money::round(b.adjusted) <= 0) continue;
         if (!pending.contains(b.refId))
             throw PostingRefused(QStringLiteral("Bill %1 is not pending for %2").arg(b.billNo, party.name), QStringLiteral("LvRef"));
-        if (money::round(b.adjusted) > money::round(pending.value(b.refId)))
-            throw PostingRefused(QStringLiteral("Adjusted amount %1 is more than the pending amount %2 of bill %3")
-                                     .arg(plain(b.adjusted), money::text(pending.value(b.refId)), b.billNo),
-                                 QStringLiteral("LvRef"));
     }
 }
 
@@ -110,8 +107,6 @@ Resolved resolve(Database& db, const QuickEntryInput& in) {
     if (in.partyName.trimmed().isEmpty())
         throw PostingRefused(QStringLiteral("Select Account Name"), QStringLiteral("txtAccountName"));
     r.party = quickParty(db, in.partyName);
-    if (r.party.id == r.cash.id)
-        throw PostingRefused(QStringLiteral("Account Name and Payment Mode can not be the same"), QStringLiteral("txtAccountName"));
     if (in.recordAgent && !in.agentName.trimmed().isEmpty() && in.agentName != NoAgent)
         r.agent = resolveAccount(db, in.agentName, QStringLiteral("cboBrokerName"));
     return r;
@@ -283,7 +278,8 @@ VoucherDocument quickEntryDocument(Database& db, const QuickEntryInput& in, cons
 
 qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& user, std::optional<qint64> updateId,
                       bool activity, QuickParty* postedTo) {
-    requireEntryRight(db, user, updateId ? RightAction::Modify : RightAction::Add, updateId ? "modify" : "save");
+    // The screen's one right: the add right shows its save button, for a new entry and a change alike.
+    requireEntryRight(db, user, RightAction::Add, "save");
     if (!quickEntryKinds().contains(in.kind)) throw PostingRefused(QStringLiteral("Select Entry Type"));
     const Resolved r = resolve(db, in);
     checkAdjustments(db, in, r.party, updateId);
@@ -305,8 +301,7 @@ qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& 
     return id;
 }
 
-void deleteQuickEntry(Database& db, qint64 voucherId, const LoginUser& user, bool activity) {
-    requireEntryRight(db, user, RightAction::Delete, "delete");
+void deleteQuickEntry(Database& db, qint64 voucherId, bool activity) {
     const auto saved = loadQuickEntry(db, voucherId);
     if (!saved) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
     deleteVoucher(db, voucherId, [&](Database& db, qint64 id) {
@@ -486,9 +481,12 @@ QString quickVoucherReport(const QString& kind) {
     return kind == QuickPaymentKind ? QStringLiteral("Payment.rpt") : QStringLiteral("Receipt.rpt");
 }
 
-void stageQuickPrint(Database& company, Database& reg, const QString& kind, const QString& cashName, const QDate& date,
-                     const std::vector<QuickDayRow>& rows, const std::vector<bool>& ticked, const QString& userName) {
-    const QVariantMap header = companyHeader(readCompanyRow(company));
+QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const QString& kind, const QString& cashName, const QDate& date,
+                                 const std::vector<QuickDayRow>& rows, const std::vector<bool>& ticked, const QString& userName) {
+    const QVariantMap firm = readCompanyRow(company);
+    QVariantMap header = companyHeader(firm);
+    header.insert(QStringLiteral("C12"), firm.value(QStringLiteral("SubName")));
+    QuickPrintStaged result;
     QString shownKind = kind;
     shownKind.replace(QStringLiteral("Quick"), QString());
     std::vector<QVariantMap> staged;
@@ -507,6 +505,7 @@ void stageQuickPrint(Database& company, Database& reg, const QString& kind, cons
                                                                 {"T45", "email"},      {"T46", "State"}};
             for (const auto& [to, from] : cols) m.insert(QLatin1String(to), p.text(QLatin1String(from)));
             m.insert(QStringLiteral("ON3"), p.number(QStringLiteral("ON3")));
+            result.partyMobile = p.text(QStringLiteral("mobile"));
         }
         m.insert(QStringLiteral("N1"), static_cast<qint64>(i + 1));
         for (const char* c : {"T9", "T21"}) m.insert(QLatin1String(c), typedDate(date));
@@ -547,7 +546,8 @@ void stageQuickPrint(Database& company, Database& reg, const QString& kind, cons
 
         const double before =
             GetPartyBalance(company, partyId, quickBook(kind), date, r.voucherId).value_or(0);
-        m.insert(QStringLiteral("M17"), balanceText(before, QStringLiteral("(Bal. = "), QStringLiteral(")")));
+        result.balanceCaption = balanceText(before, QStringLiteral("(Bal. = "), QStringLiteral(")"));
+        m.insert(QStringLiteral("M17"), *result.balanceCaption);
         m.insert(QStringLiteral("N8"), money::round(before));
         const double after = GetBalanceAsOf(company, QString::number(partyId), QStringLiteral("1"), date).value_or(0);
         m.insert(QStringLiteral("M15"), balanceText(after, QStringLiteral("Balance : "), {}));
@@ -555,6 +555,7 @@ void stageQuickPrint(Database& company, Database& reg, const QString& kind, cons
         staged.push_back(m);
     }
     stagePrintingRows(reg, staged);
+    return result;
 }
 
 QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, const QString& kind, int rows, const LoginUser& user) {

@@ -87,18 +87,18 @@ QString quickLedgerNarration(bool bankAccount, const QString& vchNo, const QStri
 QString quickDiscountNarration(bool paymentSide, const QString& vchNo, const QString& remarks);
 QString quickBillsText(const std::vector<QuickBill>& bills, const QDate& entryDate);  // empty when no bill is adjusted
 
-// The document the entry posts; refuses as the save does (zero cash amount, discount above the
-// total, amounts that do not add up, an unknown or ambiguous name, an adjustment above its bill).
+// The document the entry posts; refuses as the save does (zero cash amount, a discount below 0,
+// amounts that do not add up, an unknown or ambiguous name, an adjustment of another party's bill).
 VoucherDocument quickEntryDocument(Database& db, const QuickEntryInput& in, const LoginUser& user);
 
 // Saves a new entry (returns its VoucherID) or rewrites `updateId`. With `activity` the TimeLine row
-// ("New" or "Modify") is written in the same transaction. The add right is checked for a new entry,
-// add and modify for a rewrite. `postedTo` receives the party the entry was posted to.
+// ("New" or "Modify") is written in the same transaction. The add right is checked for both (the
+// screen checks no other). `postedTo` receives the party the entry was posted to.
 qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& user, std::optional<qint64> updateId = {},
                       bool activity = true, QuickParty* postedTo = nullptr);
-// Deletes the entry with its Ref and Barcode rows; with `activity` writes the "Delete" row. Needs
-// the delete right.
-void deleteQuickEntry(Database& db, qint64 voucherId, const LoginUser& user, bool activity = true);
+// Deletes the entry with its Ref and Barcode rows; with `activity` writes the "Delete" row (only the
+// Delete button's delete of the open entry does). The delete password is the screen's guard.
+void deleteQuickEntry(Database& db, qint64 voucherId, bool activity = true);
 // A saved entry as the screen shows it again, with its agent, attachments and adjustments (each
 // bill's pending amount without this entry). nullopt when there is no such quick entry.
 std::optional<QuickEntryInput> loadQuickEntry(Database& db, qint64 voucherId);
@@ -147,8 +147,14 @@ QString quickSmsTemplate(Database& db, const QString& kind, bool cashAccount);
 QString fillQuickSms(QString text, const QuickSmsValues& v);
 
 // Stages the ticked rows for Receipt.rpt / Payment.rpt / QuickCheque.rpt: one Printing row each.
-void stageQuickPrint(Database& company, Database& reg, const QString& kind, const QString& cashName, const QDate& date,
-                     const std::vector<QuickDayRow>& rows, const std::vector<bool>& ticked, const QString& userName);
+// Returns what the last staged entry leaves on the screen: its party's mobile (when the party was
+// found) and its balance caption (when any entry was staged).
+struct QuickPrintStaged {
+    std::optional<QString> partyMobile;
+    std::optional<QString> balanceCaption;
+};
+QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const QString& kind, const QString& cashName, const QDate& date,
+                                 const std::vector<QuickDayRow>& rows, const std::vector<bool>& ticked, const QString& userName);
 // The layout file a voucher print opens: Payment.rpt for a quick payment, Receipt.rpt otherwise.
 QString quickVoucherReport(const QString& kind);
 inline const QString QuickChequeReport = QStringLiteral("QuickCheque.rpt");

@@ -128,6 +128,7 @@ void frmQuickPayment::buildEntryFields() {
     txtPaymentAmount->setReadOnly(true);
     txtPaymentAmount->setFocusPolicy(Qt::NoFocus);
     cboShortNarration = list(this, "cboShortNarration", true);
+    cboShortNarration->setCompleter(nullptr);  // free text or a standard narration, taken as typed
     for (QLineEdit* box : {txtDate, txtVchNo, txtAmount, txtDiscountAmount, txtPaymentAmount}) box->setMaximumWidth(150);
     txtDate->setMinimumWidth(95);
     // The boxes turn white while they hold the focus and pale when they lose it.
@@ -341,8 +342,8 @@ void frmQuickPayment::buildAttachmentPanel() {
     for (const char* b : {"See", "Go", "Del"}) Grid2->AddColumn(QLatin1String(b), 600, 5, 6);
     Grid2->setRedraw(true);
     Grid2->setMinimumSize(560, 220);
-    auto* addRow = named(newScreenButton(QStringLiteral("Add Row"), fraAttachements), "cmdEdit(6)");
-    auto* closeFiles = named(newScreenButton(QStringLiteral("OK"), fraAttachements), "cmdEdit(7)");
+    auto* addRow = named(newPictureButton(QStyle::SP_FileDialogNewFolder, QStringLiteral("Add Row"), fraAttachements), "cmdEdit(6)");
+    auto* closeFiles = named(newPictureButton(QStyle::SP_DialogCloseButton, QStringLiteral("Close"), fraAttachements), "cmdEdit(7)");
     auto* fa = new QGridLayout(fraAttachements);
     fa->addWidget(Grid2, 0, 0, 1, 3);
     fa->addWidget(addRow, 1, 0);
@@ -639,6 +640,7 @@ bool frmQuickPayment::GetAccountID() {
         return false;  // nothing found: the party taken before stays
     }
     party_ = p;
+    partyMobile_ = p.mobile;
     txtAccountID->setText(QString::number(p.id));
     txtAccountName->setText(p.name);
     lblPartyName->setText(QStringLiteral("Party Name : ") + p.name);
@@ -784,7 +786,9 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         if (!askYesNo(QStringLiteral("Confirm Delete"), QStringLiteral("Are you sure to delete this entry\rEntry No.: ") + Lv1->CellText(row, 1)
                                                             + QStringLiteral("\rName : ") + Lv1->CellText(row, 2)))
             return true;
-        if (!runGuarded(this, [&] { deleteQuickEntry(CompanyDb, Lv1->CellText(row, 0).toLongLong(), loggedInUser()); })) return true;
+        // Only the Delete button's delete of the open entry leaves an activity row.
+        if (!runGuarded(this, [&] { deleteQuickEntry(CompanyDb, Lv1->CellText(row, 0).toLongLong(), false); }))
+            return true;
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Entry has been deleted sucessfully"));
         Lv1Load();
         return true;
@@ -937,8 +941,11 @@ void frmQuickPayment::LoadAllBankName() {
 void frmQuickPayment::LoadAllRemarks() {
     try {
         cboShortNarration->clear();
-        cboShortNarration->addItems(voucherNarrations(CompanyDb, isQuickPaymentSide(kind()) ? QStringLiteral("Payment")
-                                                                                           : QStringLiteral("Receipt")));
+        QStringList names = voucherNarrations(CompanyDb, isQuickPaymentSide(kind()) ? QStringLiteral("Payment") : QStringLiteral("Receipt"));
+        // By name, as the standard narrations are listed here.
+        std::stable_sort(names.begin(), names.end(),
+                         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        cboShortNarration->addItems(names);
         cboShortNarration->setCurrentIndex(-1);
         cboShortNarration->setEditText(QString());
     } catch (const std::exception&) {
@@ -1125,7 +1132,7 @@ void frmQuickPayment::cmdDelete_Click() {
         if (askYesNo(QStringLiteral("Confirm Delete"), QStringLiteral("Entries : ") + kind() + QStringLiteral("\rDate ")
                                                            + typedDate(dtpDate->date())
                                                            + QStringLiteral("\r\rAre you sure to Delete this entry?"))) {
-            if (runGuarded(this, [&] { deleteQuickEntry(CompanyDb, txtVoucherID->text().toLongLong(), loggedInUser()); })) {
+            if (runGuarded(this, [&] { deleteQuickEntry(CompanyDb, txtVoucherID->text().toLongLong()); })) {
                 showMessageBox(QMessageBox::Information, QString(), kind() + QStringLiteral(" Delete Sucessfully"));
                 Clean();
             }
@@ -1135,7 +1142,7 @@ void frmQuickPayment::cmdDelete_Click() {
                                                              + QStringLiteral("\r\rAre you sure to Delete these entries?"))) {
         const bool done = runGuarded(this, [&] {
             Transaction t(CompanyDb);
-            for (qint64 id : ticked) deleteQuickEntry(CompanyDb, id, loggedInUser());
+            for (qint64 id : ticked) deleteQuickEntry(CompanyDb, id, false);
             t.commit();
         });
         if (done) showMessageBox(QMessageBox::Information, QString(), kind() + QStringLiteral(" Delete Sucessfully"));
@@ -1164,8 +1171,11 @@ void frmQuickPayment::cmdPrint_Click() {
     std::vector<bool> ticked;
     for (int row = 0; row < Lv1->Rows(); ++row) ticked.push_back(Lv1->RowChecked(row));
     runGuarded(this, [&] {
-        stageQuickPrint(CompanyDb, RegisterDb, kind(), cboAccountName1->currentText(), dtpDate->date(), dayRows_, ticked,
-                        Session.LoginUserName);
+        const QuickPrintStaged staged = stageQuickPrint(CompanyDb, RegisterDb, kind(), cboAccountName1->currentText(), dtpDate->date(),
+                                                        dayRows_, ticked, Session.LoginUserName);
+        // The preview offers the last staged party's mobile; the screen shows that entry's balance.
+        if (staged.partyMobile) partyMobile_ = *staged.partyMobile;
+        if (staged.balanceCaption) lblBalance->setText(*staged.balanceCaption);
     });
 }
 
@@ -1192,6 +1202,7 @@ QString frmQuickPayment::chosenReport(bool preview) const {
 void frmQuickPayment::cmdPreview_Click() {
     fraPrint->hide();
     try {
+        Screens::get<frmPrint1>()->txtMobile->setText(partyMobile_);
         previewReport(chosenReport(), 110);
     } catch (const Error& e) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Info No.: %1\r%2").arg(e.number()).arg(e.description()));

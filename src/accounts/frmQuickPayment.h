@@ -177,6 +177,7 @@ private:
     QLabel* lblTabSetting;
 
     QuickParty party_;
+    QString partyMobile_;  // the taken party's mobile; a print overwrites it with the last staged party's
     std::vector<QuickBill> bills_;
     std::vector<QuickDayRow> dayRows_;
     bool showBroker_ = false;

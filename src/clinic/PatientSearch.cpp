@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -46,9 +47,16 @@ QString cellText(const Recordset& rs, int index, const SearchCell& cell) {
 // reaches a page sooner, so nothing is added. The count stops at kNarrowAtMost either way.
 constexpr int kNarrowAtMost = 2000;
 
+// What a box's text fixes of the start of its column: all of it, or up to a pattern's first wildcard.
+QString literalStart(const PatientSource& source, const QString& text) {
+    if (!source.wildcards) return text;
+    const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("[*?#\\[]")));
+    return at < 0 ? text : text.left(at);
+}
+
 std::optional<FoldedPrefixRange> narrowing(Database& db, const PatientSource& source, const QStringList& typed) {
     for (int i = 0; i < source.filters.size(); ++i) {
-        const QString text = typed.value(i);
+        const QString text = literalStart(source, typed.value(i));
         if (text.isEmpty() || !hasFoldedIndex(source.table, source.filters.at(i))) continue;
         FoldedPrefixRange range = foldedPrefixRange(source.filters.at(i), text);
         Params params{source.conditionValue};
@@ -74,7 +82,8 @@ std::vector<PatientHit> findPatients(Database& db, const PatientSource& source, 
     for (int i = 0; i < source.filters.size(); ++i) {
         const QString text = typed.value(i);
         if (text.isEmpty()) continue;
-        const LikeCondition c = prefixCondition(source.filters.at(i), text);
+        const LikeCondition c = source.wildcards ? likeCondition(source.filters.at(i), text + QLatin1Char('*'))
+                                                 : prefixCondition(source.filters.at(i), text);
         sql += QStringLiteral(" AND ") + c.sql;
         params.push_back(c.param);
     }

@@ -9,7 +9,8 @@
 //   panel->addMode({{}, {}, visits, {}});
 //   connect(panel, &PatientSearchPanel::picked, this, [](qint64 key, const QString& kind) { ... });
 //
-// Every typed text is a literal prefix, letter case ignored: quotes, %, _, * and ? match themselves.
+// Every typed text is a literal prefix, letter case ignored: quotes, %, _, * and ? match themselves;
+// a source with `wildcards` reads * and ? as patterns, still against a bound value.
 // An empty box adds no condition, so a row whose column is Null is never hidden by it.
 
 #include "platform/Database.h"
@@ -48,6 +49,7 @@ struct PatientSource {
     QStringList filters;      // the column each box filters, in box order
     QString order;
     QString kind;             // what a hit of this source is ("OPD Entry" for visits, empty for patients)
+    bool wildcards = false;   // the typed text is a search pattern (* any run, ? one character) before the rest
 };
 
 struct PatientHit {

@@ -38,7 +38,7 @@ void checkAmount(double value, const QString& focus) {
         throw PostingRefused(QStringLiteral("Amount too large: %1").arg(value, 0, 'g', 15), focus);
 }
 
-Resolved resolve(Database& db, const AdmissionEntry& e, const QDate& today) {
+Resolved resolve(Database& db, const AdmissionEntry& e) {
     if (e.name.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Patitent Name"), QStringLiteral("txtName"));
     if (e.doctor.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Doctor Name"), QStringLiteral("cboDoctorName"));
     if (e.ward.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Ward No."), QStringLiteral("cboWardName"));
@@ -46,8 +46,6 @@ Resolved resolve(Database& db, const AdmissionEntry& e, const QDate& today) {
     if (e.package.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Pacakge"));
 
     if (!e.date.isValid()) throw PostingRefused(QStringLiteral("Date not valid!!!"), QStringLiteral("txtDate"));
-    if (e.date > today)
-        throw PostingRefused(QStringLiteral("Admit date %1 is after today").arg(typedDate(e.date)), QStringLiteral("txtDate"));
     if (const auto year = financialYearBounds(db)) {
         if ((year->start.isValid() && e.date < year->start) || (year->end.isValid() && e.date > year->end))
             throw PostingRefused(QStringLiteral("Date %1 is outside the financial year").arg(typedDate(e.date)),
@@ -58,8 +56,6 @@ Resolved resolve(Database& db, const AdmissionEntry& e, const QDate& today) {
     checkAmount(e.net, QStringLiteral("txtNetAmt"));
     checkAmount(e.advance, QStringLiteral("txtAdvance"));
     checkAmount(e.balance, QStringLiteral("txtBalAmt"));
-    if (e.net < 0) throw PostingRefused(QStringLiteral("Net Amount can't be negative"), QStringLiteral("txtNetAmt"));
-    if (e.advance < 0) throw PostingRefused(QStringLiteral("Advance can't be negative"), QStringLiteral("txtAdvance"));
 
     Resolved r;
     if (!namesNoOne(e.doctor)) {
@@ -223,8 +219,8 @@ bool regdNoTaken(Database& db, double regdNo) {
 
 QString admissionAccountName(const QString& regdNoText, const QString& name) { return regdNoText + QStringLiteral(" - ") + name; }
 
-AdmissionIds saveAdmission(Database& db, const AdmissionEntry& e, const LoginUser& user, const QDate& today) {
-    const Resolved r = resolve(db, e, today);
+AdmissionIds saveAdmission(Database& db, const AdmissionEntry& e, const LoginUser& user) {
+    const Resolved r = resolve(db, e);
     const QString accountName = admissionAccountName(e.regdNoText, e.name);
     const bool isNew = e.accountId <= 0;
 

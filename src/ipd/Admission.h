@@ -4,7 +4,7 @@
 // A save, modify or delete is one transaction; names are resolved and amounts checked first.
 //
 //   AdmissionEntry e; e.date = day; e.regdNoText = "7"; e.name = "Asha"; e.doctor = "Dr Rao"; ...
-//   const AdmissionIds ids = saveAdmission(CompanyDb, e, loggedInUser(), QDate::currentDate());
+//   const AdmissionIds ids = saveAdmission(CompanyDb, e, loggedInUser());
 //   checkAdmissionDeletable(CompanyDb, ids.accountId, ids.voucherId);
 //   deleteAdmission(CompanyDb, ids.accountId, ids.voucherId);
 
@@ -75,10 +75,10 @@ QString admissionAccountName(const QString& regdNoText, const QString& name);
 
 // Saves a new admission (accountId 0) or modifies the admission of entry.accountId/voucherId. Refuses
 // with PostingRefused (text, box to focus) and writes nothing when a required box is empty, a name
-// matches no master row, the date is after `today` or outside the year, an amount is too large, the
+// matches no master row, the date is outside the year, an amount is too large, the
 // package has no income account while a net amount is posted, or (modify) the voucher is not this
 // patient's admission. A modify updates the account in place: columns of other screens survive.
-AdmissionIds saveAdmission(Database& db, const AdmissionEntry& entry, const LoginUser& user, const QDate& today);
+AdmissionIds saveAdmission(Database& db, const AdmissionEntry& entry, const LoginUser& user);
 
 // The admission of an account, nullopt when there is no such patient account.
 std::optional<AdmissionEntry> loadAdmission(Database& db, qint64 accountId);

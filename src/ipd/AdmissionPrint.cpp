@@ -4,7 +4,6 @@
 #include "ipd/PatientLists.h"
 #include "opd/BillPrint.h"
 #include "platform/Dates.h"
-#include "platform/SearchPatterns.h"
 #include "platform/Numbers.h"
 #include "printing/Staging.h"
 
@@ -70,31 +69,12 @@ QStringList admissionSearchFields() {
             QStringLiteral("Department"),    QStringLiteral("Designation"), QStringLiteral("UserName")};
 }
 
-std::vector<AdmissionListRow> admissionRegister(Database& db, const QDate& from, const QDate& to, AdmissionOrder order,
-                                                const std::vector<AdmissionSearch>& search) {
-    // The search fields an admission has a column for; the others match every admission.
-    static const QList<QPair<QString, QString>> columns{{QStringLiteral("Full Name"), QStringLiteral("PrintName")},
-                                                         {QStringLiteral("Booking No."), QStringLiteral("CAST(RegdNo AS TEXT)")},
-                                                         {QStringLiteral("Contact No."), QStringLiteral("mobile")},
-                                                         {QStringLiteral("City"), QStringLiteral("city")},
-                                                         {QStringLiteral("State"), QStringLiteral("State")},
-                                                         {QStringLiteral("Package"), QStringLiteral("ServiceName")},
-                                                         {QStringLiteral("Room Type"), QStringLiteral("WardName")},
-                                                         {QStringLiteral("Room No."), QStringLiteral("BedName")}};
+std::vector<AdmissionListRow> admissionRegister(Database& db, const QDate& from, const QDate& to, AdmissionOrder order) {
     namespace registerCol = voucherColumns::admittedPatient;
     QString sql = QStringLiteral("SELECT AccountID, %1, RegdNo, PrintName, city, mobile, ServiceName, WardName, BedName, %2, %3, %4"
                                  " FROM Account WHERE AccountsGroupID = ? AND %1 >= ? AND %1 <= ?")
                       .arg(registerCol::AdmitDate, registerCol::Net, registerCol::Advance, registerCol::Balance);
-    Params p{kPatientGroup, isoDate(from), isoDate(to) + QStringLiteral(" 99")};
-    for (const AdmissionSearch& f : search) {
-        if (f.text.isEmpty()) continue;
-        for (const auto& [field, column] : columns)
-            if (field == f.field) {
-                const LikeCondition l = prefixCondition(column, f.text);
-                sql += QStringLiteral(" AND ") + l.sql;
-                p.push_back(l.param);
-            }
-    }
+    const Params p{kPatientGroup, isoDate(from), isoDate(to) + QStringLiteral(" 99")};
     sql += order == AdmissionOrder::ByRegdNo ? QStringLiteral(" ORDER BY RegdNo, AccountID")
                                              : QStringLiteral(" ORDER BY %1, AccountID").arg(registerCol::AdmitDate);
     std::vector<AdmissionListRow> out;

@@ -30,19 +30,12 @@ struct AdmissionListRow {
     QString name, city, mobile, package, ward, bed;
     double net = 0, advance = 0, balance = 0;
 };
-// The register's search: a field of the search panel's list and the text its column starts with.
-// Fields that name no column of an admission narrow nothing.
-struct AdmissionSearch {
-    QString field;
-    QString text;
-};
-// The fields the search panel offers, in its order.
+// The fields the search panel offers, in its order (the panel narrows nothing).
 QStringList admissionSearchFields();
 enum class AdmissionOrder { ByDate, ByRegdNo };
 // Admissions with an admit date from `from` to `to` (whatever their status), in `order`.
 std::vector<AdmissionListRow> admissionRegister(Database& db, const QDate& from, const QDate& to,
-                                                AdmissionOrder order = AdmissionOrder::ByDate,
-                                                const std::vector<AdmissionSearch>& search = {});
+                                                AdmissionOrder order = AdmissionOrder::ByDate);
 // The list's rows as shown ("No.", "Amount" ... texts) staged for Reports/WalkInList.rpt
 // ("RESERVATION LIST", the period, N1 the line): each row is the list's texts from "Date" to "Balance".
 std::vector<QVariantMap> admissionRegisterRows(const std::vector<QStringList>& shown, const QDate& from, const QDate& to,

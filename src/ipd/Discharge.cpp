@@ -2,6 +2,7 @@
 
 #include "accounts/Posting.h"
 #include "accounts/VoucherLoaders.h"
+#include "common/SharedRoutines.h"
 #include "common/VoucherColumns.h"
 #include "ipd/Admission.h"
 #include "ipd/Treatment.h"
@@ -57,39 +58,35 @@ struct ResolvedDischarge {
 ResolvedDischarge resolveDischarge(Database& db, const DischargeInput& in, qint64 voucherId) {
     ResolvedDischarge r;
     r.in = in;
-    if (in.patientName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Party Name is not Valid"), QStringLiteral("cboAccountName"));
+    // The screen's own checks, in its order.
+    if (in.patientName.isEmpty()) throw PostingRefused(QStringLiteral("Party Name is not Valid"), QStringLiteral("cboAccountName"));
+    if (in.slipNo.isEmpty()) throw PostingRefused(QStringLiteral("Enter Slip No."), QStringLiteral("txtPurchaseBillNo"));
+    const DischargePayments& p = in.pay;
+    for (const Payment& pay : accountPayments(p))
+        if (money::round(pay.amount) > 0 && pay.account.isEmpty())
+            throw Refused(kNoAccount, applicationTitle(), Refused::Information, QLatin1String(pay.missingFocus));
+
+    // A name that finds no patient must not settle the one shown before it.
     const auto patient = findAdmittedPatient(db, in.patientName);
     if (!patient) throw PostingRefused(QStringLiteral("Party Name is not Valid"), QStringLiteral("cboAccountName"));
     r.patient = *patient;
     r.in.patientName = patient->accountName;
-    if (!db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND PartyID = ?"), {AdmissionKind, patient->accountId})
-             .isValid())
-        throw PostingRefused(QStringLiteral("No Admission found for %1").arg(patient->accountName), QStringLiteral("cboAccountName"));
-    if (voucherId == 0 && patient->status == QLatin1String("Close"))
-        throw PostingRefused(QStringLiteral("Patient is already Discharged : %1").arg(patient->accountName), QStringLiteral("cboAccountName"));
+    // Only this patient's discharge is rewritten: another document's rows, or another patient's
+    // closed account, would be left wrong.
     if (voucherId != 0 &&
         !db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ? AND PartyID = ?"),
                    {voucherId, kDischargeKind, patient->accountId})
              .isValid())
         throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
-    if (in.slipNo.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Enter Slip No."), QStringLiteral("txtPurchaseBillNo"));
 
-    const DischargePayments& p = in.pay;
     const std::pair<double, const char*> amounts[] = {{in.discount, "txtDiscount"}, {p.cash, "txtCashAmt"},   {p.card1, "txtCardAmt"},
                                                       {p.card2, "txtCardAmt2"},     {p.eWallet, "txteWalletAmt"}, {p.cheque, "txtChequeAmt"}};
-    // A negative amount would post a debit the patient's credit does not match.
+    // A negative amount would post no debit against its share of the patient's credit.
     for (const auto& [amount, box] : amounts)
         if (money::round(amount) < 0) throw PostingRefused(QStringLiteral("Amount can't be Negative"), QLatin1String(box));
-    if (money::round(in.discount) > 0 && money::round(in.discount) > money::round(in.balance))
-        throw PostingRefused(QStringLiteral("Discount can't be more than Balance Amt"), QStringLiteral("txtDiscount"));
-    if (!money::same(in.receipt, p.total()))
-        throw PostingRefused(QStringLiteral("Rect Amt %1 is not the total of the payments %2")
-                                 .arg(money::text(in.receipt), money::text(p.total())),
-                             QStringLiteral("txtReceiptAmt"));
     int i = 0;
     for (const Payment& pay : accountPayments(p)) {
-        if (money::round(pay.amount) > 0 && pay.account.trimmed().isEmpty()) throw PostingRefused(kNoAccount, QLatin1String(pay.missingFocus));
-        if (!pay.account.trimmed().isEmpty()) {
+        if (!pay.account.isEmpty()) {
             r.accountIds[i] = dischargeAccountByName(db, pay.account);
             if (r.accountIds[i] == 0)
                 throw PostingRefused(QStringLiteral("Account not found : %1").arg(pay.account), QLatin1String(pay.accountBox));
@@ -129,7 +126,7 @@ VoucherDocument document(const ResolvedDischarge& r, const LoginUser& user) {
          {dischargeCol::Card2, p.card2},
          {dischargeCol::EWallet, p.eWallet},
          {dischargeCol::ReceiptTotal, a.receipt},
-         {dischargeCol::FinalBalance, a.finalBalance},
+         {dischargeCol::FinalBalance, money::round(in.finalBalance)},  // the remainder as the screen shows it, typed or not
          {QStringLiteral("ChequeNo"), p.chequeNo},
          {QStringLiteral("ChequeDate"), p.chequeDate.isValid() ? QVariant(isoDate(p.chequeDate)) : QVariant()},
          {QStringLiteral("BankName"), p.bankName}};
@@ -309,6 +306,8 @@ std::optional<DischargeInput> loadDischarge(Database& db, qint64 voucherId) {
     in.balance = rs.number(dischargeCol::Balance);
     in.discount = rs.number(QStringLiteral("MarginDiscount"));
     in.receipt = rs.number(dischargeCol::Receipt);
+    in.net = rs.number(dischargeCol::Net);
+    in.finalBalance = rs.number(dischargeCol::FinalBalance);
     DischargePayments& p = in.pay;
     p.cash = rs.number(dischargeCol::Cash);
     p.card1 = rs.number(dischargeCol::Card1);

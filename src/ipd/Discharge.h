@@ -72,7 +72,9 @@ struct DischargeInput {
     QString patientName;
     double debit = 0, credit = 0, balance = 0;  // the patient's ledger as shown
     double discount = 0;
-    double receipt = 0;        // the receipt shown: must be the split's total
+    double receipt = 0;        // the receipt shown; the posting takes the split's total
+    double net = 0;            // as the screen shows it (as stored, reopened); the save computes its own
+    double finalBalance = 0;   // the unpaid remainder as the screen shows it, typed or computed: saved as it is
     DischargePayments pay;
     std::vector<RunningBillLine> lines;
 };
@@ -87,11 +89,11 @@ qint64 nextDischargeVchNo(Database& db);
 // The accounts the payment pickers offer: groups 12 and 28 and the groups directly under them.
 QStringList dischargeBankAccounts(Database& db);
 
-// Refusals are PostingRefused, nothing written and the patient left as he was: an empty or unknown
-// patient, a patient without an admission, an empty slip number, a negative amount, a discount above
-// the balance, a receipt that is not the sum of the split, a payment without its account or with an
-// account that does not exist, a new discharge of a patient already discharged, a date outside the
-// year. The add, modify and delete rights of the "Discharge" area are checked by the action.
+// Refusals (nothing written, the patient left as he was), in this order: an empty patient name,
+// an empty slip number, a payment above 0 without its account (the message under the program's
+// title); then an unknown patient, a negative amount, an account name that finds no account, a
+// date outside the year. The add, modify and delete rights of the "Discharge" area are checked by
+// the action.
 SavedDischarge saveDischarge(Database& db, const DischargeInput& in, const LoginUser& user);
 void rewriteDischarge(Database& db, qint64 voucherId, const DischargeInput& in, const LoginUser& user);
 // Removes the discharge's rows and sets the patient's Status back to "Active".

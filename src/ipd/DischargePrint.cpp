@@ -15,7 +15,6 @@ namespace vantrel {
 
 std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeInput& in, double days) {
     const DischargePayments& p = in.pay;
-    const DischargeAmounts a = dischargeAmounts(in.balance, in.discount, p);
     QVariantMap common = companyHeader(readCompanyRow(companyDb));
     common[QStringLiteral("T1")] = in.patientName;
     Recordset rs = companyDb.query(QStringLiteral("SELECT * FROM Account WHERE AccountsGroupID = 56 AND AccountName = ? COLLATE NOCASE LIMIT 1"),
@@ -49,13 +48,13 @@ std::vector<QVariantMap> dischargeSlipRows(Database& companyDb, const DischargeI
     common[QStringLiteral("T23")] = shortDate(in.date);
     common[QStringLiteral("T31")] = in.time;
     common[QStringLiteral("M1")] = in.narration;
-    if (a.receipt > 0) common[QStringLiteral("M7")] = AmountInWords(a.receipt);
+    if (in.receipt > 0) common[QStringLiteral("M7")] = AmountInWords(in.receipt);
     common[QStringLiteral("ON1")] = in.debit;
     common[QStringLiteral("ON2")] = in.credit;
     common[QStringLiteral("ON3")] = in.balance;
     common[QStringLiteral("ON4")] = in.discount;
-    common[QStringLiteral("ON5")] = a.net;
-    common[QStringLiteral("ON6")] = a.receipt;
+    common[QStringLiteral("ON5")] = in.net;
+    common[QStringLiteral("ON6")] = in.receipt;
     common[QStringLiteral("ON7")] = days;
     common[QStringLiteral("ON12")] = p.cash;
     common[QStringLiteral("ON13")] = p.card1;

@@ -1,13 +1,10 @@
 #include "ipd/PatientLists.h"
 
-#include "common/Dialogs.h"
 #include "common/Globals.h"
-#include "common/Session.h"
 #include "common/VoucherColumns.h"
 #include "ipd/Treatment.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
-#include "users/Rights.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -118,12 +115,6 @@ void PatientPanel::fill(const AdmittedPatient& p) {
     set("lblTotalDebit", money::text(p.net));
     set("lblTotalCredit", money::text(p.advance));
     set("lblBalAmt", money::text(p.balance));
-}
-
-bool mayPrintPatientList(const QString& area) {
-    if (mayDo(CompanyDb, area, Session.LoginUserPosition, RightAction::Print)) return true;
-    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not authorised for this action"));
-    return false;
 }
 
 const std::vector<SheetField>& patientSheetFields() {

@@ -1,7 +1,7 @@
 #pragma once
 // What the in-patient registers share (the admission register, the treatment register, the
-// discharge book): the patient panel under the list, the print right that guards printing or
-// exporting a list of patients, and the look and the patient's columns of their workbooks.
+// discharge book): the patient panel under the list and the look and the patient's columns of
+// their workbooks.
 
 #include "common/SharedRoutinesExport.h"
 #include "ipd/IpdDates.h"
@@ -66,8 +66,5 @@ void addSheetValues(QVariantList& values, const Recordset& row, const std::vecto
 void writeRegisterSheet(const QString& path, const QString& company, const QString& heading, const QDate& from, const QDate& to,
                         const std::vector<SheetColumn>& columns, const std::vector<QVariantList>& rows);
 
-// The lists name patients with their mobiles and addresses: printing or exporting one needs the
-// print right of `area`. Without it the user is told so and false comes back.
-bool mayPrintPatientList(const QString& area);
 
 } // namespace vantrel

@@ -142,10 +142,11 @@ PatientRegister::PatientRegister(const RegisterShape& shape, QWidget* parent) : 
         fraSearch->raise();
         txtSearch->setFocus();
     });
-    connect(cmdSearch1, &FaceButton::clicked, this, [this] {
-        LvLoad1();
-        fraSearch->hide();
-    });
+    if (shape_.searchNarrows)
+        connect(cmdSearch1, &FaceButton::clicked, this, [this] {
+            LvLoad1();
+            fraSearch->hide();
+        });
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     connect(Lv1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         std::optional<AdmittedPatient> p;
@@ -219,7 +220,6 @@ void PatientRegister::openSelected() {
 }
 
 void PatientRegister::cmdPrint_Click() {
-    if (!mayPrintPatientList(shape_.rightArea)) return;
     // The list as it shows, whatever the pickers hold now; the period of the title is the pickers'.
     std::vector<QStringList> shown;
     for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
@@ -231,7 +231,6 @@ void PatientRegister::cmdPrint_Click() {
 }
 
 void PatientRegister::cmdSendtoExcel_Click() {
-    if (!mayPrintPatientList(shape_.rightArea)) return;
     runGuarded(this, [this] {
         const QString path = QDir::temp().filePath(QStringLiteral("%1-%2.xlsx").arg(
             QLatin1String(shape_.objectName), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"))));

@@ -40,10 +40,10 @@ struct RegisterShape {
     QStringList searchFields;             // what the two search lists offer
     std::array<const char*, 4> totalNames;
     std::array<QString, 4> totalCaptions;
-    QString rightArea;                    // whose print right guards print and export
     bool headerFirst = false;             // the header left of the period, else between it and the buttons
     bool stripedFirst = false;            // the first row takes the stripe colour
     int height = 620;
+    bool searchNarrows = true;            // the search panel's button reloads the list by its conditions
 };
 
 class PatientRegister : public QWidget {

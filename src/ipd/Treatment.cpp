@@ -83,9 +83,6 @@ ResolvedTreatment resolve(Database& db, const TreatmentBillInput& in) {
     const auto patient = findAdmittedPatient(db, in.patientName);
     if (in.patientName.trimmed().isEmpty() || !patient)
         throw PostingRefused(QStringLiteral("Patient Name not found : %1").arg(in.patientName), QStringLiteral("cboAccountName"));
-    // A settled stay takes no further charges: the discharge already closed its balance.
-    if (patient->status == QLatin1String("Close"))
-        throw PostingRefused(QStringLiteral("Patient is Discharged : %1").arg(patient->accountName), QStringLiteral("cboAccountName"));
     r.patient = *patient;
     r.bill.patientName = patient->accountName;
     resolveLines(db, r.bill.lines);
@@ -96,8 +93,8 @@ ResolvedTreatment resolve(Database& db, const TreatmentBillInput& in) {
             throw PostingRefused(QStringLiteral("Treatment %1 has no income account (line %2)").arg(l.itemName).arg(n),
                                  QStringLiteral("cboItemName"));
     }
+    // Other charges post as they stand: a negative one keeps its side and its sign.
     resolveCharges(db, r.bill.charges);
-    checkBill(r.bill.lines, r.bill.charges);
     r.totals = billTotals(r.bill.lines, r.bill.charges);
     return r;
 }
@@ -151,17 +148,6 @@ bool isTreatment(Database& db, qint64 voucherId) {
         .isValid();
 }
 
-// A settled stay keeps the bills its discharge counted: changing or deleting one would leave the
-// discharge's stored bill and the patient's zero balance wrong.
-void refuseIfDischarged(Database& db, qint64 voucherId) {
-    Recordset rs = db.query(QStringLiteral("SELECT a.AccountName, a.Status FROM Voucher v JOIN Account a ON a.AccountID = v.AccountID"
-                                           " WHERE v.VoucherID = ?"),
-                            {voucherId});
-    if (rs.next() && rs.text(QStringLiteral("Status")) == QLatin1String("Close"))
-        throw PostingRefused(QStringLiteral("Patient is Discharged : %1").arg(rs.text(QStringLiteral("AccountName"))),
-                             QStringLiteral("cboAccountName"));
-}
-
 } // namespace
 
 std::optional<AdmittedPatient> findAdmittedPatient(Database& db, const QString& accountName) {
@@ -210,7 +196,6 @@ SavedTreatment saveTreatmentBill(Database& db, const TreatmentBillInput& bill, c
 void rewriteTreatmentBill(Database& db, qint64 voucherId, const TreatmentBillInput& bill, const LoginUser& user) {
     requireRight(db, user, RightAction::Modify, "change");
     if (!isTreatment(db, voucherId)) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
-    refuseIfDischarged(db, voucherId);
     ResolvedTreatment r = resolve(db, bill);
     if (r.bill.billNo.isEmpty()) r.bill.billNo = QString::number(r.bill.vchNo);
     rewriteVoucher(db, voucherId, document(r, user), [&](Database& d, qint64 id) {
@@ -222,7 +207,6 @@ void rewriteTreatmentBill(Database& db, qint64 voucherId, const TreatmentBillInp
 void deleteTreatmentBill(Database& db, qint64 voucherId, const LoginUser& user) {
     requireRight(db, user, RightAction::Delete, "delete");
     if (!isTreatment(db, voucherId)) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
-    refuseIfDischarged(db, voucherId);
     deleteVoucher(db, voucherId, [](Database& d, qint64 id) { deleteBillRows(d, id); });
 }
 

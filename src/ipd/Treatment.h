@@ -61,8 +61,8 @@ std::optional<AdmittedPatient> admittedPatient(Database& db, qint64 accountId);
 QStringList admittedPatientNames(Database& db, const QString& onlyStatus, const QString& exceptStatus = {});
 
 // Refusals are PostingRefused (nothing written): no line; a patient name that is no admitted
-// patient; a discharged patient; a service without an income account; any line or charge the bill
-// lines refuse. The add, modify and delete rights of the "Items" area are checked by the action.
+// patient; a service without an income account; a line the bill lines refuse; an other charge that
+// names no bill sundry. The add, modify and delete rights of the "Items" area are checked by the action.
 SavedTreatment saveTreatmentBill(Database& db, const TreatmentBillInput& bill, const LoginUser& user);
 void rewriteTreatmentBill(Database& db, qint64 voucherId, const TreatmentBillInput& bill, const LoginUser& user);
 void deleteTreatmentBill(Database& db, qint64 voucherId, const LoginUser& user);

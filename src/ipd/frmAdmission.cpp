@@ -200,7 +200,7 @@ QWidget* frmAdmission::buildFields() {
     cmdLast = named(newScreenButton(QStringLiteral(">>|"), this), "cmdLast");
     cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
     cmdAttachment = named(newScreenButton(QStringLiteral("&Attachments"), this), "cmdAttachment");
-    cmdSearch = named(newScreenButton(QStringLiteral("..."), this), "cmdSearch");
+    cmdSearch = named(newPictureButton(QStyle::SP_FileDialogContentsView, QStringLiteral("Search"), this), "cmdSearch");
     cmdSearch->setFocusPolicy(Qt::NoFocus);
     const char* masters[] = {"Doctor", "Ward", "Bed", "Package"};
     for (int i = 0; i < 8; ++i) {
@@ -363,10 +363,15 @@ void frmAdmission::buildSearchPanel() {
                                         {QStringLiteral("Mobile"), 1300},
                                         {QStringLiteral("TransactionType"), 0}},
                                        this);
-    fraSearch->addMode({QStringLiteral("optOPD"), QStringLiteral("Search O.P.D Entry Record"), opdVisitsForAdmission(),
+    // Both searches read * and ? in a box as patterns.
+    const auto patterns = [](PatientSource source) {
+        source.wildcards = true;
+        return source;
+    };
+    fraSearch->addMode({QStringLiteral("optOPD"), QStringLiteral("Search O.P.D Entry Record"), patterns(opdVisitsForAdmission()),
                         {QStringLiteral("Date"), QStringLiteral("Vch No"), QStringLiteral("Name"), QStringLiteral("City"),
                          QStringLiteral("Age")}});
-    fraSearch->addMode({QStringLiteral("optIPD"), QStringLiteral("Search Patient Entry Record"), admittedPatientsForAdmission(),
+    fraSearch->addMode({QStringLiteral("optIPD"), QStringLiteral("Search Patient Entry Record"), patterns(admittedPatientsForAdmission()),
                         {QStringLiteral("Name"), QStringLiteral("Adm. No."), QStringLiteral("Father"), QStringLiteral("City"),
                          QStringLiteral("Bed No.")}});
     fraSearch->setHideOnEmptyEnter(true);
@@ -835,7 +840,7 @@ void frmAdmission::cmdSave_Click() {
     }
     AdmissionEntry e = entryFromBoxes();
     AdmissionIds ids;
-    if (!runGuarded(this, [&] { ids = saveAdmission(CompanyDb, e, loggedInUser(), QDate::currentDate()); })) return;
+    if (!runGuarded(this, [&] { ids = saveAdmission(CompanyDb, e, loggedInUser()); })) return;
     e.accountId = ids.accountId;
     e.voucherId = ids.voucherId;
     const bool staged = runGuarded(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, e); });
@@ -958,7 +963,8 @@ void frmAdmission::cmdDelete_Click() {
 }
 
 void frmAdmission::cmdPrint_Click() {
-    if (!allowed(RightAction::Print)) {
+    // The print right governs a saved admission; a new entry prints whatever the screen holds.
+    if (updateMode() && !allowed(RightAction::Print)) {
         refuseRight();
         return;
     }
@@ -1014,10 +1020,9 @@ void frmAdmission::Grid2_CellButtonClick() {
     case 2:
         if (const auto chosen = chooseFile(QString(), QString(), kPictureFiles)) attachFile(row, *chosen);
         break;
-    // A stored path opens only while it is still an existing file; its folder likewise.
-    case 4:
-        if (!openExternal(path)) showMessageBox(QMessageBox::Information, QString(), QStringLiteral("File not found: %1").arg(path));
-        break;
+    // A stored path opens only while it is still an existing file, and a failed open is not
+    // reported; "Go" opens the file's folder.
+    case 4: openExternal(path); break;
     case 5:
         if (!openExternal(QFileInfo(path).absolutePath(), true))
             showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Folder not found: %1").arg(QFileInfo(path).absolutePath()));

@@ -9,7 +9,6 @@
 #include "platform/Numbers.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
-#include "users/Rights.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -43,10 +42,10 @@ RegisterShape admissionRegisterShape() {
             admissionSearchFields(),
             {"txtV6", "txtV8", "txtV9", "txtV10"},
             {QStringLiteral("Count #"), QStringLiteral("Total Amount"), QStringLiteral("Advance"), QStringLiteral("Balance Amt")},
-            RightArea::Customer,
             /*headerFirst=*/true,
             /*stripedFirst=*/true,
-            640};
+            640,
+            /*searchNarrows=*/false};
 }
 
 } // namespace
@@ -67,8 +66,7 @@ frmAdmissionList::frmAdmissionList(QWidget* parent) : PatientRegister(admissionR
 
 std::vector<QStringList> frmAdmissionList::listRows() {
     const auto rows = admissionRegister(CompanyDb, dtpFromDate->date(), dtpToDate->date(),
-                                        optOrderNo->isChecked() ? AdmissionOrder::ByRegdNo : AdmissionOrder::ByDate,
-                                        {{cboSearch->currentText(), txtSearch->text()}, {cboSearch1->currentText(), txtSearch1->text()}});
+                                        optOrderNo->isChecked() ? AdmissionOrder::ByRegdNo : AdmissionOrder::ByDate);
     std::vector<QStringList> out;
     for (const AdmissionListRow& r : rows)
         out.push_back({r.date.toString(QStringLiteral("dd-MM-yy")), QString::number(r.accountId), numberText(r.regdNo), r.name, r.city,

@@ -17,6 +17,7 @@
 #include "ipd/PatientLists.h"
 #include "ipd/Treatment.h"
 #include "platform/Dates.h"
+#include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "printing/BillValues.h"
 #include "printing/Designs.h"
@@ -31,6 +32,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -124,6 +126,7 @@ void frmDischarge::buildPartyPanel(QVBoxLayout* root) {
     cboAccountName = named(new QComboBox(fraParty), "cboAccountName");
     cboAccountName->setEditable(true);
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
+    cboAccountName->setCompleter(nullptr);  // the name is taken as typed
     cboAccountName->setMinimumWidth(cboAccountName->fontMetrics().horizontalAdvance(
                                         QStringLiteral("123456 - Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji")) + 40);
     dropListOnFocus(cboAccountName);
@@ -155,7 +158,7 @@ void frmDischarge::buildDischargeDetails(QHBoxLayout* panels) {
     txtNetBal = box(fra1, "txtNetBal", true);
     txtReceiptAmt = box(fra1, "txtReceiptAmt", true);
     cmdPaymentOptions = named(newScreenButton(QStringLiteral("..."), fra1), "cmdPaymentOptions");
-    txtBalanceAmt1 = box(fra1, "txtBalanceAmt1", true);
+    txtBalanceAmt1 = box(fra1, "txtBalanceAmt1");  // a remainder typed over is saved as typed
     // 12-digit amounts with paise show whole.
     for (QLineEdit* e : {txtDrAmt, txtCrAmt, txtBalanceAmt, txtDiscount, txtNetBal, txtReceiptAmt, txtBalanceAmt1})
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-999999999999.99")) + 14);
@@ -295,8 +298,8 @@ void frmDischarge::connectActions() {
     });
     // Whatever names the patient, the bill, the balance and the details follow it at once.
     connect(cboAccountName, &QComboBox::currentTextChanged, this, [this] { loadPatient(); });
-    // The net balance and the final balance follow the discount; both follow every payment.
-    connect(txtDiscount, &QLineEdit::textChanged, this, [this] { CalculateAllAmt(); });
+    // The net balance follows the discount; the receipt and the final balance follow the payments.
+    connect(txtDiscount, &QLineEdit::textChanged, this, [this] { showNetBalance(); });
     for (QLineEdit* e : {txtCashAmt, txtCardAmt, txtCardAmt2, txteWalletAmt, txtChequeAmt})
         connect(e, &QLineEdit::textChanged, this, [this] { CalculateAllAmt(); });
     connect(dtpDate, &QDateEdit::dateChanged, this, [this] { txtDays->setText(admitted_.isValid() ? numberText(days()) : QString()); });
@@ -310,6 +313,7 @@ void frmDischarge::setUpKeys() {
     keys->setEscape([this] { GetCloseFrom(); });
     txtPurchaseBillNo->installEventFilter(this);
     dtpDischargeTime->installEventFilter(this);
+    cboAccountName->installEventFilter(this);
     DateBox date;
     date.rules = kIpdDateRules;
     date.next = dtpDischargeTime;
@@ -331,7 +335,6 @@ void frmDischarge::loadOpening() {
     });
     dtpDischargeTime->setTime(QTime::currentTime());
     setPanels(false);
-    loadPatient();  // the first patient of the list
 }
 
 void frmDischarge::showPhoto(const QString& path) {
@@ -372,6 +375,10 @@ bool frmDischarge::eventFilter(QObject* watched, QEvent* event) {
         if (watched == dtpDischargeTime) dtpDischargeTime->setTime(QTime::currentTime());
     }
     if (watched == lblClose3 && event->type() == QEvent::MouseButtonRelease) fraPayment->hide();
+    // Leaving the combo shows the patient it names, as Enter does.
+    if (watched == cboAccountName && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && cboAccountName->currentText() != loadedName_)
+        loadPatient();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -390,9 +397,10 @@ void frmDischarge::loadPatient() {
         for (QLabel* l : lblParty) l->clear();
         lblTotal->clear();
         showPhoto(QString());
-        CalculateAllAmt();
+        loadedName_.clear();
         return;
     }
+    loadedName_ = cboAccountName->currentText();
     accountId_ = p->accountId;
     admitted_ = p->admitted;
     txtDOA->setText(admitted_.isValid() ? typedDate(admitted_) : QString());
@@ -405,6 +413,7 @@ void frmDischarge::loadPatient() {
         txtDrAmt->setText(numberText(b.debit));
         txtCrAmt->setText(numberText(b.credit));
         txtBalanceAmt->setText(amountText(b.balance));
+        txtNetBal->setText(amountText(b.balance));
         lines_ = runningBill(CompanyDb, accountId_);
         showPhoto(admissionPhoto(CompanyDb, accountId_));
     });
@@ -415,7 +424,6 @@ void frmDischarge::loadPatient() {
         sum += l.amount;
     }
     lblTotal->setText(QStringLiteral("Total : ") + numberText(sum));
-    CalculateAllAmt();
 }
 
 DischargeInput frmDischarge::settlement() const {
@@ -444,16 +452,21 @@ DischargeInput frmDischarge::settlement() const {
     p.bankName = txtBankName->text();
     p.chequeDate = dtpChequeDate->date();
     in.receipt = Val(txtReceiptAmt->text());
+    in.net = Val(txtNetBal->text());
+    in.finalBalance = Val(txtBalanceAmt1->text());
     in.lines = lines_;
     return in;
 }
 
+void frmDischarge::showNetBalance() {
+    txtNetBal->setText(numberText(money::round(Val(txtBalanceAmt->text()) - Val(txtDiscount->text()))));
+}
+
 void frmDischarge::CalculateAllAmt() {
     const DischargeInput in = settlement();
-    const DischargeAmounts a = dischargeAmounts(in.balance, in.discount, in.pay);
-    txtNetBal->setText(numberText(a.net));
-    txtReceiptAmt->setText(amountText(a.receipt));
-    txtBalanceAmt1->setText(amountText(a.finalBalance));
+    txtReceiptAmt->setText(amountText(in.pay.total()));
+    // From the boxes as they stand: a discount changed since leaves the final balance until a payment changes.
+    txtBalanceAmt1->setText(amountText(money::round(Val(txtNetBal->text()) - Val(txtReceiptAmt->text()))));
 }
 
 void frmDischarge::openBankMaster(const QString& tag) {
@@ -602,9 +615,10 @@ void frmDischarge::CleanBox() {
     cmdNew->setCaption(kNew);
     cmdDelete->setEnabled(false);
     setPanels(false);
+    showPhoto(QString());
+    loadedName_.clear();
     cmdNew->setFocus();
     runGuarded(this, [this] { LoadAllAccount(); });
-    loadPatient();
 }
 
 void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
@@ -647,6 +661,10 @@ void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
     if (p.chequeDate.isValid()) dtpChequeDate->setDate(p.chequeDate);
     const QTime t = QTime::fromString(in->time, QStringLiteral("HH:mm:ss"));
     if (t.isValid()) dtpDischargeTime->setTime(t);
+    // The stored net balance, receipt and final balance stand over what the boxes' changes computed.
+    txtNetBal->setText(numberText(in->net));
+    txtReceiptAmt->setText(numberText(in->receipt));
+    txtBalanceAmt1->setText(numberText(in->finalBalance));
     // The bill stored with the discharge, not the patient's charges of today.
     lines_ = in->lines;
     Lv1->clear();

@@ -62,6 +62,7 @@ private:
     void setPanels(bool enabled);
     void loadPatient();
     void showPhoto(const QString& path);
+    void showNetBalance();
     void CalculateAllAmt();
     void showPrint();
     void GetCloseFrom();
@@ -94,6 +95,7 @@ private:
     qint64 vchNo_ = 0;
     qint64 accountId_ = 0;
     QDate admitted_;
+    QString loadedName_;  // the combo text whose patient the boxes show
     std::vector<RunningBillLine> lines_;
     bool hasPrintDesign_ = false;
 };

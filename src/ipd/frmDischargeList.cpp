@@ -12,7 +12,6 @@
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "printing/frmPrintBill.h"
-#include "users/Rights.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -46,7 +45,6 @@ RegisterShape dischargeBookShape() {
             {QStringLiteral("PatientName"), QStringLiteral("VchNo"), QStringLiteral("DoctorName")},
             {"txtV1", "txtV2", "txtV3", "txtV4"},
             {QStringLiteral("Count #"), QStringLiteral("Total Amount"), QStringLiteral("Receipt Amt"), QStringLiteral("Balance Amt")},
-            RightArea::Discharge,
             /*headerFirst=*/false,
             /*stripedFirst=*/false,
             620};

@@ -27,6 +27,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,8 +39,9 @@ namespace vantrel {
 
 namespace {
 
-QFrame* frame(QWidget* parent, const char* name) {
-    auto* f = new QFrame(parent);
+// A panel with its caption on its border.
+QGroupBox* panel(QWidget* parent, const char* name, const QString& caption) {
+    auto* f = new QGroupBox(caption, parent);
     f->setObjectName(QLatin1String(name));
     return f;
 }
@@ -88,6 +90,8 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { escape(); });
     txtVchNo->installEventFilter(this);
     dropListOnFocus(b.item);
+    // Names are taken as typed: these boxes complete nothing.
+    for (QComboBox* c : {cboAccountName, b.item, b.sundry}) c->setCompleter(nullptr);
     DateBox date;
     date.rules = kIpdDateRules;
     date.next = txtVchNo;
@@ -113,7 +117,7 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
 }
 
 void frmTreatment::buildHead(QVBoxLayout* root) {
-    fraMain = frame(this, "fraMain");
+    fraMain = panel(this, "fraMain", QStringLiteral("Item Entry"));
     auto* head = new QGridLayout(fraMain);
     cmdFirst = billButton(fraMain, "cmdFirst", QStringLiteral("|<<"));
     cmdPrev = billButton(fraMain, "cmdPrev", QStringLiteral("<"));
@@ -170,7 +174,7 @@ void frmTreatment::buildHead(QVBoxLayout* root) {
 }
 
 void frmTreatment::buildItems(QVBoxLayout* root) {
-    fraItems = frame(this, "fraItems");
+    fraItems = panel(this, "fraItems", QStringLiteral("Frame1"));
     auto* items = new QGridLayout(fraItems);
     BillLineBoxes& b = boxes_;
     makeBillLineBoxes(fraItems, b);
@@ -211,7 +215,7 @@ void frmTreatment::buildItems(QVBoxLayout* root) {
 }
 
 void frmTreatment::buildTotals(QVBoxLayout* root) {
-    fraTotal = frame(this, "fraTotal");
+    fraTotal = panel(this, "fraTotal", QStringLiteral("Information Section"));
     addBillTotals(new QGridLayout(fraTotal), fraTotal, boxes_);
     root->addWidget(fraTotal);
 }
@@ -244,7 +248,7 @@ bool frmTreatment::eventFilter(QObject* watched, QEvent* event) {
 bool frmTreatment::updateMode() const { return cmdNew->Caption() == kUpdate; }
 
 void frmTreatment::setPanels(bool enabled) {
-    for (QFrame* f : {fraMain, fraItems, fraTotal}) f->setEnabled(enabled);
+    for (QGroupBox* f : {fraMain, fraItems, fraTotal}) f->setEnabled(enabled);
 }
 
 void frmTreatment::LoadAllItem() { lines_->loadItems(); }
@@ -396,6 +400,11 @@ void frmTreatment::LoadTreatmentForEdit(qint64 voucherId) {
     cboAccountName->setCurrentText(b->patientName);
     txtVchNo->setText(b->billNo.isEmpty() ? QString::number(b->vchNo) : b->billNo);
     lines_->show(b->lines, b->charges);
+    // A reopened line shows its stored basic and net amounts as plain numbers.
+    for (int i = 0; i < boxes_.lines->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* line = boxes_.lines->topLevelItem(i);
+        for (int column : {5, 8}) line->setText(column, numberText(Val(line->text(column))));
+    }
     setPanels(true);
     cmdDelete->setEnabled(true);
     cmdPrint->setEnabled(true);

@@ -14,6 +14,7 @@
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
@@ -64,7 +65,7 @@ private:
     void GetPatientDetail();
     void escape();
 
-    QFrame *fraMain, *fraItems, *fraTotal;
+    QGroupBox *fraMain, *fraItems, *fraTotal;
     QLineEdit* txtDate;
     QDateEdit* dtpDate;
     QLabel* lblDay;

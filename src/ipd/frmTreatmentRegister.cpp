@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -46,10 +47,10 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     txtTotalAmt = named(new QLineEdit(this), "txtTotalAmt");
     txtTotalAmt->setReadOnly(true);
     txtTotalAmt->setAlignment(Qt::AlignRight);
-    cmdOK = named(newScreenButton(QStringLiteral("&OK"), this), "cmdOK");
+    cmdOK = named(newPictureButton(QStyle::SP_DialogApplyButton, QStringLiteral("OK"), this), "cmdOK");
     cmdNew = named(newScreenButton(QStringLiteral("&New"), this), "cmdNew");
     cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
-    cmdclose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdclose");
+    cmdclose = named(newPictureButton(QStyle::SP_DialogCloseButton, QStringLiteral("Close"), this), "cmdclose");
     typedPeriod(period, cmdOK);
     lv1 = named(new QTreeWidget(this), "lv1");
     lv1->setRootIsDecorated(false);
@@ -115,6 +116,7 @@ void frmTreatmentRegister::Lvwload() {
     runGuarded(this, [this] {
         const auto rows =
             treatmentRegister(CompanyDb, dtpFromDate->date(), dtpToDate->date(), txtSearch->text(), txtSearch1->text(), txtSearch2->text());
+        shown_ = rows;
         lv1->clear();
         double sum = 0;
         for (const TreatmentRegisterRow& r : rows) {
@@ -133,10 +135,10 @@ void frmTreatmentRegister::openSelected() {
 }
 
 void frmTreatmentRegister::cmdPrint_Click() {
+    // The rows as the list shows them: search texts typed since OK count only after OK.
     runGuarded(this, [this] {
-        const QDate from = dtpFromDate->date(), to = dtpToDate->date();
-        const auto rows = treatmentRegister(CompanyDb, from, to, txtSearch->text(), txtSearch1->text(), txtSearch2->text());
-        stagePrintingRows(RegisterDb, treatmentRegisterRows(rows, from, to, companyHeader(readCompanyRow(CompanyDb))));
+        stagePrintingRows(RegisterDb, treatmentRegisterRows(shown_, dtpFromDate->date(), dtpToDate->date(),
+                                                            companyHeader(readCompanyRow(CompanyDb))));
         previewReport(treatmentRegisterFile(), 115);
     });
 }

@@ -4,6 +4,7 @@
 
 #include "common/PeriodBoxes.h"
 #include "ipd/PatientLists.h"
+#include "ipd/Treatment.h"
 
 #include <QWidget>
 
@@ -30,6 +31,8 @@ public:
 private:
     void cmdPrint_Click();
     void openSelected();
+
+    std::vector<TreatmentRegisterRow> shown_;  // the rows the list shows
 };
 
 } // namespace vantrel

@@ -744,6 +744,14 @@ FaceButton* newScreenButton(const QString& caption, QWidget* parent) {
     return b;
 }
 
+FaceButton* newPictureButton(QStyle::StandardPixmap picture, const QString& spoken, QWidget* parent) {
+    FaceButton* b = newScreenButton(QString(), parent);
+    b->setPicture(b->style()->standardIcon(picture).pixmap(16, 16).toImage(), true);
+    b->setAccessibleName(spoken);
+    b->setFixedSize(32, 26);
+    return b;
+}
+
 // ---- drag and drop ---------------------------------------------------------------------------
 
 namespace {

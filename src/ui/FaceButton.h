@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
+#include <QStyle>
 #include <QVariantMap>
 
 #include <array>
@@ -291,5 +292,7 @@ private:
 
 // A command button of a screen: the thin face the screens use.
 FaceButton* newScreenButton(const QString& caption, QWidget* parent);
+// The same showing a standard picture and no caption; `spoken` names it for screen readers.
+FaceButton* newPictureButton(QStyle::StandardPixmap picture, const QString& spoken, QWidget* parent);
 
 } // namespace vantrel

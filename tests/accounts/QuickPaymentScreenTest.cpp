@@ -11,6 +11,7 @@
 #include "common/Documents.h"
 #include "platform/Settings.h"
 #include "printing/ReportEngine.h"
+#include "printing/frmPrint1.h"
 #include "ui/EditGrid.h"
 
 #include <QAbstractButton>
@@ -163,6 +164,9 @@ TEST_F(QuickPaymentScreenTest, QuickReceiptTypedByKeysIsSavedListedAndPrintedAsR
 TEST_F(QuickPaymentScreenTest, QuickReceiptWalkedByKeysFromTheDateToTheSave) {
     account(202, QStringLiteral("Mehta Traders"), 26, 0, QStringLiteral("D"), 0);
     account(203, QStringLiteral("Meena Stores"), 26, 0, QStringLiteral("D"), 0);
+    // A standard narration that begins as the remarks typed: the remarks stay as typed.
+    db().exec(QStringLiteral("INSERT INTO StdNarration (StdNarrationName, Entry) VALUES ('By Cash Sale of Stock', 'Receipt'),"
+                             " ('advance Received', 'Receipt')"));
     DialogScript boxes;
     auto* w = Screens::get<frmQuickPayment>(false);
     ScreenDriver s(w);
@@ -188,6 +192,10 @@ TEST_F(QuickPaymentScreenTest, QuickReceiptWalkedByKeysFromTheDateToTheSave) {
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(l, '; ') FROM (SELECT AccountID || ' ' || Amount1 AS l FROM Ledger ORDER BY rowid)")),
               QStringLiteral("202 -1000.0; 1 950.0; 42 50.0"));
     EXPECT_EQ(child<EditGrid>(w, "Lv1")->Rows(), 1);
+    // The remarks list offers the standard narrations by name.
+    auto* remarks = child<QComboBox>(w, "cboShortNarration");
+    ASSERT_EQ(remarks->count(), 2);
+    EXPECT_EQ(remarks->itemText(0), QStringLiteral("advance Received"));
     expectBooksBalanced(db());
 }
 
@@ -258,6 +266,8 @@ TEST_F(QuickPaymentScreenTest, AttachedFilesAreListedOpenedAndSavedWithTheEntry)
     ASSERT_TRUE(s.active());
     child<QAbstractButton>(w, "cmdAttach")->click();
     EXPECT_TRUE(child(w, "fraAttachements")->isVisible());
+    // The frame's add-row and close buttons are pictures without captions.
+    for (const char* button : {"cmdEdit(6)", "cmdEdit(7)"}) EXPECT_EQ(child<QAbstractButton>(w, button)->text(), QString()) << button;
     auto* grid = child<EditGrid>(w, "Grid2");
     ASSERT_EQ(grid->Rows(), 11);
     QStringList heads;
@@ -420,6 +430,89 @@ TEST_F(QuickPaymentScreenTest, ReopenedThroughTheDispatcherAndDeletedWithThePass
     EXPECT_EQ(text(QStringLiteral("SELECT ActionTaken FROM TimeLine ORDER BY rowid DESC LIMIT 1")), QStringLiteral("Delete"));
     EXPECT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Save"));
     expectBooksBalanced(db());
+}
+
+// Only the Delete button's delete of the open entry leaves an activity row; the Delete key in the
+// list and the delete of ticked rows leave none.
+TEST_F(QuickPaymentScreenTest, TheDeleteKeyAndTickedRowsDeleteWithoutAnActivityRow) {
+    QuickEntryInput in;
+    in.date = QDate(2025, 6, 5);
+    in.cashName = QStringLiteral("Cash");
+    in.partyName = QStringLiteral("Ramesh");
+    qint64 last = 0;
+    for (const char* amount : {"100", "200", "300"}) {
+        in.amount = QLatin1String(amount);
+        last = saveQuickEntry(db(), in, loggedInUser());
+    }
+    const QString deleteRows = QStringLiteral("SELECT COUNT(*) FROM TimeLine WHERE ActionTaken = 'Delete'");
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    DialogScript boxes;
+    child<QDateEdit>(w, "dtpDate")->setDate(in.date);
+    w->Lv1Load();
+    auto* list = child<EditGrid>(w, "Lv1");
+    ASSERT_EQ(list->Rows(), 3);
+
+    list->setRow(0);
+    list->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == list; }));
+    boxes.answer(QMessageBox::Yes);
+    s.press(Qt::Key_Delete);
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Entry has been deleted sucessfully"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 2);
+    EXPECT_EQ(count(deleteRows), 0);
+
+    ASSERT_EQ(list->Rows(), 2);
+    w->LoadQuickPaymentForEdit(last - 1);  // a reopened entry enables Delete
+    list->setRowChecked(0, true);
+    list->setRowChecked(1, true);
+    boxes.type(quickEntryDeletePassword());
+    boxes.answer(QMessageBox::Yes);
+    child<QAbstractButton>(w, "cmdDelete")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Delete Sucessfully"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+    EXPECT_EQ(count(deleteRows), 0);
+    expectBooksBalanced(db());
+}
+
+// The receipt print stages the firm's state code in C12; the screen then shows the last staged
+// entry's balance and the preview offers that party's mobile.
+TEST_F(QuickPaymentScreenTest, PrintStagesTheStateCodeAndLeavesTheLastEntrysBalanceAndMobile) {
+    db().exec(QStringLiteral("UPDATE Company SET SubName = '27'"));
+    db().exec(QStringLiteral("UPDATE Account SET mobile = '9820000002' WHERE AccountID = 201"));
+    QuickEntryInput in;
+    in.date = QDate(2025, 6, 5);
+    in.cashName = QStringLiteral("Cash");
+    const std::pair<const char*, const char*> entries[] = {{"Ramesh", "400"}, {"Ravi Medicals", "150"}};
+    int no = 0;
+    for (const auto& [party, amount] : entries) {
+        in.partyName = QLatin1String(party);
+        in.amount = QLatin1String(amount);
+        in.vchNo = QString::number(++no);
+        saveQuickEntry(db(), in, loggedInUser());
+    }
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QDateEdit>(w, "dtpDate")->setDate(in.date);
+    w->Lv1Load();
+    auto* list = child<EditGrid>(w, "Lv1");
+    ASSERT_EQ(list->Rows(), 2);
+    EXPECT_EQ(list->CellText(1, 2), QStringLiteral("Ramesh"));  // highest number first: Ramesh is staged last
+    list->setRowChecked(0, true);
+    list->setRowChecked(1, true);
+    child<QLabel>(w, "lblBalance")->clear();
+    child<QAbstractButton>(w, "cmdPrint")->click();
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT group_concat(C12, ',') FROM Printing")).toString(), QStringLiteral("27,27"));
+    const QString last = RegisterDb.scalar(QStringLiteral("SELECT M17 FROM Printing ORDER BY N1 DESC LIMIT 1")).toString();
+    EXPECT_EQ(last, QStringLiteral("(Bal. = 0.00 Cr.)"));
+    EXPECT_EQ(child<QLabel>(w, "lblBalance")->text(), last);
+    DialogScript boxes;  // a missing layout is reported, not thrown
+    child<QAbstractButton>(w, "cmdPreview")->click();
+    auto* preview = Screens::find<frmPrint1>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->txtMobile->text(), QStringLiteral("9810000001"));
 }
 
 TEST_F(QuickPaymentScreenTest, KeysOfTheScreenOpenItsFramesTheRegisterAndTheMasters) {

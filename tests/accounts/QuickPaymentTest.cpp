@@ -189,11 +189,12 @@ TEST_F(QuickPaymentTest, BillsAreSpreadOldestFirstAndWrittenAsAdjustments) {
 
 TEST_F(QuickPaymentTest, BadInputIsRefusedWithNothingWritten) {
     db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (202, 'RAMESH', 26)"));
-    QuickEntryInput over = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("600"), {});
-    over.partyName = QStringLiteral("Mohan Traders");
-    over.bills = pendingBills(db(), 201);
-    over.bills[1].adjusted = 600;   // the bill of 500
-    QuickEntryInput discount = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), QStringLiteral("150"));
+    QuickEntryInput otherParty = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("600"), {});
+    db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, BillByBill) VALUES (203, 'Sita Stores', 26, 1)"));
+    otherParty.partyName = QStringLiteral("Sita Stores");
+    otherParty.bills = pendingBills(db(), 201);  // Mohan Traders' bills
+    otherParty.bills[1].adjusted = 600;
+    QuickEntryInput negativeDiscount = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), QStringLiteral("-5"));
     QuickEntryInput unbalanced = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("1000"), QStringLiteral("50"));
     unbalanced.cashAmount = QStringLiteral("900");
     QuickEntryInput twoByCase = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), {});
@@ -203,8 +204,8 @@ TEST_F(QuickPaymentTest, BadInputIsRefusedWithNothingWritten) {
     QuickEntryInput zero = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), QStringLiteral("100"));
     struct Case { const char* what; QuickEntryInput in; const char* message; };
     const Case cases[] = {
-        {"adjustment above its bill", over, "Adjusted amount 600 is more than the pending amount 500.00 of bill B-4"},
-        {"discount above the amount", discount, "Discount can not be more than the amount"},
+        {"another party's bill", otherParty, "Bill B-4 is not pending for Sita Stores"},
+        {"a discount below 0", negativeDiscount, "Enter Valid Discount Amount"},
         {"amounts that do not add up", unbalanced, "Total 1000 is not cash 900 + discount 50"},
         {"a name matching two accounts by case", twoByCase, "\"ramesh\" matches 2 accounts; type the name as it is spelt"},
         {"a name matching none", unknown, "Account \"Nobody\" not found"},
@@ -216,6 +217,24 @@ TEST_F(QuickPaymentTest, BadInputIsRefusedWithNothingWritten) {
         EXPECT_EQ(refusal([&] { saveQuickEntry(db(), c.in, kAdmin); }), QLatin1String(c.message));
     }
     EXPECT_EQ(writtenRows(), before);
+    expectBooksBalanced(db());
+}
+
+// Nothing else stops the save: a discount above the total posts a negative cash amount, a bill set
+// against with more than it has pending goes below 0, and the cash account may be the party.
+TEST_F(QuickPaymentTest, SavesWhatTheScreenDoesNotCheck) {
+    const qint64 over = saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), QStringLiteral("150")), kAdmin);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountID || ' ' || Amount1, '; ') FROM Ledger WHERE VoucherID = ?"), {over}),
+              QStringLiteral("200 -100.0; 1 -50.0; 42 150.0"));
+    QuickEntryInput bill = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("600"), {});
+    bill.partyName = QStringLiteral("Mohan Traders");
+    bill.bills = pendingBills(db(), 201);
+    bill.bills[1].adjusted = 600;  // the bill of 500
+    saveQuickEntry(db(), bill, kAdmin);
+    EXPECT_EQ(pendingBills(db(), 201).back().pending, -100);
+    QuickEntryInput self = entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("10"), {});
+    self.partyName = QStringLiteral("Cash");
+    EXPECT_NE(saveQuickEntry(db(), self, kAdmin), 0);
     expectBooksBalanced(db());
 }
 
@@ -249,7 +268,7 @@ TEST_F(QuickPaymentTest, DeleteTakesOnlyItsOwnAttachmentsAndLeavesAnActivityRow)
     const qint64 id = saveQuickEntry(db(), in, kAdmin);
     // An admission keeps its patient's account number in ItemID: the same number, another kind.
     db().exec(QStringLiteral("INSERT INTO Barcode (ItemID, OT1, OT2) VALUES (?, 'scan.jpg', 'Admission')"), {id});
-    deleteQuickEntry(db(), id, kAdmin);
+    deleteQuickEntry(db(), id);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {id}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), 0);
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(OT2) FROM Barcode WHERE ItemID = ?"), {id}), QStringLiteral("Admission"));
@@ -260,16 +279,24 @@ TEST_F(QuickPaymentTest, DeleteTakesOnlyItsOwnAttachmentsAndLeavesAnActivityRow)
     expectBooksBalanced(db());
 }
 
-TEST_F(QuickPaymentTest, ModifyAndDeleteCheckTheirRightsThemselves) {
+// The entry's only right is the add right of its save button; modify and delete flags play no part.
+TEST_F(QuickPaymentTest, OnlyTheAddRightGuardsTheEntry) {
     const qint64 id = saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("100"), {}), kAdmin);
-    db().exec(QStringLiteral("INSERT INTO UserProfile (Position1, Entry, ADD1, Modify1, Delete1) VALUES ('DESK', 'Account Vouchers', 'Y', 'N', 'N')"));
+    db().exec(QStringLiteral("INSERT INTO UserProfile (Position1, Entry, ADD1, Modify1, Delete1) VALUES ('DESK', 'Account Vouchers', 'Y', 'N', 'N'),"
+                             " ('CLERK', 'Account Vouchers', 'N', 'Y', 'Y')"));
     const LoginUser desk{QStringLiteral("desk"), QStringLiteral("2"), QStringLiteral("DESK")};
+    const LoginUser clerk{QStringLiteral("clerk"), QStringLiteral("3"), QStringLiteral("CLERK")};
     const QString before = everything(id);
-    EXPECT_EQ(refusal([&] { saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("900"), {}), desk, id); }),
-              QStringLiteral("You have no right to modify vouchers"));
-    EXPECT_EQ(refusal([&] { deleteQuickEntry(db(), id, desk); }), QStringLiteral("You have no right to delete vouchers"));
+    EXPECT_EQ(refusal([&] { saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("900"), {}), clerk, id); }),
+              QStringLiteral("You have no right to save vouchers"));
+    EXPECT_EQ(refusal([&] { saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("5"), {}), clerk); }),
+              QStringLiteral("You have no right to save vouchers"));
     EXPECT_EQ(everything(id), before);
-    EXPECT_NE(saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("5"), {}), desk), 0);
+    saveQuickEntry(db(), entry(QuickReceiptKind, QStringLiteral("Cash"), QStringLiteral("900"), {}), desk, id);
+    EXPECT_EQ(number(QStringLiteral("SELECT TotalAmount FROM Voucher WHERE VoucherID = ?"), {id}), 900);
+    deleteQuickEntry(db(), id);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {id}), 0);
+    expectBooksBalanced(db());
 }
 
 TEST_F(QuickPaymentTest, NumbersFollowTheNumberingModeOfTheKind) {

@@ -217,7 +217,7 @@ TEST_F(AdmissionScreenTest, FamilyAndAddressBoxesCompleteFromEarlierAdmissions) 
         AdmissionEntry e = entry(0, 0);
         e.regdNoText = QString::number(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID = 56")) + 1);
         e.city = QLatin1String(city);
-        saveAdmission(db(), e, user(), today());
+        saveAdmission(db(), e, user());
     }
     auto* s = new frmAdmission;
     ScreenDriver d(s);
@@ -254,7 +254,7 @@ TEST_F(AdmissionScreenTest, FamilyAndAddressBoxesCompleteFromEarlierAdmissions) 
 TEST_F(AdmissionScreenTest, DispatcherOpensTheAdmissionOfAVoucherAndDeleteAsksThenEmptiesTheScreen) {
     DialogScript dialogs;
     registerIpdScreens();
-    const AdmissionIds ids = saveAdmission(db(), entry(15000, 0), user(), today());
+    const AdmissionIds ids = saveAdmission(db(), entry(15000, 0), user());
     EXPECT_TRUE(Documents::canOpen(QStringLiteral("Admission")));
     auto* s = new frmAdmission;
     ScreenDriver d(s);
@@ -283,7 +283,7 @@ TEST_F(AdmissionScreenTest, DispatcherOpensTheAdmissionOfAVoucherAndDeleteAsksTh
 
 TEST_F(AdmissionScreenTest, TheDispatcherOpensAnAdmissionVoucherOnTheScreenAndNothingElse) {
     registerIpdScreens();
-    const AdmissionIds ids = saveAdmission(db(), entry(15000, 2000), user(), today());
+    const AdmissionIds ids = saveAdmission(db(), entry(15000, 2000), user());
     db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, EntryDate, PartyID) VALUES (900, 'Admission', '2025-06-05', ?)"),
               {ids.accountId});
     // A voucher of the kind that is not this patient's own admission opens nothing.
@@ -318,7 +318,7 @@ TEST_F(AdmissionScreenTest, SearchCopiesAVisitsOrAnEarlierAdmissionsParticularsA
     earlier.age = QStringLiteral("30");
     earlier.weight = QStringLiteral("60");
     earlier.marital = QStringLiteral("Widowed");  // not an entry of the list: the box keeps its choice
-    const AdmissionIds was = saveAdmission(db(), earlier, user(), today());
+    const AdmissionIds was = saveAdmission(db(), earlier, user());
     db().exec(QStringLiteral("UPDATE Account SET Status = 'Close' WHERE AccountID = ?"), {was.accountId});
     db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, EntryDate, VchNo, SupplierName, PatientName, FatherName,"
                              " city, Age, BloodGroup, ContactNo1, address, OM1, OT6, OT3, Gender, DoctorName)"
@@ -331,12 +331,19 @@ TEST_F(AdmissionScreenTest, SearchCopiesAVisitsOrAnEarlierAdmissionsParticularsA
     auto* panel = s->findChild<PatientSearchPanel*>(QStringLiteral("fraSearch"));
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(s->cmdSearch->text(), QString());  // an icon button
     QTest::mouseClick(s->cmdSearch, Qt::LeftButton);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtSearch")));
     EXPECT_TRUE(s->findChild<QRadioButton*>(QStringLiteral("optOPD"))->isChecked());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("meena o'"));
     ASSERT_EQ(panel->list()->topLevelItemCount(), 1);
     EXPECT_EQ(panel->list()->headerItem()->text(1), QStringLiteral("Date"));
+    // * and ? typed in a box are patterns; the rest of the text matches as typed.
+    const std::pair<const char*, int> patterns[] = {{"m?ena", 1}, {"*hara", 1}, {"meena o'*a", 1}, {"m?x", 0}, {"meena o'", 1}};
+    for (const auto& [typed, rows] : patterns) {
+        panel->box(0)->setText(QLatin1String(typed));
+        EXPECT_EQ(panel->list()->topLevelItemCount(), rows) << typed;
+    }
     s->txtWeight->setFocus();
     ASSERT_TRUE(d.focus(QStringLiteral("txtSearch")));
     d.press(Qt::Key_Down);
@@ -419,7 +426,7 @@ TEST_F(AdmissionScreenTest, AttachmentRowsAreSavedByTheirTitleAndComeBackWithThe
     ASSERT_EQ(e.attachments.size(), 3u);
     AdmissionEntry toSave = entry(15000, 0);
     toSave.attachments = e.attachments;
-    const AdmissionIds ids = saveAdmission(db(), toSave, user(), today());
+    const AdmissionIds ids = saveAdmission(db(), toSave, user());
     // The row never given a file has no title and is not kept; the others keep their grid index.
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(OT1 || ':' || CAST(ON1 AS INTEGER), ',') FROM Barcode"
                                   " WHERE ItemID = ? AND OT2 = 'Admission'"),
@@ -456,6 +463,26 @@ TEST_F(AdmissionScreenTest, TheSlipGoesToTheDesignsWhenThereAreAnyElseToItsRepor
     Screens::resetForTests();
 }
 
+// The print right hides Print once a saved admission is shown; a new entry prints what it holds.
+TEST_F(AdmissionScreenTest, ANewEntryPrintsWhateverTheRolesPrintRight) {
+    const AdmissionIds ids = saveAdmission(db(), entry(15000, 0), user());
+    Session.LoginUserPosition = QStringLiteral("Clerk");
+    db().exec(QStringLiteral("INSERT INTO UserProfile (PositionID, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1)"
+                             " VALUES (2, 'Clerk', 'Customer', 'Y', 'Y', 'Y', 'Y', 'N')"));
+    auto* s = new frmAdmission;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    DialogScript dialogs;
+    s->txtName->setText(QStringLiteral("Meera"));
+    QTest::mouseClick(s->cmdPrint, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T5 FROM Printing")).toString(), QStringLiteral("Meera"));
+    s->LoadAdmissionForEdit(ids.accountId);
+    EXPECT_FALSE(s->cmdPrint->isVisible());
+    s->close();
+    Screens::resetForTests();
+}
+
 TEST_F(AdmissionScreenTest, PhotoIsTakenOnlyFromAPictureAndComesBackWithTheAdmission) {
     QImage picture(40, 50, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
@@ -481,7 +508,7 @@ TEST_F(AdmissionScreenTest, PhotoIsTakenOnlyFromAPictureAndComesBackWithTheAdmis
 
     AdmissionEntry e = entry(15000, 0);
     e.photo = s->entryFromBoxes().photo;
-    const AdmissionIds ids = saveAdmission(db(), e, user(), today());
+    const AdmissionIds ids = saveAdmission(db(), e, user());
     EXPECT_EQ(text(QStringLiteral("SELECT OM3 FROM Voucher WHERE VoucherID = ?"), {ids.voucherId}), jpg);
     s->LoadAdmissionForEdit(ids.accountId);
     EXPECT_EQ(boxText(s, "txtPhoto"), jpg);
@@ -491,13 +518,13 @@ TEST_F(AdmissionScreenTest, PhotoIsTakenOnlyFromAPictureAndComesBackWithTheAdmis
     delete s;
 }
 
-TEST_F(AdmissionScreenTest, RegisterPrintsTheListAsShownAndExportsOnlyWithThePrintRight) {
+TEST_F(AdmissionScreenTest, RegisterPrintsTheListAsShownWhateverTheRole) {
     AdmissionEntry e = entry(15000, 5000);
-    saveAdmission(db(), e, user(), today());
+    saveAdmission(db(), e, user());
     e.regdNoText = QStringLiteral("8");
     e.name = QStringLiteral("Binu");
     e.date = QDate(2025, 6, 7);
-    saveAdmission(db(), e, user(), today());
+    saveAdmission(db(), e, user());
     const QDate from(2025, 6, 1), to(2025, 6, 30);
     EXPECT_EQ(admissionRegister(db(), QDate(2025, 6, 6), to).size(), 1u);
 
@@ -553,16 +580,14 @@ TEST_F(AdmissionScreenTest, RegisterPrintsTheListAsShownAndExportsOnlyWithThePri
         EXPECT_EQ(sheet.text(x.row, 28), QLatin1String(x.status));
     }
 
-    // A role whose admission rights deny printing gets neither the print nor the export.
+    // The register checks no rights: a role whose admission rights deny printing still prints.
     Session.LoginUserPosition = QStringLiteral("Clerk");
     db().exec(QStringLiteral("INSERT INTO UserProfile (PositionID, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1)"
                              " VALUES (2, 'Clerk', 'Customer', 'Y', 'Y', 'Y', 'Y', 'N')"));
     DialogScript dialogs;
     list->cmdPrint->click();
-    list->cmdSendtoExcel->click();
-    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("You are not authorised for this action"),
-                                            QStringLiteral("You are not authorised for this action")}));
-    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(), 0);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_GT(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(), 0);
     list->close();
     expectBooksBalanced(db());
 }
@@ -598,7 +623,7 @@ TEST_F(AdmissionScreenTest, AdditionalFieldsShowTheirCountAndKeepEveryValueThrou
     // Saved while the definition had ten fields.
     AdmissionEntry e = entry(15000, 0);
     for (int i = 1; i <= 10; ++i) e.additional << QStringLiteral("v%1").arg(i);
-    const AdmissionIds ids = saveAdmission(db(), e, user(), today());
+    const AdmissionIds ids = saveAdmission(db(), e, user());
 
     // Now three: Enter from the doctor walks the three boxes, then on to the blood group.
     define(QStringLiteral("3"));

@@ -26,7 +26,7 @@ protected:
         return out;
     }
     QString refusedWith(const AdmissionEntry& e) {
-        return refusal([&] { saveAdmission(db(), e, user(), today()); });
+        return refusal([&] { saveAdmission(db(), e, user()); });
     }
     qint64 rows(const QString& table) { return count(QStringLiteral("SELECT COUNT(*) FROM ") + table); }
 };
@@ -50,7 +50,7 @@ TEST_F(AdmissionTest, PostsPackageAndAdvanceRowsAsEachAmountAllows) {
         SCOPED_TRACE(c.name);
         AdmissionEntry e = entry(c.net, c.advance);
         e.regdNoText = QString::number(regd++);
-        const AdmissionIds ids = saveAdmission(db(), e, user(), today());
+        const AdmissionIds ids = saveAdmission(db(), e, user());
         const QString patient = QString::number(ids.accountId);
         const QString inc = QString::number(income);
         QStringList expected;
@@ -80,7 +80,7 @@ TEST_F(AdmissionTest, RecordKeepsTypedRegistrationTextAndResolvedMasters) {
     e.attachments = {{0, QStringLiteral("X-ray"), QStringLiteral("/tmp/x.png")}, {1, QString(), QStringLiteral("/tmp/y")},
                      {2, QStringLiteral("Report"), QStringLiteral("/tmp/r.pdf")}};
     e.additional = {QStringLiteral("Insured")};
-    const AdmissionIds ids = saveAdmission(db(), e, user(), today());
+    const AdmissionIds ids = saveAdmission(db(), e, user());
     Recordset a = db().query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {ids.accountId});
     ASSERT_TRUE(a.next());
     EXPECT_EQ(a.text(QStringLiteral("AccountName")), QStringLiteral("007 - Asha Devi"));
@@ -105,7 +105,7 @@ TEST_F(AdmissionTest, RecordKeepsTypedRegistrationTextAndResolvedMasters) {
 }
 
 TEST_F(AdmissionTest, ModifyKeepsIdsOpeningBalancesAndOtherScreensColumns) {
-    const AdmissionIds ids = saveAdmission(db(), entry(15000, 5000), user(), today());
+    const AdmissionIds ids = saveAdmission(db(), entry(15000, 5000), user());
     db().exec(QStringLiteral("UPDATE Account SET OpBal = 250, DC = 'D', OpBal1 = 250, OT20 = 'kept', Status = 'Close' WHERE AccountID = ?"),
               {ids.accountId});
     // A treatment bill of the patient, whose voucher takes the new name.
@@ -119,7 +119,7 @@ TEST_F(AdmissionTest, ModifyKeepsIdsOpeningBalancesAndOtherScreensColumns) {
     e.name = QStringLiteral("Asha D'Souza");
     e.net = 12000;
     e.advance = 0;
-    const AdmissionIds again = saveAdmission(db(), e, user(), today());
+    const AdmissionIds again = saveAdmission(db(), e, user());
     EXPECT_EQ(again.accountId, ids.accountId);
     EXPECT_EQ(again.voucherId, ids.voucherId);
     Recordset a = db().query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {ids.accountId});
@@ -137,10 +137,10 @@ TEST_F(AdmissionTest, ModifyKeepsIdsOpeningBalancesAndOtherScreensColumns) {
 }
 
 TEST_F(AdmissionTest, ModifyRefusesAVoucherThatIsNotThisPatientsAdmission) {
-    const AdmissionIds first = saveAdmission(db(), entry(15000, 0), user(), today());
+    const AdmissionIds first = saveAdmission(db(), entry(15000, 0), user());
     AdmissionEntry other = entry(1000, 0);
     other.regdNoText = QStringLiteral("8");
-    const AdmissionIds second = saveAdmission(db(), other, user(), today());
+    const AdmissionIds second = saveAdmission(db(), other, user());
     AdmissionEntry e = *loadAdmission(db(), first.accountId);
     e.voucherId = second.voucherId;  // e.g. a carried-over ON7 now naming another document
     e.net = 1;
@@ -153,7 +153,7 @@ TEST_F(AdmissionTest, ModifyRefusesAVoucherThatIsNotThisPatientsAdmission) {
 TEST_F(AdmissionTest, DeleteIsRefusedWhileAnotherVoucherUsesThePatientAccount) {
     AdmissionEntry e = entry(15000, 5000);
     e.attachments = {{0, QStringLiteral("X-ray"), QStringLiteral("/tmp/x.png")}};
-    const AdmissionIds ids = saveAdmission(db(), e, user(), today());
+    const AdmissionIds ids = saveAdmission(db(), e, user());
     // A consultation's attachment row that happens to carry the same number stays.
     db().exec(QStringLiteral("INSERT INTO Barcode (ItemID, OT1, OT2) VALUES (?, 'scan', 'Patient Entry')"), {ids.accountId});
     VoucherDocument receipt;
@@ -184,7 +184,6 @@ TEST_F(AdmissionTest, BadInputIsRefusedWithAClearMessageAndNothingWritten) {
         const char* message;
     };
     const Case cases[] = {
-        {"date after today", [](AdmissionEntry& e) { e.date = today().addDays(1); }, "is after today"},
         {"date before the year", [](AdmissionEntry& e) { e.date = QDate(2025, 3, 31); }, "outside the financial year"},
         {"advance of 1e12", [](AdmissionEntry& e) { e.advance = 1e12; }, "Amount too large"},
         {"bed deleted meanwhile",
@@ -209,11 +208,25 @@ TEST_F(AdmissionTest, BadInputIsRefusedWithAClearMessageAndNothingWritten) {
         EXPECT_EQ(rows(QStringLiteral("Voucher")), 0);
         EXPECT_EQ(rows(QStringLiteral("Ledger")), 0);
     }
+    // Nothing else is tested: a date after today, an advance above the net and a negative net are
+    // saved as the boxes stand (only amounts above 0 post).
+    AdmissionEntry ahead = entry(1000, 1500);
+    ahead.date = today().addDays(3);
+    ahead.balance = -500;
+    const AdmissionIds a = saveAdmission(db(), ahead, user());
+    EXPECT_EQ(ledger(a.voucherId).size(), 4);
+    AdmissionEntry negative = entry(0, 0);
+    negative.regdNoText = QStringLiteral("8");
+    negative.net = -100;
+    const AdmissionIds n = saveAdmission(db(), negative, user());
+    EXPECT_EQ(ledger(n.voucherId).size(), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT ON4 FROM Account WHERE AccountID = ?"), {n.accountId}), -100);
     // A quote in the name is just text; " N.A." names no doctor.
     AdmissionEntry e = entry(0, 0);
+    e.regdNoText = QStringLiteral("9");
     e.name = QStringLiteral("O'Brien");
     e.doctor = NotApplicable;
-    const AdmissionIds ids = saveAdmission(db(), e, user(), today());
+    const AdmissionIds ids = saveAdmission(db(), e, user());
     EXPECT_EQ(text(QStringLiteral("SELECT PrintName FROM Account WHERE AccountID = ?"), {ids.accountId}), QStringLiteral("O'Brien"));
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT DoctorID FROM Account WHERE AccountID = ?"), {ids.accountId}).isNull());
     expectBooksBalanced(db());
@@ -250,7 +263,7 @@ TEST_F(AdmissionTest, BrowsingStepsByRegistrationNumber) {
     for (int i = 0; i < 3; ++i) {
         AdmissionEntry e = entry(0, 0);
         e.regdNoText = QString::number(10 - 3 * i);  // 10, 7, 4
-        id[i] = saveAdmission(db(), e, user(), today()).accountId;
+        id[i] = saveAdmission(db(), e, user()).accountId;
     }
     EXPECT_EQ(browseAdmission(db(), Browse::First, 0), id[2]);
     EXPECT_EQ(browseAdmission(db(), Browse::Last, 0), id[0]);

@@ -3,6 +3,7 @@
 #include "SettlementFixture.h"
 
 #include "accounts/Posting.h"
+#include "common/SharedRoutines.h"
 
 using namespace vantrel;
 
@@ -88,49 +89,82 @@ TEST_F(DischargeTest, PostsDiscountAndPaymentsAgainstThePatientAndClosesTheAccou
     }
 }
 
-TEST_F(DischargeTest, RefusesBadSettlementsAndLeavesThePatientActiveWithNothingWritten) {
-    admit(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("9 - Walk In"), 0, 0, 0,
-          QStringLiteral("Active"), 9);
-    DischargeInput noAdmission = discharge(0, 0);
-    noAdmission.patientName = QStringLiteral("9 - Walk In");
-    DischargeInput unknown = discharge(0, 0);
-    unknown.patientName = QStringLiteral("10 - Nobody");
-    DischargeInput split = discharge(0, 1000);
-    split.receipt = 1200;
-    DischargeInput negative = discharge(0, -100, 100);
+// The screen's checks in its order (patient, slip, each payment's account), then what the save
+// cannot post: an unknown patient, a negative amount, an account that does not exist.
+TEST_F(DischargeTest, RefusesBadSettlementsInTheScreensOrderAndLeavesThePatientActiveWithNothingWritten) {
+    const QString noAccount = QStringLiteral("No Account has been Selected against Card Payment\r\n"
+                                             "Select Your Bank Account in which card Payment will be deposited");
+    DischargeInput noParty = discharge(0, 0);
+    noParty.patientName.clear();
+    noParty.slipNo.clear();
+    DischargeInput noSlip = discharge(0, 0, 500);
+    noSlip.slipNo.clear();
+    noSlip.pay.card1Account.clear();
     DischargeInput noCardAccount = discharge(0, 0, 500);
     noCardAccount.pay.card1Account.clear();
+    noCardAccount.patientName = QStringLiteral("10 - Nobody");
+    DischargeInput noChequeAccount = discharge(0, 0);
+    noChequeAccount.pay.cheque = 100;
+    DischargeInput unknown = discharge(0, -100);
+    unknown.patientName = QStringLiteral("10 - Nobody");
+    DischargeInput negative = discharge(0, -100, 100);
     DischargeInput goneAccount = discharge(0, 0, 500);
     goneAccount.pay.card1Account = QStringLiteral("Closed Bank");
-    DischargeInput noSlip = discharge(0, 100);
-    noSlip.slipNo.clear();
     DischargeInput outsideYear = discharge(0, 100);
     outsideYear.date = QDate(2030, 1, 1);
-    const std::pair<DischargeInput, QString> cases[] = {
-        {noAdmission, QStringLiteral("No Admission found for 9 - Walk In")},
-        {unknown, QStringLiteral("Party Name is not Valid")},
-        {discharge(11000.01, 0), QStringLiteral("Discount can't be more than Balance Amt")},
-        {split, QStringLiteral("Rect Amt 1200.00 is not the total of the payments 1000.00")},
-        {negative, QStringLiteral("Amount can't be Negative")},
-        {noCardAccount, QStringLiteral("No Account has been Selected against Card Payment\r\n"
-                                       "Select Your Bank Account in which card Payment will be deposited")},
-        {goneAccount, QStringLiteral("Account not found : Closed Bank")},
-        {noSlip, QStringLiteral("Enter Slip No.")},
-        {outsideYear, QStringLiteral("Date 01-01-2030 is outside the financial year")},  // the posting service's own
+    struct Case {
+        DischargeInput in;
+        QString message, focus;
+    };
+    const Case cases[] = {
+        {noParty, QStringLiteral("Party Name is not Valid"), QStringLiteral("cboAccountName")},
+        {noSlip, QStringLiteral("Enter Slip No."), QStringLiteral("txtPurchaseBillNo")},
+        {noCardAccount, noAccount, QStringLiteral("txtCardAmt")},
+        {noChequeAccount, noAccount, QStringLiteral("cboBankAccountName")},
+        {unknown, QStringLiteral("Party Name is not Valid"), QStringLiteral("cboAccountName")},
+        {negative, QStringLiteral("Amount can't be Negative"), QStringLiteral("txtCashAmt")},
+        {goneAccount, QStringLiteral("Account not found : Closed Bank"), QStringLiteral("cboCardAccountName1")},
+        {outsideYear, QStringLiteral("Date 01-01-2030 is outside the financial year"), QStringLiteral("txtDate")},  // the posting service's
     };
     const qint64 vouchers = rowsOf(QStringLiteral("Voucher")), ledgerRows = rowsOf(QStringLiteral("Ledger"));
-    for (const auto& [in, message] : cases) {
-        SCOPED_TRACE(message.toStdString());
-        EXPECT_EQ(refusedWith(in), message);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        try {
+            saveDischarge(db(), c.in, user());
+            ADD_FAILURE() << "saved";
+        } catch (const Refused& r) {
+            EXPECT_EQ(r.text(), c.message);
+            EXPECT_EQ(r.focus(), c.focus);
+            // Only the payment account's message stands under the program's title.
+            EXPECT_EQ(r.title(), c.message == noAccount ? applicationTitle() : QString());
+        }
         EXPECT_EQ(status(), QStringLiteral("Active"));
     }
     EXPECT_EQ(rowsOf(QStringLiteral("Voucher")), vouchers);
     EXPECT_EQ(rowsOf(QStringLiteral("Ledger")), ledgerRows);
     EXPECT_EQ(rowsOf(QStringLiteral("Transaction")), 0);
+    expectBooksBalanced(db());
+}
 
-    // An admission is settled once.
-    saveDischarge(db(), discharge(0, 11000), user());
-    EXPECT_EQ(refusedWith(discharge(0, 0)), QStringLiteral("Patient is already Discharged : 007 - Asha Devi"));
+// Nothing else stops a settlement: a discount above the balance, a patient already discharged, a
+// patient carried into the year without the admission voucher, a remainder typed over.
+TEST_F(DischargeTest, SavesWhatTheScreenDoesNotCheck) {
+    const qint64 walkIn = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
+    admit(walkIn, QStringLiteral("9 - Walk In"), 0, 0, 0, QStringLiteral("Active"), 9);
+    DischargeInput carried = discharge(0, 0);
+    carried.patientName = QStringLiteral("9 - Walk In");
+    carried.finalBalance = 250;  // a remainder typed over is kept as typed
+    const SavedDischarge c = saveDischarge(db(), carried, user());
+    EXPECT_EQ(number(QStringLiteral("SELECT ON12 FROM Voucher WHERE VoucherID = ?"), {c.voucherId}), 250);
+    EXPECT_EQ(text(QStringLiteral("SELECT Status FROM Account WHERE AccountID = ?"), {walkIn}), QStringLiteral("Close"));
+
+    const SavedDischarge over = saveDischarge(db(), discharge(12000, 0), user());
+    EXPECT_EQ(ledger(over.voucherId), (QStringList{QStringLiteral("42 D 12000 | 007 - Asha Devi"),
+                                                    QStringLiteral("%1 C 12000 | 007 - Asha Devi").arg(ids.accountId)}));
+    EXPECT_EQ(number(QStringLiteral("SELECT ON12 FROM Voucher WHERE VoucherID = ?"), {over.voucherId}), -1000);
+    // The same stay settled again stays closed.
+    saveDischarge(db(), discharge(0, 0), user());
+    EXPECT_EQ(status(), QStringLiteral("Close"));
     expectBooksBalanced(db());
 }
 
@@ -177,7 +211,7 @@ TEST_F(DischargeTest, BookListsDischargesOfThePeriodByTwoConditions) {
     other.regdNoText = QStringLiteral("12");
     other.name = QStringLiteral("Binu");
     other.doctor = NotApplicable;  // no doctor named
-    saveAdmission(db(), other, user(), today());
+    saveAdmission(db(), other, user());
     patient = QStringLiteral("12 - Binu");
     ids.accountId = text(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ?"), {patient}).toLongLong();
     saveDischarge(db(), discharge(0, 500), user());
@@ -196,17 +230,17 @@ TEST_F(DischargeTest, BookListsDischargesOfThePeriodByTwoConditions) {
     EXPECT_EQ(dischargeBook(db(), from, QDate(2025, 6, 8), none, none).size(), 0u);
 }
 
-// A settled stay keeps the bills its discharge counted; deleting the discharge frees them again.
-TEST_F(DischargeTest, TreatmentBillsOfADischargedStayCannotBeChangedOrDeleted) {
+// Bills stay what they are after the discharge: a later bill, a change or a delete posts to the patient.
+TEST_F(DischargeTest, TreatmentBillsOfADischargedStayStayOpenToChange) {
     const qint64 first = *firstTreatmentBill(db());
-    const QStringList before = ledger(first);
-    const SavedDischarge s = saveDischarge(db(), discharge(0, 11000, 0), user());
-    EXPECT_THROW(deleteTreatmentBill(db(), first, user()), PostingRefused);
-    EXPECT_THROW(rewriteTreatmentBill(db(), first, bill({line("Dressing", 1, 10)}), user()), PostingRefused);
-    EXPECT_EQ(ledger(first), before);
-    deleteDischarge(db(), s.voucherId, user());
-    deleteTreatmentBill(db(), first, user());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {first}), 0);
+    saveDischarge(db(), discharge(0, 11000, 0), user());
+    ASSERT_EQ(status(), QStringLiteral("Close"));
+    const SavedTreatment late = saveTreatmentBill(db(), bill({line("Dressing", 1, 10)}), user());
+    EXPECT_EQ(ledger(late.voucherId).first(), QStringLiteral("%1 D 10 | Dressing").arg(ids.accountId));
+    rewriteTreatmentBill(db(), first, bill({line("Dressing", 1, 20)}), user());
+    EXPECT_EQ(ledger(first).first(), QStringLiteral("%1 D 20 | Dressing").arg(ids.accountId));
+    deleteTreatmentBill(db(), late.voucherId, user());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {late.voucherId}), 0);
     expectBooksBalanced(db());
 }
 

@@ -125,6 +125,8 @@ TEST_F(IpdWindowsFitTest, EveryWindowFitsTheDeskAndShowsItsWholeText) {
         EXPECT_LE(w->width(), 1366);
         EXPECT_LE(w->height(), 723);
         EXPECT_LE(w->minimumSizeHint().height(), 723) << w->minimumSizeHint().height();
+        if (!qEnvironmentVariableIsEmpty("VANTREL_SHOTS"))
+            w->grab().save(qEnvironmentVariable("VANTREL_SHOTS") + QLatin1Char('/') + QLatin1String(win.name) + QStringLiteral(".png"));
         const QStringList f = windowFitFaults(w, nullptr, true);
         EXPECT_TRUE(f.isEmpty()) << f.join(QLatin1Char('\n')).toStdString();
         w->close();

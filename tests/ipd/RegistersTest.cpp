@@ -82,6 +82,17 @@ TEST_F(RegistersTest, AdmissionRegisterOpensAsThePatientBookAndWalksItsPeriodByK
     EXPECT_EQ(list->txtV8->text(), QStringLiteral("15000.00"));
     EXPECT_EQ(list->txtV10->text(), QStringLiteral("10000.00"));
 
+    // The search panel takes a field and a text but narrows nothing, and its button does nothing.
+    QTest::mouseClick(list->cmdSearch, Qt::LeftButton);
+    ASSERT_TRUE(list->fraSearch->isVisible());
+    list->txtSearch->setText(QStringLiteral("zzz"));
+    QTest::mouseClick(list->cmdSearch1, Qt::LeftButton);
+    EXPECT_TRUE(list->fraSearch->isVisible());
+    list->LvLoad1();
+    ASSERT_EQ(list->Lv1->topLevelItemCount(), 1);
+    list->fraSearch->hide();
+    row = list->Lv1->topLevelItem(0);
+
     // A click shows the particulars; Enter opens the admission and leaves the register open.
     QTest::mouseClick(list->Lv1->viewport(), Qt::LeftButton, {}, list->Lv1->visualItemRect(row).center());
     EXPECT_EQ(label(list, "lblAccountName"), QStringLiteral("Asha Devi"));

@@ -31,7 +31,7 @@ protected:
         saveBillSundry(db(), 0, minus);
         card = db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
         account(card, QStringLiteral("Card Bank"), 28, 0, QStringLiteral("D"), 0);
-        ids = saveAdmission(db(), entry(15000, 5000), user(), today());
+        ids = saveAdmission(db(), entry(15000, 5000), user());
         patient = QStringLiteral("007 - Asha Devi");
     }
 
@@ -60,6 +60,8 @@ protected:
         in.pay.card1 = card1;
         if (card1 > 0) in.pay.card1Account = QStringLiteral("Card Bank");
         in.receipt = in.pay.total();
+        in.net = b.balance - discount;
+        in.finalBalance = in.net - in.receipt;
         in.lines = runningBill(db(), ids.accountId);
         return in;
     }

@@ -14,6 +14,7 @@
 #include "ipd/frmDischarge.h"
 #include "ipd/frmDischargeList.h"
 #include "ipd/frmTreatment.h"
+#include "ipd/frmTreatmentRegister.h"
 #include "platform/SheetReader.h"
 #include "printing/PdfFiles.h"
 #include "printing/Staging.h"
@@ -21,6 +22,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -143,7 +145,7 @@ TEST_F(SettlementScreenTest, TwoTreatmentBillsAndADischargeByKeysLeaveThePatient
     EXPECT_EQ(labelText(s, "lblTotal"), QStringLiteral("Total : 15675"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("175"));
     EXPECT_EQ(boxText(s, "txtNetBal"), QStringLiteral("10500"));
-    EXPECT_EQ(boxText(s, "txtBalanceAmt1"), QStringLiteral("10500.00"));  // follows the discount at once
+    EXPECT_EQ(boxText(s, "txtBalanceAmt1"), QString());  // follows the payments, not the discount
     QTest::mouseClick(s->findChild<QWidget*>(QStringLiteral("cmdPaymentOptions")), Qt::LeftButton);
     ASSERT_TRUE(dd.waitForFocus(QStringLiteral("txtCashAmt")));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8000"));
@@ -186,9 +188,33 @@ TEST_F(SettlementScreenTest, DischargeBillFollowsThePatientBoxAndEmptiesWhenNoth
     ASSERT_TRUE(d.active());
     auto* patientBox = s->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
     auto* bill = s->findChild<QTreeWidget*>(QStringLiteral("Lv1"));
+    // The screen opens on the first patient of the list without loading him.
+    EXPECT_EQ(patientBox->currentText(), patient);
+    EXPECT_EQ(bill->topLevelItemCount(), 0);
+    EXPECT_EQ(labelText(s, "lblParty(0)"), QString());
+    EXPECT_EQ(boxText(s, "txtBalanceAmt"), QString());
+    // The name is taken as typed: nothing completes a beginning to a patient's name.
+    EXPECT_EQ(patientBox->completer(), nullptr);
+    patientBox->setEditText(QStringLiteral("007"));
+    EXPECT_EQ(bill->topLevelItemCount(), 0);
     patientBox->setEditText(patient);
     EXPECT_EQ(bill->topLevelItemCount(), 1);  // the package
     EXPECT_EQ(boxText(s, "txtBalanceAmt"), QStringLiteral("10000.00"));
+    EXPECT_EQ(boxText(s, "txtNetBal"), QStringLiteral("10000.00"));
+    // The discount changes the net balance alone, as a plain number; a payment then the receipt and the rest.
+    s->findChild<QLineEdit*>(QStringLiteral("txtDiscount"))->setText(QStringLiteral("50.5"));
+    EXPECT_EQ(boxText(s, "txtNetBal"), QStringLiteral("9949.5"));
+    EXPECT_EQ(boxText(s, "txtBalanceAmt1"), QString());
+    s->findChild<QLineEdit*>(QStringLiteral("txtCashAmt"))->setText(QStringLiteral("9000"));
+    EXPECT_EQ(boxText(s, "txtReceiptAmt"), QStringLiteral("9000.00"));
+    EXPECT_EQ(boxText(s, "txtBalanceAmt1"), QStringLiteral("949.50"));
+    s->findChild<QLineEdit*>(QStringLiteral("txtDiscount"))->clear();
+    EXPECT_EQ(boxText(s, "txtBalanceAmt1"), QStringLiteral("949.50"));
+    // The remainder may be typed over; the settlement carries it as typed.
+    auto* remainder = s->findChild<QLineEdit*>(QStringLiteral("txtBalanceAmt1"));
+    EXPECT_FALSE(remainder->isReadOnly());
+    remainder->setText(QStringLiteral("900"));
+    EXPECT_EQ(s->settlement().finalBalance, 900);
     // A name that matches no patient leaves nothing of the one before to be saved or printed.
     patientBox->setEditText(QStringLiteral("007 - Asha Dev"));
     EXPECT_EQ(bill->topLevelItemCount(), 0);
@@ -284,8 +310,13 @@ TEST_F(SettlementScreenTest, ReopenedDischargeDeletesAndOpensTheAccountAgain) {
     EXPECT_EQ(s->cmdNew->Caption(), QStringLiteral("&Update"));
     EXPECT_EQ(s->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->currentText(), patient);
     EXPECT_FALSE(s->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->isEnabled());
-    EXPECT_EQ(boxText(s, "txtCashAmt"), QStringLiteral("10000"));
-    EXPECT_EQ(boxText(s, "txtBalanceAmt"), QStringLiteral("10000"));
+    // The stored figures as plain numbers, the receipt and final balance too, until a payment changes.
+    const std::pair<const char*, const char*> stored[] = {{"txtCashAmt", "10000"}, {"txtBalanceAmt", "10000"}, {"txtNetBal", "10000"},
+                                                         {"txtReceiptAmt", "10000"}, {"txtBalanceAmt1", "0"}};
+    for (const auto& [box, shown] : stored) EXPECT_EQ(boxText(s, box), QLatin1String(shown)) << box;
+    s->findChild<QLineEdit*>(QStringLiteral("txtCardAmt"))->clear();
+    EXPECT_EQ(boxText(s, "txtReceiptAmt"), QStringLiteral("10000.00"));
+    EXPECT_EQ(boxText(s, "txtBalanceAmt1"), QStringLiteral("0.00"));
     dialogs.answer(QMessageBox::No);
     QTest::mouseClick(s->cmdDelete, Qt::LeftButton);
     EXPECT_FALSE(s->cmdDelete->isEnabled());  // a No leaves the discharge and disables Delete
@@ -301,7 +332,8 @@ TEST_F(SettlementScreenTest, ReopenedDischargeDeletesAndOpensTheAccountAgain) {
     s->close();
 }
 
-TEST_F(SettlementScreenTest, DischargeBookPrintsAndExportsOnlyWithThePrintRight) {
+// The book checks no rights: a role whose discharge rights deny printing still prints.
+TEST_F(SettlementScreenTest, DischargeBookPrintsAndExportsWhateverTheRole) {
     DialogScript dialogs;
     saveDischarge(db(), discharge(0, 10000), user());
     Session.LoginUserPosition = QStringLiteral("CLERK");
@@ -316,16 +348,10 @@ TEST_F(SettlementScreenTest, DischargeBookPrintsAndExportsOnlyWithThePrintRight)
     EXPECT_EQ(s->txtV2->text(), QStringLiteral("10000.00"));
     EXPECT_EQ(s->txtV4->text(), QStringLiteral("0.00"));
     RegisterDb.exec(QStringLiteral("DELETE FROM Printing"));
-    s->cmdPrint_Click();
-    s->cmdSendtoExcel_Click();
-    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("You are not authorised for this action"),
-                                            QStringLiteral("You are not authorised for this action")}));
-    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(), 0);
-
-    // With the right, the list as it shows renders through its layout.
-    Session.LoginUserPosition.clear();
+    // The list as it shows renders through its layout.
     const QDate from(2025, 6, 1), to(2025, 6, 30);
     s->cmdPrint_Click();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT N9 FROM Printing WHERE N1 = 1")).toDouble(), 10000);
     const QString pdf = home.file(QStringLiteral("book.pdf"));
     exportStagedReport(RegisterDb, dischargeBookFile(), pdf);
@@ -350,6 +376,58 @@ TEST_F(SettlementScreenTest, DischargeBookPrintsAndExportsOnlyWithThePrintRight)
     EXPECT_EQ(sheet.text(3, 29).toDouble(), 10000);
     s->close();
     Session.LoginUserPosition.clear();
+}
+
+// A reopened bill shows its stored numbers as they are, a discharged patient's bill its patient.
+TEST_F(SettlementScreenTest, AReopenedTreatmentBillShowsItsStoredAmountsAsPlainNumbers) {
+    const SavedTreatment saved = saveTreatmentBill(db(), bill({line("Dressing", 3, 500)}), user());
+    db().exec(QStringLiteral("UPDATE Account SET Status = 'Close' WHERE AccountID = ?"), {ids.accountId});
+    auto* t = new frmTreatment;
+    ScreenDriver d(t);
+    ASSERT_TRUE(d.active());
+    t->LoadTreatmentForEdit(saved.voucherId);
+    EXPECT_EQ(t->cmdNew->Caption(), QStringLiteral("&Update"));
+    EXPECT_EQ(t->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->currentText(), patient);
+    auto* lines = t->findChild<QTreeWidget*>(QStringLiteral("Lv1"));
+    ASSERT_EQ(lines->topLevelItemCount(), 1);
+    EXPECT_EQ(lines->topLevelItem(0)->text(5), QStringLiteral("1500"));  // Basic Amt
+    EXPECT_EQ(lines->topLevelItem(0)->text(8), QStringLiteral("1500"));  // Net Amt.
+    EXPECT_EQ(labelText(t, "lblBasic"), QStringLiteral("1500.00"));
+    // Its panels carry their captions.
+    const std::pair<const char*, const char*> panels[] = {{"fraMain", "Item Entry"}, {"fraItems", "Frame1"}, {"fraTotal", "Information Section"}};
+    for (const auto& [name, caption] : panels) EXPECT_EQ(t->findChild<QGroupBox*>(QLatin1String(name))->title(), QLatin1String(caption));
+    // The patient, treatment and charge names are taken as typed.
+    for (const char* box : {"cboAccountName", "cboItemName", "cboBillSundryName"})
+        EXPECT_EQ(t->findChild<QComboBox*>(QLatin1String(box))->completer(), nullptr) << box;
+    t->close();
+}
+
+// The register prints the rows its list shows: a search typed without OK changes nothing printed.
+TEST_F(SettlementScreenTest, TreatmentRegisterPrintsTheRowsAsTheListShowsThem) {
+    saveTreatmentBill(db(), bill({line("Dressing", 2, 200), line("Lab Test", 1, 350)}), user());
+    saveTreatmentBill(db(), bill({line("Dressing", 1, 300)}), user());
+    auto* r = new frmTreatmentRegister;
+    ScreenDriver d(r);
+    ASSERT_TRUE(d.active());
+    // Its OK and Close are pictures without captions.
+    EXPECT_EQ(r->cmdOK->text(), QString());
+    EXPECT_EQ(r->cmdclose->text(), QString());
+    r->dtpFromDate->setDate(QDate(2025, 6, 1));
+    r->dtpToDate->setDate(QDate(2025, 6, 30));
+    r->Lvwload();
+    ASSERT_EQ(r->lv1->topLevelItemCount(), 3);
+    const auto printed = [&] {
+        RegisterDb.exec(QStringLiteral("DELETE FROM Printing"));
+        QTest::mouseClick(r->cmdPrint, Qt::LeftButton);
+        return RegisterDb.scalar(QStringLiteral("SELECT group_concat(T4, ',') FROM (SELECT T4 FROM Printing ORDER BY N1)")).toString();
+    };
+    r->txtSearch1->setText(QStringLiteral("lab"));
+    EXPECT_EQ(printed(), QStringLiteral("Dressing,Lab Test,Dressing"));
+    QTest::mouseClick(r->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(printed(), QStringLiteral("Lab Test"));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T16 FROM Printing")).toString(), QStringLiteral("01-06-2025 To 30-06-2025"));
+    r->close();
+    expectBooksBalanced(db());
 }
 
 // The pick lists that drop open as they take the focus (by a click, or by Enter in the box before);

@@ -35,6 +35,8 @@ TEST_F(TreatmentTest, PostsThePatientsDebitFromTheSameNetsThatAreCredited) {
         {"a charge", {line("Dressing", 5, 200)}, {charge("Room Rent", "+", 100)}, 1100,
          {"P D 1100 | Dressing", "I C 1000 | 007 - Asha Devi", "990 C 100 | 007 - Asha Devi"}},
         {"lines of no amount", {line("Dressing", 1, 0)}, {}, 0, {"P D 0 | Dressing", "I C 0 | 007 - Asha Devi"}},
+        {"a negative charge", {line("Dressing", 1, 200)}, {charge("Room Rent", "+", -5)}, 195,
+         {"P D 195 | Dressing", "I C 200 | 007 - Asha Devi", "990 C -5 | 007 - Asha Devi"}},
     };
     qint64 expectedNo = 1;
     for (const TreatmentCase& c : cases) {
@@ -63,25 +65,15 @@ TEST_F(TreatmentTest, PostsThePatientsDebitFromTheSameNetsThatAreCredited) {
 }
 
 TEST_F(TreatmentTest, RefusesWhatCannotBePostedAndWritesNothing) {
-    AdmissionEntry other = entry(0, 0);
-    other.regdNoText = QStringLiteral("8");
-    other.name = QStringLiteral("Binu");
-    const AdmissionIds b = saveAdmission(db(), other, user(), today());
-    db().exec(QStringLiteral("UPDATE Account SET Status = 'Close' WHERE AccountID = ?"), {b.accountId});
-    TreatmentBillInput discharged = bill({line("Dressing", 1, 200)});
-    discharged.patientName = QStringLiteral("8 - binu");
     TreatmentBillInput unknown = bill({line("Dressing", 1, 200)});
     unknown.patientName = QStringLiteral("9 - Nobody");
     TreatmentBillInput noAccount = bill({line("Observation", 1, 100)});
-    TreatmentBillInput negative = bill({line("Dressing", 1, 200)}, {charge("Room Rent", "+", -5)});
     TreatmentBillInput outsideYear = bill({line("Dressing", 1, 200)});
     outsideYear.date = QDate(2030, 1, 1);
     const std::pair<TreatmentBillInput, QString> cases[] = {
         {bill({}), QStringLiteral("No Item to Save")},
-        {discharged, QStringLiteral("Patient is Discharged : 8 - Binu")},
         {unknown, QStringLiteral("Patient Name not found : 9 - Nobody")},
         {noAccount, QStringLiteral("Treatment Observation has no income account (line 1)")},
-        {negative, QStringLiteral("Enter Valid Amount in charge 1")},
         {outsideYear, QStringLiteral("Date 01-01-2030 is outside the financial year")},  // the posting service's own
     };
     const qint64 vouchers = rowsOf(QStringLiteral("Voucher"));
