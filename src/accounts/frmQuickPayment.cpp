@@ -364,8 +364,11 @@ void frmQuickPayment::buildAttachmentPanel() {
 void frmQuickPayment::buildVoucherList(QLayout* entryLine, QLayout* buttons) {
     Lv1 = named(new EditGrid(this), "Lv1");
     Lv1->setRowCheckBoxes(true);
-    for (const char* h : {"VoucherID", "Rec. No.", "Account", "Ch No.", "Ch Dt.", "Bank", "Total Amt.", "Dis Amt.", "Cash Amt.", "Remarks"})
-        Lv1->AddColumn(QLatin1String(h), 1300);
+    const char* headings[] = {"VoucherID", "Rec. No.", "Account", "Ch No.", "Ch Dt.", "Bank", "Total Amt.", "Dis Amt.", "Cash Amt.", "Remarks"};
+    for (int c = 0; c < 10; ++c) Lv1->AddColumn(QLatin1String(headings[c]), 1300, c >= 6 && c <= 8 ? 6 : 4);
+    // The party's name and the remarks keep their column widths and wrap, so a long name shows whole.
+    Lv1->setAllowWordWrap(true);
+    for (int c : {2, 9}) Lv1->setColWordWrap(c, true);
     Lv1->setRedraw(true);
     Lv1->setMinimumHeight(160);
     txtTotalAmount = named(new QLineEdit(QStringLiteral("0"), this), "txtTotalAmount");
