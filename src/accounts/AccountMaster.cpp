@@ -97,9 +97,6 @@ void updateAccount(Database& db, qint64 accountId, const AccountEntry& e) {
     const std::optional<AccountRow> old = loadAccount(db, accountId);
     if (!old) throw MasterRefused(QStringLiteral("Select Account First"), {}, Refused::Information, kName);
     const Resolved r = resolve(db, e);
-    if (isFixedAccount(accountId) && r.groupId != old->groupId)
-        throw MasterRefused(QStringLiteral("This is pre-defined master and you can not change its Group"),
-                            QStringLiteral("Can Not Change"), Refused::Critical, QStringLiteral("cboAccountsGroupName"));
     Transaction tx(db);
     db.exec(QStringLiteral("UPDATE Account SET AccountName = ?, address = ?, city = ?, phone = ?, AccountsGroupID = ?,"
                            " AccountsGroupName = ?, UnderGroupID = ?, UnderGroupName = ?, DC = ?, OpBal = ?, OpBal1 = ?"

@@ -133,9 +133,10 @@ TEST_F(AccountMasterTest, UsedAndFixedAccountsAreNotDeleted) {
         EXPECT_EQ(refusal([&] { deleteAccount(db(), c.id); }), QLatin1String(c.message));
     }
     EXPECT_EQ(accounts(), before);
-    EXPECT_EQ(refusal([&] { updateAccount(db(), 1, entry(QStringLiteral("Cash"), QStringLiteral("Bank Accounts"))); }),
-              QStringLiteral("This is pre-defined master and you can not change its Group"));
-    updateAccount(db(), 1, entry(QStringLiteral("Cash Counter"), QStringLiteral("Cash-in-hand")));  // a rename is fine
+    // A fixed account may be renamed and moved to another group; its number stays.
+    updateAccount(db(), 1, entry(QStringLiteral("Cash Counter"), QStringLiteral("Bank Accounts")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT AccountsGroupName FROM Account WHERE AccountID = 1")).toString(),
+              QStringLiteral("Bank Accounts"));
     const qint64 spare = addAccount(db(), entry(QStringLiteral("Spare")));
     deleteAccount(db(), spare);
     EXPECT_EQ(accounts(), before);
