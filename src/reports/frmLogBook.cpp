@@ -468,7 +468,7 @@ void frmLogBook::GetLoadTLedger() {
         items << it;
     }
     lvTLedger->addTopLevelItems(items);
-    txtOpBalTL->setText(balanceText(l.opening));
+    txtOpBalTL->setText(openingBalanceText(l.opening));
     txtTotalDrTL->setText(totalText(l.totalDebit, !l.lines.empty()));
     txtTotalCrTL->setText(totalText(l.totalCredit, !l.lines.empty()));
     txtBalanceTL->setText(balanceText(l.closing));
@@ -486,7 +486,7 @@ void frmLogBook::GetHandyLedger() {
         items << it;
     }
     lv3->addTopLevelItems(items);
-    txtOpBal3->setText(balanceText(l.opening));
+    txtOpBal3->setText(openingBalanceText(l.opening));
     txtTotalDr3->setText(totalText(l.totalDebit, !l.lines.empty()));
     txtTotalCr3->setText(totalText(l.totalCredit, !l.lines.empty()));
     txtBalance3->setText(balanceText(l.closing));
