@@ -292,4 +292,9 @@ private:
 // A command button of a screen: the thin face the screens use.
 FaceButton* newScreenButton(const QString& caption, QWidget* parent);
 
+// A screen button that shows a picture and no caption; `spoken` names it to assistive tools.
+enum class ButtonPicture { Close, Folder, Search, Print };
+FaceButton* newPictureButton(ButtonPicture picture, const QString& spoken, QWidget* parent);
+QImage buttonPicture(ButtonPicture picture);
+
 } // namespace vantrel
