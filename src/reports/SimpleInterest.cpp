@@ -80,8 +80,8 @@ InterestTotals interestTotals(const InterestSheet& sheet, const std::vector<bool
 QString sideText(double v) { return money::text(std::fabs(v)) + (v > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")); }
 
 std::vector<VoucherEntryLine> interestJournalLines(Database& db, qint64 partyId, double net) {
+    // A nil interest makes a nil journal, as a credit interest would.
     const double n = money::round(net);
-    if (n == 0) throw InterestRefused(QStringLiteral("The net interest is nil: there is no journal to post."));
     const QString party = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {partyId}).toString();
     if (party.isEmpty()) throw InterestRefused(QStringLiteral("The account of the calculation no longer exists."));
     const qint64 interestId = n > 0 ? kInterestIncomeAccount : kInterestExpenseAccount;
@@ -115,7 +115,6 @@ std::vector<QVariantMap> simpleInterestPrintRows(const QVariantMap& header, cons
         m.insert(QStringLiteral("T13"), totals.debitInterest);
         m.insert(QStringLiteral("T14"), totals.creditInterest);
         m.insert(QStringLiteral("T15"), std::fabs(totals.net()));
-        m.insert(QStringLiteral("T20"), totals.net() > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
     }
     return rows;
 }
