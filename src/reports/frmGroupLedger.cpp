@@ -141,6 +141,7 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
     cboAccountName->setEditable(true);
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
+    cboAccountName->setCompleter(nullptr);  // a typed name stays as typed
     cboAccountName->setMinimumWidth(240);
     const PeriodBoxes period = periodBoxes(this);
     txtFromDate = period.txtFromDate;

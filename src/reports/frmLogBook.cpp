@@ -108,6 +108,7 @@ QHBoxLayout* frmLogBook::buildAccountStrip() {
     cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
     cboAccountName->setEditable(true);
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
+    cboAccountName->setCompleter(nullptr);  // a typed name stays as typed
     cboAccountName->setMinimumWidth(260);
     period_ = periodBoxes(this);
     txtFromDate = period_.txtFromDate;

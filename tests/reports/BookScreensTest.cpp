@@ -114,6 +114,9 @@ TEST_F(BookScreensTest, LogBookLoadsTheTypedAccountAndOpensAVoucherOnEnter) {
     auto* account = child<QComboBox>(w, "cboAccountName");
     ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName")));
     account->lineEdit()->selectAll();
+    QTest::keyClicks(account->lineEdit(), QStringLiteral("renam"));
+    EXPECT_EQ(account->lineEdit()->text(), QStringLiteral("renam")) << "a typed name is not completed";
+    account->lineEdit()->selectAll();
     QTest::keyClicks(account->lineEdit(), QStringLiteral("RENAMED & co"));
     QTest::keyClick(account->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtFromDate")));
