@@ -87,7 +87,7 @@ TEST_F(AccountScreensTest, AccountMasterAddsLoadsUpdatesAndRefreshesItsCaller) {
 
     w->LoadAccountForEdit(saved->accountId);
     EXPECT_FALSE(child(w, "cmdAdd")->isEnabled());
-    type(w, "txtOPBal", QStringLiteral("abc"));
+    type(w, "txtOPBal", QStringLiteral("1,000"));
     click(w, "cmdUpdate");
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Enter Valid Opening Balance"));
     EXPECT_TRUE(child(w, "txtOPBal")->hasFocus());
