@@ -75,6 +75,12 @@ TEST_F(OtherMastersTest, BillSundryChangeIsInPlaceAndKeepsTemplateColumns) {
     EXPECT_EQ(text(QStringLiteral("SELECT OM1 FROM BillSundry")), QStringLiteral("Dear {Party Name}"));
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT IGSTPercentage FROM BillSundry")), 18);
     EXPECT_EQ(text(QStringLiteral("SELECT BillSundryName FROM BillSundry")), QStringLiteral("Special Discount"));
+    // The two percentage boxes store their numeric values as typed, not rounded to paise.
+    e.percentage = QStringLiteral("12.125");
+    e.applyOnPercentage = QStringLiteral("5%");
+    saveBillSundry(db(), id, e);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Percentage FROM BillSundry")), 12.125);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ON1 FROM BillSundry")), 5);
 }
 
 TEST_F(OtherMastersTest, BillSundryRefusesMissingNamesAndUsedRows) {
