@@ -2,10 +2,7 @@
 
 #include "accounts/MasterChecks.h"
 #include "common/SharedRoutines.h"
-#include "platform/Money.h"
 #include "platform/SearchPatterns.h"
-
-#include <QRegularExpression>
 
 namespace vantrel {
 
@@ -27,17 +24,6 @@ AccountRow readRow(Recordset& rs) {
     return r;
 }
 
-// The opening balance box read by its leading number ("150abc" is 150, "abc" is 0). Digits grouped
-// by a comma are refused: their leading number would be another amount than the one typed.
-double openingAmount(const QString& typed) {
-    const QString t = typed.trimmed();
-    static const QRegularExpression grouped(QStringLiteral("\\d,\\d"));
-    const std::optional<qint64> paise = money::toPaise(Val(t));
-    if (grouped.match(t).hasMatch() || !paise)
-        return typedAmount(t, QStringLiteral("Opening Balance"), QStringLiteral("txtOPBal"));  // refuses with its message
-    return money::fromPaise(*paise);
-}
-
 struct Resolved {
     qint64 groupId = 0;
     QString groupName;
@@ -54,7 +40,7 @@ Resolved resolve(Database& db, const AccountEntry& e) {
     checkLength(e.city, QStringLiteral("City"), QStringLiteral("txtCity"));
     checkLength(e.phone, QStringLiteral("Mobile"), QStringLiteral("txtPhone"));
     Resolved r;
-    r.opBal = openingAmount(e.opBal);
+    r.opBal = leadingAmount(e.opBal, QStringLiteral("Opening Balance"), QStringLiteral("txtOPBal"));
     r.dc = e.dc == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("C");
     r.opBal1 = r.dc == QLatin1String("D") ? r.opBal : 0.0 - r.opBal;  // never -0
     Recordset g = db.query(QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup WHERE ")

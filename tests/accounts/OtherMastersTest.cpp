@@ -131,6 +131,9 @@ TEST_F(OtherMastersTest, OpeningBalancesSaveAllOrNothing) {
     EXPECT_EQ(row(502), QStringLiteral("7.0/D/7.0"));
     EXPECT_EQ(row(503), QStringLiteral("0.0/C/0.0"));
     EXPECT_EQ(row(504), QStringLiteral("0.5/C/-0.5"));
+    // A cell reads its leading number.
+    saveOpeningBalances(db(), {{504, QStringLiteral("250abc"), QString()}});
+    EXPECT_EQ(row(504), QStringLiteral("250.0/D/250.0"));
     // One bad cell: nothing is written, not even the rows before it.
     EXPECT_EQ(refusal([&] {
                   saveOpeningBalances(db(), {{500, QStringLiteral("1"), QString()}, {501, QStringLiteral("1,500"), QString()}});
