@@ -107,6 +107,9 @@ TEST_F(CompanyWindowTest, CompanyInfoNeverShowsTheStoredPassword) {
     // Enter walks the boxes to Apply.
     ScreenDriver screen(w);
     ASSERT_TRUE(screen.active());
+    // The state box takes any text as typed: "utt" is not completed to a listed state.
+    ASSERT_TRUE(screen.type("cboStateText", "utt"));
+    EXPECT_EQ(w->findChild<QComboBox*>("cboState")->currentText(), "utt");
     ASSERT_TRUE(screen.focus("txtStockist"));
     screen.press(Qt::Key_Return);
     EXPECT_TRUE(screen.waitForFocus("cmdApply")) << screen.focused().toStdString();
