@@ -10,7 +10,6 @@ namespace vantrel {
 
 SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDate& from, const QDate& to, const InterestTerms& terms,
                                       bool endDayOption, bool lastDateOnOpening) {
-    if (from > to) throw InterestRefused(QStringLiteral("The From Date is after the To Date: there is no period to charge."));
     SimpleInterestCalc c;
     c.accountId = accountId;
     // Every row of the account counts, the second book's too, as in the account book's interest view.

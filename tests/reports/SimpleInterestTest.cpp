@@ -86,8 +86,13 @@ TEST_F(SimpleInterestTest, EachLineBearsInterestOverYearDaysToTheToDate) {
     ASSERT_EQ(credit.sheet.lines.size(), 1u);
     EXPECT_FALSE(credit.sheet.lines[0].isDebit);
     EXPECT_DOUBLE_EQ(credit.sheet.lines[0].interest, 9.53);  // 2000 at 6% for 29 days
-    // A period that ends before it starts charges nothing: it is refused.
-    EXPECT_THROW(simpleInterestCalc(db(), Kiran, to, from, InterestTerms{}, false, true), InterestRefused);
+    // A From date later than the To date is used as it stands: the opening at From bears interest
+    // over the negative days back to To.
+    const SimpleInterestCalc reversed =
+        simpleInterestCalc(db(), Kiran, to, from, interestTermsFromText("12", "6", "365", "", "", false), false, true);
+    ASSERT_EQ(reversed.sheet.lines.size(), 1u);
+    EXPECT_EQ(reversed.sheet.lines[0].days, -29);
+    EXPECT_DOUBLE_EQ(reversed.sheet.lines[0].interest, -57.21);
 }
 
 TEST_F(SimpleInterestTest, InterestScreensAndTheOutstandingListOpenAnAccountAlike) {
