@@ -90,9 +90,6 @@ void updateGroup(Database& db, qint64 groupId, const GroupEntry& e) {
         seen.insert(up);
         up = db.scalar(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {up}).toLongLong();
     }
-    if (isFixedGroup(groupId) && p.id != old->underGroupId)
-        throw MasterRefused(QStringLiteral("This is pre-defined master and you can not change its Under Group"),
-                            QStringLiteral("Can Not Change"), Refused::Critical, QStringLiteral("cboUnderGroup"));
     Transaction tx(db);
     db.exec(QStringLiteral("UPDATE AccountsGroup SET AccountsGroupName = ?, PrimaryGroup = ?, UnderGroupID = ?, UnderGroup = ?,"
                            " DC = ?, OT1 = ? WHERE AccountsGroupID = ?"),

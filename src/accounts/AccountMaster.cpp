@@ -40,7 +40,7 @@ Resolved resolve(Database& db, const AccountEntry& e) {
     checkLength(e.city, QStringLiteral("City"), QStringLiteral("txtCity"));
     checkLength(e.phone, QStringLiteral("Mobile"), QStringLiteral("txtPhone"));
     Resolved r;
-    r.opBal = typedAmount(e.opBal, QStringLiteral("Opening Balance"), QStringLiteral("txtOPBal"));
+    r.opBal = leadingAmount(e.opBal, QStringLiteral("Opening Balance"), QStringLiteral("txtOPBal"));
     r.dc = e.dc == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("C");
     r.opBal1 = r.dc == QLatin1String("D") ? r.opBal : 0.0 - r.opBal;  // never -0
     Recordset g = db.query(QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup WHERE ")
@@ -97,9 +97,6 @@ void updateAccount(Database& db, qint64 accountId, const AccountEntry& e) {
     const std::optional<AccountRow> old = loadAccount(db, accountId);
     if (!old) throw MasterRefused(QStringLiteral("Select Account First"), {}, Refused::Information, kName);
     const Resolved r = resolve(db, e);
-    if (isFixedAccount(accountId) && r.groupId != old->groupId)
-        throw MasterRefused(QStringLiteral("This is pre-defined master and you can not change its Group"),
-                            QStringLiteral("Can Not Change"), Refused::Critical, QStringLiteral("cboAccountsGroupName"));
     Transaction tx(db);
     db.exec(QStringLiteral("UPDATE Account SET AccountName = ?, address = ?, city = ?, phone = ?, AccountsGroupID = ?,"
                            " AccountsGroupName = ?, UnderGroupID = ?, UnderGroupName = ?, DC = ?, OpBal = ?, OpBal1 = ?"

@@ -39,6 +39,14 @@ double typedAmount(const QString& text, const QString& field, const QString& foc
     return money::fromPaise(*paise);
 }
 
+double leadingAmount(const QString& text, const QString& field, const QString& focus) {
+    const QString t = text.trimmed();
+    static const QRegularExpression grouped(QStringLiteral("\\d,\\d"));
+    const std::optional<qint64> paise = money::toPaise(Val(t));
+    if (grouped.match(t).hasMatch() || !paise) return typedAmount(t, field, focus);  // refuses with its message
+    return money::fromPaise(*paise);
+}
+
 void refuseWhenUsed(Database& db, const QString& sql, const Params& params, const QString& message, const QString& focus) {
     Recordset rs = db.query(sql, params);
     if (rs.next()) throw MasterRefused(message, QStringLiteral("Can't be Delete"), Refused::Critical, focus);

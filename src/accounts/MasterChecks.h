@@ -26,6 +26,10 @@ void checkLength(const QString& value, const QString& field, const QString& focu
 // refused with "Enter Valid <field>", so "1,00,000.50" is never taken as 1, and an amount beyond the
 // books' range (money::kMaxAmount either way) with "<field> is too large (999999999999.99 at most)".
 double typedAmount(const QString& text, const QString& field, const QString& focus);
+// Reads an amount by its leading number ("150abc" is 150, "abc" is 0), as the masters' boxes do;
+// digits grouped by a comma, whose leading number would be another amount than the one typed, and
+// an amount beyond the books' range are refused as typedAmount refuses them.
+double leadingAmount(const QString& text, const QString& field, const QString& focus);
 
 // The in-use check: refuses with `message` (title "Can't be Delete", critical icon) when `sql` with
 // `params` finds a row.

@@ -71,7 +71,7 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
     cmdDelete = newScreenButton(QStringLiteral("&Delete"), this);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdclose = newScreenButton(QStringLiteral("&Close"), this);
+    cmdclose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
     auto* buttons = new QHBoxLayout;
     for (FaceButton* b : {cmdAdd, cmdDelete, cmdclose}) buttons->addWidget(b);

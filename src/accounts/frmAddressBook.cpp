@@ -4,7 +4,7 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/frmAccounts.h"
 #include "common/Globals.h"
-#include "platform/Money.h"
+#include "platform/Numbers.h"
 #include "common/Screens.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "ui/FaceButton.h"
@@ -84,7 +84,7 @@ void frmAddressBook::LoadList() {
     if (!runGuarded(this, [&] { rows = addressBookRows(CompanyDb, txtSearch->text(), txtSearch1->text()); })) return;
     LV1->clear();
     for (const AccountRow& r : rows) {
-        auto* item = new QTreeWidgetItem({QString::number(r.accountId), r.name, r.groupName, money::text(r.opBal), r.city, r.phone});
+        auto* item = new QTreeWidgetItem({QString::number(r.accountId), r.name, r.groupName, numberText(r.opBal), r.city, r.phone});
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         LV1->addTopLevelItem(item);
     }

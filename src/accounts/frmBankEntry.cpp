@@ -44,7 +44,10 @@ namespace {
 QComboBox* newList(QWidget* parent, const char* name, bool editable) {
     auto* c = named(new QComboBox(parent), name);
     c->setEditable(editable);
-    if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+    if (editable) {
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setCompleter(nullptr);  // the boxes that accept typing take the text as typed
+    }
     return c;
 }
 QLabel* f3Hint(QWidget* parent) { return new QLabel(QStringLiteral("{F3-New}"), parent); }

@@ -81,7 +81,7 @@ void frmPayment::buildFields() {
     cmdSave = named(newScreenButton(QStringLiteral("&Save"), this), "cmdSave");
     cmDelete = named(newScreenButton(QStringLiteral("&Delete"), this), "cmDelete");
     cmDelete->hide();
-    cmdclose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdclose");
+    cmdclose = named(newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this), "cmdclose");
     cboDC = named(new QComboBox(this), "cboDC");
     cboDC->addItems({QStringLiteral("D"), QStringLiteral("C")});
     cboAccountName = named(new QComboBox(this), "cboAccountName");
@@ -251,6 +251,20 @@ void frmPayment::startNewVoucher(const QString& kind, const QDate& date, const s
     DebotTotal();
     GetVchNo();
     txtDate->setFocus();
+}
+
+void frmPayment::addJournalLines(const QString& kind, const QDate& date, const std::vector<VoucherEntryLine>& lines) {
+    if (updateMode()) {
+        startNewVoucher(kind, date, lines);
+        return;
+    }
+    for (const VoucherEntryLine& l : lines) addLine(l);
+    setKind(kind);
+    setPickerDate(dtpDate, date);
+    txtDate->setText(typedDate(dtpDate->date()));
+    DebotTotal();
+    txtDate->setFocus();
+    GetVchNo();
 }
 
 bool frmPayment::eventFilter(QObject* watched, QEvent* event) {

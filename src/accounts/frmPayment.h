@@ -38,6 +38,9 @@ public:
     // A new voucher of this kind holding these lines, whatever the screen held before: a voucher
     // opened for change stays as saved, never rewritten with lines another screen worked out.
     void startNewVoucher(const QString& kind, const QDate& date, const std::vector<VoucherEntryLine>& lines);
+    // Adds these lines to the voucher being typed and makes it a voucher of this kind and date; a
+    // voucher opened for change is left as saved and a new one is started with the lines instead.
+    void addJournalLines(const QString& kind, const QDate& date, const std::vector<VoucherEntryLine>& lines);
 
 public slots:
     void Add();

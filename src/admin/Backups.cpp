@@ -29,9 +29,7 @@ void stampAutoBackup(Database& registerDb, const QDateTime& at) {
     registerDb.exec(QStringLiteral("UPDATE [Path] SET OD1 = ?"), {at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
 }
 
-QString proposedManualName(const QString& company, const QDate& day) {
-    return safeFileName(company) + QLatin1Char('_') + day.toString(QStringLiteral("dd_MM_yyyy"));
-}
+QString proposedManualName(const QDate& day) { return day.toString(QStringLiteral("dd_MM_yyyy")); }
 
 QString manualBackupPath(const QString& folder, const QString& name) {
     const QString file = name + QStringLiteral(".bkp");

@@ -24,8 +24,8 @@ QString autoBackupPath(const QString& folder, const QString& company, const QDat
 // Path.OD1 := now, after an archive stands complete.
 void stampAutoBackup(Database& registerDb, const QDateTime& at);
 
-// The manual backup's proposed name: company and date, "A_B__C_07_03_2025".
-QString proposedManualName(const QString& company, const QDate& day);
+// The manual backup's proposed name: the day alone, "07_03_2025".
+QString proposedManualName(const QDate& day);
 // The target of a manual backup, `folder`/`name`.bkp; throws SnapshotError when the name cannot be a
 // plain file name in that folder (empty, ".", "..", a separator or ":", longer than a file name may be).
 QString manualBackupPath(const QString& folder, const QString& name);

@@ -34,7 +34,7 @@ frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {
     lblClose->setText(QStringLiteral("X"));
     lblClose->setAutoRaise(true);
     txtPath = namedBox(this, QStringLiteral("txtPath"));
-    cmdPath = newScreenButton(QStringLiteral("..."), this);
+    cmdPath = newPictureButton(ButtonPicture::Folder, QStringLiteral("Folder"), this);
     cmdPath->setObjectName(QStringLiteral("cmdPath"));
     cmdBackup = newScreenButton(QStringLiteral("&Backup"), this);
     cmdBackup->setObjectName(QStringLiteral("cmdBackup"));

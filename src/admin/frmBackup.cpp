@@ -72,7 +72,7 @@ frmBackup::frmBackup(QWidget* parent) : QWidget(parent) {
     move(0, 0);
 
     setFolder(ProgramHome::path());
-    Text1->setText(proposedManualName(Session.CurrentCompanyName, QDate::currentDate()));
+    Text1->setText(proposedManualName(QDate::currentDate()));
 }
 
 QString frmBackup::folder() const { return dirs_->filePath(Dir1->currentIndex()); }

@@ -55,11 +55,13 @@ frmBackupEmail::frmBackupEmail(QWidget* parent) : QWidget(parent) {
     cboFont = new QComboBox(this);
     cboFont->setObjectName(QStringLiteral("cboFont"));
     cboFont->setEditable(true);
+    cboFont->setCompleter(nullptr);
     cboFont->addItems(QFontDatabase::families());
     cboFont->setCurrentText(QStringLiteral("Verdana"));
     cboSize = new QComboBox(this);
     cboSize->setObjectName(QStringLiteral("cboSize"));
     cboSize->setEditable(true);
+    cboSize->setCompleter(nullptr);
     for (int s = 8; s <= 40; ++s) cboSize->addItem(QString::number(s));
     cboSize->setCurrentIndex(0);
     lvAttach = new QListWidget(this);

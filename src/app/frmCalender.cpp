@@ -271,16 +271,14 @@ bool frmCalender::handleKey(QKeyEvent* k) {
     const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (k->key() == Qt::Key_F1) {
         endProcessByName(QStringLiteral("ZUR Avorizoziza.exe"));
-        // The session ends from the main window, after this key has been handled: the dashboard
-        // is closed with the other screens.
-        if (MDIForm1* main = MDIForm1::existing()) {
-            QTimer::singleShot(0, main, [main] { main->closeCompany(); });
-        }
+        // The backup window ends the work with the company when it closes; until then only the
+        // Company menu is on.
+        Screens::show(QStringLiteral("frmAutoBackup"));
+        if (MDIForm1* main = MDIForm1::existing()) main->Disale();
         return true;
     }
     if (k->key() == Qt::Key_L && mods == Qt::AltModifier) {
-        // Through the menu entry, so that a position without the reports right is held back here too.
-        if (MDIForm1* main = MDIForm1::existing()) main->runEntry(QStringLiteral("mnuLogBook"));
+        Screens::show(QStringLiteral("frmLogBook"));
         return true;
     }
     if (k->key() == Qt::Key_F12) {

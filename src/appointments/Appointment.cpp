@@ -1,6 +1,6 @@
 #include "appointments/Appointment.h"
 
-#include "accounts/GroupAccounts.h"
+#include "accounts/AccountMaster.h"
 #include "accounts/MasterChecks.h"
 #include "platform/Dates.h"
 
@@ -72,11 +72,12 @@ qint64 saveAppointment(Database& db, const AppointmentEntry& e) {
     checkTexts(e);
     QVariant doctorId, doctorName;
     if (!e.doctorName.trimmed().isEmpty()) {
-        const auto doctor = findAccountUnderGroups(db, {kDoctorsGroup}, e.doctorName);
+        // By name alone, in any group, as the box may be typed into.
+        const auto doctor = findAccountByName(db, e.doctorName);
         if (!doctor)
             throw MasterRefused(QStringLiteral("Doctor Name not found: %1").arg(e.doctorName), {}, Refused::Information,
                                 QStringLiteral("cboDoctorName"));
-        doctorId = doctor->id;
+        doctorId = doctor->accountId;
         doctorName = doctor->name;
     }
     const QString status = e.cleared ? kStatusDone : kStatusActive;

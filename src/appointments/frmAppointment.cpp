@@ -44,6 +44,7 @@ QComboBox* freeTextBox(QWidget* parent, const QString& name) {
     c->setObjectName(name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);  // what is typed stays as typed
     return c;
 }
 

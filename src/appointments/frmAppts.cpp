@@ -56,7 +56,7 @@ frmAppts::frmAppts(QWidget* parent) : QWidget(parent) {
     cmdScheduler->setObjectName(QStringLiteral("cmdScheduler"));
     cmdDelete = newScreenButton(QStringLiteral("&Delete"), this);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdclose = newScreenButton(QStringLiteral("X"), this);
+    cmdclose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
     auto* buttons = new QHBoxLayout;
     for (FaceButton* b : {cmdAdd, cmdList, cmdScheduler, cmdDelete, cmdclose}) buttons->addWidget(b);

@@ -40,11 +40,11 @@ frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
     chkPending = new QCheckBox(QStringLiteral("Pending"), this);
     chkPending->setObjectName(QStringLiteral("chkPending"));
     chkPending->setChecked(true);
-    cmdOK = newScreenButton(QStringLiteral("OK"), this);
+    cmdOK = newPictureButton(ButtonPicture::Search, QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdPrint = newScreenButton(QStringLiteral("Print"), this);
+    cmdPrint = newPictureButton(ButtonPicture::Print, QStringLiteral("Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdClose = newScreenButton(QStringLiteral("Close"), this);
+    cmdClose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
     lv1 = new QTreeWidget(this);

@@ -71,6 +71,7 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     cboState->setObjectName(QStringLiteral("cboState"));
     cboState->setEditable(true);
     cboState->setInsertPolicy(QComboBox::NoInsert);
+    cboState->setCompleter(nullptr);  // a suggestion list: any text may be typed, none is completed
     cboState->addItems(stateNames().mid(0, companyInfoStateCount));
     cboState->lineEdit()->setObjectName(QStringLiteral("cboStateText"));
     txtSubName = box(left, QStringLiteral("txtSubName"));

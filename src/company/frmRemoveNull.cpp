@@ -23,10 +23,8 @@ FaceButton* button(QWidget* parent, const QString& name, const QString& caption,
     return b;
 }
 
-// Runs a repair after the user agreed to it; a failure leaves the database as it was.
-void runRepair(const QString& caption, const std::function<void(Database&)>& repair,
-               const QString& done, QMessageBox::Icon icon) {
-    if (!askYesNo(caption, QStringLiteral("Run \"%1\" on the current company?").arg(caption))) return;
+// Runs a repair at once; a failure leaves the database as it was.
+void runRepair(const std::function<void(Database&)>& repair, const QString& done, QMessageBox::Icon icon) {
     const bool ran = runGuarded([&] {
         repair(CompanyDb);
     });
@@ -57,23 +55,23 @@ frmRemoveNull::frmRemoveNull(QWidget* parent) : QWidget(parent) {
     (void)cmdUpdateBatch;
 
     connect(Command23, &FaceButton::clicked, this, [this] {
-        runRepair(QStringLiteral("Update Groups"), repairUpdateGroups, QStringLiteral("All Entries Update Scucessfuly"),
+        runRepair(repairUpdateGroups, QStringLiteral("All Entries Update Scucessfuly"),
                   QMessageBox::NoIcon);
     });
     connect(Command25, &FaceButton::clicked, this, [this] {
-        runRepair(QStringLiteral("Delete Zero Account"), repairDeleteZeroAccount,
+        runRepair(repairDeleteZeroAccount,
                   QStringLiteral("Zero Account Deleted Sucessfully"), QMessageBox::Information);
     });
     connect(Command27, &FaceButton::clicked, this, [this] {
-        runRepair(QStringLiteral("Update State"), repairUpdateStates, QStringLiteral("State Updated Sucessfully"),
+        runRepair(repairUpdateStates, QStringLiteral("State Updated Sucessfully"),
                   QMessageBox::Information);
     });
     connect(Command29, &FaceButton::clicked, this, [this] {
-        runRepair(QStringLiteral("Update All Items"), repairUpdateItems, QStringLiteral("All Items Update Sucessfully"),
+        runRepair(repairUpdateItems, QStringLiteral("All Items Update Sucessfully"),
                   QMessageBox::Information);
     });
     connect(Command1, &FaceButton::clicked, this, [this] {
-        runRepair(QStringLiteral("Update Old Patuent ID"), repairOldPatientIds,
+        runRepair(repairOldPatientIds,
                   QStringLiteral("OLD Patient ID Update Sucessfully"), QMessageBox::NoIcon);
     });
     // Asks for the access word and ends whatever the answer: nothing is imported.

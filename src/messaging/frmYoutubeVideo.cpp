@@ -84,21 +84,18 @@ void frmYoutubeVideo::fitTitles() {
 }
 
 void frmYoutubeVideo::cmdRefresh_Click() {
+    // The refresh reports nothing: without the service, or when it fails, the list stays as shown.
     const QString address = makerServiceAddress();
-    if (address.isEmpty()) {
-        showMessageBox(QMessageBox::Information, QString(), kServiceNotSetUp);
-        return;
-    }
+    if (address.isEmpty()) return;
     const HttpResult r = askService(this, helpVideosUrl(address, makerProductCode(), partner_), QStringLiteral("Fetching the video list..."));
-    QString why = serviceFailure(r);
+    if (!serviceFailure(r).isEmpty()) return;
     bool stored = false;
-    if (why.isEmpty() && runGuarded([&] { stored = storeHelpVideos(PackageDb, r.body); }) && !stored)
-        why = QStringLiteral("The answer of the online service could not be read.");
-    if (!why.isEmpty()) {
-        showMessageBox(QMessageBox::Information, QString(), why + QStringLiteral(" The list is unchanged."));
-        return;
+    try {
+        stored = storeHelpVideos(PackageDb, r.body);
+    } catch (const Error&) {
+        stored = false;
     }
-    GridLoad();
+    if (stored) GridLoad();
 }
 
 void frmYoutubeVideo::Grid_CellButtonClick() {
@@ -106,8 +103,8 @@ void frmYoutubeVideo::Grid_CellButtonClick() {
     if (Grid->Col() != 3 || Grid->Row() < 0) return;
     const QString link = Grid->CellText(Grid->Row(), 2).trimmed();
     const QString scheme = QUrl(link).scheme().toLower();
-    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || !openExternal(link))
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("This video has no web link that can be opened."));
+    // Only web links go to the browser; anything else is not run.
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) openExternal(link);
 }
 
 } // namespace vantrel

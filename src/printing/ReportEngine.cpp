@@ -22,6 +22,9 @@ namespace vantrel {
 
 namespace {
 
+// Millimetres kept clear inside each side of a cell or a text box: two texts side by side never touch.
+constexpr double kCellPad = 1.0;
+
 QFont qfont(const FontStyle& f) {
     QFont font(f.family);
     font.setPointSizeF(f.size);
@@ -220,7 +223,7 @@ void drawTable(QPainter& p, double x, double y, double lineHeight, const std::ve
         p.setFont(qfont(bold));
         double cx = x;
         for (const auto& c : columns) {
-            drawCell(p, QRectF(cx + 0.5, cy, c.width - 1, lineHeight), bold, expandReportText(c.title, titleRow), c.align, lineHeight, k);
+            drawCell(p, QRectF(cx + kCellPad, cy, c.width - 2 * kCellPad, lineHeight), bold, expandReportText(c.title, titleRow), c.align, lineHeight, k);
             cx += c.width;
         }
         cy += lineHeight;
@@ -231,8 +234,8 @@ void drawTable(QPainter& p, double x, double y, double lineHeight, const std::ve
         int height = 1;
         for (size_t i = 0; i < columns.size(); ++i) {
             const QString text = i < static_cast<size_t>(line.size()) ? line.at(static_cast<int>(i)) : QString();
-            const CellFit fit = fitCell(font, text, columns[i].width - 1);
-            if (!text.isEmpty()) drawFitted(p, QRectF(cx + 0.5, cy, columns[i].width - 1, lineHeight), font, fit, columns[i].align, lineHeight, k);
+            const CellFit fit = fitCell(font, text, columns[i].width - 2 * kCellPad);
+            if (!text.isEmpty()) drawFitted(p, QRectF(cx + kCellPad, cy, columns[i].width - 2 * kCellPad, lineHeight), font, fit, columns[i].align, lineHeight, k);
             height = std::max(height, static_cast<int>(fit.lines.size()));
             cx += columns[i].width;
         }
@@ -287,10 +290,8 @@ QString expandReportText(const QString& text, const ReportRow& row, const QHash<
         if (extras.contains(name)) {
             out += extras.value(name);
         } else {
-            if (const QVariant* v = row.find(name.toUpper()))
-                out += formatReportValue(*v, m.captured(2));
-            else
-                out += m.captured(0);
+            // A field with no value prints nothing, never its code.
+            if (const QVariant* v = row.find(name.toUpper())) out += formatReportValue(*v, m.captured(2));
         }
         last = m.capturedEnd();
     }
@@ -490,7 +491,7 @@ void Report::paginate() {
         for (size_t c = 0; c < l.columns.size(); ++c) {
             const LayoutColumn& col = l.columns[c];
             height = std::max(height, cellLines(l.font, formatReportValue(row.value(columnFields[c]), col.format, col.blankZero),
-                                                col.width - 1));
+                                                col.width - 2 * kCellPad));
         }
         entries.push_back({Line{Line::Detail, i, 0, {}, height}, pageBreak && first});
         for (int g = 0; g < groups; ++g)
@@ -507,17 +508,17 @@ void Report::paginate() {
     if (l.columnTitles) {
         const ReportRow first = rows_.empty() ? ReportRow() : rows_.front();
         for (const LayoutColumn& c : l.columns)
-            titleLines_ = std::max(titleLines_, cellLines(l.titleFont, expandReportText(c.title, first), c.width - 1));
+            titleLines_ = std::max(titleLines_, cellLines(l.titleFont, expandReportText(c.title, first), c.width - 2 * kCellPad));
     }
     for (Entry& e : entries) {
         if (e.line.kind == Line::GroupHeader)
             e.line.height = cellLines(boldOf(l.font), expandReportText(l.groups[static_cast<size_t>(e.line.level)].header,
                                                                            rows_[static_cast<size_t>(e.line.row)]),
-                                      tableWidth() - 1);
+                                      tableWidth() - 2 * kCellPad);
         else if (e.line.kind == Line::GroupFooter || e.line.kind == Line::GrandTotal)
             for (const LayoutColumn& c : l.columns)
                 if (e.line.sums.contains(c.field))
-                    e.line.height = std::max(e.line.height, cellLines(boldOf(l.font), totalText(c, e.line.sums.value(c.field)), c.width - 1));
+                    e.line.height = std::max(e.line.height, cellLines(boldOf(l.font), totalText(c, e.line.sums.value(c.field)), c.width - 2 * kCellPad));
     }
     const double room = l.pageHeightMm() - l.pageHeader.height - l.pageFooter.height - (l.columnTitles ? l.rowHeight * titleLines_ : 0);
     pages_.push_back(Page{});
@@ -570,8 +571,9 @@ void Report::paintBand(QPainter& p, const LayoutBand& band, double top, const Re
             const double h = it.h > 0 ? it.h : it.font.size * 0.3528 * 1.5;
             const double w = it.w > 0 ? it.w : layout_.pageWidthMm() - it.x;
             // A wrapped text starts at the top of its box; lines that need more room run on below it.
-            drawCell(p, QRectF(ox + it.x, oy + it.y, w, it.wrap ? line : h), it.font, expandReportText(it.text, row, extras), it.align,
-                     line, k);
+            // Inset like a column's cell, so that two boxes side by side never run their texts together.
+            drawCell(p, QRectF(ox + it.x + kCellPad, oy + it.y, std::max(kCellPad, w - 2 * kCellPad), it.wrap ? line : h), it.font,
+                     expandReportText(it.text, row, extras), it.align, line, k);
             break;
         }
         case LayoutItem::Line:
@@ -616,7 +618,7 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
         p.setPen(thin);
         double x = x0;
         for (const auto& c : l.columns) {
-            drawCell(p, QRectF(x + 0.5, y, c.width - 1, l.rowHeight), l.titleFont, expandReportText(c.title, headRow), c.align,
+            drawCell(p, QRectF(x + kCellPad, y, c.width - 2 * kCellPad, l.rowHeight), l.titleFont, expandReportText(c.title, headRow), c.align,
                      l.rowHeight, k);
             x += c.width;
         }
@@ -632,11 +634,11 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
         double x = x0;
         bool labelDone = false;
         for (const auto& c : l.columns) {
-            const QRectF cell(x + 0.5, y, c.width - 1, l.rowHeight);
+            const QRectF cell(x + kCellPad, y, c.width - 2 * kCellPad, l.rowHeight);
             if (sums.contains(c.field))
                 drawCell(p, cell, bold, totalText(c, sums.value(c.field)), c.align, l.rowHeight, k);
             else if (!labelDone) {
-                drawCell(p, QRectF(x + 0.5, y, tableWidth, l.rowHeight), bold, expandReportText(label, row), Qt::AlignLeft, l.rowHeight, k);
+                drawCell(p, QRectF(x + kCellPad, y, tableWidth, l.rowHeight), bold, expandReportText(label, row), Qt::AlignLeft, l.rowHeight, k);
                 labelDone = true;
             }
             x += c.width;
@@ -650,7 +652,7 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
         case Line::GroupHeader: {
             p.setFont(qfont(bold));
             p.setPen(thin);
-            drawCell(p, QRectF(x0 + 0.5, y, tableWidth - 1, l.rowHeight), bold,
+            drawCell(p, QRectF(x0 + kCellPad, y, tableWidth - 2 * kCellPad, l.rowHeight), bold,
                      expandReportText(l.groups[static_cast<size_t>(line.level)].header, row), Qt::AlignLeft, l.rowHeight, k);
             y += l.rowHeight * line.height;
             break;
@@ -660,7 +662,7 @@ void Report::paintList(QPainter& p, const Page& page, int index, double k) const
             p.setPen(thin);
             double x = x0;
             for (const auto& c : l.columns) {
-                drawCell(p, QRectF(x + 0.5, y, c.width - 1, l.rowHeight), l.font,
+                drawCell(p, QRectF(x + kCellPad, y, c.width - 2 * kCellPad, l.rowHeight), l.font,
                          formatReportValue(row.value(c.field.toUpper()), c.format, c.blankZero), c.align, l.rowHeight, k);
                 x += c.width;
             }

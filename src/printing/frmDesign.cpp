@@ -163,10 +163,9 @@ void frmDesign::save() {
 void frmDesign::deleteSelected() {
     if (!askYesNo(QStringLiteral("Bill Format"), QStringLiteral("Are You Sure To Delete Format"))) return;
     runGuarded([&] {
-        if (deleteDesign(RegisterDb, static_cast<qint64>(Val(txtDesignID->text()))))
-            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Template Delete"));
-        else
-            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("No Template has been Deleted"));
+        // The same words when the box names no saved design and nothing goes.
+        deleteDesign(RegisterDb, static_cast<qint64>(Val(txtDesignID->text())));
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Template Delete"));
     }, [this](const Failure& f) { reportError(f.number, f.description); });
     Lvwload();
 }

@@ -73,7 +73,7 @@ void BookScreen::addDates(const QString& toBox, const TypedDateRules& rules, con
     top->addWidget(dtpToDate);
 }
 
-void BookScreen::addButtons(bool print) {
+void BookScreen::addButtons(bool print, bool pictureClose) {
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     top->addWidget(cmdOK);
@@ -82,7 +82,8 @@ void BookScreen::addButtons(bool print) {
         cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
         top->addWidget(cmdPrint);
     }
-    cmdClose = newScreenButton(QStringLiteral("&Close"), this);
+    cmdClose = pictureClose ? newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this)
+                            : newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     top->addWidget(cmdClose);
     top->addStretch(1);

@@ -64,7 +64,7 @@ protected:
     // the window's form of the typed date, `captions` the labels of the two boxes.
     void addDates(const QString& toBox = QStringLiteral("txtToDate"), const TypedDateRules& rules = {},
                   const std::pair<QString, QString>& captions = {QStringLiteral("From Date"), QStringLiteral("To Date")});
-    void addButtons(bool print = true);
+    void addButtons(bool print = true, bool pictureClose = false);
     QTreeWidget* addList(const QString& name, std::initializer_list<ListColumn> columns);
     // Bounds the pickers by the year, then the To date (and the From date unless `fromAtYearStart`)
     // to the latest voucher date, today without one.

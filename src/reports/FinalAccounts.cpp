@@ -103,7 +103,7 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows) {
     Recordset rs = db.query(
         QStringLiteral(
             "SELECT a.AccountID, a.AccountName, a.city, a.AccountsGroupID,"
-            " CASE WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END AS op, m.upto, m.period"
+            " CASE WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END AS op, a.OpBal, m.upto, m.period"
             " FROM Account a LEFT JOIN (SELECT AccountID, SUM(Amount1) AS upto,"
             " SUM(CASE WHEN EntryDate >= ? THEN Amount1 END) AS period FROM Ledger"
             " WHERE EntryDate < ?%1"
@@ -131,6 +131,7 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows) {
             l.headName = kNoGroup;
         }
         l.opening = money::round(rs.number(QStringLiteral("op")));
+        l.opBal = money::round(rs.number(QStringLiteral("OpBal")));
         l.toBalance = money::sum({l.opening, rs.number(QStringLiteral("upto"))});
         l.period = money::round(rs.number(QStringLiteral("period")));
         p.lines.push_back(l);
@@ -430,7 +431,8 @@ TrialBalance openingTrial(Database& db, const TrialFilter& filter) {
     const Pass pass = runPass(db, start, start.addDays(-1), Rows::Trial);
     TrialBalance t;
     for (const AccountLine& l : pass.lines) {
-        if (l.opening == 0) continue;
+        // Only a positive stored opening is listed, on the side its DC names.
+        if (l.opBal <= 0) continue;
         if (!startsWith(l.name, filter.account) || !startsWith(l.groupName, filter.group) ||
             !startsWith(l.city, filter.city))
             continue;

@@ -35,6 +35,7 @@ struct AccountLine {
     qint64 headId = 0;     // the primary group above it (0 when the tree is broken)
     QString headName;      // its name, or kNoGroup
     double opening = 0;    // OpBal signed by DC
+    double opBal = 0;      // OpBal as stored (0 when empty)
     double toBalance = 0;  // opening + lines up to To
     double period = 0;     // lines From..To
 };

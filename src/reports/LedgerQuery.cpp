@@ -333,4 +333,17 @@ QString balanceText(double balance) {
     return money::text(std::fabs(b)) + (b > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
+QString upToThreeDecimals(double amount) {
+    // "##0.00#": two decimals, a third when there is one, no grouping.
+    const double a = roundHalfAway(amount, 3);
+    QString t = QString::number(a == 0 ? 0.0 : a, 'f', 3);
+    if (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    return t;
+}
+
+QString openingBalanceText(double balance) {
+    const double b = roundHalfAway(balance, 3);
+    return upToThreeDecimals(std::fabs(b)) + (b > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+}
+
 } // namespace vantrel

@@ -115,5 +115,9 @@ std::vector<qint64> allAccountIds(Database& db);
 
 // Balance text of the books: the magnitude in "0.00" and " Dr." above zero, " Cr." otherwise.
 QString balanceText(double balance);
+// An amount in "##0.00#": "1500.00", "12.345"; no grouping.
+QString upToThreeDecimals(double amount);
+// The opening box's form of a balance: as balanceText, with a third decimal when there is one.
+QString openingBalanceText(double balance);
 
 } // namespace vantrel

@@ -116,13 +116,9 @@ QString nextOutstandingView(const QString& view) {
 
 Book outstandingBook(const QString& view) { return bookFromMode(outstandingMode(view)).value_or(Book::Main); }
 
-std::optional<double> amountBound(const QString& typed, const QString& caption) {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    const QString t = typed.trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    if (!number.match(t).hasMatch())
-        throw OutstandingRefused(QStringLiteral("Please enter a plain number in \"%1\" (digits and a point, no commas).").arg(caption));
-    const double v = t.toDouble();
+std::optional<double> amountBound(const QString& typed) {
+    // The leading number of the text; 0 (empty, 0, or no number at its start) sets no bound.
+    const double v = Val(typed);
     if (v == 0) return std::nullopt;
     return v;
 }

@@ -20,12 +20,6 @@
 
 namespace vantrel {
 
-// A filter the screen refuses before loading (a bound that is no number).
-class OutstandingRefused : public Error {
-public:
-    explicit OutstandingRefused(const QString& text) : Error(0, text) {}
-};
-
 enum class OutstandingSide { Receivable, Payable };
 
 // The views F9 cycles, in order, and the balance service's mode of each ("1", "2", "0").
@@ -56,9 +50,8 @@ struct OutstandingFilter {
     std::optional<double> greaterThan;  // amounts strictly above
 };
 
-// A bound box: empty or 0 sets no bound; text that does not read wholly as a number ("1,000",
-// "abc") is refused with a message naming the box.
-std::optional<double> amountBound(const QString& typed, const QString& caption);
+// A bound box: the leading number of its text ("1,000" reads 1); 0 (empty, "abc") sets no bound.
+std::optional<double> amountBound(const QString& typed);
 
 struct OutstandingParty {
     qint64 accountId = 0;

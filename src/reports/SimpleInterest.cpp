@@ -10,7 +10,6 @@ namespace vantrel {
 
 SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDate& from, const QDate& to, const InterestTerms& terms,
                                       bool endDayOption, bool lastDateOnOpening) {
-    if (from > to) throw InterestRefused(QStringLiteral("The From Date is after the To Date: there is no period to charge."));
     SimpleInterestCalc c;
     c.accountId = accountId;
     // Every row of the account counts, the second book's too, as in the account book's interest view.
@@ -80,8 +79,8 @@ InterestTotals interestTotals(const InterestSheet& sheet, const std::vector<bool
 QString sideText(double v) { return money::text(std::fabs(v)) + (v > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.")); }
 
 std::vector<VoucherEntryLine> interestJournalLines(Database& db, qint64 partyId, double net) {
+    // A nil interest makes a nil journal, as a credit interest would.
     const double n = money::round(net);
-    if (n == 0) throw InterestRefused(QStringLiteral("The net interest is nil: there is no journal to post."));
     const QString party = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {partyId}).toString();
     if (party.isEmpty()) throw InterestRefused(QStringLiteral("The account of the calculation no longer exists."));
     const qint64 interestId = n > 0 ? kInterestIncomeAccount : kInterestExpenseAccount;
@@ -115,7 +114,6 @@ std::vector<QVariantMap> simpleInterestPrintRows(const QVariantMap& header, cons
         m.insert(QStringLiteral("T13"), totals.debitInterest);
         m.insert(QStringLiteral("T14"), totals.creditInterest);
         m.insert(QStringLiteral("T15"), std::fabs(totals.net()));
-        m.insert(QStringLiteral("T20"), totals.net() > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
     }
     return rows;
 }

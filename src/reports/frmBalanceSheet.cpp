@@ -1,6 +1,7 @@
 #include "reports/frmBalanceSheet.h"
 
 #include "accounts/AccountScreens.h"
+#include "accounts/BalanceService.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Session.h"
@@ -131,6 +132,8 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
 void frmBalanceSheet::cmdOK_Click() {
     runGuarded([this] {
         to_ = dtpToDate->date();
+        // Every account's stored balance is left as at the To date, as other screens read it.
+        UpdateAllAccountBalances(CompanyDb, to_);
         const finals::BalanceSheet bs = finals::balanceSheet(CompanyDb, to_, chkFinalBalanceSheet->isChecked());
         const QColor maroon(128, 0, 0), red(255, 0, 0);
         for (auto [lv, rows] : {std::pair{LV1, &bs.liabilities}, std::pair{lv2, &bs.assets}}) {

@@ -39,7 +39,7 @@ frmBankEntryRegister::frmBankEntryRegister(QWidget* parent)
     choice->addStretch(1);
     body->insertLayout(1, choice);
     addDates(QStringLiteral("txtDate"));
-    addButtons();
+    addButtons(true, true);
     LV1 = addList(QStringLiteral("LV1"), {{"ID", 0}, {"Date", 1349}, {"Bank", 1300}, {"Entry", 1300}, {"Account Name", 2000},
                                           {"Chq No", 1400}, {"Chq Dt.", 1400}, {"Remarks", 1500}, {"Amount", 1500, true},
                                           {"Exp.", 1500, true}, {"Net Amt.", 1500, true}});

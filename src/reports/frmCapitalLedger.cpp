@@ -190,8 +190,9 @@ void frmCapitalLedger::Lv1Load() {
             items << it;
         }
         Lv1->addTopLevelItems(items);
-        txtTotalDr->setText(items.isEmpty() ? QStringLiteral("0") : money::text(dr.value()));
-        txtTotalCr->setText(items.isEmpty() ? QStringLiteral("0") : money::text(cr.value()));
+        // Plain number texts: 1500, 1234.5.
+        txtTotalDr->setText(numberText(dr.value()));
+        txtTotalCr->setText(numberText(cr.value()));
         if (!blocks.empty()) txtBalance->setText(balanceText(blocks.back().closing()));
         loaded_.emplace(std::move(blocks), period);
     });

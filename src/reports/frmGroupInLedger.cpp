@@ -31,7 +31,7 @@ frmGroupInLedger::frmGroupInLedger(QWidget* parent) : QWidget(parent) {
     cmdok->setObjectName(QStringLiteral("cmdok"));
     cmdprint = newScreenButton(QStringLiteral("Print"), this);
     cmdprint->setObjectName(QStringLiteral("cmdprint"));
-    cmdclose = newScreenButton(QStringLiteral("Close"), this);
+    cmdclose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
     Lvw1 = logbook::reportList(this, QStringLiteral("Lvw1"),
                                {QStringLiteral("AccountID"), QStringLiteral("Name"), QStringLiteral("Debit"), QStringLiteral("Credit")},

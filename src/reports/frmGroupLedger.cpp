@@ -76,8 +76,8 @@ std::vector<QStringList> groupLedgerRows(Database& db, const std::vector<Account
         QStringList open(Columns);
         open[Date] = typedDate(period.from);
         open[Name] = QStringLiteral("Opening Balance");
-        open[l.opening > 0 ? Debit : Credit] = money::text(std::fabs(l.opening));
-        open[Balance] = sideText(l.opening, false);
+        open[l.opening > 0 ? Debit : Credit] = upToThreeDecimals(std::fabs(l.opening));
+        open[Balance] = openingBalanceText(l.opening);
         open[AccountId] = id;
         open[Title] = title;
         open[Mark] = QStringLiteral("Y");
@@ -98,8 +98,9 @@ std::vector<QStringList> groupLedgerRows(Database& db, const std::vector<Account
         rows.push_back(rule(true));
         QStringList total(Columns);
         total[Remarks] = QStringLiteral("Total :");
-        total[Debit] = money::text(l.totalDebit);
-        total[Credit] = money::text(l.totalCredit);
+        // The totals in "0.000".
+        total[Debit] = QString::number(money::round(l.totalDebit), 'f', 3);
+        total[Credit] = QString::number(money::round(l.totalCredit), 'f', 3);
         total[Balance] = sideText(l.closing, true);
         rows.push_back(total);
         rows.push_back(rule(true));
@@ -140,6 +141,7 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
     cboAccountName->setEditable(true);
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
+    cboAccountName->setCompleter(nullptr);  // a typed name stays as typed
     cboAccountName->setMinimumWidth(240);
     const PeriodBoxes period = periodBoxes(this);
     txtFromDate = period.txtFromDate;
@@ -150,7 +152,7 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("&Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdClose = newScreenButton(QStringLiteral("Close"), this);
+    cmdClose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     lv1 = logbook::reportList(this, QStringLiteral("lv1"),
                               {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"), QStringLiteral("Name"),

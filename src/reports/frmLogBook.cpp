@@ -108,6 +108,7 @@ QHBoxLayout* frmLogBook::buildAccountStrip() {
     cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
     cboAccountName->setEditable(true);
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
+    cboAccountName->setCompleter(nullptr);  // a typed name stays as typed
     cboAccountName->setMinimumWidth(260);
     period_ = periodBoxes(this);
     txtFromDate = period_.txtFromDate;
@@ -469,7 +470,7 @@ void frmLogBook::GetLoadTLedger() {
         items << it;
     }
     lvTLedger->addTopLevelItems(items);
-    txtOpBalTL->setText(balanceText(l.opening));
+    txtOpBalTL->setText(openingBalanceText(l.opening));
     txtTotalDrTL->setText(totalText(l.totalDebit, !l.lines.empty()));
     txtTotalCrTL->setText(totalText(l.totalCredit, !l.lines.empty()));
     txtBalanceTL->setText(balanceText(l.closing));
@@ -487,7 +488,7 @@ void frmLogBook::GetHandyLedger() {
         items << it;
     }
     lv3->addTopLevelItems(items);
-    txtOpBal3->setText(balanceText(l.opening));
+    txtOpBal3->setText(openingBalanceText(l.opening));
     txtTotalDr3->setText(totalText(l.totalDebit, !l.lines.empty()));
     txtTotalCr3->setText(totalText(l.totalCredit, !l.lines.empty()));
     txtBalance3->setText(balanceText(l.closing));

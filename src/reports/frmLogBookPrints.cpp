@@ -135,8 +135,8 @@ std::vector<QVariantMap> interestPrintRows(const QVariantMap& header, const Acco
         m.insert(QStringLiteral("T12"), sheet.totalCredit);
         m.insert(QStringLiteral("T13"), sheet.debitInterest);
         m.insert(QStringLiteral("T14"), sheet.creditInterest);
+        // The net without its side, as the box reads as a number.
         m.insert(QStringLiteral("T15"), std::fabs(sheet.net));
-        m.insert(QStringLiteral("T20"), sheet.net > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
         m.insert(QStringLiteral("T16"), ledger.accountName);
         m.insert(QStringLiteral("T17"), periodText(QStringLiteral("From : "), period.from, period.to));
         m.insert(QStringLiteral("T18"), terms.debitRate);

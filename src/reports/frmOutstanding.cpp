@@ -33,10 +33,12 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -200,7 +202,8 @@ QGridLayout* frmOutstanding::buildFilterPanel() {
         if (it != editIndex.end()) {
             auto* b = new QToolButton(this);
             b->setObjectName(QStringLiteral("cmdEdit(%1)").arg(it->second));
-            b->setText(QStringLiteral("..."));
+            b->setIcon(QIcon(QPixmap::fromImage(buttonPicture(ButtonPicture::Search))));
+            b->setAccessibleName(QString::fromUtf8(names.second));
             filters->addWidget(b, row, 1);
             const ChoiceKind kinds[] = {ChoiceKind::None, ChoiceKind::Group, ChoiceKind::City, ChoiceKind::Area};
             const ChoiceKind kind = kinds[it->second];
@@ -402,24 +405,18 @@ OutstandingFilter frmOutstanding::readFilter() const {
     f.customers = chkCustomer->isChecked();
     f.suppliers = chkSupplier->isChecked();
     f.choice = choice_;
-    f.lessThan = amountBound(txtMin->text(), QStringLiteral("Show Amount Less than"));
-    f.greaterThan = amountBound(txtMax->text(), QStringLiteral("Show Amount Grater than"));
+    f.lessThan = amountBound(txtMin->text());
+    f.greaterThan = amountBound(txtMax->text());
     return f;
 }
 
 void frmOutstanding::cmdOK_Click() {
     const auto side = chosenSide();
     if (!side) return;
-    QString refused;
     runGuarded([&] {
-        try {
-            if (chkGroups->isChecked()) LoadGrouped(*side);
-            else LoadAlphabetical(*side);
-        } catch (const OutstandingRefused& r) {
-            refused = r.description();
-        }
+        if (chkGroups->isChecked()) LoadGrouped(*side);
+        else LoadAlphabetical(*side);
     });
-    if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
 }
 
 void frmOutstanding::LoadAlphabetical(OutstandingSide side) {
@@ -565,10 +562,6 @@ void frmOutstanding::cmdSendSMS_Click() {
     // Always the receivable list, whichever is shown.
     std::vector<PartyReminder> parties;
     for (const OutstandingParty& p : tickedParties(OutstandingSide::Receivable)) parties.push_back({p.accountId, p.amount()});
-    if (parties.empty()) {
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Please tick the parties to send the SMS to."));
-        return;
-    }
     // Without a gateway every message would fail: nothing is sent and the user is told where it is set.
     const SmsGateway gateway = currentSmsGateway();
     if (!gateway.configured()) {

@@ -19,7 +19,7 @@ namespace vantrel {
 frmPaymentRegister::frmPaymentRegister(QWidget* parent)
     : BookScreen(QStringLiteral("frmPaymentRegister"), QStringLiteral("PAYMENT REGISTER"), QStringLiteral("PAYMENT REGISTER"), parent) {
     addDates(QStringLiteral("txtDate"));
-    addButtons();
+    addButtons(false, true);
     // Search controls nothing reads; kept as the register shows them.
     auto* search = new QHBoxLayout;
     cboSearch = new QComboBox(this);

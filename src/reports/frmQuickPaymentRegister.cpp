@@ -28,7 +28,7 @@ QString kindOfHeader(const QString& header) {
 frmQuickPaymentRegister::frmQuickPaymentRegister(QWidget* parent)
     : BookScreen(QStringLiteral("frmQuickPaymentRegister"), QString(), QStringLiteral("QUICK PAYMENT REGISTER"), parent) {
     addDates();
-    addButtons();
+    addButtons(true, true);
     auto* filters = new QGridLayout;
     txtSearch = namedBox(this, QStringLiteral("txtSearch"));
     txtSearch1 = namedBox(this, QStringLiteral("txtSearch1"));
@@ -79,7 +79,7 @@ void frmQuickPaymentRegister::clearList() {
 
 void frmQuickPaymentRegister::takeKind(const QString& header) {
     kind_ = kindOfHeader(header);
-    clearList();
+    if (!keepRows_) clearList();
 }
 
 void frmQuickPaymentRegister::cmdOK_Click() {
@@ -121,7 +121,10 @@ void frmQuickPaymentRegister::LV1_DblClick() {
 bool frmQuickPaymentRegister::onKey(QObject* target, int key) {
     if (key == Qt::Key_F9) {
         const QString twin = quickTwinKind(kind_);
+        // Only the title changes: the rows stay until OK lists the new kind.
+        keepRows_ = true;
         if (!kind_.isEmpty() && twin != kind_) lblHeader->setHeader(quickRegisterHeader(twin));
+        keepRows_ = false;
         return true;
     }
     return BookScreen::onKey(target, key);

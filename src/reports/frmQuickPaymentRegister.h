@@ -25,6 +25,7 @@ protected:
 private:
     void takeKind(const QString& header);
     void clearList();
+    bool keepRows_ = false;  // F9 is changing the title
 
     QLineEdit* txtSearch;
     QLineEdit* txtSearch1;

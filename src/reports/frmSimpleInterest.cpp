@@ -267,15 +267,7 @@ void frmSimpleInterest::lblPost_Click() {
     });
     if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
     if (!ok || lines.empty()) return;
-    // Always a fresh journal: a voucher open for change on the voucher screen is never rewritten with
-    // it, and an entry being typed there is only cleared when the user agrees.
-    if (auto* open = Screens::find<frmPayment>()) {
-        const auto* typed = open->findChild<EditGrid*>(QStringLiteral("Lvw1"));
-        if (typed && typed->Rows() > 0 &&
-            !askYesNo(QString(), QStringLiteral("The voucher screen holds an entry. Clear it for the interest journal?")))
-            return;
-    }
-    Screens::get<frmPayment>()->startNewVoucher(QStringLiteral("Journal"), calc_->period.to, lines);
+    Screens::get<frmPayment>()->addJournalLines(QStringLiteral("Journal"), calc_->period.to, lines);
 }
 
 frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) {
@@ -297,7 +289,8 @@ frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) 
     dtpToDate = period_.dtpToDate;
     cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
     cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"));
-    cmdclose = button(this, "cmdclose", QStringLiteral("&Close"));
+    cmdclose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
+    cmdclose->setObjectName(QStringLiteral("cmdclose"));
     lblPost = button(this, "lblPost", QStringLiteral("Post Interest Journal Entry To Accounts"));
     typedPeriod(period_, cmdOK);
 

@@ -92,7 +92,7 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("&Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdClose = newScreenButton(QStringLiteral("Close"), this);
+    cmdClose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     auto lineEdit = [this](const QString& name) {
         auto* e = new QLineEdit(this);

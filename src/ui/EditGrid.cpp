@@ -226,14 +226,7 @@ void EditGrid::checkCol(int vCol) const {
     if (vCol < 0 || vCol >= m_model.columnCount()) throw GridIndexError::column(vCol, m_model.columnCount());
 }
 
-void EditGrid::checkRow(int vRow) const {
-    if (vRow == -1) return;
-    if (vRow < 0 || vRow > m_model.LastRow) throw GridIndexError::row(vRow, m_model.LastRow + 1);
-}
-
 bool EditGrid::fixCell(int& vRow, int& vCol) const {
-    checkRow(vRow);
-    if (vCol != -1) checkCol(vCol);
     return m_model.fixRef(vRow, vCol);
 }
 
@@ -522,7 +515,6 @@ void EditGrid::ColWidthsLoad(const QString& UniqueGridName) {
 // ---- rows ------------------------------------------------------------------------------------
 
 bool EditGrid::fixRow(int& vRow) const {
-    checkRow(vRow);
     if (m_model.LastRow < 0) return false;
     if (vRow < 0) vRow = m_model.Row < 0 ? 0 : m_model.Row;
     if (vRow > m_model.LastRow) vRow = m_model.LastRow;

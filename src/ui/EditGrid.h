@@ -581,8 +581,7 @@ private:
         return m_model.ColumnTable[size_t(vCol)];
     }
     void checkCol(int vCol) const;              // raises GridIndexError for a column not in the grid
-    void checkRow(int vRow) const;              // likewise for a row; -1 (the current row) passes
-    bool fixCell(int& vRow, int& vCol) const;   // checks, then normalises as the cell members do
+    bool fixCell(int& vRow, int& vCol) const;   // clamps the row, takes -1 as current; false when absent
     const GridCell& cellByPos(int vRow, int displayCol) const;   // no normalising; raises when absent
     const GridCell& cellByIndex(int vRow, int vCol) const;
     const CellFormat& formatByPos(int vRow, int displayCol) const;

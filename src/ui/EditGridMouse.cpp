@@ -559,6 +559,8 @@ void EditGrid::ShowCellTip(int r, int c) {
     if (cell.FormatIndex >= 0 && m.formatOf(cell).Image != 0) avail -= m_metrics.ImageWidth;
     bool truncated;
     if ((cell.Flags & GridBits::WordWrap) && m_p.AllowWordWrap) {
+        // A row tall enough for more than one line shows the expand picture beside the text.
+        if (rowH > m_metrics.TextHeight + vpad && m_expandRowImage > 0) avail -= pad + m_metrics.ImageWidth;
         avail -= 2;
         const QRect need = PaintText(nullptr, f, text, QRect(0, 0, col.WidthPx, 0), GridText::CalcRect | GridText::WordBreak);
         truncated = rowH < need.height() + vpad || avail < need.width() + pad;

@@ -744,12 +744,56 @@ FaceButton* newScreenButton(const QString& caption, QWidget* parent) {
     return b;
 }
 
-FaceButton* newPictureButton(QStyle::StandardPixmap picture, const QString& spoken, QWidget* parent) {
+QImage buttonPicture(ButtonPicture kind) {
+    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (kind) {
+    case ButtonPicture::Close:
+        p.setPen(QPen(QColor(180, 30, 30), 2.5));
+        p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+        p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+        break;
+    case ButtonPicture::Folder:
+        p.setPen(QPen(QColor(150, 110, 20), 1));
+        p.setBrush(QColor(240, 200, 80));
+        p.drawRect(QRectF(1.5, 4.5, 13, 9));
+        p.drawRect(QRectF(1.5, 2.5, 5, 2));
+        break;
+    case ButtonPicture::Search:
+        p.setPen(QPen(QColor(30, 90, 160), 2));
+        p.drawEllipse(QRectF(2, 2, 8, 8));
+        p.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+        break;
+    case ButtonPicture::Print:
+        p.setPen(QPen(QColor(60, 60, 60), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 1.5, 7, 5));
+        p.setBrush(QColor(150, 150, 150));
+        p.drawRect(QRectF(1.5, 6.5, 13, 6));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 10.5, 7, 4));
+        break;
+    }
+    return img;
+}
+
+FaceButton* newPictureButton(const QImage& picture, const QString& spoken, QWidget* parent) {
     FaceButton* b = newScreenButton(QString(), parent);
-    b->setPicture(b->style()->standardIcon(picture).pixmap(16, 16).toImage(), true);
+    b->setPicture(picture, true);
     b->setAccessibleName(spoken);
-    b->setFixedSize(32, 26);
+    b->setMinimumSize(30, 26);
     return b;
+}
+
+FaceButton* newPictureButton(ButtonPicture picture, const QString& spoken, QWidget* parent) {
+    return newPictureButton(buttonPicture(picture), spoken, parent);
+}
+
+FaceButton* newPictureButton(QStyle::StandardPixmap picture, const QString& spoken, QWidget* parent) {
+    QStyle* style = parent ? parent->style() : QApplication::style();
+    return newPictureButton(style->standardIcon(picture).pixmap(16, 16).toImage(), spoken, parent);
 }
 
 // ---- drag and drop ---------------------------------------------------------------------------

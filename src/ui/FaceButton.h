@@ -295,4 +295,10 @@ FaceButton* newScreenButton(const QString& caption, QWidget* parent);
 // The same showing a standard picture and no caption; `spoken` names it for screen readers.
 FaceButton* newPictureButton(QStyle::StandardPixmap picture, const QString& spoken, QWidget* parent);
 
+// A screen button that shows a picture and no caption; `spoken` names it to assistive tools.
+enum class ButtonPicture { Close, Folder, Search, Print };
+FaceButton* newPictureButton(ButtonPicture picture, const QString& spoken, QWidget* parent);
+FaceButton* newPictureButton(const QImage& picture, const QString& spoken, QWidget* parent);
+QImage buttonPicture(ButtonPicture picture);
+
 } // namespace vantrel

@@ -46,14 +46,6 @@ bool mayDeleteUsers(Database& db, const LoginUser& by) {
 
 namespace {
 
-bool nameTaken(Database& db, const QString& name, qint64 exceptId) {
-    // The login finds users by name in any letter case, so names must differ beyond case.
-    Recordset rs = db.query(QStringLiteral("SELECT UserID, UserName FROM Users WHERE UserID <> ?"), {exceptId});
-    const QString upper = name.toUpper();
-    while (rs.next())
-        if (rs.text(QStringLiteral("UserName")).toUpper() == upper) return true;
-    return false;
-}
 
 qint64 superUserCount(Database& db) {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserPosition = ?"), {SuperUserPosition}).toLongLong();
@@ -63,10 +55,8 @@ qint64 superUserCount(Database& db) {
 
 UserChange addUser(Database& db, const LoginUser& by, UserRecord& rec, const QString& password) {
     if (!mayDo(db, RightArea::User, by.position, RightAction::Add)) return UserChange::NotAllowed;
-    if (rec.userName.isEmpty()) return UserChange::EmptyName;
     const QString hash = storedPassword(password);  // slow: outside the transaction
     Transaction t(db);
-    if (nameTaken(db, rec.userName, -1)) return UserChange::DuplicateName;
     rec.userId = nextUserId(db);
     db.exec(QStringLiteral("INSERT INTO Users (UserID, UserName, UserPosition, Password, Password1, OT1) VALUES (?, ?, ?, ?, ?, ?)"),
             {rec.userId, rec.userName, rec.position, hash, hash, rec.userCode});
@@ -76,7 +66,6 @@ UserChange addUser(Database& db, const LoginUser& by, UserRecord& rec, const QSt
 
 UserChange updateUser(Database& db, const LoginUser& by, const UserRecord& rec, const QString& password) {
     if (!mayUpdateUsers(db, by)) return UserChange::NotAllowed;
-    if (rec.userName.isEmpty()) return UserChange::EmptyName;
     const QString newHash = password.isEmpty() ? QString() : storedPassword(password);
     Transaction t(db);
     Recordset rs = db.query(QStringLiteral("SELECT UserPosition, Password FROM Users WHERE UserID = ?"), {rec.userId});
@@ -84,7 +73,6 @@ UserChange updateUser(Database& db, const LoginUser& by, const UserRecord& rec, 
     const QString oldPosition = rs.text(QStringLiteral("UserPosition"));
     const bool hadPassword = !rs.isNull(QStringLiteral("Password"));
     const QString oldPassword = rs.text(QStringLiteral("Password"));
-    if (nameTaken(db, rec.userName, rec.userId)) return UserChange::DuplicateName;
     if (oldPosition == SuperUserPosition && rec.position != SuperUserPosition && superUserCount(db) <= 1)
         return UserChange::LastSuperUser;
     // Both password columns end equal, as the screen always wrote them; a password still in the
@@ -103,8 +91,6 @@ UserChange deleteUser(Database& db, const LoginUser& by, qint64 userId) {
     Transaction t(db);
     const QVariant position = db.scalar(QStringLiteral("SELECT UserPosition FROM Users WHERE UserID = ?"), {userId});
     if (!position.isValid()) return UserChange::NotFound;
-    if (QString::number(userId) == by.id) return UserChange::LoggedInUser;
-    if (position.toString() == SuperUserPosition && superUserCount(db) <= 1) return UserChange::LastSuperUser;
     db.exec(QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {userId});
     t.commit();
     return UserChange::Done;

@@ -26,12 +26,9 @@ struct UserRecord {
 
 enum class UserChange {
     Done,
-    EmptyName,
-    DuplicateName,
     NotAllowed,     // the acting user lacks the right
     NotFound,
-    LastSuperUser,  // the company would be left without a SUPER USER
-    LoggedInUser,   // the acting user cannot delete himself
+    LastSuperUser,  // a change would leave the company without a SUPER USER
 };
 
 // What a password column holds for a typed password.

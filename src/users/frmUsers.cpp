@@ -220,14 +220,6 @@ void frmUsers::cmdAdd_Click() {
     if (!ran) return;
     switch (result) {
     case UserChange::Done: break;
-    case UserChange::EmptyName:
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Enter User Name"));
-        txtUserName->setFocus();
-        return;
-    case UserChange::DuplicateName:
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("User Name Already Exists"));
-        txtUserName->setFocus();
-        return;
     case UserChange::LastSuperUser:
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Last SUPER USER cannot be Changed"));
         return;
@@ -254,12 +246,6 @@ void frmUsers::cmdDelete_Click() {
     switch (result) {
     case UserChange::Done: break;
     case UserChange::NotFound: return;  // nothing loaded: nothing to report
-    case UserChange::LastSuperUser:
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Last SUPER USER cannot be Deleted"));
-        return;
-    case UserChange::LoggedInUser:
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Logged in User cannot be Deleted"));
-        return;
     default:
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
         return;

@@ -67,7 +67,7 @@ TEST_F(AccountGroupsTest, DebtorsAndCreditorsHeadTheirOwnAccounts) {
     EXPECT_EQ(text(QStringLiteral("SELECT UnderGroupName FROM Account WHERE AccountID = ?"), {acc}), QStringLiteral("Creditors"));
 }
 
-TEST_F(AccountGroupsTest, LoopsBadNamesAndFixedMovesAreRefused) {
+TEST_F(AccountGroupsTest, LoopsAndBadNamesAreRefused) {
     const qint64 a = addGroup(db(), under(QStringLiteral("A"), QStringLiteral("Current Assets")));
     const qint64 b = addGroup(db(), under(QStringLiteral("B"), QStringLiteral("A")));
     const qint64 before = groups();
@@ -82,8 +82,6 @@ TEST_F(AccountGroupsTest, LoopsBadNamesAndFixedMovesAreRefused) {
         {a, under(QString(), QStringLiteral("Current Assets")), QStringLiteral("Fill Up Group Name")},
         {a, under(QString(300, QLatin1Char('g')), QStringLiteral("Current Assets")), QStringLiteral("Group Name is too long (255 characters at most)")},
         {a, under(QStringLiteral("A"), QStringLiteral("Curr*")), QStringLiteral("Select Valid Under Group")},
-        {12, under(QStringLiteral("Bank Accounts"), QStringLiteral("Current Liabilities")),
-         QStringLiteral("This is pre-defined master and you can not change its Under Group")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -93,6 +91,13 @@ TEST_F(AccountGroupsTest, LoopsBadNamesAndFixedMovesAreRefused) {
     EXPECT_EQ(text(QStringLiteral("SELECT UnderGroup FROM AccountsGroup WHERE AccountsGroupID = ?"), {a}), QStringLiteral("Current Assets"));
     EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {b}), a);
     EXPECT_EQ(refusal([&] { addGroup(db(), under(QStringLiteral("It's 100% *"), QStringLiteral("A"))); }), QString());
+}
+
+TEST_F(AccountGroupsTest, AFixedGroupMayBeRenamedAndMovedKeepingItsNumber) {
+    updateGroup(db(), 12, under(QStringLiteral("Banks"), QStringLiteral("Current Liabilities")));
+    const qint64 liabilities = count(QStringLiteral("SELECT AccountsGroupID FROM AccountsGroup WHERE AccountsGroupName = 'Current Liabilities'"));
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = 12")), QStringLiteral("Banks"));
+    EXPECT_EQ(count(QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = 12")), liabilities);
 }
 
 TEST_F(AccountGroupsTest, UsedAndPredefinedGroupsAreNotDeleted) {

@@ -52,7 +52,6 @@ TEST_F(AccountMasterTest, BadInputIsRefusedAndNothingIsWritten) {
         {entry(QString(300, QLatin1Char('x'))), QStringLiteral("Account Name is too long (255 characters at most)")},
         {entry(QStringLiteral("RAMESH traders")), QStringLiteral("Master Already Exits")},
         {entry(QStringLiteral("New One"), QStringLiteral("CUSTOMERS"), QStringLiteral("1,00,000.50")), QStringLiteral("Enter Valid Opening Balance")},
-        {entry(QStringLiteral("New One"), QStringLiteral("CUSTOMERS"), QStringLiteral("abc")), QStringLiteral("Enter Valid Opening Balance")},
         {entry(QStringLiteral("New One"), QStringLiteral("No Such Group")), QStringLiteral("Select Valid Group")},
         {entry(QStringLiteral("New One"), QStringLiteral("CUST*")), QStringLiteral("Select Valid Group")},
     };
@@ -60,6 +59,15 @@ TEST_F(AccountMasterTest, BadInputIsRefusedAndNothingIsWritten) {
         SCOPED_TRACE((c.e.name.left(20) + c.e.opBal + c.e.groupName).toStdString());
         EXPECT_EQ(refusal([&] { addAccount(db(), c.e); }), c.message);
         EXPECT_EQ(accounts(), before);
+    }
+}
+
+TEST_F(AccountMasterTest, OpeningBalanceReadsItsLeadingNumber) {
+    const std::pair<const char*, double> cases[] = {{"150abc", 150}, {"abc", 0}, {"", 0}, {" 12.5 Dr", 12.5}, {"1000.006", 1000.01}};
+    int n = 0;
+    for (const auto& [typed, stored] : cases) {
+        const qint64 id = addAccount(db(), entry(QStringLiteral("Opening %1").arg(++n), QStringLiteral("CUSTOMERS"), QLatin1String(typed)));
+        EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT OpBal FROM Account WHERE AccountID = ?"), {id}), stored) << typed;
     }
 }
 
@@ -133,9 +141,10 @@ TEST_F(AccountMasterTest, UsedAndFixedAccountsAreNotDeleted) {
         EXPECT_EQ(refusal([&] { deleteAccount(db(), c.id); }), QLatin1String(c.message));
     }
     EXPECT_EQ(accounts(), before);
-    EXPECT_EQ(refusal([&] { updateAccount(db(), 1, entry(QStringLiteral("Cash"), QStringLiteral("Bank Accounts"))); }),
-              QStringLiteral("This is pre-defined master and you can not change its Group"));
-    updateAccount(db(), 1, entry(QStringLiteral("Cash Counter"), QStringLiteral("Cash-in-hand")));  // a rename is fine
+    // A fixed account may be renamed and moved to another group; its number stays.
+    updateAccount(db(), 1, entry(QStringLiteral("Cash Counter"), QStringLiteral("Bank Accounts")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT AccountsGroupName FROM Account WHERE AccountID = 1")).toString(),
+              QStringLiteral("Bank Accounts"));
     const qint64 spare = addAccount(db(), entry(QStringLiteral("Spare")));
     deleteAccount(db(), spare);
     EXPECT_EQ(accounts(), before);

@@ -87,7 +87,7 @@ TEST_F(AccountScreensTest, AccountMasterAddsLoadsUpdatesAndRefreshesItsCaller) {
 
     w->LoadAccountForEdit(saved->accountId);
     EXPECT_FALSE(child(w, "cmdAdd")->isEnabled());
-    type(w, "txtOPBal", QStringLiteral("abc"));
+    type(w, "txtOPBal", QStringLiteral("1,000"));
     click(w, "cmdUpdate");
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Enter Valid Opening Balance"));
     EXPECT_TRUE(child(w, "txtOPBal")->hasFocus());
@@ -123,7 +123,7 @@ TEST_F(AccountScreensTest, AddressBookFiltersAndOpensTheMaster) {
     type(w, "txtSearch", QStringLiteral("cA"));
     ASSERT_EQ(list->topLevelItemCount(), 3);  // Capital Account, Cardio Lab, Cash
     EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("Cardio Lab"));
-    EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("1000.00"));  // without its side
+    EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("1000"));  // as stored, without its side
     type(w, "txtSearch1", QStringLiteral("zz"));
     EXPECT_EQ(list->topLevelItemCount(), 0);
     type(w, "txtSearch1", QString());

@@ -75,6 +75,12 @@ TEST_F(OtherMastersTest, BillSundryChangeIsInPlaceAndKeepsTemplateColumns) {
     EXPECT_EQ(text(QStringLiteral("SELECT OM1 FROM BillSundry")), QStringLiteral("Dear {Party Name}"));
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT IGSTPercentage FROM BillSundry")), 18);
     EXPECT_EQ(text(QStringLiteral("SELECT BillSundryName FROM BillSundry")), QStringLiteral("Special Discount"));
+    // The two percentage boxes store their numeric values as typed, not rounded to paise.
+    e.percentage = QStringLiteral("12.125");
+    e.applyOnPercentage = QStringLiteral("5%");
+    saveBillSundry(db(), id, e);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Percentage FROM BillSundry")), 12.125);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ON1 FROM BillSundry")), 5);
 }
 
 TEST_F(OtherMastersTest, BillSundryRefusesMissingNamesAndUsedRows) {
@@ -125,6 +131,9 @@ TEST_F(OtherMastersTest, OpeningBalancesSaveAllOrNothing) {
     EXPECT_EQ(row(502), QStringLiteral("7.0/D/7.0"));
     EXPECT_EQ(row(503), QStringLiteral("0.0/C/0.0"));
     EXPECT_EQ(row(504), QStringLiteral("0.5/C/-0.5"));
+    // A cell reads its leading number.
+    saveOpeningBalances(db(), {{504, QStringLiteral("250abc"), QString()}});
+    EXPECT_EQ(row(504), QStringLiteral("250.0/D/250.0"));
     // One bad cell: nothing is written, not even the rows before it.
     EXPECT_EQ(refusal([&] {
                   saveOpeningBalances(db(), {{500, QStringLiteral("1"), QString()}, {501, QStringLiteral("1,500"), QString()}});

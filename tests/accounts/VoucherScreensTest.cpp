@@ -286,6 +286,13 @@ TEST_F(VoucherScreensTest, BankEntrySavedReopenedFromTheDayListAndDeleted) {
     ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtDiscountAmount")));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
     EXPECT_EQ(child<QLineEdit>(w, "txtTotalAmount")->text(), QStringLiteral("520.00"));
+    // The remarks box takes what is typed as typed, whatever its list offers.
+    auto* remark = child<QComboBox>(w, "cboShortNarration");
+    remark->addItem(QStringLiteral("Rent for the month"));
+    remark->lineEdit()->clear();
+    QTest::keyClicks(remark->lineEdit(), QStringLiteral("rent"));
+    EXPECT_EQ(remark->lineEdit()->text(), QStringLiteral("rent"));
+    remark->lineEdit()->clear();
     child<QAbstractButton>(w, "cmdDelete")->click();   // nothing reopened: nothing to delete
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
     shoot(w);

@@ -120,7 +120,7 @@ TEST_F(BackupScreensTest, ManualBackupByControlNames) {
     ScreenDriver drive(w);
     ASSERT_TRUE(drive.active());
     auto* name = w->findChild<QLineEdit*>(QStringLiteral("Text1"));
-    EXPECT_EQ(name->text(), QStringLiteral("A_B__C_") + QDate::currentDate().toString(QStringLiteral("dd_MM_yyyy")));
+    EXPECT_EQ(name->text(), QDate::currentDate().toString(QStringLiteral("dd_MM_yyyy")));
     w->setFolder(target.path());
     EXPECT_EQ(w->folder(), target.path());
     ASSERT_TRUE(drive.focus(QStringLiteral("Text1")));

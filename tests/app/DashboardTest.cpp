@@ -105,12 +105,16 @@ TEST_F(MainWindowTest, DashboardKeys) {
     QTest::keyClick(dash, Qt::Key_F12);
     EXPECT_NE(Screens::find(QStringLiteral("frmUpdateMasterBalance")), nullptr);
 
-    // F1: the session ends, the company list comes up and only the Company menu stays on.
+    // F1: the backup window comes up over the dashboard and only the Company menu stays on; the
+    // session goes on until that window closes.
+    registerFake(QStringLiteral("frmAutoBackup"));
     QTest::keyClick(dash, Qt::Key_F1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return childNames() == QStringList{QStringLiteral("frmCompanyList")}; }))
-        << childNames().join(QLatin1Char(',')).toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_NE(Screens::find(QStringLiteral("frmAutoBackup")), nullptr);
+    EXPECT_EQ(Screens::find(QStringLiteral("frmCalender")), dash);
     EXPECT_FALSE(main->topMenu(QStringLiteral("mnuTransaction"))->menuAction()->isEnabled());
-    EXPECT_FALSE(CompanyDb.scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = 4")).toString().isEmpty());
+    EXPECT_TRUE(main->topMenu(QStringLiteral("File"))->menuAction()->isVisible());
+    EXPECT_TRUE(CompanyDb.scalar(QStringLiteral("SELECT LogOut FROM Login WHERE LoginNo = 4")).toString().isEmpty());
 }
 
 TEST_F(MainWindowTest, DashboardFollowsTheMainWindowAndKeepsItsKeysToItself) {

@@ -173,7 +173,12 @@ TEST_F(AppointmentScreen, RefusalsKeepThePanelAndStaleIdsChangeNothing) {
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Fill Up Patient Name"));
     EXPECT_TRUE(w->entryShown());
     at<QLineEdit>(w, "txtName")->setText(QStringLiteral("Asha"));
-    at<QComboBox>(w, "cboDoctorName")->setEditText(QStringLiteral("Dr. Nobody"));
+    // What is typed stays as typed: "dr" is not completed to the listed doctor.
+    auto* doctor = at<QComboBox>(w, "cboDoctorName");
+    doctor->lineEdit()->clear();
+    QTest::keyClicks(doctor->lineEdit(), QStringLiteral("dr"));
+    EXPECT_EQ(doctor->lineEdit()->text(), QStringLiteral("dr"));
+    doctor->setEditText(QStringLiteral("Dr. Nobody"));
     click(w, "cmdSave");
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Doctor Name not found: Dr. Nobody"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 0);

@@ -42,7 +42,7 @@ protected:
         group(61, QStringLiteral("Surgeons"), 60);
         account(501, QStringLiteral("Dr. Mehta"), 55);
         account(502, QStringLiteral("O'Brien"), 61);
-        account(503, QStringLiteral("Dr. Lal"), 16);  // a customer, no doctor
+        account(503, QStringLiteral("Dr. Lal"), 16);  // a customer: the name alone decides
     }
 };
 
@@ -63,7 +63,7 @@ TEST_F(AppointmentBook, NewAppointmentsTakeIdsAndNumbersInTurn) {
     EXPECT_EQ(loadAppointment(db(), c)->status, kStatusActive);
 }
 
-TEST_F(AppointmentBook, DoctorIsResolvedInTheDoctorsSubtreeOnly) {
+TEST_F(AppointmentBook, DoctorIsResolvedByNameInAnyGroup) {
     struct Case {
         QString typed;
         QString refused;  // empty: saved
@@ -73,7 +73,7 @@ TEST_F(AppointmentBook, DoctorIsResolvedInTheDoctorsSubtreeOnly) {
         {QStringLiteral("dr. mehta"), {}, 501, QStringLiteral("Dr. Mehta")},
         {QStringLiteral("O'Brien"), {}, 502, QStringLiteral("O'Brien")},
         {QString(), {}, 0, QString()},
-        {QStringLiteral("Dr. Lal"), QStringLiteral("Doctor Name not found: Dr. Lal"), 0, {}},
+        {QStringLiteral("Dr. Lal"), {}, 503, QStringLiteral("Dr. Lal")},
         {QStringLiteral("Dr. %"), QStringLiteral("Doctor Name not found: Dr. %"), 0, {}},
     };
     for (const Case& c : cases) {
@@ -87,7 +87,7 @@ TEST_F(AppointmentBook, DoctorIsResolvedInTheDoctorsSubtreeOnly) {
         EXPECT_EQ(r.integer(QStringLiteral("DoctorID")), c.doctorId);
         EXPECT_EQ(r.text(QStringLiteral("DoctorName")), c.doctorName);
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 4);
 }
 
 TEST_F(AppointmentBook, BadPatientNamesAreRefusedOrKeptAsTyped) {

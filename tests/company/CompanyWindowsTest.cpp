@@ -107,6 +107,9 @@ TEST_F(CompanyWindowTest, CompanyInfoNeverShowsTheStoredPassword) {
     // Enter walks the boxes to Apply.
     ScreenDriver screen(w);
     ASSERT_TRUE(screen.active());
+    // The state box takes any text as typed: "utt" is not completed to a listed state.
+    ASSERT_TRUE(screen.type("cboStateText", "utt"));
+    EXPECT_EQ(w->findChild<QComboBox*>("cboState")->currentText(), "utt");
     ASSERT_TRUE(screen.focus("txtStockist"));
     screen.press(Qt::Key_Return);
     EXPECT_TRUE(screen.waitForFocus("cmdApply")) << screen.focused().toStdString();
@@ -124,7 +127,7 @@ TEST_F(CompanyWindowTest, CompanyInfoNeverShowsTheStoredPassword) {
     delete w;
 }
 
-TEST_F(CompanyWindowTest, RepairsRunOnlyAfterConfirmationAndHiddenOnesAreReachedByTab) {
+TEST_F(CompanyWindowTest, RepairsRunWithoutAskingAndHiddenOnesAreReachedByTab) {
     CompanyDb = placeCompany(dataRoot() + "/Data 1", "Repair Co");
     CompanyDb.exec("INSERT INTO Account (AccountID, AccountName) VALUES (0, 'Stray')");
     auto* w = new frmRemoveNull;
@@ -132,13 +135,12 @@ TEST_F(CompanyWindowTest, RepairsRunOnlyAfterConfirmationAndHiddenOnesAreReached
     auto* zero = w->findChild<QAbstractButton*>("Command25");
     EXPECT_LE(zero->geometry().right(), w->width());  // the window is wide enough for every button
 
+    // A "No" waiting for a question is never taken: the repair runs at once.
     dialogs.answer(QMessageBox::No);
     zero->click();
-    EXPECT_EQ(CompanyDb.scalar("SELECT COUNT(*) FROM Account WHERE AccountID = 0").toInt(), 1);
-    EXPECT_TRUE(shown().isEmpty());
-    zero->click();
     EXPECT_EQ(CompanyDb.scalar("SELECT COUNT(*) FROM Account WHERE AccountID = 0").toInt(), 0);
-    EXPECT_EQ(shown().last(), "Zero Account Deleted Sucessfully");
+    ASSERT_EQ(dialogs.shown.size(), 1u);  // no question before the message
+    EXPECT_EQ(shown(), QStringList{"Zero Account Deleted Sucessfully"});
     EXPECT_EQ(w->findChild<QAbstractButton*>("cmdRemoveNull")->nextInFocusChain()->objectName(), "Command23");
     delete w;
 }

@@ -307,11 +307,27 @@ TEST_F(MessagingWindowsTest, HelpVideosRefreshAndOpenOnlyWebLinks) {
     grid->RowColSet(0, 3);
     emit grid->CellButtonClick(0, 3);
     EXPECT_EQ(browser.opened.size(), 1);
-    EXPECT_EQ(shown.value(0), QStringLiteral("|This video has no web link that can be opened."));
     // The title's cell opens nothing.
     grid->RowColSet(1, 1);
     emit grid->CellButtonClick(1, 1);
     EXPECT_EQ(browser.opened.size(), 1);
+
+    // A refresh that fails, or has no service, reports nothing and keeps the list.
+    shown.clear();
+    {
+        LocalHttpServer service(LocalHttpServer::response("500 Internal Server Error", "oops"));
+        Settings::set(QStringLiteral("Service/Address"), service.address());
+        click(w, "cmdRefresh");
+    }
+    {
+        LocalHttpServer service(LocalHttpServer::response("200 OK", "{\"not\": \"a list\"}"));
+        Settings::set(QStringLiteral("Service/Address"), service.address());
+        click(w, "cmdRefresh");
+    }
+    Settings::set(QStringLiteral("Service/Address"), QString());
+    click(w, "cmdRefresh");
+    EXPECT_EQ(gridRows(grid), QStringLiteral("1|Login|file:///etc/passwd|\n2|Billing|https://video.example/watch?v=b|"));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(',')).toStdString();
     delete w;
 }
 

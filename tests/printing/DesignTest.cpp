@@ -45,8 +45,8 @@ private:
 
 TEST_F(DesignTest, SaveUpdateListAndDelete) {
     frmDesign w;
-    w.cmdDelete->click();  // before any save: deletes nothing and does not claim it did
-    EXPECT_EQ(shown.takeLast(), QStringLiteral("No Template has been Deleted"));
+    w.cmdDelete->click();  // before any save: deletes nothing, with the same words
+    EXPECT_EQ(shown.takeLast(), QStringLiteral("Template Delete"));
 
     w.cmdSave->click();
     EXPECT_EQ(shown.takeLast(), QStringLiteral("Fill Up Template Name"));

@@ -276,6 +276,10 @@ TEST(ReportValues, FormatsAndIndianGrouping) {
                                {{QStringLiteral("T1"), QStringLiteral("a")}, {QStringLiteral("N1"), 3}},
                                {{QStringLiteral("Page"), QStringLiteral("2")}}),
               QStringLiteral("a / 3.00 2"));
+    // A field the row does not hold prints nothing (a list printed with no rows).
+    EXPECT_EQ(expandReportText(QStringLiteral("{C2} {C3} {C4}"), {}), QStringLiteral("  "));
+    EXPECT_EQ(expandReportText(QStringLiteral("Phone: {C5} Mobile: {c6}"), {{QStringLiteral("C5"), QStringLiteral("22")}}),
+              QStringLiteral("Phone: 22 Mobile: "));
 }
 
 } // namespace
@@ -350,4 +354,52 @@ TEST_F(ReportEngineTest, BuiltInLayoutServesUntilTheHomeHasItsOwn) {
     EXPECT_EQ(reportsFile(QStringLiteral("Cheque.rpt")), own);
     // Neither: the error names the home's file, where the user would put it.
     EXPECT_EQ(reportsFile(QStringLiteral("NoSuch.rpt")), home.file(QStringLiteral("Reports/NoSuch.rpt")));
+}
+
+// Every shipped layout printed with no rows shows no field codes: a field without a value prints nothing.
+TEST_F(ReportEngineTest, EveryLayoutWithoutRowsPrintsNoFieldCodes) {
+    const QDir dir(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports"));
+    const QStringList files = dir.entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    ASSERT_GT(files.size(), 30);
+    for (const QString& f : files) {
+        Report report = Report::open(dir.filePath(f));
+        report.setRows({});
+        const QString pdf = home.file(QStringLiteral("empty.pdf"));
+        report.exportPdf(pdf);
+        const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\{[A-Za-z][A-Za-z0-9]*(:[^}]*)?\\}")))) << f.toStdString() << "\n"
+                                                                                                           << text.toStdString();
+    }
+}
+
+// Two boxes side by side never run their texts together: a figure right-aligned against the box of
+// a label that starts where it ends keeps a gap, in the shipped profit and loss footer.
+TEST_F(ReportEngineTest, NeighbouringBoxesKeepAGapBetweenTheirTexts) {
+    stagePrintingRows(RegisterDb, {{{QStringLiteral("T1"), QStringLiteral("Salary")}, {QStringLiteral("T6"), QStringLiteral("1,100.00")},
+                                    {QStringLiteral("T7"), QStringLiteral("1,100.00")}}});
+    Report report = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/ProfitLoss.rpt"));
+    report.readStagedRows(RegisterDb);
+    const QString pdf = home.file(QStringLiteral("gap.pdf"));
+    report.exportPdf(pdf);
+    const double pt = 72 / 25.4;
+    static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    struct Box {
+        double left, top, right;
+        QString text;
+    };
+    std::vector<Box> words;
+    for (auto m = word.globalMatch(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")})); m.hasNext();) {
+        const auto w = m.next();
+        words.push_back({w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(), w.captured(4)});
+    }
+    int pairs = 0;
+    for (const Box& figure : words) {
+        if (figure.text != QLatin1String("1,100.00")) continue;
+        for (const Box& label : words) {
+            if (label.text != QLatin1String("Total") || std::abs(label.top - figure.top) > 1 || label.left < figure.left) continue;
+            ++pairs;
+            EXPECT_GE(label.left - figure.right, 1.8 * pt) << "the figure ends " << (label.left - figure.right) / pt << " mm before Total";
+        }
+    }
+    EXPECT_GE(pairs, 1);
 }

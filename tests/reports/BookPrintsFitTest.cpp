@@ -63,8 +63,8 @@ protected:
             for (const LayoutColumn& c : l.columns) {
                 const QString t = formatReportValue(row.value(c.field.toUpper()), c.format, c.blankZero);
                 if (isFigure(t)) figures << t;
-                if (t.size() > 150) {
-                    // A narration: every word of it is printed.
+                if (t.size() > 30 && !isFigure(t)) {
+                    // A narration or a long name: every word of it is printed, wrapped in its column.
                     for (const QString& word : t.split(QLatin1Char(' ')))
                         EXPECT_TRUE(text.contains(word)) << "word \"" << word.toStdString() << "\" of " << c.field.toStdString();
                 }
@@ -93,6 +93,8 @@ protected:
 };
 
 TEST_F(BookPrintsFitTest, AccountBooksPrintEveryDigitAndEveryWord) {
+    // A counter-account's long name wraps in its column as the narration does.
+    db().exec(QStringLiteral("UPDATE Ledger SET OT5 = 'IPD Charges Received From Corporate Panel Patients Ward B'"));
     const LedgerPeriod main{kFrom, kTo, LedgerBook::Main};
     const LedgerPeriod both{kFrom, kTo, LedgerBook::Both};
     const AccountLedger ledger = accountLedger(db(), kPatient, main);

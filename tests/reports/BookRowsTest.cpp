@@ -49,14 +49,14 @@ TEST_F(BookRowsTest, GroupLedgerRowsByKind) {
         {"01-05-2025", "", "", "Opening Balance", "", "1234.50", "", "1234.50 Dr.", "810", "Y"},
         {"03-05-2025", "Journal", "", "Cash", "note", "", "2000.00", "765.50 Cr.", "810", "Y"},
         closingRule,
-        {"", "", "", "", "Total :", "0.00", "2000.00", "765.50 Cr.", "", ""},
+        {"", "", "", "", "Total :", "0.000", "2000.000", "765.50 Cr.", "", ""},
         closingRule,
         // An account with nothing still gets its block; a zero opening reads Cr., a zero total Dr.
         {"", "", "", "Bharat Medicals", span, "", "", "", "", ""},
         rule,
         {"01-05-2025", "", "", "Opening Balance", "", "", "0.00", "0.00 Cr.", "811", "Y"},
         closingRule,
-        {"", "", "", "", "Total :", "0.00", "0.00", "0.00 Dr.", "", ""},
+        {"", "", "", "", "Total :", "0.000", "0.000", "0.00 Dr.", "", ""},
         closingRule,
         {"", "", "", "Chetan Labs", span, "", "", "", "", ""},
         rule,
@@ -69,7 +69,7 @@ TEST_F(BookRowsTest, GroupLedgerRowsByKind) {
         {"08-05-2025", "Journal", "", "Cash", "note", "", "15.00", "10.00 Dr.", "812", "Y"},
         {"09-05-2025", "Journal", "", "Cash", "note", "30.00", "", "40.00 Dr.", "812", "Y"},
         closingRule,
-        {"", "", "", "", "Total :", "360.00", "20.00", "40.00 Dr.", "", ""},
+        {"", "", "", "", "Total :", "360.000", "20.000", "40.00 Dr.", "", ""},
         closingRule,
     };
     ASSERT_EQ(rows.size(), want.size());

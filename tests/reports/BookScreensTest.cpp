@@ -114,6 +114,9 @@ TEST_F(BookScreensTest, LogBookLoadsTheTypedAccountAndOpensAVoucherOnEnter) {
     auto* account = child<QComboBox>(w, "cboAccountName");
     ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName")));
     account->lineEdit()->selectAll();
+    QTest::keyClicks(account->lineEdit(), QStringLiteral("renam"));
+    EXPECT_EQ(account->lineEdit()->text(), QStringLiteral("renam")) << "a typed name is not completed";
+    account->lineEdit()->selectAll();
     QTest::keyClicks(account->lineEdit(), QStringLiteral("RENAMED & co"));
     QTest::keyClick(account->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtFromDate")));
@@ -595,6 +598,9 @@ TEST_F(BookScreensTest, CapitalLedgerSharesTheFigureAsTheBalanceSheetsFinalDoes)
     for (const finals::CapitalShare& c : finals::capitalShares(db(), QDate(2025, 6, 30), -301)) given += c.share;
     EXPECT_DOUBLE_EQ(given, -301);
     EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("300.34 Cr."));
+    // The totals are plain number texts.
+    EXPECT_EQ(boxText(w, "txtTotalDr"), QStringLiteral("0"));
+    EXPECT_EQ(boxText(w, "txtTotalCr"), QStringLiteral("2001"));
 }
 
 // A date chosen in a picker shows in the box beside it, and the list or print takes that date.

@@ -248,10 +248,13 @@ TEST_F(DayBookScreensTest, RegistersTakeTheirKindFromTheOpenerAndDropTheEarlierR
     ASSERT_TRUE(s.active());
     child<QLabel>(q, "lblHeader")->setProperty("text", QStringLiteral("QUICK RECEIPT REGISTER"));
     EXPECT_EQ(q->kind(), QStringLiteral("Quick Receipt"));
+    auto* rows = child<QTreeWidget>(q, "LV1");
+    rows->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("1")}));  // a row listed before
     ASSERT_TRUE(s.focus(QStringLiteral("txtSearch1")));
     s.press(Qt::Key_F9);
     EXPECT_EQ(child<QLabel>(q, "lblHeader")->text(), QStringLiteral("SIMPLE RECEIPT REGISTER"));
     EXPECT_EQ(q->kind(), QStringLiteral("Simple Receipt"));
+    EXPECT_EQ(rows->topLevelItemCount(), 1) << "F9 changes only the title";
     s.press(Qt::Key_F9);
     EXPECT_EQ(q->kind(), QStringLiteral("Quick Receipt"));
 }

@@ -287,6 +287,19 @@ TEST_F(FinalAccountsTest, SearchBoxesBindNothingWhenEmptyAndNullCityHidesNothing
     EXPECT_GT(closingTrial(db(), kTo).rows.size(), 3u);
 }
 
+TEST_F(FinalAccountsTest, OpeningTrialListsOnlyPositiveStoredOpenings) {
+    account(180, QStringLiteral("Plus Credit"), 14, 300, QStringLiteral("C"));
+    account(181, QStringLiteral("Minus Debit"), 14, -250, QStringLiteral("D"));
+    account(182, QStringLiteral("Minus Credit"), 14, -40, QStringLiteral("C"));
+    const TrialBalance t = openingTrial(db());
+    std::vector<QString> names;
+    for (const TrialRow& r : t.rows) names.push_back(r.name);
+    EXPECT_NE(std::find(names.begin(), names.end(), QStringLiteral("Plus Credit")), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), QStringLiteral("Minus Debit")), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), QStringLiteral("Minus Credit")), names.end());
+    EXPECT_EQ(t.totalCr, 300);  // balanced by the difference row
+}
+
 struct StockCase {
     const char* source;
     const char* method;

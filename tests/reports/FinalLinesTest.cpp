@@ -144,10 +144,14 @@ TEST_F(FinalLinesTest, BalanceSheetLinesAndWhereTheyLead) {
     account(603, QStringLiteral("Dr. Mehta"), 55, 3000, QStringLiteral("C"));
     voucher(d(2025, 6, 1), {{602, 2000}, {3, -2000}});
     voucher(d(2025, 6, 2), {{5, 500}, {1, -500}});  // cash goes into credit: its group is a liability
+    db().exec(QStringLiteral("UPDATE Account SET Amount1 = 7"));
     auto* w = new frmBalanceSheet;
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
     click(w, "cmdOK");
+    // The stored balances are left as at the To date.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Amount1 FROM Account WHERE AccountID = 602")).toDouble(), 2000);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Amount1 FROM Account WHERE AccountID = 603")).toDouble(), -3000);
     auto* liabilities = child<QTreeWidget>(w, "LV1");
     ASSERT_GT(liabilities->topLevelItemCount(), 0);
 

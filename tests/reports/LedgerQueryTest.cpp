@@ -59,6 +59,13 @@ TEST_F(LedgerQueryTest, LinesComeInDateOrderWithTheirSides) {
     EXPECT_EQ(balanceText(12.345), QStringLiteral("12.35 Dr."));
 }
 
+TEST(LedgerTexts, OpeningBoxShowsTwoOrThreeDecimalsWithoutGrouping) {
+    const std::pair<double, const char*> cases[] = {
+        {1234567.5, "1234567.50 Dr."}, {-12.345, "12.345 Cr."}, {0, "0.00 Cr."}, {7.1239, "7.124 Dr."}, {-0.0004, "0.00 Cr."},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(openingBalanceText(value), QString::fromLatin1(text)) << value;
+}
+
 TEST_F(LedgerQueryTest, NamesAreMatchedExactlyAndRenamedAccountsKeepTheirLines) {
     EXPECT_EQ(accountIdByName(db(), QStringLiteral("renamed & co")), 600);
     EXPECT_EQ(accountIdByName(db(), QStringLiteral("Ram's 100% *Store")), std::nullopt);  // the old name

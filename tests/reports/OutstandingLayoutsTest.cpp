@@ -64,7 +64,9 @@ TEST_F(OutstandingLayoutsTest, EachLayoutPrintsItsStagedRowsToPdf) {
                                                        interestTermsFromText("12", "6", "365", "", "", false), false, true);
     const InterestTotals totals = interestTotals(calc.sheet, {true, false});
     expectAll(pdfText(simpleInterestPrintRows(companyHeader(readCompanyRow(db())), calc, totals), "SimpleInterest.rpt"),
-              {"Kiran Traders", "Opening Balance", "Ledger Bal", "6000.00 Dr.", "6003.29 Dr.", "Net Interest :", "47.67 Dr."});
+              {"Kiran Traders", "Opening Balance", "Ledger Bal", "6000.00 Dr.", "6003.29 Dr.", "Net Interest :", "47.67"});
+    for (const QVariantMap& m : simpleInterestPrintRows(companyHeader(readCompanyRow(db())), calc, totals))
+        for (const char* empty : {"T20", "T21", "T22"}) EXPECT_TRUE(m.value(QLatin1String(empty)).toString().isEmpty()) << empty;
 
     db().exec(QStringLiteral("INSERT INTO Inventory (ItemID, ItemName, TransactionType, EntryDate, Qty, Free, BasicAmount, Subtotal)"
                              " VALUES (1, 'Paracetamol', 'Sale', '2025-05-01', 1200, 34, 123456.5, 0)"));

@@ -117,12 +117,11 @@ TEST_F(OutstandingScreenTest, DrivenByItsControlsItListsEachViewAndSide) {
     EXPECT_EQ(visiblePanel(w), QStringLiteral("fraPaybleAlphabetical"));
     EXPECT_EQ(rows(w, "GridPaybleAlphabetical", 3), QStringList{});
 
-    // A bound that is no plain number is refused with a message; the list stays.
+    // A bound reads the leading number of its text: "1,000" is 1, below every balance listed.
     click(w, QStringLiteral("cmdReceivable"));
     child<QLineEdit>(w, QStringLiteral("txtMin"))->setText(QStringLiteral("1,000"));
     click(w, QStringLiteral("cmdOK"));
-    EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("Show Amount Less than"))) << boxes.lastText().toStdString();
-    EXPECT_EQ(rows(w, "GridReceivableAlphabetical", 4).size(), 2);
+    EXPECT_EQ(rows(w, "GridReceivableAlphabetical", 4), QStringList{});
     child<QLineEdit>(w, QStringLiteral("txtMin"))->setText(QStringLiteral("1000"));
     child<QLineEdit>(w, QStringLiteral("txtMax"))->setText(QStringLiteral("400"));
     click(w, QStringLiteral("cmdOK"));
@@ -247,10 +246,10 @@ TEST_F(OutstandingScreenTest, SmsGoesToTheGatewayPercentEncodedAndOnlyTheLogKeep
     saveSmsGateway(db(), {gateway.url(QStringLiteral("/send?user=clinic&pass=SeCrEt99&to=")), QString(), QStringLiteral("&text=")},
                    QString());
 
-    // Nothing ticked: a message, and nothing starts.
+    // Nothing ticked: the same confirmation, and nothing is queued.
     click(w, QStringLiteral("chkSelectAll"));
     click(w, QStringLiteral("cmdSendSMS"));
-    EXPECT_EQ(boxes.lastText(), QStringLiteral("Please tick the parties to send the SMS to."));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("SMS Sending process has been started in the background."));
     EXPECT_EQ(SmsDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(), 0);
 
     // Apex and Bharat (no mobile) and Chandra ticked: two messages, one party counted out.

@@ -141,25 +141,14 @@ TEST_F(OutstandingTest, GroupedFiltersPickGroupsAndTheChoicePicksAccounts) {
     EXPECT_EQ(heads(city), (QStringList{"CUSTOMERS=", "SUPPLIERS=", "Patient=", "CUSTOMERS NORTH=Chandra Medical"}));
 }
 
-TEST_F(OutstandingTest, BoundBoxesReadOnlyWholeNumbers) {
+TEST_F(OutstandingTest, BoundBoxesReadTheLeadingNumber) {
     struct Case {
         const char* typed;
         std::optional<double> bound;
-        bool refused;
     };
-    const Case cases[] = {{"", std::nullopt, false},   {" 0 ", std::nullopt, false}, {"1000", 1000.0, false},
-                          {"-5", -5.0, false},         {"12.5", 12.5, false},        {"1,000", std::nullopt, true},
-                          {"abc", std::nullopt, true}, {"12abc", std::nullopt, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        try {
-            EXPECT_EQ(amountBound(QString::fromLatin1(c.typed), QStringLiteral("Show Amount Less than")), c.bound);
-            EXPECT_FALSE(c.refused);
-        } catch (const OutstandingRefused& r) {
-            EXPECT_TRUE(c.refused);
-            EXPECT_TRUE(r.description().contains(QStringLiteral("Show Amount Less than")));
-        }
-    }
+    const Case cases[] = {{"", std::nullopt}, {" 0 ", std::nullopt}, {"1000", 1000.0}, {"-5", -5.0},
+                          {"12.5", 12.5},     {"1,000", 1.0},        {"abc", std::nullopt}, {"12abc", 12.0}};
+    for (const Case& c : cases) EXPECT_EQ(amountBound(QString::fromLatin1(c.typed)), c.bound) << c.typed;
 }
 
 TEST_F(OutstandingTest, PopupOffersPartyGroupsCitiesAndAreas) {

@@ -86,8 +86,13 @@ TEST_F(SimpleInterestTest, EachLineBearsInterestOverYearDaysToTheToDate) {
     ASSERT_EQ(credit.sheet.lines.size(), 1u);
     EXPECT_FALSE(credit.sheet.lines[0].isDebit);
     EXPECT_DOUBLE_EQ(credit.sheet.lines[0].interest, 9.53);  // 2000 at 6% for 29 days
-    // A period that ends before it starts charges nothing: it is refused.
-    EXPECT_THROW(simpleInterestCalc(db(), Kiran, to, from, InterestTerms{}, false, true), InterestRefused);
+    // A From date later than the To date is used as it stands: the opening at From bears interest
+    // over the negative days back to To.
+    const SimpleInterestCalc reversed =
+        simpleInterestCalc(db(), Kiran, to, from, interestTermsFromText("12", "6", "365", "", "", false), false, true);
+    ASSERT_EQ(reversed.sheet.lines.size(), 1u);
+    EXPECT_EQ(reversed.sheet.lines[0].days, -29);
+    EXPECT_DOUBLE_EQ(reversed.sheet.lines[0].interest, -57.21);
 }
 
 TEST_F(SimpleInterestTest, InterestScreensAndTheOutstandingListOpenAnAccountAlike) {
@@ -153,7 +158,7 @@ TEST_F(SimpleInterestTest, TotalsCoverTheTickedLinesOnly) {
     }
 }
 
-TEST_F(SimpleInterestTest, JournalLinesTakeTheSideOfTheNetAndRefuseNilOrAMissingAccount) {
+TEST_F(SimpleInterestTest, JournalLinesTakeTheSideOfTheNetAndRefuseAMissingAccount) {
     const auto receivable = interestJournalLines(db(), Kiran, 120);
     ASSERT_EQ(receivable.size(), 2u);
     EXPECT_EQ(receivable[0].accountId, Kiran);
@@ -164,7 +169,12 @@ TEST_F(SimpleInterestTest, JournalLinesTakeTheSideOfTheNetAndRefuseNilOrAMissing
     EXPECT_EQ(payable[0].dc, QStringLiteral("C"));
     EXPECT_EQ(payable[1].accountId, kInterestExpenseAccount);
     EXPECT_DOUBLE_EQ(payable[1].amount, 45.5);
-    EXPECT_THROW(interestJournalLines(db(), Kiran, 0.001), InterestRefused);
+    // A nil net is a nil journal on the credit interest's sides.
+    const auto nil = interestJournalLines(db(), Kiran, 0.001);
+    ASSERT_EQ(nil.size(), 2u);
+    EXPECT_EQ(nil[0].dc, QStringLiteral("C"));
+    EXPECT_EQ(nil[1].accountId, kInterestExpenseAccount);
+    EXPECT_DOUBLE_EQ(nil[1].amount, 0);
     db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 991"));
     EXPECT_TRUE(refusal<InterestRefused>([&] { interestJournalLines(db(), Kiran, -10); }).contains(QStringLiteral("991")));
 }
@@ -204,13 +214,16 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     auto* grid = pay->findChild<EditGrid*>(QStringLiteral("Lvw1"));
     const int loaded = grid->Rows();
     ASSERT_GT(loaded, 0);
-    // Lines on the voucher screen are cleared only when the user agrees.
-    boxes.answer(QMessageBox::No);
+    const auto asked = boxes.shown.size();
     w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
-    EXPECT_EQ(boxes.lastText(), QStringLiteral("The voucher screen holds an entry. Clear it for the interest journal?"));
-    EXPECT_EQ(grid->Rows(), loaded);
-    for (int i = 0; i < 2; ++i) w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
-    ASSERT_EQ(grid->Rows(), 2);  // the second click replaced the lines
+    ASSERT_EQ(grid->Rows(), 2);  // a new voucher, not the one opened for change
+    // A voucher being typed takes the lines after its own, without a question; a second click adds two more.
+    w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
+    ASSERT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(boxes.shown.size(), asked) << "nothing is asked";
+    grid->RemoveRow(3);
+    grid->RemoveRow(2);
+    pay->DebotTotal();
     EXPECT_EQ(grid->CellText(0, 2) + grid->CellText(0, 1) + grid->CellText(0, 3), QStringLiteral("Kiran TradersD47.67"));
     EXPECT_EQ(grid->CellText(1, 0) + grid->CellText(1, 1) + grid->CellText(1, 4), QStringLiteral("990C47.67"));
     EXPECT_EQ(pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date(), to);
@@ -225,12 +238,12 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = 1 AND AccountID = ?"), {Kiran}), 1000);
     expectBooksBalanced(db());
 
-    // No interest at all: a message, and the voucher screen is left as it was.
+    // No interest at all: a nil journal, party credit and interest paid debit.
     box("txtInterestRate")->clear();
     w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
     w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
-    EXPECT_EQ(boxes.lastText(), QStringLiteral("The net interest is nil: there is no journal to post."));
-    EXPECT_EQ(grid->Rows(), 0);
+    ASSERT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->CellText(0, 1) + grid->CellText(1, 0) + grid->CellText(1, 1), QStringLiteral("C991D"));
 }
 
 TEST_F(SimpleInterestTest, EnterWalksTheSettingsToOkAndTheDaysCellsPrintAsShown) {

@@ -171,19 +171,11 @@ TEST(EditGridFormat, FormatCellsByModeAndAlignmentByRowIndex) {
     EXPECT_THROW(g->FormatCellsAlignment(7, 7), GridIndexError);
 }
 
-TEST(EditGridIndex, GettersAndSettersRaiseTheSameErrorForAMissingRowOrColumn) {
+TEST(EditGridIndex, MembersWithoutNormalisingRaiseTheSameErrorForAMissingRowOrColumn) {
     auto g = names();
     std::vector<std::pair<const char*, std::function<void()>>> calls = {
-        {"CellText", [&] { g->CellText(5, 0); }},
-        {"setCellText", [&] { g->setCellText(5, 0, QStringLiteral("x")); }},
         {"CellFontBold", [&] { g->CellFontBold(5, 0); }},
-        {"setCellFontBold", [&] { g->setCellFontBold(5, 0, true); }},
-        {"RowTag", [&] { g->RowTag(9999); }},
-        {"setRowTag", [&] { g->setRowTag(9999, QStringLiteral("x")); }},
         {"RowAdded", [&] { g->RowAdded(-2); }},
-        {"setRowData", [&] { g->setRowData(-5, 1); }},
-        {"setCellText column", [&] { g->setCellText(0, 2, QStringLiteral("x")); }},
-        {"CellTag column", [&] { g->CellTag(0, 7); }},
         {"ColWidth", [&] { g->ColWidth(3); }},
         {"setColWidth", [&] { g->setColWidth(3, 100); }},
         {"TotalsCol", [&] { g->TotalsCol(2); }},
@@ -197,12 +189,20 @@ TEST(EditGridIndex, GettersAndSettersRaiseTheSameErrorForAMissingRowOrColumn) {
             EXPECT_TRUE(e.description().contains(QLatin1String("does not exist"))) << name;
         }
     }
-    EXPECT_EQ(g->CellText(4, 0), QStringLiteral("apricot")) << "nothing was written by the refused setters";
+}
+
+TEST(EditGridIndex, NormalisingMembersTakeRowsOutOfRangeAsTheLastOrCurrentRow) {
+    auto g = names();
     g->RowColSet(2, -1);
-    EXPECT_EQ(g->CellText(-1, 0), QStringLiteral("avocado")) << "-1 still names the current row";
-    try {
-        g->setCellFontItalic(5, 0, true);
-    } catch (const Error& e) {
-        EXPECT_TRUE(e.description().contains(QLatin1String("Row 5")));
-    }
+    EXPECT_EQ(g->CellText(5, 0), QStringLiteral("apricot"));
+    EXPECT_EQ(g->CellText(-7, 0), QStringLiteral("avocado"));
+    EXPECT_EQ(g->CellTag(0, 7), QString()) << "a column past the last gives nothing";
+    g->setCellText(0, 2, QStringLiteral("x"));
+    g->setCellFontBold(9, 0, true);
+    EXPECT_TRUE(g->CellFontBold(4, 0));
+    g->setRowTag(9999, QStringLiteral("t"));
+    EXPECT_EQ(g->RowTag(4), QStringLiteral("t"));
+    g->setRowData(-5, 1);
+    EXPECT_EQ(g->RowData(2), 1);
+    EXPECT_EQ(g->CellText(0, 0), QStringLiteral("apple")) << "a column past the last is not written";
 }

@@ -114,3 +114,28 @@ TEST(EditGridLooks, TruncatedCellShowsItsWholeTextAfterTheWait) {
     EXPECT_GE(tip->height(), int(g->RowHeight(1)));
     ASSERT_TRUE(tip->grab().toImage().save(shots.filePath(QStringLiteral("editgrid_tip.png"))));
 }
+
+TEST(EditGridLooks, WrappedCellInATallRowLeavesRoomForTheExpandPicture) {
+    auto g = testing_grid::shownGrid(460, 200);
+    g->setScaleUnits(3);
+    g->AddColumn(QStringLiteral("Notes"), 200);
+    g->AddItem(QStringLiteral("Fever and cold"));
+    g->setAllowWordWrap(true);
+    g->setCellWordWrap(0, 0, true);
+    g->setRowHeight(0, 60);
+    g->setRedraw(true);
+    QLabel* tip = g->ToolTipBox();
+    bool onlyWithPicture = false;
+    for (int width = 30; width < 200; ++width) {
+        g->setColWidth(0, float(width));
+        g->setExpandRowImage(0);
+        g->ShowCellTip(0, 0);
+        const bool without = tip->isVisible();
+        g->setExpandRowImage(1);
+        g->ShowCellTip(0, 0);
+        const bool with = tip->isVisible();
+        EXPECT_FALSE(without && !with) << width;
+        if (!without && with) onlyWithPicture = true;
+    }
+    EXPECT_TRUE(onlyWithPicture) << "some width fits the text but not the text and the picture";
+}

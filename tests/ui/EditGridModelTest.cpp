@@ -193,20 +193,42 @@ TEST(EditGridModel, CheckBoxColumnFollowsTheNumberOfItsText) {
     EXPECT_FALSE(g.CellValue(6, 0).isValid()) << "a word that is no Boolean gives an empty value";
 }
 
+TEST(EditGridModel, EmptyGridGettersGiveNothingAndSettersDoNothing) {
+    EditGrid g;
+    g.AddColumn(QStringLiteral("a"));
+    EXPECT_EQ(g.RowData(0), 0);
+    EXPECT_EQ(g.RowData(5), 0);
+    EXPECT_EQ(g.RowTag(0), QString());
+    EXPECT_FALSE(g.RowChecked(3));
+    EXPECT_FALSE(g.RowVisible(0));
+    EXPECT_TRUE(g.RowLocked(0));
+    EXPECT_FALSE(g.RowImage(0).isValid());
+    EXPECT_EQ(g.CellText(0, 0), QString());
+    EXPECT_FALSE(g.CellValue(2, 0).isValid());
+    g.setRowData(0, 5);
+    g.setCellText(0, 0, QStringLiteral("x"));
+    EXPECT_EQ(g.Rows(), 0);
+}
+
 TEST(EditGridModel, CellMembersNormaliseTheirRow) {
     EditGrid g;
     g.AddColumn(QStringLiteral("a"));
     for (int i = 0; i < 5; ++i) g.AddItem(QString::number(i));
     g.RowColSet(2, -1);
     EXPECT_EQ(g.CellText(-1, 0), QStringLiteral("2")) << "-1 is the current row";
-    EXPECT_THROW(g.CellText(99, 0), GridIndexError) << "a row past the end does not exist";
-    EXPECT_THROW(g.setCellText(0, 5, QStringLiteral("x")), GridIndexError);
+    EXPECT_EQ(g.CellText(-5, 0), QStringLiteral("2")) << "any row below 0 is the current row";
+    EXPECT_EQ(g.CellText(99, 0), QStringLiteral("4")) << "a row past the end is the last row";
+    g.setCellText(0, 5, QStringLiteral("x"));
     EXPECT_EQ(g.CellText(0, 0), QStringLiteral("0")) << "a column past the last is not written";
-    EXPECT_THROW(g.setRowTag(9999, QStringLiteral("last")), GridIndexError);
-    g.setRowData(-1, 77);
-    EXPECT_EQ(g.RowTag(4), QString());
+    EXPECT_EQ(g.CellText(0, 5), QString());
+    g.setRowTag(9999, QStringLiteral("last"));
+    EXPECT_EQ(g.RowTag(4), QStringLiteral("last"));
+    g.setRowData(-5, 77);
     EXPECT_EQ(g.RowData(2), 77);
-    EXPECT_THROW(g.CellFontBold(7, 0), GridIndexError);
+    g.setRowChecked(9999, true);
+    EXPECT_TRUE(g.RowChecked(4));
+    EXPECT_FALSE(g.RowChecked(3));
+    EXPECT_THROW(g.CellFontBold(7, 0), GridIndexError) << "a getter without normalising";
     EXPECT_THROW(g.ColWidth(3), GridIndexError);
 }
 

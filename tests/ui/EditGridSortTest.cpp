@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QSignalSpy>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
 
 using namespace vantrel;
 using vantrel::testing_grid::columnTexts;
@@ -165,4 +170,75 @@ TEST(EditGridSort, ManyEqualKeysSortWithoutDeepRecursion) {
     std::vector<int> sorted(m.RowOrder.begin(), m.RowOrder.begin() + n);
     std::sort(sorted.begin(), sorted.end());
     for (int i = 0; i < n; ++i) ASSERT_EQ(sorted[size_t(i)], i) << "still a permutation";
+}
+
+TEST(EditGridSort, EqualKeysEndWhereTheMiddlePivotPartitioningLeavesThem) {
+    // Four equal keys: the pivot of 0..3 is 2 (a half to the even neighbour), then 2 of 1..3.
+    auto g = grid(GridType::Number, {"5\ta", "5\tb", "5\tc", "5\td"});
+    g->Sort(0, 2);
+    EXPECT_EQ(columnTexts(*g, 1), list({"c", "a", "b", "d"}));
+    // Two texts that are no dates: under smaller-first the placed one always goes before.
+    auto d = grid(GridType::Date, {"x\ta", "y\tb", "z\tc"});
+    d->Sort(0, 2);
+    EXPECT_EQ(columnTexts(*d, 1), list({"a", "c", "b"}));
+}
+
+namespace {
+
+// The partitioning written out plainly, recursing both ways, as the order of equal keys is defined.
+void plainQuickSort(std::vector<int>& order, int first, int last, const std::function<bool(int, int)>& before) {
+    if (first >= last) return;
+    const int sum = first + last;
+    const int mid = (sum % 2 == 0 || (sum / 2) % 2 == 0) ? sum / 2 : sum / 2 + 1;
+    std::swap(order[size_t(first)], order[size_t(mid)]);
+    int boundary = first;
+    for (int i = first + 1; i <= last; ++i)
+        if (before(order[size_t(i)], order[size_t(first)])) std::swap(order[size_t(++boundary)], order[size_t(i)]);
+    std::swap(order[size_t(first)], order[size_t(boundary)]);
+    plainQuickSort(order, first, boundary - 1, before);
+    plainQuickSort(order, boundary + 1, last, before);
+}
+
+} // namespace
+
+TEST(EditGridSort, RunsOfEqualKeysEndAsThePlainPartitioningLeavesThem) {
+    // Few distinct keys, many repeats: the shortcuts over runs of equal pivots must agree.
+    std::srand(7);
+    for (int state : {1, 2}) {
+        for (int kind : {0, 1, 2}) {
+            EditGrid g;
+            g.AddColumn(QStringLiteral("k"), 1000, 4, kind == 0 ? GridType::Number : kind == 1 ? GridType::Date : GridType::CheckBox);
+            std::vector<std::optional<int>> keys;
+            for (int i = 0; i < 400; ++i) {
+                const int r = std::rand() % 10;
+                std::optional<int> key;
+                if (kind == 1 && r < 5) key = std::nullopt;  // no date
+                else key = (kind == 2 ? r % 2 : r < 8 ? 1 : r);
+                keys.push_back(key);
+                QString text = !key ? QStringLiteral("none")
+                             : kind == 1 ? QDate(2026, 4, *key).toString(QStringLiteral("dd-MM-yyyy"))
+                             : kind == 2 ? QStringLiteral("0")
+                                         : QString::number(*key);
+                g.AddItem(text);
+                if (kind == 2 && *key == 0) g.setCellChecked(i, 0, true);
+            }
+            auto before = [&](int a, int b) {
+                std::optional<int> x = keys[size_t(a)], y = keys[size_t(b)];
+                if (kind == 2) {  // checked is the smaller value
+                    x = *x == 0 ? 0 : 1;
+                    y = *y == 0 ? 0 : 1;
+                }
+                if (!x && !y) return state != 1;
+                const bool smaller = !x || (y && *x < *y);
+                const bool larger = !y || (x && *x > *y);
+                return state == 1 ? (x && larger) : (smaller && !(x && y && *x == *y));
+            };
+            std::vector<int> expected(400);
+            for (int i = 0; i < 400; ++i) expected[size_t(i)] = i;
+            plainQuickSort(expected, 0, 399, before);
+            g.Sort(0, state);
+            std::vector<int> got(g.model().RowOrder.begin(), g.model().RowOrder.begin() + 400);
+            EXPECT_EQ(got, expected) << "kind " << kind << " state " << state;
+        }
+    }
 }

@@ -14,44 +14,36 @@ qint64 count(Database& db, const QString& where = QStringLiteral("1")) {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE ") + where).toLongLong();
 }
 
-TEST_F(UserAccountsTest, LastSuperUserAndTheLoggedInUserCannotBeDeleted) {
+TEST_F(UserAccountsTest, NoUserIsProtectedFromDeletion) {
     addPlainUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("a"));
     addPlainUser(3, QStringLiteral("Ravi"), QStringLiteral("Front Office"), QStringLiteral("r"));
     actAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
-
-    EXPECT_EQ(deleteUser(db(), by, 2), UserChange::LoggedInUser);
-    actAs(QStringLiteral("9"), QStringLiteral("SUPER USER"));  // someone else holding the position
-    EXPECT_EQ(deleteUser(db(), by, 2), UserChange::LastSuperUser);
-    EXPECT_EQ(count(db(), QStringLiteral("UserID = 2")), 1);
-    // Nor may the last one be moved to another position.
+    // The last SUPER USER may not be moved to another position on an update.
     UserRecord admin{2, QStringLiteral("Admin"), QStringLiteral("Front Office"), {}};
     EXPECT_EQ(updateUser(db(), by, admin, QString()), UserChange::LastSuperUser);
 
-    UserRecord second{0, QStringLiteral("Boss"), QStringLiteral("SUPER USER"), {}};
-    ASSERT_EQ(addUser(db(), by, second, QStringLiteral("b")), UserChange::Done);
-    EXPECT_EQ(deleteUser(db(), by, 2), UserChange::Done);  // another SUPER USER remains
-    EXPECT_EQ(deleteUser(db(), by, second.userId), UserChange::LastSuperUser);
     EXPECT_EQ(deleteUser(db(), by, 3), UserChange::Done);
     EXPECT_EQ(deleteUser(db(), by, 3), UserChange::NotFound);
-    EXPECT_EQ(count(db()), 1);
+    EXPECT_EQ(deleteUser(db(), by, 2), UserChange::Done);  // the logged-in user, the last SUPER USER
+    EXPECT_EQ(count(db()), 0);
 }
 
-TEST_F(UserAccountsTest, NamesMustBeGivenAndDifferBeyondLetterCase) {
+TEST_F(UserAccountsTest, NamesAreSavedAsTyped) {
     addPlainUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("a"));
     actAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
 
     UserRecord u{0, QString(), QStringLiteral("Nurse"), {}};
-    EXPECT_EQ(addUser(db(), by, u, QStringLiteral("x")), UserChange::EmptyName);
+    EXPECT_EQ(addUser(db(), by, u, QStringLiteral("x")), UserChange::Done);
     u.userName = QStringLiteral("ADMIN");
-    EXPECT_EQ(addUser(db(), by, u, QStringLiteral("x")), UserChange::DuplicateName);
+    EXPECT_EQ(addUser(db(), by, u, QStringLiteral("x")), UserChange::Done);
     u.userName = QStringLiteral("O'Brien");
     ASSERT_EQ(addUser(db(), by, u, QStringLiteral("x")), UserChange::Done);
-    EXPECT_EQ(u.userId, 3);
+    EXPECT_EQ(u.userId, 5);
     u.userName = QStringLiteral("admin");
-    EXPECT_EQ(updateUser(db(), by, u, QString()), UserChange::DuplicateName);
-    u.userName = QString();
-    EXPECT_EQ(updateUser(db(), by, u, QString()), UserChange::EmptyName);
-    EXPECT_EQ(count(db()), 2);
+    EXPECT_EQ(updateUser(db(), by, u, QString()), UserChange::Done);
+    EXPECT_EQ(count(db()), 4);
+    EXPECT_EQ(count(db(), QStringLiteral("UserName = ''")), 1);
+    EXPECT_EQ(count(db(), QStringLiteral("UserName = 'admin'")), 1);
 }
 
 TEST_F(UserAccountsTest, UpdateChangesTheRowInPlace) {
@@ -119,11 +111,11 @@ TEST_F(UserAccountsTest, TheUserActedForDecidesNotTheOneLoggedIn) {
     EXPECT_FALSE(mayUpdateUsers(db(), by));
     EXPECT_FALSE(mayDeleteUsers(db(), by));
 
-    // Another SUPER USER may remove the one logged in here; only removing oneself is refused.
+    // A SUPER USER may remove the one logged in here, and himself.
     actAs(QStringLiteral("4"), QStringLiteral("SUPER USER"));
-    EXPECT_EQ(deleteUser(db(), by, 4), UserChange::LoggedInUser);
     EXPECT_EQ(deleteUser(db(), by, 2), UserChange::Done);
-    EXPECT_EQ(count(db()), 2);
+    EXPECT_EQ(deleteUser(db(), by, 4), UserChange::Done);
+    EXPECT_EQ(count(db()), 1);
 }
 
 TEST_F(UserAccountsTest, ListFiltersByLiteralPrefixSortedByName) {

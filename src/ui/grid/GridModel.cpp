@@ -584,23 +584,50 @@ void GridModel::SetFlagBits(quint16& flags, int mask, bool on) {
     flags = on ? quint16(flags | mask) : quint16(flags & ~mask);
 }
 
-void GridModel::readKeys(int col) {
+void GridModel::readKeys(int col, int sortState) {
     m_keysCol = col;
-    const int type = ColumnTable[size_t(col)].DataType;
+    m_keysType = ColumnTable[size_t(col)].DataType;
+    m_largerFirst = sortState == 1;
     const size_t n = size_t(LastRow + 1);
     m_numberKeys.clear();
     m_dateKeys.clear();
     m_isDate.clear();
-    if (type == GridType::Number) {
+    switch (m_keysType) {
+    case GridType::Number:
         m_numberKeys.resize(n);
         for (size_t r = 0; r < n; ++r) m_numberKeys[r] = rVal(RowTable[r].text(col));
-    } else if (type == GridType::Date) {
+        break;
+    case GridType::Date:
         m_dateKeys.resize(n);
         m_isDate.resize(n);
         for (size_t r = 0; r < n; ++r) m_isDate[r] = readDate(RowTable[r].cellText(col), m_dateKeys[r]);
-    } else if (!m_collator) {
-        m_collator = std::make_shared<QCollator>(QLocale::system());
-        m_collator->setCaseSensitivity(Qt::CaseInsensitive);
+        break;
+    case GridType::CheckBox:
+        // Checked counts as the smaller value.
+        m_numberKeys.resize(n);
+        for (size_t r = 0; r < n; ++r) m_numberKeys[r] = (RowTable[r].Cells[size_t(col)].Flags & GridBits::Checked) ? 0 : 1;
+        break;
+    case GridType::Custom: break;
+    default: {
+        if (!m_collator) {
+            m_collator = std::make_shared<QCollator>(QLocale::system());
+            m_collator->setCaseSensitivity(Qt::CaseInsensitive);
+        }
+        // Each text's rank among the column's texts: texts the locale holds equal share a rank.
+        std::vector<int> byText(n);
+        for (size_t r = 0; r < n; ++r) byText[r] = int(r);
+        std::vector<QString> texts(n);
+        for (size_t r = 0; r < n; ++r) texts[r] = RowTable[r].text(col).toString();
+        std::stable_sort(byText.begin(), byText.end(),
+                         [&](int a, int b) { return m_collator->compare(texts[size_t(a)], texts[size_t(b)]) < 0; });
+        m_numberKeys.resize(n);
+        double rank = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (i > 0 && m_collator->compare(texts[size_t(byText[i - 1])], texts[size_t(byText[i])]) != 0) ++rank;
+            m_numberKeys[size_t(byText[i])] = rank;
+        }
+        break;
+    }
     }
 }
 
@@ -611,70 +638,124 @@ void GridModel::dropKeys() {
     m_isDate.clear();
 }
 
-// -1, 0 or 1 as row record a is smaller than, equal to or larger than row record b.
-int GridModel::compareRows(int ra, int rb, int col) const {
-    const GridCell& a = RowTable[size_t(ra)].Cells[size_t(col)];
-    const GridCell& b = RowTable[size_t(rb)].Cells[size_t(col)];
-    auto three = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
-    switch (ColumnTable[size_t(col)].DataType) {
-    case GridType::Number: return three(m_numberKeys[size_t(ra)], m_numberKeys[size_t(rb)]);
+// Whether the row record being placed goes before the pivot's: larger values first under state 1,
+// smaller ones under any other state; equal values never do.
+bool GridModel::goesBefore(int placed, int pivot) const {
+    const size_t a = size_t(placed), b = size_t(pivot);
+    switch (m_keysType) {
+    case GridType::Custom: {
+        if (!customSort) return false;
+        bool ascending = m_largerFirst;
+        int c = m_keysCol;
+        QString v1 = RowTable[a].cellText(m_keysCol);
+        QString v2 = RowTable[b].cellText(m_keysCol);
+        bool swap = false;
+        customSort(ascending, c, v1, v2, swap);
+        return swap;
+    }
     case GridType::Date: {
-        // Anything that is no date sorts below every date; such cells are equal among themselves.
-        const bool dx = m_isDate[size_t(ra)], dy = m_isDate[size_t(rb)];
-        if (!dx || !dy) return three(int(dx), int(dy));
-        return three(m_dateKeys[size_t(ra)], m_dateKeys[size_t(rb)]);
+        const bool da = m_isDate[a], db = m_isDate[b];
+        // Anything that is no date is smaller than every date; of two such the placed one is.
+        bool smaller, larger;
+        if (!da && !db) {
+            smaller = true;
+            larger = false;
+        } else if (!da || !db) {
+            smaller = !da;
+            larger = !db;
+        } else {
+            smaller = m_dateKeys[a] < m_dateKeys[b];
+            larger = m_dateKeys[a] > m_dateKeys[b];
+        }
+        return m_largerFirst ? larger : smaller;
     }
-    case GridType::CheckBox: {
-        const int x = (a.Flags & GridBits::Checked) ? 0 : 1, y = (b.Flags & GridBits::Checked) ? 0 : 1;
-        return three(x, y);
-    }
-    default: {
-        return three(m_collator->compare(RowTable[size_t(ra)].text(col), RowTable[size_t(rb)].text(col)), 0);
-    }
+    default:
+        return m_largerFirst ? m_numberKeys[a] > m_numberKeys[b] : m_numberKeys[a] < m_numberKeys[b];
     }
 }
 
-// A stable merge sort over keys read once: equal or few distinct keys cost no more than random ones.
-void GridModel::sortKeyed(int first, int last, int col, int sortState) {
-    if (first >= last) return;
-    const bool largerFirst = sortState == 1;
-    auto from = RowOrder.begin() + first;
-    auto to = RowOrder.begin() + last + 1;
-    if (ColumnTable[size_t(col)].DataType == GridType::Custom) {
-        if (!customSort) return;
-        std::stable_sort(from, to, [this, col, largerFirst](int ra, int rb) {
-            bool ascending = largerFirst;
-            int c = col;
-            QString v1 = RowTable[size_t(ra)].cellText(col);
-            QString v2 = RowTable[size_t(rb)].cellText(col);
-            bool swap = false;
-            customSort(ascending, c, v1, v2, swap);
-            return swap;
-        });
-        return;
+// Two row records the comparison cannot tell apart (never for a custom column).
+bool GridModel::sameKey(int a, int b) const {
+    switch (m_keysType) {
+    case GridType::Custom: return false;
+    case GridType::Date:
+        return m_isDate[size_t(a)] == m_isDate[size_t(b)] &&
+               (!m_isDate[size_t(a)] || m_dateKeys[size_t(a)] == m_dateKeys[size_t(b)]);
+    default: return m_numberKeys[size_t(a)] == m_numberKeys[size_t(b)];
     }
-    std::stable_sort(from, to, [this, col, largerFirst](int ra, int rb) {
-        const int c = compareRows(ra, rb, col);
-        return largerFirst ? c > 0 : c < 0;
-    });
+}
+
+// Quicksort over display positions with the middle element as pivot. The partitioning decides
+// where equal keys end, so it is kept exactly; the smaller part recurses and the larger loops,
+// and a run of pivots with the key of one that moved nothing (or everything) is taken without
+// comparing again, so a column of equal keys costs no more than a pass.
+void GridModel::quickSort(int first, int last) {
+    auto swapOrder = [this](int x, int y) { std::swap(RowOrder[size_t(x)], RowOrder[size_t(y)]); };
+    auto middle = [](int a, int b) {
+        const int sum = a + b;
+        const int half = sum / 2;
+        return (sum % 2 == 0 || half % 2 == 0) ? half : half + 1;  // a half goes to the even neighbour
+    };
+    while (first < last) {
+        swapOrder(first, middle(first, last));
+        const int pivot = RowOrder[size_t(first)];
+        int boundary = first;
+        for (int i = first + 1; i <= last; ++i) {
+            if (goesBefore(RowOrder[size_t(i)], pivot)) {
+                ++boundary;
+                swapOrder(boundary, i);
+            }
+        }
+        swapOrder(first, boundary);
+        if (boundary == first) {
+            // Nothing goes before this key: the same holds for every later pivot that has it.
+            ++first;
+            while (first < last) {
+                const int mid = middle(first, last);
+                if (!sameKey(RowOrder[size_t(mid)], pivot)) break;
+                swapOrder(first, mid);
+                ++first;
+            }
+            continue;
+        }
+        if (boundary == last) {
+            // Everything goes before this key: each later pivot with it ends at the end.
+            --last;
+            while (first < last) {
+                const int mid = middle(first, last);
+                if (!sameKey(RowOrder[size_t(mid)], pivot)) break;
+                swapOrder(first, mid);
+                swapOrder(first, last);
+                --last;
+            }
+            continue;
+        }
+        if (boundary - first < last - boundary) {
+            quickSort(first, boundary - 1);
+            first = boundary + 1;
+        } else {
+            quickSort(boundary + 1, last);
+            last = boundary - 1;
+        }
+    }
 }
 
 void GridModel::sortRange(int first, int last, int col, int sortState) {
     if (first >= last) return;
-    readKeys(col);
-    sortKeyed(first, last, col, sortState);
+    readKeys(col, sortState);
+    quickSort(first, last);
     dropKeys();
 }
 
 void GridModel::sortSecondKey() {
     if (SortCol2 < 0 || SortCol1 < 0) return;
     const int state = ColumnTable[size_t(SortCol2)].SortState;
-    readKeys(SortCol2);
+    readKeys(SortCol2, state);
     int runStart = 0;
     for (int p = 1; p <= LastRow + 1; ++p) {
         const bool endOfRun = p > LastRow || textAt(p, SortCol1) != textAt(runStart, SortCol1);
         if (!endOfRun) continue;
-        if (p - 1 > runStart) sortKeyed(runStart, p - 1, SortCol2, state);
+        if (p - 1 > runStart) quickSort(runStart, p - 1);
         runStart = p;
     }
     dropKeys();

@@ -266,15 +266,19 @@ private:
     bool totalRuns(int col) const { return m_totalRuns[size_t(col)]; }
 
     std::shared_ptr<QCollator> m_collator;
-    // Numbers and dates of the column being sorted, read once per row record.
+    // Keys of the column being sorted, read once per row record: numbers, check marks and the
+    // rank of a text among the column's texts in m_numberKeys; dates in the other two.
     std::vector<double> m_numberKeys;
     std::vector<qint64> m_dateKeys;
     std::vector<bool> m_isDate;
     int m_keysCol = -1;
-    void readKeys(int col);
+    int m_keysType = 0;
+    bool m_largerFirst = false;
+    void readKeys(int col, int sortState);
     void dropKeys();
-    void sortKeyed(int first, int last, int col, int sortState);
-    int compareRows(int ra, int rb, int col) const;
+    bool goesBefore(int placed, int pivot) const;
+    bool sameKey(int a, int b) const;
+    void quickSort(int first, int last);
 };
 
 } // namespace vantrel
