@@ -91,6 +91,8 @@ UserChange deleteUser(Database& db, const LoginUser& by, qint64 userId) {
     Transaction t(db);
     const QVariant position = db.scalar(QStringLiteral("SELECT UserPosition FROM Users WHERE UserID = ?"), {userId});
     if (!position.isValid()) return UserChange::NotFound;
+    // Without a SUPER USER nobody could manage the users again; without any user nobody could log in.
+    if (position.toString() == SuperUserPosition && superUserCount(db) <= 1) return UserChange::LastSuperUser;
     db.exec(QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {userId});
     t.commit();
     return UserChange::Done;

@@ -246,6 +246,9 @@ void frmUsers::cmdDelete_Click() {
     switch (result) {
     case UserChange::Done: break;
     case UserChange::NotFound: return;  // nothing loaded: nothing to report
+    case UserChange::LastSuperUser:
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Last SUPER USER cannot be Deleted"));
+        return;
     default:
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
         return;

@@ -14,7 +14,7 @@ qint64 count(Database& db, const QString& where = QStringLiteral("1")) {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE ") + where).toLongLong();
 }
 
-TEST_F(UserAccountsTest, NoUserIsProtectedFromDeletion) {
+TEST_F(UserAccountsTest, AnyUserButTheLastSuperUserMayBeDeleted) {
     addPlainUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("a"));
     addPlainUser(3, QStringLiteral("Ravi"), QStringLiteral("Front Office"), QStringLiteral("r"));
     actAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
@@ -24,8 +24,9 @@ TEST_F(UserAccountsTest, NoUserIsProtectedFromDeletion) {
 
     EXPECT_EQ(deleteUser(db(), by, 3), UserChange::Done);
     EXPECT_EQ(deleteUser(db(), by, 3), UserChange::NotFound);
-    EXPECT_EQ(deleteUser(db(), by, 2), UserChange::Done);  // the logged-in user, the last SUPER USER
-    EXPECT_EQ(count(db()), 0);
+    // The logged-in user, but the last SUPER USER: the company would be left with nobody to log in.
+    EXPECT_EQ(deleteUser(db(), by, 2), UserChange::LastSuperUser);
+    EXPECT_EQ(count(db()), 1);
 }
 
 TEST_F(UserAccountsTest, NamesAreSavedAsTyped) {
@@ -111,11 +112,11 @@ TEST_F(UserAccountsTest, TheUserActedForDecidesNotTheOneLoggedIn) {
     EXPECT_FALSE(mayUpdateUsers(db(), by));
     EXPECT_FALSE(mayDeleteUsers(db(), by));
 
-    // A SUPER USER may remove the one logged in here, and himself.
+    // A SUPER USER may remove the one logged in here, but not the last SUPER USER, himself.
     actAs(QStringLiteral("4"), QStringLiteral("SUPER USER"));
     EXPECT_EQ(deleteUser(db(), by, 2), UserChange::Done);
-    EXPECT_EQ(deleteUser(db(), by, 4), UserChange::Done);
-    EXPECT_EQ(count(db()), 1);
+    EXPECT_EQ(deleteUser(db(), by, 4), UserChange::LastSuperUser);
+    EXPECT_EQ(count(db()), 2);
 }
 
 TEST_F(UserAccountsTest, ListFiltersByLiteralPrefixSortedByName) {
