@@ -17,9 +17,16 @@ bool isShippedPassword(const QString& password);
 
 // Opens an existing file to work in. It must pass the engine's quick check, which reads every page
 // and so proves each page's authentication, or it is refused untouched with a message that names it
-// and points to the backups. Then it keeps a write-ahead log, so that a save, a report and a
-// snapshot on several desks run at once (see docs/ARCHITECTURE.md).
+// and points to the backups. A file this program checked and then closed cleanly, unchanged on the
+// disk since and with no log beside it, is not read again (see closedCleanSinceCheck). Then it keeps
+// a write-ahead log, so that a save, a report and a snapshot on several desks run at once (see
+// docs/ARCHITECTURE.md).
 Database openChecked(const QString& path, const QString& key);
+
+// Whether `path` is as the program left it at a clean close after a full check: no log beside it,
+// and the same file on the disk with the size and change time of that close (kept in a hidden stamp
+// file beside it, ".<name>.checked").
+bool closedCleanSinceCheck(const QString& path);
 
 // The page size of the files the program makes. Files made with the older, smaller pages are read
 // as they are (an open tries both sizes) and are moved to today's pages by openChecked at an open
