@@ -46,7 +46,9 @@ void exportCopy(Database db, const QString& target, const QString& key, int page
 
 // A transaction for work on temporary tables alone (a report's id list, a desk's print staging): it
 // takes no lock on the file, so it never waits for another desk nor holds one up. Rolled back when
-// it goes out of scope without commit().
+// it goes out of scope without commit(). A report that reads in several statements reads them all
+// inside one: its figures are of one moment of the file, and the engine, which drops its whole page
+// cache at the first read after another desk's save, refills it once instead of once a statement.
 class TempTablesWork {
 public:
     explicit TempTablesWork(Database& db);

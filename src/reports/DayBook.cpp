@@ -5,6 +5,7 @@
 #include "common/SharedRoutines.h"
 #include "platform/Dates.h"
 #include "platform/SearchPatterns.h"
+#include "platform/SharedFiles.h"
 #include "platform/Money.h"
 #include "printing/Staging.h"
 
@@ -130,6 +131,7 @@ DayBookResult loadDayBook(Database& db, const DayBookFilter& f) {
     DayBookResult out;
     out.from = f.from;
     out.to = f.to;
+    TempTablesWork oneMoment(db);  // the count and the lines from one moment of the file
     // Room for every line of the period at once: a month's list grown step by step costs more than
     // counting it through the date index.
     out.lines.reserve(static_cast<size_t>(
@@ -257,6 +259,10 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
     if (from > to) return out;
     const Params period{dayBound(from), afterDay(to)};
     TextPool& pool = out.rows.texts();
+    // The opening balance, the items and the lines from one moment of the file: a save on another
+    // desk between them would leave the days' balances out of step with the lines. One read
+    // transaction also takes the engine's refill of its page cache after such a save only once.
+    TempTablesWork oneMoment(db);
 
     // Items of the period's sale and purchase vouchers, by voucher, in stored order.
     QHash<qint64, std::vector<ItemLine>> items;
