@@ -192,6 +192,29 @@ void rawExec(sqlite3* db, const char* sql) {
     }
 }
 
+double rawAccountBalances(sqlite3* raw) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "SELECT a.AccountID, a.AccountName, CASE WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END,"
+                       " m.s FROM Account a LEFT JOIN (SELECT AccountID, SUM(Amount1) AS s FROM Ledger"
+                       " WHERE EntryDate < '2026-04-01' AND (ON5 = 0 OR ON5 IS NULL) GROUP BY AccountID) m"
+                       " ON m.AccountID = a.AccountID ORDER BY a.AccountName",
+                       -1, &st, nullptr);
+    double sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) sum += sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3);
+    sqlite3_finalize(st);
+    return sum;
+}
+
+int runYearBenchmarks(int argc, char** argv) {
+    clinicYearFile();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 double secondsOf(const std::function<void()>& work, int runs) {
     double best = 1e99;
     for (int r = 0; r < runs; ++r) {

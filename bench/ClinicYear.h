@@ -38,6 +38,14 @@ QString clinicYearKey();
 sqlite3* openRawYear(const QString& file);
 void rawExec(sqlite3* db, const char* sql);
 
+// The least work that gives every account's closing balance of the year: its opening and its
+// main-book sum, one grouped read on a raw handle; returns the sum of the balances.
+double rawAccountBalances(sqlite3* raw);
+
+// The main of a benchmark program over the year (its application made by the caller): the year is
+// built before any timing, then the benchmarks run.
+int runYearBenchmarks(int argc, char** argv);
+
 // Seconds one call of `work` takes, as the best of `runs` calls.
 double secondsOf(const std::function<void()>& work, int runs = 3);
 

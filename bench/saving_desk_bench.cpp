@@ -88,19 +88,6 @@ void reports(Database& db) {
     benchmark::DoNotOptimize(accountLedger(db, kCashAccount, LedgerPeriod(from, from.addMonths(9).addDays(-1))).closing);
 }
 
-void rawGroupBy(sqlite3* raw) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw,
-                       "SELECT a.AccountID, CASE WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END, m.s FROM Account a"
-                       " LEFT JOIN (SELECT AccountID, SUM(Amount1) AS s FROM Ledger WHERE EntryDate < '2026-04-01' AND (ON5 = 0 OR ON5 IS NULL)"
-                       " GROUP BY AccountID) m ON m.AccountID = a.AccountID ORDER BY a.AccountName",
-                       -1, &st, nullptr);
-    double sum = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) sum += sqlite3_column_double(st, 1) + sqlite3_column_double(st, 2);
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(sum);
-}
-
 // `work` alone and under the saving desk, round after round; the medians and their ratio.
 void underSavingDesk(benchmark::State& state, const std::function<void(const QString&)>& prepare, const std::function<void()>& work) {
     YearCopy year;
@@ -141,7 +128,7 @@ BENCHMARK(BM_ReportsInOneSnapshotWhileADeskSaves)->Unit(benchmark::kMillisecond)
 
 void BM_RawGroupByWhileADeskSaves(benchmark::State& state) {
     sqlite3* raw = nullptr;
-    underSavingDesk(state, [&](const QString& file) { raw = openRawYear(file); }, [&] { rawGroupBy(raw); });
+    underSavingDesk(state, [&](const QString& file) { raw = openRawYear(file); }, [&] { benchmark::DoNotOptimize(rawAccountBalances(raw)); });
     sqlite3_close(raw);
 }
 BENCHMARK(BM_RawGroupByWhileADeskSaves)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -150,10 +137,5 @@ BENCHMARK(BM_RawGroupByWhileADeskSaves)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    clinicYearFile();  // built before any timing
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runYearBenchmarks(argc, argv);
 }
