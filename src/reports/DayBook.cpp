@@ -259,9 +259,9 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
     if (from > to) return out;
     const Params period{dayBound(from), afterDay(to)};
     TextPool& pool = out.rows.texts();
-    // The opening balance, the items and the lines from one moment of the file: a save on another
-    // desk between them would leave the days' balances out of step with the lines. One read
-    // transaction also takes the engine's refill of its page cache after such a save only once.
+    // The opening balance, the items and the lines from one moment of the file: another desk's save
+    // between them that moves a voucher across the From date would count it twice or not at all. One
+    // read transaction also takes the engine's refill of its page cache after a save only once.
     TempTablesWork oneMoment(db);
 
     // Items of the period's sale and purchase vouchers, by voucher, in stored order.
