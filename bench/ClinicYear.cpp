@@ -20,8 +20,8 @@ namespace vantrel::bench {
 namespace {
 
 // Raise the version whenever the rows written here change, so stale files are not reused.
-constexpr int FixtureVersion = 7;  // 2: keyed with the raw key; 3: catalogue indexes of the ledger; 4: books posted by the program; 5: balances covered by an index;
-                                   // 6: a day's lines covered by the date index, searched columns by their folded text; 7: today's page size
+constexpr int FixtureVersion = 8;  // 2: keyed with the raw key; 3: catalogue indexes of the ledger; 4: books posted by the program; 5: balances covered by an index;
+                                   // 6: a day's lines covered by the date index, searched columns by their folded text; 7: today's page size; 8: the OPD number's index
 
 constexpr int FirstAccount = 1001;          // the 600 accounts: 1001..1600
 constexpr int FirstPatientAccount = 10001;  // one account per patient
@@ -65,8 +65,9 @@ struct Acc {
 
 void writeClinicYear(Database& company, int vouchers) {
     const QDate start(2025, 4, 1);
+    // More than a year's visits go into one longer financial year: the same clinic, a bigger file.
     company.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
-                 {start, start.addYears(1).addDays(-1)});
+                 {start, std::max(start.addYears(1), start.addDays((vouchers + 99) / 100)).addDays(-1)});
     sqlite3* db = company.handle();
     Transaction t(company);
     // The masters by raw inserts (they are not the books): 600 accounts, and 5,000 patients each
@@ -146,28 +147,20 @@ void writeClinicYear(Database& company, int vouchers) {
 
 QString clinicYearKey() { return commonDbPassword(); }
 
-bool broughtOver(const QString& older, const QString& file, const QString& key) {
-    if (!QFileInfo(older).isFile()) return false;
-    const QString part = QFileInfo(file).dir().filePath(QStringLiteral("building-%1.mdb").arg(QUuid::createUuid().toString(QUuid::Id128)));
-    if (!QFile::copy(older, part)) return false;
-    const bool moved = filePageSize(openChecked(part, key)) == kFilePageSize;
-    if (!moved || !QFile::rename(part, file)) QFile::remove(part);
-    return moved && QFileInfo(file).isFile();
-}
+QString clinicYearFile() { return clinicYearFile(YearVouchers); }
 
-QString clinicYearFile() {
+QString clinicYearFile(int vouchers) {
     const QString dir = QDir::tempPath() + QStringLiteral("/vantrel-bench");
-    const QString file = dir + QStringLiteral("/clinic-year-v%1.mdb").arg(FixtureVersion);
+    const QString file = dir + (vouchers == YearVouchers ? QStringLiteral("/clinic-year-v%1.mdb").arg(FixtureVersion)
+                                                         : QStringLiteral("/clinic-year-v%1-%2.mdb").arg(FixtureVersion).arg(vouchers));
     if (QFileInfo(file).isFile()) return file;
     QDir().mkpath(dir);
-    // The year before today's pages holds the same rows: the program's own move brings it over.
-    if (broughtOver(dir + QStringLiteral("/clinic-year-v6.mdb"), file, clinicYearKey())) return file;
     // Built under a name of its own and renamed when whole: a run that stops leaves no half file.
     const QString part = dir + QStringLiteral("/building-%1.mdb").arg(QUuid::createUuid().toString(QUuid::Id128));
     createDatabase(part, clinicYearKey(), DbKind::Company);
     {
         Database db = Database::open(part, clinicYearKey());
-        writeClinicYear(db);
+        writeClinicYear(db, vouchers);
     }
     if (!QFile::rename(part, file)) QFile::remove(part);  // another run finished first
     return file;
@@ -197,6 +190,29 @@ void rawExec(sqlite3* db, const char* sql) {
         sqlite3_free(error);
         throw std::runtime_error(message + " in " + sql);
     }
+}
+
+double rawAccountBalances(sqlite3* raw) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "SELECT a.AccountID, a.AccountName, CASE WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END,"
+                       " m.s FROM Account a LEFT JOIN (SELECT AccountID, SUM(Amount1) AS s FROM Ledger"
+                       " WHERE EntryDate < '2026-04-01' AND (ON5 = 0 OR ON5 IS NULL) GROUP BY AccountID) m"
+                       " ON m.AccountID = a.AccountID ORDER BY a.AccountName",
+                       -1, &st, nullptr);
+    double sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) sum += sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3);
+    sqlite3_finalize(st);
+    return sum;
+}
+
+int runYearBenchmarks(int argc, char** argv) {
+    clinicYearFile();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 double secondsOf(const std::function<void()>& work, int runs) {

@@ -22,21 +22,29 @@ inline constexpr int YearLedgerRows = 4 * YearVouchers;
 inline constexpr int YearAccounts = 600;
 inline constexpr int YearPatients = 5000;
 
-// Writes the year's masters, its financial year and `vouchers` visits (100 a day) into a new company.
+// Writes the year's masters, its financial year and `vouchers` visits (100 a day) into a new company
+// (more than a year's in one longer financial year).
 void writeClinicYear(Database& company, int vouchers = YearVouchers);
 
 // The year's company file (built when missing) and the key it is encrypted under.
 QString clinicYearFile();
+// The same clinic with `vouchers` visits, more than a year's in one longer financial year (a
+// quarter's: YearVouchers / 4; two years': 2 * YearVouchers), kept beside the year.
+QString clinicYearFile(int vouchers);
 QString clinicYearKey();
-
-// Brings a year fixture of the previous version, when there, over to `file` through the program's
-// own move to today's pages (the rows are the same); false when there was none to bring.
-bool broughtOver(const QString& older, const QString& file, const QString& key);
 
 // A raw engine handle on the year's file under its key, for the reference measurements; close it
 // with sqlite3_close.
 sqlite3* openRawYear(const QString& file);
 void rawExec(sqlite3* db, const char* sql);
+
+// The least work that gives every account's closing balance of the year: its opening and its
+// main-book sum, one grouped read on a raw handle; returns the sum of the balances.
+double rawAccountBalances(sqlite3* raw);
+
+// The main of a benchmark program over the year (its application made by the caller): the year is
+// built before any timing, then the benchmarks run.
+int runYearBenchmarks(int argc, char** argv);
 
 // Seconds one call of `work` takes, as the best of `runs` calls.
 double secondsOf(const std::function<void()>& work, int runs = 3);

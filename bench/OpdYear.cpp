@@ -14,13 +14,15 @@
 #include <QFile>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace vantrel::bench {
 
 namespace {
 
 // Raise whenever the rows written here change, so a stale file is not reused.
-constexpr int FixtureVersion = 6;  // 2: every fourth visit goes on to an OPD bill; 3: bill lines indexed by kind and date; 4: in the register's order;
-                                   // 5: searched columns indexed by their folded text; 6: today's page size
+constexpr int FixtureVersion = 7;  // 2: every fourth visit goes on to an OPD bill; 3: bill lines indexed by kind and date; 4: in the register's order;
+                                   // 5: searched columns indexed by their folded text; 6: today's page size; 7: the OPD number's index
 
 // The services and other charges of the OPD bills; named apart from the heads later documents add.
 struct BillMasters {
@@ -71,8 +73,9 @@ OpdBillInput billOf(const OpdVisit& v, const SavedVisit& saved, int bill, const 
 } // namespace
 
 void writeOpdYear(Database& db, int days) {
+    // More than a year's days go into one longer financial year, so the writing is measured at any size.
     db.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES (?, ?)"),
-            {OpdYearStart, OpdYearStart.addYears(1).addDays(-1)});
+            {OpdYearStart, std::max(OpdYearStart.addYears(1), OpdYearStart.addDays(days)).addDays(-1)});
     const qint64 income = db.nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
     db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName)"
                            " VALUES (?, 'OPD Income', 25, (SELECT AccountsGroupName FROM AccountsGroup WHERE AccountsGroupID = 25))"),
@@ -131,7 +134,6 @@ QString opdYearFile() {
     QDir().mkpath(dir);
     const QString file = QDir(dir).filePath(QStringLiteral("opd-year-v%1.mdb").arg(FixtureVersion));
     if (QFile::exists(file)) return file;
-    if (broughtOver(QDir(dir).filePath(QStringLiteral("opd-year-v5.mdb")), file, opdYearKey())) return file;
     // A name of its own: the temp folder is shared, and two runs may build the year at once.
     const QString building = QDir(dir).filePath(QStringLiteral("building-%1.mdb").arg(QUuid::createUuid().toString(QUuid::Id128)));
     createDatabase(building, opdYearKey(), DbKind::Company);

@@ -20,7 +20,8 @@ inline constexpr int OpdBilledEvery = 4;
 inline constexpr int OpdYearBills = OpdYearVisits / OpdBilledEvery;
 inline const QDate OpdYearStart{2025, 4, 1};
 
-// Writes the year's masters, its financial year and `days` days of visits and bills into a new company.
+// Writes the year's masters, its financial year and `days` days of visits and bills into a new company
+// (more than a year's days in one longer financial year).
 void writeOpdYear(Database& db, int days = OpdYearDays);
 
 // The year's company file (built when missing) and its key.

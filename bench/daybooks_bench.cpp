@@ -1,5 +1,6 @@
 // The books over the busy clinic year against raw SQLite reading the same rows in the same run:
-// the day book of a month, the day book cum cash book and the cash summary of the year. Each prints
+// the day book of a month, the day book cum cash book (of a quarter, the year and two years) and the
+// cash summary of the year. Each prints
 // ratio = ours / raw. The raw side is the best of three runs, so the book runs once untimed before
 // its timed runs: both sides are then measured past their first, cold read. The cash summary also
 // checks its closing against the cash book of account 1 and the balance service.
@@ -16,6 +17,9 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <map>
+#include <memory>
+
 using namespace vantrel;
 using namespace vantrel::bench;
 
@@ -25,17 +29,20 @@ struct Year {
     Database db;
     sqlite3* raw = nullptr;
     QDate first, last;
-    Year() {
-        db = Database::open(clinicYearFile(), clinicYearKey());
-        raw = openRawYear(clinicYearFile());
+    explicit Year(const QString& file) {
+        db = Database::open(file, clinicYearKey());
+        raw = openRawYear(file);
         first = fromIsoDate(db.scalar(QStringLiteral("SELECT MIN(EntryDate) FROM Ledger")).toString());
         last = fromIsoDate(db.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Ledger")).toString());
     }
 };
 
-Year& year() {
-    static Year y;
-    return y;
+// The busy year, or the same clinic with `vouchers` visits (a quarter's, two years').
+Year& year(int vouchers = YearVouchers) {
+    static std::map<int, std::unique_ptr<Year>> years;
+    auto& y = years[vouchers];
+    if (!y) y = std::make_unique<Year>(clinicYearFile(vouchers));
+    return *y;
 }
 
 // Steps a statement to its end reading every column, as a list would; returns the rows read.
@@ -75,39 +82,31 @@ void BM_DayBookOfAMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_DayBookOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_DayBookCumCashBookOfTheYear(benchmark::State& state) {
-    Year& y = year();
+// The day book cum cash book of a quarter, a year and two years, each against the raw ordered read
+// of its rows; `x_quarter` is its time per row over the quarter's in the same run (1: linear).
+double quarterPerRow = 0;
+void BM_DayBookCumCashBook(benchmark::State& state) {
+    Year& y = year(static_cast<int>(state.range(0)));
     const QByteArray from = isoDate(y.first).toLatin1(), to = isoDate(y.last.addDays(1)).toLatin1();
+    long lines = 0;
     const double ref = secondsOf([&] {
-        rawRows(y.raw,
-                "SELECT rowid, substr(EntryDate, 1, 10), VoucherID, AccountID, AccountName, TranType, DC, Amount, ON5 FROM Ledger"
-                " WHERE EntryDate >= ?1 AND EntryDate < ?2 ORDER BY EntryDate, VoucherID, rowid",
-                from, to);
+        lines = rawRows(y.raw,
+                        "SELECT rowid, substr(EntryDate, 1, 10), VoucherID, AccountID, AccountName, TranType, DC, Amount, ON5 FROM Ledger"
+                        " WHERE EntryDate >= ?1 AND EntryDate < ?2 ORDER BY EntryDate, VoucherID, rowid",
+                        from, to);
     });
     loadDayBookDetailed(y.db, y.first, y.last);
     Stopwatch w;
-    size_t rows = 0, room = 0;
-    for (auto _ : state) {
-        const auto book = loadDayBookDetailed(y.db, y.first, y.last);
-        rows = book.rows.size();
-        room = book.rows.capacity();
-    }
+    size_t rows = 0;
+    for (auto _ : state) rows = loadDayBookDetailed(y.db, y.first, y.last).rows.size();
     const double seconds = w.seconds();
     reportRatio(state, seconds, ref);
     state.counters["rows"] = static_cast<double>(rows);
-    state.counters["room_rows"] = static_cast<double>(room);  // rows reserved: as many as filled
-    // What counting the rows first costs the book (the statement it runs before the load).
-    const double count = secondsOf([&] {
-        rawRows(y.raw,
-                "SELECT SUM(MAX(c, d)), COUNT(*) FROM (SELECT SUM(DC = 'C' AND IFNULL(AccountID, 0) <> 1) AS c,"
-                " SUM(DC = 'D' AND IFNULL(AccountID, 0) <> 1) AS d FROM Ledger WHERE EntryDate >= ?1 AND EntryDate < ?2"
-                " GROUP BY substr(EntryDate, 1, 10))",
-                from, to);
-    });
-    state.counters["count_ms"] = count * 1e3;
-    state.counters["count_share"] = count / (seconds / static_cast<double>(state.iterations()));
+    const double perRow = seconds / static_cast<double>(state.iterations()) / static_cast<double>(lines);
+    if (state.range(0) == YearVouchers / 4) quarterPerRow = perRow;
+    if (quarterPerRow > 0) state.counters["x_quarter"] = perRow / quarterPerRow;
 }
-BENCHMARK(BM_DayBookCumCashBookOfTheYear)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DayBookCumCashBook)->Arg(YearVouchers / 4)->Arg(YearVouchers)->Arg(2 * YearVouchers)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CashSummaryOfTheYear(benchmark::State& state) {
     Year& y = year();

@@ -19,23 +19,11 @@ namespace {
 
 const QDate kTo(2026, 3, 31);
 
-// The least work that gives the same figures: openings and main-book sums per account, one read.
+// The least work that gives the same figures, on a raw handle with the program's page cache.
 double rawGroupBy() {
     sqlite3* raw = openRawYear(clinicYearFile());
     rawExec(raw, "SELECT 1 FROM Account LIMIT 1");
-    const double seconds = secondsOf([&] {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw,
-                           "SELECT a.AccountID, a.AccountName, CASE WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END,"
-                           " m.s FROM Account a LEFT JOIN (SELECT AccountID, SUM(Amount1) AS s FROM Ledger"
-                           " WHERE EntryDate < '2026-04-01' AND (ON5 = 0 OR ON5 IS NULL) GROUP BY AccountID) m"
-                           " ON m.AccountID = a.AccountID ORDER BY a.AccountName",
-                           -1, &st, nullptr);
-        double sum = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) sum += sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3);
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(sum);
-    }, 5);
+    const double seconds = secondsOf([&] { benchmark::DoNotOptimize(rawAccountBalances(raw)); }, 5);
     sqlite3_close(raw);
     return seconds;
 }
@@ -177,10 +165,5 @@ BENCHMARK(BM_BalanceSheet)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    clinicYearFile();  // built before any timing
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runYearBenchmarks(argc, argv);
 }

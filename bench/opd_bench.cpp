@@ -262,6 +262,29 @@ void BM_OpenOpdYearCompany(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenOpdYearCompany)->Unit(benchmark::kMillisecond);
 
+// Writing the OPD year through the area's own saves, as the fixture is made: a quarter, a year and
+// two years. Each prints its time per visit and, as `x_quarter`, that time as a ratio to the
+// quarter's in the same run: 1 when the saves cost the same at any size of the file.
+double quarterPerVisit = 0;
+void BM_WriteOpdDays(benchmark::State& state) {
+    const int days = static_cast<int>(state.range(0));
+    double written = 0;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Ravodurevu12.mdb"));
+        createDatabase(path, opdYearKey(), DbKind::Company);
+        Database db = Database::open(path, opdYearKey());
+        const auto start = Clock::now();
+        writeOpdYear(db, days);
+        written += seconds(start, Clock::now());
+    }
+    const double perVisit = written / double(state.iterations()) / double(days * OpdVisitsPerDay);
+    if (days == 91) quarterPerVisit = perVisit;
+    state.counters["ms_per_100_visits"] = perVisit * 1e5;
+    if (quarterPerVisit > 0) state.counters["x_quarter"] = perVisit / quarterPerVisit;
+}
+BENCHMARK(BM_WriteOpdDays)->Arg(91)->Arg(365)->Arg(730)->Unit(benchmark::kSecond)->Iterations(1);
+
 } // namespace
 
 BENCHMARK_MAIN();

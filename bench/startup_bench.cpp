@@ -1,18 +1,44 @@
-// Start-up to a painted main window, each run a fresh process (keys are made once per process):
+// Start-up, each run a fresh process (keys are made once per process):
 //   reference  a minimal window with the main window's menus;
 //   program    the program's start (opening the home's shared files) and the same window;
 //   stretched  the same, after two stretched key derivations: what the two shipped passwords cost
-//              each start while their keys were stretched like a user's password.
-// Each figure is a ratio to the reference of the same run; the peak memory is the child's.
+//              each start while their keys were stretched like a user's password;
+//   year       as a user starts it, to the painted dashboard: the program's start, the splash's
+//              Continue, the company list filled, Enter on the busy year's company, the log-in typed
+//              key by key and the dashboard shown and painted; the company was last closed cleanly
+//              by the program, as at every start after a day's work;
+//   two years  the same with a company twice the size;
+//   year, due  the same as year, with the file's full check due at the open (as after a change to
+//              the file outside the program, or a desk that did not close).
+// Each figure is a ratio to the reference of the same run, the runs interleaved and the median of
+// each taken. The password check (Argon2id at its interactive limits, a deliberate cost) is measured
+// apart and taken out of the log-in figures; their peak memory is given with the hash's own 64 MiB
+// taken out too.
 #include <benchmark/benchmark.h>
 
-#include "app/MDIForm1.h"
-#include "app/Startup.h"
-#include "platform/Database.h"
-#include "platform/ProgramHome.h"
+#include "ClinicYear.h"
 
+#include "app/MDIForm1.h"
+#include "app/ProgramFlow.h"
+#include "app/Startup.h"
+#include "common/Globals.h"
+#include "common/Screens.h"
+#include "common/Session.h"
+#include "company/CompanyFiles.h"
+#include "platform/Database.h"
+#include "platform/PasswordHash.h"
+#include "platform/ProgramHome.h"
+#include "platform/SharedFiles.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFile>
 #include <QHash>
 #include <QMainWindow>
@@ -21,12 +47,15 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <spawn.h>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -57,8 +86,114 @@ void paintWindowWithMenus(int argc, char** argv) {
     app.processEvents();
 }
 
+// Events until `done` holds (or a minute passes, long enough under valgrind: the run then fails).
+bool waitFor(QApplication& app, const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > 60000) return false;
+        app.processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void pressKey(QWidget* target, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// Into the box as a user types: the focus comes to it first (the log-in's boxes clear their prompt then).
+void typeInto(QWidget* box, const QString& text) {
+    box->setFocus(Qt::TabFocusReason);
+    if (!box->hasFocus()) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+    }
+    QCoreApplication::processEvents();  // the box selects its text once it has the focus
+    for (const QChar c : text) pressKey(box, c.toUpper().unicode(), QString(c));
+}
+
+const QString kUserName = QStringLiteral("reception");
+const QString kPassword = QStringLiteral("secret");
+
+// The user's road from the program's start to the painted dashboard.
+int toDashboard(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // A message box on the way (a refused log-in) would wait for a click for ever: the run fails.
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                std::fprintf(stderr, "stopped at the message \"%s\"\n", qPrintable(box->text()));
+                std::_Exit(9);
+            }
+    });
+    watchdog.start(1000);
+    if (RunStartup() != StartupOutcome::GoOn) return 2;
+    wireProgram();
+    showFirstWindows();
+    QWidget* splash = Screens::find(QStringLiteral("frmSplash"));
+    if (!splash) return 3;
+    splash->findChild<QAbstractButton*>(QStringLiteral("cmdContinue"))->click();
+    QTreeWidget* list = nullptr;
+    if (!waitFor(app, [&] {
+            QWidget* w = Screens::find(QStringLiteral("frmCompanyList"));
+            list = w ? w->findChild<QTreeWidget*>(QStringLiteral("LV1")) : nullptr;
+            return list && list->topLevelItemCount() > 0;
+        }))
+        return 4;
+    list->setFocus();
+    pressKey(list, Qt::Key_Return);
+    QWidget* login = nullptr;
+    if (!waitFor(app, [&] { return (login = Screens::find(QStringLiteral("frmLogin"))) != nullptr && login->isVisible(); })) return 5;
+    login->window()->activateWindow();
+    waitFor(app, [&] { return login->window()->isActiveWindow(); });
+    typeInto(login->findChild<QLineEdit*>(QStringLiteral("txtUserName")), kUserName);
+    typeInto(login->findChild<QLineEdit*>(QStringLiteral("txtPassword")), kPassword);
+    login->findChild<QAbstractButton*>(QStringLiteral("cmdLogin"))->click();
+    QWidget* dashboard = nullptr;
+    if (!waitFor(app, [&] {
+            dashboard = Screens::find(QStringLiteral("frmCalender"));
+            return Session.loggedIn && dashboard && dashboard->isVisible() && dashboard->window()->windowHandle() &&
+                   dashboard->window()->windowHandle()->isExposed();
+        }))
+        return 6;
+    dashboard->repaint();
+    app.processEvents();
+    return 0;
+}
+
+void placeCompany(const QString& home, int vouchers);
+
+// The homes (their paths joined by '|': the plain one, the year's, the two years'), and the time
+// of the password check, written into the plain home.
+int setUp(int argc, char** argv) {
+    const QStringList paths = QString::fromStdString(homePath).split(QLatin1Char('|'));
+    QApplication app(argc, argv);
+    for (int i = 0; i < paths.size(); ++i) {
+        ProgramHome::set(paths[i]);
+        QFile updater(ProgramHome::file(QStringLiteral("AutoUp.exe")));
+        updater.open(QIODevice::WriteOnly);
+        updater.close();
+        if (RunStartup() != StartupOutcome::GoOn) return 2;
+        if (i > 0) placeCompany(paths[i], i == 1 ? bench::YearVouchers : 2 * bench::YearVouchers);
+        RegisterDb = PackageDb = SmsDb = WhatsAppDb = InfoDb = Database();
+    }
+    const QString hash = hashPassword(kPassword.toUpper());
+    const double seconds = bench::secondsOf([&] { verifyPassword(hash, kPassword.toUpper()); }, 5);
+    QFile timed(QDir(paths[0]).filePath(QStringLiteral("password-seconds")));
+    return timed.open(QIODevice::WriteOnly) && timed.write(QByteArray::number(seconds, 'g', 6)) > 0 ? 0 : 2;
+}
+
 int child(const std::string& mode, int argc, char** argv) {
+    if (mode == "setup") return setUp(argc, argv);
     ProgramHome::set(QString::fromStdString(homePath));
+    if (mode == "year" || mode == "two_years" || mode == "year_due") {
+        if (mode == "year_due") QFile::remove(QDir(QString::fromStdString(homePath)).filePath(QStringLiteral("Data/Data 1/.Ravodurevu12.mdb.checked")));
+        return toDashboard(argc, argv);
+    }
     if (mode == "stretched") {
         rawKeyText(QStringLiteral("a password a user set"));
         rawKeyText(QStringLiteral("another password a user set"));
@@ -71,13 +206,17 @@ int child(const std::string& mode, int argc, char** argv) {
 struct Run {
     double seconds = 0;
     long peakKiB = 0;
+    double cpuSeconds = 0;  // user and system: less swayed by the other work on the machine than the wall time
 };
-std::map<std::string, Run> totals;
+// Every run of each mode, in the order taken.
+std::map<std::string, std::vector<Run>> runs;
+std::map<std::string, std::string> homes;  // mode -> its program home
+double passwordSeconds = 0;
 
 // One child process to its end: its wall time and its peak resident memory.
 Run runChild(const std::string& mode) {
     std::string arg = "--child=" + mode;
-    std::string home = "--home=" + homePath;
+    std::string home = "--home=" + (homes.count(mode) ? homes[mode] : homePath);
     char* args[] = {selfPath.data(), arg.data(), home.data(), nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -86,29 +225,52 @@ Run runChild(const std::string& mode) {
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "%s child failed\n", mode.c_str());
-    return {s, usage.ru_maxrss};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "%s child failed (%d)\n", mode.c_str(), WEXITSTATUS(status));
+    const auto cpu = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return {s, usage.ru_maxrss, cpu(usage.ru_utime) + cpu(usage.ru_stime)};
 }
 
-void startup(benchmark::State& state, const std::string& mode) {
-    Run sum;
-    for (auto _ : state) {
-        const Run r = runChild(mode);
-        state.SetIterationTime(r.seconds);
-        sum.seconds += r.seconds;
-        sum.peakKiB = std::max(sum.peakKiB, r.peakKiB);
-    }
-    sum.seconds /= double(state.iterations());
-    totals[mode] = sum;
-    state.counters["peak_MiB"] = double(sum.peakKiB) / 1024.0;
+const std::vector<std::string> kModes = {"reference", "program", "stretched", "year", "two_years", "year_due"};
+constexpr int kRounds = 9;
+
+// The modes one after another, round after round, so that a noisy spell falls on all of them.
+void BM_Startup(benchmark::State& state) {
+    for (auto _ : state)
+        for (int r = 0; r < kRounds; ++r)
+            for (const std::string& m : kModes) runs[m].push_back(runChild(m));
+    state.SetIterationTime(1);
+}
+BENCHMARK(BM_Startup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double medianSeconds(const std::vector<Run>& v, bool cpu = false) {
+    std::vector<double> s;
+    for (const Run& r : v) s.push_back(cpu ? r.cpuSeconds : r.seconds);
+    std::sort(s.begin(), s.end());
+    return s.empty() ? 0 : s[s.size() / 2];
+}
+double peakMiB(const std::vector<Run>& v) {
+    long peak = 0;
+    for (const Run& r : v) peak = std::max(peak, r.peakKiB);
+    return double(peak) / 1024.0;
 }
 
-void BM_Reference(benchmark::State& s) { startup(s, "reference"); }
-void BM_Program(benchmark::State& s) { startup(s, "program"); }
-void BM_ProgramStretchedKeys(benchmark::State& s) { startup(s, "stretched"); }
-BENCHMARK(BM_Reference)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Program)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProgramStretchedKeys)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
+// The clinic's company of `vouchers` visits in the data folder of the home at `home`, under the
+// user's log-in, brought to the program's layout (as its first open does) and last closed cleanly
+// by the program.
+void placeCompany(const QString& home, int vouchers) {
+    const QString folder = QDir(home).filePath(QStringLiteral("Data/Data 1"));
+    QDir().mkpath(folder);
+    QFile::copy(bench::clinicYearFile(vouchers), companyDatabaseFile(folder));
+    Database db = openChecked(companyDatabaseFile(folder), bench::clinicYearKey());
+    Transaction t(db);
+    db.exec(QStringLiteral("DELETE FROM Company"));
+    db.exec(QStringLiteral("INSERT INTO Company (CompanyName, city) VALUES ('Sunrise Clinic', 'Pune')"));
+    db.exec(QStringLiteral("DELETE FROM Users WHERE UserID = 2"));
+    db.exec(QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, UserPosition, Password) VALUES (2, ?, ?, 'SUPER USER', ?)"),
+            {kUserName, kUserName, hashPassword(kPassword.toUpper())});
+    t.commit();
+    upgradeCompany(db, RegisterDb, PackageDb);
+}
 
 } // namespace
 
@@ -122,27 +284,35 @@ int main(int argc, char** argv) {
     }
     if (!mode.empty()) return child(mode, 1, argv);
 
-    // A laid-out home, as every start after the first finds it.
-    QTemporaryDir home;
+    // A laid-out home, as every start after the first finds it, and one each for the two companies,
+    // all made by a child: this process stays small, and a child's peak memory counts the memory of
+    // the process that spawned it.
+    QTemporaryDir home, yearHome, twoYearsHome;
     homePath = home.path().toStdString();
-    ProgramHome::set(home.path());
-    QFile updater(ProgramHome::file(QStringLiteral("AutoUp.exe")));
-    updater.open(QIODevice::WriteOnly);
-    updater.close();
-    {
-        int n = 1;
-        QApplication app(n, argv);
-        if (RunStartup() != StartupOutcome::GoOn) return 2;
-    }
+    homes["year"] = homes["year_due"] = yearHome.path().toStdString();
+    homes["two_years"] = twoYearsHome.path().toStdString();
+    homes["setup"] = homePath + "|" + homes["year"] + "|" + homes["two_years"];
+    if (runChild("setup").seconds <= 0) return 2;
+    QFile timed(home.filePath(QStringLiteral("password-seconds")));
+    if (!timed.open(QIODevice::ReadOnly)) return 2;
+    passwordSeconds = timed.readAll().toDouble();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double ref = totals["reference"].seconds;
-    if (ref > 0)
-        for (const char* m : {"program", "stretched"})
-            std::printf("%-10s %.3f s = %.2fx the minimal window (%.3f s), peak %.0f MiB (window alone %.0f MiB)\n", m,
-                        totals[m].seconds, totals[m].seconds / ref, ref, double(totals[m].peakKiB) / 1024.0,
-                        double(totals["reference"].peakKiB) / 1024.0);
+    const double ref = medianSeconds(runs["reference"]), refCpu = medianSeconds(runs["reference"], true);
+    if (ref <= 0) return 0;
+    std::printf("reference  %.3f s (cpu %.3f s), peak %.0f MiB; the password check alone %.3f s\n", ref, refCpu, peakMiB(runs["reference"]),
+                passwordSeconds);
+    for (const char* m : {"program", "stretched"})
+        std::printf("%-10s %.3f s = %.2fx the minimal window (cpu %.2fx), peak %.0f MiB\n", m, medianSeconds(runs[m]),
+                    medianSeconds(runs[m]) / ref, medianSeconds(runs[m], true) / refCpu, peakMiB(runs[m]));
+    const double year = medianSeconds(runs["year"]) - passwordSeconds, yearCpu = medianSeconds(runs["year"], true) - passwordSeconds;
+    for (const char* m : {"year", "two_years", "year_due"}) {
+        const double s = medianSeconds(runs[m]) - passwordSeconds, cpu = medianSeconds(runs[m], true) - passwordSeconds;
+        std::printf("%-10s %.3f s without the password check = %.2fx the minimal window (cpu %.2fx), %.2fx the year (cpu %.2fx),"
+                    " peak %.0f MiB, %.0f MiB without the hash's 64 MiB\n",
+                    m, s, s / ref, cpu / refCpu, s / year, cpu / yearCpu, peakMiB(runs[m]), peakMiB(runs[m]) - 64);
+    }
     return 0;
 }

@@ -121,10 +121,13 @@ wa: t1, wanumber, M1 M, Msg M
 
 // Lookups the books and registers make on every opening; "unique" marks a document's or master's key.
 // An account's ledger index carries the columns its balances read (book, amount, kind), so a trial
-// balance or a balance as of a day reads the index alone, never the rows.
+// balance or a balance as of a day reads the index alone, never the rows. A visit's next OPD number
+// (the day's highest in its series) is one step down its own index: without it the engine, knowing
+// no row counts, reads every visit of the series at each save.
 const char* const companyIndexes = R"(
 unique Voucher(VoucherID)
 Voucher(TransactionType, EntryDate, VchNo, VoucherID)
+Voucher(TransactionType, EntryDate, SaleTypeName, ON1)
 Voucher(TransactionType, SaleTypeName, VchNo)
 Voucher(EntryDate)
 Ledger(AccountID, EntryDate, ON5, Amount1, TranType)

@@ -41,7 +41,7 @@ void step(Failures& failures, Database& db, const std::function<void()>& change)
 
 // The layout a file stands at, kept in the file's header: an open reads it, and only a file behind
 // the program's layout is written to. Raised whenever a change is added below.
-constexpr int kLayoutVersion = 3;
+constexpr int kLayoutVersion = 4;
 
 bool behind(Database& db) { return db.isOpen() && db.scalar(QStringLiteral("PRAGMA user_version")).toInt() < kLayoutVersion; }
 

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <functional>
 #include <list>
@@ -33,6 +35,8 @@ namespace vantrel {
 namespace {
 constexpr int kReadWaitMs = 5000;
 constexpr int kSaveWaitFactor = 6;  // a save waits six times as long as a read: 30 s by default
+constexpr int kPageCacheKiB = 65536;
+constexpr int kCheckCacheKiB = 2048;
 
 // The connections opened under a shipped password's stretched key, for openChecked to re-key.
 QMutex olderKeyMutex;
@@ -46,7 +50,58 @@ bool underOlderKey(const sqlite3* db) {
     const QMutexLocker lock(&olderKeyMutex);
     return olderKeyHandles.contains(db);
 }
+// A file the program checked in full and then closed cleanly (its log emptied into it and gone)
+// is left a stamp beside it: which file it is on the disk, its size and when it last changed. An
+// open that finds the file still as stamped and no log beside it skips the full check, so the
+// check's price is paid once per change made outside a clean close, not at every open.
+QString stampPath(const QString& path) {
+    const QFileInfo f(path);
+    return f.dir().filePath(QLatin1Char('.') + f.fileName() + QStringLiteral(".checked"));
+}
+
+bool statFile(const QString& path, struct stat* st) { return ::stat(QFile::encodeName(path).constData(), st) == 0; }
+
+QByteArray stampOf(const struct stat& st) {
+    return QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino)) + ' ' +
+           QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.' +
+           QByteArray::number(qint64(st.st_ctim.tv_nsec)) + ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qint64(st.st_mtim.tv_nsec));
+}
+
+bool logLeft(const QString& path) {
+    return QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-journal"));
+}
+
+// Stamps `path` after its last connection closed, when it is the file that was checked and no log
+// is left. A change to a file always moves its change time to the clock's current tick, so the stamp
+// waits until the tick of the file's last change has passed: a change right after it cannot then
+// leave the same time behind.
+void stampCleanClose(const QString& path, dev_t dev, ino_t ino) {
+    struct stat st{};
+    if (logLeft(path) || !statFile(path, &st) || st.st_dev != dev || st.st_ino != ino) return;
+    for (int waited = 0; waited < 100; ++waited) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (now.tv_sec > st.st_ctim.tv_sec || (now.tv_sec == st.st_ctim.tv_sec && now.tv_nsec > st.st_ctim.tv_nsec)) break;
+        ::usleep(1000);
+    }
+    if (!statFile(path, &st) || logLeft(path)) return;
+    const QString stamp = stampPath(path), part = stamp + QStringLiteral(".part");
+    QFile f(part);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;  // a read-only folder: the next open checks in full
+    const bool written = f.write(stampOf(st)) > 0 && f.flush();
+    f.close();
+    if (!written || ::rename(QFile::encodeName(part).constData(), QFile::encodeName(stamp).constData()) != 0) QFile::remove(part);
+}
+
 } // namespace
+
+bool closedCleanSinceCheck(const QString& path) {
+    struct stat st{};
+    if (logLeft(path) || !statFile(path, &st)) return false;
+    QFile f(stampPath(path));
+    return f.open(QIODevice::ReadOnly) && f.read(256) == stampOf(st);
+}
 
 // ---------------------------------------------------------------------------------------------
 struct Database::Conn {
@@ -105,10 +160,15 @@ struct Database::Conn {
         idle.clear();
         idleBySql.clear();
     }
+    // Set when the file passed the full check (or was stamped clean after one) at this open.
+    bool checked = false;
+    dev_t checkedDev = 0;
+    ino_t checkedIno = 0;
     ~Conn() {
         clearIdle();
         markOlderKey(db, false);
         if (db) sqlite3_close_v2(db);
+        if (checked) stampCleanClose(path, checkedDev, checkedIno);
     }
 };
 
@@ -576,7 +636,8 @@ Database Database::open(const QString& path, const QString& key, bool create) {
     sqlite3_busy_handler(db.c_->db, &Conn::busyWait, db.c_.get());
     // Sorts and temporary tables stay in memory (never on disk unencrypted); commits wait for the
     // disk; a 64 MiB page cache keeps a year's ledger decrypted once (measured in bench/).
-    rc = sqlite3_exec(db.c_->db, "PRAGMA temp_store = MEMORY; PRAGMA synchronous = FULL; PRAGMA cache_size = -65536;",
+    rc = sqlite3_exec(db.c_->db, QByteArray("PRAGMA temp_store = MEMORY; PRAGMA synchronous = FULL; PRAGMA cache_size = -" +
+                                            QByteArray::number(kPageCacheKiB)).constData(),
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("set up '%1'").arg(path));
     rc = sqlite3_create_function_v2(db.c_->db, "search_pattern", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -714,16 +775,23 @@ void exportCopy(Database db, const QString& target, const QString& key, int page
 }
 
 Database openChecked(const QString& path, const QString& key) {
+    // Read before the open, which starts a log beside the file.
+    const bool clean = closedCleanSinceCheck(path);
     Database db = Database::open(path, key);
     // The quick check reads every page, and reading a page checks its authentication code: a file
-    // that fails is closed before anything is written to it.
+    // that fails is closed before anything is written to it. It reads through a small page cache:
+    // the pages it reads once are no cause to hold a year's file in memory.
     // A file cut short within its last page passes the check (the engine reads by whole pages).
-    QString verdict;
+    QString verdict = QStringLiteral("ok");
     try {
         const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-        verdict = pageSize > 0 && QFileInfo(path).size() % pageSize == 0
-                      ? db.scalar(QStringLiteral("PRAGMA quick_check(1)")).toString()
-                      : QStringLiteral("a part of a page");
+        if (!(pageSize > 0 && QFileInfo(path).size() % pageSize == 0)) {
+            verdict = QStringLiteral("a part of a page");
+        } else if (!clean) {
+            db.execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kCheckCacheKiB));
+            verdict = db.scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+            db.execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kPageCacheKiB));
+        }
     } catch (const DbError& e) {
         if (isBusy(e.code())) throw;
         verdict = e.message();
@@ -732,6 +800,15 @@ Database openChecked(const QString& path, const QString& key) {
         db.close();
         throw DbError(SQLITE_CORRUPT, damagedText(path));
     }
+    // What this open leaves of the file is what the check passed, written by the engine alone.
+    const auto checked = [&path](Database opened) {
+        if (struct stat st{}; statFile(path, &st)) {
+            opened.c_->checked = true;
+            opened.c_->checkedDev = st.st_dev;
+            opened.c_->checkedIno = st.st_ino;
+        }
+        return opened;
+    };
     if (filePageSize(db) != kFilePageSize) {
         movePagesAlone(db, key);
         db.close();
@@ -750,9 +827,9 @@ Database openChecked(const QString& path, const QString& key) {
     if (hadLog && underOlderKey(db.handle())) {
         rekeyAlone(db.handle(), rawKeyText(key));
         db.close();
-        return Database::open(path, key);  // the stretched key, if still needed, is made already
+        return checked(Database::open(path, key));  // the stretched key, if still needed, is made already
     }
-    return db;
+    return checked(db);
 }
 
 int filePageSize(Database db) { return db.scalar(QStringLiteral("PRAGMA page_size")).toInt(); }

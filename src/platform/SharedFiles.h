@@ -17,9 +17,16 @@ bool isShippedPassword(const QString& password);
 
 // Opens an existing file to work in. It must pass the engine's quick check, which reads every page
 // and so proves each page's authentication, or it is refused untouched with a message that names it
-// and points to the backups. Then it keeps a write-ahead log, so that a save, a report and a
-// snapshot on several desks run at once (see docs/ARCHITECTURE.md).
+// and points to the backups. A file this program checked and then closed cleanly, unchanged on the
+// disk since and with no log beside it, is not read again (see closedCleanSinceCheck). Then it keeps
+// a write-ahead log, so that a save, a report and a snapshot on several desks run at once (see
+// docs/ARCHITECTURE.md).
 Database openChecked(const QString& path, const QString& key);
+
+// Whether `path` is as the program left it at a clean close after a full check: no log beside it,
+// and the same file on the disk with the size and change time of that close (kept in a hidden stamp
+// file beside it, ".<name>.checked").
+bool closedCleanSinceCheck(const QString& path);
 
 // The page size of the files the program makes. Files made with the older, smaller pages are read
 // as they are (an open tries both sizes) and are moved to today's pages by openChecked at an open
@@ -39,7 +46,9 @@ void exportCopy(Database db, const QString& target, const QString& key, int page
 
 // A transaction for work on temporary tables alone (a report's id list, a desk's print staging): it
 // takes no lock on the file, so it never waits for another desk nor holds one up. Rolled back when
-// it goes out of scope without commit().
+// it goes out of scope without commit(). A report that reads in several statements reads them all
+// inside one: its figures are of one moment of the file, and the engine, which drops its whole page
+// cache at the first read after another desk's save, refills it once instead of once a statement.
 class TempTablesWork {
 public:
     explicit TempTablesWork(Database& db);

@@ -5,6 +5,7 @@
 #include "common/SharedRoutines.h"
 #include "platform/Dates.h"
 #include "platform/SearchPatterns.h"
+#include "platform/SharedFiles.h"
 #include "platform/Money.h"
 #include "printing/Staging.h"
 
@@ -130,6 +131,7 @@ DayBookResult loadDayBook(Database& db, const DayBookFilter& f) {
     DayBookResult out;
     out.from = f.from;
     out.to = f.to;
+    TempTablesWork oneMoment(db);  // the count and the lines from one moment of the file
     // Room for every line of the period at once: a month's list grown step by step costs more than
     // counting it through the date index.
     out.lines.reserve(static_cast<size_t>(
@@ -170,7 +172,8 @@ namespace {
 
 struct PeriodLine {
     qint64 rowId = 0, voucherId = 0, accountId = 0;
-    QString account, kind;
+    QStringView account;  // in the book's pool; empty on cash lines, which are not listed
+    QString kind;
     bool debit = false, credit = false, mainBook = true;
     double amount = 0;
     int voucher = 0;  // its voucher's place in the day's list of vouchers
@@ -183,54 +186,71 @@ struct VoucherCash {
     double net = 0, in = 0, out = 0;
 };
 
-// Each distinct amount formatted once: a year's book repeats the same few fees all through.
-class IndianAmounts {
-public:
-    QString operator()(double v) {
-        auto it = texts_.constFind(v);
-        if (it == texts_.constEnd()) it = texts_.insert(v, money::indian(v));
-        return it.value();
-    }
-
-private:
-    QHash<double, QString> texts_;
-};
-
 struct ItemLine {
     QString name, figures;
 };
 
 const QString kSeparator = QStringLiteral("  | ");
 
-DetailedRow blankRow() {
-    DetailedRow r;
-    r[5] = kSeparator;
-    return r;
-}
-
-void ruleRows(std::vector<DetailedRow>& rows) {
-    static const DetailedRow rule = [] {
-        DetailedRow u = blankRow();
-        u[3] = u[8] = QString(17, QLatin1Char('-'));
-        u[4] = u[9] = QString(16, QLatin1Char('-'));
-        return u;
-    }();
-    rows.push_back(rule);
-}
-
-const DetailedRow& doubleRule() {
-    static const DetailedRow rule = [] {
-        DetailedRow d = blankRow();
-        d[1] = d[6] = QString(18, QLatin1Char('='));
-        d[2] = d[3] = d[7] = d[8] = QString(11, QLatin1Char('='));
-        d[4] = d[9] = QString(9, QLatin1Char('='));
-        return d;
-    }();
-    return rule;
-}
-
+QString dashes(int n) { return QString(n, QLatin1Char('-')); }
+QString equals(int n) { return QString(n, QLatin1Char('=')); }
 
 } // namespace
+
+QString DetailedRow::operator[](int column) const {
+    using K = Kind;
+    if (column < 0 || column >= kDetailedColumns) return {};
+    if (column == 5) return kind == K::SalePurchase ? QString() : kSeparator;
+    switch (kind) {
+    case K::Blank:
+        return {};
+    case K::Head:
+        return column == 1 || column == 6 ? QStringLiteral("Date : ") + typedDate(day) : QString();
+    case K::Opening:
+    case K::Closing: {
+        // An opening in hand stands with the receipts, a closing in hand with the payments.
+        const bool left = (amount[0] >= 0) == (kind == K::Opening);
+        const int first = left ? 1 : 6;
+        if (column == first) return kind == K::Opening ? QStringLiteral("Opening Balance") : QStringLiteral("Closing Balance");
+        if (column == first + 2) return money::indian(amount[0] >= 0 ? amount[0] : -amount[0]);
+        return {};
+    }
+    case K::Entries: {
+        const bool items = column >= 10;
+        const Side& s = side[items ? (column >= 12 ? 1 : 0) : (column >= 6 ? 1 : 0)];
+        if (!s.shown) return {};
+        if (items) return ((column % 2 == 0) ? s.itemNames : s.itemFigures).toString();
+        switch (column % 5) {
+        case 1: return s.account.toString();
+        case 2: return s.type.toString();
+        case 3: return s.showCash ? money::indian(s.cash) : QString();
+        case 4: return s.showOther ? money::indian(s.other) : QString();
+        default: return {};
+        }
+    }
+    case K::Total:
+        switch (column) {
+        case 2:
+        case 7: return QStringLiteral("Total :");
+        case 3: return money::indian(amount[0]);
+        case 4: return money::indian(amount[1]);
+        case 8: return money::indian(amount[2]);
+        case 9: return money::indian(amount[3]);
+        default: return {};
+        }
+    case K::Rule:
+        return column == 3 || column == 8 ? dashes(17) : column == 4 || column == 9 ? dashes(16) : QString();
+    case K::DoubleRule:
+        if (column == 1 || column == 6) return equals(18);
+        if (column == 2 || column == 3 || column == 7 || column == 8) return equals(11);
+        return column == 4 || column == 9 ? equals(9) : QString();
+    case K::SalePurchase:
+        if (column != 1) return {};
+        return QStringLiteral("Sales = ") + money::text(amount[0]) +
+               (money::round(amount[1]) != 0 ? QStringLiteral("Purchase = ") + money::text(amount[1]) : QString());
+    }
+    return {};
+}
 
 DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const QDate& to, const DetailedOptions& options) {
     DayBookDetailedResult out;
@@ -238,6 +258,11 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
     out.to = to;
     if (from > to) return out;
     const Params period{dayBound(from), afterDay(to)};
+    TextPool& pool = out.rows.texts();
+    // The opening balance, the items and the lines from one moment of the file: another desk's save
+    // between them that moves a voucher across the From date would count it twice or not at all. One
+    // read transaction also takes the engine's refill of its page cache after a save only once.
+    TempTablesWork oneMoment(db);
 
     // Items of the period's sale and purchase vouchers, by voucher, in stored order.
     QHash<qint64, std::vector<ItemLine>> items;
@@ -263,18 +288,6 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
             salePurchase.insert(rs.text(QStringLiteral("Day")), {rs.number(QStringLiteral("S")), rs.number(QStringLiteral("P"))});
     }
 
-    // Room for the whole book at once, counted as it will be filled: a day's receipts and payments
-    // share rows, so it takes the larger of its other-than-cash credit and debit lines, and nine
-    // rows around them (eleven with the sale and purchase line). Growing a year's rows step by step
-    // moves them over and over; room for twice as many is a block the allocator hands back to the
-    // system and faults in afresh at every load.
-    Recordset sizes = db.query(QStringLiteral(
-        "SELECT SUM(MAX(c, d)) AS shared, COUNT(*) AS days FROM (SELECT SUM(DC = 'C' AND IFNULL(AccountID, 0) <> 1) AS c,"
-        " SUM(DC = 'D' AND IFNULL(AccountID, 0) <> 1) AS d FROM Ledger WHERE EntryDate >= ? AND EntryDate < ?"
-        " GROUP BY substr(EntryDate, 1, 10))"), period);
-    if (sizes.next())
-        out.rows.reserve(static_cast<size_t>(sizes.integer(QStringLiteral("shared")) +
-                                             sizes.integer(QStringLiteral("days")) * (options.dailySalePurchase ? 11 : 9)));
     double balance = GetBalanceBefore(db, QStringLiteral("1"), QStringLiteral("0"), from).value_or(0);
     Recordset rs = db.query(QStringLiteral(
         "SELECT rowid AS R, substr(EntryDate, 1, 10) AS Day, VoucherID, AccountID, AccountName, TranType, DC, Amount, %1"
@@ -284,11 +297,23 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
               accountAt = rs.columnIndex(QStringLiteral("AccountName")), kindAt = rs.columnIndex(QStringLiteral("TranType")),
               dcAt = rs.columnIndex(QStringLiteral("DC")), amountAt = rs.columnIndex(QStringLiteral("Amount")),
               bookAt = rs.columnIndex(kLedgerBookColumn);
-    IndianAmounts indian;
+    QHash<QString, QStringView> shortTypes;  // each kind's short name once, in the pool
+    const auto shortType = [&](const QString& kind) {
+        auto it = shortTypes.constFind(kind);
+        if (it == shortTypes.constEnd()) it = shortTypes.insert(kind, pool.add(ShortVoucherType(kind)));
+        return it.value();
+    };
     std::vector<PeriodLine> day;
     std::vector<VoucherCash> vouchers;
     QHash<qint64, int> voucherAt;
     std::vector<const PeriodLine*> receipts, payments;
+    std::vector<DetailedRow> entries;  // the day's lines of receipts and payments side by side
+    using K = DetailedRow::Kind;
+    const auto add = [&out](K kind) -> DetailedRow& {
+        DetailedRow& r = out.rows.add();
+        r.kind = kind;
+        return r;
+    };
     bool more = rs.next();
     while (more) {
         day.clear();
@@ -296,6 +321,7 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
         voucherAt.clear();
         receipts.clear();
         payments.clear();
+        entries.clear();
         const QString key = rs.text(dayAt);
         // Each voucher's net main-book cash (debit positive) and its number of lines.
         double movement = 0;
@@ -306,7 +332,7 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
             l.rowId = rs.integer(rowAt);
             l.voucherId = rs.integer(voucherIdAt);
             l.accountId = rs.integer(accountIdAt);
-            l.account = rs.text(accountAt);
+            if (l.accountId != 1) l.account = rs.text(accountAt, pool);
             l.kind = rs.text(kindAt);
             const QString dc = rs.text(dcAt);
             l.debit = dc == QLatin1String("D");
@@ -356,10 +382,10 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
         CashDay cd;
         cd.day = fromIsoDate(key);
         cd.opening = money::round(balance);
-        auto place = [&](const PeriodLine& l, DetailedRow& row, int first, double VoucherCash::* left, double& cashSum,
-                         double& otherSum) {
-            row[first] = l.account;
-            row[first + 1] = ShortVoucherType(l.kind);
+        auto place = [&](const PeriodLine& l, DetailedRow::Side& side, double VoucherCash::* left, double& cashSum, double& otherSum) {
+            side.shown = true;
+            side.account = l.account;
+            side.type = shortType(l.kind);
             VoucherCash& v = vouchers[static_cast<size_t>(l.voucher)];
             if (v.lines >= 2) {
                 double& remaining = v.*left;
@@ -367,48 +393,39 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
                 remaining = money::round(remaining - cash);
                 const double other = money::round(l.amount - cash);
                 if (cash > 0) {
-                    row[first + 2] = indian(cash);
+                    side.showCash = true;
+                    side.cash = cash;
                     cashSum += cash;
                 }
                 if (other > 0 || cash <= 0) {
-                    row[first + 3] = indian(other);
+                    side.showOther = true;
+                    side.other = other;
                     otherSum += other;
                 }
             }
             if (options.itemDetails && (l.kind == QLatin1String("Sale") || l.kind == QLatin1String("Purchase"))) {
-                const int names = first == 1 ? 10 : 12;
                 const auto found = items.constFind(l.voucherId);
-                if (found != items.constEnd())
+                if (found != items.constEnd()) {
+                    QString names, figures;  // the last item first, each ended by a line break
                     for (const ItemLine& it : found.value()) {
-                        row[names] = it.name + QLatin1Char('\r') + row[names];
-                        row[names + 1] = it.figures + QLatin1Char('\r') + row[names + 1];
+                        names = it.name + QLatin1Char('\r') + names;
+                        figures = it.figures + QLatin1Char('\r') + figures;
                     }
+                    side.itemNames = pool.add(names);
+                    side.itemFigures = pool.add(figures);
+                }
             }
         };
 
-        std::vector<DetailedRow>& rows = out.rows;
-        DetailedRow head = blankRow();
-        head[1] = head[6] = QStringLiteral("Date : ") + typedDate(cd.day);
-        rows.push_back(std::move(head));
-        rows.push_back(blankRow());
-        DetailedRow open = blankRow();
-        if (cd.opening >= 0) {
-            open[1] = QStringLiteral("Opening Balance");
-            open[3] = indian(cd.opening);
-        } else {
-            open[6] = QStringLiteral("Opening Balance");
-            open[8] = indian(-cd.opening);
-        }
-        rows.push_back(std::move(open));
-        size_t target = rows.size();
-        for (const PeriodLine* l : receipts) {
-            rows.push_back(blankRow());
-            place(*l, rows.back(), 1, &VoucherCash::in, cd.cashReceipts, cd.otherReceipts);
-        }
-        for (const PeriodLine* l : payments) {
-            if (rows.size() <= target) rows.push_back(blankRow());
-            place(*l, rows[target], 6, &VoucherCash::out, cd.cashPayments, cd.otherPayments);
-            ++target;
+        add(K::Head).day = cd.day;
+        add(K::Blank);
+        add(K::Opening).amount[0] = cd.opening;
+        entries.resize(std::max(receipts.size(), payments.size()));
+        for (size_t i = 0; i < receipts.size(); ++i) place(*receipts[i], entries[i].side[0], &VoucherCash::in, cd.cashReceipts, cd.otherReceipts);
+        for (size_t i = 0; i < payments.size(); ++i) place(*payments[i], entries[i].side[1], &VoucherCash::out, cd.cashPayments, cd.otherPayments);
+        for (DetailedRow& e : entries) {
+            e.kind = K::Entries;
+            out.rows.add() = e;
         }
         cd.cashReceipts = money::round(cd.cashReceipts);
         cd.otherReceipts = money::round(cd.otherReceipts);
@@ -417,33 +434,22 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
         balance = money::round(balance + movement);
         cd.closing = balance;
 
-        rows.push_back(blankRow());
-        ruleRows(rows);
-        DetailedRow total = blankRow();
-        total[2] = total[7] = QStringLiteral("Total :");
-        total[3] = indian(cd.cashReceipts + (cd.opening > 0 ? cd.opening : 0));
-        total[4] = indian(cd.otherReceipts);
-        total[8] = indian(cd.cashPayments + (cd.opening < 0 ? -cd.opening : 0));
-        total[9] = indian(cd.otherPayments);
-        rows.push_back(std::move(total));
-        DetailedRow close = blankRow();
-        if (cd.closing >= 0) {
-            close[6] = QStringLiteral("Closing Balance");
-            close[8] = indian(cd.closing);
-        } else {
-            close[1] = QStringLiteral("Closing Balance");
-            close[3] = indian(-cd.closing);
-        }
-        rows.push_back(std::move(close));
-        ruleRows(rows);
-        rows.push_back(doubleRule());
+        add(K::Blank);
+        add(K::Rule);
+        DetailedRow& total = add(K::Total);
+        total.amount[0] = cd.cashReceipts + (cd.opening > 0 ? cd.opening : 0);
+        total.amount[1] = cd.otherReceipts;
+        total.amount[2] = cd.cashPayments + (cd.opening < 0 ? -cd.opening : 0);
+        total.amount[3] = cd.otherPayments;
+        add(K::Closing).amount[0] = cd.closing;
+        add(K::Rule);
+        add(K::DoubleRule);
         if (options.dailySalePurchase) {
             const auto sp = salePurchase.value(key);
-            DetailedRow s;
-            s[1] = QStringLiteral("Sales = ") + money::text(sp.first);
-            if (money::round(sp.second) != 0) s[1] += QStringLiteral("Purchase = ") + money::text(sp.second);
-            rows.push_back(std::move(s));
-            rows.push_back(doubleRule());
+            DetailedRow& line = add(K::SalePurchase);
+            line.amount[0] = sp.first;
+            line.amount[1] = sp.second;
+            add(K::DoubleRule);
         }
         out.days.push_back(cd);
     }

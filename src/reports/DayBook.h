@@ -3,11 +3,11 @@
 // statement each, and what their prints stage. Every typed value is bound; the boxes are only read.
 
 #include "platform/Database.h"
+#include "platform/TextPool.h"
 
 #include <QDate>
 #include <QString>
 
-#include <array>
 #include <vector>
 
 namespace vantrel {
@@ -69,7 +69,26 @@ void stageDayBook(Database& companyDb, Database& registerDb, const DayBookResult
 // ---- day book cum cash book ----------------------------------------------------------------------
 
 inline constexpr int kDetailedColumns = 14;
-using DetailedRow = std::array<QString, kDetailedColumns>;
+
+// One row of the day book cum cash book, kept as what it stands for (a day's heading, an opening, a
+// line of receipts and payments, a total, ...): its cells are made when shown, so a year's book is
+// neither a dozen texts a row nor a dozen allocations. Column 5 is the separator of the two sides.
+struct DetailedRow {
+    enum class Kind : quint8 { Blank, Head, Opening, Entries, Total, Closing, Rule, DoubleRule, SalePurchase };
+    // One side of a line of entries: receipts (columns 1-4, items 10-11) or payments (6-9, items 12-13).
+    struct Side {
+        QStringView account, type, itemNames, itemFigures;
+        double cash = 0, other = 0;
+        bool shown = false, showCash = false, showOther = false;
+    };
+    Kind kind = Kind::Blank;
+    QDate day;                  // Head
+    double amount[4] = {};      // Opening and Closing: the balance; Total: its four sums; SalePurchase: sales, purchases
+    Side side[2];               // Entries
+
+    QString operator[](int column) const;  // the cell as the list shows it (empty beyond the columns)
+};
+using DetailedRows = PooledRows<DetailedRow>;
 
 struct CashDay {
     QDate day;
@@ -78,7 +97,7 @@ struct CashDay {
 
 struct DayBookDetailedResult {
     QDate from, to;
-    std::vector<DetailedRow> rows;   // the list as the window shows it, column by column
+    DetailedRows rows;               // the list as the window shows it
     std::vector<CashDay> days;
 };
 

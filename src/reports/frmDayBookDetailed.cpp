@@ -115,7 +115,8 @@ void frmDayBookDetailed::cmdOK_Click() {
         rows.reserve(book.rows.size());
         for (const DetailedRow& r : book.rows) {
             QStringList cells;
-            for (const QString& c : r) cells << c;
+            cells.reserve(kDetailedColumns);
+            for (int c = 0; c < kDetailedColumns; ++c) cells << r[c];
             rows.push_back(cells);
         }
         fillList(Lv1, rows);

@@ -1,8 +1,11 @@
 // A damaged company file is refused with a message that names it and points to the backups, and is
-// left byte for byte as it was: neither the list nor the open writes to it.
+// left byte for byte as it was: neither the list nor the open writes to it. The file was last closed
+// cleanly by the program after a full check, so an open would pass over the check were the damage
+// not seen.
 #include "CompanyFixture.h"
 
 #include "company/CompanyRegister.h"
+#include "platform/SharedFiles.h"
 
 #include <functional>
 
@@ -27,14 +30,18 @@ protected:
         CompanyHomeTest::SetUp();
         Hooks::set(hook::RegisterDataSource, [](const QVariant&) {});
         folder = dataRoot() + QStringLiteral("/Data 1");
-        Database db = placeCompany(folder, QStringLiteral("Shanti Clinic"));
-        // Enough rows that the middle of the file holds them.
-        Transaction tx(db);
-        for (int i = 0; i < 3000; ++i)
-            db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (?, ?, 25)"),
-                    {1000 + i, QStringLiteral("Patient %1 of the busy season").arg(i)});
-        tx.commit();
-        pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        {
+            Database db = placeCompany(folder, QStringLiteral("Shanti Clinic"));
+            // Enough rows that the middle of the file holds them.
+            Transaction tx(db);
+            for (int i = 0; i < 3000; ++i)
+                db.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (?, ?, 25)"),
+                        {1000 + i, QStringLiteral("Patient %1 of the busy season").arg(i)});
+            tx.commit();
+            pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        }
+        openCompanyFolder(folder).close();
+        ASSERT_TRUE(closedCleanSinceCheck(companyDatabaseFile(folder)));
     }
     QString folder;
     int pageSize = 0;

@@ -308,12 +308,17 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
         "SELECT SUM(MAX(c, d)), COUNT(*) FROM (SELECT SUM(DC = 'C' AND IFNULL(AccountID, 0) <> 1) AS c, SUM(DC = 'D'"
         " AND IFNULL(AccountID, 0) <> 1) AS d FROM Ledger WHERE EntryDate >= ? AND EntryDate < ? GROUP BY substr(EntryDate, 1, 10))",
     };
+    // A visit's next OPD number, the day's highest of its series, goes straight to the day's entries of
+    // the series (not through every visit of the series).
+    const char* const nextOpdNo = "SELECT IFNULL(MAX(ON1), 0) + 1 FROM Voucher WHERE TransactionType = ? AND EntryDate = ? AND SaleTypeName = ?";
+    const QString toTheDay = QStringLiteral("(TransactionType=? AND EntryDate=? AND SaleTypeName=?)");
     const auto hasIndex = [](Database& db, const char* name) {
         return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {QString::fromUtf8(name)}).isValid();
     };
     makeCurrentFiles();
     UpgradeCompanyDatabase(company, reg, pkg);
     for (const char* sql : balances) EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("COVERING INDEX"))) << "new: " << plan(company, sql).toStdString();
+    EXPECT_TRUE(plan(company, nextOpdNo).contains(toTheDay)) << "new: " << plan(company, nextOpdNo).toStdString();
 
     // A file of the earlier layout: the narrow indexes, none over folded text, stamped as up to date then.
     company.execScript(QStringLiteral("DROP INDEX ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType;"
@@ -329,6 +334,11 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
     EXPECT_FALSE(hasIndex(company, "ix_Ledger_AccountID_EntryDate"));
     EXPECT_FALSE(hasIndex(company, "ix_Ledger_EntryDate"));
     EXPECT_TRUE(hasIndex(company, "ix_Voucher_TransactionType_PatientName_folded"));
+
+    // A file stamped at the layout before the OPD number's index gains it.
+    company.execScript(QStringLiteral("DROP INDEX ix_Voucher_TransactionType_EntryDate_SaleTypeName_ON1; PRAGMA user_version = 3;"));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    EXPECT_TRUE(plan(company, nextOpdNo).contains(toTheDay)) << "upgraded: " << plan(company, nextOpdNo).toStdString();
 }
 
 // Once a file stands at the current layout, an open only reads it: another desk may be saving.

@@ -1,5 +1,6 @@
 // What several desks on one file rely on: a busy file is waited for (a save longer than a read) and
-// reported in plain words; searches ignore case for every letter; the shipped passwords' keys.
+// reported in plain words; searches ignore case for every letter; the shipped passwords' keys; the
+// full check of a file at an open, passed over only after the program's own clean close.
 #include "TempHome.h"
 #include "platform/Database.h"
 #include "platform/SearchPatterns.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <functional>
 #include <thread>
 
 using namespace vantrel;
@@ -26,6 +28,24 @@ protected:
         db.execScript(QStringLiteral("CREATE TABLE Patient (PatientID INTEGER PRIMARY KEY, PatientName TEXT);"));
     }
 };
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& b) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(b), b.size());
+}
+
+void addPatients(const QString& path, int count) {
+    Database db = Database::open(path, QStringLiteral("k"));
+    Transaction tx(db);
+    for (int i = 0; i < count; ++i) db.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES (?)"), {QStringLiteral("Patient %1 of the year").arg(i)});
+    tx.commit();
+}
 
 } // namespace
 
@@ -177,4 +197,74 @@ TEST_F(SharedUseTest, ShippedPasswordKeysAndFilesMadeUnderTheStretchedKey) {
     EXPECT_EQ(opensUnder(newKey, kFilePageSize), 3);
     EXPECT_EQ(opensUnder(oldKey), -1);
     EXPECT_EQ(openChecked(older, kShippedDatabasePassword).scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+}
+
+// The full check at an open is passed over only for a file the program checked and then closed
+// cleanly, unchanged since: any change on the disk, a log left beside it or a file never checked
+// brings the full check back.
+TEST_F(SharedUseTest, OnlyAFileLeftAsTheProgramClosedItAfterACheckSkipsTheCheck) {
+    EXPECT_FALSE(closedCleanSinceCheck(path)) << "never checked";
+    openChecked(path, QStringLiteral("k")).close();
+    ASSERT_TRUE(closedCleanSinceCheck(path));
+
+    // Written by the program after the check and closed cleanly: still clean.
+    {
+        Database db = openChecked(path, QStringLiteral("k"));
+        db.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('After')"));
+    }
+    EXPECT_TRUE(closedCleanSinceCheck(path));
+
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> change;
+    } cases[] = {
+        {"the same bytes written again", [](const QString& p) { writeBytes(p, fileBytes(p)); }},
+        {"replaced by a copy", [](const QString& p) {
+             const QByteArray b = fileBytes(p);
+             QFile::remove(p);
+             writeBytes(p, b);
+         }},
+        {"changed by a plain open", [](const QString& p) {
+             Database::open(p, QStringLiteral("k")).exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('Plain')"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openChecked(path, QStringLiteral("k")).close();
+        ASSERT_TRUE(closedCleanSinceCheck(path));
+        c.change(path);
+        EXPECT_FALSE(closedCleanSinceCheck(path));
+    }
+
+    // Another desk holds it open: its log stands beside the file.
+    openChecked(path, QStringLiteral("k")).close();
+    {
+        Database desk = openChecked(path, QStringLiteral("k"));
+        desk.exec(QStringLiteral("INSERT INTO Patient (PatientName) VALUES ('Held')"));
+        EXPECT_FALSE(closedCleanSinceCheck(path));
+        // The desk that opens it meanwhile is not the last to close: it leaves no stamp.
+        openChecked(path, QStringLiteral("k")).close();
+        EXPECT_FALSE(closedCleanSinceCheck(path));
+    }
+    EXPECT_TRUE(closedCleanSinceCheck(path)) << "the last desk's clean close";
+}
+
+// Bytes changed right after a clean close, the size kept: the open checks in full and refuses the
+// file, which stays as it was.
+TEST_F(SharedUseTest, ADamagedPageRightAfterACleanCloseIsRefusedUntouched) {
+    openChecked(path, QStringLiteral("k")).close();
+    ASSERT_TRUE(closedCleanSinceCheck(path));
+    addPatients(path, 2000);  // the middle of the file holds rows
+    openChecked(path, QStringLiteral("k")).close();
+    QByteArray b = fileBytes(path);
+    for (qsizetype i = 0; i < 32; ++i) b[b.size() / 2 + i] = char(b[b.size() / 2 + i] ^ 0x5a);
+    writeBytes(path, b);
+    try {
+        openChecked(path, QStringLiteral("k"));
+        ADD_FAILURE() << "the damaged file was opened";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("damaged"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(fileBytes(path), b);
+    EXPECT_FALSE(closedCleanSinceCheck(path));
 }
