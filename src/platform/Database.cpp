@@ -34,18 +34,6 @@ namespace {
 constexpr int kReadWaitMs = 5000;
 constexpr int kSaveWaitFactor = 6;  // a save waits six times as long as a read: 30 s by default
 
-// The connections opened under a shipped password's stretched key, for openChecked to re-key.
-QMutex olderKeyMutex;
-QSet<const sqlite3*> olderKeyHandles;
-void markOlderKey(const sqlite3* db, bool older) {
-    const QMutexLocker lock(&olderKeyMutex);
-    if (older) olderKeyHandles.insert(db);
-    else olderKeyHandles.remove(db);
-}
-bool underOlderKey(const sqlite3* db) {
-    const QMutexLocker lock(&olderKeyMutex);
-    return olderKeyHandles.contains(db);
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -59,6 +47,9 @@ struct Database::Conn {
     bool inWriteTransaction = false;  // from BEGIN IMMEDIATE to its COMMIT or ROLLBACK
     bool stepWrites = false;          // a writing statement runs
     QElapsedTimer busySince;
+    // Opened under a shipped password's stretched key: openChecked re-keys it. Kept here, not in a
+    // set beside the connections, since a global database is closed as the program ends.
+    bool olderKey = false;
 
     // Waits with short sleeps until the connection's limit, the longer one while it writes.
     static int busyWait(void* conn, int count) {
@@ -107,7 +98,6 @@ struct Database::Conn {
     }
     ~Conn() {
         clearIdle();
-        markOlderKey(db, false);
         if (db) sqlite3_close_v2(db);
     }
 };
@@ -555,7 +545,7 @@ Database Database::open(const QString& path, const QString& key, bool create) {
             // (openChecked re-keys it once no other desk has it open).
             closeHandle(&db.c_->db);
             if (openKeyed(path, flags, stretchedKeyText(key), {kOlderFilePageSize}, &db.c_->db, &rc))
-                markOlderKey(db.c_->db, true);
+                db.c_->olderKey = true;
         }
         if (rc == SQLITE_NOTADB && existed && !key.isEmpty()) {
             // A file keyed with the password itself, as files were before raw keys: open it that way
@@ -747,7 +737,7 @@ Database openChecked(const QString& path, const QString& key) {
     if (!hadLog) sqlite3_exec(db.handle(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     // A desk that opened the file before it kept a log holds no lock to tell of it: a re-key waits
     // for an open after the switch.
-    if (hadLog && underOlderKey(db.handle())) {
+    if (hadLog && db.c_->olderKey) {
         rekeyAlone(db.handle(), rawKeyText(key));
         db.close();
         return Database::open(path, key);  // the stretched key, if still needed, is made already

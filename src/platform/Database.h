@@ -125,6 +125,7 @@ public:
 private:
     friend class Transaction;
     friend class Recordset;
+    friend Database openChecked(const QString& path, const QString& key);
     struct Conn;
     std::shared_ptr<Conn> c_;
     // A statement from the idle cache or freshly prepared, with the parameters bound; `cacheKey`
