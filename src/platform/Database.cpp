@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 #include <functional>
@@ -386,6 +387,48 @@ QString busyText(bool writing) {
 
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY; }
 
+// Whether the engine may write `path` (and make its log beside it): the file, when it is there, and
+// its folder. Asked of the system, which also refuses the administrator a file marked unchangeable
+// or a read-only disk.
+bool writable(const QString& path, bool exists) {
+    const auto refused = [](const QByteArray& p) {
+        return ::faccessat(AT_FDCWD, p.constData(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+    };
+    return !(exists && refused(QFile::encodeName(path))) && !refused(QFile::encodeName(QFileInfo(path).absolutePath()));
+}
+
+// A disk that is full or a file that cannot be written, in plain words: the engine's own ("disk I/O
+// error", "unable to open database file") say neither what is wrong nor that nothing was saved.
+// `os` is the system's error behind the engine's, consulted only where the engine's is that vague.
+struct PlainFailure {
+    int code = SQLITE_OK;  // SQLITE_FULL or SQLITE_READONLY; SQLITE_OK for any other failure
+    QString text;
+};
+PlainFailure plainFailure(int rc, int os, const QString& path) {
+    const int primary = rc & 0xff;
+    const bool vague = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+    if (path.isEmpty()) return {};
+    const QString file = QDir::toNativeSeparators(path);
+    if (primary == SQLITE_FULL || (vague && (os == ENOSPC || os == EDQUOT || os == EFBIG)))
+        return {SQLITE_FULL, QStringLiteral("The disk holding '%1' is full. Nothing was saved: free some space on that disk, "
+                                            "then try again.").arg(file)};
+    // The engine also says read-only of a file moved away beneath it: only a file the system will not
+    // let be written is called so.
+    const bool refused = primary == SQLITE_READONLY || primary == SQLITE_PERM ? !writable(path, QFileInfo::exists(path))
+                                                                              : vague && (os == EROFS || os == EACCES || os == EPERM);
+    if (refused)
+        return {SQLITE_READONLY, QStringLiteral("'%1' cannot be written: the file or its folder is read-only. Nothing was "
+                                                "saved: make both writable, then try again.").arg(file)};
+    return {};
+}
+
+[[noreturn]] void throwFailure(sqlite3* db, int rc, const QString& words) {
+    const PlainFailure plain = plainFailure(rc, db ? sqlite3_system_errno(db) : 0,
+                                            db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString());
+    if (plain.code != SQLITE_OK) throw DbError(plain.code, plain.text);
+    throw DbError(rc, words);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -400,7 +443,8 @@ bool Recordset::next() {
     d->done = true;
     if (isBusy(rc)) throw DbError(rc, busyText(false));
     if (rc != SQLITE_DONE) {
-        throw DbError(rc, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(d->stmt))));
+        sqlite3* db = sqlite3_db_handle(d->stmt);
+        throwFailure(db, rc, QString::fromUtf8(sqlite3_errmsg(db)));
     }
     return false;
 }
@@ -528,6 +572,12 @@ Database Database::open(const QString& path, const QString& key, bool create) {
     const bool existed = file.isFile() && file.size() > 0;
     // An empty file would be taken for a new database and written: only a create may do that.
     if (!create && !existed) throw DbError(SQLITE_NOTADB, damagedText(path));
+    // Refused before the engine opens it: it would make its log and index beside a file it then
+    // cannot write, or fail in words of its own.
+    if (!writable(path, file.exists())) {
+        const PlainFailure plain = plainFailure(SQLITE_READONLY, 0, path);
+        throw DbError(plain.code, plain.text);
+    }
     Database db;
     db.c_ = std::make_shared<Conn>();
     db.c_->path = path;
@@ -560,6 +610,8 @@ Database Database::open(const QString& path, const QString& key, bool create) {
         if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw DbError(rc, refusedKeyText(path, key));
         if (rc != SQLITE_OK) {
             const QString msg = db.c_->db ? QString::fromUtf8(sqlite3_errmsg(db.c_->db)) : QString();
+            const PlainFailure plain = plainFailure(rc, db.c_->db ? sqlite3_system_errno(db.c_->db) : 0, path);
+            if (plain.code != SQLITE_OK) throw DbError(plain.code, plain.text);
             throw DbError(rc, QStringLiteral("Could not open '%1': %2").arg(path, msg));
         }
     }
@@ -715,7 +767,8 @@ Database openChecked(const QString& path, const QString& key) {
                       ? db.scalar(QStringLiteral("PRAGMA quick_check(1)")).toString()
                       : QStringLiteral("a part of a page");
     } catch (const DbError& e) {
-        if (isBusy(e.code())) throw;
+        // Only the file's own fault is damage: a full or read-only disk is said as it is.
+        if (isBusy(e.code()) || e.code() == SQLITE_FULL || e.code() == SQLITE_READONLY) throw;
         verdict = e.message();
     }
     if (verdict != QLatin1String("ok")) {
@@ -785,8 +838,9 @@ void Database::close() { c_.reset(); }
 sqlite3* Database::handle() const { return c_ ? c_->db : nullptr; }
 
 void Database::fail(int rc, const QString& context) const {
-    const QString msg = c_ && c_->db ? QString::fromUtf8(sqlite3_errmsg(c_->db)) : QString();
-    throw DbError(rc, context.isEmpty() ? msg : QStringLiteral("%1 (%2)").arg(msg, context));
+    sqlite3* db = c_ ? c_->db : nullptr;
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    throwFailure(db, rc, context.isEmpty() ? msg : QStringLiteral("%1 (%2)").arg(msg, context));
 }
 
 sqlite3_stmt* Database::prepare(const QString& sql, const Params& params, QByteArray* cacheKey) {
@@ -840,8 +894,10 @@ int Database::exec(const QString& sql, const Params& params) {
     const int changes = sqlite3_changes(c_->db);
     if (rc != SQLITE_DONE) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(c_->db));
+        const PlainFailure plain = plainFailure(rc, sqlite3_system_errno(c_->db), c_->path);
         c_->giveBack(key, stmt);
         if (isBusy(rc)) throw DbError(rc, busyText(writes));
+        if (plain.code != SQLITE_OK) throw DbError(plain.code, plain.text);
         throw DbError(rc, QStringLiteral("%1 (%2)").arg(msg, sql.simplified().left(200)));
     }
     c_->giveBack(key, stmt);
@@ -855,7 +911,7 @@ void Database::execScript(const QString& sql) {
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString();
         sqlite3_free(err);
-        throw DbError(rc, msg);
+        throwFailure(c_->db, rc, msg);
     }
 }
 
