@@ -3,6 +3,7 @@
 #include "platform/SearchPatterns.h"
 #include "platform/Numbers.h"
 #include "platform/LikeUtf8.h"
+#include "platform/LocalDisk.h"
 #include "platform/SharedFiles.h"
 #include "platform/TextPool.h"
 
@@ -756,6 +757,7 @@ void exportCopy(Database db, const QString& target, const QString& key, int page
 }
 
 Database openChecked(const QString& path, const QString& key) {
+    requireLocalDisk(QFileInfo(path).absolutePath());
     Database db = Database::open(path, key);
     // The quick check reads every page, and reading a page checks its authentication code: a file
     // that fails is closed before anything is written to it.
