@@ -703,6 +703,7 @@ bool movePagesAlone(Database& db, const QString& key) {
     try {
         exportCopy(db, copy, key, kFilePageSize);
     } catch (const DbError&) {
+        logCaught(QStringLiteral("moving '%1' to today's pages").arg(path));
         return false;  // the file stays as it was; the next open tries again
     }
     if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0) {
@@ -825,7 +826,9 @@ TempTablesWork::~TempTablesWork() {
         db_.exec(QStringLiteral("ROLLBACK TO ") + name_);
         db_.exec(QStringLiteral("RELEASE ") + name_);
     } catch (...) {
-        // The engine may already have rolled back after the error that brought us here.
+        // The engine may already have rolled back after the error that brought us here; a work left
+        // open is worth a line.
+        if (db_.inTransaction()) logCaught(QStringLiteral("undoing work on temporary tables in '%1'").arg(db_.path()));
     }
 }
 
@@ -1138,7 +1141,9 @@ Transaction::~Transaction() {
             db_.exec(QStringLiteral("RELEASE ") + savepoint_);
         }
     } catch (...) {
-        // The engine may already have rolled back after the error that brought us here.
+        // The engine may already have rolled back after the error that brought us here; a
+        // transaction left open is worth a line.
+        if (db_.inTransaction()) logCaught(QStringLiteral("rolling back in '%1'").arg(db_.path()));
     }
 }
 
