@@ -197,16 +197,16 @@ TEST_F(SnapshotTest, AKilledSnapshotLeavesTheArchiveWholeAndNothingBehind) {
     const QStringList whole = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     QByteArray previous = fileBytes(archive);
 
-    int kills = 0, midway = 0, replaced = 0, broken = 0, leftovers = 0, crashes = 0;
+    int kills = 0, late = 0, replaced = 0, broken = 0, leftovers = 0, crashes = 0;
     const int rounds = killloop::rounds();
-    for (int round = 0; round < rounds; ++round) {
+    // Rounds until the kills that found the snapshot still running are as many as asked.
+    for (int round = 0; kills < rounds && round < 3 * rounds; ++round) {
         auto snapshot = killloop::startChild(QStringLiteral("SnapshotKilled.RunsUntilKilled"), {{QLatin1String(kWholeDb), file}});
         ASSERT_TRUE(QTest::qWaitFor([&] { return snapshot->readAllStandardOutput().contains("begins") || snapshot->state() == QProcess::NotRunning; },
                                     60000));
-        QTest::qWait(killloop::someMs(2 * snapshotMs));
-        if (snapshot->state() == QProcess::Running) ++midway;
+        QTest::qWait(killloop::someMs(3 * snapshotMs / 2));
+        ++(snapshot->state() == QProcess::Running ? kills : late);
         killloop::kill(*snapshot);
-        ++kills;
         if (!killloop::runToTheEnd(QStringLiteral("SnapshotKilled.NextStartTidies"), {{QLatin1String(kNextStart), QStringLiteral("1")}}))
             ++crashes;
 
@@ -236,9 +236,9 @@ TEST_F(SnapshotTest, AKilledSnapshotLeavesTheArchiveWholeAndNothingBehind) {
     Database db = openCompanyFolder(CompanyFolder);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 3000);
     expectBooksBalanced(db);
-    std::printf("Snapshots: %d kills (%d while it ran, %d after a new archive took the old one's place), %d archives not whole, "
-                "%d rounds with leftovers, %d unclean next starts\n",
-                kills, midway, replaced, broken, leftovers, crashes);
+    std::printf("Snapshots: %d kills (%d after a new archive took the old one's place; %d more found it ended), %d archives not "
+                "whole, %d rounds with leftovers, %d unclean next starts\n",
+                kills, replaced, late, broken, leftovers, crashes);
     EXPECT_EQ(kills, rounds);
 }
 

@@ -193,18 +193,20 @@ TEST_F(PageSizeTest, AMoveKilledAtAnyMomentLosesNothingAndLeavesNothing) {
     const int moveMs = static_cast<int>(took.elapsed());
     ASSERT_EQ(rowsAt(kFilePageSize), kRows);
 
-    int kills = 0, midCopy = 0, moved = 0, losses = 0, leftoverRounds = 0, crashes = 0;
+    int kills = 0, late = 0, midCopy = 0, moved = 0, losses = 0, leftoverRounds = 0, crashes = 0;
     const int rounds = killloop::rounds();
-    for (int round = 0; round < rounds; ++round) {
+    // Rounds until the kills that found the desk still opening the file are as many as asked.
+    for (int round = 0; kills < rounds && round < 3 * rounds; ++round) {
         makeOlderFile(kRows);
         auto desk = killloop::startChild(QStringLiteral("PageMoveDesk.OpensTheFile"), {{QLatin1String(kMoveDb), path}});
         ASSERT_TRUE(QTest::qWaitFor([&] { return desk->readAllStandardOutput().contains("opening") || desk->state() == QProcess::NotRunning; },
                                     60000));
         QTest::qWait(killloop::someMs(moveMs * 3 / 2));
+        const bool running = desk->state() == QProcess::Running;
+        ++(running ? kills : late);
         killloop::kill(*desk);
-        ++kills;
-        if (QFile::exists(path + QStringLiteral(".pages"))) ++midCopy;
-        else if (rowsAt(kFilePageSize) == kRows) ++moved;
+        if (running && QFile::exists(path + QStringLiteral(".pages"))) ++midCopy;
+        else if (running && rowsAt(kFilePageSize) == kRows) ++moved;
 
         if (!killloop::runToTheEnd(QStringLiteral("PageMoveDesk.OpensTheFile"), {{QLatin1String(kMoveDb), path}})) ++crashes;
         {
@@ -225,8 +227,8 @@ TEST_F(PageSizeTest, AMoveKilledAtAnyMomentLosesNothingAndLeavesNothing) {
             ADD_FAILURE() << "round " << round << " left " << beside.join(QLatin1Char(' ')).toStdString();
         }
     }
-    std::printf("Page moves: %d kills (%d during the copy, %d after it took the file's place), %d files with rows lost, "
-                "%d rounds with leftovers, %d unclean next starts\n",
-                kills, midCopy, moved, losses, leftoverRounds, crashes);
+    std::printf("Page moves: %d kills (%d during the copy, %d after it took the file's place; %d more found it ended), "
+                "%d files with rows lost, %d rounds with leftovers, %d unclean next starts\n",
+                kills, midCopy, moved, late, losses, leftoverRounds, crashes);
     EXPECT_EQ(kills, rounds);
 }
