@@ -14,6 +14,7 @@
 #include <QAtomicInt>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -363,6 +364,25 @@ bool openKeyed(const QString& path, int flags, const QByteArray& key, std::initi
     return false;
 }
 
+// The page size of a log left beside `path`: a rollback journal a process did not finish, or a
+// write-ahead log; 0 when there is none. Both keep it in a header the key does not cover. Read at
+// another size first, the engine would play the journal back at the wrong size and crash.
+int pageSizeOfLeftLog(const QString& path) {
+    QFile journal(path + QStringLiteral("-journal"));
+    if (journal.open(QIODevice::ReadOnly)) {
+        const QByteArray h = journal.read(28);
+        if (h.size() == 28 && h.startsWith(QByteArrayView("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8)))
+            return static_cast<int>(qFromBigEndian<quint32>(h.constData() + 24));
+    }
+    QFile wal(path + QStringLiteral("-wal"));
+    if (wal.open(QIODevice::ReadOnly)) {
+        const QByteArray h = wal.read(32);
+        const quint32 magic = h.size() == 32 ? qFromBigEndian<quint32>(h.constData()) : 0;
+        if (magic == 0x377f0682 || magic == 0x377f0683) return static_cast<int>(qFromBigEndian<quint32>(h.constData() + 8));
+    }
+    return 0;
+}
+
 void closeHandle(sqlite3** db) {
     sqlite3_close_v2(*db);
     *db = nullptr;
@@ -587,9 +607,12 @@ Database Database::open(const QString& path, const QString& key, bool create) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray raw = key.isEmpty() ? QByteArray() : rawKeyText(key);
     int rc = SQLITE_OK;
-    // A new file gets today's pages; one that is there may have today's or the older ones.
-    if (!(existed ? openKeyed(path, flags, raw, {kFilePageSize, kOlderFilePageSize}, &db.c_->db, &rc)
-                  : openKeyed(path, flags, raw, {kFilePageSize}, &db.c_->db, &rc))) {
+    // A new file gets today's pages; one that is there may have today's or the older ones, and one
+    // with a log left behind is read first at the log's size.
+    const bool olderFirst = existed && pageSizeOfLeftLog(path) == kOlderFilePageSize;
+    if (!(!existed    ? openKeyed(path, flags, raw, {kFilePageSize}, &db.c_->db, &rc)
+          : olderFirst ? openKeyed(path, flags, raw, {kOlderFilePageSize, kFilePageSize}, &db.c_->db, &rc)
+                       : openKeyed(path, flags, raw, {kFilePageSize, kOlderFilePageSize}, &db.c_->db, &rc))) {
         // The keys below are older than today's pages: their files have the older ones.
         if (rc == SQLITE_NOTADB && existed && isShippedPassword(key)) {
             // A file made while the shipped passwords were stretched too: it is read under that key

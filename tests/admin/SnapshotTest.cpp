@@ -200,12 +200,15 @@ TEST_F(SnapshotTest, AKilledSnapshotLeavesTheArchiveWholeAndNothingBehind) {
     int kills = 0, late = 0, replaced = 0, broken = 0, leftovers = 0, crashes = 0;
     const int rounds = killloop::rounds();
     // Rounds until the kills that found the snapshot still running are as many as asked.
+    killloop::Moment moment(snapshotMs * 3 / 2);
     for (int round = 0; kills < rounds && round < 3 * rounds; ++round) {
         auto snapshot = killloop::startChild(QStringLiteral("SnapshotKilled.RunsUntilKilled"), {{QLatin1String(kWholeDb), file}});
         ASSERT_TRUE(QTest::qWaitFor([&] { return snapshot->readAllStandardOutput().contains("begins") || snapshot->state() == QProcess::NotRunning; },
                                     60000));
-        QTest::qWait(killloop::someMs(3 * snapshotMs / 2));
-        ++(snapshot->state() == QProcess::Running ? kills : late);
+        QTest::qWait(moment.next());
+        const bool running = snapshot->state() == QProcess::Running;
+        ++(running ? kills : late);
+        if (!running) moment.missed();
         killloop::kill(*snapshot);
         if (!killloop::runToTheEnd(QStringLiteral("SnapshotKilled.NextStartTidies"), {{QLatin1String(kNextStart), QStringLiteral("1")}}))
             ++crashes;

@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 using namespace vantrel;
 
@@ -159,6 +160,35 @@ TEST_F(PageSizeTest, AWrongKeyIsRefusedAtEitherPageSize) {
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
+// A process killed while it wrote a file with the older pages leaves a journal of that size beside
+// it: the next open reads the file at the journal's pages, plays it back and finds the file as it
+// was before the write (read at today's size first, the engine crashed).
+TEST_F(PageSizeTest, AJournalLeftByAKilledWriteIsPlayedBackAtItsOwnPages) {
+    const QString left = home.file(QStringLiteral("left.mdb"));
+    {
+        sqlite3* h = rawOpen(kOlderFilePageSize);
+        const auto close = qScopeGuard([&] { sqlite3_close_v2(h); });
+        // A small cache spills the write into the file before it is committed.
+        ASSERT_EQ(sqlite3_exec(h, "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 10; BEGIN;"
+                                  "UPDATE T SET X = 'changed ' || N;", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_TRUE(QFile::exists(path + QStringLiteral("-journal")));
+        // The files as a kill at this moment leaves them.
+        ASSERT_TRUE(QFile::copy(path, left));
+        ASSERT_TRUE(QFile::copy(path + QStringLiteral("-journal"), left + QStringLiteral("-journal")));
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    ASSERT_GT(QFileInfo(left + QStringLiteral("-journal")).size(), 0);
+    {
+        Database db = Database::open(left, key);
+        EXPECT_EQ(filePageSize(db), kOlderFilePageSize);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE X LIKE 'row %'")).toInt(), 3000);
+    }
+    EXPECT_FALSE(QFile::exists(left + QStringLiteral("-journal")));
+    Database moved = openChecked(left, key);
+    EXPECT_EQ(filePageSize(moved), kFilePageSize);
+    EXPECT_EQ(moved.scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE X LIKE 'row %'")).toInt(), 3000);
+}
+
 // A copy for a page-by-page backup has the pages of what it copies.
 TEST_F(PageSizeTest, ACopyIsMadeWithThePagesOfItsSource) {
     Database older = Database::open(path, key);
@@ -169,6 +199,11 @@ TEST_F(PageSizeTest, ACopyIsMadeWithThePagesOfItsSource) {
 }
 
 const char* const kMoveDb = "VANTREL_PAGE_MOVE_DB";
+
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
 
 // A desk opening a file with the older pages as the program does, which moves them; the kill loop
 // kills it at a random moment, and runs it again as the next start. Skipped unless that test starts it.
@@ -196,17 +231,20 @@ TEST_F(PageSizeTest, AMoveKilledAtAnyMomentLosesNothingAndLeavesNothing) {
     int kills = 0, late = 0, midCopy = 0, moved = 0, losses = 0, leftoverRounds = 0, crashes = 0;
     const int rounds = killloop::rounds();
     // Rounds until the kills that found the desk still opening the file are as many as asked.
+    killloop::Moment moment(moveMs * 3 / 2);
     for (int round = 0; kills < rounds && round < 3 * rounds; ++round) {
         makeOlderFile(kRows);
+        const ino_t before = inodeOf(path);
         auto desk = killloop::startChild(QStringLiteral("PageMoveDesk.OpensTheFile"), {{QLatin1String(kMoveDb), path}});
         ASSERT_TRUE(QTest::qWaitFor([&] { return desk->readAllStandardOutput().contains("opening") || desk->state() == QProcess::NotRunning; },
                                     60000));
-        QTest::qWait(killloop::someMs(moveMs * 3 / 2));
+        QTest::qWait(moment.next());
         const bool running = desk->state() == QProcess::Running;
         ++(running ? kills : late);
+        if (!running) moment.missed();
         killloop::kill(*desk);
         if (running && QFile::exists(path + QStringLiteral(".pages"))) ++midCopy;
-        else if (running && rowsAt(kFilePageSize) == kRows) ++moved;
+        else if (running && inodeOf(path) != before) ++moved;  // the copy was renamed onto it
 
         if (!killloop::runToTheEnd(QStringLiteral("PageMoveDesk.OpensTheFile"), {{QLatin1String(kMoveDb), path}})) ++crashes;
         {

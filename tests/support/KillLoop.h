@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -44,6 +45,19 @@ inline void kill(QProcess& p) {
 
 // A random moment within `ms` milliseconds.
 inline int someMs(int ms) { return ms > 0 ? QRandomGenerator::global()->bounded(ms + 1) : 0; }
+
+// When to kill: a random moment within a span that starts as long as the work took here and
+// narrows each time the work was over before the kill came, so that on a busy machine too the
+// kills land while it runs.
+class Moment {
+public:
+    explicit Moment(int workMs) : spanMs_(std::max(workMs, 1)) {}
+    int next() const { return someMs(spanMs_); }
+    void missed() { spanMs_ = std::max(1, spanMs_ * 2 / 3); }
+
+private:
+    int spanMs_;
+};
 
 // Runs a child to its end, as the next start of the program would run: it must end by itself,
 // normally and with its test passed (a crash at exit is a failure too). Returns whether it did.
