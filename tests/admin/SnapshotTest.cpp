@@ -202,14 +202,9 @@ TEST_F(SnapshotTest, AKilledSnapshotLeavesTheArchiveWholeAndNothingBehind) {
     // Rounds until the kills that found the snapshot still running are as many as asked.
     killloop::Moment moment(snapshotMs * 3 / 2);
     for (int round = 0; kills < rounds && round < 3 * rounds; ++round) {
-        auto snapshot = killloop::startChild(QStringLiteral("SnapshotKilled.RunsUntilKilled"), {{QLatin1String(kWholeDb), file}});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return snapshot->readAllStandardOutput().contains("begins") || snapshot->state() == QProcess::NotRunning; },
-                                    60000));
-        QTest::qWait(moment.next());
-        const bool running = snapshot->state() == QProcess::Running;
-        ++(running ? kills : late);
-        if (!running) moment.missed();
-        killloop::kill(*snapshot);
+        ++(killloop::killDuringWork(QStringLiteral("SnapshotKilled.RunsUntilKilled"), {{QLatin1String(kWholeDb), file}}, "begins", moment)
+               ? kills
+               : late);
         if (!killloop::runToTheEnd(QStringLiteral("SnapshotKilled.NextStartTidies"), {{QLatin1String(kNextStart), QStringLiteral("1")}}))
             ++crashes;
 

@@ -235,14 +235,9 @@ TEST_F(PageSizeTest, AMoveKilledAtAnyMomentLosesNothingAndLeavesNothing) {
     for (int round = 0; kills < rounds && round < 3 * rounds; ++round) {
         makeOlderFile(kRows);
         const ino_t before = inodeOf(path);
-        auto desk = killloop::startChild(QStringLiteral("PageMoveDesk.OpensTheFile"), {{QLatin1String(kMoveDb), path}});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return desk->readAllStandardOutput().contains("opening") || desk->state() == QProcess::NotRunning; },
-                                    60000));
-        QTest::qWait(moment.next());
-        const bool running = desk->state() == QProcess::Running;
+        const bool running = killloop::killDuringWork(QStringLiteral("PageMoveDesk.OpensTheFile"), {{QLatin1String(kMoveDb), path}},
+                                                       "opening", moment);
         ++(running ? kills : late);
-        if (!running) moment.missed();
-        killloop::kill(*desk);
         if (running && QFile::exists(path + QStringLiteral(".pages"))) ++midCopy;
         else if (running && inodeOf(path) != before) ++moved;  // the copy was renamed onto it
 

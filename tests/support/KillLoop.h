@@ -59,6 +59,21 @@ private:
     int spanMs_;
 };
 
+// Starts the child `filter`, waits until it writes `marker` as its work begins, and kills it at the
+// moment's next time. Returns whether the kill found it still at work (the moment narrows if not).
+inline bool killDuringWork(const QString& filter, const std::vector<std::pair<QString, QString>>& env, const QByteArray& marker,
+                           Moment& moment) {
+    auto child = startChild(filter, env);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return child->readAllStandardOutput().contains(marker) || child->state() == QProcess::NotRunning; },
+                                60000))
+        << filter.toStdString() << " did not begin";
+    QTest::qWait(moment.next());
+    const bool running = child->state() == QProcess::Running;
+    if (!running) moment.missed();
+    kill(*child);
+    return running;
+}
+
 // Runs a child to its end, as the next start of the program would run: it must end by itself,
 // normally and with its test passed (a crash at exit is a failure too). Returns whether it did.
 inline bool runToTheEnd(const QString& filter, const std::vector<std::pair<QString, QString>>& env, QByteArray* output = nullptr) {
