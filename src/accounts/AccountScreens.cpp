@@ -46,6 +46,7 @@ void refreshCaller(const QString& tag, const QStringList& table) {
         MasterRefresh::notify(tag);
     } catch (...) {
         // A loader that fails leaves its list as it was; closing goes on.
+        logCaught(QStringLiteral("refreshing the lists of '%1'").arg(tag));
     }
 }
 

@@ -27,6 +27,7 @@ std::optional<QDate> defaultEntryDate(Database& db, const QStringList& ownKinds,
         const QDate d = fromIsoDate(latest.toString());
         return d.isValid() ? d : today;
     } catch (const DbError&) {
+        logCaught(QStringLiteral("the default entry date"));
         return std::nullopt;
     }
 }

@@ -299,6 +299,7 @@ QString frmBankEntry::accountIdOf(const QString& name, const QString& kept) {
     try {
         if (const std::optional<AccountRow> a = findAccountByName(CompanyDb, name)) id = QString::number(a->accountId);
     } catch (const std::exception&) {
+        logCaught(QStringLiteral("bank entry: looking up an account"));
     }
     return id;
 }
@@ -485,6 +486,7 @@ void frmBankEntry::LoadAllRemarks() {
         cboShortNarration->setCurrentText(typed);
     } catch (const std::exception&) {
         // An unreadable list leaves the remarks to be typed.
+        logCaught(QStringLiteral("bank entry: the earlier remarks"));
     }
 }
 

@@ -274,6 +274,7 @@ bool frmPayment::eventFilter(QObject* watched, QEvent* event) {
             txtAccountID->setText(QString::number(resolveAccount(CompanyDb, cboAccountName->currentText()).id));
         } catch (const PostingRefused&) {
             // Add refuses the name with its message; leaving the box is not stopped.
+            logCaught(QStringLiteral("payment: the account left unresolved"));
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -291,6 +292,7 @@ void frmPayment::readImportWorkbook(const QString& path) {
         txtFromRow->setText(QStringLiteral("2"));
     } catch (const std::exception&) {
         // A file that is no workbook fills no rows.
+        logCaught(QStringLiteral("payment import: reading '%1'").arg(path));
     }
 }
 

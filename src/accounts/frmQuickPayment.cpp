@@ -497,6 +497,7 @@ void frmQuickPayment::loadChoices() {
         chequeDesignFound_ = RegisterDb.isOpen() && !designsOfKind(RegisterDb, QStringLiteral("Cheque")).empty();
     } catch (const std::exception&) {
         // Without the register the cheque prints with its own layout.
+        logCaught(QStringLiteral("quick entry: the cheque designs"));
     }
     txtDate->setText(typedDate(dtpDate->date()));
     lblDay->setText(QStringLiteral("(") + QLocale::c().toString(dtpDate->date(), QStringLiteral("ddd")) + QStringLiteral(")"));
@@ -640,6 +641,7 @@ bool frmQuickPayment::GetAccountID() {
     try {
         p = quickParty(CompanyDb, txtAccountName->text());
     } catch (const std::exception&) {
+        logCaught(QStringLiteral("quick entry: looking up the party"));
         return false;  // nothing found: the party taken before stays
     }
     party_ = p;
@@ -953,6 +955,7 @@ void frmQuickPayment::LoadAllRemarks() {
         cboShortNarration->setEditText(QString());
     } catch (const std::exception&) {
         // An unreadable list leaves the remarks to be typed.
+        logCaught(QStringLiteral("quick entry: the earlier remarks"));
     }
 }
 
@@ -1193,6 +1196,7 @@ QString frmQuickPayment::chosenReport(bool preview) const {
                         break;
                     }
             } catch (const std::exception&) {
+                logCaught(QStringLiteral("quick entry: the cheque design '%1'").arg(cboPrint->currentText()));
             }
             if (!lblReportFileName->text().isEmpty()) return lblReportFileName->text();
         }

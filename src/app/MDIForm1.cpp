@@ -220,6 +220,7 @@ void MDIForm1::wireEntry(QAction* a, const MenuEntry& e) {
                 Screens::show(QString::fromLatin1(e.screen));
             } catch (...) {
                 // A failure in showing the calculator is passed over.
+                logCaught(QStringLiteral("main window: showing the calculator"));
             }
         } else if (*e.kindCaption) {
             showKind(e);
@@ -295,6 +296,7 @@ void MDIForm1::endSession() {
                            {isoDateTime(QDateTime::currentDateTime()), Session.SessionLoginNo});
     } catch (const DbError&) {
         // The session ends all the same: no screen may stay usable on a closed company.
+        logCaught(QStringLiteral("logging out: login %1").arg(Session.SessionLoginNo));
     }
     Session.loggedIn = false;
     Screens::closeChildren();

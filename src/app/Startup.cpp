@@ -6,6 +6,7 @@
 #include "company/CompanyRestore.h"
 #include "company/FinancialYearRollover.h"
 #include "company/SchemaCatalogue.h"
+#include "platform/LocalDisk.h"
 #include "platform/ProgramHome.h"
 #include "platform/SharedFiles.h"
 #include "printing/DeskStaging.h"
@@ -80,6 +81,7 @@ void prepareDesk() {
         useDeskStaging(RegisterDb);
     } catch (const DbError&) {
         // Staging makes it at the first print.
+        logCaught(QStringLiteral("start: this desk's print staging"));
     }
     removeAbandonedSnapshots();
     try {
@@ -97,6 +99,8 @@ StartupOutcome RunStartup(const StartupOptions& options) {
     RegisterDb = PackageDb = SmsDb = WhatsAppDb = InfoDb = Database();
     const QString common = commonDbPassword();
     try {
+        // Its files keep their logs beside them, which a network share cannot hold.
+        requireLocalDisk(ProgramHome::path());
         // A home without the register has never been laid out.
         if (!QFileInfo::exists(ProgramHome::file(kRegisterFile))) layOutHome(options);
 
@@ -115,17 +119,24 @@ StartupOutcome RunStartup(const StartupOptions& options) {
     // program formats its own dates.
     const QString info = ProgramHome::file(kInfoFile);
     // A missing info database is made again as the first start makes it, under its own password.
+    bool made = true;
     if (!QFileInfo::exists(info)) {
         try {
             createDatabase(info, infoDbPassword(), DbKind::Info);
         } catch (const DbError&) {
+            logCaught(QStringLiteral("start: making the info database"));
+            made = false;
         }
     }
-    ChangeDatabasePassword(info, QString(), infoDbPassword());
-    try {
-        InfoDb = Database::open(info, infoDbPassword());
-    } catch (const DbError&) {
-        InfoDb = Database();
+    // A file that was not made is neither given a password nor opened.
+    if (made) {
+        ChangeDatabasePassword(info, QString(), infoDbPassword());
+        try {
+            InfoDb = Database::open(info, infoDbPassword());
+        } catch (const DbError&) {
+            logCaught(QStringLiteral("start: opening the info database"));
+            InfoDb = Database();
+        }
     }
 
     if (!QFileInfo::exists(ProgramHome::file(kUpdaterFile))) {

@@ -17,12 +17,14 @@ QString dashboardEntryText(Database& company) {
         if (!rs.next()) return {};
         text = QStringLiteral("Entry Upto: ") + typedDate(rs.date(QStringLiteral("EntryDate")));
     } catch (const DbError&) {
+        logCaught(QStringLiteral("dashboard: the last entry's date"));
         return text;
     }
     try {
         const QVariant count = company.scalar(QStringLiteral("SELECT COUNT(VoucherID) AS a FROM Voucher"));
         if (count.isValid()) text += QLatin1Char(',') + QString::number(count.isNull() ? 0 : count.toLongLong());
     } catch (const DbError&) {
+        logCaught(QStringLiteral("dashboard: the count of entries"));
     }
     return text;
 }
@@ -38,6 +40,7 @@ QString dashboardBackupText(Database& registerDb) {
         return shortDate(when.date()) + QLatin1Char(' ') +
                QLocale(QLocale::English).toString(when.time(), QStringLiteral("hh:mm:ss AP"));
     } catch (const DbError&) {
+        logCaught(QStringLiteral("dashboard: the last backup"));
         return {};
     }
 }

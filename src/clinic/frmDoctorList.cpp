@@ -172,6 +172,7 @@ void frmDoctorList::proposeRecordCount() {
     try {
         txtNoofRecords->setText(QString::number(usedSheetRows(txtPath->text())));
     } catch (const std::exception&) {
+        logCaught(QStringLiteral("doctor list import: counting the rows of '%1'").arg(txtPath->text()));
     }
 }
 

@@ -1,10 +1,15 @@
 #include "common/Application.h"
 
+#include "common/Globals.h"
 #include "common/GuardedAction.h"
 
 namespace vantrel {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+Application::~Application() {
+    for (Database* db : {&CompanyDb, &InfoDb, &WhatsAppDb, &SmsDb, &PackageDb, &RegisterDb}) db->close();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
@@ -14,6 +19,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         try {
             showFailure(f);
         } catch (...) {
+            logCaught(QStringLiteral("showing a failure"));
         }
         return false;
     }

@@ -9,6 +9,9 @@ namespace vantrel {
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
+    // Closes the program-wide databases while the engine and its cipher library still stand: left
+    // to the end of the process, their handles would close after the libraries' own clean-up.
+    ~Application() override;
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -323,6 +323,7 @@ protected:
                 refresh_();
             } catch (...) {
                 // A list that cannot be loaded stays as it was; the master closes in any case.
+                logCaught(QStringLiteral("refreshing the list behind '%1'").arg(tag_));
             }
         }
         master_->removeEventFilter(this);

@@ -73,6 +73,7 @@ bool runGuarded(const std::function<void()>& action, const std::function<void(co
         try {
             report(f);
         } catch (...) {
+            logCaught(QStringLiteral("reporting failure %1").arg(f.number));
         }
         return false;
     }

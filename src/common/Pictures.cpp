@@ -30,6 +30,7 @@ bool LoadPictureFromDB(QWidget* window, const Recordset& row, const QString& fie
         setBackgroundPicture(window, picture);
         return true;
     } catch (const DbError&) {
+        logCaught(QStringLiteral("picture from the column '%1'").arg(fieldName));
         return false;
     }
 }

@@ -113,8 +113,9 @@ void ChangeDatabasePassword(const QString& path, const QString& oldPassword, con
     try {
         Database db = Database::open(path, oldPassword);
         db.rekey(newPassword);
-    } catch (const DbError&) {
-        // A file that does not take the old password keeps the one it has.
+    } catch (const DbError& e) {
+        // A file that does not take the old password keeps the one it has; any other failure is noted.
+        if (e.code() != 26) logCaught(QStringLiteral("changing the password of '%1'").arg(path));  // 26: not under that key
     }
 }
 

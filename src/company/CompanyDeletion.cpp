@@ -32,6 +32,7 @@ std::vector<PickedCompany> pickerCompanies(const QString& root) {
                 while (rs.next())
                     rows.push_back({rs.text(QStringLiteral("CompanyName")), folder + QLatin1Char('/') + f, folder, start});
             } catch (const DbError&) {
+                logCaught(QStringLiteral("delete company: '%1' left out of the list").arg(folder));
             }
         }
     }

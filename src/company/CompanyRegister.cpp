@@ -105,6 +105,7 @@ QString lastEntryText(const QString& folder) {
         Database db = readCompanyFolder(folder);
         return lastEntryText(db);
     } catch (const DbError&) {
+        logCaught(QStringLiteral("company list: the last entry in '%1'").arg(folder));
         return QStringLiteral("Last Entry Date :   ");
     }
 }
@@ -117,6 +118,7 @@ QString lastEntryText(Database& company) {
             text += typed(rs.date(QStringLiteral("EntryDate"))) + QStringLiteral(" , Amt :  ") +
                     money::text(rs.number(QStringLiteral("TotalAmount")));
     } catch (const DbError&) {
+        logCaught(QStringLiteral("company list: the last entry of '%1'").arg(company.path()));
     }
     return text;
 }

@@ -1,5 +1,9 @@
 #include "company/DataFolder.h"
 
+#include "common/Refused.h"
+#include "company/CompanyFiles.h"
+#include "platform/LocalDisk.h"
+
 namespace vantrel {
 
 DataFolderSettings readDataFolderSettings(Database& registerDb) {
@@ -15,6 +19,9 @@ DataFolderSettings readDataFolderSettings(Database& registerDb) {
 }
 
 void storeDataFolderSettings(Database& registerDb, const DataFolderSettings& s) {
+    const QString root = resolveDataRoot(s.dataRoot);
+    if (const QString share = networkFileSystemOf(root); !share.isEmpty())
+        throw Refused(networkShareText(root, share), {}, Refused::Critical, QStringLiteral("txtpath"));
     Transaction tx(registerDb);
     const Params p{s.dataRoot, s.backupFolder, s.automaticBackup ? QStringLiteral("Y") : QStringLiteral("N")};
     if (registerDb.exec(QStringLiteral("UPDATE Path SET DefaultPath = ?, BackupPath = ?, OT1 = ?"), p) == 0)

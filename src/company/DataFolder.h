@@ -15,7 +15,8 @@ struct DataFolderSettings {
 
 // Reads the Path row; the switch is off only for "N" or empty text.
 DataFolderSettings readDataFolderSettings(Database& registerDb);
-// Stores the three settings into the Path row (made when the register has none). Throws DbError.
+// Stores the three settings into the Path row (made when the register has none). Throws DbError, and
+// Refused (back to `txtpath`) for a data root on a network share, whose files would be damaged there.
 void storeDataFolderSettings(Database& registerDb, const DataFolderSettings& s);
 
 } // namespace vantrel

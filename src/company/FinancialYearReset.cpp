@@ -15,6 +15,7 @@ bool readFinancialYear(Database& db, QDate& start, QDate& end) {
         }
         return any;
     } catch (const DbError&) {
+        logCaught(QStringLiteral("financial year of '%1'").arg(db.path()));
         return false;
     }
 }

@@ -99,6 +99,7 @@ void frmChangeFinancialYear::GetPathLoad() {
     try {
         txtPath->setText(storedDataRoot(RegisterDb));
     } catch (const DbError&) {
+        logCaught(QStringLiteral("new financial year: the data root"));
     }
 }
 

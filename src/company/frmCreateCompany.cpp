@@ -263,6 +263,7 @@ void frmCreateCompany::proposeOpening(const QDate& today) {
         lblDataPath->setText(QStringLiteral("Current Database Path = ") + stored);
         txtPath->setText(stored);
     } catch (const DbError&) {
+        logCaught(QStringLiteral("create company: the data root"));
     }
     try {
         if (PackageDb.isOpen() &&
@@ -271,6 +272,7 @@ void frmCreateCompany::proposeOpening(const QDate& today) {
             countryLeft();
         }
     } catch (const DbError&) {
+        logCaught(QStringLiteral("create company: the package's country"));
     }
 }
 

@@ -456,6 +456,7 @@ void frmAdmission::loadLists() {
     try {
         designedPrint_ = !RegisterDb.isOpen() || !designsOfKind(RegisterDb, AdmissionDesignKind).empty();
     } catch (const std::exception&) {
+        logCaught(QStringLiteral("admission: the slip's designs"));
         designedPrint_ = true;
     }
     txtDate->setText(typedDate(dtpDate->date()));

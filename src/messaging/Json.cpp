@@ -100,7 +100,9 @@ public:
         try {
             if (at() == QLatin1Char('{')) return object();
             if (at() == QLatin1Char('[')) return array();
-        } catch (const JsonFailure&) {
+        } catch (const JsonFailure& f) {
+            // Where it failed, not the text there, which may be anyone's message.
+            log(QStringLiteral("reading JSON"), QStringLiteral("Error %1 at %2").arg(f.code).arg(f.description.section(QStringLiteral(" : "), 0, 0)));
         }
         return std::nullopt;
     }

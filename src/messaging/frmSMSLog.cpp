@@ -87,6 +87,7 @@ frmSMSLog::frmSMSLog(QWidget* parent) : QWidget(parent) {
         setPickerDate(dtpFromDate, latest);
         setPickerDate(dtpToDate, latest);
     } catch (const std::exception&) {
+        logCaught(QStringLiteral("SMS log: the latest voucher date"));
     }
 }
 

@@ -131,6 +131,7 @@ void latestVoucherPeriod(QDateEdit* from, QDateEdit* to) {
         setPickerDate(from, d);
         setPickerDate(to, d);
     } catch (...) {
+        logCaught(QStringLiteral("consultation: the latest voucher date"));
     }
 }
 

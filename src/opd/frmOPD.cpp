@@ -603,7 +603,8 @@ void frmOPD::LoadAllRemarks() {
         cboRemarks->clear();
         cboRemarks->addItems(earlier);
     } catch (const std::exception&) {
-        // What could not be read is left out, without a word.
+        // What could not be read is left out, without a word to the desk.
+        logCaught(QStringLiteral("OPD: the earlier remarks"));
     }
     cboRemarks->setCurrentText(typed);
 }
@@ -1076,6 +1077,7 @@ void frmOPD::dayList(bool reportFailure) {
         load();
     } catch (const std::exception&) {
         // After a typed date the list simply stays as it was.
+        logCaught(QStringLiteral("OPD: the day's visits"));
     }
 }
 

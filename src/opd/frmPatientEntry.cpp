@@ -730,6 +730,7 @@ void frmPatientEntry::page(int which) {
         }
         id = pageBill(CompanyDb, kPatientEntry, pages[which], from);
     } catch (...) {
+        logCaught(QStringLiteral("patient entry: paging from entry %1").arg(txtVchNo->text()));
         return;  // the record buttons say nothing
     }
     if (id) LoadPatientEntryForEdit(*id);

@@ -150,6 +150,7 @@ frmTransactionRegister::frmTransactionRegister(QWidget* parent) : QWidget(parent
         setPickerDate(dtpToDate, last);
         if (RegisterDb.isOpen() && !designsOfKind(RegisterDb, QStringLiteral("OPD Register")).empty()) DesignFound = QStringLiteral("Y");
     } catch (const std::exception&) {
+        logCaught(QStringLiteral("transaction register: the latest voucher date or designs"));
     }
     dtpFromDate->setFocus();
 }

@@ -81,6 +81,7 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     try {
         setPickerDate(dtpToDate, latestVoucherDate(CompanyDb));
     } catch (const std::exception&) {
+        logCaught(QStringLiteral("visit register: the latest voucher date"));
     }
     period.showDates();
     txtFromDate->setFocus();

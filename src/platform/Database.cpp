@@ -3,6 +3,7 @@
 #include "platform/SearchPatterns.h"
 #include "platform/Numbers.h"
 #include "platform/LikeUtf8.h"
+#include "platform/LocalDisk.h"
 #include "platform/SharedFiles.h"
 #include "platform/TextPool.h"
 
@@ -13,6 +14,7 @@
 #include <QAtomicInt>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -38,18 +41,6 @@ constexpr int kSaveWaitFactor = 6;  // a save waits six times as long as a read:
 constexpr int kPageCacheKiB = 65536;
 constexpr int kCheckCacheKiB = 2048;
 
-// The connections opened under a shipped password's stretched key, for openChecked to re-key.
-QMutex olderKeyMutex;
-QSet<const sqlite3*> olderKeyHandles;
-void markOlderKey(const sqlite3* db, bool older) {
-    const QMutexLocker lock(&olderKeyMutex);
-    if (older) olderKeyHandles.insert(db);
-    else olderKeyHandles.remove(db);
-}
-bool underOlderKey(const sqlite3* db) {
-    const QMutexLocker lock(&olderKeyMutex);
-    return olderKeyHandles.contains(db);
-}
 // A file the program checked in full and then closed cleanly (its log emptied into it and gone)
 // is left a stamp beside it: which file it is on the disk, its size and when it last changed. An
 // open that finds the file still as stamped and no log beside it skips the full check, so the
@@ -114,6 +105,9 @@ struct Database::Conn {
     bool inWriteTransaction = false;  // from BEGIN IMMEDIATE to its COMMIT or ROLLBACK
     bool stepWrites = false;          // a writing statement runs
     QElapsedTimer busySince;
+    // Opened under a shipped password's stretched key: openChecked re-keys it. Kept here, not in a
+    // set beside the connections, since a global database is closed as the program ends.
+    bool olderKey = false;
 
     // Waits with short sleeps until the connection's limit, the longer one while it writes.
     static int busyWait(void* conn, int count) {
@@ -166,7 +160,6 @@ struct Database::Conn {
     ino_t checkedIno = 0;
     ~Conn() {
         clearIdle();
-        markOlderKey(db, false);
         if (db) sqlite3_close_v2(db);
         if (checked) stampCleanClose(path, checkedDev, checkedIno);
     }
@@ -431,6 +424,25 @@ bool openKeyed(const QString& path, int flags, const QByteArray& key, std::initi
     return false;
 }
 
+// The page size of a log left beside `path`: a rollback journal a process did not finish, or a
+// write-ahead log; 0 when there is none. Both keep it in a header the key does not cover. Read at
+// another size first, the engine would play the journal back at the wrong size and crash.
+int pageSizeOfLeftLog(const QString& path) {
+    QFile journal(path + QStringLiteral("-journal"));
+    if (journal.open(QIODevice::ReadOnly)) {
+        const QByteArray h = journal.read(28);
+        if (h.size() == 28 && h.startsWith(QByteArrayView("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8)))
+            return static_cast<int>(qFromBigEndian<quint32>(h.constData() + 24));
+    }
+    QFile wal(path + QStringLiteral("-wal"));
+    if (wal.open(QIODevice::ReadOnly)) {
+        const QByteArray h = wal.read(32);
+        const quint32 magic = h.size() == 32 ? qFromBigEndian<quint32>(h.constData()) : 0;
+        if (magic == 0x377f0682 || magic == 0x377f0683) return static_cast<int>(qFromBigEndian<quint32>(h.constData() + 8));
+    }
+    return 0;
+}
+
 void closeHandle(sqlite3** db) {
     sqlite3_close_v2(*db);
     *db = nullptr;
@@ -456,6 +468,48 @@ QString busyText(bool writing) {
 
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY; }
 
+// Whether the engine may write `path` (and make its log beside it): the file, when it is there, and
+// its folder. Asked of the system, which also refuses the administrator a file marked unchangeable
+// or a read-only disk.
+bool writable(const QString& path, bool exists) {
+    const auto refused = [](const QByteArray& p) {
+        return ::faccessat(AT_FDCWD, p.constData(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+    };
+    return !(exists && refused(QFile::encodeName(path))) && !refused(QFile::encodeName(QFileInfo(path).absolutePath()));
+}
+
+// A disk that is full or a file that cannot be written, in plain words: the engine's own ("disk I/O
+// error", "unable to open database file") say neither what is wrong nor that nothing was saved.
+// `os` is the system's error behind the engine's, consulted only where the engine's is that vague.
+struct PlainFailure {
+    int code = SQLITE_OK;  // SQLITE_FULL or SQLITE_READONLY; SQLITE_OK for any other failure
+    QString text;
+};
+PlainFailure plainFailure(int rc, int os, const QString& path) {
+    const int primary = rc & 0xff;
+    const bool vague = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+    if (path.isEmpty()) return {};
+    const QString file = QDir::toNativeSeparators(path);
+    if (primary == SQLITE_FULL || (vague && (os == ENOSPC || os == EDQUOT || os == EFBIG)))
+        return {SQLITE_FULL, QStringLiteral("The disk holding '%1' is full. Nothing was saved: free some space on that disk, "
+                                            "then try again.").arg(file)};
+    // The engine also says read-only of a file moved away beneath it: only a file the system will not
+    // let be written is called so.
+    const bool refused = primary == SQLITE_READONLY || primary == SQLITE_PERM ? !writable(path, QFileInfo::exists(path))
+                                                                              : vague && (os == EROFS || os == EACCES || os == EPERM);
+    if (refused)
+        return {SQLITE_READONLY, QStringLiteral("'%1' cannot be written: the file or its folder is read-only. Nothing was "
+                                                "saved: make both writable, then try again.").arg(file)};
+    return {};
+}
+
+[[noreturn]] void throwFailure(sqlite3* db, int rc, const QString& words) {
+    const PlainFailure plain = plainFailure(rc, db ? sqlite3_system_errno(db) : 0,
+                                            db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString());
+    if (plain.code != SQLITE_OK) throw DbError(plain.code, plain.text);
+    throw DbError(rc, words);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -470,7 +524,8 @@ bool Recordset::next() {
     d->done = true;
     if (isBusy(rc)) throw DbError(rc, busyText(false));
     if (rc != SQLITE_DONE) {
-        throw DbError(rc, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(d->stmt))));
+        sqlite3* db = sqlite3_db_handle(d->stmt);
+        throwFailure(db, rc, QString::fromUtf8(sqlite3_errmsg(db)));
     }
     return false;
 }
@@ -598,6 +653,12 @@ Database Database::open(const QString& path, const QString& key, bool create) {
     const bool existed = file.isFile() && file.size() > 0;
     // An empty file would be taken for a new database and written: only a create may do that.
     if (!create && !existed) throw DbError(SQLITE_NOTADB, damagedText(path));
+    // Refused before the engine opens it: it would make its log and index beside a file it then
+    // cannot write, or fail in words of its own.
+    if (!writable(path, file.exists())) {
+        const PlainFailure plain = plainFailure(SQLITE_READONLY, 0, path);
+        throw DbError(plain.code, plain.text);
+    }
     Database db;
     db.c_ = std::make_shared<Conn>();
     db.c_->path = path;
@@ -606,16 +667,19 @@ Database Database::open(const QString& path, const QString& key, bool create) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray raw = key.isEmpty() ? QByteArray() : rawKeyText(key);
     int rc = SQLITE_OK;
-    // A new file gets today's pages; one that is there may have today's or the older ones.
-    if (!(existed ? openKeyed(path, flags, raw, {kFilePageSize, kOlderFilePageSize}, &db.c_->db, &rc)
-                  : openKeyed(path, flags, raw, {kFilePageSize}, &db.c_->db, &rc))) {
+    // A new file gets today's pages; one that is there may have today's or the older ones, and one
+    // with a log left behind is read first at the log's size.
+    const bool olderFirst = existed && pageSizeOfLeftLog(path) == kOlderFilePageSize;
+    if (!(!existed    ? openKeyed(path, flags, raw, {kFilePageSize}, &db.c_->db, &rc)
+          : olderFirst ? openKeyed(path, flags, raw, {kOlderFilePageSize, kFilePageSize}, &db.c_->db, &rc)
+                       : openKeyed(path, flags, raw, {kFilePageSize, kOlderFilePageSize}, &db.c_->db, &rc))) {
         // The keys below are older than today's pages: their files have the older ones.
         if (rc == SQLITE_NOTADB && existed && isShippedPassword(key)) {
             // A file made while the shipped passwords were stretched too: it is read under that key
             // (openChecked re-keys it once no other desk has it open).
             closeHandle(&db.c_->db);
             if (openKeyed(path, flags, stretchedKeyText(key), {kOlderFilePageSize}, &db.c_->db, &rc))
-                markOlderKey(db.c_->db, true);
+                db.c_->olderKey = true;
         }
         if (rc == SQLITE_NOTADB && existed && !key.isEmpty()) {
             // A file keyed with the password itself, as files were before raw keys: open it that way
@@ -630,6 +694,8 @@ Database Database::open(const QString& path, const QString& key, bool create) {
         if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw DbError(rc, refusedKeyText(path, key));
         if (rc != SQLITE_OK) {
             const QString msg = db.c_->db ? QString::fromUtf8(sqlite3_errmsg(db.c_->db)) : QString();
+            const PlainFailure plain = plainFailure(rc, db.c_->db ? sqlite3_system_errno(db.c_->db) : 0, path);
+            if (plain.code != SQLITE_OK) throw DbError(plain.code, plain.text);
             throw DbError(rc, QStringLiteral("Could not open '%1': %2").arg(path, msg));
         }
     }
@@ -721,6 +787,7 @@ bool movePagesAlone(Database& db, const QString& key) {
     try {
         exportCopy(db, copy, key, kFilePageSize);
     } catch (const DbError&) {
+        logCaught(QStringLiteral("moving '%1' to today's pages").arg(path));
         return false;  // the file stays as it was; the next open tries again
     }
     if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0) {
@@ -775,6 +842,7 @@ void exportCopy(Database db, const QString& target, const QString& key, int page
 }
 
 Database openChecked(const QString& path, const QString& key) {
+    requireLocalDisk(QFileInfo(path).absolutePath());
     // Read before the open, which starts a log beside the file.
     const bool clean = closedCleanSinceCheck(path);
     Database db = Database::open(path, key);
@@ -793,7 +861,8 @@ Database openChecked(const QString& path, const QString& key) {
             db.execScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kPageCacheKiB));
         }
     } catch (const DbError& e) {
-        if (isBusy(e.code())) throw;
+        // Only the file's own fault is damage: a full or read-only disk is said as it is.
+        if (isBusy(e.code()) || e.code() == SQLITE_FULL || e.code() == SQLITE_READONLY) throw;
         verdict = e.message();
     }
     if (verdict != QLatin1String("ok")) {
@@ -824,7 +893,7 @@ Database openChecked(const QString& path, const QString& key) {
     if (!hadLog) sqlite3_exec(db.handle(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     // A desk that opened the file before it kept a log holds no lock to tell of it: a re-key waits
     // for an open after the switch.
-    if (hadLog && underOlderKey(db.handle())) {
+    if (hadLog && db.c_->olderKey) {
         rekeyAlone(db.handle(), rawKeyText(key));
         db.close();
         return checked(Database::open(path, key));  // the stretched key, if still needed, is made already
@@ -857,7 +926,9 @@ TempTablesWork::~TempTablesWork() {
         db_.exec(QStringLiteral("ROLLBACK TO ") + name_);
         db_.exec(QStringLiteral("RELEASE ") + name_);
     } catch (...) {
-        // The engine may already have rolled back after the error that brought us here.
+        // The engine may already have rolled back after the error that brought us here; a work left
+        // open is worth a line.
+        if (db_.inTransaction()) logCaught(QStringLiteral("undoing work on temporary tables in '%1'").arg(db_.path()));
     }
 }
 
@@ -872,8 +943,9 @@ void Database::close() { c_.reset(); }
 sqlite3* Database::handle() const { return c_ ? c_->db : nullptr; }
 
 void Database::fail(int rc, const QString& context) const {
-    const QString msg = c_ && c_->db ? QString::fromUtf8(sqlite3_errmsg(c_->db)) : QString();
-    throw DbError(rc, context.isEmpty() ? msg : QStringLiteral("%1 (%2)").arg(msg, context));
+    sqlite3* db = c_ ? c_->db : nullptr;
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    throwFailure(db, rc, context.isEmpty() ? msg : QStringLiteral("%1 (%2)").arg(msg, context));
 }
 
 sqlite3_stmt* Database::prepare(const QString& sql, const Params& params, QByteArray* cacheKey) {
@@ -927,8 +999,10 @@ int Database::exec(const QString& sql, const Params& params) {
     const int changes = sqlite3_changes(c_->db);
     if (rc != SQLITE_DONE) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(c_->db));
+        const PlainFailure plain = plainFailure(rc, sqlite3_system_errno(c_->db), c_->path);
         c_->giveBack(key, stmt);
         if (isBusy(rc)) throw DbError(rc, busyText(writes));
+        if (plain.code != SQLITE_OK) throw DbError(plain.code, plain.text);
         throw DbError(rc, QStringLiteral("%1 (%2)").arg(msg, sql.simplified().left(200)));
     }
     c_->giveBack(key, stmt);
@@ -942,7 +1016,7 @@ void Database::execScript(const QString& sql) {
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString();
         sqlite3_free(err);
-        throw DbError(rc, msg);
+        throwFailure(c_->db, rc, msg);
     }
 }
 
@@ -1167,7 +1241,9 @@ Transaction::~Transaction() {
             db_.exec(QStringLiteral("RELEASE ") + savepoint_);
         }
     } catch (...) {
-        // The engine may already have rolled back after the error that brought us here.
+        // The engine may already have rolled back after the error that brought us here; a
+        // transaction left open is worth a line.
+        if (db_.inTransaction()) logCaught(QStringLiteral("rolling back in '%1'").arg(db_.path()));
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The base of every failure the program raises itself: a number and a description, which the error
 // box shows. Each family (database, application, report, hashing, mail, grid ...) derives from it,
-// so one handler catches them all.
+// so one handler catches them all. A failure caught and passed over goes to the program's log.
+
+#include "platform/Log.h"
 
 #include <QString>
 

@@ -6,8 +6,9 @@
 namespace vantrel {
 
 namespace {
+// Never destroyed: the log reads it at any moment, the program's end included.
 QString& current() {
-    static QString home;
+    static QString& home = *new QString;
     return home;
 }
 } // namespace

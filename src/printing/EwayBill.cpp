@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <cmath>
-#include <stdexcept>
 
 namespace vantrel {
 
@@ -103,13 +102,13 @@ bool GetEwayValidation(Database& db, qint64 voucherId) {
 std::optional<EwayDocument> buildEwayBill(Database& db, qint64 voucherId, const QString& companyStateCode) {
     Recordset v = db.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (!v.next()) return std::nullopt;
-    if (v.isNull(QStringLiteral("PurchaseBillNo"))) throw std::runtime_error("The bill has no number.");
+    if (v.isNull(QStringLiteral("PurchaseBillNo"))) throw EwayBillError(94, QStringLiteral("The bill has no number."));
     const QDate date = v.date(QStringLiteral("EntryDate"));
-    if (!date.isValid()) throw std::runtime_error("The bill has no date.");
+    if (!date.isValid()) throw EwayBillError(94, QStringLiteral("The bill has no date."));
     Recordset c = db.query(QStringLiteral("SELECT * FROM Company LIMIT 1"));
-    if (!c.next()) throw std::runtime_error("The company's details are missing.");
+    if (!c.next()) throw EwayBillError(3021, QStringLiteral("The company's details are missing."));
     Recordset b = db.query(QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {v.integer(QStringLiteral("AccountID"))});
-    if (!b.next()) throw std::runtime_error("The bill's account is missing.");
+    if (!b.next()) throw EwayBillError(3021, QStringLiteral("The bill's account is missing."));
 
     QString docNo = v.text(QStringLiteral("PurchaseBillNo"));
     docNo.remove(QLatin1Char(' '));
@@ -195,7 +194,7 @@ std::optional<EwayDocument> buildEwayBill(Database& db, qint64 voucherId, const 
 QString exportEwayBill(Database& db, qint64 voucherId, const QString& companyStateCode) {
     const QString folder = ProgramHome::file(QStringLiteral("JSON"));
     try {
-        if (!QDir().mkpath(folder)) throw std::runtime_error(QStringLiteral("The folder %1 cannot be made.").arg(folder).toStdString());
+        if (!QDir().mkpath(folder)) throw EwayBillError(75, QStringLiteral("The folder %1 cannot be made.").arg(folder));
         if (!GetEwayValidation(db, voucherId)) return {};
         const auto doc = buildEwayBill(db, voucherId, companyStateCode);
         if (!doc) {
@@ -205,15 +204,15 @@ QString exportEwayBill(Database& db, qint64 voucherId, const QString& companySta
         const QString path = folder + QLatin1Char('/') + doc->fileName;
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(doc->text) != doc->text.size())
-            throw std::runtime_error(QStringLiteral("The file %1 cannot be written.").arg(path).toStdString());
+            throw EwayBillError(75, QStringLiteral("The file %1 cannot be written.").arg(path));
         f.close();
         const bool open = askYesNo(applicationTitle(),
                                    QStringLiteral("JSON File Sucessfully Created\nFile Name: ") + doc->fileName +
                                        QStringLiteral("\nPath : ") + folder + QStringLiteral("\n\nDo you want to Open this file"));
         if (open) openExternal(path);
         return path;
-    } catch (const DbError& e) {
-        showMessageBox(QMessageBox::NoIcon, applicationTitle(), errorBoxText(e.code(), e.message()));
+    } catch (const Error& e) {
+        showMessageBox(QMessageBox::NoIcon, applicationTitle(), errorBoxText(e.number(), e.description()));
     } catch (const std::exception& e) {
         showMessageBox(QMessageBox::NoIcon, applicationTitle(), errorBoxText(5, QString::fromUtf8(e.what())));
     }

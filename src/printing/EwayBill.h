@@ -2,6 +2,8 @@
 // A bill as a GST e-way bill bulk-generation JSON file (format version 1.0.1118), in the JSON folder
 // of the program home.
 
+#include "platform/Errors.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -9,6 +11,13 @@
 namespace vantrel {
 
 class Database;
+
+// Why a bill cannot be exported, with the number the error box shows: 94 for a bill without its
+// number or date, 3021 for a missing company or account row, 75 for the JSON folder or file.
+class EwayBillError : public Error {
+public:
+    EwayBillError(int number, const QString& description) : Error(number, description) {}
+};
 
 // The checks before an export: empty when the bill may go, else every failed check on a line of
 // its own. A voucher that does not exist passes (`found` tells).
@@ -22,8 +31,8 @@ struct EwayDocument {
     QByteArray text;    // one line, ending in CR LF
 };
 
-// Builds the document; nullopt when there is no such voucher. Throws std::runtime_error when the
-// bill has no number or date or the company row is missing. `companyStateCode` is the open
+// Builds the document; nullopt when there is no such voucher. Throws EwayBillError when the bill
+// has no number or date or the company or account row is missing. `companyStateCode` is the open
 // company's state code as text; the buyer's code must equal it exactly for intra-state rates.
 std::optional<EwayDocument> buildEwayBill(Database& companyDb, qint64 voucherId, const QString& companyStateCode);
 

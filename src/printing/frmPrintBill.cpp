@@ -171,6 +171,7 @@ void frmPrintBill::GetEwayBillStatus() {
     try {
         s = billPrintSettings(CompanyDb);
     } catch (const DbError&) {
+        logCaught(QStringLiteral("print bill: the company's print settings"));
         s.copies.original = true;
     }
     lblJSON->setVisible(s.ewayLink);
@@ -188,6 +189,7 @@ void frmPrintBill::formatlocation() {
             txtRPTName->setText(d->path);
         }
     } catch (const DbError&) {
+        logCaught(QStringLiteral("print bill: the design '%1'").arg(cboFormat->currentText()));
     }
 }
 
@@ -232,6 +234,7 @@ void frmPrintBill::email() {
         exportStagedReport(RegisterDb, reportFilePath(), path);
     } catch (const std::exception&) {
         // The mail below reports the missing attachment.
+        logCaught(QStringLiteral("print bill: the PDF for the mail"));
     }
     lblAttachment->setText(path);
     SendMailmod(MailMessage{QStringLiteral("Hello"), SendBillEmail, Session.CurrentCompanyName, Session.MailSender,

@@ -719,6 +719,7 @@ void EditGrid::RowColSet(int lNewRow, int lNewCol) {
         }
     } catch (const std::exception&) {
         // a column or row that does not exist ends the move quietly
+        logCaught(QStringLiteral("grid: moving to row %1, column %2").arg(lNewRow).arg(lNewCol));
     }
 }
 

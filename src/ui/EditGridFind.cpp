@@ -182,6 +182,7 @@ void EditGrid::FormatCells(int RowFrom, int RowTo, int ColFrom, int ColTo, int M
     const bool on = number != 0;
     const bool wasActive = m_paintActive;
     EnablePainting(false);
+    bool passedOver = false;
     for (int r = RowFrom; r <= RowTo; ++r) {
         for (int c = ColFrom; c <= ColTo; ++c) {
             try {
@@ -200,7 +201,8 @@ void EditGrid::FormatCells(int RowFrom, int RowTo, int ColFrom, int ColTo, int M
                 default: break;
                 }
             } catch (const GridIndexError&) {
-                // a cell outside the grid is passed over
+                // a cell outside the grid is passed over; once said is enough for a block
+                if (!std::exchange(passedOver, true)) logCaught(QStringLiteral("grid: formatting row %1, column %2").arg(r).arg(c));
             }
         }
     }

@@ -81,6 +81,7 @@ void frmLogin::GetLoginDetail() {
     try {
         lblLastLogin->setText(lastLoginLine(CompanyDb));
     } catch (const DbError&) {
+        logCaught(QStringLiteral("login: the last login"));
         lblLastLogin->clear();
     }
 }

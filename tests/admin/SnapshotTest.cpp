@@ -1,4 +1,5 @@
 #include "AdminFixture.h"
+#include "KillLoop.h"
 
 #include "admin/Snapshot.h"
 #include "platform/SharedFiles.h"
@@ -6,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <csignal>
@@ -56,6 +59,25 @@ TEST(SnapshotKilled, EndsMidway) {
     takeSnapshot({path, commonDbPassword(), path + QStringLiteral(".zip"), {}, {}}, [at](int percent) {
         if (percent >= at) std::_Exit(3);
     });
+}
+
+const char* const kWholeDb = "VANTREL_SNAPSHOT_WHOLE_DB";
+const char* const kNextStart = "VANTREL_SNAPSHOT_NEXT_START";
+
+// A whole snapshot of the file it is given into "<file>.zip", saying when it begins; the kill loop
+// kills it at a random moment. Skipped unless that test starts it.
+TEST(SnapshotKilled, RunsUntilKilled) {
+    const QString path = qEnvironmentVariable(kWholeDb);
+    if (path.isEmpty()) GTEST_SKIP() << "started only by the kill loop";
+    std::fputs("begins\n", stdout);
+    std::fflush(stdout);
+    takeSnapshot({path, commonDbPassword(), path + QStringLiteral(".zip"), {}, {}});
+}
+
+// The next start's tidying after a killed snapshot, run as the program runs it.
+TEST(SnapshotKilled, NextStartTidies) {
+    if (qEnvironmentVariable(kNextStart).isEmpty()) GTEST_SKIP() << "started only by the kill loop";
+    removeAbandonedSnapshots();
 }
 
 class SnapshotTest : public AdminFixture {
@@ -153,6 +175,69 @@ TEST_F(SnapshotTest, AnArchiveHalfWrittenByAKilledSnapshotIsRemovedAtTheNextStar
     removeAbandonedSnapshots();
     EXPECT_TRUE(folder.entryList({archive + QStringLiteral("*")}, QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(QDir(tmp).entryList({QStringLiteral("vantrel-snapshot-*")}).isEmpty());
+}
+
+// Snapshots killed at random moments: the archive is always whole, the one before or the new one,
+// never between; the next start leaves nothing of the killed one behind and ends cleanly.
+TEST_F(SnapshotTest, AKilledSnapshotLeavesTheArchiveWholeAndNothingBehind) {
+    const QString tmp = ownTempFolder();
+    {
+        Transaction all(CompanyDb);
+        for (int i = 1; i <= 3000; ++i) saveVisit(CompanyDb, i, i);
+        all.commit();
+    }
+    CompanyDb.close();
+    const QString file = companyDatabaseFile(CompanyFolder);
+    const QString archive = file + QStringLiteral(".zip");
+    const QDir folder = QFileInfo(file).dir();
+    QElapsedTimer took;
+    took.start();
+    takeSnapshot(request(archive));
+    const int snapshotMs = static_cast<int>(took.elapsed());
+    const QStringList whole = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    QByteArray previous = fileBytes(archive);
+
+    int kills = 0, late = 0, replaced = 0, broken = 0, leftovers = 0, crashes = 0;
+    const int rounds = killloop::rounds();
+    // Rounds until the kills that found the snapshot still running are as many as asked.
+    killloop::Moment moment(snapshotMs * 3 / 2);
+    for (int round = 0; kills < rounds && round < 3 * rounds; ++round) {
+        ++(killloop::killDuringWork(QStringLiteral("SnapshotKilled.RunsUntilKilled"), {{QLatin1String(kWholeDb), file}}, "begins", moment)
+               ? kills
+               : late);
+        if (!killloop::runToTheEnd(QStringLiteral("SnapshotKilled.NextStartTidies"), {{QLatin1String(kNextStart), QStringLiteral("1")}}))
+            ++crashes;
+
+        // The archive is the one before or a new one, whole either way.
+        const QByteArray now = fileBytes(archive);
+        if (now != previous) ++replaced;
+        previous = now;
+        const QString copy = home.file(QStringLiteral("round.mdb"));
+        QFile::remove(copy);
+        if (!extractFirst(archive, copy)) {
+            ++broken;
+            ADD_FAILURE() << "round " << round << ": the archive cannot be read";
+        } else {
+            Database db = Database::open(copy, commonDbPassword());
+            EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok")) << "round " << round;
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 3000) << "round " << round;
+        }
+        const QStringList beside = folder.entryList(QDir::Files | QDir::Hidden);
+        const QStringList inTmp = QDir(tmp).entryList(QDir::Files | QDir::Hidden);
+        if (beside != whole || !inTmp.isEmpty()) {
+            ++leftovers;
+            ADD_FAILURE() << "round " << round << " left " << beside.join(QLatin1Char(' ')).toStdString() << " | "
+                          << inTmp.join(QLatin1Char(' ')).toStdString();
+        }
+    }
+    QFile::remove(home.file(QStringLiteral("round.mdb")));
+    Database db = openCompanyFolder(CompanyFolder);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 3000);
+    expectBooksBalanced(db);
+    std::printf("Snapshots: %d kills (%d after a new archive took the old one's place; %d more found it ended), %d archives not "
+                "whole, %d rounds with leftovers, %d unclean next starts\n",
+                kills, replaced, late, broken, leftovers, crashes);
+    EXPECT_EQ(kills, rounds);
 }
 
 TEST_F(SnapshotTest, CopyTakenWhileAnotherProcessSavesHoldsWholeDocuments) {

@@ -2,6 +2,8 @@
 #include "TempHome.h"
 #include "app/Startup.h"
 #include "common/Globals.h"
+#include "platform/LocalDisk.h"
+#include "platform/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace vantrel;
@@ -185,6 +188,44 @@ TEST_F(Startup, MissingInfoDatabaseIsMadeAgainUnderItsOwnPassword) {
     EXPECT_TRUE(opensWith(home.file(QStringLiteral("DBInfo.mdb")), infoDbPassword()));
     EXPECT_TRUE(InfoDb.tableExists(QStringLiteral("Path")));
     EXPECT_TRUE(RegisterDb.isOpen());
+}
+
+// An info database that cannot be made again is neither given its password nor opened; the start
+// goes on and the failure is in the log.
+TEST_F(Startup, AnInfoDatabaseThatCannotBeMadeIsPassedOverWithALine) {
+    ASSERT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    const QString info = home.file(QStringLiteral("DBInfo.mdb"));
+    ASSERT_TRUE(QFile::remove(info));
+    // A link to a folder that is not there: the file cannot be made.
+    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("gone/DBInfo.mdb")), info));
+    EXPECT_EQ(RunStartup(builtTools()), StartupOutcome::GoOn);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_FALSE(InfoDb.isOpen());
+    EXPECT_TRUE(RegisterDb.isOpen());
+    QFile log(logFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(lines.contains(QStringLiteral("start: making the info database: Error 14"))) << lines.toStdString();
+}
+
+// A home on a network share is refused before anything is laid out in it, in words that say why
+// and what to do instead.
+TEST_F(Startup, AHomeOnANetworkShareIsRefused) {
+    QFile table(home.file(QStringLiteral("mountinfo")));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    QByteArray point = QFile::encodeName(QDir(home.path()).canonicalPath());
+    point.replace(" ", "\\040");
+    table.write("22 1 253:1 / / rw - ext4 /dev/vda1 rw\n51 22 0:50 / " + point + " rw - cifs //nas/clinic rw\n");
+    table.close();
+    useMountTable(table.fileName());
+    const auto back = qScopeGuard([] { useMountTable({}); });
+
+    EXPECT_EQ(RunStartup(builtTools()), StartupOutcome::End);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("network share (cifs)"))) << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("sessions on that machine"))) << messages.shown[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("Rirurizur12.mdb"))));
+    EXPECT_FALSE(RegisterDb.isOpen());
 }
 
 TEST(Updater, StandInRunsNothingAndSaysWhereUpdatesComeFrom) {

@@ -73,3 +73,21 @@ TEST_F(CompanyHomeTest, PickerListsEachDatabaseFileByFolderAndName) {
     EXPECT_EQ(rows[3].name, "Zeta");
     EXPECT_EQ(rows[3].folder, dataRoot() + "/Data 2");
 }
+
+// A company whose file cannot be read is left out of the picker, and its folder is named in the log.
+TEST_F(CompanyHomeTest, PickerLeavesOutADamagedCompanyWithALine) {
+    placeCompany(dataRoot() + "/Data 1", "One");
+    QDir().mkpath(dataRoot() + "/Data 2");
+    QFile damaged(companyDatabaseFile(dataRoot() + "/Data 2"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(8192, 'x'));
+    damaged.close();
+    const auto rows = pickerCompanies(dataRoot());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, "One");
+    QFile log(logFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(lines.contains(QStringLiteral("delete company: '%1' left out of the list: Error 26").arg(dataRoot() + "/Data 2")))
+        << lines.toStdString();
+}

@@ -670,3 +670,20 @@ TEST_F(PatientEntryScreenTest, F3OpensTheMasterOfEachList) {
     d.press(Qt::Key_F3);
     EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtSearch")));
 }
+
+// The record buttons say nothing when paging fails, as they always did; the failure is in the log.
+TEST_F(PatientEntryScreenTest, AFailedPageIsSilentOnScreenButLogged) {
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    const QString path = db().path();
+    CompanyDb.close();  // every read of the page fails
+    qobject_cast<FaceButton*>(d.control(QStringLiteral("cmdFirst")))->click();
+    CompanyDb = Database::open(path, QStringLiteral("k"));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    QFile log(logFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(lines.contains(QStringLiteral("patient entry: paging from entry "))) << lines.toStdString();
+}

@@ -1,15 +1,21 @@
 // Files made with the older 1 KiB pages: read and written as they are, moved to today's pages by the
 // checked open while one desk alone has them, never lost by a move cut short; a wrong key is still
 // refused in plain words.
+#include "KillLoop.h"
 #include "TempHome.h"
+#include "common/Globals.h"
 #include "platform/Database.h"
 #include "platform/SharedFiles.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 using namespace vantrel;
 
@@ -40,20 +46,22 @@ protected:
         return rows;
     }
 
+    void SetUp() override { makeOlderFile(3000); }
+
     // A file as the program made it before: 1 KiB pages, a log, an index, a layout version.
-    void SetUp() override {
+    void makeOlderFile(int rows) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+        const QByteArray script = "PRAGMA journal_mode = WAL; PRAGMA user_version = 12;"
+                                  "CREATE TABLE T (N INTEGER PRIMARY KEY, X TEXT); CREATE INDEX ix_T_X ON T (X);"
+                                  "CREATE TABLE L (N INTEGER PRIMARY KEY AUTOINCREMENT, Y TEXT);"
+                                  "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < " +
+                                  QByteArray::number(rows) +
+                                  ") INSERT INTO T (N, X) SELECT i, printf('row %05d of the older file', i) FROM c;"
+                                  "INSERT INTO L (Y) VALUES ('a'), ('b');";
         sqlite3* h = rawOpen(kOlderFilePageSize, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        ASSERT_EQ(sqlite3_exec(h,
-                               "PRAGMA journal_mode = WAL; PRAGMA user_version = 12;"
-                               "CREATE TABLE T (N INTEGER PRIMARY KEY, X TEXT); CREATE INDEX ix_T_X ON T (X);"
-                               "CREATE TABLE L (N INTEGER PRIMARY KEY AUTOINCREMENT, Y TEXT);"
-                               "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 3000)"
-                               " INSERT INTO T (N, X) SELECT i, printf('row %05d of the older file', i) FROM c;"
-                               "INSERT INTO L (Y) VALUES ('a'), ('b');",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, script.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close_v2(h);
-        ASSERT_EQ(rowsAt(kOlderFilePageSize), 3000);
+        ASSERT_EQ(rowsAt(kOlderFilePageSize), rows);
     }
 
     QStringList leftovers() const { return QDir(home.path()).entryList({QStringLiteral("older.mdb.*")}, QDir::Files); }
@@ -152,6 +160,35 @@ TEST_F(PageSizeTest, AWrongKeyIsRefusedAtEitherPageSize) {
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
+// A process killed while it wrote a file with the older pages leaves a journal of that size beside
+// it: the next open reads the file at the journal's pages, plays it back and finds the file as it
+// was before the write (read at today's size first, the engine crashed).
+TEST_F(PageSizeTest, AJournalLeftByAKilledWriteIsPlayedBackAtItsOwnPages) {
+    const QString left = home.file(QStringLiteral("left.mdb"));
+    {
+        sqlite3* h = rawOpen(kOlderFilePageSize);
+        const auto close = qScopeGuard([&] { sqlite3_close_v2(h); });
+        // A small cache spills the write into the file before it is committed.
+        ASSERT_EQ(sqlite3_exec(h, "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 10; BEGIN;"
+                                  "UPDATE T SET X = 'changed ' || N;", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_TRUE(QFile::exists(path + QStringLiteral("-journal")));
+        // The files as a kill at this moment leaves them.
+        ASSERT_TRUE(QFile::copy(path, left));
+        ASSERT_TRUE(QFile::copy(path + QStringLiteral("-journal"), left + QStringLiteral("-journal")));
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    ASSERT_GT(QFileInfo(left + QStringLiteral("-journal")).size(), 0);
+    {
+        Database db = Database::open(left, key);
+        EXPECT_EQ(filePageSize(db), kOlderFilePageSize);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE X LIKE 'row %'")).toInt(), 3000);
+    }
+    EXPECT_FALSE(QFile::exists(left + QStringLiteral("-journal")));
+    Database moved = openChecked(left, key);
+    EXPECT_EQ(filePageSize(moved), kFilePageSize);
+    EXPECT_EQ(moved.scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE X LIKE 'row %'")).toInt(), 3000);
+}
+
 // A copy for a page-by-page backup has the pages of what it copies.
 TEST_F(PageSizeTest, ACopyIsMadeWithThePagesOfItsSource) {
     Database older = Database::open(path, key);
@@ -159,4 +196,72 @@ TEST_F(PageSizeTest, ACopyIsMadeWithThePagesOfItsSource) {
     EXPECT_EQ(filePageSize(createLike(copy, key, older)), kOlderFilePageSize);
     EXPECT_THROW(createLike(path, key, older), DbError) << "a file that is there is never made afresh";
     EXPECT_EQ(filePageSize(Database::open(home.file(QStringLiteral("new.mdb")), key, true)), kFilePageSize);
+}
+
+const char* const kMoveDb = "VANTREL_PAGE_MOVE_DB";
+
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A desk opening a file with the older pages as the program does, which moves them; the kill loop
+// kills it at a random moment, and runs it again as the next start. Skipped unless that test starts it.
+TEST(PageMoveDesk, OpensTheFile) {
+    const QString path = qEnvironmentVariable(kMoveDb);
+    if (path.isEmpty()) GTEST_SKIP() << "started only by the kill loop";
+    rawKeyText(QStringLiteral("k"));  // the key is stretched before the moment the kill aims at
+    std::fputs("opening\n", stdout);
+    std::fflush(stdout);
+    CompanyDb = openChecked(path, QStringLiteral("k"));
+    EXPECT_EQ(filePageSize(CompanyDb), kFilePageSize);
+}
+
+// Moves killed at random moments: at the next start every table keeps every row, the file ends at
+// today's pages with nothing left beside it, and the next start ends cleanly.
+TEST_F(PageSizeTest, AMoveKilledAtAnyMomentLosesNothingAndLeavesNothing) {
+    constexpr int kRows = 40000;
+    makeOlderFile(kRows);
+    QElapsedTimer took;
+    took.start();
+    openChecked(path, key).close();
+    const int moveMs = static_cast<int>(took.elapsed());
+    ASSERT_EQ(rowsAt(kFilePageSize), kRows);
+
+    int kills = 0, late = 0, midCopy = 0, moved = 0, losses = 0, leftoverRounds = 0, crashes = 0;
+    const int rounds = killloop::rounds();
+    // Rounds until the kills that found the desk still opening the file are as many as asked.
+    killloop::Moment moment(moveMs * 3 / 2);
+    for (int round = 0; kills < rounds && round < 3 * rounds; ++round) {
+        makeOlderFile(kRows);
+        const ino_t before = inodeOf(path);
+        const bool running = killloop::killDuringWork(QStringLiteral("PageMoveDesk.OpensTheFile"), {{QLatin1String(kMoveDb), path}},
+                                                       "opening", moment);
+        ++(running ? kills : late);
+        if (running && QFile::exists(path + QStringLiteral(".pages"))) ++midCopy;
+        else if (running && inodeOf(path) != before) ++moved;  // the copy was renamed onto it
+
+        if (!killloop::runToTheEnd(QStringLiteral("PageMoveDesk.OpensTheFile"), {{QLatin1String(kMoveDb), path}})) ++crashes;
+        {
+            Database db = Database::open(path, key);
+            EXPECT_EQ(filePageSize(db), kFilePageSize) << "round " << round;
+            const int rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt();
+            const QString last = db.scalar(QStringLiteral("SELECT group_concat(Y, '') FROM L")).toString();
+            if (rows != kRows || last != QStringLiteral("ab")) {
+                ++losses;
+                ADD_FAILURE() << "round " << round << ": " << rows << " rows, L holds " << last.toStdString();
+            }
+            EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 12) << "round " << round;
+            EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok")) << "round " << round;
+        }
+        const QStringList beside = QDir(home.path()).entryList({QStringLiteral("older.mdb*")}, QDir::Files | QDir::Hidden);
+        if (beside != QStringList{QStringLiteral("older.mdb")}) {
+            ++leftoverRounds;
+            ADD_FAILURE() << "round " << round << " left " << beside.join(QLatin1Char(' ')).toStdString();
+        }
+    }
+    std::printf("Page moves: %d kills (%d during the copy, %d after it took the file's place; %d more found it ended), "
+                "%d files with rows lost, %d rounds with leftovers, %d unclean next starts\n",
+                kills, midCopy, moved, late, losses, leftoverRounds, crashes);
+    EXPECT_EQ(kills, rounds);
 }

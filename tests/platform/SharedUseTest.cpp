@@ -2,6 +2,7 @@
 // reported in plain words; searches ignore case for every letter; the shipped passwords' keys; the
 // full check of a file at an open, passed over only after the program's own clean close.
 #include "TempHome.h"
+#include "common/Globals.h"
 #include "platform/Database.h"
 #include "platform/SearchPatterns.h"
 #include "platform/SharedFiles.h"
@@ -9,8 +10,11 @@
 #include <sodium.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 
 #include <functional>
@@ -19,6 +23,32 @@
 using namespace vantrel;
 
 namespace {
+
+// The key a password was stretched into before the shipped passwords' keys were no longer stretched.
+QByteArray stretched(const QByteArray& password) {
+    const unsigned char salt[crypto_pwhash_SALTBYTES] = {'V', 'a', 'n', 't', 'r', 'e', 'l', ' ', 'd', 'a', 't', 'a', 'k', 'e', 'y', '1'};
+    unsigned char key[32];
+    EXPECT_EQ(sodium_init() >= 0 ? crypto_pwhash(key, sizeof key, password.constData(), static_cast<unsigned long long>(password.size()),
+                                                 salt, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                                                 crypto_pwhash_ALG_ARGON2ID13)
+                                   : -1,
+              0);
+    return "x'" + QByteArray(reinterpret_cast<const char*>(key), sizeof key).toHex() + "'";
+}
+
+// A file as the program made it under the shipped password's stretched key: the older pages, one row.
+void makeUnderStretchedKey(const QString& path) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    const QByteArray key = stretched(kShippedDatabasePassword.toUtf8());
+    ASSERT_EQ(sqlite3_key(h, key.constData(), int(key.size())), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE T (X TEXT); INSERT INTO T VALUES ('kept');", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(h);
+}
+
+const char* const kOlderHomeEnv = "VANTREL_OLDER_HOME";
+// Held until the process ends, as the program's own databases are.
+Database heldToTheEnd;
 
 class SharedUseTest : public TempHomeTest {
 protected:
@@ -124,27 +154,11 @@ TEST_F(SharedUseTest, LikeIgnoresCaseForEveryLetter) {
 // the unstretched key at an open while no other desk has them open; a password a user sets is still
 // stretched.
 TEST_F(SharedUseTest, ShippedPasswordKeysAndFilesMadeUnderTheStretchedKey) {
-    ASSERT_GE(sodium_init(), 0);
-    const unsigned char salt[crypto_pwhash_SALTBYTES] = {'V', 'a', 'n', 't', 'r', 'e', 'l', ' ', 'd', 'a', 't', 'a', 'k', 'e', 'y', '1'};
-    auto stretched = [&](const QByteArray& password) {
-        unsigned char key[32];
-        EXPECT_EQ(crypto_pwhash(key, sizeof key, password.constData(), static_cast<unsigned long long>(password.size()), salt,
-                                crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13),
-                  0);
-        return "x'" + QByteArray(reinterpret_cast<const char*>(key), sizeof key).toHex() + "'";
-    };
     EXPECT_EQ(rawKeyText(QStringLiteral("a user's own")), stretched("a user's own"));
     EXPECT_NE(rawKeyText(kShippedDatabasePassword), stretched(kShippedDatabasePassword.toUtf8()));
 
     const QString older = home.file(QStringLiteral("older.mdb"));
-    {
-        sqlite3* h = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(older).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
-        const QByteArray key = stretched(kShippedDatabasePassword.toUtf8());
-        ASSERT_EQ(sqlite3_key(h, key.constData(), int(key.size())), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE T (X TEXT); INSERT INTO T VALUES ('kept');", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close_v2(h);
-    }
+    makeUnderStretchedKey(older);
     // The rows a raw handle under `key` with `pageSize`-byte pages reads, or -1 when it cannot read the file.
     const auto rowsUnder = [&](sqlite3* h, const QByteArray& key, int pageSize = kOlderFilePageSize) {
         if (sqlite3_key(h, key.constData(), int(key.size())) != SQLITE_OK) return -1;
@@ -267,4 +281,37 @@ TEST_F(SharedUseTest, ADamagedPageRightAfterACleanCloseIsRefusedUntouched) {
     }
     EXPECT_EQ(fileBytes(path), b);
     EXPECT_FALSE(closedCleanSinceCheck(path));
+
+// A desk of an older home, started by the test below: opens files still under the stretched key into
+// the program's database and one of its own, both held until the process ends.
+TEST(OlderHomeDesk, OpensItsFilesAndEnds) {
+    const QString folder = qEnvironmentVariable(kOlderHomeEnv);
+    if (folder.isEmpty()) GTEST_SKIP() << "started only by the exit test";
+    RegisterDb = openChecked(folder + QStringLiteral("/register.mdb"), kShippedDatabasePassword);
+    heldToTheEnd = openChecked(folder + QStringLiteral("/company.mdb"), kShippedDatabasePassword);
+    for (Database* db : {&RegisterDb, &heldToTheEnd}) {
+        EXPECT_EQ(filePageSize(*db), kFilePageSize);
+        db->exec(QStringLiteral("INSERT INTO T VALUES ('at the end')"));
+    }
+}
+
+// The first start of a new build on an older home moves and re-keys its files, and the program then
+// ends as any other time: no crash while its databases close.
+TEST_F(SharedUseTest, AProgramThatOpenedOlderFilesEndsCleanly) {
+    for (const char* name : {"register.mdb", "company.mdb"}) makeUnderStretchedKey(home.file(QLatin1String(name)));
+    QProcess desk;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kOlderHomeEnv), home.path());
+    desk.setProcessEnvironment(env);
+    desk.setProcessChannelMode(QProcess::MergedChannels);
+    desk.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OlderHomeDesk.OpensItsFilesAndEnds")});
+    ASSERT_TRUE(desk.waitForFinished(120000));
+    const QByteArray out = desk.readAll();
+    EXPECT_EQ(desk.exitStatus(), QProcess::NormalExit) << out.toStdString();
+    EXPECT_EQ(desk.exitCode(), 0) << out.toStdString();
+    ASSERT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    for (const char* name : {"register.mdb", "company.mdb"}) {
+        Database db = Database::open(home.file(QLatin1String(name)), kShippedDatabasePassword);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(X, ',') FROM T")).toString(), QStringLiteral("kept,at the end")) << name;
+    }
 }

@@ -96,6 +96,31 @@ TEST_F(EwayBillTest, BillWithoutLinesHasNoMainHsnAndAnEmptyList) {
     EXPECT_FALSE(buildEwayBill(CompanyDb, 99, QStringLiteral("09")));
 }
 
+// A bill that cannot be built is refused with the program's own failure: a number and words.
+TEST_F(EwayBillTest, ABillThatCannotBeBuiltIsRefusedWithANumberAndWords) {
+    const struct {
+        const char* change;
+        int number;
+        const char* words;
+    } cases[] = {
+        {"UPDATE Voucher SET PurchaseBillNo = NULL", 94, "The bill has no number."},
+        {"UPDATE Voucher SET EntryDate = NULL", 94, "The bill has no date."},
+        {"DELETE FROM Company", 3021, "The company's details are missing."},
+        {"UPDATE Voucher SET AccountID = 999", 3021, "The bill's account is missing."},
+    };
+    for (const auto& c : cases) {
+        Transaction undo(CompanyDb);
+        CompanyDb.exec(QString::fromLatin1(c.change));
+        try {
+            buildEwayBill(CompanyDb, 7, QStringLiteral("09"));
+            ADD_FAILURE() << c.change << ": built";
+        } catch (const EwayBillError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.change;
+            EXPECT_EQ(e.description(), QString::fromLatin1(c.words)) << c.change;
+        }
+    }
+}
+
 TEST_F(EwayBillTest, FailedChecksAreListedAndNoFileIsWritten) {
     CompanyDb.exec(QStringLiteral("UPDATE Voucher SET EWBSubType = '', Distance = NULL, ValueOfGoods = 0"));
     CompanyDb.exec(QStringLiteral("UPDATE Account SET OT24 = NULL WHERE AccountID = 901"));
