@@ -281,6 +281,7 @@ TEST_F(SharedUseTest, ADamagedPageRightAfterACleanCloseIsRefusedUntouched) {
     }
     EXPECT_EQ(fileBytes(path), b);
     EXPECT_FALSE(closedCleanSinceCheck(path));
+}
 
 // A desk of an older home, started by the test below: opens files still under the stretched key into
 // the program's database and one of its own, both held until the process ends.
