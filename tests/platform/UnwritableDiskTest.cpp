@@ -139,7 +139,9 @@ TEST_F(UnwritableDiskTest, AReadOnlyFileOrFolderIsRefusedInPlainWordsAndLeftAsIt
     makeFile(file);
     const QByteArray before = bytesOf(file);
     const QStringList listed = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    ASSERT_EQ(listed, QStringList{QStringLiteral("Ravodurevu12.mdb")});
+    // The file, and the stamp of its clean close beside it: no log left.
+    ASSERT_TRUE(listed.contains(QStringLiteral("Ravodurevu12.mdb")));
+    ASSERT_TRUE(listed.filter(QStringLiteral("-wal")).isEmpty() && listed.filter(QStringLiteral("-shm")).isEmpty()) << listed.join(' ').toStdString();
     for (const QString& readOnly : {file, folder}) {
         const std::function<void()> undo = makeReadOnly(readOnly);
         if (!undo) GTEST_SKIP() << "this system lets this process write everything";
