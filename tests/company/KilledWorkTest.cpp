@@ -1,7 +1,8 @@
 // Restores and roll-overs killed at any moment: the next start leaves no copy and no half-made year
-// behind, and the company is always the one before or the one after. VANTREL_KILL_LOOPS sets how
-// many kills each loop makes (a few by default).
+// behind, and the company is always the one before or the one after. VANTREL_KILLS sets how many
+// kills each loop makes, as for the other kill loops (a few by default).
 #include "CompanyFixture.h"
+#include "KillLoop.h"
 
 #include "admin/Snapshot.h"
 #include "company/CompanyRestore.h"
@@ -23,11 +24,6 @@ namespace {
 
 const char* const kHome = "VANTREL_KILLED_HOME";
 const char* const kJob = "VANTREL_KILLED_JOB";
-
-int killCount() {
-    const int n = qEnvironmentVariableIntValue("VANTREL_KILL_LOOPS");
-    return n > 0 ? n : 3;
-}
 
 QString companyFolderIn(const QString& home) { return home + QStringLiteral("/Data/Data 1"); }
 QString backupIn(const QString& home, int which) { return home + QStringLiteral("/backup-%1.zip").arg(which); }
@@ -112,7 +108,7 @@ protected:
 TEST_F(KilledWorkTest, AKilledRestoreLeavesTheCompanyWholeAndItsCopyGoesAtTheNextStart) {
     const QString folder = companyFolderIn(home.path());
     const QStringList whole = spans;
-    const int kills = killCount();
+    const int kills = killloop::rounds();
     int leftByKills = 0, leftAfterStart = 0, losses = 0;
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE(k);
@@ -158,7 +154,7 @@ TEST_F(KilledWorkTest, AKilledRollOverLeavesNoUnregisteredYearAfterTheNextStartA
         for (const QString& name : QDir(root).entryList(QDir::Files | QDir::Hidden)) out << name;
         return out;
     };
-    const int kills = killCount();
+    const int kills = killloop::rounds();
     int leftByKills = 0, leftAfterStart = 0, losses = 0;
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE(k);
