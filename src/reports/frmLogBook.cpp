@@ -82,9 +82,9 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     connect(cmdOK, &FaceButton::clicked, this, &frmLogBook::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmLogBook::cmdPrint_Click);
     connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
-    // Enter or a double-click on a row opens its voucher.
-    for (QTreeWidget* lv : {lv1, lvInterest})
-        connect(lv, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { openVoucher(item); });
+    // Enter or a double-click on the ledger opens its row's voucher (Enter: the key handler).
+    openCurrentRowOnDoubleClick(lv1, [this](QTreeWidgetItem* item) { openVoucher(item); });
+    connect(lvInterest, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { openVoucher(item); });
 
     LoadAllAccount();
     runGuarded([&] {
@@ -312,6 +312,10 @@ void frmLogBook::buildKeys() {
             return true;
         }
         if ((key != Qt::Key_Return && key != Qt::Key_Enter) || (e->modifiers() & Qt::ControlModifier)) return false;
+        if (target == lv1 || target == lv1->viewport()) {
+            openCurrentRow(lv1, [this](QTreeWidgetItem* item) { openVoucher(item); });
+            return true;
+        }
         const std::pair<QObject*, QWidget*> order[] = {{cboAccountName, txtFromDate},     {txtInterestRate, txtInterestRate1},
                                                        {txtInterestRate1, cboYearDays},   {cboYearDays, txtGraceDays},
                                                        {txtGraceDays, txtGraceDays1},     {txtGraceDays1, cmdOK}};
@@ -402,7 +406,7 @@ void frmLogBook::cmdOK_Click() {
         case InterestView: GetIntersetLoad(); break;
         default: break;
         }
-    });
+    }, views->checkedId() == InterestView ? errorBoxWithoutIcon() : ErrorBoxStyle{});
 }
 
 void frmLogBook::loadFromDrillDown() {
