@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -138,7 +139,9 @@ void frmBankEntry::buildOptionalFrames() {
 
 void frmBankEntry::buildMasterButtons() {
     for (int i = 0; i < 4; ++i) {
-        cmdEdit[static_cast<size_t>(i)] = newScreenButton(i % 2 ? QStringLiteral("Edit") : QStringLiteral("New"), this);
+        // Small picture buttons: a new account (0, 2) and the named account for editing (1, 3).
+        cmdEdit[static_cast<size_t>(i)] = i % 2 ? newPictureButton(QStyle::SP_FileDialogDetailedView, QStringLiteral("Edit Account"), this)
+                                                : newPictureButton(QStyle::SP_FileIcon, QStringLiteral("New Account"), this);
         cmdEdit[static_cast<size_t>(i)]->setObjectName(QStringLiteral("cmdEdit(%1)").arg(i));
         cmdEdit[static_cast<size_t>(i)]->setFocusPolicy(Qt::NoFocus);
         connect(cmdEdit[static_cast<size_t>(i)], &FaceButton::clicked, this, [this, i] { cmdEdit_Click(i); });

@@ -120,12 +120,12 @@ QHBoxLayout* frmLogBook::buildAccountStrip() {
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("&Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdclose = newScreenButton(QStringLiteral("Close"), this);
+    cmdclose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->hide();
-    cmdSearch = newScreenButton(QStringLiteral("..."), this);
+    cmdSearch = newPictureButton(ButtonPicture::Search, QStringLiteral("Patient Search"), this);
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     fraSearch = accountBookPatientSearch(CompanyDb, this);
     connect(cmdSearch, &FaceButton::clicked, fraSearch, &PatientSearchPanel::toggle);

@@ -124,6 +124,7 @@ TEST_F(AccountScreensTest, AddressBookFiltersAndOpensTheMaster) {
     ASSERT_EQ(list->topLevelItemCount(), 3);  // Capital Account, Cardio Lab, Cash
     EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("Cardio Lab"));
     EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("1000"));  // as stored, without its side
+    EXPECT_EQ(child<QAbstractButton>(w, "cmdclose")->text(), QString());   // a picture button
     type(w, "txtSearch1", QStringLiteral("zz"));
     EXPECT_EQ(list->topLevelItemCount(), 0);
     type(w, "txtSearch1", QString());

@@ -12,6 +12,7 @@
 #include "common/EntryBehaviours.h"
 #include "common/SharedRoutines.h"
 #include "ui/EditGrid.h"
+#include "ui/FaceButton.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -343,6 +344,12 @@ TEST_F(VoucherScreensTest, BankEntryDateTotalsRemarksAndPrintFrame) {
     EXPECT_FALSE(child(w, "dtpDate")->isVisible());
     EXPECT_TRUE(child(w, "dtpDateButton")->isVisible());
     EXPECT_EQ(child(w, "dtpDateButton")->x() > child(w, "txtDate")->x(), true);
+    for (int i = 0; i < 4; ++i) {  // the small account buttons carry pictures, no captions
+        auto* b = w->findChild<FaceButton*>(QStringLiteral("cmdEdit(%1)").arg(i));
+        ASSERT_NE(b, nullptr) << i;
+        EXPECT_TRUE(b->text().isEmpty()) << i;
+        EXPECT_FALSE(b->Picture().isNull()) << i;
+    }
 
     struct Sum { const char* amount; const char* expenses; const char* shown; };
     const Sum sums[] = {{"1500", "12.5", "1512.5"}, {"150abc", "", "150"}, {"", "", "0"}, {"0.1", "0.2", "0.3"}};

@@ -190,6 +190,8 @@ TEST_F(BookScreensTest, ListsWithNoRowToOpenSaySoAndOpenNothing) {
         ASSERT_TRUE(s.active());
         auto* list = child<QTreeWidget>(w, c.list);
         ASSERT_EQ(list->topLevelItemCount(), 0);
+        if (QLatin1String(c.list) == QLatin1String("lv1"))  // the account book's picture buttons
+            for (const char* button : {"cmdclose", "cmdSearch"}) EXPECT_EQ(child<QAbstractButton>(w, button)->text(), QString()) << button;
         const auto expectNoRow = [&](const char* how) {
             SCOPED_TRACE(how);
             ASSERT_EQ(boxes.shown.size(), 1);
