@@ -77,4 +77,21 @@ TEST_F(FailureBoxesTest, LoadsThatFailShowTheErrorBoxWithoutAnIcon) {
     }
 }
 
+// The cash and bank book of an account deleted since the list was filled fails its load the same way.
+TEST_F(FailureBoxesTest, ACashBookOfAnAccountNoLongerThereFailsInTheSameBox) {
+    account(700, QStringLiteral("Old Bank"), 12, 0, QStringLiteral("D"), 0);
+    DialogScript boxes;
+    frmCashBankBook w;
+    auto* accounts = w.findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+    ASSERT_NE(accounts, nullptr);
+    const int at = accounts->findText(QStringLiteral("Old Bank"));
+    ASSERT_GE(at, 0);
+    accounts->setCurrentIndex(at);
+    db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 700"));
+    w.findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Error 0\r Account not found"));
+    EXPECT_EQ(boxes.shown.last().icon, QMessageBox::NoIcon);
+}
+
 } // namespace
