@@ -110,7 +110,8 @@ QHBoxLayout* frmLogBook::buildAccountStrip() {
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
     cboAccountName->setCompleter(nullptr);  // a typed name stays as typed
     cboAccountName->setMinimumWidth(260);
-    period_ = periodBoxes(this);
+    // Each date box lies over its picker: only the picker's drop-down button shows beside it.
+    period_ = periodBoxes(this, {.face = PeriodFace::HiddenPickers});
     txtFromDate = period_.txtFromDate;
     txtToDate = period_.txtToDate;
     dtpFromDate = period_.dtpFromDate;
@@ -154,11 +155,9 @@ QHBoxLayout* frmLogBook::buildAccountStrip() {
     strip->addWidget(cboAccountName, 1);
     strip->addWidget(cmdSearch);
     strip->addWidget(namedLabel(this, QString(), QStringLiteral("From")));
-    strip->addWidget(txtFromDate);
-    strip->addWidget(dtpFromDate);
+    strip->addWidget(boxWithDropButton(txtFromDate, period_.fromButton));
     strip->addWidget(namedLabel(this, QString(), QStringLiteral("To")));
-    strip->addWidget(txtToDate);
-    strip->addWidget(dtpToDate);
+    strip->addWidget(boxWithDropButton(txtToDate, period_.toButton));
     strip->addWidget(cmdOK);
     strip->addWidget(cmdPrint);
     strip->addWidget(cmdclose);

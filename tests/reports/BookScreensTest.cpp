@@ -190,8 +190,14 @@ TEST_F(BookScreensTest, ListsWithNoRowToOpenSaySoAndOpenNothing) {
         ASSERT_TRUE(s.active());
         auto* list = child<QTreeWidget>(w, c.list);
         ASSERT_EQ(list->topLevelItemCount(), 0);
-        if (QLatin1String(c.list) == QLatin1String("lv1"))  // the account book's picture buttons
+        if (QLatin1String(c.list) == QLatin1String("lv1")) {
+            // The account book's picture buttons; its date boxes lie over their pickers, whose buttons show.
             for (const char* button : {"cmdclose", "cmdSearch"}) EXPECT_EQ(child<QAbstractButton>(w, button)->text(), QString()) << button;
+            for (const char* picker : {"dtpFromDate", "dtpToDate"}) {
+                EXPECT_FALSE(child<QWidget>(w, picker)->isVisible()) << picker;
+                EXPECT_TRUE(child<QWidget>(w, (std::string(picker) + "Button").c_str())->isVisible()) << picker;
+            }
+        }
         const auto expectNoRow = [&](const char* how) {
             SCOPED_TRACE(how);
             ASSERT_EQ(boxes.shown.size(), 1);
