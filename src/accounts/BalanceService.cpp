@@ -80,12 +80,18 @@ std::optional<double> GetPartyBalance(Database& db, qint64 accountId, Book book,
                    exceptVoucherId);
 }
 
-QString partyBalanceText(Database& db, const QString& accountName, const QDate& date, qint64 exceptVoucherId) {
-    const QVariant id = db.scalar(QStringLiteral("SELECT AccountID FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName"))
-                                      + QStringLiteral(" ORDER BY AccountID"),
-                                  {accountName});
-    const double b = id.isValid() ? GetPartyBalance(db, id.toLongLong(), Book::Main, date, exceptVoucherId).value_or(0) : 0.0;
-    return balanceText(b, QStringLiteral("(Bal = "), QStringLiteral(")"));
+QString partyBalanceText(Database& db, const QString& accountName) {
+    // Every account of the name: its typed opening by its side and its lines by theirs, all dates,
+    // both books, the entry open in a screen included. Lines are found by the accounts' ids, so a
+    // renamed account keeps its balance.
+    const QString named = QStringLiteral("SELECT AccountID FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName"));
+    const QString sql =
+        QStringLiteral("SELECT IFNULL((SELECT SUM(%1) FROM Account WHERE AccountID IN (%3)), 0)"
+                       " + IFNULL((SELECT SUM(%2) FROM Ledger WHERE AccountID IN (%3)), 0)")
+            .arg(money::paiseSql(QStringLiteral("(CASE WHEN DC = 'D' THEN IFNULL(OpBal, 0) ELSE -IFNULL(OpBal, 0) END)")),
+                 money::paiseSql(QStringLiteral("(CASE WHEN DC = 'D' THEN IFNULL(Amount, 0) ELSE -IFNULL(Amount, 0) END)")), named);
+    const qint64 paise = db.scalar(sql, {accountName, accountName}).toLongLong();
+    return balanceText(money::fromPaise(paise), QStringLiteral("(Bal = "), QStringLiteral(")"));
 }
 
 QString balanceText(double balance, const QString& before, const QString& after) {

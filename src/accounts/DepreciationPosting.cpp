@@ -17,14 +17,12 @@ const QString kDepreciationMark = QStringLiteral("Depriciation");
 int postDepreciation(Database& db, const std::vector<DepreciationEntry>& entries, const QDate& asOn, const LoginUser& user) {
     if (!db.scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {kDepreciationAccount}).isValid())
         throw PostingRefused(QStringLiteral("Depreciation account (18) not found. No entry posted."));
-    for (const DepreciationEntry& e : entries)
-        if (money::round(e.amount) < 0)
-            throw PostingRefused(QStringLiteral("Dep. Amt of %1 is negative. No entry posted.").arg(e.asset));
     const QString date = asOn.toString(Qt::ISODate);
     Transaction tx(db);
     int posted = 0;
+    // Every ticked row is posted as the chart shows it: 0.00 and a negative amount (an asset with a
+    // credit opening) too. A second posting of the same asset on the same day would double it.
     for (const DepreciationEntry& e : entries) {
-        if (money::round(e.amount) == 0) continue;
         if (db.scalar(QStringLiteral("SELECT 1 FROM Ledger WHERE AccountID = ? AND TranType = ? AND OT5 = ?"
                                      " AND EntryDate >= ? AND EntryDate < ?"),
                       {e.assetId, kJournal, kDepreciationMark, date, asOn.addDays(1).toString(Qt::ISODate)})

@@ -19,9 +19,9 @@ struct DepreciationEntry {
     double amount = 0;  // "Dep. Amt"
 };
 
-// Entries with an amount of 0.00 are skipped. Refused with PostingRefused and nothing written when
-// account 18 is missing, an amount is negative, or an asset already has a depreciation posted for
-// `asOn`. Returns the number of vouchers written.
+// Every entry is posted with its amount as given, 0.00 and negative ones too. Refused with
+// PostingRefused and nothing written when account 18 is missing or an asset already has a
+// depreciation posted for `asOn`. Returns the number of vouchers written.
 int postDepreciation(Database& db, const std::vector<DepreciationEntry>& entries, const QDate& asOn, const LoginUser& user);
 
 inline const QString kDepreciationPosted = QStringLiteral(" Entries Posted Sucessfully");

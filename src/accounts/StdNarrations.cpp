@@ -49,7 +49,8 @@ void deleteNarration(Database& db, qint64 id) {
 
 QStringList narrationsFor(Database& db, const QString& entry) {
     QStringList out;
-    Recordset rs = db.query(QStringLiteral("SELECT StdNarrationName FROM StdNarration WHERE Entry = ? ORDER BY StdNarrationName COLLATE NOCASE"),
+    Recordset rs = db.query(QStringLiteral("SELECT StdNarrationName FROM StdNarration WHERE Entry = ? COLLATE NOCASE"
+                                           " ORDER BY StdNarrationName COLLATE NOCASE"),
                             {entry});
     while (rs.next()) out << rs.text(QStringLiteral("StdNarrationName"));
     return out;

@@ -2,7 +2,6 @@
 
 #include "accounts/VoucherNumbering.h"
 #include "platform/Money.h"
-#include "users/Rights.h"
 
 namespace vantrel {
 
@@ -13,11 +12,6 @@ QStringList names(Database& db, const QString& sql) {
     Recordset rs = db.query(sql);
     while (rs.next()) out << rs.text(QStringLiteral("AccountName"));
     return out;
-}
-
-void requireRight(Database& db, const LoginUser& user, RightAction action, const char* what) {
-    if (!mayDo(db, RightArea::AccountVouchers, user.position, action))
-        throw PostingRefused(QStringLiteral("You have no right to %1 vouchers").arg(QLatin1String(what)));
 }
 
 } // namespace
@@ -97,7 +91,6 @@ void checkOtherSide(const std::vector<VoucherEntryLine>& lines, const QString& a
 }
 
 qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser& user, std::optional<qint64> updateId) {
-    requireRight(db, user, updateId ? RightAction::Modify : RightAction::Add, updateId ? "modify" : "save");
     VoucherDocument doc;
     doc.header = {entry.kind, entry.vchNo, entry.date, entry.longNarration, user, {}};
     for (const VoucherEntryLine& l : entry.lines) {
@@ -112,8 +105,7 @@ qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser
     return postVoucher(db, doc);
 }
 
-void deleteVoucherEntry(Database& db, qint64 voucherId, const LoginUser& user) {
-    requireRight(db, user, RightAction::Delete, "delete");
+void deleteVoucherEntry(Database& db, qint64 voucherId) {
     deleteVoucher(db, voucherId);
 }
 

@@ -61,11 +61,11 @@ QString totalText(double amount);
 void checkOtherSide(const std::vector<VoucherEntryLine>& lines, const QString& accountName, const QString& dc);
 
 // Saves a new voucher (returns its VoucherID) or rewrites `updateId`. Each line's account is resolved
-// again by its ID; ShortNarration is the line's narration followed by the long narration. The user's
-// position needs the add right of Account Vouchers, and the modify right too for a rewrite.
+// again by its ID; ShortNarration is the line's narration followed by the long narration. No right is
+// asked: the menus decide who reaches the voucher window.
 qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser& user, std::optional<qint64> updateId = {});
-// Deletes the voucher; needs the delete right of Account Vouchers.
-void deleteVoucherEntry(Database& db, qint64 voucherId, const LoginUser& user);
+// Deletes the voucher.
+void deleteVoucherEntry(Database& db, qint64 voucherId);
 // The saved voucher, lines in the order written, the long narration taken off each short narration
 // so that a resave does not append it again. nullopt when there is no such voucher.
 std::optional<VoucherEntry> loadVoucherEntry(Database& db, qint64 voucherId);

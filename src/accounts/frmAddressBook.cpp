@@ -53,7 +53,7 @@ frmAddressBook::frmAddressBook(QWidget* parent) : QWidget(parent) {
     cmdNew->setObjectName(QStringLiteral("cmdNew"));
     cmdPrint = newScreenButton(QStringLiteral("Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdclose = newScreenButton(QStringLiteral("&Close"), this);
+    cmdclose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -6,6 +6,7 @@
 #include "accounts/EntryDates.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/frmAccounts.h"
+#include "accounts/StdNarrations.h"
 #include "accounts/frmStdNarration.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
@@ -36,6 +37,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -82,7 +84,7 @@ void frmBankEntry::buildEntryFields() {
     txtDate = named(new QLineEdit(this), "txtDate");
     dtpDate = named(new QDateEdit(QDate::currentDate(), this), "dtpDate");
     dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    dtpDate->setCalendarPopup(true);
+    dtpDate->setFocusPolicy(Qt::NoFocus);
     lblDay = named(new QLabel(this), "lblDay");
     cboAccountName1 = newList(this, "cboAccountName1", false);
     cboEntryType = newList(this, "cboEntryType", false);
@@ -137,7 +139,9 @@ void frmBankEntry::buildOptionalFrames() {
 
 void frmBankEntry::buildMasterButtons() {
     for (int i = 0; i < 4; ++i) {
-        cmdEdit[static_cast<size_t>(i)] = newScreenButton(i % 2 ? QStringLiteral("Edit") : QStringLiteral("New"), this);
+        // Small picture buttons: a new account (0, 2) and the named account for editing (1, 3).
+        cmdEdit[static_cast<size_t>(i)] = i % 2 ? newPictureButton(QStyle::SP_FileDialogDetailedView, QStringLiteral("Edit Account"), this)
+                                                : newPictureButton(QStyle::SP_FileIcon, QStringLiteral("New Account"), this);
         cmdEdit[static_cast<size_t>(i)]->setObjectName(QStringLiteral("cmdEdit(%1)").arg(i));
         cmdEdit[static_cast<size_t>(i)]->setFocusPolicy(Qt::NoFocus);
         connect(cmdEdit[static_cast<size_t>(i)], &FaceButton::clicked, this, [this, i] { cmdEdit_Click(i); });
@@ -154,9 +158,9 @@ QGridLayout* frmBankEntry::buildEntryGrid() {
         for (QWidget* b : beside) g->addWidget(b, r, c++);
         ++r;
     };
+    // The typed box stands over its picker; the picker's drop-down button stays beside it.
     auto* dates = new QHBoxLayout;
-    dates->addWidget(txtDate);
-    dates->addWidget(dtpDate);
+    dates->addWidget(boxWithDropButton(txtDate, pickerDropButton(dtpDate, txtDate, this)));
     dates->addWidget(lblDay);
     dates->addStretch(1);
     g->addWidget(new QLabel(QStringLiteral("Date"), this), r, 0);
@@ -194,9 +198,12 @@ void frmBankEntry::buildPrintFrame() {
     optVoucher = named(new QRadioButton(QStringLiteral("Print Vouchers"), fraPrint), "optVoucher");
     optCheques->setChecked(true);
     cmdPreview = named(newScreenButton(QStringLiteral("Pre&view"), fraPrint), "cmdPreview");
+    // "P&rint" and the list beside it do nothing: the preview prints.
+    cmdPrint1 = named(newScreenButton(QStringLiteral("P&rint"), fraPrint), "cmdPrint1");
     cmdClose1 = named(newScreenButton(QStringLiteral("C&lose"), fraPrint), "cmdClose1");
+    cboPrint = pickOnlyList(fraPrint, "cboPrint");
     auto* fp = new QHBoxLayout(fraPrint);
-    for (QWidget* w : std::initializer_list<QWidget*>{optCheques, optVoucher, cmdPreview, cmdClose1}) fp->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{optCheques, optVoucher, cboPrint, cmdPreview, cmdPrint1, cmdClose1}) fp->addWidget(w);
     fraPrint->hide();
 }
 
@@ -367,7 +374,7 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
     const BankEntryKind* kind = bankKindByCaption(cboEntryType->currentText());
     auto go = [](QWidget* w) { w->setFocus(); };
     if (within(target, cboAccountName1)) {
-        runGuarded(this, [this] { lblBalance1->setText(partyBalanceText(CompanyDb, cboAccountName1->currentText(), dtpDate->date())); });
+        runGuarded(this, [this] { lblBalance1->setText(partyBalanceText(CompanyDb, cboAccountName1->currentText())); });
         go(cboEntryType);
     } else if (within(target, cboEntryType)) {
         LoadAllAccount();
@@ -377,7 +384,7 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
         if (!updateMode()) LoadAllRemarks();
     } else if (within(target, cboAccountName)) {
         go(txtAmount);
-        runGuarded(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText(), dtpDate->date())); });
+        runGuarded(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText())); });
     } else if (target == txtAmount) {
         go(fraExpenses->isVisible()   ? static_cast<QWidget*>(txtDiscountAmount)
            : fraChqBook->isVisible() ? static_cast<QWidget*>(cboChqBookName)
@@ -410,7 +417,8 @@ bool frmBankEntry::onKey(QObject* target, QKeyEvent* e) {
 }
 
 void frmBankEntry::updateTotals() {
-    const QString total = money::text(Val(txtAmount->text()) + Val(txtDiscountAmount->text()));
+    // Plain sums of the leading numbers: 1500 and 12.5 give 1512.5.
+    const QString total = numberText(Val(txtAmount->text()) + Val(txtDiscountAmount->text()));
     txtPaymentAmount->setText(total);
     txtTotalAmount->setText(total);
 }
@@ -482,7 +490,7 @@ void frmBankEntry::LoadAllRemarks() {
     try {
         const QString typed = cboShortNarration->currentText();
         cboShortNarration->clear();
-        cboShortNarration->addItems(voucherNarrations(CompanyDb, cboEntryType->currentText()));
+        cboShortNarration->addItems(narrationsFor(CompanyDb, cboEntryType->currentText()));
         cboShortNarration->setCurrentText(typed);
     } catch (const std::exception&) {
         // An unreadable list leaves the remarks to be typed.

@@ -111,7 +111,9 @@ private:
     QRadioButton* optCheques;
     QRadioButton* optVoucher;
     FaceButton* cmdPreview;
+    FaceButton* cmdPrint1;
     FaceButton* cmdClose1;
+    QComboBox* cboPrint;
     std::vector<BankDayRow> dayRows_;
 };
 

@@ -84,13 +84,9 @@ void frmPayment::buildFields() {
     cmdclose = named(newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this), "cmdclose");
     cboDC = named(new QComboBox(this), "cboDC");
     cboDC->addItems({QStringLiteral("D"), QStringLiteral("C")});
-    cboAccountName = named(new QComboBox(this), "cboAccountName");
-    cboAccountName->setEditable(true);
-    cboAccountName->setInsertPolicy(QComboBox::NoInsert);
+    cboAccountName = typedList(this, "cboAccountName");
     txtAmount = named(new QLineEdit(this), "txtAmount");
-    cboShortNarration = named(new QComboBox(this), "cboShortNarration");
-    cboShortNarration->setEditable(true);
-    cboShortNarration->setInsertPolicy(QComboBox::NoInsert);
+    cboShortNarration = typedList(this, "cboShortNarration");
     lblBalance = named(new QLabel(this), "lblBalance");
     txtTotalDrAmount = named(new QLineEdit(this), "txtTotalDrAmount");
     txtTotalCrAmount = named(new QLineEdit(this), "txtTotalCrAmount");
@@ -218,6 +214,10 @@ void frmPayment::setUpKeys() {
     cboAccountName->installEventFilter(this);
     dropListOnFocus(cboAccountName);
     dropListOnFocus(cboShortNarration, 1.5);
+    fieldColours({txtVchNo, txtDate, txtAmount, cboAccountName, cboShortNarration});
+    // The side box only turns pale once left.
+    fieldColours(cboDC, kFieldRestingColour);
+    selectAllOnFocus(txtAmount);
     // The master has no refresh for this tag: the list shows a new account from the following entry.
     masterOnF3(cboAccountName, Screens::nameOf<frmAccounts>(), CallerTag);
 }
@@ -265,6 +265,12 @@ void frmPayment::addJournalLines(const QString& kind, const QDate& date, const s
     DebotTotal();
     txtDate->setFocus();
     GetVchNo();
+}
+
+bool frmPayment::event(QEvent* e) {
+    // Narrations added meanwhile (the narration master) are offered once the window is active again.
+    if (e->type() == QEvent::WindowActivate && CompanyDb.isOpen()) loadnarration();
+    return QWidget::event(e);
 }
 
 bool frmPayment::eventFilter(QObject* watched, QEvent* event) {
@@ -321,7 +327,7 @@ bool frmPayment::onKey(QObject* target, int key) {
         DebotTotal();
         if (!lines_.empty()) cboDC->setCurrentText(lines_.back().dc == QLatin1String("D") ? QStringLiteral("C") : QStringLiteral("D"));
         const auto [dr, cr] = voucherTotals(lines_);
-        if (dr != cr || lines_.empty()) cboDC->setFocus();
+        if (dr != cr) cboDC->setFocus();
         else cmdSave->setFocus();
     } else if (target == txtLongNarration) {
         cmdSave->setFocus();
@@ -354,7 +360,7 @@ void frmPayment::GetVchNo() {
 }
 
 void frmPayment::GetPartyBalance() {
-    runGuarded(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText(), dtpDate->date())); });
+    runGuarded(this, [this] { lblBalance->setText(partyBalanceText(CompanyDb, cboAccountName->currentText())); });
 }
 
 void frmPayment::addLine(const VoucherEntryLine& l) {
@@ -376,10 +382,12 @@ void frmPayment::Add() {
     }
     runGuarded(this, [this] {
         const double amount = lineAmount(txtAmount->text());
-        const AccountRef a = resolveAccount(CompanyDb, cboAccountName->currentText());
-        checkOtherSide(lines_, a.name, cboDC->currentText());
+        // The line keeps the name as it was typed; the account is found by it in any letter case.
+        const QString typed = cboAccountName->currentText();
+        const AccountRef a = resolveAccount(CompanyDb, typed);
+        checkOtherSide(lines_, typed, cboDC->currentText());
         txtAccountID->setText(QString::number(a.id));
-        addLine({a.id, cboDC->currentText(), a.name, amount, cboShortNarration->currentText()});
+        addLine({a.id, cboDC->currentText(), typed, amount, cboShortNarration->currentText()});
         cboShortNarration->setCurrentText(QString());
         txtAmount->clear();
     });
@@ -457,7 +465,7 @@ void frmPayment::cmdSave_Click() {
 void frmPayment::cmDelete_Click() {
     if (txtVoucherID->text().isEmpty()) return;
     if (!askYesNo(QStringLiteral("Sale"), QStringLiteral("Are You To Delete Entry"))) return;
-    if (!runGuarded(this, [&] { deleteVoucherEntry(CompanyDb, txtVoucherID->text().toLongLong(), loggedInUser()); })) return;
+    if (!runGuarded(this, [&] { deleteVoucherEntry(CompanyDb, txtVoucherID->text().toLongLong()); })) return;
     cmdSave->setCaption(QStringLiteral("&Save"));
     Clear();
     txtDate->setFocus();

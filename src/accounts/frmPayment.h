@@ -57,6 +57,7 @@ public slots:
     void readImportWorkbook(const QString& path);
 
 protected:
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "accounts/EntryDates.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/frmAccounts.h"
+#include "accounts/StdNarrations.h"
 #include "accounts/frmStdNarration.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
@@ -682,6 +683,8 @@ void frmQuickPayment::LvLoadRef() {
         bills_ = pendingBills(CompanyDb, party_.id);
         spreadOverBills(bills_, Val(txtAmount->text()));
     });
+    billsSpread_ = true;
+    billTyped_.assign(bills_.size(), false);
     showBills();
     if (bills_.empty()) {
         fraRef->hide();
@@ -695,10 +698,15 @@ void frmQuickPayment::LvLoadRef() {
 void frmQuickPayment::showBills() {
     LvRef->setRedraw(false);
     LvRef->Clear();
-    for (const QuickBill& b : bills_) {
+    billTyped_.resize(bills_.size(), false);
+    for (size_t i = 0; i < bills_.size(); ++i) {
+        const QuickBill& b = bills_[i];
+        // The spreading writes plain numbers (0 included); an amount typed, and its balance, stand in "0.00".
+        const bool typed = billTyped_[i];
+        const QString adjusted = typed ? money::text(b.adjusted) : billsSpread_ || b.adjusted != 0 ? plain(b.adjusted) : QString();
+        const double left = money::round(b.pending - b.adjusted);
         const QStringList cells{QString::number(b.refId), b.refNo, b.billNo, typedDate(b.billDate), b.billKind,
-                                money::text(b.pending), b.adjusted == 0 ? QString() : plain(b.adjusted),
-                                plain(money::round(b.pending - b.adjusted))};
+                                money::text(b.pending), adjusted, typed ? money::text(left) : plain(left)};
         LvRef->AddItem(cells.join(QLatin1Char('\t')));
     }
     LvRef->setRedraw(true);
@@ -722,6 +730,8 @@ void frmQuickPayment::storeAdjustment() {
     const int row = LvRef->Row();
     if (row < 0 || row >= static_cast<int>(bills_.size())) return;
     bills_[static_cast<size_t>(row)].adjusted = Val(txtAdjAmt->text());
+    billTyped_.resize(bills_.size(), false);
+    billTyped_[static_cast<size_t>(row)] = true;
     txtAdjAmt->hide();
     showBills();
     if (row + 1 < static_cast<int>(bills_.size())) {
@@ -946,11 +956,7 @@ void frmQuickPayment::LoadAllBankName() {
 void frmQuickPayment::LoadAllRemarks() {
     try {
         cboShortNarration->clear();
-        QStringList names = voucherNarrations(CompanyDb, isQuickPaymentSide(kind()) ? QStringLiteral("Payment") : QStringLiteral("Receipt"));
-        // By name, as the standard narrations are listed here.
-        std::stable_sort(names.begin(), names.end(),
-                         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-        cboShortNarration->addItems(names);
+        cboShortNarration->addItems(narrationsFor(CompanyDb, isQuickPaymentSide(kind()) ? QStringLiteral("Payment") : QStringLiteral("Receipt")));
         cboShortNarration->setCurrentIndex(-1);
         cboShortNarration->setEditText(QString());
     } catch (const std::exception&) {
@@ -1052,6 +1058,8 @@ void frmQuickPayment::Clean() {
     cmdSave->setCaption(QStringLiteral("&Save"));
     // The bills belong to the entry just finished: a new entry loads its own.
     bills_.clear();
+    billTyped_.clear();
+    billsSpread_ = false;
     showBills();
     txtDate->setFocus();
 }
@@ -1269,6 +1277,8 @@ void frmQuickPayment::LoadQuickPaymentForEdit(qint64 voucherId) {
     cboBankName->setCurrentText(in->bankName);
     cboBrokerName->setCurrentText(in->agentName.isEmpty() ? NoAgent : in->agentName);
     bills_ = in->bills;
+    billTyped_.assign(bills_.size(), false);
+    billsSpread_ = false;
     showBills();
     Grid2->Clear();
     for (const QuickAttachment& a : in->attachments) addAttachmentRow(a.title, a.path);
@@ -1292,7 +1302,8 @@ void frmQuickPayment::cmdImportData_Click() {
     if (!runGuarded(this, [&] { r = importQuickEntries(CompanyDb, txtExcelFilePath->text(), kind(), n, loggedInUser()); })) return;
     QString text = QString::number(r.saved) + QStringLiteral(" records sucessfully fetched");
     for (const QuickImportRefusal& f : r.refused) text += QStringLiteral("\rRow %1 : %2").arg(f.row).arg(f.reason);
-    showMessageBox(r.refused.empty() ? QMessageBox::Information : QMessageBox::Warning, QString(), text);
+    // The plain count message; rows left out are named under it.
+    showMessageBox(r.refused.empty() ? QMessageBox::NoIcon : QMessageBox::Warning, applicationTitle(), text);
     fraImport->hide();
     Lv1Load();
 }

@@ -179,6 +179,9 @@ private:
     QuickParty party_;
     QString partyMobile_;  // the taken party's mobile; a print overwrites it with the last staged party's
     std::vector<QuickBill> bills_;
+    // How the bill rows show their amounts: spread by the loading (plain numbers), typed (in "0.00").
+    bool billsSpread_ = false;
+    std::vector<bool> billTyped_;
     std::vector<QuickDayRow> dayRows_;
     bool showBroker_ = false;
     bool focusDateAfterSave_ = false;

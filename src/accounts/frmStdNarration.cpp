@@ -49,7 +49,9 @@ frmStdNarration::frmStdNarration(QWidget* parent) : QWidget(parent) {
     LV1->AddColumn(QStringLiteral("ID"), 0);
     LV1->AddColumn(QStringLiteral("Narration"), 3800);
     LV1->AddColumn(QStringLiteral("Entry"), 2500);
+    LV1->setMinRowHeight(200);
     LV1->setRedraw(true);
+    LV1->setThemeStyle(7);
     LV1->setMinimumHeight(240);
     fitGridColumns(LV1, 3800 + 2500);
     // Two search boxes stand beside the list; they filter nothing.
@@ -64,10 +66,9 @@ frmStdNarration::frmStdNarration(QWidget* parent) : QWidget(parent) {
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdDelete = newScreenButton(QStringLiteral("De&lete"), this);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdClose = newScreenButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    // No close button: Escape closes the window.
     auto* buttons = new QHBoxLayout;
-    for (FaceButton* b : {cmdSave, cmdDelete, cmdClose}) buttons->addWidget(b);
+    for (FaceButton* b : {cmdSave, cmdDelete}) buttons->addWidget(b);
 
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(headerLabel(this, QStringLiteral("STANDARD NARRATION")));
@@ -78,7 +79,6 @@ frmStdNarration::frmStdNarration(QWidget* parent) : QWidget(parent) {
     connect(LV1, &EditGrid::DblClick, this, &frmStdNarration::LV1_DblClick);
     connect(cmdSave, &FaceButton::clicked, this, &frmStdNarration::cmdSave_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &frmStdNarration::cmdDelete_Click);
-    connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     auto* keys = new KeyPreview(this);
     keys->setEnterOrder({QStringLiteral("txtStdNarrationName"), QStringLiteral("cboEntry"), QStringLiteral("cmdSave")});
     keys->setEscape([this] { close(); });

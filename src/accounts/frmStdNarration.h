@@ -38,7 +38,6 @@ private:
     EditGrid* LV1;
     FaceButton* cmdSave;
     FaceButton* cmdDelete;
-    FaceButton* cmdClose;
 };
 
 } // namespace vantrel

@@ -43,6 +43,8 @@ Failure currentFailure() {
     }
 }
 
+ErrorBoxStyle errorBoxWithoutIcon() { return {ErrorBoxStyle::Text::Standard, QMessageBox::NoIcon, applicationTitle()}; }
+
 QString errorBoxText(const Failure& failure, ErrorBoxStyle::Text text) {
     switch (text) {
     case ErrorBoxStyle::Text::Plain: return errorBoxTextPlain(failure.number, failure.description);

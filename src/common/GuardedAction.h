@@ -34,6 +34,9 @@ struct ErrorBoxStyle {
     QString title{};
 };
 
+// The error box with its OK button only, no icon, under the program's title.
+ErrorBoxStyle errorBoxWithoutIcon();
+
 // The error box text of `failure` in the form `text`.
 QString errorBoxText(const Failure& failure, ErrorBoxStyle::Text text);
 // Shows the error box for `failure`; with the default style it is showErrorBox's box. A refusal shows

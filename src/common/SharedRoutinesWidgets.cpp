@@ -1,6 +1,7 @@
 #include "common/SharedRoutinesWidgets.h"
 
 #include "common/ColumnWidths.h"
+#include "common/Dialogs.h"
 
 #include "ui/EditGrid.h"
 
@@ -20,7 +21,9 @@
 #include <QPointer>
 #include <QStyle>
 #include <QTimer>
+#include <QMouseEvent>
 #include <QTreeView>
+#include <QTreeWidget>
 
 namespace vantrel {
 
@@ -192,6 +195,39 @@ QDateEdit* datePicker(QWidget* parent, const QString& name) {
     d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     d->setCalendarPopup(true);
     return d;
+}
+
+void openCurrentRow(QTreeWidget* list, const std::function<void(QTreeWidgetItem*)>& open) {
+    QTreeWidgetItem* item = list ? list->currentItem() : nullptr;
+    if (!item) {
+        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("There is no row to open \r\n"));
+        return;
+    }
+    open(item);
+}
+
+namespace {
+class DoubleClickOpens : public QObject {
+public:
+    DoubleClickOpens(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> open) : QObject(list), list_(list), open_(std::move(open)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonDblClick) return false;
+        // A double-click on a row makes it the current one first, as a click does.
+        if (QTreeWidgetItem* hit = list_->itemAt(static_cast<QMouseEvent*>(e)->position().toPoint())) list_->setCurrentItem(hit);
+        openCurrentRow(list_, open_);
+        return true;
+    }
+
+private:
+    QTreeWidget* list_;
+    std::function<void(QTreeWidgetItem*)> open_;
+};
+} // namespace
+
+void openCurrentRowOnDoubleClick(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> open) {
+    if (list) list->viewport()->installEventFilter(new DoubleClickOpens(list, std::move(open)));
 }
 
 } // namespace vantrel

@@ -5,11 +5,15 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QAbstractItemView;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace vantrel {
@@ -59,6 +63,12 @@ int widestCellTwips(const EditGrid* grid, int col);
 int widenColumnsToCells(EditGrid* grid);
 // The same for a report list: each shown column at least as wide as its widest cell.
 void widenColumnsToCells(QTreeView* list);
+
+// Opens the current row of a report list with `open`. A list without one (empty, or no row chosen)
+// says "There is no row to open" under an empty title and opens nothing.
+void openCurrentRow(QTreeWidget* list, const std::function<void(QTreeWidgetItem*)>& open);
+// A double-click anywhere in the list does openCurrentRow (on a row, that row is the current one).
+void openCurrentRowOnDoubleClick(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> open);
 
 // Two-colour stripes behind the rows of a report list; a list shown as icons gets no stripes.
 // Never fails: a list that cannot take the stripes is left plain.

@@ -49,4 +49,15 @@ QString indian(double amount, int decimals) {
     return negative ? QLatin1Char('-') + grouped : grouped;
 }
 
+QString grouped(double amount) {
+    if (!std::isfinite(amount)) return {};
+    bool negative = false;
+    const QString plain = fixedDigits(amount, 2, negative);
+    const qsizetype dot = plain.indexOf(QLatin1Char('.'));
+    QString whole = plain.left(dot);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3) whole.insert(at, QLatin1Char(','));
+    const QString t = whole + plain.mid(dot);
+    return negative ? QLatin1Char('-') + t : t;
+}
+
 } // namespace vantrel::money

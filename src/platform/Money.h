@@ -37,6 +37,10 @@ QString text(double amount);
 // `decimals` places; a value that rounds to nothing has no sign. Not finite: empty.
 QString indian(double amount, int decimals = 2);
 
+// "1,234,567.50": the "#,##0.00" format, thousands grouped by three, two decimals, a minus sign in
+// front when below zero; a value that rounds to nothing has no sign. Not finite: empty.
+QString grouped(double amount);
+
 // A running total that rounds only when read.
 class Sum {
 public:

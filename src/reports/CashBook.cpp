@@ -1,7 +1,7 @@
 #include "reports/CashBook.h"
 
-#include "accounts/MasterChecks.h"
 #include "platform/Dates.h"
+#include "platform/Errors.h"
 #include "platform/Money.h"
 #include "printing/Staging.h"
 
@@ -21,7 +21,8 @@ std::vector<AccountChoice> choices(Database& db, const QString& sql) {
 
 QString accountName(Database& db, qint64 accountId) {
     const QVariant v = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId});
-    if (!v.isValid()) throw MasterRefused(QStringLiteral("Account not found"));
+    // A failure of the load: the screen's error box shows it.
+    if (!v.isValid()) throw Error(0, QStringLiteral("Account not found"));
     return v.toString();
 }
 

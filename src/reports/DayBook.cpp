@@ -4,6 +4,7 @@
 #include "accounts/MasterChecks.h"
 #include "common/SharedRoutines.h"
 #include "platform/Dates.h"
+#include "platform/Errors.h"
 #include "platform/SearchPatterns.h"
 #include "platform/SharedFiles.h"
 #include "platform/Money.h"
@@ -24,7 +25,12 @@ bool isAmount(const QString& t) {
     return re.match(t).hasMatch();
 }
 
-AmountCondition refused() { return {{}, {}, kAmountRangeMessage}; }
+AmountCondition emptyRangeEnd() { return {{}, {}, kAmountRangeMessage}; }
+AmountCondition noCondition() {
+    AmountCondition c;
+    c.noCondition = true;
+    return c;
+}
 
 // The amount as its digits read: whole amounts without ".0", so "1000" is a prefix of 1000.
 const QString kAmountText = QStringLiteral(
@@ -39,11 +45,13 @@ QString afterDay(const QDate& d) { return isoDate(d.addDays(1)); }
 AmountCondition dayBookAmountCondition(const QString& box) {
     const QString t = box.trimmed();
     if (t.isEmpty()) return {QStringLiteral("Amount IS NOT NULL"), {}, {}};
+    // The first rule the text fits decides: a range, a list, an operator, else the start of the digits.
     if (t.contains(QLatin1Char('-'))) {
+        // From the text before the first "-" to the text up to the second "-" (or the end).
         const QStringList parts = t.split(QLatin1Char('-'));
-        if (parts.size() != 2) return refused();
         const QString a = parts[0].trimmed(), b = parts[1].trimmed();
-        if (!isAmount(a) || !isAmount(b)) return refused();
+        if (a.isEmpty() || b.isEmpty()) return emptyRangeEnd();
+        if (!isAmount(a) || !isAmount(b)) return noCondition();
         return {QStringLiteral("Amount BETWEEN ? AND ?"), {a.toDouble(), b.toDouble()}, {}};
     }
     if (t.contains(QLatin1Char(','))) {
@@ -51,21 +59,27 @@ AmountCondition dayBookAmountCondition(const QString& box) {
         QStringList marks;
         for (const QString& part : t.split(QLatin1Char(','))) {
             const QString v = part.trimmed();
-            if (!isAmount(v)) return refused();
+            if (!isAmount(v)) return noCondition();
             values.push_back(v.toDouble());
             marks << QStringLiteral("?");
         }
         return {QStringLiteral("Amount IN (%1)").arg(marks.join(QStringLiteral(", "))), values, {}};
     }
-    static const char* const ops[] = {"<>", ">=", "<=", ">", "<"};
-    for (const char* op : ops) {
-        const QString o = QLatin1String(op);
-        if (!t.startsWith(o)) continue;
-        const QString rest = t.mid(o.size()).trimmed();
-        if (!isAmount(rest)) return refused();
-        return {QStringLiteral("Amount %1 ?").arg(o), {rest.toDouble()}, {}};
+    // The text carries its operator; ">=" works as it reads.
+    auto compared = [](const QString& op, const QString& rest) {
+        return isAmount(rest.trimmed()) ? AmountCondition{QStringLiteral("Amount %1 ?").arg(op), {rest.trimmed().toDouble()}, {}}
+                                        : noCondition();
+    };
+    for (const char* op : {"<>", ">="}) {
+        if (t.startsWith(QLatin1String(op))) return compared(QLatin1String(op), t.mid(2));
+        if (t.contains(QLatin1String(op))) return noCondition();
     }
-    if (t.contains(QLatin1Char('<')) || t.contains(QLatin1Char('>'))) return refused();
+    if (t.contains(QLatin1Char('>'))) return compared(QStringLiteral(">"), QString(t).remove(QLatin1Char('>')));
+    if (t.contains(QLatin1Char('<'))) {
+        if (t.startsWith(QLatin1String("<="))) return compared(QStringLiteral("<="), t.mid(2));
+        if (t.startsWith(QLatin1Char('<'))) return compared(QStringLiteral("<"), t.mid(1));
+        return noCondition();
+    }
     const LikeCondition c = prefixCondition(kAmountText, t);
     return {c.sql, {c.param}, {}};
 }
@@ -107,6 +121,9 @@ DayBookResult loadDayBook(Database& db, const DayBookFilter& f) {
     const AmountCondition amount = dayBookAmountCondition(f.amount);
     if (!amount.error.isEmpty())
         throw MasterRefused(amount.error, kAmountRangeTitle, Refused::Information, QStringLiteral("txtSearch3"));
+    // A text that reads as no condition fails the search as a statement the database cannot read.
+    if (amount.noCondition)
+        throw Error(kAmountNoConditionError, QStringLiteral("Syntax error in query expression 'Amount %1' ").arg(f.amount.trimmed()));
     // The filters are one condition read beside each line of the period: a single pass over the
     // period, where a sub-select of the matching vouchers would read it twice.
     Params p;

@@ -12,18 +12,21 @@
 
 namespace vantrel {
 
-// "Enter Valid Amount Range" with the title "e.g 1000-10005": the one answer to an amount box that
-// is no condition.
+// "Enter Valid Amount Range" with the title "e.g 1000-10005": the answer to a range with an empty end.
 inline const QString kAmountRangeMessage = QStringLiteral("Enter Valid Amount Range");
 inline const QString kAmountRangeTitle = QStringLiteral("e.g 1000-10005");
+// The number of the failure a text that reads as no condition gives (the error box shows it).
+inline constexpr int kAmountNoConditionError = 3075;
 
-// The amount box read as a condition on Ledger.Amount: empty (any amount present), a-b, a,b,c,
-// <>x, <x, <=x, >x, >=x, or the start of the amount's digits. `error` is set when the text is none
-// of these; `sql` then is empty.
+// The amount box read as a condition on Ledger.Amount, by the first rule that fits: empty (any amount
+// present), a-b (to the second "-"), a,b,c, <>x, >=x, >x (every ">" dropped), <x, <=x, or the start
+// of the amount's digits. `error` is set for a range with an empty end, `noCondition` for a text
+// these rules read as no condition ("<>", "1,a", "5<3"); `sql` then is empty. Values are parameters.
 struct AmountCondition {
     QString sql;
     Params params;
     QString error;
+    bool noCondition = false;
 };
 AmountCondition dayBookAmountCondition(const QString& box);
 
@@ -59,8 +62,9 @@ struct DayBookResult {
 void readDayBookLines(Recordset& rs, std::vector<DayBookLine>& lines, double& totalDr, double& totalCr);
 
 // The vouchers of the period with a line meeting every filter, all their lines, ordered by date,
-// voucher and side (credits first). A bad amount box throws MasterRefused (kAmountRangeMessage,
-// focus "txtSearch3") before anything is read.
+// voucher and side (credits first). A range with an empty end throws MasterRefused (kAmountRangeMessage,
+// focus "txtSearch3"), a text that is no condition an Error (kAmountNoConditionError), before anything
+// is read.
 DayBookResult loadDayBook(Database& db, const DayBookFilter& filter);
 
 // Stages the day book for DayBook.rpt under the title "DAY BOOK" and the period of the load.

@@ -161,7 +161,9 @@ void BookScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-bool BookScreen::guarded(const std::function<void()>& action) { return runGuarded(this, action); }
+bool BookScreen::guarded(const std::function<void()>& action, const ErrorBoxStyle& failureBox) {
+    return runGuarded(this, action, failureBox);
+}
 
 void BookScreen::preview(const QString& file) { previewReport(reportsFile(file)); }
 

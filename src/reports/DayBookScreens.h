@@ -3,6 +3,7 @@
 // pickers inside the open year, OK / Print / Close, the striped list, Escape, and the one call that
 // makes the windows reachable by name.
 
+#include "common/GuardedAction.h"
 #include "platform/Dates.h"
 
 #include <QDate>
@@ -71,8 +72,9 @@ protected:
     void setDefaultDates(bool fromAtYearStart);
     // Enter in the From box moves to the To box, in the To box to `afterTo` (the OK button by default).
     void setAfterTo(QWidget* w) { afterTo_ = w; }
-    // Runs `action`; a refusal shows its box, any other failure the error box. Returns whether it ran through.
-    bool guarded(const std::function<void()>& action);
+    // Runs `action`; a refusal shows its box, any other failure the error box in `failureBox`. Returns
+    // whether it ran through.
+    bool guarded(const std::function<void()>& action, const ErrorBoxStyle& failureBox = {});
     // Previews Reports/<file> over the staged rows.
     void preview(const QString& file);
     virtual bool onKey(QObject* target, int key);

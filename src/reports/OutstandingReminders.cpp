@@ -48,6 +48,17 @@ std::vector<QVariantMap> outstandingPrintRows(const QVariantMap& header, Outstan
     return out;
 }
 
+void stampAccountAreaAndGroup(Database& companyDb, std::vector<QVariantMap>& rows, const std::vector<OutstandingParty>& parties) {
+    for (size_t i = 0; i < rows.size() && i < parties.size(); ++i) {
+        rows[i].remove(QStringLiteral("T22"));
+        rows[i].remove(QStringLiteral("T23"));
+        Recordset rs = companyDb.query(QStringLiteral("SELECT OT20, AccountsGroupName FROM Account WHERE AccountID = ?"), {parties[i].accountId});
+        if (!rs.next()) continue;
+        rows[i].insert(QStringLiteral("T22"), rs.text(QStringLiteral("OT20")));
+        rows[i].insert(QStringLiteral("T23"), rs.text(QStringLiteral("AccountsGroupName")));
+    }
+}
+
 std::vector<QVariantMap> groupedOutstandingPrintRows(const QVariantMap& header, OutstandingSide side, const QDate& asOn,
                                                      const std::vector<OutstandingGroup>& groups) {
     const QString title = outstandingPrintTitle(side, asOn);

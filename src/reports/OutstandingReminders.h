@@ -27,6 +27,9 @@ QString outstandingPrintTitle(OutstandingSide side, const QDate& asOn);
 // and the account's area (T22) and stored group (T23); payables the name, mobile and amount.
 std::vector<QVariantMap> outstandingPrintRows(const QVariantMap& header, OutstandingSide side, const QDate& asOn,
                                               const std::vector<OutstandingParty>& parties);
+// A receivable print's T22 and T23 as the account holds them when it prints (its area OT20 and its
+// stored group name), row by row for `parties`; for an account no longer there both stay unwritten.
+void stampAccountAreaAndGroup(Database& companyDb, std::vector<QVariantMap>& rows, const std::vector<OutstandingParty>& parties);
 // The grouped receivable list: one row per account (group headers are not staged), T31 the group
 // it is listed under.
 std::vector<QVariantMap> groupedOutstandingPrintRows(const QVariantMap& header, OutstandingSide side, const QDate& asOn,

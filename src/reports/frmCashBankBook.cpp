@@ -47,7 +47,7 @@ frmCashBankBook::frmCashBankBook(QWidget* parent)
     body->addLayout(totals);
     connect(cmdOK, &FaceButton::clicked, this, &frmCashBankBook::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmCashBankBook::cmdPrint_Click);
-    connect(lv1, &QTreeWidget::itemDoubleClicked, this, &frmCashBankBook::lv1_DblClick);
+    openCurrentRowOnDoubleClick(lv1, [this](QTreeWidgetItem*) { lv1_DblClick(); });
     cboLoadAllAccount();
     setDefaultDates(true);
 }
@@ -57,7 +57,7 @@ void frmCashBankBook::cboLoadAllAccount() {
         cboAccountName->clear();
         for (const AccountChoice& a : cashBankAccounts(CompanyDb)) cboAccountName->addItem(a.name, a.id);
         if (cboAccountName->count() > 0) cboAccountName->setCurrentIndex(0);
-    });
+    }, errorBoxWithoutIcon());
 }
 
 void frmCashBankBook::cmdOK_Click() {
@@ -78,7 +78,7 @@ void frmCashBankBook::cmdOK_Click() {
         txtTotalPayment->setText(book.lines.empty() ? QStringLiteral("0") : money::text(book.totalPayment));
         last_ = std::move(book);
         lv1->setFocus();
-    });
+    }, errorBoxWithoutIcon());
 }
 
 void frmCashBankBook::cmdPrint_Click() {
@@ -89,9 +89,10 @@ void frmCashBankBook::cmdPrint_Click() {
 }
 
 void frmCashBankBook::lv1_DblClick() {
-    const qint64 id = selectedVoucher(lv1);
-    if (id <= 0) return;
-    guarded([id] { OpenVoucherForEdit(CompanyDb, id); });
+    openCurrentRow(lv1, [this](QTreeWidgetItem* item) {
+        const qint64 id = item->text(0).toLongLong();
+        guarded([id] { OpenVoucherForEdit(CompanyDb, id); });
+    });
 }
 
 bool frmCashBankBook::onKey(QObject* target, int key) {

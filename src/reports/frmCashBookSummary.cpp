@@ -67,7 +67,7 @@ void frmCashBookSummary::cmdOK_Click() {
         t3->setText(s.days.empty() ? QStringLiteral("0") : money::text(s.totalPayment));
         t4->setText(money::text(s.closing));
         last_ = std::move(s);
-    });
+    }, errorBoxWithoutIcon());
 }
 
 void frmCashBookSummary::cmdPrint_Click() {

@@ -67,7 +67,7 @@ frmDayBook::frmDayBook(QWidget* parent)
         connect(b, &QLineEdit::textChanged, pause_, qOverload<>(&QTimer::start));
     connect(cmdOK, &FaceButton::clicked, this, &frmDayBook::GetSimpleSearch);
     connect(cmdPrint, &FaceButton::clicked, this, &frmDayBook::cmdPrint_Click);
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmDayBook::Lv1_Open);
+    openCurrentRowOnDoubleClick(Lv1, [this](QTreeWidgetItem*) { Lv1_Open(); });
 
     setDefaultDates(false);
     guarded([this] {
@@ -113,9 +113,10 @@ void frmDayBook::cmdPrint_Click() {
 }
 
 void frmDayBook::Lv1_Open() {
-    const qint64 id = selectedVoucher(Lv1);
-    if (id <= 0) return;
-    guarded([id] { OpenVoucherForEdit(CompanyDb, id); });
+    openCurrentRow(Lv1, [this](QTreeWidgetItem* item) {
+        const qint64 id = item->text(0).toLongLong();
+        guarded([id] { OpenVoucherForEdit(CompanyDb, id); });
+    });
 }
 
 bool frmDayBook::onKey(QObject* target, int key) {

@@ -180,7 +180,7 @@ void frmDepriciation::cmdOK_Click() {
         }
         Lvw1->addTopLevelItems(items);
         Total();
-    });
+    }, errorBoxWithoutIcon());
 }
 
 void frmDepriciation::Total() {

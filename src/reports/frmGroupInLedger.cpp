@@ -82,7 +82,7 @@ void frmGroupInLedger::Lvwload() {
         loaded_ = std::move(lines);
         loadedHeading_ = c1->text();
         loadedTo_ = to;
-    });
+    }, errorBoxWithoutIcon());
 }
 
 void frmGroupInLedger::cmdPrint_Click() {

@@ -215,7 +215,7 @@ void frmGroupLedger::cmdOK_Click() {
             items << it;
         }
         lv1->addTopLevelItems(items);
-    });
+    }, errorBoxWithoutIcon());
 }
 
 void frmGroupLedger::cmdPrint_Click() {

@@ -82,9 +82,9 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     connect(cmdOK, &FaceButton::clicked, this, &frmLogBook::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmLogBook::cmdPrint_Click);
     connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
-    // Enter or a double-click on a row opens its voucher.
-    for (QTreeWidget* lv : {lv1, lvInterest})
-        connect(lv, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { openVoucher(item); });
+    // Enter or a double-click on the ledger opens its row's voucher (Enter: the key handler).
+    openCurrentRowOnDoubleClick(lv1, [this](QTreeWidgetItem* item) { openVoucher(item); });
+    connect(lvInterest, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { openVoucher(item); });
 
     LoadAllAccount();
     runGuarded([&] {
@@ -110,7 +110,8 @@ QHBoxLayout* frmLogBook::buildAccountStrip() {
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
     cboAccountName->setCompleter(nullptr);  // a typed name stays as typed
     cboAccountName->setMinimumWidth(260);
-    period_ = periodBoxes(this);
+    // Each date box lies over its picker: only the picker's drop-down button shows beside it.
+    period_ = periodBoxes(this, {.face = PeriodFace::HiddenPickers});
     txtFromDate = period_.txtFromDate;
     txtToDate = period_.txtToDate;
     dtpFromDate = period_.dtpFromDate;
@@ -120,12 +121,12 @@ QHBoxLayout* frmLogBook::buildAccountStrip() {
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("&Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdclose = newScreenButton(QStringLiteral("Close"), this);
+    cmdclose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->hide();
-    cmdSearch = newScreenButton(QStringLiteral("..."), this);
+    cmdSearch = newPictureButton(ButtonPicture::Search, QStringLiteral("Patient Search"), this);
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     fraSearch = accountBookPatientSearch(CompanyDb, this);
     connect(cmdSearch, &FaceButton::clicked, fraSearch, &PatientSearchPanel::toggle);
@@ -154,11 +155,9 @@ QHBoxLayout* frmLogBook::buildAccountStrip() {
     strip->addWidget(cboAccountName, 1);
     strip->addWidget(cmdSearch);
     strip->addWidget(namedLabel(this, QString(), QStringLiteral("From")));
-    strip->addWidget(txtFromDate);
-    strip->addWidget(dtpFromDate);
+    strip->addWidget(boxWithDropButton(txtFromDate, period_.fromButton));
     strip->addWidget(namedLabel(this, QString(), QStringLiteral("To")));
-    strip->addWidget(txtToDate);
-    strip->addWidget(dtpToDate);
+    strip->addWidget(boxWithDropButton(txtToDate, period_.toButton));
     strip->addWidget(cmdOK);
     strip->addWidget(cmdPrint);
     strip->addWidget(cmdclose);
@@ -312,6 +311,10 @@ void frmLogBook::buildKeys() {
             return true;
         }
         if ((key != Qt::Key_Return && key != Qt::Key_Enter) || (e->modifiers() & Qt::ControlModifier)) return false;
+        if (target == lv1 || target == lv1->viewport()) {
+            openCurrentRow(lv1, [this](QTreeWidgetItem* item) { openVoucher(item); });
+            return true;
+        }
         const std::pair<QObject*, QWidget*> order[] = {{cboAccountName, txtFromDate},     {txtInterestRate, txtInterestRate1},
                                                        {txtInterestRate1, cboYearDays},   {cboYearDays, txtGraceDays},
                                                        {txtGraceDays, txtGraceDays1},     {txtGraceDays1, cmdOK}};
@@ -402,7 +405,7 @@ void frmLogBook::cmdOK_Click() {
         case InterestView: GetIntersetLoad(); break;
         default: break;
         }
-    });
+    }, views->checkedId() == InterestView ? errorBoxWithoutIcon() : ErrorBoxStyle{});
 }
 
 void frmLogBook::loadFromDrillDown() {

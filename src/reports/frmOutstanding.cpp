@@ -413,10 +413,16 @@ OutstandingFilter frmOutstanding::readFilter() const {
 void frmOutstanding::cmdOK_Click() {
     const auto side = chosenSide();
     if (!side) return;
+    // The alphabetical lists report a failure in the box without an icon, under the program's title.
     runGuarded([&] {
         if (chkGroups->isChecked()) LoadGrouped(*side);
         else LoadAlphabetical(*side);
-    });
+    }, chkGroups->isChecked() ? ErrorBoxStyle{} : errorBoxWithoutIcon());
+    // A popup choice serves one receivable load; the payable loads keep it.
+    if (*side == OutstandingSide::Receivable) {
+        choice_ = {};
+        selectSource_ = ChoiceKind::None;
+    }
 }
 
 void frmOutstanding::LoadAlphabetical(OutstandingSide side) {
@@ -500,7 +506,9 @@ void frmOutstanding::fillTotal(OutstandingSide side) {
     txtBalance->setText(money::indian(total.value()));
 }
 
-std::vector<OutstandingParty> frmOutstanding::tickedParties(OutstandingSide side) const {
+std::vector<OutstandingParty> frmOutstanding::tickedParties(OutstandingSide side) const { return listedParties(side, true); }
+
+std::vector<OutstandingParty> frmOutstanding::listedParties(OutstandingSide side, bool tickedOnly) const {
     const bool receivable = side == OutstandingSide::Receivable;
     const auto& load = receivable ? receivable_ : payable_;
     std::vector<OutstandingParty> out;
@@ -509,7 +517,7 @@ std::vector<OutstandingParty> frmOutstanding::tickedParties(OutstandingSide side
     for (const OutstandingParty& p : load->parties) byId[p.accountId] = &p;
     const EditGrid* g = receivable ? GridReceivableAlphabetical : GridPaybleAlphabetical;
     for (int r = 0; r < g->Rows(); ++r) {
-        if (!g->RowChecked(r)) continue;
+        if (tickedOnly && !g->RowChecked(r)) continue;
         const auto it = byId.find(g->CellText(r, 1).toLongLong());
         if (it != byId.end()) out.push_back(*it->second);
     }
@@ -519,9 +527,15 @@ std::vector<OutstandingParty> frmOutstanding::tickedParties(OutstandingSide side
 bool frmOutstanding::stageAlphabetical() {
     const auto side = chosenSide();
     if (!side) return false;
-    const auto& load = *side == OutstandingSide::Receivable ? receivable_ : payable_;
+    const bool receivable = *side == OutstandingSide::Receivable;
+    const auto& load = receivable ? receivable_ : payable_;
     const QDate asOn = load ? load->asOn : dtpDate->date();
-    stagePrintingRows(RegisterDb, outstandingPrintRows(bookHeader(readCompanyRow(CompanyDb), {QStringLiteral("email"), QStringLiteral("DutyType")}), *side, asOn, tickedParties(*side)));
+    // The receivables print their ticked rows, the payables every row.
+    const std::vector<OutstandingParty> parties = listedParties(*side, receivable);
+    std::vector<QVariantMap> rows =
+        outstandingPrintRows(bookHeader(readCompanyRow(CompanyDb), {QStringLiteral("email"), QStringLiteral("DutyType")}), *side, asOn, parties);
+    if (receivable) stampAccountAreaAndGroup(CompanyDb, rows, parties);
+    stagePrintingRows(RegisterDb, rows);
     return true;
 }
 

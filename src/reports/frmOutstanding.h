@@ -81,6 +81,8 @@ private:
     void whatsapp(int row, int col);
     // The ticked rows of an alphabetical grid in display order, as loaded.
     std::vector<OutstandingParty> tickedParties(OutstandingSide side) const;
+    // The parties of the side's last load in the list's order, only the ticked rows or every row.
+    std::vector<OutstandingParty> listedParties(OutstandingSide side, bool tickedOnly) const;
     // Stages the alphabetical list of the side chosen; false when neither side is chosen.
     bool stageAlphabetical();
     std::optional<OutstandingSide> chosenSide() const;

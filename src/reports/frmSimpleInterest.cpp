@@ -65,7 +65,7 @@ void setPeriodPickers(const PeriodBoxes& period) {
 }
 
 // Runs a calculation or a posting: a refusal is shown as its message, any other failure in the error box.
-void runInterest(const std::function<void()>& action) {
+void runInterest(const std::function<void()>& action, const ErrorBoxStyle& failureBox = {}) {
     QString refused;
     runGuarded([&] {
         try {
@@ -73,7 +73,7 @@ void runInterest(const std::function<void()>& action) {
         } catch (const InterestRefused& r) {
             refused = r.description();
         }
-    });
+    }, failureBox);
     if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
 }
 
@@ -223,7 +223,7 @@ void frmSimpleInterest::cmdOK_Click() {
         }
         lv1->addTopLevelItems(items);
         calc_ = std::move(c);
-    });
+    }, errorBoxWithoutIcon());
     TotAmt();
 }
 

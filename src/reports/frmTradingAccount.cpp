@@ -101,13 +101,17 @@ void StatementWindow::cmdOK_Click() {
         for (auto [lv, rows] : {std::pair{lv1, &debit}, std::pair{LV2, &credit}}) {
             lv->clear();
             for (const finals::StatementRow& r : *rows) {
-                auto* item = new QTreeWidgetItem(lv, {QString::number(r.accountId), r.name, r.plain ? money::text(r.amount) : money::indian(r.amount)});
+                auto* item = new QTreeWidgetItem(lv, {QString::number(r.accountId), r.name, amountText(r)});
                 item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
             }
         }
         txtTotalDr->setText(money::indian(dr));
         txtTotalCr->setText(money::indian(cr));
     });
+}
+
+QString StatementWindow::amountText(const finals::StatementRow& r) const {
+    return r.plain ? money::text(r.amount) : money::indian(r.amount);
 }
 
 std::vector<QVariantMap> StatementWindow::printRows() const {
@@ -140,6 +144,10 @@ void StatementWindow::List_DblClick(QTreeWidgetItem* item) {
 frmTradingAccount::frmTradingAccount(QWidget* parent)
     : StatementWindow(QStringLiteral("frmTradingAccount"), QStringLiteral("TRADING ACCOUNT"), QStringLiteral("TradingAccount.rpt"),
                       QStringLiteral("Total Dr."), QStringLiteral("EXPENSES"), parent) {}
+
+QString frmTradingAccount::amountText(const finals::StatementRow& r) const {
+    return r.accountId != 0 ? money::grouped(r.amount) : StatementWindow::amountText(r);
+}
 
 void frmTradingAccount::compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,
                                 std::vector<finals::StatementRow>& credit, double& totalDr, double& totalCr) {

@@ -31,6 +31,8 @@ public slots:
 protected:
     virtual void compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,
                          std::vector<finals::StatementRow>& credit, double& totalDr, double& totalCr) = 0;
+    // A row's Amount text: "0.00" for the stock rows valued from settings, else Indian digit grouping.
+    virtual QString amountText(const finals::StatementRow& r) const;
 
     QLineEdit* txtFromDate;
     QDateEdit* dtpFromDate;
@@ -58,6 +60,8 @@ public:
 protected:
     void compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,
                  std::vector<finals::StatementRow>& credit, double& totalDr, double& totalCr) override;
+    // The account rows in "#,##0.00"; the stock and gross rows as every statement shows them.
+    QString amountText(const finals::StatementRow& r) const override;
 };
 
 } // namespace vantrel

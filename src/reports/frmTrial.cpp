@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
+#include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
@@ -271,7 +272,9 @@ void frmTrial::GetButtonValue() {
         if (cmdClosingTrial->isChecked() && !grouped) {
             showOnly(fraClosingAlphabetical);
             f.city.clear();
-            fillTrial(GridClosingAlphabetical, txtTotalDr1, txtTotalCr1, lblDiffrence, finals::closingTrial(CompanyDb, dtpToDate->date(), f));
+            // This view's error box: the plain form under the program's title.
+            runGuarded([&] { fillTrial(GridClosingAlphabetical, txtTotalDr1, txtTotalCr1, lblDiffrence, finals::closingTrial(CompanyDb, dtpToDate->date(), f)); },
+                       ErrorBoxStyle{ErrorBoxStyle::Text::Plain, QMessageBox::Information, applicationTitle()});
         } else if (cmdClosingTrial->isChecked()) {
             showOnly(fraClosingGrouped);
             groupedTo_ = dtpToDate->date();

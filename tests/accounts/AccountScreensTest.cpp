@@ -124,6 +124,7 @@ TEST_F(AccountScreensTest, AddressBookFiltersAndOpensTheMaster) {
     ASSERT_EQ(list->topLevelItemCount(), 3);  // Capital Account, Cardio Lab, Cash
     EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("Cardio Lab"));
     EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("1000"));  // as stored, without its side
+    EXPECT_EQ(child<QAbstractButton>(w, "cmdclose")->text(), QString());   // a picture button
     type(w, "txtSearch1", QStringLiteral("zz"));
     EXPECT_EQ(list->topLevelItemCount(), 0);
     type(w, "txtSearch1", QString());
@@ -212,9 +213,14 @@ TEST_F(AccountScreensTest, NarrationScreenSavesAndRefreshesTheBankEntry) {
     click(w, "cmdSave");
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Std. Narration has been Added"));
     EXPECT_EQ(text(QStringLiteral("SELECT StdNarrationID || Entry FROM StdNarration")), QStringLiteral("1Deposit Cash Into Bank"));
-    EXPECT_EQ(child<EditGrid>(w, "LV1")->Rows(), 1);
+    auto* grid = child<EditGrid>(w, "LV1");
+    EXPECT_EQ(grid->Rows(), 1);
+    EXPECT_EQ(grid->MinRowHeight(), 200);
+    EXPECT_EQ(grid->ThemeStyle(), 7);
+    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("cmdClose")), nullptr);  // Escape closes it
     shoot(w);
-    w->close();
+    QTest::keyClick(child(w, "txtStdNarrationName"), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(refreshed, 1);
 }
 

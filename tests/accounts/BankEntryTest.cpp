@@ -138,9 +138,9 @@ TEST_F(BankEntryTest, BadInputIsRefusedAndAFailedModifyKeepsTheOldEntry) {
     account(103, QStringLiteral("RAM"), 27, 0, QStringLiteral("D"), 0);
     struct Case { const char* amount; const char* party; const char* message; };
     const Case cases[] = {
-        {"1,000", "Discount", "Enter Valid Amount"},
-        {"1e9", "Discount", "Enter Valid Amount"},
-        {"abc", "Discount", "Enter Valid Amount"},
+        {"1,000", "Discount", "Enter Valid Amount"},  // its leading number would post 1
+        {"1e13", "Discount", "Enter Valid Amount"},
+        {"abc", "Discount", "Enter Amount First"},     // no leading number: 0
         {"", "Discount", "Enter Amount First"},
         {"0", "Discount", "Enter Amount First"},
         {"10", "", "Fill Up Party Name"},
@@ -158,6 +158,11 @@ TEST_F(BankEntryTest, BadInputIsRefusedAndAFailedModifyKeepsTheOldEntry) {
     // A negative amount is taken as typed; the exact-case name of two look-alikes is found.
     const qint64 neg = saveBankEntry(db(), entry(QStringLiteral("Cheque Issued"), QStringLiteral("RAM"), QStringLiteral("-50")), {});
     EXPECT_EQ(ledgerRows(neg), QStringLiteral("100 C -50 50 RAM; 103 D -50 -50 State Bank"));
+    // Amounts are read by their leading number.
+    BankEntryInput lead = entry(QStringLiteral("Online Transfer"), QStringLiteral("Rent"), QStringLiteral("150abc"), QStringLiteral("2.5 Rs"));
+    const qint64 led = saveBankEntry(db(), lead, {});
+    EXPECT_EQ(text(QStringLiteral("SELECT BasicAmount || '/' || BillSundryAmount || '/' || TotalAmount FROM Voucher WHERE VoucherID = ?"), {led}),
+              QStringLiteral("150.0/2.5/152.5"));
     expectBooksBalanced(db());
 }
 

@@ -26,7 +26,10 @@ TEST_F(DepreciationPostingTest, PostsOneJournalPerAssetAndRefusesASecondPosting)
     const std::vector<DepreciationEntry> entries = {{200, QStringLiteral("Building"), 10, 10000},
                                                     {201, QStringLiteral("Scanner"), 7.5, 3000},
                                                     {202, QStringLiteral("Idle Land"), 0, 0}};
-    EXPECT_EQ(postDepreciation(db(), entries, kAsOn, kUser), 2);  // the 0.00 entry is skipped
+    EXPECT_EQ(postDepreciation(db(), entries, kAsOn, kUser), 3);  // the 0.00 entry too, with two lines of 0
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Amount1, '|') FROM Ledger WHERE VoucherID ="
+                                  " (SELECT VoucherID FROM Ledger WHERE AccountID = 202)")),
+              QStringLiteral("0.0|0.0"));
     Recordset rs = db().query(QStringLiteral("SELECT l.Amount1, l.ShortNarration, l.OT5, v.TransactionType, v.EntryDate"
                                              " FROM Ledger l JOIN Voucher v ON v.VoucherID = l.VoucherID WHERE l.AccountID = 201"));
     ASSERT_TRUE(rs.next());
@@ -37,7 +40,7 @@ TEST_F(DepreciationPostingTest, PostsOneJournalPerAssetAndRefusesASecondPosting)
     EXPECT_EQ(rs.text(QStringLiteral("EntryDate")), QStringLiteral("2026-03-31"));
     EXPECT_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = 18")), 13000);
     EXPECT_EQ(text(QStringLiteral("SELECT OT5 FROM Ledger WHERE AccountID = 18 AND Amount1 = 3000")), QStringLiteral("Scanner"));
-    EXPECT_EQ(count(QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = 'Journal'")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = 'Journal'")), 3);
     const qint64 before = vouchers();
     EXPECT_EQ(refusal([&] { postDepreciation(db(), entries, kAsOn, kUser); }),
               QStringLiteral("Depreciation of Building is already posted for 31-03-2026. No entry posted."));
@@ -56,8 +59,6 @@ TEST_F(DepreciationPostingTest, RefusalsWriteNothing) {
         const char* deleteFirst;
         const char* message;
     } cases[] = {
-        {"a negative amount", {building, {201, QStringLiteral("Leased Van"), 10, -500}}, nullptr,
-         "Dep. Amt of Leased Van is negative. No entry posted."},
         {"an asset that is no account", {building, {777, QStringLiteral("Ghost"), 10, 100}}, nullptr,
          "Account not found (ID 777)"},  // the posting service's own
         {"no depreciation account", {building}, "DELETE FROM Account WHERE AccountID = 18",
@@ -70,6 +71,16 @@ TEST_F(DepreciationPostingTest, RefusalsWriteNothing) {
         EXPECT_EQ(vouchers(), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger")), 0);
     }
+    expectBooksBalanced(db());
+}
+
+// A negative "Dep. Amt" (an asset with a credit opening) is posted with its sign: the asset's credit
+// line comes out positive, the depreciation account's debit negative.
+TEST_F(DepreciationPostingTest, ANegativeAmountIsPostedWithItsSign) {
+    account(201, QStringLiteral("Leased Van"), 4, 5000, QStringLiteral("C"), -5000);
+    EXPECT_EQ(postDepreciation(db(), {{201, QStringLiteral("Leased Van"), 10, -500}}, kAsOn, kUser), 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE AccountID = 201")), 500);
+    EXPECT_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE AccountID = 18")), -500);
     expectBooksBalanced(db());
 }
 

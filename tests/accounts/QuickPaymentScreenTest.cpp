@@ -9,6 +9,7 @@
 #include "accounts/frmAccounts.h"
 #include "accounts/frmQuickPayment.h"
 #include "common/Documents.h"
+#include "common/SharedRoutines.h"
 #include "platform/Settings.h"
 #include "printing/ReportEngine.h"
 #include "printing/frmPrint1.h"
@@ -201,6 +202,60 @@ TEST_F(QuickPaymentScreenTest, QuickReceiptWalkedByKeysFromTheDateToTheSave) {
 
 // The message goes to the party the entry was saved for, with that party's balance, even when the
 // party was typed and the total reached with the mouse; a template that is off sends nothing.
+// A party settled bill by bill: Enter in the total spreads it over the open bills, oldest first, in
+// plain numbers; an amount typed against a bill, and its balance, stand in "0.00"; the totals in "0.00".
+TEST_F(QuickPaymentScreenTest, TheTotalIsSpreadOverThePartysBillsAndATypedAmountStandsInItsForm) {
+    DialogScript boxes;
+    db().exec(QStringLiteral("UPDATE Account SET BillByBill = 'True' WHERE AccountID = 201"));
+    const char* bill = "INSERT INTO Ref (RefID, RefNo, OT1, EntryDate, TransactionType, AccountID, AccountName, Method, RefAmount, DC)"
+                       " VALUES (?, ?, ?, ?, 'Sale', 201, 'Ravi Medicals', 'New Ref', ?, 'D')";
+    db().exec(QLatin1String(bill), {1, QStringLiteral("3"), QStringLiteral("B-3"), QStringLiteral("2025-04-01"), 1000});
+    db().exec(QLatin1String(bill), {2, QStringLiteral("4"), QStringLiteral("B-4"), QStringLiteral("2025-05-01"), 500});
+    db().exec(QLatin1String(bill), {3, QStringLiteral("5"), QStringLiteral("B-5"), QStringLiteral("2025-05-02"), 250});
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    ASSERT_TRUE(s.focus(QStringLiteral("txtDate")));
+    child<QLineEdit>(w, "txtDate")->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("05-06-2025"));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("cboAccountName1")));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtVchNo")));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtAccountName")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("rav"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child(w, "fraAccount")->isVisible(); }));
+    s.press(Qt::Key_Down);
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtAmount")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1200"));
+    s.press(Qt::Key_Return);
+    auto* bills = child<EditGrid>(w, "LvRef");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child(w, "fraRef")->isVisible(); }));
+    ASSERT_EQ(bills->Rows(), 3);
+    const auto row = [&](int r) { return bills->CellText(r, 5) + QLatin1Char('|') + bills->CellText(r, 6) + QLatin1Char('|') + bills->CellText(r, 7); };
+    EXPECT_EQ(row(0), QStringLiteral("1000.00|1000|0"));
+    EXPECT_EQ(row(1), QStringLiteral("500.00|200|300"));
+    EXPECT_EQ(row(2), QStringLiteral("250.00|0|250"));
+    EXPECT_EQ(shownText(w, "lblRefBillAmt"), QStringLiteral("1750.00"));
+    EXPECT_EQ(shownText(w, "lblRefRectAmt"), QStringLiteral("1200.00"));
+    EXPECT_EQ(shownText(w, "lblRefBalAmt"), QStringLiteral("550.00"));
+
+    // 150 typed against the second bill: that row in "0.00", the others as they were.
+    bills->setRow(1);
+    bills->setFocus();
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtAdjAmt")));
+    child<QLineEdit>(w, "txtAdjAmt")->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("150"));
+    s.press(Qt::Key_Return);
+    EXPECT_EQ(row(1), QStringLiteral("500.00|150.00|350.00"));
+    EXPECT_EQ(row(0), QStringLiteral("1000.00|1000|0"));
+    EXPECT_EQ(shownText(w, "lblRefRectAmt"), QStringLiteral("1150.00"));
+    EXPECT_EQ(bills->Row(), 2);
+}
+
 TEST_F(QuickPaymentScreenTest, TheMessageGoesToThePartySavedAndOnlyWhenItsTemplateIsOn) {
     account(202, QStringLiteral("Mehta Traders"), 26, 0, QStringLiteral("D"), 0);
     db().exec(QStringLiteral("UPDATE Account SET mobile = '9810000002' WHERE AccountID = 202"));
@@ -331,6 +386,8 @@ TEST_F(QuickPaymentScreenTest, TheWorkbookToImportComesFromTheFileChooser) {
     child<QLineEdit>(w, "txtNoOfRecords")->setText(QStringLiteral("1"));
     child<QAbstractButton>(w, "cmdImportData")->click();
     EXPECT_EQ(boxes.lastText(), QStringLiteral("1 records sucessfully fetched"));
+    EXPECT_EQ(boxes.shown.last().icon, QMessageBox::NoIcon);
+    EXPECT_EQ(boxes.shown.last().title, applicationTitle());
     EXPECT_EQ(text(QStringLiteral("SELECT TransactionType || '|' || PurchaseBillNo || '|' || PartyName || '|' || TotalAmount || '|'"
                                   " || BillSundryAmount || '|' || BasicAmount FROM Voucher")),
               QStringLiteral("Quick Receipt|31|Ramesh|500.0|20.0|480.0"));

@@ -82,19 +82,26 @@ TEST_F(VoucherEntryTest, NumbersBalancesAndTotals) {
     storeNumberingMethod(db(), QStringLiteral("Journal"), QStringLiteral("Manual"));
     EXPECT_EQ(nextVoucherNumber(db(), QStringLiteral("Journal")), std::nullopt);
 
-    // The balance service's party balance: the main book up to the voucher's day, by name in any letter case.
+    // The balance beside the account box: every account of the name, its typed opening and every line
+    // by Amount and DC, all dates, both books; the lines found by the account's id.
     db().exec(QStringLiteral("UPDATE Account SET OpBal = 1000, DC = 'D', OpBal1 = 1000 WHERE AccountID = 6"));
     db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, AccountName, Amount, DC, Amount1, ON5)"
-                             " VALUES (90, '2025-05-01', 6, 'Rent', 1500, 'C', -1500, 1)"));  // second book: never counted here
+                             " VALUES (90, '2026-03-31', 6, 'House Rent', 1500, 'C', -1500, 1)"));  // second book, year end, old name
+    account(104, QStringLiteral("Lab"), 27, 300, QStringLiteral("C"), -300);
+    account(105, QStringLiteral("LAB"), 27, 100, QStringLiteral("D"), 100);
+    account(106, QStringLiteral("Even"), 27, 50, QStringLiteral("D"), 50);
+    db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, AccountName, Amount, DC, Amount1)"
+                             " VALUES (91, '2025-04-02', 106, 'Even', 50, 'C', -50), (91, '2025-04-02', 105, 'Old Lab', 25.5, 'D', 25.5)"));
     const struct {
         const char* name;
-        QDate date;
         const char* shown;
-    } balances[] = {{"rent", QDate(2025, 6, 1), "(Bal = 900.00 Dr.)"},
-                    {"Rent", QDate(2025, 5, 31), "(Bal = 1000.00 Dr.)"},  // the receipt of the 1st is later
-                    {"State Bank", QDate(2025, 6, 1), "(Bal = 0.00 Cr.)"},
-                    {"No Such Party", QDate(2025, 6, 1), "(Bal = 0.00 Cr.)"}};
-    for (const auto& b : balances) EXPECT_EQ(partyBalanceText(db(), QLatin1String(b.name), b.date), QLatin1String(b.shown)) << b.name;
+    } balances[] = {{"rent", "(Bal = 600.00 Cr.)"},   // 1000 Dr. - 100 (the receipt) - 1500 (second book)
+                    {"Cash", "(Bal = 100.00 Dr.)"},
+                    {"lab", "(Bal = 174.50 Cr.)"},    // both accounts of the name: -300 + 100 + 25.50
+                    {"Even", "(Bal = 0.00 Cr.)"},     // exactly 0 is credit
+                    {"State Bank", "(Bal = 0.00 Cr.)"},
+                    {"No Such Party", "(Bal = 0.00 Cr.)"}};
+    for (const auto& b : balances) EXPECT_EQ(partyBalanceText(db(), QLatin1String(b.name)), QLatin1String(b.shown)) << b.name;
 
     const auto [dr, cr] = voucherTotals({{1, QStringLiteral("D"), {}, 150, {}}, {6, QStringLiteral("C"), {}, 150.004, {}}});
     EXPECT_EQ(totalText(dr), QStringLiteral("150.00"));
@@ -144,14 +151,19 @@ TEST_F(VoucherEntryTest, DispatcherHandsTheIdToTheOpenerOfTheKind) {
 
 namespace {
 
-TEST_F(VoucherEntryTest, SaveModifyAndDeleteAskTheRightsOfAccountVouchers) {
-    db().exec(QStringLiteral("INSERT INTO UserProfile (Position1, Entry, ADD1, Modify1, Delete1) VALUES ('CLERK', 'Account Vouchers', 'Y', 'N', 'N')"));
+TEST_F(VoucherEntryTest, SaveModifyAndDeleteAskNoRightOfTheirOwn) {
+    // A position without the add, modify and delete rights of Account Vouchers: whoever the menus
+    // let reach the voucher window saves, changes and deletes there.
+    db().exec(QStringLiteral("INSERT INTO UserProfile (Position1, Entry, ADD1, Modify1, Delete1) VALUES ('CLERK', 'Account Vouchers', 'N', 'N', 'N')"));
     const LoginUser clerk{QStringLiteral("c"), QStringLiteral("2"), QStringLiteral("CLERK")};
     const qint64 id = saveVoucherEntry(db(), receipt(), clerk);
-    EXPECT_EQ(refusal([&] { saveVoucherEntry(db(), receipt(), clerk, id); }), QStringLiteral("You have no right to modify vouchers"));
-    EXPECT_EQ(refusal([&] { deleteVoucherEntry(db(), id, clerk); }), QStringLiteral("You have no right to delete vouchers"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), 2);
-    deleteVoucherEntry(db(), id, {QStringLiteral("s"), QStringLiteral("1"), QStringLiteral("SUPER USER")});
+    VoucherEntry changed = receipt();
+    changed.lines[0].amount = changed.lines[1].amount = 250;
+    EXPECT_EQ(refusal([&] { saveVoucherEntry(db(), changed, clerk, id); }), QString());
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = 1"), {id}), 250);
+    expectBooksBalanced(db());
+    EXPECT_EQ(refusal([&] { deleteVoucherEntry(db(), id); }), QString());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
 }
 

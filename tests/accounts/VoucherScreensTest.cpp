@@ -9,8 +9,10 @@
 #include "accounts/frmBankEntry.h"
 #include "accounts/frmPayment.h"
 #include "common/Documents.h"
+#include "common/EntryBehaviours.h"
 #include "common/SharedRoutines.h"
 #include "ui/EditGrid.h"
+#include "ui/FaceButton.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -266,6 +268,119 @@ TEST_F(VoucherScreensTest, BadLinesAreRefusedOnTheScreen) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
 }
 
+// The entry row as the user meets it: boxes white while typed in and pale after, typed names and
+// narrations kept as typed (nothing completes them), Enter in the narration on to Save whenever the
+// totals agree, and the narrations read again when the window becomes active.
+TEST_F(VoucherScreensTest, EntryRowColoursTypedTextAndTheNarrationEnter) {
+    DialogScript boxes;
+    db().exec(QStringLiteral("INSERT INTO StdNarration (StdNarrationID, StdNarrationName, Entry) VALUES (1, 'Rent for June', 'Payment')"));
+    auto* w = Screens::get<frmPayment>(false);
+    w->setKind(QStringLiteral("Payment"));
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    for (const char* box : {"txtVchNo", "txtDate", "txtAmount", "cboAccountName", "cboShortNarration"}) {
+        SCOPED_TRACE(box);
+        ASSERT_TRUE(s.focus(QLatin1String(box)));
+        EXPECT_EQ(child(w, box)->palette().color(QPalette::Base), kFieldFocusColour);
+        ASSERT_TRUE(s.focus(QStringLiteral("txtLongNarration")));
+        EXPECT_EQ(child(w, box)->palette().color(QPalette::Base), kFieldRestingColour);
+    }
+    ASSERT_TRUE(s.focus(QStringLiteral("cboDC")));
+    ASSERT_TRUE(s.focus(QStringLiteral("txtLongNarration")));
+    EXPECT_EQ(child(w, "cboDC")->palette().color(QPalette::Button), kFieldRestingColour);
+
+    // With no line the totals agree: Enter in the narration goes to Save.
+    ASSERT_TRUE(s.focus(QStringLiteral("cboShortNarration")));
+    s.press(Qt::Key_Return);
+    EXPECT_TRUE(s.waitForFocus(QStringLiteral("cmdSave"))) << focusName();
+
+    ASSERT_TRUE(s.focus(QStringLiteral("cboDC")));
+    s.press(Qt::Key_Return);
+    auto* accounts = child<QComboBox>(w, "cboAccountName");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusIn(w, "cboAccountName"); }));
+    accounts->lineEdit()->selectAll();
+    QTest::keyClicks(accounts->lineEdit(), QStringLiteral("re"));
+    EXPECT_EQ(accounts->currentText(), QStringLiteral("re"));  // "Rent" is listed; nothing completes
+    accounts->lineEdit()->selectAll();
+    QTest::keyClicks(accounts->lineEdit(), QStringLiteral("rent"));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtAmount")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("75"));
+    s.press(Qt::Key_Return);
+    auto* narration = child<QComboBox>(w, "cboShortNarration");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusIn(w, "cboShortNarration"); }));
+    QTest::keyClicks(narration->lineEdit(), QStringLiteral("Rent"));
+    EXPECT_EQ(narration->currentText(), QStringLiteral("Rent"));
+    s.press(Qt::Key_Return);
+    auto* grid = child<EditGrid>(w, "Lvw1");
+    ASSERT_EQ(grid->Rows(), 1);
+    EXPECT_EQ(grid->CellText(0, 2), QStringLiteral("rent"));
+    EXPECT_EQ(grid->CellText(0, 5), QStringLiteral("Rent"));
+    EXPECT_TRUE(s.waitForFocus(QStringLiteral("cboDC")));
+
+    // A narration added elsewhere is offered once the window is active again.
+    db().exec(QStringLiteral("INSERT INTO StdNarration (StdNarrationID, StdNarrationName, Entry) VALUES (2, 'Electricity', 'Payment')"));
+    EXPECT_LT(narration->findText(QStringLiteral("Electricity")), 0);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_GE(narration->findText(QStringLiteral("Electricity")), 0);
+}
+
+// The bank entry's boxes: the typed date over its picker with the picker's button beside it, the two
+// totals as plain sums of the leading numbers, the remarks offering the kind's narrations by name,
+// and the cheque printing frame with its "P&rint" button and its empty list.
+TEST_F(VoucherScreensTest, BankEntryDateTotalsRemarksAndPrintFrame) {
+    DialogScript boxes;
+    db().exec(QStringLiteral("INSERT INTO StdNarration (StdNarrationID, StdNarrationName, Entry) VALUES"
+                             " (1, 'Transfer to supplier', 'Online Transfer'), (2, 'Advance', 'online transfer'),"
+                             " (3, 'Cheque for rent', 'Cheque Issued')"));
+    auto* w = Screens::get<frmBankEntry>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    EXPECT_FALSE(child(w, "dtpDate")->isVisible());
+    EXPECT_TRUE(child(w, "dtpDateButton")->isVisible());
+    EXPECT_EQ(child(w, "dtpDateButton")->x() > child(w, "txtDate")->x(), true);
+    for (int i = 0; i < 4; ++i) {  // the small account buttons carry pictures, no captions
+        auto* b = w->findChild<FaceButton*>(QStringLiteral("cmdEdit(%1)").arg(i));
+        ASSERT_NE(b, nullptr) << i;
+        EXPECT_TRUE(b->text().isEmpty()) << i;
+        EXPECT_FALSE(b->Picture().isNull()) << i;
+    }
+
+    struct Sum { const char* amount; const char* expenses; const char* shown; };
+    const Sum sums[] = {{"1500", "12.5", "1512.5"}, {"150abc", "", "150"}, {"", "", "0"}, {"0.1", "0.2", "0.3"}};
+    for (const Sum& c : sums) {
+        SCOPED_TRACE(c.amount);
+        child<QLineEdit>(w, "txtAmount")->setText(QLatin1String(c.amount));
+        child<QLineEdit>(w, "txtDiscountAmount")->setText(QLatin1String(c.expenses));
+        EXPECT_EQ(shownText(w, "txtPaymentAmount"), QLatin1String(c.shown));
+        EXPECT_EQ(shownText(w, "txtTotalAmount"), QLatin1String(c.shown));
+    }
+
+    child<QComboBox>(w, "cboEntryType")->setCurrentText(QStringLiteral("Online Transfer"));
+    ASSERT_TRUE(s.focus(QStringLiteral("cboEntryType")));
+    s.press(Qt::Key_Return);
+    auto* remarks = child<QComboBox>(w, "cboShortNarration");
+    QStringList offered;
+    for (int i = 0; i < remarks->count(); ++i) offered << remarks->itemText(i);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Advance"), QStringLiteral("Transfer to supplier")}));
+
+    child<QAbstractButton>(w, "cmdPrint")->click();
+    EXPECT_TRUE(child(w, "fraPrint")->isVisible());
+    auto* print = child<QAbstractButton>(w, "cmdPrint1");
+    EXPECT_EQ(print->text(), QStringLiteral("P&rint"));
+    EXPECT_EQ(child<QComboBox>(w, "cboPrint")->count(), 0);
+    const int shown = boxes.shown.size();
+    print->click();  // no behaviour
+    EXPECT_EQ(boxes.shown.size(), shown);
+    EXPECT_TRUE(child(w, "fraPrint")->isVisible());
+    shoot(w);
+}
+
 TEST_F(VoucherScreensTest, BankEntrySavedReopenedFromTheDayListAndDeleted) {
     DialogScript boxes;
     auto* w = Screens::get<frmBankEntry>(false);
@@ -285,7 +400,7 @@ TEST_F(VoucherScreensTest, BankEntrySavedReopenedFromTheDayListAndDeleted) {
     s.press(Qt::Key_Return);
     ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtDiscountAmount")));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
-    EXPECT_EQ(child<QLineEdit>(w, "txtTotalAmount")->text(), QStringLiteral("520.00"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalAmount")->text(), QStringLiteral("520"));  // a plain sum
     // The remarks box takes what is typed as typed, whatever its list offers.
     auto* remark = child<QComboBox>(w, "cboShortNarration");
     remark->addItem(QStringLiteral("Rent for the month"));

@@ -30,14 +30,16 @@ TEST(Rounding, HalfAwayFromZero) {
 }
 
 TEST(MoneyText, OneTextForEveryAmount) {
-    const struct { double v; const char* plain; const char* grouped; } cases[] = {
-        {1234567.5, "1234567.50", "12,34,567.50"}, {0, "0.00", "0.00"}, {-0.004, "0.00", "0.00"},
-        {2.345, "2.35", "2.35"}, {-999.995, "-1000.00", "-1,000.00"}, {100000, "100000.00", "1,00,000.00"},
-        {999999999999.99, "999999999999.99", "9,99,99,99,99,999.99"}, {0.1 + 0.2, "0.30", "0.30"},
+    const struct { double v; const char* plain; const char* grouped; const char* thousands; } cases[] = {
+        {1234567.5, "1234567.50", "12,34,567.50", "1,234,567.50"}, {0, "0.00", "0.00", "0.00"}, {-0.004, "0.00", "0.00", "0.00"},
+        {2.345, "2.35", "2.35", "2.35"}, {-999.995, "-1000.00", "-1,000.00", "-1,000.00"},
+        {100000, "100000.00", "1,00,000.00", "100,000.00"}, {-123456.5, "-123456.50", "-1,23,456.50", "-123,456.50"},
+        {999999999999.99, "999999999999.99", "9,99,99,99,99,999.99", "999,999,999,999.99"}, {0.1 + 0.2, "0.30", "0.30", "0.30"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(money::text(c.v), QString::fromLatin1(c.plain)) << c.v;
         EXPECT_EQ(money::indian(c.v), QString::fromLatin1(c.grouped)) << c.v;
+        EXPECT_EQ(money::grouped(c.v), QString::fromLatin1(c.thousands)) << c.v;
     }
     EXPECT_EQ(money::indian(100000, 0), QStringLiteral("1,00,000"));
     EXPECT_EQ(money::text(std::numeric_limits<double>::infinity()), QString());

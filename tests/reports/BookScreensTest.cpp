@@ -19,6 +19,8 @@
 #include "reports/FinalAccounts.h"
 #include "reports/frmCapitalLedger.h"
 #include "reports/frmContinueLedger.h"
+#include "reports/DayBookScreens.h"
+#include "reports/frmDayBook.h"
 #include "reports/frmGroupInLedger.h"
 #include "reports/frmGroupLedger.h"
 #include "reports/frmLogBook.h"
@@ -165,6 +167,70 @@ TEST_F(BookScreensTest, LogBookLoadsTheTypedAccountAndOpensAVoucherOnEnter) {
 
     const QString shots = qEnvironmentVariable("VANTREL_SHOTS", home.path());
     EXPECT_TRUE(w->grab().save(shots + QStringLiteral("/frmLogBook.png")));
+}
+
+// Enter or a double-click on the account book's ledger and on the day book with no row to open (an
+// empty list, or none chosen) says so under an empty title and opens nothing; on a row it opens it.
+TEST_F(BookScreensTest, ListsWithNoRowToOpenSaySoAndOpenNothing) {
+    registerDayBookScreens();
+    std::vector<qint64> opened;
+    for (const char* kind : {"Journal", "Receipt", "Payment"})
+        Documents::registerOpener(QLatin1String(kind), [&](qint64 id) { opened.push_back(id); });
+    struct Case {
+        const char* screen;
+        std::function<QWidget*()> open;
+        const char* list;
+    } cases[] = {{"account book", [] { return static_cast<QWidget*>(Screens::get<frmLogBook>(false)); }, "lv1"},
+                 {"day book", [] { return static_cast<QWidget*>(Screens::get<frmDayBook>(false)); }, "Lv1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        DialogScript boxes;
+        QWidget* w = c.open();
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        auto* list = child<QTreeWidget>(w, c.list);
+        ASSERT_EQ(list->topLevelItemCount(), 0);
+        if (QLatin1String(c.list) == QLatin1String("lv1")) {
+            // The account book's picture buttons; its date boxes lie over their pickers, whose buttons show.
+            for (const char* button : {"cmdclose", "cmdSearch"}) EXPECT_EQ(child<QAbstractButton>(w, button)->text(), QString()) << button;
+            for (const char* picker : {"dtpFromDate", "dtpToDate"}) {
+                EXPECT_FALSE(child<QWidget>(w, picker)->isVisible()) << picker;
+                EXPECT_TRUE(child<QWidget>(w, (std::string(picker) + "Button").c_str())->isVisible()) << picker;
+            }
+        }
+        const auto expectNoRow = [&](const char* how) {
+            SCOPED_TRACE(how);
+            ASSERT_EQ(boxes.shown.size(), 1);
+            EXPECT_EQ(boxes.lastText().trimmed(), QStringLiteral("There is no row to open"));
+            EXPECT_EQ(boxes.shown.last().title, QString());
+            EXPECT_EQ(boxes.shown.last().icon, QMessageBox::Information);
+            EXPECT_TRUE(opened.empty());
+            boxes.shown.clear();
+        };
+        list->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+        QTest::keyClick(list, Qt::Key_Return);
+        expectNoRow("Enter on the empty list");
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        expectNoRow("double-click on the empty list");
+
+        // Rows listed, none chosen.
+        if (QLatin1String(c.list) == QLatin1String("lv1")) child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
+        child<QAbstractButton>(w, "cmdOK")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() > 0; }));
+        boxes.shown.clear();
+        list->setCurrentItem(nullptr);
+        QTest::keyClick(list, Qt::Key_Return);
+        expectNoRow("Enter with no row chosen");
+
+        // A double-click on a row opens that row's voucher.
+        QTreeWidgetItem* row = list->topLevelItem(list->topLevelItemCount() - 1);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(opened.size(), 1u);
+        opened.clear();
+        Screens::close(w);
+    }
 }
 
 TEST_F(BookScreensTest, EveryAmountBoxOfTheAccountBookStandsRight) {

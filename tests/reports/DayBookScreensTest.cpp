@@ -160,13 +160,15 @@ TEST_F(DayBookScreensTest, AmountBoxIsNeverAlteredAndBadRangesAreRefused) {
     ASSERT_TRUE(s.active());
     auto* amount = child<QLineEdit>(w, "txtSearch3");
     auto* list = child<QTreeWidget>(w, "Lv1");
+    enum Verdict { Listed, EmptyRangeEnd, NoCondition };
     struct Case {
         const char* box;
-        bool refused;
-        int vouchers;
+        Verdict verdict;
+        int vouchers;  // in the list after OK: a refused or failed search leaves the earlier list
     };
-    const Case cases[] = {{">=500", false, 3}, {"<>", true, 3}, {"1000-", true, 3}, {"-500", true, 3}, {"1,00,000", false, 0},
-                          {"1e3", false, 0},   {"abc", false, 0}, {"'; x", false, 0}, {">1000", false, 2}, {"", false, 5}};
+    const Case cases[] = {{">=500", Listed, 3},      {"<>", NoCondition, 3}, {"1000-", EmptyRangeEnd, 3}, {"-500", EmptyRangeEnd, 3},
+                          {"1,a", NoCondition, 3},   {"1,00,000", Listed, 0}, {"1e3", Listed, 0},         {"abc", Listed, 0},
+                          {"'; x", Listed, 0},       {">1000", Listed, 2},    {"1000-2000-1", Listed, 3},  {"", Listed, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         boxes.shown.clear();
@@ -176,11 +178,17 @@ TEST_F(DayBookScreensTest, AmountBoxIsNeverAlteredAndBadRangesAreRefused) {
         else QTest::keyClick(amount, Qt::Key_Delete);
         child<FaceButton>(w, "cmdOK")->click();
         EXPECT_EQ(amount->text(), QString::fromUtf8(c.box));
-        if (c.refused) {
+        if (c.verdict == EmptyRangeEnd) {
             ASSERT_EQ(boxes.shown.size(), 1);
             EXPECT_EQ(boxes.lastText(), kAmountRangeMessage);
             EXPECT_EQ(boxes.shown.last().title, kAmountRangeTitle);
             EXPECT_EQ(s.focused(), QStringLiteral("txtSearch3"));
+        } else if (c.verdict == NoCondition) {
+            // The program's error box, and the totals at "0".
+            ASSERT_EQ(boxes.shown.size(), 1);
+            EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Error %1\r").arg(kAmountNoConditionError))) << boxes.lastText().toStdString();
+            EXPECT_EQ(boxes.shown.last().icon, QMessageBox::Information);
+            EXPECT_EQ(child<QLineEdit>(w, "txtV1")->text(), QStringLiteral("0"));
         } else {
             EXPECT_TRUE(boxes.shown.isEmpty());
         }

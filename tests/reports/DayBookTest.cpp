@@ -4,6 +4,7 @@
 #include "accounts/MasterChecks.h"
 #include "platform/Money.h"
 #include "reports/DayBook.h"
+#include "platform/Errors.h"
 
 #include <QHash>
 #include <QStringList>
@@ -43,49 +44,56 @@ QString params(const Params& p) {
 }
 
 TEST_F(DayBookTest, AmountBoxGrammarTable) {
+    enum Verdict { Listed, EmptyRangeEnd, NoCondition };
     struct Case {
         const char* box;
         const char* sql;      // the condition; "LIKE" for the start of the digits
         const char* params;
-        bool refused;
+        Verdict verdict;
         const char* vouchers; // listed on the fixture week
     };
     const Case cases[] = {
-        {"", "Amount IS NOT NULL", "", false, "receipt visit payment journal contra"},
-        {">=500", "Amount >= ?", "500", false, "receipt visit contra"},
-        {">= 500", "Amount >= ?", "500", false, "receipt visit contra"},
-        {">1000", "Amount > ?", "1000", false, "receipt contra"},
-        {"<=300", "Amount <= ?", "300", false, "visit payment journal"},
-        {"<300", "Amount < ?", "300", false, "visit journal"},
-        {"<>300", "Amount <> ?", "300", false, "receipt visit journal contra"},
-        {"1000-2000", "Amount BETWEEN ? AND ?", "1000,2000", false, "receipt visit contra"},
-        {"50,300", "Amount IN (?, ?)", "50,300", false, "payment journal"},
-        {"1,00,000", "Amount IN (?, ?, ?)", "1,0,0", false, ""},
-        {"15", "LIKE", "15%", false, "contra"},
-        {"9", "LIKE", "9%", false, "visit"},
-        {"1e3", "LIKE", "1e3%", false, ""},
-        {"abc", "LIKE", "abc%", false, ""},
-        {"'; x", "LIKE", "'; x%", false, ""},
-        {"1000-", "", "", true, ""},
-        {"-500", "", "", true, ""},
-        {"1-2-3", "", "", true, ""},
-        {"<>", "", "", true, ""},
-        {">=", "", "", true, ""},
-        {">x", "", "", true, ""},
-        {"5>3", "", "", true, ""},
-        {"1,a", "", "", true, ""},
+        {"", "Amount IS NOT NULL", "", Listed, "receipt visit payment journal contra"},
+        {">=500", "Amount >= ?", "500", Listed, "receipt visit contra"},
+        {">= 500", "Amount >= ?", "500", Listed, "receipt visit contra"},
+        {">1000", "Amount > ?", "1000", Listed, "receipt contra"},
+        {"1000>", "Amount > ?", "1000", Listed, "receipt contra"},  // every ">" is dropped
+        {"<=300", "Amount <= ?", "300", Listed, "visit payment journal"},
+        {"<300", "Amount < ?", "300", Listed, "visit journal"},
+        {"<>300", "Amount <> ?", "300", Listed, "receipt visit journal contra"},
+        {"1000-2000", "Amount BETWEEN ? AND ?", "1000,2000", Listed, "receipt visit contra"},
+        {"1000-2000-9", "Amount BETWEEN ? AND ?", "1000,2000", Listed, "receipt visit contra"},  // to the second "-"
+        {"1-2-3", "Amount BETWEEN ? AND ?", "1,2", Listed, ""},
+        {"50,300", "Amount IN (?, ?)", "50,300", Listed, "payment journal"},
+        {"1,00,000", "Amount IN (?, ?, ?)", "1,0,0", Listed, ""},
+        {"15", "LIKE", "15%", Listed, "contra"},
+        {"9", "LIKE", "9%", Listed, "visit"},
+        {"1e3", "LIKE", "1e3%", Listed, ""},
+        {"abc", "LIKE", "abc%", Listed, ""},
+        {"'; x", "LIKE", "'; x%", Listed, ""},
+        {"1000-", "", "", EmptyRangeEnd, ""},
+        {"-500", "", "", EmptyRangeEnd, ""},
+        {"1000--5", "", "", EmptyRangeEnd, ""},
+        {"1000-abc", "", "", NoCondition, ""},
+        {"<>", "", "", NoCondition, ""},
+        {">=", "", "", NoCondition, ""},
+        {">x", "", "", NoCondition, ""},
+        {"5<3", "", "", NoCondition, ""},
+        {"1,a", "", "", NoCondition, ""},
+        {"60,,70", "", "", NoCondition, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         const QString box = QString::fromUtf8(c.box);
         const AmountCondition cond = dayBookAmountCondition(box);
-        EXPECT_EQ(cond.error, c.refused ? kAmountRangeMessage : QString());
+        EXPECT_EQ(cond.error, c.verdict == EmptyRangeEnd ? kAmountRangeMessage : QString());
+        EXPECT_EQ(cond.noCondition, c.verdict == NoCondition);
         if (QLatin1String(c.sql) == QLatin1String("LIKE")) EXPECT_TRUE(cond.sql.contains(QStringLiteral("LIKE ?")));
         else EXPECT_EQ(cond.sql, QString::fromUtf8(c.sql));
         EXPECT_EQ(params(cond.params), QString::fromUtf8(c.params));
         DayBookFilter f = weekFilter();
         f.amount = box;
-        if (c.refused) {
+        if (c.verdict == EmptyRangeEnd) {
             try {
                 loadDayBook(db(), f);
                 ADD_FAILURE() << "not refused";
@@ -93,6 +101,15 @@ TEST_F(DayBookTest, AmountBoxGrammarTable) {
                 EXPECT_EQ(r.text(), kAmountRangeMessage);
                 EXPECT_EQ(r.title(), kAmountRangeTitle);
                 EXPECT_EQ(r.focus(), QStringLiteral("txtSearch3"));
+            }
+        } else if (c.verdict == NoCondition) {
+            try {
+                loadDayBook(db(), f);
+                ADD_FAILURE() << "no failure";
+            } catch (const MasterRefused&) {
+                ADD_FAILURE() << "refused where the search fails";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.number(), kAmountNoConditionError);
             }
         } else {
             EXPECT_EQ(listed(f), QString::fromUtf8(c.vouchers));

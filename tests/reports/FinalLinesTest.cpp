@@ -40,8 +40,8 @@ struct TradingRowCase {
     const char* closing;  // the "Closing Stock" row as shown
 };
 
-// Stock rows valued from the settings read "0.00"; stock valued from items or batches, the accounts
-// and the gross result read with digit grouping.
+// Stock rows valued from the settings read "0.00"; stock valued from items or batches and the gross
+// result read with Indian digit grouping; the account rows in "#,##0.00" (thousands by three).
 TEST_F(FinalLinesTest, TradingRowsWearTheirOwnAmountForms) {
     db().exec(QStringLiteral("INSERT INTO Items (ItemID, ItemName, OpStockValue) VALUES (1, 'Gauze', 123456.5)"));
     db().exec(QStringLiteral("INSERT INTO Batch (BatchID, ItemName, OpStockQty, OpStockValue, ConversionFactor) VALUES"
@@ -71,7 +71,9 @@ TEST_F(FinalLinesTest, TradingRowsWearTheirOwnAmountForms) {
         EXPECT_EQ(debit->topLevelItem(0)->text(1), QStringLiteral("Opening Stock"));
         EXPECT_EQ(debit->topLevelItem(0)->text(2), QStringLiteral("123456.50"));
         ASSERT_NE(rowNamed(debit, 1, QStringLiteral("Drug Purchases")), nullptr);
-        EXPECT_EQ(rowNamed(debit, 1, QStringLiteral("Drug Purchases"))->text(2), QStringLiteral("2,34,567.00"));
+        EXPECT_EQ(rowNamed(debit, 1, QStringLiteral("Drug Purchases"))->text(2), QStringLiteral("234,567.00"));
+        ASSERT_NE(rowNamed(credit, 1, QStringLiteral("Drug Sales")), nullptr);
+        EXPECT_EQ(rowNamed(credit, 1, QStringLiteral("Drug Sales"))->text(2), QStringLiteral("600,000.00"));
         const QTreeWidgetItem* closing = rowNamed(credit, 1, QStringLiteral("Closing Stock"));
         ASSERT_NE(closing, nullptr);
         EXPECT_EQ(closing->text(2), QLatin1String(c.closing));

@@ -3,6 +3,7 @@
 #include "PdfText.h"
 #include "ScreenDriver.h"
 
+#include "common/SharedRoutines.h"
 #include "platform/SheetReader.h"
 #include "printing/ReportEngine.h"
 #include "printing/Staging.h"
@@ -19,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -95,6 +97,36 @@ TEST_F(FinalScreensTest, TrialDrillDownToAScreenNotYetThereSaysSo) {
     ASSERT_GT(grouped->topLevelItemCount(), 0);
     w->GridClosingGrouped_DblClick(grouped->topLevelItem(0));
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("frmAccountsGroupDetails is not available in this installation."));
+    delete w;
+}
+
+// A view that fails shows its own form of the error box: the closing alphabetical view "Error n",
+// a line break and the description with the information icon under the program's title; the opening
+// view the program-wide box (a blank before the description, an empty title).
+TEST_F(FinalScreensTest, TrialViewsReportAFailureInTheirOwnForm) {
+    DialogScript dialogs;
+    auto* w = new frmTrial;
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QCheckBox>(w, "chkGroups")->setChecked(false);
+    db().exec(QStringLiteral("ALTER TABLE Account RENAME TO AccountAway"));
+    struct Case {
+        const char* button;
+        const char* afterBreak;  // what follows "Error n\r"
+        bool programTitle;
+    } cases[] = {{"cmdOK", "[^ ]", true}, {"cmdOpeningTrial", " [^ ]", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        dialogs.shown.clear();
+        click(w, c.button);
+        ASSERT_EQ(dialogs.shown.size(), 1);
+        const DialogCall& box = dialogs.shown.last();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Error \\d+\r") + QLatin1String(c.afterBreak)).match(box.text).hasMatch())
+            << box.text.toStdString();
+        EXPECT_EQ(box.icon, QMessageBox::Information);
+        EXPECT_EQ(box.title, c.programTitle ? applicationTitle() : QString());
+    }
+    db().exec(QStringLiteral("ALTER TABLE AccountAway RENAME TO Account"));
     delete w;
 }
 

@@ -135,7 +135,7 @@ TEST_F(OutstandingScreenTest, DrivenByItsControlsItListsEachViewAndSide) {
     EXPECT_TRUE(w->grab().save(shots + QStringLiteral("/frmOutstanding.png")));
 }
 
-TEST_F(OutstandingScreenTest, PopupChoiceStaysForBothSidesUntilConfirmedEmptyAndEscapeHidesOnlyThePopup) {
+TEST_F(OutstandingScreenTest, PopupChoiceServesOneReceivableLoadAndEveryPayableLoadAndEscapeHidesOnlyThePopup) {
     auto* w = Screens::get<frmOutstanding>(false);
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
@@ -144,16 +144,25 @@ TEST_F(OutstandingScreenTest, PopupChoiceStaysForBothSidesUntilConfirmedEmptyAnd
     ASSERT_TRUE(popup->isVisible());
     auto* lv = child<QTreeWidget>(w, QStringLiteral("lv1"));
     ASSERT_EQ(lv->topLevelItemCount(), 4);
-    for (int i = 0; i < lv->topLevelItemCount(); ++i)
-        if (lv->topLevelItem(i)->text(0) == QLatin1String("SUPPLIERS")) lv->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    const auto tickSuppliers = [&] {
+        for (int i = 0; i < lv->topLevelItemCount(); ++i)
+            if (lv->topLevelItem(i)->text(0) == QLatin1String("SUPPLIERS")) lv->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    };
+    tickSuppliers();
     click(w, QStringLiteral("cmdContine"));
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(rows(w, "GridReceivableAlphabetical", 4), QStringList{"Bharat Traders=1000.00"});
-    click(w, QStringLiteral("cmdOK"));  // a second load keeps the choice
-    EXPECT_EQ(rows(w, "GridReceivableAlphabetical", 4), QStringList{"Bharat Traders=1000.00"});
-    click(w, QStringLiteral("cmdPayable"));
+    EXPECT_TRUE(w->choice().isEmpty());  // the receivable load used the choice up
     click(w, QStringLiteral("cmdOK"));
+    EXPECT_EQ(rows(w, "GridReceivableAlphabetical", 4).size(), 3);
+    click(w, QStringLiteral("cmdPayable"));
+    click(w, QStringLiteral("cmdEdit(1)"));
+    tickSuppliers();
+    click(w, QStringLiteral("cmdContine"));
     EXPECT_EQ(rows(w, "GridPaybleAlphabetical", 3), QStringList{"Eastern Supplies=2000.00"});
+    click(w, QStringLiteral("cmdOK"));  // every payable load keeps it
+    EXPECT_EQ(rows(w, "GridPaybleAlphabetical", 3), QStringList{"Eastern Supplies=2000.00"});
+    EXPECT_FALSE(w->choice().isEmpty());
 
     // Escape with the popup open hides only the popup; the ticks shown are the choice in force.
     click(w, QStringLiteral("cmdEdit(2)"));
@@ -206,6 +215,28 @@ TEST_F(OutstandingScreenTest, PrintStagesTheTickedRowsOfTheLastLoadAndDoubleClic
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->currentText(), QStringLiteral("Chandra Medical"));
     EXPECT_EQ(book->findChild<QTreeWidget*>(QStringLiteral("lv1"))->topLevelItemCount(), 1);
+}
+
+// The receivable print reads each party's area and group from its account as it prints; the payable
+// print stages every row, ticked or not.
+TEST_F(OutstandingScreenTest, PrintReadsTheAccountWhenItPrintsAndThePayablesPrintEveryRow) {
+    auto* w = Screens::get<frmOutstanding>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    click(w, QStringLiteral("cmdOK"));
+    db().exec(QStringLiteral("UPDATE Account SET OT20 = 'Ward 9', AccountsGroupName = 'Moved Debtors' WHERE AccountID = ?"), {Apex});
+    click(w, QStringLiteral("cmdPrint"));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T22 || '|' || T23 || '|' || T31 FROM Printing WHERE T1 = 'Apex Stores'")).toString(),
+              QStringLiteral("Ward 9|Moved Debtors|CUSTOMERS"));  // T31: the group the list shows
+
+    click(w, QStringLiteral("cmdPayable"));
+    click(w, QStringLiteral("cmdOK"));
+    auto* g = child<EditGrid>(w, QStringLiteral("GridPaybleAlphabetical"));
+    ASSERT_EQ(g->Rows(), 2);
+    g->setRowChecked(0, false);
+    click(w, QStringLiteral("cmdPrint"));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 2);
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing WHERE T22 IS NOT NULL OR T23 IS NOT NULL")).toInt(), 0);
 }
 
 TEST_F(OutstandingScreenTest, SmsGoesToTheGatewayPercentEncodedAndOnlyTheLogKeepsIt) {
