@@ -146,7 +146,7 @@ void frmTreatment::buildHead(QVBoxLayout* root) {
     cboAccountName = billCombo(fraMain, "cboAccountName");
     cboAccountName->setMinimumWidth(cboAccountName->fontMetrics().horizontalAdvance(
                                         QStringLiteral("123456 - Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji")) + 40);
-    cmdEdit2 = billButton(fraMain, "cmdEdit(2)", QStringLiteral("..."));
+    cmdEdit2 = billPictureButton(fraMain, "cmdEdit(2)", ButtonPicture::Search, QStringLiteral("Search"));
     txtStudent1 = billBox(fraMain, "txtStudent1", kVoucherTip);
     txtStudent2 = billBox(fraMain, "txtStudent2", kVoucherTip);
     txtStudent3 = billBox(fraMain, "txtStudent3", kVoucherTip);
@@ -225,7 +225,7 @@ void frmTreatment::buildButtons(QVBoxLayout* root) {
     cmdNew = billButton(this, "cmdNew", kNew);
     cmdPrint = billButton(this, "cmdPrint", QStringLiteral("&Print"));
     cmdDelete = billButton(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdClose = billButton(this, "cmdClose", QStringLiteral("&Close"));
+    cmdClose = billPictureButton(this, "cmdClose", ButtonPicture::Close, QStringLiteral("Close"));
     cmdPrint->setEnabled(false);
     cmdDelete->setEnabled(false);
     buttons->addStretch();
