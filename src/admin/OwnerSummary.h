@@ -34,8 +34,9 @@ OwnerSummaryJob ownerSummaryJob(Database& db, const QString& company, const QStr
 // Hands an owner's text to the program's SMS sender; ok only when the gateway took it (2xx).
 SmsResult sendOwnerSms(const OwnerSummaryJob& job);
 
-// Sends the job on a worker; a refusal or failure is logged with the gateway's host only, never the
-// address with its credentials. Returns at once.
+// Sends the job on a worker, only while the system reports an internet connection; a refusal or
+// failure is logged with the gateway's host only, never the address with its credentials, and a send
+// that got no answer also shows the error box in the sender's words. Returns at once.
 void sendOwnerSummaryInBackground(const OwnerSummaryJob& job);
 
 } // namespace vantrel

@@ -213,6 +213,7 @@ void frmAppointment::buildEntryPanel() {
     txtAppointmentID->hide();
     dtpDate = datePicker(inner, QStringLiteral("dtpDate"));
     txtVchNo = namedBox(inner, QStringLiteral("txtVchNo"));
+    txtVchNo->installEventFilter(this);
     txtName = namedBox(inner, QStringLiteral("txtName"));
     cboAddress = freeTextBox(inner, QStringLiteral("cboAddress"));
     cboCity = freeTextBox(inner, QStringLiteral("cboCity"));
@@ -373,12 +374,20 @@ void frmAppointment::cmdNew_Click() {
     dtpDate->setDate(now.date());
     dtpAppointmentDate->setDate(now.date());
     dtpAppointmentTime->setTime(now.time());
-    // The number is proposed here, once; a number the user types over it is kept.
+    dtpDate->setFocus();
+}
+
+void frmAppointment::GetVchNo() {
     runGuarded([this] {
         proposedNo_ = QString::number(proposeAppointmentNo(CompanyDb));
         txtVchNo->setText(proposedNo_);
     });
-    dtpDate->setFocus();
+}
+
+bool frmAppointment::eventFilter(QObject* watched, QEvent* event) {
+    // A new entry's number is proposed each time its box takes the focus, over whatever was typed.
+    if (watched == txtVchNo && event->type() == QEvent::FocusIn && !updateMode()) GetVchNo();
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmAppointment::cmdSave_Click() {

@@ -36,10 +36,14 @@ public slots:
     void LoadAllDoctor();
     void LvAppointmentDetails(qint64 appointmentId);
     void cmdNew_Click();
+    void GetVchNo();
     void cmdSave_Click();
     void cmdDelete_Click();
     void cmdExcel_Click();
     void openSelectedRow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildListBar();

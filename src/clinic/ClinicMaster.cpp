@@ -12,19 +12,32 @@ void requireShapeNames(const MasterShape& s) {
     for (const QString& n : {s.table, s.key, s.name}) Database::requireIdentifier(n);
 }
 
-} // namespace
-
-bool masterNameTaken(Database& db, const MasterShape& shape, const QString& name) {
+// The table and column where a name counts as taken.
+std::pair<QString, QString> nameColumn(const MasterShape& shape) {
     const QString table = shape.duplicateTable.isEmpty() ? shape.table : shape.duplicateTable;
     const QString column = shape.duplicateColumn.isEmpty() ? shape.name : shape.duplicateColumn;
     Database::requireIdentifier(table);
     Database::requireIdentifier(column);
-    return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE ").arg(Database::quoteIdentifier(table)) + exactNameCondition(column), {name})
+    return {Database::quoteIdentifier(table), column};
+}
+
+} // namespace
+
+bool masterNameTaken(Database& db, const MasterShape& shape, const QString& name) {
+    const auto [table, column] = nameColumn(shape);
+    return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE ").arg(table) + exactNameCondition(column), {name}).isValid();
+}
+
+bool masterNameMatches(Database& db, const MasterShape& shape, const QString& name) {
+    const auto [table, column] = nameColumn(shape);
+    // The name itself in other letters counts too: a pattern need not match its own text ("[a]").
+    const LikeCondition like = likeCondition(column, name);
+    return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 OR %3").arg(table, exactNameCondition(column), like.sql), {name, like.param})
         .isValid();
 }
 
 void checkMasterName(Database& db, const MasterShape& shape, const QString& name, bool newMode) {
-    if (newMode && !shape.duplicate.isEmpty() && masterNameTaken(db, shape, name))
+    if (newMode && !shape.duplicate.isEmpty() && masterNameMatches(db, shape, name))
         throw MasterRefused(shape.duplicate, {}, Refused::Information, shape.nameBox);
 }
 

@@ -53,7 +53,10 @@ void checkMasterDeletable(Database& db, const MasterShape& shape, qint64 id);
 void deleteMasterRow(Database& db, const MasterShape& shape, qint64 id);
 // True when `name` is taken in the shape's duplicate table (letter case ignored).
 bool masterNameTaken(Database& db, const MasterShape& shape, const QString& name);
-// Refuses a taken name in new mode with the shape's message (the check Enter in the name box runs).
+// True when `name`, read as a search pattern (* ? # [..]), matches a taken name, or is one in other letters.
+bool masterNameMatches(Database& db, const MasterShape& shape, const QString& name);
+// Refuses a new name that matches a taken one (masterNameMatches) in new mode with the shape's message
+// (the check Enter in the name box runs).
 void checkMasterName(Database& db, const MasterShape& shape, const QString& name, bool newMode);
 
 // A typed charge, fee, share or cost: blank is 0; anything but a plain number that is not negative is

@@ -49,6 +49,12 @@ FaceButton* ClinicMasterScreen::button(const QString& name, const QString& capti
     return b;
 }
 
+FaceButton* ClinicMasterScreen::pictureButton(const QString& name, ButtonPicture picture, const QString& spoken) {
+    FaceButton* b = newPictureButton(picture, spoken, this);
+    b->setObjectName(name);
+    return b;
+}
+
 QLineEdit* ClinicMasterScreen::box(const QString& name) { return namedBox(this, name); }
 
 QLineEdit* ClinicMasterScreen::hiddenBox(const QString& name) {

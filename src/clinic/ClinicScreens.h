@@ -14,6 +14,7 @@ class QTreeWidgetItem;
 namespace vantrel {
 
 class FaceButton;
+enum class ButtonPicture;
 
 // Every clinic master: a hidden `txtEntryFocus` the opener writes its tag into; closing refreshes
 // whoever listens under that tag (MasterRefresh) when the master knows the tag.
@@ -27,6 +28,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     FaceButton* button(const QString& name, const QString& caption);
+    // A button that shows a picture and no caption; `spoken` names it to assistive tools.
+    FaceButton* pictureButton(const QString& name, ButtonPicture picture, const QString& spoken);
     QLineEdit* box(const QString& name);
     QLineEdit* hiddenBox(const QString& name);
     // A report-view list with the hidden "ID" column first, striped; widths in twips. The columns

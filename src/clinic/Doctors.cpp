@@ -98,9 +98,9 @@ std::optional<IdName> findDoctor(Database& db, const QString& name) {
 }
 
 std::vector<DoctorRow> doctorRows(Database& db, const QString& name, const QString& city, const QString& phone) {
-    const LikeCondition n = prefixCondition(QStringLiteral("IFNULL(AccountName, '')"), name);
-    const LikeCondition c = prefixCondition(QStringLiteral("IFNULL(city, '')"), city);
-    const LikeCondition p = prefixCondition(QStringLiteral("IFNULL(phone, '')"), phone);
+    const LikeCondition n = patternStartCondition(QStringLiteral("IFNULL(AccountName, '')"), name);
+    const LikeCondition c = patternStartCondition(QStringLiteral("IFNULL(city, '')"), city);
+    const LikeCondition p = patternStartCondition(QStringLiteral("IFNULL(phone, '')"), phone);
     Recordset rs = db.query(QStringLiteral("SELECT * FROM Account WHERE AccountsGroupID = ? AND %1 AND %2 AND %3"
                                            " ORDER BY AccountName COLLATE NOCASE, AccountID")
                                 .arg(n.sql, c.sql, p.sql),

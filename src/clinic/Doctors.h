@@ -51,8 +51,9 @@ std::optional<DoctorRow> loadDoctor(Database& db, qint64 id);
 //   for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
 std::vector<IdName> doctorList(Database& db);
 std::optional<IdName> findDoctor(Database& db, const QString& name);  // a doctor only; letter case ignored
-// The doctor list screen: doctors whose name, city and phone begin with the three texts (taken
-// literally, letter case ignored), by name.
+// The doctor list screen: doctors whose name, city and phone begin with what the three texts match as
+// search patterns (patternStartCondition; letter case ignored), by name. An empty city or phone hides
+// nobody: a doctor saved without them stays on the one screen that opens him.
 std::vector<DoctorRow> doctorRows(Database& db, const QString& name = {}, const QString& city = {}, const QString& phone = {});
 
 // ---- doctor-wise fees and shares -------------------------------------------------------------

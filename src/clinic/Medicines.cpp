@@ -131,10 +131,10 @@ std::optional<MedicineRow> loadMedicine(Database& db, qint64 id) {
 
 std::vector<MedicineRow> medicineList(Database& db, const QString& nameStart, const QString& saltStart, const QString& companyStart,
                                       const QString& remarkStart) {
-    const LikeCondition n = prefixCondition(QStringLiteral("IFNULL(ItemName, '')"), nameStart);
-    const LikeCondition s = prefixCondition(QStringLiteral("IFNULL(SaltName, '')"), saltStart);
-    const LikeCondition c = prefixCondition(QStringLiteral("IFNULL(ItemCompanyName, '')"), companyStart);
-    const LikeCondition r = prefixCondition(QStringLiteral("IFNULL(OM3, '')"), remarkStart);
+    const LikeCondition n = patternStartCondition(QStringLiteral("IFNULL(ItemName, '')"), nameStart);
+    const LikeCondition s = patternStartCondition(QStringLiteral("IFNULL(SaltName, '')"), saltStart);
+    const LikeCondition c = patternStartCondition(QStringLiteral("IFNULL(ItemCompanyName, '')"), companyStart);
+    const LikeCondition r = patternStartCondition(QStringLiteral("IFNULL(OM3, '')"), remarkStart);
     Recordset rs = db.query(
         QStringLiteral("SELECT * FROM Items WHERE DivisionID = 1 AND %1 AND %2 AND %3 AND %4 ORDER BY ItemName COLLATE NOCASE, ItemID")
             .arg(n.sql, s.sql, c.sql, r.sql),

@@ -55,8 +55,8 @@ qint64 saveMedicine(Database& db, qint64 id, const MedicineEntry& entry);
 void checkMedicineDeletable(Database& db, qint64 id);  // refused while a prescription line names it
 void deleteMedicine(Database& db, qint64 id);
 std::optional<MedicineRow> loadMedicine(Database& db, qint64 id);
-// The medicine list, by name: names, salts, companies and remarks beginning with the texts given
-// (taken literally, any letter case).
+// The medicine list, by name: names, salts, companies and remarks beginning with what the texts given
+// match as search patterns (patternStartCondition; any letter case).
 //   for (const MedicineRow& m : medicineList(CompanyDb)) cboItemName->addItem(m.name, m.id);
 std::vector<MedicineRow> medicineList(Database& db, const QString& nameStart = {}, const QString& saltStart = {},
                                       const QString& companyStart = {}, const QString& remarkStart = {});

@@ -82,7 +82,7 @@ std::vector<PatientHit> findPatients(Database& db, const PatientSource& source, 
     for (int i = 0; i < source.filters.size(); ++i) {
         const QString text = typed.value(i);
         if (text.isEmpty()) continue;
-        const LikeCondition c = source.wildcards ? likeCondition(source.filters.at(i), text + QLatin1Char('*'))
+        const LikeCondition c = source.wildcards ? patternStartCondition(source.filters.at(i), text)
                                                  : prefixCondition(source.filters.at(i), text);
         sql += QStringLiteral(" AND ") + c.sql;
         params.push_back(c.param);

@@ -26,7 +26,7 @@ qint64 saveShortCode(Database& db, qint64 id, const QString& code, const QString
 void deleteShortCode(Database& db, qint64 id) { deleteMasterRow(db, shortCodeShape(), id); }
 
 std::vector<ShortCodeRow> shortCodeList(Database& db, const QString& search) {
-    const LikeCondition c = prefixCondition(QStringLiteral("IFNULL(PackName, '')"), search);
+    const LikeCondition c = patternStartCondition(QStringLiteral("IFNULL(PackName, '')"), search);
     Recordset rs = db.query(QStringLiteral("SELECT * FROM Pack WHERE %1 ORDER BY PackName COLLATE NOCASE, PackID").arg(c.sql), {c.param});
     std::vector<ShortCodeRow> out;
     while (rs.next())

@@ -17,7 +17,7 @@ const MasterShape& shortCodeShape();
 // id 0 adds a code; otherwise rewrites it. An empty text is refused by the screen without a message.
 qint64 saveShortCode(Database& db, qint64 id, const QString& code, const QString& text);
 void deleteShortCode(Database& db, qint64 id);
-// Codes beginning with `search` (taken literally, letter case ignored), by code.
+// Codes beginning with what `search` matches as a search pattern (letter case ignored), by code.
 std::vector<ShortCodeRow> shortCodeList(Database& db, const QString& search = {});
 std::optional<ShortCodeRow> loadShortCode(Database& db, qint64 id);
 // The consultation's expansion: the text of the first code (by code) beginning with `code`, or

@@ -27,7 +27,7 @@ frmAdditional::frmAdditional(QWidget* parent)
     cboNoOfFields->setObjectName(QStringLiteral("cboNoOfFields"));
     for (int i = 0; i <= kMaxAdditionalFields; ++i) cboNoOfFields->addItem(QString::number(i));
     cmdUpdate = button(QStringLiteral("cmdUpdate"), QStringLiteral("&Apply"));
-    cmdclose = button(QStringLiteral("cmdclose"), QStringLiteral("X"));
+    cmdclose = pictureButton(QStringLiteral("cmdclose"), ButtonPicture::Close, QStringLiteral("Close"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Master Type"), cboMasterType);
     form->addRow(QStringLiteral("No. of Fields"), cboNoOfFields);

@@ -56,7 +56,8 @@ frmDoctorList::frmDoctorList(QWidget* parent) : QWidget(parent) {
     cmdPrint = make("cmdPrint", QStringLiteral("Print"));
     cmdExport = make("cmdExport", QStringLiteral("&Export"));
     cmdImport = make("cmdImport", QStringLiteral("&Import"));
-    cmdClose = make("cmdClose", QStringLiteral("&Close"));
+    cmdClose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
     fraImport = new QFrame(this);
     fraImport->setObjectName(QStringLiteral("fraImport"));

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,21 @@
 #include <QVBoxLayout>
 
 namespace vantrel {
+
+namespace {
+
+// A frame with its caption on its border, filled with its back colour.
+QGroupBox* framePanel(QWidget* parent, const QString& name, const QString& caption, const QColor& back) {
+    auto* f = new QGroupBox(caption, parent);
+    f->setObjectName(name);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, back);
+    f->setPalette(p);
+    f->setAutoFillBackground(true);
+    return f;
+}
+
+} // namespace
 
 frmDoctorRateSetting::frmDoctorRateSetting(QWidget* parent)
     : ClinicMasterScreen(QStringLiteral("frmDoctorRateSetting"), QStringLiteral("DOCTOR RATE SETTING"), {}, parent) {
@@ -41,12 +57,21 @@ frmDoctorRateSetting::frmDoctorRateSetting(QWidget* parent)
                       QStringLiteral("Share Amt"), QStringLiteral("Id")},
                      {1000, 4500, 4500, 2000, 2000, 0}, {3, 4});
 
-    auto* header = new QGridLayout;
-    header->addWidget(headerLabel(this, QStringLiteral("DOCTOR WISE RATE SETTING")), 0, 0);
-    header->addWidget(cmdClose, 0, 1);
+    // The header band: the title in white on blue, the close button at its right.
+    auto* band = framePanel(this, QStringLiteral("FraBillSundryInformation"), QStringLiteral("Setting Info"), QColor(33, 121, 158));
+    QLabel* title = headerLabel(band, QStringLiteral("DOCTOR WISE RATE SETTING"));
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette white = title->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(white);
+    auto* header = new QHBoxLayout(band);
+    header->addWidget(title, 1);
+    header->addWidget(cmdClose);
+    // The inputs and the list stand in the pale panel below it.
+    auto* panel = framePanel(this, QStringLiteral("fraDefaultSetting"), QStringLiteral("Default Settings"), QColor(237, 243, 243));
     auto* inputs = new QGridLayout;
     const QStringList captions = {QStringLiteral("Series Name"), QStringLiteral("Doctor Name"), QStringLiteral("Charges"), QStringLiteral("Share Amt")};
-    for (int i = 0; i < captions.size(); ++i) inputs->addWidget(new QLabel(captions[i], this), 0, i);
+    for (int i = 0; i < captions.size(); ++i) inputs->addWidget(new QLabel(captions[i], panel), 0, i);
     inputs->addWidget(cboSaleTypeName, 1, 0);
     inputs->addWidget(cboAccountName, 1, 1);
     inputs->addWidget(txtCost, 1, 2);
@@ -54,10 +79,12 @@ frmDoctorRateSetting::frmDoctorRateSetting(QWidget* parent)
     inputs->addWidget(cmdSave, 1, 4);
     inputs->setColumnStretch(0, 5);
     inputs->setColumnStretch(1, 5);
+    auto* inside = new QVBoxLayout(panel);
+    inside->addLayout(inputs);
+    inside->addWidget(LV1, 1);
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(header);
-    outer->addLayout(inputs);
-    outer->addWidget(LV1, 1);
+    outer->addWidget(band);
+    outer->addWidget(panel, 1);
 
     connect(cmdSave, &FaceButton::clicked, this, &frmDoctorRateSetting::cmdSave_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);

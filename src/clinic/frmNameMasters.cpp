@@ -12,7 +12,6 @@
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +27,9 @@ NameMasterScreen::NameMasterScreen(const QString& name, const MasterShape& shape
     txtName = box(shape.nameBox);
     cmdNew = button(QStringLiteral("cmdNew"), QStringLiteral("&Save"));
     cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("De&lete"));
-    cmdclose = button(QStringLiteral("cmdclose"), QStringLiteral("&Close"));
+    // The medicine company master names its close button cmdClose, the ward and bed masters cmdclose.
+    cmdclose = pictureButton(texts.kind == QLatin1String("ItemCompany") ? QStringLiteral("cmdClose") : QStringLiteral("cmdclose"),
+                             ButtonPicture::Close, QStringLiteral("Close"));
     Grid = new EditGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setMinRowHeight(200);
@@ -38,20 +39,30 @@ NameMasterScreen::NameMasterScreen(const QString& name, const MasterShape& shape
     Grid->setThemeStyle(7);
     Grid->setMinimumHeight(240);
 
-    auto* form = new QFormLayout;
-    form->addRow(texts.kind == QLatin1String("ItemCompany") ? QStringLiteral("Company Name") : texts.kind + QStringLiteral(" Name"), txtName);
-    auto* buttons = new QHBoxLayout;
-    for (FaceButton* b : {cmdNew, cmdDelete, cmdclose}) buttons->addWidget(b);
+    // The find box filters nothing: the grid always lists every row.
+    auto* txtSearch = box(QStringLiteral("txtSearch"));
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(headerLabel(this, texts.header), 1);
+    header->addWidget(cmdclose);
+    auto* entry = new QHBoxLayout;
+    entry->addWidget(new QLabel(texts.label, this));
+    entry->addWidget(txtName, 1);
+    entry->addWidget(cmdNew);
+    auto* hint = new QLabel(texts.hint, this);
+    hint->setObjectName(QStringLiteral("Label4"));
+    auto* under = new QHBoxLayout;
+    under->addWidget(hint, 1);
+    under->addWidget(cmdDelete);
+    auto* find = new QHBoxLayout;
+    find->addWidget(new QLabel(texts.find, this));
+    find->addWidget(txtSearch, 1);
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(headerLabel(this, texts.header));
-    outer->addLayout(form);
-    outer->addLayout(buttons);
+    outer->addLayout(header);
+    outer->addLayout(entry);
     outer->addWidget(Grid, 1);
-    if (texts.kind != QLatin1String("ItemCompany")) {
-        auto* hint = new QLabel(QStringLiteral("Double Click on any %1 to Update or delete").arg(texts.kind == QLatin1String("Ward") ? QStringLiteral("ward") : texts.kind), this);
-        hint->setObjectName(QStringLiteral("Label4"));
-        outer->addWidget(hint);
-    }
+    outer->addLayout(under);
+    outer->addLayout(find);
 
     connect(cmdNew, &FaceButton::clicked, this, &NameMasterScreen::cmdNew_Click);
     connect(cmdDelete, &FaceButton::clicked, this, &NameMasterScreen::cmdDelete_Click);
@@ -131,7 +142,8 @@ void NameMasterScreen::LoadForEdit(qint64 key) {
 frmWard::frmWard(QWidget* parent)
     : NameMasterScreen(QStringLiteral("frmWard"), wardShape(),
                        {QStringLiteral("Ward"), QStringLiteral("Ward Master"), QStringLiteral("Ward Master"), QStringLiteral("Ward"),
-                        QStringLiteral("New Ward has been Added"), QStringLiteral("Are You Sure To Delete Ward"), QStringLiteral("Ward Delete")},
+                        QStringLiteral("New Ward has been Added"), QStringLiteral("Are You Sure To Delete Ward"), QStringLiteral("Ward Delete"),
+                        QStringLiteral("Ward Name"), QStringLiteral("Double Click on any ward to Update or delete"), QStringLiteral("Find Ward")},
                        {QStringLiteral("PatientReg")}) {
     setParent(parent);
 }
@@ -139,7 +151,8 @@ frmWard::frmWard(QWidget* parent)
 frmBed::frmBed(QWidget* parent)
     : NameMasterScreen(QStringLiteral("frmBed"), bedShape(),
                        {QStringLiteral("Bed"), QStringLiteral("Bed Master"), QStringLiteral("Bed Master"), QStringLiteral("Bed"),
-                        QStringLiteral("New Bed has been Added"), QStringLiteral("Are You Sure To Delete Bed"), QStringLiteral("Bed Delete")},
+                        QStringLiteral("New Bed has been Added"), QStringLiteral("Are You Sure To Delete Bed"), QStringLiteral("Bed Delete"),
+                        QStringLiteral("Bed Name"), QStringLiteral("Double Click on any Bed to Update or delete"), QStringLiteral("Find Bed")},
                        {QStringLiteral("PatientReg")}) {
     setParent(parent);
 }
@@ -148,7 +161,8 @@ frmItemCompany::frmItemCompany(QWidget* parent)
     : NameMasterScreen(QStringLiteral("frmItemCompany"), itemCompanyShape(),
                        {QStringLiteral("ItemCompany"), QStringLiteral("Medicine Company"), QStringLiteral("MEDICINE COMPANY"),
                         QStringLiteral("ItemCompany"), QStringLiteral("New ItemCompany has been Added"),
-                        QStringLiteral("Are You Sure To Delete ItemCompany"), QStringLiteral("ItemCompany Delete")},
+                        QStringLiteral("Are You Sure To Delete ItemCompany"), QStringLiteral("ItemCompany Delete"), QStringLiteral("Item Company"),
+                        QStringLiteral("Double Click on any medcine company to Update or delete"), QStringLiteral("Find Company")},
                        {QStringLiteral("Items")}) {
     setParent(parent);
 }

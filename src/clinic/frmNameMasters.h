@@ -18,6 +18,9 @@ struct NameMasterTexts {
     QString added;      // success message
     QString question;   // delete question
     QString deleted;    // delete done message
+    QString label;      // the name box's label
+    QString hint;       // the line under the grid
+    QString find;       // the find box's label
 };
 
 class NameMasterScreen : public ClinicMasterScreen {

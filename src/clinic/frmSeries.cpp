@@ -29,8 +29,8 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
     txtSeriesName = box(QStringLiteral("txtSeriesName"));
     cboAccountName = new QComboBox(this);
     cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
-    cmdDoctorAdd = button(QStringLiteral("cmdDoctorAdd"), QStringLiteral("Add"));
-    cmdDoctorEdit = button(QStringLiteral("cmdDoctorEdit"), QStringLiteral("Edit"));
+    cmdDoctorAdd = pictureButton(QStringLiteral("cmdDoctorAdd"), ButtonPicture::Add, QStringLiteral("Add"));
+    cmdDoctorEdit = pictureButton(QStringLiteral("cmdDoctorEdit"), ButtonPicture::Edit, QStringLiteral("Edit"));
     txtCharges = box(QStringLiteral("txtCharges"));
     chkOPD = new QCheckBox(QStringLiteral("O.P.D"), this);
     chkOPD->setObjectName(QStringLiteral("chkOPD"));

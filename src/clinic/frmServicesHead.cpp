@@ -12,6 +12,7 @@
 #include "platform/Numbers.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
+#include "ui/SystemColours.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -38,6 +39,8 @@ frmServicesHead::frmServicesHead(QWidget* parent)
                      {0, 4200, 0, 2000}, {3});
     cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&Save"));
     cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+    cmdSave->setBackColor(qColorToOle(QColor(0, 128, 0)));
+    cmdDelete->setBackColor(qColorToOle(QColor(192, 0, 0)));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Service Name"), txtServiceName);
     form->addRow(QStringLiteral("Account Name"), cboAccountName);

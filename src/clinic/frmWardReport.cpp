@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -29,6 +30,10 @@ frmWardReport::frmWardReport(QWidget* parent) : QWidget(parent) {
     Grid->AddColumn(QStringLiteral("Ward"), 2000, 5);
     Grid->AddColumn(QStringLiteral("Bed No."), 2000, 5);
     Grid->AddColumn(QStringLiteral("Treatment"), 2500);
+    // ImageList1: the picture of the ward rows.
+    auto pictures = std::make_shared<GridImageList>(QSize(16, 16));
+    pictures->add(style()->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16));
+    Grid->setImageList(pictures);
     Grid->setRedraw(true);
     // As wide as the desk: a loaded list widens its columns to their names (Lv1Load).
     fitGridColumns(Grid, kDeskTwips);
@@ -65,10 +70,13 @@ void frmWardReport::Lv1Load() {
             const int row = Grid->AddItem(l.wardName);
             Grid->setRowBackColor(row, 0xF3E2B6);
             Grid->setRowFontBold(row, true);
+            Grid->setRowForeColor(row, 0x000000);
+            Grid->setRowImage(row, 1);
             continue;
         }
         const int row = Grid->AddItem(QString(13, QLatin1Char(' ')) + l.patient);
         Grid->setRowBackColor(row, 0xFFFFFF);
+        Grid->setRowForeColor(row, 0x000000);
         Grid->setCellText(row, 1, l.admitted.isValid() ? l.admitted.toString(QStringLiteral("dd-MM-yyyy")) : QString());
         Grid->setCellText(row, 2, l.regdNo);
         Grid->setCellText(row, 3, l.wardName);

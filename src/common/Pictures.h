@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+class QLabel;
+class QPixmap;
 class QWidget;
 
 namespace vantrel {
@@ -25,5 +27,13 @@ bool LoadPictureFromDB(QWidget* window, const Recordset& row, const QString& fie
 // When `packageDb` cannot be read, `reportFailure` shows "Error " and the description;
 // otherwise the failure is passed over.
 void TestLoadPicture(Database& packageDb, QWidget* window, const QString& fieldName, bool reportFailure);
+
+// The patient photo the visit, consultation, admission and discharge screens show while they hold no
+// picture: a face on a green disc with a red cross badge.
+QPixmap blankPatientPhoto();
+
+// Shows the picture in the file at `path` in `box`, scaled to it and keeping its shape; an empty path
+// or a file that holds no picture shows the blank patient photo. True when the file's picture shows.
+bool showPatientPhoto(QLabel* box, const QString& path);
 
 } // namespace vantrel

@@ -13,6 +13,7 @@
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/Pictures.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
@@ -84,7 +85,6 @@ constexpr int kTitle = 1;
 constexpr int kPath = 3;
 constexpr int kGridNumber = 1;
 constexpr int kGridButton = 6;
-const QString kNoPhoto = QStringLiteral("Click to choose a photo");
 const QString kPictureFiles = QStringLiteral("Apps (*.jpg);;All files (*.*)");
 
 // A fixed-list box takes a copied value only when it is one of its entries.
@@ -213,10 +213,10 @@ QWidget* frmAdmission::buildFields() {
     for (FaceButton* b : {cmdFirst, cmdPrev, cmdNext, cmdLast}) b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">>|")) + 20);
     fraPhoto = named(new QFrame(this), "fraPhoto");
     fraPhoto->setFrameShape(QFrame::Box);
-    imgPhoto = named(new QLabel(kNoPhoto, fraPhoto), "imgPhoto");
+    imgPhoto = named(new QLabel(fraPhoto), "imgPhoto");
     imgPhoto->setAlignment(Qt::AlignCenter);
-    imgPhoto->setWordWrap(true);
     imgPhoto->setFixedSize(120, 140);
+    showPatientPhoto(imgPhoto, QString());
     imgPhoto->setCursor(Qt::PointingHandCursor);
     imgPhoto->installEventFilter(this);
     (new QVBoxLayout(fraPhoto))->addWidget(imgPhoto);
@@ -1037,16 +1037,7 @@ void frmAdmission::Grid2_CellButtonClick() {
 
 namespace vantrel {
 
-bool frmAdmission::showPhoto(const QString& path) {
-    const QPixmap picture = path.isEmpty() ? QPixmap() : QPixmap(path);
-    if (picture.isNull()) {
-        imgPhoto->setPixmap(QPixmap());
-        imgPhoto->setText(kNoPhoto);
-        return false;
-    }
-    imgPhoto->setPixmap(picture.scaled(imgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    return true;
-}
+bool frmAdmission::showPhoto(const QString& path) { return showPatientPhoto(imgPhoto, path); }
 
 bool frmAdmission::choosePhoto(const QString& path) {
     // The picture is read first: a file that is not one changes neither the photo nor its path.

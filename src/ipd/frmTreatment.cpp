@@ -146,7 +146,7 @@ void frmTreatment::buildHead(QVBoxLayout* root) {
     cboAccountName = billCombo(fraMain, "cboAccountName");
     cboAccountName->setMinimumWidth(cboAccountName->fontMetrics().horizontalAdvance(
                                         QStringLiteral("123456 - Shrimati Venkatalakshmi Ramasubramanian Iyengar Ji")) + 40);
-    cmdEdit2 = billButton(fraMain, "cmdEdit(2)", QStringLiteral("..."));
+    cmdEdit2 = billPictureButton(fraMain, "cmdEdit(2)", ButtonPicture::Search, QStringLiteral("Search"));
     txtStudent1 = billBox(fraMain, "txtStudent1", kVoucherTip);
     txtStudent2 = billBox(fraMain, "txtStudent2", kVoucherTip);
     txtStudent3 = billBox(fraMain, "txtStudent3", kVoucherTip);
@@ -225,7 +225,7 @@ void frmTreatment::buildButtons(QVBoxLayout* root) {
     cmdNew = billButton(this, "cmdNew", kNew);
     cmdPrint = billButton(this, "cmdPrint", QStringLiteral("&Print"));
     cmdDelete = billButton(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdClose = billButton(this, "cmdClose", QStringLiteral("&Close"));
+    cmdClose = billPictureButton(this, "cmdClose", ButtonPicture::Close, QStringLiteral("Close"));
     cmdPrint->setEnabled(false);
     cmdDelete->setEnabled(false);
     buttons->addStretch();
@@ -368,9 +368,8 @@ void frmTreatment::cmdDelete_Click() {
 
 void frmTreatment::cmdPrint_Click() {
     const TreatmentBillInput b = bill();
+    // The print right shows or hides the button; a click prints what the screen holds.
     runGuarded(this, [&] {
-        if (!mayDo(CompanyDb, RightArea::Items, Session.LoginUserPosition, RightAction::Print))
-            throw PostingRefused(QStringLiteral("You have no right to print treatment bills"));
         stageTreatmentBill(RegisterDb, CompanyDb, b, Session.LoginUserName);
         previewReport(treatmentBillFile(), 110);
     });

@@ -65,6 +65,12 @@ FaceButton* billButton(QWidget* parent, const char* name, const QString& caption
     return b;
 }
 
+FaceButton* billPictureButton(QWidget* parent, const char* name, ButtonPicture picture, const QString& spoken) {
+    FaceButton* b = newPictureButton(picture, spoken, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
 void makeBillLineBoxes(QWidget* parent, BillLineBoxes& b) {
     b.item = billCombo(parent, "cboItemName");
     b.description = billBox(parent, "txtDescriptions");

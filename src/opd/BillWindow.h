@@ -28,6 +28,7 @@ class QWidget;
 namespace vantrel {
 
 class FaceButton;
+enum class ButtonPicture;
 
 struct BillLineBoxes {
     QComboBox* item = nullptr;
@@ -56,6 +57,8 @@ struct BillLineBoxes {
 QLineEdit* billBox(QWidget* parent, const char* name, const QString& tip = {});
 QComboBox* billCombo(QWidget* parent, const char* name, bool editable = true);
 FaceButton* billButton(QWidget* parent, const char* name, const QString& caption);
+// The same showing a picture and no caption; `spoken` names it to assistive tools.
+FaceButton* billPictureButton(QWidget* parent, const char* name, ButtonPicture picture, const QString& spoken);
 
 // The entry boxes of a line (cboItemName .. txtSubTotal), and those of a charge (cboBillSundryName,
 // the read-only txtBillSundryType, txtAmount), made under `parent` into `boxes`. Each window makes

@@ -71,8 +71,8 @@ Resolved resolveConsultation(Database& db, const Consultation& c) {
         // A name that is no medicine is stored as typed, never under another medicine's ID.
         PrescriptionLine line = l;
         line.itemId = id.isValid() ? id.toLongLong() : 0;
+        // The name stays as the list held it; the master's row gives only its other columns.
         const auto medicine = line.itemId != 0 ? loadMedicine(db, line.itemId) : std::nullopt;
-        if (medicine) line.medicine = medicine->name;  // as the master spells it
         r.medicines.emplace_back(line, medicine);
     }
     for (const ServiceLine& s : c.charges.services) {

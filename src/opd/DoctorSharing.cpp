@@ -64,7 +64,7 @@ ShareReport doctorCommissionReport(Database& db, qint64 doctorId, double ratePer
 }
 
 std::vector<QVariantMap> shareReportPrintRows(Database& companyDb, const ShareReport& report, const QString& doctorName,
-                                              const QDate& from, const QDate& to, const QString& ratePercent) {
+                                              const QDate& from, const QDate& to, const std::optional<QString>& ratePercent) {
     const QVariantMap company = companyHeader(readCompanyRow(companyDb));
     std::vector<QVariantMap> rows;
     int n = 0;
@@ -83,7 +83,7 @@ std::vector<QVariantMap> shareReportPrintRows(Database& companyDb, const ShareRe
         r[QStringLiteral("T16")] = QStringLiteral("Doctor Commission Report");
         r[QStringLiteral("T17")] = QStringLiteral("From ") + typedDate(from) + QStringLiteral(" To ") + typedDate(to);
         r[QStringLiteral("M1")] = QStringLiteral("Doctor Name : ") + doctorName;
-        if (!ratePercent.isEmpty()) r[QStringLiteral("T18")] = ratePercent;
+        if (ratePercent) r[QStringLiteral("T18")] = numberText(Val(*ratePercent));
         r[QStringLiteral("N1")] = ++n;
         rows.push_back(r);
     }
@@ -139,14 +139,15 @@ std::vector<QVariantMap> doctorProfitPrintRows(Database& companyDb, const std::v
 
 std::optional<VoucherEntry> commissionJournal(Database& db, qint64 doctorId, double totalShare, const QDate& to) {
     const double s = money::round(totalShare);
-    if (s <= 0) return std::nullopt;
+    if (s == 0) return std::nullopt;
+    VoucherEntry e;
+    e.kind = QStringLiteral("Journal");
+    e.date = to;
+    if (s < 0) return e;  // a journal of that date, with no line to post
     Recordset doctor = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountID = ?"), {doctorId});
     if (!doctor.next()) throw PostingRefused(QStringLiteral("Account not found (ID %1)").arg(doctorId), QStringLiteral("cboDoctorName"));
     Recordset expense = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountID = ?"), {kDoctorShareAccount});
     if (!expense.next()) throw PostingRefused(QStringLiteral("Account not found (ID %1)").arg(kDoctorShareAccount));
-    VoucherEntry e;
-    e.kind = QStringLiteral("Journal");
-    e.date = to;
     e.lines.push_back({doctorId, QStringLiteral("C"), doctor.text(QStringLiteral("AccountName")), s, {}});
     e.lines.push_back({kDoctorShareAccount, QStringLiteral("D"), expense.text(QStringLiteral("AccountName")), s, {}});
     return e;

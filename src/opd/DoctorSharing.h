@@ -40,9 +40,10 @@ ShareReport doctorSharingReport(Database& db, qint64 doctorId, const QDate& from
 // share is the sum of the rounded shares.
 ShareReport doctorCommissionReport(Database& db, qint64 doctorId, double ratePercent, const QDate& from, const QDate& to);
 
-// The staged rows of DoctorSharing.rpt (both reports print through it).
+// The staged rows of DoctorSharing.rpt (both reports print through it); the commission report's
+// percentage box, when given, stages its number in T18.
 std::vector<QVariantMap> shareReportPrintRows(Database& companyDb, const ShareReport& report, const QString& doctorName,
-                                              const QDate& from, const QDate& to, const QString& ratePercent = {});
+                                              const QDate& from, const QDate& to, const std::optional<QString>& ratePercent = {});
 
 // The doctor sharing summary: every doctor who has OPD visits dated from..to (by name, then key),
 // each with those visits by date and number and the commission on each (his rate x the visit's
@@ -66,8 +67,9 @@ std::vector<SummaryDoctor> doctorProfitSummary(Database& db, const QDate& from, 
 std::vector<QVariantMap> doctorProfitPrintRows(Database& companyDb, const std::vector<SummaryDoctor>& doctors, const QString& heading,
                                                const QDate& from, const QDate& to);
 
-// The commission journal: the doctor (by key) credited and account 14 debited with `totalShare`,
-// dated `to`; nullopt when the total is not above 0. Refused when the doctor's account is gone.
+// The commission journal dated `to`: the doctor (by key) credited and account 14 debited with
+// `totalShare`; no lines for a total below 0; nullopt for a total of nothing. Refused when the
+// doctor's account is gone.
 std::optional<VoucherEntry> commissionJournal(Database& db, qint64 doctorId, double totalShare, const QDate& to);
 
 } // namespace vantrel

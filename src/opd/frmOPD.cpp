@@ -9,6 +9,7 @@
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
+#include "common/Pictures.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
@@ -207,6 +208,7 @@ void frmOPD::buildFields() {
     ImgPhoto->setAlignment(Qt::AlignCenter);
     ImgPhoto->setCursor(Qt::PointingHandCursor);
     ImgPhoto->installEventFilter(this);
+    showPatientPhoto(ImgPhoto, QString());
     const char* editNames[] = {"New Doctor", "Edit Doctor", "New Account", "Edit Account"};
     for (int i = 0; i < 4; ++i) {
         cmdEdit[i] = pictureButton(this, QStringLiteral("cmdEdit(%1)").arg(i), i % 2 ? 'e' : '+', QLatin1String(editNames[i]));
@@ -620,7 +622,7 @@ void frmOPD::Clean() {
         cboBloodGroup->setCurrentIndex(0);
         cboBloodGroup->lineEdit()->selectAll();
     }
-    ImgPhoto->clear();
+    showPatientPhoto(ImgPhoto, QString());
     txtCity->setText(Session.CurrentCompanyCity);
     proposedVchNo_.clear();
     proposedOpdNo_.clear();
@@ -947,11 +949,7 @@ void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
     txtWeight->setText(v.weight);
     txtOxygen->setText(v.oxygen);
     cboDepartment->setCurrentText(v.department);
-    ImgPhoto->clear();
-    if (!v.photo.isEmpty()) {
-        const QPixmap photo(v.photo);
-        if (!photo.isNull()) ImgPhoto->setPixmap(photo.scaled(ImgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
+    showPatientPhoto(ImgPhoto, v.photo);
     recalled_ = false;
     cmdSave->setCaption(QStringLiteral("&Update"));
     cmdDelete->setEnabled(true);
@@ -1155,10 +1153,9 @@ void frmOPD::imgPhoto_Click() {
     const QString file =
         chooseFile(QStringLiteral("Select File"), QString(), QStringLiteral("Apps (*.jpg);;All files (*.*)")).value_or(QString());
     if (file.isEmpty()) return;
-    const QPixmap photo(file);
     // A file that is no picture changes nothing.
-    if (photo.isNull()) return;
-    ImgPhoto->setPixmap(photo.scaled(ImgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (QPixmap(file).isNull()) return;
+    showPatientPhoto(ImgPhoto, file);
     txtPhoto->setText(QFileInfo(file).absoluteFilePath());
 }
 

@@ -167,7 +167,7 @@ void frmOPDBilling::buildHeader(QVBoxLayout* root) {
     row1->addWidget(dateCell);
     row1->addWidget(labelledBox(this, QStringLiteral("Series Name"), cboSeriesName), 3);
     row1->addWidget(labelledBox(this, QStringLiteral("Vch No."), txtBillNo), 2);
-    cmdEdit2 = billButton(this, "cmdEdit(2)", QStringLiteral("Search"));
+    cmdEdit2 = billPictureButton(this, "cmdEdit(2)", ButtonPicture::Search, QStringLiteral("Search"));
     cmdEdit2->setFocusPolicy(Qt::NoFocus);
     auto* idCell = new QWidget(this);
     auto* idCol = new QGridLayout(idCell);
@@ -241,7 +241,7 @@ void frmOPDBilling::buildTotals(QVBoxLayout* root) {
     cmdPrint = billButton(this, "cmdPrint", QStringLiteral("&Print"));
     cmdDelete = billButton(this, "cmdDelete", QStringLiteral("&Delete"));
     // A picture button without its picture shows its caption.
-    cmdClose = billButton(this, "cmdClose", QStringLiteral("Close"));
+    cmdClose = billPictureButton(this, "cmdClose", ButtonPicture::Close, QStringLiteral("Close"));
     cmdPrint->setEnabled(false);
     cmdDelete->setEnabled(false);
     totals->addWidget(cmdSave, 1, 6);

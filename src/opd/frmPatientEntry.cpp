@@ -7,6 +7,7 @@
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/MasterRefresh.h"
+#include "common/Pictures.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
@@ -52,28 +53,21 @@ constexpr OleColour kTitleBlue = 0xA0651D;  // RGB(29, 101, 160)
 constexpr OleColour kEntryWhite = 0xFFFFFF;
 const QString kViewBack = QStringLiteral("background: rgb(207,232,248);");
 
-// The photo shown while none is chosen: a smiling face on a green disc with a red cross badge.
-QPixmap samplePhoto() {
-    QPixmap p(225, 225);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setBrush(QColor(76, 175, 80));
-    g.setPen(Qt::NoPen);
-    g.drawEllipse(8, 8, 209, 209);
-    g.setBrush(QColor(255, 224, 189));
-    g.drawEllipse(72, 40, 82, 82);
-    g.drawRoundedRect(52, 130, 122, 70, 40, 40);
-    g.setPen(QPen(QColor(90, 60, 40), 5));
-    g.setBrush(Qt::NoBrush);
-    g.drawArc(92, 72, 42, 32, 200 * 16, 140 * 16);
-    g.setPen(Qt::NoPen);
-    g.setBrush(Qt::white);
-    g.drawEllipse(158, 150, 50, 50);
-    g.setBrush(QColor(220, 30, 30));
-    g.drawRect(177, 158, 12, 34);
-    g.drawRect(166, 169, 34, 12);
-    return p;
+// The attachment frame's 16 x 16 pictures: a white addition sign, or a white cross, on a coloured square.
+QImage attachmentBadge(const QColor& back, bool cross) {
+    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+    img.fill(back);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 2.5));
+    if (cross) {
+        p.drawLine(QPointF(4, 4), QPointF(12, 12));
+        p.drawLine(QPointF(12, 4), QPointF(4, 12));
+    } else {
+        p.drawLine(QPointF(8, 3), QPointF(8, 13));
+        p.drawLine(QPointF(3, 8), QPointF(13, 8));
+    }
+    return img;
 }
 
 // A view of the screen: its frame in the view area under its title bar.
@@ -139,7 +133,6 @@ QFrame* frmPatientEntry::buildLeftPanel() {
     fraPhoto->setFrameShape(QFrame::Box);
     auto* pl = new QVBoxLayout(fraPhoto);
     pl->setContentsMargins(1, 1, 1, 1);
-    imgSample = samplePhoto();
     imgPhoto = new QLabel(fraPhoto);
     imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
     imgPhoto->setFixedSize(105, 113);
@@ -207,8 +200,9 @@ void frmPatientEntry::buildHeader(QVBoxLayout* body) {
     cboOPDNoDetail->setMinimumWidth(330);
     txtPatientID1 = namedBox(fra, QStringLiteral("txtPatientID1"));
     txtPatientID1->setFixedWidth(120);
-    cmdSearch = namedButton(fra, QStringLiteral("cmdSearch"), QStringLiteral("Search"));
-    cmdSearch->setFixedSize(64, 26);
+    cmdSearch = newPictureButton(ButtonPicture::Search, QStringLiteral("Search"), fra);
+    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+    cmdSearch->setFixedSize(30, 26);
     cmdSearch->setFocusPolicy(Qt::NoFocus);
     lblHeader = new QLabel(QStringLiteral("PATIENT ENTRY"), fra);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
@@ -364,12 +358,10 @@ void frmPatientEntry::buildAttachmentsPopup() {
     fraAttachements->setFrameShape(QFrame::Box);
     fraAttachements->setAutoFillBackground(true);
     auto* av = new QGridLayout(fraAttachements);
-    auto* addRow = namedButton(fraAttachements, QStringLiteral("cmdEdit(8)"), QStringLiteral("+"));
-    auto* done = namedButton(fraAttachements, QStringLiteral("cmdEdit(9)"), QStringLiteral("X"));
-    addRow->setBackColor(0x0000FF);
-    addRow->setForeColor(kEntryWhite);
-    done->setBackColor(0x00A5FF);
-    done->setForeColor(kEntryWhite);
+    auto* addRow = newPictureButton(attachmentBadge(QColor(220, 30, 30), false), QStringLiteral("Add Row"), fraAttachements);
+    addRow->setObjectName(QStringLiteral("cmdEdit(8)"));
+    auto* done = newPictureButton(attachmentBadge(QColor(255, 140, 0), true), QStringLiteral("Close"), fraAttachements);
+    done->setObjectName(QStringLiteral("cmdEdit(9)"));
     for (FaceButton* b : {addRow, done}) b->setFixedSize(26, 24);
     auto* title = new QLabel(QStringLiteral("Attachments with this Voucher"), fraAttachements);
     title->setObjectName(QStringLiteral("Label9(117)"));
@@ -442,7 +434,7 @@ void frmPatientEntry::loadOpening() {
     setPickerDate(dtpDate, QDate::currentDate());
     txtDate->setText(typedDate(dtpDate->date()));
     dtpNextVisitDate->setDate(QDate::currentDate());
-    imgPhoto->setPixmap(imgSample);
+    showPatientPhoto(imgPhoto, QString());
     cmdDelete->setEnabled(false);
     cmdCopy->setEnabled(false);
     cmdMain_Click(0);
@@ -492,7 +484,7 @@ void frmPatientEntry::LoadAllOPDRecord() {
 void frmPatientEntry::CleanBox() {
     for (QPlainTextEdit* t : txtComplaints) t->clear();
     for (QLineEdit* e : {txtPatientID, txtPatientID1, txtStockID, txtVchNo}) e->clear();
-    imgPhoto->setPixmap(imgSample);
+    showPatientPhoto(imgPhoto, QString());
     txtPhoto->clear();
     cmdAttachment->setCaption(QStringLiteral("&Attachments"));
     for (QLineEdit* e : txtPatientDetails) e->clear();
@@ -741,16 +733,14 @@ void frmPatientEntry::choosePhoto() {
         chooseFile(QStringLiteral("Select File"), {}, QStringLiteral("Apps (*.jpg);;All files (*.*)")).value_or(QString());
     if (path.isEmpty()) return;
     // The path is kept only once the picture shows; a file that is no picture changes nothing.
-    QPixmap p;
-    if (!p.load(path)) return;
-    imgPhoto->setPixmap(p);
+    if (QPixmap(path).isNull()) return;
+    showPatientPhoto(imgPhoto, path);
     txtPhoto->setText(path);
 }
 
 void frmPatientEntry::showPhoto(const QString& path) {
     txtPhoto->setText(path);
-    QPixmap p;
-    imgPhoto->setPixmap(!path.isEmpty() && p.load(path) ? p : imgSample);
+    showPatientPhoto(imgPhoto, path);
 }
 
 void frmPatientEntry::openAttachments() {

@@ -9,7 +9,6 @@
 #include "opd/ConsultationWriter.h"
 
 #include <QDateTime>
-#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -108,7 +107,6 @@ private:
     QFrame* fraAttachements;
     EditGrid* Grid2;
     QLabel* imgPhoto;
-    QPixmap imgSample;
     QLineEdit* txtPhoto;
     QLineEdit* txtStockID;
     QLineEdit* txtVoucherID;

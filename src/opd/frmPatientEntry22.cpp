@@ -12,6 +12,7 @@
 #include "opd/ConsultationPrint.h"
 #include "opd/ConsultationSms.h"
 #include "platform/Dates.h"
+#include "platform/Http.h"
 #include "platform/Numbers.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
@@ -484,7 +485,8 @@ void frmPatientEntry22::save() {
         runGuarded(this, [&] {
             text = consultationSms(CompanyDb, {c.date, *visit_, c.nextVisit, Session.CurrentCompanyName, QDate::currentDate()});
         });
-        if (text) reply = sendSmsFromScreen(this, visit_->mobile, *text).message;
+        // Without an internet connection no text is tried and nothing is said.
+        if (text && internetConnected()) reply = sendSmsFromScreen(this, visit_->mobile, *text).message;
     }
     const QString saidSaved = QStringLiteral("Patient Entry Saved");
     showMessageBox(QMessageBox::Information, QString(), reply.isEmpty() ? saidSaved : reply + QStringLiteral("\r") + saidSaved);
@@ -561,9 +563,9 @@ void frmPatientEntry22::LoadPatientEntryForEdit(qint64 voucherId) {
             showAttachments(Grid2, c.attachments, voucherId);
             cmdAttach->setCaption(QStringLiteral("Attach = %1").arg(c.attachments.size()));
         }
+        // This screen reads no modify rights: its buttons stay as the add right left them.
         cmdDelete->setEnabled(true);
         cmdPrint->setEnabled(true);
-        GetUserPositionModify(CompanyDb, RightArea::Purchase, Session.LoginUserPosition, {cmdNew, cmdDelete, cmdPrint});
     });
 }
 

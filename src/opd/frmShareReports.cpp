@@ -50,7 +50,8 @@ ShareReportWindow::ShareReportWindow(const QString& name, const QString& heading
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = new FaceButton(QStringLiteral("&Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdClose = new FaceButton(QStringLiteral("&Close"), this);
+    // The sharing report closes by a picture, the commission report by its caption.
+    cmdClose = commission_ ? new FaceButton(QStringLiteral("&Close"), this) : newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     top->addWidget(new QLabel(QStringLiteral("Doctor Name"), this), 0, 0);
     top->addWidget(cboDoctorName, 1, 0);
@@ -154,7 +155,6 @@ void ShareReportWindow::cmdOK_Click() {
     });
     if (!ok) return;
     report_ = std::move(r);
-    listedDoctor_ = doctor;
     LV1->clear();
     for (const ShareRow& s : report_.rows) {
         addListRow(LV1, {QString::number(s.voucherId), typedDate(s.date), QString::number(s.vchNo), s.patient, s.gender, s.series, QString(),
@@ -167,7 +167,8 @@ void ShareReportWindow::cmdOK_Click() {
 void ShareReportWindow::cmdPrint_Click() {
     runGuarded(this, [this] {
         stagePrintingRows(RegisterDb, shareReportPrintRows(CompanyDb, report_, cboDoctorName->currentText(), dtpFromDate->date(),
-                                                           dtpToDate->date(), txtCommissionRate ? txtCommissionRate->text() : QString()));
+                                                           dtpToDate->date(),
+                                                           txtCommissionRate ? std::optional(txtCommissionRate->text()) : std::nullopt));
         previewReport(reportsFile(QStringLiteral("DoctorSharing.rpt")), 115);
     });
 }
@@ -194,12 +195,15 @@ void ShareReportWindow::cmdExcel_Click() {
 }
 
 void ShareReportWindow::lblPost_Click() {
+    // The total as the box shows it, for the doctor chosen now, dated the To date now shown.
     std::optional<VoucherEntry> journal;
-    if (!runGuarded(this, [&] { journal = commissionJournal(CompanyDb, listedDoctor_, report_.totalShare, dtpToDate->date()); }))
+    if (!runGuarded(this, [&] {
+            journal = commissionJournal(CompanyDb, cboDoctorName->currentData().toLongLong(), Val(txtV2->text()), dtpToDate->date());
+        }))
         return;
     if (!journal) return;
-    // Always a fresh journal: a voucher open for change on the voucher screen is never added to.
-    Screens::get<frmPayment>()->startNewVoucher(journal->kind, journal->date, journal->lines);
+    // Added to the voucher being typed; a voucher open for change is left as saved (a new one starts).
+    Screens::get<frmPayment>()->addJournalLines(journal->kind, journal->date, journal->lines);
 }
 
 frmCommissionReport::frmCommissionReport(QWidget* parent)

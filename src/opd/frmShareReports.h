@@ -38,7 +38,6 @@ protected:
     QLineEdit *txtV1, *txtV2;
     FaceButton *cmdOK, *cmdPrint, *cmdExcel = nullptr, *cmdClose;
     ShareReport report_;
-    qint64 listedDoctor_ = 0;
 };
 
 class frmCommissionReport : public ShareReportWindow {

@@ -1,8 +1,12 @@
 #include "platform/Http.h"
 
+#include <QFile>
 #include <QIODevice>
+#include <QList>
 #include <QUrl>
 #include <curl/curl.h>
+
+#include <atomic>
 
 namespace vantrel {
 
@@ -76,5 +80,41 @@ HttpResult httpDownload(const QString& url, QIODevice& out, int connectTimeoutMs
 }
 
 QString percentEncode(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+
+namespace {
+
+std::atomic<int> connectedAnswer{-1};  // -1: ask the system; 0 or 1: the answer fixed for tests
+
+// True when a routing table lists a default route that is up. IPv4 (/proc/net/route): the
+// destination and mask are 0 and the flags carry RTF_UP (1). IPv6 (/proc/net/ipv6_route): the
+// destination is all zeros with prefix length 0, on an interface other than the loopback.
+bool hasDefaultRoute() {
+    QFile v4(QStringLiteral("/proc/net/route"));
+    if (v4.open(QIODevice::ReadOnly)) {
+        v4.readLine();  // the heading
+        while (!v4.atEnd()) {
+            const QList<QByteArray> f = v4.readLine().simplified().split(' ');
+            if (f.size() >= 8 && f[1] == "00000000" && f[7] == "00000000" && (f[3].toUInt(nullptr, 16) & 1u)) return true;
+        }
+    }
+    QFile v6(QStringLiteral("/proc/net/ipv6_route"));
+    if (v6.open(QIODevice::ReadOnly)) {
+        while (!v6.atEnd()) {
+            const QList<QByteArray> f = v6.readLine().simplified().split(' ');
+            if (f.size() >= 10 && f[0] == QByteArray(32, '0') && f[1] == "00" && f[9] != "lo" && (f[8].toUInt(nullptr, 16) & 1u))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool internetConnected() {
+    const int fixed = connectedAnswer.load();
+    return fixed >= 0 ? fixed == 1 : hasDefaultRoute();
+}
+
+void setInternetConnectedForTests(std::optional<bool> answer) { connectedAnswer.store(answer ? int(*answer) : -1); }
 
 } // namespace vantrel

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <optional>
+
 class QIODevice;
 
 namespace vantrel {
@@ -21,5 +23,11 @@ HttpResult httpDownload(const QString& url, QIODevice& out, int connectTimeoutMs
 
 // Percent-encodes one URL parameter value (RFC 3986 unreserved characters stay).
 QString percentEncode(const QString& value);
+
+// Whether the system reports a connection beyond this computer: a default route, IPv4 or IPv6, that
+// is up. Work that needs the internet asks it first and does nothing without one.
+bool internetConnected();
+// Fixes the answer of internetConnected (nullopt: ask the system again). For tests.
+void setInternetConnectedForTests(std::optional<bool> answer);
 
 } // namespace vantrel

@@ -224,6 +224,8 @@ LikeCondition likeCondition(const QString& column, const QString& pattern) {
     return {QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(column), like};
 }
 
+LikeCondition patternStartCondition(const QString& column, const QString& start) { return likeCondition(column, start + QLatin1Char('*')); }
+
 LikeCondition prefixCondition(const QString& column, const QString& prefix) {
     QString like;
     like.reserve(prefix.size() + 1);

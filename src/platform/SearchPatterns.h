@@ -19,6 +19,10 @@ struct LikeCondition {
 // the search_pattern() function.
 LikeCondition likeCondition(const QString& column, const QString& pattern);
 
+// Rows whose `column` begins with what the typed `start` matches as a pattern: likeCondition of
+// `start` followed by a star. The search boxes that read their text as a pattern share it.
+LikeCondition patternStartCondition(const QString& column, const QString& start);
+
 // Rows whose `column` starts with `prefix`, taken literally whatever characters it holds.
 LikeCondition prefixCondition(const QString& column, const QString& prefix);
 

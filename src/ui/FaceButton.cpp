@@ -775,6 +775,19 @@ QImage buttonPicture(ButtonPicture kind) {
         p.setBrush(Qt::white);
         p.drawRect(QRectF(4.5, 10.5, 7, 4));
         break;
+    case ButtonPicture::Add:
+        p.setPen(QPen(QColor(30, 130, 50), 2.5));
+        p.drawLine(QPointF(8, 2.5), QPointF(8, 13.5));
+        p.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
+        break;
+    case ButtonPicture::Edit:
+        // A pencil across the square, its point at the lower left.
+        p.setPen(QPen(QColor(60, 60, 60), 1));
+        p.setBrush(QColor(240, 190, 60));
+        p.drawPolygon(QPolygonF({QPointF(4, 10), QPointF(11, 3), QPointF(13, 5), QPointF(6, 12)}));
+        p.setBrush(QColor(60, 60, 60));
+        p.drawPolygon(QPolygonF({QPointF(4, 10), QPointF(6, 12), QPointF(2.5, 13.5)}));
+        break;
     }
     return img;
 }

@@ -296,7 +296,7 @@ FaceButton* newScreenButton(const QString& caption, QWidget* parent);
 FaceButton* newPictureButton(QStyle::StandardPixmap picture, const QString& spoken, QWidget* parent);
 
 // A screen button that shows a picture and no caption; `spoken` names it to assistive tools.
-enum class ButtonPicture { Close, Folder, Search, Print };
+enum class ButtonPicture { Close, Folder, Search, Print, Add, Edit };
 FaceButton* newPictureButton(ButtonPicture picture, const QString& spoken, QWidget* parent);
 FaceButton* newPictureButton(const QImage& picture, const QString& spoken, QWidget* parent);
 QImage buttonPicture(ButtonPicture picture);

@@ -5,6 +5,7 @@
 
 #include "admin/OwnerSummary.h"
 #include "admin/frmAutoBackup.h"
+#include "platform/Http.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,15 @@ const QDate kDay(2025, 3, 5);
 
 class OwnerSummaryTest : public AdminFixture {
 protected:
+    // The machine running the tests may have no route out: the connection is what each test says.
+    void SetUp() override {
+        AdminFixture::SetUp();
+        setInternetConnectedForTests(true);
+    }
+    void TearDown() override {
+        setInternetConnectedForTests(std::nullopt);
+        AdminFixture::TearDown();
+    }
     void sale(qint64 id, const QString& terms, double amount, const QDate& day = kDay) {
         CompanyDb.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, VchNo, TransactionType, EntryDate, PaymentTerms, TotalAmount)"
                                       " VALUES (?, ?, 'Sale', ?, ?, ?)"),
@@ -153,4 +163,52 @@ TEST_F(OwnerSummaryTest, EscapeNeverSends) {
     again->findChild<QAbstractButton*>(QStringLiteral("cmdClose"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !gateway.requestLines().isEmpty(); }, 10000));
     EXPECT_EQ(gateway.requestLines().size(), 1);
+}
+
+// Without an internet connection nothing is sent and nothing is shown; a send that gets no answer
+// shows the error box in the sender's words, without the gateway's address.
+TEST_F(OwnerSummaryTest, NoConnectionSendsNothingAndAnUnansweredSendShowsTheErrorBox) {
+    LocalHttpServer gateway(LocalHttpServer::response("200 OK", "ok"), 0);
+    sale(1, QStringLiteral("Cash"), 250, QDate::currentDate());
+    Hooks::set(ReturnToCompanyListHook, [] {});
+    Hooks::set(hook::EndSession, [] {});
+    struct Case {
+        const char* name;
+        bool connected;
+        bool answered;  // the gateway is there to answer
+        int requests;
+        bool errorBox;
+    };
+    const Case cases[] = {
+        {"no connection", false, true, 0, false},
+        {"connected and answered", true, true, 1, false},
+        {"connected, no answer", true, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setInternetConnectedForTests(c.connected);
+        if (c.answered) {
+            pointGatewayAt(gateway);
+        } else {
+            CompanyDb.exec(QStringLiteral("UPDATE Options SET OM1 = ?, SMSPart2 = '', OT10 = '&text='"),
+                           {LocalHttpServer::deadUrl() + QStringLiteral("?user=clinic&pass=TopSecret99&to=")});
+        }
+        CompanyDb.exec(QStringLiteral("UPDATE Options SET YN3 = 1, OT11 = '9876543210'"));
+        const int before = gateway.requestLines().size();
+        DialogScript boxes;
+        auto* w = Screens::get<frmAutoBackup>();
+        ScreenDriver drive(w);
+        w->findChild<QAbstractButton*>(QStringLiteral("cmdClose"))->click();
+        if (c.requests > 0) ASSERT_TRUE(QTest::qWaitFor([&] { return gateway.requestLines().size() > before; }, 10000));
+        if (c.errorBox) ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.isEmpty(); }, 30000));
+        QTest::qWait(300);  // a send that should not happen has had its time
+        EXPECT_EQ(gateway.requestLines().size() - before, c.requests);
+        ASSERT_EQ(boxes.shown.size(), c.errorBox ? 1 : 0);
+        if (c.errorBox) {
+            const DialogCall& box = boxes.shown.first();
+            EXPECT_EQ(box.icon, QMessageBox::Information);
+            EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error "))) << box.text.toStdString();
+            for (const char* hidden : {"127.0.0.1", "TopSecret99", "http"}) EXPECT_FALSE(box.text.contains(QLatin1String(hidden))) << box.text.toStdString();
+        }
+    }
 }

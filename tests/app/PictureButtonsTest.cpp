@@ -2,8 +2,10 @@
 #include "MainWindowFixture.h"
 
 #include "app/ProgramFlow.h"
+#include "common/Pictures.h"
 #include "ui/FaceButton.h"
 
+#include <QLabel>
 #include <QToolButton>
 
 using namespace vantrel;
@@ -31,6 +33,21 @@ TEST_F(MainWindowTest, PictureButtonsShowAPictureAndNoCaption) {
         {"frmAccountsGroup", {"cmdclose"}, {"cmdAdd=&Add"}},
         {"frmPayment", {"cmdclose"}, {}},
         {"frmAutoBackup", {"cmdPath"}, {"cmdClose=&Close"}},
+        {"frmSeries", {"cmdDoctorAdd", "cmdDoctorEdit"}, {"cmdAdd=&New"}},
+        {"frmItemCompany", {"cmdClose"}, {}},
+        {"frmWard", {"cmdclose"}, {}},
+        {"frmBed", {"cmdclose"}, {}},
+        {"frmAdditional", {"cmdclose"}, {"cmdUpdate=&Apply"}},
+        {"frmDoctorList", {"cmdClose"}, {"cmdNew=&New", "cmdExport=&Export", "cmdImport=&Import"}},
+        {"frmItems", {}, {"cmdClose=&Close"}},
+        {"frmDoctorRateSetting", {}, {"cmdClose=X"}},
+        {"frmPatientEntry", {"cmdSearch", "cmdEdit(8)", "cmdEdit(9)"}, {"cmdSave=&Save", "cmdClose=&Close"}},
+        {"frmOPDBilling", {"cmdClose", "cmdEdit(2)"}, {"cmdSave=&Save", "cmdPrint=&Print"}},
+        {"frmCommissionReport", {"cmdClose"}, {"cmdOK=&OK", "cmdPrint=&Print"}},
+        {"frmProfitReport", {}, {"cmdOK=&OK", "cmdPrint=&Print", "cmdClose=&Close"}},
+        {"frmTreatment", {"cmdClose", "cmdEdit(2)"}, {"cmdNew=&New", "cmdPrint=&Print"}},
+        {"frmAccountsGroupDetails", {"cmdClose"}, {"cmdOK=&OK", "cmdPrint=Print"}},
+        {"frmDayBookDetailed", {"cmdClose", "cmdClose1"}, {"cmdOK=&OK", "cmdPrint=&Print"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -58,5 +75,27 @@ TEST_F(MainWindowTest, PictureButtonsShowAPictureAndNoCaption) {
         ASSERT_NE(b, nullptr) << i;
         EXPECT_TRUE(b->text().isEmpty()) << i;
         EXPECT_FALSE(b->icon().isNull()) << i;
+    }
+}
+
+// The visit, consultation, admission and discharge screens show the one blank patient photo while
+// they hold no picture.
+TEST_F(MainWindowTest, EveryPatientPhotoStartsAsTheOneBlankPhoto) {
+    wireProgram();
+    CompanyDb.exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Sunrise Clinic')"));
+    CompanyDb.exec(QStringLiteral("DELETE FROM FinancialYear"));
+    CompanyDb.exec(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('2026-04-01', '2027-03-31')"));
+    const std::pair<const char*, const char*> photos[] = {
+        {"frmOPD", "ImgPhoto"}, {"frmPatientEntry", "imgPhoto"}, {"frmAdmission", "imgPhoto"}, {"frmDischarge", "imgPhoto"}};
+    for (const auto& [screen, name] : photos) {
+        SCOPED_TRACE(screen);
+        QWidget* w = Screens::show(QLatin1String(screen));
+        ASSERT_NE(w, nullptr);
+        auto* photo = w->findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(photo, nullptr);
+        const QImage shown = photo->pixmap().toImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown, blankPatientPhoto().scaled(photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage());
+        w->close();
     }
 }

@@ -48,13 +48,19 @@ TEST_F(AppointmentScreen, NewSaveReopenModifyDelete) {
     ScreenDriver d(w);
     ASSERT_TRUE(d.active());
 
-    // New: the panel opens on the entry date with the number proposed.
+    // New: the panel opens on the entry date; the number is proposed as its box takes the focus, and
+    // again over a typed number each time it is entered.
     click(w, "cmdNew");
     ASSERT_TRUE(w->entryShown());
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("dtpDate")));
-    EXPECT_EQ(at<QLineEdit>(w, "txtVchNo")->text(), QStringLiteral("1"));
+    EXPECT_EQ(at<QLineEdit>(w, "txtVchNo")->text(), QString());
     d.press(Qt::Key_Return);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtVchNo")));
+    EXPECT_EQ(at<QLineEdit>(w, "txtVchNo")->text(), QStringLiteral("1"));
+    at<QLineEdit>(w, "txtVchNo")->setText(QStringLiteral("9"));
+    ASSERT_TRUE(d.focus(QStringLiteral("dtpDate")));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtVchNo")));
+    EXPECT_EQ(at<QLineEdit>(w, "txtVchNo")->text(), QStringLiteral("1"));
     d.press(Qt::Key_Return);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtName")));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Asha D'Souza"));

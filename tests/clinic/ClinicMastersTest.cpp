@@ -139,6 +139,42 @@ TEST_F(ClinicMastersTest, NewNameThatDiffersOnlyInCaseIsRefusedButAModifyMayReus
     }
 }
 
+TEST_F(ClinicMastersTest, ANewNameIsAPatternOverTheTakenNames) {
+    struct Typed {
+        const char* name;
+        bool refused;
+    };
+    // "General Ward 12" is taken; each new name is read as a search pattern over the taken names.
+    const Typed typed[] = {
+        {"General*", true},          {"general ward 1?", true}, {"General Ward ##", true}, {"General Ward 1[0-3]", true},
+        {"General Ward 1[!2]", false}, {"Gen*x", false},          {"General Ward 1", false}, {"General Ward #", false},
+    };
+    for (const MasterCase& c : masterCases()) {
+        SCOPED_TRACE(c.label);
+        const MasterShape& s = c.shape();
+        if (s.duplicate.isEmpty()) continue;  // the medicine master keeps repeated names
+        if (c.prepare) c.prepare(db());
+        const QString taken = named(c, "General Ward 12");
+        const qint64 id = c.save(db(), 0, taken);
+        const QString suffix = QLatin1Char(' ') + QLatin1String(c.label);
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(t.name);
+            // The pattern reaches past the master's label where it ends in a star.
+            QString name = QLatin1String(t.name);
+            if (!name.endsWith(QLatin1Char('*'))) name += suffix;
+            const QString refused = refusal([&] { checkMasterName(db(), s, name, true); });
+            EXPECT_EQ(refused, t.refused ? s.duplicate : QString());
+            // A modify is never checked.
+            EXPECT_EQ(refusal([&] { checkMasterName(db(), s, name, false); }), QString());
+        }
+        // The save runs the same check before it writes anything.
+        const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.table));
+        EXPECT_EQ(refusal([&] { c.save(db(), 0, QStringLiteral("General Ward 1?") + suffix); }), s.duplicate);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(s.table)), rows);
+        c.remove(db(), id);
+    }
+}
+
 TEST_F(ClinicMastersTest, ARowInUseIsNotDeletedAndAFreeOneIs) {
     for (const MasterCase& c : masterCases()) {
         SCOPED_TRACE(c.label);
@@ -401,6 +437,63 @@ TEST_F(ClinicMastersTest, ShortCodesSearchAndExpandByPrefix) {
     EXPECT_EQ(shortCodeList(db(), QStringLiteral("o%")).size(), 1u);
     EXPECT_EQ(expandShortCode(db(), QStringLiteral("OD")), std::optional<QString>(QStringLiteral("Once a day")));
     EXPECT_FALSE(expandShortCode(db(), QStringLiteral("zz")).has_value());
+}
+
+TEST_F(ClinicMastersTest, TheMedicineDoctorAndShortCodeSearchesReadTheirTextAsAPattern) {
+    saveItemCompany(db(), 0, QStringLiteral("Acme Pharma"));
+    for (const char* name : {"Amoxicillin 250", "Amlodipine 5", "Azithromycin 500", "A*Star"}) {
+        MedicineEntry e;
+        e.name = QLatin1String(name);
+        e.saltName = QStringLiteral("Salt ") + QLatin1String(name);
+        e.companyName = QStringLiteral("Acme Pharma");
+        saveMedicine(db(), 0, e);
+    }
+    for (const char* name : {"Dr Anand", "Dr Arora", "Dr Bose", "Dr A%"}) {
+        DoctorEntry e;
+        e.name = QLatin1String(name);
+        e.city = QStringLiteral("Pune ") + QLatin1String(name).right(1);
+        saveDoctor(db(), 0, e);
+    }
+    for (const char* code : {"bd", "bdx", "od", "o_"}) saveShortCode(db(), 0, QLatin1String(code), QStringLiteral("text"));
+    auto names = [&](const char* list, const QString& typed) {
+        QStringList out;
+        const QString which = QLatin1String(list);
+        if (which == QLatin1String("medicine"))
+            for (const MedicineRow& m : medicineList(db(), typed)) out << m.name;
+        if (which == QLatin1String("salt"))
+            for (const MedicineRow& m : medicineList(db(), {}, typed)) out << m.name;
+        if (which == QLatin1String("doctor"))
+            for (const DoctorRow& d : doctorRows(db(), typed)) out << d.name;
+        if (which == QLatin1String("city"))
+            for (const DoctorRow& d : doctorRows(db(), {}, typed)) out << d.name;
+        if (which == QLatin1String("code"))
+            for (const ShortCodeRow& c : shortCodeList(db(), typed)) out << c.code;
+        return out;
+    };
+    struct Search {
+        const char* list;
+        const char* typed;
+        QStringList shown;
+    };
+    const Search searches[] = {
+        {"medicine", "am", {"Amlodipine 5", "Amoxicillin 250"}},
+        {"medicine", "a*5", {"Amlodipine 5", "Amoxicillin 250", "Azithromycin 500"}},
+        {"medicine", "a?o", {"Amoxicillin 250"}},
+        {"medicine", "A*Star", {"A*Star"}},
+        {"medicine", "[ab]z", {"Azithromycin 500"}},
+        {"salt", "salt a*###", {"Amoxicillin 250", "Azithromycin 500"}},
+        {"doctor", "dr a", {"Dr A%", "Dr Anand", "Dr Arora"}},
+        {"doctor", "dr a%", {"Dr A%"}},
+        {"doctor", "dr ?o", {"Dr Bose"}},
+        {"city", "pune [da]", {"Dr Anand", "Dr Arora"}},
+        {"code", "b?x", {"bdx"}},
+        {"code", "o_", {"o_"}},
+        {"code", "o?", {"o_", "od"}},
+    };
+    for (const Search& t : searches) {
+        SCOPED_TRACE(std::string(t.list) + " " + t.typed);
+        EXPECT_EQ(names(t.list, QLatin1String(t.typed)), t.shown);
+    }
 }
 
 TEST_F(ClinicMastersTest, DosageRemarksFollowTheDoses) {

@@ -23,11 +23,15 @@
 #include "clinic/frmTest.h"
 #include "clinic/frmWardReport.h"
 #include "ui/EditGrid.h"
+#include "ui/FaceButton.h"
+#include "ui/SystemColours.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -53,6 +57,70 @@ protected:
         EXPECT_TRUE(w->grab().save(dir + QLatin1Char('/') + w->objectName() + QStringLiteral(".png")));
     }
 };
+
+// The name masters' own texts: the name box's label, the hint under the grid and a find box that
+// leaves the grid listing every row.
+TEST_F(ClinicScreensTest, NameMastersCarryTheirLabelHintAndFindBox) {
+    saveWard(db(), 0, QStringLiteral("General Ward"));
+    saveWard(db(), 0, QStringLiteral("ICU"));
+    saveBed(db(), 0, QStringLiteral("Bed 1"));
+    saveBed(db(), 0, QStringLiteral("Bed 2"));
+    saveItemCompany(db(), 0, QStringLiteral("Acme Pharma"));
+    saveItemCompany(db(), 0, QStringLiteral("Zen Labs"));
+    struct Case {
+        std::function<QWidget*()> open;
+        const char* label;
+        const char* hint;
+        const char* find;
+    };
+    const Case cases[] = {
+        {[] { return new frmWard; }, "Ward Name", "Double Click on any ward to Update or delete", "Find Ward"},
+        {[] { return new frmBed; }, "Bed Name", "Double Click on any Bed to Update or delete", "Find Bed"},
+        {[] { return new frmItemCompany; }, "Item Company", "Double Click on any medcine company to Update or delete", "Find Company"},
+    };
+    for (const Case& c : cases) {
+        QWidget* w = c.open();
+        SCOPED_TRACE(w->objectName().toStdString());
+        QStringList labels;
+        for (QLabel* l : w->findChildren<QLabel*>()) labels << l->text();
+        EXPECT_TRUE(labels.contains(QLatin1String(c.label))) << labels.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(labels.contains(QLatin1String(c.find))) << labels.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label4"))->text(), QLatin1String(c.hint));
+        auto* find = w->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+        ASSERT_NE(find, nullptr);
+        find->setText(QStringLiteral("zz"));
+        EXPECT_EQ(w->findChild<EditGrid*>(QStringLiteral("Grid"))->ItemCount(), 2);
+        shoot(w);
+        delete w;
+    }
+}
+
+// The doctor rate screen stands in its two frames; the service heads' Save is green and Delete red.
+TEST_F(ClinicScreensTest, RateSettingFramesAndServiceHeadButtonColours) {
+    auto* rates = new frmDoctorRateSetting;
+    const std::tuple<const char*, const char*, QColor> frames[] = {
+        {"FraBillSundryInformation", "Setting Info", QColor(33, 121, 158)},
+        {"fraDefaultSetting", "Default Settings", QColor(237, 243, 243)}};
+    for (const auto& [name, caption, back] : frames) {
+        auto* f = rates->findChild<QGroupBox*>(QLatin1String(name));
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_EQ(f->title(), QLatin1String(caption));
+        EXPECT_EQ(f->palette().color(QPalette::Window), back) << name;
+    }
+    // The header band holds the title and the close button; the panel the inputs and the list.
+    auto* band = rates->findChild<QGroupBox*>(QStringLiteral("FraBillSundryInformation"));
+    EXPECT_EQ(band->findChild<QLabel*>(QStringLiteral("lblHeader"))->text(), QStringLiteral("DOCTOR WISE RATE SETTING"));
+    EXPECT_NE(band->findChild<QWidget*>(QStringLiteral("cmdClose")), nullptr);
+    auto* panel = rates->findChild<QGroupBox*>(QStringLiteral("fraDefaultSetting"));
+    for (const char* name : {"cboSaleTypeName", "cboAccountName", "txtCost", "txtShareAmt", "cmdSave", "LV1"})
+        EXPECT_NE(panel->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+    delete rates;
+
+    auto* heads = new frmServicesHead;
+    EXPECT_EQ(heads->findChild<FaceButton*>(QStringLiteral("cmdSave"))->BackColor(), qColorToOle(QColor(0, 128, 0)));
+    EXPECT_EQ(heads->findChild<FaceButton*>(QStringLiteral("cmdDelete"))->BackColor(), qColorToOle(QColor(192, 0, 0)));
+    delete heads;
+}
 
 // One master screen driven as a user drives it: buttons pressed first, boxes typed into, then save.
 struct ScreenCase {
@@ -420,6 +488,11 @@ TEST_F(ClinicScreensTest, WardReportFillsOnOkAndExportsQuotedCsv) {
     EXPECT_EQ(grid->CellText(0, 0), QStringLiteral("General, East"));
     EXPECT_EQ(grid->CellText(1, 0), QString(13, QLatin1Char(' ')) + QStringLiteral("Ravi"));
     EXPECT_EQ(grid->CellText(1, 1), QStringLiteral("01-06-2025"));
+    // The ward's row carries picture 1 of the grid's list; a patient's row none.
+    ASSERT_NE(grid->ImageList(), nullptr);
+    EXPECT_EQ(grid->ImageList()->count(), 1);
+    EXPECT_EQ(grid->RowImage(0).toInt(), 1);
+    EXPECT_EQ(grid->RowImage(1).toInt(), 0);
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("PartySummry.csv"));
     EXPECT_EQ(grid->ExportGridTo(csv), QString());

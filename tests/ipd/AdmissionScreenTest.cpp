@@ -8,6 +8,7 @@
 #include "clinic/ClinicScreens.h"
 #include "clinic/PatientSearch.h"
 #include "common/Documents.h"
+#include "common/Pictures.h"
 #include "common/Screens.h"
 #include "company/SchemaCatalogue.h"
 #include "ipd/AdmissionPrint.h"
@@ -497,12 +498,15 @@ TEST_F(AdmissionScreenTest, PhotoIsTakenOnlyFromAPictureAndComesBackWithTheAdmis
     auto* s = new frmAdmission;
     auto* img = s->findChild<QLabel*>(QStringLiteral("imgPhoto"));
     ASSERT_TRUE(img);
-    EXPECT_TRUE(img->pixmap().isNull());
+    // Before a choice the frame shows the blank patient photo.
+    const QImage blank = blankPatientPhoto().scaled(img->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage();
+    EXPECT_EQ(img->pixmap().toImage(), blank);
     EXPECT_FALSE(s->choosePhoto(notPicture));
     EXPECT_EQ(boxText(s, "txtPhoto"), QString());
     ASSERT_TRUE(s->choosePhoto(jpg));
     EXPECT_EQ(boxText(s, "txtPhoto"), jpg);
     EXPECT_FALSE(img->pixmap().isNull());
+    EXPECT_NE(img->pixmap().toImage(), blank);
     EXPECT_FALSE(s->choosePhoto(notPicture));  // a later bad choice keeps the photo and its path
     EXPECT_EQ(boxText(s, "txtPhoto"), jpg);
 

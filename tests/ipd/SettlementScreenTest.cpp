@@ -402,6 +402,42 @@ TEST_F(SettlementScreenTest, AReopenedTreatmentBillShowsItsStoredAmountsAsPlainN
     t->close();
 }
 
+// The print right only shows or hides the Print buttons: a click prints what the screen holds.
+TEST_F(SettlementScreenTest, PrintOfAReopenedBillOrDischargeAsksForNoRight) {
+    DialogScript dialogs;
+    const SavedTreatment treatment = saveTreatmentBill(db(), bill({line("Dressing", 3, 500)}), user());
+    const SavedDischarge settled = saveDischarge(db(), discharge(0, 11500), user());
+    db().exec(QStringLiteral("INSERT INTO UserProfile (Entry, Position1, ADD1, Modify1, Delete1, Print1) VALUES"
+                             " ('Items', 'CLERK', 'Y', 'Y', 'Y', 'N'), ('Discharge', 'CLERK', 'Y', 'Y', 'Y', 'N')"));
+    Session.LoginUserPosition = QStringLiteral("CLERK");
+    auto staged = [] { return RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(); };
+    {
+        auto* t = new frmTreatment;
+        ScreenDriver d(t);
+        ASSERT_TRUE(d.active());
+        t->LoadTreatmentForEdit(treatment.voucherId);
+        EXPECT_TRUE(t->cmdPrint->isHidden());  // the right hides the button
+        RegisterDb.exec(QStringLiteral("DELETE FROM Printing"));
+        t->cmdPrint_Click();
+        EXPECT_GT(staged(), 0);
+        t->close();
+    }
+    {
+        auto* s = new frmDischarge;
+        ScreenDriver d(s);
+        ASSERT_TRUE(d.active());
+        s->LoadDischargeForEdit(settled.voucherId);
+        EXPECT_TRUE(s->cmdPrint->isHidden());
+        RegisterDb.exec(QStringLiteral("DELETE FROM Printing"));
+        s->cmdPrint_Click();
+        EXPECT_GT(staged(), 0);
+        s->close();
+    }
+    for (const QString& t : dialogs.texts()) EXPECT_FALSE(t.contains(QStringLiteral("no right"))) << t.toStdString();
+    Session.LoginUserPosition.clear();
+    expectBooksBalanced(db());
+}
+
 // The register prints the rows its list shows: a search typed without OK changes nothing printed.
 TEST_F(SettlementScreenTest, TreatmentRegisterPrintsTheRowsAsTheListShowsThem) {
     saveTreatmentBill(db(), bill({line("Dressing", 2, 200), line("Lab Test", 1, 350)}), user());

@@ -115,10 +115,13 @@ TEST_F(ConsultationWriterTest, StoresTheLayoutAndReadsItBack) {
     EXPECT_EQ(text(QStringLiteral("SELECT OT3 FROM Voucher WHERE VoucherID = ?"), {id}), QStringLiteral("130/85"));
     EXPECT_EQ(text(QStringLiteral("SELECT ShortNarration FROM Ledger WHERE VoucherID = ? LIMIT 1"), {id}),
               QStringLiteral("Bill No. = 1 Value: 100"));
-    // The medicine is stored under the ID of its name, with its company.
+    // The medicine is stored under the ID of its name, with its company, and with its name as the
+    // list held it (not the master's "Paracetamol 500").
     EXPECT_EQ(text(QStringLiteral("SELECT ItemName || '|' || ItemCompanyName || '|' || Specification || '|' || Cases || '|' ||"
                                   " OurPrice || '|' || ON2 FROM Inventory WHERE VoucherID = ?"), {id}),
-              QStringLiteral("Paracetamol 500|Acme Pharma|0.5-0-1-0|4.0|6.0|0.5"));
+              QStringLiteral("paracetamol 500|Acme Pharma|0.5-0-1-0|4.0|6.0|0.5"));
+    EXPECT_EQ(text(QStringLiteral("SELECT ItemID FROM Inventory WHERE VoucherID = ?"), {id}),
+              text(QStringLiteral("SELECT ItemID FROM Items WHERE ItemName = 'Paracetamol 500'")));
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ON1) FROM Barcode WHERE ItemID = ? AND OT2 = 'Patient Entry'"), {id}),
               QStringLiteral("0.0,2.0"));
 

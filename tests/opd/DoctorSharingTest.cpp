@@ -10,12 +10,17 @@
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "company/SchemaCatalogue.h"
+#include "accounts/frmPayment.h"
 #include "opd/frmDoctorCommissionSummary.h"
+#include "opd/frmShareReports.h"
 #include "platform/Dates.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 
 using namespace vantrel;
 
@@ -85,7 +90,11 @@ TEST_F(DoctorSharingTest, CommissionRoundsEachShareAndSumsThem) {
 
 TEST_F(DoctorSharingTest, CommissionJournalCreditsTheDoctorByKeyAndPostsBalanced) {
     EXPECT_FALSE(commissionJournal(db(), rao, 0, to).has_value());
-    EXPECT_FALSE(commissionJournal(db(), rao, -5, to).has_value());
+    // Below nothing: a journal of that date with no line.
+    const auto negative = commissionJournal(db(), rao, -5, to);
+    ASSERT_TRUE(negative.has_value());
+    EXPECT_EQ(negative->date, to);
+    EXPECT_TRUE(negative->lines.empty());
     const auto j = commissionJournal(db(), rao, 96.66, to);
     ASSERT_TRUE(j.has_value());
     EXPECT_EQ(j->kind, QStringLiteral("Journal"));
@@ -112,6 +121,79 @@ TEST_F(DoctorSharingTest, PrintRowsCarryTheListAndHeader) {
     EXPECT_DOUBLE_EQ(rows[0].value(QStringLiteral("N9")).toDouble(), 50);
     EXPECT_EQ(rows[0].value(QStringLiteral("M1")).toString(), QStringLiteral("Doctor Name : Dr. Rao"));
     EXPECT_EQ(rows[0].value(QStringLiteral("T17")).toString(), QStringLiteral("From 01-06-2025 To 30-06-2025"));
+}
+
+// The commission window posts the total its box shows for the doctor chosen at the post, dated the
+// To date shown, into the voucher being typed; a negative total makes an empty journal of that date.
+TEST_F(DoctorSharingTest, CommissionPostCreditsTheDoctorChosenThenAndAddsToTheVoucherBeingTyped) {
+    createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword(), DbKind::Register);
+    RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword());
+    DialogScript dialogs;
+    {
+        auto* w = Screens::get<frmProfitReport>();
+        ScreenDriver d(w);
+        ASSERT_TRUE(d.active());
+        auto* doctor = w->findChild<QComboBox*>(QStringLiteral("cboDoctorName"));
+        auto choose = [doctor](qint64 id) { doctor->setCurrentIndex(doctor->findData(id)); };
+        auto* rate = w->findChild<QLineEdit*>(QStringLiteral("txtCommissionRate"));
+        auto click = [&](const char* name) { w->findChild<QAbstractButton*>(QLatin1String(name))->click(); };
+        choose(rao);
+        rate->setText(QStringLiteral("10abc"));
+        w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(from);
+        w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(to);
+        click("cmdOK");
+        EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtV2"))->text(), QStringLiteral("96.66"));
+        // The print stages the box's number as the percentage.
+        click("cmdPrint");
+        EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT DISTINCT T18 FROM Printing")).toString(), QStringLiteral("10"));
+
+        // Another doctor and another To date chosen after the listing: the post follows them.
+        choose(sen);
+        const QDate posted(2025, 6, 20);
+        w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(posted);
+        click("lblPost");
+        auto* pay = Screens::find<frmPayment>();
+        ASSERT_NE(pay, nullptr);
+        auto* grid = pay->findChild<EditGrid*>(QStringLiteral("Lvw1"));
+        auto rows = [grid] {
+            QStringList out;
+            for (int r = 0; r < grid->Rows(); ++r)
+                out << grid->CellText(r, 0) + QLatin1Char('|') + grid->CellText(r, 1) + QLatin1Char('|') + grid->CellText(r, 3) +
+                           QLatin1Char('|') + grid->CellText(r, 4);
+            return out.join(QLatin1Char(';'));
+        };
+        const QString journal = QStringLiteral("%1|C||96.66;14|D|96.66|").arg(sen);
+        EXPECT_EQ(rows(), journal);
+        EXPECT_EQ(pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date(), posted);
+        EXPECT_EQ(pay->windowTitle(), QStringLiteral("JOURNAL"));
+        // Posted again while that voucher is being typed: the lines are added after its own.
+        click("lblPost");
+        EXPECT_EQ(rows(), journal + QLatin1Char(';') + journal);
+        grid->RemoveRow(3);
+        grid->RemoveRow(2);
+        pay->DebotTotal();
+        pay->findChild<QAbstractButton*>(QStringLiteral("cmdSave"))->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Journal Entry Saved"));
+        const qint64 v = count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'Journal'"));
+        EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = ?"), {v, sen}), -96.66);
+        EXPECT_EQ(text(QStringLiteral("SELECT EntryDate FROM Voucher WHERE VoucherID = ?"), {v}), QStringLiteral("2025-06-20"));
+        expectBooksBalanced(db());
+
+        // A negative total: the voucher screen becomes a journal dated To, and no line is added.
+        pay->Clear();
+        rate->setText(QStringLiteral("-10"));
+        click("cmdOK");
+        EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtV2"))->text(), QStringLiteral("-20.00"));
+        const QDate negativeTo(2025, 6, 25);
+        w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(negativeTo);
+        click("lblPost");
+        EXPECT_EQ(rows(), QString());
+        EXPECT_EQ(pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date(), negativeTo);
+        EXPECT_EQ(pay->windowTitle(), QStringLiteral("JOURNAL"));
+    }
+    Screens::resetForTests();
+    RegisterDb.close();
+    expectBooksBalanced(db());
 }
 
 // The summary screen: one group row per doctor (two of one name stay apart), his visits of the

@@ -19,6 +19,7 @@
 #include "opd/frmOPD.h"
 #include "opd/frmPatientEntry.h"
 #include "opd/frmPatientEntry22.h"
+#include "platform/Http.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -224,6 +225,7 @@ TEST_F(PatientEntry22Test, TheTextAfterTheSave) {
         QString mobile;
         int requests;
         QString box;  // the box's text; "*" marks the sender's own reason in front of the saved line
+        bool connected = true;  // what the system reports of the internet connection
     };
     const QString saved = QStringLiteral("Patient Entry Saved");
     const std::vector<Case> cases = {
@@ -232,10 +234,12 @@ TEST_F(PatientEntry22Test, TheTextAfterTheSave) {
         {"switched off", true, {}, QStringLiteral("98111"), 0, saved},
         {"no mobile", true, QStringLiteral("Hello {Patient Name}"), {}, 0, saved},
         {"a template of blanks sends nothing", true, QStringLiteral("   "), QStringLiteral("98111"), 0, saved},
+        {"no internet connection: nothing is tried", true, QStringLiteral("Hello {Patient Name}"), QStringLiteral("98111"), 0, saved, false},
     };
     int opdNo = 1;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        setInternetConnectedForTests(k.connected);
         db().exec(QStringLiteral("DELETE FROM BillSundry"));
         if (!k.templateText.isEmpty()) templateOn(k.templateText);
         LocalHttpServer server(LocalHttpServer::response("200 OK", "OK 55"), 0);
@@ -268,6 +272,21 @@ TEST_F(PatientEntry22Test, TheTextAfterTheSave) {
         EXPECT_EQ(caption(w, QStringLiteral("cmdNew")), QStringLiteral("&New"));
         freshScreens();
     }
+    setInternetConnectedForTests(std::nullopt);
+    expectBooksBalanced(db());
+}
+
+// This layout reads no modify rights: a consultation opened on it keeps its buttons whatever they say.
+TEST_F(PatientEntry22Test, AnOpenedConsultationKeepsItsButtonsWhateverTheModifyRights) {
+    const qint64 id = saveConsultation(db(), consultation(visitWithMobile(QStringLiteral("Asha Verma"), 7, QStringLiteral("98111"))));
+    db().exec(QStringLiteral("INSERT INTO UserProfile (Position1, Entry, ADD1, Modify1, Delete1, Print1) VALUES ('CLERK', 'Purchase', 'Y', 'N', 'N', 'N')"));
+    Session.LoginUserPosition = QStringLiteral("CLERK");
+    auto* s = Screens::get<frmPatientEntry22>();
+    s->LoadPatientEntryForEdit(id);
+    EXPECT_EQ(caption(s, QStringLiteral("cmdNew")), QStringLiteral("&Update"));
+    for (const char* name : {"cmdNew", "cmdDelete", "cmdPrint"}) EXPECT_FALSE(s->findChild<QWidget*>(QLatin1String(name))->isHidden()) << name;
+    EXPECT_TRUE(s->findChild<QWidget*>(QStringLiteral("cmdDelete"))->isEnabled());
+    Session.LoginUserPosition.clear();
     expectBooksBalanced(db());
 }
 
