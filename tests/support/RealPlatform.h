@@ -126,3 +126,34 @@ inline QStringList walkKeys(RealWindow& win, QWidget* screen, const std::vector<
     }
     return {};
 }
+
+// One row of a screen's Enter order as its table gives it: the box that has the focus, what the desk
+// types there (nullptr: nothing, the box's proposal is taken), where one Enter takes the focus, and
+// whether the box's list is open when it takes the focus (then the one Enter is typed into the list).
+struct EnterRow {
+    const char* field;
+    const char* typed;
+    const char* next;
+    bool drops = false;
+};
+
+// Walks the rows in order, each from the box its row names; stops at the first row whose box does
+// not have the focus or whose Enter goes elsewhere, and says which.
+inline QStringList walkEnterRows(RealWindow& win, QWidget* screen, const std::vector<EnterRow>& rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const EnterRow& r = rows[i];
+        if (!waitForFocusIn(screen, QLatin1String(r.field)))
+            return {QStringLiteral("row %1: the focus is in %2, not %3").arg(i).arg(focusedName(screen), QLatin1String(r.field))};
+        if (r.drops) {
+            auto* box = screen->findChild<QComboBox*>(QLatin1String(r.field));
+            if (!box || !QTest::qWaitFor([box] { return listOpen(box); }, 3000))
+                return {QStringLiteral("row %1: the list of %2 did not drop").arg(i).arg(QLatin1String(r.field))};
+        }
+        const QStringList wrong = walkKeys(win, screen, {{r.typed, Qt::Key_Return, Qt::NoModifier, r.next}});
+        if (!wrong.isEmpty())
+            return {QStringLiteral("row %1: Enter in %2 took the focus to %3, not %4")
+                        .arg(i)
+                        .arg(QLatin1String(r.field), focusedName(screen), QLatin1String(r.next))};
+    }
+    return {};
+}
