@@ -20,10 +20,16 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QWindow>
 
+#include <deque>
+#include <initializer_list>
 #include <vector>
 
 // True on the xcb platform. A real-platform test asserts it first, so that running it offscreen fails
@@ -157,3 +163,60 @@ inline QStringList walkEnterRows(RealWindow& win, QWidget* screen, const std::ve
     }
     return {};
 }
+
+// Stands for the desk at the program's own message boxes (instead of a DialogScript): each box, once
+// it is the active window, is answered by the next key given (Enter takes its default button, N its
+// No; Enter when none is left). Records each box: its text, the window it belongs to, and whether it
+// ever had the keyboard (one that never has it within a few seconds is closed unanswered).
+class BoxesByKeys {
+public:
+    struct Box {
+        QString text;
+        QString owner;  // objectName of the window the box belongs to; empty: none
+        bool hadKeyboard = true;
+    };
+
+    explicit BoxesByKeys(std::initializer_list<Qt::Key> keys = {}) : keys_(keys) {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start();
+    }
+    void then(std::initializer_list<Qt::Key> keys) { keys_.insert(keys_.end(), keys); }
+    bool waitFor(qsizetype boxes) const { return QTest::qWaitFor([&] { return seen.size() >= boxes; }, 8000); }
+    QStringList texts() const {
+        QStringList out;
+        for (const Box& b : seen) out << b.text;
+        return out;
+    }
+
+    QList<Box> seen;
+
+private:
+    void answer() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == answered_) return;
+        if (box != waiting_) {
+            waiting_ = box;
+            since_.start();
+        }
+        QWidget* parent = box->parentWidget();
+        const QString owner = parent ? parent->window()->objectName() : QString();
+        if (!box->isActiveWindow()) {
+            if (since_.elapsed() < 3000) return;
+            answered_ = box;
+            seen.append({box->text(), owner, false});
+            box->reject();
+            return;
+        }
+        answered_ = box;
+        seen.append({box->text(), owner, true});
+        const Qt::Key key = keys_.empty() ? Qt::Key_Return : keys_.front();
+        if (!keys_.empty()) keys_.pop_front();
+        QTest::keyClick(box->windowHandle(), key);
+    }
+
+    std::deque<Qt::Key> keys_;
+    QPointer<QMessageBox> answered_, waiting_;
+    QElapsedTimer since_;
+    QTimer timer_;
+};
