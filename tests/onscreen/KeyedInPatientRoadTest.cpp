@@ -162,11 +162,20 @@ TEST_F(KeyedInPatientRoadTest, AdmissionTreatmentBillAndDischargeSettleThePatien
               QStringList());
     if (HasFailure()) return;
     EXPECT_EQ(shown(discharge, "txtBalanceAmt"), QStringLiteral("11610.00"));
-    EXPECT_EQ(walkEnterRows(settle, discharge, {{"txtDiscount", "110", "txtReceiptAmt"}}), QStringList());
+    EXPECT_EQ(walkEnterRows(settle, discharge,
+                            {{"txtDiscount", "110", "txtReceiptAmt"},
+                             {"txtReceiptAmt", nullptr, "txtLongNarration"},
+                             {"txtLongNarration", "normal delivery", "cmdNew"}}),
+              QStringList());
     EXPECT_EQ(shown(discharge, "txtNetBal"), QStringLiteral("11500"));
-    // The payment panel is off the Enter path: its button is reached by Tab and pressed by Space.
-    EXPECT_EQ(walkKeys(settle, discharge, {{nullptr, Qt::Key_Tab, Qt::NoModifier, "cmdPaymentOptions"},
-                                           {nullptr, Qt::Key_Space, Qt::NoModifier, "txtCashAmt"}}),
+    // The payment panel is off the Enter path: back by Shift+Tab to its button, pressed by Space.
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    EXPECT_EQ(walkKeys(settle, discharge,
+                       {{nullptr, Qt::Key_Backtab, Qt::ShiftModifier, "Lv1"},
+                        {nullptr, Qt::Key_Backtab, Qt::ShiftModifier, "txtLongNarration"},
+                        {nullptr, Qt::Key_Backtab, Qt::ShiftModifier, "txtBalanceAmt1"},
+                        {nullptr, Qt::Key_Backtab, Qt::ShiftModifier, "cmdPaymentOptions"},
+                        {nullptr, Qt::Key_Space, none, "txtCashAmt"}}),
               QStringList());
     EXPECT_EQ(walkEnterRows(settle, discharge,
                             {{"txtCashAmt", "11500", "txtCardAmt"},
@@ -196,7 +205,8 @@ TEST_F(KeyedInPatientRoadTest, AdmissionTreatmentBillAndDischargeSettleThePatien
     }
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ROUND(SUM(Amount1), 2) FROM Ledger WHERE AccountID = ?"), {patient}), 0);
     EXPECT_EQ(text(QStringLiteral("SELECT Status FROM Account WHERE AccountID = ?"), {patient}), QStringLiteral("Close"));
-    EXPECT_EQ(text(QStringLiteral("SELECT EntryDate FROM Voucher WHERE TransactionType = 'Discharge'")), isoDate(thisMonths(9)));
+    EXPECT_EQ(text(QStringLiteral("SELECT EntryDate || '|' || LongNarration FROM Voucher WHERE TransactionType = 'Discharge'")),
+              isoDate(thisMonths(9)) + QStringLiteral("|normal delivery"));
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = 1 AND TranType = 'Discharge'")), 11500);
     expectBooksBalanced(db());
 }
