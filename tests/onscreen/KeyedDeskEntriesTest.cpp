@@ -6,6 +6,7 @@
 
 #include "accounts/frmBankEntry.h"
 #include "accounts/frmQuickPayment.h"
+#include "clinic/AdditionalFields.h"
 #include "clinic/frmNameMasters.h"
 #include "clinic/frmServicesHead.h"
 #include "opd/frmOPD.h"
@@ -56,6 +57,12 @@ TEST_F(KeyedDeskEntriesTest, AnOpdVisitThroughEveryStepOfItsEnterOrder) {
         db().exec(QStringLiteral("UPDATE Voucher SET BloodGroup = ?, OT8 = ?, OM2 = ? WHERE VoucherID = ?"),
                   {QLatin1String(group), QLatin1String(department), QLatin1String(remarks), id});
     }
+    // Two additional fields: the blood group leads through them to the marital status.
+    AdditionalDefinition extra;
+    extra.count = 2;
+    extra.captions[0] = QStringLiteral("Referred From");
+    extra.captions[1] = QStringLiteral("Insurance");
+    saveAdditionalFields(db(), QStringLiteral("OPD"), extra);
     auto* w = Screens::get<frmOPD>(false);
     RealWindow win(w);
     ASSERT_TRUE(win.active());
@@ -81,7 +88,9 @@ TEST_F(KeyedDeskEntriesTest, AnOpdVisitThroughEveryStepOfItsEnterOrder) {
                              {"txtBloodPressure", "120/80", "txtPulse"},
                              {"txtPulse", "72", "cboDepartment"},
                              {"cboDepartment", "medicine", "cboBloodGroup", true},
-                             {"cboBloodGroup", "b", "cboMarital", true},
+                             {"cboBloodGroup", "b", "cboVA(0)", true},
+                             {"cboVA(0)", "city clinic", "cboVA(1)"},
+                             {"cboVA(1)", nullptr, "cboMarital"},
                              {"cboMarital", nullptr, "txtRefBy"},
                              {"txtRefBy", nullptr, "cboDoctorName"},
                              {"cboDoctorName", nullptr, "txtAmount", true},
@@ -101,9 +110,10 @@ TEST_F(KeyedDeskEntriesTest, AnOpdVisitThroughEveryStepOfItsEnterOrder) {
     EXPECT_TRUE(waitForFocusIn(w, QStringLiteral("txtDate")));
     const qint64 id = count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'OPD Entry'"));
     EXPECT_EQ(text(QStringLiteral("SELECT EntryDate || '|' || PatientName || '|' || FatherName || '|' || city || '|' || Age || '|' ||"
-                                  " BloodGroup || '|' || OT8 || '|' || DoctorName FROM Voucher WHERE VoucherID = ?"),
+                                  " BloodGroup || '|' || OT8 || '|' || OT11 || '|' || DoctorName FROM Voucher WHERE VoucherID = ?"),
                    {id}),
-              isoDate(thisMonths(5)) + QStringLiteral("|Ravi Kumar|mohan lal|pune|41|B+|medicine|Dr. Rao"));
+              isoDate(thisMonths(5)) + QStringLiteral("|Ravi Kumar|mohan lal|pune|41|B+|medicine|city clinic|Dr. Rao"));
+    EXPECT_FALSE(child(w, "fraVoucherAdditional")->isVisible());  // hidden again once the flow has left it
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ? AND Amount1 > 0"), {id}), Val(fee));
     expectBooksBalanced(db());
 }
