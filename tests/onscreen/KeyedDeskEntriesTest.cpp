@@ -24,26 +24,12 @@ namespace {
 
 class KeyedDeskEntriesTest : public OnScreenFixture {
 protected:
-    static QDate thisMonths(int day) {
-        const int month = QDate::currentDate().month();
-        return QDate(month >= 4 ? 2025 : 2026, month, day);
-    }
     // The day and month as a desk types them where the date box takes no day alone.
     static QByteArray dayAndMonth(int day) { return QStringLiteral("%1-%2").arg(day).arg(QDate::currentDate().month()).toLatin1(); }
 
-    // Enter on the save button; the boxes that follow are answered by keys and must be `expected`, each
-    // belonging to the screen, which then has the keyboard again.
+    // Enter on the save button, the boxes that follow answered by keys.
     static void saveAndAnswer(RealWindow& win, QWidget* screen, const QStringList& expected, std::initializer_list<Qt::Key> answers) {
-        BoxesByKeys shown(answers);
-        win.key(Qt::Key_Return);
-        EXPECT_TRUE(shown.waitFor(expected.size())) << shown.texts().join('|').toStdString();
-        // A box after those expected comes before the screen has the keyboard back, and is answered.
-        EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->isActiveWindow(); })) << "no window has the keyboard";
-        EXPECT_EQ(shown.texts(), expected);
-        for (const BoxesByKeys::Box& b : shown.seen) {
-            EXPECT_TRUE(b.hadKeyboard) << b.text.toStdString() << ": the box never had the keyboard";
-            EXPECT_EQ(b.owner, screen->objectName()) << b.text.toStdString();
-        }
+        pressAndAnswerBoxes(win, screen, Qt::Key_Return, Qt::NoModifier, expected, answers);
     }
     QString shown(QWidget* screen, const char* box) { return child<QLineEdit>(screen, box)->text(); }
 };
@@ -145,6 +131,7 @@ TEST_F(KeyedDeskEntriesTest, AQuickReceiptIntoTheBankWithTheChequesDetails) {
     EXPECT_EQ(child<QComboBox>(w, "cboAccountName1")->currentText(), QStringLiteral("City Bank"));
     EXPECT_EQ(shown(w, "txtAccountName"), QStringLiteral("Ravi Traders"));  // written back as stored
     saveAndAnswer(win, w, {QStringLiteral("Quick Receipt Entry Saved")}, {Qt::Key_Return});
+    EXPECT_TRUE(waitForFocusIn(w, QStringLiteral("txtVchNo")));  // a new company's setting sends it there, not to the date
     EXPECT_EQ(text(QStringLiteral("SELECT EntryDate || '|' || ChequeNo || '|' || BankName || '|' || TotalAmount FROM Voucher"
                                   " WHERE TransactionType = 'Quick Receipt'")),
               isoDate(thisMonths(5)) + QStringLiteral("|445566|state bank|2500.0"));
@@ -181,6 +168,7 @@ TEST_F(KeyedDeskEntriesTest, AChequeIssuedFromTheBankEntry) {
     EXPECT_EQ(child<QComboBox>(w, "txtChequeNo")->currentText(), QStringLiteral("100201"));  // the book's first free leaf
 
     saveAndAnswer(win, w, {QStringLiteral("Chq Issd Entry Saved")}, {Qt::Key_Return});
+    EXPECT_TRUE(waitForFocusIn(w, QStringLiteral("txtDate")));
     EXPECT_EQ(text(QStringLiteral("SELECT EntryDate || '|' || AccountName || '|' || PartyName || '|' || ChequeNo || '|' || ChequeStatusID"
                                   " FROM Voucher WHERE TransactionType = 'Chq Issd'")),
               isoDate(thisMonths(5)) + QStringLiteral("|City Bank|Rent|100201|1"));

@@ -29,23 +29,7 @@ protected:
         saveServiceHead(db(), 0, QStringLiteral("Delivery"), QStringLiteral("IPD Charges"), QStringLiteral("15000"));
     }
 
-    // The day of this month a day typed alone stands for, in the financial year of the fixture.
-    static QDate thisMonths(int day) {
-        const int month = QDate::currentDate().month();
-        return QDate(month >= 4 ? 2025 : 2026, month, day);
-    }
 
-    // After a save and its boxes: the screen is the active window again and its keyboard is in `box`.
-    static void expectKeyboardBack(QWidget* screen, const char* box) {
-        EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->isActiveWindow(); })) << "no window has the keyboard";
-        EXPECT_TRUE(waitForFocusIn(screen, QLatin1String(box))) << "the focus is in " << focusedName(screen).toStdString();
-    }
-    static void expectBoxesOf(const BoxesByKeys& boxes, const QString& owner) {
-        for (const BoxesByKeys::Box& b : boxes.seen) {
-            EXPECT_TRUE(b.hadKeyboard) << b.text.toStdString() << ": the box never had the keyboard";
-            EXPECT_EQ(b.owner, owner) << b.text.toStdString();
-        }
-    }
     QString shown(QWidget* screen, const char* box) { return child<QLineEdit>(screen, box)->text(); }
 };
 
@@ -96,14 +80,10 @@ TEST_F(KeyedInPatientRoadTest, AdmissionTreatmentBillAndDischargeSettleThePatien
               QStringList());
     EXPECT_EQ(shown(admission, "txtNetAmt"), QStringLiteral("13500"));
     EXPECT_EQ(shown(admission, "txtBalAmt"), QStringLiteral("11500"));
-    {
-        BoxesByKeys boxes{Qt::Key_Return, Qt::Key_N};  // saved: OK; print: No
-        admit.key(Qt::Key_S, Qt::AltModifier);
-        ASSERT_TRUE(boxes.waitFor(2)) << boxes.texts().join('|').toStdString();
-        EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("New Patient Registration Saved "), QStringLiteral("Do You Want to Print")}));
-        expectBoxesOf(boxes, QStringLiteral("frmAdmission"));
-        expectKeyboardBack(admission, "txtDate");
-    }
+    // Saved: OK; print: No. The reset leaves the keyboard in the date for the following admission.
+    pressAndAnswerBoxes(admit, admission, Qt::Key_S, Qt::AltModifier,
+                        {QStringLiteral("New Patient Registration Saved "), QStringLiteral("Do You Want to Print")}, {Qt::Key_Return, Qt::Key_N});
+    EXPECT_TRUE(waitForFocusIn(admission, QStringLiteral("txtDate")));
     const qint64 patient = count(QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupID = 56"));
     ASSERT_GT(patient, 0);
     EXPECT_EQ(text(QStringLiteral("SELECT IFNULL(ServiceName, '-') || '|' || IFNULL(WardName, '-') || '|' || IFNULL(BedName, '-') || '|' || IFNULL(DoctorName, '-') || '|' || IFNULL(PayeeName, '-')"
@@ -135,14 +115,9 @@ TEST_F(KeyedInPatientRoadTest, AdmissionTreatmentBillAndDischargeSettleThePatien
     EXPECT_EQ(walkEnterRows(treat, treatment, line("blood test", nullptr, "1")), QStringList());
     if (HasFailure()) return;
     EXPECT_EQ(child<QLabel>(treatment, "lblBillAmt")->text(), QStringLiteral("110.00"));
-    {
-        BoxesByKeys boxes{Qt::Key_Return, Qt::Key_N};
-        treat.key(Qt::Key_S, Qt::AltModifier);
-        ASSERT_TRUE(boxes.waitFor(2)) << boxes.texts().join('|').toStdString();
-        EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("Treatment Entry Saved"), QStringLiteral("Do You Want to Print")}));
-        expectBoxesOf(boxes, QStringLiteral("frmTreatment"));
-        expectKeyboardBack(treatment, "cmdNew");
-    }
+    pressAndAnswerBoxes(treat, treatment, Qt::Key_S, Qt::AltModifier,
+                        {QStringLiteral("Treatment Entry Saved"), QStringLiteral("Do You Want to Print")}, {Qt::Key_Return, Qt::Key_N});
+    EXPECT_TRUE(waitForFocusIn(treatment, QStringLiteral("cmdNew")));
     EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(MasterPlanName || ':' || Qty || ':' || Price, '|') FROM Inventory WHERE AccountID = ?"),
                    {patient}),
               QStringLiteral("dressing:2.0:30.0|blood test:1.0:50.0"));
@@ -195,14 +170,8 @@ TEST_F(KeyedInPatientRoadTest, AdmissionTreatmentBillAndDischargeSettleThePatien
     if (HasFailure()) return;
     EXPECT_EQ(shown(discharge, "txtReceiptAmt"), QStringLiteral("11500.00"));
     EXPECT_EQ(shown(discharge, "txtBalanceAmt1"), QStringLiteral("0.00"));
-    {
-        BoxesByKeys boxes{Qt::Key_Return, Qt::Key_N};
-        settle.key(Qt::Key_Return);  // on Save
-        ASSERT_TRUE(boxes.waitFor(2)) << boxes.texts().join('|').toStdString();
-        EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("Discharge Saved"), QStringLiteral("Do You Want to Print")}));
-        expectBoxesOf(boxes, QStringLiteral("frmDischarge"));
-        EXPECT_TRUE(QTest::qWaitFor([discharge] { return discharge->isActiveWindow(); })) << "no window has the keyboard";
-    }
+    pressAndAnswerBoxes(settle, discharge, Qt::Key_Return, Qt::NoModifier,  // Enter on Save
+                        {QStringLiteral("Discharge Saved"), QStringLiteral("Do You Want to Print")}, {Qt::Key_Return, Qt::Key_N});
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ROUND(SUM(Amount1), 2) FROM Ledger WHERE AccountID = ?"), {patient}), 0);
     EXPECT_EQ(text(QStringLiteral("SELECT Status FROM Account WHERE AccountID = ?"), {patient}), QStringLiteral("Close"));
     EXPECT_EQ(text(QStringLiteral("SELECT EntryDate || '|' || LongNarration FROM Voucher WHERE TransactionType = 'Discharge'")),

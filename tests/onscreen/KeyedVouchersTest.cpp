@@ -55,12 +55,6 @@ protected:
                                    " JOIN Voucher v ON v.VoucherID = l.VoucherID WHERE v.TransactionType = ? AND v.VchNo = ? ORDER BY l.rowid)"),
                     {kind, vchNo});
     }
-
-    // "5-<month>": the 5th of this month, in the year the financial year gives that month.
-    static QDate typedDay() {
-        const int month = QDate::currentDate().month();
-        return QDate(month >= 4 ? 2025 : 2026, month, 5);
-    }
 };
 
 TEST_F(KeyedVouchersTest, EachKindFromTheDateToSaveWithTheLastLineAsProposed) {
@@ -98,7 +92,7 @@ TEST_F(KeyedVouchersTest, EachKindFromTheDateToSaveWithTheLastLineAsProposed) {
         EXPECT_EQ(dialogs.texts(), QStringList{QLatin1String(v.kind) + QStringLiteral(" Entry Saved")});
         EXPECT_EQ(savedLines(vchNo, QLatin1String(v.kind)), QLatin1String(v.ledger));
         EXPECT_EQ(text(QStringLiteral("SELECT EntryDate FROM Voucher WHERE TransactionType = ? AND VchNo = ?"), {QLatin1String(v.kind), vchNo}),
-                  isoDate(typedDay()));
+                  isoDate(thisMonths(5)));
         // Saved: the lines and both totals are empty, and the date has the focus for the following voucher.
         EXPECT_EQ(child<EditGrid>(w, "Lvw1")->Rows(), 0);
         EXPECT_EQ(child<QLineEdit>(w, "txtTotalDrAmount")->text(), QString());

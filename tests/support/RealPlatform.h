@@ -220,3 +220,19 @@ private:
     QElapsedTimer since_;
     QTimer timer_;
 };
+
+// Presses `key` (the save), answers the boxes that follow with `answers`, and expects them to be
+// `expected`, each with the keyboard and belonging to `screen`, which then has the keyboard again.
+inline void pressAndAnswerBoxes(RealWindow& win, QWidget* screen, Qt::Key key, Qt::KeyboardModifiers mods, const QStringList& expected,
+                                std::initializer_list<Qt::Key> answers) {
+    BoxesByKeys shown(answers);
+    win.key(key, mods);
+    EXPECT_TRUE(shown.waitFor(expected.size())) << shown.texts().join('|').toStdString();
+    // A box after those expected comes before the screen has the keyboard back, and is answered.
+    EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->isActiveWindow(); })) << "no window has the keyboard";
+    EXPECT_EQ(shown.texts(), expected);
+    for (const BoxesByKeys::Box& b : shown.seen) {
+        EXPECT_TRUE(b.hadKeyboard) << b.text.toStdString() << ": the box never had the keyboard";
+        EXPECT_EQ(b.owner, screen->objectName()) << b.text.toStdString();
+    }
+}
