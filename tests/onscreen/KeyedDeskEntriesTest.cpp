@@ -146,7 +146,8 @@ TEST_F(KeyedDeskEntriesTest, AChequeIssuedFromTheBankEntry) {
     saveNarration(db(), 0, QStringLiteral("Cheque to supplier"), QStringLiteral("Cheque Issued"));
     db().exec(QStringLiteral("INSERT INTO ChequeBook (ChequeBookID, BookName, AccountName) VALUES (1, 'Book A', 'City Bank')"));
     for (int leaf : {100201, 100202})
-        db().exec(QStringLiteral("INSERT INTO ChequeStatus (ChequeStatusID, BookName, AccountName, ChequeNumber) VALUES (?, 'Book A', 'City Bank', ?)"),
+        db().exec(QStringLiteral("INSERT INTO ChequeStatus (ChequeStatusID, BookName, AccountName, ChequeNumber)"
+                                 " VALUES (?, 'Book A', 'City Bank', ?)"),
                   {leaf - 100200, leaf});
     const QByteArray fifth = dayAndMonth(5);
     auto* w = Screens::get<frmBankEntry>(false);

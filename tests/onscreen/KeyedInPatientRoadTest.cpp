@@ -86,8 +86,8 @@ TEST_F(KeyedInPatientRoadTest, AdmissionTreatmentBillAndDischargeSettleThePatien
     EXPECT_TRUE(waitForFocusIn(admission, QStringLiteral("txtDate")));
     const qint64 patient = count(QStringLiteral("SELECT AccountID FROM Account WHERE AccountsGroupID = 56"));
     ASSERT_GT(patient, 0);
-    EXPECT_EQ(text(QStringLiteral("SELECT IFNULL(ServiceName, '-') || '|' || IFNULL(WardName, '-') || '|' || IFNULL(BedName, '-') || '|' || IFNULL(DoctorName, '-') || '|' || IFNULL(PayeeName, '-')"
-                                  " FROM Account WHERE AccountID = ?"),
+    EXPECT_EQ(text(QStringLiteral("SELECT IFNULL(ServiceName, '-') || '|' || IFNULL(WardName, '-') || '|' || IFNULL(BedName, '-') || '|' ||"
+                                  " IFNULL(DoctorName, '-') || '|' || IFNULL(PayeeName, '-') FROM Account WHERE AccountID = ?"),
                    {patient}),
               QStringLiteral("Delivery|General|B-1|Dr. Rao|Nurse Mary"));
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = ?"), {patient}), 11500);
