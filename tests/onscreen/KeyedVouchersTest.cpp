@@ -1,7 +1,8 @@
 // Payment, receipt, journal and contra typed in one voucher window of the real platform, key by key as
 // the desk types them: the day and month for the date (this date box takes no day alone), names in small letters, one Enter per step and per
 // dropped list, the last line of each voucher taken as the window proposes it (side, account, the
-// difference), Enter on Save; then the totals are empty and the books hold together.
+// difference), the long narration reached by Tab, Enter on Save and on its message; then the totals are
+// empty, the date has the keyboard, and the books hold together.
 #include "OnScreenFixture.h"
 
 #include "accounts/frmPayment.h"
@@ -31,6 +32,7 @@ struct TypedVoucher {
     std::vector<TypedLine> lines;
     const char* proposedLast;  // the amount the window proposes for the last line
     const char* ledger;        // the saved lines: account name and signed amount, in order
+    const char* longNarration = nullptr;  // typed once the lines agree, reached by Tab (no Enter leads there)
 };
 
 class KeyedVouchersTest : public OnScreenFixture {
@@ -60,7 +62,7 @@ protected:
 TEST_F(KeyedVouchersTest, EachKindFromTheDateToSaveWithTheLastLineAsProposed) {
     ASSERT_REAL_PLATFORM();
     const std::vector<TypedVoucher> vouchers = {
-        {"Payment", {{"d", "rent", "500", "cash paid"}, {nullptr, nullptr, nullptr, nullptr}}, "500", "Rent:500.0|Cash:-500.0"},
+        {"Payment", {{"d", "rent", "500", "cash paid"}, {nullptr, nullptr, nullptr, nullptr}}, "500", "Rent:500.0|Cash:-500.0", "june rent"},
         {"Receipt", {{"d", "city bank", "1200", "fees received"}, {nullptr, "ravi traders", nullptr, nullptr}}, "1200",
          "City Bank:1200.0|Ravi Traders:-1200.0"},
         {"Journal", {{"d", "ravi traders", "750", nullptr}, {nullptr, "lab income", nullptr, nullptr}}, "750",
@@ -68,7 +70,6 @@ TEST_F(KeyedVouchersTest, EachKindFromTheDateToSaveWithTheLastLineAsProposed) {
         {"Contra", {{"d", "city bank", "2000", nullptr}, {nullptr, nullptr, nullptr, nullptr}}, "2000", "City Bank:2000.0|Cash:-2000.0"},
     };
     for (const char* kind : {"Journal", "Contra"}) saveNarration(db(), 0, QStringLiteral("Month end"), QLatin1String(kind));
-    DialogScript dialogs;
     auto* w = Screens::get<frmPayment>(false);
     RealWindow win(w);
     ASSERT_TRUE(win.active());
@@ -76,7 +77,6 @@ TEST_F(KeyedVouchersTest, EachKindFromTheDateToSaveWithTheLastLineAsProposed) {
     for (const TypedVoucher& v : vouchers) {
         SCOPED_TRACE(v.kind);
         w->setKind(QLatin1String(v.kind));  // as the menu entry sets it on the open window
-        dialogs.shown.clear();
         std::vector<EnterRow> rows = voucherRows(v);
         const EnterRow lastAmount = rows[rows.size() - 2];
         rows.resize(rows.size() - 2);
@@ -86,10 +86,13 @@ TEST_F(KeyedVouchersTest, EachKindFromTheDateToSaveWithTheLastLineAsProposed) {
         EXPECT_EQ(child<QLineEdit>(w, "txtAmount")->text(), QLatin1String(v.proposedLast));
         ASSERT_EQ(walkEnterRows(win, w, {lastAmount, voucherRows(v).back()}), QStringList());
         EXPECT_EQ(child<QLineEdit>(w, "txtTotalDrAmount")->text(), child<QLineEdit>(w, "txtTotalCrAmount")->text());
-        win.key(Qt::Key_Return);  // on Save
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.texts().isEmpty(); }));
+        if (v.longNarration) {
+            for (int tabs = 0; tabs < 12 && focusedName(w) != QLatin1String("txtLongNarration"); ++tabs) win.key(Qt::Key_Tab);
+            ASSERT_EQ(walkEnterRows(win, w, {{"txtLongNarration", v.longNarration, "cmdSave"}}), QStringList());
+        }
+        // Enter on Save; the message answered by Enter.
+        pressAndAnswerBoxes(win, w, Qt::Key_Return, Qt::NoModifier, {QLatin1String(v.kind) + QStringLiteral(" Entry Saved")}, {Qt::Key_Return});
         const qint64 vchNo = child<QLineEdit>(w, "txtVchNo")->text().toLongLong();  // the number saved
-        EXPECT_EQ(dialogs.texts(), QStringList{QLatin1String(v.kind) + QStringLiteral(" Entry Saved")});
         EXPECT_EQ(savedLines(vchNo, QLatin1String(v.kind)), QLatin1String(v.ledger));
         EXPECT_EQ(text(QStringLiteral("SELECT EntryDate FROM Voucher WHERE TransactionType = ? AND VchNo = ?"), {QLatin1String(v.kind), vchNo}),
                   isoDate(thisMonths(5)));
@@ -99,7 +102,8 @@ TEST_F(KeyedVouchersTest, EachKindFromTheDateToSaveWithTheLastLineAsProposed) {
         EXPECT_EQ(child<QLineEdit>(w, "txtTotalCrAmount")->text(), QString());
         EXPECT_TRUE(waitForFocusIn(w, QStringLiteral("txtDate")));
     }
-    EXPECT_EQ(text(QStringLiteral("SELECT ShortNarration FROM Ledger WHERE AccountName = 'Rent'")), QStringLiteral("cash paid"));
+    // The line's narration and the voucher's, with nothing between them.
+    EXPECT_EQ(text(QStringLiteral("SELECT ShortNarration FROM Ledger WHERE AccountName = 'Rent'")), QStringLiteral("cash paidjune rent"));
     expectBooksBalanced(db());
 }
 
