@@ -1,8 +1,8 @@
 // Payment, receipt, journal and contra typed in one voucher window of the real platform, key by key as
-// the desk types them: the day and month for the date (this date box takes no day alone), names in small letters, one Enter per step and per
-// dropped list, the last line of each voucher taken as the window proposes it (side, account, the
-// difference), the long narration reached by Tab, Enter on Save and on its message; then the totals are
-// empty, the date has the keyboard, and the books hold together.
+// the desk types them: the day and month for the date (this date box takes no day alone), names in
+// small letters, one Enter per step and per dropped list, the last line of each voucher taken as the
+// window proposes it (side, account, the difference), the long narration reached by Tab, Enter on Save
+// and on its message; then the totals are empty, the date has the keyboard, and the books hold together.
 #include "OnScreenFixture.h"
 
 #include "accounts/frmPayment.h"
