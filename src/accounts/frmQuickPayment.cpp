@@ -832,11 +832,8 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         }
         txtAccountName->setFocus();
     } else if (target == txtAccountName) {
-        if (!GetAccountID()) {
-            // A name begun but not finished: the party highlighted in the list of names that begin so.
-            if (LvAccount->Rows() > 0) takeListedParty();
-            return true;
-        }
+        // No party of that name: the list of names that begin so stays open, and the focus here.
+        if (!GetAccountID()) return true;
         if (txtUnderGroupID1->text() == QLatin1String("12")) {
             fraCheque->show();
             txtChequeNo->setFocus();

@@ -9,14 +9,17 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "platform/Dates.h"
+#include "ui/KeyPreview.h"
 #include "ui/OwnerMenu.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -61,6 +64,15 @@ void giveKeyboardTo(QMdiSubWindow* sub) {
             return;
         }
     screen->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// The front screen, when `w` lies inside it (a list open over one of its boxes included).
+QWidget* frontScreenHolding(QMdiArea* area, QWidget* w) {
+    QMdiSubWindow* sub = area->activeSubWindow();
+    QWidget* screen = sub ? sub->widget() : nullptr;
+    for (QWidget* p = w; p && screen; p = p->parentWidget())
+        if (p == screen) return screen;
+    return nullptr;
 }
 
 } // namespace
@@ -149,6 +161,24 @@ MDIForm1::MDIForm1() {
     loadBackgroundPicture();
     Disale();
     setWindowTitle(programFileBaseName());
+    // Which of two owners of an Alt letter Qt asks first depends on the order they took it; the
+    // front screen's button is asked here first.
+    qApp->installEventFilter(this);
+}
+
+bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && watched->isWidgetType()) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        QWidget* screen = (e->modifiers() & Qt::AltModifier) ? frontScreenHolding(area_, static_cast<QWidget*>(watched)) : nullptr;
+        if (QAbstractButton* button = accessButton(screen, e)) {
+            // The override keeps the key from the menus; the key itself presses the button.
+            e->accept();
+            if (type == QEvent::KeyPress) pressAccessButton(button);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MDIForm1::loadBackgroundPicture() {

@@ -82,6 +82,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Alt and a letter that a button of the front screen carries is that button's, not a menu's.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     MDIForm1();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPointer>
 
 namespace vantrel {
 
@@ -16,9 +17,24 @@ QString lines(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// The window a box belongs to: the active one. Right after a box has closed the keyboard is not back
+// yet, so a second box belongs to the window that asked for the first.
+QWidget* askingWindow() {
+    static QPointer<QWidget> asker;
+    if (QWidget* active = QApplication::activeWindow()) asker = active;
+    return asker && asker->isVisible() ? asker.data() : nullptr;
+}
+
 DialogAnswer realBox(const DialogCall& c) {
     DialogAnswer a;
-    QWidget* parent = QApplication::activeWindow();
+    const QPointer<QWidget> parent = askingWindow();
+    // Once the box is gone no window would have the keyboard: it goes back to the one that asked.
+    struct HandBack {
+        const QPointer<QWidget>& window;
+        ~HandBack() {
+            if (window && window->isVisible()) window->activateWindow();
+        }
+    } handBack{parent};
     switch (c.kind) {
     case DialogCall::Kind::Message:
     case DialogCall::Kind::Question: {

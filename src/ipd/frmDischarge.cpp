@@ -164,6 +164,7 @@ void frmDischarge::buildDischargeDetails(QHBoxLayout* panels) {
     for (QLineEdit* e : {txtDrAmt, txtCrAmt, txtBalanceAmt, txtDiscount, txtNetBal, txtReceiptAmt, txtBalanceAmt1})
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-999999999999.99")) + 14);
     txtLongNarration = named(new QPlainTextEdit(fra1), "txtLongNarration");
+    txtLongNarration->setTabChangesFocus(true);  // Tab leaves the narration as it leaves every other box
     const QList<QPair<QString, QWidget*>> amounts{{QStringLiteral("Total Dr. Amt"), txtDrAmt},    {QStringLiteral("Total Cr. Amt"), txtCrAmt},
                                                   {QStringLiteral("Balance Amt"), txtBalanceAmt}, {QStringLiteral("Discount Amt"), txtDiscount},
                                                   {QStringLiteral("Net Balance"), txtNetBal},     {QStringLiteral("Rect Amt"), txtReceiptAmt},

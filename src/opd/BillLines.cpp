@@ -87,12 +87,12 @@ BillTotals billTotals(const std::vector<BillLine>& lines, const std::vector<Bill
 
 namespace {
 
-// True when the line's name is a service head; the line then carries its id, name and account.
+// True when the line's name is a service head; the line then carries its id and account, and keeps its
+// name as it was typed.
 bool takeServiceHead(Database& db, BillLine& l) {
     const auto head = findServiceHead(db, l.itemName);
     if (!head) return false;
     l.itemId = head->id;
-    l.itemName = head->name;
     l.accountId = head->accountId;
     l.accountName = head->accountName;
     return true;

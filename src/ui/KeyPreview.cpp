@@ -1,6 +1,9 @@
 #include "ui/KeyPreview.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QWidget>
 
 namespace vantrel {
@@ -45,6 +48,21 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return false;
+}
+
+QAbstractButton* accessButton(QWidget* screen, const QKeyEvent* e) {
+    if (!screen || (e->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return nullptr;
+    const int key = e->key();
+    if (!((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))) return nullptr;
+    const QKeySequence letter(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
+    for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
+        if (b->shortcut() == letter && b->isVisible() && b->isEnabled() && b->window() == screen->window()) return b;
+    return nullptr;
+}
+
+void pressAccessButton(QAbstractButton* button) {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    button->animateClick();
 }
 
 } // namespace vantrel

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QKeyEvent;
 class QWidget;
 
@@ -35,5 +36,11 @@ private:
     Qt::FocusReason reason_ = Qt::TabFocusReason;
     std::function<void()> escape_;
 };
+
+// The button of `screen` that a key is the access key of (its caption's letter after "&", pressed with
+// Alt alone): shown and enabled; nullptr when no button of the screen has that letter.
+QAbstractButton* accessButton(QWidget* screen, const QKeyEvent* e);
+// Presses `button` as its own access key does (a list left open is closed first).
+void pressAccessButton(QAbstractButton* button);
 
 } // namespace vantrel

@@ -161,7 +161,8 @@ TEST_F(QuickPaymentScreenTest, QuickReceiptTypedByKeysIsSavedListedAndPrintedAsR
 }
 
 // The Enter order of the entry line, walked with keys only from the date to "Quick Receipt Entry Saved":
-// a part of a name typed in small letters takes the party the list offers for it.
+// Enter on a part of a name typed in small letters keeps the focus in the name; Down and Enter take
+// the party the list offers for it.
 TEST_F(QuickPaymentScreenTest, QuickReceiptWalkedByKeysFromTheDateToTheSave) {
     account(202, QStringLiteral("Mehta Traders"), 26, 0, QStringLiteral("D"), 0);
     account(203, QStringLiteral("Meena Stores"), 26, 0, QStringLiteral("D"), 0);
@@ -178,7 +179,13 @@ TEST_F(QuickPaymentScreenTest, QuickReceiptWalkedByKeysFromTheDateToTheSave) {
                       {"txtDate", QStringLiteral("05-06"), "cboAccountName1"},
                       {"cboAccountName1", {}, "txtVchNo"},           // "Cash", the first of the dropped list
                       {"txtVchNo", {}, "txtAccountName"},            // the proposed number
-                      {"txtAccountName", QStringLiteral("meh"), "txtAmount"},
+                      {"txtAccountName", QStringLiteral("meh"), "txtAccountName"},
+                  });
+    if (HasFailure()) return;
+    EXPECT_TRUE(child(w, "fraAccount")->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    walkByKeys(w, {
+                      {"LvAccount", {}, "txtAmount"},
                       {"txtAmount", QStringLiteral("1000"), "txtDiscountAmount"},
                       {"txtDiscountAmount", QStringLiteral("50"), "cboShortNarration"},
                       {"cboShortNarration", QStringLiteral("by cash"), "cmdSave"},

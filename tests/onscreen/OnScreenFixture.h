@@ -50,6 +50,13 @@ protected:
         ConsultationFixture::TearDown();
     }
 
+    // The day of this month a date typed without its year stands for, in the fixture's financial
+    // year (April 2025 to March 2026).
+    static QDate thisMonths(int day) {
+        const int month = QDate::currentDate().month();
+        return QDate(month >= 4 ? 2025 : 2026, month, day);
+    }
+
     template <class W = QWidget>
     static W* child(QWidget* screen, const char* name) {
         return screen->findChild<W*>(QLatin1String(name));

@@ -97,7 +97,7 @@ class BillLinesDbTest : public OpdBillFixture {};
 TEST_F(BillLinesDbTest, NamesResolveToKeysAndUnknownNamesAreRefused) {
     std::vector<BillLine> lines{line(QStringLiteral("dressing"), 1, 150.5)};
     resolveLines(db(), lines);
-    EXPECT_EQ(lines[0].itemName, QStringLiteral("Dressing"));
+    EXPECT_EQ(lines[0].itemName, QStringLiteral("dressing"));  // the name stays as it was typed
     EXPECT_GT(lines[0].itemId, 0);
     EXPECT_EQ(lines[0].accountId, 3);
     std::vector<BillCharge> charges{charge(QStringLiteral("rebate"), QString(), 20)};
