@@ -276,7 +276,7 @@ TEST_F(DayBookWindowsTest, RegistersFixedListsAndTotalsOfAnEmptyRange) {
     auto* b = Screens::get<frmBankEntryRegister>(false);
     auto* entries = b->findChild<QComboBox*>(QStringLiteral("cboEntryType"));
     EXPECT_EQ(items(entries), (QStringList{QStringLiteral("---All Entries---"), QStringLiteral("Cheque Issued"),
-                                           QStringLiteral("Draft Issued"), QStringLiteral("Cheque / Draft / RTGS Received"),
+                                           QStringLiteral("Cheque / Draft / RTGS Received"),
                                            QStringLiteral("Deposit Cash Into Bank"), QStringLiteral("Withdraw Cash From Bank"),
                                            QStringLiteral("Bank Expenses"), QStringLiteral("Online Transfer")}));
     EXPECT_EQ(entries->currentIndex(), 0);
@@ -299,6 +299,28 @@ TEST_F(DayBookWindowsTest, RegistersFixedListsAndTotalsOfAnEmptyRange) {
         t.w->findChild<FaceButton*>(QStringLiteral("cmdOK"))->click();
         for (const QString& box : t.boxes) EXPECT_EQ(t.w->findChild<QLineEdit*>(box)->text(), QStringLiteral("0")) << box.toStdString();
     }
+}
+
+// Without a bank of group 12 the bank list holds the whole-list entry alone, unchosen: OK lists
+// nothing until it is chosen.
+TEST_F(DayBookWindowsTest, BankRegisterWithoutBanksListsOnlyOnceTheWholeListIsChosen) {
+    post(QStringLiteral("Chq Issd"), day(4), {PostingLine::debit(Rent, 100), PostingLine::credit(Bank, 100)},
+         {{QStringLiteral("AccountID"), Bank}, {QStringLiteral("AccountName"), QStringLiteral("State Bank")},
+          {QStringLiteral("TotalAmount"), 100}, {QStringLiteral("BasicAmount"), 100}});
+    db().exec(QStringLiteral("UPDATE Account SET AccountsGroupID = 28 WHERE AccountsGroupID = 12"));
+    auto* b = Screens::get<frmBankEntryRegister>(false);
+    b->setPeriod(day(1), day(30));
+    auto* banks = b->findChild<QComboBox*>(QStringLiteral("cboAccountName1"));
+    EXPECT_EQ(items(banks), QStringList{QStringLiteral("---All Bank---")});
+    EXPECT_EQ(banks->currentIndex(), -1);
+    auto* list = b->findChild<QTreeWidget*>(QStringLiteral("LV1"));
+    b->findChild<FaceButton*>(QStringLiteral("cmdOK"))->click();
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(b->findChild<QLineEdit*>(QStringLiteral("txtV1"))->text(), QStringLiteral("0"));
+    banks->setCurrentIndex(0);
+    b->findChild<FaceButton*>(QStringLiteral("cmdOK"))->click();
+    EXPECT_EQ(list->topLevelItemCount(), 1);  // a bank of group 28 is still listed under the whole list
+    expectBooksBalanced(db());
 }
 
 TEST_F(DayBookWindowsTest, BankRegisterLoadFailureShowsTheDescriptionAloneWithoutAnIcon) {
