@@ -47,7 +47,7 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdClose = newScreenButton(QStringLiteral("Close"), this);
+    cmdClose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
     auto* top = new QHBoxLayout;
@@ -71,7 +71,7 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
     outer->addLayout(totals);
     resize(900, 560);
 
-    connect(cmdOK, &FaceButton::clicked, this, &frmAccountsGroupDetails::Lv1Load);
+    // OK has no action: the list is loaded by the window that opens a group here.
     connect(cmdPrint, &FaceButton::clicked, this, &frmAccountsGroupDetails::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
     // The account's ledger from the year's first day to the date of the balances.

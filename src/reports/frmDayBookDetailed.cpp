@@ -47,7 +47,7 @@ frmDayBookDetailed::frmDayBookDetailed(QWidget* parent)
     panel->addLayout(buttons);
     panel->addStretch(1);
     std::swap(top, buttons);
-    addButtons(false);
+    addButtons(false, true);
     std::swap(top, buttons);
     body->addWidget(fraDetails, 1);
 
@@ -59,7 +59,7 @@ frmDayBookDetailed::frmDayBookDetailed(QWidget* parent)
     lblDate = namedLabel(fraResult, QStringLiteral("lblDate"), QString());
     cmdPrint = newScreenButton(QStringLiteral("&Print"), fraResult);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdClose1 = newScreenButton(QStringLiteral("&Close"), fraResult);
+    cmdClose1 = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), fraResult);
     cmdClose1->setObjectName(QStringLiteral("cmdClose1"));
     // The title stands in the result view's strip; the options panel has its own.
     body->removeWidget(lblHeader);

@@ -599,8 +599,8 @@ TEST_F(BookScreensTest, GroupDetailsListsTheGroupsOwnAccountsAndOpensALedgerNami
     EXPECT_EQ(boxText(book, "txtBalance"), QStringLiteral("150.00 Cr."));
 }
 
-// OK lists the group carried in again at the picker's date; Print stages that last load.
-TEST_F(BookScreensTest, GroupDetailsOkReloadsAtThePickersDateAndPrintStagesIt) {
+// OK has no action: only the opening window's load lists the group. Print stages the last load.
+TEST_F(BookScreensTest, GroupDetailsOkLoadsNothingAndPrintStagesTheLastLoad) {
     openRegister();
     auto* w = Screens::get<frmAccountsGroupDetails>(false);
     ScreenDriver s(w);
@@ -617,6 +617,9 @@ TEST_F(BookScreensTest, GroupDetailsOkReloadsAtThePickersDateAndPrintStagesIt) {
     // 30 April: the opening 500 Cr. less the 20 April debit of 300.
     child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2025, 4, 30));
     child<QAbstractButton>(w, "cmdOK")->click();
+    QTest::qWait(50);
+    EXPECT_EQ(creditOf(QStringLiteral("Renamed & Co")), QStringLiteral("150.00"));
+    w->Lv1Load();  // as a drill-down loads it
     ASSERT_TRUE(QTest::qWaitFor([&] { return creditOf(QStringLiteral("Renamed & Co")) == QStringLiteral("200.00"); }))
         << creditOf(QStringLiteral("Renamed & Co")).toStdString();
     EXPECT_EQ(creditOf(QStringLiteral("Other")), QStringLiteral("300.00"));
