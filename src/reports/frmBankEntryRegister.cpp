@@ -57,7 +57,8 @@ frmBankEntryRegister::frmBankEntryRegister(QWidget* parent)
     body->addLayout(totals);
     connect(cmdOK, &FaceButton::clicked, this, &frmBankEntryRegister::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmBankEntryRegister::cmdPrint_Click);
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmBankEntryRegister::LV1_DblClick);
+    // A double-click on an empty list says there is no row to open.
+    openCurrentRowOnDoubleClick(LV1, [this](QTreeWidgetItem*) { LV1_DblClick(); });
     LoadAllBank();
     setDefaultDates(false);
 }

@@ -323,6 +323,37 @@ TEST_F(DayBookWindowsTest, BankRegisterWithoutBanksListsOnlyOnceTheWholeListIsCh
     expectBooksBalanced(db());
 }
 
+// A double-click on an empty bank register says so; the other registers stay silent.
+TEST_F(DayBookWindowsTest, DoubleClickOnAnEmptyRegister) {
+    struct Case {
+        const char* label;
+        std::function<BookScreen*()> open;
+        const char* list;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"voucher register", [] { return Screens::get<frmPaymentRegister>(false); }, "Lvw1", 0},
+        {"quick register", [] { return Screens::get<frmQuickPaymentRegister>(false); }, "LV1", 0},
+        {"bank register", [] { return Screens::get<frmBankEntryRegister>(false); }, "LV1", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DialogScript boxes;
+        BookScreen* w = c.open();
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        auto* list = w->findChild<QTreeWidget*>(QLatin1String(c.list));
+        ASSERT_EQ(list->topLevelItemCount(), 0);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->viewport()->rect().center());
+        ASSERT_EQ(boxes.shown.size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(boxes.shown.last().icon, QMessageBox::Information);
+            EXPECT_EQ(boxes.shown.last().title, QString());
+        }
+        Screens::close(w);
+    }
+}
+
 TEST_F(DayBookWindowsTest, BankRegisterLoadFailureShowsTheDescriptionAloneWithoutAnIcon) {
     DialogScript boxes;
     auto* b = Screens::get<frmBankEntryRegister>(false);
