@@ -1083,18 +1083,21 @@ QuickEntryInput frmQuickPayment::input() const {
     return in;
 }
 
+bool frmQuickPayment::event(QEvent* e) {
+    // A changed template row counts from the following activation.
+    if (e->type() == QEvent::WindowActivate && CompanyDb.isOpen()) runGuarded(this, [this] { smsSwitch_ = quickSmsSwitch(CompanyDb); });
+    return QWidget::event(e);
+}
+
 void frmQuickPayment::sendPartySms(const QuickParty& party, QString& reply) {
-    bool on = false;
-    runGuarded(this, [&] { on = quickSmsSwitch(CompanyDb); });
-    if (!on) return;
-    // The template of this kind and mode; when that one is off nothing is sent.
+    if (!smsSwitch_) return;
+    // The template of this kind and mode. When that row is off nothing is sent: the template the
+    // window took before may be another kind's ("received" texted to a party that was paid).
     QString text;
-    QuickSmsValues v;
-    runGuarded(this, [&] {
-        text = quickSmsTemplate(CompanyDb, kind(), txtUnderGroupID1->text() == QLatin1String("11"));
-        v.partyBalance = GetBalance(CompanyDb, QString::number(party.id), QStringLiteral("0")).value_or(0);
-    });
+    runGuarded(this, [&] { text = quickSmsTemplate(CompanyDb, kind(), txtUnderGroupID1->text() == QLatin1String("11")); });
     if (text.isEmpty()) return;
+    QuickSmsValues v;
+    runGuarded(this, [&] { v.partyBalance = GetBalance(CompanyDb, QString::number(party.id), QStringLiteral("0")).value_or(0); });
     v.date = dtpDate->date();
     v.partyName = party.name;
     v.cashName = cboAccountName1->currentText();

@@ -59,6 +59,7 @@ public slots:
     bool openAttachment(int row) const;  // See and Go: the desktop opens the row's file
 
 protected:
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -188,6 +189,7 @@ private:
     int negativeCashWarning_ = 0;
     bool restrictCashBank_ = false;
     bool chequeDesignFound_ = false;
+    bool smsSwitch_ = false;  // the party's text messages: read at each activation
     bool bankNameCompleted_ = false;
     QHash<QWidget*, QWidget*> popupAnchors_;  // pop-up frame -> the control it opens under (none: centred)
 };

@@ -181,16 +181,15 @@ void stageQuickRegister(Database& companyDb, Database& registerDb, const QuickRe
 
 QStringList bankRegisterEntryChoices() {
     QStringList out{kAllEntries};
-    for (const BankEntryKind& k : bankEntryKinds()) out << k.caption;
+    for (const BankEntryKind& k : bankEntryKinds())
+        if (k.code != QLatin1String("DD Issd")) out << k.caption;
     return out;
 }
 
 std::vector<AccountChoice> bankRegisterBanks(Database& db) {
     std::vector<AccountChoice> out;
-    Recordset rs = db.query(QStringLiteral(
-        "WITH RECURSIVE g(id) AS (VALUES (12), (20), (28) UNION SELECT a.AccountsGroupID FROM AccountsGroup a JOIN g ON"
-        " a.UnderGroupID = g.id) SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID IN (SELECT id FROM g)"
-        " ORDER BY AccountName COLLATE NOCASE"));
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID = 12"
+                                           " ORDER BY AccountName COLLATE NOCASE"));
     while (rs.next()) out.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName"))});
     return out;
 }

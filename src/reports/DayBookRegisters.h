@@ -57,9 +57,10 @@ void stageQuickRegister(Database& companyDb, Database& registerDb, const QuickRe
 // ---- bank entries ---------------------------------------------------------------------------------
 inline const QString kAllBanks = QStringLiteral("---All Bank---");
 inline const QString kAllEntries = QStringLiteral("---All Entries---");
-// "---All Entries---" then the seven kinds' captions, in the bank entry screen's order.
+// "---All Entries---" then the kinds' captions in the bank entry screen's order, drafts left out
+// (the whole list still covers them).
 QStringList bankRegisterEntryChoices();
-// Accounts of groups 12, 20 and 28 and of every group under them, by name.
+// The bank accounts offered: those of group 12 itself, by name. The whole list covers every bank.
 std::vector<AccountChoice> bankRegisterBanks(Database& db);
 
 struct BankRow {

@@ -57,7 +57,8 @@ frmBankEntryRegister::frmBankEntryRegister(QWidget* parent)
     body->addLayout(totals);
     connect(cmdOK, &FaceButton::clicked, this, &frmBankEntryRegister::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmBankEntryRegister::cmdPrint_Click);
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmBankEntryRegister::LV1_DblClick);
+    // A double-click on an empty list says there is no row to open.
+    openCurrentRowOnDoubleClick(LV1, [this](QTreeWidgetItem*) { LV1_DblClick(); });
     LoadAllBank();
     setDefaultDates(false);
 }
@@ -66,8 +67,10 @@ void frmBankEntryRegister::LoadAllBank() {
     guarded([this] {
         cboAccountName1->clear();
         cboAccountName1->addItem(kAllBanks);
-        for (const AccountChoice& a : bankRegisterBanks(CompanyDb)) cboAccountName1->addItem(a.name, a.id);
-        cboAccountName1->setCurrentIndex(0);
+        const std::vector<AccountChoice> banks = bankRegisterBanks(CompanyDb);
+        for (const AccountChoice& a : banks) cboAccountName1->addItem(a.name, a.id);
+        // The whole list is chosen once a bank follows it; alone it stays unchosen and lists nothing.
+        cboAccountName1->setCurrentIndex(banks.empty() ? -1 : 0);
     });
 }
 
@@ -79,7 +82,8 @@ void frmBankEntryRegister::cmdOK_Click() {
     runGuarded([this] {
         std::optional<qint64> bank;
         if (cboAccountName1->currentIndex() > 0) bank = cboAccountName1->currentData().toLongLong();
-        BankRegisterResult r = loadBankRegister(CompanyDb, bank, cboEntryType->currentText(), fromDate(), toDate());
+        BankRegisterResult r{.from = fromDate(), .to = toDate()};
+        if (cboAccountName1->currentIndex() >= 0) r = loadBankRegister(CompanyDb, bank, cboEntryType->currentText(), fromDate(), toDate());
         std::vector<QStringList> rows;
         rows.reserve(r.rows.size());
         for (const BankRow& b : r.rows)

@@ -58,10 +58,8 @@ frmPaymentRegister::frmPaymentRegister(QWidget* parent)
 }
 
 void frmPaymentRegister::takeKind(const QString& header) {
+    // The rows listed stay until OK lists the new kind.
     kind_ = voucherRegisterKind(header);
-    Lvw1->clear();
-    txtTotalDr->clear();
-    txtTotalCr->clear();
 }
 
 void frmPaymentRegister::cmdOK_Click() {

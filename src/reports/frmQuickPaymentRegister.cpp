@@ -70,16 +70,9 @@ frmQuickPaymentRegister::frmQuickPaymentRegister(QWidget* parent)
     setDefaultDates(false);
 }
 
-void frmQuickPaymentRegister::clearList() {
-    LV1->clear();
-    for (QLineEdit* b : {txtTotalAmount, txtTotalDiscountAmt, txtTotalPaymentAmt}) b->clear();
-    last_ = {};
-    last_.title = lblHeader->text();
-}
-
 void frmQuickPaymentRegister::takeKind(const QString& header) {
+    // The menu and F9 change only the title: the rows stay until OK lists the new kind.
     kind_ = kindOfHeader(header);
-    if (!keepRows_) clearList();
 }
 
 void frmQuickPaymentRegister::cmdOK_Click() {
@@ -121,10 +114,7 @@ void frmQuickPaymentRegister::LV1_DblClick() {
 bool frmQuickPaymentRegister::onKey(QObject* target, int key) {
     if (key == Qt::Key_F9) {
         const QString twin = quickTwinKind(kind_);
-        // Only the title changes: the rows stay until OK lists the new kind.
-        keepRows_ = true;
         if (!kind_.isEmpty() && twin != kind_) lblHeader->setHeader(quickRegisterHeader(twin));
-        keepRows_ = false;
         return true;
     }
     return BookScreen::onKey(target, key);

@@ -24,8 +24,6 @@ protected:
 
 private:
     void takeKind(const QString& header);
-    void clearList();
-    bool keepRows_ = false;  // F9 is changing the title
 
     QLineEdit* txtSearch;
     QLineEdit* txtSearch1;

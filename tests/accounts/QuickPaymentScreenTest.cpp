@@ -299,6 +299,26 @@ TEST_F(QuickPaymentScreenTest, TheMessageGoesToThePartySavedAndOnlyWhenItsTempla
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Payment Entry Saved"));
     QTest::qWait(200);
     EXPECT_EQ(gateway.requestLines().size(), 2);
+
+    // The switch is read when the window becomes active: a row added meanwhile, now the last read and
+    // off, turns the messages off from the following activation only.
+    db().exec(QStringLiteral("INSERT INTO Material (MaterialName, ON2, OM1) VALUES ('Bank Payment', 0, 'Paid')"));
+    const auto saveReceipt = [&] {
+        child<QLineEdit>(w, "txtTranType")->setText(QuickReceiptKind);
+        ASSERT_TRUE(s.focus(QStringLiteral("txtAccountName")));
+        child<QLineEdit>(w, "txtAccountName")->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Mehta Traders"));
+        ASSERT_TRUE(s.type(QStringLiteral("txtAmount"), QStringLiteral("50")));
+        child<QAbstractButton>(w, "cmdSave")->click();
+    };
+    saveReceipt();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gateway.requestLines().size() == 3; }));
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &activate);
+    saveReceipt();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved"));
+    QTest::qWait(200);
+    EXPECT_EQ(gateway.requestLines().size(), 3);
     expectBooksBalanced(db());
 }
 

@@ -24,6 +24,8 @@ TEST_F(MainWindowTest, PictureButtonsShowAPictureAndNoCaption) {
         {"frmTrial", {"cmdClose"}, {"cmdOK=&OK", "cmdPrint=&Print"}},
         {"frmGroupLedger", {"cmdClose"}, {"cmdOK=&OK", "cmdPrint=&Print"}},
         {"frmGroupInLedger", {"cmdclose"}, {}},
+        {"frmAccountsGroupDetails", {"cmdClose"}, {"cmdOK=&OK", "cmdPrint=Print"}},
+        {"frmDayBookDetailed", {"cmdClose", "cmdClose1"}, {"cmdOK=&OK", "cmdPrint=&Print"}},
         {"frmPaymentRegister", {"cmdClose"}, {"cmdOK=&OK"}},
         {"frmQuickPaymentRegister", {"cmdClose"}, {"cmdOK=&OK", "cmdPrint=&Print"}},
         {"frmBankEntryRegister", {"cmdClose"}, {"cmdOK=&OK", "cmdPrint=&Print"}},

@@ -233,7 +233,7 @@ TEST_F(DayBookScreensTest, CashScreensAgreeOnTheClosing) {
     EXPECT_EQ(child<QTreeWidget>(months, "Lv1")->topLevelItemCount(), 12);
 }
 
-TEST_F(DayBookScreensTest, RegistersTakeTheirKindFromTheOpenerAndDropTheEarlierRows) {
+TEST_F(DayBookScreensTest, RegistersTakeTheirKindFromTheOpenerAndKeepTheEarlierRowsUntilOK) {
     auto* w = Screens::get<frmPaymentRegister>(false);
     w->setPeriod(day(1), day(30));
     auto* header = child<QLabel>(w, "lblHeader");
@@ -243,7 +243,9 @@ TEST_F(DayBookScreensTest, RegistersTakeTheirKindFromTheOpenerAndDropTheEarlierR
     EXPECT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("50.00"));
     header->setProperty("text", QStringLiteral("CONTRA REGISTER"));
-    EXPECT_EQ(list->topLevelItemCount(), 0);  // no journal rows under the contra title
+    // The journal rows and their totals stay under the contra title until OK.
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotalDr")->text(), QStringLiteral("50.00"));
     EXPECT_EQ(w->kind(), QStringLiteral("Contra"));
     child<FaceButton>(w, "cmdOK")->click();
     ASSERT_EQ(list->topLevelItemCount(), 2);
@@ -254,10 +256,11 @@ TEST_F(DayBookScreensTest, RegistersTakeTheirKindFromTheOpenerAndDropTheEarlierR
     auto* q = Screens::get<frmQuickPaymentRegister>(false);
     ScreenDriver s(q);
     ASSERT_TRUE(s.active());
-    child<QLabel>(q, "lblHeader")->setProperty("text", QStringLiteral("QUICK RECEIPT REGISTER"));
-    EXPECT_EQ(q->kind(), QStringLiteral("Quick Receipt"));
     auto* rows = child<QTreeWidget>(q, "LV1");
     rows->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("1")}));  // a row listed before
+    child<QLabel>(q, "lblHeader")->setProperty("text", QStringLiteral("QUICK RECEIPT REGISTER"));  // the other menu item
+    EXPECT_EQ(q->kind(), QStringLiteral("Quick Receipt"));
+    EXPECT_EQ(rows->topLevelItemCount(), 1) << "the menu changes only the title";
     ASSERT_TRUE(s.focus(QStringLiteral("txtSearch1")));
     s.press(Qt::Key_F9);
     EXPECT_EQ(child<QLabel>(q, "lblHeader")->text(), QStringLiteral("SIMPLE RECEIPT REGISTER"));

@@ -276,7 +276,7 @@ TEST_F(DayBookWindowsTest, RegistersFixedListsAndTotalsOfAnEmptyRange) {
     auto* b = Screens::get<frmBankEntryRegister>(false);
     auto* entries = b->findChild<QComboBox*>(QStringLiteral("cboEntryType"));
     EXPECT_EQ(items(entries), (QStringList{QStringLiteral("---All Entries---"), QStringLiteral("Cheque Issued"),
-                                           QStringLiteral("Draft Issued"), QStringLiteral("Cheque / Draft / RTGS Received"),
+                                           QStringLiteral("Cheque / Draft / RTGS Received"),
                                            QStringLiteral("Deposit Cash Into Bank"), QStringLiteral("Withdraw Cash From Bank"),
                                            QStringLiteral("Bank Expenses"), QStringLiteral("Online Transfer")}));
     EXPECT_EQ(entries->currentIndex(), 0);
@@ -298,6 +298,59 @@ TEST_F(DayBookWindowsTest, RegistersFixedListsAndTotalsOfAnEmptyRange) {
         t.w->setPeriod(day(1), day(30));
         t.w->findChild<FaceButton*>(QStringLiteral("cmdOK"))->click();
         for (const QString& box : t.boxes) EXPECT_EQ(t.w->findChild<QLineEdit*>(box)->text(), QStringLiteral("0")) << box.toStdString();
+    }
+}
+
+// Without a bank of group 12 the bank list holds the whole-list entry alone, unchosen: OK lists
+// nothing until it is chosen.
+TEST_F(DayBookWindowsTest, BankRegisterWithoutBanksListsOnlyOnceTheWholeListIsChosen) {
+    post(QStringLiteral("Chq Issd"), day(4), {PostingLine::debit(Rent, 100), PostingLine::credit(Bank, 100)},
+         {{QStringLiteral("AccountID"), Bank}, {QStringLiteral("AccountName"), QStringLiteral("State Bank")},
+          {QStringLiteral("TotalAmount"), 100}, {QStringLiteral("BasicAmount"), 100}});
+    db().exec(QStringLiteral("UPDATE Account SET AccountsGroupID = 28 WHERE AccountsGroupID = 12"));
+    auto* b = Screens::get<frmBankEntryRegister>(false);
+    b->setPeriod(day(1), day(30));
+    auto* banks = b->findChild<QComboBox*>(QStringLiteral("cboAccountName1"));
+    EXPECT_EQ(items(banks), QStringList{QStringLiteral("---All Bank---")});
+    EXPECT_EQ(banks->currentIndex(), -1);
+    auto* list = b->findChild<QTreeWidget*>(QStringLiteral("LV1"));
+    b->findChild<FaceButton*>(QStringLiteral("cmdOK"))->click();
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(b->findChild<QLineEdit*>(QStringLiteral("txtV1"))->text(), QStringLiteral("0"));
+    banks->setCurrentIndex(0);
+    b->findChild<FaceButton*>(QStringLiteral("cmdOK"))->click();
+    EXPECT_EQ(list->topLevelItemCount(), 1);  // a bank of group 28 is still listed under the whole list
+    expectBooksBalanced(db());
+}
+
+// A double-click on an empty bank register says so; the other registers stay silent.
+TEST_F(DayBookWindowsTest, DoubleClickOnAnEmptyRegister) {
+    struct Case {
+        const char* label;
+        std::function<BookScreen*()> open;
+        const char* list;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"voucher register", [] { return Screens::get<frmPaymentRegister>(false); }, "Lvw1", 0},
+        {"quick register", [] { return Screens::get<frmQuickPaymentRegister>(false); }, "LV1", 0},
+        {"bank register", [] { return Screens::get<frmBankEntryRegister>(false); }, "LV1", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DialogScript boxes;
+        BookScreen* w = c.open();
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        auto* list = w->findChild<QTreeWidget*>(QLatin1String(c.list));
+        ASSERT_EQ(list->topLevelItemCount(), 0);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->viewport()->rect().center());
+        ASSERT_EQ(boxes.shown.size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(boxes.shown.last().icon, QMessageBox::Information);
+            EXPECT_EQ(boxes.shown.last().title, QString());
+        }
+        Screens::close(w);
     }
 }
 

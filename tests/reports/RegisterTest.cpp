@@ -88,13 +88,15 @@ TEST_F(RegisterTest, BankRegisterCoversAllSevenKindsAndEveryBankGroup) {
     account(105, QStringLiteral("Overdraft Bank"), 20);
     const qint64 dd = bankEntry(QStringLiteral("DD Issd"), Bank, QStringLiteral("State Bank"), 700, day(2));
     const qint64 chq = bankEntry(QStringLiteral("Chq Issd"), QuoteBank, QStringLiteral("Bank O'Hara"), 250.5, day(3));
+    // Offered: the accounts of group 12 itself, by name; the whole list still covers every bank.
     QStringList banks;
     for (const AccountChoice& c : bankRegisterBanks(db())) banks << c.name;
-    EXPECT_TRUE(banks.contains(QStringLiteral("Branch Bank")));
-    EXPECT_TRUE(banks.contains(QStringLiteral("Overdraft Bank")));
-    EXPECT_TRUE(banks.contains(QStringLiteral("Bank O'Hara")));
-    EXPECT_FALSE(banks.contains(QStringLiteral("Cash")));
-    EXPECT_EQ(bankRegisterEntryChoices().size(), 8);
+    EXPECT_EQ(banks, (QStringList{QStringLiteral("Bank O'Hara"), QStringLiteral("State Bank")}));
+    // The kinds offered leave drafts out, which the whole list still covers.
+    EXPECT_EQ(bankRegisterEntryChoices(),
+              (QStringList{kAllEntries, QStringLiteral("Cheque Issued"), QStringLiteral("Cheque / Draft / RTGS Received"),
+                           QStringLiteral("Deposit Cash Into Bank"), QStringLiteral("Withdraw Cash From Bank"),
+                           QStringLiteral("Bank Expenses"), QStringLiteral("Online Transfer")}));
 
     const BankRegisterResult all = loadBankRegister(db(), std::nullopt, kAllEntries, day(1), day(30));
     ASSERT_EQ(all.rows.size(), 2u);
