@@ -128,6 +128,8 @@ void frmQuickPayment::buildEntryFields() {
     txtPaymentAmount = named(new QLineEdit(this), "txtPaymentAmount");
     txtPaymentAmount->setReadOnly(true);
     txtPaymentAmount->setFocusPolicy(Qt::NoFocus);
+    // A working box: the screen works the cash out here, and it is never shown.
+    txtPaymentAmount->hide();
     cboShortNarration = list(this, "cboShortNarration", true);
     cboShortNarration->setCompleter(nullptr);  // free text or a standard narration, taken as typed
     for (QLineEdit* box : {txtDate, txtVchNo, txtAmount, txtDiscountAmount, txtPaymentAmount}) box->setMaximumWidth(150);
@@ -219,8 +221,6 @@ QGridLayout* frmQuickPayment::buildEntryLine() {
     g->addWidget(txtDiscountAmount, 3, 1);
     g->addWidget(caption("Remarks"), 3, 2);
     g->addWidget(cboShortNarration, 3, 3, 1, 2);
-    g->addWidget(caption("Cash Amount"), 4, 0);
-    g->addWidget(txtPaymentAmount, 4, 1);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 3);
     g->setColumnStretch(4, 1);

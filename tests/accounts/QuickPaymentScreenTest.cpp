@@ -801,7 +801,11 @@ TEST_F(QuickPaymentScreenTest, TheWindowFitsALaptopScreenWithTheListRightUnderTh
     EXPECT_LE(w->minimumSizeHint().height(), 620);
     auto bottomOf = [&](const char* name) { QWidget* c = child(w, name); return c->mapTo(w, QPoint(0, c->height())).y(); };
     auto topOf = [&](const char* name) { QWidget* c = child(w, name); return c->mapTo(w, QPoint(0, 0)).y(); };
-    const int lineEnd = std::max(bottomOf("txtPaymentAmount"), bottomOf("cboShortNarration"));
+    const int lineEnd = std::max(bottomOf("txtDiscountAmount"), bottomOf("cboShortNarration"));
+    // The cash amount is a working box: neither it nor a caption for it shows.
+    EXPECT_FALSE(child(w, "txtPaymentAmount")->isVisible());
+    for (QLabel* label : w->findChildren<QLabel*>())
+        EXPECT_FALSE(label->isVisible() && label->text() == QLatin1String("Cash Amount"));
     EXPECT_LT(topOf("cmdSave") - lineEnd, 30);
     EXPECT_LT(topOf("Lv1") - bottomOf("cmdSave"), 30);
     EXPECT_GT(child(w, "Lv1")->height(), 250);   // the day's list takes the room that is left
