@@ -398,14 +398,14 @@ protected:
         for (const auto& s : finals::capitalShares(db, kEnd, 1000.01)) f.add({QString::number(s.accountId), fig(s.share)});
 
         std::vector<qint64> ids = allAccountIds(db);
-        ledgers(f, QStringLiteral("ledgers, main book, the year"), accountLedgers(db, ids, LedgerPeriod(kStart, kEnd, LedgerBook::Main)));
-        ledgers(f, QStringLiteral("ledgers, second book, the year"), accountLedgers(db, ids, LedgerPeriod(kStart, kEnd, LedgerBook::Second)));
-        ledgers(f, QStringLiteral("ledgers, both books, the year"), accountLedgers(db, ids, LedgerPeriod(kStart, kEnd, LedgerBook::Both)));
-        for (const LedgerBook book : {LedgerBook::Main, LedgerBook::Second, LedgerBook::Both})
+        ledgers(f, QStringLiteral("ledgers, main book, the year"), accountLedgers(db, ids, LedgerPeriod(kStart, kEnd, Book::Main)));
+        ledgers(f, QStringLiteral("ledgers, second book, the year"), accountLedgers(db, ids, LedgerPeriod(kStart, kEnd, Book::Second)));
+        ledgers(f, QStringLiteral("ledgers, both books, the year"), accountLedgers(db, ids, LedgerPeriod(kStart, kEnd, Book::Both)));
+        for (const Book book : {Book::Main, Book::Second, Book::Both})
             totals(f, QStringLiteral("account totals, third quarter, book %1").arg(static_cast<int>(book)),
                    accountTotals(db, ids, LedgerPeriod(QDate(2025, 10, 1), QDate(2025, 12, 31), book)));
         for (const qint64 id : {qint64(1), y.banks[0], y.customers[3], y.sales[0]}) {
-            const AccountLedger l = dayWiseLedger(db, id, LedgerPeriod(QDate(2025, 6, 1), QDate(2025, 8, 31), LedgerBook::Main));
+            const AccountLedger l = dayWiseLedger(db, id, LedgerPeriod(QDate(2025, 6, 1), QDate(2025, 8, 31), Book::Main));
             ledgers(f, QStringLiteral("day-wise ledger of %1").arg(id), {l});
         }
 
