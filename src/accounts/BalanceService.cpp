@@ -33,7 +33,7 @@ std::optional<money::Amount> accountBalance(Database& db, qint64 accountId, Book
                                             qint64 exceptVoucherId) {
     const QString sql = QStringLiteral("SELECT %1 AS op, (SELECT %2 FROM Ledger l WHERE l.AccountID = a.AccountID AND %3%4%5)"
                                        " AS bal FROM Account a WHERE a.AccountID = ?")
-                            .arg(openingSql(kBookOpening, book, QStringLiteral("a")), QStringLiteral("SUM(l.Amount1)"),
+                            .arg(openingPaiseSql(kBookOpening, book, QStringLiteral("a")), linesPaiseSql(QStringLiteral("l")),
                                  ledgerBookCondition(book), span == BalanceSpan::All ? QString() : QStringLiteral(" AND l.EntryDate < ?"),
                                  exceptVoucherId ? QStringLiteral(" AND l.VoucherID <> ?") : QString());
     Params p;
@@ -42,7 +42,7 @@ std::optional<money::Amount> accountBalance(Database& db, qint64 accountId, Book
     p.push_back(accountId);
     Recordset rs = db.query(sql, p);
     if (!rs.next()) return std::nullopt;
-    return money::Amount::rounded(rs.number(0) + rs.number(1));
+    return paiseAt(rs, 0) + paiseAt(rs, 1);
 }
 
 qint64 accountIdFromText(const QString& id) {
