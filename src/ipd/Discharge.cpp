@@ -183,7 +183,7 @@ void writeOwnRows(Database& db, qint64 voucherId, const ResolvedDischarge& r) {
 // Neither discount nor receipt posts nothing: the discharge stands as its voucher row alone.
 VoucherDocument postingOf(const ResolvedDischarge& r, const LoginUser& user) {
     VoucherDocument doc = document(r, user);
-    if (doc.lines.size() == 1 && money::round(doc.lines.front().amount()) == 0) doc.lines.clear();
+    if (doc.lines.size() == 1 && doc.lines.front().amount().isZero()) doc.lines.clear();
     doc.mayCarryNoLines = true;
     return doc;
 }
