@@ -52,7 +52,7 @@ double stepAll(sqlite3* h, const char* sql, const std::vector<QByteArray>& texts
 
 void BM_BusiestAccountLedger(benchmark::State& state) {
     Year& y = year();
-    const LedgerPeriod period{y.start(), y.to, LedgerBook::Main};
+    const LedgerPeriod period{y.start(), y.to, Book::Main};
     const QByteArray from = period.from.toString(Qt::ISODate).toLatin1();
     const QByteArray toNext = period.to.addDays(1).toString(Qt::ISODate).toLatin1();
     sqlite3* raw = openRawYear(clinicYearFile());
@@ -78,7 +78,7 @@ BENCHMARK(BM_BusiestAccountLedger)->Unit(benchmark::kMillisecond);
 
 void BM_ContinuousLedgerAllAccounts(benchmark::State& state) {
     Year& y = year();
-    const LedgerPeriod period{y.start(), y.to, LedgerBook::Main};
+    const LedgerPeriod period{y.start(), y.to, Book::Main};
     const std::vector<qint64> ids = allAccountIds(y.db);
     const QByteArray from = period.from.toString(Qt::ISODate).toLatin1();
     const QByteArray toNext = period.to.addDays(1).toString(Qt::ISODate).toLatin1();

@@ -227,6 +227,30 @@ BENCHMARK(BM_LedgerSettings)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// A grouped book sum in whole paise (paise_sum) against the same GROUP BY with SUM() over doubles,
+// both on one connection over 200,000 two-decimal amounts in 500 accounts.
+static void BM_PaiseSum(benchmark::State& state) {
+    QTemporaryDir dir;
+    Database db = Database::open(dir.filePath(QStringLiteral("p.mdb")), QStringLiteral("k"), true);
+    db.execScript(QStringLiteral("CREATE TABLE Ledger (AccountID INTEGER, Amount1 REAL)"));
+    {
+        Transaction tx(db);
+        std::mt19937 random(7);
+        for (int i = 0; i < 200000; ++i)
+            db.exec(QStringLiteral("INSERT INTO Ledger VALUES (?, ?)"),
+                    {i % 500, static_cast<double>(static_cast<qint64>(random() % 5000000) - 2500000) / 100.0});
+        tx.commit();
+    }
+    const auto total = [&](const char* aggregate) {
+        qint64 n = 0;
+        Recordset rs = db.query(QStringLiteral("SELECT AccountID, %1(Amount1) FROM Ledger GROUP BY AccountID").arg(QLatin1String(aggregate)));
+        while (rs.next()) ++n;
+        benchmark::DoNotOptimize(n);
+    };
+    versus(state, [&] { total("paise_sum"); }, [&] { total("SUM"); }, "x_double_sum");
+}
+BENCHMARK(BM_PaiseSum)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 static void BM_Val(benchmark::State& state) {
     const QString s = QStringLiteral(" 12,345.50 ");
     for (auto _ : state) benchmark::DoNotOptimize(Val(s));

@@ -1,6 +1,7 @@
 #include "accounts/AccountGroups.h"
 
 #include "accounts/AccountMaster.h"
+#include "accounts/CopiedNames.h"
 #include "accounts/MasterChecks.h"
 #include "common/SharedRoutines.h"
 #include "platform/SearchPatterns.h"
@@ -95,17 +96,15 @@ void updateGroup(Database& db, qint64 groupId, const GroupEntry& e) {
                            " DC = ?, OT1 = ? WHERE AccountsGroupID = ?"),
             {e.name, e.primary ? "Y" : "N", p.id, p.name, p.dc, e.annexure ? "Annexure" : "Detailed", groupId});
     db.exec(QStringLiteral("UPDATE Account SET AccountsGroupName = ? WHERE AccountsGroupID = ?"), {e.name, groupId});
-    db.exec(QStringLiteral("UPDATE Ledger SET AccountsGroupName = ? WHERE AccountsGroupID = ?"), {e.name, groupId});
     db.exec(QStringLiteral("UPDATE AccountsGroup SET UnderGroup = ? WHERE UnderGroupID = ? AND AccountsGroupID <> ?"),
             {e.name, groupId, groupId});
     db.exec(QStringLiteral("UPDATE Account SET UnderGroupName = ? WHERE UnderGroupID = ?"), {e.name, groupId});
-    db.exec(QStringLiteral("UPDATE Ledger SET UnderGroupName = ? WHERE UnderGroupID = ?"), {e.name, groupId});
+    keepGroupOnLines(db, groupId, e.name);
     const GroupHead head = groupHead(db, groupId);
     db.exec(QStringLiteral("UPDATE Account SET UnderGroupID = ?, UnderGroupName = ? WHERE AccountsGroupID = ?"),
             {head.id, head.name, groupId});
     // Books roll the lines up by their own copy of the head: a moved group's lines follow it.
-    db.exec(QStringLiteral("UPDATE Ledger SET UnderGroupID = ?, UnderGroupName = ? WHERE AccountsGroupID = ?"),
-            {head.id, head.name, groupId});
+    keepHeadOnLines(db, groupId, head.id, head.name);
     tx.commit();
 }
 

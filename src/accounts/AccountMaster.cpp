@@ -1,5 +1,6 @@
 #include "accounts/AccountMaster.h"
 
+#include "accounts/BookRules.h"
 #include "accounts/MasterChecks.h"
 #include "common/SharedRoutines.h"
 #include "platform/SearchPatterns.h"
@@ -42,7 +43,7 @@ Resolved resolve(Database& db, const AccountEntry& e) {
     Resolved r;
     r.opBal = leadingAmount(e.opBal, QStringLiteral("Opening Balance"), QStringLiteral("txtOPBal"));
     r.dc = e.dc == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("C");
-    r.opBal1 = r.dc == QLatin1String("D") ? r.opBal : 0.0 - r.opBal;  // never -0
+    r.opBal1 = typedOpening(r.opBal, r.dc).value();  // the main book's opening in step with the typed one
     Recordset g = db.query(QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup WHERE ")
                                + exactNameCondition(QStringLiteral("AccountsGroupName")) + QStringLiteral(" ORDER BY AccountsGroupID"),
                            {e.groupName});

@@ -1,9 +1,12 @@
 #pragma once
-// The one place that turns an account's opening balance and its ledger lines into a balance. Each
-// balance is one SQL sum over Ledger by (AccountID, EntryDate); the result is rounded to paise once.
-// A balance above 0 is a debit balance, below 0 a credit one.
+// The one place that turns an account's opening balance and its ledger lines into a balance: the
+// book's opening (BookRules) and one sum of the book's lines over Ledger by (AccountID, EntryDate),
+// both in whole paise, so a balance is exact however many lines it adds. A balance above 0 is a
+// debit balance, below 0 a credit one.
 
+#include "accounts/BookRules.h"
 #include "platform/Database.h"
+#include "platform/Money.h"
 
 #include <QDate>
 #include <QString>
@@ -11,19 +14,20 @@
 
 namespace vantrel {
 
-// Book modes as callers pass them: "1" and "0" the main book (ON5 0 or empty, opening OpBal1),
-// "2" the second book (ON5 = 1, opening MyOpBal1). Any other text is no mode.
-enum class Book { Main, Second };
-std::optional<Book> bookFromMode(const QString& mode);
-// The Ledger column that marks a line of the second book (1); the main book's lines hold 0 or nothing.
-inline const QString kLedgerBookColumn = QStringLiteral("ON5");
-// The SQL condition that keeps the book's Ledger lines; `alias` names the Ledger row ("l"), or none.
-QString ledgerBookCondition(Book book, const QString& alias = QStringLiteral("l"));
-
 // The account identifier as callers pass it (a field value or typed text): its leading number.
 qint64 accountIdFromText(const QString& id);
 
-// Empty for an unrecognised mode or an unknown account; callers read empty as 0.
+// Which of the book's lines a balance adds: those up to and including `date`, those before it, or
+// those of every date.
+enum class BalanceSpan { AsOf, Before, All };
+// The account's opening in the book (its own: OpBal1, or MyOpBal1 for the second book; both books
+// read the main book's) plus the book's lines in the span, leaving out the lines of
+// `exceptVoucherId` (0 leaves none out). Empty for an unknown account.
+std::optional<money::Amount> accountBalance(Database& db, qint64 accountId, Book book, BalanceSpan span, const QDate& date = {},
+                                            qint64 exceptVoucherId = 0);
+
+// The routines the screens call by name, with the book given as its mode text: accountBalance as a
+// two-decimal figure. Empty for an unrecognised mode or an unknown account; callers read empty as 0.
 std::optional<double> GetBalanceAsOf(Database& db, const QString& accountId, const QString& mode, const QDate& date);
 std::optional<double> GetBalanceBefore(Database& db, const QString& accountId, const QString& mode, const QDate& date);
 std::optional<double> GetBalance(Database& db, const QString& accountId, const QString& mode);
@@ -38,6 +42,7 @@ std::optional<double> GetPartyBalance(Database& db, qint64 accountId, Book book,
 QString partyBalanceText(Database& db, const QString& accountName);
 // `before` + the balance's amount without its sign + " Dr." above 0, " Cr." otherwise + `after`.
 QString balanceText(double balance, const QString& before, const QString& after);
+QString balanceText(money::Amount balance, const QString& before, const QString& after);
 
 // Account.Amount1 := opening signed by DC + main-book lines up to and including `date`, for every
 // account, in one statement inside one transaction. Returns the number of accounts written.

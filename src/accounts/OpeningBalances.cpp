@@ -72,20 +72,21 @@ int saveOpeningBalances(Database& db, const std::vector<OpeningEntry>& rows) {
     int n = 0;
     for (const Write& w : writes)
         n += db.exec(QStringLiteral("UPDATE Account SET OpBal = ?, DC = ?, OpBal1 = ? WHERE AccountID = ?"),
-                     {w.amount, w.dc, w.dc == QLatin1String("D") ? w.amount : 0.0 - w.amount, w.id});
+                     {w.amount, w.dc, typedOpening(w.amount, w.dc).value(), w.id});
     tx.commit();
     return n;
 }
 
 QHash<qint64, double> previousYearClosing(Database& previousDb) {
-    // An empty opening counts as 0 rather than ending the carry-forward half way.
+    // The typed opening and the main book's lines as typed, as the roll-over carries them; an empty
+    // opening counts as 0 rather than ending the carry-forward half way.
     Recordset rs = previousDb.query(QStringLiteral(
-        "SELECT a.AccountID AS id, CASE WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END"
-        " + IFNULL((SELECT SUM(CASE WHEN l.DC = 'D' THEN IFNULL(l.Amount, 0) ELSE -IFNULL(l.Amount, 0) END) FROM Ledger l"
-        " WHERE l.AccountID = a.AccountID AND %1), 0) AS closing"
-        " FROM Account a WHERE IFNULL(a.AccountsGroupID, 0) NOT IN (22, 23, 24, 25, 26, 27)").arg(ledgerBookCondition(Book::Main)));
+        "SELECT a.AccountID AS id, %1 + IFNULL((SELECT %2 FROM Ledger l WHERE l.AccountID = a.AccountID AND %3), 0) AS closing"
+        " FROM Account a WHERE IFNULL(a.AccountsGroupID, 0) NOT IN (22, 23, 24, 25, 26, 27)")
+                                        .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("a")),
+                                             paiseSumSql(typedLineSql(QStringLiteral("l"))), ledgerBookCondition(Book::Main)));
     QHash<qint64, double> out;
-    while (rs.next()) out.insert(rs.integer(QStringLiteral("id")), rs.number(QStringLiteral("closing")));
+    while (rs.next()) out.insert(rs.integer(0), paiseAt(rs, 1).value());
     return out;
 }
 

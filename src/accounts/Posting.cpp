@@ -9,7 +9,6 @@
 #include <QSet>
 
 #include <cmath>
-#include <numeric>
 #include <stdexcept>
 
 namespace vantrel {
@@ -76,13 +75,13 @@ std::vector<qint64> signedPaise(const VoucherDocument& doc) {
     std::vector<qint64> out;
     out.reserve(doc.lines.size());
     for (const PostingLine& l : doc.lines) {
-        const double amount = l.amount();
-        if (!std::isfinite(amount)) throw PostingRefused(QStringLiteral("Amount not valid!!!"));
-        const std::optional<qint64> paise = money::toPaise(amount);
-        if (!paise)
+        if (const std::optional<double> unheld = l.unheld()) {
+            if (!std::isfinite(*unheld)) throw PostingRefused(QStringLiteral("Amount not valid!!!"));
             throw PostingRefused(QStringLiteral("Amount %1 is too large (%2 at most)")
-                                     .arg(numberText(amount), money::text(money::kMaxAmount)));
-        out.push_back(l.side() == Side::Debit ? *paise : -*paise);
+                                     .arg(numberText(*unheld), money::text(money::kMaxAmount)));
+        }
+        const qint64 paise = l.amount().paise();
+        out.push_back(l.side() == Side::Debit ? paise : -paise);
     }
     return out;
 }
@@ -94,8 +93,7 @@ std::vector<qint64> checkShape(Database& db, const VoucherDocument& doc) {
     if (doc.lines.empty() && !doc.mayCarryNoLines) throw PostingRefused(QStringLiteral("No Entry To Save"));
     if (doc.lines.size() == 1) throw PostingRefused(QStringLiteral("A voucher needs at least two lines"));
     std::vector<qint64> paise = signedPaise(doc);
-    if (std::accumulate(paise.begin(), paise.end(), qint64{0}) != 0)
-        throw PostingRefused(QStringLiteral("Debit & Credit Total Should be Equal"));
+    if (!voucherBalances(doc.lines).balanced()) throw PostingRefused(QStringLiteral("Debit & Credit Total Should be Equal"));
     const QDate date = doc.header.entryDate;
     if (!date.isValid()) throw PostingRefused(QStringLiteral("Date not valid!!!"), QStringLiteral("txtDate"));
     checkInYear(db, date);
@@ -166,6 +164,12 @@ void requireOpen(Database& db, qint64 id) {
 }
 
 } // namespace
+
+VoucherBalances voucherBalances(const std::vector<PostingLine>& lines) {
+    VoucherBalances b;
+    for (const PostingLine& l : lines) (l.side() == Side::Debit ? b.debit : b.credit) += l.amount();
+    return b;
+}
 
 PostingLine& PostingLine::withColumns(const ColumnValues& columns) {
     refuseCore(columns, coreLedgerColumns(), "Ledger");

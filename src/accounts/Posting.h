@@ -15,9 +15,9 @@
 //   deleteVoucher(db, id, [&](Database& db, qint64 voucherId) { /* delete own rows */ });
 //
 // A line is a debit or a credit by the factory that made it; Amount1 is +amount on a debit and
-// -amount on a credit, so a caller never picks a sign. Each amount is taken in whole paise, rounded
-// once, half away from zero, and stored as that two-decimal amount: a fee of 99.995 posts 100.00 on
-// every line that carries it. A document is refused with PostingRefused (its message as the box
+// -amount on a credit, so a caller never picks a sign. Each amount is a money::Amount, whole paise:
+// a figure given as a double is taken to the paisa by the factory, once, half away from zero, and
+// stored as that two-decimal amount: a fee of 99.995 posts 100.00 on every line that carries it. A document is refused with PostingRefused (its message as the box
 // text) and nothing written when it has fewer than two lines (none at all only where the document
 // says it may carry none), an amount is not finite or beyond money::kMaxAmount, its lines' paise do
 // not sum to exactly 0, a line names an account that does not exist, or its date lies outside the
@@ -27,6 +27,7 @@
 #include "accounts/MasterChecks.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
+#include "platform/Money.h"
 
 #include <QDate>
 #include <QString>
@@ -51,11 +52,15 @@ public:
 enum class Side { Debit, Credit };
 
 // One Ledger row. Make it with debit() or credit(); the amount, in whole paise, is stored in Amount
-// and signed by its side in Amount1. amount() is the amount as given.
+// and signed by its side in Amount1.
 class PostingLine {
 public:
-    static PostingLine debit(qint64 accountId, double amount) { return {accountId, Side::Debit, amount}; }
-    static PostingLine credit(qint64 accountId, double amount) { return {accountId, Side::Credit, amount}; }
+    static PostingLine debit(qint64 accountId, money::Amount amount) { return {accountId, Side::Debit, amount, {}}; }
+    static PostingLine credit(qint64 accountId, money::Amount amount) { return {accountId, Side::Credit, amount, {}}; }
+    // A figure not yet in paise (typed or worked out), taken to the nearest paisa here. One that is
+    // no number or beyond money::kMaxAmount makes a line the posting refuses.
+    static PostingLine debit(qint64 accountId, double amount) { return made(accountId, Side::Debit, amount); }
+    static PostingLine credit(qint64 accountId, double amount) { return made(accountId, Side::Credit, amount); }
 
     // ShortNarration (and OM6 unless set apart with withOm6).
     PostingLine& withNarration(const QString& text) { narration_ = text; return *this; }
@@ -67,17 +72,25 @@ public:
 
     qint64 accountId() const { return accountId_; }
     Side side() const { return side_; }
-    double amount() const { return amount_; }
+    money::Amount amount() const { return amount_; }
+    // The figure given when the books cannot hold it (no amount was made of it).
+    std::optional<double> unheld() const { return unheld_; }
     QString narration() const { return narration_; }
     std::optional<QString> om6() const { return om6_; }
     std::optional<QString> otherSide() const { return otherSide_; }
     const ColumnValues& columns() const { return columns_; }
 
 private:
-    PostingLine(qint64 accountId, Side side, double amount) : accountId_(accountId), side_(side), amount_(amount) {}
+    PostingLine(qint64 accountId, Side side, money::Amount amount, std::optional<double> unheld)
+        : accountId_(accountId), side_(side), amount_(amount), unheld_(unheld) {}
+    static PostingLine made(qint64 accountId, Side side, double amount) {
+        const std::optional<money::Amount> a = money::Amount::of(amount);
+        return a ? PostingLine(accountId, side, *a, {}) : PostingLine(accountId, side, {}, amount);
+    }
     qint64 accountId_;
     Side side_;
-    double amount_;
+    money::Amount amount_;
+    std::optional<double> unheld_;
     QString narration_;
     std::optional<QString> om6_;
     std::optional<QString> otherSide_;
@@ -102,6 +115,15 @@ struct VoucherDocument {
     // as its Voucher row alone. One line is still refused.
     bool mayCarryNoLines = false;
 };
+
+// A voucher's debit and credit totals in whole paise: the posting refuses a voucher that is not
+// balanced, and the voucher screen asks the same before it saves.
+struct VoucherBalances {
+    money::Amount debit;
+    money::Amount credit;
+    bool balanced() const { return debit == credit; }
+};
+VoucherBalances voucherBalances(const std::vector<PostingLine>& lines);
 
 // Runs inside the posting's transaction, after the Voucher and Ledger rows, with the voucher's id.
 using WithinPosting = std::function<void(Database& db, qint64 voucherId)>;

@@ -189,7 +189,7 @@ void writeOwnRows(Database& db, qint64 id, const QuickEntryInput& in, const Reso
                                                {QStringLiteral("DueDate"), b.billDate.isValid() ? QVariant(isoDate(b.billDate)) : QVariant()},
                                                {QStringLiteral("ON1"), b.adjusted},
                                                {QStringLiteral("ON2"), b.pending},
-                                               {QStringLiteral("ON4"), money::round(b.pending - b.adjusted)},
+                                               {QStringLiteral("ON4"), (money::Amount::rounded(b.pending) - money::Amount::rounded(b.adjusted)).value()},
                                                {QStringLiteral("EntryDate"), isoDate(in.date)},
                                                {QStringLiteral("AccountsGroupID"), g.value(QStringLiteral("AccountsGroupID"))},
                                                {QStringLiteral("AccountsGroupName"), g.value(QStringLiteral("AccountsGroupName"))},
@@ -360,30 +360,27 @@ QString quickEntryDeletePassword() {
 std::vector<QuickBill> pendingBills(Database& db, qint64 partyId, qint64 exceptVoucher) {
     std::vector<QuickBill> out;
     Recordset rs = db.query(
-        QStringLiteral("SELECT r.RefID, r.RefNo, r.OT1, r.EntryDate, r.TransactionType, COALESCE(r.RefAmount, 0)"
-                       " - COALESCE((SELECT SUM(a.RefAmount) FROM Ref a WHERE a.Method = 'Adjustment' AND a.RefID = r.RefID"
-                       " AND a.VoucherID IS NOT ?), 0) AS Pending"
-                       " FROM Ref r WHERE r.AccountID = ? AND r.Method = 'New Ref' ORDER BY r.EntryDate, r.RefNo"),
+        QStringLiteral("SELECT r.RefID, r.RefNo, r.OT1, r.EntryDate, r.TransactionType, r.RefAmount,"
+                       " (SELECT %1 FROM Ref a WHERE a.Method = 'Adjustment' AND a.RefID = r.RefID AND a.VoucherID IS NOT ?) AS Adjusted"
+                       " FROM Ref r WHERE r.AccountID = ? AND r.Method = 'New Ref' ORDER BY r.EntryDate, r.RefNo")
+            .arg(paiseSumSql(QStringLiteral("a.RefAmount"))),
         {exceptVoucher, partyId});
     while (rs.next()) {
-        const double pending = money::round(rs.number(QStringLiteral("Pending")));
-        if (pending == 0) continue;
+        const money::Amount pending = money::Amount::rounded(rs.number(QStringLiteral("RefAmount")))
+                                      - money::Amount::fromPaise(rs.integer(QStringLiteral("Adjusted")));
+        if (pending.isZero()) continue;
         out.push_back({rs.integer(QStringLiteral("RefID")), rs.text(QStringLiteral("RefNo")), rs.text(QStringLiteral("OT1")),
-                       rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("TransactionType")), pending, 0});
+                       rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("TransactionType")), pending.value(), 0});
     }
     return out;
 }
 
 void spreadOverBills(std::vector<QuickBill>& bills, double total) {
-    double rest = total;
+    money::Amount rest = money::Amount::rounded(total);
     for (QuickBill& b : bills) {
-        if (rest > b.pending) {
-            b.adjusted = b.pending;
-            rest = money::round(rest - b.pending);
-        } else {
-            b.adjusted = rest;
-            rest = 0;
-        }
+        const money::Amount adjusted = std::min(rest, money::Amount::rounded(b.pending));
+        b.adjusted = adjusted.value();
+        rest -= adjusted;
     }
 }
 
@@ -544,12 +541,12 @@ QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const QString
         }
         if (!bills.isEmpty()) m.insert(QStringLiteral("M5"), QStringLiteral("Against Bills : ") + bills);
 
-        const double before =
-            GetPartyBalance(company, partyId, quickBook(kind), date, r.voucherId).value_or(0);
+        const money::Amount before =
+            accountBalance(company, partyId, quickBook(kind), BalanceSpan::AsOf, date, r.voucherId).value_or(money::Amount{});
         result.balanceCaption = balanceText(before, QStringLiteral("(Bal. = "), QStringLiteral(")"));
         m.insert(QStringLiteral("M17"), *result.balanceCaption);
-        m.insert(QStringLiteral("N8"), money::round(before));
-        const double after = GetBalanceAsOf(company, QString::number(partyId), QStringLiteral("1"), date).value_or(0);
+        m.insert(QStringLiteral("N8"), before.value());
+        const money::Amount after = accountBalance(company, partyId, Book::Main, BalanceSpan::AsOf, date).value_or(money::Amount{});
         m.insert(QStringLiteral("M15"), balanceText(after, QStringLiteral("Balance : "), {}));
         m.insert(QStringLiteral("N10"), money::text(after));
         staged.push_back(m);

@@ -70,10 +70,17 @@ std::optional<qint64> nextVoucherNumber(Database& db, const QString& kind) {
     return db.scalar(QStringLiteral("SELECT COALESCE(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"), {kind}).toLongLong();
 }
 
+VoucherBalances voucherBalances(const std::vector<VoucherEntryLine>& lines) {
+    std::vector<PostingLine> posted;
+    posted.reserve(lines.size());
+    for (const VoucherEntryLine& l : lines)
+        posted.push_back(l.dc == QLatin1String("D") ? PostingLine::debit(l.accountId, l.amount) : PostingLine::credit(l.accountId, l.amount));
+    return voucherBalances(posted);
+}
+
 std::pair<double, double> voucherTotals(const std::vector<VoucherEntryLine>& lines) {
-    money::Sum dr, cr;
-    for (const VoucherEntryLine& l : lines) (l.dc == QLatin1String("D") ? dr : cr) += l.amount;
-    return {dr.value(), cr.value()};
+    const VoucherBalances b = voucherBalances(lines);
+    return {b.debit.value(), b.credit.value()};
 }
 
 QString totalText(double amount) {

@@ -52,7 +52,10 @@ double lineAmount(const QString& typed);
 // The following number of the kind; nullopt for a journal under "Manual" numbering.
 std::optional<qint64> nextVoucherNumber(Database& db, const QString& kind);
 
-// Debit and credit totals, each rounded once.
+// The lines' debit and credit totals as the posting takes them (each line to the paisa): the screen
+// saves only when they are balanced().
+VoucherBalances voucherBalances(const std::vector<VoucherEntryLine>& lines);
+// The same as two figures, for the totals boxes.
 std::pair<double, double> voucherTotals(const std::vector<VoucherEntryLine>& lines);
 // "##.00": no grouping, no digit before the point below 1.
 QString totalText(double amount);

@@ -326,8 +326,7 @@ bool frmPayment::onKey(QObject* target, int key) {
         Add();
         DebotTotal();
         if (!lines_.empty()) cboDC->setCurrentText(lines_.back().dc == QLatin1String("D") ? QStringLiteral("C") : QStringLiteral("D"));
-        const auto [dr, cr] = voucherTotals(lines_);
-        if (dr != cr) cboDC->setFocus();
+        if (!voucherBalances(lines_).balanced()) cboDC->setFocus();
         else cmdSave->setFocus();
     } else if (target == txtLongNarration) {
         cmdSave->setFocus();
@@ -434,8 +433,7 @@ void frmPayment::DebotTotal() {
 }
 
 void frmPayment::cmdSave_Click() {
-    const auto [dr, cr] = voucherTotals(lines_);
-    if (dr != cr) {
+    if (!voucherBalances(lines_).balanced()) {
         showMessageBox(QMessageBox::Information, applicationTitle(), QStringLiteral("Debit & Credit Total Should be Equal"));
         return;
     }

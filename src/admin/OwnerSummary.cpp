@@ -20,16 +20,17 @@ struct Sales {
 };
 
 Sales sales(Database& db, const QDate& day, const QString& terms) {
-    const QString sql = QStringLiteral("SELECT COUNT(VchNo) AS a, SUM(TotalAmount) AS b FROM Voucher WHERE TransactionType = 'Sale'"
-                                       " AND EntryDate >= ? AND EntryDate < ?%1")
-                            .arg(terms.isEmpty() ? QString() : QStringLiteral(" AND PaymentTerms = ?"));
+    const QString sql = QStringLiteral("SELECT COUNT(VchNo) AS a, %1 AS b FROM Voucher WHERE TransactionType = 'Sale'"
+                                       " AND EntryDate >= ? AND EntryDate < ?%2")
+                            .arg(paiseSumSql(QStringLiteral("TotalAmount")),
+                                 terms.isEmpty() ? QString() : QStringLiteral(" AND PaymentTerms = ?"));
     Params p{day.toString(Qt::ISODate), day.addDays(1).toString(Qt::ISODate)};
     if (!terms.isEmpty()) p.push_back(terms);
     Recordset rs = db.query(sql, p);
     Sales s;
     if (rs.next()) {
         s.count = rs.integer(QStringLiteral("a"));
-        s.amount = rs.number(QStringLiteral("b"));
+        s.amount = money::Amount::fromPaise(rs.integer(QStringLiteral("b"))).value();
     }
     return s;
 }
@@ -48,7 +49,7 @@ OwnerFigures readOwnerFigures(Database& db, const QDate& day) {
     f.totalCount = total.count;
     f.totalAmount = total.amount;
     // The cash in hand counts every row of the cash account, the second book's too.
-    const std::vector<AccountTotals> cashBook = accountTotals(db, {kCashAccount}, LedgerPeriod(day, day, LedgerBook::Both));
+    const std::vector<AccountTotals> cashBook = accountTotals(db, {kCashAccount}, LedgerPeriod(day, day, Book::Both));
     f.openingCash = cashBook.empty() ? 0 : cashBook.front().opening;
     f.closingCash = cashBook.empty() ? 0 : cashBook.front().closing;
     return f;

@@ -1,5 +1,6 @@
 #include "app/frmCalenderStatus.h"
 
+#include "accounts/BookRules.h"
 #include "platform/Money.h"
 #include "platform/Dates.h"
 #include "platform/Database.h"
@@ -52,18 +53,20 @@ QString dashboardStatusText(const QString& backupText, const QString& entryText)
 
 QString dashboardReceivablesText(Database& company) {
     QString text;
+    // The typed opening and the typed lines, in whole paise.
     Recordset rs = company.query(QStringLiteral(
-        "SELECT Account.AccountID, Account.AccountName, Account.DC, Account.OPBal, Account.City, s.Debit, s.Amount "
+        "SELECT Account.AccountID, Account.AccountName, %1 AS Opening, Account.City, s.Debit, s.Amount "
         "FROM Account LEFT JOIN ("
-        "  SELECT AccountID, SUM(CASE WHEN DC = 'D' THEN Amount END) AS Debit, SUM(CASE WHEN DC = 'C' THEN Amount END) AS Amount "
+        "  SELECT AccountID, %2 AS Debit, %3 AS Amount "
         "  FROM Ledger WHERE AccountID IN (SELECT AccountID FROM Account WHERE AccountsGroupID IN (16, 17, 100, 99)) "
         "  GROUP BY AccountID) s ON s.AccountID = Account.AccountID "
-        "WHERE Account.AccountsGroupID IN (16, 17, 100, 99) ORDER BY AccountName"));
+        "WHERE Account.AccountsGroupID IN (16, 17, 100, 99) ORDER BY AccountName")
+                                     .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("Account")),
+                                          paiseSumSql(QStringLiteral("CASE WHEN DC = 'D' THEN Amount END")),
+                                          paiseSumSql(QStringLiteral("CASE WHEN DC = 'C' THEN Amount END"))));
     while (rs.next()) {
-        const double movement = rs.number(QStringLiteral("Debit")) - rs.number(QStringLiteral("Amount"));
-        const double opening = rs.number(QStringLiteral("OPBal"));
-        const double balance = rs.text(QStringLiteral("DC")) == QLatin1String("D") ? movement + opening : movement - opening;
-        if (roundHalfAway(balance, 2) > 0)
+        const money::Amount balance = paiseAt(rs, 2) + paiseAt(rs, 4) - paiseAt(rs, 5);
+        if (balance > money::Amount{})
             text += QStringLiteral(" , ") + rs.text(QStringLiteral("AccountName")) + QLatin1Char('-') +
                     rs.text(QStringLiteral("City")) + QStringLiteral(" Bal :-") +
                     money::text(balance);

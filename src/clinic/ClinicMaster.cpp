@@ -61,6 +61,7 @@ qint64 saveMasterRow(Database& db, const MasterShape& shape, qint64 id, const QS
         params.push_back(id);
         written = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets, shape.key), params) > 0;
         for (const QString& cascade : shape.cascades) db.exec(cascade, {name, id});
+        if (shape.keepCopies) shape.keepCopies(db, id, name);
     }
     if (!written) {
         const qint64 key = newRow ? db.nextNumber(shape.table, shape.key) : id;

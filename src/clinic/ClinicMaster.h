@@ -10,6 +10,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 #include <vector>
 
 namespace vantrel {
@@ -37,6 +39,8 @@ struct MasterShape {
     QString duplicateTable;    // where a name counts as taken (default: the master's own table)
     QString duplicateColumn;   // its name column (default: `name`)
     QStringList cascades;      // "UPDATE T SET Copy = ? WHERE CopyID = ?": new name, key
+    // The copies on Voucher rows, kept in step through the books engine (accounts/CopiedNames).
+    std::function<void(Database& db, qint64 key, const QString& name)> keepCopies;
     std::vector<InUseCheck> inUse;
 };
 

@@ -1,5 +1,6 @@
 #include "clinic/Doctors.h"
 
+#include "accounts/CopiedNames.h"
 #include "clinic/Series.h"
 #include "platform/Numbers.h"
 #include "platform/SearchPatterns.h"
@@ -33,8 +34,8 @@ const MasterShape& doctorShape() {
         m.field = QStringLiteral("Doctor Name");
         m.required = QStringLiteral("Enter Doctor Name");
         m.duplicate = QStringLiteral("Account already Exits");
-        m.cascades = {QStringLiteral("UPDATE Voucher SET DoctorName = ? WHERE DoctorID = ?"),
-                      QStringLiteral("UPDATE Appointment SET DoctorName = ? WHERE DoctorID = ?")};
+        m.cascades = {QStringLiteral("UPDATE Appointment SET DoctorName = ? WHERE DoctorID = ?")};
+        m.keepCopies = keepDoctorOnVouchers;
         const QString used = QStringLiteral("This Series has been use in Transaction Can't be Deleted");
         m.inUse = {{QStringLiteral("SELECT 1 FROM Voucher WHERE DoctorID = ? LIMIT 1"), used},
                    {QStringLiteral("SELECT 1 FROM Ledger WHERE AccountID = ? LIMIT 1"), used},

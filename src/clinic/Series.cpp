@@ -1,5 +1,6 @@
 #include "clinic/Series.h"
 
+#include "accounts/CopiedNames.h"
 #include "platform/SearchPatterns.h"
 
 namespace vantrel {
@@ -23,7 +24,7 @@ const MasterShape& seriesShape() {
         m.field = QStringLiteral("Series Name");
         m.required = QStringLiteral("Enter Series Name");
         m.duplicate = QStringLiteral("Series already Exits");
-        m.cascades = {QStringLiteral("UPDATE Voucher SET SaleTypeName = ? WHERE SaleTypeID = ?")};
+        m.keepCopies = keepSeriesOnVouchers;
         const QString used = QStringLiteral("This Series has been use in Transaction Can't be Deleted");
         m.inUse = {{QStringLiteral("SELECT 1 FROM Voucher WHERE SaleTypeID = ? LIMIT 1"), used},
                    {QStringLiteral("SELECT 1 FROM PartyRates WHERE ItemCOmpanyID = ? LIMIT 1"), used}};

@@ -1,5 +1,6 @@
 #include "clinic/ServiceHeads.h"
 
+#include "accounts/CopiedNames.h"
 #include "platform/SearchPatterns.h"
 
 namespace vantrel {
@@ -25,8 +26,8 @@ const MasterShape& serviceHeadShape() {
         m.duplicate = QStringLiteral("Series already Exits");
         m.cascades = {QStringLiteral("UPDATE Account SET ServiceName = ? WHERE ServiceID = ?"),
                       QStringLiteral("UPDATE \"Transaction\" SET ItemName = ? WHERE ItemId = ?"),
-                      QStringLiteral("UPDATE Inventory SET MasterPlanName = ? WHERE MasterPlanID = ?"),
-                      QStringLiteral("UPDATE Voucher SET ItemName = ? WHERE ItemId = ? AND TransactionType = 'Admission'")};
+                      QStringLiteral("UPDATE Inventory SET MasterPlanName = ? WHERE MasterPlanID = ?")};
+        m.keepCopies = keepServiceOnAdmissions;
         const QString used = QStringLiteral("This Series has been use in Transaction Can't be Deleted");
         m.inUse = {{QStringLiteral("SELECT 1 FROM Inventory WHERE MasterPlanID = ? LIMIT 1"), used},
                    {QStringLiteral("SELECT 1 FROM Account WHERE ServiceID = ? LIMIT 1"), used},

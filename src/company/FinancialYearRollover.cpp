@@ -1,5 +1,6 @@
 #include "company/FinancialYearRollover.h"
 
+#include "accounts/BookRules.h"
 #include "common/Globals.h"
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"
@@ -110,33 +111,31 @@ void carryBalances(Database& db, const RolloverProgress& progress) {
     struct Carry {
         qint64 id;
         QString name;
-        double balance;
+        money::Amount balance;
     };
     std::vector<Carry> carries;
     {
-    // Old opening (signed by its side) plus every ordinary-book posting of the old year, whatever its date.
+    // Old opening as typed plus every main-book posting of the old year as typed, whatever its date.
     Recordset rs = db.query(QStringLiteral(
         "SELECT a.AccountID AS AccountID, a.AccountName AS AccountName, "
-        "  (SELECT CASE WHEN o.DC = 'D' THEN IFNULL(o.OpBal, 0) ELSE -IFNULL(o.OpBal, 0) END "
-        "     FROM old.Account o WHERE o.AccountID = a.AccountID LIMIT 1) AS Opening, "
-        "  (SELECT SUM(CASE WHEN l.DC = 'D' THEN IFNULL(l.Amount, 0) ELSE -IFNULL(l.Amount, 0) END) "
-        "     FROM old.Ledger l WHERE (l.ON5 = 0 OR l.ON5 IS NULL) AND l.AccountID = a.AccountID) AS Posted "
+        "  (SELECT %1 FROM old.Account o WHERE o.AccountID = a.AccountID LIMIT 1) AS Opening, "
+        "  (SELECT %2 FROM old.Ledger l WHERE %3 AND l.AccountID = a.AccountID) AS Posted "
         "FROM main.Account a WHERE IFNULL(a.AccountsGroupID, -1) NOT IN (22, 23, 24, 25, 26, 27) "
-        "ORDER BY a.AccountID"));
+        "ORDER BY a.AccountID")
+                                .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("o")), paiseSumSql(typedLineSql(QStringLiteral("l"))),
+                                     ledgerBookCondition(Book::Main)));
     while (rs.next())
-        carries.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName")),
-                           roundHalfAway(rs.number(QStringLiteral("Opening")) + rs.number(QStringLiteral("Posted")), 2)});
+        carries.push_back({rs.integer(QStringLiteral("AccountID")), rs.text(QStringLiteral("AccountName")), paiseAt(rs, 2) + paiseAt(rs, 3)});
     }
 
     const int total = static_cast<int>(carries.size());
     int done = 0;
     for (const Carry& c : carries) {
         say(progress, QStringLiteral("Account Update : ") + c.name, done, total);
-        const bool debit = c.balance > 0;
-        const double signedBalance = c.balance == 0 ? 0.0 : c.balance;  // no "-0"
+        // The typed opening with its side, and the signed one in step with it.
+        const bool debit = c.balance > money::Amount{};
         db.exec(QStringLiteral("UPDATE main.Account SET OpBal = ?, DC = ?, OpBal1 = ?, Amount1 = ? WHERE AccountID = ?"),
-                {debit ? signedBalance : -signedBalance + 0.0, debit ? QStringLiteral("D") : QStringLiteral("C"),
-                 signedBalance, signedBalance, c.id});
+                {c.balance.abs().value(), debit ? QStringLiteral("D") : QStringLiteral("C"), c.balance.value(), c.balance.value(), c.id});
         ++done;
     }
     say(progress, QString(), done, total);

@@ -1,5 +1,6 @@
 #include "company/RepairActions.h"
 
+#include "accounts/BookRules.h"
 #include "common/VoucherColumns.h"
 
 #include <vector>
@@ -16,18 +17,15 @@ void repairUpdateGroups(Database& db) {
     db.exec(QStringLiteral(
         "INSERT INTO temp.RepairGroups SELECT IFNULL(AccountID, 0), IFNULL(UnderGroupID, 0), UnderGroupName, AccountsGroupID, "
         "AccountsGroupName FROM Account WHERE rowid IN (SELECT MIN(rowid) FROM Account GROUP BY IFNULL(AccountID, 0))"));
-    // One pass over the ledger. Lines with no side or no amount keep their signed amount; the others
-    // get it rounded to paise as the program rounds.
+    // One pass over the ledger: the groups, and the signed amounts re-signed from the typed ones.
     auto group = [](const char* column) {
         return QStringLiteral("%1 = CASE WHEN AccountID IN (SELECT AccountID FROM temp.RepairGroups) THEN "
                               "(SELECT g.%1 FROM temp.RepairGroups g WHERE g.AccountID = Ledger.AccountID) ELSE %1 END")
             .arg(QLatin1String(column));
     };
-    db.exec(QStringLiteral("UPDATE Ledger SET %1, %2, %3, %4, Amount1 = CASE WHEN DC IS NULL OR Amount IS NULL THEN Amount1 ELSE "
-                           "(CASE WHEN DC = 'D' COLLATE BINARY THEN 1 ELSE -1 END) * vround(Amount, 2) END")
-                .arg(group("UnderGroupID"), group("UnderGroupName"), group("AccountsGroupID"), group("AccountsGroupName")));
+    resignLedgerLines(db, {group("UnderGroupID"), group("UnderGroupName"), group("AccountsGroupID"), group("AccountsGroupName")});
     db.exec(QStringLiteral("DROP TABLE temp.RepairGroups"));
-    db.exec(QStringLiteral("UPDATE Account SET OpBal1 = CASE WHEN DC = 'D' THEN IFNULL(OpBal, 0) ELSE -IFNULL(OpBal, 0) END"));
+    resignOpenings(db);
     tx.commit();
 }
 

@@ -1,6 +1,7 @@
 #include "ipd/Admission.h"
 
 #include "accounts/AccountMaster.h"
+#include "accounts/CopiedNames.h"
 #include "accounts/MasterChecks.h"
 #include "accounts/Posting.h"
 #include "clinic/ServiceHeads.h"
@@ -247,8 +248,7 @@ AdmissionIds saveAdmission(Database& db, const AdmissionEntry& e, const LoginUse
         params.push_back(ids.accountId);
         db.exec(QStringLiteral("UPDATE Account SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE AccountID = ?"), params);
         // The patient's other documents carry the account's name.
-        db.exec(QStringLiteral("UPDATE Voucher SET AccountName = ? WHERE AccountID = ? AND VoucherID <> ?"),
-                {accountName, ids.accountId, ids.voucherId});
+        keepNameOnVouchers(db, ids.accountId, accountName, ids.voucherId);
         db.exec(QStringLiteral("UPDATE Inventory SET AccountName = ? WHERE AccountID = ?"), {accountName, ids.accountId});
     }
 

@@ -1,5 +1,6 @@
 #include "ipd/Discharge.h"
 
+#include "accounts/BookRules.h"
 #include "accounts/Posting.h"
 #include "accounts/VoucherLoaders.h"
 #include "common/SharedRoutines.h"
@@ -183,24 +184,29 @@ void writeOwnRows(Database& db, qint64 voucherId, const ResolvedDischarge& r) {
 // Neither discount nor receipt posts nothing: the discharge stands as its voucher row alone.
 VoucherDocument postingOf(const ResolvedDischarge& r, const LoginUser& user) {
     VoucherDocument doc = document(r, user);
-    if (doc.lines.size() == 1 && money::round(doc.lines.front().amount()) == 0) doc.lines.clear();
+    if (doc.lines.size() == 1 && doc.lines.front().amount().isZero()) doc.lines.clear();
     doc.mayCarryNoLines = true;
     return doc;
 }
 
 } // namespace
 
-double DischargePayments::total() const { return money::round(money::round(cash) + money::round(card1) + money::round(card2) + money::round(eWallet) + money::round(cheque)); }
+double DischargePayments::total() const {
+    money::Total t;
+    for (const double box : {cash, card1, card2, eWallet, cheque}) t += box;
+    return t.value();
+}
 
 DischargeAmounts dischargeAmounts(double balance, double discount, const DischargePayments& pay) {
     DischargeAmounts a;
-    a.net = money::round(balance - discount);
+    const money::Amount net = money::Amount::rounded(balance) - money::Amount::rounded(discount);
+    a.net = net.value();
     a.receipt = pay.total();
-    a.finalBalance = money::round(a.net - a.receipt);
+    a.finalBalance = (net - money::Amount::rounded(a.receipt)).value();
     return a;
 }
 
-double DischargeBookRow::net() const { return money::round(balance - receipt); }
+double DischargeBookRow::net() const { return (money::Amount::rounded(balance) - money::Amount::rounded(receipt)).value(); }
 
 std::vector<RunningBillLine> runningBill(Database& db, qint64 accountId) {
     std::vector<RunningBillLine> out;
@@ -233,16 +239,19 @@ QString admissionPhoto(Database& db, qint64 accountId) {
 }
 
 PatientBalance patientBalance(Database& db, qint64 accountId, qint64 exceptVoucherId) {
-    Recordset rs = db.query(QStringLiteral("SELECT IFNULL(SUM(CASE WHEN DC = 'D' THEN Amount END), 0) AS d,"
-                                           " IFNULL(SUM(CASE WHEN DC = 'C' THEN Amount END), 0) AS c"
-                                           " FROM Ledger WHERE AccountID = ? AND VoucherID <> ?"),
+    Recordset rs = db.query(QStringLiteral("SELECT %1 AS d, %2 AS c FROM Ledger WHERE AccountID = ? AND VoucherID <> ?")
+                                .arg(paiseSumSql(QStringLiteral("CASE WHEN DC = 'D' THEN Amount END")),
+                                     paiseSumSql(QStringLiteral("CASE WHEN DC = 'C' THEN Amount END"))),
                             {accountId, exceptVoucherId});
-    PatientBalance b;
+    money::Amount debit, credit;
     if (rs.next()) {
-        b.debit = money::round(rs.number(QStringLiteral("d")));
-        b.credit = money::round(rs.number(QStringLiteral("c")));
+        debit = paiseAt(rs, 0);
+        credit = paiseAt(rs, 1);
     }
-    b.balance = money::round(b.debit - b.credit);
+    PatientBalance b;
+    b.debit = debit.value();
+    b.credit = credit.value();
+    b.balance = (debit - credit).value();
     return b;
 }
 

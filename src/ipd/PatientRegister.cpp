@@ -204,7 +204,7 @@ void PatientRegister::TotAmt() {
     for (QLineEdit* b : totals) b->setText(QStringLiteral("0"));
     // The sums of the amounts as the rows show them, so the totals always agree with the rows.
     const int last = Lv1->columnCount() - 1;
-    std::array<money::Sum, 3> sums;
+    std::array<money::Total, 3> sums;
     const int n = Lv1->topLevelItemCount();
     for (int i = 0; i < n; ++i)
         for (int s = 0; s < 3; ++s) sums[size_t(s)] += Val(Lv1->topLevelItem(i)->text(last - 2 + s));

@@ -121,18 +121,18 @@ VoucherDocument document(const ResolvedTreatment& r, const LoginUser& user) {
     // Income credits, one per account in the order the accounts first appear; the patient's debit is
     // their sum with the charges, so the two sides come from the same numbers.
     std::vector<qint64> order;
-    std::map<qint64, money::Sum> nets;
+    std::map<qint64, money::Total> nets;
     for (const BillLine& l : b.lines) {
         if (!nets.count(l.accountId)) order.push_back(l.accountId);
         nets[l.accountId] += l.net;
     }
-    money::Sum debit;
-    for (qint64 id : order) debit += nets[id].value();
+    money::Total debit;
+    for (qint64 id : order) debit += nets[id].amount();
     for (const BillCharge& c : b.charges) debit += c.adds() ? c.amount : -c.amount;
     doc.lines.push_back(
-        PostingLine::debit(r.patient.accountId, debit.value()).withNarration(narration).withOtherSide(b.lines.front().itemName));
+        PostingLine::debit(r.patient.accountId, debit.amount()).withNarration(narration).withOtherSide(b.lines.front().itemName));
     for (qint64 id : order)
-        doc.lines.push_back(PostingLine::credit(id, nets[id].value()).withNarration(narration).withOtherSide(b.patientName));
+        doc.lines.push_back(PostingLine::credit(id, nets[id].amount()).withNarration(narration).withOtherSide(b.patientName));
     for (const PostingLine& l : chargePostings(b.charges, narration, b.patientName)) doc.lines.push_back(l);
     return doc;
 }

@@ -68,7 +68,7 @@ void checkBill(const std::vector<BillLine>& lines, const std::vector<BillCharge>
 
 BillTotals billTotals(const std::vector<BillLine>& lines, const std::vector<BillCharge>& charges) {
     double qty = 0;
-    money::Sum basic, discount, signedCharges;
+    money::Total basic, discount, signedCharges;
     for (const BillLine& l : lines) {
         qty += l.qty;
         basic += l.basic;
@@ -79,9 +79,10 @@ BillTotals billTotals(const std::vector<BillLine>& lines, const std::vector<Bill
     t.qty = roundHalfAway(qty, 6);
     t.basic = basic.value();
     t.discount = discount.value();
-    t.net = money::round(t.basic - t.discount);
+    const money::Amount net = basic.amount() - discount.amount();
+    t.net = net.value();
     t.charges = signedCharges.value();
-    t.bill = money::round(t.net + t.charges);
+    t.bill = (net + signedCharges.amount()).value();
     return t;
 }
 

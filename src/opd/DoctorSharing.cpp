@@ -37,7 +37,7 @@ ShareReport documents(Database& db, const QStringList& kinds, qint64 doctorId, c
 }
 
 void total(ShareReport& r) {
-    money::Sum cost, share;
+    money::Total cost, share;
     for (const ShareRow& row : r.rows) {
         cost += row.amount;
         share += row.share.value_or(0);

@@ -102,7 +102,7 @@ std::vector<OpdRegisterLine> opdBillRegister(Database& db, const QDate& from, co
 }
 
 OpdRegisterTotals opdRegisterTotals(const std::vector<OpdRegisterLine>& lines) {
-    money::Sum basic, discount, subtotal, billTotal, charges, net;
+    money::Total basic, discount, subtotal, billTotal, charges, net;
     for (const OpdRegisterLine& l : lines) {
         basic += l.basic;
         discount += l.discount;

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include "platform/SearchPatterns.h"
+#include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "platform/LikeUtf8.h"
 #include "platform/LocalDisk.h"
@@ -301,6 +302,43 @@ void vroundFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
         return;
     }
     sqlite3_result_double(ctx, roundHalfAway(sqlite3_value_double(argv[0]), sqlite3_value_int(argv[1])));
+}
+
+// paise_sum(x): the sum of each row's amount in whole paise (rounded as money::roundedPaise), added
+// as integers, so a book sum of any length is exact. NULL rows are passed over and no row at all
+// gives NULL, as SUM does; a total or a row beyond what an integer of paise holds fails the
+// statement rather than giving a wrong figure.
+struct PaiseSum {
+    qint64 total;
+    bool any;
+};
+
+void paiseSumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int type = sqlite3_value_numeric_type(argv[0]);
+    if (type == SQLITE_NULL) return;
+    auto* s = static_cast<PaiseSum*>(sqlite3_aggregate_context(ctx, sizeof(PaiseSum)));
+    if (!s) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    std::optional<qint64> paise;
+    if (type == SQLITE_INTEGER) {
+        qint64 p = 0;
+        if (!__builtin_mul_overflow(sqlite3_value_int64(argv[0]), qint64{100}, &p)) paise = p;
+    } else {
+        paise = money::roundedPaise(sqlite3_value_double(argv[0]));
+    }
+    if (!paise || __builtin_add_overflow(s->total, *paise, &s->total)) {
+        sqlite3_result_error(ctx, "paise_sum: the amounts are too large to add up exactly", -1);
+        return;
+    }
+    s->any = true;
+}
+
+void paiseSumFinal(sqlite3_context* ctx) {
+    auto* s = static_cast<PaiseSum*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || !s->any) sqlite3_result_null(ctx);
+    else sqlite3_result_int64(ctx, s->total);
 }
 
 // What sqlite3_prepare leaves after the first statement may hold only blanks, comments and
@@ -718,6 +756,9 @@ Database Database::open(const QString& path, const QString& key, bool create) {
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db.c_->db, "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                         casefoldFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db.c_->db, "paise_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                        paiseSumStep, paiseSumFinal, nullptr);
     if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("set up '%1'").arg(path));
     return db;
 }

@@ -1,13 +1,28 @@
 #include "platform/Money.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace vantrel::money {
 
 namespace {
 
-// Digits of |rounded| with `decimals` places, and whether a minus sign belongs in front.
+// Digits of |paise| as rupees and two decimals: "1234.50".
+QString paiseDigits(qint64 paise) {
+    const quint64 magnitude = paise < 0 ? 0 - static_cast<quint64>(paise) : static_cast<quint64>(paise);
+    return QString::number(magnitude / 100) + QLatin1Char('.') + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+// Digits of |rounded| with `decimals` places, and whether a minus sign belongs in front. Two places
+// are written from the paise themselves, so a large amount keeps its last digit.
 QString fixedDigits(double amount, int decimals, bool& negative) {
+    if (decimals == 2) {
+        if (const std::optional<qint64> paise = roundedPaise(amount)) {
+            negative = *paise < 0;
+            return paiseDigits(*paise);
+        }
+    }
     const double rounded = roundHalfAway(amount, decimals);
     negative = rounded < 0;  // -0.004 rounds to -0.0, which is not below zero
     return QString::number(std::fabs(rounded), 'f', decimals);
@@ -15,18 +30,39 @@ QString fixedDigits(double amount, int decimals, bool& negative) {
 
 } // namespace
 
+std::optional<qint64> roundedPaise(double amount) {
+    // Checked before scaling, so that no product reaches the integer conversion out of range
+    // (2^63 paise, less the rounding's margin).
+    if (!std::isfinite(amount) || std::fabs(amount) >= 9.2e16) return std::nullopt;
+    const double scaled = std::fabs(amount) * 100;
+    const double whole = std::floor(scaled);
+    // Half away from zero; a decimal half stored a few units in the last place below its half
+    // (1.005 * 100 is 100.49999999999999) still counts as one, but never a thousandth of a paisa
+    // short of it, so a large figure is not nudged up.
+    const double slack = std::min(scaled * 8 * DBL_EPSILON, 0.001);
+    const qint64 paise = static_cast<qint64>(whole) + (scaled - whole >= 0.5 - slack ? 1 : 0);
+    return amount < 0 ? -paise : paise;
+}
+
 std::optional<qint64> toPaise(double amount) {
-    // Checked before scaling, so that no product reaches the integer conversion out of range.
     if (!std::isfinite(amount) || std::fabs(amount) > 2 * kMaxAmount) return std::nullopt;
-    const double paise = roundHalfAway(amount * 100);
-    if (std::fabs(paise) > static_cast<double>(kMaxPaise)) return std::nullopt;
-    return static_cast<qint64>(paise);
+    const std::optional<qint64> paise = roundedPaise(amount);
+    if (!paise || *paise > kMaxPaise || *paise < -kMaxPaise) return std::nullopt;
+    return paise;
 }
 
 QString paiseSql(const QString& column) {
-    // A stored amount is within a few units in the last place of its paise: adding a half away
-    // from zero and truncating (what CAST does) gives them exactly.
-    return QStringLiteral("CAST(%1 * 100 + (CASE WHEN %1 < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER)").arg(column);
+    return QStringLiteral("CAST(vround(%1 * 100, 0) AS INTEGER)").arg(column);
+}
+
+std::optional<Amount> Amount::of(double amount) {
+    const std::optional<qint64> paise = toPaise(amount);
+    if (!paise) return std::nullopt;
+    return Amount(*paise);
+}
+
+QString text(Amount amount) {
+    return amount.paise() < 0 ? QLatin1Char('-') + paiseDigits(amount.paise()) : paiseDigits(amount.paise());
 }
 
 QString text(double amount) {

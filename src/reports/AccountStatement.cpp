@@ -102,12 +102,12 @@ QString statementTypeLabel(const QString& tranType) {
 }
 
 AccountStatement accountStatement(Database& db, qint64 accountId, const QDate& from, const QDate& to) {
-    return accountStatement(db, accountId, LedgerPeriod{from, to, LedgerBook::Both});
+    return accountStatement(db, accountId, LedgerPeriod{from, to, Book::Both});
 }
 
 AccountStatement accountStatement(Database& db, qint64 accountId, const LedgerPeriod& asked) {
     LedgerPeriod period = asked;
-    period.book = LedgerBook::Both;
+    period.book = Book::Both;
     const QDate from = period.from, to = period.to;
     const AccountLedger ledger = accountLedger(db, accountId, period);
     AccountStatement out;
@@ -185,7 +185,7 @@ AccountStatement accountStatement(Database& db, qint64 accountId, const LedgerPe
     }
     addBillsBefore(QDate(9999, 12, 31), std::numeric_limits<qint64>::max());
 
-    money::Sum dr, cr, cash;
+    money::Total dr, cr, cash;
     for (const StatementLine& l : out.lines) {
         if (l.kind == StatementLine::CashBill) cash += l.cashBill;
         else (l.isDebit ? dr : cr) += l.amount;
@@ -211,11 +211,12 @@ QString statementBalanceText(const StatementLine& line) {
 std::vector<BillWiseLine> billWiseLedger(Database& db, qint64 accountId, const QDate& to) {
     Recordset rs = db.query(
         QStringLiteral("SELECT r.RefID, r.EntryDate, r.TransactionType, r.OT1, r.VoucherID, r.RefAmount, r.DueDate, a.adjusted"
-                       " FROM Ref r LEFT JOIN (SELECT RefID, RefNo, SUM(RefAmount) AS adjusted FROM Ref"
+                       " FROM Ref r LEFT JOIN (SELECT RefID, RefNo, %1 AS adjusted FROM Ref"
                        " WHERE Method = 'Adjustment' COLLATE NOCASE AND DC = 'C' COLLATE NOCASE GROUP BY RefID, RefNo) a"
                        " ON a.RefID = r.RefID AND a.RefNo = r.RefNo"
                        " WHERE r.AccountID = ? AND r.Method = 'New Ref' COLLATE NOCASE AND r.DC = 'D' COLLATE NOCASE"
-                       " ORDER BY r.VoucherID, r.RefNo, r.rowid"),
+                       " ORDER BY r.VoucherID, r.RefNo, r.rowid")
+            .arg(paiseSumSql(QStringLiteral("RefAmount"))),
         {accountId});
     std::vector<BillWiseLine> out;
     while (rs.next()) {
@@ -225,9 +226,11 @@ std::vector<BillWiseLine> billWiseLedger(Database& db, qint64 accountId, const Q
         b.type = rs.text(QStringLiteral("TransactionType"));
         b.billNo = rs.text(QStringLiteral("OT1"));
         b.voucherId = rs.integer(QStringLiteral("VoucherID"));
-        b.amount = money::round(rs.number(QStringLiteral("RefAmount")));
-        b.adjusted = money::round(rs.number(QStringLiteral("adjusted")));
-        b.pending = money::sum({b.amount, -b.adjusted});
+        const money::Amount amount = money::Amount::rounded(rs.number(QStringLiteral("RefAmount")));
+        const money::Amount adjusted = money::Amount::fromPaise(rs.integer(QStringLiteral("adjusted")));
+        b.amount = amount.value();
+        b.adjusted = adjusted.value();
+        b.pending = (amount - adjusted).value();
         b.dueDate = fromIsoDate(rs.text(QStringLiteral("DueDate")));
         if (b.dueDate.isValid() && to.isValid()) b.days = b.dueDate.daysTo(to);
         out.push_back(std::move(b));

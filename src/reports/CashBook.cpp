@@ -1,5 +1,7 @@
 #include "reports/CashBook.h"
 
+#include "accounts/BookRules.h"
+#include "accounts/MasterChecks.h"
 #include "platform/Dates.h"
 #include "platform/Errors.h"
 #include "platform/Money.h"
@@ -11,6 +13,8 @@
 namespace vantrel {
 
 namespace {
+
+using money::Amount;
 
 std::vector<AccountChoice> choices(Database& db, const QString& sql) {
     std::vector<AccountChoice> out;
@@ -26,19 +30,34 @@ QString accountName(Database& db, qint64 accountId) {
     return v.toString();
 }
 
-// Signed sum of the account's lines dated before `from` (both books, every kind).
-double movedBefore(Database& db, qint64 accountId, const QDate& from) {
-    return db.scalar(QStringLiteral("SELECT SUM(CASE WHEN DC = 'D' THEN Amount ELSE -Amount END) FROM Ledger"
-                                    " WHERE AccountID = ? AND EntryDate < ?"),
-                     {accountId, isoDate(from)})
-        .toDouble();
+// Signed sum of the account's lines as typed, dated before `from` (both books, every kind).
+Amount movedBefore(Database& db, qint64 accountId, const QDate& from) {
+    return Amount::fromPaise(db.scalar(QStringLiteral("SELECT %1 FROM Ledger WHERE AccountID = ? AND EntryDate < ?")
+                                           .arg(paiseSumSql(typedLineSql())),
+                                       {accountId, isoDate(from)})
+                                 .toLongLong());
+}
+
+// The account's opening as typed: the books' cash views open from it.
+Amount typedOpeningOf(Database& db, qint64 accountId) {
+    Recordset rs = db.query(QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
+    if (!rs.next()) return {};
+    return typedOpening(rs.number(QStringLiteral("OpBal")), rs.text(QStringLiteral("DC")));
+}
+
+// Each day's or month's receipts and payments of the account as typed, in paise.
+QString sidesSql(const QString& period) {
+    return QStringLiteral("SELECT %1 AS Period, %2 AS Dr, %3 AS Cr FROM Ledger"
+                          " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ? GROUP BY Period")
+        .arg(period, paiseSumSql(QStringLiteral("CASE WHEN DC = 'D' THEN Amount ELSE 0 END")),
+             paiseSumSql(QStringLiteral("CASE WHEN DC = 'C' THEN Amount ELSE 0 END")));
 }
 
 } // namespace
 
 QString balanceWithSide(double balance) {
-    const double b = money::round(balance);
-    return b > 0 ? money::text(b) + QStringLiteral(" Dr.") : money::text(-b) + QStringLiteral(" Cr.");
+    const Amount b = Amount::rounded(balance);
+    return b > Amount{} ? money::text(b) + QStringLiteral(" Dr.") : money::text(-b) + QStringLiteral(" Cr.");
 }
 
 std::vector<AccountChoice> cashBankAccounts(Database& db) {
@@ -50,12 +69,7 @@ std::vector<AccountChoice> allAccounts(Database& db) {
     return choices(db, QStringLiteral("SELECT AccountID, AccountName FROM Account ORDER BY AccountName COLLATE NOCASE"));
 }
 
-double storedOpening(Database& db, qint64 accountId) {
-    Recordset rs = db.query(QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
-    if (!rs.next()) return 0;
-    const double op = rs.number(QStringLiteral("OpBal"));
-    return rs.text(QStringLiteral("DC")) == QLatin1String("D") ? op : -op;
-}
+double storedOpening(Database& db, qint64 accountId) { return typedOpeningOf(db, accountId).value(); }
 
 QString cashBookShortType(const QString& kind) {
     static const QHash<QString, QString> labels = {
@@ -72,8 +86,8 @@ CashBankBookResult loadCashBankBook(Database& db, qint64 accountId, const QDate&
     out.account = accountName(db, accountId);
     out.from = from;
     out.to = to;
-    double balance = money::round(storedOpening(db, accountId) + movedBefore(db, accountId, from));
-    out.opening = balance;
+    Amount balance = typedOpeningOf(db, accountId) + movedBefore(db, accountId, from);
+    out.opening = balance.value();
     Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, TranType, OT5, OM6, Amount, DC FROM Ledger"
                                            " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ?"
                                            " ORDER BY EntryDate, VoucherID, rowid"),
@@ -82,7 +96,7 @@ CashBankBookResult loadCashBankBook(Database& db, qint64 accountId, const QDate&
               kind = rs.columnIndex(QStringLiteral("TranType")), name = rs.columnIndex(QStringLiteral("OT5")),
               narration = rs.columnIndex(QStringLiteral("OM6")), amountAt = rs.columnIndex(QStringLiteral("Amount")),
               dc = rs.columnIndex(QStringLiteral("DC"));
-    double receipts = 0, payments = 0;
+    money::Total receipts, payments;
     while (rs.next()) {
         CashBookLine l;
         l.voucherId = rs.integer(voucher);
@@ -90,24 +104,24 @@ CashBankBookResult loadCashBankBook(Database& db, qint64 accountId, const QDate&
         l.type = cashBookShortType(rs.text(kind));
         l.name = rs.text(name);
         l.narration = rs.text(narration);
-        const double amount = money::round(rs.number(amountAt));
+        const Amount amount = Amount::rounded(rs.number(amountAt));
         l.debit = rs.text(dc) == QLatin1String("D");
-        l.before = balance;
+        l.before = balance.value();
         if (l.debit) {
-            l.receipt = amount;
+            l.receipt = amount.value();
             receipts += amount;
-            balance = money::round(balance + amount);
+            balance += amount;
         } else {
-            l.payment = amount;
+            l.payment = amount.value();
             payments += amount;
-            balance = money::round(balance - amount);
+            balance -= amount;
         }
-        l.after = balance;
+        l.after = balance.value();
         out.lines.push_back(std::move(l));
     }
-    out.totalReceipt = money::round(receipts);
-    out.totalPayment = money::round(payments);
-    out.closing = balance;
+    out.totalReceipt = receipts.value();
+    out.totalPayment = payments.value();
+    out.closing = balance.value();
     return out;
 }
 
@@ -142,29 +156,27 @@ CashSummaryResult loadCashSummary(Database& db, const QDate& from, const QDate& 
     CashSummaryResult out;
     out.from = from;
     out.to = to;
-    double balance = money::round(storedOpening(db, kCashAccount) + movedBefore(db, kCashAccount, from));
-    out.opening = balance;
-    Recordset rs = db.query(QStringLiteral("SELECT substr(EntryDate, 1, 10) AS Day,"
-                                           " SUM(CASE WHEN DC = 'D' THEN Amount ELSE 0 END) AS Dr,"
-                                           " SUM(CASE WHEN DC = 'C' THEN Amount ELSE 0 END) AS Cr FROM Ledger"
-                                           " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ? GROUP BY Day ORDER BY Day"),
+    Amount balance = typedOpeningOf(db, kCashAccount) + movedBefore(db, kCashAccount, from);
+    out.opening = balance.value();
+    Recordset rs = db.query(sidesSql(QStringLiteral("substr(EntryDate, 1, 10)")) + QStringLiteral(" ORDER BY Period"),
                             {kCashAccount, isoDate(from), isoDate(to.addDays(1))});
-    double receipts = 0, payments = 0;
+    money::Total receipts, payments;
     while (rs.next()) {
         SummaryDay d;
-        d.day = fromIsoDate(rs.text(QStringLiteral("Day")));
-        d.opening = balance;
-        d.receipt = money::round(rs.number(QStringLiteral("Dr")));
-        d.payment = money::round(rs.number(QStringLiteral("Cr")));
-        balance = money::round(balance + d.receipt - d.payment);
-        d.closing = balance;
-        receipts += d.receipt;
-        payments += d.payment;
+        d.day = fromIsoDate(rs.text(QStringLiteral("Period")));
+        d.opening = balance.value();
+        const Amount receipt = paiseAt(rs, 1), payment = paiseAt(rs, 2);
+        d.receipt = receipt.value();
+        d.payment = payment.value();
+        balance += receipt - payment;
+        d.closing = balance.value();
+        receipts += receipt;
+        payments += payment;
         out.days.push_back(d);
     }
-    out.totalReceipt = money::round(receipts);
-    out.totalPayment = money::round(payments);
-    out.closing = balance;
+    out.totalReceipt = receipts.value();
+    out.totalPayment = payments.value();
+    out.closing = balance.value();
     return out;
 }
 
@@ -194,32 +206,28 @@ MonthlySummaryResult loadMonthlySummary(Database& db, qint64 accountId, const QD
     MonthlySummaryResult out;
     out.accountId = accountId;
     out.account = accountName(db, accountId);
-    out.opening = money::round(storedOpening(db, accountId));
-    QHash<QString, std::pair<double, double>> sums;
-    Recordset rs = db.query(QStringLiteral("SELECT substr(EntryDate, 1, 7) AS Month,"
-                                           " SUM(CASE WHEN DC = 'D' THEN Amount ELSE 0 END) AS Dr,"
-                                           " SUM(CASE WHEN DC = 'C' THEN Amount ELSE 0 END) AS Cr FROM Ledger"
-                                           " WHERE AccountID = ? AND EntryDate >= ? AND EntryDate < ? GROUP BY Month"),
-                            {accountId, isoDate(start), isoDate(end.addDays(1))});
-    while (rs.next())
-        sums.insert(rs.text(QStringLiteral("Month")), {rs.number(QStringLiteral("Dr")), rs.number(QStringLiteral("Cr"))});
+    Amount balance = typedOpeningOf(db, accountId);
+    out.opening = balance.value();
+    QHash<QString, std::pair<Amount, Amount>> sums;
+    Recordset rs = db.query(sidesSql(QStringLiteral("substr(EntryDate, 1, 7)")), {accountId, isoDate(start), isoDate(end.addDays(1))});
+    while (rs.next()) sums.insert(rs.text(0), {paiseAt(rs, 1), paiseAt(rs, 2)});
     const QLocale english(QLocale::English);
-    double balance = out.opening, dr = 0, cr = 0;
+    money::Total dr, cr;
     for (QDate m(start.year(), start.month(), 1); m <= end; m = m.addMonths(1)) {
         SummaryMonth s;
         s.caption = english.monthName(m.month()) + QStringLiteral(" - ") + QString::number(m.year());
-        const auto v = sums.value(m.toString(QStringLiteral("yyyy-MM")));
-        s.debit = money::round(v.first);
-        s.credit = money::round(v.second);
-        balance = money::round(balance + s.debit - s.credit);
-        s.balance = balance;
-        dr += s.debit;
-        cr += s.credit;
+        const auto [debit, credit] = sums.value(m.toString(QStringLiteral("yyyy-MM")));
+        s.debit = debit.value();
+        s.credit = credit.value();
+        balance += debit - credit;
+        s.balance = balance.value();
+        dr += debit;
+        cr += credit;
         out.months.push_back(s);
     }
-    out.totalDr = money::round(dr);
-    out.totalCr = money::round(cr);
-    out.closing = balance;
+    out.totalDr = dr.value();
+    out.totalCr = cr.value();
+    out.closing = balance.value();
     return out;
 }
 

@@ -26,7 +26,7 @@ int interestPeriodMonths(const QString& period) {
     return 0;
 }
 
-double CumulativeRow::interest() const { return money::sum({receivable, -payable}); }
+double CumulativeRow::interest() const { return (money::Amount::rounded(receivable) - money::Amount::rounded(payable)).value(); }
 
 std::vector<CumulativeRow> cumulativeRows(double opening, const std::vector<InterestMovement>& movements, const QDate& from,
                                           const QDate& to, const CumulativeTerms& terms) {
@@ -42,7 +42,7 @@ std::vector<CumulativeRow> cumulativeRows(double opening, const std::vector<Inte
     std::stable_sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) { return a.date < b.date; });
 
     std::vector<CumulativeRow> rows;
-    double balance = money::round(opening);
+    money::Amount balance = money::Amount::rounded(opening);
     size_t next = 0;
     for (int k = 0;; ++k) {
         // Counted from From each time, so a period that starts on the 31st keeps its day.
@@ -51,22 +51,24 @@ std::vector<CumulativeRow> cumulativeRows(double opening, const std::vector<Inte
         const QDate end = std::min(from.addMonths((k + 1) * terms.months).addDays(-1), to);
         double receivable = 0, payable = 0;
         for (QDate d = start; d <= end;) {
-            while (next < moves.size() && moves[next].date <= d) balance = money::sum({balance, moves[next++].amount});
+            while (next < moves.size() && moves[next].date <= d) balance += money::Amount::rounded(moves[next++].amount);
             const QDate stop = next < moves.size() && moves[next].date <= end ? moves[next].date.addDays(-1) : end;
             const double days = d.daysTo(stop) + 1;
-            if (balance > 0) receivable += balance * terms.debitRate / 100.0 * days / kYearDays;
-            if (balance < 0) payable += -balance * terms.creditRate / 100.0 * days / kYearDays;
+            if (balance > money::Amount{}) receivable += balance.value() * terms.debitRate / 100.0 * days / kYearDays;
+            if (balance < money::Amount{}) payable += -balance.value() * terms.creditRate / 100.0 * days / kYearDays;
             d = stop.addDays(1);
         }
         CumulativeRow row;
         row.from = start;
         row.to = end;
         row.days = static_cast<int>(start.daysTo(end)) + 1;
-        row.balance = balance;
-        row.receivable = money::round(receivable);
-        row.payable = money::round(payable);
-        row.net = money::sum({balance, row.receivable, -row.payable});
-        balance = row.net;
+        row.balance = balance.value();
+        // The allotment: each period's interest rounded half away from zero to the paisa.
+        const money::Amount r = money::Amount::rounded(receivable), p = money::Amount::rounded(payable);
+        row.receivable = r.value();
+        row.payable = p.value();
+        balance += r - p;
+        row.net = balance.value();
         rows.push_back(row);
     }
     return rows;
@@ -81,12 +83,12 @@ CumulativeInterest cumulativeInterest(Database& db, qint64 accountId, const QDat
     c.period = period;
     c.terms = {debitRate, creditRate, interestPeriodMonths(period)};
     // Both books count, as on the simple interest screen.
-    const AccountLedger ledger = accountLedger(db, accountId, LedgerPeriod(from, to, LedgerBook::Both));
+    const AccountLedger ledger = accountLedger(db, accountId, LedgerPeriod(from, to, Book::Both));
     c.accountName = ledger.accountName;
     std::vector<InterestMovement> moves;
     for (const LedgerLine& l : ledger.lines) moves.push_back({l.date, l.isDebit ? l.amount : -l.amount});
     c.rows = cumulativeRows(ledger.opening, moves, from, to, c.terms);
-    money::Sum r, p;
+    money::Total r, p;
     for (const CumulativeRow& row : c.rows) {
         r += row.receivable;
         p += row.payable;
@@ -97,7 +99,7 @@ CumulativeInterest cumulativeInterest(Database& db, qint64 accountId, const QDat
 }
 
 QString sidedText(double amount) {
-    return money::round(amount) == 0 ? money::text(0) : balanceText(amount);
+    return money::Amount::rounded(amount).isZero() ? money::text(0) : balanceText(amount);
 }
 
 std::vector<QVariantMap> cumulativeInterestPrintRows(const QVariantMap& header, const CumulativeInterest& calc) {
@@ -129,8 +131,8 @@ QString cumulativeInterestNarration(const CumulativeInterest& calc) {
 }
 
 qint64 postCumulativeInterest(Database& db, const CumulativeInterest& calc, const LoginUser& user) {
-    const double receivable = money::round(calc.receivable);
-    const double payable = money::round(calc.payable);
+    const double receivable = money::Amount::rounded(calc.receivable).value();
+    const double payable = money::Amount::rounded(calc.payable).value();
     if (receivable <= 0 && payable <= 0) throw InterestRefused(QStringLiteral("The interest is nil: there is no journal to post."));
     const QString party = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {calc.accountId}).toString();
     if (party.isEmpty()) throw InterestRefused(QStringLiteral("The account of the calculation no longer exists."));

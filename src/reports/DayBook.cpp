@@ -2,6 +2,7 @@
 
 #include "accounts/BalanceService.h"
 #include "accounts/MasterChecks.h"
+#include "accounts/Posting.h"
 #include "common/SharedRoutines.h"
 #include "platform/Dates.h"
 #include "platform/Errors.h"
@@ -98,7 +99,7 @@ void readDayBookLines(Recordset& rs, std::vector<DayBookLine>& lines, double& to
         l.kind = rs.text(kind);
         l.account = rs.text(account);
         if (narration >= 0) l.narration = rs.text(narration);
-        l.amount = money::round(rs.number(amount));
+        l.amount = money::Amount::rounded(rs.number(amount)).value();
         l.debit = rs.text(dc) == QLatin1String("D");
         if (hit >= 0 && rs.integer(hit) != 0) hits.insert(l.voucherId);
         lines.push_back(std::move(l));
@@ -107,14 +108,14 @@ void readDayBookLines(Recordset& rs, std::vector<DayBookLine>& lines, double& to
     // vouchers kept are known only at the end.
     if (hit >= 0) std::erase_if(lines, [&](const DayBookLine& l) { return !hits.contains(l.voucherId); });
     qint64 previous = -1;
-    double dr = 0, cr = 0;
+    money::Total dr, cr;
     for (DayBookLine& l : lines) {
         l.first = l.voucherId != previous;
         previous = l.voucherId;
         (l.debit ? dr : cr) += l.amount;
     }
-    totalDr = money::round(dr);
-    totalCr = money::round(cr);
+    totalDr = dr.value();
+    totalCr = cr.value();
 }
 
 DayBookResult loadDayBook(Database& db, const DayBookFilter& f) {
@@ -192,7 +193,7 @@ struct PeriodLine {
     QStringView account;  // in the book's pool; empty on cash lines, which are not listed
     QString kind;
     bool debit = false, credit = false, mainBook = true;
-    double amount = 0;
+    money::Amount amount;
     int voucher = 0;  // its voucher's place in the day's list of vouchers
 };
 
@@ -200,7 +201,7 @@ struct PeriodLine {
 // left of it to place on the receipt and payment sides.
 struct VoucherCash {
     int lines = 0;
-    double net = 0, in = 0, out = 0;
+    money::Amount net, in, out;
 };
 
 struct ItemLine {
@@ -264,7 +265,7 @@ QString DetailedRow::operator[](int column) const {
     case K::SalePurchase:
         if (column != 1) return {};
         return QStringLiteral("Sales = ") + money::text(amount[0]) +
-               (money::round(amount[1]) != 0 ? QStringLiteral("Purchase = ") + money::text(amount[1]) : QString());
+               (!money::Amount::rounded(amount[1]).isZero() ? QStringLiteral("Purchase = ") + money::text(amount[1]) : QString());
     }
     return {};
 }
@@ -297,15 +298,15 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
     }
     QHash<QString, std::pair<double, double>> salePurchase;  // day -> sales, purchases
     if (options.dailySalePurchase) {
-        Recordset rs = db.query(QStringLiteral(
-            "SELECT substr(EntryDate, 1, 10) AS Day, SUM(CASE WHEN TransactionType = 'Sale' THEN TotalAmount ELSE 0 END) AS S,"
-            " SUM(CASE WHEN TransactionType = 'Purchase' THEN TotalAmount ELSE 0 END) AS P FROM Voucher"
-            " WHERE TransactionType IN ('Sale', 'Purchase') AND EntryDate >= ? AND EntryDate < ? GROUP BY Day"), period);
-        while (rs.next())
-            salePurchase.insert(rs.text(QStringLiteral("Day")), {rs.number(QStringLiteral("S")), rs.number(QStringLiteral("P"))});
+        Recordset rs = db.query(QStringLiteral("SELECT substr(EntryDate, 1, 10) AS Day, %1 AS S, %2 AS P FROM Voucher"
+                                               " WHERE TransactionType IN ('Sale', 'Purchase') AND EntryDate >= ? AND EntryDate < ? GROUP BY Day")
+                                    .arg(paiseSumSql(QStringLiteral("CASE WHEN TransactionType = 'Sale' THEN TotalAmount ELSE 0 END")),
+                                         paiseSumSql(QStringLiteral("CASE WHEN TransactionType = 'Purchase' THEN TotalAmount ELSE 0 END"))),
+                                period);
+        while (rs.next()) salePurchase.insert(rs.text(0), {paiseAt(rs, 1).value(), paiseAt(rs, 2).value()});
     }
 
-    double balance = GetBalanceBefore(db, QStringLiteral("1"), QStringLiteral("0"), from).value_or(0);
+    money::Amount balance = accountBalance(db, kCashAccount, Book::Main, BalanceSpan::Before, from).value_or(money::Amount{});
     Recordset rs = db.query(QStringLiteral(
         "SELECT rowid AS R, substr(EntryDate, 1, 10) AS Day, VoucherID, AccountID, AccountName, TranType, DC, Amount, %1"
         " FROM Ledger WHERE EntryDate >= ? AND EntryDate < ? ORDER BY EntryDate, VoucherID, rowid").arg(kLedgerBookColumn), period);
@@ -341,7 +342,7 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
         entries.clear();
         const QString key = rs.text(dayAt);
         // Each voucher's net main-book cash (debit positive) and its number of lines.
-        double movement = 0;
+        money::Amount movement;
         qint64 current = -1;
         int at = -1;
         do {
@@ -354,7 +355,7 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
             const QString dc = rs.text(dcAt);
             l.debit = dc == QLatin1String("D");
             l.credit = dc == QLatin1String("C");
-            l.amount = money::round(rs.number(amountAt));
+            l.amount = money::Amount::rounded(rs.number(amountAt));
             l.mainBook = rs.number(bookAt) != 1;
             if (l.voucherId != current) {
                 current = l.voucherId;
@@ -369,7 +370,7 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
             VoucherCash& v = vouchers[static_cast<size_t>(at)];
             ++v.lines;
             if (l.accountId == 1 && l.mainBook) {
-                const double s = l.debit ? l.amount : -l.amount;
+                const money::Amount s = l.debit ? l.amount : -l.amount;
                 v.net += s;
                 movement += s;
             }
@@ -378,9 +379,8 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
         } while (more && rs.text(dayAt) == key);
 
         for (VoucherCash& v : vouchers) {  // what is left to place on each side
-            const double n = money::round(v.net);
-            v.in = n > 0 ? n : 0;
-            v.out = n < 0 ? -n : 0;
+            v.in = v.net > money::Amount{} ? v.net : money::Amount{};
+            v.out = v.net < money::Amount{} ? -v.net : money::Amount{};
         }
         for (const PeriodLine& l : day) {
             if (l.accountId == 1) continue;
@@ -398,25 +398,27 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
 
         CashDay cd;
         cd.day = fromIsoDate(key);
-        cd.opening = money::round(balance);
-        auto place = [&](const PeriodLine& l, DetailedRow::Side& side, double VoucherCash::* left, double& cashSum, double& otherSum) {
+        cd.opening = balance.value();
+        money::Total cashReceipts, otherReceipts, cashPayments, otherPayments;
+        auto place = [&](const PeriodLine& l, DetailedRow::Side& side, money::Amount VoucherCash::* left, money::Total& cashSum,
+                         money::Total& otherSum) {
             side.shown = true;
             side.account = l.account;
             side.type = shortType(l.kind);
             VoucherCash& v = vouchers[static_cast<size_t>(l.voucher)];
             if (v.lines >= 2) {
-                double& remaining = v.*left;
-                const double cash = std::min(l.amount, remaining);
-                remaining = money::round(remaining - cash);
-                const double other = money::round(l.amount - cash);
-                if (cash > 0) {
+                money::Amount& remaining = v.*left;
+                const money::Amount cash = std::min(l.amount, remaining);
+                remaining -= cash;
+                const money::Amount other = l.amount - cash;
+                if (cash > money::Amount{}) {
                     side.showCash = true;
-                    side.cash = cash;
+                    side.cash = cash.value();
                     cashSum += cash;
                 }
-                if (other > 0 || cash <= 0) {
+                if (other > money::Amount{} || cash <= money::Amount{}) {
                     side.showOther = true;
-                    side.other = other;
+                    side.other = other.value();
                     otherSum += other;
                 }
             }
@@ -438,25 +440,26 @@ DayBookDetailedResult loadDayBookDetailed(Database& db, const QDate& from, const
         add(K::Blank);
         add(K::Opening).amount[0] = cd.opening;
         entries.resize(std::max(receipts.size(), payments.size()));
-        for (size_t i = 0; i < receipts.size(); ++i) place(*receipts[i], entries[i].side[0], &VoucherCash::in, cd.cashReceipts, cd.otherReceipts);
-        for (size_t i = 0; i < payments.size(); ++i) place(*payments[i], entries[i].side[1], &VoucherCash::out, cd.cashPayments, cd.otherPayments);
+        for (size_t i = 0; i < receipts.size(); ++i) place(*receipts[i], entries[i].side[0], &VoucherCash::in, cashReceipts, otherReceipts);
+        for (size_t i = 0; i < payments.size(); ++i) place(*payments[i], entries[i].side[1], &VoucherCash::out, cashPayments, otherPayments);
         for (DetailedRow& e : entries) {
             e.kind = K::Entries;
             out.rows.add() = e;
         }
-        cd.cashReceipts = money::round(cd.cashReceipts);
-        cd.otherReceipts = money::round(cd.otherReceipts);
-        cd.cashPayments = money::round(cd.cashPayments);
-        cd.otherPayments = money::round(cd.otherPayments);
-        balance = money::round(balance + movement);
-        cd.closing = balance;
+        cd.cashReceipts = cashReceipts.value();
+        cd.otherReceipts = otherReceipts.value();
+        cd.cashPayments = cashPayments.value();
+        cd.otherPayments = otherPayments.value();
+        balance += movement;
+        cd.closing = balance.value();
 
         add(K::Blank);
         add(K::Rule);
         DetailedRow& total = add(K::Total);
-        total.amount[0] = cd.cashReceipts + (cd.opening > 0 ? cd.opening : 0);
+        const money::Amount opening = money::Amount::rounded(cd.opening);
+        total.amount[0] = (cashReceipts.amount() + std::max(opening, money::Amount{})).value();
         total.amount[1] = cd.otherReceipts;
-        total.amount[2] = cd.cashPayments + (cd.opening < 0 ? -cd.opening : 0);
+        total.amount[2] = (cashPayments.amount() + std::max(-opening, money::Amount{})).value();
         total.amount[3] = cd.otherPayments;
         add(K::Closing).amount[0] = cd.closing;
         add(K::Rule);

@@ -38,7 +38,7 @@ QString listingColumns(const VoucherListing<Row>& listing) {
     return out.join(QStringLiteral(", "));
 }
 
-// Reads the rows in order, the amounts rounded to paise and summed; the sums come back rounded.
+// Reads the rows in order, the amounts to the paisa, and their totals in paise.
 template <class Row>
 std::array<double, 3> readListing(Recordset& rs, const VoucherListing<Row>& listing, std::vector<Row>& rows) {
     const int id = rs.columnIndex(QStringLiteral("VoucherID")), date = rs.columnIndex(QStringLiteral("EntryDate"));
@@ -46,20 +46,20 @@ std::array<double, 3> readListing(Recordset& rs, const VoucherListing<Row>& list
     for (const auto& [column, member] : listing.texts) texts.emplace_back(rs.columnIndex(QLatin1String(column)), member);
     std::array<int, 3> amountAt{};
     for (size_t k = 0; k < amountAt.size(); ++k) amountAt[k] = rs.columnIndex(QLatin1String(kListingAmounts[k]));
-    std::array<double, 3> sums{};
+    std::array<money::Total, 3> sums{};
     while (rs.next()) {
         Row r;
         r.voucherId = rs.integer(id);
         r.date = rs.date(date);
         for (const auto& [at, member] : texts) r.*member = rs.text(at);
         for (size_t k = 0; k < amountAt.size(); ++k) {
-            r.*listing.amounts[k] = money::round(rs.number(amountAt[k]));
-            sums[k] += r.*listing.amounts[k];
+            const money::Amount amount = money::Amount::rounded(rs.number(amountAt[k]));
+            r.*listing.amounts[k] = amount.value();
+            sums[k] += amount;
         }
         rows.push_back(std::move(r));
     }
-    for (double& sum : sums) sum = money::round(sum);
-    return sums;
+    return {sums[0].value(), sums[1].value(), sums[2].value()};
 }
 
 const VoucherListing<QuickRow> kQuickListing{{{"AccountName", &QuickRow::mode},

@@ -1,5 +1,6 @@
 #include "reports/Depreciation.h"
 
+#include "accounts/BookRules.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 
@@ -17,14 +18,18 @@ QDate depreciationCheckDate(Database& db) {
 
 std::vector<DepreciationRow> depreciationChart(Database& db, const QDate& asOn, const QDate& checkDate) {
     const QString check = checkDate.toString(Qt::ISODate);
+    // The chart starts from the opening as typed.
     Recordset rs = db.query(
-        QStringLiteral("SELECT a.AccountID, a.AccountName, a.OpBal, a.DC, a.AnnualDR,"
-                       " SUM(CASE WHEN l.Amount1 > 0 AND l.EntryDate < ? THEN l.Amount1 END) AS b,"
-                       " SUM(CASE WHEN l.Amount1 > 0 AND l.EntryDate >= ? THEN l.Amount1 END) AS a2,"
-                       " SUM(CASE WHEN l.Amount1 < 0 AND l.EntryDate < ? THEN -l.Amount1 END) AS s"
+        QStringLiteral("SELECT a.AccountID, a.AccountName, a.OpBal, a.DC, a.AnnualDR, %1 AS op, %2 AS b, %3 AS a2, %4 AS s"
                        " FROM Account a LEFT JOIN Ledger l ON l.AccountID = a.AccountID"
-                       " WHERE a.AccountsGroupID = 4 GROUP BY a.AccountID ORDER BY a.AccountName COLLATE NOCASE"),
+                       " WHERE a.AccountsGroupID = 4 GROUP BY a.AccountID ORDER BY a.AccountName COLLATE NOCASE")
+            .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("a")),
+                 paiseSumSql(QStringLiteral("CASE WHEN l.Amount1 > 0 AND l.EntryDate < ? THEN l.Amount1 END")),
+                 paiseSumSql(QStringLiteral("CASE WHEN l.Amount1 > 0 AND l.EntryDate >= ? THEN l.Amount1 END")),
+                 paiseSumSql(QStringLiteral("CASE WHEN l.Amount1 < 0 AND l.EntryDate < ? THEN -l.Amount1 END"))),
         {check, check, asOn.addDays(1).toString(Qt::ISODate)});
+    const int op = rs.columnIndex(QStringLiteral("op")), before = rs.columnIndex(QStringLiteral("b")),
+              after = rs.columnIndex(QStringLiteral("a2")), sold = rs.columnIndex(QStringLiteral("s"));
     std::vector<DepreciationRow> out;
     while (rs.next()) {
         DepreciationRow r;
@@ -32,16 +37,20 @@ std::vector<DepreciationRow> depreciationChart(Database& db, const QDate& asOn, 
         r.account = rs.text(QStringLiteral("AccountName"));
         r.opBal = rs.number(QStringLiteral("OpBal"));
         r.debitOpening = rs.text(QStringLiteral("DC")) == QLatin1String("D");
-        const double o = r.debitOpening ? r.opBal : -r.opBal;
+        const money::Amount o = paiseAt(rs, op), b = paiseAt(rs, before), a = paiseAt(rs, after), s = paiseAt(rs, sold);
         r.rate = rs.number(QStringLiteral("AnnualDR"));
-        r.before = money::round(rs.number(QStringLiteral("b")));
-        r.after = money::round(rs.number(QStringLiteral("a2")));
-        r.sold = money::round(rs.number(QStringLiteral("s")));
-        r.total = money::sum({r.before, o, r.after});
-        r.net = money::round(r.total - r.sold);
-        r.depreciation = money::sum({money::round(r.rate * o / 100), money::round(r.rate * r.before / 100),
-                                     money::round(r.rate / 2 * r.after / 100)});
-        r.balance = money::round(r.net - r.depreciation);
+        r.before = b.value();
+        r.after = a.value();
+        r.sold = s.value();
+        const money::Amount total = b + o + a;
+        r.total = total.value();
+        r.net = (total - s).value();
+        // The allotment: each part at its rate rounded half away from zero to the paisa, the
+        // additions after the check date at half the rate.
+        const auto part = [&](double rate, money::Amount base) { return money::Amount::rounded(rate * base.value() / 100); };
+        const money::Amount depreciation = part(r.rate, o) + part(r.rate, b) + part(r.rate / 2, a);
+        r.depreciation = depreciation.value();
+        r.balance = (total - s - depreciation).value();
         out.push_back(r);
     }
     return out;

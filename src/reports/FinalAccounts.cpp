@@ -14,6 +14,11 @@ namespace vantrel::finals {
 
 namespace {
 
+using money::Amount;
+
+// A figure of the pass (already whole paise) as an amount.
+Amount figureOf(double figure) { return Amount::rounded(figure); }
+
 constexpr qint64 kCapital = 1;
 constexpr qint64 kCurrentLiabilities = 3;
 constexpr qint64 kFixedAssets = 4;
@@ -100,16 +105,17 @@ QString rowsFilter(Rows rows) {
 Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows) {
     Pass p;
     p.tree = readTree(db);
+    // The final accounts open from the opening as typed (OpBal by DC), whatever the books' signed
+    // openings hold.
     Recordset rs = db.query(
         QStringLiteral(
-            "SELECT a.AccountID, a.AccountName, a.city, a.AccountsGroupID,"
-            " CASE WHEN a.DC = 'D' THEN IFNULL(a.OpBal, 0) ELSE -IFNULL(a.OpBal, 0) END AS op, a.OpBal, m.upto, m.period"
-            " FROM Account a LEFT JOIN (SELECT AccountID, SUM(Amount1) AS upto,"
-            " SUM(CASE WHEN EntryDate >= ? THEN Amount1 END) AS period FROM Ledger"
-            " WHERE EntryDate < ?%1"
+            "SELECT a.AccountID, a.AccountName, a.city, a.AccountsGroupID, %1 AS op, a.OpBal, m.upto, m.period"
+            " FROM Account a LEFT JOIN (SELECT AccountID, %2 AS upto, %3 AS period FROM Ledger"
+            " WHERE EntryDate < ?%4"
             " GROUP BY AccountID) m ON m.AccountID = a.AccountID"
             " ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
-            .arg(rowsFilter(rows)),
+            .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("a")), linesPaiseSql(),
+                 paiseSumSql(QStringLiteral("CASE WHEN EntryDate >= ? THEN Amount1 END")), rowsFilter(rows)),
         {from.toString(Qt::ISODate), isoDayAfter(to)});
     while (rs.next()) {
         AccountLine l;
@@ -130,10 +136,11 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows) {
         } else {
             l.headName = kNoGroup;
         }
-        l.opening = money::round(rs.number(QStringLiteral("op")));
-        l.opBal = money::round(rs.number(QStringLiteral("OpBal")));
-        l.toBalance = money::sum({l.opening, rs.number(QStringLiteral("upto"))});
-        l.period = money::round(rs.number(QStringLiteral("period")));
+        const Amount opening = paiseAt(rs, rs.columnIndex(QStringLiteral("op")));
+        l.opening = opening.value();
+        l.opBal = figureOf(rs.number(QStringLiteral("OpBal"))).value();
+        l.toBalance = (opening + paiseAt(rs, rs.columnIndex(QStringLiteral("upto")))).value();
+        l.period = paiseAt(rs, rs.columnIndex(QStringLiteral("period"))).value();
         p.lines.push_back(l);
     }
     return p;
@@ -158,12 +165,12 @@ void addToSide(TrialRow& r, double balance) {
 // Totals of the rows, and the difference row on the side that makes them agree.
 template <class Rows>
 void closeTrial(Rows& rows, double& totalDr, double& totalCr, double& difference, std::vector<TrialRow>* out) {
-    money::Sum dr, cr;
+    money::Total dr, cr;
     for (const TrialRow& r : rows) {
         dr += r.debit;
         cr += r.credit;
     }
-    difference = money::round(dr.value() - cr.value());
+    difference = (dr.amount() - cr.amount()).value();
     totalDr = dr.value();
     totalCr = cr.value();
     if (difference != 0 && out) {
@@ -285,7 +292,7 @@ StockValues valueStock(Database& db, const Pass& pass, const QDate& from, const 
     const QString method = optionText(db, QStringLiteral("ClosingStockValuation"));
     // The stock accounts at To, their entries of the year included: the balance sheet leaves them
     // off, so what moved them reaches the books through the stock.
-    money::Sum stockAccounts;
+    money::Total stockAccounts;
     for (const AccountLine& l : pass.lines)
         if (headOf(pass.tree, l) == Head::Stock) stockAccounts += l.toBalance;
     const double itemsOpening = scalarNumber(db, QStringLiteral("SELECT SUM(OpStockValue) FROM Items"));
@@ -294,9 +301,11 @@ StockValues valueStock(Database& db, const Pass& pass, const QDate& from, const 
     else if (source == QLatin1String("Manual"))
         s.opening = stockAccounts.value();
     if (method == QLatin1String("Manual")) {
-        s.closing = money::round(scalarNumber(db, QStringLiteral("SELECT SUM(ClosingStockValue) FROM ClosingStock"
-                                                                 " WHERE CAST(Month AS INTEGER) = ?"),
-                                              {to.month()}));
+        s.closing = Amount::fromPaise(db.scalar(QStringLiteral("SELECT %1 FROM ClosingStock WHERE CAST(Month AS INTEGER) = ?")
+                                                    .arg(paiseSumSql(QStringLiteral("ClosingStockValue"))),
+                                                {to.month()})
+                                          .toLongLong())
+                        .value();
         s.closingValued = true;
     } else if (method == QLatin1String("GP Ratio Wise")) {
         s.closing = gpRatioStock(db, pass);
@@ -326,11 +335,11 @@ StockValues valueStock(Database& db, const Pass& pass, const QDate& from, const 
 TradingAccount trading(Database& db, const Pass& pass, const QDate& from, const QDate& to) {
     TradingAccount t;
     t.stock = valueStock(db, pass, from, to);
-    money::Sum r;
+    money::Total r;
     t.debit.push_back({0, QStringLiteral("Opening Stock"), t.stock.opening, true});
     for (const AccountLine& l : pass.lines) {
         if (headOf(pass.tree, l) != Head::Trading) continue;
-        const double amount = money::sum({l.opening, l.period});
+        const double amount = (figureOf(l.opening) + figureOf(l.period)).value();
         r += amount;
         if (amount == 0) continue;
         if (pass.tree.underAny(l.groupId, {22, 24}))
@@ -346,7 +355,7 @@ TradingAccount trading(Database& db, const Pass& pass, const QDate& from, const 
         t.credit.push_back({0, QStringLiteral("Gross Loss for the Period"), t.gross});
     else if (t.gross < 0)
         t.debit.push_back({0, QStringLiteral("Gross Profit for the Period"), -t.gross});
-    money::Sum dr, cr;
+    money::Total dr, cr;
     for (const auto& row : t.debit) dr += row.amount;
     for (const auto& row : t.credit) cr += row.amount;
     t.totalDr = dr.value();
@@ -361,11 +370,11 @@ ProfitLoss profitAndLoss(Database& db, const Pass& pass, const QDate& from, cons
         p.debit.push_back({0, QStringLiteral("Gross Loss for the Period"), p.gross});
     else
         p.credit.push_back({0, QStringLiteral("Gross Profit for the Period"), -p.gross});
-    money::Sum net;
+    money::Total net;
     net += p.gross;
     for (const AccountLine& l : pass.lines) {
         if (headOf(pass.tree, l) != Head::ProfitLoss) continue;
-        const double amount = money::sum({l.opening, l.period});
+        const double amount = (figureOf(l.opening) + figureOf(l.period)).value();
         net += amount;
         if (amount > 0)
             p.debit.push_back({l.accountId, l.name, amount});
@@ -377,7 +386,7 @@ ProfitLoss profitAndLoss(Database& db, const Pass& pass, const QDate& from, cons
         p.credit.push_back({0, QStringLiteral("Net Loss for the Period"), p.net});
     else
         p.debit.push_back({0, QStringLiteral("Net Profit for the Period"), -p.net});
-    money::Sum dr, cr;
+    money::Total dr, cr;
     for (const auto& row : p.debit) dr += row.amount;
     for (const auto& row : p.credit) cr += row.amount;
     p.totalDr = dr.value();
@@ -390,13 +399,14 @@ std::vector<CapitalShare> shares(const Pass& pass, double net) {
     for (const AccountLine& l : pass.lines)
         if (pass.tree.under(l.groupId, kCapital) && l.toBalance != 0) out.push_back({l.accountId, 0});
     if (out.empty()) return out;
-    const double each = money::round(net / static_cast<double>(out.size()));
-    money::Sum given;
+    // The allotment: equal shares, each rounded half away from zero to the paisa, the remainder on the last.
+    const Amount each = figureOf(net / static_cast<double>(out.size()));
+    money::Total given;
     for (size_t i = 0; i + 1 < out.size(); ++i) {
-        out[i].share = each;
+        out[i].share = each.value();
         given += each;
     }
-    out.back().share = money::round(net - given.value());
+    out.back().share = (figureOf(net) - given.amount()).value();
     return out;
 }
 
@@ -460,7 +470,7 @@ GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
     }
     GroupedTrial out;
     for (auto& [key, g] : byName) {
-        money::Sum dr, cr;
+        money::Total dr, cr;
         for (const TrialRow& r : g.accounts) {
             dr += r.debit;
             cr += r.credit;
@@ -515,15 +525,15 @@ BalanceSheet balanceSheet(Database& db, const QDate& to, bool final) {
     QHash<qint64, double> shareOf;
     for (const CapitalShare& c : capital) shareOf.insert(c.accountId, c.share);
     {
-        money::Sum s;
+        money::Total s;
         std::vector<SheetRow> rows;
         for (const AccountLine& l : pass.lines) {
             if (!tree.under(l.groupId, kCapital)) continue;
             s += l.toBalance;
-            rows.push_back(accountRow(l, money::round(-l.toBalance - shareOf.value(l.accountId))));
+            rows.push_back(accountRow(l, (-figureOf(l.toBalance) - figureOf(shareOf.value(l.accountId))).value()));
         }
-        const double net = final ? bs.net : 0;
-        bs.liabilities.push_back(groupRow(kCapital, tree.names.value(kCapital), money::round(-s.value() - net)));
+        const Amount net = final ? figureOf(bs.net) : Amount{};
+        bs.liabilities.push_back(groupRow(kCapital, tree.names.value(kCapital), (-s.amount() - net).value()));
         bs.liabilities.insert(bs.liabilities.end(), rows.begin(), rows.end());
     }
 
@@ -531,7 +541,7 @@ BalanceSheet balanceSheet(Database& db, const QDate& to, bool final) {
     struct Section {
         qint64 id = 0;
         QString name;
-        money::Sum sum;
+        money::Total sum;
         std::vector<const AccountLine*> accounts;
     };
     std::map<QString, Section> current, rest;
@@ -557,14 +567,14 @@ BalanceSheet balanceSheet(Database& db, const QDate& to, bool final) {
     }
     auto listSection = [&](std::vector<SheetRow>& side, const Section& s, bool liability, bool remaining) {
         const double sign = liability ? -1 : 1;
-        side.push_back(groupRow(s.id, s.name, money::round(sign * s.sum.value())));
+        side.push_back(groupRow(s.id, s.name, sign * s.sum.value()));
         side.back().markedAmount = liability && remaining;
         for (const AccountLine* l : s.accounts)
-            if (l->toBalance != 0) side.push_back(accountRow(*l, money::round(sign * l->toBalance)));
+            if (l->toBalance != 0) side.push_back(accountRow(*l, sign * l->toBalance));
     };
     for (const auto& [key, s] : current) listSection(bs.liabilities, s, true, false);
     {
-        money::Sum s;
+        money::Total s;
         for (const AccountLine* l : fixed) s += l->toBalance;
         bs.assets.push_back(groupRow(kFixedAssets, tree.names.value(kFixedAssets), s.value()));
         for (const AccountLine* l : fixed)
@@ -576,7 +586,7 @@ BalanceSheet balanceSheet(Database& db, const QDate& to, bool final) {
     // Debtors and creditors split by each account's own sign.
     auto split = [&](std::vector<SheetRow>& side, const std::vector<const AccountLine*>& accounts, qint64 group,
                      const QString& caption, bool credits, bool keepZero) {
-        money::Sum s;
+        money::Total s;
         std::vector<SheetRow> rows;
         for (const AccountLine* l : accounts) {
             if (credits ? l->toBalance >= 0 : l->toBalance <= 0) continue;
@@ -605,7 +615,7 @@ BalanceSheet balanceSheet(Database& db, const QDate& to, bool final) {
     else if (!final && bs.net < 0)
         bs.liabilities.push_back({0, QStringLiteral("Net Profit for the Period"), 0, -bs.net, SheetRowKind::Other});
 
-    money::Sum openings;
+    money::Total openings;
     for (const AccountLine& l : pass.lines) openings += l.opening;
     bs.difference = openings.value();
     if (bs.difference > 0)
@@ -613,7 +623,7 @@ BalanceSheet balanceSheet(Database& db, const QDate& to, bool final) {
     else if (bs.difference < 0)
         bs.assets.push_back({0, QStringLiteral("Differcence In Op. Bal"), 0, -bs.difference, SheetRowKind::Other});
 
-    money::Sum l, a;
+    money::Total l, a;
     for (const SheetRow& r : bs.liabilities) l += r.amount;
     for (const SheetRow& r : bs.assets) a += r.amount;
     bs.liabilitiesTotal = l.value();

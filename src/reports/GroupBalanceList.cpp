@@ -13,7 +13,7 @@ std::vector<BalanceLine> groupNameBalances(Database& db, const QString& groupNam
     std::vector<qint64> ids;
     while (rs.next()) ids.push_back(rs.integer(QStringLiteral("AccountID")));
     std::vector<BalanceLine> out;
-    for (const AccountTotals& t : accountTotals(db, ids, LedgerPeriod(upTo, upTo, LedgerBook::Main)))
+    for (const AccountTotals& t : accountTotals(db, ids, LedgerPeriod(upTo, upTo, Book::Main)))
         if (t.closing != 0) out.push_back({t.accountId, t.accountName, t.closing});
     return out;
 }
@@ -23,7 +23,7 @@ std::vector<QVariantMap> balanceListPrintRows(const QVariantMap& header, const s
     std::vector<QVariantMap> out;
     const QString title = heading + QStringLiteral(" AS ON Date : ") + typedDate(asOn);
     for (const BalanceLine& l : lines) {
-        const double balance = money::round(l.balance);
+        const double balance = money::Amount::rounded(l.balance).value();
         if (balance == 0) continue;
         QVariantMap m = header;
         m.insert(QStringLiteral("T1"), l.name);

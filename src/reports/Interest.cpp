@@ -40,12 +40,13 @@ double interestDays(const QDate& date, const QDate& to, double graceDays, bool c
 
 double simpleInterest(double amount, double ratePercent, double days, int yearDays) {
     if (yearDays <= 0) return 0;
+    // The allotment: each line's interest rounded half away from zero to the paisa.
     return money::round(ratePercent / 100.0 * amount * days / yearDays);
 }
 
 InterestSheet interestSheet(const AccountLedger& ledger, const QDate& from, const QDate& to, const InterestTerms& terms) {
     InterestSheet sheet;
-    money::Sum dr, cr, idr, icr;
+    money::Total dr, cr, idr, icr;
     auto charge = [&](InterestLine line) {
         const double grace = line.isDebit ? terms.debitGraceDays : terms.creditGraceDays;
         line.days = interestDays(line.date, to, grace, terms.countEndDay);
@@ -75,7 +76,7 @@ InterestSheet interestSheet(const AccountLedger& ledger, const QDate& from, cons
     sheet.totalCredit = cr.value();
     sheet.debitInterest = idr.value();
     sheet.creditInterest = icr.value();
-    sheet.net = money::sum({sheet.debitInterest, -sheet.creditInterest});
+    sheet.net = (idr.amount() - icr.amount()).value();
     return sheet;
 }
 

@@ -13,23 +13,7 @@ namespace vantrel {
 
 namespace {
 
-QString bookFilter(LedgerBook book) {
-    switch (book) {
-    case LedgerBook::Main: return ledgerBookCondition(Book::Main);
-    case LedgerBook::Second: return ledgerBookCondition(Book::Second);
-    case LedgerBook::Both: break;
-    }
-    return QStringLiteral("1 = 1");
-}
-
-QString openingColumn(LedgerBook book) {
-    switch (book) {
-    case LedgerBook::Main: return QStringLiteral("a.OpBal1");  // as the balance service counts it
-    case LedgerBook::Second: return QStringLiteral("a.MyOpBal1");
-    case LedgerBook::Both: break;
-    }
-    return accountOpeningSql(QStringLiteral("a"));
-}
+using money::Amount;
 
 // EntryDate may carry a time of day: "on or before To" is "before the day after To".
 QString dayAfter(const QDate& d) { return isoDate(d.addDays(1)); }
@@ -56,16 +40,20 @@ std::vector<AccountTotals> totalsIn(Database& db, const std::vector<qint64>& ids
     loadIds(db, ids);
     // The join bound reaches From even when To lies before it, so the opening is still whole.
     const QString upper = std::max(isoDate(period.from), dayAfter(period.to));
+    // The book's own opening (both books: OpBal1, else the typed one), as the balance service reads it.
     const QString sql = QStringLiteral(
-        "SELECT a.AccountID, a.AccountName, a.AccountsGroupID, a.AccountsGroupName, IFNULL(%1, 0) AS op,"
-        " SUM(CASE WHEN l.EntryDate < ? THEN l.Amount1 END) AS before,"
-        " SUM(CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? AND l.DC = 'D' THEN l.Amount1 END) AS dr,"
-        " SUM(CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? AND (l.DC <> 'D' OR l.DC IS NULL) THEN -l.Amount1 END) AS cr,"
+        "SELECT a.AccountID, a.AccountName, a.AccountsGroupID, a.AccountsGroupName, %1 AS op,"
+        " %2 AS before, %3 AS dr, %4 AS cr,"
         " COUNT(CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? THEN 1 END) AS n"
         " FROM temp.books_ids t JOIN Account a ON a.AccountID = t.AccountID"
-        " LEFT JOIN Ledger l ON l.AccountID = a.AccountID AND %2 AND l.EntryDate < ?"
+        " LEFT JOIN Ledger l ON l.AccountID = a.AccountID AND %5 AND l.EntryDate < ?"
         " GROUP BY t.pos ORDER BY t.pos")
-                            .arg(openingColumn(period.book), bookFilter(period.book));
+                            .arg(openingPaiseSql(kBookOpening, period.book, QStringLiteral("a")),
+                                 paiseSumSql(QStringLiteral("CASE WHEN l.EntryDate < ? THEN l.Amount1 END")),
+                                 paiseSumSql(QStringLiteral("CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? AND l.DC = 'D' THEN l.Amount1 END")),
+                                 paiseSumSql(QStringLiteral("CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? AND (l.DC <> 'D' OR l.DC IS NULL)"
+                                                            " THEN -l.Amount1 END")),
+                                 ledgerBookCondition(period.book));
     const QString from = isoDate(period.from);
     const QString toNext = dayAfter(period.to);
     Recordset rs = db.query(sql, {from, from, toNext, from, toNext, from, toNext, upper});
@@ -82,10 +70,11 @@ std::vector<AccountTotals> totalsIn(Database& db, const std::vector<qint64>& ids
         t.accountName = rs.text(cName);
         t.groupId = rs.integer(cGroup);
         t.groupName = rs.text(cGroupName);
-        t.opening = money::sum({rs.number(cOp), rs.number(cBefore)});
-        t.debit = money::round(rs.number(cDr));
-        t.credit = money::round(rs.number(cCr));
-        t.closing = money::sum({t.opening, t.debit, -t.credit});
+        const Amount opening = paiseAt(rs, cOp) + paiseAt(rs, cBefore), debit = paiseAt(rs, cDr), credit = paiseAt(rs, cCr);
+        t.opening = opening.value();
+        t.debit = debit.value();
+        t.credit = credit.value();
+        t.closing = (opening + debit - credit).value();
         const qint64 n = rs.integer(cN);
         t.hasEntries = n > 0;
         if (counts) counts->push_back(n);
@@ -118,9 +107,9 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
         " FROM temp.books_ids t JOIN Ledger l ON l.AccountID = t.AccountID"
         " WHERE %1 AND l.EntryDate >= ? AND l.EntryDate < ?"
         " ORDER BY t.pos, l.EntryDate, l.VoucherID, l.rowid")
-                            .arg(bookFilter(period.book));
+                            .arg(ledgerBookCondition(period.book));
     Recordset rs = db.query(sql, {isoDate(period.from), dayAfter(period.to)});
-    std::vector<money::Sum> running(out.size()), dr(out.size()), cr(out.size());
+    std::vector<money::Total> running(out.size()), dr(out.size()), cr(out.size());
     for (size_t i = 0; i < out.size(); ++i) running[i] += out[i].opening;
     const int cId = rs.columnIndex(QStringLiteral("AccountID")), cDate = rs.columnIndex(QStringLiteral("EntryDate")),
               cType = rs.columnIndex(QStringLiteral("TranType")), cVoucher = rs.columnIndex(QStringLiteral("VoucherID")),
@@ -147,10 +136,11 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
         line.remarks = rs.text(cRemarks);
         line.narration = rs.text(cNarration);
         line.isDebit = rs.text(cDc) == QLatin1String("D");
-        const double signedAmount = rs.number(cAmount);
-        line.amount = money::round(line.isDebit ? signedAmount : -signedAmount);
+        const Amount signedAmount = Amount::rounded(rs.number(cAmount));
+        const Amount amount = line.isDebit ? signedAmount : -signedAmount;
+        line.amount = amount.value();
         running[i] += signedAmount;
-        (line.isDebit ? dr[i] : cr[i]) += line.amount;
+        (line.isDebit ? dr[i] : cr[i]) += amount;
         line.balance = running[i].value();
         out[i].lines.push_back(std::move(line));
     }
@@ -182,9 +172,9 @@ std::vector<AccountLedger> ledgersAcrossYears(Database& db, const std::vector<qi
         std::vector<LedgerLine> lines;
         lines.reserve((p ? p->lines.size() : 0) + cur.lines.size());
         if (p) lines.insert(lines.end(), p->lines.begin(), p->lines.end());
-        money::Sum running, dr, cr;
+        money::Total running, dr, cr;
         running += p ? p->opening : 0.0;
-        cur.opening = money::round(p ? p->opening : 0.0);
+        cur.opening = running.value();
         if (period.to >= period.yearStart) lines.insert(lines.end(), cur.lines.begin(), cur.lines.end());
         for (LedgerLine& line : lines) {
             running += line.isDebit ? line.amount : -line.amount;
@@ -200,18 +190,6 @@ std::vector<AccountLedger> ledgersAcrossYears(Database& db, const std::vector<qi
 }
 
 } // namespace
-
-QString accountOpeningSql(const QString& alias) {
-    return QStringLiteral("(CASE WHEN IFNULL(%1.OpBal1, 0) <> 0 THEN %1.OpBal1 WHEN %1.DC = 'D' THEN IFNULL(%1.OpBal, 0)"
-                          " ELSE -IFNULL(%1.OpBal, 0) END)")
-        .arg(alias);
-}
-
-std::optional<LedgerBook> ledgerBookFromMode(const QString& mode) {
-    if (mode == QLatin1String("1") || mode == QLatin1String("0")) return LedgerBook::Main;
-    if (mode == QLatin1String("2")) return LedgerBook::Second;
-    return std::nullopt;
-}
 
 std::optional<qint64> accountIdByName(Database& db, const QString& name) {
     const QVariant id = db.scalar(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? COLLATE NOCASE"
@@ -264,11 +242,11 @@ AccountLedger dayWiseLedger(Database& db, qint64 accountId, const LedgerPeriod& 
     if (period.to < period.from) return out;
     const QString sql = QStringLiteral(
         "SELECT substr(l.EntryDate, 1, 10) AS d, l.TranType AS tt, CASE WHEN l.DC = 'D' THEN 'D' ELSE 'C' END AS side,"
-        " SUM(l.Amount1) AS s FROM Ledger l WHERE l.AccountID = ? AND %1 AND l.EntryDate >= ? AND l.EntryDate < ?"
+        " %1 AS s FROM Ledger l WHERE l.AccountID = ? AND %2 AND l.EntryDate >= ? AND l.EntryDate < ?"
         " GROUP BY d, tt, side ORDER BY d, tt, side")
-                            .arg(bookFilter(period.book));
+                            .arg(linesPaiseSql(QStringLiteral("l")), ledgerBookCondition(period.book));
     Recordset rs = db.query(sql, {accountId, isoDate(period.from), dayAfter(period.to)});
-    money::Sum running, dr, cr;
+    money::Total running, dr, cr;
     running += out.opening;
     const int cDate = rs.columnIndex(QStringLiteral("d")), cType = rs.columnIndex(QStringLiteral("tt")),
               cSide = rs.columnIndex(QStringLiteral("side")), cSum = rs.columnIndex(QStringLiteral("s"));
@@ -278,10 +256,11 @@ AccountLedger dayWiseLedger(Database& db, qint64 accountId, const LedgerPeriod& 
         line.date = rs.date(cDate);
         line.tranType = rs.text(cType);
         line.isDebit = rs.text(cSide) == QLatin1String("D");
-        const double s = rs.number(cSum);
-        line.amount = money::round(line.isDebit ? s : -s);
+        const Amount s = paiseAt(rs, cSum);
+        const Amount amount = line.isDebit ? s : -s;
+        line.amount = amount.value();
         running += s;
-        (line.isDebit ? dr : cr) += line.amount;
+        (line.isDebit ? dr : cr) += amount;
         line.balance = running.value();
         out.lines.push_back(std::move(line));
     }
@@ -329,8 +308,8 @@ std::vector<qint64> allAccountIds(Database& db) {
 }
 
 QString balanceText(double balance) {
-    const double b = money::round(balance);
-    return money::text(std::fabs(b)) + (b > 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+    const Amount b = Amount::rounded(balance);
+    return money::text(b.abs()) + (b > Amount{} ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
 QString upToThreeDecimals(double amount) {

@@ -5,13 +5,14 @@
 // statement, a list of accounts one GROUP BY plus one statement, never a query per account or row.
 //
 // Which rows count is the book argument, decided once per view by the caller:
-//   LedgerBook::Main    the main book as the balance service counts it (ON5 0 or empty, opening
-//                       OpBal1), so its closing is the trial balance figure;
-//   LedgerBook::Second  the second book (ON5 = 1, opening MyOpBal1);
-//   LedgerBook::Both    every row of both books (opening by accountOpeningSql), for the views that show both.
-// Amounts are Amount1 (debit positive); a balance above 0 is a debit balance. Sums are rounded to
-// paise once, at their end.
+//   Book::Main    the main book as the balance service counts it (ON5 0 or empty, its own opening
+//                 OpBal1), so its closing is the trial balance figure;
+//   Book::Second  the second book (ON5 = 1, its own opening MyOpBal1);
+//   Book::Both    every row of both books (opening OpBal1, else the typed one), for the views that show both.
+// Amounts are Amount1 (debit positive); a balance above 0 is a debit balance. Every sum and running
+// balance is taken in whole paise (accounts/BookRules.h).
 
+#include "accounts/BookRules.h"
 #include "platform/Database.h"
 #include "platform/Errors.h"
 
@@ -23,17 +24,6 @@
 
 namespace vantrel {
 
-enum class LedgerBook { Main, Second, Both };
-
-// An account row's opening in SQL, debit positive: its signed OpBal1 where that holds a figure, else
-// OpBal signed by DC ("D" a debit, anything else a credit), for an account whose signed opening was
-// never written. `alias` names the Account row. The outstanding list, the account book's views of
-// both books and the interest screens all open from this.
-QString accountOpeningSql(const QString& alias);
-
-// The balance service's mode text: "1" and "0" the main book, "2" the second book; empty otherwise.
-std::optional<LedgerBook> ledgerBookFromMode(const QString& mode);
-
 // A request that names no account, or a previous-year file that cannot be read.
 class LedgerError : public Error {
 public:
@@ -42,12 +32,12 @@ public:
 
 struct LedgerPeriod {
     LedgerPeriod() = default;
-    LedgerPeriod(const QDate& from, const QDate& to, LedgerBook book = LedgerBook::Main, Database* previousYear = nullptr,
+    LedgerPeriod(const QDate& from, const QDate& to, Book book = Book::Main, Database* previousYear = nullptr,
                  const QDate& yearStart = {})
         : from(from), to(to), book(book), previousYear(previousYear), yearStart(yearStart) {}
     QDate from;
     QDate to;
-    LedgerBook book = LedgerBook::Main;
+    Book book = Book::Main;
     // When set and From lies before yearStart, the part of the period before yearStart (and the
     // opening at From) is read from this file, the previous year's; the rest from the open one.
     Database* previousYear = nullptr;

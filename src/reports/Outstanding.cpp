@@ -63,19 +63,21 @@ void addAccountChoice(Where& w, const OutstandingChoice& c) {
 // Every account the condition admits with its balance at the end of `asOn`: one aggregate over
 // Ledger grouped by AccountID, joined to the accounts, by name.
 std::vector<OutstandingParty> readParties(Database& db, Book book, const QDate& asOn, const Where& where) {
-    const bool second = book == Book::Second;
-    const QString opening = second ? QStringLiteral("IFNULL(a.MyOpBal1, 0)") : accountOpeningSql(QStringLiteral("a"));
-    const QString rows = ledgerBookCondition(book);
+    // The second book opens from its own opening; the main book from OpBal1, else the typed one
+    // (an account whose signed opening was never written still shows what it owes).
+    const Opening opening = book == Book::Second ? Opening::OfBook : Opening::SignedElseTyped;
     const QString sql = QStringLiteral(
                             "SELECT a.AccountID, a.AccountName, a.city, a.mobile, a.OT20, a.AccountsGroupID, a.AccountsGroupName,"
-                            " %1 AS op, s.bal FROM Account a LEFT JOIN (SELECT l.AccountID, SUM(l.Amount1) AS bal FROM Ledger l"
-                            " WHERE %2 AND l.EntryDate < ? GROUP BY l.AccountID) s ON s.AccountID = a.AccountID"
-                            " WHERE %3 ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
-                            .arg(opening, rows, where.sql());
+                            " %1 AS op, s.bal FROM Account a LEFT JOIN (SELECT l.AccountID, %2 AS bal FROM Ledger l"
+                            " WHERE %3 AND l.EntryDate < ? GROUP BY l.AccountID) s ON s.AccountID = a.AccountID"
+                            " WHERE %4 ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
+                            .arg(openingPaiseSql(opening, book, QStringLiteral("a")), linesPaiseSql(QStringLiteral("l")),
+                                 ledgerBookCondition(book), where.sql());
     Params p{asOn.addDays(1).toString(Qt::ISODate)};  // a line with a time of day on the date counts
     p.insert(p.end(), where.params.begin(), where.params.end());
     std::vector<OutstandingParty> out;
     Recordset rs = db.query(sql, p);
+    const int op = rs.columnIndex(QStringLiteral("op")), bal = rs.columnIndex(QStringLiteral("bal"));
     while (rs.next()) {
         OutstandingParty party;
         party.accountId = rs.integer(QStringLiteral("AccountID"));
@@ -85,7 +87,7 @@ std::vector<OutstandingParty> readParties(Database& db, Book book, const QDate& 
         party.area = rs.text(QStringLiteral("OT20"));
         party.groupId = rs.integer(QStringLiteral("AccountsGroupID"));
         party.groupName = rs.text(QStringLiteral("AccountsGroupName"));
-        party.balance = money::sum({rs.number(QStringLiteral("op")), rs.number(QStringLiteral("bal"))});
+        party.balance = (paiseAt(rs, op) + paiseAt(rs, bal)).value();
         out.push_back(std::move(party));
     }
     return out;

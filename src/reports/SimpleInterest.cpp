@@ -13,7 +13,7 @@ SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDat
     SimpleInterestCalc c;
     c.accountId = accountId;
     // Every row of the account counts, the second book's too, as in the account book's interest view.
-    c.period = LedgerPeriod(from, to, LedgerBook::Both);
+    c.period = LedgerPeriod(from, to, Book::Both);
     c.terms = terms;
     c.terms.countEndDay = endDayOption && !lastDateOnOpening;
     AccountLedger ledger = accountLedger(db, accountId, c.period);
@@ -25,9 +25,9 @@ SimpleInterestCalc simpleInterestCalc(Database& db, qint64 accountId, const QDat
         const double before = open.interest;
         open.days = interestDays(open.date, to, open.isDebit ? terms.debitGraceDays : terms.creditGraceDays, true);
         open.interest = simpleInterest(open.amount, open.isDebit ? terms.debitRate : terms.creditRate, open.days, terms.yearDays);
-        (open.isDebit ? c.sheet.debitInterest : c.sheet.creditInterest) =
-            money::sum({open.isDebit ? c.sheet.debitInterest : c.sheet.creditInterest, open.interest, -before});
-        c.sheet.net = money::sum({c.sheet.debitInterest, -c.sheet.creditInterest});
+        double& side = open.isDebit ? c.sheet.debitInterest : c.sheet.creditInterest;
+        side = (money::Amount::rounded(side) + money::Amount::rounded(open.interest) - money::Amount::rounded(before)).value();
+        c.sheet.net = (money::Amount::rounded(c.sheet.debitInterest) - money::Amount::rounded(c.sheet.creditInterest)).value();
     }
     c.running.push_back(ledger.opening);
     for (const LedgerLine& l : ledger.lines) c.running.push_back(l.balance);
@@ -44,24 +44,24 @@ double daysCell(const SimpleInterestCalc& calc, size_t i) {
 QString ledgerBalText(const SimpleInterestCalc& calc, size_t i) {
     if (i >= calc.sheet.lines.size() || i >= calc.running.size() || calc.sheet.lines[i].opening) return {};
     // A running balance of nil reads as a debit here.
-    const double b = money::round(calc.running[i]);
-    return money::text(std::fabs(b)) + (b < 0 ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
+    const money::Amount b = money::Amount::rounded(calc.running[i]);
+    return money::text(b.abs()) + (b < money::Amount{} ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
 }
 
 QString balanceWithInterestText(const SimpleInterestCalc& calc, size_t i) {
     if (i >= calc.sheet.lines.size() || i >= calc.running.size() || calc.sheet.lines[i].opening) return {};
     const InterestLine& l = calc.sheet.lines[i];
-    const double x = money::sum({calc.running[i], l.isDebit ? l.interest : -l.interest});
+    const double x = (money::Amount::rounded(calc.running[i]) + money::Amount::rounded(l.isDebit ? l.interest : -l.interest)).value();
     return x == 0 ? QString() : sideText(x);
 }
 
-double InterestTotals::net() const { return money::sum({debitInterest, -creditInterest}); }
-double InterestTotals::ledger() const { return money::sum({totalDebit, -totalCredit}); }
-double InterestTotals::withInterest() const { return money::sum({ledger(), net()}); }
+double InterestTotals::net() const { return (money::Amount::rounded(debitInterest) - money::Amount::rounded(creditInterest)).value(); }
+double InterestTotals::ledger() const { return (money::Amount::rounded(totalDebit) - money::Amount::rounded(totalCredit)).value(); }
+double InterestTotals::withInterest() const { return (money::Amount::rounded(ledger()) + money::Amount::rounded(net())).value(); }
 
 InterestTotals interestTotals(const InterestSheet& sheet, const std::vector<bool>& ticked) {
     InterestTotals t;
-    money::Sum dr, cr, idr, icr;
+    money::Total dr, cr, idr, icr;
     for (size_t i = 0; i < sheet.lines.size() && i < ticked.size(); ++i) {
         if (!ticked[i]) continue;
         t.any = true;
@@ -80,7 +80,7 @@ QString sideText(double v) { return money::text(std::fabs(v)) + (v > 0 ? QString
 
 std::vector<VoucherEntryLine> interestJournalLines(Database& db, qint64 partyId, double net) {
     // A nil interest makes a nil journal, as a credit interest would.
-    const double n = money::round(net);
+    const double n = money::Amount::rounded(net).value();
     const QString party = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {partyId}).toString();
     if (party.isEmpty()) throw InterestRefused(QStringLiteral("The account of the calculation no longer exists."));
     const qint64 interestId = n > 0 ? kInterestIncomeAccount : kInterestExpenseAccount;

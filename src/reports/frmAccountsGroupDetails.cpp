@@ -108,7 +108,7 @@ void frmAccountsGroupDetails::Lv1Load() {
         const QDate to = dtpToDate->date();
         const qint64 group = txtAccountsGroupID->text().toLongLong();
         // The accounts filed directly under the group; its sub-groups have rows of their own.
-        const auto totals = accountTotals(CompanyDb, groupOwnAccountIds(CompanyDb, group), {to, to, LedgerBook::Main});
+        const auto totals = accountTotals(CompanyDb, groupOwnAccountIds(CompanyDb, group), {to, to, Book::Main});
         std::vector<BalanceLine> lines;
         for (const AccountTotals& t : totals) lines.push_back({t.accountId, t.accountName, t.closing});
         showBalanceList(lv1, txtTotalDr, txtTotalCr, txtBalance, lines);

@@ -177,7 +177,7 @@ void frmCapitalLedger::loadFromDrillDown() { txtGrossProfit->setText(property("G
 
 void frmCapitalLedger::Lv1Load() {
     runGuarded([&] {
-        const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), LedgerBook::Both};
+        const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), Book::Both};
         std::vector<CapitalBlock> blocks = capitalLedgers(CompanyDb, period, Val(txtGrossProfit->text()));
         Lv1->clear();
         QList<QTreeWidgetItem*> items;

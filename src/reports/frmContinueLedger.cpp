@@ -80,7 +80,7 @@ std::vector<qint64> continuousLedgerAccounts(Database& db, const std::vector<qin
 std::vector<qint64> accountsWithBooks(Database& db, const std::vector<qint64>& ids, const LedgerPeriod& period) {
     std::vector<qint64> out;
     LedgerPeriod main = period;
-    main.book = LedgerBook::Main;
+    main.book = Book::Main;
     for (const AccountTotals& t : accountTotals(db, ids, main))
         if (t.opening != 0 || t.hasEntries) out.push_back(t.accountId);
     return out;
@@ -217,7 +217,7 @@ std::vector<qint64> frmContinueLedger::tickedIds() const {
 void frmContinueLedger::cmdPrint_Click() {
     runGuarded([&] {
         // Every posting of the period, of both books and every kind.
-        const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), LedgerBook::Both};
+        const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), Book::Both};
         const auto ledgers = accountLedgers(CompanyDb, continuousLedgerAccounts(CompanyDb, tickedIds(), listsGroups_), period);
         stagePrintingRows(RegisterDb, continuousLedgerPrintRows(companyHeader(readCompanyRow(CompanyDb)), ledgers, period));
         previewReport(reportsFile(chkPrintNewPage->isChecked() ? QStringLiteral("LedgerContinous1.rpt")

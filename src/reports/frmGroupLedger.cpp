@@ -202,7 +202,7 @@ void frmGroupLedger::cmdOK_Click() {
         const QString name = cboAccountName->currentText();
         const std::optional<qint64> group = groupIdByName(CompanyDb, name);
         if (!group) throw LedgerError(QStringLiteral("Group \"%1\" does not exist.").arg(name.trimmed()));
-        const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), LedgerBook::Both};
+        const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), Book::Both};
         loaded_ = groupLedgerRows(CompanyDb, accountLedgers(CompanyDb, groupOwnAccountIds(CompanyDb, *group), period), period);
         loadedPeriod_ = period;
         loadedGroup_ = name.trimmed();

@@ -358,7 +358,7 @@ qint64 frmLogBook::chosenAccount() const {
     return *id;
 }
 
-LedgerPeriod frmLogBook::chosenPeriod(LedgerBook book, const QCheckBox* lastYearBox) const {
+LedgerPeriod frmLogBook::chosenPeriod(Book book, const QCheckBox* lastYearBox) const {
     if (lastYearBox && lastYearBox->isChecked() && previousYear_)
         return {dtpFromDate->date(), dtpToDate->date(), book, previousYear_.get(), openYearStart_};
     return {dtpFromDate->date(), dtpToDate->date(), book};

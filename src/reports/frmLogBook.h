@@ -44,8 +44,8 @@ public:
 
     // The book each view counts: the ledger the main book (it closes at the trial balance), the
     // statement, T-ledger, day-wise ledger and interest both books.
-    static constexpr LedgerBook kLedgerBook = LedgerBook::Main;
-    static constexpr LedgerBook kAllRowsBook = LedgerBook::Both;
+    static constexpr Book kLedgerBook = Book::Main;
+    static constexpr Book kAllRowsBook = Book::Both;
 
     // Other screens put an account into the box and load its ledger (the outstanding list). Loads
     // with the window's dates; the view shown does not change.
@@ -76,7 +76,7 @@ private:
     // The account in the box and the pickers' period; a name no account has throws LedgerError.
     // The period reaches into the previous year's file while the frame's last-year box is ticked.
     qint64 chosenAccount() const;
-    LedgerPeriod chosenPeriod(LedgerBook book, const QCheckBox* lastYearBox = nullptr) const;
+    LedgerPeriod chosenPeriod(Book book, const QCheckBox* lastYearBox = nullptr) const;
     void GetLoadTLedger();
     void GetHandyLedger();
     void GetIntersetLoad();

@@ -1,5 +1,6 @@
 #include "users/TimeLineQueries.h"
 
+#include "accounts/BookRules.h"
 #include "platform/Dates.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Settings.h"
@@ -143,9 +144,10 @@ std::optional<std::vector<LoginSummaryRow>> loginSummary(Database& db, const QDa
                                                          const std::optional<QString>& userPattern) {
     QString sql = QStringLiteral(
         "SELECT l.LoginNo AS LoginNo, l.LoginDateTime AS LoginDateTime, l.LogOut AS LogOut, u.UserID AS KnownUser,"
-        " u.UserName AS LoginUserName, IFNULL(s.Sale, 0) AS Sale FROM Login l LEFT JOIN ")
+        " u.UserName AS LoginUserName, IFNULL(s.Sale, 0) / 100.0 AS Sale FROM Login l LEFT JOIN ")
         + kUserNames
-        + QStringLiteral(" u ON u.UserID = l.UserID LEFT JOIN (SELECT UserID, SUM(BasicAmount) AS Sale FROM Inventory"
+        + QStringLiteral(" u ON u.UserID = l.UserID LEFT JOIN (SELECT UserID, ") + paiseSumSql(QStringLiteral("BasicAmount"))
+        + QStringLiteral(" AS Sale FROM Inventory"
                          " WHERE TransactionType = 'Sale' COLLATE NOCASE AND SubType = 'Quick' COLLATE NOCASE"
                          " GROUP BY UserID) s ON s.UserID = l.UserID"
                          " WHERE l.LoginDateTime >= ? AND l.LoginDateTime <= ?");

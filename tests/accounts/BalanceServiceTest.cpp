@@ -72,11 +72,13 @@ TEST_F(BalanceServiceTest, EveryOperationModeAndDate) {
     }
 }
 
-TEST_F(BalanceServiceTest, RoundsTheSumOnceAtTheEnd) {
-    // Three lines of 0.005 sum to 0.015, which rounds to 0.02; rounding each line would give 0.03.
+TEST_F(BalanceServiceTest, EachLineCountsAtThePaisaItShows) {
+    // Three stored lines of 0.005 each show 0.01 in the ledger, so the balance is 0.03; a double
+    // sum rounded once at its end would say 0.02, less than the lines it lists.
     account(600, QStringLiteral("Paise"), 16, 0, QStringLiteral("D"), 0);
     for (int i = 0; i < 3; ++i) line(10 + i, 600, QStringLiteral("2025-04-02"), 0.005);
-    EXPECT_DOUBLE_EQ(*GetBalance(db(), QStringLiteral("600"), QStringLiteral("1")), 0.02);
+    EXPECT_DOUBLE_EQ(*GetBalance(db(), QStringLiteral("600"), QStringLiteral("1")), 0.03);
+    EXPECT_EQ(accountBalance(db(), 600, Book::Main, BalanceSpan::All)->paise(), 3);
 }
 
 TEST_F(BalanceServiceTest, APartysBalanceLeavesTheOpenEntryOut) {

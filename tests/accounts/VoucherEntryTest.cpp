@@ -114,6 +114,38 @@ TEST_F(VoucherEntryTest, NumbersBalancesAndTotals) {
               QString());
 }
 
+// The screen's check before Save is the posting's own: the lines' paise, each line taken to the
+// paisa the posting stores. Where a double sum rounded once would call the voucher balanced, the
+// posting refused it after the screen let it through.
+TEST_F(VoucherEntryTest, TheScreenAndThePostingAgreeWhetherAVoucherBalances) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, double>> lines;  // side, amount as typed
+        qint64 debit, credit;                                 // paise
+    };
+    const Case cases[] = {
+        {"tenths", {{"D", 0.1}, {"D", 0.2}, {"C", 0.3}}, 30, 30},
+        {"below half a paisa on one side", {{"D", 100.004}, {"C", 100}}, 10000, 10000},
+        {"three lines under half a paisa each", {{"D", 0.004}, {"D", 0.004}, {"D", 0.004}, {"C", 0.01}}, 0, 1},
+        {"two halves of a paisa", {{"D", 0.005}, {"D", 0.005}, {"C", 0.01}}, 2, 1},
+        {"a decimal half", {{"D", 1.005}, {"C", 1.01}}, 101, 101},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VoucherEntry e = receipt();
+        e.lines.clear();
+        for (const auto& [side, amount] : c.lines)
+            e.lines.push_back({QLatin1String(side) == QLatin1String("D") ? 1 : 6, QLatin1String(side),
+                               QLatin1String(side) == QLatin1String("D") ? QStringLiteral("Cash") : QStringLiteral("Rent"), amount, {}});
+        const VoucherBalances b = voucherBalances(e.lines);
+        EXPECT_EQ(b.debit.paise(), c.debit);
+        EXPECT_EQ(b.credit.paise(), c.credit);
+        const QString refused = refusal([&] { saveVoucherEntry(db(), e, {}); });
+        EXPECT_EQ(b.balanced(), refused.isEmpty()) << refused.toStdString();
+    }
+    expectBooksBalanced(db());
+}
+
 TEST_F(VoucherEntryTest, ResaveDoesNotRepeatTheLongNarrationAndAFailedModifyKeepsTheOld) {
     const qint64 id = saveVoucherEntry(db(), receipt(), {QStringLiteral("admin"), QStringLiteral("1"), {}});
     EXPECT_EQ(text(QStringLiteral("SELECT ShortNarration FROM Ledger WHERE VoucherID = ? AND AccountID = 1"), {id}), QStringLiteral("RentMarch"));

@@ -94,7 +94,7 @@ TEST_F(AccountStatementTest, PostingsOfBothBooksWithTheirDocumentsAndEachCashBil
     EXPECT_DOUBLE_EQ(st.totalCredit, 350);
     EXPECT_DOUBLE_EQ(st.totalCash, 525.5);
     EXPECT_DOUBLE_EQ(st.closing, 850);
-    EXPECT_DOUBLE_EQ(st.closing, accountLedger(db(), 600, {may1, may31, LedgerBook::Both}).closing);
+    EXPECT_DOUBLE_EQ(st.closing, accountLedger(db(), 600, {may1, may31, Book::Both}).closing);
 }
 
 TEST_F(AccountStatementTest, EmptyPeriodsHoldTheOpeningAlone) {
@@ -138,7 +138,7 @@ TEST_F(AccountStatementTest, KindLabels) {
 // sale fields on a sale line, and a layout whose lines grow with their memo lines.
 TEST_F(AccountStatementTest, PrintRowsAndTheGrowingLayout) {
     const AccountStatement st = accountStatement(db(), 600, may1, may31);
-    const auto rows = statementPrintRows({{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")}}, st, {may1, may31, LedgerBook::Both});
+    const auto rows = statementPrintRows({{QStringLiteral("C1"), QStringLiteral("Sunrise Clinic")}}, st, {may1, may31, Book::Both});
     ASSERT_EQ(rows.size(), st.lines.size());
     EXPECT_EQ(rows[0].value(QStringLiteral("T3")).toString(), QStringLiteral("Opening Balance"));
     EXPECT_EQ(rows[0].value(QStringLiteral("T5")).toString(), QStringLiteral("200.00"));

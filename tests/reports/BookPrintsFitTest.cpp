@@ -95,8 +95,8 @@ protected:
 TEST_F(BookPrintsFitTest, AccountBooksPrintEveryDigitAndEveryWord) {
     // A counter-account's long name wraps in its column as the narration does.
     db().exec(QStringLiteral("UPDATE Ledger SET OT5 = 'IPD Charges Received From Corporate Panel Patients Ward B'"));
-    const LedgerPeriod main{kFrom, kTo, LedgerBook::Main};
-    const LedgerPeriod both{kFrom, kTo, LedgerBook::Both};
+    const LedgerPeriod main{kFrom, kTo, Book::Main};
+    const LedgerPeriod both{kFrom, kTo, Book::Both};
     const AccountLedger ledger = accountLedger(db(), kPatient, main);
     check(QStringLiteral("LogBook.rpt"), [&] { stagePrintingRows(RegisterDb, ledgerPrintRows(header, ledger, main)); });
     check(QStringLiteral("AccountStatement.rpt"),

@@ -32,7 +32,7 @@ protected:
                                  " WHERE AccountID = ?), ?, ?, ?, 0, 'Cash', 'note', 'short')"),
                   {voucher, date, accountId, accountId, qAbs(signedAmount), signedAmount > 0 ? "D" : "C", signedAmount});
     }
-    const LedgerPeriod period{QDate(2025, 5, 1), QDate(2025, 5, 31), LedgerBook::Both};
+    const LedgerPeriod period{QDate(2025, 5, 1), QDate(2025, 5, 31), Book::Both};
 };
 
 TEST_F(BookRowsTest, GroupLedgerRowsByKind) {

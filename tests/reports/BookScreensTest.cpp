@@ -772,8 +772,8 @@ TEST_F(BookScreensTest, EveryLayoutPrintsItsStagedRowsToPdf) {
     createDatabase(regPath, QStringLiteral("r"), DbKind::Register);
     Database reg = Database::open(regPath, QStringLiteral("r"));
     const QVariantMap header = companyHeader(readCompanyRow(db()));
-    const LedgerPeriod main{QDate(2025, 5, 1), QDate(2025, 5, 31), LedgerBook::Main};
-    const LedgerPeriod both{QDate(2025, 5, 1), QDate(2025, 5, 31), LedgerBook::Both};
+    const LedgerPeriod main{QDate(2025, 5, 1), QDate(2025, 5, 31), Book::Main};
+    const LedgerPeriod both{QDate(2025, 5, 1), QDate(2025, 5, 31), Book::Both};
     const AccountLedger l = accountLedger(db(), 600, main);
     const AccountLedger lb = accountLedger(db(), 600, both);
     const InterestTerms terms = interestTermsFromText("12", "10", "365", "", "", false);

@@ -17,7 +17,7 @@ class LedgerQueryTest : public BooksFixture {};
 struct LedgerCase {
     const char* what;
     QDate from, to;
-    LedgerBook book;
+    Book book;
     double opening;
     std::vector<double> balances;  // after each line
     double debit, credit, closing;
@@ -26,12 +26,12 @@ struct LedgerCase {
 TEST_F(LedgerQueryTest, LedgerViewCases) {
     const QDate apr1(2025, 4, 1), apr10(2025, 4, 10), may1(2025, 5, 1), may31(2025, 5, 31);
     const LedgerCase cases[] = {
-        {"postings on From and To, credit opening, empty DC", may1, may31, LedgerBook::Main, -200, {0, -100, -150}, 200, 150, -150},
-        {"both books take the second-book row", may1, may31, LedgerBook::Both, -200, {0, -100, 900, 850}, 1200, 150, 850},
-        {"second book alone opens at its own opening", may1, may31, LedgerBook::Second, 0, {1000}, 1000, 0, 1000},
-        {"before every line: the credit opening", apr1, apr10, LedgerBook::Main, -500, {}, 0, 0, -500},
-        {"From after To: empty, closing = opening", may31, may1, LedgerBook::Main, -100, {}, 0, 0, -100},
-        {"a day's lines with a time of day count on that day", may31, may31, LedgerBook::Main, -100, {-150}, 0, 50, -150},
+        {"postings on From and To, credit opening, empty DC", may1, may31, Book::Main, -200, {0, -100, -150}, 200, 150, -150},
+        {"both books take the second-book row", may1, may31, Book::Both, -200, {0, -100, 900, 850}, 1200, 150, 850},
+        {"second book alone opens at its own opening", may1, may31, Book::Second, 0, {1000}, 1000, 0, 1000},
+        {"before every line: the credit opening", apr1, apr10, Book::Main, -500, {}, 0, 0, -500},
+        {"From after To: empty, closing = opening", may31, may1, Book::Main, -100, {}, 0, 0, -100},
+        {"a day's lines with a time of day count on that day", may31, may31, Book::Main, -100, {-150}, 0, 50, -150},
     };
     for (const LedgerCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -47,7 +47,7 @@ TEST_F(LedgerQueryTest, LedgerViewCases) {
 }
 
 TEST_F(LedgerQueryTest, LinesComeInDateOrderWithTheirSides) {
-    const AccountLedger l = accountLedger(db(), 600, {QDate(2025, 5, 1), QDate(2025, 5, 31), LedgerBook::Main});
+    const AccountLedger l = accountLedger(db(), 600, {QDate(2025, 5, 1), QDate(2025, 5, 31), Book::Main});
     ASSERT_EQ(l.lines.size(), 3u);
     EXPECT_EQ(l.lines[0].date, QDate(2025, 5, 1));
     EXPECT_TRUE(l.lines[0].isDebit);
@@ -80,7 +80,7 @@ TEST_F(LedgerQueryTest, NamesAreMatchedExactlyAndRenamedAccountsKeepTheirLines) 
 // balance service's (trial balance) figure.
 TEST_F(LedgerQueryTest, EveryViewClosesAtTheSameBalance) {
     const QDate from(2025, 5, 1), to(2025, 5, 31);
-    for (LedgerBook book : {LedgerBook::Main, LedgerBook::Both, LedgerBook::Second}) {
+    for (Book book : {Book::Main, Book::Both, Book::Second}) {
         const LedgerPeriod p{from, to, book};
         const double closing = accountLedger(db(), 600, p).closing;
         EXPECT_DOUBLE_EQ(dayWiseLedger(db(), 600, p).closing, closing);
@@ -94,20 +94,20 @@ TEST_F(LedgerQueryTest, EveryViewClosesAtTheSameBalance) {
         EXPECT_DOUBLE_EQ(it->closing, closing);
         const auto all = accountLedgers(db(), allAccountIds(db()), p);
         EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const AccountLedger& l) { return l.accountId == 600 && l.closing == closing; }));
-        if (book == LedgerBook::Both) {
+        if (book == Book::Both) {
             EXPECT_DOUBLE_EQ(accountStatement(db(), 600, from, to).closing, closing);
         }
     }
-    EXPECT_DOUBLE_EQ(accountLedger(db(), 600, {from, to, LedgerBook::Main}).closing,
+    EXPECT_DOUBLE_EQ(accountLedger(db(), 600, {from, to, Book::Main}).closing,
                      *GetBalanceAsOf(db(), QStringLiteral("600"), QStringLiteral("1"), to));
-    EXPECT_DOUBLE_EQ(accountLedger(db(), 600, {from, to, LedgerBook::Second}).closing,
+    EXPECT_DOUBLE_EQ(accountLedger(db(), 600, {from, to, Book::Second}).closing,
                      *GetBalanceAsOf(db(), QStringLiteral("600"), QStringLiteral("2"), to));
 }
 
 TEST_F(LedgerQueryTest, DayWiseSumsPerDateTypeAndSide) {
     post(7, QStringLiteral("2025-05-10"), -20, QStringLiteral("C"));
     post(8, QStringLiteral("2025-05-10"), 5, QStringLiteral("D"));
-    const AccountLedger d = dayWiseLedger(db(), 600, {QDate(2025, 5, 1), QDate(2025, 5, 31), LedgerBook::Main});
+    const AccountLedger d = dayWiseLedger(db(), 600, {QDate(2025, 5, 1), QDate(2025, 5, 31), Book::Main});
     ASSERT_EQ(d.lines.size(), 4u);
     EXPECT_EQ(d.lines[1].date, QDate(2025, 5, 10));
     EXPECT_FALSE(d.lines[1].isDebit);  // credit first
@@ -138,7 +138,7 @@ TEST_F(LedgerQueryTest, PreviousYearFileGivesTheEarlierPart) {
     prev.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal1) VALUES (600, 'Old name', -40)"));
     prev.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1) VALUES (1, '2025-03-01', 600, 60, 'D', 60)"));
     prev.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1) VALUES (2, '2025-03-20', 600, 10, 'C', -10)"));
-    LedgerPeriod p{QDate(2025, 3, 10), QDate(2025, 4, 30), LedgerBook::Main, &prev, QDate(2025, 4, 1)};
+    LedgerPeriod p{QDate(2025, 3, 10), QDate(2025, 4, 30), Book::Main, &prev, QDate(2025, 4, 1)};
     const AccountLedger l = accountLedger(db(), 600, p);
     EXPECT_DOUBLE_EQ(l.opening, 20);  // -40 + 60 at 10 March, from the previous file
     ASSERT_EQ(l.lines.size(), 2u);    // 20 March from the previous file, 20 April from the open one
@@ -167,7 +167,7 @@ TEST_F(LedgerQueryTest, ContinuousLedgerClosesEveryAccountAtTheTrialBalance) {
     }
     tx.commit();
     const QDate from(2025, 7, 1), to(2025, 12, 31);
-    const auto ledgers = accountLedgers(db(), allAccountIds(db()), {from, to, LedgerBook::Main});
+    const auto ledgers = accountLedgers(db(), allAccountIds(db()), {from, to, Book::Main});
     int checked = 0;
     for (const AccountLedger& l : ledgers) {
         const auto tb = GetBalanceAsOf(db(), QString::number(l.accountId), QStringLiteral("1"), to);
@@ -260,10 +260,10 @@ TEST_F(LedgerQueryTest, ALedgerRunsWhileAnotherConnectionHoldsARead) {
     reader.scalar(QStringLiteral("SELECT COUNT(*) FROM Ledger"));
     db().setBusyTimeout(200);
     AccountLedger l;
-    EXPECT_NO_THROW(l = accountLedger(db(), 600, {QDate(2025, 5, 1), QDate(2025, 5, 31), LedgerBook::Both}));
+    EXPECT_NO_THROW(l = accountLedger(db(), 600, {QDate(2025, 5, 1), QDate(2025, 5, 31), Book::Both}));
     EXPECT_DOUBLE_EQ(l.closing, 850);
     std::vector<AccountLedger> many;
-    EXPECT_NO_THROW(many = accountLedgers(db(), {600, 600}, {QDate(2025, 5, 1), QDate(2025, 5, 31), LedgerBook::Main}));
+    EXPECT_NO_THROW(many = accountLedgers(db(), {600, 600}, {QDate(2025, 5, 1), QDate(2025, 5, 31), Book::Main}));
     EXPECT_EQ(many.size(), 2u);
     reader.exec(QStringLiteral("COMMIT"));
 }

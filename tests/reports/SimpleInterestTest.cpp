@@ -115,7 +115,7 @@ TEST_F(SimpleInterestTest, InterestScreensAndTheOutstandingListOpenAnAccountAlik
         for (const OutstandingParty& p : outstandingList(db(), side, Book::Main, from, {})) listed[p.accountId] = p.balance;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_DOUBLE_EQ(accountLedger(db(), c.id, LedgerPeriod(from, to, LedgerBook::Both)).opening, c.opening);
+        EXPECT_DOUBLE_EQ(accountLedger(db(), c.id, LedgerPeriod(from, to, Book::Both)).opening, c.opening);
         const InterestLine open = calc("365", "", false, true, c.id).sheet.lines.front();
         EXPECT_DOUBLE_EQ(open.isDebit ? open.amount : -open.amount, c.opening);
         EXPECT_DOUBLE_EQ(listed[c.id], c.opening);

@@ -1,0 +1,76 @@
+#include "accounts/BookRules.h"
+
+namespace vantrel {
+
+namespace {
+
+QString column(const QString& alias, const char* name) {
+    return alias.isEmpty() ? QLatin1String(name) : alias + QLatin1Char('.') + QLatin1String(name);
+}
+
+QString typedOpeningSql(const QString& alias) {
+    return QStringLiteral("(CASE WHEN %1 = 'D' THEN IFNULL(%2, 0) ELSE -IFNULL(%2, 0) END)")
+        .arg(column(alias, "DC"), column(alias, "OpBal"));
+}
+
+} // namespace
+
+std::optional<Book> bookFromMode(const QString& mode) {
+    if (mode == QLatin1String("1") || mode == QLatin1String("0")) return Book::Main;
+    if (mode == QLatin1String("2")) return Book::Second;
+    return std::nullopt;
+}
+
+QString ledgerBookCondition(Book book, const QString& alias) {
+    const QString c = alias.isEmpty() ? kLedgerBookColumn : alias + QLatin1Char('.') + kLedgerBookColumn;
+    switch (book) {
+    case Book::Main: return QStringLiteral("(%1 = 0 OR %1 IS NULL)").arg(c);
+    case Book::Second: return c + QStringLiteral(" = 1");
+    case Book::Both: break;
+    }
+    return QStringLiteral("1 = 1");
+}
+
+QString openingSql(Opening rule, Book book, const QString& alias) {
+    if (rule == Opening::OfBook && book == Book::Both) rule = Opening::SignedElseTyped;
+    switch (rule) {
+    case Opening::OfBook:
+        return QStringLiteral("IFNULL(%1, 0)").arg(column(alias, book == Book::Second ? "MyOpBal1" : "OpBal1"));
+    case Opening::Typed: return typedOpeningSql(alias);
+    case Opening::SignedElseTyped: break;
+    }
+    const QString signedColumn = column(alias, "OpBal1");
+    return QStringLiteral("(CASE WHEN IFNULL(%1, 0) <> 0 THEN %1 ELSE %2 END)").arg(signedColumn, typedOpeningSql(alias));
+}
+
+QString openingPaiseSql(Opening rule, Book book, const QString& alias) {
+    return money::paiseSql(openingSql(rule, book, alias));
+}
+
+money::Amount typedOpening(double opBal, const QString& dc) {
+    const money::Amount typed = money::Amount::rounded(opBal);
+    return dc == QLatin1String("D") ? typed : -typed;
+}
+
+QString typedLineSql(const QString& alias) {
+    return QStringLiteral("(CASE WHEN %1 = 'D' THEN %2 ELSE -%2 END)").arg(column(alias, "DC"), column(alias, "Amount"));
+}
+
+QString paiseSumSql(const QString& expr) { return QStringLiteral("paise_sum(%1)").arg(expr); }
+
+QString linesPaiseSql(const QString& alias) { return paiseSumSql(column(alias, "Amount1")); }
+
+money::Amount paiseAt(Recordset& rs, int column) { return money::Amount::fromPaise(rs.integer(column)); }
+
+int resignOpenings(Database& db) {
+    return db.exec(QStringLiteral("UPDATE Account SET OpBal1 = ") + typedOpeningSql({}));
+}
+
+int resignLedgerLines(Database& db, const QStringList& alsoSet) {
+    QStringList set = alsoSet;
+    set << QStringLiteral("Amount1 = CASE WHEN DC IS NULL OR Amount IS NULL THEN Amount1 ELSE "
+                          "(CASE WHEN DC = 'D' COLLATE BINARY THEN 1 ELSE -1 END) * vround(Amount, 2) END");
+    return db.exec(QStringLiteral("UPDATE Ledger SET ") + set.join(QStringLiteral(", ")));
+}
+
+} // namespace vantrel

@@ -1,0 +1,44 @@
+#include "accounts/CopiedNames.h"
+
+namespace vantrel {
+
+namespace {
+
+void requireSave(Database& db, const char* routine) {
+    if (!db.inTransaction()) throw CopiedNamesOutsideSave(QString::fromLatin1(routine));
+}
+
+} // namespace
+
+void keepGroupOnLines(Database& db, qint64 groupId, const QString& name) {
+    requireSave(db, "keepGroupOnLines");
+    db.exec(QStringLiteral("UPDATE Ledger SET AccountsGroupName = ? WHERE AccountsGroupID = ?"), {name, groupId});
+    db.exec(QStringLiteral("UPDATE Ledger SET UnderGroupName = ? WHERE UnderGroupID = ?"), {name, groupId});
+}
+
+void keepHeadOnLines(Database& db, qint64 groupId, qint64 headId, const QString& headName) {
+    requireSave(db, "keepHeadOnLines");
+    db.exec(QStringLiteral("UPDATE Ledger SET UnderGroupID = ?, UnderGroupName = ? WHERE AccountsGroupID = ?"), {headId, headName, groupId});
+}
+
+void keepDoctorOnVouchers(Database& db, qint64 doctorId, const QString& name) {
+    requireSave(db, "keepDoctorOnVouchers");
+    db.exec(QStringLiteral("UPDATE Voucher SET DoctorName = ? WHERE DoctorID = ?"), {name, doctorId});
+}
+
+void keepSeriesOnVouchers(Database& db, qint64 seriesId, const QString& name) {
+    requireSave(db, "keepSeriesOnVouchers");
+    db.exec(QStringLiteral("UPDATE Voucher SET SaleTypeName = ? WHERE SaleTypeID = ?"), {name, seriesId});
+}
+
+void keepServiceOnAdmissions(Database& db, qint64 serviceId, const QString& name) {
+    requireSave(db, "keepServiceOnAdmissions");
+    db.exec(QStringLiteral("UPDATE Voucher SET ItemName = ? WHERE ItemId = ? AND TransactionType = 'Admission'"), {name, serviceId});
+}
+
+void keepNameOnVouchers(Database& db, qint64 accountId, const QString& name, qint64 exceptVoucherId) {
+    requireSave(db, "keepNameOnVouchers");
+    db.exec(QStringLiteral("UPDATE Voucher SET AccountName = ? WHERE AccountID = ? AND VoucherID <> ?"), {name, accountId, exceptVoucherId});
+}
+
+} // namespace vantrel
