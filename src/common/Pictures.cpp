@@ -69,6 +69,34 @@ QPixmap blankPatientPhoto() {
     return p;
 }
 
+QPixmap decorativeBand(int width, int height) {
+    QPixmap p(width, height);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient wash(0, 0, width, 0);
+    wash.setColorAt(0, QColor(6, 105, 179));
+    wash.setColorAt(1, QColor(187, 221, 238));
+    g.fillRect(p.rect(), wash);
+    // A heartbeat across the band, then a white disc with the red cross at its left end.
+    const int mid = height / 2;
+    const int step = qMax(4, height / 4);
+    QPolygonF beat;
+    beat << QPointF(height + 8, mid);
+    for (int x = height + 8; x + 6 * step < width; x += 12 * step)
+        beat << QPointF(x + 2 * step, mid) << QPointF(x + 3 * step, mid - 1.5 * step) << QPointF(x + 4 * step, mid + 1.5 * step)
+             << QPointF(x + 5 * step, mid) << QPointF(x + 12 * step, mid);
+    g.setPen(QPen(QColor(255, 255, 255, 200), 2));
+    g.drawPolyline(beat);
+    g.setPen(Qt::NoPen);
+    g.setBrush(Qt::white);
+    g.drawEllipse(QRectF(4, 4, height - 8, height - 8));
+    g.setBrush(QColor(220, 30, 30));
+    const double c = height / 2.0, arm = (height - 8) * 0.32, bar = (height - 8) * 0.12;
+    g.drawRect(QRectF(c - bar, c - arm, 2 * bar, 2 * arm));
+    g.drawRect(QRectF(c - arm, c - bar, 2 * arm, 2 * bar));
+    return p;
+}
+
 bool showPatientPhoto(QLabel* box, const QString& path) {
     const QPixmap picture = path.isEmpty() ? QPixmap() : QPixmap(path);
     const QPixmap shown = picture.isNull() ? blankPatientPhoto() : picture;

@@ -32,6 +32,10 @@ void TestLoadPicture(Database& packageDb, QWidget* window, const QString& fieldN
 // picture: a face on a green disc with a red cross badge.
 QPixmap blankPatientPhoto();
 
+// The picture across the top of the discharge screen: a blue wash with a heartbeat line and a red
+// cross, `width` x `height`.
+QPixmap decorativeBand(int width, int height);
+
 // Shows the picture in the file at `path` in `box`, scaled to it and keeping its shape; an empty path
 // or a file that holds no picture shows the blank patient photo. True when the file's picture shows.
 bool showPatientPhoto(QLabel* box, const QString& path);

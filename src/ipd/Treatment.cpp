@@ -79,7 +79,7 @@ struct ResolvedTreatment {
 ResolvedTreatment resolve(Database& db, const TreatmentBillInput& in) {
     ResolvedTreatment r;
     r.bill = in;
-    checkBill(r.bill.lines, {});
+    checkBill(r.bill.lines);
     const auto patient = findAdmittedPatient(db, in.patientName);
     if (in.patientName.trimmed().isEmpty() || !patient)
         throw PostingRefused(QStringLiteral("Patient Name not found : %1").arg(in.patientName), QStringLiteral("cboAccountName"));

@@ -109,12 +109,6 @@ QWidget* withMasterButtons(QWidget* parent, QComboBox* list, FaceButton* add, Fa
     return w;
 }
 
-bool allowed(RightAction action) { return mayDo(CompanyDb, RightArea::Customer, Session.LoginUserPosition, action); }
-
-void refuseRight() {
-    showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not authorised for this action"));
-}
-
 } // namespace
 
 frmAdmission::frmAdmission(QWidget* parent) : QWidget(parent) {
@@ -835,10 +829,7 @@ AdmissionEntry frmAdmission::entryFromBoxes() const {
 }
 
 void frmAdmission::cmdSave_Click() {
-    if (!allowed(updateMode() ? RightAction::Modify : RightAction::Add)) {
-        refuseRight();
-        return;
-    }
+    // The rights show or hide the button; the save itself tests none.
     AdmissionEntry e = entryFromBoxes();
     AdmissionIds ids;
     if (!runGuarded(this, [&] { ids = saveAdmission(CompanyDb, e, loggedInUser()); })) return;
@@ -946,10 +937,6 @@ void frmAdmission::browse(Browse where) {
 
 void frmAdmission::cmdDelete_Click() {
     if (!updateMode()) return;
-    if (!allowed(RightAction::Delete)) {
-        refuseRight();
-        return;
-    }
     const qint64 accountId = static_cast<qint64>(Val(txtAccountID->text()));
     const qint64 voucherId = static_cast<qint64>(Val(txtVoucherID->text()));
     if (!runGuarded(this, [&] { checkAdmissionDeletable(CompanyDb, accountId, voucherId); })) return;
@@ -964,11 +951,7 @@ void frmAdmission::cmdDelete_Click() {
 }
 
 void frmAdmission::cmdPrint_Click() {
-    // The print right governs a saved admission; a new entry prints whatever the screen holds.
-    if (updateMode() && !allowed(RightAction::Print)) {
-        refuseRight();
-        return;
-    }
+    // Whatever the screen holds is printed; the print right only shows or hides the button.
     const AdmissionEntry e = entryFromBoxes();
     if (runGuarded(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, e); })) printSlip();
 }

@@ -102,7 +102,17 @@ frmDischarge::frmDischarge(QWidget* parent) : QWidget(parent) {
 }
 
 void frmDischarge::buildButtonRow(QVBoxLayout* root) {
-    auto* buttons = new QHBoxLayout;
+    // A decorative picture across the top; the command buttons stand on a coloured band under it.
+    auto* picture = named(new QLabel(this), "imgBanner");
+    picture->setFixedHeight(40);
+    picture->setMinimumWidth(200);
+    picture->setScaledContents(true);
+    picture->setPixmap(decorativeBand(1100, 40));
+    root->addWidget(picture);
+    auto* band = named(new QFrame(this), "fraButtons");
+    band->setStyleSheet(QStringLiteral("#fraButtons { background: rgb(6,105,179); }"));
+    auto* buttons = new QHBoxLayout(band);
+    buttons->setContentsMargins(6, 3, 6, 3);
     cmdNew = named(newScreenButton(kNew, this), "cmdNew");
     cmdPrint = named(newScreenButton(QStringLiteral("&Print"), this), "cmdPrint");
     cmdDelete = named(newScreenButton(QStringLiteral("&Delete"), this), "cmdDelete");
@@ -111,7 +121,7 @@ void frmDischarge::buildButtonRow(QVBoxLayout* root) {
     cmdDelete->setEnabled(false);
     for (FaceButton* b : {cmdNew, cmdPrint, cmdDelete, cmdClose}) buttons->addWidget(b);
     buttons->addStretch();
-    root->addLayout(buttons);
+    root->addWidget(band);
 }
 
 void frmDischarge::buildPartyPanel(QVBoxLayout* root) {

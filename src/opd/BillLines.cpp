@@ -41,29 +41,17 @@ BillLine withTypedNet(BillLine line, double net) {
 }
 
 void checkLine(const BillLine& line, int n) {
-    if (line.qty <= 0) throw PostingRefused(row(QStringLiteral("Enter Valid Qty in line %1"), n), QStringLiteral("txtQty"));
-    if (line.price < 0) throw PostingRefused(row(QStringLiteral("Enter Valid Rate in line %1"), n), QStringLiteral("txtPrice"));
-    if (line.discountAmt < 0 || line.discountRate < 0 || money::round(line.discountAmt) > money::round(line.basic))
-        throw PostingRefused(row(QStringLiteral("Discount can't be more than Basic Amt in line %1"), n),
-                             QStringLiteral("txtDiscountRate"));
+    // Quantities, rates and discounts go as typed; only a line at odds with itself would post its
+    // net to the income account and basic less discount to the patient, an unbalanced voucher.
     if (!money::same(line.basic, line.qty * line.price) || !money::same(line.net, line.basic - line.discountAmt))
         throw PostingRefused(row(QStringLiteral("Net Amt of line %1 is not Basic Amt less Dis. Amt."), n),
                              QStringLiteral("txtSubTotal"));
 }
 
-void checkCharge(const BillCharge& charge, int n) {
-    if (charge.type != QLatin1String("+") && charge.type != QLatin1String("-"))
-        throw PostingRefused(QStringLiteral("Select BillSundry"), QStringLiteral("cboBillSundryName"));
-    if (charge.amount < 0)
-        throw PostingRefused(row(QStringLiteral("Enter Valid Amount in charge %1"), n), QStringLiteral("txtAmount"));
-}
-
-void checkBill(const std::vector<BillLine>& lines, const std::vector<BillCharge>& charges) {
+void checkBill(const std::vector<BillLine>& lines) {
     if (lines.empty()) throw PostingRefused(QStringLiteral("No Item to Save"));
     int n = 0;
     for (const BillLine& l : lines) checkLine(l, ++n);
-    n = 0;
-    for (const BillCharge& c : charges) checkCharge(c, ++n);
 }
 
 BillTotals billTotals(const std::vector<BillLine>& lines, const std::vector<BillCharge>& charges) {

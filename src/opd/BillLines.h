@@ -60,13 +60,11 @@ BillLine withDiscountRate(BillLine line, double rate);
 // still reads basic - discount = net.
 BillLine withTypedNet(BillLine line, double net);
 
-// Refusals (PostingRefused): a quantity not above 0, a negative rate, a discount below 0 or above
-// the basic amount, a line whose net is not its basic less its discount; a charge of a type other
-// than "+"/"-" or a negative amount. `row` (1-based) goes into the message.
+// Refusal (PostingRefused): a line whose basic is not qty x rate or whose net is not its basic less
+// its discount. Any quantity, rate or discount is taken. `row` (1-based) goes into the message.
 void checkLine(const BillLine& line, int row);
-void checkCharge(const BillCharge& charge, int row);
-// No line: "No Item to Save"; then every line and charge.
-void checkBill(const std::vector<BillLine>& lines, const std::vector<BillCharge>& charges);
+// No line: "No Item to Save"; then every line.
+void checkBill(const std::vector<BillLine>& lines);
 
 BillTotals billTotals(const std::vector<BillLine>& lines, const std::vector<BillCharge>& charges);
 

@@ -996,17 +996,11 @@ void frmOPD::cmdSave_Click() {
     v.opdNo = numberText(saved.opdNo);
     v.patientId = saved.patientId;
     v.patientId1 = saved.patientId1;
-    bool staged = false;
-    try {
-        stageOpdSlip(RegisterDb, opdSlipRow(CompanyDb, v, Session.LoginUserName));
-        staged = true;
-    } catch (const Error& e) {
-        showMessageBox(QMessageBox::Information, QString(),
-                       QStringLiteral("The visit is saved, but its slip could not be prepared.\r") + errorBoxText(e.number(), e.description()));
-    }
+    // A slip that cannot be staged says so in the error box; the save goes on (Printing stays empty).
+    runGuarded(this, [&] { stageOpdSlip(RegisterDb, opdSlipRow(CompanyDb, v, Session.LoginUserName)); });
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("O.P.D Entry Saved"));
     Clean();
-    if (staged) runGuarded(this, [this] { offerOpdSlip(slipChoice_); });
+    runGuarded(this, [this] { offerOpdSlip(slipChoice_); });
     Clean();
     Lv1Load();
 }
@@ -1027,8 +1021,8 @@ void frmOPD::cmdDelete_Click() {
 void frmOPD::cmdPrint_Click() {
     const OpdVisit shown = visitFromScreen();
     runGuarded(this, [&] { logOpdPrint(CompanyDb, qint64(Val(txtVoucherID->text())), shown); });
-    // Nothing staged, nothing to print.
-    if (!runGuarded(this, [&] { stageOpdSlip(RegisterDb, opdSlipRow(CompanyDb, shown, Session.LoginUserName)); })) return;
+    // A staging failure shows the error box; the slip output runs on what Printing then holds.
+    runGuarded(this, [&] { stageOpdSlip(RegisterDb, opdSlipRow(CompanyDb, shown, Session.LoginUserName)); });
     runGuarded(this, [this] { runOpdSlipOutput(slipChoice_); });
 }
 

@@ -504,9 +504,8 @@ void frmOPDBilling::cmdDelete_Click() {
 
 void frmOPDBilling::cmdPrint_Click() {
     const OpdBillInput b = bill();
+    // The print right only shows or hides the button.
     runGuarded(this, [&] {
-        if (!mayDo(CompanyDb, RightArea::Sales, Session.LoginUserPosition, RightAction::Print))
-            throw PostingRefused(QStringLiteral("You have no right to print OPD bills"));
         logOpdBillPrint(CompanyDb, voucherId_, b, loggedInUser());
         stageOpdBill(RegisterDb, CompanyDb, b, Session.LoginUserName);
         ShowOpdBillPrint();
@@ -557,14 +556,24 @@ void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
     vchNo_ = b->vchNo;
     setPickerDate(dtpDate, b->date);
     txtDate->setText(typedDate(b->date));
-    if (cboAccountName->findText(b->paymentMode) >= 0) cboAccountName->setCurrentText(b->paymentMode);
-    txtBillNo->setText(b->billNo);
-    txtNarration->setText(b->narration);
-    txtPatientID->setText(b->patientId);
-    txtStudent1->setText(b->patientName);
-    txtStudent2->setText(b->guardian);
-    txtStudent3->setText(b->address);
-    txtAge->setText(b->age);
+    // Up to the age a value the window cannot take ends the load: a payment mode the list no longer
+    // offers would otherwise leave the previous one standing for the next Update to post to.
+    const bool header = runGuarded(this, [&] {
+        if (cboAccountName->findText(b->paymentMode) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
+        cboAccountName->setCurrentIndex(cboAccountName->findText(b->paymentMode));
+        txtBillNo->setText(b->billNo);
+        txtNarration->setText(b->narration);
+        txtPatientID->setText(b->patientId);
+        txtStudent1->setText(b->patientName);
+        txtStudent2->setText(b->guardian);
+        txtStudent3->setText(b->address);
+        txtAge->setText(b->age);
+    });
+    if (!header) {
+        // Not one bill's number and date over another's lines: the window starts a new bill.
+        CleanBox();
+        return;
+    }
     if (cboGender->findText(b->gender) >= 0) cboGender->setCurrentText(b->gender);
     txtBloodGroup->setText(b->bloodGroup);
     if (cboDoctorName->findText(b->doctorName) >= 0) cboDoctorName->setCurrentText(b->doctorName);

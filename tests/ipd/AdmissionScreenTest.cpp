@@ -484,6 +484,48 @@ TEST_F(AdmissionScreenTest, ANewEntryPrintsWhateverTheRolesPrintRight) {
     Screens::resetForTests();
 }
 
+// The rights only show or hide the buttons: pressed, Save, Print and Delete test no right themselves.
+TEST_F(AdmissionScreenTest, TheButtonsTestNoRightThemselves) {
+    const AdmissionIds ids = saveAdmission(db(), entry(15000, 0), user());
+    Session.LoginUserPosition = QStringLiteral("Clerk");
+    db().exec(QStringLiteral("INSERT INTO UserProfile (PositionID, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1)"
+                             " VALUES (2, 'Clerk', 'Customer', 'N', 'N', 'N', 'Y', 'N')"));
+    auto* s = new frmAdmission;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    DialogScript dialogs;
+    s->LoadAdmissionForEdit(ids.accountId);
+    for (const char* button : {"cmdSave", "cmdDelete", "cmdPrint"}) EXPECT_FALSE(d.control(QLatin1String(button))->isVisible()) << button;
+    struct Case {
+        const char* press;
+        const char* firstBox;  // what the press says first
+    };
+    const Case cases[] = {
+        {"cmdPrint", nullptr},
+        {"cmdDelete", "Are you sure to Delete Voucher"},
+        {"cmdSave", "New Patient Registration Saved "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        s->LoadAdmissionForEdit(ids.accountId);
+        const int before = dialogs.texts().size();
+        dialogs.answer(QMessageBox::No);  // the delete question, or the print question after the save
+        s->findChild<FaceButton*>(QLatin1String(c.press))->click();  // hidden, yet pressed
+        const QStringList said = dialogs.texts().mid(before);
+        if (!c.firstBox) {
+            EXPECT_TRUE(said.isEmpty()) << said.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T5 FROM Printing")).toString(), QStringLiteral("Asha Devi"));
+        } else {
+            ASSERT_FALSE(said.isEmpty());
+            EXPECT_TRUE(said[0].startsWith(QLatin1String(c.firstBox))) << said[0].toStdString();
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = ?"), {ids.accountId}), 1);
+    s->close();
+    Screens::resetForTests();
+    expectBooksBalanced(db());
+}
+
 TEST_F(AdmissionScreenTest, PhotoIsTakenOnlyFromAPictureAndComesBackWithTheAdmission) {
     QImage picture(40, 50, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);

@@ -438,6 +438,30 @@ TEST_F(SettlementScreenTest, PrintOfAReopenedBillOrDischargeAsksForNoRight) {
     expectBooksBalanced(db());
 }
 
+// The discharge screen: a decorative picture across its top, the four buttons on a coloured band
+// under it, the party strip under them.
+TEST_F(SettlementScreenTest, TheDischargeScreenShowsItsPictureAboveTheButtonBand) {
+    auto* s = new frmDischarge;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    auto* picture = s->findChild<QLabel*>(QStringLiteral("imgBanner"));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->isVisible());
+    const QImage shown = picture->grab().toImage();
+    // A picture, not a blank strip: its left and right ends differ in colour.
+    EXPECT_NE(shown.pixelColor(shown.width() - 3, 3), shown.pixelColor(3 + shown.height(), 3));
+    auto* band = s->findChild<QWidget*>(QStringLiteral("fraButtons"));
+    ASSERT_NE(band, nullptr);
+    const int pictureBottom = picture->mapTo(s, QPoint(0, picture->height())).y();
+    for (const char* b : {"cmdNew", "cmdPrint", "cmdDelete", "cmdClose"}) {
+        QWidget* button = d.control(QLatin1String(b));
+        EXPECT_EQ(button->parentWidget(), band) << b;
+        EXPECT_GE(button->mapTo(s, QPoint(0, 0)).y(), pictureBottom) << b;
+    }
+    EXPECT_LT(band->mapTo(s, QPoint(0, 0)).y(), s->findChild<QWidget*>(QStringLiteral("fraParty"))->mapTo(s, QPoint(0, 0)).y());
+    s->close();
+}
+
 // The register prints the rows its list shows: a search typed without OK changes nothing printed.
 TEST_F(SettlementScreenTest, TreatmentRegisterPrintsTheRowsAsTheListShowsThem) {
     saveTreatmentBill(db(), bill({line("Dressing", 2, 200), line("Lab Test", 1, 350)}), user());

@@ -37,6 +37,10 @@ TEST_F(TreatmentTest, PostsThePatientsDebitFromTheSameNetsThatAreCredited) {
         {"lines of no amount", {line("Dressing", 1, 0)}, {}, 0, {"P D 0 | Dressing", "I C 0 | 007 - Asha Devi"}},
         {"a negative charge", {line("Dressing", 1, 200)}, {charge("Room Rent", "+", -5)}, 195,
          {"P D 195 | Dressing", "I C 200 | 007 - Asha Devi", "990 C -5 | 007 - Asha Devi"}},
+        // Lines go as typed: no quantity, or a discount above the basic amount.
+        {"a line of no quantity", {line("Dressing", 0, 200)}, {}, 0, {"P D 0 | Dressing", "I C 0 | 007 - Asha Devi"}},
+        {"a discount above the basic", {line("Dressing", 1, 100, 120)}, {}, -20,
+         {"P D -20 | Dressing", "I C -20 | 007 - Asha Devi"}},
     };
     qint64 expectedNo = 1;
     for (const TreatmentCase& c : cases) {

@@ -47,24 +47,21 @@ TEST(BillLinesTest, TypedOverNetReDerivesTheDiscount) {
     EXPECT_EQ(refusal<PostingRefused>([&] { checkLine(forged, 3); }), QStringLiteral("Net Amt of line 3 is not Basic Amt less Dis. Amt."));
 }
 
-TEST(BillLinesTest, BadLinesAndChargesAreRefused) {
-    BillLine negativeRate = typed(1, -5, 0);
-    BillCharge negative{0, QStringLiteral("Service Charge"), QStringLiteral("+"), -10, 0, {}};
-    BillCharge noType{0, QStringLiteral("Service Charge"), QString(), 10, 0, {}};
-    struct Case { const char* what; std::function<void()> f; const char* message; };
+TEST(BillLinesTest, OnlyAnEmptyBillIsRefusedAndEveryTypedLineIsTaken) {
+    EXPECT_EQ(refusal<PostingRefused>([] { checkBill({}); }), QStringLiteral("No Item to Save"));
+    // Quantities, rates and discounts as typed: each line agrees with itself and is taken.
+    struct Case { const char* what; BillLine line; };
     const Case cases[] = {
-        {"no line", [] { checkBill({}, {}); }, "No Item to Save"},
-        {"qty 0", [] { checkLine(typed(0, 100, 0), 1); }, "Enter Valid Qty in line 1"},
-        {"qty -1", [] { checkLine(typed(-1, 100, 0), 2); }, "Enter Valid Qty in line 2"},
-        {"rate below 0", [&] { checkLine(negativeRate, 1); }, "Enter Valid Rate in line 1"},
-        {"discount 120 %", [] { checkLine(typed(1, 100, 120), 1); }, "Discount can't be more than Basic Amt in line 1"},
-        {"negative discount", [] { checkLine(typed(1, 100, -5), 1); }, "Discount can't be more than Basic Amt in line 1"},
-        {"negative charge", [&] { checkCharge(negative, 2); }, "Enter Valid Amount in charge 2"},
-        {"charge without type", [&] { checkCharge(noType, 1); }, "Select BillSundry"},
+        {"qty 0", typed(0, 100, 0)},
+        {"qty -1", typed(-1, 100, 0)},
+        {"rate below 0", typed(1, -5, 0)},
+        {"discount 120 %", typed(1, 100, 120)},
+        {"negative discount", typed(1, 100, -5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(refusal<PostingRefused>(c.f), QLatin1String(c.message));
+        EXPECT_EQ(refusal<PostingRefused>([&] { checkLine(c.line, 1); }), QString());
+        EXPECT_EQ(refusal<PostingRefused>([&] { checkBill({c.line}); }), QString());
     }
 }
 

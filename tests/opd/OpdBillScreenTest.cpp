@@ -8,6 +8,8 @@
 #include "clinic/AdditionalFields.h"
 #include "clinic/PatientSearch.h"
 #include "clinic/ServiceHeads.h"
+#include "common/Globals.h"
+#include "company/SchemaCatalogue.h"
 #include "common/Screens.h"
 #include "opd/OpdVisit.h"
 #include "opd/frmOPDBilling.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 #include <functional>
@@ -295,6 +298,47 @@ TEST_F(OpdBillScreenTest, ChargeWithoutAmountOrSundryIsNotAdded) {
     EXPECT_EQ(lines->topLevelItem(0)->text(3), QStringLiteral("0"));
     EXPECT_EQ(lines->topLevelItem(0)->text(5), QStringLiteral("0.00"));
     EXPECT_EQ(label("lblBasic"), "0.00");
+}
+
+} // namespace
+
+namespace {
+
+// The print right only shows or hides Print: a press prints the bill on screen, stages it and logs it.
+// A bill whose payment mode the list no longer offers stops its load with the error box and leaves a
+// new bill, never one bill's number over another's payment mode.
+TEST_F(OpdBillScreenTest, PrintTestsNoRightAndAPaymentModeNoLongerListedStopsTheLoad) {
+    const SavedOpdBill first = saveOpdBill(db(), bill(), user());
+    OpdBillInput other = bill();
+    other.patientName = QStringLiteral("Ravi Kumar");
+    const SavedOpdBill second = saveOpdBill(db(), other, user());
+    const QString registerPath = home.file(QStringLiteral("Rirurizur12.mdb"));
+    createDatabase(registerPath, QStringLiteral("k"), DbKind::Register);
+    RegisterDb = Database::open(registerPath, QStringLiteral("k"));
+    const auto closeRegister = qScopeGuard([] { RegisterDb.close(); RegisterDb = Database(); });
+    Session.LoginUserPosition = QStringLiteral("Clerk");
+    const auto anyPosition = qScopeGuard([] { Session.LoginUserPosition.clear(); });
+    db().exec(QStringLiteral("INSERT INTO UserProfile (PositionID, Position1, Entry, ADD1, Modify1, Delete1, View1, Print1)"
+                             " VALUES (2, 'Clerk', 'Sales', 'Y', 'Y', 'Y', 'Y', 'N')"));
+    DialogScript dialogs;
+    frmOPDBilling w;
+    ScreenDriver s(&w);
+    ASSERT_TRUE(s.active());
+    w.LoadOpdBillForEdit(first.voucherId);
+    EXPECT_FALSE(w.findChild<QWidget*>(QStringLiteral("cmdPrint"))->isVisible());
+    QMetaObject::invokeMethod(&w, "cmdPrint_Click");
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T1 FROM Printing")).toString(), QStringLiteral("Asha Devi"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeLine WHERE ActionTaken = 'Print'")), 1);
+    delete Screens::find(QStringLiteral("frmPrint1"));
+
+    db().exec(QStringLiteral("UPDATE Voucher SET AccountName = 'Gone Bank' WHERE VoucherID = ?"), {second.voucherId});
+    w.LoadOpdBillForEdit(second.voucherId);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Error 380"))) << dialogs.lastText().toStdString();
+    EXPECT_EQ(w.findChild<FaceButton*>(QStringLiteral("cmdSave"))->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(w.findChild<QTreeWidget*>(QStringLiteral("Lv1"))->topLevelItemCount(), 0);
+    EXPECT_EQ(textOf(&w, "txtStudent1"), QString());
+    expectBooksBalanced(db());
 }
 
 } // namespace

@@ -461,26 +461,47 @@ TEST_F(OpdScreenTest, TheSaveChecksComeInTheirOrderAndNothingIsWritten) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
 }
 
-TEST_F(OpdScreenTest, ASlipThatCannotBeStagedAfterTheSaveSaysSoAndTheVisitIsNotSavedTwice) {
+// A slip that cannot be staged shows the error box; the save and the Print button still go on to the
+// slip output, which then works on what Printing holds.
+TEST_F(OpdScreenTest, ASlipThatCannotBeStagedShowsTheErrorBoxAndTheSlipOutputStillRuns) {
+    db().exec(QStringLiteral("UPDATE Options SET AskForBillPrinting = 'Ask then Preview'"));
     DialogScript boxes;
     frmOPD screen;
     ScreenDriver d(&screen);
     ASSERT_TRUE(d.active());
-    RegisterDb.close();  // the staging table cannot be reached
+    // A staging table without the slip's columns: staging fails, the preview can still read it.
+    RegisterDb.exec(QStringLiteral("DROP TABLE Printing"));
+    RegisterDb.exec(QStringLiteral("CREATE TABLE Printing (N1 REAL)"));
     for (const char* box : {"txtVchNo", "txtOPDNo", "txtPatientID1"}) ASSERT_TRUE(d.focus(QLatin1String(box)));
     ASSERT_TRUE(d.type(QStringLiteral("txtPatientName"), QStringLiteral("Asha")));
     ASSERT_TRUE(d.type(QStringLiteral("txtAmount"), QStringLiteral("200")));
     QMetaObject::invokeMethod(&screen, "cmdSave_Click");
-    const QStringList said = boxes.texts();
-    ASSERT_EQ(said.size(), 2) << said.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(said[0].startsWith(QStringLiteral("The visit is saved, but its slip could not be prepared."))) << said[0].toStdString();
+    QStringList said = boxes.texts();
+    ASSERT_EQ(said.size(), 3) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Error "))) << said[0].toStdString();
     EXPECT_EQ(said[1], QStringLiteral("O.P.D Entry Saved"));
+    EXPECT_EQ(said[2], QStringLiteral("Do you want to Print"));
+    EXPECT_NE(Screens::find(QStringLiteral("frmPrint1")), nullptr);  // the answer Yes previewed what Printing held
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
     // The screen has moved on: a second Save finds nothing to save.
     EXPECT_TRUE(the<QLineEdit>(d, "txtPatientName")->text().isEmpty());
     QMetaObject::invokeMethod(&screen, "cmdSave_Click");
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Fill Up PatientName"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+
+    // The Print button: the activity row, the error box of the staging, then the preview all the same.
+    delete Screens::find(QStringLiteral("frmPrint1"));
+    ASSERT_EQ(Screens::find(QStringLiteral("frmPrint1")), nullptr);
+    const qint64 id = count(QStringLiteral("SELECT VoucherID FROM Voucher"));
+    screen.LoadOpdEntryForEdit(id);
+    const int before = boxes.texts().size();
+    QMetaObject::invokeMethod(&screen, "cmdPrint_Click");
+    said = boxes.texts().mid(before);
+    ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Error "))) << said[0].toStdString();
+    EXPECT_NE(Screens::find(QStringLiteral("frmPrint1")), nullptr);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ActionTaken) FROM TimeLine")), QStringLiteral("New,Print"));
+    delete Screens::find(QStringLiteral("frmPrint1"));
     expectBooksBalanced(db());
 }
 
