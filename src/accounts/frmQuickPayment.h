@@ -4,6 +4,7 @@
 // text message after saving and the Excel import. The kind comes from txtTranType.
 
 #include "accounts/QuickEntry.h"
+#include "common/NumberProposal.h"
 
 #include <QHash>
 #include <QWidget>
@@ -179,6 +180,7 @@ private:
     QuickParty party_;
     QString partyMobile_;  // the taken party's mobile; a print overwrites it with the last staged party's
     std::vector<QuickBill> bills_;
+    NumberProposal number_;
     std::vector<QuickDayRow> dayRows_;
     bool showBroker_ = false;
     bool focusDateAfterSave_ = false;

@@ -348,7 +348,7 @@ void frmAppointment::Clean() {
     cmdDelete->setEnabled(false);
     chkStatus->setChecked(false);
     chkStatus->hide();
-    proposedNo_.clear();
+    number_.forget();
 }
 
 void frmAppointment::Clean1() {
@@ -375,8 +375,7 @@ void frmAppointment::cmdNew_Click() {
     dtpAppointmentTime->setTime(now.time());
     // The number is proposed here, once; a number the user types over it is kept.
     runGuarded([this] {
-        proposedNo_ = QString::number(proposeAppointmentNo(CompanyDb));
-        txtVchNo->setText(proposedNo_);
+        number_.propose(txtVchNo, proposeAppointmentNo(CompanyDb));
     });
     dtpDate->setFocus();
 }
@@ -384,7 +383,7 @@ void frmAppointment::cmdNew_Click() {
 void frmAppointment::cmdSave_Click() {
     AppointmentEntry e;
     e.id = updateMode() ? txtAppointmentID->text().toLongLong() : 0;
-    e.numberProposed = !updateMode() && !proposedNo_.isEmpty() && txtVchNo->text() == proposedNo_;
+    e.numberProposed = number_.takenAtSave(txtVchNo, !updateMode());
     e.number = static_cast<qint64>(Val(txtVchNo->text()));
     e.entryDate = dtpDate->date();
     e.patientName = txtName->text();
@@ -450,7 +449,7 @@ bool frmAppointment::loadForEdit(qint64 appointmentId) {
     dtpAppointmentDate->setDate(a->appointmentDate);
     dtpAppointmentTime->setTime(a->appointmentTime);
     chkStatus->setChecked(a->status != kStatusActive);
-    proposedNo_.clear();
+    number_.forget();
     cmdDelete->setEnabled(true);
     cmdSave->setCaption(QStringLiteral("&Update"));
     fraNew->show();
