@@ -71,6 +71,10 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
+    // Party messages go out through `gateway`.
+    void sendMessagesThrough(const LocalHttpServer& gateway) {
+        db().exec(QStringLiteral("UPDATE Options SET OM1 = ?, SMSPart2 = '', OT10 = '&text='"), {gateway.url(QStringLiteral("/send?to="))});
+    }
     QString shoot(QWidget* w, const QString& name = {}) {
         const QString file = qEnvironmentVariable("VANTREL_SHOTS", home.path()) + QLatin1Char('/') + (name.isEmpty() ? w->objectName() : name)
                              + QStringLiteral(".png");
@@ -208,7 +212,7 @@ TEST_F(QuickPaymentScreenTest, TheMessageGoesToThePartySavedAndOnlyWhenItsTempla
     db().exec(QStringLiteral("INSERT INTO Material (MaterialName, ON2, OM1) VALUES ('Cash Payment', 0, 'Paid {Party Name}')"));
     db().exec(QStringLiteral("INSERT INTO Material (MaterialName, ON2, OM1) VALUES ('Cash Receipt', 1, 'Dear {Party Name}, Bal {Current Ledger Balance}')"));
     LocalHttpServer gateway(LocalHttpServer::response("200 OK", "queued"), 0);
-    db().exec(QStringLiteral("UPDATE Options SET OM1 = ?, SMSPart2 = '', OT10 = '&text='"), {gateway.url(QStringLiteral("/send?to="))});
+    sendMessagesThrough(gateway);
     DialogScript boxes;
     auto* w = Screens::get<frmQuickPayment>(false);
     ScreenDriver s(w);
@@ -246,7 +250,7 @@ TEST_F(QuickPaymentScreenTest, TheMessageGoesToThePartySavedAndOnlyWhenItsTempla
 TEST_F(QuickPaymentScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsKept) {
     db().exec(QStringLiteral("INSERT INTO Material (MaterialName, ON2, OM1) VALUES ('Cash Receipt', 1, 'Rect {Receipt No.} of {Party Name}')"));
     LocalHttpServer gateway(LocalHttpServer::response("200 OK", "queued"), 0);
-    db().exec(QStringLiteral("UPDATE Options SET OM1 = ?, SMSPart2 = '', OT10 = '&text='"), {gateway.url(QStringLiteral("/send?to="))});
+    sendMessagesThrough(gateway);
     DialogScript boxes;
     auto* w = Screens::get<frmQuickPayment>(false);
     ScreenDriver s(w);

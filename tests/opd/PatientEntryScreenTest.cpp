@@ -393,16 +393,14 @@ TEST_F(PatientEntryScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumbe
     const QString numbers = QStringLiteral("SELECT group_concat(VchNo, ',') FROM (SELECT VchNo FROM Voucher"
                                            " WHERE TransactionType = 'Patient Entry' ORDER BY VoucherID)");
     const auto receiptNumber = [] { return RegisterDb.scalar(QStringLiteral("SELECT T12 FROM Printing")).toString(); };
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
     for (const char* typed : {"", "40"}) {
         SCOPED_TRACE(typed);
-        Screens::resetForTests();
-        registerConsultationScreens();
-        DialogScript dialogs;
         dialogs.answer(QMessageBox::Ok);
         dialogs.answer(QMessageBox::No);  // "Do you want to Print"
-        auto* w = Screens::get<frmPatientEntry>();
-        ScreenDriver d(w);
-        ASSERT_TRUE(d.active());
         w->findChild<QLineEdit*>(QStringLiteral("txtPatientID1"))->setText(QStringLiteral("P-7"));
         ASSERT_TRUE(d.focus(QStringLiteral("txtVchNo")));
         auto* number = w->findChild<QLineEdit*>(QStringLiteral("txtVchNo"));
