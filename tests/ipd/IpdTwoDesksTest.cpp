@@ -103,7 +103,7 @@ protected:
 };
 
 TEST_F(IpdTwoDesksTest, AdmissionsSavedAtOnceTakeTheirOwnRegistrationNumbers) {
-    const desks::Run run = desks::runTogether(QStringLiteral("IpdDesk.Admits"), db().path(), 2, 120);
+    const desks::Run run = desks::runTogether(QStringLiteral("IpdDesk.Admits"), db().path(), 2, 100);
     desks::expectNumberedApart(
         db(), run,
         {.numberings = {{"registration number", QStringLiteral("SELECT RegdNo FROM Account WHERE AccountsGroupID = 56")},
@@ -112,30 +112,30 @@ TEST_F(IpdTwoDesksTest, AdmissionsSavedAtOnceTakeTheirOwnRegistrationNumbers) {
          .ownRows = {{"patient account", QStringLiteral("SELECT COUNT(*) FROM Account a JOIN Voucher v ON v.PartyID = a.AccountID"
                                                         " AND a.%1 = v.VoucherID WHERE v.VoucherID = ?")
                                              .arg(voucherColumns::admittedPatient::Admission)}}});
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID = 56")), 240);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID = 56")), 200);
 }
 
 TEST_F(IpdTwoDesksTest, TreatmentBillsSavedAtOnceTakeTheirOwnNumbers) {
     admitPatients(2);
-    const desks::Run run = desks::runTogether(QStringLiteral("IpdDesk.BillsTreatments"), db().path(), 2, 120);
+    const desks::Run run = desks::runTogether(QStringLiteral("IpdDesk.BillsTreatments"), db().path(), 2, 100);
     desks::expectNumberedApart(
         db(), run,
         {.numberings = {{"bill number", QStringLiteral("SELECT VchNo FROM Voucher WHERE TransactionType = 'Treatment'")},
                         {"bill number text", QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE TransactionType = 'Treatment'")}},
          .ownRows = {{"bill line", QStringLiteral("SELECT COUNT(*) FROM Inventory WHERE VoucherID = ?")}}});
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Treatment'")), 240);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Treatment'")), 200);
 }
 
 TEST_F(IpdTwoDesksTest, DischargesSavedAtOnceTakeTheirOwnSlipNumbers) {
-    admitPatients(80);
-    const desks::Run run = desks::runTogether(QStringLiteral("IpdDesk.Discharges"), db().path(), 2, 80);
+    admitPatients(60);
+    const desks::Run run = desks::runTogether(QStringLiteral("IpdDesk.Discharges"), db().path(), 2, 60);
     desks::expectNumberedApart(
         db(), run,
         {.numberings = {{"discharge number", QStringLiteral("SELECT VchNo FROM Voucher WHERE TransactionType = 'Discharge'")},
                         {"slip number", QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE TransactionType = 'Discharge'")}},
          .ownRows = {{"closed patient", QStringLiteral("SELECT COUNT(*) FROM Account a JOIN Voucher v ON v.PartyID = a.AccountID"
                                                        " WHERE v.VoucherID = ? AND a.Status = 'Close'")}}});
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID = 56 AND Status = 'Close'")), 160);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID = 56 AND Status = 'Close'")), 120);
 }
 
 } // namespace

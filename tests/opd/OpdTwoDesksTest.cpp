@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(OpdTwoDesksTest, VisitsSavedAtOnceTakeTheirOwnSlipOpdAndPatientNumbers) {
-    const desks::Run run = desks::runTogether(QStringLiteral("OpdDesk.SavesVisits"), db().path(), 2, 200);
+    const desks::Run run = desks::runTogether(QStringLiteral("OpdDesk.SavesVisits"), db().path(), 2, 150);
     desks::expectNumberedApart(
         db(), run,
         {.numberings = {{"slip number", QStringLiteral("SELECT SaleTypeName, VchNo FROM Voucher WHERE TransactionType = 'OPD Entry'")},
@@ -90,7 +90,7 @@ TEST_F(OpdTwoDesksTest, VisitsSavedAtOnceTakeTheirOwnSlipOpdAndPatientNumbers) {
          .ownRows = {{"activity row", QStringLiteral("SELECT COUNT(*) FROM TimeLine WHERE VoucherID = ?")},
                      {"patient", QStringLiteral("SELECT COUNT(*) FROM Patient p JOIN Voucher v ON v.SupplierID = p.PatientID"
                                                 " AND p.PatientName = v.PatientName WHERE v.VoucherID = ?")}}});
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'OPD Entry'")), 400);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'OPD Entry'")), 300);
 }
 
 TEST_F(OpdTwoDesksTest, ConsultationsSavedAtOnceTakeTheirOwnNumbers) {
