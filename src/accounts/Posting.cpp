@@ -9,7 +9,7 @@
 #include <QSet>
 
 #include <cmath>
-#include <stdexcept>
+#include <numeric>
 
 namespace vantrel {
 
@@ -37,7 +37,7 @@ void refuseCore(const ColumnValues& columns, const QSet<QString>& core, const ch
     for (const auto& [name, value] : columns) {
         Database::requireIdentifier(name);
         if (core.contains(name.toUpper()))
-            throw std::invalid_argument(std::string(table) + " column " + name.toStdString() + " is written by the posting service");
+            throw ProgramError(QStringLiteral("%1 column %2 is written by the posting service").arg(QLatin1String(table), name));
     }
 }
 
@@ -171,6 +171,28 @@ VoucherBalances voucherBalances(const std::vector<PostingLine>& lines) {
     return b;
 }
 
+qint64 proposedNumber(Database& db, const NumberRule& rule) {
+    Database::requireIdentifier(rule.column);
+    QString sql = QStringLiteral("SELECT MAX(%1) FROM Voucher WHERE TransactionType = ?").arg(rule.column);
+    Params p{rule.kind};
+    if (rule.day) {
+        sql += QStringLiteral(" AND EntryDate = ?");
+        p.push_back(isoDate(*rule.day));
+    }
+    if (rule.series) {
+        sql += QStringLiteral(" AND SaleTypeName = ?");
+        p.push_back(*rule.series);
+    }
+    const QVariant highest = db.scalar(sql, p);
+    return (highest.isNull() ? 0 : static_cast<qint64>(highest.toDouble())) + 1;
+}
+
+qint64 takeNumber(Database& db, const NumberRule& rule) {
+    if (!db.inTransaction())
+        throw ProgramError(QStringLiteral("the next %1 of '%2' is taken only inside the save's transaction").arg(rule.column, rule.kind));
+    return proposedNumber(db, rule);
+}
+
 PostingLine& PostingLine::withColumns(const ColumnValues& columns) {
     refuseCore(columns, coreLedgerColumns(), "Ledger");
     columns_.insert(columns_.end(), columns.begin(), columns.end());
@@ -187,11 +209,7 @@ qint64 postVoucher(Database& db, const VoucherDocument& doc, const WithinPosting
     Transaction t(db);
     const auto accounts = accountsOf(db, doc);
     const qint64 id = db.nextNumber(QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
-    // Taken under the write lock, so two desks posting at once cannot get the same number.
-    const qint64 vchNo = doc.header.vchNoAtPosting
-                             ? db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"),
-                                         {doc.header.kind}).toLongLong()
-                             : doc.header.vchNo;
+    const qint64 vchNo = doc.header.vchNoAtPosting ? takeNumber(db, {doc.header.kind}) : doc.header.vchNo;
     writeRows(db, id, doc, paise, accounts, vchNo);
     if (also) also(db, id);
     t.commit();

@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vantrel {
@@ -105,7 +106,7 @@ struct VoucherHeader {
     QString longNarration;      // LongNarration (lines carry their own narration)
     LoginUser user;             // UserID/UserName on the voucher and its lines, when given
     ColumnValues extra;         // further Voucher columns; core columns are refused
-    bool vchNoAtPosting = false;  // a new voucher takes its kind's highest VchNo + 1 inside the posting
+    bool vchNoAtPosting = false;  // a new voucher takes its kind's next number (takeNumber) inside the posting
 };
 
 struct VoucherDocument {
@@ -138,5 +139,28 @@ void deleteVoucher(Database& db, qint64 voucherId, const WithinPosting& also = {
 
 // The checks alone, without writing (screens may call them early to show the message).
 void checkVoucher(Database& db, const VoucherDocument& doc);
+
+// How a document kind numbers its vouchers: one sequence per kind (TransactionType), and within it
+// per series (SaleTypeName) and/or per day (EntryDate) where the document numbers so. The number is
+// the column VchNo unless the rule names another (the OPD number is ON1).
+//
+//   proposedNumber(db, {kOpdKind, series})                          // a slip number, per series
+//   takeNumber(db, {kOpdKind, series, day, QStringLiteral("ON1")})  // the OPD number, per series and day
+struct NumberRule {
+    NumberRule(QString kind, std::optional<QString> series = {}, std::optional<QDate> day = {},
+               QString column = QStringLiteral("VchNo"))
+        : kind(std::move(kind)), series(std::move(series)), day(day), column(std::move(column)) {}
+    QString kind;
+    std::optional<QString> series;
+    std::optional<QDate> day;
+    QString column;
+};
+
+// What a screen shows as the next number: the highest number under the rule + 1 (1 for none).
+// Another desk may save under it first; the save takes its own number with takeNumber.
+qint64 proposedNumber(Database& db, const NumberRule& rule);
+// The number a save writes: read inside the save's write transaction, so that the write lock keeps
+// every other desk off it until the save has committed. Outside a transaction it is a ProgramError.
+qint64 takeNumber(Database& db, const NumberRule& rule);
 
 } // namespace vantrel

@@ -276,11 +276,15 @@ VoucherDocument quickEntryDocument(Database& db, const QuickEntryInput& in, cons
     return documentOf(in, resolve(db, in), user);
 }
 
-qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& user, std::optional<qint64> updateId,
-                      bool activity, QuickParty* postedTo) {
+qint64 saveQuickEntry(Database& db, const QuickEntryInput& typed, const LoginUser& user, std::optional<qint64> updateId,
+                      bool activity, QuickSaved* saved) {
     // The screen's one right: the add right shows its save button, for a new entry and a change alike.
     requireEntryRight(db, user, RightAction::Add, "save");
-    if (!quickEntryKinds().contains(in.kind)) throw PostingRefused(QStringLiteral("Select Entry Type"));
+    if (!quickEntryKinds().contains(typed.kind)) throw PostingRefused(QStringLiteral("Select Entry Type"));
+    Transaction t(db);
+    QuickEntryInput in = typed;
+    if (!updateId && in.takeNumber)
+        if (const auto rule = quickNumbering(db, in.kind, in.date)) in.vchNo = QString::number(takeNumber(db, *rule));
     const Resolved r = resolve(db, in);
     checkAdjustments(db, in, r.party, updateId);
     const VoucherDocument d = documentOf(in, r, user);
@@ -297,7 +301,8 @@ qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& 
     } else {
         id = postVoucher(db, d, own);
     }
-    if (postedTo) *postedTo = r.party;
+    t.commit();
+    if (saved) *saved = {r.party, in.vchNo};
     return id;
 }
 
@@ -417,14 +422,17 @@ std::optional<QuickStepTarget> quickStepDate(Database& db, const QString& kind, 
     return QuickStepTarget{rs.date(QStringLiteral("EntryDate")), rs.text(QStringLiteral("AccountName"))};
 }
 
-QString proposedQuickNumber(Database& db, const QString& kind, const QDate& date) {
+std::optional<NumberRule> quickNumbering(Database& db, const QString& kind, const QDate& date) {
     const QString mode = GetVchNumber(db, isQuickPaymentSide(kind) ? QStringLiteral("Payment") : QStringLiteral("Receipt"));
-    if (mode == QLatin1String("Manual") || mode == QLatin1String("Not Required")) return {};
-    const bool daily = mode == QLatin1String("Daily") || mode == QLatin1String("Daily Continuous");
-    const QVariant max = daily ? db.scalar(QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = ? AND EntryDate = ?"),
-                                           {kind, isoDate(date)})
-                               : db.scalar(QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = ?"), {kind});
-    return QString::number(max.toLongLong() + 1);
+    if (mode == QLatin1String("Manual") || mode == QLatin1String("Not Required")) return std::nullopt;
+    NumberRule rule{kind};
+    if (mode == QLatin1String("Daily") || mode == QLatin1String("Daily Continuous")) rule.day = date;
+    return rule;
+}
+
+QString proposedQuickNumber(Database& db, const QString& kind, const QDate& date) {
+    const auto rule = quickNumbering(db, kind, date);
+    return rule ? QString::number(proposedNumber(db, *rule)) : QString();
 }
 
 bool quickNumberFree(Database& db, const QString& kind, const QString& typed) {

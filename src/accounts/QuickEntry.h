@@ -57,6 +57,9 @@ struct QuickEntryInput {
     QString kind = QuickReceiptKind;
     QDate date;
     QString vchNo;              // the receipt number as typed
+    // The number box still holds the screen's proposal: a new entry takes the next number of its
+    // mode at the save, inside the save's write lock (none under "Manual" and "Not Required").
+    bool takeNumber = false;
     QString cashName;           // "Payment Mode": the cash or bank account
     QString partyName;
     QString amount;             // total, discount included
@@ -91,11 +94,18 @@ QString quickBillsText(const std::vector<QuickBill>& bills, const QDate& entryDa
 // amounts that do not add up, an unknown or ambiguous name, an adjustment of another party's bill).
 VoucherDocument quickEntryDocument(Database& db, const QuickEntryInput& in, const LoginUser& user);
 
+// What a save wrote that the screen did not know: the party the entry was posted to, and the
+// receipt number it was saved under.
+struct QuickSaved {
+    QuickParty party;
+    QString vchNo;
+};
+
 // Saves a new entry (returns its VoucherID) or rewrites `updateId`. With `activity` the TimeLine row
 // ("New" or "Modify") is written in the same transaction. The add right is checked for both (the
-// screen checks no other). `postedTo` receives the party the entry was posted to.
+// screen checks no other).
 qint64 saveQuickEntry(Database& db, const QuickEntryInput& in, const LoginUser& user, std::optional<qint64> updateId = {},
-                      bool activity = true, QuickParty* postedTo = nullptr);
+                      bool activity = true, QuickSaved* saved = nullptr);
 // Deletes the entry with its Ref and Barcode rows; with `activity` writes the "Delete" row (only the
 // Delete button's delete of the open entry does). The delete password is the screen's guard.
 void deleteQuickEntry(Database& db, qint64 voucherId, bool activity = true);
@@ -127,6 +137,9 @@ struct QuickStepTarget {
 };
 std::optional<QuickStepTarget> quickStepDate(Database& db, const QString& kind, QuickStep step, const QDate& from);
 
+// How the kind numbers under the company's mode for payments or receipts: per kind, and per kind and
+// day under "Daily" and "Daily Continuous"; none under "Manual" and "Not Required".
+std::optional<NumberRule> quickNumbering(Database& db, const QString& kind, const QDate& date);
 // The receipt number proposed for a new entry; empty under "Manual" and "Not Required".
 QString proposedQuickNumber(Database& db, const QString& kind, const QDate& date);
 // Whether the typed number may stand: false only in "Automatic" when the kind already has it.

@@ -67,7 +67,7 @@ std::optional<qint64> nextVoucherNumber(Database& db, const QString& kind) {
     if (kind.compare(QLatin1String("Journal"), Qt::CaseInsensitive) == 0 &&
         GetVchNumber(db, QStringLiteral("Journal")) == QLatin1String("Manual"))
         return std::nullopt;
-    return db.scalar(QStringLiteral("SELECT COALESCE(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"), {kind}).toLongLong();
+    return proposedNumber(db, {kind});
 }
 
 VoucherBalances voucherBalances(const std::vector<VoucherEntryLine>& lines) {
@@ -97,7 +97,8 @@ void checkOtherSide(const std::vector<VoucherEntryLine>& lines, const QString& a
                                  QStringLiteral("cboAccountName"));
 }
 
-qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser& user, std::optional<qint64> updateId) {
+qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser& user, std::optional<qint64> updateId,
+                        qint64* savedVchNo) {
     VoucherDocument doc;
     doc.header = {entry.kind, entry.vchNo, entry.date, entry.longNarration, user, {}};
     for (const VoucherEntryLine& l : entry.lines) {
@@ -105,11 +106,18 @@ qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser
                                                    : PostingLine::credit(l.accountId, l.amount);
         doc.lines.push_back(p.withNarration(l.shortNarration + entry.longNarration));
     }
+    Transaction t(db);
+    if (!updateId && entry.takeNumber) doc.header.vchNo = takeNumber(db, {entry.kind});
+    qint64 id = 0;
     if (updateId) {
         rewriteVoucher(db, *updateId, doc);
-        return *updateId;
+        id = *updateId;
+    } else {
+        id = postVoucher(db, doc);
     }
-    return postVoucher(db, doc);
+    t.commit();
+    if (savedVchNo) *savedVchNo = doc.header.vchNo;
+    return id;
 }
 
 void deleteVoucherEntry(Database& db, qint64 voucherId) {

@@ -31,6 +31,9 @@ struct VoucherEntry {
     QDate date;
     QString longNarration;
     std::vector<VoucherEntryLine> lines;
+    // The number box still holds the screen's proposal: a new voucher takes its kind's next number
+    // at the save, inside its write lock.
+    bool takeNumber = false;
 };
 
 // Names for `header` ("PAYMENT", ...) and side ("D"/"C"), in name order.
@@ -49,7 +52,7 @@ AccountRef resolveAccount(Database& db, const QString& typed, const QString& foc
 // A typed line amount: a plain number, sign allowed; "1,000", "1e9", "abc" and blank are refused.
 double lineAmount(const QString& typed);
 
-// The following number of the kind; nullopt for a journal under "Manual" numbering.
+// The number a new voucher of the kind is shown; nullopt for a journal under "Manual" numbering.
 std::optional<qint64> nextVoucherNumber(Database& db, const QString& kind);
 
 // The lines' debit and credit totals as the posting takes them (each line to the paisa): the screen
@@ -65,8 +68,10 @@ void checkOtherSide(const std::vector<VoucherEntryLine>& lines, const QString& a
 
 // Saves a new voucher (returns its VoucherID) or rewrites `updateId`. Each line's account is resolved
 // again by its ID; ShortNarration is the line's narration followed by the long narration. No right is
-// asked: the menus decide who reaches the voucher window.
-qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser& user, std::optional<qint64> updateId = {});
+// asked: the menus decide who reaches the voucher window. `savedVchNo` receives the number the
+// voucher was saved under.
+qint64 saveVoucherEntry(Database& db, const VoucherEntry& entry, const LoginUser& user, std::optional<qint64> updateId = {},
+                        qint64* savedVchNo = nullptr);
 // Deletes the voucher.
 void deleteVoucherEntry(Database& db, qint64 voucherId);
 // The saved voucher, lines in the order written, the long narration taken off each short narration

@@ -354,7 +354,7 @@ void frmPayment::loadnarration() {
 
 void frmPayment::GetVchNo() {
     runGuarded(this, [this] {
-        if (const auto n = nextVoucherNumber(CompanyDb, txtTranType->text())) txtVchNo->setText(QString::number(*n));
+        if (const auto n = nextVoucherNumber(CompanyDb, txtTranType->text())) number_.propose(txtVchNo, *n);
     });
 }
 
@@ -444,14 +444,17 @@ void frmPayment::cmdSave_Click() {
     VoucherEntry e;
     e.kind = txtTranType->text();
     e.vchNo = static_cast<qint64>(Val(txtVchNo->text()));
+    e.takeNumber = number_.takenAtSave(txtVchNo, !updateMode());
     e.date = dtpDate->date();
     e.longNarration = txtLongNarration->text();
     e.lines = lines_;
     std::optional<qint64> update;
     if (updateMode()) update = txtVoucherID->text().toLongLong();
     qint64 id = 0;
-    if (!runGuarded(this, [&] { id = saveVoucherEntry(CompanyDb, e, loggedInUser(), update); })) return;
+    qint64 saved = 0;
+    if (!runGuarded(this, [&] { id = saveVoucherEntry(CompanyDb, e, loggedInUser(), update, &saved); })) return;
     txtVoucherID->setText(QString::number(id));
+    if (e.takeNumber) number_.showSaved(txtVchNo, saved);
     // The date has the focus before the message, so the window gives it back when the box closes.
     Clear();
     cmdSave->setCaption(QStringLiteral("&Save"));

@@ -2,6 +2,7 @@
 // The general voucher screen: payment, receipt, journal and contra, line by line on the EditGrid.
 
 #include "accounts/VoucherEntry.h"
+#include "common/NumberProposal.h"
 
 #include <QWidget>
 
@@ -103,6 +104,7 @@ private:
     FaceButton* cmdImportData;
     FaceButton* cmdClose1;
     std::vector<VoucherEntryLine> lines_;
+    NumberProposal number_;
 };
 
 } // namespace vantrel

@@ -896,7 +896,7 @@ bool frmQuickPayment::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Show && popupAnchors_.contains(static_cast<QWidget*>(watched))) placePopup(static_cast<QWidget*>(watched));
     // Entering the receipt number box of a new entry proposes the following number.
     if (watched == txtVchNo && type == QEvent::FocusIn && !updateMode()) {
-        runGuarded(this, [this] { txtVchNo->setText(proposedQuickNumber(CompanyDb, kind(), dtpDate->date())); });
+        runGuarded(this, [this] { number_.propose(txtVchNo, proposedQuickNumber(CompanyDb, kind(), dtpDate->date())); });
         txtVchNo->selectAll();
     }
     // The total cannot be left by Tab or the mouse while it is not a number.
@@ -1066,6 +1066,7 @@ QuickEntryInput frmQuickPayment::input() const {
     in.kind = kind();
     in.date = dtpDate->date();
     in.vchNo = txtVchNo->text();
+    in.takeNumber = number_.takenAtSave(txtVchNo, !updateMode());
     in.cashName = cboAccountName1->currentText();
     in.partyName = txtAccountName->text();
     in.amount = txtAmount->text();
@@ -1119,14 +1120,15 @@ void frmQuickPayment::cmdSave_Click() {
     std::optional<qint64> update;
     if (updateMode()) update = txtVoucherID->text().toLongLong();
     qint64 id = 0;
-    QuickParty posted;
-    if (!runGuarded(this, [&] { id = saveQuickEntry(CompanyDb, input(), loggedInUser(), update, true, &posted); })) return;
+    QuickSaved saved;
+    if (!runGuarded(this, [&] { id = saveQuickEntry(CompanyDb, input(), loggedInUser(), update, true, &saved); })) return;
     txtVoucherID->setText(QString::number(id));
+    number_.showSaved(txtVchNo, saved.vchNo);
     if (fraCheque->isVisible()) fraCheque->hide();
     // The books are written; the message is news about them and never a reason to save again. It
     // goes to the party the entry was posted to.
     QString reply;
-    sendPartySms(posted, reply);
+    sendPartySms(saved.party, reply);
     QString text = kind() + QStringLiteral(" Entry Saved");
     if (!reply.isEmpty()) text += QLatin1Char('\r') + reply;
     showMessageBox(QMessageBox::Information, QString(), text);

@@ -4,6 +4,7 @@
 // text message after saving and the Excel import. The kind comes from txtTranType.
 
 #include "accounts/QuickEntry.h"
+#include "common/NumberProposal.h"
 
 #include <QHash>
 #include <QWidget>
@@ -183,6 +184,7 @@ private:
     // How the bill rows show their amounts: spread by the loading (plain numbers), typed (in "0.00").
     bool billsSpread_ = false;
     std::vector<bool> billTyped_;
+    NumberProposal number_;
     std::vector<QuickDayRow> dayRows_;
     bool showBroker_ = false;
     bool focusDateAfterSave_ = false;

@@ -1,5 +1,7 @@
 #include "app/CalculatorEval.h"
 
+#include "platform/Errors.h"
+
 #include <cmath>
 #include <limits>
 
@@ -7,8 +9,18 @@ namespace vantrel {
 
 namespace {
 
-struct EvalError {
-    QString text;
+// Ends the evaluation; the text is what the window shows, the number the classic one of that text.
+class EvalError : public Error {
+public:
+    explicit EvalError(const QString& text) : Error(numberOf(text), text) {}
+
+private:
+    static int numberOf(const QString& text) {
+        if (text == QLatin1String("Division by zero")) return 11;
+        if (text == QLatin1String("Overflow")) return 6;
+        if (text == QLatin1String("Invalid procedure call or argument")) return 5;
+        return 1002;  // "Syntax error"
+    }
 };
 
 class Parser {
@@ -160,7 +172,7 @@ CalcResult evaluateExpression(const QString& expression) {
         if (r.value == 0) r.value = 0;  // no "-0"
         r.ok = true;
     } catch (const EvalError& e) {
-        r.error = e.text;
+        r.error = e.description();
     }
     return r;
 }

@@ -349,7 +349,7 @@ void frmAppointment::Clean() {
     cmdDelete->setEnabled(false);
     chkStatus->setChecked(false);
     chkStatus->hide();
-    proposedNo_.clear();
+    number_.forget();
 }
 
 void frmAppointment::Clean1() {
@@ -379,8 +379,7 @@ void frmAppointment::cmdNew_Click() {
 
 void frmAppointment::GetVchNo() {
     runGuarded([this] {
-        proposedNo_ = QString::number(proposeAppointmentNo(CompanyDb));
-        txtVchNo->setText(proposedNo_);
+        number_.propose(txtVchNo, proposeAppointmentNo(CompanyDb));
     });
 }
 
@@ -393,7 +392,7 @@ bool frmAppointment::eventFilter(QObject* watched, QEvent* event) {
 void frmAppointment::cmdSave_Click() {
     AppointmentEntry e;
     e.id = updateMode() ? txtAppointmentID->text().toLongLong() : 0;
-    e.numberProposed = !updateMode() && !proposedNo_.isEmpty() && txtVchNo->text() == proposedNo_;
+    e.numberProposed = number_.takenAtSave(txtVchNo, !updateMode());
     e.number = static_cast<qint64>(Val(txtVchNo->text()));
     e.entryDate = dtpDate->date();
     e.patientName = txtName->text();
@@ -459,7 +458,7 @@ bool frmAppointment::loadForEdit(qint64 appointmentId) {
     dtpAppointmentDate->setDate(a->appointmentDate);
     dtpAppointmentTime->setTime(a->appointmentTime);
     chkStatus->setChecked(a->status != kStatusActive);
-    proposedNo_.clear();
+    number_.forget();
     cmdDelete->setEnabled(true);
     cmdSave->setCaption(QStringLiteral("&Update"));
     fraNew->show();

@@ -2,6 +2,8 @@
 // The appointment book window: the list of appointments with its date filter and details band, and
 // the entry panel over it for a new or a modified appointment.
 
+#include "common/NumberProposal.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -81,7 +83,7 @@ private:
     QCheckBox* chkStatus;
     FaceButton *cmdSave, *cmdDelete, *cmdClose1;
     KeyPreview* keys_;
-    QString proposedNo_;  // the number "&New" put into the box
+    NumberProposal number_;  // the number "&New" put into the box
 };
 
 } // namespace vantrel

@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 
 #include <map>
-#include <stdexcept>
 
 namespace vantrel {
 
@@ -22,7 +21,7 @@ ColumnKind kindOf(const QString& letter, const QString& where) {
     if (letter == QLatin1String("D")) return ColumnKind::Date;
     if (letter == QLatin1String("M")) return ColumnKind::Memo;
     if (letter == QLatin1String("B")) return ColumnKind::Blob;
-    throw std::logic_error(("unknown column kind in " + where).toStdString());
+    throw ProgramError(QStringLiteral("unknown column kind in ") + where);
 }
 
 // Reads one data text into tables. A mistake in the text is a programming error, found by the tests.
@@ -59,7 +58,7 @@ std::vector<TableDef> parseTables(const char* text) {
             out.push_back(TableDef{m.captured(1), {}, {}});
             flush(m.captured(2));
         } else {
-            if (out.empty()) throw std::logic_error("catalogue text starts without a table");
+            if (out.empty()) throw ProgramError(QStringLiteral("catalogue text starts without a table"));
             flush(raw);
         }
     }
@@ -73,7 +72,7 @@ std::vector<IndexDef> parseIndexes(const char* text) {
         const QString l = raw.trimmed();
         if (l.isEmpty()) continue;
         const auto m = line.match(l);
-        if (!m.hasMatch()) throw std::logic_error(("bad index line: " + l).toStdString());
+        if (!m.hasMatch()) throw ProgramError(QStringLiteral("bad index line: ") + l);
         IndexDef d;
         d.unique = !m.captured(1).isEmpty();
         d.table = m.captured(2);

@@ -69,7 +69,7 @@ const Acc kAccounts[] = {
 const Group& groupOf(int id) {
     for (const Group& g : kGroups)
         if (g.id == id) return g;
-    throw std::logic_error("unknown group in the template chart");
+    throw ProgramError(QStringLiteral("unknown group in the template chart"));
 }
 
 FixedRows groupRows() {

@@ -220,13 +220,18 @@ bool regdNoTaken(Database& db, double regdNo) {
 
 QString admissionAccountName(const QString& regdNoText, const QString& name) { return regdNoText + QStringLiteral(" - ") + name; }
 
-AdmissionIds saveAdmission(Database& db, const AdmissionEntry& e, const LoginUser& user) {
-    const Resolved r = resolve(db, e);
-    const QString accountName = admissionAccountName(e.regdNoText, e.name);
-    const bool isNew = e.accountId <= 0;
+AdmissionIds saveAdmission(Database& db, const AdmissionEntry& typed, const LoginUser& user) {
+    const Resolved r = resolve(db, typed);
+    const bool isNew = typed.accountId <= 0;
 
     Transaction t(db);
-    AdmissionIds ids{e.accountId, e.voucherId};
+    // Under the write lock, so that two desks never register one number twice.
+    AdmissionEntry e = typed;
+    if (isNew && e.takeRegdNo) e.regdNoText = QString::number(nextRegdNo(db));
+    else if (isNew && regdNoTaken(db, Val(e.regdNoText)))
+        throw Refused(QStringLiteral("Patient ID Already Exits"), {}, Refused::Critical, QStringLiteral("txtPatientRegdNo"));
+    const QString accountName = admissionAccountName(e.regdNoText, e.name);
+    AdmissionIds ids{e.accountId, e.voucherId, e.regdNoText};
     if (isNew) {
         ids.accountId = db.nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID"));
         ColumnValues cols = accountColumns(e, r, accountName, QStringLiteral("Active"));

@@ -42,6 +42,9 @@ struct AdmissionEntry {
     QDate date;
     QString time;          // long-time text
     QString regdNoText;
+    // The registration box still holds the screen's proposal: a new admission takes the next
+    // registration number at the save, inside its write lock.
+    bool takeRegdNo = false;
     QString name;
     QString father, mother, address, city, state, mobile, marital, refBy, bloodGroup, bp, adharCardNo, cardNo,
         gender, age, weight;
@@ -56,6 +59,7 @@ struct AdmissionEntry {
 struct AdmissionIds {
     qint64 accountId = 0;
     qint64 voucherId = 0;
+    QString regdNoText;  // the registration number saved
 };
 
 // The admission screen's additional fields as their definition reads: the count as text ("0" without
@@ -77,7 +81,9 @@ QString admissionAccountName(const QString& regdNoText, const QString& name);
 // with PostingRefused (text, box to focus) and writes nothing when a required box is empty, a name
 // matches no master row, the date is outside the year, an amount is too large, the
 // package has no income account while a net amount is posted, or (modify) the voucher is not this
-// patient's admission. A modify updates the account in place: columns of other screens survive.
+// patient's admission. A new admission whose typed registration number some account has already is
+// refused with "Patient ID Already Exits" (the error icon, as on Enter in the box), checked under the
+// write lock. A modify updates the account in place: columns of other screens survive.
 AdmissionIds saveAdmission(Database& db, const AdmissionEntry& entry, const LoginUser& user);
 
 // The admission of an account, nullopt when there is no such patient account.

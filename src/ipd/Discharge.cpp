@@ -255,10 +255,7 @@ PatientBalance patientBalance(Database& db, qint64 accountId, qint64 exceptVouch
     return b;
 }
 
-qint64 nextDischargeVchNo(Database& db) {
-    return db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"), {kDischargeKind})
-        .toLongLong();
-}
+qint64 nextDischargeVchNo(Database& db) { return proposedNumber(db, {kDischargeKind}); }
 
 QStringList dischargeBankAccounts(Database& db) {
     QStringList out;
@@ -272,10 +269,15 @@ SavedDischarge saveDischarge(Database& db, const DischargeInput& in, const Login
     requireRight(db, user, RightAction::Add, "add");
     ResolvedDischarge r = resolveDischarge(db, in, 0);
     Transaction t(db);
-    if (r.in.vchNo <= 0) r.in.vchNo = nextDischargeVchNo(db);
+    if (r.in.takeNumber) {
+        r.in.vchNo = takeNumber(db, {kDischargeKind});
+        r.in.slipNo = QString::number(r.in.vchNo);
+    } else if (r.in.vchNo <= 0) {
+        r.in.vchNo = takeNumber(db, {kDischargeKind});
+    }
     const qint64 id = postVoucher(db, postingOf(r, user), [&](Database& d, qint64 voucherId) { writeOwnRows(d, voucherId, r); });
     t.commit();
-    return {id, r.in.vchNo};
+    return {id, r.in.vchNo, r.in.slipNo};
 }
 
 void rewriteDischarge(Database& db, qint64 voucherId, const DischargeInput& in, const LoginUser& user) {

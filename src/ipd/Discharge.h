@@ -68,6 +68,9 @@ struct DischargeInput {
     QString time;              // the discharge time, "HH:mm:ss"
     qint64 vchNo = 0;          // 0 on a new discharge: the next number is taken at save
     QString slipNo;            // PurchaseBillNo
+    // The slip box still holds the screen's proposal: a new discharge takes the next number at the
+    // save, inside its write lock, as both its VchNo and its slip number.
+    bool takeNumber = false;
     QString narration;
     QString patientName;
     double debit = 0, credit = 0, balance = 0;  // the patient's ledger as shown
@@ -82,9 +85,10 @@ struct DischargeInput {
 struct SavedDischarge {
     qint64 voucherId = 0;
     qint64 vchNo = 0;
+    QString slipNo;
 };
 
-// One more than the highest VchNo of the discharges (1 for none).
+// The number a new discharge is shown: one more than the highest VchNo of the discharges (1 for none).
 qint64 nextDischargeVchNo(Database& db);
 // The accounts the payment pickers offer: groups 12 and 28 and the groups directly under them.
 QStringList dischargeBankAccounts(Database& db);

@@ -185,7 +185,7 @@ SavedTreatment saveTreatmentBill(Database& db, const TreatmentBillInput& bill, c
     requireRight(db, user, RightAction::Add, "add");
     ResolvedTreatment r = resolve(db, bill);
     Transaction t(db);
-    if (r.bill.vchNo <= 0) r.bill.vchNo = nextTreatmentVchNo(db);
+    if (r.bill.vchNo <= 0) r.bill.vchNo = takeNumber(db, {kTreatmentKind});
     if (r.bill.billNo.isEmpty()) r.bill.billNo = QString::number(r.bill.vchNo);
     const qint64 id = postVoucher(db, document(r, user),
                                   [&](Database& d, qint64 voucherId) { writeBillRows(d, voucherId, rowsContext(r), r.bill.lines, r.bill.charges); });

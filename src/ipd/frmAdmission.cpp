@@ -675,7 +675,7 @@ void frmAdmission::cmdEdit_Click(int index) {
 }
 
 void frmAdmission::GetRegdNo() {
-    runGuarded(this, [this] { txtPatientRegdNo->setText(QString::number(nextRegdNo(CompanyDb))); });
+    runGuarded(this, [this] { regdNo_.propose(txtPatientRegdNo, nextRegdNo(CompanyDb)); });
 }
 
 bool frmAdmission::alreadyVchNo() {
@@ -794,6 +794,7 @@ AdmissionEntry frmAdmission::entryFromBoxes() const {
     e.date = dtpDate->date();
     e.time = dtpTime->time().toString(QStringLiteral("hh:mm:ss"));
     e.regdNoText = txtPatientRegdNo->text();
+    e.takeRegdNo = regdNo_.takenAtSave(txtPatientRegdNo, !updateMode());
     e.name = txtName->text();
     e.father = cboFatherName->currentText();
     e.mother = cboMotherName->currentText();
@@ -835,6 +836,8 @@ void frmAdmission::cmdSave_Click() {
     if (!runGuarded(this, [&] { ids = saveAdmission(CompanyDb, e, loggedInUser()); })) return;
     e.accountId = ids.accountId;
     e.voucherId = ids.voucherId;
+    e.regdNoText = ids.regdNoText;
+    regdNo_.showSaved(txtPatientRegdNo, ids.regdNoText);
     const bool staged = runGuarded(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, e); });
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Patient Registration Saved "));
     CleanBox();

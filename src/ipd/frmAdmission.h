@@ -2,6 +2,7 @@
 // The admission screen: enters an in-patient's admission, reopens a saved one for change, browsing,
 // deletion and the slip, with the additional fields and the attached files.
 
+#include "common/NumberProposal.h"
 #include "ipd/Admission.h"
 
 #include <QWidget>
@@ -156,6 +157,7 @@ public:
 private:
     bool designedPrint_ = false;  // print designs of the admission slip exist
     bool skipComplete_ = false;   // the change a Backspace or Delete makes is not completed
+    NumberProposal regdNo_;
 };
 
 } // namespace vantrel

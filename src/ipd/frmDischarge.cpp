@@ -382,7 +382,7 @@ bool frmDischarge::eventFilter(QObject* watched, QEvent* event) {
         if (watched == txtPurchaseBillNo)
             runGuarded(this, [this] {
                 vchNo_ = nextDischargeVchNo(CompanyDb);
-                txtPurchaseBillNo->setText(QString::number(vchNo_));
+                number_.propose(txtPurchaseBillNo, vchNo_);
             });
         if (watched == dtpDischargeTime) dtpDischargeTime->setTime(QTime::currentTime());
     }
@@ -444,6 +444,7 @@ DischargeInput frmDischarge::settlement() const {
     in.time = dtpDischargeTime->time().toString(QStringLiteral("HH:mm:ss"));
     in.vchNo = vchNo_;
     in.slipNo = txtPurchaseBillNo->text().trimmed();
+    in.takeNumber = number_.takenAtSave(txtPurchaseBillNo, cmdNew->Caption() == kSave);
     in.narration = txtLongNarration->toPlainText();
     in.patientName = cboAccountName->currentText();
     in.debit = Val(txtDrAmt->text());
@@ -549,6 +550,8 @@ void frmDischarge::GetSaveRecord() {
                 const SavedDischarge s = saveDischarge(CompanyDb, in, loggedInUser());
                 voucherId_ = s.voucherId;
                 in.vchNo = s.vchNo;
+                in.slipNo = s.slipNo;
+                number_.showSaved(txtPurchaseBillNo, s.slipNo);
             }
         } catch (const MasterRefused& r) {
             // A payment without its account is set right in the payment panel.

@@ -4,6 +4,7 @@
 // mode is the caption of cmdNew: "&New", "&Save", "&Update". The amounts come from Discharge; the
 // screen gathers what is typed and shows the result.
 
+#include "common/NumberProposal.h"
 #include "ipd/Discharge.h"
 
 #include <QWidget>
@@ -93,6 +94,7 @@ private:
     AdmittedPatientSearch* fraSearch;
     qint64 voucherId_ = 0;
     qint64 vchNo_ = 0;
+    NumberProposal number_;  // in the slip number box
     qint64 accountId_ = 0;
     QDate admitted_;
     QString loadedName_;  // the combo text whose patient the boxes show

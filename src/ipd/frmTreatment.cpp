@@ -241,7 +241,7 @@ void frmTreatment::buildButtons(QVBoxLayout* root) {
 bool frmTreatment::eventFilter(QObject* watched, QEvent* event) {
     // A new bill is numbered each time the number box is entered.
     if (watched == txtVchNo && event->type() == QEvent::FocusIn && cmdNew->Caption() == kSave)
-        runGuarded(this, [this] { txtVchNo->setText(QString::number(nextTreatmentVchNo(CompanyDb))); });
+        runGuarded(this, [this] { number_.propose(txtVchNo, nextTreatmentVchNo(CompanyDb)); });
     return QWidget::eventFilter(watched, event);
 }
 
@@ -341,6 +341,11 @@ void frmTreatment::cmdNew_Click() {
     }
     TreatmentBillInput b = bill();
     const bool update = updateMode();
+    // A proposal left as it is: the bill takes its number at the save.
+    if (number_.takenAtSave(txtVchNo, !update)) {
+        b.vchNo = 0;
+        b.billNo.clear();
+    }
     const bool ok = runGuarded(this, [&] {
         if (update) {
             rewriteTreatmentBill(CompanyDb, voucherId_, b, loggedInUser());
@@ -348,6 +353,7 @@ void frmTreatment::cmdNew_Click() {
             const SavedTreatment s = saveTreatmentBill(CompanyDb, b, loggedInUser());
             b.vchNo = s.vchNo;
             if (b.billNo.isEmpty()) b.billNo = QString::number(s.vchNo);
+            number_.showSaved(txtVchNo, b.billNo);
         }
     });
     if (!ok) return;

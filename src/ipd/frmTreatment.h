@@ -4,6 +4,7 @@
 // treatment bills. The amounts come from BillLines, the rows from Treatment; the screen gathers what
 // is typed and shows the result. Its mode is the caption of cmdNew: "&New", "&Save", "&Update".
 
+#include "common/NumberProposal.h"
 #include "ipd/Treatment.h"
 #include "opd/BillWindow.h"
 
@@ -77,6 +78,7 @@ private:
     FaceButton *cmdFirst, *cmdPrev, *cmdNext, *cmdLast;
     AdmittedPatientSearch* fraSearch;
     qint64 voucherId_ = 0;
+    NumberProposal number_;
     std::unique_ptr<BillLinesEditor> lines_;
 };
 

@@ -1,5 +1,6 @@
 #include "messaging/Json.h"
 
+#include "platform/Errors.h"
 #include "platform/Numbers.h"
 
 #include <QRegularExpression>
@@ -83,9 +84,9 @@ bool JsonValue::addMember(const QString& key, JsonValue value) {
 namespace {
 
 // Ends the whole parse; the code and text are kept only for a debugger.
-struct JsonFailure {
-    int code;
-    QString description;
+class JsonFailure : public Error {
+public:
+    using Error::Error;
 };
 
 constexpr int kObjectError = static_cast<int>(0x80040000u - 0x100000000ll);
@@ -102,7 +103,7 @@ public:
             if (at() == QLatin1Char('[')) return array();
         } catch (const JsonFailure& f) {
             // Where it failed, not the text there, which may be anyone's message.
-            log(QStringLiteral("reading JSON"), QStringLiteral("Error %1 at %2").arg(f.code).arg(f.description.section(QStringLiteral(" : "), 0, 0)));
+            log(QStringLiteral("reading JSON"), QStringLiteral("Error %1 at %2").arg(f.number()).arg(f.description().section(QStringLiteral(" : "), 0, 0)));
         }
         return std::nullopt;
     }
@@ -117,7 +118,7 @@ private:
     bool inside() const { return pos_ < n_; }
 
     [[noreturn]] void fail(int code, const QString& about) const {
-        throw JsonFailure{code, QStringLiteral("char %1 : %2").arg(pos_ + 1).arg(about)};
+        throw JsonFailure(code, QStringLiteral("char %1 : %2").arg(pos_ + 1).arg(about));
     }
     [[noreturn]] void fail(int code) const { fail(code, s_.mid(pos_)); }
 

@@ -1,10 +1,10 @@
 #include "opd/BillPaging.h"
 
+#include "accounts/Posting.h"
+
 namespace vantrel {
 
-qint64 nextBillVchNo(Database& db, const QString& kind) {
-    return db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"), {kind}).toLongLong();
-}
+qint64 nextBillVchNo(Database& db, const QString& kind) { return proposedNumber(db, {kind}); }
 
 std::optional<qint64> pageBill(Database& db, const QString& kind, BillPage page, qint64 vchNo) {
     QString sql = QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ?");

@@ -12,7 +12,8 @@ namespace vantrel {
 
 enum class BillPage { First, Previous, Next, Last };
 
-// One more than the highest VchNo of the vouchers of `kind` (1 for none).
+// The number a new bill of `kind` is shown: one more than the kind's highest VchNo (1 for none); a
+// save takes its own with takeNumber(db, {kind}).
 qint64 nextBillVchNo(Database& db, const QString& kind);
 // The VoucherID of the bill of `kind` that `page` reaches from `vchNo` (not read for First and
 // Last): the lowest or highest number, the next higher or lower one; nullopt when there is none.

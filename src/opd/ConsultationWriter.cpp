@@ -244,18 +244,17 @@ void requireConsultation(Database& db, qint64 id) {
 
 } // namespace
 
-qint64 nextConsultationNo(Database& db) {
-    return db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ?"), {kPatientEntry})
-        .toLongLong();
-}
+qint64 nextConsultationNo(Database& db) { return proposedNumber(db, {kPatientEntry}); }
 
-qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId) {
-    if (const auto problem = checkSplit(c.charges)) throw PostingRefused(problem->text, problem->focus);
-    const ChargeTotals totals = chargeTotals(c.charges);
-    if (existingId != 0) requireConsultationRight(db, c.user, RightAction::Modify, "modify");
-    else requireConsultationRight(db, c.user, RightAction::Add, "add");
+qint64 saveConsultation(Database& db, const Consultation& typed, qint64 existingId, qint64* savedVchNo) {
+    if (const auto problem = checkSplit(typed.charges)) throw PostingRefused(problem->text, problem->focus);
+    const ChargeTotals totals = chargeTotals(typed.charges);
+    if (existingId != 0) requireConsultationRight(db, typed.user, RightAction::Modify, "modify");
+    else requireConsultationRight(db, typed.user, RightAction::Add, "add");
     Transaction t(db);
     if (existingId != 0) requireConsultation(db, existingId);
+    Consultation c = typed;
+    if (existingId == 0 && c.takeNumber) c.vchNo = takeNumber(db, {kPatientEntry});
     const Resolved r = resolveConsultation(db, c);
     const VoucherDocument doc = consultationDocument(c, r, totals);
     const qint64 oldVisit = existingId != 0 ? storedVisit(db, existingId) : 0;
@@ -266,13 +265,11 @@ qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId) 
         }
         writeOwnRows(db, id, c, r);
     };
-    if (existingId != 0) {
-        rewriteVoucher(db, existingId, doc, own);
-        t.commit();
-        return existingId;
-    }
-    const qint64 id = postVoucher(db, doc, own);
+    qint64 id = existingId;
+    if (existingId != 0) rewriteVoucher(db, existingId, doc, own);
+    else id = postVoucher(db, doc, own);
     t.commit();
+    if (savedVchNo) *savedVchNo = c.vchNo;
     return id;
 }
 

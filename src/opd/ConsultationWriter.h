@@ -35,6 +35,9 @@ struct Attachment {
 
 struct Consultation {
     qint64 vchNo = 0;
+    // A new consultation takes the next number at the save, inside its write lock (the number box
+    // still holds the screen's proposal, or the screen numbers at the save).
+    bool takeNumber = false;
     QDate date;
     qint64 visitId = 0;      // the OPD visit taken up (0: none)
     QString visitLine;       // the visit's line as the pending-visit list showed it
@@ -59,8 +62,8 @@ struct Consultation {
 // account name that matches nothing, a service without an income
 // account, an OPD visit that is not there, a date outside the financial year, or a user without the
 // add (modify) right of "Purchase". A visit another consultation holds moves to this one (a copy
-// saved anew takes its source's visit).
-qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId = 0);
+// saved anew takes its source's visit). `savedVchNo` receives the number it was saved under.
+qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId = 0, qint64* savedVchNo = nullptr);
 // Deletes the consultation and sets its visit pending again, only while the visit still names it.
 void deleteConsultation(Database& db, qint64 voucherId, const LoginUser& user = {});
 // Reads a stored consultation back (the totals as stored).
@@ -70,7 +73,7 @@ struct StoredConsultation {
     ChargeTotals totals;
 };
 std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherId);
-// The number a new consultation gets: the highest VchNo of consultations + 1.
+// The number a new consultation is shown: the highest VchNo of consultations + 1.
 qint64 nextConsultationNo(Database& db);
 
 } // namespace vantrel

@@ -148,7 +148,7 @@ SavedOpdBill saveOpdBill(Database& db, const OpdBillInput& bill, const LoginUser
     requireRight(db, user, RightAction::Add, "add");
     ResolvedBill r = resolve(db, bill);
     Transaction t(db);
-    if (r.bill.vchNo <= 0) r.bill.vchNo = nextOpdBillVchNo(db);
+    if (r.bill.vchNo <= 0) r.bill.vchNo = takeNumber(db, {kOpdBillKind});
     if (r.bill.billNo.isEmpty()) r.bill.billNo = formatOpdBillNo(r.bill.vchNo, billNoFormat);
     const qint64 id = postVoucher(db, document(r, user), [&](Database& d, qint64 voucherId) {
         writeBillRows(d, voucherId, rowsContext(r), r.bill.lines, r.bill.charges);

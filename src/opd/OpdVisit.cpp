@@ -171,17 +171,12 @@ QString patientIdPrefix(Database& db) {
 
 QString patientIdText(const QString& prefix, qint64 patientId) { return prefix + QString::number(patientId); }
 
-qint64 nextOpdSlipNo(Database& db, const QString& seriesName) {
-    return db.scalar(QStringLiteral("SELECT IFNULL(MAX(VchNo), 0) + 1 FROM Voucher WHERE TransactionType = ? AND SaleTypeName = ?"),
-                     {kOpdKind, seriesName})
-        .toLongLong();
-}
+NumberRule opdSlipNumbering(const QString& seriesName) { return {kOpdKind, seriesName}; }
+NumberRule opdNoNumbering(const QDate& date, const QString& seriesName) { return {kOpdKind, seriesName, date, visitCol::OpdNo}; }
 
+qint64 nextOpdSlipNo(Database& db, const QString& seriesName) { return proposedNumber(db, opdSlipNumbering(seriesName)); }
 qint64 nextOpdNo(Database& db, const QDate& date, const QString& seriesName) {
-    return db.scalar(QStringLiteral("SELECT IFNULL(MAX(%1), 0) + 1 FROM Voucher WHERE TransactionType = ? AND EntryDate = ?"
-                                    " AND SaleTypeName = ?").arg(visitCol::OpdNo),
-                     {kOpdKind, date, seriesName})
-        .toLongLong();
+    return proposedNumber(db, opdNoNumbering(date, seriesName));
 }
 
 qint64 nextPatientId(Database& db) {
@@ -224,8 +219,8 @@ SavedVisit saveOpdVisit(Database& db, const OpdVisit& v, const LoginUser& user) 
         stockId = old.integer(visitCol::Consultation);
     }
     const bool takeNumbers = isNew && v.takeNumbers;
-    n.vchNo = takeNumbers ? nextOpdSlipNo(db, acc.series.name) : number(v.vchNo);
-    n.opdNo = takeNumbers ? nextOpdNo(db, v.date, acc.series.name) : number(v.opdNo);
+    n.vchNo = takeNumbers ? takeNumber(db, opdSlipNumbering(acc.series.name)) : number(v.vchNo);
+    n.opdNo = takeNumbers ? takeNumber(db, opdNoNumbering(v.date, acc.series.name)) : number(v.opdNo);
     n.patientId = v.patientId;
     n.patientId1 = v.patientId1;
     if (isNew && v.takePatientId) {

@@ -79,7 +79,10 @@ void logOpdPrint(Database& db, qint64 voucherId, const OpdVisit& shown);
 // The visit as saved, for modification; nullopt when there is no such OPD visit.
 std::optional<OpdVisit> loadOpdVisit(Database& db, qint64 voucherId);
 
-// The next numbers, 1 more than the highest stored in their scope.
+// How visits number: the slip number (VchNo) per series, the OPD number (ON1) per series and day.
+NumberRule opdSlipNumbering(const QString& seriesName);
+NumberRule opdNoNumbering(const QDate& date, const QString& seriesName);
+// The next numbers a screen proposes, 1 more than the highest stored in their scope.
 qint64 nextOpdSlipNo(Database& db, const QString& seriesName);
 qint64 nextOpdNo(Database& db, const QDate& date, const QString& seriesName);
 qint64 nextPatientId(Database& db);

@@ -624,10 +624,7 @@ void frmOPD::Clean() {
     }
     showPatientPhoto(ImgPhoto, QString());
     txtCity->setText(Session.CurrentCompanyCity);
-    proposedVchNo_.clear();
-    proposedOpdNo_.clear();
-    proposedPatientId1_.clear();
-    proposedPatientNo_.clear();
+    for (NumberProposal* n : {&slipNo_, &opdNo_, &patientId1_, &patientNo_}) n->forget();
     recalled_ = false;
     cmdDelete->setEnabled(false);
     cmdSave->setCaption(QStringLiteral("&Save"));
@@ -782,28 +779,24 @@ bool frmOPD::onKey(QObject* target, int key) {
 
 void frmOPD::GetVchNo() {
     runGuarded(this, [this] {
-        proposedVchNo_ = numberText(nextOpdSlipNo(CompanyDb, cboSaleTypeName->currentText()));
-        txtVchNo->setText(proposedVchNo_);
+        slipNo_.propose(txtVchNo, numberText(nextOpdSlipNo(CompanyDb, cboSaleTypeName->currentText())));
     });
 }
 
 void frmOPD::GetOpdNo() {
     runGuarded(this, [this] {
-        proposedOpdNo_ = numberText(nextOpdNo(CompanyDb, dtpDate->date(), cboSaleTypeName->currentText()));
-        txtOPDNo->setText(proposedOpdNo_);
+        opdNo_.propose(txtOPDNo, numberText(nextOpdNo(CompanyDb, dtpDate->date(), cboSaleTypeName->currentText())));
     });
 }
 
 void frmOPD::GetRegdNo() {
     // A recalled patient keeps the ID; only an empty box or this screen's own proposal is renewed.
     if (recalled_) return;
-    if (!txtPatientID1->text().isEmpty() && txtPatientID1->text() != proposedPatientId1_) return;
+    if (!txtPatientID1->text().isEmpty() && !patientId1_.standsIn(txtPatientID1)) return;
     runGuarded(this, [this] {
         const qint64 id = nextPatientId(CompanyDb);
-        proposedPatientNo_ = numberText(id);
-        txtPatientID->setText(proposedPatientNo_);
-        proposedPatientId1_ = patientIdText(prefix_, id);
-        txtPatientID1->setText(proposedPatientId1_);
+        patientNo_.propose(txtPatientID, numberText(id));
+        patientId1_.propose(txtPatientID1, patientIdText(prefix_, id));
     });
 }
 
@@ -856,11 +849,9 @@ OpdVisit frmOPD::visitFromScreen() const {
     v.vchNo = txtVchNo->text();
     v.opdNo = txtOPDNo->text();
     // Numbers the screen proposed and nobody changed are taken afresh inside the save.
-    v.takeNumbers = !updateMode() && !proposedVchNo_.isEmpty() && txtVchNo->text() == proposedVchNo_ &&
-                    !proposedOpdNo_.isEmpty() && txtOPDNo->text() == proposedOpdNo_;
+    v.takeNumbers = slipNo_.takenAtSave(txtVchNo, !updateMode()) && opdNo_.standsIn(txtOPDNo);
     // A patient number set by hand (F3) is kept; an untouched proposal is taken afresh at the save.
-    v.takePatientId = !updateMode() && !recalled_ && !proposedPatientId1_.isEmpty() && txtPatientID1->text() == proposedPatientId1_ &&
-                      txtPatientID->text() == proposedPatientNo_;
+    v.takePatientId = !recalled_ && patientId1_.takenAtSave(txtPatientID1, !updateMode()) && patientNo_.standsIn(txtPatientID);
     v.patientId = qint64(Val(txtPatientID->text()));
     v.patientId1 = txtPatientID1->text();
     v.seriesName = cboSaleTypeName->currentText();

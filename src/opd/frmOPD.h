@@ -2,6 +2,7 @@
 // The OPD visit screen: the desk registers a visit with its fee, keyboard first (Enter walks the
 // fields from the date to Save), sees the day's visits below, and reopens one to change or delete it.
 
+#include "common/NumberProposal.h"
 #include "opd/OpdVisit.h"
 #include "opd/OpdVisitSlip.h"
 
@@ -163,10 +164,10 @@ private:
     QString prefix_;
     SlipChoice slipChoice_;
     // The numbers this screen proposed: unchanged, they are taken afresh inside the save.
-    QString proposedVchNo_;
-    QString proposedOpdNo_;
-    QString proposedPatientId1_;
-    QString proposedPatientNo_;
+    NumberProposal slipNo_;
+    NumberProposal opdNo_;
+    NumberProposal patientId1_;
+    NumberProposal patientNo_;
     bool recalled_ = false;   // the patient ID box holds a recalled patient, not a proposal
 };
 

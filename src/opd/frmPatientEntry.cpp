@@ -457,7 +457,7 @@ bool frmPatientEntry::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmPatientEntry::GetVchNo() {
-    runGuarded(this, [this] { txtVchNo->setText(QString::number(nextConsultationNo(CompanyDb))); });
+    runGuarded(this, [this] { number_.propose(txtVchNo, nextConsultationNo(CompanyDb)); });
 }
 
 void frmPatientEntry::cmdMain_Click(int index) {
@@ -504,6 +504,7 @@ void frmPatientEntry::CleanBox() {
 Consultation frmPatientEntry::consultation() const {
     Consultation c;
     c.vchNo = static_cast<qint64>(Val(txtVchNo->text()));
+    c.takeNumber = number_.takenAtSave(txtVchNo, !updateMode());
     c.date = dtpDate->date();
     c.visitId = static_cast<qint64>(Val(txtStockID->text()));
     c.visitLine = cboOPDNoDetail->currentText();
@@ -663,13 +664,14 @@ void frmPatientEntry::cmdSave_Click() {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Enter PatientID"));
         return;
     }
-    const ConsultationReceipt slip = receipt();
+    ConsultationReceipt slip = receipt();
     qint64 id = 0;
     const bool saved = runGuarded(this, [&] {
-        id = saveConsultation(CompanyDb, c, updateMode() ? static_cast<qint64>(Val(txtVoucherID->text())) : 0);
+        id = saveConsultation(CompanyDb, c, updateMode() ? static_cast<qint64>(Val(txtVoucherID->text())) : 0, &slip.c.vchNo);
     });
     if (!saved) return;
     txtVoucherID->setText(QString::number(id));
+    if (c.takeNumber) number_.showSaved(txtVchNo, slip.c.vchNo);
     // The receipt is staged from the screen as it stood; once the consultation is stored a failing
     // slip is reported and the screen still starts afresh, so nothing is saved twice.
     const bool staged = runGuarded(this, [&] { stageConsultationReceipt(CompanyDb, RegisterDb, slip); });

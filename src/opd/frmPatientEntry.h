@@ -5,6 +5,7 @@
 // Attachments, Print, the record buttons), a header (date, time, number, visit, patient ID, Save,
 // Delete, Close), four views chosen by their buttons, and three popups over the views.
 
+#include "common/NumberProposal.h"
 #include "opd/ConsultationPrint.h"
 #include "opd/ConsultationWriter.h"
 
@@ -126,6 +127,7 @@ private:
     // The second layout's admission and discharge of a loaded consultation, written back unchanged.
     QDateTime admission_, discharge_;
     bool designedPrint_ = false;
+    NumberProposal number_;
 };
 
 } // namespace vantrel

@@ -469,9 +469,10 @@ void frmPatientEntry22::save() {
     }
     const bool update = cmdNew->text() == QLatin1String("&Update");
     qint64 id = 0;
+    // A new consultation of this layout is numbered at the save.
+    c.takeNumber = !update;
     const bool saved = runGuarded(this, [&] {
-        if (!update) c.vchNo = nextConsultationNo(CompanyDb);
-        id = saveConsultation(CompanyDb, c, update ? static_cast<qint64>(Val(txtVoucherID->text())) : 0);
+        id = saveConsultation(CompanyDb, c, update ? static_cast<qint64>(Val(txtVoucherID->text())) : 0, &c.vchNo);
     });
     if (!saved) return;
     txtVoucherID->setText(QString::number(id));

@@ -23,4 +23,21 @@ private:
     QString description_;
 };
 
+// A fault of the program itself, not of what was typed or what the files hold: a routine called in a
+// way it does not allow (a number taken outside the save's transaction, a column the caller may not
+// write, a schema text the program wrote wrong). Number 51, "Internal error: " and what was wrong.
+class ProgramError : public Error {
+public:
+    static constexpr int Number = 51;
+    explicit ProgramError(const QString& what) : Error(Number, QStringLiteral("Internal error: ") + what) {}
+};
+
+// An index outside what it indexes. Number 9, "Subscript out of range", and what was indexed.
+class SubscriptError : public Error {
+public:
+    static constexpr int Number = 9;
+    explicit SubscriptError(const QString& what = {})
+        : Error(Number, what.isEmpty() ? QStringLiteral("Subscript out of range") : QStringLiteral("Subscript out of range: ") + what) {}
+};
+
 } // namespace vantrel

@@ -2,6 +2,8 @@
 
 #include "ui/SystemColours.h"
 
+#include "platform/Errors.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -10,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <utility>
 
 namespace vantrel {
@@ -477,7 +478,7 @@ void DrawSurface::SetClipRect(int left, int top, int right, int bottom) {
 }
 
 void DrawSurface::SetDIBits(int x, int y, int width, int height, const QByteArray& bits, quint32 rop) {
-    if (bits.isEmpty()) throw std::out_of_range("Subscript out of range");
+    if (bits.isEmpty()) throw SubscriptError(QStringLiteral("no picture bits"));
     if (!painter_ || width <= 0 || height <= 0) return;
     const int stride = (width * 3 + 3) / 4 * 4;
     QImage block(width, height, QImage::Format_RGB32);

@@ -112,7 +112,7 @@ public:
     // Left below 0 removes the clipping.
     void SetClipRect(int left, int top, int right, int bottom);
     // Draws `bits`, a 24-bit bottom-up picture of width x height (rows padded to four bytes), at (x,
-    // y). Throws std::out_of_range for empty bits.
+    // y). Throws SubscriptError for empty bits.
     void SetDIBits(int x, int y, int width, int height, const QByteArray& bits, quint32 rop);
     // Text at (x, y); option 2 fills the rectangle with the back colour first, 4 clips to it.
     void ExtTextOut(const QString& text, int left, int top, int right, int bottom, int x, int y, int options);

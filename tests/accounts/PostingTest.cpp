@@ -127,11 +127,65 @@ TEST_F(PostingTest, ANumberTakenAtPostingFollowsTheHighestOfItsKind) {
     }
 }
 
+// Each rule reads the highest number of its own scope: the kind, then the series and the day where
+// the rule names them, in VchNo or the column it names.
+TEST_F(PostingTest, NumberRulesReadTheHighestOfTheirOwnScope) {
+    struct Row { const char* kind; const char* series; QDate day; QVariant vchNo; QVariant on1; };
+    const QDate d1(2025, 6, 1), d2(2025, 6, 2);
+    const Row stored[] = {
+        {"OPD Entry", "General", d1, 4, 2},  {"OPD Entry", "General", d1, 5, 3},  {"OPD Entry", "General", d2, 9, 1},
+        {"OPD Entry", "Special", d1, 12, 7}, {"OPD Entry", "Special", d2, 2, 11}, {"Quick Payment", "", d1, 3, {}},
+        {"Quick Payment", "", d2, 6.0, {}},  {"Quick Payment", "", d2, QVariant(), {}}, {"Receipt", "", d1, 20, {}},
+    };
+    qint64 id = 0;
+    for (const Row& r : stored)
+        db().insert(QStringLiteral("Voucher"), {{QStringLiteral("VoucherID"), ++id},
+                                                {QStringLiteral("TransactionType"), QLatin1String(r.kind)},
+                                                {QStringLiteral("SaleTypeName"), QLatin1String(r.series)},
+                                                {QStringLiteral("EntryDate"), r.day},
+                                                {QStringLiteral("VchNo"), r.vchNo},
+                                                {QStringLiteral("ON1"), r.on1}});
+    const QString opd = QStringLiteral("OPD Entry"), quick = QStringLiteral("Quick Payment");
+    const QString general = QStringLiteral("General"), special = QStringLiteral("Special"), on1 = QStringLiteral("ON1");
+    const struct { const char* what; NumberRule rule; qint64 next; } cases[] = {
+        {"the kind", {opd}, 13},
+        {"the series", {opd, general}, 10},
+        {"another series", {opd, special}, 13},
+        {"a series' day", {opd, general, d1}, 6},
+        {"the OPD number of a series' day", {opd, general, d1, on1}, 4},
+        {"the OPD number of another day", {opd, special, d2, on1}, 12},
+        {"a day with nothing of the series", {opd, general, QDate(2025, 6, 3), on1}, 1},
+        {"the day of another kind", {quick, std::nullopt, d2}, 7},
+        {"that kind throughout", {quick}, 7},
+        {"a kind with no voucher", {QStringLiteral("Journal")}, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(proposedNumber(db(), c.rule), c.next) << c.what;
+        Transaction t(db());
+        EXPECT_EQ(takeNumber(db(), c.rule), c.next) << c.what;
+    }
+    EXPECT_THROW(proposedNumber(db(), {opd, std::nullopt, std::nullopt, QStringLiteral("VchNo) FROM Voucher; --")}), DbError);
+}
+
+// A number for a save is read under the save's write lock; outside a transaction nothing keeps
+// another desk off it, so asking for one there is the program's own fault.
+TEST_F(PostingTest, ANumberIsTakenOnlyInsideTheSavesTransaction) {
+    try {
+        takeNumber(db(), {QStringLiteral("Receipt")});
+        ADD_FAILURE() << "a number was taken outside a transaction";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.number(), 51);
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Internal error: "))) << e.description().toStdString();
+    }
+    Transaction t(db());
+    EXPECT_EQ(takeNumber(db(), {QStringLiteral("Receipt")}), 1);
+}
+
 TEST_F(PostingTest, CoreColumnsCannotBeSetAsExtras) {
-    EXPECT_THROW(PostingLine::debit(1, 5).withColumns({{QStringLiteral("amount1"), 5}}), std::invalid_argument);
+    EXPECT_THROW(PostingLine::debit(1, 5).withColumns({{QStringLiteral("amount1"), 5}}), ProgramError);
     VoucherDocument d = doc(QStringLiteral("Payment"), {PostingLine::debit(6, 10), PostingLine::credit(1, 10)});
     d.header.extra = {{QStringLiteral("VoucherID"), 9}};
-    EXPECT_THROW(postVoucher(db(), d), std::invalid_argument);
+    EXPECT_THROW(postVoucher(db(), d), ProgramError);
     EXPECT_EQ(rows(), 0);
 }
 

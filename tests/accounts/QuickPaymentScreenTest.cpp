@@ -72,6 +72,10 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
+    // Party messages go out through `gateway`.
+    void sendMessagesThrough(const LocalHttpServer& gateway) {
+        db().exec(QStringLiteral("UPDATE Options SET OM1 = ?, SMSPart2 = '', OT10 = '&text='"), {gateway.url(QStringLiteral("/send?to="))});
+    }
     QString shoot(QWidget* w, const QString& name = {}) {
         const QString file = qEnvironmentVariable("VANTREL_SHOTS", home.path()) + QLatin1Char('/') + (name.isEmpty() ? w->objectName() : name)
                              + QStringLiteral(".png");
@@ -270,7 +274,7 @@ TEST_F(QuickPaymentScreenTest, TheMessageGoesToThePartySavedAndOnlyWhenItsTempla
     db().exec(QStringLiteral("INSERT INTO Material (MaterialName, ON2, OM1) VALUES ('Cash Payment', 0, 'Paid {Party Name}')"));
     db().exec(QStringLiteral("INSERT INTO Material (MaterialName, ON2, OM1) VALUES ('Cash Receipt', 1, 'Dear {Party Name}, Bal {Current Ledger Balance}')"));
     LocalHttpServer gateway(LocalHttpServer::response("200 OK", "queued"), 0);
-    db().exec(QStringLiteral("UPDATE Options SET OM1 = ?, SMSPart2 = '', OT10 = '&text='"), {gateway.url(QStringLiteral("/send?to="))});
+    sendMessagesThrough(gateway);
     DialogScript boxes;
     auto* w = Screens::get<frmQuickPayment>(false);
     ScreenDriver s(w);
@@ -319,6 +323,46 @@ TEST_F(QuickPaymentScreenTest, TheMessageGoesToThePartySavedAndOnlyWhenItsTempla
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved"));
     QTest::qWait(200);
     EXPECT_EQ(gateway.requestLines().size(), 3);
+    expectBooksBalanced(db());
+}
+
+// The number box proposes 1; another desk saves receipt 1 before this one saves: the proposal left as
+// it is takes 2 at the save, and the ledger's narration and the party's message carry 2. A number
+// typed over the proposal is saved as typed.
+TEST_F(QuickPaymentScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsKept) {
+    db().exec(QStringLiteral("INSERT INTO Material (MaterialName, ON2, OM1) VALUES ('Cash Receipt', 1, 'Rect {Receipt No.} of {Party Name}')"));
+    LocalHttpServer gateway(LocalHttpServer::response("200 OK", "queued"), 0);
+    sendMessagesThrough(gateway);
+    DialogScript boxes;
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    typeReceipt(s, w);  // the box proposed 1 on the way
+    if (HasFatalFailure()) return;
+    QuickEntryInput other;
+    other.kind = QuickReceiptKind;
+    other.date = QDate(2025, 6, 5);
+    other.vchNo = QStringLiteral("1");
+    other.cashName = QStringLiteral("Cash");
+    other.partyName = QStringLiteral("Ravi Medicals");
+    other.amount = QStringLiteral("300");
+    saveQuickEntry(db(), other, LoginUser{QStringLiteral("desk 2"), QStringLiteral("1"), QStringLiteral("SUPER USER")}, {}, false);
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gateway.requestLines().size() == 1; }));
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Quick Receipt Entry Saved"))) << boxes.lastText().toStdString();
+    const QString receipts = QStringLiteral("SELECT group_concat(n, ',') FROM (SELECT VchNo || ' ' || PurchaseBillNo AS n FROM Voucher ORDER BY VoucherID)");
+    EXPECT_EQ(text(receipts), QStringLiteral("1 1,2 2"));
+    EXPECT_EQ(text(QStringLiteral("SELECT OM6 FROM Ledger WHERE AccountID = 200")), QStringLiteral("To Rect No. 2;rent"));
+    const QString message = QUrl::fromPercentEncoding(gateway.requestLines().at(0).toLatin1());
+    EXPECT_TRUE(message.contains(QLatin1String("Rect 2 of Ramesh"))) << message.toStdString();
+    auto* number = child<QLineEdit>(w, "txtVchNo");
+    EXPECT_EQ(number->text(), QStringLiteral("3"));  // the next entry's proposal
+
+    number->setText(QStringLiteral("R-9"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh"));  // kept for the next entry
+    ASSERT_TRUE(s.type(QStringLiteral("txtAmount"), QStringLiteral("40")));
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(text(receipts), QStringLiteral("1 1,2 2,0 R-9")) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
     expectBooksBalanced(db());
 }
 

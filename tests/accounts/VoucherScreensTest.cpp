@@ -249,6 +249,40 @@ TEST_F(VoucherScreensTest, ImportFrameReadsTheRowsOfTheWorkbook) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Screens::find<frmPayment>() || !w->isVisible(); }));
 }
 
+// The number box proposes 1; another desk saves receipt 1 before this one saves: the proposal left
+// as it is takes 2 at the save and the box shows it. A number typed over the proposal is saved as
+// typed.
+TEST_F(VoucherScreensTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsKept) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmPayment>(false);
+    w->setKind(QStringLiteral("Receipt"));
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* number = child<QLineEdit>(w, "txtVchNo");
+    ASSERT_TRUE(s.focus(QStringLiteral("txtVchNo")));
+    EXPECT_EQ(number->text(), QStringLiteral("1"));
+    VoucherEntry other{QStringLiteral("Receipt"), 1, QDate(2025, 6, 1), QStringLiteral("other desk"), {}};
+    other.lines = {{1, QStringLiteral("D"), QStringLiteral("Cash"), 80, {}}, {3, QStringLiteral("C"), QStringLiteral("OPD Fees"), 80, {}}};
+    saveVoucherEntry(db(), other, LoginUser{QStringLiteral("desk 2"), QStringLiteral("1"), QStringLiteral("SUPER USER")});
+
+    enterLine(s, "D", QStringLiteral("Cash"), QStringLiteral("250"), QStringLiteral("fees"));
+    enterLine(s, "C", QStringLiteral("OPD Fees"), QStringLiteral("250"), QString());
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Receipt Entry Saved"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(VchNo, ',') FROM (SELECT VchNo FROM Voucher ORDER BY VoucherID)")), QStringLiteral("1,2"));
+    EXPECT_EQ(number->text(), QStringLiteral("2"));
+
+    ASSERT_TRUE(s.focus(QStringLiteral("txtVchNo")));
+    EXPECT_EQ(number->text(), QStringLiteral("3"));
+    number->setText(QStringLiteral("40"));
+    enterLine(s, "D", QStringLiteral("Cash"), QStringLiteral("60"), QString());
+    enterLine(s, "C", QStringLiteral("OPD Fees"), QStringLiteral("60"), QString());
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(VchNo, ',') FROM (SELECT VchNo FROM Voucher ORDER BY VoucherID)")), QStringLiteral("1,2,40"));
+    EXPECT_EQ(number->text(), QStringLiteral("40"));
+    expectBooksBalanced(db());
+}
+
 TEST_F(VoucherScreensTest, BadLinesAreRefusedOnTheScreen) {
     DialogScript boxes;
     auto* w = Screens::get<frmPayment>(false);

@@ -203,6 +203,34 @@ TEST_F(AppointmentScreen, RefusalsKeepThePanelAndStaleIdsChangeNothing) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment WHERE DoctorID IS NULL AND DoctorName IS NULL")), 1);
 }
 
+// "&New" proposes 1; another desk saves appointment 1 before this one saves: the proposal left as it
+// is takes 2 at the save. A number typed over the proposal is kept, even one another desk has.
+TEST_F(AppointmentScreen, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsKept) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmAppointment>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    for (const char* typed : {"", "2"}) {
+        SCOPED_TRACE(typed);
+        click(w, "cmdNew");
+        auto* number = at<QLineEdit>(w, "txtVchNo");
+        const qint64 proposed = number->text().toLongLong();
+        if (*typed) number->setText(QLatin1String(typed));
+        AppointmentEntry other;
+        other.entryDate = QDate(2025, 6, 2);
+        other.patientName = QStringLiteral("Other Desk");
+        other.number = proposed;
+        saveAppointment(db(), other);
+        at<QLineEdit>(w, "txtName")->setText(QStringLiteral("This Desk"));
+        click(w, "cmdSave");
+        EXPECT_EQ(boxes.lastText(), QStringLiteral("Appointment has been Added"));
+        EXPECT_EQ(proposed, count(QStringLiteral("SELECT COUNT(*) FROM Appointment")) - 1);
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(n, ',') FROM (SELECT AppointmentNo || ' ' || PatientName AS n FROM Appointment"
+                                  " ORDER BY AppointmentID)")),
+              QStringLiteral("1 Other Desk,2 This Desk,3 Other Desk,2 This Desk"));
+}
+
 TEST_F(AppointmentScreen, EnterWalksTheEntryPanelAndTheReminderWindowToSave) {
     const std::vector<ScreenWalk> walks = {
         {"appointment", [] { return Screens::get<frmAppointment>(); }, "cmdNew",

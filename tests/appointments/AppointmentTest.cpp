@@ -1,17 +1,9 @@
 #include "AppointmentsFixture.h"
+#include "Desks.h"
 #include "Refusal.h"
 
 #include "accounts/MasterChecks.h"
 #include "appointments/Appointment.h"
-
-#include <QCoreApplication>
-#include <QProcess>
-#include <QSet>
-#include <QTest>
-
-#include <cstdio>
-#include <iostream>
-#include <string>
 
 using namespace vantrel;
 
@@ -217,55 +209,29 @@ TEST(AppointmentTexts, RemainingDaysAndTimeText) {
     EXPECT_EQ(appointmentTimeText(QTime(12, 0, 0)), QStringLiteral("12: 00: 00 PM"));
 }
 
-// Two desks saving at the same time: this program run twice over one company file.
+// Two desks saving at the same time: this program run twice over one company file, each desk's
+// numbers proposed and taken at the save.
 TEST_F(AppointmentBook, TwoDesksSavingAtOnceGetDistinctIdsAndNumbers) {
-    db().close();
-    auto desk = [&] {
-        auto* p = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VANTREL_DESK_DB"), dbPath);
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=AppointmentDesk.SavesAHundred")});
-        return p;
-    };
-    std::unique_ptr<QProcess> a(desk()), b(desk());
-    // Both desks open the company first, then start saving together.
-    for (QProcess* p : {a.get(), b.get()}) {
-        QByteArray out;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            out += p->readAll();
-            return out.contains("ready\n") || p->state() == QProcess::NotRunning;
-        }, 60000));
-        ASSERT_TRUE(out.contains("ready\n")) << out.toStdString();
-    }
-    a->write("go\n");
-    b->write("go\n");
-    ASSERT_TRUE(a->waitForFinished(120000));
-    ASSERT_TRUE(b->waitForFinished(120000));
-    EXPECT_EQ(a->exitCode(), 0) << a->readAll().toStdString();
-    EXPECT_EQ(b->exitCode(), 0) << b->readAll().toStdString();
-    db() = Database::open(dbPath, QStringLiteral("k"));
+    const desks::Run run = desks::runTogether(QStringLiteral("AppointmentDesk.SavesAHundred"), dbPath, 2, 100);
+    desks::expectNumberedApart(db(), run,
+                               {.numberings = {{"appointment number", QStringLiteral("SELECT AppointmentNo FROM Appointment")},
+                                               {"appointment id", QStringLiteral("SELECT AppointmentID FROM Appointment")}},
+                                .ownRows = {{"appointment", QStringLiteral("SELECT COUNT(*) FROM Appointment WHERE AppointmentID = ?"
+                                                                           " AND PatientName LIKE 'Desk %'")}},
+                                .keysAreVouchers = false});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 200);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT AppointmentID) FROM Appointment")), 200);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT AppointmentNo) FROM Appointment")), 200);
     EXPECT_EQ(count(QStringLiteral("SELECT MAX(AppointmentID) FROM Appointment")), 200);
 }
 
 // One desk of the test above; does nothing when run on its own.
 TEST(AppointmentDesk, SavesAHundred) {
-    const QString path = qEnvironmentVariable("VANTREL_DESK_DB");
-    if (path.isEmpty()) GTEST_SKIP() << "run by TwoDesksSavingAtOnceGetDistinctIdsAndNumbers";
-    Database desk = Database::open(path, QStringLiteral("k"));
-    desk.setBusyTimeout(60000);
-    std::fputs("ready\n", stdout);
-    std::fflush(stdout);
-    std::string go;
-    std::getline(std::cin, go);
-    for (int i = 0; i < 100; ++i) {
+    const auto desk = desks::Desk::here();
+    if (!desk) GTEST_SKIP() << "run by TwoDesksSavingAtOnceGetDistinctIdsAndNumbers";
+    Database db = desk->open();
+    desk->work([&](int i) {
         // Each desk proposes its number first, as "&New" does, and saves a moment later.
-        AppointmentEntry e = entry(QStringLiteral("Patient %1").arg(i));
-        e.number = proposeAppointmentNo(desk);
-        saveAppointment(desk, e);
-    }
+        AppointmentEntry e = entry(QStringLiteral("Desk %1 patient %2").arg(desk->number() + 1).arg(i));
+        e.number = proposeAppointmentNo(db);
+        return saveAppointment(db, e);
+    });
 }

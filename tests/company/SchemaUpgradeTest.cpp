@@ -310,7 +310,7 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
     };
     // A visit's next OPD number, the day's highest of its series, goes straight to the day's entries of
     // the series (not through every visit of the series).
-    const char* const nextOpdNo = "SELECT IFNULL(MAX(ON1), 0) + 1 FROM Voucher WHERE TransactionType = ? AND EntryDate = ? AND SaleTypeName = ?";
+    const char* const nextOpdNo = "SELECT MAX(ON1) FROM Voucher WHERE TransactionType = ? AND EntryDate = ? AND SaleTypeName = ?";
     const QString toTheDay = QStringLiteral("(TransactionType=? AND EntryDate=? AND SaleTypeName=?)");
     const auto hasIndex = [](Database& db, const char* name) {
         return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {QString::fromUtf8(name)}).isValid();

@@ -150,6 +150,52 @@ TEST_F(AdmissionScreenTest, KeysAloneAdmitAPatientWithPackageDiscountAndAdvance)
     s->close();
 }
 
+// The registration box proposes the next number; another desk admits a patient under it before this
+// one saves: the proposal left as it is takes the next number free at the save, and the slip carries
+// it. A number typed over the proposal is kept; one that an account has already is refused.
+TEST_F(AdmissionScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsKept) {
+    auto* s = new frmAdmission;
+    ScreenDriver d(s);
+    ASSERT_TRUE(d.active());
+    DialogScript dialogs;
+    const struct { const char* typed; const char* saved; const char* said; } cases[] = {
+        {"", "2 - This Desk", "New Patient Registration Saved "},
+        {"40", "40 - This Desk", "New Patient Registration Saved "},
+        {"3", nullptr, "Patient ID Already Exits"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(d.focus(QStringLiteral("txtPatientRegdNo")));
+        const qint64 proposed = boxText(s, "txtPatientRegdNo").toLongLong();
+        EXPECT_EQ(proposed, count(QStringLiteral("SELECT MAX(RegdNo) FROM Account WHERE AccountsGroupID = 56")) + 1);
+        if (*c.typed) s->txtPatientRegdNo->setText(QLatin1String(c.typed));
+        AdmissionEntry other = entry(0, 0);
+        other.name = QStringLiteral("Other Desk");
+        other.regdNoText = QString::number(proposed);
+        saveAdmission(db(), other, user());
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID = 56"));
+        s->txtName->setText(QStringLiteral("This Desk"));
+        s->cboDoctorName->setCurrentText(QStringLiteral("Dr Rao"));
+        s->cboPackageName->setCurrentText(QStringLiteral("Observation"));
+        dialogs.answer(QMessageBox::Ok);
+        dialogs.answer(QMessageBox::No);  // "Do You Want to Print"
+        const qsizetype shown = dialogs.shown.size();
+        QTest::mouseClick(s->cmdSave, Qt::LeftButton);
+        ASSERT_GT(dialogs.shown.size(), shown);
+        EXPECT_EQ(dialogs.shown[shown].text, QLatin1String(c.said));
+        if (c.saved) {
+            EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID = 56 ORDER BY AccountID DESC LIMIT 1")),
+                      QLatin1String(c.saved));
+            EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T1 FROM Printing")).toString(), QLatin1String(c.saved));
+        } else {
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountsGroupID = 56")), before);
+            EXPECT_EQ(d.focused(), QStringLiteral("txtPatientRegdNo"));
+        }
+    }
+    expectBooksBalanced(db());
+    s->close();
+}
+
 TEST_F(AdmissionScreenTest, MasterButtonsAndF3OpenTheMasterTaggedAndItsClosingReloadsOnlyItsList) {
     registerClinicScreens();
     registerAccountScreens();

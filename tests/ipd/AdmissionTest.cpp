@@ -258,6 +258,43 @@ TEST_F(AdmissionTest, EachAmountBoxRecomputesWhatItsKeyRecomputes) {
     }
 }
 
+// Two desks may both have proposed, or typed, the same registration number: the save checks it under
+// its write lock. A typed number an account has already is refused with nothing written; a proposal
+// left as it is takes the number free at the save; a modify keeps its own number.
+TEST_F(AdmissionTest, ARegistrationNumberIsCheckedOrTakenAtTheSave) {
+    const AdmissionIds first = saveAdmission(db(), entry(15000, 5000), user());  // "007"
+    EXPECT_EQ(first.regdNoText, QStringLiteral("007"));
+    const qint64 before = rows(QStringLiteral("Account")) + rows(QStringLiteral("Voucher")) + rows(QStringLiteral("Ledger"));
+
+    AdmissionEntry typed = entry(1000, 0);
+    typed.name = QStringLiteral("Meena Rao");
+    typed.regdNoText = QStringLiteral("7");
+    try {
+        saveAdmission(db(), typed, user());
+        ADD_FAILURE() << "a registration number was saved twice";
+    } catch (const Refused& r) {
+        EXPECT_EQ(r.text(), QStringLiteral("Patient ID Already Exits"));
+        EXPECT_EQ(r.icon(), Refused::Critical);
+        EXPECT_EQ(r.focus(), QStringLiteral("txtPatientRegdNo"));
+    }
+    EXPECT_EQ(rows(QStringLiteral("Account")) + rows(QStringLiteral("Voucher")) + rows(QStringLiteral("Ledger")), before);
+
+    // The screen proposed 7 before the first desk saved it: the save takes 8.
+    typed.takeRegdNo = true;
+    const AdmissionIds second = saveAdmission(db(), typed, user());
+    EXPECT_EQ(second.regdNoText, QStringLiteral("8"));
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {second.accountId}), QStringLiteral("8 - Meena Rao"));
+    EXPECT_EQ(number(QStringLiteral("SELECT RegdNo FROM Account WHERE AccountID = ?"), {second.accountId}), 8);
+    EXPECT_EQ(number(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"), {second.voucherId}), 8);
+
+    AdmissionEntry again = *loadAdmission(db(), first.accountId);
+    again.net = again.amount = 14000;
+    again.balance = 9000;
+    EXPECT_EQ(refusedWith(again), QString());
+    EXPECT_EQ(saveAdmission(db(), again, user()).regdNoText, QStringLiteral("007"));
+    expectBooksBalanced(db());
+}
+
 TEST_F(AdmissionTest, BrowsingStepsByRegistrationNumber) {
     qint64 id[3];
     for (int i = 0; i < 3; ++i) {

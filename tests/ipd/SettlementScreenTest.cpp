@@ -182,6 +182,96 @@ TEST_F(SettlementScreenTest, TwoTreatmentBillsAndADischargeByKeysLeaveThePatient
     s->close();
 }
 
+// Each number box proposes the next number; another desk saves a bill or a discharge under it before
+// this one saves: the proposal left as it is takes the next one free at the save, and the print
+// carries it. A number typed over the proposal is kept as typed.
+TEST_F(SettlementScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsKept) {
+    DialogScript dialogs;
+    const auto staged = [](const char* column) {
+        return RegisterDb.scalar(QStringLiteral("SELECT %1 FROM Printing LIMIT 1").arg(QLatin1String(column))).toString();
+    };
+    const auto numbers = [&](const char* kind, const char* column) {
+        return text(QStringLiteral("SELECT group_concat(n, ',') FROM (SELECT %1 AS n FROM Voucher WHERE TransactionType = ? ORDER BY VoucherID)")
+                        .arg(QLatin1String(column)),
+                    {QLatin1String(kind)});
+    };
+    auto* t = new frmTreatment;
+    ScreenDriver d(t);
+    ASSERT_TRUE(d.active());
+    for (const char* typed : {"", "T-40"}) {
+        SCOPED_TRACE(typed);
+        d.press(Qt::Key_N, Qt::AltModifier);
+        ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtDate")));
+        d.press(Qt::Key_Return);
+        ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtVchNo")));
+        const qint64 proposed = boxText(t, "txtVchNo").toLongLong();
+        EXPECT_EQ(proposed, count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Treatment'")) + 1);
+        if (*typed) QTest::keyClicks(QApplication::focusWidget(), QLatin1String(typed));  // the box's text is selected
+        TreatmentBillInput other = bill({line(QStringLiteral("Dressing"), 1, 200)});
+        other.vchNo = proposed;
+        saveTreatmentBill(db(), other, user());
+        d.press(Qt::Key_Return);
+        ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboAccountName")));
+        d.press(Qt::Key_Return);
+        ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboItemName")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lab Test"));
+        d.press(Qt::Key_Return);
+        ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtDescriptions")));
+        d.press(Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+        for (int i = 0; i < 5; ++i) d.press(Qt::Key_Return);  // quantity, price, basic, discount %, discount amount
+        ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtSubTotal"))) << d.focused().toStdString();
+        d.press(Qt::Key_Return);
+        dialogs.answer(QMessageBox::Ok);
+        dialogs.answer(QMessageBox::No);
+        const qsizetype before = dialogs.shown.size();
+        d.press(Qt::Key_S, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() >= before + 2; })) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(staged("T10"), *typed ? QLatin1String(typed) : QString::number(proposed + 1));
+    }
+    // A bill number that is no number keeps its text; the bill still takes a VchNo at the save.
+    EXPECT_EQ(numbers("Treatment", "VchNo || ' ' || PurchaseBillNo"), QStringLiteral("1 1,2 2,3 3,4 T-40"));
+    t->close();
+
+    // A second patient, whom another desk discharges under the proposed slip number.
+    AdmissionEntry second = entry(1000, 0);
+    second.name = QStringLiteral("Meena Rao");
+    second.regdNoText = QStringLiteral("8");
+    second.bed = QStringLiteral("B-2");
+    saveAdmission(db(), second, user());
+    auto* s = new frmDischarge;
+    ScreenDriver dd(s);
+    ASSERT_TRUE(dd.active());
+    dd.press(Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(dd.focus(QStringLiteral("txtPurchaseBillNo")));
+    EXPECT_EQ(boxText(s, "txtPurchaseBillNo"), QStringLiteral("1"));
+    DischargeInput other;
+    other.date = QDate(2025, 6, 9);
+    other.time = QStringLiteral("10:00:00");
+    other.slipNo = QStringLiteral("1");
+    other.patientName = QStringLiteral("8 - Meena Rao");
+    other.pay.cash = other.receipt = 1000;
+    other.lines = runningBill(db(), db().scalar(QStringLiteral("SELECT AccountID FROM Account WHERE RegdNo = 8")).toLongLong());
+    saveDischarge(db(), other, user());
+    auto* patientBox = s->findChild<QComboBox*>(QStringLiteral("cboAccountName"));
+    patientBox->setEditText(QString());
+    patientBox->setEditText(patient);  // loads the patient's bill
+    EXPECT_EQ(boxText(s, "txtBalanceAmt"), QStringLiteral("11100.00"));  // with the four bills above
+    s->findChild<QLineEdit*>(QStringLiteral("txtCashAmt"))->setText(QStringLiteral("11100"));
+    dialogs.answer(QMessageBox::Ok);
+    dialogs.answer(QMessageBox::No);
+    const qsizetype before = dialogs.shown.size();
+    dd.press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() >= before + 2; })) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.shown[before].text, QStringLiteral("Discharge Saved"));
+    EXPECT_EQ(numbers("Discharge", "VchNo || ' ' || PurchaseBillNo"), QStringLiteral("1 1,2 2"));
+    EXPECT_EQ(staged("T22"), QStringLiteral("2"));
+    EXPECT_EQ(status(), QStringLiteral("Close"));
+    s->close();
+    expectBooksBalanced(db());
+}
+
 TEST_F(SettlementScreenTest, DischargeBillFollowsThePatientBoxAndEmptiesWhenNothingMatches) {
     auto* s = new frmDischarge;
     ScreenDriver d(s);

@@ -438,6 +438,41 @@ TEST_F(OpdScreenTest, ATypedPatientIdRecallsTheRegisteredPatientAndF3SetsTheNumb
     expectBooksBalanced(db());
 }
 
+// The slip, OPD and patient numbers are proposed; another desk saves a visit under them before this one
+// saves: the proposals left as they are take the next numbers at the save, and the slip carries them.
+// Numbers typed over the proposals are saved as typed.
+TEST_F(OpdScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsKept) {
+    DialogScript boxes;
+    frmOPD screen;
+    ScreenDriver d(&screen);
+    ASSERT_TRUE(d.active());
+    const QString numbers = QStringLiteral("SELECT group_concat(n, ',') FROM (SELECT VchNo || '/' || CAST(ON1 AS INTEGER) || '/' || SupplierName AS n"
+                                           " FROM Voucher ORDER BY VoucherID)");
+    for (const char* typed : {"", "70"}) {
+        SCOPED_TRACE(typed);
+        for (const char* box : {"txtVchNo", "txtOPDNo", "txtPatientID1"}) ASSERT_TRUE(d.focus(QLatin1String(box)));
+        const OpdVisit shown = screen.visitFromScreen();
+        if (*typed) {
+            the<QLineEdit>(d, "txtVchNo")->setText(QLatin1String(typed));
+            the<QLineEdit>(d, "txtOPDNo")->setText(QLatin1String(typed));
+        }
+        OpdVisit other = visit(QStringLiteral("Other Desk"));
+        other.date = shown.date;
+        other.seriesName = shown.seriesName;
+        const SavedVisit taken = saveOpdVisit(db(), other, desk());
+        EXPECT_EQ(numberText(taken.vchNo), shown.vchNo);  // under the numbers this screen shows
+        EXPECT_EQ(numberText(taken.opdNo), shown.opdNo);
+        ASSERT_TRUE(d.type(QStringLiteral("txtPatientName"), QStringLiteral("This Desk")));
+        ASSERT_TRUE(d.type(QStringLiteral("txtAmount"), QStringLiteral("100")));
+        QMetaObject::invokeMethod(&screen, "cmdSave_Click");
+        ASSERT_TRUE(boxes.texts().contains(QStringLiteral("O.P.D Entry Saved"))) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        const QString slip = *typed ? QLatin1String(typed) : numberText(taken.vchNo + 1);
+        EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T31 || '/' || T32 FROM Printing")).toString(), slip + QLatin1Char('/') + slip);
+    }
+    EXPECT_EQ(text(numbers), QStringLiteral("1/1/1,2/2/2,3/3/3,70/70/4"));
+    expectBooksBalanced(db());
+}
+
 TEST_F(OpdScreenTest, TheSaveChecksComeInTheirOrderAndNothingIsWritten) {
     DialogScript boxes;
     frmOPD screen;

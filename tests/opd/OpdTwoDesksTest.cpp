@@ -1,79 +1,116 @@
-// Two desks on one company file: two processes (this test program run again as a desk) save
-// visits at the same time; every visit must get its own numbers and its ledger rows.
-#include "Books.h"
+// Two desks on one company file: two processes (this test program run again as desks) save the
+// front desk's numbered documents at the same time, each taking its numbers at the save under the
+// write lock; every document gets its own numbers, its own rows and its ledger lines.
+#include "../opd/BillMakers.h"
+#include "Desks.h"
 #include "OpdFixture.h"
 
+#include "clinic/ServiceHeads.h"
+#include "opd/ConsultationWriter.h"
+#include "opd/OpdBill.h"
 #include "opd/OpdVisit.h"
-
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTest>
-
-#include <cstdio>
 
 using namespace vantrel;
 
 namespace {
 
-constexpr int kVisitsPerDesk = 200;
-const char* const kDeskEnv = "VANTREL_OPD_DESK_DB";
+LoginUser deskUser(const desks::Desk& d) { return {QStringLiteral("desk %1").arg(d.number() + 1), QStringLiteral("1"), {}}; }
 
-// Runs only when started as a desk by the test below.
+// A desk's visits: three days, both series, one in five paid into the bank; numbers and patient ID
+// taken at the save.
 TEST(OpdDesk, SavesVisits) {
-    const QString path = qEnvironmentVariable(kDeskEnv);
-    if (path.isEmpty()) GTEST_SKIP() << "started by OpdTwoDesksTest only";
-    Database db = Database::open(path, QStringLiteral("k"));
-    db.setBusyTimeout(30000);
-    // Both desks open first, then save together: opening a file while another process writes to it
-    // is refused at once (the engine's wait is set only after the key check).
-    std::fputs("ready\n", stdout);
-    std::fflush(stdout);
-    char go[8] = {};
-    ASSERT_NE(std::fgets(go, sizeof go, stdin), nullptr);
-    for (int i = 0; i < kVisitsPerDesk; ++i) {
+    const auto desk = desks::Desk::here();
+    if (!desk) GTEST_SKIP() << "started by OpdTwoDesksTest only";
+    Database db = desk->open();
+    desk->work([&](int i) {
         OpdVisit v;
         v.date = QDate(2025, 6, 1 + i % 3);
         v.seriesName = i % 2 ? QStringLiteral("General") : QStringLiteral("Special");
         v.doctorName = QStringLiteral("Dr. Rao");
         v.paymentMode = i % 5 ? QStringLiteral("Cash") : QStringLiteral("HDFC Bank");
-        v.patientName = QStringLiteral("Desk patient %1").arg(i);
+        v.patientName = QStringLiteral("Desk %1 patient %2").arg(desk->number() + 1).arg(i);
         v.fee = QStringLiteral("150");
         v.takeNumbers = true;
         v.takePatientId = true;
-        ASSERT_NO_THROW(saveOpdVisit(db, v, {QStringLiteral("desk"), QStringLiteral("1"), {}})) << "visit " << i;
-    }
+        return saveOpdVisit(db, v, deskUser(*desk)).voucherId;
+    });
 }
 
-class OpdTwoDesksTest : public OpdFixture {};
+// A desk's consultations, numbered at the save, each paid in cash.
+TEST(OpdDesk, SavesConsultations) {
+    const auto desk = desks::Desk::here();
+    if (!desk) GTEST_SKIP() << "started by OpdTwoDesksTest only";
+    Database db = desk->open();
+    desk->work([&](int i) {
+        Consultation c;
+        c.takeNumber = true;
+        c.date = QDate(2025, 6, 1 + i % 3);
+        c.patientIdText = QStringLiteral("P-%1").arg(i);
+        c.history = {QStringLiteral("Fever"), {}, {}, {}, {}, {}};
+        c.charges.services = {{0, QStringLiteral("Consultation"), 100}};
+        c.charges.split.cash = 100;
+        c.user = deskUser(*desk);
+        return saveConsultation(db, c);
+    });
+}
 
-TEST_F(OpdTwoDesksTest, TwoProcessesSavingAtOnceNeverShareANumber) {
-    const QString path = db().path();
-    std::vector<std::unique_ptr<QProcess>> desks;
-    for (int i = 0; i < 2; ++i) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QLatin1String(kDeskEnv), path);
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OpdDesk.SavesVisits")});
-        desks.push_back(std::move(p));
+// A desk's OPD bills, numbered at the save as the bill window does with "Optimize Lan" on.
+TEST(OpdDesk, SavesBills) {
+    const auto desk = desks::Desk::here();
+    if (!desk) GTEST_SKIP() << "started by OpdTwoDesksTest only";
+    Database db = desk->open();
+    desk->work([&](int i) {
+        OpdBillInput b;
+        b.date = QDate(2025, 6, 1 + i % 3);
+        b.seriesName = QStringLiteral("General");
+        b.patientName = QStringLiteral("Desk %1 patient %2").arg(desk->number() + 1).arg(i);
+        b.doctorName = QStringLiteral("Dr. Rao");
+        b.paymentMode = QStringLiteral("Cash");
+        b.lines.push_back(BillMakers::line(QStringLiteral("Consultation"), 1, 300));
+        return saveOpdBill(db, b, deskUser(*desk), QStringLiteral("0000")).voucherId;
+    });
+}
+
+class OpdTwoDesksTest : public OpdFixture {
+protected:
+    void SetUp() override {
+        OpdFixture::SetUp();
+        saveServiceHead(db(), 0, QStringLiteral("Consultation"), QStringLiteral("OPD Income"), QStringLiteral("100"));
     }
-    for (auto& p : desks)
-        ASSERT_TRUE(QTest::qWaitFor([&] { return p->readAll().contains("ready") || p->state() == QProcess::NotRunning; }, 60000));
-    for (auto& p : desks) p->write("go\n");
-    for (auto& p : desks) {
-        ASSERT_TRUE(p->waitForFinished(300000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
-    }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'OPD Entry'")), 2 * kVisitsPerDesk);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT VoucherID) FROM Voucher")), 2 * kVisitsPerDesk);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT SaleTypeName, VchNo FROM Voucher)")), 2 * kVisitsPerDesk);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT SaleTypeName, EntryDate, ON1 FROM Voucher)")), 2 * kVisitsPerDesk);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT PatientID) FROM Patient")), 2 * kVisitsPerDesk);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeLine")), 2 * kVisitsPerDesk);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher v WHERE (SELECT COUNT(*) FROM Ledger l WHERE l.VoucherID = v.VoucherID) < 2")), 0);
-    expectBooksBalanced(db());
+};
+
+TEST_F(OpdTwoDesksTest, VisitsSavedAtOnceTakeTheirOwnSlipOpdAndPatientNumbers) {
+    const desks::Run run = desks::runTogether(QStringLiteral("OpdDesk.SavesVisits"), db().path(), 2, 150);
+    desks::expectNumberedApart(
+        db(), run,
+        {.numberings = {{"slip number", QStringLiteral("SELECT SaleTypeName, VchNo FROM Voucher WHERE TransactionType = 'OPD Entry'")},
+                        {"OPD number of a day", QStringLiteral("SELECT SaleTypeName, EntryDate, ON1 FROM Voucher WHERE TransactionType = 'OPD Entry'")},
+                        {"patient ID", QStringLiteral("SELECT PatientID FROM Patient")},
+                        {"patient number", QStringLiteral("SELECT PatientID1 FROM Patient")}},
+         .ownRows = {{"activity row", QStringLiteral("SELECT COUNT(*) FROM TimeLine WHERE VoucherID = ?")},
+                     {"patient", QStringLiteral("SELECT COUNT(*) FROM Patient p JOIN Voucher v ON v.SupplierID = p.PatientID"
+                                                " AND p.PatientName = v.PatientName WHERE v.VoucherID = ?")}}});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'OPD Entry'")), 300);
+}
+
+TEST_F(OpdTwoDesksTest, ConsultationsSavedAtOnceTakeTheirOwnNumbers) {
+    const desks::Run run = desks::runTogether(QStringLiteral("OpdDesk.SavesConsultations"), db().path(), 2, 150);
+    desks::expectNumberedApart(
+        db(), run,
+        {.numberings = {{"consultation number", QStringLiteral("SELECT VchNo FROM Voucher WHERE TransactionType = 'Patient Entry'")}},
+         .ownRows = {{"service row", QStringLiteral("SELECT COUNT(*) FROM \"Transaction\" WHERE VoucherID = ?")}}});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")), 300);
+}
+
+TEST_F(OpdTwoDesksTest, BillsSavedAtOnceTakeTheirOwnNumbers) {
+    const desks::Run run = desks::runTogether(QStringLiteral("OpdDesk.SavesBills"), db().path(), 2, 150);
+    desks::expectNumberedApart(
+        db(), run,
+        {.numberings = {{"bill number", QStringLiteral("SELECT VchNo FROM Voucher WHERE TransactionType = 'OPD Billing'")},
+                        {"bill number text", QStringLiteral("SELECT PurchaseBillNo FROM Voucher WHERE TransactionType = 'OPD Billing'")}},
+         .ownRows = {{"service row", QStringLiteral("SELECT COUNT(*) FROM Inventory WHERE VoucherID = ?")},
+                     {"activity row", QStringLiteral("SELECT COUNT(*) FROM TimeLine WHERE VoucherID = ?")}}});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'OPD Billing'")), 300);
 }
 
 } // namespace

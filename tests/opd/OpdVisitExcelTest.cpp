@@ -1,19 +1,13 @@
 #include "BadWorkbooks.h"
 #include "Books.h"
+#include "Desks.h"
 #include "OpdFixture.h"
 
 #include "common/SharedRoutinesExport.h"
 #include "opd/OpdVisitExcel.h"
 #include "platform/SheetReader.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QTest>
-
-#include <cstdio>
-#include <memory>
 
 using namespace vantrel;
 
@@ -213,63 +207,47 @@ TEST_F(OpdVisitExcelTest, ARowWhoseNumbersAreTakenIsRefusedByItsRowAndTheRowsBef
     expectBooksBalanced(db());
 }
 
-const char* const kImportDeskHome = "VANTREL_IMPORT_DESK_HOME";
-
-// One desk of the test below: imports the sheet it is given as soon as it is told to go, and says
-// how far it came. Runs only when that test starts it.
-TEST(ImportDesk, ImportsTheSheet) {
-    const QString home = qEnvironmentVariable(kImportDeskHome);
-    if (home.isEmpty()) GTEST_SKIP() << "started by the two-desk import test only";
-    Database company = openChecked(home + QStringLiteral("/Ravodurevu12.mdb"), QStringLiteral("k"));
-    company.setBusyTimeout(30000);
-    OpdVisit b;
-    b.seriesName = QStringLiteral("General");
-    b.paymentMode = QStringLiteral("Cash");
-    std::fputs("ready\n", stdout);
-    std::fflush(stdout);
-    char go[8] = {};
-    ASSERT_NE(std::fgets(go, sizeof go, stdin), nullptr);
-    const OpdImportResult r = importOpdVisits(company, home + QStringLiteral("/shared.xlsx"), b, {QStringLiteral("desk"), QStringLiteral("1"), {}});
-    std::printf("saved %d\n", r.saved);
+// One desk of the test below: imports the program home's shared sheets one after another as soon as it
+// is told to go, and reports the visits each import stored. Runs only when that test starts it.
+TEST(ImportDesk, ImportsTheSheets) {
+    const auto desk = desks::Desk::here();
+    if (!desk) GTEST_SKIP() << "started by the two-desk import test only";
+    Database company = desk->open();
+    const LoginUser user{QStringLiteral("desk %1").arg(desk->number() + 1), QStringLiteral("1"), {}};
+    qint64 last = 0;
+    desk->workInBatches([&](int i) {
+        OpdVisit b;
+        b.seriesName = QStringLiteral("General");
+        b.paymentMode = QStringLiteral("Cash");
+        importOpdVisits(company, desk->folder() + QStringLiteral("/shared-%1.xlsx").arg(i), b, user);
+        std::vector<qint64> stored;
+        Recordset rs = company.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE UserName = ? AND VoucherID > ? ORDER BY VoucherID"),
+                                     {user.name, last});
+        while (rs.next()) stored.push_back(last = rs.integer(0));
+        return stored;
+    });
 }
 
-// Both desks import one sheet at the same moment: its numbers are checked and taken under one write
-// lock, so each row is stored once, by one desk or the other.
+// Both desks import the same sheets, one row each, at the same moments: a row's numbers are checked
+// and the row written under one write lock, so each row is stored once, by one desk or the other,
+// and the other desk's import of it is refused. Which desk stores a row is a race, so the desks need
+// not take turns.
 TEST_F(OpdVisitExcelTest, TwoDesksImportingOneSheetAtOnceStoreEachOfItsNumbersOnce) {
-    std::vector<std::map<int, QVariant>> rowsOfSheet;
-    for (int i = 1; i <= 150; ++i)
-        rowsOfSheet.push_back({{1, i}, {2, QDate(2025, 6, 1)}, {3, 500 + i}, {4, i}, {6, QStringLiteral("Patient %1").arg(i)},
-                               {15, QStringLiteral("S-%1").arg(i)}, {16, QStringLiteral("Dr. Rao")}, {20, QStringLiteral("200")}});
-    sheetOf(QStringLiteral("shared.xlsx"), rowsOfSheet);
-    std::vector<std::unique_ptr<QProcess>> desks;
-    std::vector<QByteArray> out(2);
-    for (int i = 0; i < 2; ++i) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QLatin1String(kImportDeskHome), home.path());
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ImportDesk.ImportsTheSheet")});
-        ASSERT_TRUE(QTest::qWaitFor([&] { out[size_t(i)] += p->readAll(); return out[size_t(i)].contains("ready") || p->state() == QProcess::NotRunning; }, 60000));
-        ASSERT_TRUE(out[size_t(i)].contains("ready")) << out[size_t(i)].toStdString();
-        desks.push_back(std::move(p));
+    constexpr int sheets = 100, rows = 1;
+    for (int s = 0; s < sheets; ++s) {
+        std::vector<std::map<int, QVariant>> rowsOfSheet;
+        for (int i = s * rows + 1; i <= (s + 1) * rows; ++i)
+            rowsOfSheet.push_back({{1, i}, {2, QDate(2025, 6, 1)}, {3, 500 + i}, {4, i}, {6, QStringLiteral("Patient %1").arg(i)},
+                                   {15, QStringLiteral("S-%1").arg(i)}, {16, QStringLiteral("Dr. Rao")}, {20, QStringLiteral("200")}});
+        sheetOf(QStringLiteral("shared-%1.xlsx").arg(s), rowsOfSheet);
     }
-    // Both are told together, and the word reaches each before either goes on.
-    for (auto& p : desks) p->write("go\n");
-    for (auto& p : desks) ASSERT_TRUE(p->waitForBytesWritten(10000));
-    int saved = 0;
-    for (size_t i = 0; i < desks.size(); ++i) {
-        ASSERT_TRUE(desks[i]->waitForFinished(120000));
-        out[i] += desks[i]->readAll();
-        EXPECT_EQ(desks[i]->exitCode(), 0) << out[i].toStdString();
-        const qsizetype at = out[i].indexOf("saved ");
-        ASSERT_GE(at, 0) << out[i].toStdString();
-        saved += out[i].mid(at + 6).split('\n').front().toInt();
-    }
-    EXPECT_EQ(saved, 150);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 150);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT VchNo) FROM Voucher")), 150);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT ON1) FROM Voucher")), 150);
-    expectBooksBalanced(db());
+    const desks::Run run = desks::runTogether(QStringLiteral("ImportDesk.ImportsTheSheets"), db().path(), 2, sheets);
+    desks::expectNumberedApart(
+        db(), run,
+        {.numberings = {{"slip number", QStringLiteral("SELECT SaleTypeName, VchNo FROM Voucher WHERE TransactionType = 'OPD Entry'")},
+                        {"OPD number of a day", QStringLiteral("SELECT SaleTypeName, EntryDate, ON1 FROM Voucher WHERE TransactionType = 'OPD Entry'")}},
+         .takeTurns = false});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), sheets * rows);
 }
 
 } // namespace

@@ -387,6 +387,38 @@ TEST_F(PatientEntryScreenTest, AVisitTakenMeanwhileMovesToTheLastSave) {
     expectBooksBalanced(db());
 }
 
+// The number box proposes 1; another desk saves consultation 1 before this one saves: the proposal
+// left as it is takes 2 at the save and the receipt carries 2. A number typed over it is kept.
+TEST_F(PatientEntryScreenTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsKept) {
+    const QString numbers = QStringLiteral("SELECT group_concat(VchNo, ',') FROM (SELECT VchNo FROM Voucher"
+                                           " WHERE TransactionType = 'Patient Entry' ORDER BY VoucherID)");
+    const auto receiptNumber = [] { return RegisterDb.scalar(QStringLiteral("SELECT T12 FROM Printing")).toString(); };
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    for (const char* typed : {"", "40"}) {
+        SCOPED_TRACE(typed);
+        dialogs.answer(QMessageBox::Ok);
+        dialogs.answer(QMessageBox::No);  // "Do you want to Print"
+        w->findChild<QLineEdit*>(QStringLiteral("txtPatientID1"))->setText(QStringLiteral("P-7"));
+        ASSERT_TRUE(d.focus(QStringLiteral("txtVchNo")));
+        auto* number = w->findChild<QLineEdit*>(QStringLiteral("txtVchNo"));
+        const qint64 proposed = static_cast<qint64>(number->text().toLongLong());
+        EXPECT_EQ(proposed, count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry'")) + 1);
+        if (*typed) number->setText(QLatin1String(typed));
+        Consultation other = consultation(0);
+        other.vchNo = proposed;
+        saveConsultation(db(), other);
+        d.press(Qt::Key_S, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Do you want to Print"); })) << dialogs.texts().join('/').toStdString();
+        const QString saved = *typed ? QLatin1String(typed) : QString::number(proposed + 1);
+        EXPECT_EQ(receiptNumber(), saved);
+    }
+    EXPECT_EQ(text(numbers), QStringLiteral("1,2,3,40"));
+    expectBooksBalanced(db());
+}
+
 // Save's checks in their order, each leaving nothing written; a negative amount needs no account
 // and nothing else is checked.
 TEST_F(PatientEntryScreenTest, SaveChecksTheSplitAndThePatientIdOnly) {

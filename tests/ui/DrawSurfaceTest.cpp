@@ -1,5 +1,6 @@
 #include "ui/DrawSurface.h"
 
+#include "platform/Errors.h"
 #include "ui/SystemColours.h"
 
 #include <QPainter>
@@ -205,7 +206,7 @@ TEST(DrawSurface, LinesShapesEdgesAndCopies) {
     EXPECT_EQ(d.GetPixel(0, 1), 0x0000FF);
     EXPECT_EQ(d.GetPixel(1, 1), 0x00FF00);
     EXPECT_EQ(d.GetPixel(0, 0), 0xFF0000);
-    EXPECT_THROW(d.SetDIBits(0, 0, 2, 2, QByteArray(), Rop::SrcCopy), std::out_of_range);
+    EXPECT_THROW(d.SetDIBits(0, 0, 2, 2, QByteArray(), Rop::SrcCopy), SubscriptError);
 
     // Copies out and in, with clipping removed again by a left edge below 0.
     QImage target(4, 4, QImage::Format_RGB32);

@@ -1,0 +1,42 @@
+#pragma once
+// A screen's number box and the number the screen proposed in it for a new entry. Another desk may
+// save under that number before this one does, so a new entry whose box still holds the proposal
+// takes its number at the save, inside the save's write lock (the same number when nobody saved
+// meanwhile); a number typed over the proposal is saved as typed; an entry being changed keeps its
+// own. After the save the box shows the number saved.
+//
+//   number_.propose(txtVchNo, nextConsultationNo(CompanyDb));   // on entering the box
+//   c.takeNumber = number_.takenAtSave(txtVchNo, !updateMode()); // at the save
+//   number_.showSaved(txtVchNo, savedNo);                        // after it
+
+#include <QLineEdit>
+#include <QString>
+
+namespace vantrel {
+
+class NumberProposal {
+public:
+    void propose(QLineEdit* box, const QString& number) {
+        proposed_ = number;
+        box->setText(number);
+    }
+    void propose(QLineEdit* box, qint64 number) { propose(box, QString::number(number)); }
+
+    // Whether the box still holds the proposal as it was made.
+    bool standsIn(const QLineEdit* box) const { return !proposed_.isEmpty() && box->text() == proposed_; }
+    // Whether the save of the entry takes its number: a new entry whose box holds the proposal.
+    bool takenAtSave(const QLineEdit* box, bool newEntry) const { return newEntry && standsIn(box); }
+
+    // The box shows the number saved; the proposal is spent.
+    void showSaved(QLineEdit* box, const QString& number) {
+        proposed_.clear();
+        box->setText(number);
+    }
+    void showSaved(QLineEdit* box, qint64 number) { showSaved(box, QString::number(number)); }
+    void forget() { proposed_.clear(); }
+
+private:
+    QString proposed_;
+};
+
+} // namespace vantrel
