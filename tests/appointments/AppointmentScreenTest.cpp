@@ -203,8 +203,9 @@ TEST_F(AppointmentScreen, RefusalsKeepThePanelAndStaleIdsChangeNothing) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment WHERE DoctorID IS NULL AND DoctorName IS NULL")), 1);
 }
 
-// "&New" proposes 1; another desk saves appointment 1 before this one saves: the proposal left as it
-// is takes 2 at the save. A number typed over the proposal is kept, even one another desk has.
+// The number box proposes 1 when it takes the focus; another desk saves appointment 1 before this one
+// saves: the proposal left as it is takes 2 at the save. A number typed over the proposal is kept,
+// even one another desk has.
 TEST_F(AppointmentScreen, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsKept) {
     DialogScript boxes;
     auto* w = Screens::get<frmAppointment>();
@@ -214,6 +215,7 @@ TEST_F(AppointmentScreen, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsKe
         SCOPED_TRACE(typed);
         click(w, "cmdNew");
         auto* number = at<QLineEdit>(w, "txtVchNo");
+        ASSERT_TRUE(d.focus(QStringLiteral("txtVchNo")));
         const qint64 proposed = number->text().toLongLong();
         if (*typed) number->setText(QLatin1String(typed));
         AppointmentEntry other;
