@@ -11,9 +11,11 @@
 //   year, due  the same as year, with the file's full check due at the open (as after a change to
 //              the file outside the program, or a desk that did not close).
 // Each figure is a ratio to the reference of the same run, the runs interleaved and the median of
-// each taken. The password check (Argon2id at its interactive limits, a deliberate cost) is measured
-// apart and taken out of the log-in figures; their peak memory is given with the hash's own 64 MiB
-// taken out too.
+// each taken; a run ends when the event loop has painted its window, as a user sees it. The password
+// check (Argon2id at its interactive limits, a deliberate cost) is timed alone in a process of its
+// own each round and its median taken out of the log-in figures; their peak memory is given with the
+// hash's own 64 MiB taken out too. Instructions: run a child under callgrind (`--child=year
+// --home=DIR`, DIR laid out by `--child=setup`) and take out crypto_pwhash_str_verify's inclusive count.
 #include <benchmark/benchmark.h>
 
 #include "ClinicYear.h"
@@ -44,6 +46,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -53,6 +56,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <vector>
@@ -67,6 +71,18 @@ namespace {
 
 std::string selfPath;
 std::string homePath;
+std::string grabPath;  // --grab=FILE: the year's painted window is kept there, to compare before and after a change
+
+// Holds once `watched` has had a paint event: the event loop's own paint, as a user sees it.
+class PaintSeen : public QObject {
+public:
+    explicit PaintSeen(QWidget* watched) { watched->installEventFilter(this); }
+    bool seen = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) seen = true;
+        return false;
+    }
+};
 
 // The main window's menus on a plain window, shown and painted.
 void paintWindowWithMenus(int argc, char** argv) {
@@ -80,10 +96,9 @@ void paintWindowWithMenus(int argc, char** argv) {
         menu->addAction(QString::fromUtf8(e.caption));
     }
     w.resize(1366, 723);
+    const PaintSeen painted(&w);
     w.show();
-    while (!w.windowHandle() || !w.windowHandle()->isExposed()) app.processEvents();
-    w.repaint();
-    app.processEvents();
+    while (!painted.seen) app.processEvents();
 }
 
 // Events until `done` holds (or a minute passes, long enough under valgrind: the run then fails).
@@ -113,6 +128,19 @@ void typeInto(QWidget* box, const QString& text) {
     }
     QCoreApplication::processEvents();  // the box selects its text once it has the focus
     for (const QChar c : text) pressKey(box, c.toUpper().unicode(), QString(c));
+}
+
+// The window as painted (its backing store) and as drawn again now, into grabPath's two files; the
+// clock's box is printed, the only place where two runs may differ.
+void grabWindow(QWidget* window) {
+    const QString base = QString::fromStdString(grabPath);
+    window->windowHandle()->screen()->grabWindow(window->winId()).save(base + QStringLiteral("-shown.png"));
+    window->grab().save(base + QStringLiteral("-drawn.png"));
+    for (QWidget* clock : window->findChildren<QWidget*>(QStringLiteral("lblTime")))
+        if (clock->isVisible()) {
+            const QRect r(clock->mapTo(window, QPoint(0, 0)), clock->size());
+            std::printf("clock at %d,%d %dx%d\n", r.x(), r.y(), r.width(), r.height());
+        }
 }
 
 const QString kUserName = QStringLiteral("reception");
@@ -154,21 +182,20 @@ int toDashboard(int argc, char** argv) {
     typeInto(login->findChild<QLineEdit*>(QStringLiteral("txtPassword")), kPassword);
     login->findChild<QAbstractButton*>(QStringLiteral("cmdLogin"))->click();
     QWidget* dashboard = nullptr;
+    std::unique_ptr<PaintSeen> painted;
     if (!waitFor(app, [&] {
-            dashboard = Screens::find(QStringLiteral("frmCalender"));
-            return Session.loggedIn && dashboard && dashboard->isVisible() && dashboard->window()->windowHandle() &&
-                   dashboard->window()->windowHandle()->isExposed();
+            if (!painted && (dashboard = Screens::find(QStringLiteral("frmCalender")))) painted = std::make_unique<PaintSeen>(dashboard);
+            return Session.loggedIn && painted && painted->seen;
         }))
         return 6;
-    dashboard->repaint();
-    app.processEvents();
+    if (!grabPath.empty()) grabWindow(dashboard->window());
     return 0;
 }
 
 void placeCompany(const QString& home, int vouchers);
 
-// The homes (their paths joined by '|': the plain one, the year's, the two years'), and the time
-// of the password check, written into the plain home.
+// The homes (their paths joined by '|': the plain one, the year's, the two years'), and the
+// user's password hash for the "password" runs, written into the plain home.
 int setUp(int argc, char** argv) {
     const QStringList paths = QString::fromStdString(homePath).split(QLatin1Char('|'));
     QApplication app(argc, argv);
@@ -181,14 +208,26 @@ int setUp(int argc, char** argv) {
         if (i > 0) placeCompany(paths[i], i == 1 ? bench::YearVouchers : 2 * bench::YearVouchers);
         RegisterDb = PackageDb = SmsDb = WhatsAppDb = InfoDb = Database();
     }
-    const QString hash = hashPassword(kPassword.toUpper());
-    const double seconds = bench::secondsOf([&] { verifyPassword(hash, kPassword.toUpper()); }, 5);
-    QFile timed(QDir(paths[0]).filePath(QStringLiteral("password-seconds")));
+    QFile hash(QDir(paths[0]).filePath(QStringLiteral("password-hash")));
+    return hash.open(QIODevice::WriteOnly) && hash.write(hashPassword(kPassword.toUpper()).toUtf8()) > 0 ? 0 : 2;
+}
+
+// One password check as the log-in makes it, timed alone; its seconds written into the home.
+int timePasswordCheck() {
+    QFile hash(QDir(QString::fromStdString(homePath)).filePath(QStringLiteral("password-hash")));
+    if (!hash.open(QIODevice::ReadOnly)) return 2;
+    const QString stored = QString::fromUtf8(hash.readAll());
+    QElapsedTimer t;
+    t.start();
+    if (!verifyPassword(stored, kPassword.toUpper())) return 2;
+    const double seconds = double(t.nsecsElapsed()) / 1e9;
+    QFile timed(QDir(QString::fromStdString(homePath)).filePath(QStringLiteral("password-seconds")));
     return timed.open(QIODevice::WriteOnly) && timed.write(QByteArray::number(seconds, 'g', 6)) > 0 ? 0 : 2;
 }
 
 int child(const std::string& mode, int argc, char** argv) {
     if (mode == "setup") return setUp(argc, argv);
+    if (mode == "password") return timePasswordCheck();
     ProgramHome::set(QString::fromStdString(homePath));
     if (mode == "year" || mode == "two_years" || mode == "year_due") {
         if (mode == "year_due") QFile::remove(QDir(QString::fromStdString(homePath)).filePath(QStringLiteral("Data/Data 1/.Ravodurevu12.mdb.checked")));
@@ -211,7 +250,7 @@ struct Run {
 // Every run of each mode, in the order taken.
 std::map<std::string, std::vector<Run>> runs;
 std::map<std::string, std::string> homes;  // mode -> its program home
-double passwordSeconds = 0;
+std::vector<double> passwordSeconds;  // the password check alone, once a round
 
 // One child process to its end: its wall time and its peak resident memory.
 Run runChild(const std::string& mode) {
@@ -236,8 +275,12 @@ constexpr int kRounds = 9;
 // The modes one after another, round after round, so that a noisy spell falls on all of them.
 void BM_Startup(benchmark::State& state) {
     for (auto _ : state)
-        for (int r = 0; r < kRounds; ++r)
+        for (int r = 0; r < kRounds; ++r) {
             for (const std::string& m : kModes) runs[m].push_back(runChild(m));
+            runChild("password");
+            QFile timed(QDir(QString::fromStdString(homePath)).filePath(QStringLiteral("password-seconds")));
+            if (timed.open(QIODevice::ReadOnly)) passwordSeconds.push_back(timed.readAll().toDouble());
+        }
     state.SetIterationTime(1);
 }
 BENCHMARK(BM_Startup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -281,6 +324,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--child=", 8) == 0) mode = argv[i] + 8;
         if (std::strncmp(argv[i], "--home=", 7) == 0) homePath = argv[i] + 7;
+        if (std::strncmp(argv[i], "--grab=", 7) == 0) grabPath = argv[i] + 7;
     }
     if (!mode.empty()) return child(mode, 1, argv);
 
@@ -293,23 +337,22 @@ int main(int argc, char** argv) {
     homes["two_years"] = twoYearsHome.path().toStdString();
     homes["setup"] = homePath + "|" + homes["year"] + "|" + homes["two_years"];
     if (runChild("setup").seconds <= 0) return 2;
-    QFile timed(home.filePath(QStringLiteral("password-seconds")));
-    if (!timed.open(QIODevice::ReadOnly)) return 2;
-    passwordSeconds = timed.readAll().toDouble();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const double ref = medianSeconds(runs["reference"]), refCpu = medianSeconds(runs["reference"], true);
-    if (ref <= 0) return 0;
+    if (ref <= 0 || passwordSeconds.empty()) return 0;
+    std::sort(passwordSeconds.begin(), passwordSeconds.end());
+    const double password = passwordSeconds[passwordSeconds.size() / 2];
     std::printf("reference  %.3f s (cpu %.3f s), peak %.0f MiB; the password check alone %.3f s\n", ref, refCpu, peakMiB(runs["reference"]),
-                passwordSeconds);
+                password);
     for (const char* m : {"program", "stretched"})
         std::printf("%-10s %.3f s = %.2fx the minimal window (cpu %.2fx), peak %.0f MiB\n", m, medianSeconds(runs[m]),
                     medianSeconds(runs[m]) / ref, medianSeconds(runs[m], true) / refCpu, peakMiB(runs[m]));
-    const double year = medianSeconds(runs["year"]) - passwordSeconds, yearCpu = medianSeconds(runs["year"], true) - passwordSeconds;
+    const double year = medianSeconds(runs["year"]) - password, yearCpu = medianSeconds(runs["year"], true) - password;
     for (const char* m : {"year", "two_years", "year_due"}) {
-        const double s = medianSeconds(runs[m]) - passwordSeconds, cpu = medianSeconds(runs[m], true) - passwordSeconds;
+        const double s = medianSeconds(runs[m]) - password, cpu = medianSeconds(runs[m], true) - password;
         std::printf("%-10s %.3f s without the password check = %.2fx the minimal window (cpu %.2fx), %.2fx the year (cpu %.2fx),"
                     " peak %.0f MiB, %.0f MiB without the hash's 64 MiB\n",
                     m, s, s / ref, cpu / refCpu, s / year, cpu / yearCpu, peakMiB(runs[m]), peakMiB(runs[m]) - 64);
