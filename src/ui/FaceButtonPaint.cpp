@@ -113,12 +113,22 @@ struct FacePainter {
     void pixel(int x, int y, quint32 c) {
         if (visible(x, y)) img.setPixel(x, y, toRgb(c));
     }
+    // Row by row: a face is most of a button's pixels.
     void fill(int l, int t, int r, int bt, quint32 c) {
         pen = c;
         const QRgb v = toRgb(c);
-        for (int y = std::max(0, t); y < std::min(h, bt); ++y)
-            for (int x = std::max(0, l); x < std::min(w, r); ++x)
-                if (visible(x, y)) img.setPixel(x, y, v);
+        const int x0 = std::max(0, l), x1 = std::min(w, r);
+        if (x0 >= x1 || (mask.empty() && b.clip_)) return;
+        for (int y = std::max(0, t); y < std::min(h, bt); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+            if (mask.empty()) {
+                std::fill(row + x0, row + x1, v);
+                continue;
+            }
+            const uchar* m = mask.data() + size_t(y) * size_t(w);
+            for (int x = x0; x < x1; ++x)
+                if (m[x]) row[x] = v;
+        }
     }
     // A line from a to z, z itself left out.
     void line(QPoint a, QPoint z, quint32 c) {
@@ -745,6 +755,13 @@ bool FaceButton::catchUpWithSize() {
 void FaceButton::RedrawButton() {
     if (drawingSuspended_ || width() <= 0 || height() <= 0) return;
     if (catchUpWithSize()) return;
+    // A screen sets up a hidden button one property at a time: it is drawn once, when it is shown
+    // or its picture is asked for.
+    if (!isVisible() && !drawingStale_) {
+        faceStale_ = true;
+        return;
+    }
+    faceStale_ = false;
     ensureBuffer();
     FacePainter fp(*this);
     fp.run();
@@ -768,6 +785,18 @@ void FaceButton::RedrawButton() {
         if (region && colour >= 0) fp.frameRegion(surface_, *region, quint32(colour), false);
     }
     update();
+}
+
+void FaceButton::drawStaleFace() {
+    if (!faceStale_) return;
+    drawingStale_ = true;
+    RedrawButton();
+    drawingStale_ = false;
+}
+
+QImage FaceButton::surfaceImage() const {
+    const_cast<FaceButton*>(this)->drawStaleFace();  // the picture as it would be shown now
+    return surface_;
 }
 
 void FaceButton::rebuildAfterResize() {
