@@ -120,8 +120,7 @@ MDIForm1::MDIForm1() {
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
     h->addWidget(area_, 1);
-    side_ = new SideBar(central);
-    h->addWidget(side_);
+    sideRow_ = h;
     v->addLayout(h, 1);
     setCentralWidget(central);
 
@@ -151,6 +150,21 @@ MDIForm1::MDIForm1() {
     setWindowTitle(programFileBaseName());
 }
 
+SideBar* MDIForm1::sideBar() {
+    if (!side_) {
+        side_ = new SideBar(centralWidget());
+        sideRow_->addWidget(side_);
+        for (const auto& theme : sideThemes_) side_->applyTheme(theme);
+        sideThemes_.clear();
+    }
+    return side_;
+}
+
+void MDIForm1::themeSideBar(const std::optional<SidebarTheme>& theme) {
+    if (side_) side_->applyTheme(theme);
+    else sideThemes_.push_back(theme);  // a theme keeps what an earlier one set and it does not
+}
+
 void MDIForm1::loadBackgroundPicture() {
     QString error;
     const QPixmap pix = developPicture(PackageDb, QStringLiteral("MainPicture"), &error);
@@ -165,7 +179,7 @@ void MDIForm1::buildMenus() {
     QHash<QString, QMenu*> menus;
     QHash<QString, QString> topOf;
     // The popups are drawn from their captions' markup; the pictures stand for the icon list.
-    auto* menuStyle = new OwnerMenuStyle(OwnerMenuStyle::plainPictures(64));
+    auto* menuStyle = new OwnerMenuStyle(OwnerMenuStyle::PlainPictures{64});
     menuStyle->setParent(this);
     for (const TopMenu& t : mainMenus()) {
         QMenu* m = new OwnerMenu(QString::fromUtf8(t.caption), menuStyle, menuBar());

@@ -2,12 +2,16 @@
 // The program's frame window: menus, the strip of tabs for the open screens, the side bar, and the
 // area in which every screen opens as a child window.
 
+#include "app/SideBar.h"
+
 #include <QMainWindow>
 #include <QPixmap>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
+class QHBoxLayout;
 class QMdiArea;
 class QMenu;
 class QAction;
@@ -17,7 +21,6 @@ namespace vantrel {
 
 class Database;
 class TabBar;
-class SideBar;
 
 // One entry of the menu bar as the window stores it.
 struct MenuEntry {
@@ -57,7 +60,10 @@ public:
 
     QMdiArea* mdiArea() const { return area_; }
     TabBar* tabBar() const { return tabs_; }
-    SideBar* sideBar() const { return side_; }
+    // The side bar, made (hidden) when first asked for, with the themes given it so far.
+    SideBar* sideBar();
+    SideBar* existingSideBar() const { return side_; }
+    void themeSideBar(const std::optional<SidebarTheme>& theme);
 
     // Only the Company menu stays usable.
     void Disale();
@@ -95,6 +101,8 @@ private:
     QMdiArea* area_ = nullptr;
     TabBar* tabs_ = nullptr;
     SideBar* side_ = nullptr;
+    QHBoxLayout* sideRow_ = nullptr;
+    std::vector<std::optional<SidebarTheme>> sideThemes_;  // given before the side bar was made
     QTimer* timerFormTab_ = nullptr;
     QTimer* timer1_ = nullptr;
 };

@@ -201,7 +201,7 @@ SideBar::SideBar(QWidget* parent)
 void ApplySidebarTheme(ShortcutPanel* also) {
     std::optional<SidebarTheme> theme;
     if (!runGuarded([&] { theme = readSidebarTheme(RegisterDb); })) return;
-    if (MDIForm1* main = MDIForm1::existing()) main->sideBar()->applyTheme(theme);
+    if (MDIForm1* main = MDIForm1::existing()) main->themeSideBar(theme);
     if (QWidget* dash = Screens::find(QStringLiteral("frmCalender")))
         if (auto* panel = dash->findChild<ShortcutPanel*>(QStringLiteral("PicMenuBar")); panel && panel != also)
             panel->applyTheme(theme);
