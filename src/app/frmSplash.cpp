@@ -142,6 +142,9 @@ void frmSplash::leave() {
     const bool deletesItself = testAttribute(Qt::WA_DeleteOnClose);
     close();
     if (!deletesItself) deleteLater();
+    // The main window takes the keyboard back at once: the first screen shown in it is painted in
+    // its active colours once, not again when the window is next activated.
+    if (MDIForm1* main = MDIForm1::existing(); main && main->isVisible()) main->activateWindow();
     if (!Screens::show(QStringLiteral("frmCompanyList"))) MDIForm1::instance()->show();
 }
 

@@ -5,6 +5,7 @@
 #include "ui/FaceButton.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QScreen>
 
@@ -32,6 +33,19 @@ QRgb toRgb(quint32 c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c 
 QRect gdiRect(int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); }
 int rightOf(const QRect& r) { return r.x() + r.width(); }
 int bottomOf(const QRect& r) { return r.y() + r.height(); }
+
+// The room a caption takes, measured once per font, room and text: a screen sets a button's
+// properties one at a time, and many buttons share their captions.
+QRect captionBounds(const QFont& font, const QSize& room, const QString& text) {
+    static QHash<QString, QRect> measured;
+    QString key = font.key();
+    key += QLatin1Char('\n') + QString::number(room.width()) + QLatin1Char('x') + QString::number(room.height()) + QLatin1Char('\n') + text;
+    if (const auto it = measured.constFind(key); it != measured.constEnd()) return *it;
+    const QRect r = QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), room), Qt::TextWordWrap | Qt::TextShowMnemonic, text);
+    if (measured.size() >= 2048) measured.clear();
+    measured.insert(key, r);
+    return r;
+}
 
 QSize screenSize() {
     if (QScreen* s = QGuiApplication::primaryScreen()) return s->size();
@@ -1013,8 +1027,7 @@ void FaceButton::LayoutContent(bool pictureChanged) {
     if (!caption_.isEmpty()) {
         const QString text = QString(caption_).replace(QStringLiteral("||"), QStringLiteral("\n"));
         const int maxW = W - 8 - roomL - roomR, maxH = h - 8 - roomT - roomB;
-        const QRect measured = QFontMetrics(drawFont_).boundingRect(
-            QRect(0, 0, std::max(0, maxW), std::max(0, maxH)), Qt::TextWordWrap | Qt::TextShowMnemonic, text);
+        const QRect measured = captionBounds(drawFont_, QSize(std::max(0, maxW), std::max(0, maxH)), text);
         tw = measured.width();
         th = measured.height();
         if (capStyle_ != CaptionEffect::Plain) { tw += 2; th += 2; }
