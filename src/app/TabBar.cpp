@@ -165,22 +165,29 @@ void TabBar::resizeEvent(QResizeEvent* event) {
 }
 
 void TabBar::HighlightFormTab(int k) {
+    QFont highlighted(QStringLiteral("Calibri"));
+    highlighted.setPointSize(12);
+    highlighted.setBold(true);
+    const OleColour highlightBack = qColorToOle(kHighlightBack), plainBack = qColorToOle(Qt::white);
     for (int i = 0; i < buttons_.size(); ++i) {
         FaceButton* b = buttons_.at(i);
+        b->setProperty("highlighted", i == k);
+        // A tab that has its look already is left alone; one that changes is drawn once.
         if (i == k) {
-            QFont f(QStringLiteral("Calibri"));
-            f.setPointSize(12);
-            f.setBold(true);
-            b->setFont(f);
-            b->setBackColor(qColorToOle(kHighlightBack));
+            if (b->font() == highlighted && b->BackColor() == highlightBack) continue;
+            b->DelayDrawing(true);
+            b->setFont(highlighted);
+            b->setBackColor(highlightBack);
             b->setFontStyle(2);
         } else {
             // Font name and size stay as they are.
+            if (b->FontStyle() == 0 && b->BackColor() == plainBack && b->GradientMode() == 0) continue;
+            b->DelayDrawing(true);
             b->setFontStyle(0);
-            b->setBackColor(qColorToOle(Qt::white));
+            b->setBackColor(plainBack);
             b->setGradientMode(0);
         }
-        b->setProperty("highlighted", i == k);
+        b->DelayDrawing(false);
     }
 }
 
