@@ -210,6 +210,7 @@ void MDIForm1::buildMenus() {
             if (isBand(caption)) a->setVisible(false);
         }
         a->setObjectName(name);
+        if (!entries_.contains(name)) entries_.insert(name, a);
         a->setProperty("storedCaption", caption);
         a->setProperty("screen", QString::fromLatin1(e.screen));
         a->setProperty("topMenu", topOf.value(parentName));
@@ -268,7 +269,11 @@ QMenu* MDIForm1::topMenu(const QString& name) const {
     return nullptr;
 }
 
-QAction* MDIForm1::entry(const QString& name) const { return findChild<QAction*>(name); }
+QAction* MDIForm1::entry(const QString& name) const {
+    // The menus' own entries by their index; anything else by a search.
+    if (QAction* a = entries_.value(name)) return a;
+    return findChild<QAction*>(name);
+}
 
 void MDIForm1::runEntry(const QString& name) {
     if (QAction* a = entry(name)) a->trigger();

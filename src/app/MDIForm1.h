@@ -4,7 +4,9 @@
 
 #include "app/SideBar.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPixmap>
 #include <QString>
 
@@ -103,6 +105,7 @@ private:
     SideBar* side_ = nullptr;
     QHBoxLayout* sideRow_ = nullptr;
     std::vector<std::optional<SidebarTheme>> sideThemes_;  // given before the side bar was made
+    QHash<QString, QPointer<QAction>> entries_;             // the menus' entries by name
     QTimer* timerFormTab_ = nullptr;
     QTimer* timer1_ = nullptr;
 };
