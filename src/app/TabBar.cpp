@@ -1,6 +1,7 @@
 #include "app/TabBar.h"
 
 #include "ui/FaceButton.h"
+#include "ui/Faces.h"
 #include "ui/SystemColours.h"
 
 #include <QEvent>
@@ -39,7 +40,7 @@ TabBar::TabBar(QMdiArea* area, QWidget* parent) : QWidget(parent), area_(area) {
     panel_->setGeometry(px(15), px(15), px(PanelTwips), px(390));
 
     FaceButton* first = makeTab(0);
-    QFont f(QStringLiteral("Calibri"));
+    QFont f = standInFont(QStringLiteral("Calibri"));
     f.setPointSizeF(11.25);
     f.setBold(true);
     first->setFont(f);
@@ -165,7 +166,7 @@ void TabBar::resizeEvent(QResizeEvent* event) {
 }
 
 void TabBar::HighlightFormTab(int k) {
-    QFont highlighted(QStringLiteral("Calibri"));
+    QFont highlighted = standInFont(QStringLiteral("Calibri"));
     highlighted.setPointSize(12);
     highlighted.setBold(true);
     const OleColour highlightBack = qColorToOle(kHighlightBack), plainBack = qColorToOle(Qt::white);

@@ -10,6 +10,7 @@
 #include "platform/Desktop.h"
 #include "platform/Processes.h"
 #include "ui/FaceButton.h"
+#include "ui/Faces.h"
 #include "ui/KeyPreview.h"
 
 #include <QClipboard>
@@ -145,16 +146,16 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
     lblDate_->setObjectName(QStringLiteral("lblDate"));
     lblDay_ = new QLabel(en.toString(today, QStringLiteral("dddd")), imgCalender_);
     lblDay_->setObjectName(QStringLiteral("lblDay"));
-    QFont mf(QStringLiteral("Calibri"), 16, QFont::Bold);
+    QFont mf = standInFont(QStringLiteral("Calibri"), 16, QFont::Bold);
     lblMonth_->setFont(mf);
     setFore(lblMonth_, Qt::white);
     lblMonth_->setAlignment(Qt::AlignCenter);
     lblMonth_->setGeometry(6, 24, 248, 50);
-    lblDate_->setFont(QFont(QStringLiteral("Calibri"), 72, QFont::Bold));
+    lblDate_->setFont(standInFont(QStringLiteral("Calibri"), 72, QFont::Bold));
     setFore(lblDate_, QColor(0x30, 0x30, 0x30));
     lblDate_->setAlignment(Qt::AlignCenter);
     lblDate_->setGeometry(6, 80, 248, 120);
-    lblDay_->setFont(QFont(QStringLiteral("Calibri"), 18));
+    lblDay_->setFont(standInFont(QStringLiteral("Calibri"), 18));
     setFore(lblDay_, QColor(0xc8, 0x1e, 0x28));
     lblDay_->setAlignment(Qt::AlignCenter);
     lblDay_->setGeometry(6, 205, 248, 40);
@@ -165,7 +166,7 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
     lblPrinter_ = new QLabel(picBar_);
     lblPrinter_->setObjectName(QStringLiteral("lblPrinter"));
     setFore(lblPrinter_, Qt::white);
-    lblPrinter_->setFont(QFont(QStringLiteral("Calibri"), 11, QFont::Bold));
+    lblPrinter_->setFont(standInFont(QStringLiteral("Calibri"), 11, QFont::Bold));
     lblPrinter_->move(twipsToPx(20) + 2, 4);
 
     fraNavigation_ = new QFrame(this);

@@ -1,5 +1,7 @@
 #include "ui/OwnerMenu.h"
 
+#include "ui/Faces.h"
+
 #include "ui/DrawSurface.h"
 #include "ui/SystemColours.h"
 
@@ -242,13 +244,7 @@ QFont OwnerMenuStyle::titleFont() {
     return f;
 }
 
-QString OwnerMenuStyle::fontFamily(const QString& face) {
-    const QString f = face.trimmed().toUpper();
-    if (f == QLatin1String("ARIAL")) return QStringLiteral("Liberation Sans");
-    if (f == QLatin1String("TAHOMA")) return QStringLiteral("DejaVu Sans");
-    if (f == QLatin1String("CALIBRI")) return QStringLiteral("Carlito");
-    return face.trimmed();
-}
+QString OwnerMenuStyle::fontFamily(const QString& face) { return standInFamily(face); }
 
 QPixmap OwnerMenuStyle::plainPicture(int i) {
     QPixmap pix(16, 16);
