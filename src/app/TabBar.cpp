@@ -57,8 +57,20 @@ TabBar::TabBar(QMdiArea* area, QWidget* parent) : QWidget(parent), area_(area) {
     lay->setSpacing(4);
     auto* videos = new QLabel(QStringLiteral("Watch Youtube Video's"), right);
     videos->setObjectName(QStringLiteral("lblVideos"));
+    // Colours by the palette, the room by margins: a style sheet would give each label a style of its
+    // own to polish and paint through. As a padded label, it keeps the room of an "x" beside its text
+    // and sets the text in by half of it.
     videos->setAutoFillBackground(true);
-    videos->setStyleSheet(QStringLiteral("QLabel{background:#ff0000;color:#ffffff;font-weight:bold;padding:1px 6px;}"));
+    QPalette red = videos->palette();
+    red.setColor(QPalette::Window, QColor(0xff, 0, 0));
+    red.setColor(QPalette::WindowText, Qt::white);
+    videos->setPalette(red);
+    QFont bold = videos->font();
+    bold.setBold(true);
+    videos->setFont(bold);
+    const int x = QFontMetrics(bold).horizontalAdvance(QLatin1Char('x'));
+    videos->setIndent(x / 2);
+    videos->setContentsMargins(6, 1, 6 + x - x / 2, 1);
     videos->setCursor(Qt::PointingHandCursor);
     videos->installEventFilter(this);
     lay->addWidget(videos);
@@ -72,7 +84,12 @@ TabBar::TabBar(QMdiArea* area, QWidget* parent) : QWidget(parent), area_(area) {
         auto* img = new QLabel(QString::fromUtf8(glyphs[i]), notes);
         img->setObjectName(QStringLiteral("imgNotification(%1)").arg(i));
         img->setProperty("index", i);
-        img->setStyleSheet(QStringLiteral("QLabel{color:#ffffff;font-size:14px;}"));
+        QPalette white = img->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        img->setPalette(white);
+        QFont glyph = img->font();
+        glyph.setPixelSize(14);
+        img->setFont(glyph);
         img->installEventFilter(this);
         nl->addWidget(img);
     }
