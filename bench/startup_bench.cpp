@@ -11,9 +11,12 @@
 //   year, due  the same as year, with the file's full check due at the open (as after a change to
 //              the file outside the program, or a desk that did not close).
 // Each figure is a ratio to the reference of the same run, the runs interleaved and the median of
-// each taken. The password check (Argon2id at its interactive limits, a deliberate cost) is measured
-// apart and taken out of the log-in figures; their peak memory is given with the hash's own 64 MiB
-// taken out too.
+// each taken; a run's start-up is timed from its spawn to the moment the event loop painted its window,
+// as a user sees it (to the process's end and its processor time are given beside it). The password
+// check (Argon2id at its interactive limits, a deliberate cost) is timed inside each log-in run, where
+// the program calls it, and taken out of that run's figures; their peak memory is given with the
+// hash's own 64 MiB taken out too. Instructions: run a child under callgrind (`--child=year
+// --home=DIR`, DIR laid out by `--child=setup`) and take out crypto_pwhash_str_verify's inclusive count.
 #include <benchmark/benchmark.h>
 
 #include "ClinicYear.h"
@@ -44,6 +47,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -51,8 +55,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <functional>
 #include <map>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <vector>
@@ -64,9 +70,44 @@ extern char** environ;
 using namespace vantrel;
 
 namespace {
+double passwordCheckSeconds = 0;  // this process's password checks, as the program made them
+}
+
+// The program's password check, timed where the program calls it: the run's figures leave it out
+// exactly, whatever else the machine is doing meanwhile.
+extern "C" int crypto_pwhash_str_verify(const char* stored, const char* password, unsigned long long length) {
+    using Check = int (*)(const char*, const char*, unsigned long long);
+    static const auto check = reinterpret_cast<Check>(dlsym(RTLD_NEXT, "crypto_pwhash_str_verify"));
+    const auto start = std::chrono::steady_clock::now();
+    const int result = check(stored, password, length);
+    passwordCheckSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
+namespace {
 
 std::string selfPath;
 std::string homePath;
+std::string grabPath;  // --grab=FILE: the year's painted window is kept there, to compare before and after a change
+
+// The moment the window was painted (the machine's monotonic clock, which the parent reads too),
+// written into the home: the run's start-up ends there, before the process winds down.
+void notePainted() {
+    const qint64 ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    QFile painted(QDir(QString::fromStdString(homePath)).filePath(QStringLiteral("painted-at")));
+    if (painted.open(QIODevice::WriteOnly)) painted.write(QByteArray::number(ns));
+}
+
+// Holds once `watched` has had a paint event: the event loop's own paint, as a user sees it.
+class PaintSeen : public QObject {
+public:
+    explicit PaintSeen(QWidget* watched) { watched->installEventFilter(this); }
+    bool seen = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) seen = true;
+        return false;
+    }
+};
 
 // The main window's menus on a plain window, shown and painted.
 void paintWindowWithMenus(int argc, char** argv) {
@@ -80,10 +121,10 @@ void paintWindowWithMenus(int argc, char** argv) {
         menu->addAction(QString::fromUtf8(e.caption));
     }
     w.resize(1366, 723);
+    const PaintSeen painted(&w);
     w.show();
-    while (!w.windowHandle() || !w.windowHandle()->isExposed()) app.processEvents();
-    w.repaint();
-    app.processEvents();
+    while (!painted.seen) app.processEvents();
+    notePainted();
 }
 
 // Events until `done` holds (or a minute passes, long enough under valgrind: the run then fails).
@@ -113,6 +154,19 @@ void typeInto(QWidget* box, const QString& text) {
     }
     QCoreApplication::processEvents();  // the box selects its text once it has the focus
     for (const QChar c : text) pressKey(box, c.toUpper().unicode(), QString(c));
+}
+
+// The window as painted (its backing store) and as drawn again now, into grabPath's two files; the
+// clock's box is printed, the only place where two runs may differ.
+void grabWindow(QWidget* window) {
+    const QString base = QString::fromStdString(grabPath);
+    window->windowHandle()->screen()->grabWindow(window->winId()).save(base + QStringLiteral("-shown.png"));
+    window->grab().save(base + QStringLiteral("-drawn.png"));
+    for (QWidget* clock : window->findChildren<QWidget*>(QStringLiteral("lblTime")))
+        if (clock->isVisible()) {
+            const QRect r(clock->mapTo(window, QPoint(0, 0)), clock->size());
+            std::printf("clock at %d,%d %dx%d\n", r.x(), r.y(), r.width(), r.height());
+        }
 }
 
 const QString kUserName = QStringLiteral("reception");
@@ -154,21 +208,21 @@ int toDashboard(int argc, char** argv) {
     typeInto(login->findChild<QLineEdit*>(QStringLiteral("txtPassword")), kPassword);
     login->findChild<QAbstractButton*>(QStringLiteral("cmdLogin"))->click();
     QWidget* dashboard = nullptr;
+    std::unique_ptr<PaintSeen> painted;
     if (!waitFor(app, [&] {
-            dashboard = Screens::find(QStringLiteral("frmCalender"));
-            return Session.loggedIn && dashboard && dashboard->isVisible() && dashboard->window()->windowHandle() &&
-                   dashboard->window()->windowHandle()->isExposed();
+            if (!painted && (dashboard = Screens::find(QStringLiteral("frmCalender")))) painted = std::make_unique<PaintSeen>(dashboard);
+            return Session.loggedIn && painted && painted->seen;
         }))
         return 6;
-    dashboard->repaint();
-    app.processEvents();
-    return 0;
+    notePainted();
+    if (!grabPath.empty()) grabWindow(dashboard->window());
+    QFile timed(QDir(QString::fromStdString(homePath)).filePath(QStringLiteral("password-seconds")));
+    return timed.open(QIODevice::WriteOnly) && timed.write(QByteArray::number(passwordCheckSeconds, 'g', 6)) > 0 ? 0 : 7;
 }
 
 void placeCompany(const QString& home, int vouchers);
 
-// The homes (their paths joined by '|': the plain one, the year's, the two years'), and the time
-// of the password check, written into the plain home.
+// The homes (their paths joined by '|': the plain one, the year's, the two years').
 int setUp(int argc, char** argv) {
     const QStringList paths = QString::fromStdString(homePath).split(QLatin1Char('|'));
     QApplication app(argc, argv);
@@ -181,10 +235,7 @@ int setUp(int argc, char** argv) {
         if (i > 0) placeCompany(paths[i], i == 1 ? bench::YearVouchers : 2 * bench::YearVouchers);
         RegisterDb = PackageDb = SmsDb = WhatsAppDb = InfoDb = Database();
     }
-    const QString hash = hashPassword(kPassword.toUpper());
-    const double seconds = bench::secondsOf([&] { verifyPassword(hash, kPassword.toUpper()); }, 5);
-    QFile timed(QDir(paths[0]).filePath(QStringLiteral("password-seconds")));
-    return timed.open(QIODevice::WriteOnly) && timed.write(QByteArray::number(seconds, 'g', 6)) > 0 ? 0 : 2;
+    return 0;
 }
 
 int child(const std::string& mode, int argc, char** argv) {
@@ -204,14 +255,15 @@ int child(const std::string& mode, int argc, char** argv) {
 }
 
 struct Run {
-    double seconds = 0;
+    double seconds = 0;          // to the process's end
+    double paintedSeconds = 0;   // to the painted window
     long peakKiB = 0;
-    double cpuSeconds = 0;  // user and system: less swayed by the other work on the machine than the wall time
+    double cpuSeconds = 0;       // user and system: less swayed by the other work on the machine than the wall time
+    double passwordSeconds = 0;  // the password check inside the run
 };
 // Every run of each mode, in the order taken.
 std::map<std::string, std::vector<Run>> runs;
 std::map<std::string, std::string> homes;  // mode -> its program home
-double passwordSeconds = 0;
 
 // One child process to its end: its wall time and its peak resident memory.
 Run runChild(const std::string& mode) {
@@ -227,7 +279,16 @@ Run runChild(const std::string& mode) {
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "%s child failed (%d)\n", mode.c_str(), WEXITSTATUS(status));
     const auto cpu = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return {s, usage.ru_maxrss, cpu(usage.ru_utime) + cpu(usage.ru_stime)};
+    Run run{s, 0, usage.ru_maxrss, cpu(usage.ru_utime) + cpu(usage.ru_stime)};
+    const QDir childHome(QString::fromStdString(homes.count(mode) ? homes[mode] : homePath));
+    QFile timed(childHome.filePath(QStringLiteral("password-seconds")));
+    if (timed.open(QIODevice::ReadOnly)) run.passwordSeconds = timed.readAll().toDouble();
+    timed.remove();
+    QFile painted(childHome.filePath(QStringLiteral("painted-at")));
+    if (painted.open(QIODevice::ReadOnly))
+        run.paintedSeconds = double(painted.readAll().toLongLong() - std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count()) / 1e9;
+    painted.remove();
+    return run;
 }
 
 const std::vector<std::string> kModes = {"reference", "program", "stretched", "year", "two_years", "year_due"};
@@ -242,9 +303,19 @@ void BM_Startup(benchmark::State& state) {
 }
 BENCHMARK(BM_Startup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-double medianSeconds(const std::vector<Run>& v, bool cpu = false) {
+// The median of the runs' times (to the painted window, to the process's end, or of the processor),
+// each without its password check.
+enum class Span { Painted, Process, Processor };
+double medianSeconds(const std::vector<Run>& v, Span span) {
     std::vector<double> s;
-    for (const Run& r : v) s.push_back(cpu ? r.cpuSeconds : r.seconds);
+    for (const Run& r : v)
+        s.push_back((span == Span::Painted ? r.paintedSeconds : span == Span::Process ? r.seconds : r.cpuSeconds) - r.passwordSeconds);
+    std::sort(s.begin(), s.end());
+    return s.empty() ? 0 : s[s.size() / 2];
+}
+double medianPasswordSeconds(const std::vector<Run>& v) {
+    std::vector<double> s;
+    for (const Run& r : v) s.push_back(r.passwordSeconds);
     std::sort(s.begin(), s.end());
     return s.empty() ? 0 : s[s.size() / 2];
 }
@@ -281,6 +352,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--child=", 8) == 0) mode = argv[i] + 8;
         if (std::strncmp(argv[i], "--home=", 7) == 0) homePath = argv[i] + 7;
+        if (std::strncmp(argv[i], "--grab=", 7) == 0) grabPath = argv[i] + 7;
     }
     if (!mode.empty()) return child(mode, 1, argv);
 
@@ -293,26 +365,26 @@ int main(int argc, char** argv) {
     homes["two_years"] = twoYearsHome.path().toStdString();
     homes["setup"] = homePath + "|" + homes["year"] + "|" + homes["two_years"];
     if (runChild("setup").seconds <= 0) return 2;
-    QFile timed(home.filePath(QStringLiteral("password-seconds")));
-    if (!timed.open(QIODevice::ReadOnly)) return 2;
-    passwordSeconds = timed.readAll().toDouble();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double ref = medianSeconds(runs["reference"]), refCpu = medianSeconds(runs["reference"], true);
+    const double ref = medianSeconds(runs["reference"], Span::Painted);
+    const double refEnd = medianSeconds(runs["reference"], Span::Process), refCpu = medianSeconds(runs["reference"], Span::Processor);
     if (ref <= 0) return 0;
-    std::printf("reference  %.3f s (cpu %.3f s), peak %.0f MiB; the password check alone %.3f s\n", ref, refCpu, peakMiB(runs["reference"]),
-                passwordSeconds);
+    std::printf("reference  painted at %.3f s (process %.3f s, cpu %.3f s), peak %.0f MiB; the password check alone %.3f s\n", ref, refEnd,
+                refCpu, peakMiB(runs["reference"]), medianPasswordSeconds(runs["year"]));
     for (const char* m : {"program", "stretched"})
-        std::printf("%-10s %.3f s = %.2fx the minimal window (cpu %.2fx), peak %.0f MiB\n", m, medianSeconds(runs[m]),
-                    medianSeconds(runs[m]) / ref, medianSeconds(runs[m], true) / refCpu, peakMiB(runs[m]));
-    const double year = medianSeconds(runs["year"]) - passwordSeconds, yearCpu = medianSeconds(runs["year"], true) - passwordSeconds;
+        std::printf("%-10s painted at %.3f s = %.2fx the minimal window (process %.2fx, cpu %.2fx), peak %.0f MiB\n", m,
+                    medianSeconds(runs[m], Span::Painted), medianSeconds(runs[m], Span::Painted) / ref,
+                    medianSeconds(runs[m], Span::Process) / refEnd, medianSeconds(runs[m], Span::Processor) / refCpu, peakMiB(runs[m]));
+    const double year = medianSeconds(runs["year"], Span::Painted);
     for (const char* m : {"year", "two_years", "year_due"}) {
-        const double s = medianSeconds(runs[m]) - passwordSeconds, cpu = medianSeconds(runs[m], true) - passwordSeconds;
-        std::printf("%-10s %.3f s without the password check = %.2fx the minimal window (cpu %.2fx), %.2fx the year (cpu %.2fx),"
-                    " peak %.0f MiB, %.0f MiB without the hash's 64 MiB\n",
-                    m, s, s / ref, cpu / refCpu, s / year, cpu / yearCpu, peakMiB(runs[m]), peakMiB(runs[m]) - 64);
+        const double s = medianSeconds(runs[m], Span::Painted);
+        std::printf("%-10s painted at %.3f s without the password check = %.2fx the minimal window (process %.2fx, cpu %.2fx), %.2fx the"
+                    " year, peak %.0f MiB, %.0f MiB without the hash's 64 MiB\n",
+                    m, s, s / ref, medianSeconds(runs[m], Span::Process) / refEnd, medianSeconds(runs[m], Span::Processor) / refCpu, s / year,
+                    peakMiB(runs[m]), peakMiB(runs[m]) - 64);
     }
     return 0;
 }

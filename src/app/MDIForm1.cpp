@@ -132,8 +132,7 @@ MDIForm1::MDIForm1() {
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
     h->addWidget(area_, 1);
-    side_ = new SideBar(central);
-    h->addWidget(side_);
+    sideRow_ = h;
     v->addLayout(h, 1);
     setCentralWidget(central);
 
@@ -181,6 +180,21 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+SideBar* MDIForm1::sideBar() {
+    if (!side_) {
+        side_ = new SideBar(centralWidget());
+        sideRow_->addWidget(side_);
+        for (const auto& theme : sideThemes_) side_->applyTheme(theme);
+        sideThemes_.clear();
+    }
+    return side_;
+}
+
+void MDIForm1::themeSideBar(const std::optional<SidebarTheme>& theme) {
+    if (side_) side_->applyTheme(theme);
+    else sideThemes_.push_back(theme);  // a theme keeps what an earlier one set and it does not
+}
+
 void MDIForm1::loadBackgroundPicture() {
     QString error;
     const QPixmap pix = developPicture(PackageDb, QStringLiteral("MainPicture"), &error);
@@ -195,7 +209,7 @@ void MDIForm1::buildMenus() {
     QHash<QString, QMenu*> menus;
     QHash<QString, QString> topOf;
     // The popups are drawn from their captions' markup; the pictures stand for the icon list.
-    auto* menuStyle = new OwnerMenuStyle(OwnerMenuStyle::plainPictures(64));
+    auto* menuStyle = new OwnerMenuStyle(OwnerMenuStyle::PlainPictures{64});
     menuStyle->setParent(this);
     for (const TopMenu& t : mainMenus()) {
         QMenu* m = new OwnerMenu(QString::fromUtf8(t.caption), menuStyle, menuBar());
@@ -226,6 +240,7 @@ void MDIForm1::buildMenus() {
             if (isBand(caption)) a->setVisible(false);
         }
         a->setObjectName(name);
+        if (!entries_.contains(name)) entries_.insert(name, a);
         a->setProperty("storedCaption", caption);
         a->setProperty("screen", QString::fromLatin1(e.screen));
         a->setProperty("topMenu", topOf.value(parentName));
@@ -284,7 +299,11 @@ QMenu* MDIForm1::topMenu(const QString& name) const {
     return nullptr;
 }
 
-QAction* MDIForm1::entry(const QString& name) const { return findChild<QAction*>(name); }
+QAction* MDIForm1::entry(const QString& name) const {
+    // The menus' own entries by their index; anything else by a search.
+    if (QAction* a = entries_.value(name)) return a;
+    return findChild<QAction*>(name);
+}
 
 void MDIForm1::runEntry(const QString& name) {
     if (QAction* a = entry(name)) a->trigger();

@@ -2,12 +2,18 @@
 // The program's frame window: menus, the strip of tabs for the open screens, the side bar, and the
 // area in which every screen opens as a child window.
 
+#include "app/SideBar.h"
+
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPixmap>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
+class QHBoxLayout;
 class QMdiArea;
 class QMenu;
 class QAction;
@@ -17,7 +23,6 @@ namespace vantrel {
 
 class Database;
 class TabBar;
-class SideBar;
 
 // One entry of the menu bar as the window stores it.
 struct MenuEntry {
@@ -57,7 +62,10 @@ public:
 
     QMdiArea* mdiArea() const { return area_; }
     TabBar* tabBar() const { return tabs_; }
-    SideBar* sideBar() const { return side_; }
+    // The side bar, made (hidden) when first asked for, with the themes given it so far.
+    SideBar* sideBar();
+    SideBar* existingSideBar() const { return side_; }
+    void themeSideBar(const std::optional<SidebarTheme>& theme);
 
     // Only the Company menu stays usable.
     void Disale();
@@ -97,6 +105,9 @@ private:
     QMdiArea* area_ = nullptr;
     TabBar* tabs_ = nullptr;
     SideBar* side_ = nullptr;
+    QHBoxLayout* sideRow_ = nullptr;
+    std::vector<std::optional<SidebarTheme>> sideThemes_;  // given before the side bar was made
+    QHash<QString, QPointer<QAction>> entries_;             // the menus' entries by name
     QTimer* timerFormTab_ = nullptr;
     QTimer* timer1_ = nullptr;
 };

@@ -108,7 +108,7 @@ void wireProgram() {
         if (!main) return;
         main->setWindowTitle(programFileBaseName());
         Screens::show(QStringLiteral("frmCompanyList"));
-        if (main->sideBar()) main->sideBar()->hide();
+        if (SideBar* bar = main->existingSideBar()) bar->hide();
         main->Disale();
         Screens::close(Screens::find(QStringLiteral("frmCalender")));
     });

@@ -6,6 +6,7 @@
 #include "common/Screens.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
+#include "ui/Faces.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -75,7 +76,7 @@ ShortcutPanel::ShortcutPanel(const QString& name, const std::array<const char*, 
     setBack(this, kDefaultBack);
     for (int i : links) links_[i] = true;
 
-    QFont verdana(QStringLiteral("Verdana"));
+    QFont verdana = standInFont(QStringLiteral("Verdana"));
     verdana.setPointSizeF(8.25);
 
     heading_ = new QLabel(QStringLiteral("Shortcut Keys"), this);
@@ -107,7 +108,7 @@ ShortcutPanel::ShortcutPanel(const QString& name, const std::array<const char*, 
 
     time_ = new QLabel(this);
     time_->setObjectName(QStringLiteral("lblTime"));
-    QFont tf(QStringLiteral("Calibri"));
+    QFont tf = standInFont(QStringLiteral("Calibri"));
     tf.setPointSizeF(11.25);
     tf.setBold(true);
     time_->setFont(tf);
@@ -201,7 +202,7 @@ SideBar::SideBar(QWidget* parent)
 void ApplySidebarTheme(ShortcutPanel* also) {
     std::optional<SidebarTheme> theme;
     if (!runGuarded([&] { theme = readSidebarTheme(RegisterDb); })) return;
-    if (MDIForm1* main = MDIForm1::existing()) main->sideBar()->applyTheme(theme);
+    if (MDIForm1* main = MDIForm1::existing()) main->themeSideBar(theme);
     if (QWidget* dash = Screens::find(QStringLiteral("frmCalender")))
         if (auto* panel = dash->findChild<ShortcutPanel*>(QStringLiteral("PicMenuBar")); panel && panel != also)
             panel->applyTheme(theme);

@@ -1,6 +1,7 @@
 #include "app/TabBar.h"
 
 #include "ui/FaceButton.h"
+#include "ui/Faces.h"
 #include "ui/SystemColours.h"
 
 #include <QEvent>
@@ -39,7 +40,7 @@ TabBar::TabBar(QMdiArea* area, QWidget* parent) : QWidget(parent), area_(area) {
     panel_->setGeometry(px(15), px(15), px(PanelTwips), px(390));
 
     FaceButton* first = makeTab(0);
-    QFont f(QStringLiteral("Calibri"));
+    QFont f = standInFont(QStringLiteral("Calibri"));
     f.setPointSizeF(11.25);
     f.setBold(true);
     first->setFont(f);
@@ -56,8 +57,20 @@ TabBar::TabBar(QMdiArea* area, QWidget* parent) : QWidget(parent), area_(area) {
     lay->setSpacing(4);
     auto* videos = new QLabel(QStringLiteral("Watch Youtube Video's"), right);
     videos->setObjectName(QStringLiteral("lblVideos"));
+    // Colours by the palette, the room by margins: a style sheet would give each label a style of its
+    // own to polish and paint through. As a padded label, it keeps the room of an "x" beside its text
+    // and sets the text in by half of it.
     videos->setAutoFillBackground(true);
-    videos->setStyleSheet(QStringLiteral("QLabel{background:#ff0000;color:#ffffff;font-weight:bold;padding:1px 6px;}"));
+    QPalette red = videos->palette();
+    red.setColor(QPalette::Window, QColor(0xff, 0, 0));
+    red.setColor(QPalette::WindowText, Qt::white);
+    videos->setPalette(red);
+    QFont bold = videos->font();
+    bold.setBold(true);
+    videos->setFont(bold);
+    const int x = QFontMetrics(bold).horizontalAdvance(QLatin1Char('x'));
+    videos->setIndent(x / 2);
+    videos->setContentsMargins(6, 1, 6 + x - x / 2, 1);
     videos->setCursor(Qt::PointingHandCursor);
     videos->installEventFilter(this);
     lay->addWidget(videos);
@@ -71,7 +84,12 @@ TabBar::TabBar(QMdiArea* area, QWidget* parent) : QWidget(parent), area_(area) {
         auto* img = new QLabel(QString::fromUtf8(glyphs[i]), notes);
         img->setObjectName(QStringLiteral("imgNotification(%1)").arg(i));
         img->setProperty("index", i);
-        img->setStyleSheet(QStringLiteral("QLabel{color:#ffffff;font-size:14px;}"));
+        QPalette white = img->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        img->setPalette(white);
+        QFont glyph = img->font();
+        glyph.setPixelSize(14);
+        img->setFont(glyph);
         img->installEventFilter(this);
         nl->addWidget(img);
     }
@@ -165,22 +183,29 @@ void TabBar::resizeEvent(QResizeEvent* event) {
 }
 
 void TabBar::HighlightFormTab(int k) {
+    QFont highlighted = standInFont(QStringLiteral("Calibri"));
+    highlighted.setPointSize(12);
+    highlighted.setBold(true);
+    const OleColour highlightBack = qColorToOle(kHighlightBack), plainBack = qColorToOle(Qt::white);
     for (int i = 0; i < buttons_.size(); ++i) {
         FaceButton* b = buttons_.at(i);
+        b->setProperty("highlighted", i == k);
+        // A tab that has its look already is left alone; one that changes is drawn once.
         if (i == k) {
-            QFont f(QStringLiteral("Calibri"));
-            f.setPointSize(12);
-            f.setBold(true);
-            b->setFont(f);
-            b->setBackColor(qColorToOle(kHighlightBack));
+            if (b->font() == highlighted && b->BackColor() == highlightBack) continue;
+            b->DelayDrawing(true);
+            b->setFont(highlighted);
+            b->setBackColor(highlightBack);
             b->setFontStyle(2);
         } else {
             // Font name and size stay as they are.
+            if (b->FontStyle() == 0 && b->BackColor() == plainBack && b->GradientMode() == 0) continue;
+            b->DelayDrawing(true);
             b->setFontStyle(0);
-            b->setBackColor(qColorToOle(Qt::white));
+            b->setBackColor(plainBack);
             b->setGradientMode(0);
         }
-        b->setProperty("highlighted", i == k);
+        b->DelayDrawing(false);
     }
 }
 

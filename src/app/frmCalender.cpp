@@ -10,6 +10,7 @@
 #include "platform/Desktop.h"
 #include "platform/Processes.h"
 #include "ui/FaceButton.h"
+#include "ui/Faces.h"
 #include "ui/KeyPreview.h"
 
 #include <QClipboard>
@@ -80,6 +81,21 @@ std::array<const char*, ShortcutPanel::Labels> panelCaptions() {
     return c;
 }
 
+// Colours by the palette: a style sheet would give each of these widgets, and every child of them,
+// a style of its own to polish and paint through.
+void setFore(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+void setBack(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
 // The calendar page the date labels stand on.
 QPixmap calendarPage(QSize size) {
     QPixmap pix(size);
@@ -130,38 +146,40 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
     lblDate_->setObjectName(QStringLiteral("lblDate"));
     lblDay_ = new QLabel(en.toString(today, QStringLiteral("dddd")), imgCalender_);
     lblDay_->setObjectName(QStringLiteral("lblDay"));
-    QFont mf(QStringLiteral("Calibri"), 16, QFont::Bold);
+    QFont mf = standInFont(QStringLiteral("Calibri"), 16, QFont::Bold);
     lblMonth_->setFont(mf);
-    lblMonth_->setStyleSheet(QStringLiteral("color:white;"));
+    setFore(lblMonth_, Qt::white);
     lblMonth_->setAlignment(Qt::AlignCenter);
     lblMonth_->setGeometry(6, 24, 248, 50);
-    lblDate_->setFont(QFont(QStringLiteral("Calibri"), 72, QFont::Bold));
-    lblDate_->setStyleSheet(QStringLiteral("color:#303030;"));
+    lblDate_->setFont(standInFont(QStringLiteral("Calibri"), 72, QFont::Bold));
+    setFore(lblDate_, QColor(0x30, 0x30, 0x30));
     lblDate_->setAlignment(Qt::AlignCenter);
     lblDate_->setGeometry(6, 80, 248, 120);
-    lblDay_->setFont(QFont(QStringLiteral("Calibri"), 18));
-    lblDay_->setStyleSheet(QStringLiteral("color:#c81e28;"));
+    lblDay_->setFont(standInFont(QStringLiteral("Calibri"), 18));
+    setFore(lblDay_, QColor(0xc8, 0x1e, 0x28));
     lblDay_->setAlignment(Qt::AlignCenter);
     lblDay_->setGeometry(6, 205, 248, 40);
 
     picBar_ = new QFrame(this);
     picBar_->setObjectName(QStringLiteral("PicBar"));
-    picBar_->setAutoFillBackground(true);
-    picBar_->setStyleSheet(QStringLiteral("QFrame#PicBar{background:#1f3b57;}"));
+    setBack(picBar_, QColor(0x1f, 0x3b, 0x57));
     lblPrinter_ = new QLabel(picBar_);
     lblPrinter_->setObjectName(QStringLiteral("lblPrinter"));
-    lblPrinter_->setStyleSheet(QStringLiteral("color:white;"));
-    lblPrinter_->setFont(QFont(QStringLiteral("Calibri"), 11, QFont::Bold));
+    setFore(lblPrinter_, Qt::white);
+    lblPrinter_->setFont(standInFont(QStringLiteral("Calibri"), 11, QFont::Bold));
     lblPrinter_->move(twipsToPx(20) + 2, 4);
 
     fraNavigation_ = new QFrame(this);
     fraNavigation_->setObjectName(QStringLiteral("fraNavigation"));
-    fraNavigation_->setAutoFillBackground(true);
-    fraNavigation_->setStyleSheet(QStringLiteral("QFrame#fraNavigation{background:#2b5f8a;}"));
+    setBack(fraNavigation_, QColor(0x2b, 0x5f, 0x8a));
     fraNavigation_->installEventFilter(this);
     lblPanelText_ = new QLabel(QStringLiteral("S\nU\nP\nP\nO\nR\nT"), fraNavigation_);
     lblPanelText_->setObjectName(QStringLiteral("lblPanelText"));
-    lblPanelText_->setStyleSheet(QStringLiteral("color:white;background:#c81e28;font-weight:bold;"));
+    setFore(lblPanelText_, Qt::white);
+    setBack(lblPanelText_, QColor(0xc8, 0x1e, 0x28));
+    QFont bold = lblPanelText_->font();
+    bold.setBold(true);
+    lblPanelText_->setFont(bold);
     lblPanelText_->setAlignment(Qt::AlignCenter);
     lblPanelText_->installEventFilter(this);
     static const char* const captions[] = {"Website", "Contact Us", "Live Chat", "Feedback", "Social Media"};

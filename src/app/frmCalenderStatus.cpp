@@ -22,8 +22,11 @@ QString dashboardEntryText(Database& company) {
         return text;
     }
     try {
-        const QVariant count = company.scalar(QStringLiteral("SELECT COUNT(VoucherID) AS a FROM Voucher"));
-        if (count.isValid()) text += QLatin1Char(',') + QString::number(count.isNull() ? 0 : count.toLongLong());
+        // The rows with a voucher id: all rows, counted from the smallest index's pages without
+        // reading its entries, less any without one (found at the start of the id's index).
+        const qint64 rows = company.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toLongLong();
+        const qint64 withoutId = company.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID IS NULL")).toLongLong();
+        text += QLatin1Char(',') + QString::number(rows - withoutId);
     } catch (const DbError&) {
         logCaught(QStringLiteral("dashboard: the count of entries"));
     }

@@ -10,6 +10,7 @@
 #include "platform/Processes.h"
 #include "platform/ProgramHome.h"
 #include "ui/FaceButton.h"
+#include "ui/Faces.h"
 #include "ui/KeyPreview.h"
 
 #include <QCoreApplication>
@@ -49,7 +50,7 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout(panel_);
     lblTitle_ = new QLabel(QStringLiteral("Real Time Benifits"), panel_);
     lblTitle_->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle_->setFont(QFont(QStringLiteral("Calibri"), 16, QFont::Bold));
+    lblTitle_->setFont(standInFont(QStringLiteral("Calibri"), 16, QFont::Bold));
     lblTitle_->setWordWrap(true); // a long release title takes a second line instead of being cut
     auto* product = new QLabel(QStringLiteral("Daily Updates Reminder"), panel_);
     product->setObjectName(QStringLiteral("lblProduct"));
@@ -142,6 +143,9 @@ void frmSplash::leave() {
     const bool deletesItself = testAttribute(Qt::WA_DeleteOnClose);
     close();
     if (!deletesItself) deleteLater();
+    // The main window takes the keyboard back at once: the first screen shown in it is painted in
+    // its active colours once, not again when the window is next activated.
+    if (MDIForm1* main = MDIForm1::existing(); main && main->isVisible()) main->activateWindow();
     if (!Screens::show(QStringLiteral("frmCompanyList"))) MDIForm1::instance()->show();
 }
 
@@ -178,7 +182,7 @@ void frmSplash::paintEvent(QPaintEvent*) {
     g.setColorAt(1, QColor(62, 179, 223));
     p.fillRect(rect(), g);
     p.setPen(Qt::white);
-    p.setFont(QFont(QStringLiteral("Calibri"), 36, QFont::Bold));
+    p.setFont(standInFont(QStringLiteral("Calibri"), 36, QFont::Bold));
     p.drawText(rect(), Qt::AlignCenter, programFileBaseName());
 }
 

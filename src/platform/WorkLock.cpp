@@ -1,6 +1,7 @@
 #include "platform/WorkLock.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -79,10 +80,15 @@ QString workToken(const QString& fileName, const QString& prefix, const QString&
 void sweepAbandonedWork(const QString& folder, const QString& prefix, const QString& suffix,
                         const std::function<void(const QString& token, const QByteArray& record)>& clean) {
     const QDir dir(folder);
-    const QStringList names = dir.entryList({prefix + QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden);
+    // The lock names as the folder lists them, unsorted: the order is of no account, and a sorted,
+    // pattern-matched listing of a busy temporary folder would cost every start.
+    QStringList names;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden); it.hasNext();) {
+        it.next();
+        if (!workToken(it.fileName(), prefix, suffix).isEmpty()) names << it.fileName();
+    }
     for (const QString& name : names) {
         const QString token = workToken(name, prefix, suffix);
-        if (token.isEmpty()) continue;
         const QString path = dir.filePath(name);
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
         if (fd < 0) continue;

@@ -708,7 +708,8 @@ bool FaceButton::hitButton(const QPoint& pos) const {
 }
 
 void FaceButton::paintEvent(QPaintEvent*) {
-    if (surface_.size() != size() && !drawingSuspended_) rebuildAfterResize();
+    if (surface_.size() != size() && !drawingSuspended_ && !faceStale_) rebuildAfterResize();
+    drawStaleFace();
     QPainter p(this);
     if (!surface_.isNull()) p.drawImage(0, 0, surface_);
 }
@@ -735,7 +736,8 @@ QSize FaceButton::minimumSizeHint() const { return QSize(16, 16); }
 void FaceButton::showEvent(QShowEvent* e) {
     QAbstractButton::showEvent(e);
     drawingSuspended_ = false;
-    if (surface_.size() != size()) rebuildAfterResize();
+    if (buffer_.size() != size() || (surface_.size() != size() && !faceStale_)) rebuildAfterResize();
+    drawStaleFace();
 }
 
 FaceButton* newScreenButton(const QString& caption, QWidget* parent) {

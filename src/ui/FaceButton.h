@@ -143,7 +143,7 @@ public:
     std::optional<QRegion> EdgeRegion() const { return edgeRegion_; }
     std::optional<QRegion> FaceRegion() const { return faceRegion_; }
     QRegion buttonRegion() const { return windowRegion_; }
-    QImage surfaceImage() const { return surface_; }
+    QImage surfaceImage() const;
     bool isDefaultLook() const { return defaultLook_; }
     bool isMouseOver() const { return mouseOver_; }
     QChar accessKey() const { return accessKey_; }
@@ -212,6 +212,7 @@ private:
 
     // painting (FaceButtonPaint.cpp)
     void RedrawButton();
+    void drawStaleFace();
     void rebuildAfterResize();
     void CreateButtonRegion();
     void LayoutContent(bool pictureChanged);
@@ -265,6 +266,8 @@ private:
     bool emittingClicked_ = false;
     bool loading_ = false;
     bool rebuilding_ = false;
+    bool faceStale_ = false;     // changed while hidden, not drawn since
+    bool drawingStale_ = false;  // drawing it now, hidden or not
     QPointer<QWidget> container_;
     quint32 containerBack_ = 0xC0C0C0;
     QChar accessKey_;

@@ -5,6 +5,7 @@
 #include "ui/FaceButton.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QScreen>
 
@@ -32,6 +33,19 @@ QRgb toRgb(quint32 c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c 
 QRect gdiRect(int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); }
 int rightOf(const QRect& r) { return r.x() + r.width(); }
 int bottomOf(const QRect& r) { return r.y() + r.height(); }
+
+// The room a caption takes, measured once per font, room and text: a screen sets a button's
+// properties one at a time, and many buttons share their captions.
+QRect captionBounds(const QFont& font, const QSize& room, const QString& text) {
+    static QHash<QString, QRect> measured;
+    QString key = font.key();
+    key += QLatin1Char('\n') + QString::number(room.width()) + QLatin1Char('x') + QString::number(room.height()) + QLatin1Char('\n') + text;
+    if (const auto it = measured.constFind(key); it != measured.constEnd()) return *it;
+    const QRect r = QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), room), Qt::TextWordWrap | Qt::TextShowMnemonic, text);
+    if (measured.size() >= 2048) measured.clear();
+    measured.insert(key, r);
+    return r;
+}
 
 QSize screenSize() {
     if (QScreen* s = QGuiApplication::primaryScreen()) return s->size();
@@ -113,12 +127,22 @@ struct FacePainter {
     void pixel(int x, int y, quint32 c) {
         if (visible(x, y)) img.setPixel(x, y, toRgb(c));
     }
+    // Row by row: a face is most of a button's pixels.
     void fill(int l, int t, int r, int bt, quint32 c) {
         pen = c;
         const QRgb v = toRgb(c);
-        for (int y = std::max(0, t); y < std::min(h, bt); ++y)
-            for (int x = std::max(0, l); x < std::min(w, r); ++x)
-                if (visible(x, y)) img.setPixel(x, y, v);
+        const int x0 = std::max(0, l), x1 = std::min(w, r);
+        if (x0 >= x1 || (mask.empty() && b.clip_)) return;
+        for (int y = std::max(0, t); y < std::min(h, bt); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+            if (mask.empty()) {
+                std::fill(row + x0, row + x1, v);
+                continue;
+            }
+            const uchar* m = mask.data() + size_t(y) * size_t(w);
+            for (int x = x0; x < x1; ++x)
+                if (m[x]) row[x] = v;
+        }
     }
     // A line from a to z, z itself left out.
     void line(QPoint a, QPoint z, quint32 c) {
@@ -745,6 +769,13 @@ bool FaceButton::catchUpWithSize() {
 void FaceButton::RedrawButton() {
     if (drawingSuspended_ || width() <= 0 || height() <= 0) return;
     if (catchUpWithSize()) return;
+    // A screen sets up a hidden button one property at a time: it is drawn once, when it is shown
+    // or its picture is asked for.
+    if (!isVisible() && !drawingStale_) {
+        faceStale_ = true;
+        return;
+    }
+    faceStale_ = false;
     ensureBuffer();
     FacePainter fp(*this);
     fp.run();
@@ -768,6 +799,18 @@ void FaceButton::RedrawButton() {
         if (region && colour >= 0) fp.frameRegion(surface_, *region, quint32(colour), false);
     }
     update();
+}
+
+void FaceButton::drawStaleFace() {
+    if (!faceStale_) return;
+    drawingStale_ = true;
+    RedrawButton();
+    drawingStale_ = false;
+}
+
+QImage FaceButton::surfaceImage() const {
+    const_cast<FaceButton*>(this)->drawStaleFace();  // the picture as it would be shown now
+    return surface_;
 }
 
 void FaceButton::rebuildAfterResize() {
@@ -984,8 +1027,7 @@ void FaceButton::LayoutContent(bool pictureChanged) {
     if (!caption_.isEmpty()) {
         const QString text = QString(caption_).replace(QStringLiteral("||"), QStringLiteral("\n"));
         const int maxW = W - 8 - roomL - roomR, maxH = h - 8 - roomT - roomB;
-        const QRect measured = QFontMetrics(drawFont_).boundingRect(
-            QRect(0, 0, std::max(0, maxW), std::max(0, maxH)), Qt::TextWordWrap | Qt::TextShowMnemonic, text);
+        const QRect measured = captionBounds(drawFont_, QSize(std::max(0, maxW), std::max(0, maxH)), text);
         tw = measured.width();
         th = measured.height();
         if (capStyle_ != CaptionEffect::Plain) { tw += 2; th += 2; }

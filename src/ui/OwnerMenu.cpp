@@ -1,5 +1,7 @@
 #include "ui/OwnerMenu.h"
 
+#include "ui/Faces.h"
+
 #include "ui/DrawSurface.h"
 #include "ui/SystemColours.h"
 
@@ -208,6 +210,21 @@ OwnerMenuStyle::OwnerMenuStyle(QList<QPixmap> images)
     state_.setPictureSource([this](const QMenu* popup, const QString& kind) { return sideBarPicture(popup, kind); });
 }
 
+OwnerMenuStyle::OwnerMenuStyle(PlainPictures plain) : OwnerMenuStyle() { plain_ = std::max(0, plain.count); }
+
+const QList<QPixmap>& OwnerMenuStyle::images() const {
+    for (int i = 0; i < plain_; ++i) image(i);
+    return images_;
+}
+
+QPixmap OwnerMenuStyle::image(int index) const {
+    if (plain_ > 0) {
+        if (images_.size() < plain_) images_.resize(plain_);
+        if (images_.at(index).isNull()) images_[index] = plainPicture(index);
+    }
+    return images_.at(index);
+}
+
 QPixmap OwnerMenuStyle::sideBarPicture(const QMenu* popup, const QString& kind) const {
     bool number = false;
     const qint64 n = kind.trimmed().toLongLong(&number);
@@ -227,32 +244,28 @@ QFont OwnerMenuStyle::titleFont() {
     return f;
 }
 
-QString OwnerMenuStyle::fontFamily(const QString& face) {
-    const QString f = face.trimmed().toUpper();
-    if (f == QLatin1String("ARIAL")) return QStringLiteral("Liberation Sans");
-    if (f == QLatin1String("TAHOMA")) return QStringLiteral("DejaVu Sans");
-    if (f == QLatin1String("CALIBRI")) return QStringLiteral("Carlito");
-    return face.trimmed();
+QString OwnerMenuStyle::fontFamily(const QString& face) { return standInFamily(face); }
+
+QPixmap OwnerMenuStyle::plainPicture(int i) {
+    QPixmap pix(16, 16);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    const QColor c = QColor::fromHsv((i * 47) % 360, 200, 200);
+    p.setPen(c.darker(160));
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(1.5, 1.5, 12, 12), 3, 3);
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(8);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(1, 1, 13, 13), Qt::AlignCenter, QString::number((i + 1) % 100));
+    return pix;
 }
 
 QList<QPixmap> OwnerMenuStyle::plainPictures(int count) {
     QList<QPixmap> list;
-    for (int i = 0; i < count; ++i) {
-        QPixmap pix(16, 16);
-        pix.fill(Qt::transparent);
-        QPainter p(&pix);
-        const QColor c = QColor::fromHsv((i * 47) % 360, 200, 200);
-        p.setPen(c.darker(160));
-        p.setBrush(c);
-        p.drawRoundedRect(QRectF(1.5, 1.5, 12, 12), 3, 3);
-        p.setPen(Qt::white);
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPixelSize(8);
-        f.setBold(true);
-        p.setFont(f);
-        p.drawText(QRect(1, 1, 13, 13), Qt::AlignCenter, QString::number((i + 1) % 100));
-        list.append(pix);
-    }
+    for (int i = 0; i < count; ++i) list.append(plainPicture(i));
     return list;
 }
 
@@ -335,7 +348,7 @@ void OwnerMenuStyle::drawItem(const OwnerMenu* menu, const QStyleOptionMenuItem*
     p->save();
     p->setFont(menu->font());
     if (!separator) {
-        const bool hasIcon = m.icon > 0 && m.icon <= images_.size();
+        const bool hasIcon = m.icon > 0 && m.icon <= imageCount();
         const int from = r.left() + (hasIcon ? textLeft - 2 : sbo);
         p->fillRect(QRect(QPoint(from, r.top()), r.bottomRight()), fill);
         QString text = m.caption(), hotKey;
@@ -357,7 +370,7 @@ void OwnerMenuStyle::drawItem(const OwnerMenu* menu, const QStyleOptionMenuItem*
         }
         if (hasIcon) {
             const QRect cell(sbo + 4, r.top() + (r.height() - 16) / 2, 16, 16);
-            const QImage picture = images_.at(m.icon - 1).toImage().scaled(16, 16);
+            const QImage picture = image(m.icon - 1).toImage().scaled(16, 16);
             if (disabled) p->drawImage(cell.topLeft(), DrawSurface::embossed(picture, DrawSurface::NoColour, classicSystemColour(ColourBtnHighlight), classicSystemColour(ColourBtnShadow)));
             else p->drawImage(cell.topLeft(), picture);
             if (!disabled && !checked)
@@ -449,7 +462,7 @@ const MenuPanel& OwnerMenu::ensurePrepared() const {
     if (!style_) return none;
     if (dirty_) {
         dirty_ = false;
-        const MenuPanel& panel = style_->state().prepare(this, int(style_->images().size()));
+        const MenuPanel& panel = style_->state().prepare(this, style_->imageCount());
         auto* self = const_cast<OwnerMenu*>(this);
         // The item rectangles carry a margin beyond the panel for the submenu arrow.
         if (minimumWidth() != panel.width + ItemMargin) self->setMinimumWidth(panel.width + ItemMargin);

@@ -82,7 +82,13 @@ class OwnerMenuStyle : public QProxyStyle {
     Q_OBJECT
 public:
     explicit OwnerMenuStyle(QList<QPixmap> images = {});
-    const QList<QPixmap>& images() const { return images_; }
+    // The plain pictures of plainPictures(count), each drawn when a menu first shows it.
+    struct PlainPictures {
+        int count;
+    };
+    explicit OwnerMenuStyle(PlainPictures plain);
+    int imageCount() const { return plain_ > 0 ? plain_ : int(images_.size()); }
+    const QList<QPixmap>& images() const;
     MenuState& state() { return state_; }
 
     // The font of titled separators, and the families that stand in for the usual Windows faces.
@@ -90,6 +96,7 @@ public:
     static QString fontFamily(const QString& face);
     // Simple 16 x 16 pictures, one per index, for a window that has no image list of its own.
     static QList<QPixmap> plainPictures(int count);
+    static QPixmap plainPicture(int index);
     // A picture a side bar may name by number ("{SIDEBAR:7|...}").
     void setPicture(qint64 number, const QPixmap& picture) { pictures_.insert(number, picture); }
     // The picture of a side-bar kind: a number from setPicture, else a label of that name (with its
@@ -111,7 +118,9 @@ public:
 
 private:
     void drawItem(const OwnerMenu* menu, const QStyleOptionMenuItem* opt, QPainter* p) const;
-    QList<QPixmap> images_;
+    QPixmap image(int index) const;
+    mutable QList<QPixmap> images_;
+    int plain_ = 0;  // the count of plain pictures, each drawn when first shown
     QHash<qint64, QPixmap> pictures_;
     MenuState state_;
 };

@@ -29,6 +29,10 @@ TEST_F(MainWindowTest, StatusLineShowsLastBackupAndLatestEntry) {
     }
     RegisterDb.exec(QStringLiteral("UPDATE Path SET OD1 = ?"), {QStringLiteral("2024-04-05 18:30:05")});
     EXPECT_EQ(dashboardEntryText(CompanyDb), QStringLiteral("Entry Upto: 31-03-2024,1532"));
+    // A row without a voucher id is no entry in the count (its date still counts).
+    CompanyDb.exec(QStringLiteral("INSERT INTO Voucher (EntryDate) VALUES ('2023-07-01')"));
+    EXPECT_EQ(dashboardEntryText(CompanyDb), QStringLiteral("Entry Upto: 31-03-2024,1532"));
+    CompanyDb.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID IS NULL"));
     EXPECT_EQ(dashboardBackupText(RegisterDb), QStringLiteral("05-Apr-24 06:30:05 PM"));
 
     MDIForm1::instance()->show();
@@ -178,4 +182,25 @@ TEST_F(MainWindowTest, SideBarThemeFromTheRegister) {
     EXPECT_EQ(fore(20), QColor(0, 64, 128));
     EXPECT_FALSE(bold(5));
     EXPECT_TRUE(bar->clock()->text().startsWith(QStringLiteral("Time : ")));
+}
+
+TEST_F(MainWindowTest, SideBarMadeLateTakesTheThemesGivenBefore) {
+    MDIForm1* main = MDIForm1::instance();
+    ASSERT_EQ(main->existingSideBar(), nullptr);
+    auto setPath = [](const QVariantList& v) {
+        RegisterDb.exec(QStringLiteral("UPDATE Path SET ON11 = ?, OM10 = ?, OM11 = ?, OM12 = ?, OM13 = ?, OM14 = ?, OM15 = ?, ON10 = ?"),
+                        Params(v.begin(), v.end()));
+    };
+    // Bold from the first theme stays through the second, which says nothing of the weight.
+    setPath({1, QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("200"), QStringLiteral("100"),
+             QStringLiteral("50"), 1});
+    ApplySidebarTheme();
+    setPath({1, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QVariant(), QVariant(), QVariant(), QVariant()});
+    ApplySidebarTheme();
+    SideBar* bar = main->sideBar();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(bar->backColor(), QColor(1, 2, 3));
+    EXPECT_EQ(bar->shortcut(5)->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_TRUE(bar->shortcut(5)->font().bold());
+    EXPECT_EQ(main->sideBar(), bar);
 }

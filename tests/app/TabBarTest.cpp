@@ -64,6 +64,17 @@ TEST_F(MainWindowTest, TabsFollowTheChildWindowsInLoadOrder) {
     EXPECT_EQ(main->mdiArea()->currentSubWindow()->widget(), a);
     EXPECT_TRUE(bar->tabs().at(0)->property("highlighted").toBool());
     EXPECT_FALSE(bar->tabs().at(2)->property("highlighted").toBool());
+    // As drawn: the highlight's face moved with it, and a tab that kept its look kept its face.
+    const auto face = [bar](int i) { return bar->tabs().at(i)->surfaceImage().pixel(5, 12); };
+    EXPECT_EQ(face(0), qRgb(0, 255, 255));
+    EXPECT_EQ(face(1), qRgb(255, 255, 255));
+    EXPECT_EQ(face(2), qRgb(255, 255, 255));
+    EXPECT_EQ(bar->tabs().at(0)->FontStyle(), 2);
+    EXPECT_EQ(bar->tabs().at(2)->FontStyle(), 0);
+    bar->HighlightFormTab(2);
+    EXPECT_EQ(face(0), qRgb(255, 255, 255));
+    EXPECT_EQ(face(2), qRgb(0, 255, 255));
+    bar->HighlightFormTab(0);
 
     Screens::close(b);
     bar->RefreshFormTabs();

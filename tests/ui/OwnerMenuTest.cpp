@@ -101,6 +101,21 @@ TEST(OwnerMenu, CompanyPopupHasItsSideBarAndShiftedText) {
     EXPECT_EQ(withLeft - plainLeft, 35);
 }
 
+TEST(OwnerMenu, PicturesDrawnOnFirstUseLookAsTheListDrawnAhead) {
+    OwnerMenuStyle ahead(OwnerMenuStyle::plainPictures(64)), onUse(OwnerMenuStyle::PlainPictures{64});
+    const QStringList items = {QStringLiteral("{IMG:2}&Open"), QStringLiteral("{IMG:64}&Backup"), QStringLiteral("Plain"),
+                               QStringLiteral("{IMG:65}Beyond the list")};
+    OwnerMenu a(QStringLiteral("&Company"), &ahead), b(QStringLiteral("&Company"), &onUse);
+    fill(a, items);
+    fill(b, items);
+    const QImage drawnAhead = shoot(a);
+    ASSERT_FALSE(drawnAhead.isNull());
+    EXPECT_EQ(drawnAhead, shoot(b));
+    EXPECT_EQ(onUse.imageCount(), 64);
+    EXPECT_EQ(onUse.images().size(), 64);
+    EXPECT_EQ(onUse.images().at(63).toImage(), ahead.images().at(63).toImage());
+}
+
 TEST(OwnerMenu, IconColumnAndItemHeights) {
     OwnerMenuStyle style(OwnerMenuStyle::plainPictures(4));
     OwnerMenu noIcon(QStringLiteral("a"), &style), oneIcon(QStringLiteral("b"), &style);
