@@ -5,6 +5,7 @@
 #include "clinic/Medicines.h"
 #include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/MasterRefresh.h"
 #include "common/Screens.h"
@@ -129,6 +130,7 @@ frmItems::frmItems(QWidget* parent)
                          QStringLiteral("txtDuration"), QStringLiteral("txtDisease"), QStringLiteral("cmdSave")});
     keys->setEscape([this] { close(); });
     MasterRefresh::listen(QStringLiteral("Items"), this, [this] { LoadAllItemCompany(); });
+    for (QComboBox* list : {cboMedicineType, cboItemCompanyName}) dropListOnFocus(list);
     cmdDelete->setEnabled(false);
     resize(900, 600);
     LoadAllItemCompany();

@@ -136,7 +136,8 @@ void NameMasterScreen::LoadForEdit(qint64 key) {
     });
     cmdDelete->setEnabled(true);
     cmdNew->setCaption(QStringLiteral("&Update"));
-    txtName->setFocus();
+    // The company master opens its row in place: the focus stays where the double-click left it.
+    if (texts_.kind != QLatin1String("ItemCompany")) txtName->setFocus();
 }
 
 frmWard::frmWard(QWidget* parent)

@@ -94,6 +94,8 @@ frmSeries::frmSeries(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmSe
     resize(560, 480);
     AccountLoad();
     Lvwload();
+    // The screen opens with "&New" taking the keyboard.
+    cmdAdd->setFocus();
 }
 
 void frmSeries::AccountLoad() {

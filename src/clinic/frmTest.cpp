@@ -51,8 +51,9 @@ frmTest::frmTest(QWidget* parent) : ClinicMasterScreen(QStringLiteral("frmTest")
     connect(Lvw1, &QTreeWidget::itemDoubleClicked, this, &frmTest::Lvw1_DblClick);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        // Enter checks the name in either mode: an opened test's own row counts too.
         if (enter && target == txtTestName)
-            return !runGuarded(this, [this] { checkMasterName(CompanyDb, testShape(), txtTestName->text(), cmdAdd->isEnabled()); });
+            return !runGuarded(this, [this] { checkMasterName(CompanyDb, testShape(), txtTestName->text(), true); });
         if (enter && target == txtCost) {
             (cmdAdd->isEnabled() ? cmdAdd : cmdUpdate)->setFocus();
             return true;
@@ -110,6 +111,7 @@ void frmTest::cmdAdd_Click() {
 
 void frmTest::cmdUpdate_Click() {
     if (!save(txtItemID->text().toLongLong(), QStringLiteral("New Test has been Added"))) return;
+    txtOrderNo->clear();
     cmdUpdate->setEnabled(false);
     cmdDelete->setEnabled(false);
     backToIdle();

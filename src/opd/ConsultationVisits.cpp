@@ -101,11 +101,10 @@ QString patientIdTextOf(Database& db, qint64 patientId) {
     return db.scalar(QStringLiteral("SELECT PatientID1 FROM Patient WHERE PatientID = ? ORDER BY rowid LIMIT 1"), {patientId}).toString();
 }
 
-std::optional<qint64> newestOpenVisitOf(Database& db, const QString& patientIdText, qint64 consultationId) {
-    const QVariant id = db.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND %1 = ?"
-                                                 " AND (%2 = 0 OR %2 = ?) ORDER BY VoucherID DESC LIMIT 1")
-                                      .arg(patientCol::IdText, visitCol::Consultation),
-                                  {kVisitKind, patientIdText, consultationId == 0 ? QVariant(-1) : QVariant(consultationId)});
+std::optional<qint64> newestVisitOf(Database& db, const QString& patientIdText) {
+    const QVariant id = db.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND %1 = ? ORDER BY VoucherID DESC LIMIT 1")
+                                      .arg(patientCol::IdText),
+                                  {kVisitKind, patientIdText});
     if (!id.isValid()) return std::nullopt;
     return id.toLongLong();
 }

@@ -68,10 +68,8 @@ struct RegisteredPatient {
 std::optional<RegisteredPatient> patientByIdText(Database& db, const QString& patientIdText);
 // The patient ID text of a patient number; empty when no row has it.
 QString patientIdTextOf(Database& db, qint64 patientId);
-// The newest visit of a patient (by patient ID text) that a consultation may still take: a pending
-// one, or the one `consultationId` already holds. A visit taken by another consultation is never
-// offered again.
-std::optional<qint64> newestOpenVisitOf(Database& db, const QString& patientIdText, qint64 consultationId = 0);
+// The newest visit of a patient (by patient ID text), whether a consultation has taken it or not.
+std::optional<qint64> newestVisitOf(Database& db, const QString& patientIdText);
 // The consultation that holds a visit, or 0 while it is pending (a visit holding no value counts
 // as taken, by -1).
 qint64 visitTakenBy(Database& db, qint64 visitId);

@@ -575,10 +575,9 @@ void frmPatientEntry::GetPatientIDDetail() {
     txtPatientDetails[9]->setText(p->age);
     txtPatientDetails[8]->setText(p->gender);
     txtPatientID->setText(QString::number(p->patientId));
-    // The newest visit a consultation may still take: never one another consultation holds.
-    const qint64 self = updateMode() ? static_cast<qint64>(Val(txtVoucherID->text())) : 0;
+    // The patient's newest visit, whether a consultation has taken it or not.
     runGuarded(this, [&] {
-        if (const auto visit = newestOpenVisitOf(CompanyDb, p->patientIdText, self)) GetPatientDetail(*visit);
+        if (const auto visit = newestVisitOf(CompanyDb, p->patientIdText)) GetPatientDetail(*visit);
     });
     cmdMain_Click(0);
     txtComplaints[0]->setFocus(Qt::TabFocusReason);

@@ -301,6 +301,75 @@ TEST_F(ClinicScreensTest, WardScreenRefusesADuplicateOpensARowAndRenamesIt) {
     EXPECT_EQ(refreshed, 1);
 }
 
+// A name master opens a grid row for modify; the ward and bed masters put the focus in the name,
+// the company master leaves it where it was.
+TEST_F(ClinicScreensTest, NameMastersOpenAGridRowWithTheFocusWhereEachSays) {
+    saveWard(db(), 0, QStringLiteral("General"));
+    saveBed(db(), 0, QStringLiteral("B-1"));
+    saveItemCompany(db(), 0, QStringLiteral("Acme"));
+    const struct {
+        std::function<QWidget*()> open;
+        const char* name;
+        const char* focus;  // where the focus is after the double-click
+    } cases[] = {
+        {[] { return Screens::get<frmWard>(); }, "txtWardName", "txtWardName"},
+        {[] { return Screens::get<frmBed>(); }, "txtBedName", "txtBedName"},
+        {[] { return Screens::get<frmItemCompany>(); }, "txtItemCompanyName", "txtSearch"},
+    };
+    for (const auto& c : cases) {
+        QWidget* w = c.open();
+        SCOPED_TRACE(w->objectName().toStdString());
+        ScreenDriver drive(w);
+        ASSERT_TRUE(drive.active());
+        ASSERT_TRUE(drive.focus(QStringLiteral("txtSearch")));
+        auto* grid = w->findChild<EditGrid*>(QStringLiteral("Grid"));
+        ASSERT_EQ(grid->Rows(), 1);
+        grid->setRow(0);
+        emit grid->DblClick();
+        EXPECT_EQ(w->findChild<QAbstractButton*>(QStringLiteral("cmdNew"))->text(), QStringLiteral("&Update"));
+        EXPECT_NE(shownText(w, c.name), QString());
+        EXPECT_TRUE(drive.waitForFocus(QLatin1String(c.focus))) << drive.focused().toStdString();
+        Screens::close(w);
+    }
+}
+
+// The series master opens with "&New" taking the keyboard (Update and Delete disabled).
+TEST_F(ClinicScreensTest, SeriesMasterOpensOnNew) {
+    auto* w = Screens::get<frmSeries>();
+    ScreenDriver drive(w);
+    ASSERT_TRUE(drive.active());
+    EXPECT_TRUE(drive.waitForFocus(QStringLiteral("cmdAdd"))) << drive.focused().toStdString();
+    EXPECT_EQ(w->findChild<QAbstractButton*>(QStringLiteral("cmdAdd"))->text(), QStringLiteral("&New"));
+    for (const char* b : {"cmdUpdate", "cmdDelete"}) EXPECT_FALSE(w->findChild<QAbstractButton*>(QLatin1String(b))->isEnabled()) << b;
+    Screens::close(w);
+}
+
+// The test master: Enter in the name box checks the name in either mode (an opened test's own name
+// counts), and Update empties the name, cost and order number boxes.
+TEST_F(ClinicScreensTest, TestMasterChecksTheNameOnEnterInEitherModeAndUpdateEmptiesItsBoxes) {
+    saveTest(db(), 0, QStringLiteral("CBC"), QStringLiteral("4"), QStringLiteral("250"));
+    DialogScript boxes;
+    auto* w = Screens::get<frmTest>();
+    ScreenDriver drive(w);
+    ASSERT_TRUE(drive.active());
+    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("Lvw1"));
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    list->setCurrentItem(list->topLevelItem(0));
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    EXPECT_TRUE(drive.waitForFocus(QStringLiteral("txtTestName")));
+    drive.press(Qt::Key_Return);
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Test already Exits"));
+    EXPECT_TRUE(drive.waitForFocus(QStringLiteral("txtTestName")));
+
+    w->findChild<QLineEdit*>(QStringLiteral("txtTestName"))->setText(QStringLiteral("CBC (full)"));
+    w->findChild<QLineEdit*>(QStringLiteral("txtOrderNo"))->setText(QStringLiteral("7"));
+    click(w, "cmdUpdate");
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("New Test has been Added"));
+    EXPECT_EQ(text(QStringLiteral("SELECT ItemName || '|' || ON1 FROM Items WHERE DivisionID = 2")), QStringLiteral("CBC (full)|7.0"));
+    for (const char* box : {"txtTestName", "txtOrderNo", "txtCost"}) EXPECT_EQ(shownText(w, box), QString()) << box;
+    Screens::close(w);
+}
+
 TEST_F(ClinicScreensTest, DoctorListExportImportsBackIntoAnEmptyCompany) {
     DialogScript boxes;
     DoctorEntry a;

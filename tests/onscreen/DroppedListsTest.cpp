@@ -4,8 +4,10 @@
 #include "OnScreenFixture.h"
 
 #include "accounts/frmBankEntry.h"
+#include "clinic/Medicines.h"
 #include "clinic/Wards.h"
 #include "clinic/frmDoctorRateSetting.h"
+#include "clinic/frmItems.h"
 #include "ipd/Admission.h"
 #include "ipd/frmAdmission.h"
 #include "ipd/frmDischarge.h"
@@ -272,6 +274,7 @@ TEST_F(DroppedListsTest, TheInPatientBoxes) {
 TEST_F(DroppedListsTest, TheBookPrintAndMasterBoxes) {
     ASSERT_REAL_PLATFORM();
     twoBillDesigns();
+    saveItemCompany(db(), 0, QStringLiteral("Zen Labs"));  // the fixture has Acme Pharma
     expectEachDropsAndTakesItsKeys({
         {"monthly summary account", opened<frmMonthlySummary>(), nullptr, Qt::Key_unknown, none, "cboSearch", "cmdOK", nullptr, nullptr},
         {"account book account", opened<frmLogBook>(), nullptr, Qt::Key_unknown, none, "cboAccountName", "txtFromDate", "frmAccounts", nullptr,
@@ -282,6 +285,9 @@ TEST_F(DroppedListsTest, TheBookPrintAndMasterBoxes) {
          nullptr},
         {"doctor rate doctor", opened<frmDoctorRateSetting>(), "cboSaleTypeName", Qt::Key_Return, none, "cboAccountName", "txtCost", nullptr,
          nullptr},
+        {"medicine type", opened<frmItems>(), "txtSaltName", Qt::Key_Return, none, "cboMedicineType", "cboItemCompanyName", nullptr, nullptr},
+        {"medicine company", opened<frmItems>(), "cboMedicineType", Qt::Key_Return, none, "cboItemCompanyName", "txtMorning",
+         "frmItemCompany", nullptr},
     });
 }
 

@@ -1,6 +1,6 @@
 // The consultation screen as a user meets it: its opening state, a consultation typed by keys alone
-// from a pending visit to a saved one (a medicine, a service, paid part cash part card), the visit
-// that is never taken twice, the patient look-up and search, the prescription aids, reopening and
+// from a pending visit to a saved one (a medicine, a service, paid part cash part card), a visit
+// taken meanwhile, the patient look-up and search, the prescription aids, reopening and
 // deleting; its receipt and register rendered to PDF, the register's typed period and the patient book.
 #include "ConsultationFixture.h"
 #include "DialogScript.h"
@@ -353,7 +353,8 @@ TEST_F(PatientEntryScreenTest, KeysAloneMakeAConsultationPaidPartCashPartCard) {
 }
 
 TEST_F(PatientEntryScreenTest, AVisitTakenMeanwhileMovesToTheLastSave) {
-    // Asha's older visit is pending, her newer one already taken: the look-up offers the pending one.
+    // Asha's older visit is pending, her newer one already taken: the list offers the pending one,
+    // the look-up by her patient ID her newest visit, taken or not.
     const qint64 older = visit(QStringLiteral("Asha Verma"), 7, QStringLiteral("P-7"), QDate(2025, 6, 4));
     const qint64 newer = visit(QStringLiteral("Asha Verma"), 3, QStringLiteral("P-7"), QDate(2025, 6, 5));
     db().exec(QStringLiteral("INSERT INTO Patient (PatientID, PatientID1, PatientName) VALUES (1, 'P-7', 'Asha Verma')"));
@@ -372,18 +373,19 @@ TEST_F(PatientEntryScreenTest, AVisitTakenMeanwhileMovesToTheLastSave) {
     ASSERT_TRUE(d.type(QStringLiteral("txtPatientID1"), QStringLiteral("P-7")));
     d.press(Qt::Key_Return);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtComplaints(0)")));
-    EXPECT_EQ(boxText(w, QStringLiteral("txtStockID")), QString::number(older));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtStockID")), QString::number(newer));
 
     // Another desk takes the same visit meanwhile: this save is stored all the same and the visit
     // names the consultation saved last.
-    Consultation other = consultation(older);
+    Consultation other = consultation(newer);
     other.vchNo = 2;
     saveConsultation(db(), other);
     d.press(Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.lastText() == QStringLiteral("Do you want to Print"); })) << dialogs.texts().join('/').toStdString();
     const qint64 last = count(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'Patient Entry'"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry' AND StockID = ?"), {older}), 2);
-    EXPECT_EQ(stockOf(older), last);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Patient Entry' AND StockID = ?"), {newer}), 3);
+    EXPECT_EQ(stockOf(newer), last);
+    EXPECT_EQ(stockOf(older), 0);
     expectBooksBalanced(db());
 }
 
