@@ -385,8 +385,9 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
+    // The company stays open: the backup window leads on to the company list when it closes.
     Screens::show(QStringLiteral("frmCalender"));
-    Screens::show(QStringLiteral("frmCompanyList"));
+    if (!Screens::show(QStringLiteral("frmAutoBackup"))) Screens::show(QStringLiteral("frmCompanyList"));
 }
 
 } // namespace vantrel

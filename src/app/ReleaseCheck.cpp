@@ -51,6 +51,10 @@ std::optional<ReleaseDetails> parseReleaseDetails(const QString& answer) {
     return d;
 }
 
+ReleaseAnswer readReleaseAnswer(const QString& answer) {
+    return ReleaseAnswer{answer.trimmed() != QLatin1String("null"), parseReleaseDetails(answer)};
+}
+
 QString releaseDetailsUrl(const QString& address, const QString& code) {
     return makerServiceUrl(address, QStringLiteral("/test/json.php"),
                            queryOf({QStringLiteral("type"), QStringLiteral("releasedetails"), QStringLiteral("software"), code}));

@@ -27,9 +27,17 @@ struct ReleaseDetails {
     bool askUpdate = false;
 };
 
-// Reads the service's answer. "null", a page that is not a JSON object (also inside a one-element
-// array) and an empty answer announce nothing.
+// Reads the release's details from the service's answer: "null", a page that is not a JSON object
+// (also inside a one-element array) and an empty answer give none.
 std::optional<ReleaseDetails> parseReleaseDetails(const QString& answer);
+
+// What one answer of the service says: anything but "null" announces a release, and the panel shows
+// even when the answer does not read as a release (then with its fixed captions).
+struct ReleaseAnswer {
+    bool announced = false;
+    std::optional<ReleaseDetails> details;
+};
+ReleaseAnswer readReleaseAnswer(const QString& answer);
 
 QString releaseDetailsUrl(const QString& address, const QString& code);
 QString autoUpdateUrl(const QString& address, const QString& mobile, const QString& code);

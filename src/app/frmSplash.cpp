@@ -105,16 +105,22 @@ void frmSplash::LoadReleaseDetails() {
     if (address.isEmpty()) return;
     const QString url = releaseDetailsUrl(address, productCode());
     checking_ = true;
-    Worker::start<std::optional<ReleaseDetails>>(
-        [url]() -> std::optional<ReleaseDetails> {
+    Worker::start<ReleaseAnswer>(
+        [url]() -> ReleaseAnswer {
             const HttpResult r = httpGet(url, 5000);
-            if (!r.ok || r.status != 200) return std::nullopt;
-            return parseReleaseDetails(r.body);
+            if (!r.ok || r.status != 200) return {};
+            return readReleaseAnswer(r.body);
         },
-        [this](WorkResult<std::optional<ReleaseDetails>> result) {
+        [this](WorkResult<ReleaseAnswer> result) {
             checking_ = false;
-            if (result.ok() && *result.value) showRelease(**result.value);
-            else if (!timer1_->isActive()) leave();
+            if (result.ok() && result.value->details) {
+                showRelease(*result.value->details);
+            } else if (result.ok() && result.value->announced) {
+                panel_->show();
+                timer1_->stop();
+            } else if (!timer1_->isActive()) {
+                leave();
+            }
         },
         WorkOptions{QString(), 8000, false, this}, this);
 }

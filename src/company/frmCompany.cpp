@@ -8,7 +8,9 @@
 #include "company/CompanyFiles.h"
 #include "company/CompanyInformation.h"
 #include "company/CountryLists.h"
+#include "platform/Desktop.h"
 #include "platform/Numbers.h"
+#include "platform/Settings.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 
@@ -159,11 +161,11 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
         txtEmailPassword->setEchoMode(txtEmailPassword->echoMode() == QLineEdit::Password ? QLineEdit::Normal
                                                                                             : QLineEdit::Password);
     });
-    connect(cmdSetting, &QToolButton::clicked, this, [this] {
-        showMessageBox(QMessageBox::Information, QString(),
-                        QStringLiteral("Mail is sent through the account above. Many mail services refuse a plain "
-                                       "sign-in password here: create an app password in your mail account's "
-                                       "security settings and enter that as the Email Password."));
+    // The mail provider's page where the account lets this program sign in; a setting, so another
+    // provider's page can be named.
+    connect(cmdSetting, &QToolButton::clicked, this, [] {
+        openExternal(Settings::get(QStringLiteral("Mail/AccountPage"), QStringLiteral("https://myaccount.google.com/lesssecureapps"))
+                         .toString());
     });
     auto* keys = new KeyPreview(this);
     keys->setEscape([this] { close(); });

@@ -105,6 +105,8 @@ void frmVideos::cmdRefresh_Click() {
         showMessageBox(QMessageBox::Information, QString(), why + QStringLiteral(" The list is unchanged."));
         return;
     }
+    // "null" has emptied the notes; the list on screen stays until it is listed again.
+    if (r.body.trimmed() == QLatin1String("null")) return;
     B2bload();
 }
 

@@ -84,8 +84,9 @@ frmPrintBill::frmPrintBill() {
     chkBlankCopy = named(new QCheckBox(QStringLiteral("&Blank Copy")), "chkBlankCopy");
     cmdPrint = named(newScreenButton(QStringLiteral("&Print"), nullptr), "cmdPrint");
     cmdpreview = named(newScreenButton(QStringLiteral("Pre&view"), nullptr), "cmdpreview");
-    cmdEdit0 = named(newScreenButton(QStringLiteral("Designs"), nullptr), "cmdEdit(0)");
-    cmdEdit1 = named(newScreenButton(QStringLiteral("Report File"), nullptr), "cmdEdit(1)");
+    // Two pictures under the text "Edit": the designs, then the report file.
+    cmdEdit0 = named(newPictureButton(ButtonPicture::Edit, QStringLiteral("Designs"), nullptr), "cmdEdit(0)");
+    cmdEdit1 = named(newPictureButton(QStyle::SP_FileIcon, QStringLiteral("Report File"), nullptr), "cmdEdit(1)");
     cmdClose = named(newScreenButton(QStringLiteral("X"), nullptr), "cmdClose");
     cmdEmail = named(newScreenButton(QStringLiteral("&Email"), nullptr), "cmdEmail");
     cmdExcel = named(newScreenButton(QStringLiteral("&Excel"), nullptr), "cmdExcel");

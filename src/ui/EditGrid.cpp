@@ -446,6 +446,8 @@ void EditGrid::ColWidthAutoSize(int vCol) {
 }
 
 void EditGrid::ColForceFit() {
+    // A grid not yet shown has no width of its own: the fit is made again when it shows.
+    m_fitWhenShown = !isVisible();
     EnablePainting(false);
     if (m_model.columnCount() > 0) {
         qint32 sum = 0;

@@ -669,6 +669,7 @@ private:
     bool m_drawPending = false;
     bool m_updateAsked = false;   // the viewport's update is asked for and its paint event not yet come
     bool m_metricsPending = false;
+    bool m_fitWhenShown = false;   // ColForceFit ran before the grid had its shown width
     bool m_scrollPending = false;
     bool m_cellsChanged = false;
     bool m_rowMoveRefused = false;

@@ -595,6 +595,7 @@ void EditGrid::keyReleaseEvent(QKeyEvent* e) {
 }
 
 bool EditGrid::event(QEvent* e) {
+    if (e->type() == QEvent::Show && m_fitWhenShown) ColForceFit();
     // Tab is a key of the grid, not a step to the next control.
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);

@@ -132,8 +132,7 @@ std::vector<TimeLineRow> documentHistory(Database& db, qint64 voucherId) {
 
 QString timeLineClearCode() { return Settings::get(QStringLiteral("Timeline/ClearCode"), QStringLiteral("864213579")).toString(); }
 
-ClearOutcome clearTimeLine(Database& db, const LoginUser& by, const QString& typed) {
-    if (by.position != SuperUserPosition) return ClearOutcome::NotAllowed;
+ClearOutcome clearTimeLine(Database& db, const QString& typed) {
     const QString code = timeLineClearCode();
     if (typed.isEmpty() || typed == QLatin1String("0") || typed != code) return ClearOutcome::WrongCode;
     db.exec(QStringLiteral("DELETE FROM TimeLine"));

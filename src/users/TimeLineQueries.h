@@ -68,10 +68,10 @@ std::vector<TimeLineRow> documentHistory(Database& db, qint64 voucherId);
 
 // The code that must be typed to empty the log: a setting, never shown.
 QString timeLineClearCode();
-enum class ClearOutcome { Cleared, NotAllowed, WrongCode };
-// Empties TimeLine when `by` holds SUPER USER and `typed` is exactly the code; otherwise deletes
-// nothing. Throws DbError when the delete fails.
-ClearOutcome clearTimeLine(Database& db, const LoginUser& by, const QString& typed);
+enum class ClearOutcome { Cleared, WrongCode };
+// Empties TimeLine when `typed` is exactly the code, whoever is logged in; otherwise deletes nothing.
+// Throws DbError when the delete fails.
+ClearOutcome clearTimeLine(Database& db, const QString& typed);
 
 struct LoginSummaryRow {
     qint64 loginNo = 0;

@@ -278,18 +278,12 @@ void frmTimeline::Grid_CellButtonClick(int row, int col) {
 }
 
 void frmTimeline::lblClearTimeline_Click() {
-    if (Session.LoginUserPosition != SuperUserPosition) {
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
-        return;
-    }
     const std::optional<QString> typed =
         passwordBox(QStringLiteral("Enter the password if you are sure to clear\rthis timeline"), QStringLiteral("Enter Password to Clear"));
     if (!typed) return;
     ClearOutcome outcome = ClearOutcome::WrongCode;
-    if (!runGuarded([&] { outcome = clearTimeLine(CompanyDb, loggedInUser(), *typed); })) return;
-    if (outcome == ClearOutcome::NotAllowed)
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("You are not Allowed"));
-    else if (outcome == ClearOutcome::Cleared)
+    if (!runGuarded([&] { outcome = clearTimeLine(CompanyDb, *typed); })) return;
+    if (outcome == ClearOutcome::Cleared)
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Timeline Cleared"));
 }
 

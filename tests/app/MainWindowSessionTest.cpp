@@ -80,16 +80,21 @@ TEST_F(MainWindowTest, OpenWithoutASessionOnlyShowsTheCompanyList) {
 TEST_F(MainWindowTest, ClosingIsRefusedUnlessTheCompanyListWasLoadedLast) {
     registerFake(QStringLiteral("frmCompanyList"));
     registerFake(QStringLiteral("frmOutstanding"));
+    registerFake(QStringLiteral("frmAutoBackup"));
     QPointer<MDIForm1> main = MDIForm1::instance();
     main->show();
+    logIn(5);
     Screens::show(QStringLiteral("frmOutstanding"));
 
-    // Refused: the dashboard and the company list come up, never a window that leads nowhere.
+    // Refused: the dashboard and the automatic backup window come up; the session goes on.
     EXPECT_FALSE(main->close());
     ASSERT_FALSE(main.isNull());
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(childNames(), (QStringList{QStringLiteral("frmOutstanding"), QStringLiteral("frmCalender"),
-                                         QStringLiteral("frmCompanyList")}));
+                                         QStringLiteral("frmAutoBackup")}));
+    EXPECT_TRUE(Session.loggedIn);
+    EXPECT_TRUE(logOutOf(5).isNull());
+    EXPECT_TRUE(menuOn(main, "mnuTransaction"));
 
     Screens::closeChildren();
     EXPECT_FALSE(main->close());  // nothing loaded: the main window itself was loaded last

@@ -85,7 +85,8 @@ TEST_F(SplashTest, AnnouncedReleaseShowsThePanelAndWaits) {
     };
     const Case cases[] = {
         {"null", false, false},
-        {"<html>Service moved</html>", false, false},
+        {"<html>Service moved</html>", true, false},  // not read as a release: the fixed captions wait
+        {"{\"title\": \"cut off", true, false},
         {"[{\"title\":\"T\",\"version\":\"250324\",\"askupdate\":1}]", true, false},  // this release: no update
         {"{\"title\":\"T\",\"version\":\"250501\",\"askupdate\":0}", true, false},
         {"{\"title\":\"New\",\"whatsnew\":\"More\",\"version\":\"250501\",\"askupdate\":1}", true, true},
@@ -102,6 +103,11 @@ TEST_F(SplashTest, AnnouncedReleaseShowsThePanelAndWaits) {
         EXPECT_EQ(!splash.findChild<QAbstractButton*>(QStringLiteral("cmdUpdateSoftware"))->isHidden(), c.updateButton);
         ASSERT_EQ(service.requests().size(), 1);
         EXPECT_EQ(service.requests().first(), QStringLiteral("GET /test/json.php?type=releasedetails&software=VANTREL12 HTTP/1.1"));
+        if (c.panel && c.body.front() == '<') {
+            EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Real Time Benifits"));
+            EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("lblWhatsNew"))->text(), QString());
+            EXPECT_EQ(LatestReleaseVersion, QString());
+        }
         if (c.updateButton) {
             EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("New"));
             EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("lblNewVersion"))->text(), QStringLiteral("Release Version : #250501"));

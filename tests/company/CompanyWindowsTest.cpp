@@ -1,5 +1,6 @@
 #include "CompanyWindowFixture.h"
 #include "ScreenDriver.h"
+#include "UrlCatcher.h"
 
 #include "common/SharedRoutines.h"
 #include "company/frmCompany.h"
@@ -101,8 +102,15 @@ TEST_F(CompanyWindowTest, CompanyInfoNeverShowsTheStoredPassword) {
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     EXPECT_EQ(w->findChild<QComboBox*>("cboCountry")->currentText(), "Afghanistan   {93}");
 
-    w->findChild<QToolButton*>("cmdSetting")->click();
-    EXPECT_TRUE(shown().last().contains("app password"));
+    // The settings button opens the mail account's sign-in page in the browser, with no message.
+    {
+        UrlCatcher browser;
+        const qsizetype before = dialogs.shown.size();
+        w->findChild<QToolButton*>("cmdSetting")->click();
+        ASSERT_EQ(browser.opened.size(), 1);
+        EXPECT_EQ(browser.opened.first().toString(), "https://myaccount.google.com/lesssecureapps");
+        EXPECT_EQ(dialogs.shown.size(), before);
+    }
 
     // Enter walks the boxes to Apply.
     ScreenDriver screen(w);

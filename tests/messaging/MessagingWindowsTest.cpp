@@ -260,7 +260,21 @@ TEST_F(MessagingWindowsTest, ReleaseNotesReplaceTheListOnlyOnAGoodAnswer) {
     EXPECT_EQ(gridRows(grid), QStringLiteral("8|250401|Receipts\n7|250324|Faster bills\n7||Bills print 2x faster"));
     EXPECT_EQ(InfoDb.scalar(QStringLiteral("SELECT releasedate FROM dailyupdates WHERE releaseid = '8'")).toString(),
               QStringLiteral("2026-04-01"));
+
+    // "null": the notes are emptied without a word, the list on screen stays until it is listed again.
+    {
+        shown.clear();
+        LocalHttpServer service(LocalHttpServer::response("200 OK", "null"));
+        Settings::set(QStringLiteral("Service/Address"), service.address());
+        click(w, "cmdRefresh");
+    }
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(InfoDb.scalar(QStringLiteral("SELECT COUNT(*) FROM dailyupdates")).toInt(), 0);
+    EXPECT_EQ(gridRows(grid), QStringLiteral("8|250401|Receipts\n7|250324|Faster bills\n7||Bills print 2x faster"));
     delete w;
+    auto* again = new frmVideos;
+    EXPECT_EQ(gridRows(child<EditGrid>(again, "Grid")), QString());
+    delete again;
 }
 
 TEST_F(MessagingWindowsTest, ReleaseNotePeriodsCountBackFromTheDate) {

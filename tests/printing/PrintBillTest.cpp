@@ -9,6 +9,7 @@
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
 #include "printing/frmPrintBill.h"
+#include "ui/FaceButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,6 +92,13 @@ TEST_F(PrintBillTest, DesignsOfTheKindInTitleOrderAndTheFirstFile) {
     EXPECT_EQ(w->lblReportFileName->text(), QStringLiteral("Report File: ") + home.file(QStringLiteral("Bill A5.rpt")));
     EXPECT_EQ(w->txtRPTName->text(), QStringLiteral("Bill A5.rpt"));
     EXPECT_TRUE(w->grab().save(QStringLiteral(VANTREL_BINARY_DIR "/frmPrintBill.png")));
+    // The two edit buttons under "Edit" are pictures without a caption.
+    for (const char* name : {"cmdEdit(0)", "cmdEdit(1)"}) {
+        auto* b = w->findChild<FaceButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->text(), QString()) << name;
+        EXPECT_FALSE(b->Picture().isNull()) << name;
+    }
 }
 
 TEST_F(PrintBillTest, PresetCopiesArePrintedInTheProgramEachWithItsTitle) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -57,6 +59,35 @@ TEST(EditGridLayout, ColForceFitScalesEveryColumnToTheVisibleWidth) {
     fresh.AddColumn(QStringLiteral("a"));
     fresh.ColForceFit();
     EXPECT_EQ(fresh.RowNumberWidth(), 19);
+}
+
+// A screen fits its grid while it is being made, before the grid has its width on the screen: the
+// fit is made again when the grid shows, so the columns fill the width they are shown in.
+TEST(EditGridLayout, ColForceFitBeforeTheGridShowsFitsTheShownWidth) {
+    QWidget screen;
+    auto* layout = new QVBoxLayout(&screen);
+    auto* g = new EditGrid(&screen);
+    g->setBorderStyle(0);
+    layout->addWidget(g);
+    g->AddColumn(QStringLiteral("a"), 1000);
+    g->AddColumn(QStringLiteral("b"), 1000);
+    g->AddColumn(QStringLiteral("c"), 2000);
+    g->ColForceFit();
+    screen.resize(700, 300);
+    screen.show();
+    ASSERT_TRUE(g->isVisible());
+    ASSERT_GT(g->width(), 600);
+    const double sum = double(g->ColWidth(0)) + g->ColWidth(1) + g->ColWidth(2);
+    // In proportion, to within the pixel each earlier fit rounded to.
+    EXPECT_NEAR(sum, g->VisibleWidth(), 0.01 * g->VisibleWidth());
+    EXPECT_NEAR(g->ColWidth(2), 2 * g->ColWidth(0), 0.01 * g->ColWidth(2));
+    EXPECT_NEAR(g->ColWidth(0), g->ColWidth(1), 0.01 * g->ColWidth(0));
+
+    // Once shown, a later resize keeps the widths the fit gave.
+    const float before = g->ColWidth(0);
+    screen.resize(900, 300);
+    QCoreApplication::processEvents();
+    EXPECT_FLOAT_EQ(g->ColWidth(0), before);
 }
 
 TEST(EditGridLayout, ColWidthAutoSizeByColumnType) {

@@ -181,19 +181,14 @@ TEST_F(TimeLineScreensTest, SearchPanelFiltersAndEscapeHidesItFirst) {
     EXPECT_FALSE(w->isVisible());
 }
 
-TEST_F(TimeLineScreensTest, ClearIsRefusedWithoutTheSuperUserOrTheCode) {
+TEST_F(TimeLineScreensTest, ClearAsksForTheCodeWhoeverIsLoggedIn) {
     auto* w = openApril();
     ScreenDriver screen(w);
     ASSERT_TRUE(screen.active());
     auto* clear = child<QLabel>(w, "lblClearTimeline");
 
+    // Any position is asked for the code; no rights refusal comes first.
     Session.LoginUserPosition = QStringLiteral("CASHIER");
-    QTest::mouseClick(clear, Qt::LeftButton);
-    EXPECT_EQ(dialogs.texts(), QStringList({"You are not Allowed"}));
-    EXPECT_EQ(logRows(), 8);
-
-    Session.LoginUserPosition = SuperUserPosition;
-    dialogs.shown.clear();
     dialogs.type(QStringLiteral("864213578"));
     QTest::mouseClick(clear, Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1);  // only the question

@@ -156,41 +156,24 @@ TEST_F(TimeLineTest, HistoryOfADeletedDocumentKeepsEveryRow) {
     EXPECT_TRUE(documentHistory(db(), 999).empty());
 }
 
-TEST_F(TimeLineTest, ClearingNeedsTheSuperUserAndTheExactCode) {
-    struct Case {
-        const char* position;
-        const char* typed;
-        ClearOutcome outcome;
-    };
-    const Case cases[] = {
-        {"CASHIER", "864213579", ClearOutcome::NotAllowed},
-        {"super user", "864213579", ClearOutcome::NotAllowed},
-        {"SUPER USER", "86421357", ClearOutcome::WrongCode},
-        {"SUPER USER", " 864213579", ClearOutcome::WrongCode},
-        {"SUPER USER", "864213579 ", ClearOutcome::WrongCode},
-        {"SUPER USER", "0", ClearOutcome::WrongCode},
-        {"SUPER USER", "", ClearOutcome::WrongCode},
-    };
+TEST_F(TimeLineTest, ClearingNeedsTheExactCodeWhoeverAsks) {
+    const char* refused[] = {"86421357", " 864213579", "864213579 ", "0", ""};
     fillLog();
     const qint64 before = logRows();
-    for (const Case& c : cases) {
-        EXPECT_EQ(clearTimeLine(db(), {QString(), QStringLiteral("1"), QString::fromLatin1(c.position)}, QString::fromLatin1(c.typed)),
-                  c.outcome)
-            << c.position << " / " << c.typed;
-        EXPECT_EQ(logRows(), before) << c.position << " / " << c.typed;
+    for (const char* typed : refused) {
+        EXPECT_EQ(clearTimeLine(db(), QString::fromLatin1(typed)), ClearOutcome::WrongCode) << typed;
+        EXPECT_EQ(logRows(), before) << typed;
     }
-    EXPECT_EQ(clearTimeLine(db(), {QString(), QStringLiteral("1"), SuperUserPosition}, QStringLiteral("864213579")),
-              ClearOutcome::Cleared);
+    EXPECT_EQ(clearTimeLine(db(), QStringLiteral("864213579")), ClearOutcome::Cleared);
     EXPECT_EQ(logRows(), 0);
 }
 
 TEST_F(TimeLineTest, ClearingCodeIsASetting) {
     fillLog();
     Settings::set(QStringLiteral("Timeline/ClearCode"), QStringLiteral("5150"));
-    const LoginUser super{QString(), QStringLiteral("1"), SuperUserPosition};
-    const ClearOutcome old = clearTimeLine(db(), super, QStringLiteral("864213579"));
+    const ClearOutcome old = clearTimeLine(db(), QStringLiteral("864213579"));
     const qint64 left = logRows();
-    const ClearOutcome changed = clearTimeLine(db(), super, QStringLiteral("5150"));
+    const ClearOutcome changed = clearTimeLine(db(), QStringLiteral("5150"));
     Settings::remove(QStringLiteral("Timeline/ClearCode"));
     EXPECT_EQ(old, ClearOutcome::WrongCode);
     EXPECT_EQ(left, 8);
