@@ -98,32 +98,6 @@ void writeCompanyRecords(Database& db, const NewCompany& c) {
 
 } // namespace
 
-const QStringList& copiedMasterTables() {
-    static const QStringList tables = [] {
-        QStringList t = rolloverMasterTables();
-        t.removeAll(QStringLiteral("Users"));
-        t.removeAll(QStringLiteral("Company"));
-        return t;
-    }();
-    return tables;
-}
-
-void copyMasters(Database& db, const QString& fromFolder) {
-    db.attach(companyDatabaseFile(fromFolder), QStringLiteral("old"), commonDbPassword());
-    {
-        Transaction tx(db);
-        for (const QString& t : copiedMasterTables()) copyMasterTable(db, t);
-        // Another firm's balances are not this one's: every account starts at nothing.
-        const QStringList have = db.columns(QStringLiteral("Account"));
-        QStringList zero;
-        for (const char* col : {"OpBal", "OpBal1", "Amount1", "MyOpBal1"})
-            if (have.contains(QString::fromLatin1(col), Qt::CaseInsensitive)) zero << QString::fromLatin1(col) + QStringLiteral(" = 0");
-        if (!zero.isEmpty()) db.exec(QStringLiteral("UPDATE main.Account SET ") + zero.join(QStringLiteral(", ")));
-        tx.commit();
-    }
-    db.exec(QStringLiteral("DETACH DATABASE old"));
-}
-
 CreatedCompany createCompany(Database& registerDb, const NewCompany& c) {
     endCurrentSession();
     // Only columns the template lacks are added, so a failure here is real: nothing is created.
@@ -149,7 +123,6 @@ CreatedCompany createCompany(Database& registerDb, const NewCompany& c) {
             throw DbError(53, QStringLiteral("File not found: '%1'").arg(companyTemplatePath()));
         QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
         made.db = openCompanyFolder(made.folder);
-        if (!c.copyMastersFrom.isEmpty()) copyMasters(made.db, c.copyMastersFrom);
         writeCompanyRecords(made.db, c);
         tx.commit();
     } catch (...) {

@@ -24,7 +24,6 @@ struct NewCompany {
     QString bankDetails;
     QString userName, password;
     // The folder of an existing company whose masters the new one starts with; empty for none.
-    QString copyMastersFrom;
 };
 
 // The first check that fails: its message and the object name of the box to focus.
@@ -43,13 +42,6 @@ QString countryNamePart(const QString& entry);
 // Adds the columns the company rows are written into to the template (each one that is already
 // there is passed over).
 void prepareTemplate();
-
-// The masters a new company takes from an existing one: the chart of accounts (without its
-// balances), positions, medicines and their companies, services, series, additional fields and
-// options. Not the company's own row and not its users.
-const QStringList& copiedMasterTables();
-// Copies those tables of the company in `fromFolder` into `db`, in one transaction.
-void copyMasters(Database& db, const QString& fromFolder);
 
 struct CreatedCompany {
     qint64 companyId = 0;

@@ -209,7 +209,7 @@ void frmCreateCompany::buildDatabaseOptions(QVBoxLayout* right) {
     o->addLayout(boxes);
     chkCopyMasters = new QCheckBox(QStringLiteral("Copy Masters From An &Existing Company"), options);
     chkCopyMasters->setObjectName(QStringLiteral("chkCopyMasters"));
-    // The company picker sits beside its box, shown while the box is ticked: the window keeps its height.
+    // Creation reads neither the box nor the company picker beside it, which stays hidden.
     cboCopyFrom = new QComboBox(options);
     cboCopyFrom->setObjectName(QStringLiteral("cboCopyFrom"));
     cboCopyFrom->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -220,7 +220,6 @@ void frmCreateCompany::buildDatabaseOptions(QVBoxLayout* right) {
     copy->addWidget(cboCopyFrom, 1);
     o->addLayout(copy);
     right->addWidget(options);
-    connect(chkCopyMasters, &QCheckBox::toggled, this, &frmCreateCompany::copyMastersToggled);
 }
 
 void frmCreateCompany::buildBankDetails(QHBoxLayout* lower) {
@@ -375,17 +374,7 @@ NewCompany frmCreateCompany::typed() const {
     c.bankDetails = txtStockist->toPlainText();
     c.userName = txtUserName->text();
     c.password = txtPassword->text();
-    if (chkCopyMasters->isChecked()) c.copyMastersFrom = cboCopyFrom->currentData().toString();
     return c;
-}
-
-void frmCreateCompany::copyMastersToggled(bool on) {
-    cboCopyFrom->setVisible(on);
-    if (!on || cboCopyFrom->count() > 0) return;
-    runGuarded([&] {
-        for (const ListedCompany& c : listCompanies(resolveDataRoot(storedDataRoot(RegisterDb)), {}, {}))
-            cboCopyFrom->addItem(c.name + QStringLiteral("   F.Y : ") + c.financialYear, c.folder);
-    });
 }
 
 bool frmCreateCompany::createCompany() {
@@ -394,12 +383,6 @@ bool frmCreateCompany::createCompany() {
     if (!check.message.isEmpty()) {
         showMessageBox(QMessageBox::Information, QStringLiteral("Don't Create Company"), check.message);
         if (auto* w = findChild<QWidget*>(check.focus)) w->setFocus();
-        return false;
-    }
-    if (chkCopyMasters->isChecked() && c.copyMastersFrom.isEmpty()) {
-        showMessageBox(QMessageBox::Information, QStringLiteral("Don't Create Company"),
-                       QStringLiteral("Select the Company whose Masters are to be Copied"));
-        cboCopyFrom->setFocus();
         return false;
     }
     const bool ran = runGuarded([&] {

@@ -40,7 +40,6 @@ private:
     void stateTextChanged(const QString& text);
     void countryLeft();
     void stateLeft();
-    void copyMastersToggled(bool on);
 
     QLineEdit *txtCompanyName, *txtAddress, *txtAddress2, *txtCity, *txtPinCode, *txtStateCode, *txtDistt;
     QLineEdit *txtMobile, *txtPhone, *txtEmail, *txtWebsite, *txtGSTNo, *txtTinNo, *txtITPAN, *txtCSTNo;

@@ -156,28 +156,3 @@ TEST_F(CompanyHomeTest, ClosingMessageNamesTheFirstUserButNotThePassword) {
               "New Company has been sucessfully created\n\nIn the next screen you will be prompted to login to the "
               "company\n\nBy Default Username = DESK is given");
 }
-
-TEST_F(CompanyHomeTest, CopyMastersBringsTheChartWithoutBalancesButNotTheFirmOrItsUsers) {
-    const CreatedCompany first = createCompany(RegisterDb, sampleCompany("Anand Hospital"));
-    Database a = first.db;
-    a.exec("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, OpBal, DC, OpBal1, Amount1) "
-           "VALUES (5001, 'Dr. Mehta', 55, 1200, 'C', -1200, -1200)");
-    a.exec("INSERT INTO Items (ItemID, ItemName) VALUES (9001, 'Paracetamol 500')");
-    a.exec("INSERT INTO Users (UserID, UserName, UserPosition) VALUES (3, 'NIGHT DESK', 'Reception')");
-
-    NewCompany second = sampleCompany("Anand Hospital Branch");
-    second.state = "Kerala";
-    second.stateCode = "32";
-    second.userName = "BRANCH";
-    second.copyMastersFrom = first.folder;
-    const CreatedCompany made = createCompany(RegisterDb, second);
-    Database b = made.db;
-    EXPECT_EQ(b.scalar("SELECT AccountName || '|' || OpBal || '|' || OpBal1 || '|' || Amount1 FROM Account WHERE AccountID = 5001").toString(),
-              "Dr. Mehta|0.0|0.0|0.0");
-    EXPECT_EQ(b.scalar("SELECT ItemName FROM Items WHERE ItemID = 9001").toString(), "Paracetamol 500");
-    EXPECT_EQ(b.scalar("SELECT GROUP_CONCAT(UserName) FROM Users").toString(), "BRANCH");
-    EXPECT_EQ(b.scalar("SELECT CompanyName FROM Company").toString(), "Anand Hospital Branch");
-    EXPECT_EQ(b.scalar("SELECT State || OT23 FROM Account WHERE AccountID = 1").toString(), "Kerala32");
-    // The company copied from is only read.
-    EXPECT_EQ(a.scalar("SELECT OpBal FROM Account WHERE AccountID = 5001").toDouble(), 1200.0);
-}

@@ -6,6 +6,7 @@
 #include "company/frmCompanyList.h"
 #include "company/frmCreateCompany.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -173,4 +174,24 @@ TEST_F(CompanyScreenTest, CreationWindowCompletesStatesAndCreates) {
     EXPECT_EQ(RegisterDb.scalar("SELECT CompanyName FROM Company").toString(), "Window Clinic");
     EXPECT_EQ(CompanyFolder, dataRoot() + "/Data 1");
     EXPECT_TRUE(CompanyDb.isOpen());
+}
+
+// Creation reads neither "Copy Masters From An Existing Company" nor the picker beside it: ticked,
+// the new company still starts from the template's masters alone.
+TEST_F(CompanyScreenTest, TheCopyMastersBoxIsNotReadByCreation) {
+    CreatedCompany first = vantrel::createCompany(RegisterDb, sampleCompany("Anand Hospital"));
+    first.db.exec("INSERT INTO Items (ItemID, ItemName) VALUES (9001, 'Paracetamol 500')");
+    auto* w = new frmCreateCompany(nullptr, QDate(2026, 5, 10));
+    ScreenDriver screen(w);
+    ASSERT_TRUE(screen.active());
+    w->findChild<QCheckBox*>("chkCopyMasters")->setChecked(true);
+    EXPECT_FALSE(w->findChild<QComboBox*>("cboCopyFrom")->isVisible());
+    w->findChild<QLineEdit*>("txtCompanyName")->setText("Branch Clinic");
+    w->findChild<QComboBox*>("cboState")->setEditText("Punjab");
+    w->findChild<QLineEdit*>("txtStateCode")->setText("03");
+    w->findChild<QLineEdit*>("txtMobile")->setText("9876543210");
+    ASSERT_TRUE(w->createCompany()) << shown().join("|").toStdString();
+    EXPECT_TRUE(shown().last().startsWith("New Company has been sucessfully created"));
+    EXPECT_EQ(CompanyDb.scalar("SELECT CompanyName FROM Company").toString(), "Branch Clinic");
+    EXPECT_EQ(CompanyDb.scalar("SELECT COUNT(*) FROM Items WHERE ItemID = 9001").toInt(), 0);
 }
