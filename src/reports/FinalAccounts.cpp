@@ -119,31 +119,44 @@ Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums s
                                      period ? QStringLiteral("f.Paise") : QStringLiteral("NULL"), joins),
                             params);
     enum { cId, cName, cCity, cGroup, cOpening, cOpBal, cUpTo, cBefore };
+    // Each group's place in the tree, resolved once for all its accounts.
+    struct Filed {
+        qint64 groupId = 0, headId = 0;
+        QString groupName = kNoGroup, headName = kNoGroup;
+    };
+    QHash<qint64, Filed> filed;
+    const auto fileUnder = [&](qint64 g) {
+        Filed f;
+        if (p.tree.names.contains(g)) {
+            f.groupId = g;
+            f.groupName = p.tree.names.value(g);
+        }
+        const auto chain = p.tree.chains.constFind(g);
+        if (chain != p.tree.chains.cend() && !chain->empty()) {
+            f.headId = chain->back();
+            f.headName = p.tree.names.value(f.headId);
+        }
+        return f;
+    };
     while (rs.next()) {
-        AccountLine l;
+        AccountLine& l = p.lines.emplace_back();
         l.accountId = rs.integer(cId);
         l.name = rs.text(cName);
         l.city = rs.text(cCity);
         const qint64 g = rs.integer(cGroup);
-        const std::vector<qint64> chain = p.tree.chains.value(g);
-        if (!rs.isNull(cGroup) && p.tree.names.contains(g)) {
-            l.groupId = g;
-            l.groupName = p.tree.names.value(g);
-        } else {
-            l.groupName = kNoGroup;
-        }
-        if (!chain.empty()) {
-            l.headId = chain.back();
-            l.headName = p.tree.names.value(l.headId);
-        } else {
-            l.headName = kNoGroup;
-        }
+        auto at = filed.constFind(g);
+        if (at == filed.cend()) at = filed.insert(g, fileUnder(g));
+        // An account without a group files under no group, whatever group 0 may be.
+        const Filed& f = rs.isNull(cGroup) ? Filed{0, at->headId, kNoGroup, at->headName} : *at;
+        l.groupId = f.groupId;
+        l.groupName = f.groupName;
+        l.headId = f.headId;
+        l.headName = f.headName;
         const Amount opening = paiseAt(rs, cOpening), upTo = paiseAt(rs, cUpTo);
         l.opening = opening.value();
         l.opBal = figureOf(rs.number(cOpBal)).value();
         l.toBalance = (opening + upTo).value();
         if (period) l.period = (upTo - paiseAt(rs, cBefore)).value();
-        p.lines.push_back(l);
     }
     return p;
 }

@@ -6,6 +6,7 @@
 #include "accounts/MonthTotals.h"
 #include "accounts/Posting.h"
 #include "company/RepairActions.h"
+#include "platform/SharedFiles.h"
 #include "reports/FinalAccounts.h"
 
 #include <functional>
@@ -124,6 +125,21 @@ TEST_F(MonthTotalsTest, ALineTooLargeForPaiseIsRefusedAndTheTotalsStayWhole) {
     raw(1, 6, QStringLiteral("2025-04-10"), 10);
     EXPECT_THROW(raw(1, 6, QStringLiteral("2025-04-10"), 1e17), DbError);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger")), 1);
+    expectTotalsAsTheLines();
+}
+
+// The copy the program makes of a file (an older file moved to today's pages) holds the totals and
+// their triggers, each total once: the copy's saves keep them in step.
+TEST_F(MonthTotalsTest, ACopyOfTheFileKeepsTheTotalsInStep) {
+    postVoucher(db(), receipt({2025, 4, 3}, 100.10));
+    postVoucher(db(), receipt({2025, 5, 9}, 20.05, 7));
+    const QString copy = home.file(QStringLiteral("copy.mdb"));
+    exportCopy(db(), copy, QStringLiteral("k"), kOlderFilePageSize);
+    CompanyDb = Database::open(copy, QStringLiteral("k"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Paise FROM LedgerMonth WHERE AccountID = 6 AND Month = '2025-04'")), -10010);
+    expectTotalsAsTheLines();
+    postVoucher(db(), receipt({2025, 5, 20}, 5, 7));
+    deleteVoucher(db(), 1);
     expectTotalsAsTheLines();
 }
 
