@@ -3,6 +3,7 @@
 #include "accounts/Posting.h"
 #include "common/Globals.h"
 #include "company/SchemaCatalogue.h"
+#include "company/SchemaUpgrade.h"
 #include "platform/Database.h"
 #include "platform/SharedFiles.h"
 
@@ -20,8 +21,12 @@ namespace vantrel::bench {
 namespace {
 
 // Raise the version whenever the rows written here change, so stale files are not reused.
-constexpr int FixtureVersion = 8;  // 2: keyed with the raw key; 3: catalogue indexes of the ledger; 4: books posted by the program; 5: balances covered by an index;
-                                   // 6: a day's lines covered by the date index, searched columns by their folded text; 7: today's page size; 8: the OPD number's index
+constexpr int FixtureVersion = 9;  // 2: keyed with the raw key; 3: catalogue indexes of the ledger; 4: books posted by the program; 5: balances covered by an index;
+                                   // 6: a day's lines covered by the date index, searched columns by their folded text; 7: today's page size; 8: the OPD number's index;
+                                   // 9: month totals, an account's ledger lines and the accounts in list order covered by indexes
+// A file kept of this version, whose rows are the same, is brought up to date by the program's own
+// upgrade (as a clinic's file is at its first open by a newer program): seconds, where a build takes minutes.
+constexpr int UpgradedVersion = 8;
 
 constexpr int FirstAccount = 1001;          // the 600 accounts: 1001..1600
 constexpr int FirstPatientAccount = 10001;  // one account per patient
@@ -151,14 +156,21 @@ QString clinicYearFile() { return clinicYearFile(YearVouchers); }
 
 QString clinicYearFile(int vouchers) {
     const QString dir = QDir::tempPath() + QStringLiteral("/vantrel-bench");
-    const QString file = dir + (vouchers == YearVouchers ? QStringLiteral("/clinic-year-v%1.mdb").arg(FixtureVersion)
-                                                         : QStringLiteral("/clinic-year-v%1-%2.mdb").arg(FixtureVersion).arg(vouchers));
+    const auto named = [&](int version) {
+        return dir + (vouchers == YearVouchers ? QStringLiteral("/clinic-year-v%1.mdb").arg(version)
+                                               : QStringLiteral("/clinic-year-v%1-%2.mdb").arg(version).arg(vouchers));
+    };
+    const QString file = named(FixtureVersion);
     if (QFileInfo(file).isFile()) return file;
     QDir().mkpath(dir);
     // Built under a name of its own and renamed when whole: a run that stops leaves no half file.
     const QString part = dir + QStringLiteral("/building-%1.mdb").arg(QUuid::createUuid().toString(QUuid::Id128));
-    createDatabase(part, clinicYearKey(), DbKind::Company);
-    {
+    if (QFile::copy(named(UpgradedVersion), part)) {
+        Database db = Database::open(part, clinicYearKey());
+        Database none;
+        UpgradeCompanyDatabase(db, none, none);
+    } else {
+        createDatabase(part, clinicYearKey(), DbKind::Company);
         Database db = Database::open(part, clinicYearKey());
         writeClinicYear(db, vouchers);
     }
@@ -223,6 +235,12 @@ double secondsOf(const std::function<void()>& work, int runs) {
         best = std::min(best, w.seconds());
     }
     return best;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 void reportRatio(benchmark::State& state, double pathSeconds, double referenceSeconds) {

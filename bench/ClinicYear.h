@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 struct sqlite3;
 
@@ -48,6 +49,9 @@ int runYearBenchmarks(int argc, char** argv);
 
 // Seconds one call of `work` takes, as the best of `runs` calls.
 double secondsOf(const std::function<void()>& work, int runs = 3);
+
+// The middle of the figures (the upper one of the two middle ones for an even count).
+double median(std::vector<double> v);
 
 // Puts the path's mean time per iteration and its ratio to the reference beside the figure.
 void reportRatio(benchmark::State& state, double pathSeconds, double referenceSeconds);

@@ -1,6 +1,7 @@
 // The trial balance and the balance sheet over the busy clinic's year, each beside the raw SQLite
 // GROUP BY that gives every account's balance, measured in the same run (these machines are noisy).
 #include "ClinicYear.h"
+#include "accounts/MonthTotals.h"
 #include "platform/Database.h"
 #include "platform/SharedFiles.h"
 #include "reports/DayBook.h"
@@ -53,31 +54,35 @@ void BM_TrialBalanceGrouped(benchmark::State& state) {
 BENCHMARK(BM_TrialBalanceGrouped)->Unit(benchmark::kMillisecond);
 
 // The trial balance at login: a fresh connection, its page cache empty (the key made already),
-// against the trial balance on a connection in use. Arg 0: the file as it was, the ledger's balances
-// read from its rows; 1: the file as the program makes it, the balances read from an index alone.
+// against the trial balance on a connection in use, interleaved, medians of the rounds. Arg 0: the
+// file without month totals, the balances read from the ledger's balance index alone (as before
+// them); 1: the file as the program makes it. Arg 1: the closing day, at a month's end or inside a
+// month (whose days the trial balance adds from the lines).
 void BM_TrialBalanceCold(benchmark::State& state) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("year.mdb"));
     QFile::copy(clinicYearFile(), file);
     {
         Database db = Database::open(file, clinicYearKey());
-        if (state.range(0) == 0)
-            db.execScript(QStringLiteral("DROP INDEX ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType;"
-                                         "CREATE INDEX ix_Ledger_AccountID_EntryDate ON Ledger (AccountID, EntryDate);"));
+        if (state.range(0) == 0) dropMonthTotals(db);
         db.execScript(QStringLiteral("ANALYZE"));
     }
-    double seconds = 0;
-    for (auto _ : state) {
-        const Stopwatch w;
-        Database db = Database::open(file, clinicYearKey());
-        benchmark::DoNotOptimize(finals::closingTrial(db, kTo).totalDr);
-        seconds += w.seconds();
-    }
+    const QDate to = state.range(1) == 0 ? kTo : kTo.addDays(-16);
     Database warm = Database::open(file, clinicYearKey());
-    finals::closingTrial(warm, kTo);
-    reportRatio(state, seconds, secondsOf([&] { benchmark::DoNotOptimize(finals::closingTrial(warm, kTo).totalDr); }, 5));
+    finals::closingTrial(warm, to);
+    std::vector<double> cold, inUse;
+    for (auto _ : state) {
+        cold.push_back(secondsOf([&] {
+            Database db = Database::open(file, clinicYearKey());
+            benchmark::DoNotOptimize(finals::closingTrial(db, to).totalDr);
+        }, 1));
+        inUse.push_back(secondsOf([&] { benchmark::DoNotOptimize(finals::closingTrial(warm, to).totalDr); }, 1));
+    }
+    state.counters["cold_ms"] = median(cold) * 1e3;
+    state.counters["warm_ms"] = median(inUse) * 1e3;
+    state.counters["ratio"] = median(cold) / median(inUse);
 }
-BENCHMARK(BM_TrialBalanceCold)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TrialBalanceCold)->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(11);
 
 // The year copied at the page size new files get, by the program's own export (an open tries that
 // size and the older one only, so no other size is measured), then: the trial balance

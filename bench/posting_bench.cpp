@@ -1,7 +1,9 @@
 // The posting service against raw SQLite: saving one voucher of four lines (ratio = ours / a raw
-// transaction inserting the same rows), and reopening a voucher in a company of 50,000 vouchers.
+// transaction inserting the same rows), the same save with and without the month totals, and
+// reopening a voucher in a company of 50,000 vouchers.
 #include <benchmark/benchmark.h>
 
+#include "accounts/MonthTotals.h"
 #include "accounts/Posting.h"
 #include "accounts/VoucherEntry.h"
 #include "company/SchemaCatalogue.h"
@@ -106,6 +108,29 @@ void BM_SaveVoucherOfFourLines(benchmark::State& state) {
     state.counters["ratio"] = ours / raw;
 }
 BENCHMARK(BM_SaveVoucherOfFourLines)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// What the month totals' triggers add to a save: the same vouchers posted in turn into a company
+// that keeps them and one that does not (ratio = with / without).
+void BM_SaveVoucherWithMonthTotals(benchmark::State& state) {
+    Company with, without;
+    dropMonthTotals(without.db);
+    double kept = 0, bare = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(postVoucher(with.db, fourLines(i)));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(postVoucher(without.db, fourLines(i)));
+        const auto t2 = Clock::now();
+        kept += seconds(t0, t1);
+        bare += seconds(t1, t2);
+        state.SetIterationTime(seconds(t0, t1));
+        ++i;
+    }
+    state.counters["without_us"] = bare / state.iterations() * 1e6;
+    state.counters["ratio"] = kept / bare;
+}
+BENCHMARK(BM_SaveVoucherWithMonthTotals)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ReopenVoucherIn50000(benchmark::State& state) {
     Company& c = busy();

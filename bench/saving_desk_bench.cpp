@@ -76,11 +76,6 @@ private:
     std::thread thread_;
 };
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // The report pair a desk opens in the morning: the trial balance and the cash ledger of nine months.
 void reports(Database& db) {
     benchmark::DoNotOptimize(finals::closingTrial(db, kTo).totalDr);

@@ -31,6 +31,11 @@ QString ledgerBookCondition(Book book, const QString& alias) {
     return QStringLiteral("1 = 1");
 }
 
+QString trialKindCondition(const QString& alias) {
+    return QStringLiteral("IFNULL(%1, '') NOT IN ('Stock Issue', 'Stock Receive', 'Simple Payment', 'Simple Receipt')")
+        .arg(column(alias, "TranType"));
+}
+
 QString openingSql(Opening rule, Book book, const QString& alias) {
     if (rule == Opening::OfBook && book == Book::Both) rule = Opening::SignedElseTyped;
     switch (rule) {

@@ -32,6 +32,10 @@ inline const QString kLedgerBookColumn = QStringLiteral("ON5");
 // Ledger row ("l"), or none.
 QString ledgerBookCondition(Book book, const QString& alias = QStringLiteral("l"));
 
+// The SQL condition that keeps the kinds of line the trial balances count: every kind but the second
+// book's simple payments and receipts and the older stock kinds. `alias` names the Ledger row.
+QString trialKindCondition(const QString& alias = QStringLiteral("l"));
+
 // How an account's opening is read, debit positive. Each report reads the variant it always has;
 // a report that reads another than its book's own names it.
 enum class Opening {

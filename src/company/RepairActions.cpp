@@ -1,6 +1,7 @@
 #include "company/RepairActions.h"
 
 #include "accounts/BookRules.h"
+#include "accounts/MonthTotals.h"
 #include "common/VoucherColumns.h"
 
 #include <vector>
@@ -9,6 +10,10 @@ namespace vantrel {
 
 void repairUpdateGroups(Database& db) {
     Transaction tx(db);
+    // The lines are rewritten in one pass without the month totals' triggers; the totals are then
+    // made again from the lines, with their triggers, whatever became of them before (where a line
+    // no integer of paise holds keeps the file from them, the rest of the repair still stands).
+    dropMonthTotals(db);
     // Each account key once (an account without a number answers to lines of account 0, its first row
     // winning), keyed so that every ledger line finds its account by one lookup.
     db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.RepairGroups"));
@@ -26,6 +31,7 @@ void repairUpdateGroups(Database& db) {
     resignLedgerLines(db, {group("UnderGroupID"), group("UnderGroupName"), group("AccountsGroupID"), group("AccountsGroupName")});
     db.exec(QStringLiteral("DROP TABLE temp.RepairGroups"));
     resignOpenings(db);
+    tryBuildMonthTotals(db);
     tx.commit();
 }
 

@@ -9,7 +9,7 @@
 namespace vantrel {
 
 // Copies each account's groups onto its ledger lines and rebuilds the signed amounts of accounts
-// (OpBal1) and ledger lines (Amount1).
+// (OpBal1) and ledger lines (Amount1), and the month totals with their triggers.
 void repairUpdateGroups(Database& db);
 // Deletes the stray account 0.
 void repairDeleteZeroAccount(Database& db);

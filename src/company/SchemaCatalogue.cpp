@@ -1,5 +1,7 @@
 #include "company/SchemaCatalogue.h"
 
+#include "accounts/MonthTotals.h"
+
 #include "company/SchemaRows.h"
 #include "company/SchemaText.h"
 
@@ -155,9 +157,11 @@ QString createIndexSql(const IndexDef& index) {
     QStringList nameParts;
     for (const QString& c : index.columns) {
         const QString column = IndexDef::columnOf(c);
-        const bool folded = column.size() != c.size();
-        cols << (folded ? QStringLiteral("casefold(%1)").arg(Database::quoteIdentifier(column)) : Database::quoteIdentifier(column));
-        nameParts << (folded ? column + QStringLiteral("_folded") : column);
+        const bool folded = c.startsWith(QLatin1Char('~'));
+        const bool caseBlind = IndexDef::caseBlind(c);
+        cols << (folded ? QStringLiteral("casefold(%1)").arg(Database::quoteIdentifier(column))
+                        : Database::quoteIdentifier(column) + (caseBlind ? QStringLiteral(" COLLATE NOCASE") : QString()));
+        nameParts << (folded ? column + QStringLiteral("_folded") : caseBlind ? column + QStringLiteral("_nocase") : column);
     }
     const QString name = QStringLiteral("ix_%1_%2").arg(index.table, nameParts.join(QLatin1Char('_')));
     return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
@@ -185,6 +189,7 @@ void createDatabase(const QString& path, const QString& key, DbKind kind) {
         for (const TableDef& t : catalogueTables(kind)) db.exec(createTableSql(t));
         for (const IndexDef& i : catalogueIndexes(kind)) db.exec(createIndexSql(i));
         insertFixedRows(db, kind);
+        if (kind == DbKind::Company) buildMonthTotals(db);
         tx.commit();
     } catch (...) {
         // A half-made file would pass for a good one at the next start.

@@ -34,10 +34,16 @@ struct TableDef {
 
 struct IndexDef {
     QString table;
-    QStringList columns;  // "~Name" indexes the name's folded text (casefold), as typed prefixes search it
+    // "~Name" indexes the name's folded text (casefold), as typed prefixes search it; "Name NOCASE"
+    // the name in the engine's case-blind order, as lists sort it.
+    QStringList columns;
     bool unique = false;
 
-    static QString columnOf(const QString& entry) { return entry.startsWith(QLatin1Char('~')) ? entry.mid(1) : entry; }
+    static QString columnOf(const QString& entry) {
+        const QString c = entry.startsWith(QLatin1Char('~')) ? entry.mid(1) : entry;
+        return c.section(QLatin1Char(' '), 0, 0);
+    }
+    static bool caseBlind(const QString& entry) { return entry.endsWith(QLatin1String(" NOCASE")); }
 };
 
 // The tables and indexes of one kind of file, in creation order.

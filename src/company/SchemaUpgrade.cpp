@@ -1,5 +1,6 @@
 #include "company/SchemaUpgrade.h"
 
+#include "accounts/MonthTotals.h"
 #include "common/VoucherColumns.h"
 #include "company/SchemaCatalogue.h"
 #include "printing/DeskStaging.h"
@@ -41,7 +42,7 @@ void step(Failures& failures, Database& db, const std::function<void()>& change)
 
 // The layout a file stands at, kept in the file's header: an open reads it, and only a file behind
 // the program's layout is written to. Raised whenever a change is added below.
-constexpr int kLayoutVersion = 4;
+constexpr int kLayoutVersion = 5;
 
 bool behind(Database& db) { return db.isOpen() && db.scalar(QStringLiteral("PRAGMA user_version")).toInt() < kLayoutVersion; }
 
@@ -256,12 +257,16 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     step(c, [&] { addColumns(c, C, QStringLiteral("Inventory"), {"Specification"}); });
     const bool indexes = createIndexes(failures, c);
     // An index that covers more begins with what the narrower one held: the narrower one goes.
+    constexpr const char* kDates = "ix_Ledger_EntryDate_DC_AccountID_ON5_Amount1_TranType";
     for (const auto& [wider, narrower] : {std::pair{"ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType", "ix_Ledger_AccountID_EntryDate"},
-                                          std::pair{"ix_Ledger_EntryDate_DC_AccountID", "ix_Ledger_EntryDate"}})
+                                          std::pair{kDates, "ix_Ledger_EntryDate"}, std::pair{kDates, "ix_Ledger_EntryDate_DC_AccountID"}})
         step(c, [&] {
             if (c.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {QString::fromLatin1(wider)}).isValid())
                 c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromLatin1(narrower)));
         });
+    // A file that cannot keep month totals (a line no integer of paise holds) still opens and reads
+    // its lines; the "Update Groups" repair tries again.
+    if (c.isOpen() && !keepsMonthTotals(c)) tryBuildMonthTotals(c);
     bc.commit(indexes);
     br.commit();
     bp.commit();

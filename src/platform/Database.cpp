@@ -313,6 +313,16 @@ struct PaiseSum {
     bool any;
 };
 
+// One row's amount in whole paise, as paise_sum adds it; empty when no integer of paise holds it.
+std::optional<qint64> rowPaise(sqlite3_value* value, int type) {
+    if (type == SQLITE_INTEGER) {
+        qint64 p = 0;
+        if (__builtin_mul_overflow(sqlite3_value_int64(value), qint64{100}, &p)) return std::nullopt;
+        return p;
+    }
+    return money::roundedPaise(sqlite3_value_double(value));
+}
+
 void paiseSumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const int type = sqlite3_value_numeric_type(argv[0]);
     if (type == SQLITE_NULL) return;
@@ -321,18 +331,28 @@ void paiseSumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_error_nomem(ctx);
         return;
     }
-    std::optional<qint64> paise;
-    if (type == SQLITE_INTEGER) {
-        qint64 p = 0;
-        if (!__builtin_mul_overflow(sqlite3_value_int64(argv[0]), qint64{100}, &p)) paise = p;
-    } else {
-        paise = money::roundedPaise(sqlite3_value_double(argv[0]));
-    }
+    const std::optional<qint64> paise = rowPaise(argv[0], type);
     if (!paise || __builtin_add_overflow(s->total, *paise, &s->total)) {
         sqlite3_result_error(ctx, "paise_sum: the amounts are too large to add up exactly", -1);
         return;
     }
     s->any = true;
+}
+
+// paise(x): one amount in whole paise, as paise_sum counts it (NULL stays NULL); an amount beyond
+// what an integer of paise holds fails the statement.
+void paiseFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int type = sqlite3_value_numeric_type(argv[0]);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const std::optional<qint64> paise = rowPaise(argv[0], type);
+    if (!paise) {
+        sqlite3_result_error(ctx, "paise: the amount is too large to hold exactly", -1);
+        return;
+    }
+    sqlite3_result_int64(ctx, *paise);
 }
 
 void paiseSumFinal(sqlite3_context* ctx) {
@@ -759,6 +779,9 @@ Database Database::open(const QString& path, const QString& key, bool create) {
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db.c_->db, "paise_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                         paiseSumStep, paiseSumFinal, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db.c_->db, "paise", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, paiseFunction,
+                                        nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) db.fail(rc, QStringLiteral("set up '%1'").arg(path));
     return db;
 }

@@ -23,7 +23,8 @@ inline constexpr double kMaxAmount = 999'999'999'999.99;
 // kMaxAmount either way.
 std::optional<qint64> toPaise(double amount);
 // The same rounding for any finite figure whose paise an integer holds (a stored amount beyond the
-// books' range included); empty otherwise. The SQL aggregate paise_sum takes each row's paise so.
+// books' range included); empty otherwise. The SQL aggregate paise_sum takes each row's paise so,
+// and the SQL function paise(x) one value's.
 std::optional<qint64> roundedPaise(double amount);
 // The two-decimal amount of `paise` (the double nearest to it, which reads back as the same paise).
 inline double fromPaise(qint64 paise) { return static_cast<double>(paise) / 100.0; }

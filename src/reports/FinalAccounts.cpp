@@ -1,6 +1,8 @@
 #include "reports/FinalAccounts.h"
 
 #include "accounts/BalanceService.h"
+#include "accounts/MonthTotals.h"
+#include "platform/SharedFiles.h"
 #include "platform/Money.h"
 
 #include <QHash>
@@ -91,59 +93,78 @@ enum class Rows {
     All,       // trading and profit and loss: every row of both books
 };
 
-QString rowsFilter(Rows rows) {
-    switch (rows) {
-    case Rows::Trial:
-        return QStringLiteral(" AND ") + ledgerBookCondition(Book::Main, {}) +
-               QStringLiteral(" AND IFNULL(TranType, '') NOT IN ('Stock Issue', 'Stock Receive', 'Simple Payment', 'Simple Receipt')");
-    case Rows::MainBook: return QStringLiteral(" AND ") + ledgerBookCondition(Book::Main, {});
-    case Rows::All: break;
-    }
-    return {};
-}
+// Whether a pass sums the lines From..To, or only those up to To (the closing balances).
+enum class Sums { Closing, ClosingAndPeriod };
 
-Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows) {
+Pass runPass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums sums) {
     Pass p;
     p.tree = readTree(db);
+    // Each account's lines before a day, summed in paise by the month totals where the file keeps them:
+    // up to To, and for the period also before From (the period is their difference, nothing when
+    // From lies after To).
+    const bool months = keepsMonthTotals(db);
+    const Book book = rows == Rows::All ? Book::Both : Book::Main;
+    const bool trialKinds = rows == Rows::Trial;
+    const QString upper = isoDayAfter(to), lower = from.toString(Qt::ISODate);
+    const bool period = sums == Sums::ClosingAndPeriod && lower < upper;
+    Params params;
+    QString joins = QStringLiteral(" LEFT JOIN (%1) u ON u.AccountID = a.AccountID").arg(paiseBeforeSql(months, book, trialKinds, upper, params));
+    if (period)
+        joins += QStringLiteral(" LEFT JOIN (%1) f ON f.AccountID = a.AccountID").arg(paiseBeforeSql(months, book, trialKinds, lower, params));
     // The final accounts open from the opening as typed (OpBal by DC), whatever the books' signed
-    // openings hold.
-    Recordset rs = db.query(
-        QStringLiteral(
-            "SELECT a.AccountID, a.AccountName, a.city, a.AccountsGroupID, %1 AS op, a.OpBal, m.upto, m.period"
-            " FROM Account a LEFT JOIN (SELECT AccountID, %2 AS upto, %3 AS period FROM Ledger"
-            " WHERE EntryDate < ?%4"
-            " GROUP BY AccountID) m ON m.AccountID = a.AccountID"
-            " ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
-            .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("a")), linesPaiseSql(),
-                 paiseSumSql(QStringLiteral("CASE WHEN EntryDate >= ? THEN Amount1 END")), rowsFilter(rows)),
-        {from.toString(Qt::ISODate), isoDayAfter(to)});
+    // openings hold. The accounts come in list order from an index that holds what is read of them.
+    Recordset rs = db.query(QStringLiteral("SELECT a.AccountID, a.AccountName, a.city, a.AccountsGroupID, %1, a.OpBal, u.Paise, %2"
+                                           " FROM Account a%3 ORDER BY a.AccountName COLLATE NOCASE, a.AccountID")
+                                .arg(openingPaiseSql(Opening::Typed, Book::Main, QStringLiteral("a")),
+                                     period ? QStringLiteral("f.Paise") : QStringLiteral("NULL"), joins),
+                            params);
+    enum { cId, cName, cCity, cGroup, cOpening, cOpBal, cUpTo, cBefore };
+    // Each group's place in the tree, resolved once for all its accounts.
+    struct Filed {
+        qint64 groupId = 0, headId = 0;
+        QString groupName = kNoGroup, headName = kNoGroup;
+    };
+    QHash<qint64, Filed> filed;
+    const auto fileUnder = [&](qint64 g) {
+        Filed f;
+        if (p.tree.names.contains(g)) {
+            f.groupId = g;
+            f.groupName = p.tree.names.value(g);
+        }
+        const auto chain = p.tree.chains.constFind(g);
+        if (chain != p.tree.chains.cend() && !chain->empty()) {
+            f.headId = chain->back();
+            f.headName = p.tree.names.value(f.headId);
+        }
+        return f;
+    };
     while (rs.next()) {
-        AccountLine l;
-        l.accountId = rs.integer(QStringLiteral("AccountID"));
-        l.name = rs.text(QStringLiteral("AccountName"));
-        l.city = rs.text(QStringLiteral("city"));
-        const qint64 g = rs.integer(QStringLiteral("AccountsGroupID"));
-        const std::vector<qint64> chain = p.tree.chains.value(g);
-        if (!rs.isNull(QStringLiteral("AccountsGroupID")) && p.tree.names.contains(g)) {
-            l.groupId = g;
-            l.groupName = p.tree.names.value(g);
-        } else {
-            l.groupName = kNoGroup;
-        }
-        if (!chain.empty()) {
-            l.headId = chain.back();
-            l.headName = p.tree.names.value(l.headId);
-        } else {
-            l.headName = kNoGroup;
-        }
-        const Amount opening = paiseAt(rs, rs.columnIndex(QStringLiteral("op")));
+        AccountLine& l = p.lines.emplace_back();
+        l.accountId = rs.integer(cId);
+        l.name = rs.text(cName);
+        l.city = rs.text(cCity);
+        const qint64 g = rs.integer(cGroup);
+        auto at = filed.constFind(g);
+        if (at == filed.cend()) at = filed.insert(g, fileUnder(g));
+        // An account without a group files under no group, whatever group 0 may be.
+        const Filed& f = rs.isNull(cGroup) ? Filed{0, at->headId, kNoGroup, at->headName} : *at;
+        l.groupId = f.groupId;
+        l.groupName = f.groupName;
+        l.headId = f.headId;
+        l.headName = f.headName;
+        const Amount opening = paiseAt(rs, cOpening), upTo = paiseAt(rs, cUpTo);
         l.opening = opening.value();
-        l.opBal = figureOf(rs.number(QStringLiteral("OpBal"))).value();
-        l.toBalance = (opening + paiseAt(rs, rs.columnIndex(QStringLiteral("upto")))).value();
-        l.period = paiseAt(rs, rs.columnIndex(QStringLiteral("period"))).value();
-        p.lines.push_back(l);
+        l.opBal = figureOf(rs.number(cOpBal)).value();
+        l.toBalance = (opening + upTo).value();
+        if (period) l.period = (upTo - paiseAt(rs, cBefore)).value();
     }
     return p;
+}
+
+// A pass read at one moment of the file, for a statement that reads nothing else.
+Pass onePass(Database& db, const QDate& from, const QDate& to, Rows rows, Sums sums) {
+    TempTablesWork moment(db);
+    return runPass(db, from, to, rows, sums);
 }
 
 enum class Head { Trading, ProfitLoss, Stock, Sheet };
@@ -419,11 +440,12 @@ QDate yearStart(Database& db) {
 }
 
 std::vector<AccountLine> accountLines(Database& db, const QDate& from, const QDate& to) {
-    return runPass(db, from, to, Rows::Trial).lines;
+    TempTablesWork moment(db);
+    return runPass(db, from, to, Rows::Trial, Sums::ClosingAndPeriod).lines;
 }
 
 TrialBalance closingTrial(Database& db, const QDate& to, const TrialFilter& filter) {
-    const Pass pass = runPass(db, to, to, Rows::Trial);
+    const Pass pass = onePass(db, to, to, Rows::Trial, Sums::Closing);
     TrialBalance t;
     for (const AccountLine& l : pass.lines) {
         if (!startsWith(l.name, filter.account) || !startsWith(l.groupName, filter.group)) continue;
@@ -437,8 +459,9 @@ TrialBalance closingTrial(Database& db, const QDate& to, const TrialFilter& filt
 }
 
 TrialBalance openingTrial(Database& db, const TrialFilter& filter) {
+    TempTablesWork moment(db);
     const QDate start = yearStart(db);
-    const Pass pass = runPass(db, start, start.addDays(-1), Rows::Trial);
+    const Pass pass = runPass(db, start, start.addDays(-1), Rows::Trial, Sums::Closing);
     TrialBalance t;
     for (const AccountLine& l : pass.lines) {
         // Only a positive stored opening is listed, on the side its DC names.
@@ -455,7 +478,7 @@ TrialBalance openingTrial(Database& db, const TrialFilter& filter) {
 }
 
 GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
-    const Pass pass = runPass(db, to, to, Rows::Trial);
+    const Pass pass = onePass(db, to, to, Rows::Trial, Sums::Closing);
     std::map<QString, TrialGroup> byName;  // case-blind order of the group's name
     std::vector<TrialRow> all;
     for (const AccountLine& l : pass.lines) {
@@ -485,27 +508,33 @@ GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
 }
 
 StockValues stockValues(Database& db, const QDate& from, const QDate& to) {
-    return valueStock(db, runPass(db, from, to, Rows::All), from, to);
+    TempTablesWork moment(db);
+    return valueStock(db, runPass(db, from, to, Rows::All, Sums::ClosingAndPeriod), from, to);
 }
 
 TradingAccount tradingAccount(Database& db, const QDate& from, const QDate& to) {
-    return trading(db, runPass(db, from, to, Rows::All), from, to);
+    TempTablesWork moment(db);
+    return trading(db, runPass(db, from, to, Rows::All, Sums::ClosingAndPeriod), from, to);
 }
 
 ProfitLoss profitLoss(Database& db, const QDate& from, const QDate& to) {
-    return profitAndLoss(db, runPass(db, from, to, Rows::All), from, to);
+    TempTablesWork moment(db);
+    return profitAndLoss(db, runPass(db, from, to, Rows::All, Sums::ClosingAndPeriod), from, to);
 }
 
 double netResult(Database& db, const QDate& from, const QDate& to) {
-    return profitAndLoss(db, runPass(db, from, to, Rows::MainBook), from, to).net;
+    TempTablesWork moment(db);
+    return profitAndLoss(db, runPass(db, from, to, Rows::MainBook, Sums::ClosingAndPeriod), from, to).net;
 }
 
 std::vector<CapitalShare> capitalShares(Database& db, const QDate& to, double net) {
-    return shares(runPass(db, yearStart(db), to, Rows::MainBook), net);
+    TempTablesWork moment(db);
+    return shares(runPass(db, yearStart(db), to, Rows::MainBook, Sums::Closing), net);
 }
 
 BalanceSheet balanceSheet(Database& db, const QDate& to, bool final) {
-    const Pass pass = runPass(db, yearStart(db), to, Rows::MainBook);
+    TempTablesWork moment(db);
+    const Pass pass = runPass(db, yearStart(db), to, Rows::MainBook, Sums::ClosingAndPeriod);
     const GroupTree& tree = pass.tree;
     BalanceSheet bs;
     const ProfitLoss pl = profitAndLoss(db, pass, yearStart(db), to);

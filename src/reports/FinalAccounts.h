@@ -1,8 +1,10 @@
 #pragma once
 // The year's final accounts: trial balances, trading, profit and loss and the balance sheet. One
-// pass reads every account with its opening (OpBal signed by DC), its lines up to To and its lines
-// From..To in one GROUP BY AccountID; the group tree is resolved once per run by each account's
-// current group. Every account lands exactly once: under its primary group, or "(No Group)" when its
+// pass reads every account in list order with its opening (OpBal signed by DC) and the sum of its
+// lines up to To (and, where a statement shows the period, before From: the lines From..To are the
+// difference), taken from the month totals and the days of a month begun (accounts/MonthTotals.h);
+// the group tree is resolved once per run by each account's current group. Each statement reads
+// one moment of the file. Every account lands exactly once: under its primary group, or "(No Group)" when its
 // group is unknown or the tree above it is broken (a cycle, a deleted parent).
 //
 // Which rows count: the trial balances leave out the second book's kinds and the older stock kinds;

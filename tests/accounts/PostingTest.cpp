@@ -2,6 +2,7 @@
 #include "Refusal.h"
 #include "Books.h"
 
+#include "accounts/MonthTotals.h"
 #include "accounts/Posting.h"
 #include "platform/Money.h"
 
@@ -331,7 +332,9 @@ TEST_F(PostingTest, BooksHelperFindsEachKindOfFault) {
     booksDb = &db();
     postVoucher(db(), doc(QStringLiteral("Receipt"), {PostingLine::debit(1, 75), PostingLine::credit(6, 75)}));
     expectBooksBalanced(db());
-    // Rows written around the service, one fault at a time.
+    // Rows written around the service, one fault at a time, into a file without month totals (whose
+    // triggers refuse an amount no integer of paise holds), as an older program left it.
+    dropMonthTotals(db());
     db().exec(QStringLiteral("UPDATE Ledger SET Amount1 = 74.99 WHERE AccountID = 1"));
     EXPECT_NONFATAL_FAILURE(expectBooksBalanced(*booksDb), "Ledger rows of voucher 1 sum to -0.01");
     db().exec(QStringLiteral("UPDATE Ledger SET Amount1 = 75.004 WHERE AccountID = 1"));

@@ -1,5 +1,6 @@
 #include "CompanyFixture.h"
 
+#include "accounts/MonthTotals.h"
 #include "company/FinancialYearRollover.h"
 
 #include <stdexcept>
@@ -90,6 +91,10 @@ TEST_F(RolloverTest, ClosingBalancesBecomeOpeningBalances) {
     EXPECT_EQ(db.scalar("SELECT UserName FROM Users WHERE UserID = 9").toString(), "clerk");
     EXPECT_EQ(db.scalar("SELECT \"Old Note\" FROM Account WHERE AccountID = 5001").toString(), "kept");
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Ledger").toInt(), 0);
+    // The new year keeps month totals from its first line.
+    ASSERT_TRUE(keepsMonthTotals(db));
+    db.exec("INSERT INTO Ledger (VoucherID, AccountID, EntryDate, Amount1) VALUES (1, 5001, '2025-04-02', 12.5)");
+    EXPECT_EQ(db.scalar("SELECT Paise FROM LedgerMonth WHERE AccountID = 5001 AND Month = '2025-04'").toLongLong(), 1250);
     Recordset co = db.query("SELECT CompanyName, OM1 FROM Company");
     ASSERT_TRUE(co.next());
     EXPECT_EQ(co.text("CompanyName"), "Roll Co");

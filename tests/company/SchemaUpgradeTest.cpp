@@ -1,4 +1,5 @@
 #include "TempHome.h"
+#include "accounts/MonthTotals.h"
 #include "company/SchemaCatalogue.h"
 #include "company/SchemaUpgrade.h"
 
@@ -15,10 +16,13 @@ QString dump(Database& db) {
     Recordset m = db.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name"));
     while (m.next()) {
         out += m.text(QStringLiteral("sql")) + QLatin1Char('\n');
-        if (m.text(QStringLiteral("type")) == QLatin1String("table")) tables << m.text(QStringLiteral("name"));
+        // A table keyed without row numbers is read in the order of its key.
+        if (m.text(QStringLiteral("type")) == QLatin1String("table"))
+            tables << QStringLiteral("SELECT * FROM %1").arg(Database::quoteIdentifier(m.text(QStringLiteral("name")))) +
+                          (m.text(QStringLiteral("sql")).endsWith(QLatin1String("WITHOUT ROWID")) ? QString() : QStringLiteral(" ORDER BY rowid"));
     }
     for (const QString& t : tables) {
-        Recordset rs = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Database::quoteIdentifier(t)));
+        Recordset rs = db.query(t);
         while (rs.next()) {
             out += t + QLatin1Char(':');
             for (int i = 0; i < rs.columnCount(); ++i) out += rs.value(i).toString() + QLatin1Char('|');
@@ -307,7 +311,15 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
         // the day book cum cash book's count of its rows
         "SELECT SUM(MAX(c, d)), COUNT(*) FROM (SELECT SUM(DC = 'C' AND IFNULL(AccountID, 0) <> 1) AS c, SUM(DC = 'D'"
         " AND IFNULL(AccountID, 0) <> 1) AS d FROM Ledger WHERE EntryDate >= ? AND EntryDate < ? GROUP BY substr(EntryDate, 1, 10))",
+        // an account's ledger lines, and the trial balance's days of a month begun
+        "SELECT EntryDate, VoucherID, TranType, OT5, OM6, ShortNarration, DC, Amount1 FROM Ledger WHERE AccountID = ?"
+        " AND (ON5 = 0 OR ON5 IS NULL) AND EntryDate >= ? AND EntryDate < ? ORDER BY EntryDate, VoucherID",
+        "SELECT AccountID, paise(Amount1) FROM Ledger WHERE EntryDate >= ? AND EntryDate < ? AND (ON5 = 0 OR ON5 IS NULL)"
+        " AND IFNULL(TranType, '') NOT IN ('Stock Issue', 'Simple Payment')",
+        // the accounts in list order, as the final accounts read them
+        "SELECT AccountID, AccountName, city, AccountsGroupID, OpBal, DC FROM Account ORDER BY AccountName COLLATE NOCASE, AccountID",
     };
+    const char* const accountsInListOrder = balances[std::size(balances) - 1];
     // A visit's next OPD number, the day's highest of its series, goes straight to the day's entries of
     // the series (not through every visit of the series).
     const char* const nextOpdNo = "SELECT MAX(ON1) FROM Voucher WHERE TransactionType = ? AND EntryDate = ? AND SaleTypeName = ?";
@@ -318,13 +330,16 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
     makeCurrentFiles();
     UpgradeCompanyDatabase(company, reg, pkg);
     for (const char* sql : balances) EXPECT_TRUE(plan(company, sql).contains(QStringLiteral("COVERING INDEX"))) << "new: " << plan(company, sql).toStdString();
+    EXPECT_FALSE(plan(company, accountsInListOrder).contains(QStringLiteral("TEMP B-TREE"))) << "new";
     EXPECT_TRUE(plan(company, nextOpdNo).contains(toTheDay)) << "new: " << plan(company, nextOpdNo).toStdString();
 
     // A file of the earlier layout: the narrow indexes, none over folded text, stamped as up to date then.
     company.execScript(QStringLiteral("DROP INDEX ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType;"
                                       "CREATE INDEX ix_Ledger_AccountID_EntryDate ON Ledger (AccountID, EntryDate);"
-                                      "DROP INDEX ix_Ledger_EntryDate_DC_AccountID;"
+                                      "DROP INDEX ix_Ledger_EntryDate_DC_AccountID_ON5_Amount1_TranType;"
                                       "CREATE INDEX ix_Ledger_EntryDate ON Ledger (EntryDate);"
+                                      "CREATE INDEX ix_Ledger_EntryDate_DC_AccountID ON Ledger (EntryDate, DC, AccountID);"
+                                      "DROP INDEX ix_Account_AccountName_nocase_AccountID_city_AccountsGroupID_OpBal_DC;"
                                       "DROP INDEX ix_Voucher_TransactionType_PatientName_folded;"
                                       "PRAGMA user_version = 1;"));
     UpgradeCompanyDatabase(company, reg, pkg);
@@ -333,12 +348,42 @@ TEST_F(SchemaUpgradeTest, BooksAndSearchesReadTheirIndexesInNewAndUpgradedFiles)
     EXPECT_TRUE(hasIndex(company, "ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType"));
     EXPECT_FALSE(hasIndex(company, "ix_Ledger_AccountID_EntryDate"));
     EXPECT_FALSE(hasIndex(company, "ix_Ledger_EntryDate"));
+    EXPECT_FALSE(hasIndex(company, "ix_Ledger_EntryDate_DC_AccountID"));
+    EXPECT_FALSE(plan(company, accountsInListOrder).contains(QStringLiteral("TEMP B-TREE"))) << "upgraded";
     EXPECT_TRUE(hasIndex(company, "ix_Voucher_TransactionType_PatientName_folded"));
 
     // A file stamped at the layout before the OPD number's index gains it.
     company.execScript(QStringLiteral("DROP INDEX ix_Voucher_TransactionType_EntryDate_SaleTypeName_ON1; PRAGMA user_version = 3;"));
     UpgradeCompanyDatabase(company, reg, pkg);
     EXPECT_TRUE(plan(company, nextOpdNo).contains(toTheDay)) << "upgraded: " << plan(company, nextOpdNo).toStdString();
+}
+
+// A file of the layout before month totals gets them, made from its lines; one holding a line no
+// integer of paise holds is brought up to date without them and reads its lines.
+TEST_F(SchemaUpgradeTest, MonthTotalsAreMadeFromTheLinesOfAnOlderFile) {
+    makeCurrentFiles();
+    dropMonthTotals(company);
+    const struct { int account; const char* date; double amount; } lines[] = {
+        {1, "2025-04-03", 10.10}, {2, "2025-04-03", -10.10}, {1, "2025-05-30", 2.5}, {2, "2025-06-01", -2.5}};
+    for (const auto& l : lines)
+        company.exec(QStringLiteral("INSERT INTO Ledger (AccountID, EntryDate, Amount1) VALUES (?, ?, ?)"), {l.account, QString::fromLatin1(l.date), l.amount});
+    company.exec(QStringLiteral("PRAGMA user_version = 4"));
+    UpgradeCompanyDatabase(company, reg, pkg);
+    ASSERT_TRUE(keepsMonthTotals(company));
+    const auto months = [&] {
+        QStringList out;
+        Recordset rs = company.query(QStringLiteral("SELECT AccountID, Month, Book, Trial, Paise FROM LedgerMonth ORDER BY 1, 2"));
+        while (rs.next()) out << QStringLiteral("%1 %2 %3 %4 %5").arg(rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(4));
+        return out;
+    };
+    EXPECT_EQ(months(), (QStringList{"1 2025-04 0 1 1010", "1 2025-05 0 1 250", "2 2025-04 0 1 -1010", "2 2025-06 0 1 -250"}));
+
+    dropMonthTotals(company);
+    company.exec(QStringLiteral("INSERT INTO Ledger (AccountID, EntryDate, Amount1) VALUES (3, '2025-07-01', 1e17)"));
+    company.exec(QStringLiteral("PRAGMA user_version = 4"));
+    EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+    EXPECT_FALSE(keepsMonthTotals(company));
+    EXPECT_GT(company.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 4);
 }
 
 // Once a file stands at the current layout, an open only reads it: another desk may be saving.

@@ -111,13 +111,15 @@ TEST_F(PaiseSumSql, AgreesWithTheLongFormRowByRow) {
     int group = 0;
     for (const auto& c : cases) fill(++group, c.values);
     fill(++group, {null, null});  // only NULL rows: NULL, as SUM
-    Recordset rs = db.query(QStringLiteral("SELECT Grp, paise_sum(X), SUM(%1), typeof(paise_sum(X)) FROM T GROUP BY Grp ORDER BY Grp")
+    // The function paise(x) takes each row's paise as the aggregate does.
+    Recordset rs = db.query(QStringLiteral("SELECT Grp, paise_sum(X), SUM(%1), typeof(paise_sum(X)), SUM(paise(X)) FROM T GROUP BY Grp ORDER BY Grp")
                                 .arg(money::paiseSql(QStringLiteral("X"))));
     int seen = 0;
     while (rs.next()) {
         ++seen;
         SCOPED_TRACE(seen <= static_cast<int>(std::size(cases)) ? cases[seen - 1].what : "only NULL rows");
         EXPECT_EQ(rs.value(1), rs.value(2));
+        EXPECT_EQ(rs.value(1), rs.value(4));
         EXPECT_EQ(rs.text(3), seen <= static_cast<int>(std::size(cases)) ? QStringLiteral("integer") : QStringLiteral("null"));
     }
     EXPECT_EQ(seen, group);
@@ -133,6 +135,8 @@ TEST_F(PaiseSumSql, RefusesWhatNoIntegerOfPaiseHolds) {
     fill(2, {1e17});
     for (const int group : {1, 2})
         EXPECT_THROW(db.scalar(QStringLiteral("SELECT paise_sum(X) FROM T WHERE Grp = ?"), {group}), DbError) << group;
+    EXPECT_THROW(db.scalar(QStringLiteral("SELECT paise(X) FROM T WHERE Grp = 2")), DbError);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT paise(X) FROM T WHERE Grp = 1 LIMIT 1")).toLongLong(), 9'000'000'000'000'000'000);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT SUM(%1) FROM T WHERE Grp = 2").arg(money::paiseSql(QStringLiteral("X")))).toLongLong(),
               std::numeric_limits<qint64>::max());
     // Every other statement of the connection still works.
