@@ -39,10 +39,8 @@ PeriodBoxes periodBoxes(QWidget* parent, const PeriodShape& shape) {
     if (!typed) return p;
     if (shape.face == PeriodFace::HiddenPickers) {
         for (QDateEdit* d : {p.dtpFromDate, p.dtpToDate}) d->setFocusPolicy(Qt::NoFocus);
-        // A box that never follows its picker keeps its text when a day is picked in the calendar.
-        const bool write = shape.follows != BoxFollows::Never;
-        p.fromButton = pickerDropButton(p.dtpFromDate, write ? p.txtFromDate : nullptr, parent);
-        p.toButton = pickerDropButton(p.dtpToDate, write ? p.txtToDate : nullptr, parent);
+        p.fromButton = pickerDropButton(p.dtpFromDate, shape.calendarWritesBox ? p.txtFromDate : nullptr, parent);
+        p.toButton = pickerDropButton(p.dtpToDate, shape.calendarWritesBox ? p.txtToDate : nullptr, parent);
     }
     follow(p.dtpFromDate, p.txtFromDate, shape.follows);
     follow(p.dtpToDate, p.txtToDate, shape.follows);

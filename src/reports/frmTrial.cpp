@@ -86,7 +86,7 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
 
     // Each date box lies over its picker; a day picked in the calendar leaves the box's text as it was.
-    const PeriodBoxes period = periodBoxes(this, {.face = PeriodFace::HiddenPickers, .follows = BoxFollows::Never});
+    const PeriodBoxes period = periodBoxes(this, {.face = PeriodFace::HiddenPickers, .follows = BoxFollows::Never, .calendarWritesBox = false});
     txtFromDate = period.txtFromDate;
     dtpFromDate = period.dtpFromDate;
     txtToDate = period.txtToDate;

@@ -228,15 +228,18 @@ TEST_F(FinalScreensTest, FinalWindowsShowTheirPickersAndCloseOnEscape) {
     }
 }
 
-// A day picked in the calendar of the trial balance's To date is the one the following OK reads, the
-// box over it keeping its text; the balance sheet's box takes the picked day.
-TEST_F(FinalScreensTest, ADayPickedInTheCalendarOfTheTrialAndTheSheet) {
-    struct Case { QWidget* w; bool boxTakesIt; };
-    for (const Case& c : {Case{new frmTrial, false}, Case{new frmBalanceSheet, true}}) {
+// A day picked in the calendar of the trial balance's To date or the depreciation chart's date is the
+// one the following OK reads, the box over it keeping its text; the balance sheet's box takes the day.
+TEST_F(FinalScreensTest, ADayPickedInTheCalendarOfTheTrialTheSheetAndTheChart) {
+    struct Case { QWidget* w; const char* picker; const char* box; bool boxTakesIt; };
+    for (const Case& c : {Case{new frmTrial, "dtpToDate", "txtToDate", false}, Case{new frmBalanceSheet, "dtpToDate", "txtToDate", true},
+                          Case{new frmDepriciation, "dtpDate", "txtDate", false}}) {
         SCOPED_TRACE(c.w->objectName().toStdString());
         ScreenDriver s(c.w);
         ASSERT_TRUE(s.active());
-        auto* button = c.w->findChild<QAbstractButton*>(QStringLiteral("dtpToDateButton"));
+        EXPECT_FALSE(child<QDateEdit>(c.w, c.picker)->isVisible());
+        const QString shown = child<QLineEdit>(c.w, c.box)->text();
+        auto* button = c.w->findChild<QAbstractButton*>(QLatin1String(c.picker) + QStringLiteral("Button"));
         ASSERT_NE(button, nullptr);
         button->click();
         QCalendarWidget* calendar = nullptr;
@@ -246,8 +249,9 @@ TEST_F(FinalScreensTest, ADayPickedInTheCalendarOfTheTrialAndTheSheet) {
             return false;
         }));
         emit calendar->clicked(QDate(2025, 6, 15));
-        EXPECT_EQ(child<QDateEdit>(c.w, "dtpToDate")->date(), QDate(2025, 6, 15));
-        EXPECT_EQ(child<QLineEdit>(c.w, "txtToDate")->text(), c.boxTakesIt ? QStringLiteral("15-06-2025") : QStringLiteral("01-07-2025"));
+        EXPECT_EQ(child<QDateEdit>(c.w, c.picker)->date(), QDate(2025, 6, 15));
+        EXPECT_EQ(child<QLineEdit>(c.w, c.box)->text(), c.boxTakesIt ? QStringLiteral("15-06-2025") : shown);
+        EXPECT_NE(shown, QStringLiteral("15-06-2025"));
         delete c.w;
     }
 }
