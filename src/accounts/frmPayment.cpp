@@ -5,6 +5,7 @@
 #include "accounts/BalanceService.h"
 #include "accounts/EntryDates.h"
 #include "accounts/frmAccounts.h"
+#include "accounts/VoucherNumbering.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
@@ -225,6 +226,7 @@ void frmPayment::setUpKeys() {
 void frmPayment::loadOpening() {
     runGuarded(this, [this] {
         datepickaa(CompanyDb, {dtpDate});
+        journalMethod_ = GetVchNumber(CompanyDb, QStringLiteral("Journal"));
         if (const auto d = defaultEntryDate(CompanyDb, {txtTranType->text()})) setPickerDate(dtpDate, *d);
     });
     txtDate->setText(typedDate(dtpDate->date()));
@@ -354,7 +356,7 @@ void frmPayment::loadnarration() {
 
 void frmPayment::GetVchNo() {
     runGuarded(this, [this] {
-        if (const auto n = nextVoucherNumber(CompanyDb, txtTranType->text())) number_.propose(txtVchNo, *n);
+        if (const auto n = nextVoucherNumber(CompanyDb, txtTranType->text(), journalMethod_)) number_.propose(txtVchNo, *n);
     });
 }
 

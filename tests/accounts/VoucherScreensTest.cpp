@@ -5,6 +5,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/VoucherLoaders.h"
+#include "accounts/VoucherNumbering.h"
 #include "accounts/frmAccounts.h"
 #include "accounts/frmBankEntry.h"
 #include "accounts/frmPayment.h"
@@ -333,6 +334,26 @@ TEST_F(VoucherScreensTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsK
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(VchNo, ',') FROM (SELECT VchNo FROM Voucher ORDER BY VoucherID)")), QStringLiteral("1,2,40"));
     EXPECT_EQ(number->text(), QStringLiteral("40"));
     expectBooksBalanced(db());
+}
+
+// The journals' numbering method is the one read when the window opened: a change made in the
+// numbering screen meanwhile reaches the next window, not the open one.
+TEST_F(VoucherScreensTest, TheJournalsNumberingMethodIsReadWhenTheWindowOpens) {
+    struct Case { const char* atOpening; const char* meanwhile; QString proposed; };
+    for (const Case& c : {Case{"Automatic", "Manual", QStringLiteral("1")}, Case{"Manual", "Automatic", QStringLiteral("typed")}}) {
+        SCOPED_TRACE(c.atOpening);
+        ASSERT_TRUE(storeNumberingMethod(db(), QStringLiteral("Journal"), QLatin1String(c.atOpening)));
+        auto* w = Screens::get<frmPayment>(false);
+        w->setKind(QStringLiteral("Journal"));
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        ASSERT_TRUE(storeNumberingMethod(db(), QStringLiteral("Journal"), QLatin1String(c.meanwhile)));
+        auto* number = child<QLineEdit>(w, "txtVchNo");
+        number->setText(QStringLiteral("typed"));
+        ASSERT_TRUE(s.focus(QStringLiteral("txtVchNo")));
+        EXPECT_EQ(number->text(), c.proposed);
+        Screens::close(w);
+    }
 }
 
 TEST_F(VoucherScreensTest, BadLinesAreRefusedOnTheScreen) {
