@@ -943,7 +943,7 @@ void frmQuickPayment::LoadAllBankName() {
     const QString typed = cboBankName->currentText();
     runGuarded(this, [this] {
         cboBankName->clear();
-        cboBankName->addItems(column(CompanyDb, QStringLiteral("SELECT DISTINCT BankName FROM Voucher WHERE BankName <> ''"
+        cboBankName->addItems(column(CompanyDb, QStringLiteral("SELECT BankName FROM Voucher WHERE BankName <> ''"
                                                                " ORDER BY BankName")));
     });
     cboBankName->setCurrentIndex(-1);

@@ -745,7 +745,7 @@ TEST_F(QuickPaymentScreenTest, AmountsTakeNumbersOnlyAndTheTotalWarnsOfNegativeC
 }
 
 TEST_F(QuickPaymentScreenTest, BankNameCompletesFromEarlierVouchersAndThePartyPanelShowsDetails) {
-    for (const char* bank : {"State Bank", "Axis Bank"})
+    for (const char* bank : {"State Bank", "Axis Bank", "State Bank"})
         db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, BankName) VALUES ((SELECT COALESCE(MAX(VoucherID), 0) + 1"
                                  " FROM Voucher), 'Bank Receipt', ?)"),
                   {QLatin1String(bank)});
@@ -767,6 +767,10 @@ TEST_F(QuickPaymentScreenTest, BankNameCompletesFromEarlierVouchersAndThePartyPa
     child(w, "fraCheque")->show();
     ASSERT_TRUE(s.focus(QStringLiteral("cboBankName")));
     auto* bank = child<QComboBox>(w, "cboBankName");
+    // Every voucher's bank name, in name order, a repeated one as often as it was written.
+    QStringList offered;
+    for (int i = 0; i < bank->count(); ++i) offered << bank->itemText(i);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Axis Bank"), QStringLiteral("State Bank"), QStringLiteral("State Bank")}));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("st"));
     EXPECT_EQ(bank->currentText(), QStringLiteral("State Bank"));
     EXPECT_EQ(bank->lineEdit()->selectedText(), QStringLiteral("ate Bank"));
