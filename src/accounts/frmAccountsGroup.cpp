@@ -2,6 +2,7 @@
 
 #include "accounts/AccountGroups.h"
 #include "accounts/AccountScreens.h"
+#include "common/CentredScreen.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
@@ -109,6 +110,7 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
     fraInformation->setEnabled(false);
     cmdDelete->setEnabled(false);
     resize(720, 520);
+    centreOnShow(this);
     UnderGroupLOad();
     loaderGroup();
 }
