@@ -212,12 +212,12 @@ std::optional<BankEntryInput> loadBankEntry(Database& db, qint64 voucherId) {
     return in;
 }
 
-std::vector<BankDayRow> bankDayList(Database& db, const QString& bankName, const QString& code, const QDate& date) {
+std::vector<BankDayRow> bankDayList(Database& db, qint64 bankId, const QString& code, const QDate& date) {
     std::vector<BankDayRow> out;
     Recordset rs = db.query(QStringLiteral("SELECT VoucherID, PartyName, ChequeNo, ChequeDate, BasicAmount, BillSundryAmount,"
-                                           " TotalAmount, LongNarration FROM Voucher WHERE AccountName = ? AND TransactionType = ?"
+                                           " TotalAmount, LongNarration FROM Voucher WHERE AccountID = ? AND TransactionType = ?"
                                            " AND EntryDate = ? ORDER BY EntryDate, VchNo, VoucherID"),
-                            {bankName, code, isoDate(date)});
+                            {bankId, code, isoDate(date)});
     while (rs.next())
         out.push_back({rs.integer(QStringLiteral("VoucherID")), rs.text(QStringLiteral("PartyName")), rs.text(QStringLiteral("ChequeNo")),
                        chequeDateText(rs.text(QStringLiteral("ChequeDate"))), rs.number(QStringLiteral("BasicAmount")),

@@ -69,8 +69,8 @@ struct BankDayRow {
     double amount = 0, expenses = 0, total = 0;
     QString remarks;
 };
-// The saved entries of the bank, kind and date, in the order written.
-std::vector<BankDayRow> bankDayList(Database& db, const QString& bankName, const QString& code, const QDate& date);
+// The saved entries of the bank (by its id), kind and date, in the order written.
+std::vector<BankDayRow> bankDayList(Database& db, qint64 bankId, const QString& code, const QDate& date);
 
 // Stages the ticked rows for Cheque.rpt / Tran.rpt: one Printing row each, N1 its place in the list.
 void stageBankPrint(Database& company, Database& reg, const std::vector<BankDayRow>& rows,

@@ -63,9 +63,9 @@ double lineAmount(const QString& typed) {
     return typedAmount(typed, QStringLiteral("Amount"), QStringLiteral("txtAmount"));
 }
 
-std::optional<qint64> nextVoucherNumber(Database& db, const QString& kind) {
+std::optional<qint64> nextVoucherNumber(Database& db, const QString& kind, const std::optional<QString>& journalMethod) {
     if (kind.compare(QLatin1String("Journal"), Qt::CaseInsensitive) == 0 &&
-        GetVchNumber(db, QStringLiteral("Journal")) == QLatin1String("Manual"))
+        journalMethod.value_or(GetVchNumber(db, QStringLiteral("Journal"))) == QLatin1String("Manual"))
         return std::nullopt;
     return proposedNumber(db, {kind});
 }

@@ -53,7 +53,8 @@ AccountRef resolveAccount(Database& db, const QString& typed, const QString& foc
 double lineAmount(const QString& typed);
 
 // The number a new voucher of the kind is shown; nullopt for a journal under "Manual" numbering.
-std::optional<qint64> nextVoucherNumber(Database& db, const QString& kind);
+// `journalMethod` is the journals' method as the screen read it when it opened (read now when not given).
+std::optional<qint64> nextVoucherNumber(Database& db, const QString& kind, const std::optional<QString>& journalMethod = std::nullopt);
 
 // The lines' debit and credit totals as the posting takes them (each line to the paisa): the screen
 // saves only when they are balanced().

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountGroups.h"
 #include "accounts/AccountScreens.h"
+#include "common/CentredScreen.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
@@ -22,6 +23,35 @@
 #include <QVBoxLayout>
 
 namespace vantrel {
+
+namespace {
+
+// A locked list takes the focus and Enter but no other key, click or wheel: its choice stays.
+class ListLock : public QObject {
+public:
+    using QObject::QObject;
+    bool locked = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!locked) return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            return key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab && key != Qt::Key_Backtab &&
+                   key != Qt::Key_Escape && !(key >= Qt::Key_F1 && key <= Qt::Key_F35);
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
 
 frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmAccountsGroup"));
@@ -82,14 +112,16 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
     outer->addLayout(buttons);
     outer->addWidget(L1, 1);
 
+    // A primary group's parent box is locked at "N.A.": Enter still walks through it.
+    auto* lock = new ListLock(cboUnderGroup);
+    cboUnderGroup->installEventFilter(lock);
+    lockUnderGroup_ = [this, lock](bool on) {
+        lock->locked = on;
+        if (on) cboUnderGroup->setCurrentIndex(0);
+    };
     connect(chkPrimaryGroup, &QCheckBox::clicked, this, [this](bool on) {
-        if (on) {
-            cboUnderGroup->setCurrentIndex(0);
-            cboUnderGroup->setEnabled(false);
-        } else {
-            cboUnderGroup->setEnabled(true);
-            UnderGroupLOad();
-        }
+        lockUnderGroup_(on);
+        if (!on) UnderGroupLOad();
     });
     connect(L1, &EditGrid::DblClick, this, &frmAccountsGroup::L1_DblClick);
     connect(cmdAdd, &FaceButton::clicked, this, &frmAccountsGroup::cmdAdd_Click);
@@ -109,6 +141,7 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
     fraInformation->setEnabled(false);
     cmdDelete->setEnabled(false);
     resize(720, 520);
+    centreOnShow(this);
     UnderGroupLOad();
     loaderGroup();
 }
@@ -152,7 +185,7 @@ void frmAccountsGroup::L1_DblClick() {
         txtAccountsGroupName->setText(g->name);
         txtTag->setText(g->tag);
         chkPrimaryGroup->setChecked(g->primary);
-        cboUnderGroup->setEnabled(!g->primary);
+        lockUnderGroup_(g->primary);
         cboUnderGroup->setCurrentText(g->underGroupId == 0 ? kNoParent : g->underGroup);
         (g->annexure ? OpAnnexure : OpDetailed)->setChecked(true);
         fraInformation->setEnabled(true);

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -41,6 +43,7 @@ private:
     FaceButton* cmdAdd;
     FaceButton* cmdDelete;
     FaceButton* cmdclose;
+    std::function<void(bool)> lockUnderGroup_;
 };
 
 } // namespace vantrel

@@ -455,7 +455,8 @@ void frmBankEntry::LoadLvwColoumHeader() {
 void frmBankEntry::Lvwload() {
     runGuarded(this, [this] {
         const BankEntryKind* k = bankKindByCaption(cboEntryType->currentText());
-        dayRows_ = bankDayList(CompanyDb, cboAccountName1->currentText(), k ? k->code : QString(), dtpDate->date());
+        // By the bank's id as the box last left it: an empty id lists nothing.
+        dayRows_ = bankDayList(CompanyDb, static_cast<qint64>(Val(txtAccountID1->text())), k ? k->code : QString(), dtpDate->date());
         Lv1->setRedraw(false);
         Lv1->Clear();
         for (const BankDayRow& d : dayRows_) {
@@ -525,6 +526,9 @@ void frmBankEntry::cmdSave_Click() {
     qint64 id = 0;
     if (!runGuarded(this, [&] { id = saveBankEntry(CompanyDb, input(), loggedInUser(), update); })) return;
     txtVoucherID->setText(QString::number(id));
+    // The hidden ids follow the names the entry was saved with; the day list reads the bank's.
+    txtAccountID1->setText(accountIdOf(cboAccountName1->currentText(), txtAccountID1->text()));
+    txtAccountID->setText(accountIdOf(cboAccountName->currentText(), txtAccountID->text()));
     cmdSave->setCaption(QStringLiteral("&Save"));
     const BankEntryKind* k = bankKindByCaption(cboEntryType->currentText());
     txtTranType->setText(k ? k->code : QString());
@@ -541,7 +545,7 @@ void frmBankEntry::cmdDelete_Click() {
     // and nothing is reported.
     if (txtVoucherID->text().trimmed().isEmpty()) return;
     if (!askYesNo(QStringLiteral("Confirm Delete this entry"), QStringLiteral("Are You To Delete Bank Entry"))) return;
-    if (!runGuarded(this, [&] { deleteBankEntry(CompanyDb, txtVoucherID->text().toLongLong()); })) return;
+    if (!runGuarded(this, [&] { deleteBankEntry(CompanyDb, txtVoucherID->text().toLongLong()); }, descriptionBoxWithoutIcon())) return;
     txtVoucherID->clear();
     cmdSave->setCaption(QStringLiteral("&Save"));
     Lvwload();
@@ -574,7 +578,7 @@ void frmBankEntry::cmdPreview_Click() {
 
 void frmBankEntry::Lv1_DblClick() {
     const int row = Lv1->Row();
-    if (row < 0 || row >= Lv1->Rows()) return;
+    if (row < 0 || row >= Lv1->Rows()) return sayNoRowToOpen();
     LoadBankEntryForEdit(Lv1->CellText(row, 0).toLongLong());
 }
 

@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/BillSundries.h"
 #include "accounts/frmAccounts.h"
+#include "common/CentredScreen.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
@@ -172,6 +173,7 @@ frmBillSundry::frmBillSundry(QWidget* parent) : QWidget(parent) {
     fraInformation->setEnabled(false);
     cmdDelete->setEnabled(false);
     resize(1000, 620);
+    thirdOnShow(this);
     LoadAccount();
     TaxSlabLoad();
     Lvwload();

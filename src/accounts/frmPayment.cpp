@@ -5,6 +5,7 @@
 #include "accounts/BalanceService.h"
 #include "accounts/EntryDates.h"
 #include "accounts/frmAccounts.h"
+#include "accounts/VoucherNumbering.h"
 #include "common/Dialogs.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
@@ -225,6 +226,7 @@ void frmPayment::setUpKeys() {
 void frmPayment::loadOpening() {
     runGuarded(this, [this] {
         datepickaa(CompanyDb, {dtpDate});
+        journalMethod_ = GetVchNumber(CompanyDb, QStringLiteral("Journal"));
         if (const auto d = defaultEntryDate(CompanyDb, {txtTranType->text()})) setPickerDate(dtpDate, *d);
     });
     txtDate->setText(typedDate(dtpDate->date()));
@@ -354,7 +356,7 @@ void frmPayment::loadnarration() {
 
 void frmPayment::GetVchNo() {
     runGuarded(this, [this] {
-        if (const auto n = nextVoucherNumber(CompanyDb, txtTranType->text())) number_.propose(txtVchNo, *n);
+        if (const auto n = nextVoucherNumber(CompanyDb, txtTranType->text(), journalMethod_)) number_.propose(txtVchNo, *n);
     });
 }
 
@@ -408,7 +410,8 @@ void frmPayment::Lvw1_DblClick() {
     cboDC->setCurrentText(l.dc);
     cboLoadAccount();
     cboAccountName->setCurrentText(l.accountName);
-    txtAmount->setText(numberText(l.amount));
+    // The amount as its cell shows it ("0.00").
+    txtAmount->setText(Lvw1->CellText(row, l.dc == QLatin1String("D") ? 3 : 4));
     cboShortNarration->setCurrentText(l.shortNarration);
     removeLine(row);
 }
@@ -452,7 +455,9 @@ void frmPayment::cmdSave_Click() {
     if (updateMode()) update = txtVoucherID->text().toLongLong();
     qint64 id = 0;
     qint64 saved = 0;
-    if (!runGuarded(this, [&] { id = saveVoucherEntry(CompanyDb, e, loggedInUser(), update, &saved); })) return;
+    if (!runGuarded(this, [&] { id = saveVoucherEntry(CompanyDb, e, loggedInUser(), update, &saved); },
+                    {.text = ErrorBoxStyle::Text::DescriptionLine}))
+        return;
     txtVoucherID->setText(QString::number(id));
     if (e.takeNumber) number_.showSaved(txtVchNo, saved);
     // The date has the focus before the message, so the window gives it back when the box closes.
@@ -466,7 +471,8 @@ void frmPayment::cmdSave_Click() {
 void frmPayment::cmDelete_Click() {
     if (txtVoucherID->text().isEmpty()) return;
     if (!askYesNo(QStringLiteral("Sale"), QStringLiteral("Are You To Delete Entry"))) return;
-    if (!runGuarded(this, [&] { deleteVoucherEntry(CompanyDb, txtVoucherID->text().toLongLong()); })) return;
+    if (!runGuarded(this, [&] { deleteVoucherEntry(CompanyDb, txtVoucherID->text().toLongLong()); }, descriptionBoxWithoutIcon()))
+        return;
     cmdSave->setCaption(QStringLiteral("&Save"));
     Clear();
     txtDate->setFocus();

@@ -105,6 +105,7 @@ private:
     FaceButton* cmdClose1;
     std::vector<VoucherEntryLine> lines_;
     NumberProposal number_;
+    QString journalMethod_;  // read once when the window opens
 };
 
 } // namespace vantrel

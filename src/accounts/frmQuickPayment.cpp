@@ -2,7 +2,6 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/BalanceService.h"
-#include "accounts/EntryDates.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/frmAccounts.h"
 #include "accounts/StdNarrations.h"
@@ -491,7 +490,8 @@ void frmQuickPayment::loadChoices() {
                                                                  " ORDER BY AccountName")));
         LoadCashBankAccount();
         datepickaa(CompanyDb, {dtpDate});
-        if (const auto d = defaultEntryDate(CompanyDb, quickEntryKinds())) setPickerDate(dtpDate, *d);
+        // A new quick entry starts on today, whatever the company's default entry date says.
+        setPickerDate(dtpDate, QDate::currentDate());
         GetUserPositionAdd(CompanyDb, RightArea::AccountVouchers, Session.LoginUserPosition, {cmdSave, nullptr, nullptr});
     });
     try {
@@ -943,7 +943,7 @@ void frmQuickPayment::LoadAllBankName() {
     const QString typed = cboBankName->currentText();
     runGuarded(this, [this] {
         cboBankName->clear();
-        cboBankName->addItems(column(CompanyDb, QStringLiteral("SELECT DISTINCT BankName FROM Voucher WHERE BankName <> ''"
+        cboBankName->addItems(column(CompanyDb, QStringLiteral("SELECT BankName FROM Voucher WHERE BankName <> ''"
                                                                " ORDER BY BankName")));
     });
     cboBankName->setCurrentIndex(-1);

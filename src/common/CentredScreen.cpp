@@ -13,7 +13,7 @@ namespace {
 
 class CentreOnShow : public QObject {
 public:
-    explicit CentreOnShow(QWidget* screen) : QObject(screen), screen_(screen) {}
+    CentreOnShow(QWidget* screen, int part) : QObject(screen), screen_(screen), part_(part) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -22,18 +22,23 @@ protected:
         QMdiArea* area = frame ? frame->mdiArea() : nullptr;
         if (!area) return false;
         const QSize room = area->viewport()->size();
-        frame->move(std::max(0, (room.width() - frame->width()) / 2), std::max(0, (room.height() - frame->height()) / 2));
+        frame->move(std::max(0, (room.width() - frame->width()) / part_), std::max(0, (room.height() - frame->height()) / part_));
         return false;
     }
 
 private:
     QWidget* screen_;
+    int part_;  // the share of the free room left of and above the frame: 2 is the middle
 };
 
 } // namespace
 
 void centreOnShow(QWidget* screen) {
-    if (screen) screen->installEventFilter(new CentreOnShow(screen));
+    if (screen) screen->installEventFilter(new CentreOnShow(screen, 2));
+}
+
+void thirdOnShow(QWidget* screen) {
+    if (screen) screen->installEventFilter(new CentreOnShow(screen, 3));
 }
 
 } // namespace vantrel

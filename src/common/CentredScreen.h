@@ -1,5 +1,6 @@
 #pragma once
-// Small windows that open in the middle of the main window's client area, not at its top-left corner.
+// Small windows that open in the middle (or at a third) of the main window's client area, not at its
+// top-left corner.
 
 class QWidget;
 
@@ -9,5 +10,7 @@ namespace vantrel {
 // moves to the centre of the client area: left = (client width - frame width) / 2, and the same
 // for the top, never above or left of the area.
 void centreOnShow(QWidget* screen);
+// The same at a third: left = (client width - frame width) / 3, and the same for the top.
+void thirdOnShow(QWidget* screen);
 
 } // namespace vantrel

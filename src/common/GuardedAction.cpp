@@ -44,11 +44,14 @@ Failure currentFailure() {
 }
 
 ErrorBoxStyle errorBoxWithoutIcon() { return {ErrorBoxStyle::Text::Standard, QMessageBox::NoIcon, applicationTitle()}; }
+ErrorBoxStyle descriptionBoxWithoutIcon() { return {ErrorBoxStyle::Text::Description, QMessageBox::NoIcon, applicationTitle()}; }
 
 QString errorBoxText(const Failure& failure, ErrorBoxStyle::Text text) {
     switch (text) {
     case ErrorBoxStyle::Text::Plain: return errorBoxTextPlain(failure.number, failure.description);
     case ErrorBoxStyle::Text::ContactVendor: return errorBoxTextContactVendor(failure.number, failure.description);
+    case ErrorBoxStyle::Text::Description: return failure.description;
+    case ErrorBoxStyle::Text::DescriptionLine: return failure.description + QStringLiteral(" \r\n");
     case ErrorBoxStyle::Text::Standard: break;
     }
     return errorBoxText(failure.number, failure.description);

@@ -25,10 +25,11 @@ struct Failure {
 // The failure being handled; call only inside a catch block.
 Failure currentFailure();
 
-// The look of a screen's error box: the form of the text (errorBoxText, errorBoxTextPlain or
-// errorBoxTextContactVendor), the icon and the title.
+// The look of a screen's error box: the form of the text (errorBoxText, errorBoxTextPlain,
+// errorBoxTextContactVendor, the description alone, or the description and a line break), the icon
+// and the title.
 struct ErrorBoxStyle {
-    enum class Text { Standard, Plain, ContactVendor };
+    enum class Text { Standard, Plain, ContactVendor, Description, DescriptionLine };
     Text text = Text::Standard;
     QMessageBox::Icon icon = QMessageBox::Information;
     QString title{};
@@ -36,6 +37,8 @@ struct ErrorBoxStyle {
 
 // The error box with its OK button only, no icon, under the program's title.
 ErrorBoxStyle errorBoxWithoutIcon();
+// The same holding the failure's description alone.
+ErrorBoxStyle descriptionBoxWithoutIcon();
 
 // The error box text of `failure` in the form `text`.
 QString errorBoxText(const Failure& failure, ErrorBoxStyle::Text text);

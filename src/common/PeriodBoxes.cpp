@@ -39,8 +39,8 @@ PeriodBoxes periodBoxes(QWidget* parent, const PeriodShape& shape) {
     if (!typed) return p;
     if (shape.face == PeriodFace::HiddenPickers) {
         for (QDateEdit* d : {p.dtpFromDate, p.dtpToDate}) d->setFocusPolicy(Qt::NoFocus);
-        p.fromButton = pickerDropButton(p.dtpFromDate, p.txtFromDate, parent);
-        p.toButton = pickerDropButton(p.dtpToDate, p.txtToDate, parent);
+        p.fromButton = pickerDropButton(p.dtpFromDate, shape.calendarWritesBox ? p.txtFromDate : nullptr, parent);
+        p.toButton = pickerDropButton(p.dtpToDate, shape.calendarWritesBox ? p.txtToDate : nullptr, parent);
     }
     follow(p.dtpFromDate, p.txtFromDate, shape.follows);
     follow(p.dtpToDate, p.txtToDate, shape.follows);

@@ -38,6 +38,7 @@ struct PeriodShape {
     BoxFollows follows = BoxFollows::PickerChange;
     QString fromBox = QStringLiteral("txtFromDate");
     QString toBox = QStringLiteral("txtToDate");
+    bool calendarWritesBox = true;  // HiddenPickers: a day picked in the calendar shows in the box
 };
 
 struct PeriodBoxes {

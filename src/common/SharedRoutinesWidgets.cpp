@@ -199,12 +199,11 @@ QDateEdit* datePicker(QWidget* parent, const QString& name) {
 
 void openCurrentRow(QTreeWidget* list, const std::function<void(QTreeWidgetItem*)>& open) {
     QTreeWidgetItem* item = list ? list->currentItem() : nullptr;
-    if (!item) {
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("There is no row to open \r\n"));
-        return;
-    }
+    if (!item) return sayNoRowToOpen();
     open(item);
 }
+
+void sayNoRowToOpen() { showMessageBox(QMessageBox::Information, QString(), QStringLiteral("There is no row to open \r\n")); }
 
 namespace {
 class DoubleClickOpens : public QObject {

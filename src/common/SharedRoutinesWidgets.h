@@ -67,6 +67,8 @@ void widenColumnsToCells(QTreeView* list);
 // Opens the current row of a report list with `open`. A list without one (empty, or no row chosen)
 // says "There is no row to open" under an empty title and opens nothing.
 void openCurrentRow(QTreeWidget* list, const std::function<void(QTreeWidgetItem*)>& open);
+// The box a list shows when asked to open a row it has not got.
+void sayNoRowToOpen();
 // A double-click anywhere in the list does openCurrentRow (on a row, that row is the current one).
 void openCurrentRowOnDoubleClick(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> open);
 

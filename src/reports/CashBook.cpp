@@ -208,6 +208,10 @@ MonthlySummaryResult loadMonthlySummary(Database& db, qint64 accountId, const QD
     out.account = accountName(db, accountId);
     Amount balance = typedOpeningOf(db, accountId);
     out.opening = balance.value();
+    Recordset o = db.query(QStringLiteral("SELECT OpBal, DC FROM Account WHERE AccountID = ?"), {accountId});
+    if (o.next())
+        out.openingText = money::text(o.number(QStringLiteral("OpBal"))) +
+                          (o.text(QStringLiteral("DC")) == QLatin1String("D") ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
     QHash<QString, std::pair<Amount, Amount>> sums;
     Recordset rs = db.query(sidesSql(QStringLiteral("substr(EntryDate, 1, 7)")), {accountId, isoDate(start), isoDate(end.addDays(1))});
     while (rs.next()) sums.insert(rs.text(0), {paiseAt(rs, 1), paiseAt(rs, 2)});

@@ -77,6 +77,7 @@ struct MonthlySummaryResult {
     qint64 accountId = 0;
     QString account;
     double opening = 0, totalDr = 0, totalCr = 0, closing = 0;
+    QString openingText;  // the stored opening and the side its DC names ("0.00 Dr."); empty without the account
     std::vector<SummaryMonth> months;  // one per month of the year, from its first
 };
 // The account's months inside the open financial year (`start` to `end`), one GROUP BY month.

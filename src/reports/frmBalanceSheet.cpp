@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/BalanceService.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Session.h"
@@ -44,7 +45,8 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmBalanceSheet"));
     setWindowTitle(QStringLiteral("BALANCE SHEET"));
     QLabel* header = headerLabel(this, QStringLiteral("BALANCE SHEET"));
-    const PeriodBoxes period = periodBoxes(this, {.follows = BoxFollows::PickerLeft});
+    // Each date box lies over its picker; a day picked in the calendar is written back into the box.
+    const PeriodBoxes period = periodBoxes(this, {.face = PeriodFace::HiddenPickers, .follows = BoxFollows::PickerLeft});
     txtFromDate = period.txtFromDate;
     dtpFromDate = period.dtpFromDate;
     txtToDate = period.txtToDate;
@@ -85,11 +87,9 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     auto* top = new QHBoxLayout;
     top->addWidget(header, 1);
     top->addWidget(new QLabel(QStringLiteral("From Date"), this));
-    top->addWidget(txtFromDate);
-    top->addWidget(dtpFromDate);
+    top->addWidget(boxWithDropButton(txtFromDate, period.fromButton));
     top->addWidget(new QLabel(QStringLiteral("To Date"), this));
-    top->addWidget(txtToDate);
-    top->addWidget(dtpToDate);
+    top->addWidget(boxWithDropButton(txtToDate, period.toButton));
     top->addWidget(chkExpand);
     top->addWidget(chkFinalBalanceSheet);
     for (FaceButton* b : {cmdOK, cmdPrint, cmdExcel, cmdClose}) top->addWidget(b);
@@ -220,9 +220,9 @@ void frmBalanceSheet::List_DblClick(QTreeWidgetItem* item) {
     if (!item) return;
     const qint64 id = static_cast<qint64>(Val(item->text(0)));
     const QString kind = item->text(4);
-    // The capital group's line takes the period's result to the capital ledger, whose own OK shares
-    // it; an account that happens to carry the same number opens its own ledger.
-    if (id == kCapitalGroupId && kind == QLatin1String("Group")) {
+    // A line whose key is 1 (the capital group's) takes the period's result to the capital ledger,
+    // whose own OK shares it.
+    if (id == kCapitalGroupId) {
         openDrillDown(QStringLiteral("frmCapitalLedger"), {{QStringLiteral("GrossProfit"), numberText(Val(txtNetProfit->text()))}});
         return;
     }

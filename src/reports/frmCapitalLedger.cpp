@@ -109,7 +109,8 @@ frmCapitalLedger::frmCapitalLedger(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("CAPITAL LEDGER"));
     QLabel* lblGroup = headerLabel(this, QStringLiteral("CAPITAL LEDGER"));
     lblGroup->setObjectName(QStringLiteral("lblGroup"));
-    const PeriodBoxes period = periodBoxes(this);
+    // A date chosen in a picker leaves its box's text as it was.
+    const PeriodBoxes period = periodBoxes(this, {.follows = BoxFollows::Never});
     txtFromDate = period.txtFromDate;
     txtToDate = period.txtToDate;
     dtpFromDate = period.dtpFromDate;
@@ -145,8 +146,7 @@ frmCapitalLedger::frmCapitalLedger(QWidget* parent) : QWidget(parent) {
     top->addWidget(cmdPrint);
     top->addWidget(cmdClose);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(namedLabel(this, QString(), QStringLiteral("Profit & Loss")));
-    bottom->addWidget(txtGrossProfit);
+    bottom->addWidget(txtGrossProfit);  // the balance sheet's figure, under no caption
     bottom->addStretch();
     for (const auto& [caption, box] : {std::pair{"Total Dr.", txtTotalDr}, std::pair{"Total Cr.", txtTotalCr},
                                        std::pair{"Balance", txtBalance}}) {

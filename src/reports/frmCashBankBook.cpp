@@ -25,8 +25,7 @@ frmCashBankBook::frmCashBankBook(QWidget* parent)
     cboAccountName = new QComboBox(this);
     cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
     cboAccountName->setMinimumWidth(220);
-    top->addWidget(new QLabel(QStringLiteral("Account"), this));
-    top->addWidget(cboAccountName);
+    top->addWidget(cboAccountName);  // the book's account, under no caption
     addDates(QStringLiteral("txtToDate"), {}, {QStringLiteral("From"), QStringLiteral("To")});
     addButtons();
     lv1 = addList(QStringLiteral("lv1"), {{"VoucherID", 0}, {"Date", 1300}, {"Type", 1200}, {"Name", 3000},

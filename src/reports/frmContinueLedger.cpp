@@ -103,7 +103,7 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
     chkdontselect = new QCheckBox(QStringLiteral("Don't Select  Accounts having Zero Op. Bal. and  No Entries"), this);
     chkdontselect->setObjectName(QStringLiteral("chkdontselect"));
     const PeriodBoxes period =
-        periodBoxes(this, {.fromBox = QStringLiteral("txtfromdate"), .toBox = QStringLiteral("txttodate")});
+        periodBoxes(this, {.follows = BoxFollows::Never, .fromBox = QStringLiteral("txtfromdate"), .toBox = QStringLiteral("txttodate")});
     txtfromdate = period.txtFromDate;
     txttodate = period.txtToDate;
     dtpFromDate = period.dtpFromDate;

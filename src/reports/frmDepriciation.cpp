@@ -63,8 +63,10 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
     auto* top = new QHBoxLayout;
     top->addWidget(header, 1);
     top->addWidget(new QLabel(QStringLiteral("As on Date"), this));
-    top->addWidget(txtDate);
-    top->addWidget(dtpDate);
+    // The typed box lies over its picker; the picker's drop-down button stands beside it, and a day
+    // picked there leaves the box's text as it was.
+    dtpDate->setFocusPolicy(Qt::NoFocus);
+    top->addWidget(boxWithDropButton(txtDate, pickerDropButton(dtpDate, nullptr, this)));
     for (FaceButton* b : {cmdOK, cmdPrint, cmdExcel, cmdClose}) top->addWidget(b);
     // The totals, each box under its label.
     auto* totals = new QGridLayout;
@@ -137,7 +139,6 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
         dtpCheckDate->setDate(depreciationCheckDate(CompanyDb));
     });
     txtDate->setText(typedDate(dtpDate->date()));
-    connect(dtpDate, &QDateEdit::editingFinished, this, [this] { txtDate->setText(typedDate(dtpDate->date())); });
     typedDateBox(txtDate, dtpDate, {.next = cmdOK});
     connect(cmdOK, &FaceButton::clicked, this, &frmDepriciation::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmDepriciation::cmdPrint_Click);

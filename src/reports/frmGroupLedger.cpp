@@ -143,7 +143,8 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     cboAccountName->setInsertPolicy(QComboBox::NoInsert);
     cboAccountName->setCompleter(nullptr);  // a typed name stays as typed
     cboAccountName->setMinimumWidth(240);
-    const PeriodBoxes period = periodBoxes(this);
+    // A date chosen in a picker is used as it stands; its box keeps its text.
+    const PeriodBoxes period = periodBoxes(this, {.follows = BoxFollows::Never});
     txtFromDate = period.txtFromDate;
     txtToDate = period.txtToDate;
     dtpFromDate = period.dtpFromDate;

@@ -62,7 +62,7 @@ void frmMonthlySummary::MonthLoad() {
         for (const SummaryMonth& s : m.months)
             rows.push_back({s.caption, money::text(s.debit), money::text(s.credit), balanceWithSide(s.balance)});
         fillList(Lv1, rows);
-        txtOpBal->setText(balanceWithSide(m.opening));
+        txtOpBal->setText(m.openingText);
         txtTotalDr->setText(money::text(m.totalDr));
         txtTotalCr->setText(money::text(m.totalCr));
         txtBalance->setText(balanceWithSide(m.closing));

@@ -90,6 +90,13 @@ FaceButton* button(QWidget* parent, const char* name, const QString& caption) {
     return b;
 }
 
+// The posting label: a line of text that acts when clicked.
+QLabel* postLabel(QWidget* parent) {
+    auto* l = new QLabel(QStringLiteral("<a href=\"#\">Post Interest Journal Entry To Accounts</a>"), parent);
+    l->setObjectName(QStringLiteral("lblPost"));
+    return l;
+}
+
 } // namespace
 
 frmSimpleInterest::frmSimpleInterest(QWidget* parent) : QWidget(parent) {
@@ -107,7 +114,8 @@ frmSimpleInterest::frmSimpleInterest(QWidget* parent) : QWidget(parent) {
     cboYearDays->addItems({QStringLiteral("365"), QStringLiteral("360")});
     txtGraceDays = namedBox(this, QStringLiteral("txtGraceDays"));
     txtGraceDays1 = namedBox(this, QStringLiteral("txtGraceDays1"));
-    period_ = periodBoxes(this);
+    // A date chosen in a picker is written into its box when the picker is left.
+    period_ = periodBoxes(this, {.follows = BoxFollows::PickerLeft});
     txtFromDate = period_.txtFromDate;
     txtToDate = period_.txtToDate;
     dtpFromDate = period_.dtpFromDate;
@@ -121,7 +129,7 @@ frmSimpleInterest::frmSimpleInterest(QWidget* parent) : QWidget(parent) {
     cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
     cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"));
     cmdclose = button(this, "cmdclose", QStringLiteral("&Close"));
-    lblPost = button(this, "lblPost", QStringLiteral("Post Interest Journal Entry To Accounts"));
+    lblPost = postLabel(this);
     typedPeriod(period_, cmdOK);
 
     auto* settings = new QGridLayout;
@@ -184,7 +192,7 @@ frmSimpleInterest::frmSimpleInterest(QWidget* parent) : QWidget(parent) {
     connect(cmdOK, &FaceButton::clicked, this, &frmSimpleInterest::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmSimpleInterest::cmdPrint_Click);
     connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
-    connect(lblPost, &FaceButton::clicked, this, &frmSimpleInterest::lblPost_Click);
+    connect(lblPost, &QLabel::linkActivated, this, &frmSimpleInterest::lblPost_Click);
     connect(lv1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
         if (column == 0) TotAmt();
     });
@@ -282,7 +290,8 @@ frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) 
     cboPeriod->addItems({QStringLiteral("Monthly"), QStringLiteral("Quarterly"), QStringLiteral("Half Yearly"), QStringLiteral("Yearly")});
     txtInterestRate = namedBox(this, QStringLiteral("txtInterestRate"));
     txtInterestRate1 = namedBox(this, QStringLiteral("txtInterestRate1"));
-    period_ = periodBoxes(this);
+    // A date chosen in a picker is used as it stands; its box keeps its text.
+    period_ = periodBoxes(this, {.follows = BoxFollows::Never});
     txtFromDate = period_.txtFromDate;
     txtToDate = period_.txtToDate;
     dtpFromDate = period_.dtpFromDate;
@@ -291,7 +300,7 @@ frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) 
     cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"));
     cmdclose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
-    lblPost = button(this, "lblPost", QStringLiteral("Post Interest Journal Entry To Accounts"));
+    lblPost = postLabel(this);
     typedPeriod(period_, cmdOK);
 
     auto* inputs = new QGridLayout;
@@ -340,7 +349,7 @@ frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) 
     connect(cmdOK, &FaceButton::clicked, this, &frmIntrestCalculation::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmIntrestCalculation::cmdPrint_Click);
     connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
-    connect(lblPost, &FaceButton::clicked, this, &frmIntrestCalculation::lblPost_Click);
+    connect(lblPost, &QLabel::linkActivated, this, &frmIntrestCalculation::lblPost_Click);
     loadAccountNames(cboAccountName);
     setPeriodPickers(period_);
 }

@@ -19,6 +19,8 @@ class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+class QLabel;
+
 namespace vantrel {
 
 class FaceButton;
@@ -47,7 +49,8 @@ private:
     QCheckBox* chkSelectAll;
     QTreeWidget* lv1;
     QLineEdit *txtTotalDr, *txtTotalCr, *txtIntDr, *txtIntCr, *txtNetInterest, *txtLedgerBal, *txtNetBal;
-    FaceButton *cmdOK, *cmdPrint, *cmdclose, *lblPost;
+    FaceButton *cmdOK, *cmdPrint, *cmdclose;
+    QLabel* lblPost;
 
     bool endDay_ = false;  // Options.ON19 = 1, read at opening
     std::optional<SimpleInterestCalc> calc_;  // the last calculation: what print and journal use
@@ -70,7 +73,8 @@ private:
     PeriodBoxes period_;
     QTreeWidget* lv1;
     QLineEdit *txtIntrestReceivable, *txtIntrestPayble;
-    FaceButton *cmdOK, *cmdPrint, *cmdclose, *lblPost;
+    FaceButton *cmdOK, *cmdPrint, *cmdclose;
+    QLabel* lblPost;
 
     std::optional<CumulativeInterest> calc_;  // the last calculation: what print and posting use
 };

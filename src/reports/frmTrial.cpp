@@ -1,6 +1,7 @@
 #include "reports/frmTrial.h"
 
 #include "accounts/AccountScreens.h"
+#include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/Screens.h"
@@ -84,11 +85,14 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     lblHeader = headerLabel(this, QStringLiteral("TRIAL BALANCE"));
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
 
-    const PeriodBoxes period = periodBoxes(this);
+    // Each date box lies over its picker; a day picked in the calendar leaves the box's text as it was.
+    const PeriodBoxes period = periodBoxes(this, {.face = PeriodFace::HiddenPickers, .follows = BoxFollows::Never, .calendarWritesBox = false});
     txtFromDate = period.txtFromDate;
     dtpFromDate = period.dtpFromDate;
     txtToDate = period.txtToDate;
     dtpToDate = period.dtpToDate;
+    fromButton_ = period.fromButton;
+    toButton_ = period.toButton;
     cmdOK = newScreenButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdPrint = newScreenButton(QStringLiteral("&Print"), this);
@@ -213,11 +217,9 @@ void frmTrial::layOut() {
     auto* top = new QHBoxLayout;
     top->addWidget(lblHeader, 1);
     top->addWidget(new QLabel(QStringLiteral("From"), this));
-    top->addWidget(txtFromDate);
-    top->addWidget(dtpFromDate);
+    top->addWidget(boxWithDropButton(txtFromDate, fromButton_));
     top->addWidget(new QLabel(QStringLiteral("To"), this));
-    top->addWidget(txtToDate);
-    top->addWidget(dtpToDate);
+    top->addWidget(boxWithDropButton(txtToDate, toButton_));
     for (QWidget* w : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdPrint), static_cast<QWidget*>(cmdClose)}) top->addWidget(w);
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("Search Account"), this));

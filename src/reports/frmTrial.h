@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QToolButton;
 class QTreeWidgetItem;
 
 namespace vantrel {
@@ -41,6 +42,8 @@ private:
     QDateEdit* dtpFromDate;
     QLineEdit* txtToDate;
     QDateEdit* dtpToDate;
+    QToolButton* fromButton_ = nullptr;  // the pickers' drop-down buttons beside the boxes
+    QToolButton* toButton_ = nullptr;
     FaceButton* cmdOK;
     FaceButton* cmdPrint;
     FaceButton* cmdClose;

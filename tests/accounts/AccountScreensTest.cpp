@@ -325,6 +325,19 @@ TEST_F(AccountScreensTest, EnterWalksEachMasterInItsOrder) {
     click(groups, "cmdAdd");
     walk(groups, {{"txtAccountsGroupName", "chkPrimaryGroup"}, {"chkPrimaryGroup", "cboUnderGroup"}, {"cboUnderGroup", "OpDetailed"},
                   {"OpDetailed", "cmdAdd"}, {"OpAnnexure", "cmdAdd"}});
+    // A primary group's parent box is locked at "N.A.", and Enter still walks through it.
+    auto* under = child<QComboBox>(groups, "cboUnderGroup");
+    under->setCurrentIndex(2);
+    click(groups, "chkPrimaryGroup");
+    EXPECT_EQ(under->currentText(), QStringLiteral("N.A."));
+    walk(groups, {{"chkPrimaryGroup", "cboUnderGroup"}});
+    QTest::keyClick(under, Qt::Key_Down);
+    EXPECT_EQ(under->currentText(), QStringLiteral("N.A."));
+    walk(groups, {{"cboUnderGroup", "OpDetailed"}});
+    click(groups, "chkPrimaryGroup");  // unticked: the box takes a choice again
+    ASSERT_TRUE(under->isEnabled());
+    QTest::keyClick(under, Qt::Key_Down);
+    EXPECT_NE(under->currentText(), QStringLiteral("N.A."));
     groups->close();
 
     auto* sundry = Screens::get<frmBillSundry>();

@@ -170,8 +170,11 @@ TEST_F(BankEntryTest, DayListAndPrintStaging) {
     saveBankEntry(db(), entry(QStringLiteral("Online Transfer"), QStringLiteral("Discount"), QStringLiteral("500"), QStringLiteral("20")), {});
     saveBankEntry(db(), entry(QStringLiteral("Online Transfer"), QStringLiteral("Rent"), QStringLiteral("1000")), {});
     saveBankEntry(db(), entry(QStringLiteral("Cheque Issued"), QStringLiteral("Rent"), QStringLiteral("9")), {});
-    const auto rows = bankDayList(db(), QStringLiteral("State Bank"), QStringLiteral("Online Trf"), QDate(2025, 6, 1));
+    const auto rows = bankDayList(db(), 100, QStringLiteral("Online Trf"), QDate(2025, 6, 1));
     ASSERT_EQ(rows.size(), 2u);
+    // The bank by its id: another bank's, or none, lists nothing.
+    EXPECT_TRUE(bankDayList(db(), 101, QStringLiteral("Online Trf"), QDate(2025, 6, 1)).empty());
+    EXPECT_TRUE(bankDayList(db(), 0, QStringLiteral("Online Trf"), QDate(2025, 6, 1)).empty());
     EXPECT_EQ(rows[0].partyName, QStringLiteral("Discount"));
     EXPECT_EQ(rows[0].total, 520);
     EXPECT_EQ(rows[1].expenses, 0);
@@ -201,7 +204,7 @@ TEST_F(BankEntryTest, ChequeLayoutPrintsTheStagedChequeToPdf) {
     const QString regPath = home.file(QStringLiteral("Rirurizur12.mdb"));
     createDatabase(regPath, QStringLiteral("r"), DbKind::Register);
     Database reg = Database::open(regPath, QStringLiteral("r"));
-    stageBankPrint(db(), reg, bankDayList(db(), QStringLiteral("State Bank"), QStringLiteral("Chq Issd"), QDate(2025, 6, 1)), {true},
+    stageBankPrint(db(), reg, bankDayList(db(), 100, QStringLiteral("Chq Issd"), QDate(2025, 6, 1)), {true},
                    QDate(2025, 6, 1));
     for (const char* file : {"Cheque.rpt", "Tran.rpt"}) {
         SCOPED_TRACE(file);

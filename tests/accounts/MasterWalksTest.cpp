@@ -9,6 +9,7 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/frmAccounts.h"
 #include "accounts/frmAccountsGroup.h"
+#include "accounts/frmBillSundry.h"
 #include "accounts/frmStateList.h"
 #include "accounts/frmStdNarration.h"
 #include "accounts/frmVoucherNumbering.h"
@@ -180,8 +181,8 @@ TEST_F(MasterWalksTest, F3InTheGroupListOpensTheGroupMasterWithItsTag) {
     EXPECT_EQ(shownText(groups, "txtEntryFocus"), QStringLiteral("Account"));
 }
 
-// The account master and the narrations open in the middle of the client area, the numbering and
-// the state list at its top-left corner.
+// The account master, the groups and the narrations open in the middle of the client area, the other
+// charges at a third of it, the numbering and the state list at its top-left corner.
 TEST_F(MasterWalksTest, MastersOpenWhereTheirWindowsBelong) {
     DialogScript boxes;  // a main window made without the package file reports its missing picture
     Desk desk;
@@ -189,11 +190,13 @@ TEST_F(MasterWalksTest, MastersOpenWhereTheirWindowsBelong) {
     struct Case {
         const char* name;
         std::function<QWidget*()> open;
-        bool centred;
-    } cases[] = {{"frmAccounts", [] { return Screens::get<frmAccounts>(); }, true},
-                 {"frmStdNarration", [] { return Screens::get<frmStdNarration>(); }, true},
-                 {"frmVoucherNumbering", [] { return Screens::get<frmVoucherNumbering>(); }, false},
-                 {"frmStateList", [] { return Screens::get<frmStateList>(); }, false}};
+        int part;  // the share of the free room left of and above the window; 0 for none
+    } cases[] = {{"frmAccounts", [] { return Screens::get<frmAccounts>(); }, 2},
+                 {"frmAccountsGroup", [] { return Screens::get<frmAccountsGroup>(); }, 2},
+                 {"frmStdNarration", [] { return Screens::get<frmStdNarration>(); }, 2},
+                 {"frmBillSundry", [] { return Screens::get<frmBillSundry>(); }, 3},
+                 {"frmVoucherNumbering", [] { return Screens::get<frmVoucherNumbering>(); }, 0},
+                 {"frmStateList", [] { return Screens::get<frmStateList>(); }, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget* w = c.open();
@@ -201,7 +204,7 @@ TEST_F(MasterWalksTest, MastersOpenWhereTheirWindowsBelong) {
         auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         ASSERT_NE(frame, nullptr);
         const QSize room = client - frame->size();
-        EXPECT_EQ(frame->pos(), c.centred ? QPoint(room.width() / 2, room.height() / 2) : QPoint(0, 0));
+        EXPECT_EQ(frame->pos(), c.part ? QPoint(room.width() / c.part, room.height() / c.part) : QPoint(0, 0));
         EXPECT_EQ(desk.faults(w), QStringList());
         Screens::close(w);
     }

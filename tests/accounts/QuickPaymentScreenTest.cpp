@@ -6,6 +6,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/QuickEntry.h"
+#include "accounts/VoucherEntry.h"
 #include "accounts/frmAccounts.h"
 #include "accounts/frmQuickPayment.h"
 #include "common/Documents.h"
@@ -29,6 +30,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <xlsxwriter.h>
 
@@ -745,7 +748,7 @@ TEST_F(QuickPaymentScreenTest, AmountsTakeNumbersOnlyAndTheTotalWarnsOfNegativeC
 }
 
 TEST_F(QuickPaymentScreenTest, BankNameCompletesFromEarlierVouchersAndThePartyPanelShowsDetails) {
-    for (const char* bank : {"State Bank", "Axis Bank"})
+    for (const char* bank : {"State Bank", "Axis Bank", "State Bank"})
         db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, BankName) VALUES ((SELECT COALESCE(MAX(VoucherID), 0) + 1"
                                  " FROM Voucher), 'Bank Receipt', ?)"),
                   {QLatin1String(bank)});
@@ -767,6 +770,10 @@ TEST_F(QuickPaymentScreenTest, BankNameCompletesFromEarlierVouchersAndThePartyPa
     child(w, "fraCheque")->show();
     ASSERT_TRUE(s.focus(QStringLiteral("cboBankName")));
     auto* bank = child<QComboBox>(w, "cboBankName");
+    // Every voucher's bank name, in name order, a repeated one as often as it was written.
+    QStringList offered;
+    for (int i = 0; i < bank->count(); ++i) offered << bank->itemText(i);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Axis Bank"), QStringLiteral("State Bank"), QStringLiteral("State Bank")}));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("st"));
     EXPECT_EQ(bank->currentText(), QStringLiteral("State Bank"));
     EXPECT_EQ(bank->lineEdit()->selectedText(), QStringLiteral("ate Bank"));
@@ -779,6 +786,24 @@ TEST_F(QuickPaymentScreenTest, BankNameCompletesFromEarlierVouchersAndThePartyPa
     s.press(Qt::Key_Return);
     EXPECT_FALSE(child(w, "fraCheque")->isVisible());
     EXPECT_TRUE(s.waitForFocus(QStringLiteral("txtAmount")));
+}
+
+// The screen opens on today (the year's nearest day when today lies outside it), whatever the
+// company's default entry date and the vouchers saved.
+TEST_F(QuickPaymentScreenTest, TheScreenOpensOnTodayWhateverTheDefaultEntryDate) {
+    VoucherEntry earlier{QStringLiteral("Receipt"), 1, QDate(2025, 6, 1), {}, {}};
+    earlier.lines = {{1, QStringLiteral("D"), QStringLiteral("Cash"), 80, {}}, {200, QStringLiteral("C"), QStringLiteral("Ramesh"), 80, {}}};
+    saveVoucherEntry(db(), earlier, LoginUser{QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("SUPER USER")});
+    const QDate today = std::clamp(QDate::currentDate(), QDate(2025, 4, 1), QDate(2026, 3, 31));
+    for (const char* choice : {"Show Max Date", "Show Last Voucher Date", "Show Current Date", ""}) {
+        SCOPED_TRACE(choice);
+        db().exec(QStringLiteral("UPDATE Options SET OT15 = ?"), {QLatin1String(choice)});
+        auto* w = new frmQuickPayment;
+        EXPECT_EQ(child<QDateEdit>(w, "dtpDate")->date(), today);
+        EXPECT_EQ(child<QLineEdit>(w, "txtDate")->text(), today.toString(QStringLiteral("dd-MM-yyyy")));
+        delete w;
+    }
+    expectBooksBalanced(db());
 }
 
 TEST_F(QuickPaymentScreenTest, PaymentModeListFollowsTheRestrictionSetting) {

@@ -5,6 +5,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/VoucherLoaders.h"
+#include "accounts/VoucherNumbering.h"
 #include "accounts/frmAccounts.h"
 #include "accounts/frmBankEntry.h"
 #include "accounts/frmPayment.h"
@@ -133,6 +134,58 @@ TEST_F(VoucherScreensTest, ReceiptSavedReopenedThroughTheDispatcherModifiedAndDe
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Receipt Delete Sucessfully"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger")), 0);
+    expectBooksBalanced(db());
+}
+
+// A line taken back into the entry row brings its amount as its cell shows it; a save the database
+// refuses shows the failure's description and a line break under an empty title, a refused delete the
+// description alone without an icon under the program's title; the lines stay.
+TEST_F(VoucherScreensTest, LineTakenBackAndTheFailureBoxesOfSaveAndDelete) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmPayment>(false);
+    w->setKind(QStringLiteral("Journal"));
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    enterLine(s, "D", QStringLiteral("Rent"), QStringLiteral("100"), QString());
+    enterLine(s, "C", QStringLiteral("State Bank"), QStringLiteral("100.5"), QString());
+    auto* grid = child<EditGrid>(w, "Lvw1");
+    ASSERT_EQ(grid->Rows(), 2);
+    struct Back { int row; const char* amount; const char* dc; };
+    for (const Back& b : {Back{0, "100.00", "D"}, Back{0, "100.50", "C"}}) {
+        SCOPED_TRACE(b.amount);
+        grid->setRow(b.row);
+        w->Lvw1_DblClick();
+        EXPECT_EQ(child<QLineEdit>(w, "txtAmount")->text(), QLatin1String(b.amount));
+        EXPECT_EQ(child<QComboBox>(w, "cboDC")->currentText(), QLatin1String(b.dc));
+    }
+    enterLine(s, "D", QStringLiteral("Rent"), QStringLiteral("100"), QString());
+    enterLine(s, "C", QStringLiteral("State Bank"), QStringLiteral("100"), QString());
+    ASSERT_EQ(grid->Rows(), 2);
+
+    db().exec(QStringLiteral("CREATE TRIGGER refuseVoucher BEFORE INSERT ON Voucher BEGIN SELECT RAISE(ABORT, 'no room today'); END"));
+    child<QAbstractButton>(w, "cmdSave")->click();
+    ASSERT_FALSE(boxes.shown.isEmpty());
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("no room today"))) << boxes.lastText().toStdString();
+    EXPECT_TRUE(boxes.lastText().endsWith(QStringLiteral(" \r\n"))) << boxes.lastText().toStdString();
+    EXPECT_FALSE(boxes.lastText().startsWith(QStringLiteral("Error"))) << boxes.lastText().toStdString();
+    EXPECT_EQ(boxes.shown.last().icon, QMessageBox::Information);
+    EXPECT_TRUE(boxes.shown.last().title.isEmpty());
+    EXPECT_EQ(grid->Rows(), 2);
+    db().exec(QStringLiteral("DROP TRIGGER refuseVoucher"));
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Journal Entry Saved"));
+    const qint64 id = db().scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).toLongLong();
+
+    ASSERT_TRUE(OpenVoucherForEdit(db(), id));
+    db().exec(QStringLiteral("CREATE TRIGGER keepVoucher BEFORE DELETE ON Ledger BEGIN SELECT RAISE(ABORT, 'kept by the auditor'); END"));
+    child<QAbstractButton>(w, "cmDelete")->click();
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("kept by the auditor"))) << boxes.lastText().toStdString();
+    EXPECT_FALSE(boxes.lastText().startsWith(QStringLiteral("Error"))) << boxes.lastText().toStdString();
+    EXPECT_EQ(boxes.shown.last().icon, QMessageBox::NoIcon);
+    EXPECT_EQ(boxes.shown.last().title, applicationTitle());
+    EXPECT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Update"));
+    db().exec(QStringLiteral("DROP TRIGGER keepVoucher"));
     expectBooksBalanced(db());
 }
 
@@ -281,6 +334,26 @@ TEST_F(VoucherScreensTest, AProposalLeftAsItIsIsTakenAtTheSaveAndATypedNumberIsK
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(VchNo, ',') FROM (SELECT VchNo FROM Voucher ORDER BY VoucherID)")), QStringLiteral("1,2,40"));
     EXPECT_EQ(number->text(), QStringLiteral("40"));
     expectBooksBalanced(db());
+}
+
+// The journals' numbering method is the one read when the window opened: a change made in the
+// numbering screen meanwhile reaches the next window, not the open one.
+TEST_F(VoucherScreensTest, TheJournalsNumberingMethodIsReadWhenTheWindowOpens) {
+    struct Case { const char* atOpening; const char* meanwhile; QString proposed; };
+    for (const Case& c : {Case{"Automatic", "Manual", QStringLiteral("1")}, Case{"Manual", "Automatic", QStringLiteral("typed")}}) {
+        SCOPED_TRACE(c.atOpening);
+        ASSERT_TRUE(storeNumberingMethod(db(), QStringLiteral("Journal"), QLatin1String(c.atOpening)));
+        auto* w = Screens::get<frmPayment>(false);
+        w->setKind(QStringLiteral("Journal"));
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        ASSERT_TRUE(storeNumberingMethod(db(), QStringLiteral("Journal"), QLatin1String(c.meanwhile)));
+        auto* number = child<QLineEdit>(w, "txtVchNo");
+        number->setText(QStringLiteral("typed"));
+        ASSERT_TRUE(s.focus(QStringLiteral("txtVchNo")));
+        EXPECT_EQ(number->text(), c.proposed);
+        Screens::close(w);
+    }
 }
 
 TEST_F(VoucherScreensTest, BadLinesAreRefusedOnTheScreen) {
@@ -460,6 +533,54 @@ TEST_F(VoucherScreensTest, BankEntrySavedReopenedFromTheDayListAndDeleted) {
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Bank Entry Delete Sucessfully"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {id}), 0);
     EXPECT_EQ(list->Rows(), 0);
+    expectBooksBalanced(db());
+}
+
+// The day list is the bank's by its id: the save takes the ids of the names it saved with, an empty
+// bank id lists nothing; a double-click with no row says so; a refused delete shows the description
+// alone without an icon under the program's title.
+TEST_F(VoucherScreensTest, BankEntryDayListByTheBankIdAndItsFailureBoxes) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmBankEntry>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* list = child<EditGrid>(w, "Lv1");
+    list->setRow(-1);
+    w->Lv1_DblClick();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("There is no row to open \r\n"));
+    EXPECT_TRUE(boxes.shown.last().title.isEmpty());
+
+    child<QComboBox>(w, "cboEntryType")->setCurrentText(QStringLiteral("Bank Expenses"));
+    ASSERT_TRUE(s.focus(QStringLiteral("cboEntryType")));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("cboAccountName")));
+    child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Rent"));
+    child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("75"));
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Bank Exp. Entry Saved"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountID1")->text(), QStringLiteral("100"));
+    ASSERT_EQ(list->Rows(), 1);
+
+    child<QLineEdit>(w, "txtAccountID1")->clear();
+    ASSERT_TRUE(s.focus(QStringLiteral("cboEntryType")));
+    s.press(Qt::Key_Return);
+    EXPECT_EQ(list->Rows(), 0);
+    child<QLineEdit>(w, "txtAccountID1")->setText(QStringLiteral("100"));
+    ASSERT_TRUE(s.focus(QStringLiteral("cboEntryType")));
+    s.press(Qt::Key_Return);
+    ASSERT_EQ(list->Rows(), 1);
+
+    list->setRow(0);
+    w->Lv1_DblClick();
+    ASSERT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Update"));
+    db().exec(QStringLiteral("CREATE TRIGGER keepEntry BEFORE DELETE ON Voucher BEGIN SELECT RAISE(ABORT, 'kept by the auditor'); END"));
+    child<QAbstractButton>(w, "cmdDelete")->click();
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("kept by the auditor"))) << boxes.lastText().toStdString();
+    EXPECT_FALSE(boxes.lastText().startsWith(QStringLiteral("Error"))) << boxes.lastText().toStdString();
+    EXPECT_EQ(boxes.shown.last().icon, QMessageBox::NoIcon);
+    EXPECT_EQ(boxes.shown.last().title, applicationTitle());
+    EXPECT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Update"));
+    db().exec(QStringLiteral("DROP TRIGGER keepEntry"));
     expectBooksBalanced(db());
 }
 

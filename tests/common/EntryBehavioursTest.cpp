@@ -574,6 +574,24 @@ TEST(PeriodBoxes, TheDropButtonsCalendarWritesThePickerAndTheBox) {
     EXPECT_EQ(s.period.txtFromDate->text(), periodText(chosen));
 }
 
+// A screen whose boxes keep their text when a day is picked in the calendar: the picker takes it alone.
+TEST(PeriodBoxes, ADayPickedInTheCalendarCanLeaveTheBox) {
+    YearOfToday year;
+    PeriodScreen s({.face = PeriodFace::HiddenPickers, .follows = BoxFollows::Never, .calendarWritesBox = false});
+    QDateEdit* to = s.period.dtpToDate;
+    to->setDateRange(year.start, year.end);
+    to->setDate(year.start);
+    s.period.showDates();
+    s.show();
+    s.period.toButton->click();
+    auto* calendar = s.period.toButton->findChild<QCalendarWidget*>();
+    ASSERT_TRUE(calendar);
+    const QDate chosen = year.start.addDays(40);
+    emit calendar->clicked(chosen);
+    EXPECT_EQ(to->date(), chosen);
+    EXPECT_EQ(s.period.txtToDate->text(), periodText(year.start));
+}
+
 TEST(PeriodBoxes, ABoxShowsItsPickersDateWhenItsScreenSaysSo) {
     struct Case {
         BoxFollows follows;

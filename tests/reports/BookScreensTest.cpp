@@ -18,6 +18,7 @@
 #include "reports/frmAccountsGroupDetails.h"
 #include "reports/FinalAccounts.h"
 #include "reports/frmCapitalLedger.h"
+#include "reports/frmCashBankBook.h"
 #include "reports/frmContinueLedger.h"
 #include "reports/DayBookScreens.h"
 #include "reports/frmDayBook.h"
@@ -33,6 +34,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -672,8 +674,8 @@ TEST_F(BookScreensTest, CapitalLedgerSharesTheFigureAsTheBalanceSheetsFinalDoes)
     EXPECT_EQ(boxText(w, "txtTotalCr"), QStringLiteral("2001"));
 }
 
-// A date chosen in a picker shows in the box beside it, and the list or print takes that date.
-TEST_F(BookScreensTest, ADateChosenInAPickerShowsInItsBoxAndIsTheDateUsed) {
+// A date chosen in a picker is the date the list or print takes; the box beside it keeps its text.
+TEST_F(BookScreensTest, ADateChosenInAPickerIsTheDateUsedAndLeavesItsBox) {
     openRegister();
     DialogScript boxes;
     auto click = [this](QWidget* w, const char* name) { child<QAbstractButton>(w, name)->click(); };
@@ -734,15 +736,59 @@ TEST_F(BookScreensTest, ADateChosenInAPickerShowsInItsBoxAndIsTheDateUsed) {
         std::unique_ptr<QWidget> w(c.make());
         ScreenDriver s(w.get());
         ASSERT_TRUE(s.active());
+        const QString fromShown = boxText(w.get(), c.fromBox), toShown = boxText(w.get(), c.toBox);
         child<QDateEdit>(w.get(), "dtpFromDate")->setDate(from);
         child<QDateEdit>(w.get(), "dtpToDate")->setDate(to);
-        EXPECT_EQ(boxText(w.get(), c.fromBox), QStringLiteral("02-05-2025"));
-        EXPECT_EQ(boxText(w.get(), c.toBox), QStringLiteral("30-05-2025"));
+        EXPECT_EQ(boxText(w.get(), c.fromBox), fromShown);
+        EXPECT_EQ(boxText(w.get(), c.toBox), toShown);
+        EXPECT_NE(toShown, QStringLiteral("30-05-2025"));
         const QString used = c.used(w.get());
         EXPECT_TRUE(used.contains(QStringLiteral("30-05-2025"))) << used.toStdString();
         EXPECT_EQ(used.contains(QStringLiteral("02-05-2025")), c.readsFrom) << used.toStdString();
     }
     EXPECT_EQ(boxes.texts(), QStringList());
+}
+
+// Captions the windows carry and none they do not: the capital ledger's figure box and the cash
+// book's account list stand under no caption; the interest screens post by a label, not a button.
+TEST_F(BookScreensTest, CaptionsAndThePostingLabels) {
+    auto labels = [](QWidget* w) {
+        QStringList out;
+        for (QLabel* l : w->findChildren<QLabel*>()) out << l->text();
+        return out;
+    };
+    struct Case { std::function<QWidget*()> make; const char* absent; };
+    const Case cases[] = {{[] { return new frmCapitalLedger; }, "Profit & Loss"},
+                          {[] { return new frmCashBankBook; }, "Account"}};
+    for (const Case& c : cases) {
+        std::unique_ptr<QWidget> w(c.make());
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_FALSE(labels(w.get()).contains(QLatin1String(c.absent))) << labels(w.get()).join(QLatin1Char('|')).toStdString();
+    }
+    for (QWidget* raw : std::initializer_list<QWidget*>{new frmSimpleInterest, new frmIntrestCalculation}) {
+        std::unique_ptr<QWidget> w(raw);
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_EQ(w->findChild<QAbstractButton*>(QStringLiteral("lblPost")), nullptr);
+        auto* post = w->findChild<QLabel*>(QStringLiteral("lblPost"));
+        ASSERT_NE(post, nullptr);
+        EXPECT_TRUE(post->text().contains(QStringLiteral("Post Interest Journal Entry To Accounts")));
+    }
+}
+
+// The simple interest screen writes a date chosen in a picker into its box once the picker is left.
+TEST_F(BookScreensTest, SimpleInterestPickerLeftWritesItsBox) {
+    auto* w = new frmSimpleInterest;
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* picker = child<QDateEdit>(w, "dtpToDate");
+    const QString before = boxText(w, "txtToDate");
+    picker->setDate(QDate(2025, 5, 30));
+    EXPECT_EQ(boxText(w, "txtToDate"), before);
+    picker->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->hasFocus(); }));
+    ASSERT_TRUE(s.focus(QStringLiteral("txtFromDate")));
+    EXPECT_EQ(boxText(w, "txtToDate"), QStringLiteral("30-05-2025"));
+    delete w;
 }
 
 // The continuous ledger's Enter order, walked as a user does; Esc closes it.

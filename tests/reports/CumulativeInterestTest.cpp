@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -112,7 +113,11 @@ TEST_F(CumulativeInterestTest, WindowCalculatesPrintsAndPostsTheInterestOnce) {
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
     auto box = [&](const char* n) { return w->findChild<QLineEdit*>(QLatin1String(n)); };
-    auto click = [&](const char* n) { w->findChild<QAbstractButton*>(QLatin1String(n))->click(); };
+    // The posting label acts through its link, the buttons by a click.
+    auto click = [&](const char* n) {
+        if (auto* label = w->findChild<QLabel*>(QLatin1String(n))) emit label->linkActivated(QStringLiteral("#"));
+        else w->findChild<QAbstractButton*>(QLatin1String(n))->click();
+    };
     auto* lv = w->findChild<QTreeWidget*>(QStringLiteral("lv1"));
     // Opening state: Monthly, both dates on the latest voucher, nothing listed; print and post wait for OK.
     EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cboPeriod"))->currentText(), QStringLiteral("Monthly"));

@@ -234,6 +234,10 @@ TEST_F(DayBookWindowsTest, MonthlySummaryDropsItsAccountsOpenAndEnterGoesToOkWit
         {"txtOpBal", "500.00 Cr."}, {"txtTotalDr", "3300.00"}, {"txtTotalCr", "1800.50"}, {"txtBalance", "999.50 Dr."}};
     for (const auto& [box, text] : boxes) EXPECT_EQ(w->findChild<QLineEdit*>(QLatin1String(box))->text(), QLatin1String(text)) << box;
     shoot(w, QStringLiteral("monthly summary loaded"));
+    // An empty debit opening shows on its own side.
+    accounts->setCurrentIndex(accounts->findText(QStringLiteral("Ram Kumar")));
+    w->findChild<FaceButton*>(QStringLiteral("cmdOK"))->click();
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtOpBal"))->text(), QStringLiteral("0.00 Dr."));
 }
 
 // From the From box to OK, typing a day and month as a user does; each register's To box by its own name.

@@ -170,7 +170,8 @@ TEST_F(FinalLinesTest, BalanceSheetLinesAndWhereTheyLead) {
 
     const DrillCase cases[] = {
         {"Capital Account", "Group", "frmCapitalLedger is not available in this installation."},
-        {"Cash", "Account", "frmLogBook is not available in this installation."},
+        // Cash is account 1: a line of key 1 leads to the capital ledger.
+        {"Cash", "Account", "frmCapitalLedger is not available in this installation."},
         {"Cash-in-hand", "Group", "frmAccountsGroupDetails is not available in this installation."},
         {"Net Profit for the Period", "", ""},
     };

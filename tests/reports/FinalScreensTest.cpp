@@ -14,6 +14,7 @@
 #include "reports/frmTrial.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
@@ -191,8 +192,14 @@ TEST_F(FinalScreensTest, FinalWindowsShowTheirPickersAndCloseOnEscape) {
         SCOPED_TRACE(w->objectName().toStdString());
         ScreenDriver s(w);
         ASSERT_TRUE(s.active());
-        EXPECT_TRUE(child<QDateEdit>(w, "dtpFromDate")->isVisible());
-        EXPECT_TRUE(child<QDateEdit>(w, "dtpToDate")->isVisible());
+        // The trial balance's and the balance sheet's boxes lie over their pickers (only the drop-down
+        // button shows beside each); the trading and profit windows show the pickers themselves.
+        const bool over = w->objectName() == QLatin1String("frmTrial") || w->objectName() == QLatin1String("frmBalanceSheet");
+        for (const char* picker : {"dtpFromDate", "dtpToDate"}) {
+            EXPECT_EQ(child<QDateEdit>(w, picker)->isVisible(), !over) << picker;
+            auto* button = w->findChild<QWidget*>(QLatin1String(picker) + QStringLiteral("Button"));
+            EXPECT_EQ(button && button->isVisible(), over) << picker;
+        }
         // The To date is the latest voucher's, From the year's first day.
         EXPECT_EQ(child<QLineEdit>(w, "txtFromDate")->text(), QStringLiteral("01-04-2025"));
         EXPECT_EQ(child<QLineEdit>(w, "txtToDate")->text(), QStringLiteral("01-07-2025"));
@@ -219,6 +226,53 @@ TEST_F(FinalScreensTest, FinalWindowsShowTheirPickersAndCloseOnEscape) {
         EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); })) << "Escape leaves the window open";
         delete w;
     }
+}
+
+// A day picked in the calendar of the trial balance's To date or the depreciation chart's date is the
+// one the following OK reads, the box over it keeping its text; the balance sheet's box takes the day.
+TEST_F(FinalScreensTest, ADayPickedInTheCalendarOfTheTrialTheSheetAndTheChart) {
+    struct Case { QWidget* w; const char* picker; const char* box; bool boxTakesIt; };
+    for (const Case& c : {Case{new frmTrial, "dtpToDate", "txtToDate", false}, Case{new frmBalanceSheet, "dtpToDate", "txtToDate", true},
+                          Case{new frmDepriciation, "dtpDate", "txtDate", false}}) {
+        SCOPED_TRACE(c.w->objectName().toStdString());
+        ScreenDriver s(c.w);
+        ASSERT_TRUE(s.active());
+        EXPECT_FALSE(child<QDateEdit>(c.w, c.picker)->isVisible());
+        const QString shown = child<QLineEdit>(c.w, c.box)->text();
+        auto* button = c.w->findChild<QAbstractButton*>(QLatin1String(c.picker) + QStringLiteral("Button"));
+        ASSERT_NE(button, nullptr);
+        button->click();
+        QCalendarWidget* calendar = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && (calendar = top->findChild<QCalendarWidget*>())) return true;
+            return false;
+        }));
+        emit calendar->clicked(QDate(2025, 6, 15));
+        EXPECT_EQ(child<QDateEdit>(c.w, c.picker)->date(), QDate(2025, 6, 15));
+        EXPECT_EQ(child<QLineEdit>(c.w, c.box)->text(), c.boxTakesIt ? QStringLiteral("15-06-2025") : shown);
+        EXPECT_NE(shown, QStringLiteral("15-06-2025"));
+        delete c.w;
+    }
+}
+
+// A liabilities line whose key is 1 opens the capital ledger, whatever kind of line it is.
+TEST_F(FinalScreensTest, SheetLineOfKeyOneOpensTheCapitalLedger) {
+    DialogScript dialogs;
+    auto* w = new frmBalanceSheet;
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* liabilities = child<QTreeWidget>(w, "LV1");
+    struct Line { const char* key; const char* kind; const char* opens; };
+    for (const Line& l : {Line{"1", "Account", "frmCapitalLedger"}, Line{"1", "Group", "frmCapitalLedger"},
+                          Line{"500", "Account", "frmLogBook"}, Line{"7", "Group", "frmAccountsGroupDetails"}}) {
+        SCOPED_TRACE(std::string(l.key) + " " + l.kind);
+        auto* item = new QTreeWidgetItem(liabilities, {QLatin1String(l.key), QStringLiteral("A line"), QString(), QStringLiteral("10.00"),
+                                                        QLatin1String(l.kind)});
+        emit liabilities->itemActivated(item, 1);
+        EXPECT_EQ(dialogs.lastText(), QLatin1String(l.opens) + QStringLiteral(" is not available in this installation."));
+    }
+    delete w;
 }
 
 // The balance sheet's own keys: Enter on "Final" goes to the From date, Right in the liabilities

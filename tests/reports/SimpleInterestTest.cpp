@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -186,7 +187,7 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     ASSERT_TRUE(s.active());
     auto box = [&](const char* n) { return w->findChild<QLineEdit*>(QLatin1String(n)); };
     // Nothing calculated yet: the posting does nothing.
-    w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
+    emit w->findChild<QLabel*>(QStringLiteral("lblPost"))->linkActivated(QStringLiteral("#"));
     EXPECT_EQ(Screens::find(QStringLiteral("frmPayment")), nullptr);
 
     w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("Kiran Traders"));
@@ -215,10 +216,10 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     const int loaded = grid->Rows();
     ASSERT_GT(loaded, 0);
     const auto asked = boxes.shown.size();
-    w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
+    emit w->findChild<QLabel*>(QStringLiteral("lblPost"))->linkActivated(QStringLiteral("#"));
     ASSERT_EQ(grid->Rows(), 2);  // a new voucher, not the one opened for change
     // A voucher being typed takes the lines after its own, without a question; a second click adds two more.
-    w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
+    emit w->findChild<QLabel*>(QStringLiteral("lblPost"))->linkActivated(QStringLiteral("#"));
     ASSERT_EQ(grid->Rows(), 4);
     EXPECT_EQ(boxes.shown.size(), asked) << "nothing is asked";
     grid->RemoveRow(3);
@@ -241,7 +242,7 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     // No interest at all: a nil journal, party credit and interest paid debit.
     box("txtInterestRate")->clear();
     w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
-    w->findChild<QAbstractButton*>(QStringLiteral("lblPost"))->click();
+    emit w->findChild<QLabel*>(QStringLiteral("lblPost"))->linkActivated(QStringLiteral("#"));
     ASSERT_EQ(grid->Rows(), 2);
     EXPECT_EQ(grid->CellText(0, 1) + grid->CellText(1, 0) + grid->CellText(1, 1), QStringLiteral("C991D"));
 }
