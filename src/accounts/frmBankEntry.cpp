@@ -280,7 +280,7 @@ void frmBankEntry::setUpKeys() {
 void frmBankEntry::loadOpening() {
     runGuarded(this, [this] {
         cboAccountName1->addItems(bankAccountNames(CompanyDb));
-        datepickaa(CompanyDb, {dtpDate, dtpChequeDt});
+        datepickaa(CompanyDb, {dtpDate, dtpChequeDt}, BoundFailures::Raise);
         QStringList own = bankEntryCodes();
         own.removeAll(QStringLiteral("DD Issd"));
         if (const auto d = defaultEntryDate(CompanyDb, own)) setPickerDate(dtpDate, *d);

@@ -486,8 +486,9 @@ void frmPatientEntry22::save() {
         runGuarded(this, [&] {
             text = consultationSms(CompanyDb, {c.date, *visit_, c.nextVisit, Session.CurrentCompanyName, QDate::currentDate()});
         });
-        // Without an internet connection no text is tried and nothing is said.
-        if (text && internetConnected()) reply = sendSmsFromScreen(this, visit_->mobile, *text).message;
+        // Without an internet connection no text is tried and nothing is said; the patient's text
+        // leaves no row in the SMS log.
+        if (text && internetConnected()) reply = sendSmsWaiting(this, currentSmsGateway(), visit_->mobile, *text).message;
     }
     const QString saidSaved = QStringLiteral("Patient Entry Saved");
     showMessageBox(QMessageBox::Information, QString(), reply.isEmpty() ? saidSaved : reply + QStringLiteral("\r") + saidSaved);

@@ -173,7 +173,7 @@ bool SendMailmod(const MailMessage& m, const MailTransport& transport) {
     if (m.toAddress.isEmpty())
         showMessageBox(QMessageBox::NoIcon, title,
                             QStringLiteral("No Email ID given for ") + m.toAddress +
-                                QStringLiteral("\nWould you like to define Email ID in Account master....?"));
+                                QStringLiteral("\rWould you like to define Email ID in Account master....?"));
     if (!m.fromAddress.contains(providerDomain(), Qt::CaseInsensitive)) {
         showMessageBox(QMessageBox::Critical, title,
                             QStringLiteral("Email address is not a valid gmail address. Please enter correct gmail address like ") +

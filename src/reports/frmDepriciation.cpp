@@ -134,7 +134,7 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
     outer->addWidget(shortcuts);
 
     runGuarded([&] {
-        datepickaa(CompanyDb, {dtpDate});
+        datepickaa(CompanyDb, {dtpDate}, BoundFailures::Raise);
         if (const auto year = financialYearBounds(CompanyDb)) setPickerDate(dtpDate, year->end);
         dtpCheckDate->setDate(depreciationCheckDate(CompanyDb));
     });

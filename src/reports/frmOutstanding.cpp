@@ -370,7 +370,7 @@ void frmOutstanding::connectActions() {
 void frmOutstanding::loadOpeningState() {
     runGuarded([&] { txtMessage->setPlainText(outstandingSmsTemplate(CompanyDb)); });
     runGuarded([&] {
-        datepickaa(CompanyDb, {dtpDate});
+        datepickaa(CompanyDb, {dtpDate}, BoundFailures::Raise);
         if (!setPickerDate(dtpDate, latestVoucherDate(CompanyDb))) dtpDate->setDate(dtpDate->minimumDate());
     });
     txtDate->setText(typedDate(dtpDate->date()));

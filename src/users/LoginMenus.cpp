@@ -1,6 +1,6 @@
 #include "users/LoginMenus.h"
 
-#include "common/GuardedAction.h"
+#include "platform/Log.h"
 #include "users/Login.h"
 #include "users/Rights.h"
 
@@ -58,10 +58,19 @@ void hideCompanyMenu(QMainWindow* w) {
 }
 
 void ApplyLoginSettings(QMainWindow* w, Database& db, const LoginUser& user) {
-    // A file that cannot be read is shown; the login goes on with the menus as they were.
-    runGuarded(w, [&] { loadSmsGatewayParts(db); });
+    // A statement that fails is passed over without a word (logged only): the login goes on with
+    // what the statement would have set left as it was.
+    try {
+        loadSmsGatewayParts(db);
+    } catch (...) {
+        logCaught(QStringLiteral("login: SMS gateway settings"));
+    }
     setVisible(w, QStringLiteral("mnuPosition"), user.position == SuperUserPosition);
-    runGuarded(w, [&] { setVisible(w, QStringLiteral("Reportmenu"), displayMenuVisible(db, user.position)); });
+    try {
+        setVisible(w, QStringLiteral("Reportmenu"), displayMenuVisible(db, user.position));
+    } catch (...) {
+        logCaught(QStringLiteral("login: display menu right"));
+    }
 }
 
 void applyLoginToMainWindow(QMainWindow* w, Database& db, const LoginUser& user, const QString& title) {

@@ -6,10 +6,12 @@
 
 #include "opd/frmOPDBilling.h"
 #include "opd/frmPatientEntry.h"
+#include "opd/frmPatientEntry22.h"
 
 #include "platform/Dates.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -138,6 +140,57 @@ TEST_F(KeyedDocumentsTest, AConsultationFromTheDateToTheSave) {
     EXPECT_EQ(text(QStringLiteral("SELECT ItemName || '|' || Cases FROM Inventory WHERE VoucherID = ?"), {id}),
               QStringLiteral("Paracetamol 500|5.0"));
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ? AND AccountID = 1"), {id}), 100);
+    expectBooksBalanced(db());
+}
+
+TEST_F(KeyedDocumentsTest, ASecondLayoutConsultationByKeysWithThePaymentPanelInItsEnterOrder) {
+    ASSERT_REAL_PLATFORM();
+    const qint64 v = visit(QStringLiteral("Asha Verma"), 7, QStringLiteral("P-7"));
+    DialogScript dialogs;
+    dialogs.answer(QMessageBox::Ok);  // "Patient Entry Saved"
+    dialogs.answer(QMessageBox::No);  // "Do you want to Print"
+    auto* w = Screens::get<frmPatientEntry22>(false);
+    child<QDateEdit>(w, "dtpDate")->setDate(QDate(2025, 6, 5));
+    RealWindow win(w);
+    ASSERT_TRUE(win.active());
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    EXPECT_EQ(walkKeys(win, w,
+                       {{nullptr, Qt::Key_N, Qt::AltModifier, "cboOPDNoDetail"},
+                        {nullptr, Qt::Key_Return, none, "txtComplaints(0)"},
+                        {"cough", Qt::Key_2, Qt::AltModifier, "cboItemName"},
+                        {"par", Qt::Key_Return, none, "txtMorning"}}),
+              QStringList());
+    if (HasFailure()) return;
+    EXPECT_EQ(walkKeys(win, w, enters({"txtAfternoon", "txtEvening", "txtNoon", "txtDuration", "txtTotal", "txtMedicineRemarks", "cboItemName"})),
+              QStringList());
+    EXPECT_EQ(walkKeys(win, w,
+                       {{nullptr, Qt::Key_3, Qt::AltModifier, "cboServiceName"},
+                        {"cons", Qt::Key_Return, none, "txtAmount"},
+                        {nullptr, Qt::Key_Return, none, "cboServiceName"}}),
+              QStringList());
+    if (HasFailure()) return;
+    child(w, "txtDiscountPercentage")->setFocus();
+    ASSERT_TRUE(waitForFocusIn(w, QStringLiteral("txtDiscountPercentage")));
+    EXPECT_EQ(walkKeys(win, w, {{"10", Qt::Key_Return, none, "txtDiscountAmt"}}), QStringList());
+    EXPECT_EQ(walkKeys(win, w, enters({"cmdPaymentOptions", "txtCashAmt"})), QStringList());
+    EXPECT_EQ(walkKeys(win, w, {{"50", Qt::Key_Return, none, "txtCardAmt"}, {"40", Qt::Key_Return, none, "cboCardAccountName1"}}),
+              QStringList());
+    EXPECT_EQ(walkKeys(win, w,
+                       enters({"txtCardTransactionNo1", "txteWalletAmt", "cboeWalletAccountName", "txteWalletTransactionNo", "txtChequeAmt",
+                               "txtChequeNo", "txtBankName", "dtpChequeDate", "cboBankAccountName", "txtBankTransactionNo", "txtCreditAmt",
+                               "cboPaymentMode", "cmdOK"})),
+              QStringList());
+    if (HasFailure()) return;
+    EXPECT_EQ(child<QLineEdit>(w, "txtReceiptAmt")->text(), QStringLiteral("90.00"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtBalanceAmt")->text(), QStringLiteral("0.00"));
+    win.key(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.texts().size() == 2; })) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Patient Entry Saved"), QStringLiteral("Do you want to Print")}));
+    const qint64 id = count(QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = 'Patient Entry'"));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(stockOf(v), id);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ? AND AccountID = 1"), {id}), 50);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ? AND Amount1 > 0"), {id}), 100);
     expectBooksBalanced(db());
 }
 

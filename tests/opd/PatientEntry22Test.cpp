@@ -236,6 +236,9 @@ TEST_F(PatientEntry22Test, TheTextAfterTheSave) {
         {"a template of blanks sends nothing", true, QStringLiteral("   "), QStringLiteral("98111"), 0, saved},
         {"no internet connection: nothing is tried", true, QStringLiteral("Hello {Patient Name}"), QStringLiteral("98111"), 0, saved, false},
     };
+    // The SMS log is there, and the patient's text writes no row into it.
+    createDatabase(home.file(QStringLiteral("SMS.mdb")), commonDbPassword(), DbKind::Sms);
+    SmsDb = Database::open(home.file(QStringLiteral("SMS.mdb")), commonDbPassword());
     int opdNo = 1;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -273,6 +276,9 @@ TEST_F(PatientEntry22Test, TheTextAfterTheSave) {
         freshScreens();
     }
     setInternetConnectedForTests(std::nullopt);
+    EXPECT_EQ(SmsDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing1")).toInt(), 0);
+    SmsDb.close();
+    SmsDb = Database();
     expectBooksBalanced(db());
 }
 

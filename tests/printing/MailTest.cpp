@@ -142,7 +142,7 @@ TEST_F(MailTest, ChecksComeBeforeAnySend) {
     };
     const Case cases[] = {
         {QStringLiteral("clinic@gmail.com"), QString(),
-         {QStringLiteral("No Email ID given for \nWould you like to define Email ID in Account master....?"),
+         {QStringLiteral("No Email ID given for \rWould you like to define Email ID in Account master....?"),
           QStringLiteral("Receiver's email address is not a valid email address.")}},
         {QStringLiteral("clinic@example.org"), QStringLiteral("a@b.c"),
          {QStringLiteral("Email address is not a valid gmail address. Please enter correct gmail address like ")}},

@@ -178,7 +178,7 @@ TEST_F(PrintBillTest, MailWithoutThePartysAddressStopsAtTheChecksAfterThePdf) {
     w->cmdEmail->click();
     EXPECT_TRUE(QFileInfo(w->lblAttachment->text()).isFile());
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("No Email ID given for \nWould you like to define Email ID in Account master....?")));
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("No Email ID given for \rWould you like to define Email ID in Account master....?")));
     EXPECT_TRUE(shown[1].contains(QStringLiteral("Receiver's email address is not a valid email address.")));
     Session.MailSender.clear();
 }

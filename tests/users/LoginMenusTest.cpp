@@ -73,14 +73,14 @@ TEST_F(LoginMenusTest, LoginSwitchesMenusByPosition) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("title"));
     EXPECT_EQ(Session.SmsUrlPart1 + Session.SmsUrlPart2 + Session.SmsUrlPart3, QStringLiteral("http://sms.test/?to=&m="));
 
-    // No options row keeps the gateway pieces; a broken table is reported once and the login goes on.
+    // No options row keeps the gateway pieces; a broken table is passed over without a message.
     db().exec(QStringLiteral("DELETE FROM Options"));
     db().exec(QStringLiteral("DROP TABLE UserProfile"));
     DialogScript boxes;
     EXPECT_NO_THROW(ApplyLoginSettings(&w, db(), {QString(), QString(), QStringLiteral("Nurse")}));
     EXPECT_EQ(Session.SmsUrlPart1, QStringLiteral("http://sms.test/?"));
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("UserProfile"))) << boxes.lastText().toStdString();
+    EXPECT_EQ(boxes.shown.size(), 0);
+    EXPECT_EQ(state(w), "h d E h E E E E");
 }
 
 TEST_F(LoginMenusTest, ShortMenuNamesAreFoundToo) {
