@@ -44,7 +44,7 @@ const QStringList& testReportFields() {
 
 namespace {
 
-SmsTemplateRow templateOf(Database& db, const QString& event) {
+SmsTemplateRow templateRow(Database& db, const QString& event) {
     SmsTemplateRow row;
     row.event = event;
     Recordset rs = db.query(QStringLiteral("SELECT BillSundryID, BillSundryName, OM1, ON2 FROM BillSundry "
@@ -62,7 +62,7 @@ SmsTemplateRow templateOf(Database& db, const QString& event) {
 
 std::vector<SmsTemplateRow> listSmsTemplates(Database& db) {
     std::vector<SmsTemplateRow> out;
-    for (const QString& event : smsTemplateEvents()) out.push_back(templateOf(db, event));
+    for (const QString& event : smsTemplateEvents()) out.push_back(templateRow(db, event));
     return out;
 }
 
@@ -93,8 +93,10 @@ void switchSmsTemplate(Database& db, qint64 id, bool on) {
     db.exec(QStringLiteral("UPDATE BillSundry SET ON2 = ? WHERE BillSundryID = ?"), {on ? 1 : 0, id});
 }
 
+SmsTemplateRow smsTemplate(Database& db, const QString& event) { return templateRow(db, event); }
+
 std::optional<QString> activeSmsTemplate(Database& db, const QString& event) {
-    const SmsTemplateRow row = templateOf(db, event);
+    const SmsTemplateRow row = templateRow(db, event);
     if (!row.on || row.text.isEmpty()) return std::nullopt;
     return row.text;
 }

@@ -44,6 +44,8 @@ void deleteSmsTemplate(Database& companyDb, qint64 id);
 // Switches a saved template on or off; an id of 0 changes nothing.
 void switchSmsTemplate(Database& companyDb, qint64 id, bool on);
 
+// The event's template row (id 0 and off when it has none).
+SmsTemplateRow smsTemplate(Database& companyDb, const QString& event);
 // The text of the event's template when it is switched on and not empty.
 std::optional<QString> activeSmsTemplate(Database& companyDb, const QString& event);
 // Replaces each {Field} whose name is in `values`; other braces stay as typed.

@@ -1,23 +1,34 @@
 #include "opd/ConsultationSms.h"
 
 #include "messaging/SmsTemplates.h"
+#include "platform/Log.h"
 
 namespace vantrel {
 
-std::optional<QString> consultationSms(Database& companyDb, const ConsultationSmsFields& f) {
-    const auto text = activeSmsTemplate(companyDb, kPatientAtEntry);
-    if (!text) return std::nullopt;
+bool consultationSmsSwitchedOn(Database& companyDb) {
+    try {
+        return smsTemplate(companyDb, kPatientAtEntry).on;
+    } catch (...) {
+        logCaught(QStringLiteral("consultation text switch"));
+        return false;
+    }
+}
+
+QString consultationSmsTemplate(Database& companyDb, const QString& earlier) {
+    const SmsTemplateRow row = smsTemplate(companyDb, kPatientAtEntry);
+    return row.on ? row.text : earlier;
+}
+
+QString consultationSms(const QString& templateText, const ConsultationSmsFields& f) {
     const QString day = QStringLiteral("dd-MM-yyyy");
     const QStringList labels = personLabels(f.visit);
-    const QString filled = fillSmsTemplate(*text, {{QStringLiteral("Date"), f.date.toString(day)},
-                                                   {QStringLiteral("OPD No."), labels[0]},
-                                                   {QStringLiteral("Patient Name"), labels[2]},
-                                                   {QStringLiteral("Age"), labels[6]},
-                                                   {QStringLiteral("Next Visit Date"), f.nextVisit.toString(day)},
-                                                   {QStringLiteral("Name of Company"), f.companyName},
-                                                   {QStringLiteral("Current Date"), f.today.toString(day)}});
-    if (filled.trimmed().isEmpty()) return std::nullopt;
-    return filled;
+    return fillSmsTemplate(templateText, {{QStringLiteral("Date"), f.date.toString(day)},
+                                          {QStringLiteral("OPD No."), labels[0]},
+                                          {QStringLiteral("Patient Name"), labels[2]},
+                                          {QStringLiteral("Age"), labels[6]},
+                                          {QStringLiteral("Next Visit Date"), f.nextVisit.toString(day)},
+                                          {QStringLiteral("Name of Company"), f.companyName},
+                                          {QStringLiteral("Current Date"), f.today.toString(day)}});
 }
 
 } // namespace vantrel

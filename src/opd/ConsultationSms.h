@@ -8,8 +8,6 @@
 #include <QDate>
 #include <QString>
 
-#include <optional>
-
 namespace vantrel {
 
 class Database;
@@ -22,7 +20,11 @@ struct ConsultationSmsFields {
     QDate today;
 };
 
-// The filled text, or nothing when the template is switched off, empty, or fills to blanks only.
-std::optional<QString> consultationSms(Database& companyDb, const ConsultationSmsFields& f);
+// The patient's text is switched on: read once as the screen opens, any failure reading as off.
+bool consultationSmsSwitchedOn(Database& companyDb);
+// The template as a sending reads it: its text (empty when none) while switched on, else `earlier`.
+QString consultationSmsTemplate(Database& companyDb, const QString& earlier);
+// The text sent: the template with its placeholders filled; an empty template gives an empty text.
+QString consultationSms(const QString& templateText, const ConsultationSmsFields& f);
 
 } // namespace vantrel

@@ -289,6 +289,7 @@ void frmPatientEntry22::loadOpening() {
     });
     setPickerDate(dtpDate, QDate::currentDate());
     dtpNextVisitDate->setDate(QDate::currentDate());
+    smsOnEntry_ = consultationSmsSwitchedOn(CompanyDb);
     // The opening settings: the admission and discharge pickers at today and now, and whether the
     // register holds print designs of the kind.
     dtpAdmissionDate->setDate(QDate::currentDate());
@@ -481,14 +482,15 @@ void frmPatientEntry22::save() {
     // and the screen still starts afresh, so the consultation is not saved twice.
     const bool staged = runGuarded(this, [&] { stageConsultationReceipt(CompanyDb, RegisterDb, receipt(c)); });
     QString reply;
-    if (visit_ && !visit_->mobile.trimmed().isEmpty()) {
-        std::optional<QString> text;
-        runGuarded(this, [&] {
-            text = consultationSms(CompanyDb, {c.date, *visit_, c.nextVisit, Session.CurrentCompanyName, QDate::currentDate()});
+    // Without an internet connection no text is tried and nothing is said; the patient's text
+    // leaves no row in the SMS log.
+    if (smsOnEntry_ && visit_ && !visit_->mobile.trimmed().isEmpty() && internetConnected()) {
+        QString text;
+        const bool read = runGuarded(this, [&] {
+            smsTemplate_ = consultationSmsTemplate(CompanyDb, smsTemplate_);
+            text = consultationSms(smsTemplate_, {c.date, *visit_, c.nextVisit, Session.CurrentCompanyName, QDate::currentDate()});
         });
-        // Without an internet connection no text is tried and nothing is said; the patient's text
-        // leaves no row in the SMS log.
-        if (text && internetConnected()) reply = sendSmsWaiting(this, currentSmsGateway(), visit_->mobile, *text).message;
+        if (read) reply = sendSmsWaiting(this, currentSmsGateway(), visit_->mobile, text).message;
     }
     const QString saidSaved = QStringLiteral("Patient Entry Saved");
     showMessageBox(QMessageBox::Information, QString(), reply.isEmpty() ? saidSaved : reply + QStringLiteral("\r") + saidSaved);

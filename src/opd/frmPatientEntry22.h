@@ -72,6 +72,8 @@ private:
     void save();
 
     std::optional<VisitDetails> visit_;
+    bool smsOnEntry_ = false;   // read once as the screen opens
+    QString smsTemplate_;       // the last template read while switched on
     std::optional<Consultation> loaded_;
 
     FaceButton* cmdNew;

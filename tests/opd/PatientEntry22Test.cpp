@@ -218,23 +218,33 @@ TEST_F(PatientEntry22Test, KeysFromPendingVisitToSavedWithTheText) {
 // After the commit the text is sent, skipped or fails; the consultation stands in every case, one
 // box tells the outcome, and the screen starts afresh.
 TEST_F(PatientEntry22Test, TheTextAfterTheSave) {
+    enum Switch { Off, On, OffAfterOpening, OnAfterOpening };
     struct Case {
         const char* name;
         bool gatewayUp;
-        QString templateText;  // empty: no template switched on
+        std::optional<QString> templateText;  // nothing: no template row
+        Switch sw;
         QString mobile;
-        int requests;
+        const char* message;  // the text sent (the request's last field), or nullptr when none is sent
         QString box;  // the box's text; "*" marks the sender's own reason in front of the saved line
         bool connected = true;  // what the system reports of the internet connection
     };
     const QString saved = QStringLiteral("Patient Entry Saved");
+    const QString answered = QStringLiteral("OK 55\rPatient Entry Saved");
+    const QString hello = QStringLiteral("Hello {Patient Name}");
     const std::vector<Case> cases = {
-        {"sent", true, QStringLiteral("Hello {Patient Name}"), QStringLiteral("98111"), 1, QStringLiteral("OK 55\rPatient Entry Saved")},
-        {"gateway down", false, QStringLiteral("Hello {Patient Name}"), QStringLiteral("98111"), 0, QStringLiteral("*")},
-        {"switched off", true, {}, QStringLiteral("98111"), 0, saved},
-        {"no mobile", true, QStringLiteral("Hello {Patient Name}"), {}, 0, saved},
-        {"a template of blanks sends nothing", true, QStringLiteral("   "), QStringLiteral("98111"), 0, saved},
-        {"no internet connection: nothing is tried", true, QStringLiteral("Hello {Patient Name}"), QStringLiteral("98111"), 0, saved, false},
+        {"sent", true, hello, On, QStringLiteral("98111"), "Hello%20Patient%20Name%20%3A%20Asha", answered},
+        {"gateway down", false, hello, On, QStringLiteral("98111"), nullptr, QStringLiteral("*")},
+        {"no template", true, std::nullopt, Off, QStringLiteral("98111"), nullptr, saved},
+        {"switched off", true, hello, Off, QStringLiteral("98111"), nullptr, saved},
+        // The switch is read as the screen opens; the template at each sending while it is on, so a
+        // switch turned off afterwards sends the template read before: none yet, an empty text.
+        {"switched on after opening", true, hello, OnAfterOpening, QStringLiteral("98111"), nullptr, saved},
+        {"switched off after opening", true, hello, OffAfterOpening, QStringLiteral("98111"), "", answered},
+        {"no mobile", true, hello, On, {}, nullptr, saved},
+        {"a template of blanks is sent as typed", true, QStringLiteral("   "), On, QStringLiteral("98111"), "%20%20%20", answered},
+        {"an empty template sends an empty text", true, QString(), On, QStringLiteral("98111"), "", answered},
+        {"no internet connection: nothing is tried", true, hello, On, QStringLiteral("98111"), nullptr, saved, false},
     };
     // The SMS log is there, and the patient's text writes no row into it.
     createDatabase(home.file(QStringLiteral("SMS.mdb")), commonDbPassword(), DbKind::Sms);
@@ -244,7 +254,11 @@ TEST_F(PatientEntry22Test, TheTextAfterTheSave) {
         SCOPED_TRACE(k.name);
         setInternetConnectedForTests(k.connected);
         db().exec(QStringLiteral("DELETE FROM BillSundry"));
-        if (!k.templateText.isEmpty()) templateOn(k.templateText);
+        auto switchTo = [&](bool on) { db().exec(QStringLiteral("UPDATE BillSundry SET ON2 = ?"), {on ? 1 : 0}); };
+        if (k.templateText) {
+            templateOn(*k.templateText);
+            switchTo(k.sw == On || k.sw == OffAfterOpening);
+        }
         LocalHttpServer server(LocalHttpServer::response("200 OK", "OK 55"), 0);
         saveSmsGateway(db(), {k.gatewayUp ? server.url(QStringLiteral("/push?to=")) : LocalHttpServer::deadUrl(), {}, QStringLiteral("&msg=")},
                        {});
@@ -254,6 +268,8 @@ TEST_F(PatientEntry22Test, TheTextAfterTheSave) {
         dialogs.answer(QMessageBox::Ok);
         dialogs.answer(QMessageBox::No);
         auto* w = screen();
+        if (k.sw == OffAfterOpening) switchTo(false);
+        if (k.sw == OnAfterOpening) switchTo(true);
         ScreenDriver d(w);
         ASSERT_TRUE(d.active());
         d.press(Qt::Key_N, Qt::AltModifier);
@@ -269,7 +285,12 @@ TEST_F(PatientEntry22Test, TheTextAfterTheSave) {
         } else {
             EXPECT_EQ(boxes[0], k.box);
         }
-        EXPECT_EQ(server.requestLines().size(), k.requests);
+        const QStringList requests = server.requestLines();
+        ASSERT_EQ(requests.size(), k.message ? 1 : 0) << requests.join(QLatin1Char('/')).toStdString();
+        if (k.message) {
+            const QString target = requests[0].section(QLatin1Char(' '), 1, 1);
+            EXPECT_EQ(target.section(QStringLiteral("&msg="), 1), QString::fromUtf8(k.message)) << target.toStdString();
+        }
         EXPECT_EQ(consultations(), before + 1);
         EXPECT_NE(stockOf(v), 0);
         EXPECT_EQ(caption(w, QStringLiteral("cmdNew")), QStringLiteral("&New"));
@@ -364,25 +385,30 @@ TEST_F(PatientEntry22Test, TextFieldsAndPatientSearch) {
     const ConsultationSmsFields f{QDate(2024, 3, 1), visit, QDate(2024, 3, 5), QStringLiteral("Sunrise"), QDate(2024, 3, 2)};
     struct Case {
         QString text;
-        std::optional<QString> sent;
+        QString sent;
     };
     const std::vector<Case> cases = {
         {QStringLiteral("Dear {Patient Name}, {Next Visit Date}"), QStringLiteral("Dear Patient Name : Test Patient, 05-03-2024")},
         {QStringLiteral("{OPD No.} {Age}"), QStringLiteral("OPD No. : 12 Age : 30 (Male)")},
         {QStringLiteral("{Date}/{Current Date} {Name of Company} {Bill No.}"), QStringLiteral("01-03-2024/02-03-2024 Sunrise {Bill No.}")},
+        {QStringLiteral("{patient name}"), QStringLiteral("{patient name}")},
         {QStringLiteral("No fields"), QStringLiteral("No fields")},
-        {QStringLiteral("{Name of Company}"), std::nullopt},  // fills to nothing with no company name
+        {QString(), QString()},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text.toStdString());
-        db().exec(QStringLiteral("DELETE FROM BillSundry"));
-        templateOn(k.text);
-        ConsultationSmsFields g = f;
-        if (k.text == QStringLiteral("{Name of Company}")) g.companyName.clear();
-        EXPECT_EQ(consultationSms(db(), g), k.sent);
+        EXPECT_EQ(consultationSms(k.text, f), k.sent);
     }
+    // A sending reads the template while it is switched on, else keeps the one read before.
+    db().exec(QStringLiteral("DELETE FROM BillSundry"));
+    EXPECT_FALSE(consultationSmsSwitchedOn(db()));
+    EXPECT_EQ(consultationSmsTemplate(db(), QStringLiteral("earlier")), QStringLiteral("earlier"));
+    templateOn(QStringLiteral("Now {Age}"));
+    EXPECT_TRUE(consultationSmsSwitchedOn(db()));
+    EXPECT_EQ(consultationSmsTemplate(db(), QStringLiteral("earlier")), QStringLiteral("Now {Age}"));
     db().exec(QStringLiteral("UPDATE BillSundry SET ON2 = 0"));
-    EXPECT_EQ(consultationSms(db(), f), std::nullopt);  // switched off
+    EXPECT_FALSE(consultationSmsSwitchedOn(db()));
+    EXPECT_EQ(consultationSmsTemplate(db(), QStringLiteral("earlier")), QStringLiteral("earlier"));
 
     // The search lists any visit, taken up or not, by the typed beginnings.
     const qint64 ravi = visitWithMobile(QStringLiteral("Ravi Kumar"), 1, QStringLiteral("98100"));
