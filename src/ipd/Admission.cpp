@@ -4,6 +4,7 @@
 #include "accounts/CopiedNames.h"
 #include "accounts/MasterChecks.h"
 #include "accounts/Posting.h"
+#include "clinic/AdditionalFields.h"
 #include "clinic/ServiceHeads.h"
 #include "clinic/Wards.h"
 #include "common/VoucherColumns.h"
@@ -201,10 +202,7 @@ bool isOwnAdmissionVoucher(Database& db, qint64 accountId, qint64 voucherId) {
 
 AdmissionAdditionalFields admissionAdditionalFields(Database& db) {
     AdmissionAdditionalFields a;
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Additional WHERE MasterType = ?"), {AdmissionKind});
-    if (!rs.next()) return a;
-    a.count = numberText(Val(rs.text(QStringLiteral("NoOfFields"))));
-    for (int i = 1; i <= 10; ++i) a.captions << rs.text(QStringLiteral("OT%1").arg(i));
+    if (const auto d = screenAdditionalFields(db, AdmissionKind)) a = {d->count, d->captions};
     return a;
 }
 

@@ -1,5 +1,6 @@
 #include "opd/OpdVisitLists.h"
 
+#include "clinic/AdditionalFields.h"
 #include "common/SharedRoutines.h"
 #include "common/VoucherColumns.h"
 #include "platform/SearchPatterns.h"
@@ -155,12 +156,9 @@ QStringList opdEarlierValues(Database& db, const QString& column, bool sorted) {
 }
 
 std::optional<OpdAdditionalFields> opdAdditionalFields(Database& db) {
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Additional WHERE MasterType IN ('OPD')"));
-    if (!rs.next()) return std::nullopt;
-    OpdAdditionalFields a;
-    a.count = numberText(Val(rs.text(QStringLiteral("NoOfFields"))));
-    for (int i = 1; i <= 10; ++i) a.captions << rs.text(QStringLiteral("OT%1").arg(i));
-    return a;
+    const auto a = screenAdditionalFields(db, QStringLiteral("OPD"));
+    if (!a) return std::nullopt;
+    return OpdAdditionalFields{a->count, a->captions};
 }
 
 namespace {
