@@ -59,4 +59,10 @@ TEST_F(AppointmentWindowFitTest, WindowsOpenWithEveryColumnAndControlInView) {
     expectEachFits(desk, screens, true);
 }
 
+TEST_F(AppointmentWindowFitTest, TheDiaryOpensInTheMiddleOfTheClientArea) {
+    DialogScript boxes;
+    Desk desk;
+    expectEachCentred(desk, {{"frmWriteDiary", [] { return Screens::get<frmWriteDiary>(); }}});
+}
+
 } // namespace
