@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"
 #include "common/Screens.h"
+#include "common/Session.h"
 #include "opd/BillLines.h"
 #include "opd/OpdBillRegister.h"
 #include "platform/Dates.h"
@@ -181,7 +182,7 @@ void ShareReportWindow::cmdExcel_Click() {
                             s.share ? QVariant(*s.share) : QVariant()});
         const QString path = QDir::temp().filePath(QStringLiteral("DoctorSharing-%1.xlsx")
                                                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))));
-        writeTitledXlsx(path, CompanyDb.scalar(QStringLiteral("SELECT CompanyName FROM Company LIMIT 1")).toString(),
+        writeTitledXlsx(path, Session.CurrentCompanyName,
                         cboDoctorName->currentText() + QStringLiteral(" PROFIT SHARE REPORT FROM ") + typedDate(dtpFromDate->date()) +
                             QStringLiteral(" To ") + typedDate(dtpToDate->date()),
                         {{QStringLiteral("Date"), SheetCellKind::Date, {}}, {QStringLiteral("OPD"), SheetCellKind::Number, {}},
