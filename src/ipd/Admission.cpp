@@ -4,7 +4,6 @@
 #include "accounts/CopiedNames.h"
 #include "accounts/MasterChecks.h"
 #include "accounts/Posting.h"
-#include "clinic/AdditionalFields.h"
 #include "clinic/ServiceHeads.h"
 #include "clinic/Wards.h"
 #include "common/VoucherColumns.h"
@@ -199,12 +198,6 @@ bool isOwnAdmissionVoucher(Database& db, qint64 accountId, qint64 voucherId) {
 }
 
 } // namespace
-
-AdmissionAdditionalFields admissionAdditionalFields(Database& db) {
-    AdmissionAdditionalFields a;
-    if (const auto d = screenAdditionalFields(db, AdmissionKind)) a = {d->count, d->captions};
-    return a;
-}
 
 qint64 nextRegdNo(Database& db) {
     return static_cast<qint64>(

@@ -492,9 +492,10 @@ void frmAdmission::buildAdditionalFrame() {
 
 void frmAdmission::LoadNoOfAdditionalField() {
     runGuarded(this, [this] {
-        const AdmissionAdditionalFields a = admissionAdditionalFields(CompanyDb);
-        AdditionalFieldCount = a.count;
-        for (int i = 0; i < a.captions.size() && i < 10; ++i) lblVA[i]->setText(a.captions[i]);
+        const auto a = screenAdditionalFields(CompanyDb, AdmissionKind);
+        AdditionalFieldCount = a ? a->count : QStringLiteral("0");
+        if (a)
+            for (int i = 0; i < 10; ++i) lblVA[i]->setText(a->captions.value(i));
         // A whole count of 1 to 10 shows that many boxes; any other count above 0 all ten.
         if (const auto n = shownAdditionalBoxes(AdditionalFieldCount)) {
             fraVoucherAdditional->resize(fraVoucherAdditional->width(), additionalPanelHeight(*n) / 15);

@@ -1,6 +1,5 @@
 #include "opd/OpdVisitLists.h"
 
-#include "clinic/AdditionalFields.h"
 #include "common/SharedRoutines.h"
 #include "common/VoucherColumns.h"
 #include "platform/SearchPatterns.h"
@@ -153,12 +152,6 @@ QStringList opdEarlierValues(Database& db, const QString& column, bool sorted) {
     QStringList out;
     while (rs.next()) out << rs.text(0);
     return out;
-}
-
-std::optional<OpdAdditionalFields> opdAdditionalFields(Database& db) {
-    const auto a = screenAdditionalFields(db, QStringLiteral("OPD"));
-    if (!a) return std::nullopt;
-    return OpdAdditionalFields{a->count, a->captions};
 }
 
 namespace {

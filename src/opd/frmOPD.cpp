@@ -518,7 +518,7 @@ void frmOPD::buildAdditionalFrame() {
 
 void frmOPD::LoadNoOfAdditionalField() {
     runGuarded(this, [this] {
-        const std::optional<OpdAdditionalFields> a = opdAdditionalFields(CompanyDb);
+        const auto a = screenAdditionalFields(CompanyDb, QStringLiteral("OPD"));
         if (!a) {
             AdditionalFieldCount = QStringLiteral("0");
             return;
