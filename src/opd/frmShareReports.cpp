@@ -17,7 +17,6 @@
 #include "printing/frmPrint1.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
-#include "messaging/SmsLog.h"
 #include "opd/ConsultationPanels.h"
 #include "platform/Money.h"
 #include <QKeyEvent>
@@ -113,15 +112,15 @@ ShareReportWindow::ShareReportWindow(const QString& name, const QString& heading
     resize(1010, 560);
     runGuarded(this, [this] {
         for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
-        if (commission_) {
-            // From the first day of the year to the latest voucher date.
-            datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-            setPickerDate(dtpToDate, latestVoucherDate(CompanyDb));
-        } else {
-            setPickerDate(dtpFromDate, QDate::currentDate());
-            setPickerDate(dtpToDate, QDate::currentDate());
-        }
     });
+    if (commission_) {
+        // From the first day of the year to the latest voucher date.
+        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+        pickLatestVoucherDay(CompanyDb, {dtpToDate});
+    } else {
+        setPickerDate(dtpFromDate, QDate::currentDate());
+        setPickerDate(dtpToDate, QDate::currentDate());
+    }
 }
 
 bool ShareReportWindow::onKey(QObject* target, int key) {
