@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/GroupAccounts.h"
 #include "appointments/Appointment.h"
+#include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
@@ -10,6 +11,7 @@
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesExport.h"
 #include "common/SharedRoutinesWidgets.h"
+#include "platform/Log.h"
 #include "platform/Numbers.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
@@ -112,10 +114,14 @@ frmAppointment::frmAppointment(QWidget* parent) : QWidget(parent) {
     move(0, 0);
 
     // Opening: bounds and default dates of the filter, the doctors, then the list. A failure to read
-    // the latest day is shown, and the filter starts on today.
+    // the latest day is only logged, and the filter starts on today.
     datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
     QDate latest;
-    runGuarded(this, [&] { latest = latestAppointmentEntryDate(CompanyDb); });
+    try {
+        latest = latestAppointmentEntryDate(CompanyDb);
+    } catch (const std::exception&) {
+        logCaught(QStringLiteral("appointments: the latest entry day"));
+    }
     if (!latest.isValid()) latest = QDate::currentDate();
     setPickerDate(dtpFromDate, latest);
     setPickerDate(dtpToDate, latest);
@@ -322,6 +328,7 @@ void frmAppointment::Lv1Load() {
             items << item;
         }
         Lv1->addTopLevelItems(items);
+        widenToCells(Lv1);
     });
 }
 

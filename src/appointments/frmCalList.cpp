@@ -85,13 +85,8 @@ frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
     resize(1000, 520);
     move(0, 0);
     datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-    // Both pickers start on the latest voucher day (today when it cannot be read, which is shown); the
-    // list waits for OK.
-    QDate latest;
-    runGuarded(this, [&] { latest = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString()); });
-    const QDate start = latest.isValid() ? latest : QDate::currentDate();
-    setPickerDate(dtpFromDate, start);
-    setPickerDate(dtpToDate, start);
+    // Both pickers start on the latest voucher day; the list waits for OK.
+    pickLatestVoucherDay(CompanyDb, {dtpFromDate, dtpToDate});
 }
 
 void frmCalList::LvLoad() {

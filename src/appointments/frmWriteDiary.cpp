@@ -2,12 +2,12 @@
 
 #include "accounts/AccountScreens.h"
 #include "appointments/Diary.h"
+#include "common/CentredScreen.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "ui/FaceButton.h"
-#include "ui/KeyPreview.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -54,9 +54,8 @@ frmWriteDiary::frmWriteDiary(QWidget* parent) : QWidget(parent) {
     connect(cmdnew, &FaceButton::clicked, this, &frmWriteDiary::cmdNew_Click);
     connect(FaceButton1, &FaceButton::clicked, this, &QWidget::close);
     connect(Check1, &QCheckBox::clicked, this, [this](bool on) { runGuarded([&] { setDiaryShownAtStartup(CompanyDb, on); }); });
-    auto* keys = new KeyPreview(this);
-    keys->setEscape([this] { close(); });
     resize(520, 420);
+    centreOnShow(this);
 }
 
 void frmWriteDiary::Lvwload() {

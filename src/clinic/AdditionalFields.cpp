@@ -1,6 +1,9 @@
 #include "clinic/AdditionalFields.h"
 
+#include "platform/Numbers.h"
 #include "platform/SearchPatterns.h"
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -17,6 +20,26 @@ AdditionalDefinition loadAdditionalFields(Database& db, const QString& masterTyp
         d.numeric[size_t(i)] = rs.number(QStringLiteral("ON%1").arg(i + 1)) == 1;
     }
     return d;
+}
+
+std::optional<ScreenAdditionalFields> screenAdditionalFields(Database& db, const QString& masterType) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Additional WHERE ") + exactNameCondition(QStringLiteral("MasterType")), {masterType});
+    if (!rs.next()) return std::nullopt;
+    ScreenAdditionalFields a;
+    a.count = numberText(Val(rs.text(QStringLiteral("NoOfFields"))));
+    for (int i = 1; i <= kMaxAdditionalFields; ++i) a.captions << rs.text(QStringLiteral("OT%1").arg(i));
+    return a;
+}
+
+std::optional<int> shownAdditionalBoxes(const QString& count) {
+    for (int n = 1; n <= kMaxAdditionalFields; ++n)
+        if (count == QString::number(n)) return n;
+    return std::nullopt;
+}
+
+int additionalPanelHeight(int shown) {
+    static const int heights[kMaxAdditionalFields] = {1150, 1575, 1955, 2435, 2920, 3395, 3895, 4355, 4815, 5675};
+    return heights[std::clamp(shown, 1, kMaxAdditionalFields) - 1];
 }
 
 void saveAdditionalFields(Database& db, const QString& masterType, const AdditionalDefinition& d) {

@@ -199,15 +199,6 @@ bool isOwnAdmissionVoucher(Database& db, qint64 accountId, qint64 voucherId) {
 
 } // namespace
 
-AdmissionAdditionalFields admissionAdditionalFields(Database& db) {
-    AdmissionAdditionalFields a;
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Additional WHERE MasterType = ?"), {AdmissionKind});
-    if (!rs.next()) return a;
-    a.count = numberText(Val(rs.text(QStringLiteral("NoOfFields"))));
-    for (int i = 1; i <= 10; ++i) a.captions << rs.text(QStringLiteral("OT%1").arg(i));
-    return a;
-}
-
 qint64 nextRegdNo(Database& db) {
     return static_cast<qint64>(
                db.scalar(QStringLiteral("SELECT MAX(RegdNo) FROM Account WHERE AccountsGroupID = ?"), {kPatientGroup}).toDouble()) +

@@ -62,14 +62,6 @@ struct AdmissionIds {
     QString regdNoText;  // the registration number saved
 };
 
-// The admission screen's additional fields as their definition reads: the count as text ("0" without
-// a definition, "2.5" or "12" kept as they stand) and the ten captions.
-struct AdmissionAdditionalFields {
-    QString count = QStringLiteral("0");
-    QStringList captions;
-};
-AdmissionAdditionalFields admissionAdditionalFields(Database& db);
-
 // Highest registration number of group 56 plus 1.
 qint64 nextRegdNo(Database& db);
 // True when some account already has this registration number.

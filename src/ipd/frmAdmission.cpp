@@ -3,6 +3,7 @@
 #include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
 #include "clinic/ClinicScreens.h"
+#include "clinic/AdditionalFields.h"
 #include "clinic/Doctors.h"
 #include "clinic/PatientSearch.h"
 #include "clinic/ServiceHeads.h"
@@ -491,15 +492,14 @@ void frmAdmission::buildAdditionalFrame() {
 
 void frmAdmission::LoadNoOfAdditionalField() {
     runGuarded(this, [this] {
-        const AdmissionAdditionalFields a = admissionAdditionalFields(CompanyDb);
-        AdditionalFieldCount = a.count;
-        for (int i = 0; i < a.captions.size() && i < 10; ++i) lblVA[i]->setText(a.captions[i]);
+        const auto a = screenAdditionalFields(CompanyDb, AdmissionKind);
+        AdditionalFieldCount = a ? a->count : QStringLiteral("0");
+        if (a)
+            for (int i = 0; i < 10; ++i) lblVA[i]->setText(a->captions.value(i));
         // A whole count of 1 to 10 shows that many boxes; any other count above 0 all ten.
-        static const int heights[] = {1150, 1575, 1955, 2435, 2920, 3395, 3895, 4355, 4815, 5675};
-        for (int n = 1; n <= 10; ++n) {
-            if (AdditionalFieldCount != QString::number(n)) continue;
-            fraVoucherAdditional->resize(fraVoucherAdditional->width(), heights[n - 1] / 15);
-            for (int i = 0; i < 10; ++i) cboVA[i]->setVisible(i < n);
+        if (const auto n = shownAdditionalBoxes(AdditionalFieldCount)) {
+            fraVoucherAdditional->resize(fraVoucherAdditional->width(), additionalPanelHeight(*n) / 15);
+            for (int i = 0; i < 10; ++i) cboVA[i]->setVisible(i < *n);
         }
     });
 }

@@ -103,11 +103,8 @@ frmTreatmentRegister::frmTreatmentRegister(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { close(); });
 
     resize(std::min(1366, listWidth(lv1) + 24), 560);
-    runGuarded(this, [this] {
-        datepickaa(CompanyDb, {dtpFromDate, dtpToDate}, BoundFailures::Raise);
-        const QDate latest = CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toDate();
-        for (QDateEdit* d : {dtpFromDate, dtpToDate}) setPickerDate(d, latest.isValid() ? latest : QDate::currentDate());
-    });
+    runGuarded(this, [this] { datepickaa(CompanyDb, {dtpFromDate, dtpToDate}, BoundFailures::Raise); });
+    pickLatestVoucherDay(CompanyDb, {dtpFromDate, dtpToDate});
     period.showDates();
     Lvwload();
 }

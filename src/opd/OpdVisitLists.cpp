@@ -154,15 +154,6 @@ QStringList opdEarlierValues(Database& db, const QString& column, bool sorted) {
     return out;
 }
 
-std::optional<OpdAdditionalFields> opdAdditionalFields(Database& db) {
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Additional WHERE MasterType IN ('OPD')"));
-    if (!rs.next()) return std::nullopt;
-    OpdAdditionalFields a;
-    a.count = numberText(Val(rs.text(QStringLiteral("NoOfFields"))));
-    for (int i = 1; i <= 10; ++i) a.captions << rs.text(QStringLiteral("OT%1").arg(i));
-    return a;
-}
-
 namespace {
 
 OpdVisit patientOf(const Recordset& rs) {

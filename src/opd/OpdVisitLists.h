@@ -100,14 +100,6 @@ std::vector<DueVisitRow> visitsDue(Database& db, const QDate& from, const QDate&
 // the visits were stored, or sorted. Throws AppError for any other column.
 QStringList opdEarlierValues(Database& db, const QString& column, bool sorted = false);
 
-// The OPD screen's additional fields: the count as the screen reads it (the number of fields as
-// text, "2.5" kept as such) and the ten captions; nullopt without a definition.
-struct OpdAdditionalFields {
-    QString count;
-    QStringList captions;
-};
-std::optional<OpdAdditionalFields> opdAdditionalFields(Database& db);
-
 // A registered patient's particulars for a new visit, from the Patient register: name, guardian,
 // address, city, mobile, age, gender, marital status and both IDs (nothing else of the visit).
 // By the shown ID exactly (the first record), or by the number (the last record); nullopt for none.

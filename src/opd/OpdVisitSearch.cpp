@@ -19,7 +19,8 @@ PatientSource opdVisitsForBill() {
              {QStringLiteral("DoctorName")}},
             {voucherColumns::patient::IdText, QStringLiteral("PatientName"), QStringLiteral("FatherName"), QStringLiteral("ContactNo1")},
             QStringLiteral("EntryDate, VchNo, VoucherID"),
-            kOpdKind};
+            kOpdKind,
+            true};
 }
 
 PatientSource opdVisitsForAdmission() {

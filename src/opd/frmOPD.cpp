@@ -3,6 +3,7 @@
 #include "accounts/AccountScreens.h"
 #include "accounts/EntryDates.h"
 #include "accounts/frmAccounts.h"
+#include "clinic/AdditionalFields.h"
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"
 #include "clinic/frmDoctor.h"
@@ -517,18 +518,16 @@ void frmOPD::buildAdditionalFrame() {
 
 void frmOPD::LoadNoOfAdditionalField() {
     runGuarded(this, [this] {
-        const std::optional<OpdAdditionalFields> a = opdAdditionalFields(CompanyDb);
+        const auto a = screenAdditionalFields(CompanyDb, QStringLiteral("OPD"));
         if (!a) {
             AdditionalFieldCount = QStringLiteral("0");
             return;
         }
         AdditionalFieldCount = a->count;
         for (int i = 0; i < 10; ++i) lblVA[i]->setText(a->captions.value(i));
-        static const int heights[] = {1150, 1575, 1955, 2435, 2920, 3395, 3895, 4355, 4815, 5675};
-        for (int n = 1; n <= 10; ++n) {
-            if (AdditionalFieldCount != QString::number(n)) continue;
-            fraVoucherAdditional->resize(fraVoucherAdditional->width(), px(heights[n - 1]));
-            for (int i = 0; i < 10; ++i) cboVA[i]->setVisible(i < n);
+        if (const auto n = shownAdditionalBoxes(AdditionalFieldCount)) {
+            fraVoucherAdditional->resize(fraVoucherAdditional->width(), px(additionalPanelHeight(*n)));
+            for (int i = 0; i < 10; ++i) cboVA[i]->setVisible(i < *n);
         }
     });
 }

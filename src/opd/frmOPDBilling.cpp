@@ -303,14 +303,16 @@ void frmOPDBilling::buildSearchPanel() {
 }
 
 void frmOPDBilling::LoadNoOfAdditionalField() {
-    const AdditionalDefinition d = loadAdditionalFields(CompanyDb, kOpdBillKind);
-    additionalCount_ = d.count;
-    // Without a definition the labels keep "Additional 1" to "Additional 10".
-    if (d.count == 0) return;
-    for (int i = 0; i < 10; ++i) lblVA[i]->setText(d.captions[size_t(i)]);
-    static const int heights[10] = {1150, 1575, 1955, 2435, 2920, 3395, 3895, 4355, 4815, 5675};
-    fraVoucherAdditional->setGeometry(9000 / 15, 2760 / 15, 6015 / 15, heights[d.count - 1] / 15);
-    for (int i = 0; i < 10; ++i) cboVA[i]->setVisible(i < d.count);
+    const auto d = screenAdditionalFields(CompanyDb, kOpdBillKind);
+    // Without a definition the labels keep "Additional 1" to "Additional 10"; with one they take its
+    // ten captions, whatever its count.
+    additionalCount_ = d ? d->count : QStringLiteral("0");
+    if (d)
+        for (int i = 0; i < 10; ++i) lblVA[i]->setText(d->captions.value(i));
+    if (const auto n = shownAdditionalBoxes(additionalCount_)) {
+        fraVoucherAdditional->setGeometry(9000 / 15, 2760 / 15, 6015 / 15, additionalPanelHeight(*n) / 15);
+        for (int i = 0; i < 10; ++i) cboVA[i]->setVisible(i < *n);
+    }
 }
 
 bool frmOPDBilling::eventFilter(QObject* watched, QEvent* event) {
@@ -392,7 +394,7 @@ bool frmOPDBilling::onKey(QObject* target, int key) {
     } else if (target == txtStudent2) {
         go(txtStudent3);
     } else if (target == txtStudent3) {
-        if (additionalCount_ > 0) {
+        if (Val(additionalCount_) > 0) {
             fraVoucherAdditional->show();
             fraVoucherAdditional->raise();
             go(cboVA[0]);

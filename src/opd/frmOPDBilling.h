@@ -91,7 +91,7 @@ private:
     FaceButton* cmdEdit2;
     QList<QComboBox*> cboVA;
     QList<QLabel*> lblVA;
-    int additionalCount_ = 0;
+    QString additionalCount_ = QStringLiteral("0");  // as the definition reads
     bool designedBillPrint_ = false;
     qint64 voucherId_ = 0;
     qint64 vchNo_ = 0;

@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "common/PeriodBoxes.h"
 #include "common/Screens.h"
+#include "common/Session.h"
 #include "opd/BillLines.h"
 #include "opd/OpdBillRegister.h"
 #include "platform/Dates.h"
@@ -16,7 +17,6 @@
 #include "printing/frmPrint1.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
-#include "messaging/SmsLog.h"
 #include "opd/ConsultationPanels.h"
 #include "platform/Money.h"
 #include <QKeyEvent>
@@ -112,15 +112,15 @@ ShareReportWindow::ShareReportWindow(const QString& name, const QString& heading
     resize(1010, 560);
     runGuarded(this, [this] {
         for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
-        if (commission_) {
-            // From the first day of the year to the latest voucher date.
-            datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-            setPickerDate(dtpToDate, latestVoucherDate(CompanyDb));
-        } else {
-            setPickerDate(dtpFromDate, QDate::currentDate());
-            setPickerDate(dtpToDate, QDate::currentDate());
-        }
     });
+    if (commission_) {
+        // From the first day of the year to the latest voucher date.
+        datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
+        pickLatestVoucherDay(CompanyDb, {dtpToDate});
+    } else {
+        setPickerDate(dtpFromDate, QDate::currentDate());
+        setPickerDate(dtpToDate, QDate::currentDate());
+    }
 }
 
 bool ShareReportWindow::onKey(QObject* target, int key) {
@@ -181,7 +181,7 @@ void ShareReportWindow::cmdExcel_Click() {
                             s.share ? QVariant(*s.share) : QVariant()});
         const QString path = QDir::temp().filePath(QStringLiteral("DoctorSharing-%1.xlsx")
                                                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))));
-        writeTitledXlsx(path, CompanyDb.scalar(QStringLiteral("SELECT CompanyName FROM Company LIMIT 1")).toString(),
+        writeTitledXlsx(path, Session.CurrentCompanyName,
                         cboDoctorName->currentText() + QStringLiteral(" PROFIT SHARE REPORT FROM ") + typedDate(dtpFromDate->date()) +
                             QStringLiteral(" To ") + typedDate(dtpToDate->date()),
                         {{QStringLiteral("Date"), SheetCellKind::Date, {}}, {QStringLiteral("OPD"), SheetCellKind::Number, {}},

@@ -8,7 +8,7 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutinesExport.h"
-#include "messaging/SmsLog.h"
+#include "platform/Log.h"
 #include "opd/OpdVisitLists.h"
 #include "opd/OpdVisitSlip.h"
 #include "platform/Dates.h"
@@ -143,14 +143,13 @@ frmTransactionRegister::frmTransactionRegister(QWidget* parent) : QWidget(parent
     resize(1300, 620);
     move(0, 0);
     datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-    // The period opens on the latest day anything was saved; errors leave the pickers as they are.
+    // The period opens on the latest day anything was saved; a failed read of it or of the designs
+    // is only logged.
+    pickLatestVoucherDay(CompanyDb, {dtpFromDate, dtpToDate});
     try {
-        const QDate last = latestVoucherDate(CompanyDb);
-        setPickerDate(dtpFromDate, last);
-        setPickerDate(dtpToDate, last);
         if (RegisterDb.isOpen() && !designsOfKind(RegisterDb, QStringLiteral("OPD Register")).empty()) DesignFound = QStringLiteral("Y");
     } catch (const std::exception&) {
-        logCaught(QStringLiteral("transaction register: the latest voucher date or designs"));
+        logCaught(QStringLiteral("transaction register: the designs"));
     }
     dtpFromDate->setFocus();
 }

@@ -7,7 +7,6 @@
 #include "common/PeriodBoxes.h"
 #include "common/SharedRoutinesExport.h"
 #include "common/SharedRoutinesWidgets.h"
-#include "messaging/SmsLog.h"
 #include "opd/OpdVisitLists.h"
 #include "platform/Dates.h"
 #include "ui/FaceButton.h"
@@ -78,11 +77,7 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     typedPeriod(period, cmdOK);
     datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
     // The To date opens on the latest day anything was saved; the From date where the year begins.
-    try {
-        setPickerDate(dtpToDate, latestVoucherDate(CompanyDb));
-    } catch (const std::exception&) {
-        logCaught(QStringLiteral("visit register: the latest voucher date"));
-    }
+    pickLatestVoucherDay(CompanyDb, {dtpToDate});
     period.showDates();
     txtFromDate->setFocus();
 }

@@ -1,6 +1,7 @@
 #include "users/DatePickers.h"
 
 #include "platform/Dates.h"
+#include "platform/Log.h"
 
 #include <QDateEdit>
 
@@ -36,6 +37,16 @@ bool setPickerDate(QDateEdit* picker, const QDate& date) {
     if (!picker || !date.isValid() || date < picker->minimumDate() || date > picker->maximumDate()) return false;
     picker->setDate(date);
     return true;
+}
+
+void pickLatestVoucherDay(Database& db, const QList<QDateEdit*>& pickers) {
+    QDate latest;
+    try {
+        latest = fromIsoDate(db.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
+    } catch (const std::exception&) {
+        logCaught(QStringLiteral("the latest voucher day"));
+    }
+    for (QDateEdit* p : pickers) setPickerDate(p, latest.isValid() ? latest : QDate::currentDate());
 }
 
 } // namespace vantrel

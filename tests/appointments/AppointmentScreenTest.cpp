@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -166,6 +167,19 @@ TEST_F(AppointmentScreen, ASavedRowOpensEachColumnInItsOwnControlAndSavesBackUnc
     EXPECT_EQ(saved->doctorName, QStringLiteral("Dr. Mehta"));
     EXPECT_EQ(saved->doctorId, 501);
     EXPECT_EQ(saved->status, kStatusDone);
+}
+
+TEST_F(AppointmentScreen, OpeningIgnoresAFailedLatestDayAndOnlyTheListReportsItsFailure) {
+    // Without the table both the latest day and the list fail: the filter starts on today, and only
+    // the list's failure is shown.
+    db().exec(QStringLiteral("DROP TABLE Appointment"));
+    DialogScript boxes;
+    auto* w = Screens::get<frmAppointment>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    EXPECT_EQ(boxes.shown.size(), 1) << boxes.texts().join('/').toStdString();
+    for (const char* picker : {"dtpFromDate", "dtpToDate"}) EXPECT_EQ(at<QDateEdit>(w, picker)->date(), QDate::currentDate()) << picker;
+    EXPECT_EQ(at<QTreeWidget>(w, "Lv1")->topLevelItemCount(), 0);
 }
 
 TEST_F(AppointmentScreen, RefusalsKeepThePanelAndStaleIdsChangeNothing) {

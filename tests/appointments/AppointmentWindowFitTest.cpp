@@ -27,6 +27,17 @@ TEST_F(AppointmentWindowFitTest, WindowsOpenWithEveryColumnAndControlInView) {
     group(160, QStringLiteral("Debtors"), 16);
     account(601, Long50, 16, QStringLiteral("98290 12345"));
     addReminder(db(), {Long50, Long50, QStringLiteral("Collect the cheque of Rs. 1,23,45,67,890.50 before noon"), QDate::currentDate(), false});
+    account(602, QStringLiteral("Dr. Rajinder Singh Chauhan"), 55);
+    AppointmentEntry booked;
+    booked.entryDate = QDate::currentDate();
+    booked.number = 12345;
+    booked.patientName = Long50;
+    booked.city = QStringLiteral("Kandaghat");
+    booked.doctorName = QStringLiteral("Dr. Rajinder Singh Chauhan");
+    booked.mobile = QStringLiteral("98290 12345");
+    booked.appointmentDate = QDate::currentDate().addDays(-1000);
+    booked.appointmentTime = QTime(10, 30);
+    saveAppointment(db(), booked);
     Desk desk;
     const ScreenOpeners screens = {
         {"frmAppointment",
@@ -46,6 +57,12 @@ TEST_F(AppointmentWindowFitTest, WindowsOpenWithEveryColumnAndControlInView) {
         {"frmWriteDiary", [] { return Screens::get<frmWriteDiary>(); }},
     };
     expectEachFits(desk, screens, true);
+}
+
+TEST_F(AppointmentWindowFitTest, TheDiaryOpensInTheMiddleOfTheClientArea) {
+    DialogScript boxes;
+    Desk desk;
+    expectEachCentred(desk, {{"frmWriteDiary", [] { return Screens::get<frmWriteDiary>(); }}});
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QTreeWidget>
 
@@ -176,4 +177,12 @@ TEST_F(ReminderScreens, DiaryOpensOnTheLatestNoteAndADateChangeKeepsTypedText) {
     EXPECT_EQ(diaryNote(CompanyDb, today.addDays(-1)), QStringLiteral("yesterday's note"));
     w->findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
     EXPECT_EQ(text(QStringLiteral("SELECT OT40 FROM Options")), QStringLiteral("Y"));
+    // The diary has no key of its own: Escape in the box neither closes it nor loses what is typed.
+    box->setFocus();
+    box->setPlainText(QStringLiteral("half a thought"));
+    const QPointer<QWidget> open(w);
+    d.press(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(open && w->isVisible());
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("half a thought"));
 }

@@ -55,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(PatientSearchTest, VisitsMatchEveryTypedPrefixLiterallyAndNullsNeverHideARowFromAnEmptyBox) {
+TEST_F(PatientSearchTest, VisitsMatchEveryTypedPrefixWithStarAndQueryAsPatternsAndNullsNeverHideARowFromAnEmptyBox) {
     // Boxes of the OPD bill: Patient ID, Patient Name, Gurdian Name, Mobile No.
     const struct {
         QStringList typed;
@@ -70,10 +70,12 @@ TEST_F(PatientSearchTest, VisitsMatchEveryTypedPrefixLiterallyAndNullsNeverHideA
         {{"p-1"}, {1}},
         {{"", "o'"}, {3}},                                  // a quote is a plain character
         {{"", "50%_off*"}, {4}},
-        {{"", "%"}, {}},                                    // pattern characters match only themselves
+        {{"", "%"}, {}},                                    // the engine's own pattern characters match only themselves
         {{"", "_"}, {}},
-        {{"", "*sha"}, {}},
-        {{"", "?sha"}, {}},
+        {{"", "*sha"}, {2, 1}},                             // "*" any run of characters, "?" any one
+        {{"", "?sha"}, {2, 1}},
+        {{"", "a?h"}, {2, 1}},
+        {{"", "*neil"}, {3}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(keys(findPatients(db(), opdVisitsForBill(), c.typed)), c.expected) << c.typed.join(QLatin1Char('|')).toStdString();

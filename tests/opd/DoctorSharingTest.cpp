@@ -3,17 +3,20 @@
 #include "Books.h"
 #include "DialogScript.h"
 #include "ScreenDriver.h"
+#include "UrlCatcher.h"
 
 #include "accounts/VoucherEntry.h"
 #include "opd/BillLines.h"
 #include "opd/DoctorSharing.h"
 #include "common/Globals.h"
 #include "common/Screens.h"
+#include "common/Session.h"
 #include "company/SchemaCatalogue.h"
 #include "accounts/frmPayment.h"
 #include "opd/frmDoctorCommissionSummary.h"
 #include "opd/frmShareReports.h"
 #include "platform/Dates.h"
+#include "platform/SheetReader.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 
@@ -21,6 +24,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QTreeWidget>
 
 using namespace vantrel;
 
@@ -199,6 +203,50 @@ TEST_F(DoctorSharingTest, CommissionPostCreditsTheDoctorChosenThenAndAddsToTheVo
 // The summary screen: one group row per doctor (two of one name stay apart), his visits of the
 // period under it by date and number, a click on a doctor folding and unfolding only his visits,
 // and the print staging every visit, folded or not.
+TEST_F(DoctorSharingTest, SharingWindowWalksByEnterTotalsAsListedAndExportsUnderTheOpenCompany) {
+    DialogScript dialogs;
+    Session.CurrentCompanyName = QStringLiteral("City Clinic (Main Desk)");
+    db().exec(QStringLiteral("UPDATE Company SET CompanyName = 'Another Name'"));
+    auto* w = new frmCommissionReport;
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("PROFIT REPORT"));
+    auto* from = w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"));
+    auto* toDate = w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"));
+    EXPECT_EQ(from->date(), QDate::currentDate());
+    EXPECT_EQ(toDate->date(), QDate::currentDate());
+    const auto box = [&](const char* name) { return w->findChild<QLineEdit*>(QLatin1String(name))->text(); };
+    // Doctor, From, To, OK by Enter; nothing listed today gives plain noughts.
+    ASSERT_TRUE(d.focus(QStringLiteral("cboDoctorName")));
+    for (const char* next : {"dtpFromDate", "dtpToDate", "cmdOK"}) {
+        d.press(Qt::Key_Return);
+        ASSERT_TRUE(d.waitForFocus(QLatin1String(next))) << next << " focus in " << d.focused().toStdString();
+    }
+    d.press(Qt::Key_Space);
+    EXPECT_EQ(box("txtV1"), QStringLiteral("0"));
+    EXPECT_EQ(box("txtV2"), QStringLiteral("0"));
+    // June for Dr. Rao: amounts and totals with two decimals.
+    from->setDate(this->from);
+    toDate->setDate(to);
+    w->findChild<QComboBox*>(QStringLiteral("cboDoctorName"))->setCurrentText(QStringLiteral("Dr. Rao"));
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("LV1"));
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(8), QStringLiteral("900.00"));
+    EXPECT_EQ(list->topLevelItem(0)->text(9), QStringLiteral("50.00"));
+    EXPECT_EQ(box("txtV1"), QStringLiteral("1533.33"));
+    EXPECT_EQ(box("txtV2"), QStringLiteral("150.00"));
+    // The workbook's title is the open company's name.
+    UrlCatcher urls;
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdExcel"))->click();
+    ASSERT_EQ(urls.opened.size(), 1);
+    const Sheet sheet = readFirstSheet(urls.opened.last().toLocalFile());
+    EXPECT_EQ(sheet.text(0, 0) + sheet.text(0, 1), QStringLiteral("City Clinic (Main Desk)"));
+    EXPECT_EQ(sheet.text(1, 0) + sheet.text(1, 1), QStringLiteral("Dr. Rao PROFIT SHARE REPORT FROM 01-06-2025 To 30-06-2025"));
+    w->close();
+    delete w;
+}
+
 TEST_F(DoctorSharingTest, SummaryGroupsEachDoctorsVisitsFoldsAndPrintsThemAll) {
     createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword(), DbKind::Register);
     RegisterDb = Database::open(home.file(QStringLiteral("Rirurizur12.mdb")), commonDbPassword());

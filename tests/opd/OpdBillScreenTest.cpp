@@ -132,6 +132,44 @@ TEST_F(OpdBillScreenTest, KeysAloneMakeABillOfTwoServicesWithADiscount) {
     expectBooksBalanced(db());
 }
 
+TEST_F(OpdBillScreenTest, TheAdditionalFieldsTakeTheDefinitionsCaptionsWhateverItsCountAndOpenOnlyForACountAboveNought) {
+    // No definition, a definition of no fields, three fields, and a count the panel has no height for.
+    const struct {
+        const char* count;  // nullptr: no definition row
+        const char* firstCaption;
+        int shownBoxes;     // -1: the boxes stay as designed
+        int heightTwips;    // 0: the panel keeps its height
+        const char* afterAddress;
+    } cases[] = {
+        {nullptr, "Additional 1", -1, 0, "txtAge"},
+        {"0", "Referred By", -1, 0, "txtAge"},
+        {"3", "Referred By", 3, 1955, "cboVA(0)"},
+        {"12", "Referred By", -1, 0, "cboVA(0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count ? c.count : "none");
+        db().exec(QStringLiteral("DELETE FROM Additional"));
+        if (c.count)
+            db().exec(QStringLiteral("INSERT INTO Additional (MasterType, NoOfFields, OT1, OT2) VALUES ('OPD Billing', ?, 'Referred By', '')"),
+                      {QString::fromLatin1(c.count)});
+        DialogScript dialogs;
+        frmOPDBilling w;
+        ScreenDriver s(&w);
+        ASSERT_TRUE(s.active());
+        auto* panel = w.findChild<QWidget*>(QStringLiteral("fraVoucherAdditional"));
+        const int designedHeight = panel->height();
+        EXPECT_EQ(textOf(&w, "lblVA(0)"), QLatin1String(c.firstCaption));
+        EXPECT_EQ(textOf(&w, "lblVA(1)"), c.count ? QString() : QStringLiteral("Additional 2"));
+        int shown = 0;
+        for (int i = 0; i < 10; ++i) shown += w.findChild<QComboBox*>(QStringLiteral("cboVA(%1)").arg(i))->isVisibleTo(panel) ? 1 : 0;
+        EXPECT_EQ(shown, c.shownBoxes < 0 ? 10 : c.shownBoxes);
+        EXPECT_EQ(panel->height(), c.heightTwips ? c.heightTwips / 15 : designedHeight);
+        ASSERT_TRUE(s.focus(QStringLiteral("txtStudent3")));
+        s.press(Qt::Key_Return);
+        EXPECT_TRUE(s.waitForFocus(QLatin1String(c.afterAddress))) << "focus is in " << s.focused().toStdString();
+    }
+}
+
 TEST_F(OpdBillScreenTest, F3OpensTheMastersWhoseCloseRefreshesTheLists) {
     DialogScript dialogs;
     frmOPDBilling w;
