@@ -139,10 +139,9 @@ QString helpVideosUrl(const QString& address, const QString& code, const QString
 }
 
 bool storeHelpVideos(Database& packageDb, const QString& answer) {
+    packageDb.exec(QStringLiteral("DELETE FROM VideosLink"));
     const auto rows = answerRows(answer);
     if (!rows) return false;
-    Transaction t(packageDb);
-    packageDb.exec(QStringLiteral("DELETE FROM VideosLink"));
     for (const JsonValue& r : *rows)
         packageDb.insert(QStringLiteral("VideosLink"),
                          {{QStringLiteral("id"), static_cast<qint64>(r[QStringLiteral("id")].number())},
@@ -151,7 +150,6 @@ bool storeHelpVideos(Database& packageDb, const QString& answer) {
                           {QStringLiteral("VideoLink"), r[QStringLiteral("videolink")].text()},
                           {QStringLiteral("Description"), r[QStringLiteral("Description")].text()},
                           {QStringLiteral("ReleaseDate"), isoOrNull(serviceDate(r[QStringLiteral("releasedate")].text()))}});
-    t.commit();
     return true;
 }
 

@@ -58,7 +58,8 @@ std::vector<HelpVideo> listHelpVideos(Database& packageDb);
 // The partner number of the Develop row: its ON10, "0" when empty, empty without a row.
 QString partnerNumber(Database& packageDb);
 QString helpVideosUrl(const QString& address, const QString& productCode, const QString& partner);
-// As storeReleaseNotes, for the video list.
+// Empties the video list, then adds the service's answer (an array of objects, or "null" for none)
+// row by row; any other answer leaves the list empty and returns false.
 bool storeHelpVideos(Database& packageDb, const QString& answer);
 
 // A date as the service writes it (ISO, day first, or dd-MMM-yy); invalid when it is none of them.

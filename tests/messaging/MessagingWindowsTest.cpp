@@ -326,18 +326,22 @@ TEST_F(MessagingWindowsTest, HelpVideosRefreshAndOpenOnlyWebLinks) {
     emit grid->CellButtonClick(1, 1);
     EXPECT_EQ(browser.opened.size(), 1);
 
-    // A refresh that fails, or has no service, reports nothing and keeps the list.
+    // A refresh that fails, or has no service, reports nothing and keeps the list shown; a failed
+    // request keeps the table, an answer that is no list leaves it empty.
     shown.clear();
+    const auto stored = [] { return PackageDb.scalar(QStringLiteral("SELECT COUNT(*) FROM VideosLink")).toInt(); };
     {
         LocalHttpServer service(LocalHttpServer::response("500 Internal Server Error", "oops"));
         Settings::set(QStringLiteral("Service/Address"), service.address());
         click(w, "cmdRefresh");
     }
+    EXPECT_EQ(stored(), 2);
     {
         LocalHttpServer service(LocalHttpServer::response("200 OK", "{\"not\": \"a list\"}"));
         Settings::set(QStringLiteral("Service/Address"), service.address());
         click(w, "cmdRefresh");
     }
+    EXPECT_EQ(stored(), 0);
     Settings::set(QStringLiteral("Service/Address"), QString());
     click(w, "cmdRefresh");
     EXPECT_EQ(gridRows(grid), QStringLiteral("1|Login|file:///etc/passwd|\n2|Billing|https://video.example/watch?v=b|"));
