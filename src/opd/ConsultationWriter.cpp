@@ -147,9 +147,9 @@ VoucherDocument consultationDocument(const Consultation& c, const Resolved& r, c
     const QString narration = QStringLiteral("Bill No. = %1 Value: %2").arg(c.vchNo).arg(numberText(t.total));
     // A line below nothing stands on the other side of the same account, so what was typed as a
     // negative amount still reaches the books and they balance.
-    auto add = [&](Side side, qint64 account, double amount, const QString& subType) {
+    auto add = [&](Side side, qint64 account, double amount, const QString& subType, bool evenNothing = false) {
         amount = money::round(amount);
-        if (amount == 0) return;
+        if (amount == 0 && !evenNothing) return;
         if (amount < 0) {
             side = side == Side::Debit ? Side::Credit : Side::Debit;
             amount = -amount;
@@ -175,7 +175,10 @@ VoucherDocument consultationDocument(const Consultation& c, const Resolved& r, c
     add(Side::Debit, r.creditAccount, money::sum({credit, rest > 0 ? rest : 0}), commodity);
     std::map<qint64, money::Sum> income;
     for (const ResolvedService& s : r.services) income[s.accountId] += s.amount;
-    for (const auto& [account, sum] : income) add(Side::Credit, account, sum.value(), commodity);
+    // Every income account of the services gets its line, one at nothing included.
+    for (const auto& [account, sum] : income) add(Side::Credit, account, sum.value(), commodity, true);
+    // A line alone is no voucher: a lone service charged at nothing posts nothing.
+    if (doc.lines.size() == 1) doc.lines.clear();
     return doc;
 }
 

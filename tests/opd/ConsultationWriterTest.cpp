@@ -67,6 +67,8 @@ TEST_F(ConsultationWriterTest, PostsEverySplitBalanced) {
         {"change with a card part", {consult, blood}, split(100, 60), 0, -10,
          {{"cash", 90}, {"bank", 60}, {"consult", -100}, {"lab", -50}}, 4},
         {"one income account for two services", {consult, dressing}, split(130), 0, 0, {{"cash", 130}, {"consult", -130}}, 2},
+        {"a service at nothing beside a charged one", {consult, {0, QStringLiteral("Blood Test"), 0}}, split(100), 0, 0,
+         {{"cash", 100}, {"consult", -100}, {"lab", 0}}, 3},
         {"all of it", {consult, dressing, blood}, split(50, 20, 20, 20, 40, true), 18, 12,
          {{"cash", 50}, {"bank", 40}, {"wallet", 20}, {"debtor", 52}, {"discount", 18}, {"consult", -130}, {"lab", -50}}, 8},
         // Nothing typed is refused: change beyond the cash received is paid out of the till, and a
