@@ -68,7 +68,6 @@ void BM_TrialBalanceCold(benchmark::State& state) {
     {
         Database db = Database::open(file, clinicYearKey());
         if (state.range(0) == 0) dropMonthTotals(db);
-        db.execScript(QStringLiteral("ANALYZE"));
     }
     const QDate to = state.range(1) == 0 ? kTo : kTo.addDays(-16);
     Database warm = Database::open(file, clinicYearKey());
@@ -99,6 +98,32 @@ void BM_TrialBalanceCold(benchmark::State& state) {
 BENCHMARK(BM_TrialBalanceCold)
     ->Args({0, 0, 0})->Args({1, 0, 0})->Args({1, 1, 0})->Args({1, 0, 1})->Args({1, 1, 1})
     ->Unit(benchmark::kMillisecond)->Iterations(11);
+
+// The trial balance on a connection in use while another connection of the process opens, reads the
+// same report and closes between its runs (a worker's, a copy's), against the raw GROUP BY on a
+// handle of its own, interleaved, medians of the rounds. Memory the closing connection frees, handed
+// back to the system, would be faulted back in by the next report.
+void BM_TrialBalanceBesideAConnection(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("year.mdb"));
+    QFile::copy(clinicYearFile(), file);
+    Database inUse = Database::open(file, clinicYearKey());
+    finals::closingTrial(inUse, kTo);
+    sqlite3* raw = openRawYear(file);
+    rawAccountBalances(raw);
+    std::vector<double> ours, ref;
+    for (auto _ : state) {
+        ref.push_back(secondsOf([&] { benchmark::DoNotOptimize(rawAccountBalances(raw)); }, 1));
+        Database other = Database::open(file, clinicYearKey());
+        finals::closingTrial(other, kTo);
+        ours.push_back(secondsOf([&] { benchmark::DoNotOptimize(finals::closingTrial(inUse, kTo).totalDr); }, 1));
+    }
+    sqlite3_close(raw);
+    state.counters["ms"] = median(ours) * 1e3;
+    state.counters["ref_ms"] = median(ref) * 1e3;
+    state.counters["ratio"] = median(ours) / median(ref);
+}
+BENCHMARK(BM_TrialBalanceBesideAConnection)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 // The year copied at the page size new files get, by the program's own export (an open tries that
 // size and the older one only, so no other size is measured), then: the trial balance
