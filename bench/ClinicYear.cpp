@@ -5,6 +5,7 @@
 #include "company/SchemaCatalogue.h"
 #include "company/SchemaUpgrade.h"
 #include "platform/Database.h"
+#include "platform/FreedMemory.h"
 #include "platform/SharedFiles.h"
 
 #include <QDate>
@@ -219,6 +220,7 @@ double rawAccountBalances(sqlite3* raw) {
 }
 
 int runYearBenchmarks(int argc, char** argv) {
+    keepFreedMemory();
     clinicYearFile();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -57,7 +57,10 @@ BENCHMARK(BM_TrialBalanceGrouped)->Unit(benchmark::kMillisecond);
 // against the trial balance on a connection in use, interleaved, medians of the rounds. Arg 0: the
 // file without month totals, the balances read from the ledger's balance index alone (as before
 // them); 1: the file as the program makes it. Arg 1: the closing day, at a month's end or inside a
-// month (whose days the trial balance adds from the lines).
+// month (whose days the trial balance adds from the lines). Arg 2: 0 times the connection's making
+// (its open and schema read) with the report; 1 times the report alone on a connection just made, as
+// the program runs its first report on the company's connection after the company's open (start-up
+// pays the open). pages_read counts the pages the timed cold work read from the file.
 void BM_TrialBalanceCold(benchmark::State& state) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("year.mdb"));
@@ -65,24 +68,62 @@ void BM_TrialBalanceCold(benchmark::State& state) {
     {
         Database db = Database::open(file, clinicYearKey());
         if (state.range(0) == 0) dropMonthTotals(db);
-        db.execScript(QStringLiteral("ANALYZE"));
     }
     const QDate to = state.range(1) == 0 ? kTo : kTo.addDays(-16);
     Database warm = Database::open(file, clinicYearKey());
     finals::closingTrial(warm, to);
-    std::vector<double> cold, inUse;
+    const bool opened = state.range(2) == 1;
+    std::vector<double> cold, inUse, pages;
     for (auto _ : state) {
+        Database db;
+        int before = 0, high = 0, after = 0;
+        if (opened) {
+            db = Database::open(file, clinicYearKey());
+            sqlite3_db_status(db.handle(), SQLITE_DBSTATUS_CACHE_MISS, &before, &high, 0);
+        }
         cold.push_back(secondsOf([&] {
-            Database db = Database::open(file, clinicYearKey());
+            if (!opened) db = Database::open(file, clinicYearKey());
             benchmark::DoNotOptimize(finals::closingTrial(db, to).totalDr);
         }, 1));
+        sqlite3_db_status(db.handle(), SQLITE_DBSTATUS_CACHE_MISS, &after, &high, 0);
+        pages.push_back(after - before);
+        db = Database();
         inUse.push_back(secondsOf([&] { benchmark::DoNotOptimize(finals::closingTrial(warm, to).totalDr); }, 1));
     }
     state.counters["cold_ms"] = median(cold) * 1e3;
     state.counters["warm_ms"] = median(inUse) * 1e3;
     state.counters["ratio"] = median(cold) / median(inUse);
+    state.counters["pages_read"] = median(pages);
 }
-BENCHMARK(BM_TrialBalanceCold)->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(BM_TrialBalanceCold)
+    ->Args({0, 0, 0})->Args({1, 0, 0})->Args({1, 1, 0})->Args({1, 0, 1})->Args({1, 1, 1})
+    ->Unit(benchmark::kMillisecond)->Iterations(11);
+
+// The trial balance on a connection in use while another connection of the process opens, reads the
+// same report and closes between its runs (a worker's, a copy's), against the raw GROUP BY on a
+// handle of its own, interleaved, medians of the rounds. Memory the closing connection frees, handed
+// back to the system, would be faulted back in by the next report.
+void BM_TrialBalanceBesideAConnection(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("year.mdb"));
+    QFile::copy(clinicYearFile(), file);
+    Database inUse = Database::open(file, clinicYearKey());
+    finals::closingTrial(inUse, kTo);
+    sqlite3* raw = openRawYear(file);
+    rawAccountBalances(raw);
+    std::vector<double> ours, ref;
+    for (auto _ : state) {
+        ref.push_back(secondsOf([&] { benchmark::DoNotOptimize(rawAccountBalances(raw)); }, 1));
+        Database other = Database::open(file, clinicYearKey());
+        finals::closingTrial(other, kTo);
+        ours.push_back(secondsOf([&] { benchmark::DoNotOptimize(finals::closingTrial(inUse, kTo).totalDr); }, 1));
+    }
+    sqlite3_close(raw);
+    state.counters["ms"] = median(ours) * 1e3;
+    state.counters["ref_ms"] = median(ref) * 1e3;
+    state.counters["ratio"] = median(ours) / median(ref);
+}
+BENCHMARK(BM_TrialBalanceBesideAConnection)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 // The year copied at the page size new files get, by the program's own export (an open tries that
 // size and the older one only, so no other size is measured), then: the trial balance

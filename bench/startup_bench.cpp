@@ -29,6 +29,7 @@
 #include "common/Session.h"
 #include "company/CompanyFiles.h"
 #include "platform/Database.h"
+#include "platform/FreedMemory.h"
 #include "platform/PasswordHash.h"
 #include "platform/ProgramHome.h"
 #include "platform/SharedFiles.h"
@@ -240,6 +241,7 @@ int setUp(int argc, char** argv) {
 
 int child(const std::string& mode, int argc, char** argv) {
     if (mode == "setup") return setUp(argc, argv);
+    if (mode != "reference") keepFreedMemory();  // as the program's main
     ProgramHome::set(QString::fromStdString(homePath));
     if (mode == "year" || mode == "two_years" || mode == "year_due") {
         if (mode == "year_due") QFile::remove(QDir(QString::fromStdString(homePath)).filePath(QStringLiteral("Data/Data 1/.Ravodurevu12.mdb.checked")));

@@ -3,6 +3,7 @@
 #include "app/ProgramFlow.h"
 #include "app/Startup.h"
 #include "common/Application.h"
+#include "platform/FreedMemory.h"
 #include "platform/ProgramHome.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 namespace vantrel {
 
 int runProgram(int argc, char** argv) {
+    keepFreedMemory();
     Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Vantrel"));
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
