@@ -225,13 +225,15 @@ void BillLinesEditor::addLine() {
     l.price = Val(b_.price->text());
     l.discountRate = Val(b_.discountRate->text());
     l.discountAmt = Val(b_.discountAmt->text());
+    l.basic = Val(b_.basic->text());
     if (amounts_ == LineAmounts::AsTyped) {
-        l.basic = Val(b_.basic->text());
         l.net = Val(b_.net->text());
     } else {
-        l = deriveLine(l);
-        // A net typed over re-derives the discount, so the line never disagrees with itself.
-        if (netTyped_) l = withTypedNet(l, Val(b_.net->text()));
+        // The basic as it stands; a net typed over re-derives the discount, so the line never
+        // disagrees with itself.
+        l.basic = money::round(l.basic);
+        l.discountAmt = money::round(netTyped_ ? l.basic - Val(b_.net->text()) : l.discountAmt);
+        l.net = money::round(l.basic - l.discountAmt);
     }
     // Taken as typed: an empty name, a quantity or amounts of 0 make a line like any other.
     const bool ok = runGuarded(window_, [&] {

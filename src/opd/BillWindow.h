@@ -95,8 +95,8 @@ public:
     // How the basic and discount totals read while there is no line: "0.00" or "0".
     enum class EmptyAmounts { Money, Zero };
     // What an added line takes from the basic, discount and net boxes: what they hold, typed over or
-    // not (a bill that posts only its totals), or basic = qty x rate and net = basic - discount (a
-    // bill that posts each line's net, which must then agree with its totals).
+    // not (a bill that posts only its totals), or net = basic - discount, a net typed over changing
+    // the discount (a bill that posts each line's net, which must then agree with its totals).
     enum class LineAmounts { AsTyped, Consistent };
 
     BillLinesEditor(QWidget* window, const BillLineBoxes& boxes, EmptyAmounts empty, LineAmounts amounts);

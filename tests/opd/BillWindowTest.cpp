@@ -99,7 +99,7 @@ TEST_F(BillWindowTest, ALineOrChargeTakenBackComesBackUnchangedWithEnter) {
 }
 
 // A basic and a net typed over: a bill that posts its totals keeps them as typed; one that posts each
-// line's net makes the line agree with itself (basic = qty x rate, discount = basic - net).
+// line's net keeps the basic and makes the line agree with itself (discount = basic - net).
 TEST_F(BillWindowTest, AmountsTypedOverGoInAsTypedOrAreMadeToAgree) {
     DialogScript boxes;
     struct Case {
@@ -109,7 +109,7 @@ TEST_F(BillWindowTest, AmountsTypedOverGoInAsTypedOrAreMadeToAgree) {
     };
     const Case cases[] = {
         {BillLinesEditor::LineAmounts::AsTyped, "2|500|900.00|10|90|800.00", "2 900.00 90.00 810.00 0 810.00"},
-        {BillLinesEditor::LineAmounts::Consistent, "2|500|1000.00|20|200|800.00", "2 1000.00 200.00 800.00 0 800.00"},
+        {BillLinesEditor::LineAmounts::Consistent, "2|500|900.00|10|100|800.00", "2 900.00 100.00 800.00 0 800.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
