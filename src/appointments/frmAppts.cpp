@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "appointments/Reminders.h"
+#include "common/CentredScreen.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
@@ -77,6 +78,7 @@ frmAppts::frmAppts(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { close(); });
 
     resize(480, 420);
+    centreOnShow(this);
     LoadAllParty();
     dtpReminderDate->setDate(QDate::currentDate());
 }

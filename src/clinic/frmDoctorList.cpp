@@ -7,6 +7,7 @@
 #include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/Session.h"
 #include "common/Screens.h"
 #include "common/SharedRoutines.h"
 #include "common/SharedRoutinesExport.h"
@@ -146,8 +147,7 @@ void frmDoctorList::exportTo(const QString& path) {
     std::vector<DoctorRow> listed;
     for (int i = 0; i < LV1->topLevelItemCount(); ++i)
         if (const std::optional<DoctorRow> d = loadDoctor(CompanyDb, LV1->topLevelItem(i)->text(0).toLongLong())) listed.push_back(*d);
-    const QString company = CompanyDb.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString();
-    exportDoctorList(listed, company, path);
+    exportDoctorList(listed, Session.CurrentCompanyName, path);
 }
 
 void frmDoctorList::cmdExport_Click() {

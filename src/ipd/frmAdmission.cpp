@@ -54,6 +54,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -176,6 +177,17 @@ QWidget* frmAdmission::buildFields() {
     txtNotes = named(new QPlainTextEdit(this), "txtNotes");
     txtNotes->setMaximumHeight(60);
     txtNotes->setTabChangesFocus(true);
+    // The notes take 50 characters, as the typed boxes do; what goes past them is not taken.
+    connect(txtNotes, &QPlainTextEdit::textChanged, this, [this] {
+        const QString t = txtNotes->toPlainText();
+        if (t.size() <= 50) return;
+        QTextCursor c = txtNotes->textCursor();
+        const int at = std::min(c.position(), 50);
+        txtNotes->setPlainText(t.left(50));
+        c = txtNotes->textCursor();
+        c.setPosition(at);
+        txtNotes->setTextCursor(c);
+    });
     txtAccountID = named(new QLineEdit(this), "txtAccountID");
     txtVoucherID = named(new QLineEdit(this), "txtVoucherID");
     txtStatus = named(new QLineEdit(this), "txtStatus");

@@ -65,7 +65,8 @@ frmTreatment::frmTreatment(QWidget* parent) : QWidget(parent) {
     buildTotals(root);
     BillLineBoxes& b = boxes_;
     // An empty bill shows its basic and discount totals as a plain 0.
-    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Zero);
+    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Zero,
+                                                BillLinesEditor::LineAmounts::Consistent);
     buildButtons(root);
 
     fraSearch = new AdmittedPatientSearch(this, QStringLiteral("   SEARCH PATIENT NAME                                       X"));

@@ -16,9 +16,4 @@ std::vector<SmsLogRow> listSmsLog(Database& smsDb, const QDate& from, const QDat
     return out;
 }
 
-QDate latestVoucherDate(Database& companyDb) {
-    const QDate d = fromIsoDate(companyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
-    return d.isValid() ? d : QDate::currentDate();
-}
-
 } // namespace vantrel

@@ -21,7 +21,4 @@ struct SmsLogRow {
 // The messages of the days from `from` to `to`, both included, in date order.
 std::vector<SmsLogRow> listSmsLog(Database& smsDb, const QDate& from, const QDate& to);
 
-// The latest voucher date of the company, or today when there is none.
-QDate latestVoucherDate(Database& companyDb);
-
 } // namespace vantrel

@@ -80,15 +80,8 @@ frmSMSLog::frmSMSLog(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { close(); });
     resize(900, 480);
 
-    // The period opens on the latest voucher date; a failure leaves the pickers as they are, unasked.
     datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-    try {
-        const QDate latest = latestVoucherDate(CompanyDb);
-        setPickerDate(dtpFromDate, latest);
-        setPickerDate(dtpToDate, latest);
-    } catch (const std::exception&) {
-        logCaught(QStringLiteral("SMS log: the latest voucher date"));
-    }
+    pickLatestVoucherDay(CompanyDb, {dtpFromDate, dtpToDate});
 }
 
 void frmSMSLog::GridLoad() {

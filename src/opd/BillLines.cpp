@@ -41,9 +41,10 @@ BillLine withTypedNet(BillLine line, double net) {
 }
 
 void checkLine(const BillLine& line, int n) {
-    // Quantities, rates and discounts go as typed; only a line at odds with itself would post its
-    // net to the income account and basic less discount to the patient, an unbalanced voucher.
-    if (!money::same(line.basic, line.qty * line.price) || !money::same(line.net, line.basic - line.discountAmt))
+    // Quantities, rates, basic amounts and discounts go as typed; only a net other than basic less
+    // discount would post that net to the income account and basic less discount to the patient, an
+    // unbalanced voucher.
+    if (!money::same(line.net, line.basic - line.discountAmt))
         throw PostingRefused(row(QStringLiteral("Net Amt of line %1 is not Basic Amt less Dis. Amt."), n),
                              QStringLiteral("txtSubTotal"));
 }

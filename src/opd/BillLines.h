@@ -60,8 +60,8 @@ BillLine withDiscountRate(BillLine line, double rate);
 // still reads basic - discount = net.
 BillLine withTypedNet(BillLine line, double net);
 
-// Refusal (PostingRefused): a line whose basic is not qty x rate or whose net is not its basic less
-// its discount. Any quantity, rate or discount is taken. `row` (1-based) goes into the message.
+// Refusal (PostingRefused): a line whose net is not its basic less its discount. Any quantity, rate,
+// basic or discount is taken. `row` (1-based) goes into the message.
 void checkLine(const BillLine& line, int row);
 // No line: "No Item to Save"; then every line.
 void checkBill(const std::vector<BillLine>& lines);

@@ -147,8 +147,8 @@ void connectBillPaging(QWidget* window, const BillPagingButtons& b, const QStrin
     QObject::connect(b.last, &FaceButton::clicked, window, [go] { go(BillPage::Last); });
 }
 
-BillLinesEditor::BillLinesEditor(QWidget* window, const BillLineBoxes& boxes, EmptyAmounts empty)
-    : window_(window), b_(boxes), empty_(empty) {
+BillLinesEditor::BillLinesEditor(QWidget* window, const BillLineBoxes& boxes, EmptyAmounts empty, LineAmounts amounts)
+    : window_(window), b_(boxes), empty_(empty), amounts_(amounts) {
     QObject::connect(b_.lines, &QTreeWidget::itemDoubleClicked, window_, [this] { takeLineBack(); });
     // A discount typed as an amount re-derives the net at once; a net typed over is remembered.
     QObject::connect(b_.discountAmt, &QLineEdit::textEdited, window_, [this] {
@@ -225,9 +225,16 @@ void BillLinesEditor::addLine() {
     l.price = Val(b_.price->text());
     l.discountRate = Val(b_.discountRate->text());
     l.discountAmt = Val(b_.discountAmt->text());
-    l = deriveLine(l);
-    // A net typed over re-derives the discount, so the line never disagrees with itself.
-    if (netTyped_) l = withTypedNet(l, Val(b_.net->text()));
+    l.basic = Val(b_.basic->text());
+    if (amounts_ == LineAmounts::AsTyped) {
+        l.net = Val(b_.net->text());
+    } else {
+        // The basic as it stands; a net typed over re-derives the discount, so the line never
+        // disagrees with itself.
+        l.basic = money::round(l.basic);
+        l.discountAmt = money::round(netTyped_ ? l.basic - Val(b_.net->text()) : l.discountAmt);
+        l.net = money::round(l.basic - l.discountAmt);
+    }
     // Taken as typed: an empty name, a quantity or amounts of 0 make a line like any other.
     const bool ok = runGuarded(window_, [&] {
         std::vector<BillLine> one{l};

@@ -6,7 +6,8 @@
 // them. connectBillPaging wires the |<< < > >>| buttons.
 //
 //   BillLineBoxes b;  b.item = cboItemName; ...           // the window's own controls
-//   lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Money);
+//   lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Money,
+//                                              BillLinesEditor::LineAmounts::AsTyped);
 //   bool onKey(target, key) { ...; return key is Enter && lines_->enter(target); }
 
 #include "opd/BillLines.h"
@@ -93,8 +94,12 @@ class BillLinesEditor {
 public:
     // How the basic and discount totals read while there is no line: "0.00" or "0".
     enum class EmptyAmounts { Money, Zero };
+    // What an added line takes from the basic, discount and net boxes: what they hold, typed over or
+    // not (a bill that posts only its totals), or net = basic - discount, a net typed over changing
+    // the discount (a bill that posts each line's net, which must then agree with its totals).
+    enum class LineAmounts { AsTyped, Consistent };
 
-    BillLinesEditor(QWidget* window, const BillLineBoxes& boxes, EmptyAmounts empty);
+    BillLinesEditor(QWidget* window, const BillLineBoxes& boxes, EmptyAmounts empty, LineAmounts amounts);
 
     // Enter on one of the line or charge boxes; false (nothing done) for any other control.
     bool enter(QObject* target);
@@ -128,6 +133,7 @@ private:
     QWidget* window_;
     BillLineBoxes b_;
     EmptyAmounts empty_;
+    LineAmounts amounts_;
     bool netTyped_ = false;  // the net was typed over: the discount follows it when the line is added
     std::optional<BillCharge> sundry_;
 };

@@ -127,7 +127,7 @@ QWidget* calendarDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& date)
 void latestVoucherPeriod(QDateEdit* from, QDateEdit* to) {
     try {
         datepickaa(CompanyDb, {from, to});
-        const QDate d = latestVoucherDate(CompanyDb);
+        const QDate d = latestVoucherDayOrToday(CompanyDb);
         setPickerDate(from, d);
         setPickerDate(to, d);
     } catch (...) {

@@ -180,7 +180,6 @@ void frmOPD::buildFields() {
     txtCity = named(new QLineEdit(this), "txtCity");
     txtMobile = named(new QLineEdit(this), "txtMobile");
     dtpDOB = datePicker(this, QStringLiteral("dtpDOB"));
-    dtpDOB->setMaximumDate(QDate::currentDate());
     dtpDOB->setDate(QDate::currentDate());
     cboGender = pickOnlyList(this, "cboGender", {QStringLiteral("Male"), QStringLiteral("Female")});
     txtAge = named(new QLineEdit(this), "txtAge");
@@ -616,11 +615,6 @@ void frmOPD::Clean() {
     emptyFields({txtVchNo, txtOPDNo, txtPatientID, txtPatientName, txtPatientID1, txtFatherName, txtStockID, txtAddress, txtCity,
                  txtMobile, txtAmount, cboBloodGroup, cboRemarks, txtAge, txtPhoto, txtBloodPressure, txtPulse, txtTemprature, txtWeight,
                  txtOxygen, cboDepartment});
-    // The blood group proposes the first of its list again, selected so that typing replaces it.
-    if (cboBloodGroup->count() > 0) {
-        cboBloodGroup->setCurrentIndex(0);
-        cboBloodGroup->lineEdit()->selectAll();
-    }
     showPatientPhoto(ImgPhoto, QString());
     txtCity->setText(Session.CurrentCompanyCity);
     for (NumberProposal* n : {&slipNo_, &opdNo_, &patientId1_, &patientNo_}) n->forget();

@@ -191,8 +191,7 @@ void frmOPDBillRegister::cmdExcel_Click() {
     runGuarded(this, [this] {
         const QString path = QDir::temp().filePath(QStringLiteral("OPDBillRegister-%1.xlsx")
                                                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))));
-        const QString company = CompanyDb.scalar(QStringLiteral("SELECT CompanyName FROM Company LIMIT 1")).toString();
-        exportOpdRegister(path, company, lines_, dtpFromDate->date(), dtpToDate->date());
+        exportOpdRegister(path, Session.CurrentCompanyName, lines_, dtpFromDate->date(), dtpToDate->date());
         openExternal(path);
     });
 }

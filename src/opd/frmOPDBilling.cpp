@@ -56,7 +56,8 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
     buildCharges(root);
     buildTotals(root);
     BillLineBoxes& b = boxes_;
-    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Zero);
+    lines_ = std::make_unique<BillLinesEditor>(this, b, BillLinesEditor::EmptyAmounts::Zero,
+                                                BillLinesEditor::LineAmounts::AsTyped);
     buildAdditionalPanel();
     buildSearchPanel();
     connect(fraSearch, &PatientSearchPanel::picked, this, [this](qint64 voucherId) { LvEditSearch(voucherId); });
@@ -95,14 +96,17 @@ frmOPDBilling::frmOPDBilling(QWidget* parent) : QWidget(parent) {
         LoadAllBillSundry();
         datepickaa(CompanyDb, {dtpDate});
         designedBillPrint_ = RegisterDb.isOpen() && !designsOfKind(RegisterDb, kOpdBillKind).empty();
-        if (const auto d = defaultEntryDate(CompanyDb, {kOpdBillKind})) setPickerDate(dtpDate, *d);
+        // Without a default the box stays empty; with one it shows what the picker then holds.
+        if (const auto d = defaultEntryDate(CompanyDb, {kOpdBillKind})) {
+            setPickerDate(dtpDate, *d);
+            txtDate->setText(typedDate(dtpDate->date()));
+        }
         const FrontDeskOptions o = readFrontDeskOptions(CompanyDb);
         billNoFormat_ = o.billNoFormat;
         numberAtSave_ = o.optimizeLan;
         GetUserPositionAdd(CompanyDb, RightArea::Sales, Session.LoginUserPosition, {cmdSave, nullptr, nullptr});
         LoadNoOfAdditionalField();
     });
-    txtDate->setText(typedDate(dtpDate->date()));
 }
 
 void frmOPDBilling::buildNavigation(QVBoxLayout* root) {

@@ -147,7 +147,7 @@ void BookScreen::setPeriod(const QDate& from, const QDate& to) {
 void BookScreen::setDefaultDates(bool fromAtYearStart) {
     guarded([&] {
         datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-        const QDate latest = latestVoucherDate(CompanyDb);
+        const QDate latest = latestVoucherDayOrToday(CompanyDb);
         setPickerDate(dtpToDate, latest);
         if (fromAtYearStart) setPickerDate(dtpFromDate, dtpFromDate->minimumDate());
         else setPickerDate(dtpFromDate, latest);

@@ -38,11 +38,6 @@ void startPeriod(const PeriodBoxes& b, QWidget* ok, const QDate& to, const QDate
     typedPeriod(b, ok, {.messageTitle = messageTitle});
 }
 
-QDate lastVoucherOrToday() {
-    const QDate last = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
-    return last.isValid() ? last : QDate::currentDate();
-}
-
 std::vector<QVariantMap> sideBySideRows(const QVariantMap& common, const QTreeWidget* left, const CellMap& leftCells,
                                         const QTreeWidget* right, const CellMap& rightCells) {
     std::vector<QVariantMap> rows;

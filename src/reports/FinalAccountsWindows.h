@@ -25,8 +25,6 @@ namespace finals {
 // makes Enter complete a typed date and move on: From to To, To to `ok`. "Date not valid!!!" bears
 // `messageTitle`.
 void startPeriod(const PeriodBoxes& boxes, QWidget* ok, const QDate& to, const QDate& orElse = {}, const QString& messageTitle = {});
-// The date of the latest voucher, or today when there is none.
-QDate lastVoucherOrToday();
 
 // Print rows with two lists side by side: row i carries the i-th row of each list, each list's
 // cells (list column → staged column) only while it has rows, and `common` on every row.

@@ -84,7 +84,7 @@ frmAccountsGroupDetails::frmAccountsGroupDetails(QWidget* parent) : QWidget(pare
     });
     runGuarded([&] {
         datepickaa(CompanyDb, {dtpToDate});
-        const QDate last = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
+        const QDate last = latestVoucherDay(CompanyDb);
         if (last.isValid()) setPickerDate(dtpToDate, last);
     });
     (new KeyPreview(this))->setEscape([this] { close(); });

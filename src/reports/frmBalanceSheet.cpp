@@ -112,7 +112,7 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     outer->addLayout(top);
     outer->addLayout(lists, 1);
 
-    runGuarded([&] { finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate(), applicationTitle()); });
+    runGuarded([&] { finals::startPeriod(period, cmdOK, latestVoucherDayOrToday(CompanyDb), QDate::currentDate(), applicationTitle()); });
     connect(cmdOK, &FaceButton::clicked, this, &frmBalanceSheet::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmBalanceSheet::cmdPrint_Click);
     connect(cmdExcel, &FaceButton::clicked, this, &frmBalanceSheet::cmdExcel_Click);

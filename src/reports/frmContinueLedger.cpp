@@ -167,7 +167,7 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
     });
     runGuarded([&] {
         datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-        const QDate last = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
+        const QDate last = latestVoucherDay(CompanyDb);
         if (last.isValid()) {
             setPickerDate(dtpFromDate, last);
             setPickerDate(dtpToDate, last);

@@ -191,7 +191,7 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     runGuarded([&] {
         datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
         dtpFromDate->setDate(dtpFromDate->minimumDate());
-        const QDate last = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
+        const QDate last = latestVoucherDay(CompanyDb);
         if (last.isValid()) setPickerDate(dtpToDate, last);
     });
     period.showDates();

@@ -94,7 +94,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
         datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
         dtpFromDate->setDate(dtpFromDate->minimumDate());
         dtpToDate->setDate(dtpToDate->minimumDate());
-        const QDate last = fromIsoDate(CompanyDb.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
+        const QDate last = latestVoucherDay(CompanyDb);
         if (last.isValid()) setPickerDate(dtpToDate, last);
     });
     period_.showDates();

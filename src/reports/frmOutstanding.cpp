@@ -371,7 +371,7 @@ void frmOutstanding::loadOpeningState() {
     runGuarded([&] { txtMessage->setPlainText(outstandingSmsTemplate(CompanyDb)); });
     runGuarded([&] {
         datepickaa(CompanyDb, {dtpDate}, BoundFailures::Raise);
-        if (!setPickerDate(dtpDate, latestVoucherDate(CompanyDb))) dtpDate->setDate(dtpDate->minimumDate());
+        if (!setPickerDate(dtpDate, latestVoucherDayOrToday(CompanyDb))) dtpDate->setDate(dtpDate->minimumDate());
     });
     txtDate->setText(typedDate(dtpDate->date()));
     ButtonValue();

@@ -130,7 +130,7 @@ frmSaleSummary::frmSaleSummary(QWidget* parent) : QWidget(parent) {
 
     runGuarded([&] {
         datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
-        const QDate last = latestVoucherDate(CompanyDb);
+        const QDate last = latestVoucherDayOrToday(CompanyDb);
         for (QDateEdit* p : {dtpFromDate, dtpToDate})
             if (!setPickerDate(p, last)) p->setDate(p->minimumDate());
     });

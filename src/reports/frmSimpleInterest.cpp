@@ -57,7 +57,7 @@ void loadAccountNames(QComboBox* box) {
 void setPeriodPickers(const PeriodBoxes& period) {
     runGuarded([&] {
         datepickaa(CompanyDb, {period.dtpFromDate, period.dtpToDate});
-        const QDate last = latestVoucherDate(CompanyDb);
+        const QDate last = latestVoucherDayOrToday(CompanyDb);
         for (QDateEdit* p : {period.dtpFromDate, period.dtpToDate})
             if (!setPickerDate(p, last)) p->setDate(p->minimumDate());
     });

@@ -83,7 +83,7 @@ StatementWindow::StatementWindow(const QString& name, const QString& caption, co
     outer->addLayout(lists, 1);
     outer->addLayout(totals);
 
-    runGuarded([&] { finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate()); });
+    runGuarded([&] { finals::startPeriod(period, cmdOK, latestVoucherDayOrToday(CompanyDb), QDate::currentDate()); });
     connect(cmdOK, &FaceButton::clicked, this, &StatementWindow::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &StatementWindow::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);

@@ -129,7 +129,7 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     layOut();
     showOnly(fraClosingAlphabetical);
 
-    runGuarded([&] { finals::startPeriod(period, cmdOK, finals::lastVoucherOrToday(), QDate::currentDate()); });
+    runGuarded([&] { finals::startPeriod(period, cmdOK, latestVoucherDayOrToday(CompanyDb), QDate::currentDate()); });
     connect(cmdOK, &FaceButton::clicked, this, &frmTrial::GetButtonValue);
     // A view button computes when it becomes the pressed one; the pressed one clicked again does nothing.
     for (QPushButton* b : {cmdClosingTrial, cmdOpeningTrial, cmdSummary, cmdConsolidated})

@@ -39,10 +39,19 @@ bool setPickerDate(QDateEdit* picker, const QDate& date) {
     return true;
 }
 
+QDate latestVoucherDay(Database& db) {
+    return fromIsoDate(db.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
+}
+
+QDate latestVoucherDayOrToday(Database& db) {
+    const QDate d = latestVoucherDay(db);
+    return d.isValid() ? d : QDate::currentDate();
+}
+
 void pickLatestVoucherDay(Database& db, const QList<QDateEdit*>& pickers) {
     QDate latest;
     try {
-        latest = fromIsoDate(db.scalar(QStringLiteral("SELECT MAX(EntryDate) FROM Voucher")).toString());
+        latest = latestVoucherDay(db);
     } catch (const std::exception&) {
         logCaught(QStringLiteral("the latest voucher day"));
     }

@@ -26,6 +26,12 @@ void datepickaa(Database& db, const QList<QDateEdit*>& pickers, BoundFailures fa
 // returns false.
 bool setPickerDate(QDateEdit* picker, const QDate& date);
 
+// The latest day a voucher of any kind was saved; an invalid date when there is none. A read failure
+// throws.
+QDate latestVoucherDay(Database& db);
+// The same, today when there is none.
+QDate latestVoucherDayOrToday(Database& db);
+
 // A register's opening period: every picker takes the latest day a voucher of any kind was saved,
 // today when there is none or it cannot be read (a read failure is only logged, never shown); a day
 // outside a picker's bounds leaves that picker as it is.

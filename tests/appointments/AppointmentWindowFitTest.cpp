@@ -59,10 +59,11 @@ TEST_F(AppointmentWindowFitTest, WindowsOpenWithEveryColumnAndControlInView) {
     expectEachFits(desk, screens, true);
 }
 
-TEST_F(AppointmentWindowFitTest, TheDiaryOpensInTheMiddleOfTheClientArea) {
+TEST_F(AppointmentWindowFitTest, TheDiaryAndTheReminderWindowOpenInTheMiddleOfTheClientArea) {
     DialogScript boxes;
     Desk desk;
-    expectEachCentred(desk, {{"frmWriteDiary", [] { return Screens::get<frmWriteDiary>(); }}});
+    expectEachCentred(desk, {{"frmWriteDiary", [] { return Screens::get<frmWriteDiary>(); }},
+                             {"frmAppts", [] { return Screens::get<frmAppts>(); }}});
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include "clinic/frmShortCodes.h"
 #include "clinic/frmTest.h"
 #include "clinic/frmWardReport.h"
+#include "common/Session.h"
+#include "platform/SheetReader.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/SystemColours.h"
@@ -368,6 +370,25 @@ TEST_F(ClinicScreensTest, TestMasterChecksTheNameOnEnterInEitherModeAndUpdateEmp
     EXPECT_EQ(text(QStringLiteral("SELECT ItemName || '|' || ON1 FROM Items WHERE DivisionID = 2")), QStringLiteral("CBC (full)|7.0"));
     for (const char* box : {"txtTestName", "txtOrderNo", "txtCost"}) EXPECT_EQ(shownText(w, box), QString()) << box;
     Screens::close(w);
+}
+
+TEST_F(ClinicScreensTest, DoctorListExportTitleIsTheOpenCompanysName) {
+    DialogScript boxes;
+    saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Rao")});
+    db().exec(QStringLiteral("UPDATE Company SET CompanyName = 'Name In The Company Row'"));
+    const QString before = Session.CurrentCompanyName;
+    Session.CurrentCompanyName = QStringLiteral("Sunrise Clinic");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("doctors.xlsx"));
+    {
+        frmDoctorList screen;
+        screen.exportTo(file);
+    }
+    Session.CurrentCompanyName = before;
+    const Sheet sheet = readFirstSheet(file);
+    QStringList row1;
+    for (int c = 0; c < 4; ++c) row1 << sheet.text(0, c);
+    EXPECT_TRUE(row1.contains(QStringLiteral("Sunrise Clinic"))) << row1.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ClinicScreensTest, DoctorListExportImportsBackIntoAnEmptyCompany) {

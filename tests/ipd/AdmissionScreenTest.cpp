@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -110,6 +111,10 @@ TEST_F(AdmissionScreenTest, KeysAloneAdmitAPatientWithPackageDiscountAndAdvance)
     EXPECT_EQ(boxText(s, "txtBalAmt"), QStringLiteral("8500"));
     key(Qt::Key_Return);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtNotes")));
+    // The notes take 50 characters.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Admitted for observation after a fall at home; x-ray due"));
+    EXPECT_EQ(s->findChild<QPlainTextEdit*>(QStringLiteral("txtNotes"))->toPlainText(),
+              QStringLiteral("Admitted for observation after a fall at home; x-r"));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() >= 2; }));
@@ -125,6 +130,7 @@ TEST_F(AdmissionScreenTest, KeysAloneAdmitAPatientWithPackageDiscountAndAdvance)
     EXPECT_EQ(a.integer(QStringLiteral("PayeeID")), staffId);
     EXPECT_EQ(a.number(QStringLiteral("ON4")), 13500);
     EXPECT_EQ(a.number(QStringLiteral("ON6")), 8500);
+    EXPECT_EQ(a.text(QStringLiteral("OM1")).size(), 50);
     const qint64 voucherId = a.integer(QStringLiteral("ON7"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {voucherId}), 4);
     EXPECT_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = ?"), {accountId}), 8500);

@@ -41,6 +41,16 @@ TEST_F(TreatmentTest, PostsThePatientsDebitFromTheSameNetsThatAreCredited) {
         {"a line of no quantity", {line("Dressing", 0, 200)}, {}, 0, {"P D 0 | Dressing", "I C 0 | 007 - Asha Devi"}},
         {"a discount above the basic", {line("Dressing", 1, 100, 120)}, {}, -20,
          {"P D -20 | Dressing", "I C -20 | 007 - Asha Devi"}},
+        {"a basic typed over qty x rate",
+         {[this] {
+             BillLine l = line("Dressing", 2, 200);
+             l.basic = 300;
+             l.net = 300;
+             return l;
+         }()},
+         {},
+         300,
+         {"P D 300 | Dressing", "I C 300 | 007 - Asha Devi"}},
     };
     qint64 expectedNo = 1;
     for (const TreatmentCase& c : cases) {

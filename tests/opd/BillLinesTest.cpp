@@ -57,6 +57,12 @@ TEST(BillLinesTest, OnlyAnEmptyBillIsRefusedAndEveryTypedLineIsTaken) {
         {"rate below 0", typed(1, -5, 0)},
         {"discount 120 %", typed(1, 100, 120)},
         {"negative discount", typed(1, 100, -5)},
+        {"basic typed over", [] {
+             BillLine l = typed(2, 500, 0);
+             l.basic = 900;
+             l.net = 900;
+             return l;
+         }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

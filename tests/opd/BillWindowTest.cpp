@@ -17,7 +17,8 @@ namespace {
 
 // The boxes of a bill window, bare, worked by the shared editor.
 struct BillBoxes {
-    explicit BillBoxes(BillLinesEditor::EmptyAmounts empty) {
+    explicit BillBoxes(BillLinesEditor::EmptyAmounts empty,
+                       BillLinesEditor::LineAmounts amounts = BillLinesEditor::LineAmounts::AsTyped) {
         auto* grid = new QGridLayout(&window);
         b.item = new QComboBox(&window);
         b.item->setEditable(true);
@@ -28,7 +29,7 @@ struct BillBoxes {
         b.lines = billLinesList(&window);
         b.charges = billChargesList(&window, QStringLiteral("ID"));
         addBillTotals(grid, &window, b);
-        editor = std::make_unique<BillLinesEditor>(&window, b, empty);
+        editor = std::make_unique<BillLinesEditor>(&window, b, empty, amounts);
     }
     QStringList totals() const {
         QStringList out;
@@ -95,6 +96,42 @@ TEST_F(BillWindowTest, ALineOrChargeTakenBackComesBackUnchangedWithEnter) {
     EXPECT_EQ(w.totals().join(QLatin1Char(' ')), QStringLiteral("2 400.00 40.00 360.00 100.00 460.00"));
     // Another control is not the editor's.
     EXPECT_FALSE(w.editor->enter(&w.window));
+}
+
+// A basic and a net typed over: a bill that posts its totals keeps them as typed; one that posts each
+// line's net keeps the basic and makes the line agree with itself (discount = basic - net).
+TEST_F(BillWindowTest, AmountsTypedOverGoInAsTypedOrAreMadeToAgree) {
+    DialogScript boxes;
+    struct Case {
+        BillLinesEditor::LineAmounts amounts;
+        const char* line;  // qty|price|basic|rate|discount|net as listed
+        const char* totals;
+    };
+    const Case cases[] = {
+        {BillLinesEditor::LineAmounts::AsTyped, "2|500|900.00|10|90|800.00", "2 900.00 90.00 810.00 0 810.00"},
+        {BillLinesEditor::LineAmounts::Consistent, "2|500|900.00|10|100|800.00", "2 900.00 100.00 800.00 0 800.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        BillBoxes w(BillLinesEditor::EmptyAmounts::Money, c.amounts);
+        w.b.item->setEditText(QStringLiteral("Consultation"));
+        w.b.qty->setText(QStringLiteral("2"));
+        w.b.price->setText(QStringLiteral("500"));
+        ASSERT_TRUE(w.editor->enter(w.b.price));
+        EXPECT_EQ(w.b.basic->text(), QStringLiteral("1000.00"));
+        w.b.basic->setText(QStringLiteral("900"));
+        w.b.discountRate->setText(QStringLiteral("10"));
+        ASSERT_TRUE(w.editor->enter(w.b.discountRate));
+        EXPECT_EQ(w.b.net->text(), QStringLiteral("810.00"));
+        w.b.net->clear();
+        QTest::keyClicks(w.b.net, QStringLiteral("800"));
+        ASSERT_TRUE(w.editor->enter(w.b.net));
+        ASSERT_EQ(w.b.lines->topLevelItemCount(), 1);
+        QStringList listed;
+        for (int col = 3; col <= 8; ++col) listed << w.b.lines->topLevelItem(0)->text(col);
+        EXPECT_EQ(listed.join(QLatin1Char('|')), QLatin1String(c.line));
+        EXPECT_EQ(w.totals().join(QLatin1Char(' ')), QLatin1String(c.totals));
+    }
 }
 
 } // namespace

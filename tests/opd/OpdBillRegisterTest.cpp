@@ -2,11 +2,20 @@
 
 #include "Books.h"
 
+#include "DialogScript.h"
+#include "UrlCatcher.h"
+
+#include "common/Screens.h"
+#include "common/Session.h"
 #include "opd/OpdBillPrint.h"
 #include "opd/OpdBillRegister.h"
+#include "opd/frmOPDBillRegister.h"
+#include "platform/SheetReader.h"
 #include "printing/PdfFiles.h"
 #include "printing/Staging.h"
 
+#include <QAbstractButton>
+#include <QDateEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -90,6 +99,24 @@ TEST_F(OpdBillRegisterTest, RegisterExportsToXlsx) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(2) == "PK");
+}
+
+TEST_F(OpdBillRegisterTest, ExcelTitleIsTheOpenCompanysName) {
+    DialogScript boxes;
+    db().exec(QStringLiteral("UPDATE Company SET CompanyName = 'Name In The Company Row'"));
+    const QString before = Session.CurrentCompanyName;
+    Session.CurrentCompanyName = QStringLiteral("Sunrise Clinic");
+    UrlCatcher opened;
+    auto* w = Screens::get<frmOPDBillRegister>(false);
+    w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(QDate(2025, 6, 1));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(QDate(2025, 6, 30));
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdExcel"))->click();
+    Session.CurrentCompanyName = before;
+    Screens::close(w);
+    ASSERT_EQ(opened.opened.size(), 1);
+    const Sheet sheet = readFirstSheet(opened.opened.first().toLocalFile());
+    EXPECT_EQ(sheet.text(0, 0), QStringLiteral("Sunrise Clinic"));
 }
 
 TEST_F(OpdBillRegisterTest, OpdBillPrintsToPdf) {

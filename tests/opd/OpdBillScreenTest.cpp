@@ -16,6 +16,7 @@
 #include "ui/FaceButton.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,6 +288,65 @@ TEST_F(OpdBillScreenTest, F2SearchTakesAVisitAndFillsTheHeaderFromThePatientsNew
     EXPECT_TRUE(panel->isVisible());
     QTest::mouseClick(picture, Qt::LeftButton);
     EXPECT_FALSE(panel->isVisible());
+}
+
+// The company's default date fills the date box; with no default chosen the box opens empty.
+TEST_F(OpdBillScreenTest, TheDateBoxOpensEmptyWithoutADefaultDate) {
+    DialogScript dialogs;
+    for (const char* choice : {"Show Current Date", "", "Something Else"}) {
+        SCOPED_TRACE(choice);
+        db().exec(QStringLiteral("UPDATE Options SET OT15 = ?"), {QLatin1String(choice)});
+        frmOPDBilling w;
+        const QString shown = textOf(&w, "txtDate");
+        if (QLatin1String(choice) == QLatin1String("Show Current Date"))
+            EXPECT_EQ(shown, w.findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date().toString(QStringLiteral("dd-MM-yyyy")));
+        else
+            EXPECT_EQ(shown, QString());
+    }
+}
+
+// The basic and net amounts typed over go into the line as typed; the net total stays basic less
+// discount, which is what the bill posts.
+TEST_F(OpdBillScreenTest, BasicAndNetTypedOverAreKeptInTheLine) {
+    DialogScript dialogs;
+    dialogs.answer(QMessageBox::Ok);  // "OPD Billing Entry Saved"
+    dialogs.answer(QMessageBox::No);  // "Do You Want to Print"
+    frmOPDBilling w;
+    ScreenDriver s(&w);
+    ASSERT_TRUE(s.active());
+    w.findChild<QLineEdit*>(QStringLiteral("txtStudent1"))->setText(QStringLiteral("Ravi"));
+    auto typeOver = [&](const char* box, const char* typed) {
+        ASSERT_TRUE(s.focus(QLatin1String(box)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(typed));
+    };
+    w.findChild<QComboBox*>(QStringLiteral("cboItemName"))->setEditText(QStringLiteral("Consultation"));
+    typeOver("txtQty", "2");
+    typeOver("txtPrice", "500");
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtBasicAmount")));
+    EXPECT_EQ(textOf(&w, "txtBasicAmount"), QStringLiteral("1000.00"));
+    typeOver("txtBasicAmount", "900");
+    typeOver("txtDiscountRate", "10");
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtDiscountAmt")));
+    EXPECT_EQ(textOf(&w, "txtSubTotal"), QStringLiteral("810.00"));
+    typeOver("txtSubTotal", "800");
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("cboItemName")));
+    auto* Lv1 = w.findChild<QTreeWidget*>(QStringLiteral("Lv1"));
+    ASSERT_EQ(Lv1->topLevelItemCount(), 1);
+    QStringList line;
+    for (int c = 3; c <= 8; ++c) line << Lv1->topLevelItem(0)->text(c);
+    EXPECT_EQ(line.join(QLatin1Char('|')), QStringLiteral("2|500|900.00|10|90|800.00"));
+    const std::pair<const char*, const char*> totals[] = {{"lblBasic", "900.00"}, {"lblDiscount", "90.00"}, {"lblTotalAmount", "810.00"},
+                                                          {"lblBillAmt", "810.00"}};
+    for (const auto& [name, want] : totals) EXPECT_EQ(textOf(&w, name).toStdString(), std::string(want)) << name;
+    s.press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(QStringLiteral("SELECT COUNT(*) FROM Voucher")) == 1; })) << dialogs.lastText().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT BasicAmount || '|' || Subtotal FROM Inventory WHERE VoucherID = 1")), QStringLiteral("900.0|800.0"));
+    EXPECT_EQ(ledger(1).toStdString(), "1 D 810 810 Ravi [Vch : 1]; 3 C 810 -810 Cash [Vch : 1]");
+    expectBooksBalanced(db());
 }
 
 TEST_F(OpdBillScreenTest, ChargeWithoutAmountOrSundryIsNotAdded) {

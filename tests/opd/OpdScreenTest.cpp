@@ -272,6 +272,9 @@ TEST_F(OpdScreenTest, TheEnterOrderWalksFromTheDateToSaveAsTheDeskTypes) {
     EXPECT_TRUE(the<QLineEdit>(d, "txtAmount")->text().isEmpty());
     EXPECT_EQ(the<QLineEdit>(d, "txtDiscount")->text(), QStringLiteral("2.35"));
     EXPECT_EQ(the<QLineEdit>(d, "txtCity")->text(), QStringLiteral("Pune"));
+    // The blood group is the patient's own: the next one does not inherit a proposal.
+    for (const char* emptied : {"cboBloodGroup", "cboDepartment", "cboRemarks"})
+        EXPECT_TRUE(the<QComboBox>(d, emptied)->currentText().isEmpty()) << emptied;
     EXPECT_EQ(the<QComboBox>(d, "cboVA(0)")->currentText(), QStringLiteral("City Hospital"));
     EXPECT_EQ(the<FaceButton>(d, "cmdSave")->Caption(), QStringLiteral("&Save"));
     auto* list = the<QTreeWidget>(d, "Lv1");
@@ -317,6 +320,7 @@ TEST_F(OpdScreenTest, DateOfBirthGivesTheAgeInCalendarYearsAndF2SetsItFromATyped
     } cases[] = {
         {"01-01-2026", {1990, 12, 31}, "36"},  // the birthday is not looked at
         {"10-12-2025", {2025, 6, 15}, "0"},
+        {"01-01-2026", {2027, 3, 1}, "-1"},    // a birth date after today is taken too
         {"01-06-2025", {2026, 1, 1}, "-1"},    // a later year gives a negative age
     };
     for (const auto& c : cases) {
