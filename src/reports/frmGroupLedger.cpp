@@ -201,10 +201,11 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
 void frmGroupLedger::cmdOK_Click() {
     runGuarded([&] {
         const QString name = cboAccountName->currentText();
+        // A name that is no group lists no account: the list holds its first rule alone.
         const std::optional<qint64> group = groupIdByName(CompanyDb, name);
-        if (!group) throw LedgerError(QStringLiteral("Group \"%1\" does not exist.").arg(name.trimmed()));
         const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), Book::Both};
-        loaded_ = groupLedgerRows(CompanyDb, accountLedgers(CompanyDb, groupOwnAccountIds(CompanyDb, *group), period), period);
+        const std::vector<qint64> ids = group ? groupOwnAccountIds(CompanyDb, *group) : std::vector<qint64>{};
+        loaded_ = groupLedgerRows(CompanyDb, accountLedgers(CompanyDb, ids, period), period);
         loadedPeriod_ = period;
         loadedGroup_ = name.trimmed();
         lv1->clear();
