@@ -21,6 +21,7 @@
 #include <QHash>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -195,7 +196,12 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
         if (last.isValid()) setPickerDate(dtpToDate, last);
     });
     period.showDates();
-    (new KeyPreview(this))->setEscape([this] { close(); });
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
+        if ((e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) || !within(target, cboAccountName)) return false;
+        txtFromDate->setFocus(Qt::TabFocusReason);
+        return true;
+    });
+    keys->setEscape([this] { close(); });
 }
 
 void frmGroupLedger::cmdOK_Click() {

@@ -810,6 +810,23 @@ TEST_F(BookScreensTest, ContinuousLedgerEnterOrder) {
     delete w;
 }
 
+// The group ledger's Enter order: the group, From, To, then OK; Esc closes it.
+TEST_F(BookScreensTest, GroupLedgerEnterOrder) {
+    auto* w = new frmGroupLedger;
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    const std::pair<const char*, const char*> order[] = {{"cboAccountName", "txtFromDate"}, {"txtFromDate", "txtToDate"}, {"txtToDate", "cmdOK"}};
+    for (const auto& [from, to] : order) {
+        SCOPED_TRACE(from);
+        ASSERT_TRUE(s.focus(QString::fromLatin1(from)));
+        s.press(Qt::Key_Return);
+        EXPECT_TRUE(s.waitForFocus(QString::fromLatin1(to))) << s.focused().toStdString();
+    }
+    s.press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); }));
+    delete w;
+}
+
 // Every layout of the books renders the rows its print stages; the text is read back from the PDF.
 TEST_F(BookScreensTest, EveryLayoutPrintsItsStagedRowsToPdf) {
     db().exec(QStringLiteral("DELETE FROM Company"));
