@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace vantrel {
 
@@ -40,7 +38,7 @@ std::unordered_map<qint64, VoucherDetail> voucherDetails(Database& db, const Par
         d.narration = QStringLiteral("(+) Tax = ") + numberText(v.number(QStringLiteral("VatAmount")));
         d.saleFields = saleFields(v);
     }
-    // Item lines in the order they were entered.
+    // Each item line goes in front of the ones before it: the last entered stands first.
     Recordset i = db.query(QStringLiteral("SELECT VoucherID, ItemName, AltQty, PerUnitName, Qty, SelectedPrice, BasicAmount"
                                           " FROM Inventory WHERE VoucherID IN (%1) ORDER BY VoucherID, rowid").arg(in), period);
     while (i.next()) {
@@ -49,10 +47,10 @@ std::unordered_map<qint64, VoucherDetail> voucherDetails(Database& db, const Par
             const QString name = QLatin1String(column);
             return i.isNull(name) ? QString() : numberText(i.number(name));
         };
-        d.items += i.text(QStringLiteral("ItemName")) + QLatin1Char('\n');
-        d.quantities += plain("AltQty") + QLatin1Char(' ') + i.text(QStringLiteral("PerUnitName")) + QLatin1Char('(') + plain("Qty") +
+        d.items.prepend(i.text(QStringLiteral("ItemName")) + QLatin1Char('\n'));
+        d.quantities.prepend(plain("AltQty") + QLatin1Char(' ') + i.text(QStringLiteral("PerUnitName")) + QLatin1Char('(') + plain("Qty") +
                         QStringLiteral(" x ") + numberText(i.number(QStringLiteral("SelectedPrice"))) + QStringLiteral(" = ") +
-                        numberText(i.number(QStringLiteral("BasicAmount"))) + QStringLiteral(")\n");
+                        numberText(i.number(QStringLiteral("BasicAmount"))) + QStringLiteral(")\n"));
     }
     Recordset s = db.query(QStringLiteral("SELECT VoucherID, BillSundryType, BillSundryName, OnValue, Percentage, Amount"
                                           " FROM BillSundryTransaction WHERE VoucherID IN (%1) ORDER BY VoucherID, rowid").arg(in), period);
@@ -131,15 +129,14 @@ AccountStatement accountStatement(Database& db, qint64 accountId, const LedgerPe
         Database* db;
         QDate from, to;
         std::unordered_map<qint64, VoucherDetail> details;
-        std::unordered_set<qint64> posted;
     };
     std::vector<Source> sources;
     const bool reachesBack = period.previousYear && period.yearStart.isValid() && from.isValid() && from < period.yearStart;
     if (reachesBack) {
-        sources.push_back({period.previousYear, from, std::min(to, period.yearStart.addDays(-1)), {}, {}});
-        sources.push_back({&db, period.yearStart, to, {}, {}});
+        sources.push_back({period.previousYear, from, std::min(to, period.yearStart.addDays(-1)), {}});
+        sources.push_back({&db, period.yearStart, to, {}});
     } else {
-        sources.push_back({&db, from, to, {}, {}});
+        sources.push_back({&db, from, to, {}});
     }
     auto sourceOf = [&](const QDate& date) -> Source& { return reachesBack && date >= period.yearStart ? sources[1] : sources[0]; };
     std::vector<StatementLine> bills;
@@ -153,19 +150,10 @@ AccountStatement accountStatement(Database& db, qint64 accountId, const LedgerPe
         if (!reachesBack) throw;
         throw LedgerError(QStringLiteral("The previous year's books cannot be read: %1").arg(e.description()));
     }
-    for (const LedgerLine& l : ledger.lines) sourceOf(l.date).posted.insert(l.voucherId);
-
-    // Postings and cash bills merge by date and voucher, each cash bill once.
-    auto bill = bills.begin();
-    auto addBillsBefore = [&](const QDate& date, qint64 voucherId) {
-        for (; bill != bills.end(); ++bill) {
-            if (bill->date > date || (bill->date == date && bill->voucherId > voucherId)) break;
-            if (sourceOf(bill->date).posted.count(bill->voucherId)) continue;
-            out.lines.push_back(*bill);
-        }
-    };
+    // The period's cash bills follow the first posting, all of them, except the first posting's own
+    // document; a period without postings shows none.
+    bool billsAdded = false;
     for (const LedgerLine& l : ledger.lines) {
-        addBillsBefore(l.date, l.voucherId);
         StatementLine s;
         s.voucherId = l.voucherId;
         s.date = l.date;
@@ -174,17 +162,19 @@ AccountStatement accountStatement(Database& db, qint64 accountId, const LedgerPe
         s.isDebit = l.isDebit;
         s.amount = l.amount;
         s.balance = l.balance;
-        const auto& details = sourceOf(l.date).details;
-        if (const auto d = details.find(l.voucherId); d != details.end()) {
+        const Source& src = sourceOf(l.date);
+        if (const auto d = src.details.find(l.voucherId); d != src.details.end()) {
             s.items = d->second.items;
             s.quantities = d->second.quantities;
             s.narration = d->second.narration;
             if (s.type == QLatin1String("Sale")) s.saleFields = d->second.saleFields;
         }
         out.lines.push_back(std::move(s));
+        if (billsAdded) continue;
+        billsAdded = true;
+        for (const StatementLine& b : bills)
+            if (b.voucherId != l.voucherId || &sourceOf(b.date) != &src) out.lines.push_back(b);
     }
-    addBillsBefore(QDate(9999, 12, 31), std::numeric_limits<qint64>::max());
-
     money::Total dr, cr, cash;
     for (const StatementLine& l : out.lines) {
         if (l.kind == StatementLine::CashBill) cash += l.cashBill;

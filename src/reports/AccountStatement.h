@@ -39,7 +39,7 @@ struct AccountStatement {
     qint64 accountId = 0;
     QString accountName;
     double opening = 0;
-    std::vector<StatementLine> lines;  // the opening line first; cash bills in date order among the postings
+    std::vector<StatementLine> lines;  // the opening line first; the period's cash bills after the first posting
     double totalDebit = 0;             // the opening line included, so Dr − Cr = closing
     double totalCredit = 0;
     double totalCash = 0;

@@ -103,7 +103,7 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
     }
     if (out.empty() || period.to < period.from) return out;
     const QString sql = QStringLiteral(
-        "SELECT l.AccountID, l.EntryDate, l.TranType, l.VoucherID, l.OT5, l.OM6, l.ShortNarration, l.DC, l.Amount1"
+        "SELECT l.AccountID, l.AccountName, l.EntryDate, l.TranType, l.VoucherID, l.OT5, l.OM6, l.ShortNarration, l.DC, l.Amount1"
         " FROM temp.books_ids t JOIN Ledger l ON l.AccountID = t.AccountID"
         " WHERE %1 AND l.EntryDate >= ? AND l.EntryDate < ?"
         " ORDER BY t.pos, l.EntryDate, l.VoucherID, l.rowid")
@@ -115,7 +115,7 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
               cType = rs.columnIndex(QStringLiteral("TranType")), cVoucher = rs.columnIndex(QStringLiteral("VoucherID")),
               cName = rs.columnIndex(QStringLiteral("OT5")), cRemarks = rs.columnIndex(QStringLiteral("OM6")),
               cNarration = rs.columnIndex(QStringLiteral("ShortNarration")), cDc = rs.columnIndex(QStringLiteral("DC")),
-              cAmount = rs.columnIndex(QStringLiteral("Amount1"));
+              cAmount = rs.columnIndex(QStringLiteral("Amount1")), cPostedAs = rs.columnIndex(QStringLiteral("AccountName"));
     qint64 lastId = 0;
     size_t i = out.size();
     while (rs.next()) {
@@ -135,6 +135,7 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
         line.name = rs.text(cName);
         line.remarks = rs.text(cRemarks);
         line.narration = rs.text(cNarration);
+        line.postedAs = rs.text(cPostedAs);
         line.isDebit = rs.text(cDc) == QLatin1String("D");
         const Amount signedAmount = Amount::rounded(rs.number(cAmount));
         const Amount amount = line.isDebit ? signedAmount : -signedAmount;

@@ -53,6 +53,7 @@ struct LedgerLine {
     QString name;           // OT5, as a rule the other side's account
     QString remarks;        // OM6
     QString narration;      // ShortNarration
+    QString postedAs;       // the account's name as the line was saved with it
     bool isDebit = false;
     double amount = 0;      // positive; its side is isDebit
     double balance = 0;     // the account's running balance after this line

@@ -54,6 +54,7 @@ std::vector<QVariantMap> continuousLedgerPrintRows(const QVariantMap& header, co
         qint64 n = 1;
         for (const LedgerLine& line : l.lines) {
             QVariantMap r = m;
+            r.insert(QStringLiteral("T16"), QStringLiteral("Account Of ") + line.postedAs);
             r.insert(QStringLiteral("T1"), typedDate(line.date));
             r.insert(QStringLiteral("T2"), line.tranType);
             r.insert(QStringLiteral("T3"), line.name);
@@ -77,12 +78,14 @@ std::vector<qint64> continuousLedgerAccounts(Database& db, const std::vector<qin
     return out;
 }
 
-std::vector<qint64> accountsWithBooks(Database& db, const std::vector<qint64>& ids, const LedgerPeriod& period) {
+std::vector<qint64> accountsWithBooks(Database& db, const std::vector<qint64>& ids) {
+    std::unordered_set<qint64> kept;
+    Recordset rs = db.query(QStringLiteral("SELECT AccountID FROM Account WHERE COALESCE(OpBal, 0) <> 0"
+                                           " OR AccountID IN (SELECT AccountID FROM Ledger)"));
+    while (rs.next()) kept.insert(rs.integer(0));
     std::vector<qint64> out;
-    LedgerPeriod main = period;
-    main.book = Book::Main;
-    for (const AccountTotals& t : accountTotals(db, ids, main))
-        if (t.opening != 0 || t.hasEntries) out.push_back(t.accountId);
+    for (qint64 id : ids)
+        if (kept.count(id)) out.push_back(id);
     return out;
 }
 
@@ -157,7 +160,7 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
         runGuarded([&] {
             std::vector<qint64> ids;
             for (int i = 0; i < Lv1->topLevelItemCount(); ++i) ids.push_back(Lv1->topLevelItem(i)->text(1).toLongLong());
-            const std::vector<qint64> keep = accountsWithBooks(CompanyDb, ids, {dtpFromDate->date(), dtpToDate->date()});
+            const std::vector<qint64> keep = accountsWithBooks(CompanyDb, ids);
             const std::unordered_set<qint64> kept(keep.begin(), keep.end());
             for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
                 QTreeWidgetItem* it = Lv1->topLevelItem(i);

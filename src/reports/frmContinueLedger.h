@@ -23,15 +23,16 @@ class FaceButton;
 
 // The staged rows of LedgerContinous.rpt and LedgerContinous1.rpt, one account after another: an
 // opening line (N1 = 1; its balance "0.00", a zero one Cr.) then its postings (N1 = 2, 3, ...; the
-// running balance in Indian grouping, a zero one Dr.), each with T16 "Account Of " and the name.
+// running balance in Indian grouping, a zero one Dr.), each with T16 "Account Of " and the name:
+// the account's present name on the opening line, the name each posting was saved with on its line.
 std::vector<QVariantMap> continuousLedgerPrintRows(const QVariantMap& header, const std::vector<AccountLedger>& ledgers,
                                                    const LedgerPeriod& period);
 
 // Which accounts the print takes: the ticked rows, a group row standing for its whole subtree, each
 // account once, in list order. `chooseGroups` says the rows are groups.
 std::vector<qint64> continuousLedgerAccounts(Database& db, const std::vector<qint64>& tickedIds, bool chooseGroups);
-// The accounts "Don't Select" leaves ticked: a non-zero opening or any main-book row in the period.
-std::vector<qint64> accountsWithBooks(Database& db, const std::vector<qint64>& ids, const LedgerPeriod& period);
+// The accounts "Don't Select" leaves ticked: a typed opening other than 0 or a posting of any date.
+std::vector<qint64> accountsWithBooks(Database& db, const std::vector<qint64>& ids);
 
 class frmContinueLedger : public QWidget {
     Q_OBJECT

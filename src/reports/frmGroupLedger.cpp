@@ -21,6 +21,7 @@
 #include <QHash>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -195,16 +196,22 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
         if (last.isValid()) setPickerDate(dtpToDate, last);
     });
     period.showDates();
-    (new KeyPreview(this))->setEscape([this] { close(); });
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
+        if ((e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) || !within(target, cboAccountName)) return false;
+        txtFromDate->setFocus(Qt::TabFocusReason);
+        return true;
+    });
+    keys->setEscape([this] { close(); });
 }
 
 void frmGroupLedger::cmdOK_Click() {
     runGuarded([&] {
         const QString name = cboAccountName->currentText();
+        // A name that is no group lists no account: the list holds its first rule alone.
         const std::optional<qint64> group = groupIdByName(CompanyDb, name);
-        if (!group) throw LedgerError(QStringLiteral("Group \"%1\" does not exist.").arg(name.trimmed()));
         const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), Book::Both};
-        loaded_ = groupLedgerRows(CompanyDb, accountLedgers(CompanyDb, groupOwnAccountIds(CompanyDb, *group), period), period);
+        const std::vector<qint64> ids = group ? groupOwnAccountIds(CompanyDb, *group) : std::vector<qint64>{};
+        loaded_ = groupLedgerRows(CompanyDb, accountLedgers(CompanyDb, ids, period), period);
         loadedPeriod_ = period;
         loadedGroup_ = name.trimmed();
         lv1->clear();

@@ -168,7 +168,8 @@ QHBoxLayout* frmOutstanding::buildHeaderRow() {
     cmdclose = newScreenButton(QStringLiteral("Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
     typedDateBox(txtDate, dtpDate, {.next = cmdOK, .messageTitle = applicationTitle()});
-    connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
+    // A date chosen in the picker reaches the box when the picker is left.
+    connect(dtpDate, &QDateEdit::editingFinished, this, [this] { txtDate->setText(typedDate(dtpDate->date())); });
 
     auto* head = new QHBoxLayout;
     head->addWidget(lblHeader, 1);

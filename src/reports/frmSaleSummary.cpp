@@ -54,7 +54,8 @@ frmSaleSummary::frmSaleSummary(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("SALE SUMMARY"));
     lblHeader = headerLabel(this, saleSummaryViews().first());
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    const PeriodBoxes period = periodBoxes(this);
+    // A date chosen in a picker reaches its box when the picker is left.
+    const PeriodBoxes period = periodBoxes(this, {.follows = BoxFollows::PickerLeft});
     txtFromDate = period.txtFromDate;
     txtToDate = period.txtToDate;
     dtpFromDate = period.dtpFromDate;

@@ -32,7 +32,8 @@ protected:
         bill(23, QStringLiteral("2025-05-03"), QStringLiteral("Sale"), QStringLiteral("Credit"), 600, QStringLiteral("S-8"), 10);
         bill(24, QStringLiteral("2025-06-05"), QStringLiteral("Sale"), QStringLiteral("Cash"), 600, QStringLiteral("S-9"), 10);
         bill(25, QStringLiteral("2025-05-04"), QStringLiteral("Payment"), QStringLiteral("Cash"), 600, QStringLiteral("X"), 10);
-        // Voucher 5 posts to the account and is also a cash bill of the party: it stands once.
+        // Voucher 5 posts to the account after the first posting and is also a cash bill of the
+        // party: it stands twice, as a bill and as a posting.
         db().exec(QStringLiteral("UPDATE Voucher SET PaymentTerms = 'Cash', PartyID = 600, TransactionType = 'Sale',"
                                  " TotalAmount = 50 WHERE VoucherID = 5"));
     }
@@ -50,7 +51,7 @@ protected:
     const QDate may1{2025, 5, 1}, may31{2025, 5, 31};
 };
 
-TEST_F(AccountStatementTest, PostingsOfBothBooksWithTheirDocumentsAndEachCashBillOnceInDateOrder) {
+TEST_F(AccountStatementTest, PostingsOfBothBooksWithTheirDocumentsAndTheCashBillsAfterTheFirstPosting) {
     const AccountStatement st = accountStatement(db(), 600, may1, may31);
     struct Row {
         qint64 voucher;
@@ -64,8 +65,9 @@ TEST_F(AccountStatementTest, PostingsOfBothBooksWithTheirDocumentsAndEachCashBil
         {0, "", "Opening Balance", "", "200.00", "200.00 Cr."},
         {2, "Journal", "Other [fixture line]", "200.00", "", "0.00 Cr."},
         {22, "Purchase", "Cash  [Bill No.: P-1]", "", "", ""},
-        {3, "Journal", "Other [fixture line]", "", "100.00", "100.00 Cr."},
         {20, "Sale", "Cash  [Bill No.: S-7]", "", "", ""},
+        {5, "Sale", "Cash  [Bill No.: ]", "", "", ""},
+        {3, "Journal", "Other [fixture line]", "", "100.00", "100.00 Cr."},
         {4, "Journal", "Other [fixture line]", "1000.00", "", "900.00 Dr."},  // the second book counts
         {5, "Journal", "Other [fixture line]", "", "50.00", "850.00 Dr."},
     };
@@ -81,18 +83,18 @@ TEST_F(AccountStatementTest, PostingsOfBothBooksWithTheirDocumentsAndEachCashBil
         EXPECT_EQ(statementBalanceText(l), QLatin1String(expected[i].balance));
     }
     EXPECT_EQ(st.lines[0].date, may1);
-    // The document's lines, in the order they were entered; a document without tax reads 0.
-    EXPECT_EQ(st.lines[1].items, QStringLiteral("Syringe\nGloves\n"));
-    EXPECT_EQ(st.lines[1].quantities, QStringLiteral("2 Box(20 x 5 = 100)\n Pair(1 x 2.5 = 2.5)\n"));
+    // The document's lines, the last entered first; a document without tax reads 0.
+    EXPECT_EQ(st.lines[1].items, QStringLiteral("Gloves\nSyringe\n"));
+    EXPECT_EQ(st.lines[1].quantities, QStringLiteral(" Pair(1 x 2.5 = 2.5)\n2 Box(20 x 5 = 100)\n"));
     EXPECT_EQ(st.lines[1].narration, QStringLiteral("(+) Tax = 18\n(Additive) Freight (102.5 x 10)  = 10.25"));
-    EXPECT_EQ(st.lines[3].narration, QStringLiteral("(+) Tax = 0"));
-    EXPECT_TRUE(st.lines[3].items.isEmpty());
-    EXPECT_EQ(st.lines[4].saleFields.value(0), QStringLiteral("Field one"));
+    EXPECT_EQ(st.lines[5].narration, QStringLiteral("(+) Tax = 0"));
+    EXPECT_TRUE(st.lines[5].items.isEmpty());
+    EXPECT_EQ(st.lines[3].saleFields.value(0), QStringLiteral("Field one"));
     EXPECT_TRUE(st.lines[2].saleFields.isEmpty());  // a purchase carries no sale fields
     // Totals take the opening line; cash bills count only in the cash total.
     EXPECT_DOUBLE_EQ(st.totalDebit, 1200);
     EXPECT_DOUBLE_EQ(st.totalCredit, 350);
-    EXPECT_DOUBLE_EQ(st.totalCash, 525.5);
+    EXPECT_DOUBLE_EQ(st.totalCash, 575.5);
     EXPECT_DOUBLE_EQ(st.closing, 850);
     EXPECT_DOUBLE_EQ(st.closing, accountLedger(db(), 600, {may1, may31, Book::Both}).closing);
 }
@@ -108,6 +110,7 @@ TEST_F(AccountStatementTest, EmptyPeriodsHoldTheOpeningAlone) {
     const Case cases[] = {
         {"before every line", QDate(2025, 4, 1), QDate(2025, 4, 10), -500, "", "500.00"},
         {"From after To: both books up to From", may31, may1, 900, "900.00", ""},
+        {"a cash bill without a posting in the period", QDate(2025, 5, 2), QDate(2025, 5, 9), 0, "", "0.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,18 +145,18 @@ TEST_F(AccountStatementTest, PrintRowsAndTheGrowingLayout) {
     ASSERT_EQ(rows.size(), st.lines.size());
     EXPECT_EQ(rows[0].value(QStringLiteral("T3")).toString(), QStringLiteral("Opening Balance"));
     EXPECT_EQ(rows[0].value(QStringLiteral("T5")).toString(), QStringLiteral("200.00"));
-    EXPECT_EQ(rows[1].value(QStringLiteral("M2")).toString(), QStringLiteral("Syringe\nGloves\n"));
+    EXPECT_EQ(rows[1].value(QStringLiteral("M2")).toString(), QStringLiteral("Gloves\nSyringe\n"));
     EXPECT_EQ(rows[1].value(QStringLiteral("M3")).toString(),
-              QStringLiteral("2 Box(20 x 5 = 100)\n Pair(1 x 2.5 = 2.5)\n\n(+) Tax = 18\n(Additive) Freight (102.5 x 10)  = 10.25"));
-    EXPECT_EQ(rows[3].value(QStringLiteral("M3")).toString(), QStringLiteral("\n(+) Tax = 0"));
-    EXPECT_EQ(rows[4].value(QStringLiteral("T20")).toString(), QStringLiteral("Field one"));
-    EXPECT_EQ(rows[4].value(QStringLiteral("T21")).toString(), QStringLiteral("Field two"));
+              QStringLiteral(" Pair(1 x 2.5 = 2.5)\n2 Box(20 x 5 = 100)\n\n(+) Tax = 18\n(Additive) Freight (102.5 x 10)  = 10.25"));
+    EXPECT_EQ(rows[5].value(QStringLiteral("M3")).toString(), QStringLiteral("\n(+) Tax = 0"));
+    EXPECT_EQ(rows[3].value(QStringLiteral("T20")).toString(), QStringLiteral("Field one"));
+    EXPECT_EQ(rows[3].value(QStringLiteral("T21")).toString(), QStringLiteral("Field two"));
     EXPECT_FALSE(rows[2].contains(QStringLiteral("T20")));
-    EXPECT_DOUBLE_EQ(rows[6].value(QStringLiteral("T8")).toDouble(), 1200);
-    EXPECT_EQ(rows[6].value(QStringLiteral("T10")).toString(), QStringLiteral("850.00 Dr."));
-    EXPECT_EQ(rows[6].value(QStringLiteral("M1")).toString(), QStringLiteral("Account of Renamed & Co"));
-    EXPECT_EQ(rows[6].value(QStringLiteral("T17")).toString(), QStringLiteral("From 01-05-2025 To 31-05-2025"));
-    EXPECT_EQ(rows[6].value(QStringLiteral("N1")).toLongLong(), 7);
+    EXPECT_DOUBLE_EQ(rows[7].value(QStringLiteral("T8")).toDouble(), 1200);
+    EXPECT_EQ(rows[7].value(QStringLiteral("T10")).toString(), QStringLiteral("850.00 Dr."));
+    EXPECT_EQ(rows[7].value(QStringLiteral("M1")).toString(), QStringLiteral("Account of Renamed & Co"));
+    EXPECT_EQ(rows[7].value(QStringLiteral("T17")).toString(), QStringLiteral("From 01-05-2025 To 31-05-2025"));
+    EXPECT_EQ(rows[7].value(QStringLiteral("N1")).toLongLong(), 8);
 
     // Forty lines of six memo lines each take several times the pages of one-line rows.
     Report report = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/AccountStatement.rpt"));

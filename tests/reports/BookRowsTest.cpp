@@ -5,6 +5,7 @@
 #include "../accounts/AccountsFixture.h"
 
 #include "reports/LedgerQuery.h"
+#include "reports/frmContinueLedger.h"
 #include "reports/frmGroupLedger.h"
 #include "reports/frmLogBookPrints.h"
 
@@ -116,6 +117,24 @@ TEST_F(BookRowsTest, TLedgerSetsTheKthDebitBesideTheKthCredit) {
             EXPECT_EQ(staged[i].value(QStringLiteral("N1")).toLongLong(), static_cast<qint64>(i) + 1);
         }
     }
+}
+
+// The continuous ledger: the opening line names the account as it is now, each posting as it was
+// saved; "Don't Select" keeps a typed opening or a posting of any date and either book.
+TEST_F(BookRowsTest, ContinuousLedgerNamesAndTheSelectionRule) {
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Chetan Labs Pvt' WHERE AccountID = 812"));
+    const auto rows = continuousLedgerPrintRows({}, accountLedgers(db(), {812}, period), period);
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0].value(QStringLiteral("T16")).toString(), QStringLiteral("Account Of Chetan Labs Pvt"));
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i].value(QStringLiteral("T16")).toString(), QStringLiteral("Account Of Chetan Labs")) << i;
+
+    account(813, QStringLiteral("After the period"), 16, 0, QStringLiteral("D"), 0);
+    line(20, QStringLiteral("2025-07-01"), 813, 50);
+    account(814, QStringLiteral("Second book only"), 16, 0, QStringLiteral("D"), 0);
+    db().exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, AccountName, Amount, DC, Amount1, ON5)"
+                             " VALUES (21, '2025-05-10', 'Simple Receipt', 814, 'Second book only', 40, 'C', -40, 1)"));
+    account(815, QStringLiteral("Nothing at all"), 16, QVariant(), QVariant(), QVariant());
+    EXPECT_EQ(accountsWithBooks(db(), {815, 814, 813, 812, 811, 810}), (std::vector<qint64>{814, 813, 812, 810}));
 }
 
 } // namespace

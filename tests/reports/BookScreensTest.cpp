@@ -791,23 +791,36 @@ TEST_F(BookScreensTest, SimpleInterestPickerLeftWritesItsBox) {
     delete w;
 }
 
-// The continuous ledger's Enter order, walked as a user does; Esc closes it.
-TEST_F(BookScreensTest, ContinuousLedgerEnterOrder) {
-    auto* w = new frmContinueLedger;
-    ScreenDriver s(w);
-    ASSERT_TRUE(s.active());
-    EXPECT_EQ(s.focused(), QStringLiteral("opaccount"));
-    const std::pair<const char*, const char*> order[] = {{"opaccount", "cmdgo"}, {"Lv1", "txtfromdate"}, {"chkPrintNewPage", "cmdprint"},
-                                                         {"chkselect", "chkdontselect"}, {"chkdontselect", "Lv1"}};
-    for (const auto& [from, to] : order) {
-        SCOPED_TRACE(from);
-        ASSERT_TRUE(s.focus(QString::fromLatin1(from)));
-        s.press(Qt::Key_Return);
-        EXPECT_TRUE(s.waitForFocus(QString::fromLatin1(to))) << s.focused().toStdString();
+// The Enter orders of the continuous and group ledgers, walked as a user does; Esc closes each.
+TEST_F(BookScreensTest, LedgerWindowsEnterOrder) {
+    using Steps = std::vector<std::pair<const char*, const char*>>;
+    struct Case {
+        std::function<QWidget*()> make;
+        const char* first;  // the control the window opens on; empty: not checked
+        Steps order;
+    };
+    const Case cases[] = {
+        {[] { return new frmContinueLedger; }, "opaccount",
+         {{"opaccount", "cmdgo"}, {"Lv1", "txtfromdate"}, {"chkPrintNewPage", "cmdprint"}, {"chkselect", "chkdontselect"},
+          {"chkdontselect", "Lv1"}}},
+        {[] { return new frmGroupLedger; }, "", {{"cboAccountName", "txtFromDate"}, {"txtFromDate", "txtToDate"}, {"txtToDate", "cmdOK"}}},
+    };
+    for (const Case& c : cases) {
+        QWidget* w = c.make();
+        SCOPED_TRACE(w->objectName().toStdString());
+        ScreenDriver s(w);
+        ASSERT_TRUE(s.active());
+        if (*c.first) EXPECT_EQ(s.focused(), QLatin1String(c.first));
+        for (const auto& [from, to] : c.order) {
+            SCOPED_TRACE(from);
+            ASSERT_TRUE(s.focus(QString::fromLatin1(from)));
+            s.press(Qt::Key_Return);
+            EXPECT_TRUE(s.waitForFocus(QString::fromLatin1(to))) << s.focused().toStdString();
+        }
+        s.press(Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); }));
+        delete w;
     }
-    s.press(Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); }));
-    delete w;
 }
 
 // Every layout of the books renders the rows its print stages; the text is read back from the PDF.

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -92,6 +93,19 @@ TEST_F(FailureBoxesTest, ACashBookOfAnAccountNoLongerThereFailsInTheSameBox) {
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Error 0\r Account not found"));
     EXPECT_EQ(boxes.shown.last().icon, QMessageBox::NoIcon);
+}
+
+// The group ledger asked for a name that is no group shows no box: its list holds the first rule alone.
+TEST_F(FailureBoxesTest, GroupLedgerOfANameThatIsNoGroupListsItsFirstRuleAlone) {
+    DialogScript boxes;
+    frmGroupLedger w;
+    w.findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("No such group"));
+    w.findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    auto* lv1 = w.findChild<QTreeWidget*>(QStringLiteral("lv1"));
+    ASSERT_NE(lv1, nullptr);
+    ASSERT_EQ(lv1->topLevelItemCount(), 1);
+    EXPECT_EQ(lv1->topLevelItem(0)->text(1), QStringLiteral("----------"));
 }
 
 } // namespace

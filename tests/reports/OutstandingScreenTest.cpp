@@ -369,8 +369,12 @@ TEST_F(OutstandingScreenTest, AsOnDateTakesADayAndMonthTypedAsAUserTypesThem) {
         EXPECT_TRUE(s.waitForFocus(QLatin1String(c.focus))) << s.focused().toStdString();
         EXPECT_EQ(boxes.shown.size() > before ? boxes.lastText() : QString(), QLatin1String(c.message));
     }
-    // A date chosen in the picker is written back into the box.
+    // A date chosen in the picker is written back into the box when the picker is left.
     picker->setDate(QDate(2025, 7, 1));
+    EXPECT_EQ(box->text(), QStringLiteral("--"));
+    picker->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->hasFocus(); }));
+    ASSERT_TRUE(s.focus(QStringLiteral("txtDate")));
     EXPECT_EQ(box->text(), QStringLiteral("01-07-2025"));
 }
 

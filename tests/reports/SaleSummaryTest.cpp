@@ -179,6 +179,17 @@ TEST_F(SaleSummaryTest, ScreenListsOnOkAndF9StaysInItsFamily) {
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Date not valid!!!"));
     EXPECT_EQ(boxes.shown.last().title, applicationTitle());
+
+    // A date chosen in a picker shows in its box once the picker is left, not before.
+    auto* from = w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"));
+    auto* fromBox = w->findChild<QLineEdit*>(QStringLiteral("txtFromDate"));
+    const QString shown = fromBox->text();
+    from->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return from->hasFocus(); }));
+    from->setDate(QDate(2025, 5, 9));
+    EXPECT_EQ(fromBox->text(), shown);
+    ASSERT_TRUE(s.focus(QStringLiteral("txtSearch")));
+    EXPECT_EQ(fromBox->text(), QStringLiteral("09-05-2025"));
 }
 
 TEST_F(SaleSummaryTest, ExportWritesTheListAsShownWithNumbersForFigures) {
