@@ -406,11 +406,6 @@ void frmTreatment::LoadTreatmentForEdit(qint64 voucherId) {
     cboAccountName->setCurrentText(b->patientName);
     txtVchNo->setText(b->billNo.isEmpty() ? QString::number(b->vchNo) : b->billNo);
     lines_->show(b->lines, b->charges);
-    // A reopened line shows its stored basic and net amounts as plain numbers.
-    for (int i = 0; i < boxes_.lines->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* line = boxes_.lines->topLevelItem(i);
-        for (int column : {5, 8}) line->setText(column, numberText(Val(line->text(column))));
-    }
     setPanels(true);
     cmdDelete->setEnabled(true);
     cmdPrint->setEnabled(true);

@@ -249,10 +249,11 @@ void BillLinesEditor::addLine() {
     showTotals();
 }
 
-void BillLinesEditor::showLine(const BillLine& l) {
+void BillLinesEditor::showLine(const BillLine& l, bool asStored) {
+    const auto amount = asStored ? numberText : amountText;
     auto* item = new QTreeWidgetItem(b_.lines, {QString::number(l.itemId), l.itemName, l.description, numberText(l.qty),
-                                                numberText(l.price), amountText(l.basic), numberText(l.discountRate),
-                                                numberText(l.discountAmt), amountText(l.net), QString::number(l.accountId),
+                                                numberText(l.price), amount(l.basic), numberText(l.discountRate),
+                                                numberText(l.discountAmt), amount(l.net), QString::number(l.accountId),
                                                 l.accountName});
     for (int c = 3; c <= 8; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -344,7 +345,7 @@ std::vector<BillCharge> BillLinesEditor::charges() const {
 
 void BillLinesEditor::show(const std::vector<BillLine>& lines, const std::vector<BillCharge>& charges) {
     b_.lines->clear();
-    for (const BillLine& l : lines) showLine(l);
+    for (const BillLine& l : lines) showLine(l, true);
     b_.charges->clear();
     for (const BillCharge& c : charges) showCharge(c);
     showTotals();

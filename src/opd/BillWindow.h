@@ -127,7 +127,9 @@ public:
 private:
     void addLine();
     void addCharge();
-    void showLine(const BillLine& l);
+    // A line added by hand shows its basic and net amounts in "0.00"; a reopened one shows every
+    // number as stored.
+    void showLine(const BillLine& l, bool asStored = false);
     void showCharge(const BillCharge& c);
 
     QWidget* window_;

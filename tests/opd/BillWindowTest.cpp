@@ -63,6 +63,7 @@ TEST_F(BillWindowTest, EmptyTotalsReadAsTheWindowAsksAndAmountsOnceThereIsALine)
 }
 
 TEST_F(BillWindowTest, ALineOrChargeTakenBackComesBackUnchangedWithEnter) {
+    // A reopened line shows its numbers as stored; taken back, its boxes take the cells as they stand.
     DialogScript boxes;
     BillBoxes w(BillLinesEditor::EmptyAmounts::Money);
     w.editor->show({line(QStringLiteral("Dressing"), 2, 200, 10)}, {charge(QStringLiteral("Service Charge"), QStringLiteral("+"), 100)});
@@ -72,7 +73,7 @@ TEST_F(BillWindowTest, ALineOrChargeTakenBackComesBackUnchangedWithEnter) {
     EXPECT_EQ(w.b.lines->topLevelItemCount(), 0);
     QStringList typed{w.b.item->currentText()};
     for (QLineEdit* e : {w.b.description, w.b.qty, w.b.price, w.b.basic, w.b.discountRate, w.b.discountAmt, w.b.net}) typed << e->text();
-    EXPECT_EQ(typed.join(QLatin1Char('|')), QStringLiteral("Dressing||2|200|400.00|10|40|360.00"));
+    EXPECT_EQ(typed.join(QLatin1Char('|')), QStringLiteral("Dressing||2|200|400|10|40|360"));
     EXPECT_EQ(w.b.netTotal->text(), QStringLiteral("0.00"));
 
     w.b.charges->setCurrentItem(w.b.charges->topLevelItem(0));

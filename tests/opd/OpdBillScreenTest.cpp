@@ -405,6 +405,20 @@ namespace {
 // The print right only shows or hides Print: a press prints the bill on screen, stages it and logs it.
 // A bill whose payment mode the list no longer offers stops its load with the error box and leaves a
 // new bill, never one bill's number over another's payment mode.
+// A reopened line shows its stored numbers as they are; a line added by hand its amounts in "0.00".
+TEST_F(OpdBillScreenTest, AReopenedBillShowsItsLinesAmountsAsStored) {
+    const SavedOpdBill saved = saveOpdBill(db(), bill(), user());
+    frmOPDBilling w;
+    ScreenDriver s(&w);
+    ASSERT_TRUE(s.active());
+    w.LoadOpdBillForEdit(saved.voucherId);
+    auto* lines = w.findChild<QTreeWidget*>(QStringLiteral("Lv1"));
+    ASSERT_EQ(lines->topLevelItemCount(), 1);
+    const QStringList shown{lines->topLevelItem(0)->text(3), lines->topLevelItem(0)->text(4), lines->topLevelItem(0)->text(5),
+                            lines->topLevelItem(0)->text(7), lines->topLevelItem(0)->text(8)};
+    EXPECT_EQ(shown, (QStringList{"2", "500", "1000", "100", "900"}));
+}
+
 TEST_F(OpdBillScreenTest, PrintTestsNoRightAndAPaymentModeNoLongerListedStopsTheLoad) {
     const SavedOpdBill first = saveOpdBill(db(), bill(), user());
     OpdBillInput other = bill();
