@@ -9,6 +9,8 @@
 
 namespace vantrel {
 
+QString registerVchNoText(qint64 vchNo) { return vchNo ? QString::number(vchNo) : QString(); }
+
 std::vector<RegisterRow> consultationRegister(Database& db, const QDate& from, const QDate& to) {
     Recordset rs = db.query(QStringLiteral("SELECT VoucherID, EntryDate, VchNo, PatientName, FatherName, city, ContactNo1, DoctorName,"
                                            " DueDate FROM Voucher WHERE TransactionType = ? AND EntryDate >= ? AND EntryDate <= ?"
@@ -31,7 +33,7 @@ void stageConsultationRegister(Database& companyDb, Database& registerDb, const 
     int n = 0;
     for (const RegisterRow& r : rows) {
         staged.push_back({{QStringLiteral("T1"), typedDate(r.date)},
-                          {QStringLiteral("T2"), QString::number(r.vchNo)},
+                          {QStringLiteral("T2"), registerVchNoText(r.vchNo)},
                           {QStringLiteral("T3"), r.patientName},
                           {QStringLiteral("T4"), r.fatherName},
                           {QStringLiteral("T5"), r.city},

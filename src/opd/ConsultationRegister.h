@@ -19,6 +19,8 @@ struct RegisterRow {
     QDate nextVisit;
 };
 
+// The "Vch No." cell of a listed row, which the print stages as it stands: empty for no number.
+QString registerVchNoText(qint64 vchNo);
 // Consultations dated from..to, by date and number.
 std::vector<RegisterRow> consultationRegister(Database& db, const QDate& from, const QDate& to);
 // One Printing row per listed row with heading, period and company columns.

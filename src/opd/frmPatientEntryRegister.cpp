@@ -130,7 +130,7 @@ void frmPatientEntryRegister::Lv1Load() {
     LV1->clear();
     int n = 0;
     for (const RegisterRow& r : rows) {
-        QTreeWidgetItem* it = addListRow(LV1, {QString::number(r.voucherId), dateCell(r.date), r.vchNo ? QString::number(r.vchNo) : QString(),
+        QTreeWidgetItem* it = addListRow(LV1, {QString::number(r.voucherId), dateCell(r.date), registerVchNoText(r.vchNo),
                                                r.patientName, r.fatherName, r.city, r.mobile, r.doctor, dateCell(r.nextVisit)});
         it->setData(0, Qt::UserRole, QVariant::fromValue(r.date));
         it->setData(8, Qt::UserRole, QVariant::fromValue(r.nextVisit));

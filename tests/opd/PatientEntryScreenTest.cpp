@@ -613,6 +613,32 @@ TEST_F(PatientEntryScreenTest, ReceiptAndRegisterRenderToPdf) {
     expectBooksBalanced(db());
 }
 
+// The register prints the rows as listed: a consultation without a number shows an empty "Vch No."
+// and stages it empty, beside one that has its number.
+TEST_F(PatientEntryScreenTest, RegisterPrintStagesTheNumberAsListed) {
+    const qint64 numbered = saveConsultation(db(), consultation(visit(QStringLiteral("Asha Verma"), 7, QStringLiteral("P-7"))));
+    const qint64 bare = saveConsultation(db(), consultation(visit(QStringLiteral("Ravi Kumar"), 8, QStringLiteral("P-8"))));
+    db().exec(QStringLiteral("UPDATE Voucher SET VchNo = NULL WHERE VoucherID = ?"), {bare});
+    DialogScript dialogs;
+    auto* r = Screens::get<frmPatientEntryRegister>();
+    ScreenDriver d(r);
+    ASSERT_TRUE(d.active());
+    r->Lv1Load();
+    auto* list = r->findChild<QTreeWidget*>(QStringLiteral("LV1"));
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    QStringList listed;
+    for (int i = 0; i < 2; ++i) listed << list->topLevelItem(i)->text(0) + QLatin1Char('=') + list->topLevelItem(i)->text(2);
+    r->cmdPrint_Click();
+    QStringList staged;
+    Recordset rs = RegisterDb.query(QStringLiteral("SELECT T2, T3 FROM Printing ORDER BY N1"));
+    while (rs.next()) staged << rs.text(QStringLiteral("T3")) + QLatin1Char('=') + rs.text(QStringLiteral("T2"));
+    EXPECT_TRUE(listed.contains(QString::number(bare) + QStringLiteral("="))) << listed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(listed.contains(QString::number(numbered) + QStringLiteral("=1"))) << listed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(staged.contains(QStringLiteral("Ravi Kumar="))) << staged.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(staged.contains(QStringLiteral("Asha Verma=1"))) << staged.join(QLatin1Char(' ')).toStdString();
+    expectBooksBalanced(db());
+}
+
 TEST_F(PatientEntryScreenTest, RegisterTypedPeriodAndPatientBook) {
     const qint64 v = visit(QStringLiteral("Asha Verma"), 7, QStringLiteral("P-7"));
     saveConsultation(db(), consultation(v));
