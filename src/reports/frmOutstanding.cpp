@@ -415,12 +415,12 @@ void frmOutstanding::cmdOK_Click() {
     const auto side = chosenSide();
     if (!side) return;
     // The alphabetical lists report a failure in the box without an icon, under the program's title.
-    runGuarded([&] {
+    const bool loaded = runGuarded([&] {
         if (chkGroups->isChecked()) LoadGrouped(*side);
         else LoadAlphabetical(*side);
     }, chkGroups->isChecked() ? ErrorBoxStyle{} : errorBoxWithoutIcon());
-    // A popup choice serves one receivable load; the payable loads keep it.
-    if (*side == OutstandingSide::Receivable) {
+    // A popup choice serves one receivable load that ran through; the payable loads keep it.
+    if (loaded && *side == OutstandingSide::Receivable) {
         choice_ = {};
         selectSource_ = ChoiceKind::None;
     }
