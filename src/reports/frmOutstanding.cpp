@@ -467,9 +467,12 @@ void frmOutstanding::LoadAlphabetical(OutstandingSide side) {
 void frmOutstanding::LoadGrouped(OutstandingSide side) {
     const OutstandingFilter f = readFilter();
     const QDate asOn = dtpDate->date();
-    std::vector<OutstandingGroup> groups = groupedOutstanding(CompanyDb, side, outstandingBook(lblHeader->text()), asOn, f);
+    // The list is emptied first: a load that fails leaves no rows of the one before.
     EditGrid* g = side == OutstandingSide::Receivable ? GridRecivableGroup : GridPaybleGrouped;
+    std::optional<GroupedLoad>& kept = side == OutstandingSide::Receivable ? receivableGroups_ : payableGroups_;
     g->Clear();
+    kept.reset();
+    std::vector<OutstandingGroup> groups = groupedOutstanding(CompanyDb, side, outstandingBook(lblHeader->text()), asOn, f);
     g->setRowCheckBoxes(false);
     for (const OutstandingGroup& grp : groups) {
         const int h = g->AddItem(QString());
@@ -495,7 +498,7 @@ void frmOutstanding::LoadGrouped(OutstandingSide side) {
     g->setRedraw(true);
     g->ColForceFit();
     g->Refresh();
-    (side == OutstandingSide::Receivable ? receivableGroups_ : payableGroups_) = GroupedLoad{std::move(groups), asOn};
+    kept = GroupedLoad{std::move(groups), asOn};
 }
 
 void frmOutstanding::fillTotal(OutstandingSide side) {

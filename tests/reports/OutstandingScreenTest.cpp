@@ -187,6 +187,8 @@ TEST_F(OutstandingScreenTest, AFailedReceivableLoadKeepsThePopupChoiceForTheNext
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
     click(w, QStringLiteral("chkGroups"));
+    click(w, QStringLiteral("cmdOK"));
+    ASSERT_FALSE(rows(w, "GridRecivableGroup", 3).isEmpty());
     db().exec(QStringLiteral("ALTER TABLE Ledger RENAME TO LedgerAway"));
     click(w, QStringLiteral("cmdEdit(1)"));
     auto* lv = child<QTreeWidget>(w, QStringLiteral("lv1"));
@@ -195,6 +197,7 @@ TEST_F(OutstandingScreenTest, AFailedReceivableLoadKeepsThePopupChoiceForTheNext
     click(w, QStringLiteral("cmdContine"));
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_FALSE(w->choice().isEmpty());
+    EXPECT_EQ(rows(w, "GridRecivableGroup", 3), QStringList{});  // nothing of the load before stays
     db().exec(QStringLiteral("ALTER TABLE LedgerAway RENAME TO Ledger"));
     click(w, QStringLiteral("cmdOK"));  // the same choice serves this load, then goes
     EXPECT_EQ(rows(w, "GridRecivableGroup", 3), (QStringList{"SUPPLIERS=", "Bharat Traders=1000.00"}));
