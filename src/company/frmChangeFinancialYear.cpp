@@ -146,7 +146,6 @@ bool frmChangeFinancialYear::changeFinancialYear() {
     }, [this](const Failure& f) {
         leaveCompany();
         ProgressBar1->hide();
-        lblMessage->clear();
         showFailure(f, {.text = ErrorBoxStyle::Text::ContactVendor, .title = applicationTitle()});
     });
 }

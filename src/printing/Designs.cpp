@@ -86,16 +86,12 @@ qint64 nextDesignId(Database& db) {
 qint64 saveDesign(Database& db, const DesignRow& d) {
     Transaction tx(db);
     qint64 id = d.id;
-    if (id == 0) {
-        // The key is taken inside the transaction: two windows saving at once get two designs.
-        id = nextDesignId(db);
-        db.exec(QStringLiteral("INSERT INTO Design (DesignID, DesignName, TransactionType, SetDefault, path) VALUES (?, ?, ?, ?, ?)"),
-                {id, d.name, d.kind, d.setDefault, d.path});
-    } else if (db.exec(QStringLiteral("UPDATE Design SET DesignName = ?, TransactionType = ?, SetDefault = ?, path = ? "
-                                      "WHERE DesignID = ?"),
-                       {d.name, d.kind, d.setDefault, d.path, id}) == 0) {
-        throw DbError(3021, QStringLiteral("No current record."));
-    }
+    // A new design takes its key inside the transaction, so two windows saving at once get two designs;
+    // an update writes the design again under its key, also after it was deleted.
+    if (id == 0) id = nextDesignId(db);
+    else db.exec(QStringLiteral("DELETE FROM Design WHERE DesignID = ?"), {id});
+    db.exec(QStringLiteral("INSERT INTO Design (DesignID, DesignName, TransactionType, SetDefault, path) VALUES (?, ?, ?, ?, ?)"),
+            {id, d.name, d.kind, d.setDefault, d.path});
     tx.commit();
     return id;
 }

@@ -152,19 +152,21 @@ std::vector<OutstandingParty> outstandingList(Database& db, OutstandingSide side
 }
 
 std::vector<OutstandingGroup> groupedOutstanding(Database& db, OutstandingSide side, Book book, const QDate& asOn,
-                                                 const OutstandingFilter& f) {
+                                                 const OutstandingFilter& typed) {
     const std::vector<qint64> roots{kSundryDebtorsGroup, kSundryCreditorsGroup, kPatientGroup};
+    // The grouped payable list lists every group and account in credit, whatever the boxes hold.
+    const OutstandingFilter f = side == OutstandingSide::Payable ? OutstandingFilter{} : typed;
     Where gw;
     gw.add(QStringLiteral("g.AccountsGroupID IN (%1)").arg(groupsUnder(roots)));
     const OutstandingChoice& c = f.choice;
-    if (c.isEmpty() || c.kind != ChoiceKind::Group) {
+    if (c.isEmpty()) {
         if (!f.group.isEmpty()) gw.add(prefixCondition(QStringLiteral("g.AccountsGroupName"), f.group));
         if (!f.account.isEmpty()) {
             const LikeCondition name = prefixCondition(QStringLiteral("x.AccountName"), f.account);
             gw.add(QStringLiteral("EXISTS (SELECT 1 FROM Account x WHERE x.AccountsGroupID = g.AccountsGroupID AND %1)").arg(name.sql),
                    {name.param});
         }
-    } else {
+    } else if (c.kind == ChoiceKind::Group) {
         Params p(c.groupIds.begin(), c.groupIds.end());
         gw.add(QStringLiteral("g.AccountsGroupID IN (%1)").arg(placeholders(static_cast<qsizetype>(p.size()))), p);
     }

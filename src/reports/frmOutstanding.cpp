@@ -415,12 +415,12 @@ void frmOutstanding::cmdOK_Click() {
     const auto side = chosenSide();
     if (!side) return;
     // The alphabetical lists report a failure in the box without an icon, under the program's title.
-    runGuarded([&] {
+    const bool loaded = runGuarded([&] {
         if (chkGroups->isChecked()) LoadGrouped(*side);
         else LoadAlphabetical(*side);
     }, chkGroups->isChecked() ? ErrorBoxStyle{} : errorBoxWithoutIcon());
-    // A popup choice serves one receivable load; the payable loads keep it.
-    if (*side == OutstandingSide::Receivable) {
+    // A popup choice serves one receivable load that ran through; the payable loads keep it.
+    if (loaded && *side == OutstandingSide::Receivable) {
         choice_ = {};
         selectSource_ = ChoiceKind::None;
     }
@@ -467,9 +467,12 @@ void frmOutstanding::LoadAlphabetical(OutstandingSide side) {
 void frmOutstanding::LoadGrouped(OutstandingSide side) {
     const OutstandingFilter f = readFilter();
     const QDate asOn = dtpDate->date();
-    std::vector<OutstandingGroup> groups = groupedOutstanding(CompanyDb, side, outstandingBook(lblHeader->text()), asOn, f);
+    // The list is emptied first: a load that fails leaves no rows of the one before.
     EditGrid* g = side == OutstandingSide::Receivable ? GridRecivableGroup : GridPaybleGrouped;
+    std::optional<GroupedLoad>& kept = side == OutstandingSide::Receivable ? receivableGroups_ : payableGroups_;
     g->Clear();
+    kept.reset();
+    std::vector<OutstandingGroup> groups = groupedOutstanding(CompanyDb, side, outstandingBook(lblHeader->text()), asOn, f);
     g->setRowCheckBoxes(false);
     for (const OutstandingGroup& grp : groups) {
         const int h = g->AddItem(QString());
@@ -495,7 +498,7 @@ void frmOutstanding::LoadGrouped(OutstandingSide side) {
     g->setRedraw(true);
     g->ColForceFit();
     g->Refresh();
-    (side == OutstandingSide::Receivable ? receivableGroups_ : payableGroups_) = GroupedLoad{std::move(groups), asOn};
+    kept = GroupedLoad{std::move(groups), asOn};
 }
 
 void frmOutstanding::fillTotal(OutstandingSide side) {

@@ -25,6 +25,14 @@ protected:
         return w;
     }
     QStringList shown() const { return dialogs.texts(); }
+    // F8 on the list's first row, clicked as a user clicks it.
+    void newYearOfFirstRow() {
+        frmCompanyList* w = openList();
+        QTreeWidget* lv = w->list();
+        lv->setFocus();
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(lv->topLevelItem(0)).center());
+        QTest::keyClick(lv, Qt::Key_F8);
+    }
 };
 
 TEST_F(CompanyScreenTest, ListShowsCompaniesAndDetailsOfTheClickedRow) {
@@ -88,11 +96,7 @@ TEST_F(CompanyScreenTest, F8FillsTheNewYearWindowOnlyAfterARowWasClicked) {
 TEST_F(CompanyScreenTest, F8OnAYearEndingOnTheTwentyNinthOfFebruaryOpensTheNewYearAndRollsOver) {
     placeCompany(dataRoot() + "/Data 1", "Leap Clinic", QDate(2023, 3, 1), QDate(2024, 2, 29));
     RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'Leap Clinic', 'Data/Data 1')");
-    frmCompanyList* w = openList();
-    QTreeWidget* lv = w->list();
-    lv->setFocus();
-    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(lv->topLevelItem(0)).center());
-    QTest::keyClick(lv, Qt::Key_F8);
+    newYearOfFirstRow();
     EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
     frmChangeFinancialYear* y = Screens::find<frmChangeFinancialYear>();
     ASSERT_TRUE(y);
@@ -102,6 +106,22 @@ TEST_F(CompanyScreenTest, F8OnAYearEndingOnTheTwentyNinthOfFebruaryOpensTheNewYe
     ASSERT_TRUE(y->changeFinancialYear());
     EXPECT_EQ(shown().last(), "Financial Year Changed Sucessfully");
     EXPECT_EQ(RegisterDb.scalar("SELECT StartDate || ' ' || EndDate FROM Company WHERE CompanyID = 2").toString(), "2024-03-01 2025-02-28");
+}
+
+TEST_F(CompanyScreenTest, AFailedRollOverLeavesTheWindowOpenOnTheStepItReached) {
+    {
+        Database old = placeCompany(dataRoot() + "/Data 1", "Broken Clinic", QDate(2024, 4, 1), QDate(2025, 3, 31));
+        old.exec("DROP TABLE Account");
+    }
+    RegisterDb.exec("INSERT INTO Company (CompanyID, CompanyName, path) VALUES (1, 'Broken Clinic', 'Data/Data 1')");
+    newYearOfFirstRow();
+    frmChangeFinancialYear* y = Screens::find<frmChangeFinancialYear>();
+    ASSERT_TRUE(y);
+    EXPECT_FALSE(y->changeFinancialYear());
+    ASSERT_EQ(shown().size(), 1) << shown().join("|").toStdString();
+    EXPECT_TRUE(shown()[0].endsWith("Please Contact Your Programvendor"));
+    EXPECT_TRUE(Screens::find<frmChangeFinancialYear>());
+    EXPECT_EQ(y->findChild<QLabel*>("lblMessage")->text(), "Checking New Masters");
 }
 
 TEST_F(CompanyScreenTest, EnterOnAnEmptyListAsksToContactTheVendor) {

@@ -133,15 +133,15 @@ TEST_F(DesignTest, NewDesignsTakeTheirKeyWhenWrittenAndUpdatesStayInPlace) {
     EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT group_concat(DesignName) FROM (SELECT DesignName FROM Design ORDER BY DesignID)")).toString(),
               QStringLiteral("One,Two"));
 
-    // An update writes that row only; one deleted meanwhile by another window is not made again.
+    // An update writes that row only; one deleted meanwhile is written again under its key.
     EXPECT_EQ(saveDesign(RegisterDb, {b, QStringLiteral("Two A5"), QStringLiteral("OPD Billing"), QStringLiteral("Y"), QStringLiteral("b.rpt")}), b);
     EXPECT_EQ(loadDesign(RegisterDb, b)->name, QStringLiteral("Two A5"));
     EXPECT_EQ(loadDesign(RegisterDb, a)->name, QStringLiteral("One"));
     EXPECT_TRUE(deleteDesign(RegisterDb, a));
     EXPECT_FALSE(deleteDesign(RegisterDb, a));
-    EXPECT_THROW(saveDesign(RegisterDb, {a, QStringLiteral("One again"), QStringLiteral("OPD"), QStringLiteral("N"), QStringLiteral("a.rpt")}),
-                 DbError);
-    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Design")).toInt(), 1);
+    EXPECT_EQ(saveDesign(RegisterDb, {a, QStringLiteral("One again"), QStringLiteral("OPD"), QStringLiteral("N"), QStringLiteral("a.rpt")}), a);
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT group_concat(DesignName) FROM (SELECT DesignName FROM Design ORDER BY DesignID)")).toString(),
+              QStringLiteral("One again,Two A5"));
 }
 
 TEST_F(DesignTest, EnterWalksTheEntryPanelAndEscapeCloses) {

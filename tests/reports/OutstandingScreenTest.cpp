@@ -181,6 +181,29 @@ TEST_F(OutstandingScreenTest, PopupChoiceServesOneReceivableLoadAndEveryPayableL
     EXPECT_EQ(rows(w, "GridPaybleAlphabetical", 3), (QStringList{"Devi Patient=750.00", "Eastern Supplies=2000.00"}));
 }
 
+TEST_F(OutstandingScreenTest, AFailedReceivableLoadKeepsThePopupChoiceForTheNextOk) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmOutstanding>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    click(w, QStringLiteral("chkGroups"));
+    click(w, QStringLiteral("cmdOK"));
+    ASSERT_FALSE(rows(w, "GridRecivableGroup", 3).isEmpty());
+    db().exec(QStringLiteral("ALTER TABLE Ledger RENAME TO LedgerAway"));
+    click(w, QStringLiteral("cmdEdit(1)"));
+    auto* lv = child<QTreeWidget>(w, QStringLiteral("lv1"));
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        if (lv->topLevelItem(i)->text(0) == QLatin1String("SUPPLIERS")) lv->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    click(w, QStringLiteral("cmdContine"));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_FALSE(w->choice().isEmpty());
+    EXPECT_EQ(rows(w, "GridRecivableGroup", 3), QStringList{});  // nothing of the load before stays
+    db().exec(QStringLiteral("ALTER TABLE LedgerAway RENAME TO Ledger"));
+    click(w, QStringLiteral("cmdOK"));  // the same choice serves this load, then goes
+    EXPECT_EQ(rows(w, "GridRecivableGroup", 3), (QStringList{"SUPPLIERS=", "Bharat Traders=1000.00"}));
+    EXPECT_TRUE(w->choice().isEmpty());
+}
+
 TEST_F(OutstandingScreenTest, PrintStagesTheTickedRowsOfTheLastLoadAndDoubleClickOpensTheLedger) {
     auto* w = Screens::get<frmOutstanding>(false);
     ScreenDriver s(w);

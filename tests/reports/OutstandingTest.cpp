@@ -139,6 +139,28 @@ TEST_F(OutstandingTest, GroupedFiltersPickGroupsAndTheChoicePicksAccounts) {
     OutstandingFilter city;
     city.choice = {ChoiceKind::City, {}, {"O'Neil"}};
     EXPECT_EQ(heads(city), (QStringList{"CUSTOMERS=", "SUPPLIERS=", "Patient=", "CUSTOMERS NORTH=Chandra Medical"}));
+    // A popup choice stands instead of the search boxes.
+    city.group = "sup";
+    city.account = "Bharat";
+    EXPECT_EQ(heads(city), (QStringList{"CUSTOMERS=", "SUPPLIERS=", "Patient=", "CUSTOMERS NORTH=Chandra Medical"}));
+
+    // The payable list honours none of them: every group, every account in credit.
+    auto payable = [&](const OutstandingFilter& f) {
+        QStringList out;
+        for (const OutstandingGroup& g : groupedOutstanding(db(), OutstandingSide::Payable, Book::Main, asOn, f)) {
+            out << g.name;
+            for (const OutstandingParty& p : g.parties) out << p.name;
+        }
+        return out;
+    };
+    const QStringList all = payable({});
+    EXPECT_EQ(all, (QStringList{"CUSTOMERS", "SUPPLIERS", "Eastern Supplies", "Patient", "Devi Patient", "CUSTOMERS NORTH"}));
+    OutstandingFilter boxes;
+    boxes.group = "cust";
+    boxes.account = "Zero";
+    boxes.choice = {ChoiceKind::Group, {16}, {}};
+    EXPECT_EQ(payable(boxes), all);
+    EXPECT_EQ(payable(city), all);
 }
 
 TEST_F(OutstandingTest, BoundBoxesReadTheLeadingNumber) {
