@@ -1,6 +1,6 @@
 #include "ClinicYear.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "common/Globals.h"
 #include "company/SchemaCatalogue.h"
 #include "company/SchemaUpgrade.h"

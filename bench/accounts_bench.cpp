@@ -2,7 +2,7 @@
 // ledger lines and 5,000 accounts. Each benchmark prints ratio = ours / raw, both timed in the run.
 #include <benchmark/benchmark.h>
 
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "company/SchemaCatalogue.h"
 #include "platform/Database.h"
 

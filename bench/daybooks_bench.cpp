@@ -8,7 +8,7 @@
 
 #include "ClinicYear.h"
 
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "platform/Database.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"

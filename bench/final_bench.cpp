@@ -1,7 +1,7 @@
 // The trial balance and the balance sheet over the busy clinic's year, each beside the raw SQLite
 // GROUP BY that gives every account's balance, measured in the same run (these machines are noisy).
 #include "ClinicYear.h"
-#include "accounts/MonthTotals.h"
+#include "books/MonthTotals.h"
 #include "platform/Database.h"
 #include "platform/SharedFiles.h"
 #include "reports/DayBook.h"

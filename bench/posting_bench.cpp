@@ -3,8 +3,8 @@
 // reopening a voucher in a company of 50,000 vouchers.
 #include <benchmark/benchmark.h>
 
-#include "accounts/MonthTotals.h"
-#include "accounts/Posting.h"
+#include "books/MonthTotals.h"
+#include "books/Posting.h"
 #include "accounts/VoucherEntry.h"
 #include "company/SchemaCatalogue.h"
 #include "platform/Database.h"

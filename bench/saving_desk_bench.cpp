@@ -7,7 +7,7 @@
 
 #include "ClinicYear.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
 #include "platform/SharedFiles.h"

@@ -3,7 +3,7 @@
 #include "platform/Money.h"
 
 #if defined(PLANT_INCLUDE_UP)
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #elif defined(PLANT_CALL_UP)
 namespace vantrel {
 // Declared by hand, past the include root: the link still finds no such routine below the floor.

@@ -1,8 +1,8 @@
 #include "accounts/AccountGroups.h"
 
 #include "accounts/AccountMaster.h"
-#include "accounts/CopiedNames.h"
-#include "accounts/MasterChecks.h"
+#include "books/CopiedNames.h"
+#include "books/MasterChecks.h"
 #include "common/SharedRoutines.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Settings.h"

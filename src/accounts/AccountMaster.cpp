@@ -1,7 +1,7 @@
 #include "accounts/AccountMaster.h"
 
-#include "accounts/BookRules.h"
-#include "accounts/MasterChecks.h"
+#include "books/BookRules.h"
+#include "books/MasterChecks.h"
 #include "common/SharedRoutines.h"
 #include "platform/SearchPatterns.h"
 

@@ -1,7 +1,7 @@
 #include "accounts/AccountScreens.h"
 
 #include "accounts/BankEntry.h"
-#include "accounts/MasterChecks.h"
+#include "books/MasterChecks.h"
 #include "accounts/QuickEntry.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/frmAccounts.h"

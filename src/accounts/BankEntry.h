@@ -3,7 +3,7 @@
 // leaves, the duplicate-cheque warning, the day list, save, reopen and delete through the posting
 // service. Refusals are PostingRefused with the screen's texts.
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
 

@@ -1,6 +1,6 @@
 #include "accounts/DepreciationPosting.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 

@@ -1,8 +1,8 @@
 #include "accounts/OpeningBalances.h"
 #include "platform/Money.h"
 
-#include "accounts/BalanceService.h"
-#include "accounts/MasterChecks.h"
+#include "books/BalanceService.h"
+#include "books/MasterChecks.h"
 #include "platform/SearchPatterns.h"
 
 namespace vantrel {

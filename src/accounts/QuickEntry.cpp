@@ -1,7 +1,7 @@
 #include "accounts/QuickEntry.h"
 
-#include "accounts/BalanceService.h"
-#include "accounts/MasterChecks.h"
+#include "books/BalanceService.h"
+#include "books/MasterChecks.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/VoucherNumbering.h"
 #include "common/VoucherColumns.h"

@@ -4,8 +4,8 @@
 // kind and id). Save, rewrite and delete go through the posting service in one transaction together
 // with the entry's Ref, Barcode and TimeLine rows. Refusals are PostingRefused with the screen's texts.
 
-#include "accounts/BalanceService.h"
-#include "accounts/Posting.h"
+#include "books/BalanceService.h"
+#include "books/Posting.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
 

@@ -1,6 +1,6 @@
 #include "accounts/States.h"
 
-#include "accounts/MasterChecks.h"
+#include "books/MasterChecks.h"
 #include "common/SharedRoutines.h"
 #include "platform/SearchPatterns.h"
 

@@ -1,6 +1,6 @@
 #include "accounts/StdNarrations.h"
 
-#include "accounts/MasterChecks.h"
+#include "books/MasterChecks.h"
 #include "common/SharedRoutines.h"
 
 namespace vantrel {

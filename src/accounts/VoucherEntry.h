@@ -3,7 +3,7 @@
 // and side, account lookup and party balance, the following number, and save, rewrite, load and
 // delete through the posting service. Refusals are PostingRefused with the screen's texts.
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
 

@@ -1,6 +1,6 @@
 #include "accounts/VoucherLoaders.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "common/Documents.h"
 #include "platform/Numbers.h"
 

@@ -2,7 +2,7 @@
 
 #include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "accounts/EntryDates.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/frmAccounts.h"

@@ -2,7 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "common/SharedRoutinesWidgets.h"
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "accounts/EntryDates.h"
 #include "accounts/frmAccounts.h"
 #include "accounts/VoucherNumbering.h"

@@ -1,7 +1,7 @@
 #include "accounts/frmQuickPayment.h"
 
 #include "accounts/AccountScreens.h"
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/frmAccounts.h"
 #include "accounts/StdNarrations.h"

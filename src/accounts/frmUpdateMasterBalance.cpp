@@ -1,6 +1,6 @@
 #include "accounts/frmUpdateMasterBalance.h"
 
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "common/Globals.h"
 #include "common/SharedRoutines.h"
 #include "ui/FaceButton.h"

@@ -1,6 +1,6 @@
 #include "admin/OwnerSummary.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "common/GuardedAction.h"
 #include "common/Worker.h"
 #include "platform/Database.h"

@@ -1,6 +1,6 @@
 #include "app/frmCalenderStatus.h"
 
-#include "accounts/BookRules.h"
+#include "books/BookRules.h"
 #include "platform/Money.h"
 #include "platform/Dates.h"
 #include "platform/Database.h"

@@ -1,7 +1,7 @@
 #include "appointments/Appointment.h"
 
 #include "accounts/AccountMaster.h"
-#include "accounts/MasterChecks.h"
+#include "books/MasterChecks.h"
 #include "platform/Dates.h"
 
 namespace vantrel {

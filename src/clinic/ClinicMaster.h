@@ -5,7 +5,7 @@
 // writes in one transaction: a new row takes the highest key + 1 inside it; a modify changes the row
 // in place (columns the screen does not show survive) and rewrites the copied names by key.
 
-#include "accounts/MasterChecks.h"
+#include "books/MasterChecks.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -39,7 +39,7 @@ struct MasterShape {
     QString duplicateTable;    // where a name counts as taken (default: the master's own table)
     QString duplicateColumn;   // its name column (default: `name`)
     QStringList cascades;      // "UPDATE T SET Copy = ? WHERE CopyID = ?": new name, key
-    // The copies on Voucher rows, kept in step through the books engine (accounts/CopiedNames).
+    // The copies on Voucher rows, kept in step through the books engine (books/CopiedNames).
     std::function<void(Database& db, qint64 key, const QString& name)> keepCopies;
     std::vector<InUseCheck> inUse;
 };

@@ -1,6 +1,6 @@
 #include "clinic/Doctors.h"
 
-#include "accounts/CopiedNames.h"
+#include "books/CopiedNames.h"
 #include "clinic/Series.h"
 #include "platform/Numbers.h"
 #include "platform/SearchPatterns.h"

@@ -1,6 +1,6 @@
 #include "clinic/Series.h"
 
-#include "accounts/CopiedNames.h"
+#include "books/CopiedNames.h"
 #include "platform/SearchPatterns.h"
 
 namespace vantrel {

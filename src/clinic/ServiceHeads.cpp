@@ -1,6 +1,6 @@
 #include "clinic/ServiceHeads.h"
 
-#include "accounts/CopiedNames.h"
+#include "books/CopiedNames.h"
 #include "platform/SearchPatterns.h"
 
 namespace vantrel {

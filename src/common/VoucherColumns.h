@@ -155,7 +155,7 @@ inline const QString ChequeNo = QStringLiteral("OT1");
 inline const QString ChequeDate = QStringLiteral("OT2");         // as typed
 inline const QString BankName = QStringLiteral("OT3");
 inline const QString ReceiptNo = QStringLiteral("OT4");          // as typed
-// As the voucher's quickEntry::Book; the books read it as kLedgerBookColumn (accounts/BookRules.h).
+// As the voucher's quickEntry::Book; the books read it as kLedgerBookColumn (books/BookRules.h).
 inline const QString Book = QStringLiteral("ON5");
 inline const QString Remarks = QStringLiteral("OM2");            // only when there are some
 inline const QString Bills = QStringLiteral("OM7");              // the party row only: the bills it settles

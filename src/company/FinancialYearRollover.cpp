@@ -1,6 +1,6 @@
 #include "company/FinancialYearRollover.h"
 
-#include "accounts/BookRules.h"
+#include "books/BookRules.h"
 #include "common/Globals.h"
 #include "company/CompanyFiles.h"
 #include "platform/Dates.h"

@@ -1,7 +1,7 @@
 #include "company/RepairActions.h"
 
-#include "accounts/BookRules.h"
-#include "accounts/MonthTotals.h"
+#include "books/BookRules.h"
+#include "books/MonthTotals.h"
 #include "common/VoucherColumns.h"
 
 #include <vector>

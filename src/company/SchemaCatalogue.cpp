@@ -1,6 +1,6 @@
 #include "company/SchemaCatalogue.h"
 
-#include "accounts/MonthTotals.h"
+#include "books/MonthTotals.h"
 
 #include "company/SchemaRows.h"
 #include "company/SchemaText.h"

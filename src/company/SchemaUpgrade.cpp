@@ -1,6 +1,6 @@
 #include "company/SchemaUpgrade.h"
 
-#include "accounts/MonthTotals.h"
+#include "books/MonthTotals.h"
 #include "common/VoucherColumns.h"
 #include "company/SchemaCatalogue.h"
 #include "printing/DeskStaging.h"

@@ -1,9 +1,9 @@
 #include "ipd/Admission.h"
 
 #include "accounts/AccountMaster.h"
-#include "accounts/CopiedNames.h"
-#include "accounts/MasterChecks.h"
-#include "accounts/Posting.h"
+#include "books/CopiedNames.h"
+#include "books/MasterChecks.h"
+#include "books/Posting.h"
 #include "clinic/ServiceHeads.h"
 #include "clinic/Wards.h"
 #include "common/VoucherColumns.h"

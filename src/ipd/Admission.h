@@ -8,7 +8,7 @@
 //   checkAdmissionDeletable(CompanyDb, ids.accountId, ids.voucherId);
 //   deleteAdmission(CompanyDb, ids.accountId, ids.voucherId);
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
 

@@ -1,7 +1,7 @@
 #include "ipd/Discharge.h"
 
-#include "accounts/BookRules.h"
-#include "accounts/Posting.h"
+#include "books/BookRules.h"
+#include "books/Posting.h"
 #include "accounts/VoucherLoaders.h"
 #include "common/SharedRoutines.h"
 #include "common/VoucherColumns.h"

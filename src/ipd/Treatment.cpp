@@ -1,6 +1,6 @@
 #include "ipd/Treatment.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "clinic/ClinicScreens.h"
 #include "common/VoucherColumns.h"
 #include "ipd/Admission.h"

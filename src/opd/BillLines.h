@@ -8,7 +8,7 @@
 //   l = withTypedNet(l, 250);                                // a typed-over net re-derives the discount
 //   const BillTotals t = billTotals(lines, charges);         // what the totals strip and the save read
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "common/VoucherColumns.h"
 #include "platform/Database.h"
 

@@ -1,6 +1,6 @@
 #include "opd/BillPaging.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 
 namespace vantrel {
 

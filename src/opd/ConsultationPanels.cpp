@@ -1,7 +1,7 @@
 #include "opd/ConsultationPanels.h"
 
 #include "accounts/AccountScreens.h"
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "accounts/frmAccounts.h"
 #include "clinic/ServiceHeads.h"
 #include "clinic/frmItems.h"

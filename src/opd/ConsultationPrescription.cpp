@@ -1,6 +1,6 @@
 #include "opd/ConsultationPrescription.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "clinic/Medicines.h"
 #include "opd/ConsultationCharges.h"
 #include "platform/SearchPatterns.h"

@@ -1,6 +1,6 @@
 #include "opd/ConsultationPrint.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "accounts/VoucherLoaders.h"
 #include "clinic/Medicines.h"
 #include "common/Screens.h"

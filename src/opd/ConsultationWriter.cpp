@@ -1,7 +1,7 @@
 #include "opd/ConsultationWriter.h"
 
 #include "accounts/AccountMaster.h"
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "accounts/VoucherLoaders.h"
 #include "clinic/Medicines.h"
 #include "clinic/ServiceHeads.h"

@@ -1,6 +1,6 @@
 #include "opd/DoctorSharing.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "clinic/Doctors.h"
 #include "common/VoucherColumns.h"
 #include "opd/BillLines.h"

@@ -1,6 +1,6 @@
 #include "opd/OpdBill.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "accounts/VoucherLoaders.h"
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"

@@ -1,7 +1,7 @@
 #include "opd/OpdVisit.h"
 
 #include "accounts/AccountMaster.h"
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "accounts/VoucherLoaders.h"
 #include "clinic/Doctors.h"
 #include "clinic/Series.h"

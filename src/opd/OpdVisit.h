@@ -11,8 +11,8 @@
 //
 // Refusals are MasterRefused (the message, the box to go back to) and leave the books untouched.
 
-#include "accounts/MasterChecks.h"
-#include "accounts/Posting.h"
+#include "books/MasterChecks.h"
+#include "books/Posting.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
 

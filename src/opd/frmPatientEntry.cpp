@@ -1,7 +1,7 @@
 #include "opd/frmPatientEntry.h"
 
 #include "accounts/AccountScreens.h"
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "clinic/PatientSearch.h"
 #include "common/Dialogs.h"
 #include "common/Documents.h"

@@ -1,7 +1,7 @@
 #include "opd/frmPatientEntry22.h"
 
 #include "accounts/AccountScreens.h"
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Session.h"

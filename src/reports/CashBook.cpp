@@ -1,7 +1,7 @@
 #include "reports/CashBook.h"
 
-#include "accounts/BookRules.h"
-#include "accounts/MasterChecks.h"
+#include "books/BookRules.h"
+#include "books/MasterChecks.h"
 #include "platform/Dates.h"
 #include "platform/Errors.h"
 #include "platform/Money.h"

@@ -2,7 +2,7 @@
 // The cash and bank book of one account, the cash book summary by day and an account's months: each
 // found by AccountID, both books and every kind counted, one statement per list.
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "platform/Database.h"
 
 #include <QDate>

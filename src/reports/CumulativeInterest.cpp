@@ -1,6 +1,6 @@
 #include "reports/CumulativeInterest.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"

@@ -1,8 +1,8 @@
 #include "reports/DayBook.h"
 
-#include "accounts/BalanceService.h"
-#include "accounts/MasterChecks.h"
-#include "accounts/Posting.h"
+#include "books/BalanceService.h"
+#include "books/MasterChecks.h"
+#include "books/Posting.h"
 #include "common/SharedRoutines.h"
 #include "platform/Dates.h"
 #include "platform/Errors.h"

@@ -1,6 +1,6 @@
 #include "reports/Depreciation.h"
 
-#include "accounts/BookRules.h"
+#include "books/BookRules.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 

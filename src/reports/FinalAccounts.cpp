@@ -1,7 +1,7 @@
 #include "reports/FinalAccounts.h"
 
-#include "accounts/BalanceService.h"
-#include "accounts/MonthTotals.h"
+#include "books/BalanceService.h"
+#include "books/MonthTotals.h"
 #include "platform/SharedFiles.h"
 #include "platform/Money.h"
 

@@ -2,7 +2,7 @@
 // The year's final accounts: trial balances, trading, profit and loss and the balance sheet. One
 // pass reads every account in list order with its opening (OpBal signed by DC) and the sum of its
 // lines up to To (and, where a statement shows the period, before From: the lines From..To are the
-// difference), taken from the month totals and the days of a month begun (accounts/MonthTotals.h);
+// difference), taken from the month totals and the days of a month begun (books/MonthTotals.h);
 // the group tree is resolved once per run by each account's current group. Each statement reads
 // one moment of the file. Every account lands exactly once: under its primary group, or "(No Group)" when its
 // group is unknown or the tree above it is broken (a cycle, a deleted parent).

@@ -1,6 +1,6 @@
 #include "reports/LedgerQuery.h"
 
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/SharedFiles.h"

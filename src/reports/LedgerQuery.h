@@ -10,9 +10,9 @@
 //   Book::Second  the second book (ON5 = 1, its own opening MyOpBal1);
 //   Book::Both    every row of both books (opening OpBal1, else the typed one), for the views that show both.
 // Amounts are Amount1 (debit positive); a balance above 0 is a debit balance. Every sum and running
-// balance is taken in whole paise (accounts/BookRules.h).
+// balance is taken in whole paise (books/BookRules.h).
 
-#include "accounts/BookRules.h"
+#include "books/BookRules.h"
 #include "platform/Database.h"
 #include "platform/Errors.h"
 

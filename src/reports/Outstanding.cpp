@@ -1,6 +1,6 @@
 #include "reports/Outstanding.h"
 
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "accounts/GroupAccounts.h"
 #include "ipd/Admission.h"
 #include "platform/SearchPatterns.h"

@@ -7,7 +7,7 @@
 // Filters are bound values only: typed boxes are prefixes, a popup choice is a list of ids or
 // names. An empty box or an empty choice adds no condition.
 
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "platform/Database.h"
 #include "platform/Errors.h"
 

@@ -1,7 +1,7 @@
 #include "reports/frmBalanceSheet.h"
 
 #include "accounts/AccountScreens.h"
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"

@@ -3,7 +3,7 @@
 // pickers while they open. QDateEdit would pull a date set outside its range to the nearest bound
 // without a word; setPickerDate() refuses it instead and keeps the old date.
 
-#include "company/FinancialYear.h"
+#include "books/FinancialYear.h"
 #include "platform/Database.h"
 
 #include <QDate>

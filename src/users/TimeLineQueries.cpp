@@ -1,6 +1,6 @@
 #include "users/TimeLineQueries.h"
 
-#include "accounts/BookRules.h"
+#include "books/BookRules.h"
 #include "platform/Dates.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Settings.h"

@@ -2,7 +2,7 @@
 
 #include "accounts/AccountGroups.h"
 #include "accounts/AccountMaster.h"
-#include "accounts/MasterChecks.h"
+#include "books/MasterChecks.h"
 
 using namespace vantrel;
 

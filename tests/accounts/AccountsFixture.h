@@ -4,7 +4,7 @@
 #include "Refusal.h"
 #include "TempHome.h"
 
-#include "accounts/MasterChecks.h"
+#include "books/MasterChecks.h"
 #include "common/Globals.h"
 #include "common/MasterRefresh.h"
 #include "common/Session.h"

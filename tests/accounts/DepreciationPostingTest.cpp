@@ -3,7 +3,7 @@
 #include "Books.h"
 
 #include "accounts/DepreciationPosting.h"
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 
 using namespace vantrel;
 

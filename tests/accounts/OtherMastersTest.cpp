@@ -1,7 +1,7 @@
 #include "AccountsFixture.h"
 
 #include "accounts/BillSundries.h"
-#include "accounts/MasterChecks.h"
+#include "books/MasterChecks.h"
 #include "accounts/OpeningBalances.h"
 #include "accounts/States.h"
 #include "accounts/StdNarrations.h"

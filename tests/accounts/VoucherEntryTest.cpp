@@ -2,7 +2,7 @@
 #include "Refusal.h"
 #include "Books.h"
 
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/VoucherNumbering.h"
 #include "accounts/VoucherLoaders.h"

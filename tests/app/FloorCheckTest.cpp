@@ -77,28 +77,34 @@ TEST(FloorCheck, AreasOfOneFloorIncludingEachOtherFailNamingEveryStep) {
         EXPECT_TRUE(out.contains(QString::fromUtf8(step))) << step << "\n" << out.toStdString();
 }
 
-TEST(FloorCheck, TheBooksEngineIsAnAreaOfItsOwnThatCompanyAndAccountsBothReach) {
+TEST(FloorCheck, TheBooksFolderStandsBelowTheOtherServicesOfItsFloor) {
     FloorTree tree;
-    {
-        QFile cmake(tree.dir.filePath(QStringLiteral("CMakeLists.txt")));
-        ASSERT_TRUE(cmake.open(QIODevice::WriteOnly));
-        cmake.write("set(VANTREL_BOOKS_HEADERS accounts/Posting.h accounts/BookRules.h\n"
-                    "    company/FinancialYear.h common/Refused.h)\n"
-                    "set(VANTREL_BOOKS_SOURCES accounts/Posting.cpp company/FinancialYear.cpp)\n");
-    }
-    // The engine reads the financial year; the repairs and the screens of both areas use the engine.
-    tree.write("src/company/FinancialYear.h", {"#include \"platform/Money.h\""});
-    tree.write("src/accounts/Posting.cpp", {"#include \"company/FinancialYear.h\"", "#include \"accounts/BookRules.h\""});
-    tree.write("src/company/RepairActions.cpp", {"#include \"accounts/BookRules.h\""});
-    tree.write("src/accounts/frmOpeningBalances.cpp", {"#include \"company/CompanyFiles.h\"", "#include \"accounts/Posting.h\""});
+    // The engine reads the platform and two plain headers of common; the repairs and the screens of
+    // both company and accounts use it.
+    tree.write("src/books/FinancialYear.h", {"#include \"platform/Money.h\""});
+    tree.write("src/books/Posting.cpp", {"#include \"books/FinancialYear.h\"", "#include \"common/Globals.h\""});
+    tree.write("src/company/RepairActions.cpp", {"#include \"books/BookRules.h\""});
+    tree.write("src/accounts/frmOpeningBalances.cpp", {"#include \"company/CompanyFiles.h\"", "#include \"books/Posting.h\""});
     {
         const auto [code, out] = tree.run();
         EXPECT_EQ(code, 0) << out.toStdString();
     }
-    // A company file reaching an accounts file outside the engine closes a ring again.
+    // The engine reaching a service above it fails, as an include up a floor.
+    tree.write("src/books/MonthTotals.cpp", {"#include \"accounts/VoucherEntry.h\""});
+    const auto [code, out] = tree.run();
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(out.contains(QStringLiteral("src/books/MonthTotals.cpp includes accounts/VoucherEntry.h"))) << out.toStdString();
+}
+
+TEST(FloorCheck, TwoFoldersIncludingEachOtherFailNamingBothSteps) {
+    FloorTree tree;
+    // accounts already reads company; company reading accounts back closes the pair.
+    tree.write("src/accounts/frmOpeningBalances.cpp", {"#include \"company/CompanyFiles.h\""});
     tree.write("src/company/Rollover.cpp", {"#include \"accounts/VoucherEntry.h\""});
     const auto [code, out] = tree.run();
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(out.contains(QStringLiteral("areas accounts, company include each other"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("src/company/Rollover.cpp includes accounts/VoucherEntry.h"))) << out.toStdString();
+    for (const char* step : {"src/company/Rollover.cpp includes accounts/VoucherEntry.h",
+                             "src/accounts/frmOpeningBalances.cpp includes company/CompanyFiles.h"})
+        EXPECT_TRUE(out.contains(QString::fromUtf8(step))) << step << "\n" << out.toStdString();
 }

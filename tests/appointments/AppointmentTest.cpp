@@ -2,7 +2,7 @@
 #include "Desks.h"
 #include "Refusal.h"
 
-#include "accounts/MasterChecks.h"
+#include "books/MasterChecks.h"
 #include "appointments/Appointment.h"
 
 using namespace vantrel;

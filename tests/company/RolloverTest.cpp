@@ -1,6 +1,6 @@
 #include "CompanyFixture.h"
 
-#include "accounts/MonthTotals.h"
+#include "books/MonthTotals.h"
 #include "company/FinancialYearRollover.h"
 
 #include <stdexcept>

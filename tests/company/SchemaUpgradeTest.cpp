@@ -1,5 +1,5 @@
 #include "TempHome.h"
-#include "accounts/MonthTotals.h"
+#include "books/MonthTotals.h"
 #include "company/SchemaCatalogue.h"
 #include "company/SchemaUpgrade.h"
 

@@ -2,7 +2,7 @@
 #include "Refusal.h"
 #include "IpdFixture.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "common/Documents.h"
 
 #include <QStringList>

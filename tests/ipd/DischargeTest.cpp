@@ -2,7 +2,7 @@
 #include "Refusal.h"
 #include "SettlementFixture.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "common/SharedRoutines.h"
 
 using namespace vantrel;

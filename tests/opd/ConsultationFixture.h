@@ -4,7 +4,7 @@
 #include "../clinic/ClinicFixture.h"
 #include "Books.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "clinic/Medicines.h"
 #include "clinic/ServiceHeads.h"
 #include "opd/ConsultationWriter.h"

@@ -5,7 +5,7 @@
 #include "OpdFixture.h"
 #include "Refusal.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "opd/OpdVisit.h"
 
 using namespace vantrel;

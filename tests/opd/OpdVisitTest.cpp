@@ -2,7 +2,7 @@
 #include "OpdFixture.h"
 #include "Refusal.h"
 
-#include "accounts/MasterChecks.h"
+#include "books/MasterChecks.h"
 #include "opd/OpdVisit.h"
 #include "opd/OpdVisitSlip.h"
 

@@ -6,7 +6,7 @@
 #include "PdfText.h"
 #include "ScreenDriver.h"
 
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "printing/ReportEngine.h"
 #include "printing/Staging.h"
 #include "reports/AccountStatement.h"

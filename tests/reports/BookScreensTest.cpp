@@ -3,7 +3,7 @@
 #include "PdfText.h"
 #include "ScreenDriver.h"
 
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "clinic/PatientSearch.h"
 #include "common/Documents.h"
 #include "common/Globals.h"

@@ -1,6 +1,6 @@
 #include "DayBookFixture.h"
 
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "reports/CashBook.h"
 
 #include <QStringList>

@@ -4,7 +4,7 @@
 // with the cash account opening on the credit side. Every voucher goes through the posting service.
 #include "TempHome.h"
 
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/MasterRefresh.h"

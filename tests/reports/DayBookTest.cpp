@@ -1,7 +1,7 @@
 #include "DayBookFixture.h"
 
-#include "accounts/BalanceService.h"
-#include "accounts/MasterChecks.h"
+#include "books/BalanceService.h"
+#include "books/MasterChecks.h"
 #include "platform/Money.h"
 #include "reports/DayBook.h"
 #include "platform/Errors.h"

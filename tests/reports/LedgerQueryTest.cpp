@@ -1,6 +1,6 @@
 #include "BooksFixture.h"
 
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "reports/AccountStatement.h"
 #include "reports/Interest.h"
 #include "reports/LedgerQuery.h"

@@ -5,8 +5,8 @@
 // another figure.
 #include "TempHome.h"
 
-#include "accounts/BalanceService.h"
-#include "accounts/Posting.h"
+#include "books/BalanceService.h"
+#include "books/Posting.h"
 #include "company/SchemaCatalogue.h"
 #include "platform/Database.h"
 #include "platform/Money.h"

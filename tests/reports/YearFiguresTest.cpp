@@ -8,9 +8,9 @@
 // difference before committing it).
 #include "TempHome.h"
 
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "accounts/OpeningBalances.h"
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 #include "accounts/QuickEntry.h"
 #include "admin/OwnerSummary.h"
 #include "company/FinancialYearRollover.h"

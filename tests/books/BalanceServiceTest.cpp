@@ -1,6 +1,6 @@
-#include "AccountsFixture.h"
+#include "../accounts/AccountsFixture.h"
 
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 #include "platform/Numbers.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "accounts/BalanceService.h"
+#include "books/BalanceService.h"
 
 #include "platform/SearchPatterns.h"
 #include "platform/Money.h"

@@ -1,8 +1,8 @@
 // The rewrites of names copied onto Voucher and Ledger rows: each reaches exactly the copies of its
 // master and no other row, and none writes anything outside the master's transaction.
-#include "AccountsFixture.h"
+#include "../accounts/AccountsFixture.h"
 
-#include "accounts/CopiedNames.h"
+#include "books/CopiedNames.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
 // Month totals kept in step with the ledger lines by every kind of writer: after each step the sums
 // read through the month totals, for every book and kind and for bounds on, inside and between
 // months, equal the sums of the lines themselves.
-#include "AccountsFixture.h"
+#include "../accounts/AccountsFixture.h"
 
-#include "accounts/MonthTotals.h"
-#include "accounts/Posting.h"
+#include "books/MonthTotals.h"
+#include "books/Posting.h"
 #include "company/RepairActions.h"
 #include "platform/SharedFiles.h"
 #include "reports/FinalAccounts.h"

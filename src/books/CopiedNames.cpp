@@ -1,4 +1,4 @@
-#include "accounts/CopiedNames.h"
+#include "books/CopiedNames.h"
 
 namespace vantrel {
 

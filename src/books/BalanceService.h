@@ -4,7 +4,7 @@
 // both in whole paise, so a balance is exact however many lines it adds. A balance above 0 is a
 // debit balance, below 0 a credit one.
 
-#include "accounts/BookRules.h"
+#include "books/BookRules.h"
 #include "platform/Database.h"
 #include "platform/Money.h"
 

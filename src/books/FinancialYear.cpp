@@ -1,4 +1,4 @@
-#include "company/FinancialYear.h"
+#include "books/FinancialYear.h"
 
 namespace vantrel {
 

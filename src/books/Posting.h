@@ -24,7 +24,7 @@
 // financial year; a rewrite or a delete also when the voucher's stored date lies outside it. A throw
 // from the callback rolls the whole document back.
 
-#include "accounts/MasterChecks.h"
+#include "books/MasterChecks.h"
 #include "common/LoginUser.h"
 #include "platform/Database.h"
 #include "platform/Money.h"

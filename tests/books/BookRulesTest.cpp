@@ -1,10 +1,10 @@
 // The books' rules: which lines make up each book, each way of reading an opening over every kind of
 // opening an account may hold, and the repairs that put the signed figures back in step with the
 // typed ones.
-#include "AccountsFixture.h"
+#include "../accounts/AccountsFixture.h"
 
-#include "accounts/BalanceService.h"
-#include "accounts/BookRules.h"
+#include "books/BalanceService.h"
+#include "books/BookRules.h"
 
 using namespace vantrel;
 

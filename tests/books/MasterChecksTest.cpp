@@ -1,4 +1,4 @@
-#include "accounts/MasterChecks.h"
+#include "books/MasterChecks.h"
 
 #include "Refusal.h"
 

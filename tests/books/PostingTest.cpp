@@ -1,9 +1,9 @@
-#include "AccountsFixture.h"
+#include "../accounts/AccountsFixture.h"
 #include "Refusal.h"
 #include "Books.h"
 
-#include "accounts/MonthTotals.h"
-#include "accounts/Posting.h"
+#include "books/MonthTotals.h"
+#include "books/Posting.h"
 #include "platform/Money.h"
 
 #include <gtest/gtest-spi.h>

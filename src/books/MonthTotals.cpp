@@ -1,4 +1,4 @@
-#include "accounts/MonthTotals.h"
+#include "books/MonthTotals.h"
 
 #include "platform/Log.h"
 

@@ -1,4 +1,4 @@
-#include "accounts/BookRules.h"
+#include "books/BookRules.h"
 
 namespace vantrel {
 

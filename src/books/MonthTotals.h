@@ -9,7 +9,7 @@
 // date bound ever counts it. The triggers call the connection's paise(), so Ledger is written by the
 // program's connections only (as the indexes over casefold() already ask).
 
-#include "accounts/BookRules.h"
+#include "books/BookRules.h"
 #include "platform/Database.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
-#include "accounts/Posting.h"
+#include "books/Posting.h"
 
-#include "company/FinancialYear.h"
+#include "books/FinancialYear.h"
 #include "platform/Dates.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
