@@ -426,7 +426,8 @@ void frmLogBook::openLedger(qint64 accountId, const QDate& from, const QDate& to
 
 void frmLogBook::GetLedgerLoad() {
     const qint64 accountId = chosenAccount();
-    const LedgerPeriod period = chosenPeriod(kLedgerBook, chkLastYear);  // keeps the previous year's file when ticked
+    LedgerPeriod period = chosenPeriod(kLedgerBook, chkLastYear);  // keeps the previous year's file when ticked
+    period.kinds = kLedgerKinds;
     AccountLedger l = accountLedger(CompanyDb, accountId, period);
     lv1->clear();
     QList<QTreeWidgetItem*> items;

@@ -42,9 +42,10 @@ public:
     // The first year this window's dates reach back to (the previous year's while a last-year box is ticked).
     QString startYear() const;
 
-    // The book each view counts: the ledger the main book (it closes at the trial balance), the
-    // statement, T-ledger, day-wise ledger and interest both books.
+    // The book each view counts: the ledger the main book, and of it only the kinds of line the trial
+    // balances count; the statement, T-ledger, day-wise ledger and interest both books, every kind.
     static constexpr Book kLedgerBook = Book::Main;
+    static constexpr LineKinds kLedgerKinds = LineKinds::Trial;
     static constexpr Book kAllRowsBook = Book::Both;
 
     // Other screens put an account into the box and load its ledger (the outstanding list). Loads
