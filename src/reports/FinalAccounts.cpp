@@ -418,7 +418,7 @@ ProfitLoss profitAndLoss(Database& db, const Pass& pass, const QDate& from, cons
 std::vector<CapitalShare> shares(const Pass& pass, double net) {
     std::vector<CapitalShare> out;
     for (const AccountLine& l : pass.lines)
-        if (pass.tree.under(l.groupId, kCapital) && l.toBalance != 0) out.push_back({l.accountId, 0});
+        if (l.groupId == kCapital && l.toBalance != 0) out.push_back({l.accountId, 0});
     if (out.empty()) return out;
     // The allotment: equal shares, each rounded half away from zero to the paisa, the remainder on the last.
     const Amount each = figureOf(net / static_cast<double>(out.size()));
@@ -549,7 +549,8 @@ BalanceSheet balanceSheet(Database& db, const QDate& to, bool final) {
         return SheetRow{id, caption, 0, amount, SheetRowKind::Group};
     };
 
-    // Capital: every account of the subtree of 1, zero balances too.
+    // Capital: every account of the subtree of 1, zero balances too; with Final, group 1's own
+    // accounts carry the shares.
     std::vector<CapitalShare> capital = final ? shares(pass, bs.net) : std::vector<CapitalShare>{};
     QHash<qint64, double> shareOf;
     for (const CapitalShare& c : capital) shareOf.insert(c.accountId, c.share);

@@ -133,8 +133,8 @@ struct CapitalShare {
     qint64 accountId = 0;
     double share = 0;
 };
-// The net result shared equally among the capital accounts (subtree of group 1) with a non-zero
-// balance at `to`, each share rounded to paise and the remainder on the last; empty when none.
+// The net result shared equally among the accounts of group 1 itself (not of groups under it) with a
+// non-zero balance at `to`, each share rounded to paise and the remainder on the last; empty when none.
 std::vector<CapitalShare> capitalShares(Database& db, const QDate& to, double net);
 
 enum class SheetRowKind { Group, Account, Other };

@@ -632,7 +632,9 @@ TEST_F(BookScreensTest, GroupDetailsOkLoadsNothingAndPrintStagesTheLastLoad) {
     EXPECT_EQ(rows.size(), lv->topLevelItemCount());
 }
 
-TEST_F(BookScreensTest, CapitalLedgerSharesTheFigureAsTheBalanceSheetsFinalDoes) {
+// The capital ledger lists the accounts of the capital group itself, not those of groups under it,
+// and shares the balance sheet's figure among them as the balance sheet's Final does.
+TEST_F(BookScreensTest, CapitalLedgerTakesTheCapitalGroupOnlyAndSharesTheFigureAsTheFinalDoes) {
     const qint64 sub = db().nextNumber(QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"));
     db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES (?, 'Partners', 1)"), {sub});
     account(900, QStringLiteral("Capital A"), kCapitalGroupId, 1000, QStringLiteral("C"), -1000, 0);
@@ -651,27 +653,32 @@ TEST_F(BookScreensTest, CapitalLedgerSharesTheFigureAsTheBalanceSheetsFinalDoes)
     child<QAbstractButton>(w, "cmdOK")->click();
     auto* lv = child<QTreeWidget>(w, "Lv1");
     // Per account: heading, opening, and the "Profit & Loss" journal dated To with its share.
-    QStringList shares;
+    QStringList headings, shares;
     for (int i = 0; i < lv->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = lv->topLevelItem(i);
+        if (it->text(8).isEmpty()) headings << it->text(3);
         if (it->text(3) != QLatin1String("Profit & Loss")) continue;
         EXPECT_EQ(it->text(0), QStringLiteral("30-06-2025"));
         EXPECT_EQ(it->text(1), QStringLiteral("Jrnl"));
         shares << it->text(7) + QLatin1Char('=') + it->text(5) + QLatin1Char('/') + it->text(6);
     }
-    // Three balances share the profit of 301.00, the remainder on the last; the nil accounts (the
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("A/c Name : Capital A"), QStringLiteral("A/c Name : Capital Account"),
+                                     QStringLiteral("A/c Name : Capital B"), QStringLiteral("A/c Name : Capital Nil")}));
+    // The two balances share the profit of 301.00, the remainder on the last; the nil accounts (the
     // company's own "Capital Account" too) take none.
-    EXPECT_EQ(shares, (QStringList{QStringLiteral("Capital A=100.33/1100.33 Cr."), QStringLiteral("Capital Account=0.00/0.00 Cr."),
-                                   QStringLiteral("Capital B=100.33/600.33 Cr."),
-                                   QStringLiteral("Capital Nil=0.00/0.00 Cr."), QStringLiteral("Partner C=100.34/300.34 Cr.")}));
-    // The same shares as the balance sheet's Final.
+    EXPECT_EQ(shares, (QStringList{QStringLiteral("Capital A=150.50/1150.50 Cr."), QStringLiteral("Capital Account=0.00/0.00 Cr."),
+                                   QStringLiteral("Capital B=150.50/650.50 Cr."), QStringLiteral("Capital Nil=0.00/0.00 Cr.")}));
+    // The same shares as the balance sheet's Final, none to the account of the group under capital.
     double given = 0;
-    for (const finals::CapitalShare& c : finals::capitalShares(db(), QDate(2025, 6, 30), -301)) given += c.share;
+    for (const finals::CapitalShare& c : finals::capitalShares(db(), QDate(2025, 6, 30), -301)) {
+        EXPECT_NE(c.accountId, 903);
+        given += c.share;
+    }
     EXPECT_DOUBLE_EQ(given, -301);
-    EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("300.34 Cr."));
+    EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("0.00 Cr."));
     // The totals are plain number texts.
     EXPECT_EQ(boxText(w, "txtTotalDr"), QStringLiteral("0"));
-    EXPECT_EQ(boxText(w, "txtTotalCr"), QStringLiteral("2001"));
+    EXPECT_EQ(boxText(w, "txtTotalCr"), QStringLiteral("1801"));
 }
 
 // A date chosen in a picker is the date the list or print takes; the box beside it keeps its text.
