@@ -93,6 +93,14 @@ protected:
         }
         return out;
     }
+    // The account book of a company whose previous year's file is there (2024-25).
+    frmLogBook* logBookWithAPreviousYear() {
+        const QString folder = home.file(QStringLiteral("Previous"));
+        writePreviousYear(folder);
+        Session.PreviousYearFolder = folder;
+        Session.FYStartYear = QStringLiteral("2025");
+        return Screens::get<frmLogBook>(false);
+    }
     template <class W = QWidget>
     W* child(QWidget* screen, const char* name) {
         W* w = screen->findChild<W*>(QLatin1String(name));
@@ -309,15 +317,12 @@ TEST_F(BookScreensTest, LastYearBoxReachesBackIntoThePreviousYearsFile) {
     EXPECT_EQ(Session.FYStartYear, QStringLiteral("2025"));
 }
 
-// Each frame's own last-year box reaches back into the previous year's file for that frame's view
-// (the ledger in the main book, the others in both); the statement's moves only the From picker.
-// Without the box the pickers stop at 1 April 2025, so the openings and rows below cannot appear.
-TEST_F(BookScreensTest, EachFramesLastYearBoxReadsThePreviousYearForItsView) {
-    const QString folder = home.file(QStringLiteral("Previous"));
-    writePreviousYear(folder);
-    Session.PreviousYearFolder = folder;
-    Session.FYStartYear = QStringLiteral("2025");
-    auto* w = Screens::get<frmLogBook>(false);
+// The ledger's and the statement's last-year boxes reach back into the previous year's file for
+// their own view (the ledger in the main book, the statement in both); the statement's moves only the
+// From picker. Without the box the pickers stop at 1 April 2025, so the openings and rows below
+// cannot appear.
+TEST_F(BookScreensTest, TheLedgerAndStatementLastYearBoxesReadThePreviousYearForTheirView) {
+    auto* w = logBookWithAPreviousYear();
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
     child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
@@ -336,8 +341,6 @@ TEST_F(BookScreensTest, EachFramesLastYearBoxReadsThePreviousYearForItsView) {
         {"cmdLedger", "chkLastYear", "lv1", QDate(2024, 4, 1), 5, 0, {{"txtOpBal", "400.00 Cr."}, {"txtBalance", "10.00 Dr."}}},
         // The opening, 1 March, the 10 March cash bill (its voucher number is a posting's this year), five lines.
         {"cmdStatement", "chkLastYear2", "lv2", QDate(2025, 4, 1), 8, 1, {{"txtBalance2", "1010.00 Dr."}, {"txtTotalCash", "75.00"}}},
-        {"cmdTLedger", "chkLastYear3", "lvTLedger", QDate(2024, 4, 1), 4, 0, {{"txtOpBalTL", "400.00 Cr."}, {"txtBalanceTL", "1010.00 Dr."}}},
-        {"cmdInterest", "chkLastYearInterest", "lvInterest", QDate(2024, 4, 1), 7, 1, {{"txtTotalDrInt", "1560.00"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -368,6 +371,46 @@ TEST_F(BookScreensTest, EachFramesLastYearBoxReadsThePreviousYearForItsView) {
         EXPECT_EQ(w->startYear(), QStringLiteral("2025"));
     }
     EXPECT_EQ(Session.FYStartYear, QStringLiteral("2025"));
+}
+
+// The T-ledger's last-year box shows with the others but does nothing; the interest frame's stays
+// hidden. Neither view reads the previous year's file, also while the ledger's box lets the dates
+// reach back into that year: what the open file holds is all they show.
+TEST_F(BookScreensTest, TheTLedgerAndInterestLastYearBoxesDoNothing) {
+    auto* w = logBookWithAPreviousYear();
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
+    auto* from = child<QDateEdit>(w, "dtpFromDate");
+    auto* to = child<QDateEdit>(w, "dtpToDate");
+    child<QAbstractButton>(w, "cmdInterest")->click();
+    EXPECT_FALSE(child<QCheckBox>(w, "chkLastYearInterest")->isVisible());
+    child<QAbstractButton>(w, "cmdTLedger")->click();
+    auto* box = child<QCheckBox>(w, "chkLastYear3");
+    ASSERT_TRUE(box->isVisible());
+    box->click();
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(from->minimumDate(), QDate(2025, 4, 1));
+    EXPECT_EQ(to->minimumDate(), QDate(2025, 4, 1));
+    EXPECT_EQ(w->startYear(), QStringLiteral("2025"));
+
+    child<QCheckBox>(w, "chkLastYear")->click();
+    ASSERT_EQ(from->minimumDate(), QDate(2024, 4, 1));
+    from->setDate(QDate(2025, 2, 1));
+    to->setDate(QDate(2025, 5, 31));
+    // The open file's lines from 20 April on: three debits beside two credits, from its 500 Cr. opening.
+    child<QAbstractButton>(w, "cmdOK")->click();
+    auto* tLedger = child<QTreeWidget>(w, "lvTLedger");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tLedger->topLevelItemCount() == 3; })) << tLedger->topLevelItemCount();
+    EXPECT_EQ(tLedger->topLevelItem(0)->text(0), QStringLiteral("20-04-2025"));
+    EXPECT_EQ(boxText(w, "txtOpBalTL"), QStringLiteral("500.00 Cr."));
+    EXPECT_EQ(boxText(w, "txtBalanceTL"), QStringLiteral("850.00 Dr."));
+    child<QAbstractButton>(w, "cmdInterest")->click();
+    child<QAbstractButton>(w, "cmdOK")->click();
+    auto* interest = child<QTreeWidget>(w, "lvInterest");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return interest->topLevelItemCount() == 6; })) << interest->topLevelItemCount();
+    EXPECT_EQ(interest->topLevelItem(0)->text(5), QStringLiteral("500.00"));  // the opening, on the credit side
+    EXPECT_EQ(interest->topLevelItem(1)->text(0), QStringLiteral("20-04-2025"));
 }
 
 // The statement and bill-wise views by their buttons; a button without a view of its own leaves the
