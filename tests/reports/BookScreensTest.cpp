@@ -26,6 +26,7 @@
 #include "reports/frmGroupLedger.h"
 #include "reports/frmLogBook.h"
 #include "reports/frmLogBookPrints.h"
+#include "reports/SimpleInterest.h"
 #include "reports/frmSimpleInterest.h"
 #include "reports/frmTrial.h"
 
@@ -36,6 +37,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -411,6 +413,41 @@ TEST_F(BookScreensTest, TheTLedgerAndInterestLastYearBoxesDoNothing) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return interest->topLevelItemCount() == 6; })) << interest->topLevelItemCount();
     EXPECT_EQ(interest->topLevelItem(0)->text(5), QStringLiteral("500.00"));  // the opening, on the credit side
     EXPECT_EQ(interest->topLevelItem(1)->text(0), QStringLiteral("20-04-2025"));
+}
+
+// The interest prints stage their numbers as plain number texts, as a text column takes a number:
+// an amount of 1000.00 as 1000, a rate of 12 as 12, so the page reads "12% p.a.".
+TEST_F(BookScreensTest, InterestPrintsStageTheirNumbersAsPlainTexts) {
+    openRegister();
+    const LedgerPeriod both{QDate(2025, 5, 1), QDate(2025, 5, 31), Book::Both};
+    const InterestTerms terms = interestTermsFromText(QStringLiteral("12"), QStringLiteral("6.5"), QStringLiteral("365"), {}, {}, false);
+    const AccountLedger l = accountLedger(db(), 600, both);
+    const SimpleInterestCalc calc = simpleInterestCalc(db(), 600, both.from, both.to, terms, false, true);
+    const std::pair<const char*, std::vector<QVariantMap>> prints[] = {
+        {"account book", interestPrintRows({}, l, interestSheet(l, both.from, both.to, terms), terms, both)},
+        {"simple interest window", simpleInterestPrintRows({}, calc, interestTotals(calc.sheet, std::vector<bool>(calc.sheet.lines.size(), true)))},
+    };
+    for (const auto& [what, rows] : prints) {
+        SCOPED_TRACE(what);
+        stagePrintingRows(RegisterDb, rows);
+        EXPECT_EQ(staged("DISTINCT T18, T19"), QStringList{QStringLiteral("12|6.5")});
+        // Each a number's plain text: no trailing zero after the point, no point without a decimal.
+        static const QRegularExpression plain(QStringLiteral("^-?[0-9]+(\\.[0-9]*[1-9])?$"));
+        for (const QString& r : staged("T4, T5, T11, T12, T13, T14, T15"))
+            for (const QString& n : r.split(QLatin1Char('|'))) EXPECT_TRUE(plain.match(n).hasMatch()) << n.toStdString();
+        if (QLatin1String(what) == QLatin1String("account book")) {
+            // The 200 Cr. opening, then 200 Dr., 100 Cr., 1000 Dr. (the second book's) and 50 Cr.
+            EXPECT_EQ(staged("T4, T5"), (QStringList{QStringLiteral("0|200"), QStringLiteral("200|0"), QStringLiteral("0|100"),
+                                                     QStringLiteral("1000|0"), QStringLiteral("0|50")}));
+            EXPECT_EQ(staged("DISTINCT T11, T12"), QStringList{QStringLiteral("1200|350")});
+        }
+        Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/SimpleInterest.rpt"));
+        r.readStagedRows(RegisterDb);
+        const QString pdf = home.file(QStringLiteral("interest.pdf"));
+        r.exportPdf(pdf);
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(text.simplified().contains(QStringLiteral("Dr. 12% p.a. Cr. 6.5% p.a."))) << text.toStdString();
+    }
 }
 
 // The statement and bill-wise views by their buttons; a button without a view of its own leaves the
