@@ -277,12 +277,28 @@ QString formatReportValue(const QVariant& value, const QString& format, bool bla
     return QLocale::c().toString(date, format);
 }
 
-QString expandReportText(const QString& text, const ReportRow& row, const QHash<QString, QString>& extras) {
+namespace {
+
+// A field of a template: {NAME} or {NAME:format}.
+const QRegularExpression& templateField() {
     static const QRegularExpression field(QStringLiteral("\\{([A-Za-z][A-Za-z0-9]*)(?::([^}]*))?\\}"));
+    return field;
+}
+
+// Whether a template shows a staged column, not only the page's own values.
+bool showsStagedColumn(const QString& text, const QHash<QString, QString>& extras) {
+    for (auto it = templateField().globalMatch(text); it.hasNext();)
+        if (!extras.contains(it.next().captured(1))) return true;
+    return false;
+}
+
+} // namespace
+
+QString expandReportText(const QString& text, const ReportRow& row, const QHash<QString, QString>& extras) {
     if (!text.contains(QLatin1Char('{'))) return text;
     QString out;
     qsizetype last = 0;
-    auto it = field.globalMatch(text);
+    auto it = templateField().globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
         out += text.mid(last, m.capturedStart() - last);
@@ -566,6 +582,9 @@ void Report::paintBand(QPainter& p, const LayoutBand& band, double top, const Re
         p.setBrush(Qt::NoBrush);
         switch (it.kind) {
         case LayoutItem::Text: {
+            // With no staged row nothing of the rows shows: a text made with staged columns (the
+            // company header, a title, a total) is left out whole, its captions with it.
+            if (rows_.empty() && showsStagedColumn(it.text, extras)) break;
             p.setFont(qfont(it.font));
             const double line = it.font.size * 0.3528 * 1.25;
             const double h = it.h > 0 ? it.h : it.font.size * 0.3528 * 1.5;

@@ -307,10 +307,10 @@ double gpRatioStock(Database& db, const Pass& pass) {
     return total.value();
 }
 
-StockValues valueStock(Database& db, const Pass& pass, const QDate& from, const QDate& to) {
+StockValues valueStock(Database& db, const Pass& pass, const QDate& from, const QDate& to, const StockSettings& settings) {
     StockValues s;
-    const QString source = optionText(db, QStringLiteral("BillFooter1"));
-    const QString method = optionText(db, QStringLiteral("ClosingStockValuation"));
+    const QString& source = settings.openingSource;
+    const QString& method = settings.closingMethod;
     // The stock accounts at To, their entries of the year included: the balance sheet leaves them
     // off, so what moved them reaches the books through the stock.
     money::Total stockAccounts;
@@ -332,7 +332,7 @@ StockValues valueStock(Database& db, const Pass& pass, const QDate& from, const 
         s.closing = gpRatioStock(db, pass);
         s.closingValued = true;
     } else if (method == QLatin1String("Automatic")) {
-        const QString price = optionText(db, QStringLiteral("ItemValuationPrice"));
+        const QString& price = settings.priceBasis;
         s.closingGrouped = true;
         if (price == QLatin1String("Average Purchase Price")) {
             s.closing = averagePurchasePrice(db, from, to);
@@ -353,9 +353,9 @@ StockValues valueStock(Database& db, const Pass& pass, const QDate& from, const 
     return s;
 }
 
-TradingAccount trading(Database& db, const Pass& pass, const QDate& from, const QDate& to) {
+TradingAccount trading(Database& db, const Pass& pass, const QDate& from, const QDate& to, const StockSettings& settings) {
     TradingAccount t;
-    t.stock = valueStock(db, pass, from, to);
+    t.stock = valueStock(db, pass, from, to, settings);
     money::Total r;
     t.debit.push_back({0, QStringLiteral("Opening Stock"), t.stock.opening, true});
     for (const AccountLine& l : pass.lines) {
@@ -384,9 +384,9 @@ TradingAccount trading(Database& db, const Pass& pass, const QDate& from, const 
     return t;
 }
 
-ProfitLoss profitAndLoss(Database& db, const Pass& pass, const QDate& from, const QDate& to) {
+ProfitLoss profitAndLoss(Database& db, const Pass& pass, const QDate& from, const QDate& to, const StockSettings& settings) {
     ProfitLoss p;
-    p.gross = trading(db, pass, from, to).gross;
+    p.gross = trading(db, pass, from, to, settings).gross;
     if (p.gross > 0)
         p.debit.push_back({0, QStringLiteral("Gross Loss for the Period"), p.gross});
     else
@@ -418,7 +418,7 @@ ProfitLoss profitAndLoss(Database& db, const Pass& pass, const QDate& from, cons
 std::vector<CapitalShare> shares(const Pass& pass, double net) {
     std::vector<CapitalShare> out;
     for (const AccountLine& l : pass.lines)
-        if (pass.tree.under(l.groupId, kCapital) && l.toBalance != 0) out.push_back({l.accountId, 0});
+        if (l.groupId == kCapital && l.toBalance != 0) out.push_back({l.accountId, 0});
     if (out.empty()) return out;
     // The allotment: equal shares, each rounded half away from zero to the paisa, the remainder on the last.
     const Amount each = figureOf(net / static_cast<double>(out.size()));
@@ -507,24 +507,33 @@ GroupedTrial closingTrialGrouped(Database& db, const QDate& to) {
     return out;
 }
 
+StockSettings readStockSettings(Database& db) {
+    StockSettings s;
+    s.openingSource = optionText(db, QStringLiteral("BillFooter1"));
+    s.closingMethod = optionText(db, QStringLiteral("ClosingStockValuation"));
+    s.priceBasis = optionText(db, QStringLiteral("ItemValuationPrice"));
+    return s;
+}
+
 StockValues stockValues(Database& db, const QDate& from, const QDate& to) {
     TempTablesWork moment(db);
-    return valueStock(db, runPass(db, from, to, Rows::All, Sums::ClosingAndPeriod), from, to);
+    return valueStock(db, runPass(db, from, to, Rows::All, Sums::ClosingAndPeriod), from, to, readStockSettings(db));
 }
 
-TradingAccount tradingAccount(Database& db, const QDate& from, const QDate& to) {
+TradingAccount tradingAccount(Database& db, const QDate& from, const QDate& to, const std::optional<StockSettings>& settings) {
     TempTablesWork moment(db);
-    return trading(db, runPass(db, from, to, Rows::All, Sums::ClosingAndPeriod), from, to);
+    return trading(db, runPass(db, from, to, Rows::All, Sums::ClosingAndPeriod), from, to, settings ? *settings : readStockSettings(db));
 }
 
-ProfitLoss profitLoss(Database& db, const QDate& from, const QDate& to) {
+ProfitLoss profitLoss(Database& db, const QDate& from, const QDate& to, const std::optional<StockSettings>& settings) {
     TempTablesWork moment(db);
-    return profitAndLoss(db, runPass(db, from, to, Rows::All, Sums::ClosingAndPeriod), from, to);
+    return profitAndLoss(db, runPass(db, from, to, Rows::All, Sums::ClosingAndPeriod), from, to,
+                         settings ? *settings : readStockSettings(db));
 }
 
 double netResult(Database& db, const QDate& from, const QDate& to) {
     TempTablesWork moment(db);
-    return profitAndLoss(db, runPass(db, from, to, Rows::MainBook, Sums::ClosingAndPeriod), from, to).net;
+    return profitAndLoss(db, runPass(db, from, to, Rows::MainBook, Sums::ClosingAndPeriod), from, to, readStockSettings(db)).net;
 }
 
 std::vector<CapitalShare> capitalShares(Database& db, const QDate& to, double net) {
@@ -532,15 +541,16 @@ std::vector<CapitalShare> capitalShares(Database& db, const QDate& to, double ne
     return shares(runPass(db, yearStart(db), to, Rows::MainBook, Sums::Closing), net);
 }
 
-BalanceSheet balanceSheet(Database& db, const QDate& to, bool final) {
+BalanceSheet balanceSheet(Database& db, const QDate& to, bool final, const std::optional<StockSettings>& given) {
     TempTablesWork moment(db);
+    const StockSettings settings = given ? *given : readStockSettings(db);
     const Pass pass = runPass(db, yearStart(db), to, Rows::MainBook, Sums::ClosingAndPeriod);
     const GroupTree& tree = pass.tree;
     BalanceSheet bs;
-    const ProfitLoss pl = profitAndLoss(db, pass, yearStart(db), to);
+    const ProfitLoss pl = profitAndLoss(db, pass, yearStart(db), to, settings);
     bs.net = pl.net;
-    bs.stock = valueStock(db, pass, yearStart(db), to);
-    const bool stockInResult = optionText(db, QStringLiteral("BillFooter1")) == QLatin1String("Manual");
+    bs.stock = valueStock(db, pass, yearStart(db), to, settings);
+    const bool stockInResult = settings.openingSource == QLatin1String("Manual");
 
     auto accountRow = [](const AccountLine& l, double amount) {
         return SheetRow{l.accountId, QStringLiteral("     ") + l.name, amount, 0, SheetRowKind::Account};
@@ -549,7 +559,8 @@ BalanceSheet balanceSheet(Database& db, const QDate& to, bool final) {
         return SheetRow{id, caption, 0, amount, SheetRowKind::Group};
     };
 
-    // Capital: every account of the subtree of 1, zero balances too.
+    // Capital: every account of the subtree of 1, zero balances too; with Final, group 1's own
+    // accounts carry the shares.
     std::vector<CapitalShare> capital = final ? shares(pass, bs.net) : std::vector<CapitalShare>{};
     QHash<qint64, double> shareOf;
     for (const CapitalShare& c : capital) shareOf.insert(c.accountId, c.share);

@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace vantrel::finals {
@@ -89,6 +90,16 @@ TrialBalance openingTrial(Database& db, const TrialFilter& filter = {});
 // Closing balances under each account's own group.
 GroupedTrial closingTrialGrouped(Database& db, const QDate& to);
 
+// The stock settings of the company's Options: the opening-stock source (BillFooter1), the
+// closing-stock method (ClosingStockValuation) and the automatic method's price basis
+// (ItemValuationPrice). A window reads them once, when it opens.
+struct StockSettings {
+    QString openingSource;
+    QString closingMethod;
+    QString priceBasis;
+};
+StockSettings readStockSettings(Database& db);
+
 // Opening and closing stock by the company's Options. `closingValued` is false when no method ran.
 struct StockValues {
     double opening = 0;
@@ -113,7 +124,8 @@ struct TradingAccount {
     double totalDr = 0;
     double totalCr = 0;
 };
-TradingAccount tradingAccount(Database& db, const QDate& from, const QDate& to);
+// The statements below value the stock by `settings`, else by the Options as they stand.
+TradingAccount tradingAccount(Database& db, const QDate& from, const QDate& to, const std::optional<StockSettings>& settings = {});
 
 struct ProfitLoss {
     std::vector<StatementRow> debit;   // gross loss, expenses, "Net Profit for the Period"
@@ -123,7 +135,7 @@ struct ProfitLoss {
     double totalDr = 0;
     double totalCr = 0;
 };
-ProfitLoss profitLoss(Database& db, const QDate& from, const QDate& to);
+ProfitLoss profitLoss(Database& db, const QDate& from, const QDate& to, const std::optional<StockSettings>& settings = {});
 
 // The net result for a period, debit positive (a profit is negative): what the capital ledger and
 // the balance sheet's Final share out.
@@ -133,8 +145,8 @@ struct CapitalShare {
     qint64 accountId = 0;
     double share = 0;
 };
-// The net result shared equally among the capital accounts (subtree of group 1) with a non-zero
-// balance at `to`, each share rounded to paise and the remainder on the last; empty when none.
+// The net result shared equally among the accounts of group 1 itself (not of groups under it) with a
+// non-zero balance at `to`, each share rounded to paise and the remainder on the last; empty when none.
 std::vector<CapitalShare> capitalShares(Database& db, const QDate& to, double net);
 
 enum class SheetRowKind { Group, Account, Other };
@@ -159,7 +171,7 @@ struct BalanceSheet {
 };
 // As at `to`; the result runs from the financial year's first day to `to`. With `final` the net
 // result is shared into the capital accounts instead of standing as its own row.
-BalanceSheet balanceSheet(Database& db, const QDate& to, bool final = false);
+BalanceSheet balanceSheet(Database& db, const QDate& to, bool final = false, const std::optional<StockSettings>& settings = {});
 
 // The financial year's first day (the earliest date of the books when there is no year row).
 QDate yearStart(Database& db);

@@ -30,6 +30,12 @@ void loadIds(Database& db, const std::vector<qint64>& ids) {
     tx.commit();
 }
 
+// The Ledger lines the period counts: its book's, and of its kinds.
+QString countedLines(const LedgerPeriod& p, const QString& alias = QStringLiteral("l")) {
+    const QString book = ledgerBookCondition(p.book, alias);
+    return p.kinds == LineKinds::Trial ? book + QStringLiteral(" AND ") + trialKindCondition(alias) : book;
+}
+
 bool reachesBack(const LedgerPeriod& p) {
     return p.previousYear && p.yearStart.isValid() && p.from.isValid() && p.from < p.yearStart;
 }
@@ -53,7 +59,7 @@ std::vector<AccountTotals> totalsIn(Database& db, const std::vector<qint64>& ids
                                  paiseSumSql(QStringLiteral("CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? AND l.DC = 'D' THEN l.Amount1 END")),
                                  paiseSumSql(QStringLiteral("CASE WHEN l.EntryDate >= ? AND l.EntryDate < ? AND (l.DC <> 'D' OR l.DC IS NULL)"
                                                             " THEN -l.Amount1 END")),
-                                 ledgerBookCondition(period.book));
+                                 countedLines(period));
     const QString from = isoDate(period.from);
     const QString toNext = dayAfter(period.to);
     Recordset rs = db.query(sql, {from, from, toNext, from, toNext, from, toNext, upper});
@@ -107,7 +113,7 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
         " FROM temp.books_ids t JOIN Ledger l ON l.AccountID = t.AccountID"
         " WHERE %1 AND l.EntryDate >= ? AND l.EntryDate < ?"
         " ORDER BY t.pos, l.EntryDate, l.VoucherID, l.rowid")
-                            .arg(ledgerBookCondition(period.book));
+                            .arg(countedLines(period));
     Recordset rs = db.query(sql, {isoDate(period.from), dayAfter(period.to)});
     std::vector<money::Total> running(out.size()), dr(out.size()), cr(out.size());
     for (size_t i = 0; i < out.size(); ++i) running[i] += out[i].opening;
@@ -158,6 +164,7 @@ std::vector<AccountLedger> ledgersIn(Database& db, const std::vector<qint64>& id
 std::vector<AccountLedger> ledgersAcrossYears(Database& db, const std::vector<qint64>& ids, const LedgerPeriod& period) {
     LedgerPeriod earlier{period.from, std::min(period.to, period.yearStart.addDays(-1)), period.book, nullptr, {}};
     LedgerPeriod later{period.yearStart, period.to, period.book, nullptr, {}};
+    earlier.kinds = later.kinds = period.kinds;
     std::vector<AccountLedger> current = ledgersIn(db, ids, later);
     std::vector<AccountLedger> previous;
     try {
@@ -245,7 +252,7 @@ AccountLedger dayWiseLedger(Database& db, qint64 accountId, const LedgerPeriod& 
         "SELECT substr(l.EntryDate, 1, 10) AS d, l.TranType AS tt, CASE WHEN l.DC = 'D' THEN 'D' ELSE 'C' END AS side,"
         " %1 AS s FROM Ledger l WHERE l.AccountID = ? AND %2 AND l.EntryDate >= ? AND l.EntryDate < ?"
         " GROUP BY d, tt, side ORDER BY d, tt, side")
-                            .arg(linesPaiseSql(QStringLiteral("l")), ledgerBookCondition(period.book));
+                            .arg(linesPaiseSql(QStringLiteral("l")), countedLines(period));
     Recordset rs = db.query(sql, {accountId, isoDate(period.from), dayAfter(period.to)});
     money::Total running, dr, cr;
     running += out.opening;

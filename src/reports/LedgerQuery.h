@@ -6,9 +6,12 @@
 //
 // Which rows count is the book argument, decided once per view by the caller:
 //   Book::Main    the main book as the balance service counts it (ON5 0 or empty, its own opening
-//                 OpBal1), so its closing is the trial balance figure;
+//                 OpBal1), so its closing is the balance service's figure;
 //   Book::Second  the second book (ON5 = 1, its own opening MyOpBal1);
 //   Book::Both    every row of both books (opening OpBal1, else the typed one), for the views that show both.
+// The kinds of line that count are decided the same way: every kind, or (LineKinds::Trial, the ledger
+// view) only those the trial balances count, none of "Stock Issue", "Stock Receive", "Simple Payment"
+// and "Simple Receipt".
 // Amounts are Amount1 (debit positive); a balance above 0 is a debit balance. Every sum and running
 // balance is taken in whole paise (books/BookRules.h).
 
@@ -30,6 +33,9 @@ public:
     explicit LedgerError(const QString& text) : Error(0, text) {}
 };
 
+// The kinds of line a view counts: every kind, or those the trial balances count (trialKindCondition).
+enum class LineKinds { Every, Trial };
+
 struct LedgerPeriod {
     LedgerPeriod() = default;
     LedgerPeriod(const QDate& from, const QDate& to, Book book = Book::Main, Database* previousYear = nullptr,
@@ -42,6 +48,7 @@ struct LedgerPeriod {
     // opening at From) is read from this file, the previous year's; the rest from the open one.
     Database* previousYear = nullptr;
     QDate yearStart;
+    LineKinds kinds = LineKinds::Every;
 };
 
 // One posting line (or, for dayWiseLedger, one day's sum of one type on one side).

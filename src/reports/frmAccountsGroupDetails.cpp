@@ -9,6 +9,7 @@
 #include "platform/Money.h"
 #include "printing/Staging.h"
 #include "printing/frmPrint1.h"
+#include "reports/FinalAccounts.h"
 #include "reports/LedgerQuery.h"
 #include "reports/frmLogBook.h"
 #include "reports/frmLogBookParts.h"
@@ -107,10 +108,13 @@ void frmAccountsGroupDetails::Lv1Load() {
     runGuarded([&] {
         const QDate to = dtpToDate->date();
         const qint64 group = txtAccountsGroupID->text().toLongLong();
-        // The accounts filed directly under the group; its sub-groups have rows of their own.
-        const auto totals = accountTotals(CompanyDb, groupOwnAccountIds(CompanyDb, group), {to, to, Book::Main});
+        // The group's rows of the grouped trial balance it opens from: the accounts filed directly
+        // under it (its sub-groups have rows of their own), counted as the trial balance counts them.
         std::vector<BalanceLine> lines;
-        for (const AccountTotals& t : totals) lines.push_back({t.accountId, t.accountName, t.closing});
+        if (group > 0)
+            for (const finals::TrialGroup& g : finals::closingTrialGrouped(CompanyDb, to).groups)
+                if (g.groupId == group)
+                    for (const finals::TrialRow& r : g.accounts) lines.push_back({r.accountId, r.name, r.debit - r.credit});
         showBalanceList(lv1, txtTotalDr, txtTotalCr, txtBalance, lines);
         loaded_ = std::move(lines);
         loadedHeading_ = lblHeader->text();

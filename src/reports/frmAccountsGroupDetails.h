@@ -1,6 +1,6 @@
 #pragma once
 // Group details ("GROUP WISE"): the closing balances, at a date, of the accounts filed directly
-// under a group. The trial balance and the balance sheet fill it through setGroup + Lv1Load; Enter
+// under a group, as the grouped trial balance shows them. The trial balance and the balance sheet fill it through setGroup + Lv1Load; Enter
 // or a double-click on an account opens its ledger from the year's first day to that date.
 
 #include "reports/GroupBalanceList.h"

@@ -113,6 +113,7 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     outer->addLayout(lists, 1);
 
     runGuarded([&] { finals::startPeriod(period, cmdOK, latestVoucherDayOrToday(CompanyDb), QDate::currentDate(), applicationTitle()); });
+    runGuarded([&] { stockSettings_ = finals::readStockSettings(CompanyDb); });
     connect(cmdOK, &FaceButton::clicked, this, &frmBalanceSheet::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmBalanceSheet::cmdPrint_Click);
     connect(cmdExcel, &FaceButton::clicked, this, &frmBalanceSheet::cmdExcel_Click);
@@ -134,7 +135,7 @@ void frmBalanceSheet::cmdOK_Click() {
         to_ = dtpToDate->date();
         // Every account's stored balance is left as at the To date, as other screens read it.
         UpdateAllAccountBalances(CompanyDb, to_);
-        const finals::BalanceSheet bs = finals::balanceSheet(CompanyDb, to_, chkFinalBalanceSheet->isChecked());
+        const finals::BalanceSheet bs = finals::balanceSheet(CompanyDb, to_, chkFinalBalanceSheet->isChecked(), stockSettings_);
         const QColor maroon(128, 0, 0), red(255, 0, 0);
         for (auto [lv, rows] : {std::pair{LV1, &bs.liabilities}, std::pair{lv2, &bs.assets}}) {
             lv->clear();

@@ -48,6 +48,8 @@ private:
     QLabel* lblDifference;
     QLineEdit* txtNetProfit;
     QDate to_;  // the date of the last result
+    // The stock settings as the window opened: a change of Options counts from the next opening.
+    finals::StockSettings stockSettings_;
 };
 
 } // namespace vantrel

@@ -75,7 +75,7 @@ std::vector<CapitalBlock> capitalLedgers(Database& db, const LedgerPeriod& perio
     std::unordered_map<qint64, double> shareOf;
     for (const finals::CapitalShare& s : finals::capitalShares(db, period.to, figure)) shareOf.emplace(s.accountId, s.share);
     std::vector<CapitalBlock> out;
-    for (AccountLedger& l : accountLedgers(db, groupAccountIds(db, kCapitalGroupId), period)) {
+    for (AccountLedger& l : accountLedgers(db, groupOwnAccountIds(db, kCapitalGroupId), period)) {
         const auto it = shareOf.find(l.accountId);
         out.push_back({std::move(l), it == shareOf.end() ? 0.0 : it->second});
     }

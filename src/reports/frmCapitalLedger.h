@@ -29,8 +29,9 @@ struct CapitalBlock {
     double closing() const;
 };
 
-// The accounts of the capital group and of the groups under it, by name. `figure` (debit positive:
-// a loss) is shared as the balance sheet's Final shares it, so both show the same shares.
+// The accounts of the capital group itself, by name (those of groups under it are not capital
+// accounts here). `figure` (debit positive: a loss) is shared as the balance sheet's Final shares it,
+// so both show the same shares.
 std::vector<CapitalBlock> capitalLedgers(Database& db, const LedgerPeriod& period, double figure);
 
 // The staged rows of CapitalLedger.rpt: every opening, posting and profit-and-loss row (no heading

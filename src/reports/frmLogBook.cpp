@@ -202,7 +202,7 @@ QWidget* frmLogBook::newLedgerFrame() {
                            {&txtTotalCr, {"txtTotalCr", "Total Cr."}}, {&txtBalance, {"txtBalance", "Balance"}}});
     connect(lv1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { lblNarration->setText(item ? item->text(4) : QString()); });
-    chkLastYear = newLastYearBox(fraLedger, QStringLiteral("chkLastYear"), true);
+    chkLastYear = newLastYearBox(fraLedger, QStringLiteral("chkLastYear"), LastYearBox::ReachesBothPickers);
     l1->addWidget(chkLastYear);
     return fraLedger;
 }
@@ -220,7 +220,7 @@ QWidget* frmLogBook::newTLedgerFrame() {
     l2->addWidget(lvTLedger, 1);
     boxRow(l2, fraTLedger, {{&txtOpBalTL, {"txtOpBalTL", "Opening Balance"}}, {&txtTotalDrTL, {"txtTotalDrTL", "Total Dr."}},
                             {&txtTotalCrTL, {"txtTotalCrTL", "Total Cr."}}, {&txtBalanceTL, {"txtBalanceTL", "Balance"}}});
-    chkLastYear3 = newLastYearBox(fraTLedger, QStringLiteral("chkLastYear3"), true);
+    chkLastYear3 = newLastYearBox(fraTLedger, QStringLiteral("chkLastYear3"), LastYearBox::Inert);
     l2->addWidget(chkLastYear3);
     return fraTLedger;
 }
@@ -287,7 +287,8 @@ QWidget* frmLogBook::newInterestFrame() {
     }
     options->addWidget(namedLabel(fraInterest, QStringLiteral("lblPostInterest"), QStringLiteral("Post Interest Journal Entry")));
     options->addStretch();
-    chkLastYearInterest = newLastYearBox(fraInterest, QStringLiteral("chkLastYearInterest"), true);
+    chkLastYearInterest = newLastYearBox(fraInterest, QStringLiteral("chkLastYearInterest"), LastYearBox::Inert);
+    chkLastYearInterest->hide();
     options->addWidget(chkLastYearInterest);
     l4->addLayout(options);
     return fraInterest;
@@ -366,11 +367,13 @@ LedgerPeriod frmLogBook::chosenPeriod(Book book, const QCheckBox* lastYearBox) c
 
 QString frmLogBook::startYear() const { return startYear_.isEmpty() ? Session.FYStartYear : startYear_; }
 
-QCheckBox* frmLogBook::newLastYearBox(QWidget* frame, const QString& name, bool movesToPicker) {
+QCheckBox* frmLogBook::newLastYearBox(QWidget* frame, const QString& name, LastYearBox kind) {
     auto* box = new QCheckBox(QStringLiteral("Pick Entries from Last year also"), frame);
     box->setObjectName(name);
     box->setVisible(!Session.PreviousYearFolder.isEmpty());
-    connect(box, &QCheckBox::clicked, this, [this, box, movesToPicker] { lastYearClicked(box, movesToPicker); });
+    if (kind != LastYearBox::Inert)
+        connect(box, &QCheckBox::clicked, this,
+                [this, box, kind] { lastYearClicked(box, kind == LastYearBox::ReachesBothPickers); });
     return box;
 }
 
@@ -426,7 +429,8 @@ void frmLogBook::openLedger(qint64 accountId, const QDate& from, const QDate& to
 
 void frmLogBook::GetLedgerLoad() {
     const qint64 accountId = chosenAccount();
-    const LedgerPeriod period = chosenPeriod(kLedgerBook, chkLastYear);  // keeps the previous year's file when ticked
+    LedgerPeriod period = chosenPeriod(kLedgerBook, chkLastYear);  // keeps the previous year's file when ticked
+    period.kinds = kLedgerKinds;
     AccountLedger l = accountLedger(CompanyDb, accountId, period);
     lv1->clear();
     QList<QTreeWidgetItem*> items;
@@ -448,7 +452,7 @@ void frmLogBook::GetLedgerLoad() {
 }
 
 void frmLogBook::GetLoadTLedger() {
-    const LedgerPeriod period = chosenPeriod(kAllRowsBook, chkLastYear3);
+    const LedgerPeriod period = chosenPeriod(kAllRowsBook);
     AccountLedger l = accountLedger(CompanyDb, chosenAccount(), period);
     lvTLedger->clear();
     QList<QTreeWidgetItem*> items;
@@ -498,7 +502,7 @@ void frmLogBook::GetHandyLedger() {
 }
 
 void frmLogBook::GetIntersetLoad() {
-    const LedgerPeriod period = chosenPeriod(kAllRowsBook, chkLastYearInterest);
+    const LedgerPeriod period = chosenPeriod(kAllRowsBook);
     AccountLedger l = accountLedger(CompanyDb, chosenAccount(), period);
     const InterestTerms terms = interestTermsFromText(txtInterestRate->text(), txtInterestRate1->text(), cboYearDays->currentText(),
                                                       txtGraceDays->text(), txtGraceDays1->text(), endDay_);

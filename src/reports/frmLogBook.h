@@ -42,9 +42,10 @@ public:
     // The first year this window's dates reach back to (the previous year's while a last-year box is ticked).
     QString startYear() const;
 
-    // The book each view counts: the ledger the main book (it closes at the trial balance), the
-    // statement, T-ledger, day-wise ledger and interest both books.
+    // The book each view counts: the ledger the main book, and of it only the kinds of line the trial
+    // balances count; the statement, T-ledger, day-wise ledger and interest both books, every kind.
     static constexpr Book kLedgerBook = Book::Main;
+    static constexpr LineKinds kLedgerKinds = LineKinds::Trial;
     static constexpr Book kAllRowsBook = Book::Both;
 
     // Other screens put an account into the box and load its ledger (the outstanding list). Loads
@@ -87,10 +88,12 @@ private:
     void GetStatementLoad();
     void GetLoadBillWise();
     // "Pick Entries from Last year also", one box on each of the ledger, statement, T-ledger and
-    // interest frames: ticked, the pickers reach back to the previous year's first day (the
-    // statement's only the From picker) and the frame reads that part from the previous year's file;
-    // unticked, the window is back on the open year. The last box clicked decides.
-    QCheckBox* newLastYearBox(QWidget* frame, const QString& name, bool movesToPicker);
+    // interest frames. The ledger's and the statement's act: ticked, the pickers reach back to the
+    // previous year's first day (the statement's only the From picker) and the frame reads that part
+    // from the previous year's file; unticked, the window is back on the open year. The last box
+    // clicked decides. The T-ledger's and the interest's do nothing, and the interest's stays hidden.
+    enum class LastYearBox { ReachesBothPickers, ReachesFromPicker, Inert };
+    QCheckBox* newLastYearBox(QWidget* frame, const QString& name, LastYearBox kind);
     void lastYearClicked(const QCheckBox* box, bool movesToPicker);
 
     QLabel* lblHeader;

@@ -126,21 +126,22 @@ std::vector<QVariantMap> interestPrintRows(const QVariantMap& header, const Acco
         m.insert(QStringLiteral("T1"), typedDate(l.date));
         m.insert(QStringLiteral("T2"), l.opening ? QString() : ShortVoucherType(l.tranType));
         m.insert(QStringLiteral("T3"), l.name);
-        m.insert(QStringLiteral("T4"), l.isDebit ? l.amount : 0.0);
-        m.insert(QStringLiteral("T5"), l.isDebit ? 0.0 : l.amount);
+        // Numbers go into these text columns in their plain form: 1500, 12.5.
+        m.insert(QStringLiteral("T4"), numberText(l.isDebit ? l.amount : 0.0));
+        m.insert(QStringLiteral("T5"), numberText(l.isDebit ? 0.0 : l.amount));
         m.insert(QStringLiteral("T6"), numberText(l.days));
         m.insert(QStringLiteral("T7"), l.isDebit ? money::text(l.interest) : QString());
         m.insert(QStringLiteral("T8"), l.isDebit ? QString() : money::text(l.interest));
-        m.insert(QStringLiteral("T11"), sheet.totalDebit);
-        m.insert(QStringLiteral("T12"), sheet.totalCredit);
-        m.insert(QStringLiteral("T13"), sheet.debitInterest);
-        m.insert(QStringLiteral("T14"), sheet.creditInterest);
+        m.insert(QStringLiteral("T11"), numberText(sheet.totalDebit));
+        m.insert(QStringLiteral("T12"), numberText(sheet.totalCredit));
+        m.insert(QStringLiteral("T13"), numberText(sheet.debitInterest));
+        m.insert(QStringLiteral("T14"), numberText(sheet.creditInterest));
         // The net without its side, as the box reads as a number.
-        m.insert(QStringLiteral("T15"), std::fabs(sheet.net));
+        m.insert(QStringLiteral("T15"), numberText(std::fabs(sheet.net)));
         m.insert(QStringLiteral("T16"), ledger.accountName);
         m.insert(QStringLiteral("T17"), periodText(QStringLiteral("From : "), period.from, period.to));
-        m.insert(QStringLiteral("T18"), terms.debitRate);
-        m.insert(QStringLiteral("T19"), terms.creditRate);
+        m.insert(QStringLiteral("T18"), numberText(terms.debitRate));
+        m.insert(QStringLiteral("T19"), numberText(terms.creditRate));
         for (int i = 0; i < 8; ++i) m.insert(QStringLiteral("T%1").arg(23 + i), QString::fromLatin1(captions[i]));
         m.insert(QStringLiteral("N1"), ++n);
         out.push_back(std::move(m));

@@ -224,7 +224,7 @@ QWidget* frmLogBook::newStatementFrame() {
     l->addWidget(lv2, 1);
     boxRow(l, fraStatement, {{&txtTotalDr2, {"txtTotalDr2", "Total Dr."}}, {&txtTotalCr2, {"txtTotalCr2", "Total Cr."}},
                              {&txtTotalCash, {"txtTotalCash", "Cash Bill"}}, {&txtBalance2, {"txtBalance2", "Balance"}}});
-    chkLastYear2 = newLastYearBox(fraStatement, QStringLiteral("chkLastYear2"), false);
+    chkLastYear2 = newLastYearBox(fraStatement, QStringLiteral("chkLastYear2"), LastYearBox::ReachesFromPicker);
     l->addWidget(chkLastYear2);
     return fraStatement;
 }

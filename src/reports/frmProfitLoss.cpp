@@ -10,7 +10,7 @@ frmProfitLoss::frmProfitLoss(QWidget* parent)
 
 void frmProfitLoss::compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,
                             std::vector<finals::StatementRow>& credit, double& totalDr, double& totalCr) {
-    const finals::ProfitLoss p = finals::profitLoss(CompanyDb, from, to);
+    const finals::ProfitLoss p = finals::profitLoss(CompanyDb, from, to, stockSettings_);
     debit = p.debit;
     credit = p.credit;
     totalDr = p.totalDr;

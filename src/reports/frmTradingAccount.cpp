@@ -84,6 +84,7 @@ StatementWindow::StatementWindow(const QString& name, const QString& caption, co
     outer->addLayout(totals);
 
     runGuarded([&] { finals::startPeriod(period, cmdOK, latestVoucherDayOrToday(CompanyDb), QDate::currentDate()); });
+    runGuarded([&] { stockSettings_ = finals::readStockSettings(CompanyDb); });
     connect(cmdOK, &FaceButton::clicked, this, &StatementWindow::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &StatementWindow::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
@@ -151,7 +152,7 @@ QString frmTradingAccount::amountText(const finals::StatementRow& r) const {
 
 void frmTradingAccount::compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,
                                 std::vector<finals::StatementRow>& credit, double& totalDr, double& totalCr) {
-    const finals::TradingAccount t = finals::tradingAccount(CompanyDb, from, to);
+    const finals::TradingAccount t = finals::tradingAccount(CompanyDb, from, to, stockSettings_);
     debit = t.debit;
     credit = t.credit;
     totalDr = t.totalDr;

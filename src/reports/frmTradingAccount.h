@@ -46,6 +46,8 @@ protected:
     QTreeWidget* LV2;
     QLineEdit* txtTotalDr;
     QLineEdit* txtTotalCr;
+    // The stock settings as the window opened: a change of Options counts from the next opening.
+    finals::StockSettings stockSettings_;
 
 private:
     QString report_;

@@ -26,6 +26,7 @@
 #include "reports/frmGroupLedger.h"
 #include "reports/frmLogBook.h"
 #include "reports/frmLogBookPrints.h"
+#include "reports/SimpleInterest.h"
 #include "reports/frmSimpleInterest.h"
 #include "reports/frmTrial.h"
 
@@ -36,6 +37,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -92,6 +94,14 @@ protected:
             out << cells.join(QLatin1Char('|'));
         }
         return out;
+    }
+    // The account book of a company whose previous year's file is there (2024-25).
+    frmLogBook* logBookWithAPreviousYear() {
+        const QString folder = home.file(QStringLiteral("Previous"));
+        writePreviousYear(folder);
+        Session.PreviousYearFolder = folder;
+        Session.FYStartYear = QStringLiteral("2025");
+        return Screens::get<frmLogBook>(false);
     }
     template <class W = QWidget>
     W* child(QWidget* screen, const char* name) {
@@ -309,15 +319,12 @@ TEST_F(BookScreensTest, LastYearBoxReachesBackIntoThePreviousYearsFile) {
     EXPECT_EQ(Session.FYStartYear, QStringLiteral("2025"));
 }
 
-// Each frame's own last-year box reaches back into the previous year's file for that frame's view
-// (the ledger in the main book, the others in both); the statement's moves only the From picker.
-// Without the box the pickers stop at 1 April 2025, so the openings and rows below cannot appear.
-TEST_F(BookScreensTest, EachFramesLastYearBoxReadsThePreviousYearForItsView) {
-    const QString folder = home.file(QStringLiteral("Previous"));
-    writePreviousYear(folder);
-    Session.PreviousYearFolder = folder;
-    Session.FYStartYear = QStringLiteral("2025");
-    auto* w = Screens::get<frmLogBook>(false);
+// The ledger's and the statement's last-year boxes reach back into the previous year's file for
+// their own view (the ledger in the main book, the statement in both); the statement's moves only the
+// From picker. Without the box the pickers stop at 1 April 2025, so the openings and rows below
+// cannot appear.
+TEST_F(BookScreensTest, TheLedgerAndStatementLastYearBoxesReadThePreviousYearForTheirView) {
+    auto* w = logBookWithAPreviousYear();
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
     child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
@@ -336,8 +343,6 @@ TEST_F(BookScreensTest, EachFramesLastYearBoxReadsThePreviousYearForItsView) {
         {"cmdLedger", "chkLastYear", "lv1", QDate(2024, 4, 1), 5, 0, {{"txtOpBal", "400.00 Cr."}, {"txtBalance", "10.00 Dr."}}},
         // The opening, 1 March, the 10 March cash bill (its voucher number is a posting's this year), five lines.
         {"cmdStatement", "chkLastYear2", "lv2", QDate(2025, 4, 1), 8, 1, {{"txtBalance2", "1010.00 Dr."}, {"txtTotalCash", "75.00"}}},
-        {"cmdTLedger", "chkLastYear3", "lvTLedger", QDate(2024, 4, 1), 4, 0, {{"txtOpBalTL", "400.00 Cr."}, {"txtBalanceTL", "1010.00 Dr."}}},
-        {"cmdInterest", "chkLastYearInterest", "lvInterest", QDate(2024, 4, 1), 7, 1, {{"txtTotalDrInt", "1560.00"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -368,6 +373,81 @@ TEST_F(BookScreensTest, EachFramesLastYearBoxReadsThePreviousYearForItsView) {
         EXPECT_EQ(w->startYear(), QStringLiteral("2025"));
     }
     EXPECT_EQ(Session.FYStartYear, QStringLiteral("2025"));
+}
+
+// The T-ledger's last-year box shows with the others but does nothing; the interest frame's stays
+// hidden. Neither view reads the previous year's file, also while the ledger's box lets the dates
+// reach back into that year: what the open file holds is all they show.
+TEST_F(BookScreensTest, TheTLedgerAndInterestLastYearBoxesDoNothing) {
+    auto* w = logBookWithAPreviousYear();
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QComboBox>(w, "cboAccountName")->setCurrentText(QStringLiteral("Renamed & Co"));
+    auto* from = child<QDateEdit>(w, "dtpFromDate");
+    auto* to = child<QDateEdit>(w, "dtpToDate");
+    child<QAbstractButton>(w, "cmdInterest")->click();
+    EXPECT_FALSE(child<QCheckBox>(w, "chkLastYearInterest")->isVisible());
+    child<QAbstractButton>(w, "cmdTLedger")->click();
+    auto* box = child<QCheckBox>(w, "chkLastYear3");
+    ASSERT_TRUE(box->isVisible());
+    box->click();
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(from->minimumDate(), QDate(2025, 4, 1));
+    EXPECT_EQ(to->minimumDate(), QDate(2025, 4, 1));
+    EXPECT_EQ(w->startYear(), QStringLiteral("2025"));
+
+    child<QCheckBox>(w, "chkLastYear")->click();
+    ASSERT_EQ(from->minimumDate(), QDate(2024, 4, 1));
+    from->setDate(QDate(2025, 2, 1));
+    to->setDate(QDate(2025, 5, 31));
+    // The open file's lines from 20 April on: three debits beside two credits, from its 500 Cr. opening.
+    child<QAbstractButton>(w, "cmdOK")->click();
+    auto* tLedger = child<QTreeWidget>(w, "lvTLedger");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tLedger->topLevelItemCount() == 3; })) << tLedger->topLevelItemCount();
+    EXPECT_EQ(tLedger->topLevelItem(0)->text(0), QStringLiteral("20-04-2025"));
+    EXPECT_EQ(boxText(w, "txtOpBalTL"), QStringLiteral("500.00 Cr."));
+    EXPECT_EQ(boxText(w, "txtBalanceTL"), QStringLiteral("850.00 Dr."));
+    child<QAbstractButton>(w, "cmdInterest")->click();
+    child<QAbstractButton>(w, "cmdOK")->click();
+    auto* interest = child<QTreeWidget>(w, "lvInterest");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return interest->topLevelItemCount() == 6; })) << interest->topLevelItemCount();
+    EXPECT_EQ(interest->topLevelItem(0)->text(5), QStringLiteral("500.00"));  // the opening, on the credit side
+    EXPECT_EQ(interest->topLevelItem(1)->text(0), QStringLiteral("20-04-2025"));
+}
+
+// The interest prints stage their numbers as plain number texts, as a text column takes a number:
+// an amount of 1000.00 as 1000, a rate of 12 as 12, so the page reads "12% p.a.".
+TEST_F(BookScreensTest, InterestPrintsStageTheirNumbersAsPlainTexts) {
+    openRegister();
+    const LedgerPeriod both{QDate(2025, 5, 1), QDate(2025, 5, 31), Book::Both};
+    const InterestTerms terms = interestTermsFromText(QStringLiteral("12"), QStringLiteral("6.5"), QStringLiteral("365"), {}, {}, false);
+    const AccountLedger l = accountLedger(db(), 600, both);
+    const SimpleInterestCalc calc = simpleInterestCalc(db(), 600, both.from, both.to, terms, false, true);
+    const std::pair<const char*, std::vector<QVariantMap>> prints[] = {
+        {"account book", interestPrintRows({}, l, interestSheet(l, both.from, both.to, terms), terms, both)},
+        {"simple interest window", simpleInterestPrintRows({}, calc, interestTotals(calc.sheet, std::vector<bool>(calc.sheet.lines.size(), true)))},
+    };
+    for (const auto& [what, rows] : prints) {
+        SCOPED_TRACE(what);
+        stagePrintingRows(RegisterDb, rows);
+        EXPECT_EQ(staged("DISTINCT T18, T19"), QStringList{QStringLiteral("12|6.5")});
+        // Each a number's plain text: no trailing zero after the point, no point without a decimal.
+        static const QRegularExpression plain(QStringLiteral("^-?[0-9]+(\\.[0-9]*[1-9])?$"));
+        for (const QString& r : staged("T4, T5, T11, T12, T13, T14, T15"))
+            for (const QString& n : r.split(QLatin1Char('|'))) EXPECT_TRUE(plain.match(n).hasMatch()) << n.toStdString();
+        if (QLatin1String(what) == QLatin1String("account book")) {
+            // The 200 Cr. opening, then 200 Dr., 100 Cr., 1000 Dr. (the second book's) and 50 Cr.
+            EXPECT_EQ(staged("T4, T5"), (QStringList{QStringLiteral("0|200"), QStringLiteral("200|0"), QStringLiteral("0|100"),
+                                                     QStringLiteral("1000|0"), QStringLiteral("0|50")}));
+            EXPECT_EQ(staged("DISTINCT T11, T12"), QStringList{QStringLiteral("1200|350")});
+        }
+        Report r = Report::open(QStringLiteral(VANTREL_SOURCE_DIR "/resources/Reports/SimpleInterest.rpt"));
+        r.readStagedRows(RegisterDb);
+        const QString pdf = home.file(QStringLiteral("interest.pdf"));
+        r.exportPdf(pdf);
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(text.simplified().contains(QStringLiteral("Dr. 12% p.a. Cr. 6.5% p.a."))) << text.toStdString();
+    }
 }
 
 // The statement and bill-wise views by their buttons; a button without a view of its own leaves the
@@ -632,7 +712,9 @@ TEST_F(BookScreensTest, GroupDetailsOkLoadsNothingAndPrintStagesTheLastLoad) {
     EXPECT_EQ(rows.size(), lv->topLevelItemCount());
 }
 
-TEST_F(BookScreensTest, CapitalLedgerSharesTheFigureAsTheBalanceSheetsFinalDoes) {
+// The capital ledger lists the accounts of the capital group itself, not those of groups under it,
+// and shares the balance sheet's figure among them as the balance sheet's Final does.
+TEST_F(BookScreensTest, CapitalLedgerTakesTheCapitalGroupOnlyAndSharesTheFigureAsTheFinalDoes) {
     const qint64 sub = db().nextNumber(QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"));
     db().exec(QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, UnderGroupID) VALUES (?, 'Partners', 1)"), {sub});
     account(900, QStringLiteral("Capital A"), kCapitalGroupId, 1000, QStringLiteral("C"), -1000, 0);
@@ -651,27 +733,32 @@ TEST_F(BookScreensTest, CapitalLedgerSharesTheFigureAsTheBalanceSheetsFinalDoes)
     child<QAbstractButton>(w, "cmdOK")->click();
     auto* lv = child<QTreeWidget>(w, "Lv1");
     // Per account: heading, opening, and the "Profit & Loss" journal dated To with its share.
-    QStringList shares;
+    QStringList headings, shares;
     for (int i = 0; i < lv->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = lv->topLevelItem(i);
+        if (it->text(8).isEmpty()) headings << it->text(3);
         if (it->text(3) != QLatin1String("Profit & Loss")) continue;
         EXPECT_EQ(it->text(0), QStringLiteral("30-06-2025"));
         EXPECT_EQ(it->text(1), QStringLiteral("Jrnl"));
         shares << it->text(7) + QLatin1Char('=') + it->text(5) + QLatin1Char('/') + it->text(6);
     }
-    // Three balances share the profit of 301.00, the remainder on the last; the nil accounts (the
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("A/c Name : Capital A"), QStringLiteral("A/c Name : Capital Account"),
+                                     QStringLiteral("A/c Name : Capital B"), QStringLiteral("A/c Name : Capital Nil")}));
+    // The two balances share the profit of 301.00, the remainder on the last; the nil accounts (the
     // company's own "Capital Account" too) take none.
-    EXPECT_EQ(shares, (QStringList{QStringLiteral("Capital A=100.33/1100.33 Cr."), QStringLiteral("Capital Account=0.00/0.00 Cr."),
-                                   QStringLiteral("Capital B=100.33/600.33 Cr."),
-                                   QStringLiteral("Capital Nil=0.00/0.00 Cr."), QStringLiteral("Partner C=100.34/300.34 Cr.")}));
-    // The same shares as the balance sheet's Final.
+    EXPECT_EQ(shares, (QStringList{QStringLiteral("Capital A=150.50/1150.50 Cr."), QStringLiteral("Capital Account=0.00/0.00 Cr."),
+                                   QStringLiteral("Capital B=150.50/650.50 Cr."), QStringLiteral("Capital Nil=0.00/0.00 Cr.")}));
+    // The same shares as the balance sheet's Final, none to the account of the group under capital.
     double given = 0;
-    for (const finals::CapitalShare& c : finals::capitalShares(db(), QDate(2025, 6, 30), -301)) given += c.share;
+    for (const finals::CapitalShare& c : finals::capitalShares(db(), QDate(2025, 6, 30), -301)) {
+        EXPECT_NE(c.accountId, 903);
+        given += c.share;
+    }
     EXPECT_DOUBLE_EQ(given, -301);
-    EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("300.34 Cr."));
+    EXPECT_EQ(boxText(w, "txtBalance"), QStringLiteral("0.00 Cr."));
     // The totals are plain number texts.
     EXPECT_EQ(boxText(w, "txtTotalDr"), QStringLiteral("0"));
-    EXPECT_EQ(boxText(w, "txtTotalCr"), QStringLiteral("2001"));
+    EXPECT_EQ(boxText(w, "txtTotalCr"), QStringLiteral("1801"));
 }
 
 // A date chosen in a picker is the date the list or print takes; the box beside it keeps its text.

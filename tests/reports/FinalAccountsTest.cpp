@@ -1,5 +1,7 @@
 #include "FinalFixture.h"
 
+#include "Books.h"
+
 #include "platform/Money.h"
 #include "reports/FinalAccounts.h"
 
@@ -223,22 +225,27 @@ TEST_F(FinalAccountsTest, DebtorsAndCreditorsSplitIntoAdvances) {
     EXPECT_EQ(bs.liabilitiesTotal, bs.assetsTotal);
 }
 
+// The net result is shared among the accounts of the capital group itself that have a balance; an
+// account of a group under it (reserves) stands in the capital section with its own balance only.
 TEST_F(FinalAccountsTest, FinalSharesTheNetAmongCapitalAccountsWithBalances) {
     account(140, QStringLiteral("Partner A"), 1, 5000, QStringLiteral("C"));
     account(141, QStringLiteral("Partner B"), 1, 5000, QStringLiteral("C"));
     account(142, QStringLiteral("Partner C"), 1, 5000, QStringLiteral("C"));
-    account(143, QStringLiteral("Bank"), 12, 15000, QStringLiteral("D"));
+    account(144, QStringLiteral("General Reserve"), 10, 3000, QStringLiteral("C"));  // Reserves & Surplus, under capital
+    account(143, QStringLiteral("Bank"), 12, 18000, QStringLiteral("D"));
     voucher(d(2025, 7, 1), {{143, 1000}, {3, -1000}});  // a profit of 1,000
     const BalanceSheet bs = balanceSheet(db(), kTo, true);
     EXPECT_EQ(bs.net, -1000);
-    EXPECT_EQ(sheetRow(bs.liabilities, QStringLiteral("Capital Account"))->amount, 16000);
+    EXPECT_EQ(sheetRow(bs.liabilities, QStringLiteral("Capital Account"))->amount, 19000);
     EXPECT_EQ(sheetRow(bs.liabilities, QStringLiteral("Partner A"))->accountAmount, 5333.33);
     EXPECT_EQ(sheetRow(bs.liabilities, QStringLiteral("Partner C"))->accountAmount, 5333.34);
+    EXPECT_EQ(sheetRow(bs.liabilities, QStringLiteral("General Reserve"))->accountAmount, 3000);
     EXPECT_EQ(sheetRow(bs.liabilities, QStringLiteral("Net Profit for the Period")), nullptr);
     EXPECT_EQ(bs.liabilitiesTotal, bs.assetsTotal);
     const auto shares = capitalShares(db(), kTo, -1000);
     ASSERT_EQ(shares.size(), 3u);
     EXPECT_EQ(money::sum({shares[0].share, shares[1].share, shares[2].share}), -1000);
+    expectBooksBalanced(db());
 }
 
 TEST_F(FinalAccountsTest, BrokenTreeAndUnknownGroupLandOnceUnderNoGroup) {

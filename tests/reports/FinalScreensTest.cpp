@@ -26,6 +26,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
+#include <memory>
+
 using namespace vantrel;
 
 namespace {
@@ -185,6 +188,47 @@ TEST_F(FinalScreensTest, BalanceSheetByControlNamesAndItsExcelCopy) {
     const QImage shot = w->grab().toImage();
     shot.save(QStringLiteral("/tmp/final_balance_sheet.png"));
     delete w;
+}
+
+// The stock settings are read when a window opens: a change of Options reaches a window opened
+// after it, not the next OK of a window already open.
+TEST_F(FinalScreensTest, StockSettingsAreReadWhenTheWindowOpens) {
+    db().exec(QStringLiteral("INSERT INTO ClosingStock (Month, ClosingStockValue) VALUES ('7', 5000)"));  // the To date's month
+    struct Window {
+        const char* what;
+        std::function<QWidget*()> make;
+        const char* valued;  // a row only the manual closing stock gives
+    };
+    const Window windows[] = {
+        {"trading", [] { return new frmTradingAccount; }, "Closing Stock=5000.00"},
+        {"profit and loss", [] { return new frmProfitLoss; }, "Gross Profit for the Period=7,500.00"},
+        {"balance sheet", [] { return new frmBalanceSheet; }, "Closing Stock=5000.00"},
+    };
+    // Every row of the window's two lists after OK.
+    auto shown = [](QWidget* w) {
+        click(w, "cmdOK");
+        QStringList rows;
+        for (QTreeWidget* lv : w->findChildren<QTreeWidget*>())
+            for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* it = lv->topLevelItem(i);
+                rows << it->text(1).trimmed() + QLatin1Char('=') + it->text(3) + it->text(2);
+            }
+        return rows;
+    };
+    for (const auto& [what, make, valued] : windows) {
+        SCOPED_TRACE(what);
+        setOptions(QString(), QString());
+        std::unique_ptr<QWidget> without(make());
+        const QStringList none = shown(without.get());
+        setOptions(QString(), QStringLiteral("Manual"));
+        EXPECT_EQ(shown(without.get()), none) << "the settings of its opening";
+        std::unique_ptr<QWidget> with(make());
+        setOptions(QString(), QString());
+        const QStringList manual = shown(with.get());
+        EXPECT_TRUE(manual.contains(QLatin1String(valued))) << manual.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(none.contains(QLatin1String(valued))) << none.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(shown(with.get()), manual);
+    }
 }
 
 TEST_F(FinalScreensTest, FinalWindowsShowTheirPickersAndCloseOnEscape) {

@@ -150,6 +150,33 @@ TEST_F(LedgerQueryTest, PreviousYearFileGivesTheEarlierPart) {
     EXPECT_THROW(Database::open(path, QStringLiteral("not it")), DbError);
 }
 
+// The ledger view's kinds hold in both files: a stock line of the previous year, before From or
+// after it, and a simple receipt of the open year are neither lines nor part of the opening.
+TEST_F(LedgerQueryTest, TheTrialKindsHoldAcrossBothYearsFiles) {
+    const QString path = home.file(QStringLiteral("prev.mdb"));
+    createDatabase(path, QStringLiteral("p"), DbKind::Company);
+    Database prev = Database::open(path, QStringLiteral("p"));
+    prev.exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OpBal1) VALUES (600, 'Old name', -40)"));
+    const char* prevLines[] = {"(1, '2025-03-01', 'Journal', 600, 60, 'D', 60)", "(2, '2025-03-05', 'Stock Issue', 600, 7, 'D', 7)",
+                               "(3, '2025-03-20', 'Stock Receive', 600, 9, 'C', -9)"};
+    for (const char* values : prevLines)
+        prev.exec(QStringLiteral("INSERT INTO Ledger (VoucherID, EntryDate, TranType, AccountID, Amount, DC, Amount1) VALUES ") +
+                  QLatin1String(values));
+    db().exec(QStringLiteral("UPDATE Ledger SET TranType = 'Simple Receipt' WHERE VoucherID = 3"));  // 10 May, 100 Cr.
+    LedgerPeriod p{QDate(2025, 3, 10), QDate(2025, 5, 31), Book::Main, &prev, QDate(2025, 4, 1)};
+    p.kinds = LineKinds::Trial;
+    const AccountLedger l = accountLedger(db(), 600, p);
+    EXPECT_DOUBLE_EQ(l.opening, 20);  // -40 + 60; the 5 March stock line does not count
+    std::vector<qint64> vouchers;
+    for (const LedgerLine& line : l.lines) vouchers.push_back(line.voucherId);
+    EXPECT_EQ(vouchers, (std::vector<qint64>{1, 2, 5}));  // the open year's 20 April, 1 May and 31 May lines
+    EXPECT_DOUBLE_EQ(l.closing, 470);
+    EXPECT_DOUBLE_EQ(accountTotals(db(), {600}, p).front().closing, l.closing);
+    p.kinds = LineKinds::Every;
+    EXPECT_DOUBLE_EQ(accountLedger(db(), 600, p).closing, 470 + 7 - 9 - 100);
+    prev.close();
+}
+
 // A generated stretch of books: the continuous ledger of every account (main book) closes each
 // account at the balance service's figure, the trial balance's source.
 TEST_F(LedgerQueryTest, ContinuousLedgerClosesEveryAccountAtTheTrialBalance) {

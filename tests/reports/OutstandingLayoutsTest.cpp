@@ -77,4 +77,18 @@ TEST_F(OutstandingLayoutsTest, EachLayoutPrintsItsStagedRowsToPdf) {
               {"SALE SUMMARY From Date : 01-05-2025 To : 31-05-2025", "Paracetamol", "1234", "123456.50", "Net Value : 1,23,456.50"});
 }
 
+// A list printed with no rows opens without the company header, which travels on the rows: its
+// captions do not print alone; the column headings stand over an empty list.
+TEST_F(OutstandingLayoutsTest, AnEmptyListPrintsNoCompanyHeader) {
+    for (const char* file : {"Outstanding.rpt", "Outstanding Grouped.rpt", "LogBook.rpt", "Trial Balance.rpt"}) {
+        SCOPED_TRACE(file);
+        const QString text = pdfText({}, file);
+        for (const char* caption : {"Phone", "Mobile:", "E-mail", "GSTIN"})
+            EXPECT_FALSE(text.contains(QLatin1String(caption))) << caption << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1"))) << text.toStdString();
+    }
+    const QString heads = pdfText({}, "Outstanding.rpt");
+    EXPECT_TRUE(heads.contains(QStringLiteral("Account Head")) && heads.contains(QStringLiteral("Balance"))) << heads.toStdString();
+}
+
 } // namespace
