@@ -170,8 +170,9 @@ void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const Cell& c
     }
 }
 
+// `gap` empty rows stand between the headings and the first row.
 void fillSheet(lxw_workbook* book, lxw_worksheet* sheet, const std::vector<SheetColumn>& columns, const std::vector<QVariantList>& rows,
-               const SheetTitles& titles, const SheetStyle& style) {
+               const SheetTitles& titles, const SheetStyle& style, int gap = 0) {
     Formats formats(book, style.bordered);
     lxw_row_t row = 0;
     std::vector<int> widths(columns.size(), 0);
@@ -207,7 +208,7 @@ void fillSheet(lxw_workbook* book, lxw_worksheet* sheet, const std::vector<Sheet
         checkXlsx(worksheet_write_string(sheet, row, lxw_col_t(c), caption.constData(), header));
         widths[c] = int(columns[c].caption.size());
     }
-    ++row;
+    row += lxw_row_t(1 + gap);
     for (const QVariantList& values : rows) {
         for (size_t c = 0; c < columns.size(); ++c) {
             const Cell cell = typedCell(values.value(qsizetype(c)), columns[c]);
@@ -232,6 +233,30 @@ QString temporaryWorkbook() {
     return path;
 }
 
+const QAbstractItemModel& modelOf(const QTreeView& list) {
+    if (!list.model()) throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
+    return *list.model();
+}
+
+// The given model columns of the list: their headings, kinds and display texts.
+void writeColumns(const QAbstractItemModel& model, const std::vector<int>& which, const std::map<int, SheetCellKind>& kinds,
+                  const QString& path, const SheetTitles& titles, const SheetStyle& style, int gap) {
+    std::vector<SheetColumn> columns;
+    for (int c : which) {
+        const auto kind = kinds.find(c);
+        columns.push_back({model.headerData(c, Qt::Horizontal).toString(), kind == kinds.end() ? SheetCellKind::Auto : kind->second, QString()});
+    }
+    std::vector<QVariantList> rows;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QVariantList values;
+        for (int c : which) values << model.index(r, c).data(Qt::DisplayRole).toString();
+        rows.push_back(std::move(values));
+    }
+    Workbook book(path);
+    fillSheet(book.get(), workbook_add_worksheet(book.get(), nullptr), columns, rows, titles, style, gap);
+    book.close();
+}
+
 } // namespace
 
 void writeSheet(const QString& path, const std::vector<SheetColumn>& columns, const std::vector<QVariantList>& rows,
@@ -241,53 +266,43 @@ void writeSheet(const QString& path, const std::vector<SheetColumn>& columns, co
     book.close();
 }
 
-void writeListToXlsx(const QAbstractItemModel& list, const QString& path, const SheetTitles& titles, const SheetStyle& style) {
-    std::vector<SheetColumn> columns;
-    for (int c = 0; c < list.columnCount(); ++c) columns.push_back({list.headerData(c, Qt::Horizontal).toString(), SheetCellKind::Auto, QString()});
-    std::vector<QVariantList> rows;
-    for (int r = 0; r < list.rowCount(); ++r) {
-        QVariantList values;
-        for (int c = 0; c < list.columnCount(); ++c) values << list.index(r, c).data(Qt::DisplayRole).toString();
-        rows.push_back(std::move(values));
-    }
-    writeSheet(path, columns, rows, titles, style);
+void writeListToXlsx(const QAbstractItemModel& list, const QString& path, const std::map<int, SheetCellKind>& kinds) {
+    std::vector<int> every(size_t(std::max(0, list.columnCount())));
+    for (size_t c = 0; c < every.size(); ++c) every[c] = int(c);
+    writeColumns(list, every, kinds, path, {}, {}, 1);
 }
 
-QString ExportListViewToExcel(const QAbstractItemModel& list) {
+void writeListToXlsx(const QTreeView& list, const QString& path, const std::map<int, SheetCellKind>& kinds) {
+    writeListToXlsx(modelOf(list), path, kinds);
+}
+
+QString ExportListViewToExcel(const QAbstractItemModel& list, const std::map<int, SheetCellKind>& kinds) {
     const QString path = temporaryWorkbook();
-    writeListToXlsx(list, path);
+    writeListToXlsx(list, path, kinds);
     openExternal(path);
     return path;
 }
 
-void writeListToXlsx(const QTreeView& list, const QString& path, const SheetTitles& titles, const SheetStyle& style,
-                     const std::map<int, SheetCellKind>& kinds) {
-    const QAbstractItemModel* model = list.model();
-    if (!model) throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
+QString ExportListViewToExcel(const QTreeView& list, const std::map<int, SheetCellKind>& kinds) {
+    return ExportListViewToExcel(modelOf(list), kinds);
+}
+
+void writeShownListToXlsx(const QTreeView& list, const QString& path, const SheetTitles& titles, const SheetStyle& style,
+                          const std::map<int, SheetCellKind>& kinds) {
+    const QAbstractItemModel& model = modelOf(list);
     // The columns as the list shows them, left to right.
     std::vector<int> shown;
-    for (int v = 0; v < model->columnCount(); ++v) {
+    for (int v = 0; v < model.columnCount(); ++v) {
         const int c = list.header()->logicalIndex(v);
         if (!list.isColumnHidden(c) && list.columnWidth(c) > 0) shown.push_back(c);  // a key kept at width 0 is hidden too
     }
-    std::vector<SheetColumn> columns;
-    for (int c : shown) {
-        const auto kind = kinds.find(c);
-        columns.push_back({model->headerData(c, Qt::Horizontal).toString(), kind == kinds.end() ? SheetCellKind::Auto : kind->second, QString()});
-    }
-    std::vector<QVariantList> rows;
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QVariantList values;
-        for (int c : shown) values << model->index(r, c).data(Qt::DisplayRole).toString();
-        rows.push_back(std::move(values));
-    }
-    writeSheet(path, columns, rows, titles, style);
+    writeColumns(model, shown, kinds, path, titles, style, 0);
 }
 
-QString ExportListViewToExcel(const QTreeView& list, const SheetTitles& titles, const SheetStyle& style,
-                              const std::map<int, SheetCellKind>& kinds) {
+QString exportShownListToExcel(const QTreeView& list, const SheetTitles& titles, const SheetStyle& style,
+                               const std::map<int, SheetCellKind>& kinds) {
     const QString path = temporaryWorkbook();
-    writeListToXlsx(list, path, titles, style, kinds);
+    writeShownListToXlsx(list, path, titles, style, kinds);
     openExternal(path);
     return path;
 }

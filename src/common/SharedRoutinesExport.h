@@ -1,13 +1,16 @@
 #pragma once
-// Copying a list into a spreadsheet the user can work on: optional title rows (the company, then
-// the list's heading), the column headings, then the rows right under them. Amounts go in as
-// numbers with two decimals and dates as dates, so the sheet can sum and sort them; everything
-// else as text, leading zeros kept.
+// Copying a list into a spreadsheet the user can work on. Amounts go in as numbers with two decimals
+// and dates as dates, so the sheet can sum and sort them; everything else as text, leading zeros kept.
 //
+// The Excel buttons of list screens copy the list whole: the headings in row 1, the hidden ID column
+// included, row 2 left empty, the rows from row 3 on.
+//   ExportListViewToExcel(*LV1, {{3, SheetCellKind::Number}});
+// Other sheets carry optional title rows (the company, then the list's heading) with the headings and
+// rows right under them:
 //   SheetTitles titles{CurrentCompanyName, "OPD ENTRY LIST Date : 01-06-2025", 17};  // merged A..Q
 //   writeSheet(path, {{"Sr. No", SheetCellKind::Number}, {"Date", SheetCellKind::Date, "dd-mmm-yy"}},
 //              rows, titles);
-//   ExportListViewToExcel(*LV1, titles);   // a list as it shows: hidden columns left out
+//   exportShownListToExcel(*lv1, titles);   // a list as it shows: hidden columns left out
 
 #include <QColor>
 #include <QString>
@@ -59,18 +62,24 @@ struct SheetStyle {
 void writeSheet(const QString& path, const std::vector<SheetColumn>& columns, const std::vector<QVariantList>& rows,
                 const SheetTitles& titles = {}, const SheetStyle& style = {});
 
-// Writes every column of the list, its display texts typed as SheetCellKind::Auto says.
-void writeListToXlsx(const QAbstractItemModel& list, const QString& path, const SheetTitles& titles = {},
-                     const SheetStyle& style = {});
-// Writes the list as it shows: its columns left to right, those it hides or keeps at width 0 (the
-// internal ID) left out; `kinds` gives a column's kind by its model column (Auto otherwise).
-void writeListToXlsx(const QTreeView& list, const QString& path, const SheetTitles& titles = {}, const SheetStyle& style = {},
-                     const std::map<int, SheetCellKind>& kinds = {});
+// Writes the list whole, as the Excel buttons of list screens copy it: every column's heading in row
+// 1, hidden columns (the internal ID kept at width 0) included, row 2 left empty, then one sheet row
+// per list row from row 3 on. `kinds` gives a column's kind by its model column (Auto otherwise).
+void writeListToXlsx(const QAbstractItemModel& list, const QString& path, const std::map<int, SheetCellKind>& kinds = {});
+void writeListToXlsx(const QTreeView& list, const QString& path, const std::map<int, SheetCellKind>& kinds = {});
 
 // Writes the list to a new workbook in the temporary folder, as writeListToXlsx does, and opens it
 // with the desktop's spreadsheet program; returns the workbook's path.
-QString ExportListViewToExcel(const QAbstractItemModel& list);
-QString ExportListViewToExcel(const QTreeView& list, const SheetTitles& titles = {}, const SheetStyle& style = {},
-                              const std::map<int, SheetCellKind>& kinds = {});
+QString ExportListViewToExcel(const QAbstractItemModel& list, const std::map<int, SheetCellKind>& kinds = {});
+QString ExportListViewToExcel(const QTreeView& list, const std::map<int, SheetCellKind>& kinds = {});
+
+// Writes the list as it shows under `titles`: its columns left to right, those it hides or keeps at
+// width 0 left out, the rows right under the headings.
+void writeShownListToXlsx(const QTreeView& list, const QString& path, const SheetTitles& titles = {}, const SheetStyle& style = {},
+                          const std::map<int, SheetCellKind>& kinds = {});
+// The same into a new workbook in the temporary folder, opened with the desktop's spreadsheet
+// program; returns the workbook's path.
+QString exportShownListToExcel(const QTreeView& list, const SheetTitles& titles = {}, const SheetStyle& style = {},
+                               const std::map<int, SheetCellKind>& kinds = {});
 
 } // namespace vantrel

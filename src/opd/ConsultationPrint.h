@@ -20,19 +20,29 @@ struct ReceiptAmounts {
     double cash = 0, card = 0, eWallet = 0, cheque = 0, credit = 0;
 };
 
+// The two consultation screens print the same consultation in different forms.
+enum class ReceiptForm {
+    PatientEntry,    // frmPatientEntry: dates "dd-MM-yyyy", the patient ID and vitals, lines in list order
+    PatientEntry22,  // frmPatientEntry22: dates "dd-MMM-yy" or as stored, admission and discharge, lines
+                     // newest first and the referring doctor at the end of the medicines
+};
+
 struct ConsultationReceipt {
+    ReceiptForm form = ReceiptForm::PatientEntry;
     Consultation c;          // date, number, visit, history, vitals, next visit, lines
-    QString patientIdText;   // T22: the "Patient ID :" box
+    QString patientIdText;   // T22 of the first form: the "Patient ID :" box
     QString doctorName;      // the doctor of the visit last filled in: T34 is his degree
     ReceiptAmounts amounts;
-    // What the screen shows of the patient; stands in for the visit's columns when the visit row is
-    // gone (a consultation begun from a patient with no visit).
+    // What the first screen shows of the patient; stands in for the visit's columns when the visit
+    // row is gone (a consultation begun from a patient with no visit). The second form needs the visit.
     std::optional<VisitDetails> shown;
 };
 
 // The receipt of a stored consultation, amounts as stored.
 ConsultationReceipt storedReceipt(Database& companyDb, qint64 voucherId);
 
+// Empties Printing and stages the receipt's one row. In the second form a visit or company row that
+// is not there leaves Printing empty and throws DbError "No current record.".
 void stageConsultationReceipt(Database& companyDb, Database& registerDb, const ConsultationReceipt& r);
 // TestReport.rpt of the program folder, else the built-in one.
 QString consultationReceiptFile();

@@ -2,6 +2,7 @@
 
 #include "accounts/VoucherLoaders.h"
 #include "common/VoucherColumns.h"
+#include "opd/OpdVisitLists.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Numbers.h"
 
@@ -119,9 +120,9 @@ qint64 visitTakenBy(Database& db, qint64 visitId) {
 PatientSource registeredPatientsForConsultation() {
     // The newest visit's OPD number of the patient, as the "OPD No." box narrows by it.
     const QString opdNo = QStringLiteral(
-        "IFNULL((SELECT CAST(CAST(v.%1 AS INTEGER) AS TEXT) FROM Voucher v WHERE v.TransactionType = 'OPD Entry'"
+        "IFNULL((SELECT %1 FROM Voucher v WHERE v.TransactionType = 'OPD Entry'"
         " AND v.%2 = Patient.PatientID1 ORDER BY v.VoucherID DESC LIMIT 1), '')")
-                              .arg(visitCol::OpdNo, patientCol::IdText);
+                              .arg(opdNoAsShown(QStringLiteral("v.") + visitCol::OpdNo), patientCol::IdText);
     return {QStringLiteral("Patient"),
             QStringLiteral("1 = ?"),
             1,

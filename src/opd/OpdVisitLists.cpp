@@ -34,6 +34,8 @@ const std::vector<std::pair<QString, QString>>& registerColumns() {
 
 } // namespace
 
+QString opdNoAsShown(const QString& column) { return QStringLiteral("CAST(CAST(%1 AS INTEGER) AS TEXT)").arg(column); }
+
 const QStringList& opdRegisterSearchColumns() {
     static const QStringList names = [] {
         QStringList n;
@@ -47,7 +49,7 @@ OpdVisitList opdVisits(Database& db, const QDate& from, const QDate& to, const O
     QString where = QStringLiteral(" FROM Voucher WHERE TransactionType = ? AND EntryDate BETWEEN ? AND ?");
     Params params{kOpdKind, from, to};
     addPrefix(where, params, QStringLiteral("PatientName"), f.patientName);
-    addPrefix(where, params, visitCol::OpdNo, f.opdNo);
+    addPrefix(where, params, opdNoAsShown(visitCol::OpdNo), f.opdNo);
     addPrefix(where, params, QStringLiteral("DoctorName"), f.doctor);
     addPrefix(where, params, QStringLiteral("SaleTypeName"), f.series);
     for (const auto& [name, typed] : f.searches) {

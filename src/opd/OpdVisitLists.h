@@ -55,6 +55,10 @@ struct OpdListFilter {
     std::vector<std::pair<QString, QString>> searches;
 };
 
+// The OPD number in `column` (a REAL) as the lists show it, a whole number's text: what is typed
+// to find a visit by its number is matched against this, never against "7.0".
+QString opdNoAsShown(const QString& column);
+
 // The register's search columns, in the order its lists offer them.
 const QStringList& opdRegisterSearchColumns();
 

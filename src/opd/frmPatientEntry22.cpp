@@ -405,12 +405,9 @@ Consultation frmPatientEntry22::consultation() const {
 
 ConsultationReceipt frmPatientEntry22::receipt(const Consultation& c) const {
     ConsultationReceipt r;
+    r.form = ReceiptForm::PatientEntry22;
     r.c = c;
-    if (visit_) {
-        r.patientIdText = visit_->patientIdText;
-        r.doctorName = visit_->doctorName;
-        r.shown = visit_;
-    }
+    if (visit_) r.doctorName = visit_->doctorName;
     const ChargesPanel::Shown s = money_->shown();
     const PaymentSplit& p = c.charges.split;
     r.amounts = {s.subtotal, s.discountPercentage, s.discount, s.total, s.adjusted, s.balance, p.cash, p.card, p.eWallet, p.cheque, p.credit};

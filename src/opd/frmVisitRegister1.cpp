@@ -95,7 +95,7 @@ void frmVisitRegister1::cmdOK_Click() {
 }
 
 void frmVisitRegister1::cmdPrint_Click() {
-    runGuarded(this, [this] { ExportListViewToExcel(*LV1, {}, {}, {{3, SheetCellKind::Number}}); });
+    runGuarded(this, [this] { ExportListViewToExcel(*LV1, {{3, SheetCellKind::Number}}); });
 }
 
 void frmVisitRegister1::LV1_DblClick() {

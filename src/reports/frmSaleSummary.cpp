@@ -187,9 +187,9 @@ void frmSaleSummary::cmdExport_Click() {
     runGuarded(this, [&] {
         // The list as shown, under the company and the title of its load; quantities and values as numbers.
         const SheetTitles titles{Session.CurrentCompanyName, load_ ? load_->title : lblHeader->text(), 7};
-        ExportListViewToExcel(*lv1, titles, {},
-                              {{2, SheetCellKind::Number}, {3, SheetCellKind::Amount}, {4, SheetCellKind::Number}, {5, SheetCellKind::Amount},
-                               {6, SheetCellKind::Number}, {7, SheetCellKind::Amount}});
+        exportShownListToExcel(*lv1, titles, {},
+                               {{2, SheetCellKind::Number}, {3, SheetCellKind::Amount}, {4, SheetCellKind::Number}, {5, SheetCellKind::Amount},
+                                {6, SheetCellKind::Number}, {7, SheetCellKind::Amount}});
     });
 }
 

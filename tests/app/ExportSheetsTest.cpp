@@ -1,6 +1,6 @@
-// The program's .xlsx copies read back as a spreadsheet reads them: the headings, then the rows right
-// under them; amounts are numbers shown with two decimals, dates are dates, and the hidden internal
-// key column of a list stays out of the sheet.
+// The program's .xlsx copies read back as a spreadsheet reads them: the headings, then the rows (a
+// list's Excel button copies it whole: its hidden key column first, row 2 left empty); amounts are
+// numbers shown with two decimals, dates are dates.
 #include "MainWindowFixture.h"
 #include "SheetLook.h"
 #include "UrlCatcher.h"
@@ -53,7 +53,7 @@ int columnOf(const Sheet& sheet, int row, const QString& caption) {
 
 class ExportSheetsTest : public MainWindowTest {};
 
-TEST_F(ExportSheetsTest, EverySheetReadsBackWithTypedAmountsAndDatesAndNoKeyColumn) {
+TEST_F(ExportSheetsTest, EverySheetReadsBackWithTypedAmountsAndDates) {
     MDIForm1* main = MDIForm1::instance();
     main->resize(1366, 768);
     main->show();
@@ -79,14 +79,15 @@ TEST_F(ExportSheetsTest, EverySheetReadsBackWithTypedAmountsAndDatesAndNoKeyColu
         const char* name;
         std::function<QString()> write;
         int headingRow;         // the sheet's row of the column headings (0 is row 1)
+        int firstRow;           // the sheet's row of the first list row
         QStringList amounts;    // headings of the amount columns
         QStringList dates;      // headings of the date columns
-        QStringList keys;       // headings of hidden key columns, never in the sheet
+        QString key;            // the heading of the list's hidden key column, copied into column A
     };
     const Export exports[] = {
         {"doctor list",
          [] { return exportedFrom(QStringLiteral("frmDoctorList"), "cmdPrint", {}); },
-         0, {}, {}, {QStringLiteral("DoctorID")}},
+         0, 2, {}, {}, QStringLiteral("DoctorID")},
         {"appointments",
          [] {
              return exportedFrom(QStringLiteral("frmAppointment"), "cmdExcel", [](QWidget* w) {
@@ -96,14 +97,14 @@ TEST_F(ExportSheetsTest, EverySheetReadsBackWithTypedAmountsAndDatesAndNoKeyColu
                  if (auto* ok = w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))) ok->click();
              });
          },
-         0, {}, {QStringLiteral("Date")}, {QStringLiteral("ID")}},
+         0, 2, {}, {QStringLiteral("Date")}, QStringLiteral("ID")},
         {"OPD visits of a day",
          [&] {
              const QString path = dir.filePath(QStringLiteral("opd.xlsx"));
              exportOpdDay(CompanyDb, kDay, kLongName, path);
              return path;
          },
-         2, {QStringLiteral("Amount"), QStringLiteral("Discount")}, {QStringLiteral("Date"), QStringLiteral("D.O.B"), QStringLiteral("Next Visit Date")}, {}},
+         2, 3, {QStringLiteral("Amount"), QStringLiteral("Discount")}, {QStringLiteral("Date"), QStringLiteral("D.O.B"), QStringLiteral("Next Visit Date")}, {}},
         {"OPD bill register",
          [&] {
              OpdRegisterLine l;
@@ -119,7 +120,7 @@ TEST_F(ExportSheetsTest, EverySheetReadsBackWithTypedAmountsAndDatesAndNoKeyColu
              exportOpdRegister(path, kLongName, {l}, kDay, kDay);
              return path;
          },
-         2,
+         2, 3,
          {QStringLiteral("Rate"), QStringLiteral("Basic"), QStringLiteral("Discount"), QStringLiteral("SubTotal"),
           QStringLiteral("Total Amount"), QStringLiteral("Net Amt")},
          {QStringLiteral("Date")}, {}},
@@ -132,12 +133,17 @@ TEST_F(ExportSheetsTest, EverySheetReadsBackWithTypedAmountsAndDatesAndNoKeyColu
         const SheetLook look = readLook(path);
         const int heading = e.headingRow;
         ASSERT_FALSE(sheet.text(heading, 0).isEmpty());
-        // The first row of figures stands right under the headings.
-        ASSERT_GE(sheet.lastRow(), heading + 1);
+        const int first = e.firstRow;
+        ASSERT_GE(sheet.lastRow(), first);
+        for (int r = heading + 1; r < first; ++r)
+            for (int c = 0; c < 40; ++c) EXPECT_EQ(sheet.cell(r, c), nullptr) << "row " << r + 1 << " is not empty";
         bool filled = false;
-        for (int c = 0; c < 40; ++c) filled = filled || !sheet.text(heading + 1, c).isEmpty();
-        EXPECT_TRUE(filled) << "a blank row under the headings";
-        for (const QString& key : e.keys) EXPECT_EQ(columnOf(sheet, heading, key), -1) << key.toStdString();
+        for (int c = 0; c < 40; ++c) filled = filled || !sheet.text(first, c).isEmpty();
+        EXPECT_TRUE(filled) << "no list row where the first belongs";
+        if (!e.key.isEmpty()) {
+            EXPECT_EQ(columnOf(sheet, heading, e.key), 0) << e.key.toStdString();
+            EXPECT_FALSE(sheet.text(first, 0).isEmpty());
+        }
         const auto cellRef = [](int row, int column) {
             const QString letters = column < 26 ? QString(QChar(u'A' + column))
                                                 : QString(QChar(u'A' + column / 26 - 1)) + QChar(u'A' + column % 26);
@@ -146,18 +152,18 @@ TEST_F(ExportSheetsTest, EverySheetReadsBackWithTypedAmountsAndDatesAndNoKeyColu
         for (const QString& caption : e.amounts) {
             const int c = columnOf(sheet, heading, caption);
             ASSERT_GE(c, 0) << caption.toStdString();
-            const SheetCell* cell = sheet.cell(heading + 1, c);
+            const SheetCell* cell = sheet.cell(first, c);
             ASSERT_NE(cell, nullptr) << caption.toStdString();
             EXPECT_TRUE(cell->number) << caption.toStdString() << " holds text \"" << cell->text.toStdString() << '"';
-            EXPECT_TRUE(look.formats.value(cellRef(heading + 1, c)).endsWith(QStringLiteral("0.00"))) << caption.toStdString();
+            EXPECT_TRUE(look.formats.value(cellRef(first, c)).endsWith(QStringLiteral("0.00"))) << caption.toStdString();
         }
         for (const QString& caption : e.dates) {
             const int c = columnOf(sheet, heading, caption);
             ASSERT_GE(c, 0) << caption.toStdString();
-            const SheetCell* cell = sheet.cell(heading + 1, c);
+            const SheetCell* cell = sheet.cell(first, c);
             ASSERT_NE(cell, nullptr) << caption.toStdString();
-            EXPECT_TRUE(cell->number && sheet.date(heading + 1, c).isValid()) << caption.toStdString() << " holds text";
-            EXPECT_TRUE(look.formats.value(cellRef(heading + 1, c)).contains(QLatin1Char('y'))) << caption.toStdString();
+            EXPECT_TRUE(cell->number && sheet.date(first, c).isValid()) << caption.toStdString() << " holds text";
+            EXPECT_TRUE(look.formats.value(cellRef(first, c)).contains(QLatin1Char('y'))) << caption.toStdString();
         }
     }
     // A name and a whole amount come back as they went in.

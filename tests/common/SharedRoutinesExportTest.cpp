@@ -16,7 +16,7 @@ double serial(const QDate& d) { return double(QDate(1899, 12, 30).daysTo(d)); }
 
 } // namespace
 
-TEST(ListExport, HeadingsInRowOneAmountsAndDatesTypedTheRestText) {
+TEST(ListExport, HeadingsInRowOneRowTwoEmptyAmountsAndDatesTypedTheRestText) {
     const int columns = 30;
     QStandardItemModel list(2, columns);
     for (int c = 0; c < columns; ++c) {
@@ -38,22 +38,23 @@ TEST(ListExport, HeadingsInRowOneAmountsAndDatesTypedTheRestText) {
     EXPECT_EQ(sheet.text(0, 0), QStringLiteral("Head 1"));
     EXPECT_EQ(sheet.text(0, 26), QStringLiteral("Head 27"));
     EXPECT_EQ(sheet.text(0, 29), QStringLiteral("Head 30"));
-    EXPECT_EQ(sheet.text(1, 0), QStringLiteral("r1c1"));  // right under the headings
-    EXPECT_EQ(sheet.text(1, 29), QStringLiteral("r1c30"));
-    EXPECT_EQ(sheet.text(2, 0), QStringLiteral("0012"));
-    EXPECT_FALSE(sheet.cell(2, 0)->number);
-    EXPECT_FALSE(sheet.cell(2, 1)->number);
-    ASSERT_TRUE(sheet.cell(2, 27)->number);
-    EXPECT_EQ(sheet.text(2, 27).toDouble(), 123250.5);
-    EXPECT_EQ(look.formats.value(QStringLiteral("AB3")), QStringLiteral("0.00"));
+    for (int c = 0; c < columns; ++c) EXPECT_EQ(sheet.cell(1, c), nullptr) << c;  // row 2 stays empty
+    EXPECT_EQ(sheet.text(2, 0), QStringLiteral("r1c1"));  // the first row in row 3
+    EXPECT_EQ(sheet.text(2, 29), QStringLiteral("r1c30"));
+    EXPECT_EQ(sheet.text(3, 0), QStringLiteral("0012"));
+    EXPECT_FALSE(sheet.cell(3, 0)->number);
+    EXPECT_FALSE(sheet.cell(3, 1)->number);
+    ASSERT_TRUE(sheet.cell(3, 27)->number);
+    EXPECT_EQ(sheet.text(3, 27).toDouble(), 123250.5);
+    EXPECT_EQ(look.formats.value(QStringLiteral("AB4")), QStringLiteral("0.00"));
     for (int c : {2, 3}) {
-        ASSERT_TRUE(sheet.cell(2, c)->number) << c;
-        EXPECT_EQ(sheet.text(2, c).toDouble(), serial(QDate(2025, 6, 1))) << c;
-        EXPECT_EQ(sheet.date(2, c), QDate(2025, 6, 1)) << c;
+        ASSERT_TRUE(sheet.cell(3, c)->number) << c;
+        EXPECT_EQ(sheet.text(3, c).toDouble(), serial(QDate(2025, 6, 1))) << c;
+        EXPECT_EQ(sheet.date(3, c), QDate(2025, 6, 1)) << c;
     }
-    EXPECT_EQ(look.formats.value(QStringLiteral("C3")), QStringLiteral("dd-mm-yyyy"));
-    EXPECT_EQ(look.formats.value(QStringLiteral("D3")), QStringLiteral("dd-mmm-yy"));
-    EXPECT_EQ(sheet.lastRow(), 2);
+    EXPECT_EQ(look.formats.value(QStringLiteral("C4")), QStringLiteral("dd-mm-yyyy"));
+    EXPECT_EQ(look.formats.value(QStringLiteral("D4")), QStringLiteral("dd-mmm-yy"));
+    EXPECT_EQ(sheet.lastRow(), 3);
 }
 
 TEST(ListExport, TitleRowsThenHeadingsThenRowsEachColumnAsItsKindSays) {
@@ -87,21 +88,48 @@ TEST(ListExport, TitleRowsThenHeadingsThenRowsEachColumnAsItsKindSays) {
     EXPECT_EQ(look.formats.value(QStringLiteral("E5")), QStringLiteral("0.00"));
 }
 
-TEST(ListExport, AListExportsAsItShowsWithoutItsHiddenColumns) {
+// The Excel button of a list copies it whole: the hidden ID first, the rows from row 3.
+TEST(ListExport, AListExportsWholeWithItsHiddenIdColumn) {
+    QTreeWidget list;
+    list.setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Patient"), QStringLiteral("Amount")});
+    list.setColumnHidden(0, true);
+    list.setColumnWidth(1, 0);
+    list.addTopLevelItem(new QTreeWidgetItem({QStringLiteral("41"), QStringLiteral("01-06-2025"), QStringLiteral("Asha"), QStringLiteral("200")}));
+    list.addTopLevelItem(new QTreeWidgetItem({QStringLiteral("42"), QStringLiteral("02-06-2025"), QStringLiteral("Anil"), QStringLiteral("150")}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("whole.xlsx"));
+    writeListToXlsx(list, path, {{3, SheetCellKind::Amount}});
+    const Sheet sheet = readFirstSheet(path);
+    QStringList headings;
+    for (int c = 0; c < 4; ++c) headings << sheet.text(0, c);
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Patient"), QStringLiteral("Amount")}));
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(sheet.cell(1, c), nullptr) << c;
+    EXPECT_EQ(sheet.text(2, 0), QStringLiteral("41"));
+    EXPECT_EQ(sheet.date(2, 1), QDate(2025, 6, 1));
+    EXPECT_EQ(sheet.text(2, 2), QStringLiteral("Asha"));
+    ASSERT_TRUE(sheet.cell(2, 3)->number);  // "200" as the Amount kind of its model column says
+    EXPECT_EQ(sheet.text(2, 3).toDouble(), 200);
+    EXPECT_EQ(sheet.text(3, 0), QStringLiteral("42"));
+    EXPECT_EQ(sheet.lastRow(), 3);
+}
+
+// A list exported as it shows, under its titles: hidden columns left out, rows under the headings.
+TEST(ListExport, AListExportedAsItShowsLeavesItsHiddenColumnsOut) {
     QTreeWidget list;
     list.setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Patient"), QStringLiteral("Amount")});
     list.setColumnHidden(0, true);
     list.addTopLevelItem(new QTreeWidgetItem({QStringLiteral("41"), QStringLiteral("01-06-2025"), QStringLiteral("Asha"), QStringLiteral("200")}));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("view.xlsx"));
-    writeListToXlsx(list, path, {}, {}, {{3, SheetCellKind::Amount}});
+    writeShownListToXlsx(list, path, {QStringLiteral("Sunrise Clinic"), QStringLiteral("SALE SUMMARY"), 3}, {}, {{3, SheetCellKind::Amount}});
     const Sheet sheet = readFirstSheet(path);
-    EXPECT_EQ(sheet.text(0, 0), QStringLiteral("Date"));
-    EXPECT_EQ(sheet.text(0, 2), QStringLiteral("Amount"));
-    EXPECT_EQ(sheet.date(1, 0), QDate(2025, 6, 1));
-    ASSERT_TRUE(sheet.cell(1, 2)->number);  // "200" as the Amount kind says
-    EXPECT_EQ(sheet.text(1, 2).toDouble(), 200);
-    EXPECT_EQ(sheet.cell(0, 3), nullptr);
+    EXPECT_EQ(sheet.text(0, 0), QStringLiteral("Sunrise Clinic"));
+    EXPECT_EQ(sheet.text(2, 0), QStringLiteral("Date"));
+    EXPECT_EQ(sheet.text(2, 2), QStringLiteral("Amount"));
+    EXPECT_EQ(sheet.date(3, 0), QDate(2025, 6, 1));
+    ASSERT_TRUE(sheet.cell(3, 2)->number);  // "200" as the Amount kind says
+    EXPECT_EQ(sheet.text(3, 2).toDouble(), 200);
+    EXPECT_EQ(sheet.cell(2, 3), nullptr);
 }
 
 TEST(ListExport, EmptyListGivesTheHeaderRowOnly) {

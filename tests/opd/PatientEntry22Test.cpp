@@ -201,7 +201,7 @@ TEST_F(PatientEntry22Test, KeysFromPendingVisitToSavedWithTheText) {
     EXPECT_EQ(text(QStringLiteral("SELECT OD1 || '|' || OD3 FROM Voucher WHERE VoucherID = ?"), {id}).toStdString(),
               (today + QLatin1Char('|') + today).toStdString());
     EXPECT_TRUE(text(QStringLiteral("SELECT OD2 FROM Voucher WHERE VoucherID = ?"), {id}).startsWith(today));
-    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T26 FROM Printing")).toString(), QDate::currentDate().toString(QStringLiteral("dd-MMM-yy")));
+    EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT T22 FROM Printing")).toString(), QDate::currentDate().toString(QStringLiteral("dd-MMM-yy")));
     expectBooksBalanced(db());
 
     // The first layout opens what was saved here.
