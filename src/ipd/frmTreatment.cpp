@@ -393,14 +393,20 @@ void frmTreatment::GetPatientDetail() {
 
 void frmTreatment::LoadTreatmentForEdit(qint64 voucherId) {
     std::optional<TreatmentBillInput> b;
-    if (!runGuarded(this, [&] { b = loadTreatmentBill(CompanyDb, voucherId); })) return;
+    // A bill that cannot be read, or dated outside the year the picker allows, ends the load; the
+    // screen starts afresh, so nothing of another bill is left to update under this one's number.
+    if (!runGuarded(this, [&] {
+            b = loadTreatmentBill(CompanyDb, voucherId);
+            if (b) showSavedDate(dtpDate, b->date, txtDate);
+        })) {
+        CleanBox();
+        return;
+    }
     if (!b) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
         return;
     }
     voucherId_ = voucherId;
-    setPickerDate(dtpDate, b->date);
-    txtDate->setText(typedDate(b->date));
     cmdNew->setCaption(kUpdate);
     runGuarded(this, [this] { LoadAllAccount(); });
     cboAccountName->setCurrentText(b->patientName);
