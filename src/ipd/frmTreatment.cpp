@@ -199,6 +199,8 @@ void frmTreatment::buildItems(QVBoxLayout* root) {
                          {"ServiceAccountName", 0}});
     items->addWidget(b.lines, 2, 0, 1, 8);
     makeBillChargeBoxes(fraItems, b);
+    // The sign is typed over the sundry's own: "+" adds the charge, anything else takes it off.
+    b.sundryType->setReadOnly(false);
     b.sundryType->setToolTip(QStringLiteral("Fill Pack Qty "));
     b.amount->setToolTip(QStringLiteral("Fill Pack Qty "));
     items->addWidget(new QLabel(QStringLiteral("Other Chrages"), fraItems), 3, 0, 1, 2);
