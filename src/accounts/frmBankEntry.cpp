@@ -546,12 +546,9 @@ void frmBankEntry::cmdDelete_Click() {
     if (txtVoucherID->text().trimmed().isEmpty()) return;
     if (!askYesNo(QStringLiteral("Confirm Delete this entry"), QStringLiteral("Are You To Delete Bank Entry"))) return;
     if (!runGuarded(this, [&] { deleteBankEntry(CompanyDb, txtVoucherID->text().toLongLong()); }, descriptionBoxWithoutIcon())) return;
-    txtVoucherID->clear();
-    cmdSave->setCaption(QStringLiteral("&Save"));
+    startAfresh();
     Lvwload();
-    cmdDelete->setEnabled(false);
     txtDate->setFocus();
-    Clean();
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Bank Entry Delete Sucessfully"));
     txtDate->setFocus();
 }
@@ -582,15 +579,27 @@ void frmBankEntry::Lv1_DblClick() {
     LoadBankEntryForEdit(Lv1->CellText(row, 0).toLongLong());
 }
 
+void frmBankEntry::startAfresh() {
+    txtVoucherID->clear();
+    cmdSave->setCaption(QStringLiteral("&Save"));
+    cmdDelete->setEnabled(false);
+    Clean();
+}
+
 void frmBankEntry::LoadBankEntryForEdit(qint64 voucherId) {
-    runGuarded(this, [&] {
+    // The bank and party lists take only their own entries: a name they no longer hold ends the
+    // load, as a date outside the year does, and the screen starts a new entry.
+    const auto pick = [](QComboBox* list, const QString& name) {
+        if (list->findText(name) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
+        list->setCurrentText(name);
+    };
+    const bool loaded = runGuarded(this, [&] {
         const auto in = loadBankEntry(CompanyDb, voucherId);
+        if (!in) return;  // gone since it was listed: the screen keeps what it shows
         cmdDelete->setEnabled(true);
         cmdSave->setCaption(QStringLiteral("&Update"));
-        if (!in) return;
         txtVoucherID->setText(QString::number(voucherId));
-        setPickerDate(dtpDate, in->date);
-        txtDate->setText(typedDate(in->date));
+        showSavedDate(dtpDate, in->date, txtDate);
         if (const BankEntryKind* k = bankKindByCaption(in->caption)) {
             txtTranType->setText(k->code);
             cboEntryType->setCurrentText(in->caption);
@@ -598,9 +607,9 @@ void frmBankEntry::LoadBankEntryForEdit(qint64 voucherId) {
         LoadAllAccount();
         GetFrameEntryWise();
         txtAccountID1->setText(QString::number(in->bankId));
-        cboAccountName1->setCurrentText(in->bankName);
+        pick(cboAccountName1, in->bankName);
         txtAccountID->setText(QString::number(in->partyId));
-        cboAccountName->setCurrentText(in->partyName);
+        pick(cboAccountName, in->partyName);
         txtAmount->setText(in->amount);
         txtDiscountAmount->setText(in->expenses);
         txtChequeNo->setCurrentText(in->chequeNo);
@@ -609,6 +618,7 @@ void frmBankEntry::LoadBankEntryForEdit(qint64 voucherId) {
         if (book >= 0) cboChqBookName->setCurrentIndex(book);
         cboShortNarration->setCurrentText(in->narration);
     });
+    if (!loaded) startAfresh();
     txtDate->setFocus();
 }
 

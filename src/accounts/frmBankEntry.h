@@ -56,6 +56,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A new entry: no identifier, "&Save", nothing to delete; the entry boxes emptied.
+    void startAfresh();
     void buildEntryFields();
     void buildOptionalFrames();
     void buildMasterButtons();

@@ -481,13 +481,12 @@ void frmPayment::cmDelete_Click() {
 }
 
 void frmPayment::LoadJournalVoucherForEdit(qint64 voucherId) {
-    runGuarded(this, [&] {
+    const bool loaded = runGuarded(this, [&] {
         const auto e = loadVoucherEntry(CompanyDb, voucherId);
         if (!e) return;
         Clear();
         txtVoucherID->setText(QString::number(voucherId));
-        setPickerDate(dtpDate, e->date);
-        txtDate->setText(typedDate(e->date));
+        showSavedDate(dtpDate, e->date, txtDate);
         for (const VoucherEntryLine& l : e->lines) addLine(l);
         txtVchNo->setText(QString::number(e->vchNo));
         setKind(e->kind);
@@ -496,6 +495,10 @@ void frmPayment::LoadJournalVoucherForEdit(qint64 voucherId) {
         cmDelete->show();
         DebotTotal();
     });
+    if (loaded) return;
+    // Stopped part way: a new voucher of the kind shown, with nothing of another to update or delete.
+    startNewVoucher(txtTranType->text(), dtpDate->date(), {});
+    cmDelete->hide();
 }
 
 } // namespace vantrel

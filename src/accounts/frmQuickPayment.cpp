@@ -1255,7 +1255,19 @@ void frmQuickPayment::Lv1_DblClick() {
 
 void frmQuickPayment::LoadQuickPaymentForEdit(qint64 voucherId) {
     std::optional<QuickEntryInput> in;
-    if (!runGuarded(this, [&] { in = loadQuickEntry(CompanyDb, voucherId); })) return;
+    // An entry that cannot be read, or dated outside the year the picker allows, ends the load: the
+    // screen starts a new entry, with nothing of another to update or delete.
+    const auto startAfresh = [this] {
+        Clean();
+        cmdDelete->setEnabled(false);
+    };
+    if (!runGuarded(this, [&] {
+            in = loadQuickEntry(CompanyDb, voucherId);
+            if (in) showSavedDate(dtpDate, in->date, txtDate);
+        })) {
+        startAfresh();
+        return;
+    }
     if (!in) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
         return;
@@ -1264,8 +1276,6 @@ void frmQuickPayment::LoadQuickPaymentForEdit(qint64 voucherId) {
     cmdDelete->setEnabled(true);
     txtVoucherID->setText(QString::number(voucherId));
     txtTranType->setText(in->kind);
-    setPickerDate(dtpDate, in->date);
-    txtDate->setText(typedDate(in->date));
     txtVchNo->setText(in->vchNo);
     txtDiscountAmount->setText(in->discount);
     txtAmount->setText(in->amount);

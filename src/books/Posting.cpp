@@ -91,7 +91,8 @@ std::vector<qint64> signedPaise(const VoucherDocument& doc) {
 std::vector<qint64> checkShape(Database& db, const VoucherDocument& doc) {
     refuseCore(doc.header.extra, coreVoucherColumns(), "Voucher");
     if (doc.lines.empty() && !doc.mayCarryNoLines) throw PostingRefused(QStringLiteral("No Entry To Save"));
-    if (doc.lines.size() == 1) throw PostingRefused(QStringLiteral("A voucher needs at least two lines"));
+    if (doc.lines.size() == 1 && !(doc.mayCarryOneNilLine && doc.lines.front().amount().isZero()))
+        throw PostingRefused(QStringLiteral("A voucher needs at least two lines"));
     std::vector<qint64> paise = signedPaise(doc);
     if (!voucherBalances(doc.lines).balanced()) throw PostingRefused(QStringLiteral("Debit & Credit Total Should be Equal"));
     const QDate date = doc.header.entryDate;
@@ -119,7 +120,7 @@ void writeRows(Database& db, qint64 id, const VoucherDocument& doc, const std::v
 
     if (doc.lines.empty()) return;
     const QString firstName = accounts.value(doc.lines[0].accountId()).name;
-    const QString secondName = accounts.value(doc.lines[1].accountId()).name;
+    const QString secondName = doc.lines.size() > 1 ? accounts.value(doc.lines[1].accountId()).name : QString();
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         const PostingLine& l = doc.lines[i];
         const AccountRow& a = accounts[l.accountId()];

@@ -115,6 +115,9 @@ struct VoucherDocument {
     // A document whose money may all be nil (a consultation with nothing charged): then it stands
     // as its Voucher row alone. One line is still refused.
     bool mayCarryNoLines = false;
+    // A document that keeps its one line when it moves nothing (a discharge settling nothing still
+    // credits its patient, with 0): a lone line of 0 is written.
+    bool mayCarryOneNilLine = false;
 };
 
 // A voucher's debit and credit totals in whole paise: the posting refuses a voucher that is not

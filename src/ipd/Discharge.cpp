@@ -181,11 +181,10 @@ void writeOwnRows(Database& db, qint64 voucherId, const ResolvedDischarge& r) {
     setStatus(db, r.patient.accountId, QStringLiteral("Close"));
 }
 
-// Neither discount nor receipt posts nothing: the discharge stands as its voucher row alone.
+// Neither discount nor receipt still credits the patient, with a line of 0 and no other.
 VoucherDocument postingOf(const ResolvedDischarge& r, const LoginUser& user) {
     VoucherDocument doc = document(r, user);
-    if (doc.lines.size() == 1 && doc.lines.front().amount().isZero()) doc.lines.clear();
-    doc.mayCarryNoLines = true;
+    doc.mayCarryOneNilLine = true;
     return doc;
 }
 

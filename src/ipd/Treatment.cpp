@@ -93,8 +93,9 @@ ResolvedTreatment resolve(Database& db, const TreatmentBillInput& in) {
             throw PostingRefused(QStringLiteral("Treatment %1 has no income account (line %2)").arg(l.itemName).arg(n),
                                  QStringLiteral("cboItemName"));
     }
-    // Other charges post as they stand: a negative one keeps its side and its sign.
-    resolveCharges(db, r.bill.charges);
+    // Other charges post as they stand: the sign the bill shows ("+" adds, anything else takes off),
+    // a negative amount keeping its side.
+    resolveCharges(db, r.bill.charges, ChargeSign::AsShown);
     r.totals = billTotals(r.bill.lines, r.bill.charges);
     return r;
 }

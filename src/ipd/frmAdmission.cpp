@@ -941,12 +941,11 @@ void frmAdmission::LoadAdmissionForEdit(qint64 accountId) {
 }
 
 void frmAdmission::browse(Browse where) {
+    // Next and Previous on a box that reads 0 (empty, as on a new admission) first show there the
+    // number a new admission would get, and step from it.
+    if ((where == Browse::Next || where == Browse::Previous) && Val(txtPatientRegdNo->text()) == 0) GetRegdNo();
     std::optional<qint64> id;
-    runGuarded(this, [&] {
-        const double regd = txtPatientRegdNo->text().isEmpty() ? static_cast<double>(nextRegdNo(CompanyDb))
-                                                               : Val(txtPatientRegdNo->text());
-        id = browseAdmission(CompanyDb, where, regd);
-    });
+    runGuarded(this, [&] { id = browseAdmission(CompanyDb, where, Val(txtPatientRegdNo->text())); });
     if (id) LoadAdmissionForEdit(*id);
 }
 

@@ -635,23 +635,37 @@ void frmDischarge::CleanBox() {
     runGuarded(this, [this] { LoadAllAccount(); });
 }
 
+void frmDischarge::startAfresh() {
+    CleanBox();
+    cmdPrint->setEnabled(false);
+}
+
 void frmDischarge::LoadDischargeForEdit(qint64 voucherId) {
     std::optional<DischargeInput> in;
-    if (!runGuarded(this, [&] { in = loadDischarge(CompanyDb, voucherId); })) return;
+    if (!runGuarded(this, [&] { in = loadDischarge(CompanyDb, voucherId); })) {
+        startAfresh();
+        return;
+    }
     if (!in) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
+        return;
+    }
+    // A date outside the year the picker allows, or a patient the reloaded list does not hold, ends
+    // the load; the screen starts afresh, so no other discharge is left to update under this one.
+    const bool header = runGuarded(this, [&] {
+        showSavedDate(dtpDate, in->date, txtDate);
+        const QSignalBlocker quiet(cboAccountName);
+        cboAccountName->clear();
+        cboAccountName->addItems(admittedPatientNames(CompanyDb, {}));
+        if (cboAccountName->findText(in->patientName) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
+    });
+    if (!header) {
+        startAfresh();
         return;
     }
     voucherId_ = voucherId;
     vchNo_ = in->vchNo;
     cmdNew->setCaption(kUpdate);
-    setPickerDate(dtpDate, in->date);
-    txtDate->setText(typedDate(in->date));
-    {
-        const QSignalBlocker quiet(cboAccountName);
-        cboAccountName->clear();
-        runGuarded(this, [this] { cboAccountName->addItems(admittedPatientNames(CompanyDb, {})); });
-    }
     cboAccountName->setCurrentText(in->patientName);
     loadPatient();
     txtPurchaseBillNo->setText(in->slipNo);

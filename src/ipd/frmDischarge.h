@@ -61,6 +61,8 @@ private:
     void loadOpening();
     bool onKey(QObject* target, int key);
     void setPanels(bool enabled);
+    // A new discharge after a load that stopped: cleared, nothing of another to update or print.
+    void startAfresh();
     void loadPatient();
     void showPhoto(const QString& path);
     void showNetBalance();

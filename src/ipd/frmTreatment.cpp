@@ -199,6 +199,8 @@ void frmTreatment::buildItems(QVBoxLayout* root) {
                          {"ServiceAccountName", 0}});
     items->addWidget(b.lines, 2, 0, 1, 8);
     makeBillChargeBoxes(fraItems, b);
+    // The sign is typed over the sundry's own: "+" adds the charge, anything else takes it off.
+    b.sundryType->setReadOnly(false);
     b.sundryType->setToolTip(QStringLiteral("Fill Pack Qty "));
     b.amount->setToolTip(QStringLiteral("Fill Pack Qty "));
     items->addWidget(new QLabel(QStringLiteral("Other Chrages"), fraItems), 3, 0, 1, 2);
@@ -393,14 +395,20 @@ void frmTreatment::GetPatientDetail() {
 
 void frmTreatment::LoadTreatmentForEdit(qint64 voucherId) {
     std::optional<TreatmentBillInput> b;
-    if (!runGuarded(this, [&] { b = loadTreatmentBill(CompanyDb, voucherId); })) return;
+    // A bill that cannot be read, or dated outside the year the picker allows, ends the load; the
+    // screen starts afresh, so nothing of another bill is left to update under this one's number.
+    if (!runGuarded(this, [&] {
+            b = loadTreatmentBill(CompanyDb, voucherId);
+            if (b) showSavedDate(dtpDate, b->date, txtDate);
+        })) {
+        CleanBox();
+        return;
+    }
     if (!b) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
         return;
     }
     voucherId_ = voucherId;
-    setPickerDate(dtpDate, b->date);
-    txtDate->setText(typedDate(b->date));
     cmdNew->setCaption(kUpdate);
     runGuarded(this, [this] { LoadAllAccount(); });
     cboAccountName->setCurrentText(b->patientName);

@@ -124,14 +124,16 @@ std::optional<BillCharge> findBillSundry(Database& db, const QString& name) {
     return c;
 }
 
-void resolveCharges(Database& db, std::vector<BillCharge>& charges) {
+void resolveCharges(Database& db, std::vector<BillCharge>& charges, ChargeSign sign) {
     for (BillCharge& c : charges) {
         const auto found = findBillSundry(db, c.name);
         if (!found)
             throw PostingRefused(QStringLiteral("Select BillSundry : %1").arg(c.name), QStringLiteral("cboBillSundryName"));
         const double amount = c.amount;
+        const QString shown = c.type;
         c = *found;
         c.amount = amount;
+        if (sign == ChargeSign::AsShown) c.type = shown;
     }
 }
 

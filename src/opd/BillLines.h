@@ -75,7 +75,10 @@ void resolveLines(Database& db, std::vector<BillLine>& lines);
 // The same for lines taken as typed: a name that matches nothing (an empty one too) keeps its line,
 // with no service head and no income account.
 void lookUpLines(Database& db, std::vector<BillLine>& lines);
-void resolveCharges(Database& db, std::vector<BillCharge>& charges);
+// Where a charge's sign comes from at the save: its sundry's own, or the one the bill shows (typed
+// on the treatment bill, as stored on one reopened).
+enum class ChargeSign { OfSundry, AsShown };
+void resolveCharges(Database& db, std::vector<BillCharge>& charges, ChargeSign sign = ChargeSign::OfSundry);
 // One bill sundry by name; nullopt when none.
 std::optional<BillCharge> findBillSundry(Database& db, const QString& name);
 

@@ -268,8 +268,9 @@ void BillLinesEditor::addCharge() {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Enter Amount"));
         return;
     }
-    // A negative amount is added as typed.
+    // A negative amount is added as typed. A window that lets the sign be typed takes the box's.
     BillCharge c = *sundry_;
+    if (!b_.sundryType->isReadOnly()) c.type = b_.sundryType->text();
     c.amount = amount;
     showCharge(c);
     b_.sundryType->clear();

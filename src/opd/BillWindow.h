@@ -62,7 +62,8 @@ FaceButton* billButton(QWidget* parent, const char* name, const QString& caption
 FaceButton* billPictureButton(QWidget* parent, const char* name, ButtonPicture picture, const QString& spoken);
 
 // The entry boxes of a line (cboItemName .. txtSubTotal), and those of a charge (cboBillSundryName,
-// the read-only txtBillSundryType, txtAmount), made under `parent` into `boxes`. Each window makes
+// txtBillSundryType, read-only unless the window lets the sign be typed, txtAmount), made under
+// `parent` into `boxes`; a box that can be typed gives the charge its sign. Each window makes
 // them where its Tab order has them: the line list between the two.
 void makeBillLineBoxes(QWidget* parent, BillLineBoxes& boxes);
 void makeBillChargeBoxes(QWidget* parent, BillLineBoxes& boxes);

@@ -553,6 +553,12 @@ void frmOPD::enterAdditional(int index) {
 
 bool frmOPD::updateMode() const { return cmdSave->text() == QLatin1String("&Update"); }
 
+void frmOPD::startAfresh() {
+    Clean();
+    txtVoucherID->clear();
+    cmdPrint->setEnabled(false);
+}
+
 // A list refilled from the masters shows its first entry, as the desk expects after adding one.
 void frmOPD::LoadAllSeries() {
     runGuarded(this, [this] {
@@ -881,7 +887,10 @@ OpdVisit frmOPD::visitFromScreen() const {
 
 void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
     std::optional<OpdVisit> loaded;
-    if (!runGuarded(this, [&] { loaded = loadOpdVisit(CompanyDb, voucherId); }) || !loaded) return;
+    if (!runGuarded(this, [&] { loaded = loadOpdVisit(CompanyDb, voucherId); }) || !loaded) {
+        startAfresh();
+        return;
+    }
     const OpdVisit& v = *loaded;
     // Up to the remarks every box must take its value; a name its list no longer holds ends the load.
     auto pick = [](QComboBox* list, const QString& value, const QString& caption) {
@@ -890,8 +899,7 @@ void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
     };
     const bool filled = runGuarded(this, [&] {
         txtVoucherID->setText(numberText(v.voucherId));
-        if (!setPickerDate(dtpDate, v.date)) throw AppError(380, QStringLiteral("Invalid property value"));
-        txtDate->setText(typedDate(v.date));
+        showSavedDate(dtpDate, v.date, txtDate);
         txtVchNo->setText(v.vchNo);
         txtOPDNo->setText(v.opdNo);
         txtSaleTypeID->setText(numberText(v.seriesId));
@@ -916,7 +924,11 @@ void frmOPD::LoadOpdEntryForEdit(qint64 voucherId) {
         txtRefBy->setCurrentText(v.refBy);
         cboRemarks->setCurrentText(v.remarks);
     });
-    if (!filled) return;
+    if (!filled) {
+        // Not one visit's id and date over another's fee and doctor: the screen starts a new visit.
+        startAfresh();
+        return;
+    }
     // From here a value that cannot be shown is passed over.
     if (v.dob.isValid()) dtpDOB->setDate(v.dob);
     if (v.nextVisitDate.isValid()) dtpNextVisitDate->setDate(v.nextVisitDate);

@@ -78,6 +78,8 @@ private:
     void loadOpening();
     bool onKey(QObject* target, int key);
     bool updateMode() const;
+    // A new visit after a load that stopped: cleared, with no identifier of another, nothing to print.
+    void startAfresh();
     void buildAdditionalFrame();
     void LoadNoOfAdditionalField();
     void LoadAllAddOT(int index);

@@ -503,7 +503,7 @@ void frmOPDBilling::ShowOpdBillPrint() {
 void frmOPDBilling::cmdDelete_Click() {
     if (!askYesNo(QStringLiteral("Confirm Delete this entry"), QStringLiteral("Are you sure you want to Delete this Sale Transaction")))
         return;
-    if (!runGuarded(this, [this] { deleteOpdBill(CompanyDb, voucherId_, loggedInUser()); })) return;
+    if (!runGuarded(this, [this] { deleteOpdBill(CompanyDb, voucherId_, loggedInUser()); }, descriptionBoxWithoutIcon())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Sale Entry Delete Sucessfully"));
     CleanBox();
 }
@@ -553,18 +553,21 @@ void frmOPDBilling::LvEditSearch(qint64 voucherId) {
 
 void frmOPDBilling::LoadOpdBillForEdit(qint64 voucherId) {
     std::optional<OpdBillInput> b;
-    if (!runGuarded(this, [&] { b = loadOpdBill(CompanyDb, voucherId); })) return;
+    if (!runGuarded(this, [&] { b = loadOpdBill(CompanyDb, voucherId); })) {
+        CleanBox();
+        return;
+    }
     if (!b) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
         return;
     }
-    voucherId_ = voucherId;
-    vchNo_ = b->vchNo;
-    setPickerDate(dtpDate, b->date);
-    txtDate->setText(typedDate(b->date));
-    // Up to the age a value the window cannot take ends the load: a payment mode the list no longer
-    // offers would otherwise leave the previous one standing for the next Update to post to.
+    // Up to the age a value the window cannot take ends the load: a date outside the year, or a
+    // payment mode the list no longer offers, which would otherwise leave the previous one standing
+    // for the next Update to post to.
     const bool header = runGuarded(this, [&] {
+        voucherId_ = voucherId;
+        vchNo_ = b->vchNo;
+        showSavedDate(dtpDate, b->date, txtDate);
         if (cboAccountName->findText(b->paymentMode) < 0) throw AppError(380, QStringLiteral("Invalid property value"));
         cboAccountName->setCurrentIndex(cboAccountName->findText(b->paymentMode));
         txtBillNo->setText(b->billNo);

@@ -501,6 +501,11 @@ void frmPatientEntry::CleanBox() {
     LoadAllOPDRecord();
 }
 
+void frmPatientEntry::startAfresh() {
+    CleanBox();
+    txtVoucherID->clear();
+}
+
 Consultation frmPatientEntry::consultation() const {
     Consultation c;
     c.vchNo = static_cast<qint64>(Val(txtVchNo->text()));
@@ -760,28 +765,38 @@ void frmPatientEntry::closeAttachments() {
 
 void frmPatientEntry::LoadPatientEntryForEdit(qint64 voucherId) {
     std::optional<StoredConsultation> s;
-    if (!runGuarded(this, [&] { s = loadConsultation(CompanyDb, voucherId); })) return;
+    if (!runGuarded(this, [&] { s = loadConsultation(CompanyDb, voucherId); })) {
+        startAfresh();
+        return;
+    }
     if (!s) {
         // Gone since it was listed: the screen keeps what it shows.
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
         return;
     }
     const Consultation& c = s->c;
-    txtVoucherID->setText(QString::number(voucherId));
-    // The visit's current values first; the consultation's own patient fields and vitals win.
-    for (QLineEdit* e : txtPatientDetails) e->clear();
-    GetPatientDetail(c.visitId);
-    txtPatientID->setText(QString::number(c.patientId));
-    const QString idText = !c.patientIdText.isEmpty() ? c.patientIdText : patientIdTextOf(CompanyDb, c.patientId);
-    if (!idText.isEmpty()) txtPatientID1->setText(idText);
-    setPickerDate(dtpDate, c.date);
-    txtDate->setText(typedDate(c.date));
-    txtVchNo->setText(QString::number(c.vchNo));
-    for (int i = 0; i < 5; ++i) txtPatientDetails[12 + i]->setText(c.vitals.value(i));
-    for (int i = 0; i < 6; ++i) txtComplaints[i]->setPlainText(c.history.value(i));
-    txtStockID->setText(QString::number(c.visitId));
-    money_->txtLongNarration->setPlainText(c.remarks);
-    money_->setEntry(c.charges, s->totals);
+    // Up to the payment a step that fails (a date outside the year among them) ends the load.
+    const bool filled = runGuarded(this, [&] {
+        txtVoucherID->setText(QString::number(voucherId));
+        // The visit's current values first; the consultation's own patient fields and vitals win.
+        for (QLineEdit* e : txtPatientDetails) e->clear();
+        GetPatientDetail(c.visitId);
+        txtPatientID->setText(QString::number(c.patientId));
+        const QString idText = !c.patientIdText.isEmpty() ? c.patientIdText : patientIdTextOf(CompanyDb, c.patientId);
+        if (!idText.isEmpty()) txtPatientID1->setText(idText);
+        showSavedDate(dtpDate, c.date, txtDate);
+        txtVchNo->setText(QString::number(c.vchNo));
+        for (int i = 0; i < 5; ++i) txtPatientDetails[12 + i]->setText(c.vitals.value(i));
+        for (int i = 0; i < 6; ++i) txtComplaints[i]->setPlainText(c.history.value(i));
+        txtStockID->setText(QString::number(c.visitId));
+        money_->txtLongNarration->setPlainText(c.remarks);
+        money_->setEntry(c.charges, s->totals);
+    });
+    if (!filled) {
+        // Not one consultation's number and date over another's notes: the screen starts a new one.
+        startAfresh();
+        return;
+    }
     admission_ = c.admission;
     discharge_ = c.discharge;
     showPhoto(c.photo);

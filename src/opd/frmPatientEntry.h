@@ -71,6 +71,8 @@ private:
     void loadOpening();
     bool onKey(QObject* target, int key, Qt::KeyboardModifiers mods);
     bool updateMode() const;
+    // A new consultation after a load that stopped: cleared, with no identifier of another.
+    void startAfresh();
     void GetVchNo();
     void GetPatientDetail(qint64 visitId);
     void GetPatientIDDetail();

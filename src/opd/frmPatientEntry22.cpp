@@ -530,7 +530,7 @@ void frmPatientEntry22::cmdEdit_Click(int index) {
 }
 
 void frmPatientEntry22::LoadPatientEntryForEdit(qint64 voucherId) {
-    runGuarded(this, [&] {
+    const bool loaded = runGuarded(this, [&] {
         const auto s = loadConsultation(CompanyDb, voucherId);
         if (!s) throw PostingRefused(QStringLiteral("Voucher not found (ID %1)").arg(voucherId));
         CleanBox();
@@ -541,7 +541,7 @@ void frmPatientEntry22::LoadPatientEntryForEdit(qint64 voucherId) {
         for (QFrame* f : {fraMain, fraPrescriptions, fraVisit, fraReceipt}) f->setEnabled(true);
         txtVoucherID->setText(QString::number(voucherId));
         txtVchNo->setText(QString::number(c.vchNo));
-        setPickerDate(dtpDate, c.date);
+        showSavedDate(dtpDate, c.date);
         txtStockID->setText(QString::number(c.visitId));
         LoadAllOPDRecord();
         const int at = cboOPDNoDetail->findData(c.visitId);
@@ -568,6 +568,8 @@ void frmPatientEntry22::LoadPatientEntryForEdit(qint64 voucherId) {
         cmdDelete->setEnabled(true);
         cmdPrint->setEnabled(true);
     });
+    // A load that stopped part way leaves no consultation open for change: the screen starts afresh.
+    if (!loaded) CleanBox();
 }
 
 } // namespace vantrel

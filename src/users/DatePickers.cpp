@@ -1,9 +1,11 @@
 #include "users/DatePickers.h"
 
+#include "common/SharedRoutines.h"
 #include "platform/Dates.h"
 #include "platform/Log.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 
 namespace vantrel {
 
@@ -37,6 +39,11 @@ bool setPickerDate(QDateEdit* picker, const QDate& date) {
     if (!picker || !date.isValid() || date < picker->minimumDate() || date > picker->maximumDate()) return false;
     picker->setDate(date);
     return true;
+}
+
+void showSavedDate(QDateEdit* picker, const QDate& date, QLineEdit* box) {
+    if (!setPickerDate(picker, date)) throw AppError(380, QStringLiteral("Invalid property value"));
+    if (box) box->setText(typedDate(date));
 }
 
 QDate latestVoucherDay(Database& db) {

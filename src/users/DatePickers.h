@@ -11,6 +11,7 @@
 #include <optional>
 
 class QDateEdit;
+class QLineEdit;
 
 namespace vantrel {
 
@@ -25,6 +26,11 @@ void datepickaa(Database& db, const QList<QDateEdit*>& pickers, BoundFailures fa
 // Sets the picker's date when it lies within the picker's bounds; otherwise changes nothing and
 // returns false.
 bool setPickerDate(QDateEdit* picker, const QDate& date);
+
+// A saved document's date into its picker and, when given, its date box ("dd-MM-yyyy"). A date the
+// picker's bounds refuse (a document of another year) throws AppError 380 "Invalid property value"
+// and changes neither, so the loader stops in its error box instead of showing another date.
+void showSavedDate(QDateEdit* picker, const QDate& date, QLineEdit* box = nullptr);
 
 // The latest day a voucher of any kind was saved; an invalid date when there is none. A read failure
 // throws.

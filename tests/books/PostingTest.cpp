@@ -219,6 +219,31 @@ TEST_F(PostingTest, RefusalsWriteNothingAndLeaveAnOldVoucherAsItWas) {
     expectBooksBalanced(db());
 }
 
+// A document that may keep a lone line of 0 writes it, with its own account as the other side when
+// it names none; a lone line of any other amount, or without the leave, is still refused.
+TEST_F(PostingTest, ALoneNilLineIsWrittenOnlyWhereTheDocumentKeepsIt) {
+    VoucherDocument nil = doc(QStringLiteral("Discharge"), {PostingLine::credit(6, 0)});
+    nil.mayCarryOneNilLine = true;
+    const qint64 id = postVoucher(db(), nil);
+    EXPECT_EQ(text(QStringLiteral("SELECT AccountID || ' ' || DC || ' ' || Amount || ' ' || Amount1 || ' [' || IFNULL(OT5, '') || ']'"
+                                  " FROM Ledger WHERE VoucherID = ?"),
+                   {id}),
+              QStringLiteral("6 C 0.0 0.0 []"));
+    rewriteVoucher(db(), id, nil);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), 1);
+    expectBooksBalanced(db());
+    const qint64 rowsBefore = rows();
+    VoucherDocument paisa = doc(QStringLiteral("Discharge"), {PostingLine::credit(6, 0.01)});
+    paisa.mayCarryOneNilLine = true;
+    EXPECT_EQ(refusal<PostingRefused>([&] { postVoucher(db(), paisa); }), QStringLiteral("A voucher needs at least two lines"));
+    nil.mayCarryOneNilLine = false;
+    EXPECT_EQ(refusal<PostingRefused>([&] { postVoucher(db(), nil); }), QStringLiteral("A voucher needs at least two lines"));
+    EXPECT_EQ(rows(), rowsBefore);
+    deleteVoucher(db(), id);
+    EXPECT_EQ(rows(), rowsBefore - 2);
+    expectBooksBalanced(db());
+}
+
 // Each line is taken in whole paise (half away from zero) and a voucher balances when its paise sum
 // to exactly 0. Cases the rounded totals used to get wrong come first.
 TEST_F(PostingTest, LinesAreWholePaiseAndBalanceExactly) {

@@ -55,7 +55,7 @@ TEST_F(DischargeTest, PostsDiscountAndPaymentsAgainstThePatientAndClosesTheAccou
         {"cash settles all", 0, 11000, 0, {"P C 11000", "1 D 11000"}},
         {"discount, cash and card", 20, 60, 40, {"42 D 20", "P C 120", "1 D 60", "K D 40"}},
         {"discount alone", 100, 0, 0, {"42 D 100", "P C 100"}},
-        {"neither", 0, 0, 0, {}},
+        {"neither: the patient's credit line at 0", 0, 0, 0, {"P C 0"}},
     };
     for (const SettlementCase& c : cases) {
         SCOPED_TRACE(c.name);

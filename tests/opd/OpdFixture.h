@@ -7,6 +7,24 @@
 #include "clinic/Series.h"
 #include "opd/OpdVisit.h"
 
+// A visit filled the way a desk fills one: 1 June 2025, series "General", Dr. Rao, paid in cash, its
+// numbers and patient id taken at the save.
+inline vantrel::OpdVisit visitAsADeskFillsIt(const QString& name = QStringLiteral("Asha"), const QString& fee = QStringLiteral("200")) {
+    vantrel::OpdVisit v;
+    v.date = QDate(2025, 6, 1);
+    v.seriesName = QStringLiteral("General");
+    v.doctorName = QStringLiteral("Dr. Rao");
+    v.paymentMode = QStringLiteral("Cash");
+    v.patientName = name;
+    v.fee = fee;
+    v.age = QStringLiteral("34");
+    v.ageUnit = QStringLiteral("Year");
+    v.gender = QStringLiteral("Female");
+    v.takeNumbers = true;
+    v.takePatientId = true;
+    return v;
+}
+
 class OpdFixture : public ClinicFixture {
 protected:
     void SetUp() override {
@@ -23,19 +41,7 @@ protected:
         account(bank, QStringLiteral("HDFC Bank"), 12, 0, QStringLiteral("D"), 0);
     }
     static vantrel::OpdVisit visit(const QString& name = QStringLiteral("Asha"), const QString& fee = QStringLiteral("200")) {
-        vantrel::OpdVisit v;
-        v.date = QDate(2025, 6, 1);
-        v.seriesName = QStringLiteral("General");
-        v.doctorName = QStringLiteral("Dr. Rao");
-        v.paymentMode = QStringLiteral("Cash");
-        v.patientName = name;
-        v.fee = fee;
-        v.age = QStringLiteral("34");
-        v.ageUnit = QStringLiteral("Year");
-        v.gender = QStringLiteral("Female");
-        v.takeNumbers = true;
-        v.takePatientId = true;
-        return v;
+        return visitAsADeskFillsIt(name, fee);
     }
     static vantrel::LoginUser desk() { return {QStringLiteral("admin"), QStringLiteral("1"), QStringLiteral("Reception")}; }
     qint64 rows() {
