@@ -178,7 +178,7 @@ TEST(EditGridIndex, MembersWithoutNormalisingRaiseTheSameErrorForAMissingRowOrCo
         {"RowAdded", [&] { g->RowAdded(-2); }},
         {"ColWidth", [&] { g->ColWidth(3); }},
         {"setColWidth", [&] { g->setColWidth(3, 100); }},
-        {"TotalsCol", [&] { g->TotalsCol(2); }},
+        {"TotalsLineCaption", [&] { g->TotalsLineCaption(2); }},
     };
     for (auto& [name, call] : calls) {
         try {
