@@ -392,7 +392,12 @@ void EditGrid::setColVisible(int vCol, bool value) {
 }
 
 void EditGrid::setColWidth(int vCol, float width) {
-    GridColumn& c = columnRef(vCol);
+    // A column that does not exist takes no width; the grid only repaints.
+    if (!hasColumn(vCol)) {
+        repaint();
+        return;
+    }
+    GridColumn& c = m_model.ColumnTable[size_t(vCol)];
     c.Width = width;
     c.WidthPx = ToPixelsX(width);
     if (m_editPending) PlaceEditor();
