@@ -14,11 +14,12 @@ QVariant colourTo(OleColour c) { return QVariant(int(qint32(c))); }
 } // namespace
 
 CircleProgressBar::CircleProgressBar(QWidget* parent) : QWidget(parent), label_(new QLabel(this)) {
-    label_->setObjectName(QStringLiteral("lblProgress"));
+    label_->setObjectName(QStringLiteral("lbl_progress"));
     label_->setAlignment(Qt::AlignCenter);
     label_->setAttribute(Qt::WA_TranslucentBackground);
     label_->setAutoFillBackground(false);
     label_->setText(QStringLiteral("100%"));
+    timer_.setObjectName(QStringLiteral("Timer1"));
     timer_.setInterval(10);
     connect(&timer_, &QTimer::timeout, this, &CircleProgressBar::animationTick);
     label_->setFont(font());
@@ -31,14 +32,14 @@ void CircleProgressBar::setValue(int v) {
     if (v < 0 || v > 100) v = 0;
     if (v > max_) v = max_;
     value_ = v;
-    refreshProgressbar();
+    Refresh_Progressbar();
 }
 
-void CircleProgressBar::setProgressBarColor(OleColour c) { progressColor_ = c; refreshProgressbar(); }
-void CircleProgressBar::setFrontColor(OleColour c) { frontColor_ = c; refreshProgressbar(); }
-void CircleProgressBar::setBackColor(OleColour c) { backColor_ = c; refreshProgressbar(); }
-void CircleProgressBar::setProgressBackColor(OleColour c) { progressBackColor_ = c; refreshProgressbar(); }
-void CircleProgressBar::setInactiveZoneColor(OleColour c) { inactiveColor_ = c; refreshProgressbar(); }
+void CircleProgressBar::setProgressbarColor(OleColour c) { progressColor_ = c; Refresh_Progressbar(); }
+void CircleProgressBar::setprogressbar_frontof_color(OleColour c) { frontColor_ = c; Refresh_Progressbar(); }
+void CircleProgressBar::setBackColor(OleColour c) { backColor_ = c; Refresh_Progressbar(); }
+void CircleProgressBar::setProgressBackcolor(OleColour c) { progressBackColor_ = c; Refresh_Progressbar(); }
+void CircleProgressBar::setprograssInactiveZone(OleColour c) { inactiveColor_ = c; Refresh_Progressbar(); }
 
 void CircleProgressBar::setForeColor(OleColour c) {
     foreColor_ = c;
@@ -52,38 +53,38 @@ void CircleProgressBar::setCaptionVisible(bool v) {
     label_->setVisible(v);
 }
 
-void CircleProgressBar::setTransparent(bool v) { transparent_ = v; refreshProgressbar(); }
+void CircleProgressBar::setTransparent(bool v) { transparent_ = v; Refresh_Progressbar(); }
 
-void CircleProgressBar::setThickness(int v) {
+void CircleProgressBar::setEpaisseur(int v) {
     thickness_ = (v < 1 || v > 50) ? 10 : v;
-    refreshProgressbar();
+    Refresh_Progressbar();
 }
 
 void CircleProgressBar::setBorderColor(OleColour c) {
     borderColor_ = c;
-    if (border_) refreshProgressbar();
+    if (border_) Refresh_Progressbar();
 }
 
-void CircleProgressBar::setBorder(bool v) { border_ = v; refreshProgressbar(); }
+void CircleProgressBar::setBorder(bool v) { border_ = v; Refresh_Progressbar(); }
 
 void CircleProgressBar::setMax(int v) {
     max_ = std::max(v, 10);
     if (value_ > max_) value_ = max_;
-    refreshProgressbar();
+    Refresh_Progressbar();
 }
 
-void CircleProgressBar::setUseGradient(bool v) { useGradient_ = v; refreshProgressbar(); }
-void CircleProgressBar::setCaptionSymbol(const QString& v) { captionSymbol_ = v; refreshProgressbar(); }
-void CircleProgressBar::setValueVisibility(bool v) { valueVisibility_ = v; refreshProgressbar(); }
+void CircleProgressBar::setUse_Gradient(bool v) { useGradient_ = v; Refresh_Progressbar(); }
+void CircleProgressBar::setCaptionSymbol(const QString& v) { captionSymbol_ = v; Refresh_Progressbar(); }
+void CircleProgressBar::setValueVisibility(bool v) { valueVisibility_ = v; Refresh_Progressbar(); }
 
 void CircleProgressBar::setWedge(int index, int v) {
     wedge_[index] = (v < 0 || v > 360) ? 0 : v;
-    refreshProgressbar();
+    Refresh_Progressbar();
 }
 
-void CircleProgressBar::setAdvancedStyle(bool v) { advanced_ = v; refreshProgressbar(); }
+void CircleProgressBar::setAdvanced_Style(bool v) { advanced_ = v; Refresh_Progressbar(); }
 
-void CircleProgressBar::setAdvancedAnimation(bool v) {
+void CircleProgressBar::setAdvanced_Style_Animation(bool v) {
     animation_ = v;
     if (advanced_ && animation_) timer_.start();
     else timer_.stop();
@@ -94,11 +95,11 @@ void CircleProgressBar::animationTick() {
         timer_.stop();
         return;
     }
-    setWedgeOneStart(wedge_[0] - 1);
-    setWedgeTwoStart(wedge_[2] - 1);
-    if (wedge_[0] <= 0) setWedgeOneStart(360);
-    if (wedge_[2] <= 0) setWedgeTwoStart(360);
-    refreshProgressbar();
+    setAdvanced_Style_BackGroundCircle1_Start(wedge_[0] - 1);
+    setAdvanced_Style_BackGroundCircle2_Start(wedge_[2] - 1);
+    if (wedge_[0] <= 0) setAdvanced_Style_BackGroundCircle1_Start(360);
+    if (wedge_[2] <= 0) setAdvanced_Style_BackGroundCircle2_Start(360);
+    Refresh_Progressbar();
 }
 
 double CircleProgressBar::sweepDegrees() const {
@@ -124,7 +125,7 @@ void CircleProgressBar::updateCaption() {
     label_->setText(text);
 }
 
-void CircleProgressBar::refreshProgressbar() {
+void CircleProgressBar::Refresh_Progressbar() {
     if (value_ < 0) value_ = 0; // a restored set is taken as saved; the drawing raises it
     placeLabel();
     if (advanced_ && animation_) {
@@ -191,10 +192,10 @@ void CircleProgressBar::resizeEvent(QResizeEvent* e) {
         resize(e->size().width(), e->size().width());
         return;
     }
-    refreshProgressbar();
+    Refresh_Progressbar();
 }
 
-void CircleProgressBar::showEvent(QShowEvent*) { refreshProgressbar(); }
+void CircleProgressBar::showEvent(QShowEvent*) { Refresh_Progressbar(); }
 
 void CircleProgressBar::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
@@ -211,30 +212,30 @@ void CircleProgressBar::applySavedKeys(const QVariantMap& keys) {
         return it == k.constEnd() ? def : *it;
     };
     value_ = get("value", 0).toInt();
-    progressColor_ = colourFrom(get("ProgressBarColor", 0));
-    frontColor_ = colourFrom(get("FrontColor", 0));
+    progressColor_ = colourFrom(get("ProgressbarColor", 0));
+    frontColor_ = colourFrom(get("progressbar_frontof_color", 0));
     backColor_ = colourFrom(get("BackColor", 0));
-    progressBackColor_ = colourFrom(get("ProgressBackColor", 0));
-    inactiveColor_ = colourFrom(get("InactiveZoneColor", 0));
+    progressBackColor_ = colourFrom(get("ProgressBackcolor", 0));
+    inactiveColor_ = colourFrom(get("prograssInactiveZone", 0));
     const QVariant f = get("Font", QVariant());
     if (f.isValid()) setFont(f.value<QFont>());
     setForeColor(colourFrom(get("ForeColor", colourTo(SysButtonText))));
     captionVisible_ = get("CaptionVisible", true).toBool();
     transparent_ = get("Transparent", false).toBool();
-    thickness_ = get("Thickness", 10).toInt();
+    thickness_ = get("Epaisseur", 10).toInt();
     borderColor_ = colourFrom(get("BorderColor", colourTo(oleRgb(81, 81, 81))));
     border_ = get("Border", false).toBool();
     max_ = get("Max", 100).toInt();
-    useGradient_ = get("UseGradient", false).toBool();
+    useGradient_ = get("Use_Gradient", false).toBool();
     captionSymbol_ = get("CaptionSymbol", QStringLiteral("%")).toString();
     valueVisibility_ = get("ValueVisibility", true).toBool();
-    wedge_[0] = get("WedgeOneStart", 150).toInt();
-    wedge_[1] = get("WedgeOneSweep", 100).toInt();
-    wedge_[2] = get("WedgeTwoStart", 0).toInt();
-    wedge_[3] = get("WedgeTwoSweep", 45).toInt();
-    advanced_ = get("AdvancedStyle", true).toBool();
-    animation_ = get("AdvancedAnimation", false).toBool();
-    refreshProgressbar();
+    wedge_[0] = get("Advanced_Style_BackGroundCircle1_Start", 150).toInt();
+    wedge_[1] = get("Advanced_Style_BackGroundCircle1_Value", 100).toInt();
+    wedge_[2] = get("Advanced_Style_BackGroundCircle2_Start", 0).toInt();
+    wedge_[3] = get("Advanced_Style_BackGroundCircle2_Value", 45).toInt();
+    advanced_ = get("Advanced_Style", true).toBool();
+    animation_ = get("Advanced_Style_Animation", false).toBool();
+    Refresh_Progressbar();
 }
 
 QVariantMap CircleProgressBar::savedKeys() const {
@@ -243,28 +244,28 @@ QVariantMap CircleProgressBar::savedKeys() const {
         if (v != def) m.insert(QString::fromLatin1(key), v);
     };
     put("value", value_, 0);
-    put("ProgressBarColor", colourTo(progressColor_), 0);
-    put("FrontColor", colourTo(frontColor_), 0);
+    put("ProgressbarColor", colourTo(progressColor_), 0);
+    put("progressbar_frontof_color", colourTo(frontColor_), 0);
     put("BackColor", colourTo(backColor_), 0);
-    put("ProgressBackColor", colourTo(progressBackColor_), 0);
-    put("InactiveZoneColor", colourTo(inactiveColor_), 0);
+    put("ProgressBackcolor", colourTo(progressBackColor_), 0);
+    put("prograssInactiveZone", colourTo(inactiveColor_), 0);
     put("Font", font(), parentWidget() ? parentWidget()->font() : QFont());
     put("ForeColor", colourTo(foreColor_), colourTo(SysButtonText));
     put("CaptionVisible", captionVisible_, true);
     put("Transparent", transparent_, false);
-    put("Thickness", thickness_, 10);
+    put("Epaisseur", thickness_, 10);
     put("BorderColor", colourTo(borderColor_), colourTo(oleRgb(81, 81, 81)));
     put("Border", border_, false);
     put("Max", max_, 100);
-    put("UseGradient", useGradient_, false);
+    put("Use_Gradient", useGradient_, false);
     put("CaptionSymbol", captionSymbol_, QStringLiteral("%"));
     put("ValueVisibility", valueVisibility_, true);
-    put("WedgeOneStart", wedge_[0], 150);
-    put("WedgeOneSweep", wedge_[1], 100);
-    put("WedgeTwoStart", wedge_[2], 0);
-    put("WedgeTwoSweep", wedge_[3], 45);
-    put("AdvancedStyle", advanced_, true);
-    put("AdvancedAnimation", animation_, false);
+    put("Advanced_Style_BackGroundCircle1_Start", wedge_[0], 150);
+    put("Advanced_Style_BackGroundCircle1_Value", wedge_[1], 100);
+    put("Advanced_Style_BackGroundCircle2_Start", wedge_[2], 0);
+    put("Advanced_Style_BackGroundCircle2_Value", wedge_[3], 45);
+    put("Advanced_Style", advanced_, true);
+    put("Advanced_Style_Animation", animation_, false);
     return m;
 }
 

@@ -20,50 +20,51 @@ public:
 
     int value() const { return value_; }
     void setValue(int v);
-    OleColour ProgressBarColor() const { return progressColor_; }
-    void setProgressBarColor(OleColour c);
-    OleColour FrontColor() const { return frontColor_; }
-    void setFrontColor(OleColour c);
+    OleColour ProgressbarColor() const { return progressColor_; }
+    void setProgressbarColor(OleColour c);
+    OleColour progressbar_frontof_color() const { return frontColor_; }
+    void setprogressbar_frontof_color(OleColour c);
     OleColour BackColor() const { return backColor_; }
     void setBackColor(OleColour c);
-    OleColour ProgressBackColor() const { return progressBackColor_; }
-    void setProgressBackColor(OleColour c);
-    OleColour InactiveZoneColor() const { return inactiveColor_; }
-    void setInactiveZoneColor(OleColour c);
+    OleColour ProgressBackcolor() const { return progressBackColor_; }
+    void setProgressBackcolor(OleColour c);
+    OleColour prograssInactiveZone() const { return inactiveColor_; }
+    void setprograssInactiveZone(OleColour c);
     OleColour ForeColor() const { return foreColor_; }
     void setForeColor(OleColour c);
     bool CaptionVisible() const { return captionVisible_; }
     void setCaptionVisible(bool v);
     bool Transparent() const { return transparent_; }
     void setTransparent(bool v);
-    int Thickness() const { return thickness_; }
-    void setThickness(int v);
+    int Epaisseur() const { return thickness_; }   // the ring's thickness in pixels
+    void setEpaisseur(int v);
     OleColour BorderColor() const { return borderColor_; }
     void setBorderColor(OleColour c);
     bool Border() const { return border_; }
     void setBorder(bool v);
     int Max() const { return max_; }
     void setMax(int v);
-    bool UseGradient() const { return useGradient_; }
-    void setUseGradient(bool v);
+    bool Use_Gradient() const { return useGradient_; }
+    void setUse_Gradient(bool v);
     QString CaptionSymbol() const { return captionSymbol_; }
     void setCaptionSymbol(const QString& v);
     bool ValueVisibility() const { return valueVisibility_; }
     void setValueVisibility(bool v);
-    int WedgeOneStart() const { return wedge_[0]; }
-    void setWedgeOneStart(int v) { setWedge(0, v); }
-    int WedgeOneSweep() const { return wedge_[1]; }
-    void setWedgeOneSweep(int v) { setWedge(1, v); }
-    int WedgeTwoStart() const { return wedge_[2]; }
-    void setWedgeTwoStart(int v) { setWedge(2, v); }
-    int WedgeTwoSweep() const { return wedge_[3]; }
-    void setWedgeTwoSweep(int v) { setWedge(3, v); }
-    bool AdvancedStyle() const { return advanced_; }
-    void setAdvancedStyle(bool v);
-    bool AdvancedAnimation() const { return animation_; }
-    void setAdvancedAnimation(bool v);
+    int Advanced_Style_BackGroundCircle1_Start() const { return wedge_[0]; }
+    void setAdvanced_Style_BackGroundCircle1_Start(int v) { setWedge(0, v); }
+    int Advanced_Style_BackGroundCircle1_Value() const { return wedge_[1]; }
+    void setAdvanced_Style_BackGroundCircle1_Value(int v) { setWedge(1, v); }
+    int Advanced_Style_BackGroundCircle2_Start() const { return wedge_[2]; }
+    void setAdvanced_Style_BackGroundCircle2_Start(int v) { setWedge(2, v); }
+    int Advanced_Style_BackGroundCircle2_Value() const { return wedge_[3]; }
+    void setAdvanced_Style_BackGroundCircle2_Value(int v) { setWedge(3, v); }
+    bool Advanced_Style() const { return advanced_; }
+    void setAdvanced_Style(bool v);
+    bool Advanced_Style_Animation() const { return animation_; }
+    void setAdvanced_Style_Animation(bool v);
 
-    // Saved settings: every key read with its default and stored as read.
+    // The saved set, under the keys the properties are named by: every key read with its default
+    // (case aside) and stored as read; written only where it differs from its default.
     void applySavedKeys(const QVariantMap& keys);
     QVariantMap savedKeys() const;
 
@@ -84,7 +85,7 @@ protected:
 
 private:
     void setWedge(int index, int v);
-    void refreshProgressbar();
+    void Refresh_Progressbar();
     void updateCaption();
     void placeLabel();
 

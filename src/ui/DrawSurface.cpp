@@ -19,18 +19,6 @@ namespace vantrel {
 namespace {
 quint32 pixelColour(const QImage& img, int x, int y) { return qColorToOle(QColor(img.pixel(x, y))); }
 
-// `block` with every pixel of colour `mask` (a colour number) made transparent.
-QImage withoutColour(const QImage& block, qint64 mask) {
-    QImage out = block.convertToFormat(QImage::Format_ARGB32);
-    if (mask == DrawSurface::NoColour) return out;
-    for (int row = 0; row < out.height(); ++row) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(row));
-        for (int col = 0; col < out.width(); ++col)
-            if (qAlpha(line[col]) != 0 && qColorToOle(QColor(line[col])) == quint32(mask)) line[col] = 0;
-    }
-    return out;
-}
-
 // The painter's mode for a classic raster operation; an unknown code copies.
 QPainter::CompositionMode rasterMode(quint32 rop) {
     switch (rop) {
@@ -52,6 +40,21 @@ QPainter::CompositionMode rasterMode(quint32 rop) {
 // Pixels of a HIMETRIC length, rounded half to even as picture sizes are.
 int himetricPixels(double himetric) { return int(std::nearbyint(DrawSurface::HM2Pix(himetric))); }
 } // namespace
+
+QImage DrawSurface::withoutColour(const QImage& block, qint64 mask) {
+    QImage out = block.convertToFormat(QImage::Format_ARGB32);
+    if (mask == NoColour) return out;
+    for (int row = 0; row < out.height(); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(row));
+        for (int col = 0; col < out.width(); ++col)
+            if (qAlpha(line[col]) != 0 && qColorToOle(QColor(line[col])) == quint32(mask)) line[col] = 0;
+    }
+    return out;
+}
+
+qint64 DrawSurface::cornerColour(const QImage& picture) {
+    return picture.isNull() ? NoColour : qint64(pixelColour(picture, 0, 0));
+}
 
 Picture Picture::fromImage(const QImage& image, Type type, double dpi) {
     Picture p;
@@ -91,6 +94,9 @@ void DrawSurface::Init(int width, int height) {
 void DrawSurface::Destroy() {
     if (painter_) painter_->end();
     painter_.reset();
+    // The surface's own picture goes with it; Width and Height keep what Init was given.
+    image_ = QImage();
+    dotBrush_.reset();
 }
 
 qint64 DrawSurface::TranslateColor(qint64 colour) {
@@ -141,11 +147,11 @@ void DrawSurface::DrawText(const QString& text, QRect& rect, int flags, bool mea
 }
 
 int DrawSurface::TextWidth(const QString& text) const {
-    return QFontMetrics(font()).horizontalAdvance(text);
+    return IsCreated() ? QFontMetrics(font()).horizontalAdvance(text) : 0;
 }
 
 int DrawSurface::TextHeight(const QString& text) const {
-    return QFontMetrics(font()).boundingRect(QRect(), Qt::TextSingleLine, text).height();
+    return IsCreated() ? QFontMetrics(font()).boundingRect(QRect(), Qt::TextSingleLine, text).height() : 0;
 }
 
 qint64 DrawSurface::GetPixel(int x, int y) const {
@@ -331,6 +337,7 @@ QBrush DrawSurface::CreateBrush(qint64 colour, int style, int hatch) {
 }
 
 QBrush DrawSurface::DotBrush() {
+    if (!IsCreated()) return QBrush();
     if (!dotBrush_) {
         // A one-pixel checkerboard: every other pixel, shifted by one on each row.
         QImage dots(8, 8, QImage::Format_RGB32);

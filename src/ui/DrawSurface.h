@@ -68,15 +68,15 @@ public:
     static double HM2Pix(double himetric, double dpi = 96.0);
 
     // Drawing state: background and text colours, background mode (1 transparent, 2 opaque), the
-    // current pen and brush. Setting a pen or brush again replaces the last one; reset gives the
+    // current pen and brush; 0 (no pen, no brush) on a surface that is not made. Setting a pen or brush again replaces the last one; reset gives the
     // surface its first pen (black, one pixel) or brush (white) back.
-    qint64 BackColor() const { return backColour_; }
+    qint64 BackColor() const { return IsCreated() ? backColour_ : 0; }
     void setBackColor(qint64 colour) { backColour_ = TranslateColor(colour); }
-    qint64 ForeColor() const { return foreColour_; }
+    qint64 ForeColor() const { return IsCreated() ? foreColour_ : 0; }
     void setForeColor(qint64 colour) { foreColour_ = TranslateColor(colour); }
-    int BackStyle() const { return backStyle_; }
+    int BackStyle() const { return IsCreated() ? backStyle_ : 0; }
     void setBackStyle(int mode) { backStyle_ = mode == 1 ? 1 : 2; }
-    QPen pen() const { return painter_ ? painter_->pen() : QPen(); }
+    QPen pen() const { return painter_ ? painter_->pen() : QPen(Qt::NoPen); }
     void setPen(const QPen& pen);
     QBrush brush() const { return painter_ ? painter_->brush() : QBrush(); }
     void setBrush(const QBrush& brush);
@@ -142,6 +142,10 @@ public:
     // copy in the highlight colour one pixel right and down.
     void DisabledBlt(DrawSurface& dest, int x, int y, int w, int h, int sx, int sy, qint64 maskColour,
                      qint64 highlight, qint64 shadow) const;
+    // `block` with every pixel of the mask colour (a colour number; -1 none) made transparent.
+    static QImage withoutColour(const QImage& block, qint64 maskColour);
+    // The colour number of a picture's top-left pixel, -1 for an empty picture.
+    static qint64 cornerColour(const QImage& picture);
     // `block` in the disabled look, one pixel wider and taller, transparent elsewhere. Shape pixels
     // are those neither white, nor of the mask colour, nor transparent.
     static QImage embossed(const QImage& block, qint64 maskColour, qint64 highlight, qint64 shadow);

@@ -80,6 +80,13 @@ EditGrid::EditGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     });
 
     InitProperties();
+    // At run time the grid follows the desktop's visual style and handles these messages of its
+    // window after the window's own handling.
+    ApplyThemeColor();
+    if (sc_Subclass(this))
+        for (int msg : {GridMsg::KillFocus, GridMsg::SetFocus, GridMsg::MouseWheel, GridMsg::MouseMove, GridMsg::MouseLeave,
+                        GridMsg::MouseHover, GridMsg::HScroll, GridMsg::VScroll, GridMsg::ThemeChanged})
+            sc_WatchMsg(this, msg, 2);
 
     // The window is live from the start: bars driven in row and column units.
     setSBStyle(1);
@@ -223,7 +230,7 @@ GridIndexError GridIndexError::column(int col, int cols) {
 }
 
 void EditGrid::checkCol(int vCol) const {
-    if (vCol < 0 || vCol >= m_model.columnCount()) throw GridIndexError::column(vCol, m_model.columnCount());
+    if (!hasColumn(vCol)) throw GridIndexError::column(vCol, m_model.columnCount());
 }
 
 bool EditGrid::fixCell(int& vRow, int& vCol) const {
@@ -385,7 +392,12 @@ void EditGrid::setColVisible(int vCol, bool value) {
 }
 
 void EditGrid::setColWidth(int vCol, float width) {
-    GridColumn& c = columnRef(vCol);
+    // A column that does not exist takes no width; the grid only repaints.
+    if (!hasColumn(vCol)) {
+        repaint();
+        return;
+    }
+    GridColumn& c = m_model.ColumnTable[size_t(vCol)];
     c.Width = width;
     c.WidthPx = ToPixelsX(width);
     if (m_editPending) PlaceEditor();
@@ -869,21 +881,21 @@ void EditGrid::setTotalsLineShow(bool value) {
     repaint();
 }
 
+// A column that does not exist takes no caption or average and totals 0.
 void EditGrid::setTotalsLineCaption(int Index, const QString& value) {
-    checkCol(Index);
+    if (!hasColumn(Index)) return;
     m_model.TotalsLineCols[size_t(Index)].Caption = value;
     repaint();
 }
 
 void EditGrid::setTotalsLineColAvg(int Index, bool value) {
-    checkCol(Index);
+    if (!hasColumn(Index)) return;
     m_model.TotalsLineCols[size_t(Index)].Avg = value;
     repaint();
 }
 
 double EditGrid::TotalsCol(int vCol) const {
-    checkCol(vCol);
-    return m_model.columnTotal(vCol);
+    return hasColumn(vCol) ? m_model.columnTotal(vCol) : 0.0;
 }
 
 void EditGrid::setShowRowNumbers(bool value) {
@@ -907,9 +919,11 @@ bool EditGrid::IsThemed() {
     return QApplication::style() != nullptr;
 }
 
-void EditGrid::ApplyThemeColor() {
+void EditGrid::ApplyThemeColor() { applyThemeColor(IsThemed()); }
+
+void EditGrid::applyThemeColor(bool themed) {
     int preset = m_p.ThemeColor;
-    if (preset == 6) preset = IsThemed() ? 0 : 5;   // no named colour scheme here: the standard set
+    if (preset == 6) preset = themed ? 0 : 5;   // no named colour scheme here: the standard set
     SetDefaultThemeColor(preset, m_c, m_p.FocusRowHighlightStyle);
     m_model.Defaults.BackColor = m_c.BackColor;
     m_model.Defaults.ForeColor = m_c.ForeColor;
@@ -1117,7 +1131,9 @@ void EditGrid::InitProperties() {
     m_model.Defaults.FontName = m_font.family();
     m_redraw = false;
     m_paintActive = false;
-    ApplyThemeColor();
+    // A grid is placed anew where nothing is drawn with the desktop's visual style, so the style
+    // theme leaves its colours as they are and saving it at once stores no colour.
+    applyThemeColor(false);
     applySurfaceLook();
 }
 

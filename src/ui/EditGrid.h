@@ -14,6 +14,7 @@
 #include "ui/grid/GridImageList.h"
 #include "ui/grid/GridModel.h"
 #include "ui/grid/GridPropertyBag.h"
+#include "ui/Subclass.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +36,19 @@ class QPainter;
 class QTimer;
 
 namespace vantrel {
+
+// The window messages the grid handles after its window's own handling, by their classic numbers.
+namespace GridMsg {
+constexpr int SetFocus = 7;
+constexpr int KillFocus = 8;
+constexpr int HScroll = 276;
+constexpr int VScroll = 277;
+constexpr int MouseMove = 512;    // the first move inside
+constexpr int MouseWheel = 522;
+constexpr int MouseHover = 673;
+constexpr int MouseLeave = 675;
+constexpr int ThemeChanged = 794; // the widget style changed
+} // namespace GridMsg
 
 // A row or column that the grid does not have, named by a member that reads or writes one.
 class GridIndexError : public Error {
@@ -467,6 +482,7 @@ public:
     void DragAutoScroll(int direction);
     void StopAutoScroll();
     void ApplyThemeColor();
+    void applyThemeColor(bool themed);          // `themed`: drawn with the desktop's visual style
     static bool IsThemed();
     QImage grabGrid();   // the current picture of the grid
     bool CanEdit() const { return m_p.AllowEdit && m_model.LastRow >= 0; }
@@ -484,6 +500,15 @@ public:
     void ScheduleCellTip(int row, int col);
     void ShowCellTip(int row, int col);
     QLabel* ToolTipBox() const { return m_tip; }
+
+    // ---- the window hook ---------------------------------------------------------------------
+    // Which messages of its own window the grid handles (GridMsg numbers, -1 every message); `when`
+    // bit 1 before the window's own handling, bit 2 after it. Each table holds 32 messages; a 33rd,
+    // a message missing from a table and a window the grid has not hooked are reported (the log and
+    // a warning box) and change nothing.
+    static constexpr int kHookEntries = 32;
+    void sc_WatchMsg(QObject* window, int msg, int when);
+    void sc_UnwatchMsg(QObject* window, int msg, int when);
     int HotHeaderCol() const { return m_hotHeaderCol; }
     int PressedHeaderCol() const { return m_pressedHeaderCol; }
 
@@ -580,6 +605,7 @@ private:
         checkCol(vCol);
         return m_model.ColumnTable[size_t(vCol)];
     }
+    bool hasColumn(int vCol) const { return vCol >= 0 && vCol < m_model.columnCount(); }
     void checkCol(int vCol) const;              // raises GridIndexError for a column not in the grid
     bool fixCell(int& vRow, int& vCol) const;   // clamps the row, takes -1 as current; false when absent
     const GridCell& cellByPos(int vRow, int displayCol) const;   // no normalising; raises when absent
@@ -606,6 +632,20 @@ private:
     void gridDoubleClick();
     void hideTip();
     void wheelScroll(bool forward, bool columns);
+    // The window hook: a window's two message tables, the grid's own window hooked at its start.
+    struct WindowHook {
+        QObject* window = nullptr;
+        MessageTable before{kHookEntries};
+        MessageTable after{kHookEntries};
+    };
+    bool sc_Subclass(QObject* window);
+    WindowHook* zMap_hWnd(QObject* window);
+    void ReportSubclassError(const QString& routine, const QString& message);
+    bool hookWants(int msg, bool before) const;
+    // The window's own handling of a message between the grid's handling before and after it, as
+    // the hook's tables ask.
+    void routeMessage(int msg, QEvent* e, const std::function<void()>& own);
+    void OnWindowMessage(int msg, QEvent* e);
     int shiftState(Qt::KeyboardModifiers m) const;
     void applySurfaceLook();
     int measureTextWidth(const QFont& f, const QString& text) const;
@@ -662,6 +702,8 @@ private:
     int m_digitDpi = 0;
     bool m_digitsEven = false;
     QTimer* m_autoScrollTimer = nullptr;
+    std::vector<WindowHook> m_hooks;
+    bool m_hooksStarted = false;
 
     bool m_redraw = false;
     bool m_paintActive = false;

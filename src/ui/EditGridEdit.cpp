@@ -426,16 +426,6 @@ bool EditGrid::GridKeyDown(int keyCode, int shift) {
             }
         }
         break;
-    case 9:
-        // Tab commits and steps to the following editable cell, Shift+Tab to the preceding one.
-        if (!hasRows || m.Row < 0) break;
-        if (UpdateCell(false)) {
-            targetCol = shiftKey ? EditableColBefore(false) : EditableColAfter(false);
-            m_lastKeyCode = 0;
-            clearOthers = false;
-        }
-        consumed = true;
-        break;
     case 33:
         m_lastKeyCode = 33;
         consumed = true;
@@ -553,6 +543,8 @@ void EditGrid::GridKeyUp(int keyCode, int shift) {
 
 void EditGrid::typeAhead(int k) {
     if (k <= 0 || k > 255 || !QChar(char16_t(k)).isLetterOrNumber()) return;
+    // A key handler raises nothing: a search column the grid does not have finds no row.
+    if (!hasColumn(m_p.SearchColumn)) return;
     if (m_typeAheadClock.isValid() && m_typeAheadClock.elapsed() < 1000) m_typeAheadText += QChar(char16_t(k));
     else m_typeAheadText = QString(QChar(char16_t(k)));
     m_typeAheadClock.start();
@@ -570,7 +562,7 @@ bool EditGrid::handleKey(QKeyEvent* e, bool inEditor) {
     const int shift = shiftState(e->modifiers());
     const bool consumed = GridKeyDown(code, shift);
     int ch = charOf(e);
-    if (ch < 0 || code == 9) return consumed;
+    if (ch < 0) return consumed;
     const bool editorWasOpen = m_editPending;
     const bool swallowed = GridKeyPress(ch);
     if (!inEditor || !editorWasOpen || !m_editPending) return true;
@@ -596,14 +588,6 @@ void EditGrid::keyReleaseEvent(QKeyEvent* e) {
 
 bool EditGrid::event(QEvent* e) {
     if (e->type() == QEvent::Show && m_fitWhenShown) ColForceFit();
-    // Tab is a key of the grid, not a step to the next control.
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-            keyPressEvent(k);
-            return true;
-        }
-    }
     return QAbstractScrollArea::event(e);
 }
 

@@ -595,24 +595,21 @@ void EditGrid::resizeEvent(QResizeEvent* e) {
     Refresh();
 }
 
-void EditGrid::scrollContentsBy(int, int) {
+void EditGrid::scrollContentsBy(int dx, int) {
     if (m_settingScroll) return;
-    m_lastKeyCode = 0;
-    hideTip();
-    UpdateCell(false);
-    emit Scroll();
-    repaint();
+    const int msg = dx != 0 ? GridMsg::HScroll : GridMsg::VScroll;
+    routeMessage(msg, nullptr, [] {});
+    // Unhandled, the grid still shows where its bars now stand.
+    if (!hookWants(msg, true) && !hookWants(msg, false)) repaint();
 }
 
 void EditGrid::changeEvent(QEvent* e) {
-    QAbstractScrollArea::changeEvent(e);
     if (e->type() == QEvent::StyleChange) {
-        emit ThemeChanged();
-        ApplyThemeColor();
-        repaint();
-    } else if (e->type() == QEvent::PaletteChange) {
-        repaint();
+        routeMessage(GridMsg::ThemeChanged, e, [this, e] { QAbstractScrollArea::changeEvent(e); });
+        return;
     }
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange) repaint();
 }
 
 } // namespace vantrel

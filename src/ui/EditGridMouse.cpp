@@ -4,9 +4,12 @@
 #include "ui/EditGrid.h"
 #include "ui/InputCodes.h"
 
+#include "platform/Log.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -301,6 +304,9 @@ void EditGrid::mouseReleaseEvent(QMouseEvent* e) {
             m_leftButtonDown = false;
             m_pressedHeaderCol = m_swapFromCol = m_dragFromCol = m_resizeCol = m_resizeRow = -1;
             StopAutoScroll();
+            // No MouseUp, but the click itself is still the host's: Click and CellClick, no edit.
+            if (!m_afterDoubleClick) gridClick();
+            m_afterDoubleClick = false;
             return;
         }
         if (m_swapFromCol >= 0) {
@@ -479,41 +485,141 @@ void EditGrid::wheelScroll(bool forward, bool columns) {
     emit Scroll();
 }
 
-void EditGrid::wheelEvent(QWheelEvent* e) {
-    if (m_model.LastRow < 0) return;
-    const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
-    if (delta == 0) return;
-    wheelScroll(delta > 0, e->modifiers() & Qt::ControlModifier);
-    e->accept();
-}
+void EditGrid::wheelEvent(QWheelEvent* e) { routeMessage(GridMsg::MouseWheel, e, [] {}); }
 
 void EditGrid::focusInEvent(QFocusEvent* e) {
-    QAbstractScrollArea::focusInEvent(e);
-    if (m_p.FocusRectHide && (m_mouseInside || m_englishUser)) PaintGrid(m_paintActive, false);
+    routeMessage(GridMsg::SetFocus, e, [this, e] { QAbstractScrollArea::focusInEvent(e); });
 }
 
 void EditGrid::focusOutEvent(QFocusEvent* e) {
-    QAbstractScrollArea::focusOutEvent(e);
-    if (m_p.FocusRectHide && (!m_mouseInside || m_englishUser)) PaintGrid(m_paintActive, true);
+    routeMessage(GridMsg::KillFocus, e, [this, e] { QAbstractScrollArea::focusOutEvent(e); });
 }
 
 void EditGrid::enterEvent(QEnterEvent* e) {
-    QAbstractScrollArea::enterEvent(e);
-    if (m_mouseInside) return;
-    m_mouseInside = true;
-    emit MouseEnter();
+    routeMessage(GridMsg::MouseMove, e, [this, e] { QAbstractScrollArea::enterEvent(e); });
 }
 
 void EditGrid::leaveEvent(QEvent* e) {
-    QAbstractScrollArea::leaveEvent(e);
-    if (!m_mouseInside) return;
-    m_mouseInside = false;
-    hideTip();
-    m_tipCancel = true;
-    viewport()->unsetCursor();
-    m_hotHeaderCol = -1;
-    repaint();
-    emit MouseLeave();
+    routeMessage(GridMsg::MouseLeave, e, [this, e] { QAbstractScrollArea::leaveEvent(e); });
+}
+
+void EditGrid::OnWindowMessage(int msg, QEvent* e) {
+    switch (msg) {
+    case GridMsg::SetFocus:
+        if (m_p.FocusRectHide && (m_mouseInside || m_englishUser)) PaintGrid(m_paintActive, false);
+        break;
+    case GridMsg::KillFocus:
+        if (m_p.FocusRectHide && (!m_mouseInside || m_englishUser)) PaintGrid(m_paintActive, true);
+        break;
+    case GridMsg::MouseWheel: {
+        auto* w = static_cast<QWheelEvent*>(e);
+        if (m_model.LastRow < 0) return;
+        const int delta = w->angleDelta().y() != 0 ? w->angleDelta().y() : w->angleDelta().x();
+        if (delta == 0) return;
+        wheelScroll(delta > 0, w->modifiers() & Qt::ControlModifier);
+        w->accept();
+        break;
+    }
+    case GridMsg::MouseMove:
+        if (m_mouseInside) return;
+        m_mouseInside = true;
+        emit MouseEnter();
+        break;
+    case GridMsg::MouseLeave:
+        if (!m_mouseInside) return;
+        m_mouseInside = false;
+        hideTip();
+        m_tipCancel = true;
+        viewport()->unsetCursor();
+        m_hotHeaderCol = -1;
+        repaint();
+        emit MouseLeave();
+        break;
+    case GridMsg::HScroll:
+    case GridMsg::VScroll:
+        m_lastKeyCode = 0;
+        hideTip();
+        UpdateCell(false);
+        emit Scroll();
+        repaint();
+        break;
+    case GridMsg::ThemeChanged:
+        emit ThemeChanged();
+        ApplyThemeColor();
+        repaint();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- the window hook ---------------------------------------------------------------------------
+
+bool EditGrid::sc_Subclass(QObject* window) {
+    if (!window) {
+        ReportSubclassError(QStringLiteral("sc_Subclass"), QStringLiteral("Invalid window handle"));
+        return false;
+    }
+    for (const WindowHook& h : m_hooks)
+        if (h.window == window) {
+            ReportSubclassError(QStringLiteral("sc_Subclass"), QStringLiteral("Window handle is already subclassed"));
+            return false;
+        }
+    m_hooksStarted = true;
+    m_hooks.push_back(WindowHook{window});
+    return true;
+}
+
+EditGrid::WindowHook* EditGrid::zMap_hWnd(QObject* window) {
+    if (!m_hooksStarted) {
+        ReportSubclassError(QStringLiteral("zMap_hWnd"), QStringLiteral("Subclassing hasn't been started"));
+        return nullptr;
+    }
+    for (WindowHook& h : m_hooks)
+        if (h.window == window) return &h;
+    ReportSubclassError(QStringLiteral("zMap_hWnd"), QStringLiteral("Window handle isn't subclassed"));
+    return nullptr;
+}
+
+void EditGrid::sc_WatchMsg(QObject* window, int msg, int when) {
+    WindowHook* h = zMap_hWnd(window);
+    if (!h) return;
+    for (MessageTable* t : {(when & 1) ? &h->before : nullptr, (when & 2) ? &h->after : nullptr})
+        if (t && !t->add(msg))
+            ReportSubclassError(QStringLiteral("zAddMsg"),
+                                QStringLiteral("Message table overflow. Either increase the value of Const MSG_ENTRIES or "
+                                               "use ALL_MESSAGES instead of specific message values"));
+}
+
+void EditGrid::sc_UnwatchMsg(QObject* window, int msg, int when) {
+    WindowHook* h = zMap_hWnd(window);
+    if (!h) return;
+    for (MessageTable* t : {(when & 1) ? &h->before : nullptr, (when & 2) ? &h->after : nullptr})
+        if (t && !t->del(msg))
+            ReportSubclassError(QStringLiteral("zDelMsg"), QStringLiteral("Message &H%1 not found in table")
+                                                               .arg(QString::number(quint32(msg), 16).toUpper()));
+}
+
+void EditGrid::ReportSubclassError(const QString& routine, const QString& message) {
+    const QString where = QStringLiteral("EditGrid.") + routine;
+    log(where, message);
+    // The grid keeps working without the failed registration: the box waits for nobody.
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Error in ") + where, message + QLatin1Char('.'),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+bool EditGrid::hookWants(int msg, bool before) const {
+    for (const WindowHook& h : m_hooks)
+        if (h.window == this) return (before ? h.before : h.after).matches(msg);
+    return false;
+}
+
+void EditGrid::routeMessage(int msg, QEvent* e, const std::function<void()>& own) {
+    if (hookWants(msg, true)) OnWindowMessage(msg, e);
+    own();
+    if (hookWants(msg, false)) OnWindowMessage(msg, e);
 }
 
 // ---- the pop-up box of a truncated cell ------------------------------------------------------

@@ -34,7 +34,7 @@ bool MenuCaption::isSideBar(const QString& caption) {
 
 QString MenuCaption::caption() const {
     if (titled) return text + QStringLiteral("  ") + hotKey;
-    if (hotKey.isEmpty()) return text;
+    // Without a hot key the joining blank falls away with the text's own outer blanks.
     return (text + QLatin1Char(' ') + hotKey).trimmed();
 }
 

@@ -371,8 +371,12 @@ void OwnerMenuStyle::drawItem(const OwnerMenu* menu, const QStyleOptionMenuItem*
         if (hasIcon) {
             const QRect cell(sbo + 4, r.top() + (r.height() - 16) / 2, 16, 16);
             const QImage picture = image(m.icon - 1).toImage().scaled(16, 16);
-            if (disabled) p->drawImage(cell.topLeft(), DrawSurface::embossed(picture, DrawSurface::NoColour, classicSystemColour(ColourBtnHighlight), classicSystemColour(ColourBtnShadow)));
-            else p->drawImage(cell.topLeft(), picture);
+            // An icon carries its own mask and is drawn as it is; a bitmap leaves the colour of its
+            // top-left pixel out, unless its caption asks for it plain ("|N}").
+            const bool bitmap = !picture.hasAlphaChannel();
+            const qint64 mask = bitmap && m.transparency != 2 ? DrawSurface::cornerColour(picture) : DrawSurface::NoColour;
+            if (disabled) p->drawImage(cell.topLeft(), DrawSurface::embossed(picture, mask, classicSystemColour(ColourBtnHighlight), classicSystemColour(ColourBtnShadow)));
+            else p->drawImage(cell.topLeft(), DrawSurface::withoutColour(picture, mask));
             if (!disabled && !checked)
                 drawBevel(p, sbo, r.top(), textLeft - 5, r.bottom() - 1, selected ? 1 : 0, false);
         }

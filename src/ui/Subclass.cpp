@@ -4,44 +4,48 @@
 
 namespace vantrel {
 
-void Subclass::Table::add(int msg) {
-    if (msg == AllMessages) {
-        count = -1;
-        return;
+bool MessageTable::add(int msg) {
+    if (msg == Every) {
+        count_ = -1;
+        return true;
     }
-    if (count < 0) {
+    if (count_ < 0) {
         // From every event to this one alone.
-        entries.assign(1, msg);
-        count = 1;
-        return;
+        entries_.assign(1, msg);
+        count_ = 1;
+        return true;
     }
-    for (int i = 0; i < count; ++i) {
-        if (entries[size_t(i)] == -1) {
-            entries[size_t(i)] = msg;
-            return;
+    for (int i = 0; i < count_; ++i) {
+        if (entries_[size_t(i)] == -1) {
+            entries_[size_t(i)] = msg;
+            return true;
         }
-        if (entries[size_t(i)] == msg) return;
+        if (entries_[size_t(i)] == msg) return true;
     }
-    entries.resize(size_t(count));
-    entries.push_back(msg);
-    count = int(entries.size());
+    if (limit_ > 0 && count_ >= limit_) return false;
+    entries_.resize(size_t(count_));
+    entries_.push_back(msg);
+    count_ = int(entries_.size());
+    return true;
 }
 
-void Subclass::Table::del(int msg) {
-    if (msg == AllMessages) {
-        count = 0;
-        return;
+bool MessageTable::del(int msg) {
+    if (msg == Every) {
+        count_ = 0;
+        return true;
     }
-    for (int i = 0; i < count; ++i)
-        if (entries[size_t(i)] == msg) {
-            entries[size_t(i)] = -1;
-            return;
+    for (int i = 0; i < count_; ++i)
+        if (entries_[size_t(i)] == msg) {
+            entries_[size_t(i)] = -1;
+            return true;
         }
+    return false;
 }
 
-bool Subclass::Table::matches(int msg) const {
-    if (count < 0) return true;
-    return std::find(entries.begin(), entries.begin() + std::max(count, 0), msg) != entries.begin() + std::max(count, 0);
+bool MessageTable::matches(int msg) const {
+    if (count_ < 0) return true;
+    const auto end = entries_.begin() + std::max(count_, 0);
+    return std::find(entries_.begin(), end, msg) != end;
 }
 
 Subclass::Subclass(QObject* parent) : QObject(parent) {}
@@ -73,8 +77,8 @@ bool Subclass::UnSubclass() {
     target_ = nullptr;
     owner_ = nullptr;
     active_ = false;
-    before_.count = 0;
-    after_.count = 0;
+    before_.empty();
+    after_.empty();
     return true;
 }
 

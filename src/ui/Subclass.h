@@ -12,6 +12,26 @@
 
 namespace vantrel {
 
+// One table of event types: a count (-1: every type) and its entries, an entry freed by del taken
+// again by the following add. With a limit the table holds at most that many entries.
+class MessageTable {
+public:
+    static constexpr int Every = -1;
+    explicit MessageTable(int limit = 0) : limit_(limit) {}
+    // Adds a type; -1 takes every type, and a type added to such a table becomes its only one.
+    // False when the type is new and the table is full: the table stays as it was.
+    bool add(int msg);
+    // Frees the type's entry (-1 empties the table); false when the table does not hold it.
+    bool del(int msg);
+    bool matches(int msg) const;
+    void empty() { count_ = 0; }
+
+private:
+    int limit_;
+    int count_ = 0;
+    std::vector<int> entries_; // -1: free
+};
+
 class ISubclass {
 public:
     virtual ~ISubclass() = default;
@@ -44,14 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Table {
-        int count = 0; // -1: every event
-        std::vector<int> entries; // -1: free
-        void add(int msg);
-        void del(int msg);
-        bool matches(int msg) const;
-    };
-    Table before_, after_;
+    MessageTable before_, after_;
     QPointer<QObject> target_;
     bool active_ = false;
     ISubclass* owner_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QWidget>
 
 using namespace vantrel;
@@ -24,13 +25,13 @@ TEST(CircularProgressBar, SettersHoldValuesInRange) {
 
     const std::pair<int, int> thickness[] = {{0, 10}, {51, 10}, {50, 50}, {1, 1}};
     for (auto [set, expected] : thickness) {
-        bar.setThickness(set);
-        EXPECT_EQ(bar.Thickness(), expected);
+        bar.setEpaisseur(set);
+        EXPECT_EQ(bar.Epaisseur(), expected);
     }
     const std::pair<int, int> angles[] = {{361, 0}, {-1, 0}, {360, 360}, {45, 45}};
     for (auto [set, expected] : angles) {
-        bar.setWedgeTwoSweep(set);
-        EXPECT_EQ(bar.WedgeTwoSweep(), expected);
+        bar.setAdvanced_Style_BackGroundCircle2_Value(set);
+        EXPECT_EQ(bar.Advanced_Style_BackGroundCircle2_Value(), expected);
     }
 }
 
@@ -71,16 +72,16 @@ TEST(CircularProgressBar, StaysSquare) {
 TEST(CircularProgressBar, AnimationTurnsWedgesBackwardsAndWraps) {
     CircleProgressBar bar;
     EXPECT_FALSE(bar.animating()); // a new bar shows the two wedges standing still
-    bar.setAdvancedAnimation(true);
+    bar.setAdvanced_Style_Animation(true);
     EXPECT_TRUE(bar.animating());
-    bar.setWedgeOneStart(2);
-    bar.setWedgeTwoStart(30);
+    bar.setAdvanced_Style_BackGroundCircle1_Start(2);
+    bar.setAdvanced_Style_BackGroundCircle2_Start(30);
     bar.animationTick();
-    EXPECT_EQ(bar.WedgeOneStart(), 1);
+    EXPECT_EQ(bar.Advanced_Style_BackGroundCircle1_Start(), 1);
     bar.animationTick();
-    EXPECT_EQ(bar.WedgeOneStart(), 360);
-    EXPECT_EQ(bar.WedgeTwoStart(), 28);
-    bar.setAdvancedStyle(false);
+    EXPECT_EQ(bar.Advanced_Style_BackGroundCircle1_Start(), 360);
+    EXPECT_EQ(bar.Advanced_Style_BackGroundCircle2_Start(), 28);
+    bar.setAdvanced_Style(false);
     EXPECT_FALSE(bar.animating());
 }
 
@@ -89,7 +90,7 @@ TEST(CircularProgressBar, RingSweepFollowsValueOverMax) {
     host.resize(200, 200);
     auto* bar = new CircleProgressBar(&host);
     bar->setGeometry(0, 0, 100, 100);
-    bar->setAdvancedStyle(false);
+    bar->setAdvanced_Style(false);
     bar->setValue(25);
     EXPECT_DOUBLE_EQ(bar->sweepDegrees(), 90.0);
     const QImage img = bar->grab().toImage();
@@ -106,24 +107,77 @@ TEST(CircularProgressBar, RingSweepFollowsValueOverMax) {
 
 TEST(CircularProgressBar, SavedSetOfBlackColoursStoresNoColourKey) {
     CircleProgressBar bar;
-    for (auto set : {&CircleProgressBar::setProgressBarColor, &CircleProgressBar::setFrontColor,
-                     &CircleProgressBar::setBackColor, &CircleProgressBar::setProgressBackColor,
-                     &CircleProgressBar::setInactiveZoneColor})
+    for (auto set : {&CircleProgressBar::setProgressbarColor, &CircleProgressBar::setprogressbar_frontof_color,
+                     &CircleProgressBar::setBackColor, &CircleProgressBar::setProgressBackcolor,
+                     &CircleProgressBar::setprograssInactiveZone})
         (bar.*set)(0);
     const QVariantMap saved = bar.savedKeys();
-    for (const char* key : {"ProgressBarColor", "FrontColor", "BackColor", "ProgressBackColor", "InactiveZoneColor"})
+    for (const char* key : {"ProgressbarColor", "progressbar_frontof_color", "BackColor", "ProgressBackcolor", "prograssInactiveZone"})
         EXPECT_FALSE(saved.contains(QLatin1String(key))) << key;
     EXPECT_EQ(saved.value("value").toInt(), 45);
 
     CircleProgressBar back;
     back.applySavedKeys(saved);
-    EXPECT_EQ(back.ProgressBarColor(), 0u);
+    EXPECT_EQ(back.ProgressbarColor(), 0u);
     EXPECT_EQ(back.BackColor(), 0u);
     EXPECT_EQ(back.value(), 45);
 
     // A restored set is taken as saved: no range rules.
     CircleProgressBar raw;
-    raw.applySavedKeys({{"thickness", 70}, {"max", 3}});
-    EXPECT_EQ(raw.Thickness(), 70);
+    raw.applySavedKeys({{"Epaisseur", 70}, {"Max", 3}});
+    EXPECT_EQ(raw.Epaisseur(), 70);
     EXPECT_EQ(raw.Max(), 3);
+}
+
+TEST(CircularProgressBar, ASetSavedUnderItsKeysLoadsAndSavesAgainUnderThem) {
+    const QVariantMap stored = {
+        {"value", 30},
+        {"ProgressbarColor", int(oleRgb(1, 2, 3))},
+        {"progressbar_frontof_color", int(oleRgb(4, 5, 6))},
+        {"BackColor", int(oleRgb(7, 8, 9))},
+        {"ProgressBackcolor", int(oleRgb(10, 11, 12))},
+        {"prograssInactiveZone", int(oleRgb(13, 14, 15))},
+        {"ForeColor", int(oleRgb(16, 17, 18))},
+        {"CaptionVisible", false},
+        {"Transparent", true},
+        {"Epaisseur", 12},
+        {"BorderColor", int(oleRgb(19, 20, 21))},
+        {"Border", true},
+        {"Max", 80},
+        {"Use_Gradient", true},
+        {"CaptionSymbol", QStringLiteral(" pts")},
+        {"ValueVisibility", false},
+        {"Advanced_Style_BackGroundCircle1_Start", 11},
+        {"Advanced_Style_BackGroundCircle1_Value", 22},
+        {"Advanced_Style_BackGroundCircle2_Start", 33},
+        {"Advanced_Style_BackGroundCircle2_Value", 44},
+        {"Advanced_Style", false},
+        {"Advanced_Style_Animation", true},
+    };
+    CircleProgressBar bar;
+    bar.applySavedKeys(stored);
+    EXPECT_EQ(bar.value(), 30);
+    EXPECT_EQ(bar.ProgressbarColor(), oleRgb(1, 2, 3));
+    EXPECT_EQ(bar.progressbar_frontof_color(), oleRgb(4, 5, 6));
+    EXPECT_EQ(bar.BackColor(), oleRgb(7, 8, 9));
+    EXPECT_EQ(bar.ProgressBackcolor(), oleRgb(10, 11, 12));
+    EXPECT_EQ(bar.prograssInactiveZone(), oleRgb(13, 14, 15));
+    EXPECT_EQ(bar.ForeColor(), oleRgb(16, 17, 18));
+    EXPECT_FALSE(bar.CaptionVisible());
+    EXPECT_TRUE(bar.Transparent());
+    EXPECT_EQ(bar.Epaisseur(), 12);
+    EXPECT_EQ(bar.BorderColor(), oleRgb(19, 20, 21));
+    EXPECT_TRUE(bar.Border());
+    EXPECT_EQ(bar.Max(), 80);
+    EXPECT_TRUE(bar.Use_Gradient());
+    EXPECT_EQ(bar.CaptionSymbol(), QStringLiteral(" pts"));
+    EXPECT_FALSE(bar.ValueVisibility());
+    EXPECT_EQ(bar.Advanced_Style_BackGroundCircle1_Start(), 11);
+    EXPECT_EQ(bar.Advanced_Style_BackGroundCircle1_Value(), 22);
+    EXPECT_EQ(bar.Advanced_Style_BackGroundCircle2_Start(), 33);
+    EXPECT_EQ(bar.Advanced_Style_BackGroundCircle2_Value(), 44);
+    EXPECT_FALSE(bar.Advanced_Style());
+    EXPECT_TRUE(bar.Advanced_Style_Animation());
+    EXPECT_EQ(bar.savedKeys(), stored) << "saved again under the same keys";
+    EXPECT_NE(bar.findChild<QLabel*>(QStringLiteral("lbl_progress")), nullptr);
 }

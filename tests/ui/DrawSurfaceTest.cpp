@@ -230,3 +230,40 @@ TEST(DrawSurface, LinesShapesEdgesAndCopies) {
     EXPECT_EQ(DrawSurface::CreatePen(0x0000FF, 2, 1).style(), Qt::DotLine);
     EXPECT_EQ(DrawSurface::CreateBrush(0, 1, 0).style(), Qt::NoBrush);
 }
+
+TEST(DrawSurface, GettersAnswerNothingOnceDestroyed) {
+    DrawSurface never;
+    DrawSurface s(100, 50);
+    s.setBackColor(0x123456);
+    s.setForeColor(0x654321);
+    s.setBackStyle(1);
+    s.setPen(DrawSurface::CreatePen(0x0000FF, 0, 3));
+    s.setBrush(DrawSurface::CreateBrush(0x00FF00, 0, 0));
+    s.setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+    s.Cls(0x0000FF);
+    ASSERT_EQ(s.BackColor(), 0x123456);
+    ASSERT_GT(s.TextWidth(QStringLiteral("Total")), 0);
+    s.Destroy();
+    for (const DrawSurface* surface : {&never, &s}) {
+        SCOPED_TRACE(surface == &s ? "destroyed" : "never made");
+        EXPECT_FALSE(surface->IsCreated());
+        EXPECT_EQ(surface->BackColor(), 0);
+        EXPECT_EQ(surface->ForeColor(), 0);
+        EXPECT_EQ(surface->BackStyle(), 0);
+        EXPECT_EQ(surface->pen().style(), Qt::NoPen);
+        EXPECT_EQ(surface->brush().style(), Qt::NoBrush);
+        EXPECT_EQ(surface->FontHeight(), 0);
+        EXPECT_EQ(surface->TextWidth(QStringLiteral("Total")), 0);
+        EXPECT_EQ(surface->TextHeight(QStringLiteral("Total")), 0);
+        EXPECT_EQ(surface->GetPixel(1, 1), DrawSurface::NoColour);
+        EXPECT_TRUE(surface->image().isNull()) << "the surface's own picture went with it";
+        EXPECT_TRUE(surface->Image().isNull());
+    }
+    EXPECT_EQ(s.DotBrush().style(), Qt::NoBrush);
+    // The size is the one Init was given, kept as a plain field.
+    EXPECT_EQ(s.Width(), 100);
+    EXPECT_EQ(s.Height(), 50);
+    s.Init(10, 10);
+    EXPECT_TRUE(s.IsCreated());
+    EXPECT_EQ(s.BackColor(), 0xFFFFFF) << "made anew with the first colours";
+}

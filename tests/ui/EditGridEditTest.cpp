@@ -59,7 +59,7 @@ TEST(EditGridEdit, TypingOpensTheBoxAndEnterCommitsAndMoves) {
     EXPECT_EQ(focused(), g.get()) << "the focus comes back to the grid";
 }
 
-TEST(EditGridEdit, EscapeCancelsAndTabStepsToTheNextCell) {
+TEST(EditGridEdit, EscapeCancelsAndTabIsNoGridKey) {
     auto g = activeGrid();
     g->RowColSet(1, 0);
     QSignalSpy after(g.get(), &EditGrid::AfterEdit);
@@ -71,12 +71,17 @@ TEST(EditGridEdit, EscapeCancelsAndTabStepsToTheNextCell) {
     EXPECT_EQ(g->CellText(1, 0), QStringLiteral("Amoxicillin"));
     EXPECT_EQ(after.count(), 0);
 
+    // Tab and Shift+Tab are the window's: the grid neither commits nor moves the current cell.
+    for (int shift : {0, 1}) {
+        EXPECT_FALSE(g->GridKeyDown(9, shift)) << "not consumed";
+        EXPECT_EQ(g->Col(), 0);
+        EXPECT_EQ(g->Row(), 1);
+    }
     QTest::keyClicks(focused(), QStringLiteral("Azithro"));
-    QTest::keyClick(focused(), Qt::Key_Tab);
-    EXPECT_EQ(g->CellText(1, 0), QStringLiteral("Azithro"));
-    EXPECT_EQ(g->Col(), 1);
-    EXPECT_EQ(g->Row(), 1);
-    QTest::keyClick(focused(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(g->EditPending());
+    EXPECT_FALSE(g->GridKeyDown(9, 0));
+    EXPECT_TRUE(g->EditPending()) << "Tab commits nothing";
+    EXPECT_EQ(g->CellText(1, 0), QStringLiteral("Amoxicillin"));
     EXPECT_EQ(g->Col(), 0);
 }
 
@@ -322,4 +327,18 @@ TEST(EditGridEdit, LocaleInformation) {
     EXPECT_EQ(EditGrid::GetInfo(0x1001), QLocale::languageToString(loc.language()));
     EXPECT_EQ(EditGrid::GetInfo(0x000E), loc.decimalPoint());
     EXPECT_EQ(EditGrid::GetInfo(0x7FFF), QString()) << "an unknown code answers nothing";
+}
+
+TEST(EditGridEdit, TypeAheadInAColumnTheGridLacksFindsNothing) {
+    auto g = activeGrid();
+    g->setEditTrigger(4);   // typing opens no editor: letters feed the search
+    g->RowColSet(0, 0);
+    g->setSearchColumn(7);
+    int key = 'c';
+    EXPECT_NO_THROW(g->GridKeyPress(key));
+    EXPECT_EQ(g->Row(), 0);
+    g->setSearchColumn(0);
+    key = 'c';
+    g->GridKeyPress(key);
+    EXPECT_EQ(g->Row(), 2) << "Cetirizine, once the column exists";
 }

@@ -177,8 +177,7 @@ TEST(EditGridIndex, MembersWithoutNormalisingRaiseTheSameErrorForAMissingRowOrCo
         {"CellFontBold", [&] { g->CellFontBold(5, 0); }},
         {"RowAdded", [&] { g->RowAdded(-2); }},
         {"ColWidth", [&] { g->ColWidth(3); }},
-        {"setColWidth", [&] { g->setColWidth(3, 100); }},
-        {"TotalsCol", [&] { g->TotalsCol(2); }},
+        {"TotalsLineCaption", [&] { g->TotalsLineCaption(2); }},
     };
     for (auto& [name, call] : calls) {
         try {
@@ -189,6 +188,11 @@ TEST(EditGridIndex, MembersWithoutNormalisingRaiseTheSameErrorForAMissingRowOrCo
             EXPECT_TRUE(e.description().contains(QLatin1String("does not exist"))) << name;
         }
     }
+    // Setting the width of a column that does not exist is passed over.
+    const float widths[] = {g->ColWidth(0), g->ColWidth(1)};
+    for (int missing : {-1, 2, 3}) EXPECT_NO_THROW(g->setColWidth(missing, 100)) << missing;
+    EXPECT_EQ(g->ColWidth(0), widths[0]);
+    EXPECT_EQ(g->ColWidth(1), widths[1]);
 }
 
 TEST(EditGridIndex, NormalisingMembersTakeRowsOutOfRangeAsTheLastOrCurrentRow) {

@@ -139,7 +139,7 @@ TEST(EditGridModel, TotalsFollowAddsEditsAndRemovals) {
     EXPECT_DOUBLE_EQ(g.TotalsCol(0), 7);
     g.RemoveItem(0);
     EXPECT_DOUBLE_EQ(g.TotalsCol(0), 3);
-    EXPECT_THROW(g.TotalsCol(7), GridIndexError) << "a column that does not exist has no total";
+    EXPECT_EQ(g.TotalsCol(7), 0.0) << "a column that does not exist totals 0";
     EXPECT_TRUE(g.CellsChanged());
 }
 

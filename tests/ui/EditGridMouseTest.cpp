@@ -154,3 +154,29 @@ TEST(EditGridMouse, WheelScrollsThreeRowsAndClosesAnEdit) {
     QApplication::sendEvent(g->viewport(), &forward);
     EXPECT_EQ(g->SBValue(1), 1) << "hidden rows are passed by the same step";
 }
+
+TEST(EditGridMouse, AClickOnALockedRowIsReportedButOpensNoEdit) {
+    auto g = mouseGrid();
+    g->setAllowEdit(true);
+    g->setEditTrigger(52 | 8);   // a single click opens the editor
+    g->setRowLocked(1, true);
+    QWidget* vp = g->viewport();
+    QRect ext;
+    g->ColumnExtent(0, ext);
+    // A click on an open row first: it opens the editor there; Escape closes it again.
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, QPoint(ext.center().x(), g->RowTop(0) + 5));
+    ASSERT_TRUE(g->EditPending());
+    g->CancelEdit();
+
+    QSignalSpy clicks(g.get(), &EditGrid::Click);
+    QSignalSpy cellClicks(g.get(), &EditGrid::CellClick);
+    QSignalSpy ups(g.get(), &EditGrid::MouseUp);
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, QPoint(ext.center().x(), g->RowTop(1) + 5));
+    EXPECT_EQ(clicks.count(), 1);
+    ASSERT_EQ(cellClicks.count(), 1);
+    EXPECT_EQ(cellClicks.at(0).at(0).toInt(), 1) << "the row under the mouse";
+    EXPECT_EQ(cellClicks.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(ups.count(), 0) << "the release over a locked row raises no MouseUp";
+    EXPECT_FALSE(g->EditPending()) << "a locked row opens no editor";
+    EXPECT_EQ(g->Row(), 0) << "the current cell stays";
+}

@@ -137,10 +137,23 @@ TEST(EditGridProperties, TotalsLineMembers) {
     g.AddColumn(QStringLiteral("Amount"), 1000, 6, GridType::Number);
     g.AddColumn(QStringLiteral("Name"));
     g.setTotalsLineCaption(0, QStringLiteral("Total"));
-    EXPECT_THROW(g.setTotalsLineCaption(9, QStringLiteral("ignored")), GridIndexError);
-    EXPECT_THROW(g.setTotalsLineColAvg(9, true), GridIndexError);
-    EXPECT_THROW(g.TotalsLineCaption(9), GridIndexError);
+    // A column that does not exist: writes are ignored, reads are the caller's error, its total is 0.
+    for (int missing : {-1, 2, 9}) {
+        SCOPED_TRACE(missing);
+        EXPECT_NO_THROW(g.setTotalsLineCaption(missing, QStringLiteral("ignored")));
+        EXPECT_NO_THROW(g.setTotalsLineColAvg(missing, true));
+        EXPECT_THROW(g.TotalsLineCaption(missing), GridIndexError);
+        EXPECT_THROW(g.TotalsLineColAvg(missing), GridIndexError);
+    }
+    EXPECT_EQ(g.TotalsLineCaption(1), QString()) << "an ignored write reaches no other column";
+    EXPECT_FALSE(g.TotalsLineColAvg(0));
     for (const char* v : {"10", "20", "30"}) g.AddItem(QString::fromLatin1(v) + QStringLiteral("\tx"));
+    for (int missing : {-1, 2, 9}) {
+        double total = -1;
+        EXPECT_NO_THROW(total = g.TotalsCol(missing)) << missing;
+        EXPECT_EQ(total, 0.0) << missing;
+    }
+    EXPECT_DOUBLE_EQ(g.TotalsCol(0), 60);
     EXPECT_EQ(g.TotalsLineText(0), QStringLiteral("Total 60"));
     g.setTotalsLineColAvg(0, true);
     EXPECT_EQ(g.TotalsLineText(0), QStringLiteral("Total 20")) << "the average is over the row count";
@@ -160,8 +173,15 @@ TEST(EditGridProperties, TotalsLineMembers) {
 
 TEST(EditGridProperties, SavingANewGrid) {
     EditGrid g;
+    EXPECT_EQ(g.GridColor(), Rgb(150, 190, 249)) << "at run time the grid follows the desktop's visual style";
+    g.InitProperties();   // placed anew, as in the designer
     GridPropertyBag bag;
     g.WriteProperties(bag);
+    for (const char* colour : {"BackColor", "BackColorBkg", "BackColorEdit", "BackColorSel", "ForeColor", "ForeColorEdit",
+                               "ForeColorHdr", "ForeColorSel", "BackColorEvenRows", "CustomColorFrom", "CustomColorTo",
+                               "GridColor", "ProgressBarColor", "FocusRectColor"})
+        EXPECT_FALSE(bag.contains(QString::fromLatin1(colour))) << colour;
+    EXPECT_EQ(g.GridColor(), 0xC0C0C0u) << "a new grid keeps its own colours";
     EXPECT_EQ(bag.read(QStringLiteral("AllowColumnResizing"), false).toBool(), true);
     for (const char* always : {"ColumnHeaderSmall", "TotalsLineShow", "FocusRowHighlightKeepTextForecolor", "ShowRowNumbers",
                                "ShowRowNumbersVary"})
@@ -169,6 +189,9 @@ TEST(EditGridProperties, SavingANewGrid) {
     for (const char* left : {"Appearance", "BackColorEdit", "ForeColorHdr", "ProgressBarColor", "Font", "EditTrigger",
                              "MultiSelect", "Caption"})
         EXPECT_FALSE(bag.contains(QString::fromLatin1(left))) << left;
+    EditGrid loaded;
+    loaded.ReadProperties(bag);
+    EXPECT_EQ(loaded.GridColor(), Rgb(150, 190, 249)) << "loaded at run time, the theme applies again";
 }
 
 TEST(EditGridProperties, LoadingStoredSettings) {

@@ -47,6 +47,8 @@ TEST(MenuCaption, ParsesTheMarkupOfTheMenuCaptions) {
         {"Screens F15", 64, 0, 0, "Screens F15", "F15", 8, 0},
         {"Screens F16", 64, 0, 0, "Screens F16", "", 0, 0},
         {"Stuff", 64, 0, 0, "Stuff", "", 0, 0},
+        {"  Day Book  ", 64, 0, 0, "Day Book", "", 0, 0},
+        {"{IMG:2} &Open ", 64, 2, 0, "&Open", "", 0, 0},
         {"Tariff", 64, 0, 0, "Tariff", "", 0, 0},
         {"Delete Row DEL", 64, 0, 0, "Delete Row DEL", "DEL", 11, 0},
         {"Delete RowXDEL", 64, 0, 0, "Delete RowXDEL", "", 0, 0},
@@ -78,6 +80,8 @@ TEST(MenuCaption, MenuSeparatorFlagAndSideBarItems) {
     EXPECT_TRUE(band.sideBar);
     EXPECT_EQ(band.status(), 16u);
     EXPECT_EQ(band.caption(), QString());
+    // The reader leaves a caption without hot key as it came; only the item's caption is trimmed.
+    EXPECT_EQ(MenuCaption::parse(QStringLiteral("  Day Book  "), 64).text, QStringLiteral("  Day Book  "));
 }
 
 TEST(SideBarDefinition, ReadsKeysWithTheirDefaultsAndLimits) {

@@ -257,3 +257,43 @@ TEST(OwnerMenu, PictureSideBarsByNumberOrByControl) {
         EXPECT_EQ(QColor(band.pixel(c.at + QPoint(1, 1))), QColor(c.drawn == QSize(16, 16) ? small.toImage().pixel(0, 0) : tall.toImage().pixel(0, 0)));
     }
 }
+
+TEST(OwnerMenu, BitmapPicturesLeaveTheirCornerColourOutUnlessDrawnPlain) {
+    // A bitmap (no alpha): magenta ground, a black square in the middle.
+    QImage bitmap(16, 16, QImage::Format_RGB32);
+    bitmap.fill(QColor(255, 0, 255));
+    for (int y = 5; y < 11; ++y)
+        for (int x = 5; x < 11; ++x) bitmap.setPixel(x, y, qRgb(0, 0, 0));
+    OwnerMenuStyle style({QPixmap::fromImage(bitmap), OwnerMenuStyle::plainPicture(1)});
+    OwnerMenu menu(QStringLiteral("&Utilities"), &style);
+    fill(menu, {QStringLiteral("{IMG:1}Mode nought"), QStringLiteral("{IMG:1|Y}Mode one"), QStringLiteral("{IMG:1|N}Mode two"),
+                QStringLiteral("{IMG:1}Disabled nought"), QStringLiteral("{IMG:1|N}Disabled two"),
+                QStringLiteral("{IMG:2|N}Own mask")});
+    menu.actions().at(3)->setEnabled(false);
+    menu.actions().at(4)->setEnabled(false);
+    const QImage shot = shoot(menu);
+    ASSERT_FALSE(shot.isNull());
+    const QColor magenta(255, 0, 255);
+    auto cell = [&](int i) {
+        const QRect r = menu.actionGeometry(menu.actions().at(i));
+        return QPoint(4, r.top() + (r.height() - 16) / 2);   // the picture's top-left pixel
+    };
+    auto at = [&](int i, int dx, int dy) { return QColor(shot.pixel(cell(i) + QPoint(dx, dy))); };
+    const QColor menuColour = at(5, 0, 0);   // the plain picture's transparent corner shows the menu
+    struct Case {
+        int item;
+        bool cornerDrawn;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{2, true}}) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(at(c.item, 0, 0) == magenta, c.cornerDrawn);
+        EXPECT_EQ(at(c.item, 1, 1) == magenta, c.cornerDrawn);
+        if (!c.cornerDrawn) {
+            EXPECT_EQ(at(c.item, 1, 1), menuColour);
+        }
+        EXPECT_EQ(at(c.item, 7, 7), QColor(Qt::black)) << "the picture itself is drawn";
+    }
+    // Embossed: with mode 0 only the square casts the look, with mode 2 the whole block does.
+    EXPECT_EQ(at(3, 1, 1), menuColour);
+    EXPECT_NE(at(4, 1, 1), menuColour);
+}

@@ -143,3 +143,28 @@ TEST(Subclass, UnSubclassTwiceAndSubclassWhileActive) {
     QCoreApplication::sendEvent(&b, &ping);
     EXPECT_EQ(log, QStringList{QStringLiteral("own:ping")});
 }
+
+TEST(Subclass, TablesGrowPastThirtyTwoEvents) {
+    QStringList log;
+    Target target(&log);
+    Owner owner(&log);
+    Subclass sub;
+    ASSERT_TRUE(sub.route(&target, &owner));
+    // Forty types before the one the test sends: the table has no fixed size.
+    for (int i = 0; i < 40; ++i) sub.AddMsg(int(QEvent::User) + 100 + i, Subclass::Before);
+    sub.AddMsg(int(kPing), Subclass::Before);
+    QEvent e(kPing);
+    QCoreApplication::sendEvent(&target, &e);
+    EXPECT_EQ(log.join(QLatin1Char(',')), QStringLiteral("before,own:ping"));
+
+    MessageTable limited(2);
+    EXPECT_TRUE(limited.add(1));
+    EXPECT_TRUE(limited.add(2));
+    EXPECT_TRUE(limited.add(1)) << "held already";
+    EXPECT_FALSE(limited.add(3));
+    EXPECT_FALSE(limited.matches(3));
+    EXPECT_TRUE(limited.del(2));
+    EXPECT_FALSE(limited.del(2));
+    EXPECT_TRUE(limited.add(3)) << "the freed entry";
+    EXPECT_TRUE(limited.matches(3));
+}
