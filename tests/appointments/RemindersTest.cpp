@@ -23,9 +23,14 @@ protected:
     }
 };
 
-TEST_F(ReminderBook, ContactListsPartiesOfTheWholeSubtreesByName) {
-    EXPECT_EQ(reminderPartyNames(db()),
-              QStringList({QStringLiteral("Amar Supplies"), QStringLiteral("Kiran Stores"), QStringLiteral("Zoya Traders")}));
+// Customers' and suppliers' accounts and those of the groups filed directly under them; a group two
+// levels down and the doctors are not offered.
+TEST_F(ReminderBook, ContactListsPartiesOfTheGroupsAndOneLevelBelowByName) {
+    group(72, QStringLiteral("Wholesale Suppliers"), 17);
+    account(605, QStringLiteral("Bina Chemists"), 70);
+    account(606, QStringLiteral("Charu Pharma"), 72);
+    EXPECT_EQ(reminderPartyNames(db()), QStringList({QStringLiteral("Amar Supplies"), QStringLiteral("Bina Chemists"),
+                                                     QStringLiteral("Charu Pharma"), QStringLiteral("Zoya Traders")}));
 }
 
 TEST_F(ReminderBook, RemindersTakeConsecutiveIdsAndThePartysAccount) {
