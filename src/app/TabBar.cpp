@@ -136,11 +136,7 @@ void TabBar::RefreshFormTabs() {
         if (!w) continue;
         FaceButton* b = n < buttons_.size() ? buttons_.at(n) : makeTab(n);
         // A tab is a button: a caption's "&" would be read as its access key.
-        // A window without a caption is named by its heading, never by a blank tab.
-        QString title = w->windowTitle();
-        if (const auto* heading = w->findChild<QLabel*>(QStringLiteral("lblHeader")); title.trimmed().isEmpty() && heading)
-            title = heading->text();
-        const QString caption = title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString caption = w->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"));
         if (b->Caption() != caption) b->setCaption(caption);
         b->setVisible(true);
         FormTabNames.append(w->objectName());
@@ -151,17 +147,13 @@ void TabBar::RefreshFormTabs() {
 
     const int w = tabWidthTwips(n, PanelTwips, MaxTabWidth);
     if (n > 0) {
-        int x = 0, left = n;
+        int x = 0;
         for (FaceButton* b : buttons_) {
             if (!b->isVisibleTo(panel_)) continue;
-            --left;
-            // A caption wider than the usual tab widens its own tab while the rest still fit the panel.
-            const int need = (b->fontMetrics().horizontalAdvance(b->Caption()) + 8) * TwipsPerPixel;
-            const int tw = need > w && x + need + left * w <= PanelTwips ? need : w;
             b->setProperty("leftTwips", x);
-            b->setProperty("widthTwips", tw);
-            b->setGeometry(px(x), 0, px(tw), px(365));
-            x += tw;
+            b->setProperty("widthTwips", w);
+            b->setGeometry(px(x), 0, px(w), px(365));
+            x += w;
         }
     }
 

@@ -29,11 +29,12 @@ bool isTodayCell(int year, int month, int day, const QDate& today) {
 
 std::map<int, QString> dayTexts(const std::vector<MonthReminder>& reminders) {
     std::map<int, QString> out;
+    // Each reminder goes in front of the day's text, so the last one given stands first.
     for (const MonthReminder& r : reminders) {
         QString& t = out[r.reminderDate.day()];
-        if (!t.isEmpty()) t += QLatin1Char('\n');
-        t += r.subject;
-        if (!r.notes.isEmpty()) t += QLatin1Char('\n') + r.notes;
+        QString one = r.subject;
+        if (!r.notes.isEmpty()) one += QLatin1Char('\n') + r.notes;
+        t = t.isEmpty() ? one : one + QLatin1Char('\n') + t;
     }
     return out;
 }

@@ -23,7 +23,8 @@ MonthGrid monthGrid(int year, int month);
 // Whether the cell of `day` in the shown month is today's: only in today's month and year.
 bool isTodayCell(int year, int month, int day, const QDate& today);
 
-// Each day's text: every reminder on its own lines (subject, then its notes), in the order given.
+// Each day's text: every reminder on its own lines (subject, then its notes), each put in front of
+// the ones before it, so the last given stands first.
 std::map<int, QString> dayTexts(const std::vector<MonthReminder>& reminders);
 
 } // namespace vantrel

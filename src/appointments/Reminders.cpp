@@ -6,8 +6,11 @@
 namespace vantrel {
 
 QStringList reminderPartyNames(Database& db) {
+    Recordset r = db.query(QStringLiteral("SELECT AccountName FROM Account WHERE AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup"
+                                          " WHERE AccountsGroupID IN (?, ?) OR UnderGroupID IN (?, ?)) ORDER BY AccountName COLLATE NOCASE, AccountID"),
+                           {kSundryDebtorsGroup, kSundryCreditorsGroup, kSundryDebtorsGroup, kSundryCreditorsGroup});
     QStringList names;
-    for (const GroupAccount& a : accountsUnderGroups(db, {kSundryDebtorsGroup, kSundryCreditorsGroup})) names << a.name;
+    while (r.next()) names << r.text(0);
     return names;
 }
 

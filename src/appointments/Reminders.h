@@ -36,7 +36,8 @@ struct MonthReminder {
     QString notes;
 };
 
-// The parties "Contact" offers: accounts of the customers' and suppliers' groups and below, by name.
+// The parties "Contact" offers: accounts of the customers' and suppliers' groups and of the groups
+// filed directly under them (no deeper), by name.
 QStringList reminderPartyNames(Database& db);
 
 // Adds one reminder under a new ReminderID taken inside the transaction; returns that id.

@@ -1,8 +1,8 @@
 #include "appointments/frmAppointment.h"
 
 #include "accounts/AccountScreens.h"
-#include "accounts/GroupAccounts.h"
 #include "appointments/Appointment.h"
+#include "clinic/Doctors.h"
 #include "common/ColumnWidths.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
@@ -304,7 +304,7 @@ bool frmAppointment::handleKey(QObject* target, QKeyEvent* e) {
 void frmAppointment::LoadAllDoctor() {
     runGuarded([this] {
         cboDoctorName->clear();
-        for (const GroupAccount& d : accountsUnderGroups(CompanyDb, {kDoctorsGroup})) cboDoctorName->addItem(d.name);
+        for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name);
         if (cboDoctorName->count() > 0) cboDoctorName->setCurrentIndex(0);
     }, ErrorBoxStyle{ErrorBoxStyle::Text::Standard, QMessageBox::NoIcon, applicationTitle()});
 }

@@ -41,7 +41,7 @@ void step(Failures& failures, Database& db, const std::function<void()>& change)
 }
 
 // The layout a file stands at, kept in the file's header: an open reads it, and only a file behind
-// the program's layout is written to. Raised whenever a change is added below.
+// the program's layout takes the layout changes. Raised whenever a layout change is added below.
 constexpr int kLayoutVersion = 5;
 
 bool behind(Database& db) { return db.isOpen() && db.scalar(QStringLiteral("PRAGMA user_version")).toInt() < kLayoutVersion; }
@@ -57,12 +57,12 @@ public:
             failures_.add(db, e);
         }
     }
-    // Writes the batch, stamped with the layout when every change of the file went through; a
-    // failure is kept for the report.
-    void commit(bool complete = true) {
+    // Writes the batch, stamped with the layout when `stamp` holds and every change of the file went
+    // through; a failure is kept for the report.
+    void commit(bool stamp) {
         if (!tx_) return;
         try {
-            if (complete && !failures_.failed(db_)) db_.exec(QStringLiteral("PRAGMA user_version = %1").arg(kLayoutVersion));
+            if (stamp && !failures_.failed(db_)) db_.exec(QStringLiteral("PRAGMA user_version = %1").arg(kLayoutVersion));
             tx_->commit();
         } catch (const DbError& e) {
             failures_.add(db_, e);
@@ -76,6 +76,28 @@ private:
     Failures& failures_;
     Database& db_;
     std::unique_ptr<Transaction> tx_;
+};
+
+// The names of a file's tables, read at once: the repairs' checks ask for several.
+class TableNames {
+public:
+    explicit TableNames(Database& db) {
+        Recordset rs = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (rs.next()) names_ << rs.text(0).toLower();
+    }
+    bool has(const QString& table) const { return names_.contains(table.toLower()); }
+
+private:
+    QStringList names_;
+};
+
+// One change of the upgrade. A layout change is made once, while the file's layout is behind; a
+// repair (a table, a row or the patient register the file should hold) is checked at every open by
+// `needed`, a read, and made only when the file lacks it.
+struct Change {
+    Database* db;
+    std::function<bool(const TableNames&)> needed;  // empty for a layout change
+    std::function<void()> make;
 };
 
 bool hasColumn(Database& db, const QString& table, const QString& column) {
@@ -197,79 +219,136 @@ void AddPatientGroup(Database& db) {
 }
 
 void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb) {
-    // An open reads the layouts only: a desk opens the company while another one saves into it.
-    Database passedOver;
-    Database& c = behind(company) ? company : passedOver;
-    Database& r = behind(registerDb) ? registerDb : passedOver;
-    Database& p = behind(packageDb) ? packageDb : passedOver;
-    if (!c.isOpen() && !r.isOpen() && !p.isOpen()) return;
-    // The register's changes reach the shared staging table, not this desk's own copy of it.
-    const bool deskStaging = r.isOpen() && r.scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = 'Printing'")).isValid();
-    if (deskStaging) dropDeskStaging(r);
+    Database& c = company;
+    Database& r = registerDb;
+    Database& p = packageDb;
     const DbKind C = DbKind::Company;
-    Failures failures;
-    Batch bc(failures, c), br(failures, r), bp(failures, p);
-    const auto step = [&failures](Database& db, const std::function<void()>& change) { vantrel::step(failures, db, change); };
-    step(c, [&] { addColumns(c, C, QStringLiteral("Ref"), {"AccountsGroupID", "AccountsGroupName", "UnderGroupID", "UnderGroupName"}); });
-    step(c, [&] { createTable(c, C, QStringLiteral("Diary")); });
-    step(c, [&] { addColumns(c, C, QStringLiteral("VatSlab"), {"SpecialCess", "AsPer"}); });
-    step(c, [&] { createTable(c, C, QStringLiteral("State")); });
-    step(r, [&] { addColumns(r, DbKind::Register, QStringLiteral("Printing"), family(QStringLiteral("T"), 61, 70)); });
-    step(r, [&] {
+    std::vector<Change> changes;  // in the order they are made
+    const auto layout = [&changes](Database& db, std::function<void()> make) { changes.push_back({&db, {}, std::move(make)}); };
+    const auto repair = [&changes](Database& db, std::function<bool(const TableNames&)> needed, std::function<void()> make) {
+        changes.push_back({&db, std::move(needed), std::move(make)});
+    };
+    const auto table = [&repair](Database& db, DbKind kind, const QString& name) {
+        repair(db, [name](const TableNames& t) { return !t.has(name); }, [&db, kind, name] { createTable(db, kind, name); });
+    };
+
+    layout(c, [&] { addColumns(c, C, QStringLiteral("Ref"), {"AccountsGroupID", "AccountsGroupName", "UnderGroupID", "UnderGroupName"}); });
+    table(c, C, QStringLiteral("Diary"));
+    layout(c, [&] { addColumns(c, C, QStringLiteral("VatSlab"), {"SpecialCess", "AsPer"}); });
+    table(c, C, QStringLiteral("State"));
+    layout(r, [&] { addColumns(r, DbKind::Register, QStringLiteral("Printing"), family(QStringLiteral("T"), 61, 70)); });
+    layout(r, [&] {
         addColumns(r, DbKind::Register, QStringLiteral("Printing"),
                    family(QStringLiteral("T"), 71, 80) + family(QStringLiteral("OM"), 21, 28));
     });
-    step(c, [&] {
+    layout(c, [&] {
         addColumns(c, C, QStringLiteral("Company"),
                    {"State", "StateCode", "GSTNo", "Pincode", "Distt", "Area", "ISDCode", "Country", "CountryIndex"});
     });
-    step(c, [&] {
+    layout(c, [&] {
         dropColumns(c, QStringLiteral("Account"), {"UserID1", "UserName1", "Batti", "Batti1", "Batti2", "Batti3", "Batti4"});
     });
-    step(c, [&] { dropColumns(c, QStringLiteral("Account"), {"EntryDate"}); });
-    step(c, [&] {
+    layout(c, [&] { dropColumns(c, QStringLiteral("Account"), {"EntryDate"}); });
+    layout(c, [&] {
         addColumns(c, C, QStringLiteral("Account"),
                    {"BedID", "BedName", "WardID", "WardName", "ServiceID", "ServiceName", "RegdNo", "DoctorID", "DoctorName"});
     });
-    step(c, [&] { addColumns(c, C, QStringLiteral("Voucher"), family(QStringLiteral("OM"), 6, 15)); });
-    step(c, [&] { createTable(c, C, QStringLiteral("Ward")); });
-    step(c, [&] { createTable(c, C, QStringLiteral("Bed")); });
-    step(c, [&] {
-        if (!c.scalar(QStringLiteral("SELECT 1 FROM AccountsGroup WHERE AccountsGroupID = ?"), {56}).isValid()) AddPatientGroup(c);
-    });
-    step(c, [&] { addColumns(c, C, QStringLiteral("Account"), {"Status"}); });
-    step(p, [&] { addColumns(p, DbKind::Package, QStringLiteral("Develop"), {"VideoLink"}); });
-    step(c, [&] { createTable(c, C, QStringLiteral("Appointment")); });
-    step(c, [&] { retypeColumn(c, QStringLiteral("Voucher"), QStringLiteral("DOB")); });
-    step(c, [&] { createTable(c, C, QStringLiteral("Patient")); });
-    step(c, [&] { fillPatients(c); });
-    step(c, [&] { c.exec(QStringLiteral("DROP TABLE IF EXISTS \"Warning\"")); });
-    step(c, [&] { dropColumns(c, QStringLiteral("Company"), {"ON2"}); });
-    step(c, [&] { renameLoginTime(c); });
-    step(p, [&] { createTable(p, DbKind::Package, QStringLiteral("VideosLink")); });
-    step(r, [&] { createTable(r, DbKind::Register, QStringLiteral("VendorSecret")); });
-    step(c, [&] {
+    layout(c, [&] { addColumns(c, C, QStringLiteral("Voucher"), family(QStringLiteral("OM"), 6, 15)); });
+    table(c, C, QStringLiteral("Ward"));
+    table(c, C, QStringLiteral("Bed"));
+    const auto lacksPatientGroup = [&c] {
+        return !c.scalar(QStringLiteral("SELECT 1 FROM AccountsGroup WHERE AccountsGroupID = ?"), {56}).isValid();
+    };
+    repair(c, [&](const TableNames& t) { return t.has(QStringLiteral("AccountsGroup")) && lacksPatientGroup(); },
+           [&] {
+               if (lacksPatientGroup()) AddPatientGroup(c);
+           });
+    layout(c, [&] { addColumns(c, C, QStringLiteral("Account"), {"Status"}); });
+    layout(p, [&] { addColumns(p, DbKind::Package, QStringLiteral("Develop"), {"VideoLink"}); });
+    table(c, C, QStringLiteral("Appointment"));
+    layout(c, [&] { retypeColumn(c, QStringLiteral("Voucher"), QStringLiteral("DOB")); });
+    table(c, C, QStringLiteral("Patient"));
+    // An empty register is filled from the visits; with no visit there is nothing to write.
+    repair(c,
+           [&](const TableNames& t) {
+               return t.has(QStringLiteral("Voucher")) &&
+                      (!t.has(QStringLiteral("Patient")) || !c.scalar(QStringLiteral("SELECT 1 FROM Patient LIMIT 1")).isValid()) &&
+                      c.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? LIMIT 1"), {QStringLiteral("OPD Entry")}).isValid();
+           },
+           [&] { fillPatients(c); });
+    repair(c, [](const TableNames& t) { return t.has(QStringLiteral("Warning")); },
+           [&] { c.exec(QStringLiteral("DROP TABLE IF EXISTS \"Warning\"")); });
+    layout(c, [&] { dropColumns(c, QStringLiteral("Company"), {"ON2"}); });
+    layout(c, [&] { renameLoginTime(c); });
+    table(p, DbKind::Package, QStringLiteral("VideosLink"));
+    table(r, DbKind::Register, QStringLiteral("VendorSecret"));
+    layout(c, [&] {
         // The SMS gateway's second part leaves OT9 to the patient-ID prefix; until now both were OT9.
         if (!c.tableExists(QStringLiteral("Options")) || hasColumn(c, QStringLiteral("Options"), QStringLiteral("SMSPart2"))) return;
         addColumns(c, C, QStringLiteral("Options"), {"SMSPart2"});
         c.exec(QStringLiteral("UPDATE Options SET SMSPart2 = OT9"));
     });
-    step(c, [&] { addColumns(c, C, QStringLiteral("Inventory"), {"Specification"}); });
-    const bool indexes = createIndexes(failures, c);
-    // An index that covers more begins with what the narrower one held: the narrower one goes.
-    constexpr const char* kDates = "ix_Ledger_EntryDate_DC_AccountID_ON5_Amount1_TranType";
-    for (const auto& [wider, narrower] : {std::pair{"ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType", "ix_Ledger_AccountID_EntryDate"},
-                                          std::pair{kDates, "ix_Ledger_EntryDate"}, std::pair{kDates, "ix_Ledger_EntryDate_DC_AccountID"}})
-        step(c, [&] {
-            if (c.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {QString::fromLatin1(wider)}).isValid())
-                c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromLatin1(narrower)));
-        });
-    // A file that cannot keep month totals (a line no integer of paise holds) still opens and reads
-    // its lines; the "Update Groups" repair tries again.
-    if (c.isOpen() && !keepsMonthTotals(c)) tryBuildMonthTotals(c);
-    bc.commit(indexes);
-    br.commit();
-    bp.commit();
+    layout(c, [&] { addColumns(c, C, QStringLiteral("Inventory"), {"Specification"}); });
+
+    // Which files are written: one behind the layout takes every change; any other only the repairs
+    // its reads find due, and one that needs none is only read (a desk opens the company while
+    // another one saves into it).
+    struct File {
+        Database* db;
+        bool layout = false;
+        bool write = false;
+    };
+    File files[] = {{&c}, {&r}, {&p}};
+    std::vector<bool> due(changes.size(), false);
+    for (File& f : files) {
+        if (!f.db->isOpen()) continue;
+        f.layout = f.write = behind(*f.db);
+        if (f.layout) continue;
+        const TableNames tables(*f.db);
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            if (changes[i].db != f.db || !changes[i].needed) continue;
+            try {
+                due[i] = changes[i].needed(tables);
+            } catch (const DbError&) {
+                // A check that cannot be made (its table lacks a column) leaves the file as it is.
+            }
+            f.write = f.write || due[i];
+        }
+    }
+    const auto fileOf = [&files](const Database* db) -> const File& {
+        for (const File& f : files)
+            if (f.db == db) return f;
+        return files[0];
+    };
+    if (!files[0].write && !files[1].write && !files[2].write) return;
+
+    // The register's changes reach the shared staging table, not this desk's own copy of it.
+    const bool deskStaging = files[1].write && r.scalar(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = 'Printing'")).isValid();
+    if (deskStaging) dropDeskStaging(r);
+    Failures failures;
+    Database untouched;
+    Batch bc(failures, files[0].write ? c : untouched), br(failures, files[1].write ? r : untouched),
+        bp(failures, files[2].write ? p : untouched);
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        if (fileOf(changes[i].db).layout || due[i]) step(failures, *changes[i].db, changes[i].make);
+    bool indexes = true;
+    if (files[0].layout) {
+        indexes = createIndexes(failures, c);
+        // An index that covers more begins with what the narrower one held: the narrower one goes.
+        constexpr const char* kDates = "ix_Ledger_EntryDate_DC_AccountID_ON5_Amount1_TranType";
+        for (const auto& [wider, narrower] : {std::pair{"ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType", "ix_Ledger_AccountID_EntryDate"},
+                                              std::pair{kDates, "ix_Ledger_EntryDate"}, std::pair{kDates, "ix_Ledger_EntryDate_DC_AccountID"}})
+            step(failures, c, [&] {
+                if (c.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {QString::fromLatin1(wider)}).isValid())
+                    c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromLatin1(narrower)));
+            });
+        // A file that cannot keep month totals (a line no integer of paise holds) still opens and reads
+        // its lines; the "Update Groups" repair tries again.
+        if (!keepsMonthTotals(c)) tryBuildMonthTotals(c);
+    }
+    bc.commit(files[0].layout && indexes);
+    br.commit(files[1].layout);
+    bp.commit(files[2].layout);
     if (deskStaging) useDeskStaging(r);
     if (failures.errors.empty()) return;
     QStringList messages;

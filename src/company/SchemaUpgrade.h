@@ -6,12 +6,14 @@
 
 namespace vantrel {
 
-// Reads the layout each file stands at and writes only to a file that is behind (an open of an
-// up-to-date company takes no write lock). Makes every change in a fixed order; a change the file
-// already has is passed over, so running it twice changes nothing. A file whose every change went
-// through is stamped with the layout. A change the engine refuses is undone and the rest still run; then, after
-// the others are written, it throws one DbError naming each failure. A database that is not open is
-// passed over.
+// Makes every change in a fixed order; a change the file already has is passed over, so running it
+// twice changes nothing. The changes of the layout (columns, rebuilt tables, indexes) are made on a
+// file whose stamped layout is behind, and a file whose every change went through is stamped. The
+// repairs (the tables the upgrade makes, group 56, the patient register filled from the visits, the
+// old Warning table gone) are checked at every open by reads, and only a file that needs one is
+// written to: the open of a sound, up-to-date company takes no write lock. A change the engine
+// refuses is undone and the rest still run; then, after the others are written, it throws one
+// DbError naming each failure. A database that is not open is passed over.
 void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& packageDb);
 
 // Adds account group 56 "Patient" under group 2 when no group 56 exists. Throws on a database error.

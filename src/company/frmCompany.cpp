@@ -169,8 +169,9 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     });
     auto* keys = new KeyPreview(this);
     keys->setEscape([this] { close(); });
+    // The state is named by the list itself: its keys arrive there, not in its inner line box.
     keys->setEnterOrder({QStringLiteral("txtCompanyName"), QStringLiteral("txtAddress"), QStringLiteral("txtAddress2"),
-                         QStringLiteral("txtCity"), QStringLiteral("txtPincode"), QStringLiteral("cboStateText"),
+                         QStringLiteral("txtCity"), QStringLiteral("txtPincode"), QStringLiteral("cboState"),
                          QStringLiteral("txtSubName"), QStringLiteral("cboCountry"), QStringLiteral("txtMobile"),
                          QStringLiteral("txtPhone"), QStringLiteral("txtEmail"), QStringLiteral("txtEmailPassword"),
                          QStringLiteral("txtWebsite"), QStringLiteral("txtGSTNo"), QStringLiteral("txtITPAN"),

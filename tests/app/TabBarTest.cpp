@@ -6,6 +6,7 @@
 #include "ui/FaceButton.h"
 
 #include <QKeySequence>
+#include <QLabel>
 #include <QTest>
 
 using namespace vantrel;
@@ -119,6 +120,31 @@ TEST_F(MainWindowTest, TabWidthsFollowTheNumberOfWindows) {
             EXPECT_EQ(tab->width(), qRound(w / 15.0));
         }
     }
+}
+
+// Every tab is the shared width whatever its caption: a long caption widens nothing and a window
+// without a caption gives its tab none (its heading stays the window's own).
+TEST_F(MainWindowTest, EveryTabIsTheSharedWidthAndACaptionlessWindowsTabIsBlank) {
+    MDIForm1* main = MDIForm1::instance();
+    main->show();
+    TabBar* bar = main->tabBar();
+    Screens::closeChildren();
+    open(QStringLiteral("frmShort"));
+    open(QStringLiteral("frmLong"))->setWindowTitle(QStringLiteral("OPD REGISTER WITH DOCTOR-WISE COLLECTION AND SHARE DETAILS"));
+    QWidget* bare = open(QStringLiteral("frmBare"));
+    bare->setWindowTitle(QString());
+    bare->findChild<QLabel*>(QStringLiteral("lblHeader"))->setText(QStringLiteral("DOCTOR APPOINTMENT"));
+    bar->RefreshFormTabs();
+    ASSERT_EQ(bar->tabs().size(), 3);
+    EXPECT_EQ(bar->tabs().at(2)->Caption(), QString());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        FaceButton* tab = bar->tabs().at(i);
+        EXPECT_EQ(tab->property("widthTwips").toInt(), TabBar::MaxTabTwips);
+        EXPECT_EQ(tab->property("leftTwips").toInt(), i * TabBar::MaxTabTwips);
+        EXPECT_EQ(tab->width(), qRound(TabBar::MaxTabTwips / 15.0));
+    }
+    Screens::closeChildren();
 }
 
 TEST_F(MainWindowTest, StripLabelsOpenTheVideoAndReleaseNoteLists) {

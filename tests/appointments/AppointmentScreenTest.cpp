@@ -43,6 +43,19 @@ protected:
     void click(QWidget* w, const char* name) { at<QAbstractButton>(w, name)->click(); }
 };
 
+// The doctor box lists the doctors' group alone, by name: a group filed under it is not the doctors'.
+TEST_F(AppointmentScreen, DoctorBoxListsTheDoctorsGroupOnly) {
+    group(80, QStringLiteral("Visiting Doctors"), 55);
+    account(503, QStringLiteral("Dr. Anand"), 80);
+    account(504, QStringLiteral("City Chemist"), 16);
+    auto* w = Screens::get<frmAppointment>();
+    auto* doctors = at<QComboBox>(w, "cboDoctorName");
+    QStringList listed;
+    for (int i = 0; i < doctors->count(); ++i) listed << doctors->itemText(i);
+    EXPECT_EQ(listed, QStringList({QStringLiteral("Dr. Mehta"), QStringLiteral("O'Brien")}));
+    EXPECT_EQ(doctors->currentText(), QStringLiteral("Dr. Mehta"));
+}
+
 TEST_F(AppointmentScreen, NewSaveReopenModifyDelete) {
     DialogScript boxes;
     auto* w = Screens::get<frmAppointment>();

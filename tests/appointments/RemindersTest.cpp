@@ -23,9 +23,14 @@ protected:
     }
 };
 
-TEST_F(ReminderBook, ContactListsPartiesOfTheWholeSubtreesByName) {
-    EXPECT_EQ(reminderPartyNames(db()),
-              QStringList({QStringLiteral("Amar Supplies"), QStringLiteral("Kiran Stores"), QStringLiteral("Zoya Traders")}));
+// Customers' and suppliers' accounts and those of the groups filed directly under them; a group two
+// levels down and the doctors are not offered.
+TEST_F(ReminderBook, ContactListsPartiesOfTheGroupsAndOneLevelBelowByName) {
+    group(72, QStringLiteral("Wholesale Suppliers"), 17);
+    account(605, QStringLiteral("Bina Chemists"), 70);
+    account(606, QStringLiteral("Charu Pharma"), 72);
+    EXPECT_EQ(reminderPartyNames(db()), QStringList({QStringLiteral("Amar Supplies"), QStringLiteral("Bina Chemists"),
+                                                     QStringLiteral("Charu Pharma"), QStringLiteral("Zoya Traders")}));
 }
 
 TEST_F(ReminderBook, RemindersTakeConsecutiveIdsAndThePartysAccount) {
@@ -92,8 +97,11 @@ TEST(ReminderList, ViewAndStatusBoxesChooseTheRowsShown) {
     }
 }
 
-TEST_F(ReminderBook, MonthShowsPendingRemindersOfThatMonthEachOnItsOwnLines) {
+// A day's reminders stand in the cell the last subject first (each put in front of the text before
+// it), each on its own lines.
+TEST_F(ReminderBook, MonthShowsPendingRemindersOfThatMonthLastSubjectFirst) {
     remind(QStringLiteral("S2"), QDate(2025, 3, 14), false, {}, QStringLiteral("N2"));
+    remind(QStringLiteral("S3"), QDate(2025, 3, 14));
     remind(QStringLiteral("S1"), QDate(2025, 3, 14), false, {}, QStringLiteral("N1"));
     remind(QStringLiteral("Done"), QDate(2025, 3, 14), true);
     remind(QStringLiteral("April"), QDate(2025, 4, 1));
@@ -101,7 +109,7 @@ TEST_F(ReminderBook, MonthShowsPendingRemindersOfThatMonthEachOnItsOwnLines) {
     remind(QStringLiteral("End"), QDate(2025, 3, 31));
     const auto texts = dayTexts(pendingRemindersOfMonth(db(), 2025, 3));
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts.at(14), QStringLiteral("S1\nN1\nS2\nN2"));
+    EXPECT_EQ(texts.at(14), QStringLiteral("S3\nS2\nN2\nS1\nN1"));
     EXPECT_EQ(texts.at(31), QStringLiteral("End"));
 }
 

@@ -3,6 +3,8 @@
 #include "company/SchemaCatalogue.h"
 #include "company/SchemaUpgrade.h"
 
+#include <tuple>
+
 using namespace vantrel;
 
 namespace {
@@ -88,13 +90,22 @@ protected:
         while (rs.next()) out += rs.text(QStringLiteral("detail")) + QLatin1Char(' ');
         return out;
     }
-    void makeCurrentFiles() {
-        createDatabase(home.file(QStringLiteral("c.mdb")), kUpgradeKey, DbKind::Company);
-        createDatabase(home.file(QStringLiteral("r.mdb")), kUpgradeKey, DbKind::Register);
-        createDatabase(home.file(QStringLiteral("p.mdb")), kUpgradeKey, DbKind::Package);
-        company = Database::open(home.file(QStringLiteral("c.mdb")), kUpgradeKey);
-        reg = Database::open(home.file(QStringLiteral("r.mdb")), kUpgradeKey);
-        pkg = Database::open(home.file(QStringLiteral("p.mdb")), kUpgradeKey);
+    void makeCurrentFiles(const TempHome& where) {
+        createDatabase(where.file(QStringLiteral("c.mdb")), kUpgradeKey, DbKind::Company);
+        createDatabase(where.file(QStringLiteral("r.mdb")), kUpgradeKey, DbKind::Register);
+        createDatabase(where.file(QStringLiteral("p.mdb")), kUpgradeKey, DbKind::Package);
+        company = Database::open(where.file(QStringLiteral("c.mdb")), kUpgradeKey);
+        reg = Database::open(where.file(QStringLiteral("r.mdb")), kUpgradeKey);
+        pkg = Database::open(where.file(QStringLiteral("p.mdb")), kUpgradeKey);
+    }
+    void makeCurrentFiles() { makeCurrentFiles(home); }
+    // Current files opened once, so stamped with the layout, with two OPD visits and a payment.
+    void makeStampedFiles(const TempHome& where) {
+        makeCurrentFiles(where);
+        for (const auto& [id, type, name] : {std::tuple{1, "OPD Entry", "Ann"}, std::tuple{2, "Payment", ""}, std::tuple{3, "OPD Entry", "Ravi"}})
+            company.exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, SupplierID, PatientName) VALUES (?, ?, ?, ?)"),
+                         {id, QString::fromLatin1(type), id, QString::fromLatin1(name)});
+        UpgradeCompanyDatabase(company, reg, pkg);
     }
 };
 
@@ -430,5 +441,109 @@ TEST_F(SchemaUpgradeTest, AnIndexTheRowsBreakIsLeftAndAnyOtherFailureReported) {
         ADD_FAILURE() << "the index that could not be made was passed over";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("ix_Voucher_EntryDate"))) << e.message().toStdString();
+    }
+}
+
+// A file stamped at the current layout that lost what the upgrade gives it (a row, a table, its
+// patient register) is mended at its next open, and keeps its stamp.
+TEST_F(SchemaUpgradeTest, ADamagedUpToDateFileIsMendedAtItsOpen) {
+    enum File { Company, Register, Package };
+    struct Case {
+        const char* name;
+        File file;
+        const char* damage;
+        const char* check;  // 1 once mended
+    };
+    const Case cases[] = {
+        {"group 56 deleted", Company, "DELETE FROM AccountsGroup WHERE AccountsGroupID = 56",
+         "SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupID = 56 AND AccountsGroupName = 'Patient' AND UnderGroupID = 2"},
+        {"patient register emptied", Company, "DELETE FROM Patient",
+         "SELECT COUNT(*) = 2 AND SUM(PatientName IN ('Ann', 'Ravi')) = 2 FROM Patient"},
+        {"patient register dropped", Company, "DROP TABLE Patient", "SELECT COUNT(*) = 2 FROM Patient"},
+        {"diary dropped", Company, "DROP TABLE Diary", "SELECT COUNT(*) FROM sqlite_master WHERE name = 'Diary'"},
+        {"states dropped", Company, "DROP TABLE State", "SELECT COUNT(*) FROM sqlite_master WHERE name = 'State'"},
+        {"wards dropped", Company, "DROP TABLE Ward", "SELECT COUNT(*) FROM sqlite_master WHERE name = 'Ward'"},
+        {"beds dropped", Company, "DROP TABLE Bed", "SELECT COUNT(*) FROM sqlite_master WHERE name = 'Bed'"},
+        {"appointments dropped", Company, "DROP TABLE Appointment", "SELECT COUNT(*) FROM sqlite_master WHERE name = 'Appointment'"},
+        {"old warnings back", Company, "CREATE TABLE Warning (WarningID INTEGER, Msg TEXT); INSERT INTO Warning VALUES (1, 'old')",
+         "SELECT COUNT(*) = 0 FROM sqlite_master WHERE name = 'Warning'"},
+        {"video links dropped", Package, "DROP TABLE VideosLink", "SELECT COUNT(*) FROM sqlite_master WHERE name = 'VideosLink'"},
+        {"vendor secret dropped", Register, "DROP TABLE VendorSecret", "SELECT COUNT(*) FROM sqlite_master WHERE name = 'VendorSecret'"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TempHome where;
+        makeStampedFiles(where);
+        Database* file[] = {&company, &reg, &pkg};
+        Database& db = *file[k.file];
+        const int stamp = db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+        ASSERT_GT(stamp, 0);
+        const auto mended = [&] {
+            try {
+                return db.scalar(QString::fromLatin1(k.check)).toInt() == 1;
+            } catch (const DbError&) {
+                return false;  // the table is not there
+            }
+        };
+        db.execScript(QString::fromLatin1(k.damage));
+        ASSERT_FALSE(mended());
+        EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+        EXPECT_TRUE(mended());
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), stamp);
+        EXPECT_FALSE(db.inTransaction());
+        company.close();
+        reg.close();
+        pkg.close();
+    }
+}
+
+// An up-to-date file that needs no repair is only read at its open: nothing is written, and no
+// write lock is asked for, so another desk's save never holds up the open. An empty patient register
+// with no visit to fill it from needs nothing, nor one that has rows while visits lack theirs.
+TEST_F(SchemaUpgradeTest, ASoundUpToDateFileIsOnlyRead) {
+    struct Case {
+        const char* name;
+        const char* setup;  // before the first open, which stamps the files
+        const char* after;  // after it
+    };
+    const Case cases[] = {
+        {"new company", "", ""},
+        {"payments only, no register", "INSERT INTO Voucher (VoucherID, TransactionType) VALUES (1, 'Payment')", ""},
+        {"register with rows, a visit it lacks", "",
+         "INSERT INTO Patient (PatientID, PatientName) VALUES (9, 'Kept');"
+         "INSERT INTO Voucher (VoucherID, TransactionType, SupplierID) VALUES (5, 'OPD Entry', 4)"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TempHome where;
+        makeCurrentFiles(where);
+        company.execScript(QString::fromLatin1(k.setup));
+        UpgradeCompanyDatabase(company, reg, pkg);
+        company.execScript(QString::fromLatin1(k.after));
+        const QString c1 = dump(company), r1 = dump(reg), p1 = dump(pkg);
+
+        // Another desk sees no change made to any file.
+        std::vector<Database> desks;
+        std::vector<qint64> versions;
+        for (Database* file : {&company, &reg, &pkg}) {
+            desks.push_back(Database::open(file->path(), kUpgradeKey));
+            versions.push_back(desks.back().scalar(QStringLiteral("PRAGMA data_version")).toLongLong());
+        }
+        UpgradeCompanyDatabase(company, reg, pkg);
+        for (std::size_t i = 0; i < desks.size(); ++i)
+            EXPECT_EQ(desks[i].scalar(QStringLiteral("PRAGMA data_version")).toLongLong(), versions[i]) << i;
+
+        // While those desks hold the write lock of every file, the open goes through all the same.
+        for (Database& d : desks) d.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        for (Database* file : {&company, &reg, &pkg}) file->setBusyTimeout(100);
+        EXPECT_NO_THROW(UpgradeCompanyDatabase(company, reg, pkg));
+        for (Database& d : desks) d.exec(QStringLiteral("ROLLBACK"));
+        EXPECT_EQ(dump(company), c1);
+        EXPECT_EQ(dump(reg), r1);
+        EXPECT_EQ(dump(pkg), p1);
+        desks.clear();
+        company.close();
+        reg.close();
+        pkg.close();
     }
 }
