@@ -38,6 +38,15 @@ T* helperOf(QObject* owner) {
 
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
+// The first item, in list order, that begins with `text`, letter case ignored; -1 for none, and for
+// no text.
+int firstItemBeginning(const QComboBox* list, const QString& text) {
+    if (text.isEmpty()) return -1;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemText(i).startsWith(text, Qt::CaseInsensitive)) return i;
+    return -1;
+}
+
 // The widgets a field's key and focus events arrive at: the field, and the edit of a combo.
 QList<QWidget*> eventTargets(QWidget* field) {
     QList<QWidget*> out{field};
@@ -81,7 +90,14 @@ public:
     // The list's view is made here, before the filter watches the combo that makes it, so the filter
     // sees the list's keys before the list's own handling does.
     DropListOnFocus(QComboBox* list, double widthFactor)
-        : QObject(list), list_(list), view_(list->view()), widthFactor_(widthFactor) {}
+        : QObject(list), list_(list), view_(list->view()), widthFactor_(widthFactor) {
+        // What is typed only edits the box; the list's highlight follows it.
+        if (QLineEdit* edit = list->lineEdit())
+            connect(edit, &QLineEdit::textEdited, this, [this] {
+                typed_ = true;
+                if (view_->isVisible()) follow();
+            });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -98,6 +114,7 @@ protected:
         }
         if (passing && entered_) return false;
         entered_ = true;
+        typed_ = false;
         // The first key typed replaces the text, with or without the list open.
         if (list_->lineEdit()) list_->lineEdit()->selectAll();
         QTimer::singleShot(0, this, [this] { drop(); });
@@ -119,7 +136,13 @@ private:
     QWidget* box() const { return list_->lineEdit() ? static_cast<QWidget*>(list_->lineEdit()) : list_; }
 
     bool listEvent(QEvent* event) {
-        if (event->type() == QEvent::Show) moved_ = false;
+        if (event->type() == QEvent::Show) {
+            chosen_ = false;
+            // Letters typed before the list opened are followed once it shows.
+            if (typed_) QTimer::singleShot(0, this, [this] {
+                if (view_->isVisible()) follow();
+            });
+        }
         if (event->type() == QEvent::ShortcutOverride) {
             auto* e = static_cast<QKeyEvent*>(event);
             // An Alt key closes the list first, so the window's own Alt keys (its buttons' letters)
@@ -142,7 +165,7 @@ private:
         if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr) return false;
         const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-            moved_ = moved_ || plain;
+            chosen_ = chosen_ || plain;
             return false;
         }
         const bool printable = plain && !e->text().isEmpty() && e->text().at(0).isPrint();
@@ -173,10 +196,24 @@ private:
         return (e->modifiers() & Qt::AltModifier) && key != Qt::Key_Alt && key != Qt::Key_Up && key != Qt::Key_Down;
     }
 
-    // A typed list keeps its text unless an entry was chosen with the arrows.
+    // Highlights the first entry that begins with the box's text, none when no entry does; the box's
+    // text stays as typed until Enter takes the entry.
+    void follow() {
+        const int row = firstItemBeginning(list_, list_->lineEdit()->text());
+        chosen_ = row >= 0;
+        if (!chosen_) {
+            view_->selectionModel()->clear();
+            return;
+        }
+        const QModelIndex at = list_->model()->index(row, list_->modelColumn(), list_->rootModelIndex());
+        view_->setCurrentIndex(at);
+        view_->scrollTo(at);
+    }
+
+    // A typed list keeps its text unless the arrows or the typed text chose an entry.
     void take() {
         const QModelIndex at = view_->currentIndex();
-        if (!at.isValid() || (list_->lineEdit() && !moved_)) return;
+        if (!at.isValid() || (list_->lineEdit() && !chosen_)) return;
         list_->setCurrentIndex(at.row());
         if (list_->lineEdit()) list_->setEditText(list_->itemText(at.row()));
     }
@@ -185,7 +222,8 @@ private:
     QAbstractItemView* view_;
     double widthFactor_;
     bool entered_ = false;  // the combo has had the focus since it was last left
-    bool moved_ = false;
+    bool typed_ = false;    // the box's text was typed since the combo was entered
+    bool chosen_ = false;   // the arrows or the typed text highlighted the entry, since the list opened
 };
 
 // A typed list completes what is typed to the first item, in list order, that begins with it (letter
@@ -210,14 +248,11 @@ private:
     void complete(const QString& text) {
         const bool added = text.size() > kept_;
         kept_ = int(text.size());
-        if (!added || text.isEmpty()) return;
-        for (int i = 0; i < list_->count(); ++i) {
-            const QString item = list_->itemText(i);
-            if (!item.startsWith(text, Qt::CaseInsensitive)) continue;
-            list_->lineEdit()->setText(item);
-            list_->lineEdit()->setSelection(int(text.size()), int(item.size() - text.size()));
-            return;
-        }
+        const int row = added ? firstItemBeginning(list_, text) : -1;
+        if (row < 0) return;
+        const QString item = list_->itemText(row);
+        list_->lineEdit()->setText(item);
+        list_->lineEdit()->setSelection(int(text.size()), int(item.size() - text.size()));
     }
 
     QComboBox* list_;

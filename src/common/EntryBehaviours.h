@@ -56,11 +56,13 @@ void fieldColours(std::initializer_list<QWidget*> fields, const QColor& focus = 
 // The list drops open each time the combo takes the focus (not when the focus comes back from the
 // list or with the window), `widthFactor` times as wide as the combo; the text of a combo that takes
 // typing is selected, so the first key typed replaces it. While the list is open the arrow and page
-// keys move in it, typing edits a typed combo's text (a pick-only list searches by the letters), and
+// keys move in it, typing edits a typed combo's text as typed while the list highlights the first
+// entry that begins with it, letter case ignored (a pick-only list searches by the letters), and
 // every other key is the combo's: the list closes and the key reaches the combo and its screen as if
-// no list had been open. So one Enter takes the entry highlighted (a typed combo keeps its text
-// unless an entry was chosen with the arrows) and moves on, F3 opens the master, Escape does what
-// the screen does with it, and an Alt key reaches the window's buttons.
+// no list had been open. So one Enter takes the entry highlighted, written as the list writes it,
+// and moves on (a typed combo keeps its text when no entry begins with it, and when neither typing
+// nor the arrows chose one); F3 opens the master, Escape does what the screen does with it, and an
+// Alt key reaches the window's buttons.
 void dropListOnFocus(QComboBox* list, double widthFactor = 1.0);
 
 // ---- lists ----------------------------------------------------------------------------------------

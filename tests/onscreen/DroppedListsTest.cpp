@@ -1,6 +1,8 @@
 // Every box whose list drops open when it takes the focus, on the real platform: the list drops and
 // stays open, one Enter in it takes the highlighted entry and moves on as the screen's Enter order
-// says, and the box's own keys (F3, Escape) work while the list is open.
+// says, the first letters typed in small letters pick the first entry that begins with them (a box
+// that takes typing keeps a text no entry begins with as typed), and the box's own keys (F3, Escape)
+// work while the list is open.
 #include "OnScreenFixture.h"
 
 #include "accounts/frmBankEntry.h"
@@ -48,6 +50,9 @@ struct DroppingBox {
     const char* next;        // where one Enter in the open list moves the focus
     const char* master;      // the screen the master key shows; nullptr: the box has no such key
     const char* escapeAsks;  // the question Escape asks before the screen closes; nullptr: none
+    // The first letters of an entry, typed in small letters, and the entry one Enter then takes.
+    const char* letters;
+    const char* entry;
     std::function<void(QWidget*)> prepare = {};  // what the entry row needs each time before the box is reached
     // Where the taken entry shows once Enter has moved on; none: in the box.
     std::function<QString(QWidget*)> taken = {};
@@ -107,6 +112,25 @@ protected:
             saveDesign(RegisterDb, DesignRow{0, QLatin1String(name), PrintDocumentType, QStringLiteral("N"), QStringLiteral("OPDBill.rpt")});
     }
 
+    void expectTypedAndTaken(RealWindow& win, QWidget* screen, const DroppingBox& row, const QString& typed, const QString& taken) {
+        SCOPED_TRACE(typed.toStdString());
+        auto* box = child<QComboBox>(screen, row.box);
+        ASSERT_TRUE(reach(win, screen, row));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listOpen(box); })) << "the list did not drop again";
+        win.type(typed);
+        EXPECT_TRUE(listOpen(box)) << "typing closed the list";
+        // What was typed stays in the box as typed, while the list is open. A box that completes what
+        // is typed writes it in the entry's letters and selects the completed part after it.
+        if (QLineEdit* e = box->lineEdit()) {
+            const QString kept = e->hasSelectedText() ? e->text().left(e->selectionStart()) : e->text();
+            EXPECT_EQ(kept.compare(typed, e->hasSelectedText() ? Qt::CaseInsensitive : Qt::CaseSensitive), 0) << kept.toStdString();
+        }
+        win.key(Qt::Key_Return);
+        EXPECT_TRUE(waitForFocusIn(screen, QLatin1String(row.next))) << "one Enter went to " << focusedName(screen).toStdString();
+        EXPECT_FALSE(listOpen(box));
+        EXPECT_EQ(row.taken ? row.taken(screen) : box->currentText(), taken);
+    }
+
     // A failed step ends the row (the screen closed), and the next row goes on.
     void expectDropsAndTakesItsKeys(const DroppingBox& row) {
         DialogScript dialogs;  // a question is answered Yes
@@ -141,6 +165,10 @@ protected:
         EXPECT_FALSE(listOpen(box));
         EXPECT_EQ(row.taken ? row.taken(screen) : box->currentText(), highlighted);
 
+        // The first letters pick the first entry that begins with them, in its own letters; one Enter
+        // takes it and moves on.
+        expectTypedAndTaken(win, screen, row, QLatin1String(row.letters), QLatin1String(row.entry));
+
         // The master key (F3) with the list open shows the box's master.
         if (row.master) {
             ASSERT_TRUE(reach(win, screen, row));
@@ -152,6 +180,14 @@ protected:
             if (master) Screens::close(master);
             screen->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+        }
+
+        // A text that no entry begins with stays as typed in a box that takes typing, though its first
+        // letters highlighted an entry on the way (after the master key, which opens the master of the
+        // account the box names).
+        if (box->isEditable()) {
+            const QString unmatched = QLatin1String(row.entry) + QStringLiteral(" and more");
+            expectTypedAndTaken(win, screen, row, unmatched, unmatched);
         }
 
         // Escape with the list open does what it does in the box: the screen closes (after its question).
@@ -195,8 +231,8 @@ TEST_F(DroppedListsTest, TheVoucherBankAndQuickEntryBoxes) {
     const auto chequeFrames = [](QWidget* w) { static_cast<frmBankEntry*>(w)->GetFrameEntryWise(); };
     const auto quick = opened<frmQuickPayment>();
     expectEachDropsAndTakesItsKeys({
-        {"voucher account", voucher, "cboDC", Qt::Key_Return, none, "cboAccountName", "txtAmount", "frmAccounts", nullptr},
-        {"voucher narration", voucher, "txtAmount", Qt::Key_Return, none, "cboShortNarration", "cboDC", nullptr, nullptr,
+        {"voucher account", voucher, "cboDC", Qt::Key_Return, none, "cboAccountName", "txtAmount", "frmAccounts", nullptr, "meh", "Mehta Agencies"},
+        {"voucher narration", voucher, "txtAmount", Qt::Key_Return, none, "cboShortNarration", "cboDC", nullptr, nullptr, "fee", "Fees received",
          [](QWidget* w) {
              child<QComboBox>(w, "cboDC")->setCurrentText(QStringLiteral("D"));
              static_cast<frmPayment*>(w)->cboLoadAccount();
@@ -207,19 +243,19 @@ TEST_F(DroppedListsTest, TheVoucherBankAndQuickEntryBoxes) {
              auto* lines = child<EditGrid>(w, "Lvw1");
              return lines->Rows() > 0 ? lines->CellText(lines->Rows() - 1, 5) : QString();
          }},
-        {"bank entry bank", bank, "txtDate", Qt::Key_Return, none, "cboAccountName1", "cboEntryType", "frmAccounts", nullptr},
-        {"bank entry kind", bank, "cboAccountName1", Qt::Key_Return, none, "cboEntryType", "cboAccountName", nullptr, nullptr},
-        {"bank entry party", bank, "cboEntryType", Qt::Key_Return, none, "cboAccountName", "txtAmount", "frmAccounts", nullptr},
-        {"bank entry cheque book", bank, "txtAmount", Qt::Key_Return, none, "cboChqBookName", "txtChequeNo", nullptr, nullptr, chequeFrames},
-        {"bank entry remarks", bank, "txtChequeDt", Qt::Key_Return, none, "cboShortNarration", "cmdSave", "frmStdNarration", nullptr,
+        {"bank entry bank", bank, "txtDate", Qt::Key_Return, none, "cboAccountName1", "cboEntryType", "frmAccounts", nullptr, "wal", "Wallet Pay"},
+        {"bank entry kind", bank, "cboAccountName1", Qt::Key_Return, none, "cboEntryType", "cboAccountName", nullptr, nullptr, "dep", "Deposit Cash Into Bank"},
+        {"bank entry party", bank, "cboEntryType", Qt::Key_Return, none, "cboAccountName", "txtAmount", "frmAccounts", nullptr, "meh", "Mehta Agencies"},
+        {"bank entry cheque book", bank, "txtAmount", Qt::Key_Return, none, "cboChqBookName", "txtChequeNo", nullptr, nullptr, "boo", "Book A", chequeFrames},
+        {"bank entry remarks", bank, "txtChequeDt", Qt::Key_Return, none, "cboShortNarration", "cmdSave", "frmStdNarration", nullptr, "cheque t", "Cheque to supplier",
          [](QWidget* w) {
              static_cast<frmBankEntry*>(w)->GetFrameEntryWise();
              static_cast<frmBankEntry*>(w)->LoadAllRemarks();
          }},
-        {"quick entry payment mode", quick, "txtDate", Qt::Key_Return, none, "cboAccountName1", "txtVchNo", "frmAccounts", nullptr},
-        {"quick entry agent", quick, "txtDiscountAmount", Qt::Key_Return, none, "cboBrokerName", "cboShortNarration", "frmAccounts", nullptr,
+        {"quick entry payment mode", quick, "txtDate", Qt::Key_Return, none, "cboAccountName1", "txtVchNo", "frmAccounts", nullptr, "cit", "City Bank"},
+        {"quick entry agent", quick, "txtDiscountAmount", Qt::Key_Return, none, "cboBrokerName", "cboShortNarration", "frmAccounts", nullptr, "meh", "Mehta Agencies",
          [](QWidget* w) { child(w, "fraBroker")->show(); }},
-        {"quick entry remarks", quick, "txtDiscountAmount", Qt::Key_Return, none, "cboShortNarration", "cmdSave", "frmStdNarration", nullptr},
+        {"quick entry remarks", quick, "txtDiscountAmount", Qt::Key_Return, none, "cboShortNarration", "cmdSave", "frmStdNarration", nullptr, "fee", "Fees received"},
     });
 }
 
@@ -233,17 +269,17 @@ TEST_F(DroppedListsTest, TheVisitConsultationAndBillBoxes) {
     db().exec(QLatin1String(set), {QStringLiteral("O-"), QStringLiteral("Medicine"), QStringLiteral("Fasting sample"), second});
     const auto visitScreen = opened<frmOPD>();
     expectEachDropsAndTakesItsKeys({
-        {"visit series", visitScreen, "txtDate", Qt::Key_Return, none, "cboSaleTypeName", "txtVchNo", "frmSeries", nullptr},
-        {"visit department", visitScreen, "txtPulse", Qt::Key_Return, none, "cboDepartment", "cboBloodGroup", nullptr, nullptr},
+        {"visit series", visitScreen, "txtDate", Qt::Key_Return, none, "cboSaleTypeName", "txtVchNo", "frmSeries", nullptr, "spe", "Special"},
+        {"visit department", visitScreen, "txtPulse", Qt::Key_Return, none, "cboDepartment", "cboBloodGroup", nullptr, nullptr, "med", "Medicine"},
         // The screen keeps the blood group's arrows: the group is typed.
-        {"visit blood group", visitScreen, "cboDepartment", Qt::Key_Return, none, "cboBloodGroup", "cboMarital", nullptr, nullptr, {}, {},
+        {"visit blood group", visitScreen, "cboDepartment", Qt::Key_Return, none, "cboBloodGroup", "cboMarital", nullptr, nullptr, "b", "B+", {}, {},
          Qt::Key_F3, "O", "O-"},
-        {"visit remarks", visitScreen, "cboPartyName", Qt::Key_Return, none, "cboRemarks", "txtTemprature", nullptr, nullptr},
-        {"visit doctor", visitScreen, "txtRefBy", Qt::Key_Return, none, "cboDoctorName", "txtAmount", "frmDoctor", nullptr},
-        {"consultation medicine", opened<frmPatientEntry>(), nullptr, Qt::Key_unknown, none, "cboItemName", "txtMorning", "frmItems", cancel,
+        {"visit remarks", visitScreen, "cboPartyName", Qt::Key_Return, none, "cboRemarks", "txtTemprature", nullptr, nullptr, "rev", "Review in a week"},
+        {"visit doctor", visitScreen, "txtRefBy", Qt::Key_Return, none, "cboDoctorName", "txtAmount", "frmDoctor", nullptr, "dr. s", "Dr. Sen"},
+        {"consultation medicine", opened<frmPatientEntry>(), nullptr, Qt::Key_unknown, none, "cboItemName", "txtMorning", "frmItems", cancel, "pa", "Pantoprazole 40",
          [](QWidget* w) { static_cast<frmPatientEntry*>(w)->cmdMain_Click(1); }},
         {"OPD bill service", opened<frmOPDBilling>(), "cboAccountName", Qt::Key_Return, none, "cboItemName", "txtDescriptions",
-         "frmServicesHead", cancel},
+         "frmServicesHead", cancel, "dre", "Dressing"},
     });
 }
 
@@ -258,16 +294,16 @@ TEST_F(DroppedListsTest, TheInPatientBoxes) {
     admit(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Meena Rao"), 2, 1, 2, QStringLiteral("Open"));
     const auto admission = opened<frmAdmission>();
     expectEachDropsAndTakesItsKeys({
-        {"admission gender", admission, "cboState", Qt::Key_Return, none, "cboGender", "txtAge", nullptr, nullptr},
-        {"admission doctor", admission, "cboRefyBy", Qt::Key_Return, none, "cboDoctorName", "txtBloodGroup", nullptr, nullptr},
-        {"admission ward", admission, "txtAdharCardNo", Qt::Key_Return, none, "cboWardName", "cboBedName", "frmWard", nullptr},
-        {"admission treating staff", admission, "cboBedName", Qt::Key_Return, none, "cboTreatmentBy", "txtCardNo", "frmAccounts", nullptr},
-        {"admission package", admission, "txtCardNo", Qt::Key_Return, none, "cboPackageName", "txtAmount", nullptr, nullptr},
+        {"admission gender", admission, "cboState", Qt::Key_Return, none, "cboGender", "txtAge", nullptr, nullptr, "m", "Male"},
+        {"admission doctor", admission, "cboRefyBy", Qt::Key_Return, none, "cboDoctorName", "txtBloodGroup", nullptr, nullptr, "dr. s", "Dr. Sen"},
+        {"admission ward", admission, "txtAdharCardNo", Qt::Key_Return, none, "cboWardName", "cboBedName", "frmWard", nullptr, "icu", "ICU"},
+        {"admission treating staff", admission, "cboBedName", Qt::Key_Return, none, "cboTreatmentBy", "txtCardNo", "frmAccounts", nullptr, "nur", "Nurse Mary"},
+        {"admission package", admission, "txtCardNo", Qt::Key_Return, none, "cboPackageName", "txtAmount", nullptr, nullptr, "dre", "Dressing"},
         {"treatment service", opened<frmTreatment>([](frmTreatment* w) { w->cmdNew->click(); }), "cboAccountName", Qt::Key_Return, none,
-         "cboItemName", "txtDescriptions", "frmServicesHead", cancel},
+         "cboItemName", "txtDescriptions", "frmServicesHead", cancel, "blo", "Blood Test"},
         // Escape asks and cancels the discharge being entered; the screen stays.
         {"discharge patient", opened<frmDischarge>([](frmDischarge* w) { w->cmdNew->click(); }), nullptr, Qt::Key_unknown, none,
-         "cboAccountName", "txtDiscount", nullptr, cancel, {}, {}, Qt::Key_F3, nullptr, nullptr, false},
+         "cboAccountName", "txtDiscount", nullptr, cancel, "mee", "Meena Rao", {}, {}, Qt::Key_F3, nullptr, nullptr, false},
     });
 }
 
@@ -276,18 +312,18 @@ TEST_F(DroppedListsTest, TheBookPrintAndMasterBoxes) {
     twoBillDesigns();
     saveItemCompany(db(), 0, QStringLiteral("Zen Labs"));  // the fixture has Acme Pharma
     expectEachDropsAndTakesItsKeys({
-        {"monthly summary account", opened<frmMonthlySummary>(), nullptr, Qt::Key_unknown, none, "cboSearch", "cmdOK", nullptr, nullptr},
-        {"account book account", opened<frmLogBook>(), nullptr, Qt::Key_unknown, none, "cboAccountName", "txtFromDate", "frmAccounts", nullptr,
+        {"monthly summary account", opened<frmMonthlySummary>(), nullptr, Qt::Key_unknown, none, "cboSearch", "cmdOK", nullptr, nullptr, "sal", "Salary"},
+        {"account book account", opened<frmLogBook>(), nullptr, Qt::Key_unknown, none, "cboAccountName", "txtFromDate", "frmAccounts", nullptr, "ren", "Rent",
          {}, {}, Qt::Key_F1},
-        {"bill print format", opened<frmPrintBill>(), nullptr, Qt::Key_unknown, none, "cboFormat", "cmdPrint", nullptr, nullptr},
-        {"print design kind", opened<frmDesign>(), "txtDesignName", Qt::Key_Return, none, "cboTransactionType", "chkSetDefault", nullptr, nullptr},
+        {"bill print format", opened<frmPrintBill>(), nullptr, Qt::Key_unknown, none, "cboFormat", "cmdPrint", nullptr, nullptr, "bill a5", "Bill A5"},
+        {"print design kind", opened<frmDesign>(), "txtDesignName", Qt::Key_Return, none, "cboTransactionType", "chkSetDefault", nullptr, nullptr, "opd b", "OPD Billing"},
         {"doctor rate series", opened<frmDoctorRateSetting>(), nullptr, Qt::Key_unknown, none, "cboSaleTypeName", "cboAccountName", nullptr,
-         nullptr},
+         nullptr, "spe", "Special"},
         {"doctor rate doctor", opened<frmDoctorRateSetting>(), "cboSaleTypeName", Qt::Key_Return, none, "cboAccountName", "txtCost", nullptr,
-         nullptr},
-        {"medicine type", opened<frmItems>(), "txtSaltName", Qt::Key_Return, none, "cboMedicineType", "cboItemCompanyName", nullptr, nullptr},
+         nullptr, "dr. s", "Dr. Sen"},
+        {"medicine type", opened<frmItems>(), "txtSaltName", Qt::Key_Return, none, "cboMedicineType", "cboItemCompanyName", nullptr, nullptr, "inj", "Injection"},
         {"medicine company", opened<frmItems>(), "cboMedicineType", Qt::Key_Return, none, "cboItemCompanyName", "txtMorning",
-         "frmItemCompany", nullptr},
+         "frmItemCompany", nullptr, "zen", "Zen Labs"},
     });
 }
 

@@ -98,7 +98,8 @@ TEST_F(KeyedDeskEntriesTest, AnOpdVisitThroughEveryStepOfItsEnterOrder) {
     EXPECT_EQ(text(QStringLiteral("SELECT EntryDate || '|' || PatientName || '|' || FatherName || '|' || city || '|' || Age || '|' ||"
                                   " BloodGroup || '|' || OT8 || '|' || OT11 || '|' || DoctorName FROM Voucher WHERE VoucherID = ?"),
                    {id}),
-              isoDate(thisMonths(5)) + QStringLiteral("|Ravi Kumar|mohan lal|pune|41|B+|medicine|city clinic|Dr. Rao"));
+              // The department typed in small letters is taken from its list as the list writes it.
+              isoDate(thisMonths(5)) + QStringLiteral("|Ravi Kumar|mohan lal|pune|41|B+|Medicine|city clinic|Dr. Rao"));
     EXPECT_FALSE(child(w, "fraVoucherAdditional")->isVisible());  // hidden again once the flow has left it
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ? AND Amount1 > 0"), {id}), Val(fee));
     expectBooksBalanced(db());

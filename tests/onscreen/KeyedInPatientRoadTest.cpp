@@ -120,7 +120,7 @@ TEST_F(KeyedInPatientRoadTest, AdmissionTreatmentBillAndDischargeSettleThePatien
     EXPECT_TRUE(waitForFocusIn(treatment, QStringLiteral("cmdNew")));
     EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(MasterPlanName || ':' || Qty || ':' || Price, '|') FROM Inventory WHERE AccountID = ?"),
                    {patient}),
-              QStringLiteral("dressing:2.0:30.0|blood test:1.0:50.0"));
+              QStringLiteral("Dressing:2.0:30.0|Blood Test:1.0:50.0"));  // the services as their list writes them
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(Amount1) FROM Ledger WHERE AccountID = ?"), {patient}), 11610);
     Screens::close(treatment);
 

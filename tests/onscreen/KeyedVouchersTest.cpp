@@ -1,8 +1,9 @@
 // Payment, receipt, journal and contra typed in one voucher window of the real platform, key by key as
 // the desk types them: the day and month for the date (this date box takes no day alone), names in
-// small letters, one Enter per step and per dropped list, the last line of each voucher taken as the
-// window proposes it (side, account, the difference), the long narration reached by Tab, Enter on Save
-// and on its message; then the totals are empty, the date has the keyboard, and the books hold together.
+// small letters (a party and a narration by their first letters only), one Enter per step and per
+// dropped list, the last line of each voucher taken as the window proposes it (side, account, the
+// difference), the long narration reached by Tab, Enter on Save and on its message; then the totals
+// are empty, the date has the keyboard, and the books hold together.
 #include "OnScreenFixture.h"
 
 #include "accounts/frmPayment.h"
@@ -62,6 +63,8 @@ protected:
 TEST_F(KeyedVouchersTest, EachKindFromTheDateToSaveWithTheLastLineAsProposed) {
     ASSERT_REAL_PLATFORM();
     const std::vector<TypedVoucher> vouchers = {
+        // A dropped list takes the first entry that begins with the letters typed.
+        {"Receipt", {{"c", "meh", "300", "fee"}, {nullptr, "cit", nullptr, nullptr}}, "300", "Mehta Traders:-300.0|City Bank:300.0"},
         {"Payment", {{"d", "rent", "500", "cash paid"}, {nullptr, nullptr, nullptr, nullptr}}, "500", "Rent:500.0|Cash:-500.0", "june rent"},
         {"Receipt", {{"d", "city bank", "1200", "fees received"}, {nullptr, "ravi traders", nullptr, nullptr}}, "1200",
          "City Bank:1200.0|Ravi Traders:-1200.0"},
@@ -69,6 +72,7 @@ TEST_F(KeyedVouchersTest, EachKindFromTheDateToSaveWithTheLastLineAsProposed) {
          "Ravi Traders:750.0|Lab Income:-750.0"},
         {"Contra", {{"d", "city bank", "2000", nullptr}, {nullptr, nullptr, nullptr, nullptr}}, "2000", "City Bank:2000.0|Cash:-2000.0"},
     };
+    account(db().nextNumber(QStringLiteral("Account"), QStringLiteral("AccountID")), QStringLiteral("Mehta Traders"), 16, 0, QStringLiteral("D"), 0);
     for (const char* kind : {"Journal", "Contra"}) saveNarration(db(), 0, QStringLiteral("Month end"), QLatin1String(kind));
     auto* w = Screens::get<frmPayment>(false);
     RealWindow win(w);
@@ -77,18 +81,23 @@ TEST_F(KeyedVouchersTest, EachKindFromTheDateToSaveWithTheLastLineAsProposed) {
     for (const TypedVoucher& v : vouchers) {
         SCOPED_TRACE(v.kind);
         w->setKind(QLatin1String(v.kind));  // as the menu entry sets it on the open window
-        std::vector<EnterRow> rows = voucherRows(v);
-        const EnterRow lastAmount = rows[rows.size() - 2];
-        rows.resize(rows.size() - 2);
-        ASSERT_EQ(walkEnterRows(win, w, rows), QStringList());
-        // The last line's amount box holds the difference that balances the voucher.
-        ASSERT_TRUE(waitForFocusIn(w, QLatin1String(lastAmount.field)));
-        EXPECT_EQ(child<QLineEdit>(w, "txtAmount")->text(), QLatin1String(v.proposedLast));
-        ASSERT_EQ(walkEnterRows(win, w, {lastAmount, voucherRows(v).back()}), QStringList());
-        EXPECT_EQ(child<QLineEdit>(w, "txtTotalDrAmount")->text(), child<QLineEdit>(w, "txtTotalCrAmount")->text());
-        if (v.longNarration) {
-            for (int tabs = 0; tabs < 12 && focusedName(w) != QLatin1String("txtLongNarration"); ++tabs) win.key(Qt::Key_Tab);
-            ASSERT_EQ(walkEnterRows(win, w, {{"txtLongNarration", v.longNarration, "cmdSave"}}), QStringList());
+        {
+            // A message while the lines are typed (a line refused) is answered by Enter, and fails the walk.
+            BoxesByKeys unexpected;
+            std::vector<EnterRow> rows = voucherRows(v);
+            const EnterRow lastAmount = rows[rows.size() - 2];
+            rows.resize(rows.size() - 2);
+            ASSERT_EQ(walkEnterRows(win, w, rows), QStringList()) << unexpected.texts().join('|').toStdString();
+            // The last line's amount box holds the difference that balances the voucher.
+            ASSERT_TRUE(waitForFocusIn(w, QLatin1String(lastAmount.field)));
+            EXPECT_EQ(child<QLineEdit>(w, "txtAmount")->text(), QLatin1String(v.proposedLast));
+            ASSERT_EQ(walkEnterRows(win, w, {lastAmount, voucherRows(v).back()}), QStringList());
+            EXPECT_EQ(child<QLineEdit>(w, "txtTotalDrAmount")->text(), child<QLineEdit>(w, "txtTotalCrAmount")->text());
+            if (v.longNarration) {
+                for (int tabs = 0; tabs < 12 && focusedName(w) != QLatin1String("txtLongNarration"); ++tabs) win.key(Qt::Key_Tab);
+                ASSERT_EQ(walkEnterRows(win, w, {{"txtLongNarration", v.longNarration, "cmdSave"}}), QStringList());
+            }
+            EXPECT_EQ(unexpected.texts(), QStringList());
         }
         // Enter on Save; the message answered by Enter.
         pressAndAnswerBoxes(win, w, Qt::Key_Return, Qt::NoModifier, {QLatin1String(v.kind) + QStringLiteral(" Entry Saved")}, {Qt::Key_Return});
@@ -102,8 +111,10 @@ TEST_F(KeyedVouchersTest, EachKindFromTheDateToSaveWithTheLastLineAsProposed) {
         EXPECT_EQ(child<QLineEdit>(w, "txtTotalCrAmount")->text(), QString());
         EXPECT_TRUE(waitForFocusIn(w, QStringLiteral("txtDate")));
     }
-    // The line's narration and the voucher's, with nothing between them.
-    EXPECT_EQ(text(QStringLiteral("SELECT ShortNarration FROM Ledger WHERE AccountName = 'Rent'")), QStringLiteral("cash paidjune rent"));
+    // The line's narration and the voucher's, with nothing between them; a narration typed as one
+    // begins is taken as the list writes it.
+    EXPECT_EQ(text(QStringLiteral("SELECT ShortNarration FROM Ledger WHERE AccountName = 'Rent'")), QStringLiteral("Cash paidjune rent"));
+    EXPECT_EQ(text(QStringLiteral("SELECT ShortNarration FROM Ledger WHERE AccountName = 'Mehta Traders'")), QStringLiteral("Fees received"));
     expectBooksBalanced(db());
 }
 

@@ -206,7 +206,7 @@ TEST_F(OpdScreenTest, TheEnterOrderWalksFromTheDateToSaveAsTheDeskTypes) {
         {"cboAgetype", nullptr, "txtBloodPressure"},
         {"txtBloodPressure", "120/80", "txtPulse"},
         {"txtPulse", "72", "cboDepartment"},
-        {"cboDepartment", "Gen", "cboBloodGroup"},       // as typed: only the blood group completes
+        {"cboDepartment", "Gen", "cboBloodGroup"},       // the dropped list takes the first entry so begun
         {"cboBloodGroup", "b-", "cboVA(0)"},              // two additional fields: the frame opens
         {"cboVA(0)", "City Hospital", "cboVA(1)"},
         {"cboVA(1)", "Star", "cboMarital"},
@@ -256,8 +256,8 @@ TEST_F(OpdScreenTest, TheEnterOrderWalksFromTheDateToSaveAsTheDeskTypes) {
     const struct { const char* column; const char* want; } saved[] = {
         {"PatientName", "Meena Kumari"}, {"OT1", "Mr."}, {"OT2", "S/o"}, {"FatherName", "ram lal"}, {"city", "Pune"},
         {"ContactNo1", "9800000001"}, {"Age", "34"}, {"Year", "Year"}, {"Gender", "Male"}, {"MaritalStatus", "Married"},
-        {"PatientType", "New"}, {"OM1", "Self"}, {"OM2", "Fol"}, {"BloodGroup", "B-"}, {"OT3", "120/80"},
-        {"OT4", "72"}, {"OT5", "98.6"}, {"OT6", "61"}, {"OT7", "99"}, {"OT8", "Gen"}, {"OT11", "City Hospital"}, {"OT12", "Star"},
+        {"PatientType", "New"}, {"OM1", "Self"}, {"OM2", "Follow up"}, {"BloodGroup", "B-"}, {"OT3", "120/80"},
+        {"OT4", "72"}, {"OT5", "98.6"}, {"OT6", "61"}, {"OT7", "99"}, {"OT8", "General Medicine"}, {"OT11", "City Hospital"}, {"OT12", "Star"},
         {"SaleTypeName", "General"}, {"DoctorName", "Dr. Rao"}, {"AccountName", "Cash"}};
     for (const auto& c : saved) EXPECT_EQ(v.text(QLatin1String(c.column)), QLatin1String(c.want)) << c.column;
     EXPECT_EQ(v.number(QStringLiteral("BasicAmount")), 250);
