@@ -39,7 +39,7 @@ const MasterShape& serviceHeadShape() {
 }
 
 qint64 saveServiceHead(Database& db, qint64 id, const QString& name, const QString& accountName, const QString& charges) {
-    const double price = masterAmount(charges, QStringLiteral("Charges"), QStringLiteral("txtCharges"));
+    const double price = typedAmount(charges, QStringLiteral("Charges"), QStringLiteral("txtCharges"));
     qint64 accountId = 0;
     QString account;
     if (!accountName.isEmpty()) {

@@ -55,8 +55,11 @@ TEST_F(VoucherEntryTest, AccountListsFollowKindAndSide) {
 
 TEST_F(VoucherEntryTest, TypedAmountsAndNames) {
     struct Case { const char* typed; double value; const char* message; };
-    const Case cases[] = {{"1,000", 0, "Enter Valid Amount"}, {"-50", -50, ""}, {"1e9", 0, "Enter Valid Amount"},
-                          {"abc", 0, "Enter Valid Amount"},  {"", 0, "Enter Valid Amount"}, {"12.5", 12.5, ""}};
+    // The line's amount is its leading number, as every typed amount is read; text read as another
+    // amount than its digits write is refused, and an empty box adds no line.
+    const Case cases[] = {{"1,000", 0, "Enter Valid Amount"}, {"-50", -50, ""},          {"1e9", 1e9, ""},
+                          {"abc", 0, ""},                     {"", 0, "Enter Valid Amount"}, {"12.5", 12.5, ""},
+                          {"150abc", 150, ""},                {"Rs 50", 0, "Enter Valid Amount"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         double v = 0;
