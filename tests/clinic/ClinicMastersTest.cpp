@@ -260,18 +260,40 @@ TEST_F(ClinicMastersTest, DoctorWithLedgerRowsOrARateIsInUseButOneWithOnlyAppoin
     EXPECT_EQ(refusal([&] { deleteDoctor(db(), booked); }), QString());
 }
 
-TEST_F(ClinicMastersTest, ServiceHeadNamedByAnAdmissionOrAConsultationIsInUseAndRenamedThere) {
+// Only OPD bill and treatment lines hold a service head. A head named only by an admission or a
+// consultation follows renames there while it lives, can be deleted, and its documents keep the name
+// they show: a head added later under the same key renames none of them.
+TEST_F(ClinicMastersTest, ServiceHeadNamedOnlyByAnAdmissionOrAConsultationIsDeletedAndTheyKeepItsName) {
+    const qint64 billed = saveServiceHead(db(), 0, QStringLiteral("X-Ray"), {}, QStringLiteral("300"));
     const qint64 package = saveServiceHead(db(), 0, QStringLiteral("Delivery Package"), {}, QStringLiteral("20000"));
     const qint64 consult = saveServiceHead(db(), 0, QStringLiteral("Dressing"), {}, QStringLiteral("100"));
+    db().exec(QStringLiteral("INSERT INTO Inventory (VoucherID, MasterPlanID, MasterPlanName) VALUES (4, ?, 'X-Ray')"), {billed});
     db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, ServiceID, ServiceName) VALUES (9000, 'P', 56, ?, 'Delivery Package')"), {package});
+    db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, AccountID, ItemId, ItemName) VALUES (7, 'Admission', 9000, ?, 'Delivery Package')"), {package});
     db().exec(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, ItemId, ItemName) VALUES (5, ?, 'Dressing')"), {consult});
-    const QString used = QStringLiteral("This Series has been use in Transaction Can't be Deleted");
-    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), package); }), used);
-    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), consult); }), used);
     saveServiceHead(db(), consult, QStringLiteral("Dressing (small)"), {}, QStringLiteral("120"));
-    EXPECT_EQ(text(QStringLiteral("SELECT ItemName FROM \"Transaction\" WHERE VoucherID = 5")), QStringLiteral("Dressing (small)"));
     saveServiceHead(db(), package, QStringLiteral("Delivery"), {}, QStringLiteral("20000"));
-    EXPECT_EQ(text(QStringLiteral("SELECT ServiceName FROM Account WHERE AccountID = 9000")), QStringLiteral("Delivery"));
+    const auto shown = [&] {
+        return text(QStringLiteral("SELECT (SELECT ServiceName FROM Account WHERE AccountID = 9000) || '|' ||"
+                                   " (SELECT ItemName FROM Voucher WHERE VoucherID = 7) || '|' ||"
+                                   " (SELECT ItemName FROM \"Transaction\" WHERE VoucherID = 5)"));
+    };
+    EXPECT_EQ(shown(), QStringLiteral("Delivery|Delivery|Dressing (small)"));
+
+    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), billed); }), QStringLiteral("This Series has been use in Transaction Can't be Deleted"));
+    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), consult); }), QString());
+    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), package); }), QString());
+    EXPECT_FALSE(loadServiceHead(db(), package).has_value());
+    EXPECT_EQ(shown(), QStringLiteral("Delivery|Delivery|Dressing (small)"));
+
+    // New heads take the highest key + 1 again: the deleted heads' keys.
+    const qint64 ecg = saveServiceHead(db(), 0, QStringLiteral("ECG"), {}, QStringLiteral("200"));
+    const qint64 scan = saveServiceHead(db(), 0, QStringLiteral("Scan"), {}, QStringLiteral("900"));
+    ASSERT_EQ(ecg, package);
+    ASSERT_EQ(scan, consult);
+    saveServiceHead(db(), ecg, QStringLiteral("ECG (12 lead)"), {}, QStringLiteral("250"));
+    saveServiceHead(db(), scan, QStringLiteral("Scan (USG)"), {}, QStringLiteral("950"));
+    EXPECT_EQ(shown(), QStringLiteral("Delivery|Delivery|Dressing (small)"));
 }
 
 TEST_F(ClinicMastersTest, TestIsNotInUseBecauseAServiceLineCarriesTheSameKey) {
