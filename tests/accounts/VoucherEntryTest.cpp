@@ -179,7 +179,31 @@ TEST_F(VoucherEntryTest, DispatcherHandsTheIdToTheOpenerOfTheKind) {
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(OpenVoucherForEdit(db(), QStringLiteral("%1.9").arg(id)));
     EXPECT_EQ(opened, id);
-    EXPECT_EQ(refusal([&] { OpenVoucherForEdit(db(), 50); }), QStringLiteral("Documents of type \"Sale\" cannot be opened here"));
+}
+
+// A kind no screen opens, or one stored in other letters, opens nothing and says nothing; an
+// identifier that is no number ends in the error box.
+TEST_F(VoucherEntryTest, DispatcherOpensOnlyKindsMatchedExactly) {
+    const qint64 id = saveVoucherEntry(db(), receipt(), {});
+    db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (50, 'Sale'), (51, 'receipt'), (52, 'Receipt ')"));
+    qint64 opened = 0;
+    Documents::registerOpener(QStringLiteral("Receipt"), [&](qint64 v) { opened = v; });
+    for (qint64 other : {50, 51, 52}) {
+        SCOPED_TRACE(other);
+        bool result = true;
+        EXPECT_NO_THROW(result = OpenVoucherForEdit(db(), other));
+        EXPECT_FALSE(result);
+        EXPECT_EQ(opened, 0);
+    }
+    EXPECT_TRUE(OpenVoucherForEdit(db(), id));
+    EXPECT_EQ(opened, id);
+    try {
+        OpenVoucherForEdit(db(), QStringLiteral("Total"));
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 13);
+        EXPECT_EQ(e.description(), QStringLiteral("Type mismatch"));
+    }
 }
 
 } // namespace
