@@ -170,9 +170,12 @@ void ShareReportWindow::cmdOK_Click() {
 
 void ShareReportWindow::cmdPrint_Click() {
     runGuarded(this, [this] {
+        std::optional<QString> rate;
+        if (txtCommissionRate)
+            rate = numberText(typedAmount(txtCommissionRate->text(), QStringLiteral("P Share (%)"), QStringLiteral("txtCommissionRate"),
+                                          Figure::Rate));
         stagePrintingRows(RegisterDb, shareReportPrintRows(CompanyDb, report_, cboDoctorName->currentText(), dtpFromDate->date(),
-                                                           dtpToDate->date(),
-                                                           txtCommissionRate ? std::optional(txtCommissionRate->text()) : std::nullopt));
+                                                           dtpToDate->date(), rate));
         previewReport(reportsFile(QStringLiteral("DoctorSharing.rpt")), 115);
     });
 }
