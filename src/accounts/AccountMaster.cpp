@@ -41,7 +41,7 @@ Resolved resolve(Database& db, const AccountEntry& e) {
     checkLength(e.city, QStringLiteral("City"), QStringLiteral("txtCity"));
     checkLength(e.phone, QStringLiteral("Mobile"), QStringLiteral("txtPhone"));
     Resolved r;
-    r.opBal = leadingAmount(e.opBal, QStringLiteral("Opening Balance"), QStringLiteral("txtOPBal"));
+    r.opBal = typedAmount(e.opBal, QStringLiteral("Opening Balance"), QStringLiteral("txtOPBal"));
     r.dc = e.dc == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("C");
     r.opBal1 = typedOpening(r.opBal, r.dc).value();  // the main book's opening in step with the typed one
     Recordset g = db.query(QStringLiteral("SELECT AccountsGroupID, AccountsGroupName FROM AccountsGroup WHERE ")

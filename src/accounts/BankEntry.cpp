@@ -108,12 +108,12 @@ QString duplicateChequeWarning(Database& db, const QString& bankName, const QStr
 }
 
 VoucherDocument bankEntryDocument(Database& db, const BankEntryInput& in, const LoginUser& user) {
-    // Amounts by their leading number ("150abc" is 150); digits grouped by a comma are refused, as
-    // their leading number would post another amount than the one typed.
-    const double amount = leadingAmount(in.amount, QStringLiteral("Amount"), QStringLiteral("txtAmount"));
+    // Amounts by their leading number ("150abc" is 150); text whose leading number leaves digits
+    // out ("1,500") is refused, as it would post another amount than the one typed.
+    const double amount = typedAmount(in.amount, QStringLiteral("Amount"), QStringLiteral("txtAmount"));
     if (amount == 0)
         throw MasterRefused(QStringLiteral("Enter Amount First"), applicationTitle(), Refused::Information, QStringLiteral("txtAmount"));
-    const double expenses = leadingAmount(in.expenses, QStringLiteral("Expenses"), QStringLiteral("txtDiscountAmount"));
+    const double expenses = typedAmount(in.expenses, QStringLiteral("Expenses"), QStringLiteral("txtDiscountAmount"));
     if (in.partyName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Fill Up Party Name"), QStringLiteral("cboAccountName"));
     if (in.bankName.trimmed().isEmpty()) throw PostingRefused(QStringLiteral("Select Bank Name"), QStringLiteral("cboAccountName1"));
     const BankEntryKind* kind = bankKindByCaption(in.caption);

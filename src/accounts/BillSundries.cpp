@@ -2,7 +2,6 @@
 
 #include "books/MasterChecks.h"
 #include "common/SharedRoutines.h"
-#include "platform/Numbers.h"
 #include "platform/SearchPatterns.h"
 
 namespace vantrel {
@@ -71,9 +70,9 @@ qint64 saveBillSundry(Database& db, qint64 id, const BillSundryEntry& e) {
     checkLength(e.name, QStringLiteral("Charges Heading"), focus);
     checkLength(e.printName, QStringLiteral("Print As"), QStringLiteral("txtPrintName"));
     checkLength(e.hsnCode, QStringLiteral("HSN / SAC Code"), QStringLiteral("txtHSNCode"));
-    // The numeric values of the two boxes, as typed: "12.125" stays 12.125, "5%" is 5.
-    const double percentage = Val(e.percentage);
-    const double applyOnPct = Val(e.applyOnPercentage);
+    // The two boxes' figures with every decimal typed: "12.125" stays 12.125, "5%" is 5.
+    const double percentage = typedAmount(e.percentage, QStringLiteral("Default Value"), QStringLiteral("txtPercentage"), Figure::Rate);
+    const double applyOnPct = typedAmount(e.applyOnPercentage, QStringLiteral("Percentage"), QStringLiteral("txtApplyOnPercentage"), Figure::Rate);
     // Both lookups before any write: a missing account or slab leaves the table as it was.
     Recordset acc = db.query(QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE ")
                                  + exactNameCondition(QStringLiteral("AccountName")) + QStringLiteral(" ORDER BY AccountID"),

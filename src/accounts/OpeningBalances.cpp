@@ -62,8 +62,8 @@ int saveOpeningBalances(Database& db, const std::vector<OpeningEntry>& rows) {
     std::vector<Write> writes;
     writes.reserve(rows.size());
     for (const OpeningEntry& e : rows) {
-        const double dr = leadingAmount(e.debit, QStringLiteral("Dr. Balance"), QStringLiteral("Grid"));
-        const double cr = leadingAmount(e.credit, QStringLiteral("Cr. Balance"), QStringLiteral("Grid"));
+        const double dr = typedAmount(e.debit, QStringLiteral("Dr. Balance"), QStringLiteral("Grid"));
+        const double cr = typedAmount(e.credit, QStringLiteral("Cr. Balance"), QStringLiteral("Grid"));
         if (dr > 0) writes.push_back({e.accountId, dr, QStringLiteral("D")});
         else if (cr > 0) writes.push_back({e.accountId, cr, QStringLiteral("C")});
         else if (dr == 0 && cr == 0) writes.push_back({e.accountId, 0, QStringLiteral("C")});

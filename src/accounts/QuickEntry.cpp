@@ -580,11 +580,13 @@ QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, cons
         in.cashName = sheet.text(row - 1, 1).trimmed();
         in.vchNo = sheet.text(row - 1, 2).trimmed();
         in.partyName = sheet.text(row - 1, 3).trimmed();
-        in.amount = plain(Val(sheet.text(row - 1, 4)));
-        in.discount = plain(Val(sheet.text(row - 1, 5)));
-        in.cashAmount = plain(Val(sheet.text(row - 1, 6)));
         in.remarks = sheet.text(row - 1, 7);
         try {
+            // Each amount cell's text as a typed amount is read: "1,500" is refused for its row, an
+            // empty cell is 0.
+            in.amount = plain(typedAmount(sheet.text(row - 1, 4), QStringLiteral("Amount"), QStringLiteral("txtAmount")));
+            in.discount = plain(typedAmount(sheet.text(row - 1, 5), QStringLiteral("Discount Amount"), QStringLiteral("txtDiscountAmount")));
+            in.cashAmount = plain(typedAmount(sheet.text(row - 1, 6), QStringLiteral("Amount"), QStringLiteral("txtPaymentAmount")));
             if (!in.date.isValid()) throw PostingRefused(QStringLiteral("Date not valid!!!"));
             checkVoucher(db, quickEntryDocument(db, in, user));
             good.push_back(in);

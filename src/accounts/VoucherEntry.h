@@ -49,7 +49,8 @@ struct AccountRef {
 };
 AccountRef resolveAccount(Database& db, const QString& typed, const QString& focus = QStringLiteral("cboAccountName"));
 
-// A typed line amount: a plain number, sign allowed; "1,000", "1e9", "abc" and blank are refused.
+// A typed line amount, read as typedAmount reads it ("150abc" is 150, "abc" 0; "1,000" is refused);
+// blank is refused too.
 double lineAmount(const QString& typed);
 
 // The number a new voucher of the kind is shown; nullopt for a journal under "Manual" numbering.

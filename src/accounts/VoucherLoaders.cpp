@@ -1,19 +1,24 @@
 #include "accounts/VoucherLoaders.h"
 
-#include "books/Posting.h"
 #include "common/Documents.h"
-#include "platform/Numbers.h"
+#include "common/SharedRoutines.h"
+
+#include <QLocale>
+
+#include <cmath>
 
 namespace vantrel {
 
 bool OpenVoucherForEdit(Database& db, const QVariant& selected) {
     const QString text = selected.toString().trimmed();
     if (text.isEmpty()) return false;
-    const auto id = static_cast<qint64>(Val(text));
+    bool isNumber = false;
+    const double number = QLocale::c().toDouble(text, &isNumber);
+    if (!isNumber || !std::isfinite(number)) throw AppError(kTypeMismatch, QStringLiteral("Type mismatch"));
+    const auto id = static_cast<qint64>(std::trunc(number));
     const QVariant kind = db.scalar(QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {id});
+    // A deleted voucher, and a kind no screen opens ("Sale", "Purchase"...), open nothing, silently.
     if (!kind.isValid()) return false;
-    if (!Documents::canOpen(kind.toString()))
-        throw PostingRefused(QStringLiteral("Documents of type \"%1\" cannot be opened here").arg(kind.toString()));
     return Documents::open(kind.toString(), id);
 }
 

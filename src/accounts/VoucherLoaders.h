@@ -11,8 +11,9 @@
 namespace vantrel {
 
 // `selected` is the identifier picked in a list: a number or a cell's text; its integer part is
-// the VoucherID. Empty, or a voucher that no longer exists: nothing opens and false is returned.
-// A kind no area opens: PostingRefused "Documents of type <kind> cannot be opened here".
+// the VoucherID. Empty, a voucher that no longer exists, or a kind that no area opens (matched
+// exactly, letter case included: "Sale", "Purchase"): nothing opens, nothing is shown, and false is
+// returned. An identifier that is no number: AppError 13 "Type mismatch".
 bool OpenVoucherForEdit(Database& db, const QVariant& selected);
 
 // The whole Voucher row of `voucherId` when that voucher is a document of `kind`; read it with

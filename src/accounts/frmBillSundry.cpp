@@ -36,8 +36,9 @@ QRadioButton* option(QWidget* parent, const char* name, const char* caption) {
 }
 } // namespace
 
+// The treatment bill's list alone: the OPD bill's tag reloads nothing here.
 const QStringList& frmBillSundry::tagTable() {
-    static const QStringList t = {QStringLiteral("Treatment"), QStringLiteral("OPDBilling")};
+    static const QStringList t = {QStringLiteral("Treatment")};
     return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "books/BalanceService.h"
+#include "books/MasterChecks.h"
 #include "accounts/VoucherEntry.h"
 #include "accounts/frmAccounts.h"
 #include "accounts/StdNarrations.h"
@@ -680,8 +681,9 @@ void frmQuickPayment::takeListedParty() {
 
 void frmQuickPayment::LvLoadRef() {
     runGuarded(this, [this] {
+        const double amount = typedAmount(txtAmount->text(), QStringLiteral("Amount"), QStringLiteral("txtAmount"));
         bills_ = pendingBills(CompanyDb, party_.id);
-        spreadOverBills(bills_, Val(txtAmount->text()));
+        spreadOverBills(bills_, amount);
     });
     billsSpread_ = true;
     billTyped_.assign(bills_.size(), false);
@@ -729,7 +731,10 @@ void frmQuickPayment::GridTotAmt() {
 void frmQuickPayment::storeAdjustment() {
     const int row = LvRef->Row();
     if (row < 0 || row >= static_cast<int>(bills_.size())) return;
-    bills_[static_cast<size_t>(row)].adjusted = Val(txtAdjAmt->text());
+    double adjusted = 0;
+    if (!runGuarded(this, [&] { adjusted = typedAmount(txtAdjAmt->text(), QStringLiteral("Adj. Amt."), QStringLiteral("txtAdjAmt")); }))
+        return;
+    bills_[static_cast<size_t>(row)].adjusted = adjusted;
     billTyped_.resize(bills_.size(), false);
     billTyped_[static_cast<size_t>(row)] = true;
     txtAdjAmt->hide();
@@ -745,9 +750,11 @@ void frmQuickPayment::storeAdjustment() {
 void frmQuickPayment::cmdContinue_Click() {
     money::Sum adjusted;
     for (const QuickBill& b : bills_) adjusted += b.adjusted;
-    if (!money::same(adjusted.value(), Val(txtAmount->text()))) {
+    double amount = 0;
+    if (!runGuarded(this, [&] { amount = typedAmount(txtAmount->text(), QStringLiteral("Amount"), QStringLiteral("txtAmount")); })) return;
+    if (!money::same(adjusted.value(), amount)) {
         showMessageBox(QMessageBox::Information, QStringLiteral("Against This Bill"),
-                       QStringLiteral("Amount cab be adjusted upto ") + plain(Val(txtAmount->text())) + QStringLiteral(" Only"));
+                       QStringLiteral("Amount cab be adjusted upto ") + plain(amount) + QStringLiteral(" Only"));
         return;
     }
     fraRef->hide();

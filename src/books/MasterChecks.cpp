@@ -3,8 +3,6 @@
 #include "platform/Money.h"
 #include "platform/TextLength.h"
 
-#include <QRegularExpression>
-
 namespace vantrel {
 
 bool isFixedAccount(qint64 accountId) {
@@ -25,26 +23,16 @@ void checkLength(const QString& value, const QString& field, const QString& focu
                             Refused::Information, focus);
 }
 
-double typedAmount(const QString& text, const QString& field, const QString& focus) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return 0;
-    static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!plain.match(t).hasMatch())
+double typedAmount(const QString& text, const QString& field, const QString& focus, Figure figure) {
+    if (valLeavesDigits(text))
         throw MasterRefused(QStringLiteral("Enter Valid %1").arg(field), {}, Refused::Information, focus);
-    const std::optional<qint64> paise = money::toPaise(t.toDouble());
+    const double v = Val(text);
+    const std::optional<qint64> paise = money::toPaise(v);
     if (!paise)
         throw MasterRefused(QStringLiteral("%1 is too large (%2 at most)").arg(field, money::text(money::kMaxAmount)), {},
                             Refused::Information, focus);
-    // Rounded once here, as the box shows it, so that what is checked and posted is what was seen.
-    return money::fromPaise(*paise);
-}
-
-double leadingAmount(const QString& text, const QString& field, const QString& focus) {
-    const QString t = text.trimmed();
-    static const QRegularExpression grouped(QStringLiteral("\\d,\\d"));
-    const std::optional<qint64> paise = money::toPaise(Val(t));
-    if (grouped.match(t).hasMatch() || !paise) return typedAmount(t, field, focus);  // refuses with its message
-    return money::fromPaise(*paise);
+    // Money is rounded once here, as the box shows it, so that what is checked and posted is what was seen.
+    return figure == Figure::Money ? money::fromPaise(*paise) : v;
 }
 
 void refuseWhenUsed(Database& db, const QString& sql, const Params& params, const QString& message, const QString& focus) {

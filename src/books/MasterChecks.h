@@ -22,14 +22,17 @@ bool isFixedGroup(qint64 groupId);
 // field in the message.
 void checkLength(const QString& value, const QString& field, const QString& focus);
 
-// Reads a typed amount: blank is 0; anything but a plain number (no grouping commas, no letters) is
-// refused with "Enter Valid <field>", so "1,00,000.50" is never taken as 1, and an amount beyond the
-// books' range (money::kMaxAmount either way) with "<field> is too large (999999999999.99 at most)".
-double typedAmount(const QString& text, const QString& field, const QString& focus);
-// Reads an amount by its leading number ("150abc" is 150, "abc" is 0), as the masters' boxes do;
-// digits grouped by a comma, whose leading number would be another amount than the one typed, and
-// an amount beyond the books' range are refused as typedAmount refuses them.
-double leadingAmount(const QString& text, const QString& field, const QString& focus);
+// What a typed figure is: an amount of money, taken to the paisa as its box shows it, or a rate
+// (a percentage, an interest or depreciation rate) kept with every decimal typed.
+enum class Figure { Money, Rate };
+
+// The one reading of a typed amount or rate, in every box and grid cell of the program that takes
+// one: the text's leading number (Val: "150abc" is 150, blank or "abc" is 0). Text that would so
+// be read as another figure than the one its digits write, because the number stops before some of
+// them ("1,500" would be 1, "1,00,000.50" 1, "Rs 50" 0, "1.2.3" 1.2), is refused with
+// "Enter Valid <field>"; a figure beyond the books' range (money::kMaxAmount either way) with
+// "<field> is too large (999999999999.99 at most)". The refusal names `focus` as its box.
+double typedAmount(const QString& text, const QString& field, const QString& focus, Figure figure = Figure::Money);
 
 // The in-use check: refuses with `message` (title "Can't be Delete", critical icon) when `sql` with
 // `params` finds a row.

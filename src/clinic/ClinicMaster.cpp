@@ -1,7 +1,5 @@
 #include "clinic/ClinicMaster.h"
 
-#include "platform/Money.h"
-#include "platform/Numbers.h"
 #include "platform/SearchPatterns.h"
 
 namespace vantrel {
@@ -90,14 +88,6 @@ double typedCharge(const QString& text, const QString& field, const QString& foc
     const double v = typedAmount(text, field, focus);
     if (v < 0) throw MasterRefused(QStringLiteral("Enter Valid %1").arg(field), {}, Refused::Information, focus);
     return v;
-}
-
-double masterAmount(const QString& text, const QString& field, const QString& focus) {
-    const std::optional<qint64> paise = money::toPaise(Val(text));
-    if (!paise)
-        throw MasterRefused(QStringLiteral("%1 is too large (%2 at most)").arg(field, money::text(money::kMaxAmount)), {},
-                            Refused::Information, focus);
-    return money::fromPaise(*paise);
 }
 
 std::vector<IdName> masterList(Database& db, const MasterShape& shape, const QString& where) {

@@ -63,12 +63,9 @@ bool masterNameMatches(Database& db, const MasterShape& shape, const QString& na
 // (the check Enter in the name box runs).
 void checkMasterName(Database& db, const MasterShape& shape, const QString& name, bool newMode);
 
-// A typed charge, fee, share or cost: blank is 0; anything but a plain number that is not negative is
-// refused with "Enter Valid <field>".
+// A typed charge or discount that may not be below 0: typedAmount, and a negative figure refused
+// with "Enter Valid <field>".
 double typedCharge(const QString& text, const QString& field, const QString& focus);
-// A master's charge, fee, share or cost as the masters take it: its leading number ("150abc" is 150,
-// "1,500" is 1, blank or "abc" is 0), to paise. Only an amount the books cannot hold is refused.
-double masterAmount(const QString& text, const QString& field, const QString& focus);
 
 // "Select * From T Order By name": every row's key and name, by name.
 std::vector<IdName> masterList(Database& db, const MasterShape& shape, const QString& where = {});

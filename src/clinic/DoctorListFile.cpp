@@ -48,8 +48,14 @@ DoctorImportResult importDoctorList(Database& db, const QString& path, int lastR
             if (!fields[c]->trimmed().isEmpty()) empty = false;
         }
         if (empty) continue;
-        // The commission is the cell's leading number, 0 when it has none.
-        e.commission = numberText(Val(e.commission));
+        // The commission is read as the master's box reads it: the cell's leading number, 0 when it has
+        // none, and a cell whose leading number leaves digits out ("12,5") refuses its row.
+        QString commissionRefused;
+        try {
+            e.commission = numberText(typedAmount(e.commission, QStringLiteral("Comm. %"), QStringLiteral("txtCommissionRate"), Figure::Rate));
+        } catch (const Refused& refused) {
+            commissionRefused = refused.text();
+        }
         const QString where = QStringLiteral("Row %1: ").arg(r + 1);
         e.name = e.name.trimmed();
         if (e.name.isEmpty()) {
@@ -58,6 +64,8 @@ DoctorImportResult importDoctorList(Database& db, const QString& path, int lastR
             result.refused << where + QStringLiteral("Account already Exits: ") + e.name;
         } else if (visibleLength(e.name) > kMaxNameLength) {
             result.refused << where + QStringLiteral("Doctor Name is too long");
+        } else if (!commissionRefused.isEmpty()) {
+            result.refused << where + commissionRefused;
         } else {
             seen << e.name;
             good.push_back(e);

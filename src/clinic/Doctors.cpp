@@ -46,7 +46,7 @@ const MasterShape& doctorShape() {
 }
 
 qint64 saveDoctor(Database& db, qint64 id, const DoctorEntry& e, NewDoctorColumns extra) {
-    const double commission = Val(e.commission);
+    const double commission = typedAmount(e.commission, QStringLiteral("Comm. %"), QStringLiteral("txtCommissionRate"), Figure::Rate);
     const QString focusFor[] = {QStringLiteral("txtDegree"), QStringLiteral("txtAddress"), QStringLiteral("txtAddress2"),
                                 QStringLiteral("txtCity"), QStringLiteral("txtEmail"), QStringLiteral("txtContactNo")};
     const QString fields[] = {QStringLiteral("Degree"), QStringLiteral("Address 1"), QStringLiteral("Address 2"),
@@ -119,8 +119,8 @@ qint64 saveDoctorRate(Database& db, qint64 id, const QString& doctorName, const 
     const std::optional<SeriesRow> series = findSeries(db, seriesName);
     if (seriesName.isEmpty() || !series)
         throw MasterRefused(QStringLiteral("Select Series Name"), {}, Refused::Information, QStringLiteral("cboSaleTypeName"));
-    const double rate = masterAmount(fee, QStringLiteral("Charges"), QStringLiteral("txtCost"));
-    const double shareAmount = masterAmount(share, QStringLiteral("Share Amt"), QStringLiteral("txtShareAmt"));
+    const double rate = typedAmount(fee, QStringLiteral("Charges"), QStringLiteral("txtCost"));
+    const double shareAmount = typedAmount(share, QStringLiteral("Share Amt"), QStringLiteral("txtShareAmt"));
     Transaction tx(db);
     const Params values{doctor->id, doctor->name, series->id, series->name, rate, shareAmount};
     bool written = false;

@@ -154,7 +154,7 @@ QString dosageRemarks(const QString& morning, const QString& afternoon, const QS
 }
 
 qint64 saveTest(Database& db, qint64 id, const QString& name, const QString& orderNo, const QString& cost) {
-    const double price = masterAmount(cost, QStringLiteral("Cost"), QStringLiteral("txtCost"));
+    const double price = typedAmount(cost, QStringLiteral("Cost"), QStringLiteral("txtCost"));
     if (id > 0 && db.scalar(QStringLiteral("SELECT DivisionID FROM Items WHERE ItemID = ?"), {id}).toLongLong() == 1)
         throw MasterRefused(QStringLiteral("Select Test First"), {}, Refused::Information, testShape().nameBox);
     return saveMasterRow(db, testShape(), id, name,

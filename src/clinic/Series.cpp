@@ -48,7 +48,7 @@ QStringList seriesAccountNames(Database& db) {
 }
 
 qint64 saveSeries(Database& db, qint64 id, const SeriesEntry& e) {
-    const double charges = masterAmount(e.charges, QStringLiteral("Charges"), QStringLiteral("txtCharges"));
+    const double charges = typedAmount(e.charges, QStringLiteral("Charges"), QStringLiteral("txtCharges"));
     qint64 accountId = 0;
     QString accountName;
     if (!e.accountName.isEmpty()) {

@@ -29,17 +29,15 @@ const MasterShape& serviceHeadShape() {
                       QStringLiteral("UPDATE Inventory SET MasterPlanName = ? WHERE MasterPlanID = ?")};
         m.keepCopies = keepServiceOnAdmissions;
         const QString used = QStringLiteral("This Series has been use in Transaction Can't be Deleted");
-        m.inUse = {{QStringLiteral("SELECT 1 FROM Inventory WHERE MasterPlanID = ? LIMIT 1"), used},
-                   {QStringLiteral("SELECT 1 FROM Account WHERE ServiceID = ? LIMIT 1"), used},
-                   {QStringLiteral("SELECT 1 FROM Voucher WHERE ItemId = ? AND TransactionType = 'Admission' LIMIT 1"), used},
-                   {QStringLiteral("SELECT 1 FROM \"Transaction\" WHERE ItemId = ? LIMIT 1"), used}};
+        // Only OPD bill and treatment lines hold a head: admissions and consultations keep its name.
+        m.inUse = {{QStringLiteral("SELECT 1 FROM Inventory WHERE MasterPlanID = ? LIMIT 1"), used}};
         return m;
     }();
     return s;
 }
 
 qint64 saveServiceHead(Database& db, qint64 id, const QString& name, const QString& accountName, const QString& charges) {
-    const double price = masterAmount(charges, QStringLiteral("Charges"), QStringLiteral("txtCharges"));
+    const double price = typedAmount(charges, QStringLiteral("Charges"), QStringLiteral("txtCharges"));
     qint64 accountId = 0;
     QString account;
     if (!accountName.isEmpty()) {
@@ -55,7 +53,17 @@ qint64 saveServiceHead(Database& db, qint64 id, const QString& name, const QStri
 }
 
 void checkServiceHeadDeletable(Database& db, qint64 id) { checkMasterDeletable(db, serviceHeadShape(), id); }
-void deleteServiceHead(Database& db, qint64 id) { deleteMasterRow(db, serviceHeadShape(), id); }
+void deleteServiceHead(Database& db, qint64 id) {
+    Transaction tx(db);
+    checkServiceHeadDeletable(db, id);
+    // Admissions and consultations keep the head's name as they show it, but not its key: a head
+    // added later takes the key again, and its renames must not reach them.
+    db.exec(QStringLiteral("UPDATE Account SET ServiceID = NULL WHERE ServiceID = ?"), {id});
+    db.exec(QStringLiteral("UPDATE Voucher SET ItemId = NULL WHERE ItemId = ? AND TransactionType = 'Admission'"), {id});
+    db.exec(QStringLiteral("UPDATE \"Transaction\" SET ItemId = NULL WHERE ItemId = ?"), {id});
+    db.exec(QStringLiteral("DELETE FROM ServiceHead WHERE ServiceHeadID = ?"), {id});
+    tx.commit();
+}
 
 std::optional<ServiceHeadRow> loadServiceHead(Database& db, qint64 id) {
     Recordset rs = db.query(QStringLiteral("SELECT * FROM ServiceHead WHERE ServiceHeadID = ?"), {id});

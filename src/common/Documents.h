@@ -15,6 +15,7 @@ public:
     using Opener = std::function<void(qint64 voucherId)>;
 
     static void registerOpener(const QString& kind, Opener opener);
+    // Kinds match exactly, letter case included.
     static bool canOpen(const QString& kind);
     // Opens the document; false when no area has registered the kind.
     static bool open(const QString& kind, qint64 voucherId);

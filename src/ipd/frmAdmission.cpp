@@ -2,6 +2,7 @@
 
 #include "accounts/AccountMaster.h"
 #include "accounts/AccountScreens.h"
+#include "books/MasterChecks.h"
 #include "clinic/ClinicScreens.h"
 #include "clinic/AdditionalFields.h"
 #include "clinic/Doctors.h"
@@ -828,12 +829,14 @@ AdmissionEntry frmAdmission::entryFromBoxes() const {
     e.bed = cboBedName->currentText();
     e.treatmentBy = cboTreatmentBy->currentText();
     e.package = cboPackageName->currentText();
-    e.amount = Val(txtAmount->text());
-    e.discountPercent = Val(txtDsicountPercentage->text());
-    e.discountAmount = Val(txtDicsountAmt->text());
-    e.net = Val(txtNetAmt->text());
-    e.advance = Val(txtAdvance->text());
-    e.balance = Val(txtBalAmt->text());
+    // Read as every typed amount is: a text that would be read as another amount is refused.
+    e.amount = typedAmount(txtAmount->text(), QStringLiteral("Package Amt"), QStringLiteral("txtAmount"));
+    e.discountPercent = typedAmount(txtDsicountPercentage->text(), QStringLiteral("Discount (%)"), QStringLiteral("txtDsicountPercentage"),
+                                    Figure::Rate);
+    e.discountAmount = typedAmount(txtDicsountAmt->text(), QStringLiteral("Dis. Amt"), QStringLiteral("txtDicsountAmt"));
+    e.net = typedAmount(txtNetAmt->text(), QStringLiteral("Net Amount"), QStringLiteral("txtNetAmt"));
+    e.advance = typedAmount(txtAdvance->text(), QStringLiteral("Advance"), QStringLiteral("txtAdvance"));
+    e.balance = typedAmount(txtBalAmt->text(), QStringLiteral("Balance Amt"), QStringLiteral("txtBalAmt"));
     e.notes = txtNotes->toPlainText();
     e.photo = txtPhoto->text();
     for (const QComboBox* c : cboVA) e.additional << c->currentText();
@@ -843,9 +846,13 @@ AdmissionEntry frmAdmission::entryFromBoxes() const {
 
 void frmAdmission::cmdSave_Click() {
     // The rights show or hide the button; the save itself tests none.
-    AdmissionEntry e = entryFromBoxes();
+    AdmissionEntry e;
     AdmissionIds ids;
-    if (!runGuarded(this, [&] { ids = saveAdmission(CompanyDb, e, loggedInUser()); })) return;
+    if (!runGuarded(this, [&] {
+            e = entryFromBoxes();
+            ids = saveAdmission(CompanyDb, e, loggedInUser());
+        }))
+        return;
     e.accountId = ids.accountId;
     e.voucherId = ids.voucherId;
     e.regdNoText = ids.regdNoText;
@@ -966,8 +973,7 @@ void frmAdmission::cmdDelete_Click() {
 
 void frmAdmission::cmdPrint_Click() {
     // Whatever the screen holds is printed; the print right only shows or hides the button.
-    const AdmissionEntry e = entryFromBoxes();
-    if (runGuarded(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, e); })) printSlip();
+    if (runGuarded(this, [&] { stageAdmissionSlip(RegisterDb, CompanyDb, entryFromBoxes()); })) printSlip();
 }
 
 void frmAdmission::printSlip() {

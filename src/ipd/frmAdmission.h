@@ -47,7 +47,8 @@ public:
     bool choosePhoto(const QString& path);
     // The file chosen for an attachment row: its title becomes the file's name.
     void attachFile(int row, const QString& path);
-    // The screen's boxes as an admission (what a save would write).
+    // The screen's boxes as an admission (what a save would write); a typed amount that would be
+    // read as another amount is refused (typedAmount).
     AdmissionEntry entryFromBoxes() const;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/EntryDates.h"
+#include "books/MasterChecks.h"
 #include "accounts/frmAccounts.h"
 #include "clinic/ClinicScreens.h"
 #include "common/Dialogs.h"
@@ -438,7 +439,12 @@ void frmDischarge::loadPatient() {
     lblTotal->setText(QStringLiteral("Total : ") + numberText(sum));
 }
 
-DischargeInput frmDischarge::settlement() const {
+DischargeInput frmDischarge::settlement(bool typed) const {
+    // The boxes the user types in; the others the screen fills. A save or a print reads them as
+    // every typed amount is read, and a text that would be read as another amount is refused.
+    const auto amount = [typed](const QLineEdit* box, const QString& field) {
+        return typed ? typedAmount(box->text(), field, box->objectName()) : Val(box->text());
+    };
     DischargeInput in;
     in.date = dtpDate->date();
     in.time = dtpDischargeTime->time().toString(QStringLiteral("HH:mm:ss"));
@@ -450,13 +456,13 @@ DischargeInput frmDischarge::settlement() const {
     in.debit = Val(txtDrAmt->text());
     in.credit = Val(txtCrAmt->text());
     in.balance = Val(txtBalanceAmt->text());
-    in.discount = Val(txtDiscount->text());
+    in.discount = amount(txtDiscount, QStringLiteral("Discount Amt"));
     DischargePayments& p = in.pay;
-    p.cash = Val(txtCashAmt->text());
-    p.card1 = Val(txtCardAmt->text());
-    p.card2 = Val(txtCardAmt2->text());
-    p.eWallet = Val(txteWalletAmt->text());
-    p.cheque = Val(txtChequeAmt->text());
+    p.cash = amount(txtCashAmt, QStringLiteral("Cash Amt."));
+    p.card1 = amount(txtCardAmt, QStringLiteral("Card Amt. 1"));
+    p.card2 = amount(txtCardAmt2, QStringLiteral("Card Amt. 2"));
+    p.eWallet = amount(txteWalletAmt, QStringLiteral("eWallet Amt"));
+    p.cheque = amount(txtChequeAmt, QStringLiteral("Cheque Amt"));
     p.card1Account = cboCardAccountName1->currentText();
     p.card2Account = cboCardAccountName2->currentText();
     p.eWalletAccount = cboeWalletAccountName->currentText();
@@ -466,7 +472,7 @@ DischargeInput frmDischarge::settlement() const {
     p.chequeDate = dtpChequeDate->date();
     in.receipt = Val(txtReceiptAmt->text());
     in.net = Val(txtNetBal->text());
-    in.finalBalance = Val(txtBalanceAmt1->text());
+    in.finalBalance = amount(txtBalanceAmt1, QStringLiteral("Final Balance Amount"));
     in.lines = lines_;
     return in;
 }
@@ -541,9 +547,10 @@ void frmDischarge::GetSaveRecord() {
         return;
     }
     const bool update = cmdNew->Caption() == kUpdate;
-    DischargeInput in = settlement();
+    DischargeInput in;
     const bool ok = runGuarded(this, [&] {
         try {
+            in = settlement(true);
             if (update) {
                 rewriteDischarge(CompanyDb, voucherId_, in, loggedInUser());
             } else {
@@ -554,7 +561,7 @@ void frmDischarge::GetSaveRecord() {
                 number_.showSaved(txtPurchaseBillNo, s.slipNo);
             }
         } catch (const MasterRefused& r) {
-            // A payment without its account is set right in the payment panel.
+            // A payment without its account, or an amount refused, is set right in the payment panel.
             if (auto* w = findChild<QWidget*>(r.focus()); w && fraPayment->isAncestorOf(w)) {
                 fraPayment->show();
                 fraPayment->raise();
@@ -583,11 +590,10 @@ void frmDischarge::showPrint() {
 }
 
 void frmDischarge::cmdPrint_Click() {
-    const DischargeInput in = settlement();
     const double stay = admitted_.isValid() ? days() : 0;
     // The print right shows or hides the button; a click prints what the screen holds.
     if (!runGuarded(this, [&] {
-            stageDischargeSlip(RegisterDb, CompanyDb, in, stay);
+            stageDischargeSlip(RegisterDb, CompanyDb, settlement(true), stay);
         }))
         return;
     showPrint();

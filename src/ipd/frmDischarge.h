@@ -32,8 +32,9 @@ public:
 
     // Fills the screen with a saved discharge in "&Update" mode, the patient fixed, rights applied.
     void LoadDischargeForEdit(qint64 voucherId);
-    // What the screen shows, as a settlement.
-    DischargeInput settlement() const;
+    // What the screen shows, as a settlement; `typed`: the typed amounts as a save reads them
+    // (typedAmount, which refuses), else their leading numbers (the totals that follow the typing).
+    DischargeInput settlement(bool typed = false) const;
 
     FaceButton *cmdNew, *cmdPrint, *cmdDelete, *cmdClose;
     QFrame* fraPayment;

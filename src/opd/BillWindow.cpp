@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreens.h"
 #include "accounts/BillSundries.h"
+#include "books/MasterChecks.h"
 #include "clinic/ClinicScreens.h"
 #include "clinic/ServiceHeads.h"
 #include "common/Dialogs.h"
@@ -40,6 +41,14 @@ QLabel* total(QWidget* parent, const char* name) {
 }
 
 bool is(QObject* target, QComboBox* box) { return target == box || target == box->lineEdit(); }
+
+// The figure a box holds, read as every typed amount is; a refused one is shown and gets the focus,
+// and nothing is returned.
+std::optional<double> typedFigure(QWidget* window, const QLineEdit* box, const QString& field, Figure figure = Figure::Money) {
+    double v = 0;
+    if (!runGuarded(window, [&] { v = typedAmount(box->text(), field, box->objectName(), figure); })) return std::nullopt;
+    return v;
+}
 
 } // namespace
 
@@ -168,17 +177,23 @@ bool BillLinesEditor::enter(QObject* target) {
     } else if (target == b_.qty) {
         go(b_.price);
     } else if (target == b_.price) {
+        const auto qty = typedFigure(window_, b_.qty, QStringLiteral("Qty"), Figure::Rate);
+        const auto price = qty ? typedFigure(window_, b_.price, QStringLiteral("Rate"), Figure::Rate) : std::nullopt;
+        const auto discount = price ? typedFigure(window_, b_.discountAmt, QStringLiteral("Dis. Amt.")) : std::nullopt;
+        if (!discount) return true;
         go(b_.basic);
-        b_.basic->setText(amountText(Val(b_.qty->text()) * Val(b_.price->text())));
-        b_.net->setText(amountText(Val(b_.basic->text()) - Val(b_.discountAmt->text())));
+        b_.basic->setText(amountText(*qty * *price));
+        b_.net->setText(amountText(Val(b_.basic->text()) - *discount));
         netTyped_ = false;
     } else if (target == b_.basic) {
         go(b_.discountRate);
     } else if (target == b_.discountRate) {
+        const auto basic = typedFigure(window_, b_.basic, QStringLiteral("Basic Amt."));
+        const auto rate = basic ? typedFigure(window_, b_.discountRate, QStringLiteral("Dis. %"), Figure::Rate) : std::nullopt;
+        if (!rate) return true;
         go(b_.discountAmt);
-        const double basic = Val(b_.basic->text());
-        b_.discountAmt->setText(amountText(Val(b_.discountRate->text()) * basic / 100.0));
-        b_.net->setText(amountText(basic - Val(b_.discountAmt->text())));
+        b_.discountAmt->setText(amountText(*rate * *basic / 100.0));
+        b_.net->setText(amountText(*basic - Val(b_.discountAmt->text())));
         netTyped_ = false;
     } else if (target == b_.discountAmt) {
         go(b_.net);
@@ -221,18 +236,25 @@ void BillLinesEditor::addLine() {
     BillLine l;
     l.itemName = b_.item->currentText();
     l.description = b_.description->text();
-    l.qty = Val(b_.qty->text());
-    l.price = Val(b_.price->text());
-    l.discountRate = Val(b_.discountRate->text());
-    l.discountAmt = Val(b_.discountAmt->text());
-    l.basic = Val(b_.basic->text());
+    const auto qty = typedFigure(window_, b_.qty, QStringLiteral("Qty"), Figure::Rate);
+    const auto price = qty ? typedFigure(window_, b_.price, QStringLiteral("Rate"), Figure::Rate) : std::nullopt;
+    const auto basic = price ? typedFigure(window_, b_.basic, QStringLiteral("Basic Amt.")) : std::nullopt;
+    const auto rate = basic ? typedFigure(window_, b_.discountRate, QStringLiteral("Dis. %"), Figure::Rate) : std::nullopt;
+    const auto discount = rate ? typedFigure(window_, b_.discountAmt, QStringLiteral("Dis. Amt.")) : std::nullopt;
+    const auto net = discount ? typedFigure(window_, b_.net, QStringLiteral("Net Amt")) : std::nullopt;
+    if (!net) return;
+    l.qty = *qty;
+    l.price = *price;
+    l.discountRate = *rate;
+    l.discountAmt = *discount;
+    l.basic = *basic;
     if (amounts_ == LineAmounts::AsTyped) {
-        l.net = Val(b_.net->text());
+        l.net = *net;
     } else {
         // The basic as it stands; a net typed over re-derives the discount, so the line never
         // disagrees with itself.
         l.basic = money::round(l.basic);
-        l.discountAmt = money::round(netTyped_ ? l.basic - Val(b_.net->text()) : l.discountAmt);
+        l.discountAmt = money::round(netTyped_ ? l.basic - *net : l.discountAmt);
         l.net = money::round(l.basic - l.discountAmt);
     }
     // Taken as typed: an empty name, a quantity or amounts of 0 make a line like any other.
@@ -263,7 +285,9 @@ void BillLinesEditor::addCharge() {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select BillSundry"));
         return;
     }
-    const double amount = Val(b_.amount->text());
+    const auto typed = typedFigure(window_, b_.amount, QStringLiteral("Amount"));
+    if (!typed) return;
+    const double amount = *typed;
     if (amount == 0) {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Enter Amount"));
         return;

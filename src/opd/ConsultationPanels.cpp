@@ -647,25 +647,40 @@ void ChargesPanel::LoadAllBank() {
 void ChargesPanel::LoadAllPaymetMode() { fill(cboPaymentMode, creditAccountNames(CompanyDb)); }
 
 ChargesEntry ChargesPanel::entry() const {
+    return entryRead([](const QLineEdit* box, const char*, Figure) { return Val(box->text()); });
+}
+
+std::optional<SplitProblem> ChargesPanel::typedEntry(ChargesEntry& e) const {
+    try {
+        e = entryRead([](const QLineEdit* box, const char* field, Figure figure) {
+            return typedAmount(box->text(), QLatin1String(field), box->objectName(), figure);
+        });
+    } catch (const Refused& r) {
+        return SplitProblem{r.text(), r.focus()};
+    }
+    return std::nullopt;
+}
+
+ChargesEntry ChargesPanel::entryRead(const std::function<double(const QLineEdit*, const char*, Figure)>& read) const {
     ChargesEntry e;
     for (int i = 0; i < LvTransaction->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = LvTransaction->topLevelItem(i);
         e.services.push_back({static_cast<qint64>(Val(it->text(0))), it->text(1), Val(it->text(2))});
     }
-    e.discountPercentage = Val(txtDiscountPercentage->text());
-    e.discount = Val(txtDiscountAmt->text());
+    e.discountPercentage = read(txtDiscountPercentage, "Discount Percentage", Figure::Rate);
+    e.discount = read(txtDiscountAmt, "Discount Amount", Figure::Money);
     PaymentSplit& s = e.split;
-    s.cash = Val(txtCashAmt->text());
-    s.card = Val(txtCardAmt->text());
+    s.cash = read(txtCashAmt, "Cash Amt.", Figure::Money);
+    s.card = read(txtCardAmt, "Card Amt. 1", Figure::Money);
     s.cardAccount = cboCardAccountName1->currentText();
     s.cardReference = txtCardTransactionNo1->text();
-    s.eWallet = Val(txteWalletAmt->text());
+    s.eWallet = read(txteWalletAmt, "eWallet Amt", Figure::Money);
     s.eWalletAccount = cboeWalletAccountName->currentText();
     s.eWalletReference = txteWalletTransactionNo->text();
-    s.cheque = Val(txtChequeAmt->text());
+    s.cheque = read(txtChequeAmt, "Cheque Amt", Figure::Money);
     s.bankAccount = cboBankAccountName->currentText();
     s.bankReference = txtBankTransactionNo->text();
-    s.credit = Val(txtCreditAmt->text());
+    s.credit = read(txtCreditAmt, "Credit Amt", Figure::Money);
     s.creditAccount = cboPaymentMode->currentText();
     return e;
 }
@@ -704,8 +719,9 @@ void ChargesPanel::setEntry(const ChargesEntry& e, const ChargeTotals& stored) {
 
 void ChargesPanel::showProblem(const SplitProblem& p) {
     showMessageBox(QMessageBox::Information, applicationTitle(), p.text);
-    fraPayment->show();
-    if (auto* w = findChild<QWidget*>(p.focus)) w->setFocus();
+    QWidget* w = findChild<QWidget*>(p.focus);
+    if (!w || fraPayment->isAncestorOf(w)) fraPayment->show();
+    if (w) w->setFocus();
 }
 
 void ChargesPanel::TotAmt() {
@@ -729,7 +745,9 @@ void ChargesPanel::addServiceLine() {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Fill Up ServiceName"));
         return;
     }
-    addListRow(LvTransaction, {cboServiceName->currentData().toString(), cboServiceName->currentText(), numberText(Val(txtAmount->text()))});
+    double amount = 0;
+    if (!runGuarded(this, [&] { amount = typedAmount(txtAmount->text(), QStringLiteral("Amount"), QStringLiteral("txtAmount")); })) return;
+    addListRow(LvTransaction, {cboServiceName->currentData().toString(), cboServiceName->currentText(), numberText(amount)});
     txtAmount->clear();
     cboServiceName->setFocus(Qt::TabFocusReason);
     TotAmt();

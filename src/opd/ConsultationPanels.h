@@ -8,6 +8,7 @@
 //   KeyPreview keys(this, [=](QObject* t, QKeyEvent* e) { return rx->onKey(t, e->key()) || money->onKey(t, e->key()); });
 //   keys.setEnterOrder(PrescriptionPanel::enterOrder());
 
+#include "books/MasterChecks.h"
 #include "common/EntryBehaviours.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "opd/ConsultationCharges.h"
@@ -16,6 +17,8 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -138,7 +141,11 @@ public:
     void LoadAllBank();
     void LoadAllPaymetMode();
 
+    // The entry as the boxes stand, their leading numbers taken (the totals that follow the typing).
     ChargesEntry entry() const;
+    // The entry as a save takes it, every typed amount read by typedAmount; a refused one is
+    // returned as the problem to show, `e` left as it was.
+    std::optional<SplitProblem> typedEntry(ChargesEntry& e) const;
     // The amounts as the boxes read them (what a receipt prints).
     struct Shown {
         double subtotal, discountPercentage, discount, total, adjusted, balance;
@@ -146,7 +153,8 @@ public:
     Shown shown() const;
     // Fills the panel with a stored consultation; adjusted and balance as they were stored.
     void setEntry(const ChargesEntry& e, const ChargeTotals& stored);
-    // The refusal of checkSplit shown on the panel: the message, the payment frame, the focus.
+    // The refusal of checkSplit or typedEntry shown on the panel: the message, the payment frame when
+    // the box is in it, the focus.
     void showProblem(const SplitProblem& p);
     void TotAmt();
     void CalculateAllAmt();
@@ -183,6 +191,8 @@ public:
     QPlainTextEdit* txtLongNarration;
 
 private:
+    // The entry with each typed amount box read by `read` (box, field named in a refusal, figure).
+    ChargesEntry entryRead(const std::function<double(const QLineEdit*, const char*, Figure)>& read) const;
     void addServiceLine();
     void takeLineBack();
     void togglePayment();

@@ -658,8 +658,10 @@ bool frmPatientEntry::onKey(QObject* target, int key, Qt::KeyboardModifiers mods
 }
 
 void frmPatientEntry::cmdSave_Click() {
-    const Consultation c = consultation();
-    if (const auto problem = checkSplit(c.charges)) {
+    Consultation c = consultation();
+    std::optional<SplitProblem> problem = money_->typedEntry(c.charges);
+    if (!problem) problem = checkSplit(c.charges);
+    if (problem) {
         cmdMain_Click(2);
         money_->showProblem(*problem);
         return;

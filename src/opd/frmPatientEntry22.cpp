@@ -455,7 +455,9 @@ void frmPatientEntry22::save() {
     money_->TotAmt();
     money_->CalculateAllAmt();
     Consultation c = consultation();
-    if (const auto problem = checkSplit(c.charges)) {
+    std::optional<SplitProblem> problem = money_->typedEntry(c.charges);
+    if (!problem) problem = checkSplit(c.charges);
+    if (problem) {
         showTab(2);
         money_->showProblem(*problem);
         return;

@@ -1,6 +1,7 @@
 #include "opd/frmShareReports.h"
 
 #include "accounts/AccountScreens.h"
+#include "books/MasterChecks.h"
 #include "accounts/frmPayment.h"
 #include "clinic/ClinicScreens.h"
 #include "clinic/Doctors.h"
@@ -150,7 +151,10 @@ void ShareReportWindow::cmdOK_Click() {
     const qint64 doctor = cboDoctorName->currentData().toLongLong();
     ShareReport r;
     const bool ok = runGuarded(this, [&] {
-        r = commission_ ? doctorCommissionReport(CompanyDb, doctor, Val(txtCommissionRate->text()), dtpFromDate->date(), dtpToDate->date())
+        r = commission_ ? doctorCommissionReport(CompanyDb, doctor,
+                                                 typedAmount(txtCommissionRate->text(), QStringLiteral("P Share (%)"),
+                                                             QStringLiteral("txtCommissionRate"), Figure::Rate),
+                                                 dtpFromDate->date(), dtpToDate->date())
                         : doctorSharingReport(CompanyDb, doctor, dtpFromDate->date(), dtpToDate->date());
     });
     if (!ok) return;
@@ -166,9 +170,12 @@ void ShareReportWindow::cmdOK_Click() {
 
 void ShareReportWindow::cmdPrint_Click() {
     runGuarded(this, [this] {
+        std::optional<QString> rate;
+        if (txtCommissionRate)
+            rate = numberText(typedAmount(txtCommissionRate->text(), QStringLiteral("P Share (%)"), QStringLiteral("txtCommissionRate"),
+                                          Figure::Rate));
         stagePrintingRows(RegisterDb, shareReportPrintRows(CompanyDb, report_, cboDoctorName->currentText(), dtpFromDate->date(),
-                                                           dtpToDate->date(),
-                                                           txtCommissionRate ? std::optional(txtCommissionRate->text()) : std::nullopt));
+                                                           dtpToDate->date(), rate));
         previewReport(reportsFile(QStringLiteral("DoctorSharing.rpt")), 115);
     });
 }
@@ -198,7 +205,8 @@ void ShareReportWindow::lblPost_Click() {
     // The total as the box shows it, for the doctor chosen now, dated the To date now shown.
     std::optional<VoucherEntry> journal;
     if (!runGuarded(this, [&] {
-            journal = commissionJournal(CompanyDb, cboDoctorName->currentData().toLongLong(), Val(txtV2->text()), dtpToDate->date());
+            journal = commissionJournal(CompanyDb, cboDoctorName->currentData().toLongLong(),
+                                        typedAmount(txtV2->text(), QStringLiteral("Total Share"), QStringLiteral("txtV2")), dtpToDate->date());
         }))
         return;
     if (!journal) return;

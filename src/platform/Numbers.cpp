@@ -1,13 +1,25 @@
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
 
 namespace vantrel {
 
-double Val(const QString& text) {
-    std::string s;
+namespace {
+
+// Val's reading of `text`: the text without its blanks, the number it begins with, and where in
+// that text the number ends.
+struct Leading {
+    std::string compact;
+    double value = 0;
+    size_t end = 0;
+};
+
+Leading leadingNumber(const QString& text) {
+    Leading r;
+    std::string& s = r.compact;
     s.reserve(static_cast<size_t>(text.size()));
     for (const QChar c : text) {
         if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
@@ -27,7 +39,9 @@ double Val(const QString& text) {
             if (d < 0 || d >= base) break;
             v = v * base + d;
         }
-        return static_cast<double>(v);
+        r.value = static_cast<double>(v);
+        r.end = i;
+        return r;
     }
     std::string num;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) num.push_back(s[i++]);
@@ -42,16 +56,31 @@ double Val(const QString& text) {
             point = true;
         } else break;
     }
-    if (!digits) return 0.0;
+    if (!digits) return r;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
         size_t j = i + 1;
         std::string exp = "e";
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp.push_back(s[j++]);
         const size_t start = j;
         while (j < s.size() && s[j] >= '0' && s[j] <= '9') exp.push_back(s[j++]);
-        if (j > start) num += exp;
+        if (j > start) {
+            num += exp;
+            i = j;
+        }
     }
-    return std::strtod(num.c_str(), nullptr);
+    r.value = std::strtod(num.c_str(), nullptr);
+    r.end = i;
+    return r;
+}
+
+} // namespace
+
+double Val(const QString& text) { return leadingNumber(text).value; }
+
+bool valLeavesDigits(const QString& text) {
+    const Leading r = leadingNumber(text);
+    return std::any_of(r.compact.begin() + static_cast<std::ptrdiff_t>(r.end), r.compact.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
 double roundHalfAway(double value, int digits) {

@@ -7,6 +7,9 @@ namespace vantrel {
 // skipped, then an optional sign, digits, one decimal point, an optional exponent; anything else
 // ends the number. "1,500" -> 1, " 12.5x" -> 12.5, "" -> 0, "&H1F" -> 31.
 double Val(const QString& text);
+// True when `text` holds a digit that Val's number leaves out ("1,500", "Rs 50", "1.2.3"): Val
+// reads such text as another figure than the one its digits write.
+bool valLeavesDigits(const QString& text);
 
 // Rounds half away from zero to `digits` decimals (2.345 -> 2.35, -2.5 -> -3), tolerant of the
 // binary error in values such as 1.005.

@@ -1,5 +1,6 @@
 #include "reports/Interest.h"
 
+#include "books/MasterChecks.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 
@@ -15,18 +16,15 @@ double graceDays(const QString& text) {
     return std::isfinite(v) ? std::clamp(v, -100000.0, 100000.0) : 0;
 }
 
-double rate(const QString& text) {
-    const double v = Val(text);
-    return std::isfinite(v) ? v : 0;
-}
+double rate(const QString& text, const QString& field, const QString& focus) { return typedAmount(text, field, focus, Figure::Rate); }
 
 } // namespace
 
 InterestTerms interestTermsFromText(const QString& debitRate, const QString& creditRate, const QString& yearDays,
                                     const QString& debitGrace, const QString& creditGrace, bool countEndDay) {
     InterestTerms t;
-    t.debitRate = rate(debitRate);
-    t.creditRate = rate(creditRate);
+    t.debitRate = rate(debitRate, QStringLiteral("Dr. Interest %"), QStringLiteral("txtInterestRate"));
+    t.creditRate = rate(creditRate, QStringLiteral("Cr. Interest %"), QStringLiteral("txtInterestRate1"));
     t.yearDays = Val(yearDays) == 360 ? 360 : 365;
     t.debitGraceDays = graceDays(debitGrace);
     t.creditGraceDays = graceDays(creditGrace);

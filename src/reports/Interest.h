@@ -21,8 +21,10 @@ struct InterestTerms {
     bool countEndDay = false;  // the end-day option: every line counts one day more
 };
 
-// The boxes as typed: rates and grace days by their leading number ("12%" is 12, "abc" 0); a
-// negative or fractional grace is taken as it stands; year days 360 when the text says so, else 365.
+// The boxes as typed: rates and grace days by their leading number ("12%" is 12, "abc" 0); a rate
+// that would be read as another figure ("12,5") is refused as typedAmount refuses it, naming
+// txtInterestRate or txtInterestRate1; a negative or fractional grace is taken as it stands; year
+// days 360 when the text says so, else 365.
 InterestTerms interestTermsFromText(const QString& debitRate, const QString& creditRate, const QString& yearDays,
                                     const QString& debitGrace, const QString& creditGrace, bool countEndDay);
 

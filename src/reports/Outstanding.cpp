@@ -2,6 +2,7 @@
 
 #include "books/BalanceService.h"
 #include "accounts/GroupAccounts.h"
+#include "books/MasterChecks.h"
 #include "ipd/Admission.h"
 #include "platform/SearchPatterns.h"
 #include "platform/Money.h"
@@ -118,9 +119,9 @@ QString nextOutstandingView(const QString& view) {
 
 Book outstandingBook(const QString& view) { return bookFromMode(outstandingMode(view)).value_or(Book::Main); }
 
-std::optional<double> amountBound(const QString& typed) {
-    // The leading number of the text; 0 (empty, 0, or no number at its start) sets no bound.
-    const double v = Val(typed);
+std::optional<double> amountBound(const QString& typed, const QString& field, const QString& focus) {
+    // The amount as every typed amount is read; 0 (empty, 0, or no number at its start) sets no bound.
+    const double v = typedAmount(typed, field, focus);
     if (v == 0) return std::nullopt;
     return v;
 }

@@ -50,8 +50,9 @@ struct OutstandingFilter {
     std::optional<double> greaterThan;  // amounts strictly above
 };
 
-// A bound box: the leading number of its text ("1,000" reads 1); 0 (empty, "abc") sets no bound.
-std::optional<double> amountBound(const QString& typed);
+// A bound box, read as typedAmount reads a typed amount ("1,000" is refused, naming `field` and the
+// box `focus`); 0 (empty, "abc") sets no bound.
+std::optional<double> amountBound(const QString& typed, const QString& field, const QString& focus);
 
 struct OutstandingParty {
     qint64 accountId = 0;

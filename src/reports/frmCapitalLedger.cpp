@@ -1,6 +1,7 @@
 #include "reports/frmCapitalLedger.h"
 
 #include "accounts/AccountScreens.h"
+#include "books/MasterChecks.h"
 #include "common/EntryBehaviours.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
@@ -178,7 +179,7 @@ void frmCapitalLedger::loadFromDrillDown() { txtGrossProfit->setText(property("G
 void frmCapitalLedger::Lv1Load() {
     runGuarded([&] {
         const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), Book::Both};
-        std::vector<CapitalBlock> blocks = capitalLedgers(CompanyDb, period, Val(txtGrossProfit->text()));
+        std::vector<CapitalBlock> blocks = capitalLedgers(CompanyDb, period, typedAmount(txtGrossProfit->text(), QStringLiteral("Gross Profit"), QStringLiteral("txtGrossProfit")));
         Lv1->clear();
         QList<QTreeWidgetItem*> items;
         money::Sum dr, cr;

@@ -406,8 +406,8 @@ OutstandingFilter frmOutstanding::readFilter() const {
     f.customers = chkCustomer->isChecked();
     f.suppliers = chkSupplier->isChecked();
     f.choice = choice_;
-    f.lessThan = amountBound(txtMin->text());
-    f.greaterThan = amountBound(txtMax->text());
+    f.lessThan = amountBound(txtMin->text(), QStringLiteral("Show Amount Less than"), QStringLiteral("txtMin"));
+    f.greaterThan = amountBound(txtMax->text(), QStringLiteral("Show Amount Grater than"), QStringLiteral("txtMax"));
     return f;
 }
 

@@ -139,7 +139,8 @@ TEST_F(BankEntryTest, BadInputIsRefusedAndAFailedModifyKeepsTheOldEntry) {
     struct Case { const char* amount; const char* party; const char* message; };
     const Case cases[] = {
         {"1,000", "Discount", "Enter Valid Amount"},  // its leading number would post 1
-        {"1e13", "Discount", "Enter Valid Amount"},
+        {"1e13", "Discount", "Amount is too large (999999999999.99 at most)"},
+        {"Rs 500", "Discount", "Enter Valid Amount"},  // its leading number would post 0
         {"abc", "Discount", "Enter Amount First"},     // no leading number: 0
         {"", "Discount", "Enter Amount First"},
         {"0", "Discount", "Enter Amount First"},

@@ -268,6 +268,17 @@ TEST_F(QuickPaymentScreenTest, TheTotalIsSpreadOverThePartysBillsAndATypedAmount
     EXPECT_EQ(row(0), QStringLiteral("1000.00|1000|0"));
     EXPECT_EQ(shownText(w, "lblRefRectAmt"), QStringLiteral("1150.00"));
     EXPECT_EQ(bills->Row(), 2);
+
+    // Digits grouped by a comma are refused, not taken as 1: the bill keeps what it had.
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtAdjAmt")));
+    child<QLineEdit>(w, "txtAdjAmt")->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1,00"));
+    s.press(Qt::Key_Return);
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Enter Valid Adj. Amt."));
+    EXPECT_EQ(row(2), QStringLiteral("250.00|0|250"));
+    EXPECT_EQ(shownText(w, "lblRefRectAmt"), QStringLiteral("1150.00"));
+    EXPECT_TRUE(child(w, "txtAdjAmt")->isVisible());
 }
 
 TEST_F(QuickPaymentScreenTest, TheMessageGoesToThePartySavedAndOnlyWhenItsTemplateIsOn) {

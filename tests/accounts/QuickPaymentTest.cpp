@@ -369,21 +369,24 @@ TEST_F(QuickPaymentTest, ImportSavesTheGoodRowsTogetherAndReportsTheRefusedOnes)
         {d, QStringLiteral("Cash"), QStringLiteral("3"), QStringLiteral("Nobody"), 100.0, 0.0, 100.0, QString()},
         {d, QStringLiteral("State Bank"), QStringLiteral("4"), QStringLiteral("Mohan Traders"), 300.0, 0.0, 300.0, QStringLiteral("neft")},
         {QStringLiteral("soon"), QStringLiteral("Cash"), QStringLiteral("5"), QStringLiteral("Ramesh"), 10.0, 0.0, 10.0, QString()},
-        {d, QStringLiteral("Cash"), QStringLiteral("6"), QStringLiteral("Ramesh"), 99.0, 0.0, 99.0, QString()},
+        {d, QStringLiteral("Cash"), QStringLiteral("6"), QStringLiteral("Ramesh"), QStringLiteral("1,500"), 0.0, QStringLiteral("1,500"), QString()},
+        {d, QStringLiteral("Cash"), QStringLiteral("7"), QStringLiteral("Ramesh"), 99.0, 0.0, 99.0, QString()},
     });
     const Sheet sheet = readFirstSheet(path);
     EXPECT_EQ(sheet.date(1, 0), d);
     EXPECT_EQ(sheet.text(1, 7), QStringLiteral("42"));
 
-    const QuickImportResult r = importQuickEntries(db(), path, QuickReceiptKind, 5, kAdmin);   // row 7 is not read
+    const QuickImportResult r = importQuickEntries(db(), path, QuickReceiptKind, 6, kAdmin);   // row 8 is not read
     EXPECT_EQ(r.saved, 2);
-    ASSERT_EQ(r.refused.size(), 3u);
+    ASSERT_EQ(r.refused.size(), 4u);
     EXPECT_EQ(r.refused[0].row, 3);
     EXPECT_EQ(r.refused[0].reason, QStringLiteral("Total 1000 is not cash 900 + discount 50"));
     EXPECT_EQ(r.refused[1].row, 4);
     EXPECT_EQ(r.refused[1].reason, QStringLiteral("Account \"Nobody\" not found"));
     EXPECT_EQ(r.refused[2].row, 6);
     EXPECT_EQ(r.refused[2].reason, QStringLiteral("Date not valid!!!"));
+    EXPECT_EQ(r.refused[3].row, 7);  // a text cell whose leading number would be 1
+    EXPECT_EQ(r.refused[3].reason, QStringLiteral("Enter Valid Amount"));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Voucher ORDER BY VoucherID"),
                    {QStringLiteral("PurchaseBillNo"), QStringLiteral("TotalAmount"), QStringLiteral("BillSundryAmount"),
                     QStringLiteral("BasicAmount"), QStringLiteral("LongNarration")},

@@ -55,8 +55,11 @@ TEST_F(VoucherEntryTest, AccountListsFollowKindAndSide) {
 
 TEST_F(VoucherEntryTest, TypedAmountsAndNames) {
     struct Case { const char* typed; double value; const char* message; };
-    const Case cases[] = {{"1,000", 0, "Enter Valid Amount"}, {"-50", -50, ""}, {"1e9", 0, "Enter Valid Amount"},
-                          {"abc", 0, "Enter Valid Amount"},  {"", 0, "Enter Valid Amount"}, {"12.5", 12.5, ""}};
+    // The line's amount is its leading number, as every typed amount is read; text read as another
+    // amount than its digits write is refused, and an empty box adds no line.
+    const Case cases[] = {{"1,000", 0, "Enter Valid Amount"}, {"-50", -50, ""},          {"1e9", 1e9, ""},
+                          {"abc", 0, ""},                     {"", 0, "Enter Valid Amount"}, {"12.5", 12.5, ""},
+                          {"150abc", 150, ""},                {"Rs 50", 0, "Enter Valid Amount"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         double v = 0;
@@ -176,7 +179,31 @@ TEST_F(VoucherEntryTest, DispatcherHandsTheIdToTheOpenerOfTheKind) {
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(OpenVoucherForEdit(db(), QStringLiteral("%1.9").arg(id)));
     EXPECT_EQ(opened, id);
-    EXPECT_EQ(refusal([&] { OpenVoucherForEdit(db(), 50); }), QStringLiteral("Documents of type \"Sale\" cannot be opened here"));
+}
+
+// A kind no screen opens, or one stored in other letters, opens nothing and says nothing; an
+// identifier that is no number ends in the error box.
+TEST_F(VoucherEntryTest, DispatcherOpensOnlyKindsMatchedExactly) {
+    const qint64 id = saveVoucherEntry(db(), receipt(), {});
+    db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType) VALUES (50, 'Sale'), (51, 'receipt'), (52, 'Receipt ')"));
+    qint64 opened = 0;
+    Documents::registerOpener(QStringLiteral("Receipt"), [&](qint64 v) { opened = v; });
+    for (qint64 other : {50, 51, 52}) {
+        SCOPED_TRACE(other);
+        bool result = true;
+        EXPECT_NO_THROW(result = OpenVoucherForEdit(db(), other));
+        EXPECT_FALSE(result);
+        EXPECT_EQ(opened, 0);
+    }
+    EXPECT_TRUE(OpenVoucherForEdit(db(), id));
+    EXPECT_EQ(opened, id);
+    try {
+        OpenVoucherForEdit(db(), QStringLiteral("Total"));
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 13);
+        EXPECT_EQ(e.description(), QStringLiteral("Type mismatch"));
+    }
 }
 
 } // namespace

@@ -260,18 +260,40 @@ TEST_F(ClinicMastersTest, DoctorWithLedgerRowsOrARateIsInUseButOneWithOnlyAppoin
     EXPECT_EQ(refusal([&] { deleteDoctor(db(), booked); }), QString());
 }
 
-TEST_F(ClinicMastersTest, ServiceHeadNamedByAnAdmissionOrAConsultationIsInUseAndRenamedThere) {
+// Only OPD bill and treatment lines hold a service head. A head named only by an admission or a
+// consultation follows renames there while it lives, can be deleted, and its documents keep the name
+// they show: a head added later under the same key renames none of them.
+TEST_F(ClinicMastersTest, ServiceHeadNamedOnlyByAnAdmissionOrAConsultationIsDeletedAndTheyKeepItsName) {
+    const qint64 billed = saveServiceHead(db(), 0, QStringLiteral("X-Ray"), {}, QStringLiteral("300"));
     const qint64 package = saveServiceHead(db(), 0, QStringLiteral("Delivery Package"), {}, QStringLiteral("20000"));
     const qint64 consult = saveServiceHead(db(), 0, QStringLiteral("Dressing"), {}, QStringLiteral("100"));
+    db().exec(QStringLiteral("INSERT INTO Inventory (VoucherID, MasterPlanID, MasterPlanName) VALUES (4, ?, 'X-Ray')"), {billed});
     db().exec(QStringLiteral("INSERT INTO Account (AccountID, AccountName, AccountsGroupID, ServiceID, ServiceName) VALUES (9000, 'P', 56, ?, 'Delivery Package')"), {package});
+    db().exec(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, AccountID, ItemId, ItemName) VALUES (7, 'Admission', 9000, ?, 'Delivery Package')"), {package});
     db().exec(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, ItemId, ItemName) VALUES (5, ?, 'Dressing')"), {consult});
-    const QString used = QStringLiteral("This Series has been use in Transaction Can't be Deleted");
-    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), package); }), used);
-    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), consult); }), used);
     saveServiceHead(db(), consult, QStringLiteral("Dressing (small)"), {}, QStringLiteral("120"));
-    EXPECT_EQ(text(QStringLiteral("SELECT ItemName FROM \"Transaction\" WHERE VoucherID = 5")), QStringLiteral("Dressing (small)"));
     saveServiceHead(db(), package, QStringLiteral("Delivery"), {}, QStringLiteral("20000"));
-    EXPECT_EQ(text(QStringLiteral("SELECT ServiceName FROM Account WHERE AccountID = 9000")), QStringLiteral("Delivery"));
+    const auto shown = [&] {
+        return text(QStringLiteral("SELECT (SELECT ServiceName FROM Account WHERE AccountID = 9000) || '|' ||"
+                                   " (SELECT ItemName FROM Voucher WHERE VoucherID = 7) || '|' ||"
+                                   " (SELECT ItemName FROM \"Transaction\" WHERE VoucherID = 5)"));
+    };
+    EXPECT_EQ(shown(), QStringLiteral("Delivery|Delivery|Dressing (small)"));
+
+    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), billed); }), QStringLiteral("This Series has been use in Transaction Can't be Deleted"));
+    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), consult); }), QString());
+    EXPECT_EQ(refusal([&] { deleteServiceHead(db(), package); }), QString());
+    EXPECT_FALSE(loadServiceHead(db(), package).has_value());
+    EXPECT_EQ(shown(), QStringLiteral("Delivery|Delivery|Dressing (small)"));
+
+    // New heads take the highest key + 1 again: the deleted heads' keys.
+    const qint64 ecg = saveServiceHead(db(), 0, QStringLiteral("ECG"), {}, QStringLiteral("200"));
+    const qint64 scan = saveServiceHead(db(), 0, QStringLiteral("Scan"), {}, QStringLiteral("900"));
+    ASSERT_EQ(ecg, package);
+    ASSERT_EQ(scan, consult);
+    saveServiceHead(db(), ecg, QStringLiteral("ECG (12 lead)"), {}, QStringLiteral("250"));
+    saveServiceHead(db(), scan, QStringLiteral("Scan (USG)"), {}, QStringLiteral("950"));
+    EXPECT_EQ(shown(), QStringLiteral("Delivery|Delivery|Dressing (small)"));
 }
 
 TEST_F(ClinicMastersTest, TestIsNotInUseBecauseAServiceLineCarriesTheSameKey) {
@@ -297,9 +319,10 @@ TEST_F(ClinicMastersTest, TestsAndMedicinesShareOneKeyRangeAndOneNameCheck) {
     EXPECT_EQ(medicineList(db()).front().companyName, QStringLiteral("Acme"));
 }
 
-// Every master's amount is the leading number of its box, to paise: what follows it is dropped,
-// nothing typed is refused but an amount the books cannot hold.
-TEST_F(ClinicMastersTest, AmountsAreTheirBoxesLeadingNumber) {
+// Every master's amount is the leading number of its box, to paise: what follows it is dropped.
+// Text whose leading number leaves digits out ("1,500" would be 1, "Rs 50" 0) and an amount the
+// books cannot hold are refused, and nothing is written.
+TEST_F(ClinicMastersTest, AmountsAreTheirBoxesLeadingNumberUnlessThatDropsDigits) {
     incomeAccount();
     saveDoctor(db(), 0, doctor(QStringLiteral("Dr. Rao")));
     saveSeries(db(), 0, series(QStringLiteral("General")));
@@ -307,39 +330,49 @@ TEST_F(ClinicMastersTest, AmountsAreTheirBoxesLeadingNumber) {
         const char* name;
         std::function<void(const QString&)> save;
         const char* stored;  // the SQL that reads the amount back
+        const char* field;   // as its refusal names it
     };
     const Master masters[] = {
         {"service head", [&](const QString& t) { saveServiceHead(db(), 0, QStringLiteral("Dressing %1").arg(t), {}, t); },
-         "SELECT Price FROM ServiceHead ORDER BY ServiceHeadID DESC LIMIT 1"},
+         "SELECT Price FROM ServiceHead ORDER BY ServiceHeadID DESC LIMIT 1", "Charges"},
         {"series", [&](const QString& t) { saveSeries(db(), 0, series(QStringLiteral("Series %1").arg(t), {}, t)); },
-         "SELECT ON1 FROM SaleType ORDER BY SaleTypeID DESC LIMIT 1"},
+         "SELECT ON1 FROM SaleType ORDER BY SaleTypeID DESC LIMIT 1", "Charges"},
         {"test", [&](const QString& t) { saveTest(db(), 0, QStringLiteral("Test %1").arg(t), {}, t); },
-         "SELECT SalePrice FROM Items ORDER BY ItemID DESC LIMIT 1"},
+         "SELECT SalePrice FROM Items ORDER BY ItemID DESC LIMIT 1", "Cost"},
         {"doctor's charges", [&](const QString& t) { saveDoctorRate(db(), 0, QStringLiteral("Dr. Rao"), QStringLiteral("General"), t, {}); },
-         "SELECT SpecialRate FROM PartyRates ORDER BY ON1 DESC LIMIT 1"},
+         "SELECT SpecialRate FROM PartyRates ORDER BY ON1 DESC LIMIT 1", "Charges"},
         {"doctor's share", [&](const QString& t) { saveDoctorRate(db(), 0, QStringLiteral("Dr. Rao"), QStringLiteral("General"), {}, t); },
-         "SELECT ON2 FROM PartyRates ORDER BY ON1 DESC LIMIT 1"},
+         "SELECT ON2 FROM PartyRates ORDER BY ON1 DESC LIMIT 1", "Share Amt"},
     };
     const struct { const char* typed; double stored; } cases[] = {
-        {"", 0}, {"150", 150}, {"150abc", 150}, {"12.5", 12.5}, {"-10", -10}, {"abc", 0}, {"1,500", 1}, {"2.345", 2.35}};
+        {"", 0}, {"150", 150}, {"150abc", 150}, {"12.5", 12.5}, {"-10", -10}, {"abc", 0}, {"1500/-", 1500}, {"2.345", 2.35}};
+    const auto rows = [&] {
+        return count(QStringLiteral("SELECT (SELECT COUNT(*) FROM ServiceHead) + (SELECT COUNT(*) FROM SaleType) +"
+                                    " (SELECT COUNT(*) FROM Items) + (SELECT COUNT(*) FROM PartyRates)"));
+    };
     for (const Master& m : masters) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(m.name) + ": " + c.typed);
             EXPECT_EQ(refusal([&] { m.save(QLatin1String(c.typed)); }), QString());
             EXPECT_DOUBLE_EQ(number(QLatin1String(m.stored)), c.stored);
         }
-        const qint64 rows = count(QStringLiteral("SELECT (SELECT COUNT(*) FROM ServiceHead) + (SELECT COUNT(*) FROM SaleType) +"
-                                                 " (SELECT COUNT(*) FROM Items) + (SELECT COUNT(*) FROM PartyRates)"));
+        const qint64 before = rows();
+        for (const char* typed : {"1,500", "1,00,000.50", "Rs 50", "1.500.00"}) {
+            SCOPED_TRACE(std::string(m.name) + ": " + typed);
+            EXPECT_EQ(refusal([&] { m.save(QLatin1String(typed)); }), QStringLiteral("Enter Valid ") + QLatin1String(m.field));
+        }
         EXPECT_TRUE(refusal([&] { m.save(QStringLiteral("1e13")); }).contains(QStringLiteral(" is too large (")));
-        EXPECT_EQ(count(QStringLiteral("SELECT (SELECT COUNT(*) FROM ServiceHead) + (SELECT COUNT(*) FROM SaleType) +"
-                                       " (SELECT COUNT(*) FROM Items) + (SELECT COUNT(*) FROM PartyRates)")),
-                  rows);
+        EXPECT_EQ(rows(), before);
     }
-    // The doctor's commission is a percentage, kept as its leading number.
+    // The doctor's commission is a percentage, kept as its leading number with every decimal.
     DoctorEntry sen = doctor(QStringLiteral("Dr. Sen"));
-    sen.commission = QStringLiteral("12abc");
+    sen.commission = QStringLiteral("12.125abc");
     const qint64 id = saveDoctor(db(), 0, sen);
-    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT InterestRate FROM Account WHERE AccountID = ?"), {id}), 12);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT InterestRate FROM Account WHERE AccountID = ?"), {id}), 12.125);
+    DoctorEntry das = doctor(QStringLiteral("Dr. Das"));
+    das.commission = QStringLiteral("12,5");
+    EXPECT_EQ(refusal([&] { saveDoctor(db(), 0, das); }), QStringLiteral("Enter Valid Comm. %"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountName = 'Dr. Das'")), 0);
 }
 
 TEST_F(ClinicMastersTest, SeriesKindListsAndAccount) {

@@ -533,10 +533,12 @@ TEST_F(ClinicScreensTest, DoctorImportTakesTheCommissionsLeadingNumberAndLeavesS
     const QString file = dir.filePath(QStringLiteral("commissions.xlsx"));
     badbooks::cellsWorkbook(file, {{QStringLiteral("B4"), QStringLiteral("Dr. Partial")}, {QStringLiteral("I4"), QStringLiteral("12.5abc")},
                                    {QStringLiteral("B5"), QStringLiteral("Dr. Words")}, {QStringLiteral("I5"), QStringLiteral("ten")},
-                                   {QStringLiteral("B6"), QStringLiteral("Dr. Blank")}});
+                                   {QStringLiteral("B6"), QStringLiteral("Dr. Blank")},
+                                   {QStringLiteral("B7"), QStringLiteral("Dr. Comma")}, {QStringLiteral("I7"), QStringLiteral("12,5")}});
     const DoctorImportResult r = importDoctorList(db(), file, usedSheetRows(file));
     EXPECT_EQ(r.imported, 3);
-    EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join(QLatin1Char('|')).toStdString();
+    // A commission whose leading number would be 12 is refused with its row, not taken as 12.
+    EXPECT_EQ(r.refused, QStringList{QStringLiteral("Row 7: Enter Valid Comm. %")});
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(AccountName || '=' || InterestRate || ':' || IFNULL(DC, '-') || ':' || IFNULL(Tag, '-'), ' ')"
                                   " FROM (SELECT * FROM Account WHERE AccountsGroupID = 55 ORDER BY AccountID)")),
               QStringLiteral("Dr. Partial=12.5:-:- Dr. Words=0.0:-:- Dr. Blank=0.0:-:-"));

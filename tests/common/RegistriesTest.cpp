@@ -9,14 +9,19 @@
 
 using namespace vantrel;
 
-TEST(DocumentsTest, OpensByKindWhateverTheCaseAndRefusesUnknownKinds) {
+// A kind opens only as it is registered, letter case and blanks included.
+TEST(DocumentsTest, OpensByTheKindExactlyAndNothingForAnyOther) {
     Documents::resetForTests();
     qint64 opened = 0;
     Documents::registerOpener(QStringLiteral("OPD Entry"), [&](qint64 id) { opened = id; });
-    EXPECT_TRUE(Documents::open(QStringLiteral("opd entry"), 42));
+    for (const char* other : {"opd entry", "OPD ENTRY", "OPD Entry ", "Payment", ""}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(Documents::open(QLatin1String(other), 7));
+        EXPECT_FALSE(Documents::canOpen(QLatin1String(other)));
+    }
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(Documents::open(QStringLiteral("OPD Entry"), 42));
     EXPECT_EQ(opened, 42);
-    EXPECT_FALSE(Documents::open(QStringLiteral("Payment"), 7));
-    EXPECT_FALSE(Documents::canOpen(QStringLiteral("Payment")));
     Documents::resetForTests();
 }
 

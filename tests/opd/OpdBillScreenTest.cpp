@@ -171,7 +171,10 @@ TEST_F(OpdBillScreenTest, TheAdditionalFieldsTakeTheDefinitionsCaptionsWhateverI
     }
 }
 
-TEST_F(OpdBillScreenTest, F3OpensTheMastersWhoseCloseRefreshesTheLists) {
+// F3 opens the service and other-charges masters with the bill's tag; closing the service master
+// reloads the bill's list, closing the other-charges master does not (its refresh serves the
+// treatment bill only).
+TEST_F(OpdBillScreenTest, F3OpensTheMastersAndOnlyTheServiceMastersCloseRefreshesTheBill) {
     DialogScript dialogs;
     frmOPDBilling w;
     ScreenDriver s(&w);
@@ -182,12 +185,14 @@ TEST_F(OpdBillScreenTest, F3OpensTheMastersWhoseCloseRefreshesTheLists) {
         const char* list;
         const char* master;
         std::function<void()> add;  // what the user saves in the master
-        QComboBox* refreshed;
+        QComboBox* shown;
         const char* added;
+        bool refreshed;  // the other-charges master's close refreshes the treatment bill alone
     };
     const Case cases[] = {
         {"cboItemName", "frmServicesHead",
-         [&] { saveServiceHead(db(), 0, QStringLiteral("X-Ray"), QStringLiteral("OPD Fees"), QStringLiteral("300")); }, items, "X-Ray"},
+         [&] { saveServiceHead(db(), 0, QStringLiteral("X-Ray"), QStringLiteral("OPD Fees"), QStringLiteral("300")); }, items, "X-Ray",
+         true},
         {"cboBillSundryName", "frmBillSundry",
          [&] {
              BillSundryEntry e;
@@ -195,7 +200,7 @@ TEST_F(OpdBillScreenTest, F3OpensTheMastersWhoseCloseRefreshesTheLists) {
              e.accountName = QStringLiteral("Party Interest Received");
              saveBillSundry(db(), 0, e);
          },
-         sundries, "Attendant Charge"},
+         sundries, "Attendant Charge", false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.master);
@@ -207,9 +212,9 @@ TEST_F(OpdBillScreenTest, F3OpensTheMastersWhoseCloseRefreshesTheLists) {
         ASSERT_TRUE(QTest::qWaitFor([m] { return m && m->isVisible(); }));
         EXPECT_EQ(m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("OPDBilling"));
         k.add();
-        EXPECT_EQ(k.refreshed->findText(QString::fromLatin1(k.added)), -1);
+        EXPECT_EQ(k.shown->findText(QString::fromLatin1(k.added)), -1);
         m->close();
-        EXPECT_GE(k.refreshed->findText(QString::fromLatin1(k.added)), 0);
+        EXPECT_EQ(k.shown->findText(QString::fromLatin1(k.added)) >= 0, k.refreshed);
     }
 }
 

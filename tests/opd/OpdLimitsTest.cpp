@@ -26,9 +26,10 @@ TEST_F(OpdLimitsTest, EveryFeeIsRefusedOrPostedInWholePaise) {
     const QString notValid = QStringLiteral("Enter Valid Charges");
     const QString tooLarge = QStringLiteral("Charges is too large (999999999999.99 at most)");
     const AmountCase cases[] = {
-        {QStringLiteral("Inf"), notValid, 0},
-        {QStringLiteral("NaN"), notValid, 0},
-        {QStringLiteral("1e308"), notValid, 0},
+        {QStringLiteral("Inf"), {}, 0},  // no leading number: a fee of 0
+        {QStringLiteral("NaN"), {}, 0},
+        {QStringLiteral("1e308"), tooLarge, 0},
+        {QStringLiteral("1,200"), notValid, 0},  // its leading number would post 1
         {QStringLiteral("1") + QString(309, QLatin1Char('0')), tooLarge, 0},  // infinite as a double
         {QStringLiteral("12.345"), {}, 12.35},
         {QStringLiteral("0.005"), {}, 0.01},

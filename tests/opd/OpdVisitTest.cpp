@@ -183,7 +183,7 @@ TEST_F(OpdVisitTest, BadInputIsRefusedWithItsMessageAndNothingWritten) {
         {"no slip number", [](OpdVisit& v) { v.takeNumbers = false; v.opdNo = "3"; }, QStringLiteral("Enter OPD No.")},
         {"blank patient ID", [](OpdVisit& v) { v.takePatientId = false; v.patientId1 = "  "; }, QStringLiteral("Enter Patient ID")},
         {"fee 1,200", [](OpdVisit& v) { v.fee = "1,200"; }, QStringLiteral("Enter Valid Charges")},
-        {"fee abc", [](OpdVisit& v) { v.fee = "abc"; }, QStringLiteral("Enter Valid Charges")},
+        {"fee Rs 200", [](OpdVisit& v) { v.fee = "Rs 200"; }, QStringLiteral("Enter Valid Charges")},
         {"negative discount", [](OpdVisit& v) { v.discount = "-5"; }, QStringLiteral("Enter Valid Discount")},
         {"500 character name", [](OpdVisit& v) { v.patientName = QString(500, QLatin1Char('a')); }, QStringLiteral("Patient Name is too long (255 characters at most)")},
         {"unknown doctor", [](OpdVisit& v) { v.doctorName = "Dr. Who"; }, QStringLiteral("Select a Doctor from the list")},

@@ -117,11 +117,14 @@ TEST_F(OutstandingScreenTest, DrivenByItsControlsItListsEachViewAndSide) {
     EXPECT_EQ(visiblePanel(w), QStringLiteral("fraPaybleAlphabetical"));
     EXPECT_EQ(rows(w, "GridPaybleAlphabetical", 3), QStringList{});
 
-    // A bound reads the leading number of its text: "1,000" is 1, below every balance listed.
+    // A bound whose leading number would leave digits out ("1,000" would be 1) is refused: the list
+    // is not loaded again.
     click(w, QStringLiteral("cmdReceivable"));
+    const QStringList listed = rows(w, "GridReceivableAlphabetical", 4);
     child<QLineEdit>(w, QStringLiteral("txtMin"))->setText(QStringLiteral("1,000"));
     click(w, QStringLiteral("cmdOK"));
-    EXPECT_EQ(rows(w, "GridReceivableAlphabetical", 4), QStringList{});
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Enter Valid Show Amount Less than"));
+    EXPECT_EQ(rows(w, "GridReceivableAlphabetical", 4), listed);
     child<QLineEdit>(w, QStringLiteral("txtMin"))->setText(QStringLiteral("1000"));
     child<QLineEdit>(w, QStringLiteral("txtMax"))->setText(QStringLiteral("400"));
     click(w, QStringLiteral("cmdOK"));

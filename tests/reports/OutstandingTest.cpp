@@ -163,14 +163,24 @@ TEST_F(OutstandingTest, GroupedFiltersPickGroupsAndTheChoicePicksAccounts) {
     EXPECT_EQ(payable(city), all);
 }
 
-TEST_F(OutstandingTest, BoundBoxesReadTheLeadingNumber) {
+// A bound is read as every typed amount: its leading number, refused when that leaves digits out.
+TEST_F(OutstandingTest, BoundBoxesReadTheLeadingNumberAndRefuseGroupedDigits) {
     struct Case {
         const char* typed;
         std::optional<double> bound;
+        const char* refusal;
     };
-    const Case cases[] = {{"", std::nullopt}, {" 0 ", std::nullopt}, {"1000", 1000.0}, {"-5", -5.0},
-                          {"12.5", 12.5},     {"1,000", 1.0},        {"abc", std::nullopt}, {"12abc", 12.0}};
-    for (const Case& c : cases) EXPECT_EQ(amountBound(QString::fromLatin1(c.typed)), c.bound) << c.typed;
+    const Case cases[] = {{"", std::nullopt, ""},    {" 0 ", std::nullopt, ""},  {"1000", 1000.0, ""},
+                          {"-5", -5.0, ""},          {"12.5", 12.5, ""},         {"abc", std::nullopt, ""},
+                          {"12abc", 12.0, ""},       {"1,000", std::nullopt, "Enter Valid Show Amount Less than"},
+                          {"Rs 500", std::nullopt, "Enter Valid Show Amount Less than"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::optional<double> bound;
+        EXPECT_EQ(refusal([&] { bound = amountBound(QString::fromLatin1(c.typed), QStringLiteral("Show Amount Less than"), QStringLiteral("txtMin")); }),
+                  QLatin1String(c.refusal));
+        EXPECT_EQ(bound, c.bound);
+    }
 }
 
 TEST_F(OutstandingTest, PopupOffersPartyGroupsCitiesAndAreas) {
