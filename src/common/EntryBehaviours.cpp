@@ -500,8 +500,6 @@ void amountBox(QLineEdit* box) {
     box->installEventFilter(new AmountBox(box));
 }
 
-double boxAmount(const QLineEdit* box) { return box ? money::round(Val(box->text())) : 0; }
-
 void typedDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& options) {
     if (!box || !picker) return;
     box->installEventFilter(new DateBoxKeys(box, picker, options));

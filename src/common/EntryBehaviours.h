@@ -95,8 +95,6 @@ void emptyFields(std::initializer_list<QWidget*> fields);
 // paise when Enter is pressed or the box is left, so the box shows what is saved ("2.345" becomes
 // "2.35"; "250" stays "250"). Other text is left for the save's checks.
 void amountBox(QLineEdit* box);
-// The amount the box shows, rounded to paise: its leading number, 0 when it has none.
-double boxAmount(const QLineEdit* box);
 
 // ---- dates ----------------------------------------------------------------------------------------
 struct DateBox {

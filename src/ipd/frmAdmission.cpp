@@ -425,8 +425,7 @@ void frmAdmission::connectActions() {
     for (const auto& [box, field] : amountBoxes())
         connect(box, &QLineEdit::textEdited, this, [this, f = field] { amountKey(f); });
     for (int i = 0; i < 8; ++i) connect(cmdEdit[i], &FaceButton::clicked, this, [this, i] { cmdEdit_Click(i); });
-    for (const auto& [box, column] : completionBoxes())
-        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, b = box] { completeTyped(b); });
+    for (const auto& [box, column] : completionBoxes()) completeFromList(box);
 }
 
 void frmAdmission::setUpKeys() {
@@ -603,21 +602,6 @@ void frmAdmission::LoadCompletionList(QComboBox* box) {
     });
 }
 
-void frmAdmission::completeTyped(QComboBox* box) {
-    QLineEdit* e = box->lineEdit();
-    const QString typed = e->text();
-    // A Backspace or Delete leaves what it left: only the typed part.
-    if (typed.isEmpty() || std::exchange(skipComplete_, false)) return;
-    for (int i = 0; i < box->count(); ++i) {
-        const QString item = box->itemText(i);
-        if (!item.startsWith(typed, Qt::CaseInsensitive)) continue;
-        const int p = e->cursorPosition();
-        e->setText(item);
-        e->setSelection(p, item.size() - p);
-        return;
-    }
-}
-
 void frmAdmission::GetServiceRate() {
     runGuarded(this, [this] {
         // A name that is no package keeps the amount as it is; nothing else is recomputed here.
@@ -711,12 +695,6 @@ bool frmAdmission::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     auto* w = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
-            for (const auto& [box, column] : completionBoxes())
-                if (watched == box->lineEdit() && !box->currentText().isEmpty()) skipComplete_ = true;
-    }
     // A list dropping open or closing again leaves the focus in its box.
     if (w && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {

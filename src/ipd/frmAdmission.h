@@ -81,7 +81,6 @@ private:
     void cmdEdit_Click(int index);
     QList<QPair<QComboBox*, QString>> completionBoxes() const;
     void LoadCompletionList(QComboBox* box);
-    void completeTyped(QComboBox* box);
     int addAttachmentRow();
     void closeAttachments();
     void Grid2_CellButtonClick();
@@ -157,7 +156,6 @@ public:
 
 private:
     bool designedPrint_ = false;  // print designs of the admission slip exist
-    bool skipComplete_ = false;   // the change a Backspace or Delete makes is not completed
     NumberProposal regdNo_;
 };
 

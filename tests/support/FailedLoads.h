@@ -75,12 +75,16 @@ inline void expectFailedLoadLeavesANewEntry(vantrel::Database& db, const Loading
     EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Error "))) << boxes.shown[0].text.toStdString();
     EXPECT_EQ(save->text(), QLatin1String(s.newCaption));
     EXPECT_FALSE(remove->isEnabled() && !remove->isHidden());
-    if (s.idBox) EXPECT_EQ(vantrel::Val(w->findChild<QLineEdit*>(QLatin1String(s.idBox))->text()), 0);
+    if (s.idBox) {
+        EXPECT_EQ(vantrel::Val(w->findChild<QLineEdit*>(QLatin1String(s.idBox))->text()), 0);
+    }
     // Nothing of either document can be printed, saved over or deleted from here.
     for (int i = 0; i < 6; ++i) boxes.answer(QMessageBox::No);
     if (s.printButton) {
         loadingScreenButton(w, s.printButton)->click();
-        if (vantrel::RegisterDb.isOpen()) EXPECT_EQ(vantrel::RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
+        if (vantrel::RegisterDb.isOpen()) {
+            EXPECT_EQ(vantrel::RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
+        }
     }
     save->click();
     remove->click();
