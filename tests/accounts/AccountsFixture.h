@@ -4,7 +4,9 @@
 #include "Refusal.h"
 #include "TempHome.h"
 
+#include "accounts/AccountScreens.h"
 #include "books/MasterChecks.h"
+#include "common/Documents.h"
 #include "common/Globals.h"
 #include "common/MasterRefresh.h"
 #include "common/Session.h"
@@ -119,4 +121,23 @@ protected:
     double number(const QString& sql, const vantrel::Params& p = {}) { return db().scalar(sql, p).toDouble(); }
     QString text(const QString& sql, const vantrel::Params& p = {}) { return db().scalar(sql, p).toString(); }
     qint64 count(const QString& sql, const vantrel::Params& p = {}) { return db().scalar(sql, p).toLongLong(); }
+};
+
+// The account screens registered with the dispatcher, the desk logged in as the super user, and a bank.
+class AccountScreensFixture : public AccountsFixture {
+protected:
+    void SetUp() override {
+        using namespace vantrel;
+        AccountsFixture::SetUp();
+        Documents::resetForTests();
+        registerAccountScreens();
+        account(100, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
+        Session.LoginUserName = QStringLiteral("admin");
+        Session.LoginUserID = QStringLiteral("1");
+        Session.LoginUserPosition = QStringLiteral("SUPER USER");
+    }
+    void TearDown() override {
+        vantrel::Documents::resetForTests();
+        AccountsFixture::TearDown();
+    }
 };

@@ -19,22 +19,12 @@ using namespace vantrel;
 
 namespace {
 
-class EntryReopeningTest : public AccountsFixture {
+class EntryReopeningTest : public AccountScreensFixture {
 protected:
     void SetUp() override {
-        AccountsFixture::SetUp();
-        Documents::resetForTests();
-        registerAccountScreens();
-        account(100, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
+        AccountScreensFixture::SetUp();
         account(101, QStringLiteral("City Bank"), 12, 0, QStringLiteral("D"), 0);
         account(200, QStringLiteral("Ramesh"), 26, 0, QStringLiteral("D"), 0);
-        Session.LoginUserName = QStringLiteral("admin");
-        Session.LoginUserID = QStringLiteral("1");
-        Session.LoginUserPosition = QStringLiteral("SUPER USER");
-    }
-    void TearDown() override {
-        Documents::resetForTests();
-        AccountsFixture::TearDown();
     }
     qint64 voucherOn(const QDate& date, double amount) {
         VoucherEntry e;

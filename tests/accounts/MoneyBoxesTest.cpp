@@ -352,7 +352,9 @@ TEST_F(MoneyBoxesTest, EveryTypedAmountRefusesDigitsGroupedByACommaAndWritesNoth
         b.take(w, d);
         EXPECT_EQ(shown.lastText(), QLatin1String(b.message)) << shown.texts().join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(stored(), before);
-        if (b.lines) EXPECT_EQ(listRows(w, b.lines), lines);
+        if (b.lines) {
+            EXPECT_EQ(listRows(w, b.lines), lines);
+        }
         Screens::close(w);
     }
     expectBooksBalanced(db());

@@ -41,13 +41,10 @@ using namespace vantrel;
 
 namespace {
 
-class QuickPaymentScreenTest : public AccountsFixture {
+class QuickPaymentScreenTest : public AccountScreensFixture {
 protected:
     void SetUp() override {
-        AccountsFixture::SetUp();
-        Documents::resetForTests();
-        registerAccountScreens();
-        account(100, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
+        AccountScreensFixture::SetUp();
         account(200, QStringLiteral("Ramesh"), 26, 0, QStringLiteral("D"), 0);
         account(201, QStringLiteral("Ravi Medicals"), 26, 0, QStringLiteral("D"), 0);
         db().exec(QStringLiteral("UPDATE Account SET mobile = '9810000001' WHERE AccountID = 200"));
@@ -59,13 +56,9 @@ protected:
         const QString regPath = home.file(QStringLiteral("Rirurizur12.mdb"));
         createDatabase(regPath, QStringLiteral("r"), DbKind::Register);
         RegisterDb = Database::open(regPath, QStringLiteral("r"));
-        Session.LoginUserName = QStringLiteral("admin");
-        Session.LoginUserID = QStringLiteral("1");
-        Session.LoginUserPosition = QStringLiteral("SUPER USER");
     }
     void TearDown() override {
-        Documents::resetForTests();
-        AccountsFixture::TearDown();
+        AccountScreensFixture::TearDown();
         RegisterDb.close();
         RegisterDb = Database();
     }

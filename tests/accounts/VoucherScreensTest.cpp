@@ -31,21 +31,8 @@ using namespace vantrel;
 
 namespace {
 
-class VoucherScreensTest : public AccountsFixture {
+class VoucherScreensTest : public AccountScreensFixture {
 protected:
-    void SetUp() override {
-        AccountsFixture::SetUp();
-        Documents::resetForTests();
-        registerAccountScreens();
-        account(100, QStringLiteral("State Bank"), 12, 0, QStringLiteral("D"), 0);
-        Session.LoginUserName = QStringLiteral("admin");
-        Session.LoginUserID = QStringLiteral("1");
-        Session.LoginUserPosition = QStringLiteral("SUPER USER");
-    }
-    void TearDown() override {
-        Documents::resetForTests();
-        AccountsFixture::TearDown();
-    }
     template <class W = QWidget>
     W* child(QWidget* screen, const char* name) {
         W* w = screen->findChild<W*>(QLatin1String(name));
