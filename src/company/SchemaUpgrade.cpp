@@ -224,7 +224,8 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     Database& p = packageDb;
     const DbKind C = DbKind::Company;
     std::vector<Change> changes;  // in the order they are made
-    const auto layout = [&changes](Database& db, std::function<void()> make) { changes.push_back({&db, {}, std::move(make)}); };
+    // A layout change (made once, while the file is behind) and a repair (made whenever its read finds it due).
+    const auto step = [&changes](Database& db, std::function<void()> make) { changes.push_back({&db, {}, std::move(make)}); };
     const auto repair = [&changes](Database& db, std::function<bool(const TableNames&)> needed, std::function<void()> make) {
         changes.push_back({&db, std::move(needed), std::move(make)});
     };
@@ -232,28 +233,28 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
         repair(db, [name](const TableNames& t) { return !t.has(name); }, [&db, kind, name] { createTable(db, kind, name); });
     };
 
-    layout(c, [&] { addColumns(c, C, QStringLiteral("Ref"), {"AccountsGroupID", "AccountsGroupName", "UnderGroupID", "UnderGroupName"}); });
+    step(c, [&] { addColumns(c, C, QStringLiteral("Ref"), {"AccountsGroupID", "AccountsGroupName", "UnderGroupID", "UnderGroupName"}); });
     table(c, C, QStringLiteral("Diary"));
-    layout(c, [&] { addColumns(c, C, QStringLiteral("VatSlab"), {"SpecialCess", "AsPer"}); });
+    step(c, [&] { addColumns(c, C, QStringLiteral("VatSlab"), {"SpecialCess", "AsPer"}); });
     table(c, C, QStringLiteral("State"));
-    layout(r, [&] { addColumns(r, DbKind::Register, QStringLiteral("Printing"), family(QStringLiteral("T"), 61, 70)); });
-    layout(r, [&] {
+    step(r, [&] { addColumns(r, DbKind::Register, QStringLiteral("Printing"), family(QStringLiteral("T"), 61, 70)); });
+    step(r, [&] {
         addColumns(r, DbKind::Register, QStringLiteral("Printing"),
                    family(QStringLiteral("T"), 71, 80) + family(QStringLiteral("OM"), 21, 28));
     });
-    layout(c, [&] {
+    step(c, [&] {
         addColumns(c, C, QStringLiteral("Company"),
                    {"State", "StateCode", "GSTNo", "Pincode", "Distt", "Area", "ISDCode", "Country", "CountryIndex"});
     });
-    layout(c, [&] {
+    step(c, [&] {
         dropColumns(c, QStringLiteral("Account"), {"UserID1", "UserName1", "Batti", "Batti1", "Batti2", "Batti3", "Batti4"});
     });
-    layout(c, [&] { dropColumns(c, QStringLiteral("Account"), {"EntryDate"}); });
-    layout(c, [&] {
+    step(c, [&] { dropColumns(c, QStringLiteral("Account"), {"EntryDate"}); });
+    step(c, [&] {
         addColumns(c, C, QStringLiteral("Account"),
                    {"BedID", "BedName", "WardID", "WardName", "ServiceID", "ServiceName", "RegdNo", "DoctorID", "DoctorName"});
     });
-    layout(c, [&] { addColumns(c, C, QStringLiteral("Voucher"), family(QStringLiteral("OM"), 6, 15)); });
+    step(c, [&] { addColumns(c, C, QStringLiteral("Voucher"), family(QStringLiteral("OM"), 6, 15)); });
     table(c, C, QStringLiteral("Ward"));
     table(c, C, QStringLiteral("Bed"));
     const auto lacksPatientGroup = [&c] {
@@ -263,10 +264,10 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
            [&] {
                if (lacksPatientGroup()) AddPatientGroup(c);
            });
-    layout(c, [&] { addColumns(c, C, QStringLiteral("Account"), {"Status"}); });
-    layout(p, [&] { addColumns(p, DbKind::Package, QStringLiteral("Develop"), {"VideoLink"}); });
+    step(c, [&] { addColumns(c, C, QStringLiteral("Account"), {"Status"}); });
+    step(p, [&] { addColumns(p, DbKind::Package, QStringLiteral("Develop"), {"VideoLink"}); });
     table(c, C, QStringLiteral("Appointment"));
-    layout(c, [&] { retypeColumn(c, QStringLiteral("Voucher"), QStringLiteral("DOB")); });
+    step(c, [&] { retypeColumn(c, QStringLiteral("Voucher"), QStringLiteral("DOB")); });
     table(c, C, QStringLiteral("Patient"));
     // An empty register is filled from the visits; with no visit there is nothing to write.
     repair(c,
@@ -278,17 +279,17 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
            [&] { fillPatients(c); });
     repair(c, [](const TableNames& t) { return t.has(QStringLiteral("Warning")); },
            [&] { c.exec(QStringLiteral("DROP TABLE IF EXISTS \"Warning\"")); });
-    layout(c, [&] { dropColumns(c, QStringLiteral("Company"), {"ON2"}); });
-    layout(c, [&] { renameLoginTime(c); });
+    step(c, [&] { dropColumns(c, QStringLiteral("Company"), {"ON2"}); });
+    step(c, [&] { renameLoginTime(c); });
     table(p, DbKind::Package, QStringLiteral("VideosLink"));
     table(r, DbKind::Register, QStringLiteral("VendorSecret"));
-    layout(c, [&] {
+    step(c, [&] {
         // The SMS gateway's second part leaves OT9 to the patient-ID prefix; until now both were OT9.
         if (!c.tableExists(QStringLiteral("Options")) || hasColumn(c, QStringLiteral("Options"), QStringLiteral("SMSPart2"))) return;
         addColumns(c, C, QStringLiteral("Options"), {"SMSPart2"});
         c.exec(QStringLiteral("UPDATE Options SET SMSPart2 = OT9"));
     });
-    layout(c, [&] { addColumns(c, C, QStringLiteral("Inventory"), {"Specification"}); });
+    step(c, [&] { addColumns(c, C, QStringLiteral("Inventory"), {"Specification"}); });
 
     // Which files are written: one behind the layout takes every change; any other only the repairs
     // its reads find due, and one that needs none is only read (a desk opens the company while
@@ -330,7 +331,7 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
     Batch bc(failures, files[0].write ? c : untouched), br(failures, files[1].write ? r : untouched),
         bp(failures, files[2].write ? p : untouched);
     for (std::size_t i = 0; i < changes.size(); ++i)
-        if (fileOf(changes[i].db).layout || due[i]) step(failures, *changes[i].db, changes[i].make);
+        if (fileOf(changes[i].db).layout || due[i]) vantrel::step(failures, *changes[i].db, changes[i].make);
     bool indexes = true;
     if (files[0].layout) {
         indexes = createIndexes(failures, c);
@@ -338,7 +339,7 @@ void UpgradeCompanyDatabase(Database& company, Database& registerDb, Database& p
         constexpr const char* kDates = "ix_Ledger_EntryDate_DC_AccountID_ON5_Amount1_TranType";
         for (const auto& [wider, narrower] : {std::pair{"ix_Ledger_AccountID_EntryDate_ON5_Amount1_TranType", "ix_Ledger_AccountID_EntryDate"},
                                               std::pair{kDates, "ix_Ledger_EntryDate"}, std::pair{kDates, "ix_Ledger_EntryDate_DC_AccountID"}})
-            step(failures, c, [&] {
+            vantrel::step(failures, c, [&] {
                 if (c.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {QString::fromLatin1(wider)}).isValid())
                     c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromLatin1(narrower)));
             });
