@@ -302,7 +302,7 @@ qint64 saveQuickEntry(Database& db, const QuickEntryInput& typed, const LoginUse
         id = postVoucher(db, d, own);
     }
     t.commit();
-    if (saved) *saved = {r.party, in.vchNo};
+    if (saved) *saved = {r.party, in.vchNo, r.cash.id, r.cashGroup};
     return id;
 }
 
@@ -333,7 +333,7 @@ std::optional<QuickEntryInput> loadQuickEntry(Database& db, qint64 voucherId) {
     in.partyName = v.text(QStringLiteral("PartyName"));
     in.amount = plain(v.number(QStringLiteral("TotalAmount")));
     const double discount = v.number(QStringLiteral("BillSundryAmount"));
-    in.discount = discount == 0 ? QString() : plain(discount);
+    in.discount = plain(discount);
     in.cashAmount = plain(v.number(QStringLiteral("BasicAmount")));
     in.remarks = v.text(QStringLiteral("LongNarration"));
     in.chequeNo = v.text(QStringLiteral("ChequeNo"));
@@ -495,69 +495,77 @@ QuickPrintStaged stageQuickPrint(Database& company, Database& reg, const QString
     QString shownKind = kind;
     shownKind.replace(QStringLiteral("Quick"), QString());
     std::vector<QVariantMap> staged;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (i >= ticked.size() || !ticked[i]) continue;
-        const QuickDayRow& r = rows[i];
-        QVariantMap m = header;
-        qint64 partyId = 0;
-        Recordset p = company.query(QStringLiteral("SELECT * FROM Account WHERE AccountName = ? COLLATE NOCASE ORDER BY AccountID LIMIT 1"),
-                                    {r.partyName});
-        if (p.next()) {
-            partyId = p.integer(QStringLiteral("AccountID"));
-            const std::pair<const char*, const char*> cols[] = {{"T1", "AccountName"}, {"T27", "address"}, {"T28", "Address2"},
-                                                                {"T29", "city"},       {"T30", "mobile"},  {"T40", "OT24"},
-                                                                {"T41", "OT23"},       {"T42", "OT2"},     {"T44", "OT1"},
-                                                                {"T45", "email"},      {"T46", "State"}};
-            for (const auto& [to, from] : cols) m.insert(QLatin1String(to), p.text(QLatin1String(from)));
-            m.insert(QStringLiteral("ON3"), p.number(QStringLiteral("ON3")));
-            result.partyMobile = p.text(QStringLiteral("mobile"));
-        }
-        m.insert(QStringLiteral("N1"), static_cast<qint64>(i + 1));
-        for (const char* c : {"T9", "T21"}) m.insert(QLatin1String(c), typedDate(date));
-        for (const char* c : {"T10", "T16"}) m.insert(QLatin1String(c), r.vchNo);
-        for (const char* c : {"T15", "T35"}) m.insert(QLatin1String(c), r.partyName);
-        m.insert(QStringLiteral("T22"), r.chequeNo);
-        m.insert(QStringLiteral("T17"), r.chequeDate);
-        m.insert(QStringLiteral("T23"), r.bankName);
-        for (const char* c : {"T13", "T24"}) m.insert(QLatin1String(c), money::text(r.total));
-        m.insert(QStringLiteral("T20"), money::text(r.discount));
-        m.insert(QStringLiteral("T25"), money::text(r.discount));
-        m.insert(QStringLiteral("T26"), money::text(r.cash));
-        for (const char* c : {"N2", "N5", "N9"}) m.insert(QLatin1String(c), r.total);
-        for (const char* c : {"N3", "N6"}) m.insert(QLatin1String(c), r.discount);
-        for (const char* c : {"N4", "N7"}) m.insert(QLatin1String(c), r.cash);
-        const QString words = AmountInWords(money::text(r.cash));
-        for (const char* c : {"M1", "M7"}) m.insert(QLatin1String(c), words);
-        for (const char* c : {"M2", "M4"}) m.insert(QLatin1String(c), r.remarks);
-        m.insert(QStringLiteral("T11"), QStringLiteral("Received With Thanks from : "));
-        m.insert(QStringLiteral("T18"), QStringLiteral("Cheques Subject to realisation"));
-        m.insert(QStringLiteral("T31"), shownKind);
-        m.insert(QStringLiteral("T32"), isQuickPaymentSide(kind) ? QStringLiteral("PAYMENT") : QStringLiteral("RECEIPT"));
-        m.insert(QStringLiteral("T34"), cashName);
-        m.insert(QStringLiteral("T69"), userName);
+    // A row that fails is not staged; the rows built before it are.
+    try {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (i >= ticked.size() || !ticked[i]) continue;
+            const QuickDayRow& r = rows[i];
+            QVariantMap m = header;
+            qint64 partyId = 0;
+            Recordset p = company.query(QStringLiteral("SELECT * FROM Account WHERE AccountName = ? COLLATE NOCASE ORDER BY AccountID LIMIT 1"),
+                                        {r.partyName});
+            if (p.next()) {
+                partyId = p.integer(QStringLiteral("AccountID"));
+                const std::pair<const char*, const char*> cols[] = {{"T1", "AccountName"}, {"T27", "address"}, {"T28", "Address2"},
+                                                                    {"T29", "city"},       {"T30", "mobile"},  {"T40", "OT24"},
+                                                                    {"T41", "OT23"},       {"T42", "OT2"},     {"T44", "OT1"},
+                                                                    {"T45", "email"},      {"T46", "State"}};
+                for (const auto& [to, from] : cols) m.insert(QLatin1String(to), p.text(QLatin1String(from)));
+                m.insert(QStringLiteral("ON3"), p.number(QStringLiteral("ON3")));
+                result.partyMobile = p.text(QStringLiteral("mobile"));
+            }
+            m.insert(QStringLiteral("N1"), static_cast<qint64>(i + 1));
+            for (const char* c : {"T9", "T21"}) m.insert(QLatin1String(c), typedDate(date));
+            for (const char* c : {"T10", "T16"}) m.insert(QLatin1String(c), r.vchNo);
+            for (const char* c : {"T15", "T35"}) m.insert(QLatin1String(c), r.partyName);
+            m.insert(QStringLiteral("T22"), r.chequeNo);
+            m.insert(QStringLiteral("T17"), r.chequeDate);
+            m.insert(QStringLiteral("T23"), r.bankName);
+            for (const char* c : {"T13", "T24"}) m.insert(QLatin1String(c), money::text(r.total));
+            m.insert(QStringLiteral("T20"), money::text(r.discount));
+            m.insert(QStringLiteral("T25"), money::text(r.discount));
+            m.insert(QStringLiteral("T26"), money::text(r.cash));
+            for (const char* c : {"N2", "N5", "N9"}) m.insert(QLatin1String(c), r.total);
+            for (const char* c : {"N3", "N6"}) m.insert(QLatin1String(c), r.discount);
+            for (const char* c : {"N4", "N7"}) m.insert(QLatin1String(c), r.cash);
+            const QString words = AmountInWords(money::text(r.cash));
+            for (const char* c : {"M1", "M7"}) m.insert(QLatin1String(c), words);
+            for (const char* c : {"M2", "M4"}) m.insert(QLatin1String(c), r.remarks);
+            m.insert(QStringLiteral("T11"), QStringLiteral("Received With Thanks from : "));
+            m.insert(QStringLiteral("T18"), QStringLiteral("Cheques Subject to realisation"));
+            m.insert(QStringLiteral("T31"), shownKind);
+            m.insert(QStringLiteral("T32"), isQuickPaymentSide(kind) ? QStringLiteral("PAYMENT") : QStringLiteral("RECEIPT"));
+            m.insert(QStringLiteral("T34"), cashName);
+            m.insert(QStringLiteral("T69"), userName);
 
-        QString bills;
-        Recordset a = company.query(QStringLiteral("SELECT a.RefAmount, b.OT1, b.EntryDate FROM Ref a LEFT JOIN Ref b ON b.RefID = a.RefID"
-                                                   " AND b.Method = 'New Ref' WHERE a.VoucherID = ? AND a.Method = 'Adjustment'"
-                                                   " ORDER BY a.rowid"),
-                                    {r.voucherId});
-        while (a.next()) {
-            const QDate billDate = a.date(QStringLiteral("EntryDate"));
-            bills += QStringLiteral(" (Amt = ") + plain(a.number(QStringLiteral("RefAmount"))) + QStringLiteral(" #")
-                     + a.text(QStringLiteral("OT1")) + QStringLiteral(" Dt. ") + (billDate.isValid() ? typedDate(billDate) : QString())
-                     + QLatin1Char(')');
-        }
-        if (!bills.isEmpty()) m.insert(QStringLiteral("M5"), QStringLiteral("Against Bills : ") + bills);
+            QString bills;
+            Recordset a = company.query(QStringLiteral("SELECT a.RefAmount, b.OT1, b.EntryDate FROM Ref a LEFT JOIN Ref b ON b.RefID = a.RefID"
+                                                       " AND b.Method = 'New Ref' WHERE a.VoucherID = ? AND a.Method = 'Adjustment'"
+                                                       " ORDER BY a.rowid"),
+                                        {r.voucherId});
+            while (a.next()) {
+                const QDate billDate = a.date(QStringLiteral("EntryDate"));
+                bills += QStringLiteral(" (Amt = ") + plain(a.number(QStringLiteral("RefAmount"))) + QStringLiteral(" #")
+                         + a.text(QStringLiteral("OT1")) + QStringLiteral(" Dt. ") + (billDate.isValid() ? typedDate(billDate) : QString())
+                         + QLatin1Char(')');
+            }
+            if (!bills.isEmpty()) m.insert(QStringLiteral("M5"), QStringLiteral("Against Bills : ") + bills);
 
-        const money::Amount before =
-            accountBalance(company, partyId, quickBook(kind), BalanceSpan::AsOf, date, r.voucherId).value_or(money::Amount{});
-        result.balanceCaption = balanceText(before, QStringLiteral("(Bal. = "), QStringLiteral(")"));
-        m.insert(QStringLiteral("M17"), *result.balanceCaption);
-        m.insert(QStringLiteral("N8"), before.value());
-        const money::Amount after = accountBalance(company, partyId, Book::Main, BalanceSpan::AsOf, date).value_or(money::Amount{});
-        m.insert(QStringLiteral("M15"), balanceText(after, QStringLiteral("Balance : "), {}));
-        m.insert(QStringLiteral("N10"), money::text(after));
-        staged.push_back(m);
+            const money::Amount before =
+                accountBalance(company, partyId, quickBook(kind), BalanceSpan::AsOf, date, r.voucherId).value_or(money::Amount{});
+            result.balanceCaption = balanceText(before, QStringLiteral("(Bal. = "), QStringLiteral(")"));
+            m.insert(QStringLiteral("M17"), *result.balanceCaption);
+            m.insert(QStringLiteral("N8"), before.value());
+            const money::Amount after = accountBalance(company, partyId, Book::Main, BalanceSpan::AsOf, date).value_or(money::Amount{});
+            m.insert(QStringLiteral("M15"), balanceText(after, QStringLiteral("Balance : "), {}));
+            m.insert(QStringLiteral("N10"), money::text(after));
+            // The company's header goes on every row: without a company row there is none to print.
+            if (firm.isEmpty()) throw DbError(3021, QStringLiteral("No current record."));
+            staged.push_back(m);
+        }
+    } catch (const std::exception&) {
+        stagePrintingRows(reg, staged);
+        throw;
     }
     stagePrintingRows(reg, staged);
     return result;

@@ -94,11 +94,13 @@ QString quickBillsText(const std::vector<QuickBill>& bills, const QDate& entryDa
 // amounts that do not add up, an unknown or ambiguous name, an adjustment of another party's bill).
 VoucherDocument quickEntryDocument(Database& db, const QuickEntryInput& in, const LoginUser& user);
 
-// What a save wrote that the screen did not know: the party the entry was posted to, and the
-// receipt number it was saved under.
+// What a save wrote that the screen did not know: the party and the cash or bank account (with its
+// own group) the entry was posted to, and the receipt number it was saved under.
 struct QuickSaved {
     QuickParty party;
     QString vchNo;
+    qint64 cashId = 0;
+    qint64 cashGroup = 0;
 };
 
 // Saves a new entry (returns its VoucherID) or rewrites `updateId`. With `activity` the TimeLine row

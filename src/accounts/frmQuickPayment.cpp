@@ -15,6 +15,7 @@
 #include "common/SmsGateway.h"
 #include "platform/Dates.h"
 #include "platform/Desktop.h"
+#include "platform/Http.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "platform/Settings.h"
@@ -68,6 +69,18 @@ QStringList column(Database& db, const QString& sql) {
 }
 // The attachment list's columns.
 enum AttachCol { AttachId, AttachTitle, AttachAdd, AttachPath, AttachSee, AttachGo, AttachDel };
+// Column alignment codes of the grid: text left, centred or right, each centred in the row's height.
+constexpr int AlignLeft = 4, AlignCentre = 5, AlignRight = 6;
+// Rows alternate between two colours (Windows colour values), beginning with the first.
+constexpr OleColor White = 0xFFFFFF, PaleStripe = 0xF3F3ED, BillStripe = 0xF5E8BA;
+void stripe(EditGrid* grid, OleColor first, OleColor second) {
+    grid->setBackColor(first);
+    grid->setBackColorEvenRows(second);
+    grid->setBackColorEvenRowsEnabled(true);
+}
+// The day's list's widths in twips for a cash account (the cheque columns hidden) and for any other.
+constexpr int CashListWidths[] = {250, 1300, 4500, 0, 0, 0, 2000, 2000, 2000, 2300};
+constexpr int BankListWidths[] = {250, 1200, 2500, 1300, 1300, 1300, 1800, 1800, 1800, 2300};
 } // namespace
 
 frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
@@ -109,7 +122,11 @@ void frmQuickPayment::buildEntryFields() {
     txtUnderGroupID1 = named(new QLineEdit(this), "txtUnderGroupID1");
     txtAccountID = named(new QLineEdit(this), "txtAccountID");
     txtAvailable = named(new QLineEdit(this), "txtAvailable");
-    for (QLineEdit* h : {txtTranType, txtVoucherID, txtAccountID1, txtUnderGroupID1, txtAccountID, txtAvailable}) h->hide();
+    txtReceiptNo = named(new QLineEdit(this), "txtReceiptNo");
+    txtTagID = named(new QLineEdit(this), "txtTagID");
+    txtIndex = named(new QLineEdit(this), "txtIndex");
+    for (QLineEdit* h : {txtTranType, txtVoucherID, txtAccountID1, txtUnderGroupID1, txtAccountID, txtAvailable, txtReceiptNo, txtTagID, txtIndex})
+        h->hide();
 
     txtDate = named(new QLineEdit(this), "txtDate");
     dtpDate = named(new QDateEdit(QDate::currentDate(), this), "dtpDate");
@@ -134,9 +151,12 @@ void frmQuickPayment::buildEntryFields() {
     cboShortNarration->setCompleter(nullptr);  // free text or a standard narration, taken as typed
     for (QLineEdit* box : {txtDate, txtVchNo, txtAmount, txtDiscountAmount, txtPaymentAmount}) box->setMaximumWidth(150);
     txtDate->setMinimumWidth(95);
-    // The boxes turn white while they hold the focus and pale when they lose it.
-    setStyleSheet(QStringLiteral("QLineEdit, QComboBox { background: rgb(237, 243, 243); }"
-                                 " QLineEdit:focus, QComboBox:focus { background: white; }"
+    // These boxes turn white while they hold the focus and pale when they lose it; the receipt number
+    // box only turns pale once it has been left.
+    setStyleSheet(QStringLiteral("#txtDate, #txtAccountName, #txtAmount, #txtDiscountAmount, #txtPaymentAmount, #cboShortNarration,"
+                                 " #txtVchNo[left=\"true\"] { background: rgb(237, 243, 243); }"
+                                 " #txtDate:focus, #txtAccountName:focus, #txtAmount:focus, #txtDiscountAmount:focus,"
+                                 " #txtPaymentAmount:focus, #cboShortNarration:focus { background: white; }"
                                  " QLabel#lblBalance, QLabel#lblBalance1, QLabel#lblPartyName { background: white; padding: 1px 4px; }"
                                  " QGroupBox[popup=\"true\"] { background: palette(window); border: 1px solid palette(dark); }"));
 }
@@ -148,9 +168,11 @@ void frmQuickPayment::buildAccountPanel() {
              {"AccountID", 0}, {"AccountName", 4500}, {"Group Name", 1600}, {"City", 1900}, {"Area", 1500}, {"Closing Bal.", 2000},
              {"Address", 0}, {"Address2", 0}, {"Phone", 0}, {"Mobile", 0}, {"GSTNo", 0}, {"PANNo", 0}, {"AdharCard", 0},
              {"StateCode", 0}, {"Amount1", 0}}) {
-        const int c = LvAccount->AddColumn(QLatin1String(head), static_cast<float>(twips ? twips : 500));
+        const int c = LvAccount->AddColumn(QLatin1String(head), static_cast<float>(twips ? twips : 500),
+                                           qstrcmp(head, "Closing Bal.") == 0 ? AlignRight : AlignLeft);
         if (!twips) LvAccount->setColVisible(c, false);
     }
+    stripe(LvAccount, White, PaleStripe);
     LvAccount->setRedraw(true);
     LvAccount->setMinimumSize(780, 150);
     for (int i = 0; i < 9; ++i) lblAddress[static_cast<size_t>(i)] = new QLabel(fraAccount);
@@ -233,11 +255,15 @@ void frmQuickPayment::buildBillPanel() {
     for (const auto& [head, twips] : std::initializer_list<std::pair<const char*, int>>{
              {"RefID", 0}, {"RefNo", 0}, {"Bill No.", 1200}, {"Date", 1300}, {"Entry", 1400},
              {"Ref. Amt.", 1500}, {"Adj. Amt.", 1500}, {"Bal. Amt.", 1500}}) {
-        const int c = LvRef->AddColumn(QLatin1String(head), static_cast<float>(twips ? twips : 500));
+        const QLatin1String caption(head);
+        const int align = caption == QLatin1String("Bill No.") ? AlignCentre : caption.endsWith(QLatin1String("Amt.")) ? AlignRight : AlignLeft;
+        const int c = LvRef->AddColumn(caption, static_cast<float>(twips ? twips : 500), align);
         if (!twips) LvRef->setColVisible(c, false);
     }
+    stripe(LvRef, White, BillStripe);
     LvRef->setRedraw(true);
     LvRef->setMinimumSize(560, 150);
+    // Typed over the bill's "Adj. Amt." cell while an amount is typed against it.
     txtAdjAmt = named(new QLineEdit(fraRef), "txtAdjAmt");
     txtAdjAmt->hide();
     lblRefBillAmt = named(new QLabel(QStringLiteral("0.00"), fraRef), "lblRefBillAmt");
@@ -247,7 +273,6 @@ void frmQuickPayment::buildBillPanel() {
     cmdCloseRef = named(newScreenButton(QStringLiteral("X"), fraRef), "cmdCloseRef");
     auto* fr = new QGridLayout(fraRef);
     fr->addWidget(LvRef, 0, 0, 1, 8);
-    fr->addWidget(txtAdjAmt, 1, 0);
     fr->addWidget(new QLabel(QStringLiteral("Total Amt."), fraRef), 1, 1);
     fr->addWidget(lblRefBillAmt, 1, 2);
     fr->addWidget(new QLabel(QStringLiteral("Adjusted Amt."), fraRef), 1, 3);
@@ -366,7 +391,8 @@ void frmQuickPayment::buildVoucherList(QLayout* entryLine, QLayout* buttons) {
     Lv1 = named(new EditGrid(this), "Lv1");
     Lv1->setRowCheckBoxes(true);
     const char* headings[] = {"VoucherID", "Rec. No.", "Account", "Ch No.", "Ch Dt.", "Bank", "Total Amt.", "Dis Amt.", "Cash Amt.", "Remarks"};
-    for (int c = 0; c < 10; ++c) Lv1->AddColumn(QLatin1String(headings[c]), 1300, c >= 6 && c <= 8 ? 6 : 4);
+    for (int c = 0; c < 10; ++c) Lv1->AddColumn(QLatin1String(headings[c]), 1300, c >= 6 && c <= 8 ? AlignRight : AlignLeft);
+    stripe(Lv1, White, PaleStripe);
     // The party's name and the remarks keep their column widths and wrap, so a long name shows whole.
     Lv1->setAllowWordWrap(true);
     for (int c : {2, 9}) Lv1->setColWordWrap(c, true);
@@ -449,13 +475,12 @@ void frmQuickPayment::connectActions() {
     connect(LvAccount, &EditGrid::RowColChanged, this, &frmQuickPayment::showPartyDetails);
     connect(txtAmount, &QLineEdit::textChanged, this, &frmQuickPayment::updateCash);
     connect(txtDiscountAmount, &QLineEdit::textChanged, this, &frmQuickPayment::updateCash);
-    connect(txtAccountName, &QLineEdit::textEdited, this, &frmQuickPayment::LvLoadAccount);
+    // Every change of the name refilters the party list, those the screen makes itself included.
+    connect(txtAccountName, &QLineEdit::textChanged, this, &frmQuickPayment::LvLoadAccount);
     connect(txtTranType, &QLineEdit::textChanged, this, &frmQuickPayment::kindChanged);
     connect(cboBankName->lineEdit(), &QLineEdit::textEdited, this, &frmQuickPayment::completeBankName);
-    connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        txtDate->setText(typedDate(d));
-        lblDay->setText(QStringLiteral("(") + QLocale::c().toString(d, QStringLiteral("ddd")) + QStringLiteral(")"));
-    });
+    // The weekday follows only a date accepted by Enter in the date box.
+    connect(dtpDate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txtDate->setText(typedDate(d)); });
 }
 
 void frmQuickPayment::setUpKeys() {
@@ -472,7 +497,8 @@ void frmQuickPayment::setUpKeys() {
         else if (fraAccount->isVisible()) fraAccount->hide();
         else close();
     });
-    for (QObject* o : std::initializer_list<QObject*>{txtVchNo, txtAmount, cboAccountName1, cboBankName, cboShortNarration, lblClose1})
+    for (QObject* o : std::initializer_list<QObject*>{txtVchNo, txtAccountName, txtAmount, cboAccountName1, cboBankName, cboShortNarration,
+                                                      lblClose1})
         o->installEventFilter(this);
     for (QComboBox* box : {cboAccountName1, cboBrokerName, cboShortNarration}) dropListOnFocus(box);
 }
@@ -502,12 +528,12 @@ void frmQuickPayment::loadChoices() {
         logCaught(QStringLiteral("quick entry: the cheque designs"));
     }
     txtDate->setText(typedDate(dtpDate->date()));
-    lblDay->setText(QStringLiteral("(") + QLocale::c().toString(dtpDate->date(), QStringLiteral("ddd")) + QStringLiteral(")"));
     cmdDelete->setEnabled(false);
     Grid2Load();
     kindChanged();
+    // Nothing is taken yet: the list starts in the cash account's layout and names every account.
+    layOutDayList(true);
     LvLoadAccount();
-    takeCashAccount();
 }
 
 void frmQuickPayment::Grid2Load() {
@@ -579,14 +605,12 @@ void frmQuickPayment::resizeEvent(QResizeEvent* event) {
 bool frmQuickPayment::updateMode() const { return cmdSave->text() == QLatin1String("&Update"); }
 QString frmQuickPayment::kind() const { return txtTranType->text(); }
 
-void frmQuickPayment::kindChanged() {
-    lblHeader->setText(kind().toUpper());
-    LoadAllRemarks();
-}
+void frmQuickPayment::kindChanged() { lblHeader->setText(kind().toUpper()); }
 
 void frmQuickPayment::updateCash() { txtPaymentAmount->setText(plain(Val(txtAmount->text()) - Val(txtDiscountAmount->text()))); }
 
-void frmQuickPayment::takeCashAccount() {
+void frmQuickPayment::GETAccount1ID() {
+    // A name that is no account leaves the account taken before.
     runGuarded(this, [this] {
         Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountID, COALESCE(AccountsGroupID, 0) AS G FROM Account"
                                                       " WHERE AccountName = ? COLLATE NOCASE ORDER BY AccountID LIMIT 1"),
@@ -594,19 +618,29 @@ void frmQuickPayment::takeCashAccount() {
         if (!rs.next()) return;
         txtAccountID1->setText(rs.text(QStringLiteral("AccountID")));
         txtUnderGroupID1->setText(rs.text(QStringLiteral("G")));
-        const double bal = GetBalanceAsOf(CompanyDb, txtAccountID1->text(), quickBookMode(kind()), dtpDate->date()).value_or(0);
+    });
+}
+
+void frmQuickPayment::GetPartyBalance1() {
+    // The balance of the account named in "Payment Mode" up to the screen's date; no such account: 0.
+    runGuarded(this, [this] {
+        const QVariant id = CompanyDb.scalar(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? COLLATE NOCASE"
+                                                            " ORDER BY AccountID LIMIT 1"),
+                                             {cboAccountName1->currentText()});
+        const double bal =
+            id.isValid() ? GetBalanceAsOf(CompanyDb, id.toString(), quickBookMode(kind()), dtpDate->date()).value_or(0) : 0.0;
         lblBalance1->setText(balanceText(bal, QStringLiteral("(Bal = "), QStringLiteral(")")));
         txtAvailable->setText(plain(money::round(bal)));
-        // A cash account's list has no cheque columns and a wider party column.
-        const bool cash = txtUnderGroupID1->text() == QLatin1String("11");
-        const int cashWidths[] = {250, 1300, 4500, 0, 0, 0, 2000, 2000, 2000, 2300};
-        const int bankWidths[] = {250, 1200, 2500, 1300, 1300, 1300, 1800, 1800, 1800, 2300};
-        for (int c = 0; c < 10; ++c) {
-            const int w = cash ? cashWidths[c] : bankWidths[c];
-            Lv1->setColVisible(c, w > 0);
-            if (w > 0) Lv1->setColWidth(c, static_cast<float>(w));
-        }
     });
+}
+
+void frmQuickPayment::layOutDayList(bool cash) {
+    // A cash account's list has no cheque columns and a wider party column.
+    for (int c = 0; c < 10; ++c) {
+        const int w = cash ? CashListWidths[c] : BankListWidths[c];
+        Lv1->setColVisible(c, w > 0);
+        if (w > 0) Lv1->setColWidth(c, static_cast<float>(w));
+    }
 }
 
 void frmQuickPayment::LvLoadAccount() {
@@ -635,7 +669,6 @@ void frmQuickPayment::LvLoadAccount() {
         if (LvAccount->Rows() > 0) LvAccount->setRow(0);
     });
     showPartyDetails();
-    if (txtAccountName->hasFocus()) fraAccount->show();
 }
 
 bool frmQuickPayment::GetAccountID() {
@@ -646,21 +679,27 @@ bool frmQuickPayment::GetAccountID() {
         logCaught(QStringLiteral("quick entry: looking up the party"));
         return false;  // nothing found: the party taken before stays
     }
+    takeParty(p);
+    fraAccount->hide();
+    return true;
+}
+
+void frmQuickPayment::takeParty(const QuickParty& p) {
     party_ = p;
     partyMobile_ = p.mobile;
     txtAccountID->setText(QString::number(p.id));
     txtAccountName->setText(p.name);
     lblPartyName->setText(QStringLiteral("Party Name : ") + p.name);
-    fraAccount->hide();
-    // The balance up to the entry's day, an entry open for change left out of it.
+}
+
+void frmQuickPayment::GetPartyBalance() {
+    // The balance of the party taken up to the entry's day, an entry open for change left out of it.
     runGuarded(this, [this] {
-        const double b = GetPartyBalance(CompanyDb, party_.id, quickBook(kind()), dtpDate->date(),
-                                         txtVoucherID->text().toLongLong())
+        const double b = vantrel::GetPartyBalance(CompanyDb, txtAccountID->text().toLongLong(), quickBook(kind()), dtpDate->date(),
+                                                  txtVoucherID->text().toLongLong())
                              .value_or(0);
         lblBalance->setText(balanceText(b, QStringLiteral("(Bal. = "), QStringLiteral(")")));
     });
-    if (showBroker_) fraBroker->show();
-    return true;
 }
 
 void frmQuickPayment::takeListedParty() {
@@ -669,7 +708,7 @@ void frmQuickPayment::takeListedParty() {
     txtAccountID->setText(LvAccount->CellText(row, 0));
     txtAccountName->setText(LvAccount->CellText(row, 1));
     if (!GetAccountID()) return;
-    takeCashAccount();
+    GETAccount1ID();
     const qint64 group = txtUnderGroupID1->text().toLongLong();
     if (group == 12 || group == 28) {
         fraCheque->show();
@@ -677,6 +716,8 @@ void frmQuickPayment::takeListedParty() {
     } else {
         txtAmount->setFocus();
     }
+    if (showBroker_) fraBroker->show();
+    GetPartyBalance();
 }
 
 void frmQuickPayment::LvLoadRef() {
@@ -729,7 +770,7 @@ void frmQuickPayment::GridTotAmt() {
 }
 
 void frmQuickPayment::storeAdjustment() {
-    const int row = LvRef->Row();
+    const int row = txtIndex->text().toInt() - 1;  // the row the amount was opened on
     if (row < 0 || row >= static_cast<int>(bills_.size())) return;
     double adjusted = 0;
     if (!runGuarded(this, [&] { adjusted = typedAmount(txtAdjAmt->text(), QStringLiteral("Adj. Amt."), QStringLiteral("txtAdjAmt")); }))
@@ -741,6 +782,7 @@ void frmQuickPayment::storeAdjustment() {
     showBills();
     if (row + 1 < static_cast<int>(bills_.size())) {
         LvRef->setRow(row + 1);
+        txtIndex->setText(QString::number(row + 2));
         LvRef->setFocus();
     } else {
         cmdContinue->setFocus();
@@ -806,7 +848,8 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         const int row = Lv1->Row();
         if (row < 0 || row >= Lv1->Rows()) return true;
         if (!askYesNo(QStringLiteral("Confirm Delete"), QStringLiteral("Are you sure to delete this entry\rEntry No.: ") + Lv1->CellText(row, 1)
-                                                            + QStringLiteral("\rName : ") + Lv1->CellText(row, 2)))
+                                                            + QStringLiteral("\rName : ") + Lv1->CellText(row, 2),
+                      QMessageBox::NoIcon))
             return true;
         // Only the Delete button's delete of the open entry leaves an activity row.
         if (!runGuarded(this, [&] { deleteQuickEntry(CompanyDb, Lv1->CellText(row, 0).toLongLong(), false); }))
@@ -820,14 +863,15 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         LvAccount->setFocus();
         return true;
     }
-    if (within(target, LvAccount) && (key == Qt::Key_Backspace || (key == Qt::Key_Up && LvAccount->Row() <= 0))) {
+    if (within(target, LvAccount) && (key == Qt::Key_Backspace || (key == Qt::Key_Up && LvAccount->Rows() > 0 && LvAccount->Row() <= 0))) {
         txtAccountName->setFocus();
         return true;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     if (target == cboAccountName1) {
-        takeCashAccount();
+        GETAccount1ID();
         Lv1Load();
+        layOutDayList(txtUnderGroupID1->text().toLongLong() == 11);
         txtVchNo->setFocus();
     } else if (target == txtVchNo) {
         bool free = true;
@@ -839,14 +883,19 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
         }
         txtAccountName->setFocus();
     } else if (target == txtAccountName) {
-        // No party of that name: the list of names that begin so stays open, and the focus here.
-        if (!GetAccountID()) return true;
-        if (txtUnderGroupID1->text() == QLatin1String("12")) {
-            fraCheque->show();
-            txtChequeNo->setFocus();
-        } else {
-            txtAmount->setFocus();
+        // No party of that name: the list of names that begin so stays open, the focus here, and the
+        // party taken before stays, its balance shown again.
+        if (GetAccountID()) {
+            // Only the bank group 12 opens the cheque details here; a party taken from the list also for 28.
+            if (txtUnderGroupID1->text().toLongLong() == 12) {
+                fraCheque->show();
+                txtChequeNo->setFocus();
+            } else {
+                txtAmount->setFocus();
+            }
         }
+        GetPartyBalance();
+        if (showBroker_) fraBroker->show();
     } else if (within(target, LvAccount)) {
         takeListedParty();
     } else if (target == txtChequeNo) {
@@ -874,6 +923,14 @@ bool frmQuickPayment::onKey(QObject* target, QKeyEvent* e) {
     } else if (within(target, LvRef)) {
         const int row = LvRef->Row();
         if (row < 0 || row >= LvRef->Rows()) return true;
+        txtIndex->setText(QString::number(row + 1));
+        // Over the row's "Adj. Amt." cell.
+        QRect cell;
+        LvRef->ColumnExtent(LvRef->ColDisplayPos(6), cell);
+        cell.setTop(LvRef->RowTop(row));
+        cell.setHeight(static_cast<int>(LvRef->RowHeight(row)));
+        txtAdjAmt->setGeometry(QRect(LvRef->viewport()->mapTo(fraRef, cell.topLeft()), cell.size()));
+        txtAdjAmt->raise();
         txtAdjAmt->setText(LvRef->CellText(row, 6));
         txtAdjAmt->show();
         txtAdjAmt->setFocus();
@@ -913,7 +970,25 @@ bool frmQuickPayment::eventFilter(QObject* watched, QEvent* event) {
             QTimer::singleShot(0, txtAmount, [box = txtAmount] { box->setFocus(); });
     }
     // Leaving "Payment Mode" takes the account named there and shows its balance.
-    if (watched == cboAccountName1 && type == QEvent::FocusOut) takeCashAccount();
+    if (watched == cboAccountName1 && type == QEvent::FocusOut) {
+        GETAccount1ID();
+        GetPartyBalance1();
+    }
+    // Entering the party's name opens the party list with the whole name selected.
+    if (watched == txtAccountName && type == QEvent::FocusIn) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
+            fraAccount->show();
+            txtAccountName->selectAll();
+            // A click places the cursor after the focus arrives: select once it has.
+            if (why == Qt::MouseFocusReason) QTimer::singleShot(0, txtAccountName, [box = txtAccountName] { box->selectAll(); });
+        }
+    }
+    if (watched == txtVchNo && type == QEvent::FocusOut && !txtVchNo->property("left").toBool()) {
+        txtVchNo->setProperty("left", true);
+        txtVchNo->style()->unpolish(txtVchNo);
+        txtVchNo->style()->polish(txtVchNo);
+    }
     if (watched == cboBankName && type == QEvent::FocusIn && !updateMode()) LoadAllBankName();
     if (watched == cboShortNarration && type == QEvent::FocusIn && cboShortNarration->currentText().isEmpty()) LoadAllRemarks();
     if (watched == lblClose1 && type == QEvent::MouseButtonPress) fraImport->hide();
@@ -1054,7 +1129,8 @@ void frmQuickPayment::Lv1Load() {
 }
 
 void frmQuickPayment::Clean() {
-    for (QLineEdit* t : {txtVchNo, txtAmount, txtDiscountAmount, txtPaymentAmount, txtVoucherID, txtChequeDt, txtChequeNo}) t->clear();
+    for (QLineEdit* t : {txtReceiptNo, txtVchNo, txtTagID, txtAmount, txtDiscountAmount, txtPaymentAmount, txtVoucherID, txtChequeDt, txtChequeNo})
+        t->clear();
     cboShortNarration->setCurrentText(QString());
     cboBankName->setCurrentText(QString());
     Grid2->Clear();
@@ -1082,7 +1158,8 @@ QuickEntryInput frmQuickPayment::input() const {
     in.chequeNo = txtChequeNo->text();
     in.chequeDate = txtChequeDt->text();
     in.bankName = cboBankName->currentText();
-    in.recordAgent = showBroker_ || !cboBrokerName->isHidden();
+    // The agent is recorded where the agent frame is in use; an entry reopened for change keeps its own.
+    in.recordAgent = showBroker_ || updateMode();
     in.agentName = cboBrokerName->currentText();
     in.bills = bills_;
     if (cmdAttach->text() != QLatin1String("&Attach"))
@@ -1098,7 +1175,7 @@ bool frmQuickPayment::event(QEvent* e) {
 }
 
 void frmQuickPayment::sendPartySms(const QuickParty& party, QString& reply) {
-    if (!smsSwitch_) return;
+    if (!smsSwitch_ || !internetConnected()) return;
     // The template of this kind and mode. When that row is off nothing is sent: the template the
     // window took before may be another kind's ("received" texted to a party that was paid).
     QString text;
@@ -1131,7 +1208,12 @@ void frmQuickPayment::cmdSave_Click() {
     if (!runGuarded(this, [&] { id = saveQuickEntry(CompanyDb, input(), loggedInUser(), update, true, &saved); })) return;
     txtVoucherID->setText(QString::number(id));
     number_.showSaved(txtVchNo, saved.vchNo);
-    if (fraCheque->isVisible()) fraCheque->hide();
+    // The accounts the entry was posted to, looked up by their names, stay taken on the screen.
+    takeParty(saved.party);
+    fraAccount->hide();
+    txtAccountID1->setText(QString::number(saved.cashId));
+    txtUnderGroupID1->setText(QString::number(saved.cashGroup));
+    if (saved.cashGroup == 12 || saved.cashGroup == 28) fraCheque->hide();
     // The books are written; the message is news about them and never a reason to save again. It
     // goes to the party the entry was posted to.
     QString reply;
@@ -1151,24 +1233,26 @@ void frmQuickPayment::cmdDelete_Click() {
         if (Lv1->RowChecked(row)) ticked.push_back(Lv1->CellText(row, 0).toLongLong());
     const std::optional<QString> word = inputBox(QStringLiteral("Enter Delete Password"), QString());
     if (!word || *word != quickEntryDeletePassword()) return;
+    // A delete that fails shows its error and leaves the list as it was; any answer else refreshes it.
     if (ticked.empty()) {
         if (askYesNo(QStringLiteral("Confirm Delete"), QStringLiteral("Entries : ") + kind() + QStringLiteral("\rDate ")
                                                            + typedDate(dtpDate->date())
-                                                           + QStringLiteral("\r\rAre you sure to Delete this entry?"))) {
-            if (runGuarded(this, [&] { deleteQuickEntry(CompanyDb, txtVoucherID->text().toLongLong()); })) {
-                showMessageBox(QMessageBox::Information, QString(), kind() + QStringLiteral(" Delete Sucessfully"));
-                Clean();
-            }
+                                                           + QStringLiteral("\r\rAre you sure to Delete this entry?"),
+                     QMessageBox::NoIcon)) {
+            if (!runGuarded(this, [&] { deleteQuickEntry(CompanyDb, txtVoucherID->text().toLongLong()); })) return;
+            showMessageBox(QMessageBox::Information, QString(), kind() + QStringLiteral(" Delete Sucessfully"));
+            Clean();
         }
     } else if (askYesNo(QStringLiteral("Confirm Delete"), QStringLiteral("You have selected to delete ") + QString::number(ticked.size())
                                                              + QStringLiteral(" entries of ") + kind()
                                                              + QStringLiteral("\r\rAre you sure to Delete these entries?"))) {
-        const bool done = runGuarded(this, [&] {
-            Transaction t(CompanyDb);
-            for (qint64 id : ticked) deleteQuickEntry(CompanyDb, id, false);
-            t.commit();
-        });
-        if (done) showMessageBox(QMessageBox::Information, QString(), kind() + QStringLiteral(" Delete Sucessfully"));
+        if (!runGuarded(this, [&] {
+                Transaction t(CompanyDb);
+                for (qint64 id : ticked) deleteQuickEntry(CompanyDb, id, false);
+                t.commit();
+            }))
+            return;
+        showMessageBox(QMessageBox::Information, QString(), kind() + QStringLiteral(" Delete Sucessfully"));
     }
     Lv1Load();
 }
@@ -1178,7 +1262,7 @@ void frmQuickPayment::cmdPrint_Click() {
         fraPrint->hide();
         return;
     }
-    takeCashAccount();
+    GETAccount1ID();
     fraPrint->show();
     const bool cheque = kind() == QuickPaymentKind && txtUnderGroupID1->text() == QLatin1String("12");
     optCheque->setVisible(cheque);
@@ -1303,7 +1387,7 @@ void frmQuickPayment::LoadQuickPaymentForEdit(qint64 voucherId) {
     for (const QuickAttachment& a : in->attachments) addAttachmentRow(a.title, a.path);
     cmdAttach->setCaption(in->attachments.empty() ? QStringLiteral("&Attach")
                                                   : QStringLiteral("Attach = ") + QString::number(in->attachments.size()));
-    takeCashAccount();
+    GETAccount1ID();
     txtDate->setFocus();
 }
 
@@ -1313,8 +1397,7 @@ void frmQuickPayment::cmdImportData_Click() {
         txtNoOfRecords->setFocus();
         return;
     }
-    // Every imported row is a new entry, whatever entry is open.
-    Clean();
+    // Every imported row is saved as a new entry, whatever entry is open; the screen then starts one.
     // Past the last row a workbook can have there is nothing to read: a larger count reads as that.
     const int n = static_cast<int>(std::clamp(std::nearbyint(Val(txtNoOfRecords->text())), 0.0, double(kMaxSheetRows)));
     QuickImportResult r;
@@ -1323,8 +1406,8 @@ void frmQuickPayment::cmdImportData_Click() {
     for (const QuickImportRefusal& f : r.refused) text += QStringLiteral("\rRow %1 : %2").arg(f.row).arg(f.reason);
     // The plain count message; rows left out are named under it.
     showMessageBox(r.refused.empty() ? QMessageBox::NoIcon : QMessageBox::Warning, applicationTitle(), text);
+    Clean();
     fraImport->hide();
-    Lv1Load();
 }
 
 } // namespace vantrel

@@ -86,8 +86,12 @@ private:
     void LvLoadAccount();
     void Grid2Load();
     void addAttachmentRow(const QString& title, const QString& path);
-    void takeCashAccount();
+    void GETAccount1ID();
+    void GetPartyBalance1();
+    void layOutDayList(bool cash);
     bool GetAccountID();
+    void takeParty(const QuickParty& p);
+    void GetPartyBalance();
     void takeListedParty();
     void LvLoadRef();
     void showBills();
@@ -121,6 +125,9 @@ private:
     QLineEdit* txtUnderGroupID1;
     QLabel* lblBalance1;
     QLineEdit* txtAvailable;
+    QLineEdit* txtReceiptNo;
+    QLineEdit* txtTagID;
+    QLineEdit* txtIndex;  // the pending bill being typed against, counted from 1
     QLineEdit* txtVchNo;
     QLineEdit* txtAccountName;
     QLineEdit* txtAccountID;

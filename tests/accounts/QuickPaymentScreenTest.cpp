@@ -11,6 +11,7 @@
 #include "accounts/frmQuickPayment.h"
 #include "common/Documents.h"
 #include "common/SharedRoutines.h"
+#include "platform/Http.h"
 #include "platform/Settings.h"
 #include "printing/ReportEngine.h"
 #include "printing/frmPrint1.h"
@@ -56,8 +57,11 @@ protected:
         const QString regPath = home.file(QStringLiteral("Rirurizur12.mdb"));
         createDatabase(regPath, QStringLiteral("r"), DbKind::Register);
         RegisterDb = Database::open(regPath, QStringLiteral("r"));
+        // The party's messages go out only while the computer is online: here it is, unless a test says not.
+        setInternetConnectedForTests(true);
     }
     void TearDown() override {
+        setInternetConnectedForTests(std::nullopt);
         AccountScreensFixture::TearDown();
         RegisterDb.close();
         RegisterDb = Database();
@@ -254,13 +258,23 @@ TEST_F(QuickPaymentScreenTest, TheTotalIsSpreadOverThePartysBillsAndATypedAmount
     bills->setFocus();
     s.press(Qt::Key_Return);
     ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtAdjAmt")));
-    child<QLineEdit>(w, "txtAdjAmt")->selectAll();
+    // The amount is typed over the row's "Adj. Amt." cell; the row is remembered counted from 1.
+    auto* adj = child<QLineEdit>(w, "txtAdjAmt");
+    QRect cell;
+    bills->ColumnExtent(bills->ColDisplayPos(6), cell);
+    const QPoint cellAt = bills->viewport()->mapTo(w, QPoint(cell.left(), bills->RowTop(1)));
+    EXPECT_EQ(adj->mapTo(w, QPoint(0, 0)), cellAt);
+    EXPECT_EQ(adj->width(), cell.width());
+    EXPECT_EQ(adj->text(), QStringLiteral("200"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtIndex")->text(), QStringLiteral("2"));
+    adj->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("150"));
     s.press(Qt::Key_Return);
     EXPECT_EQ(row(1), QStringLiteral("500.00|150.00|350.00"));
     EXPECT_EQ(row(0), QStringLiteral("1000.00|1000|0"));
     EXPECT_EQ(shownText(w, "lblRefRectAmt"), QStringLiteral("1150.00"));
     EXPECT_EQ(bills->Row(), 2);
+    EXPECT_EQ(child<QLineEdit>(w, "txtIndex")->text(), QStringLiteral("3"));
 
     // Digits grouped by a comma are refused, not taken as 1: the bill keeps what it had.
     s.press(Qt::Key_Return);
@@ -452,6 +466,8 @@ TEST_F(QuickPaymentScreenTest, TheWorkbookToImportComesFromTheFileChooser) {
     auto* w = Screens::get<frmQuickPayment>(false);
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
+    child<QDateEdit>(w, "dtpDate")->setDate(QDate(2025, 6, 5));
+    w->Lv1Load();
     s.press(Qt::Key_X, Qt::AltModifier);
     ASSERT_TRUE(child(w, "fraImport")->isVisible());
     boxes.type(book);
@@ -466,6 +482,9 @@ TEST_F(QuickPaymentScreenTest, TheWorkbookToImportComesFromTheFileChooser) {
     EXPECT_EQ(boxes.lastText(), QStringLiteral("1 records sucessfully fetched"));
     EXPECT_EQ(boxes.shown.last().icon, QMessageBox::NoIcon);
     EXPECT_EQ(boxes.shown.last().title, applicationTitle());
+    // The frame closes; the day's list is not read again.
+    EXPECT_FALSE(child(w, "fraImport")->isVisible());
+    EXPECT_EQ(child<EditGrid>(w, "Lv1")->Rows(), 0);
     EXPECT_EQ(text(QStringLiteral("SELECT TransactionType || '|' || PurchaseBillNo || '|' || PartyName || '|' || TotalAmount || '|'"
                                   " || BillSundryAmount || '|' || BasicAmount FROM Voucher")),
               QStringLiteral("Quick Receipt|31|Ramesh|500.0|20.0|480.0"));
@@ -594,6 +613,10 @@ TEST_F(QuickPaymentScreenTest, TheDeleteKeyAndTickedRowsDeleteWithoutAnActivityR
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == list; }));
     boxes.answer(QMessageBox::Yes);
     s.press(Qt::Key_Delete);
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Confirm Delete"));
+    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Are you sure to delete this entry\rEntry No.: \rName : Ramesh"));
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Entry has been deleted sucessfully"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 2);
     EXPECT_EQ(count(deleteRows), 0);
@@ -932,6 +955,280 @@ TEST_F(QuickPaymentScreenTest, F12WithAPartyShowsItsLedgerAndF9SwitchesToTheSeco
         EXPECT_EQ(child<QLabel>(w, "lblHeader")->text(), QString::fromLatin1(c.kindAfter).toUpper());
     }
     Settings::remove(QStringLiteral("Accounts/QuickEntrySimpleKinds"));
+}
+
+// Amount columns stand right, the bill number centred; the lists' rows alternate, white first.
+TEST_F(QuickPaymentScreenTest, ListsAlignTheirFiguresAndStripeTheirRows) {
+    auto* w = Screens::get<frmQuickPayment>(false);
+    struct Align { const char* list; int col; int code; };
+    for (const Align& a : {Align{"Lv1", 2, 4}, Align{"Lv1", 6, 6}, Align{"Lv1", 8, 6}, Align{"LvAccount", 1, 4},
+                           Align{"LvAccount", 5, 6}, Align{"LvRef", 2, 5}, Align{"LvRef", 3, 4}, Align{"LvRef", 5, 6},
+                           Align{"LvRef", 6, 6}, Align{"LvRef", 7, 6}})
+        EXPECT_EQ(child<EditGrid>(w, a.list)->ColAlignment(a.col), a.code) << a.list << " " << a.col;
+    struct Stripes { const char* list; OleColor first, second; };
+    for (const Stripes& c : {Stripes{"Lv1", 0xFFFFFF, 0xF3F3ED}, Stripes{"LvAccount", 0xFFFFFF, 0xF3F3ED},
+                             Stripes{"LvRef", 0xFFFFFF, 0xF5E8BA}}) {
+        auto* list = child<EditGrid>(w, c.list);
+        EXPECT_EQ(list->BackColor(), c.first) << c.list;
+        EXPECT_EQ(list->BackColorEvenRows(), c.second) << c.list;
+        EXPECT_TRUE(list->BackColorEvenRowsEnabled()) << c.list;
+    }
+}
+
+// Nothing is taken when the screen opens. Leaving "Payment Mode" takes the account named there and
+// shows its balance; only Enter lays the day's list out for a cash or a bank account.
+TEST_F(QuickPaymentScreenTest, PaymentModeTakesItsAccountOnLeavingAndLaysTheListOutOnEnter) {
+    line(900, 100, QStringLiteral("2025-04-01"), 250);  // State Bank, 250 in debit
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    auto* list = child<EditGrid>(w, "Lv1");
+    auto* modes = child<QComboBox>(w, "cboAccountName1");
+    const auto chequeColumns = [&] { return list->ColVisible(3) && list->ColVisible(4) && list->ColVisible(5); };
+    EXPECT_EQ(shownText(w, "lblBalance1"), QString());
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountID1")->text(), QString());
+    EXPECT_FALSE(list->ColVisible(3) || list->ColVisible(4) || list->ColVisible(5));
+    EXPECT_EQ(child<EditGrid>(w, "LvAccount")->Rows(), count(QStringLiteral("SELECT COUNT(*) FROM Account")));
+
+    ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName1")));
+    modes->setCurrentText(QStringLiteral("State Bank"));
+    ASSERT_TRUE(s.focus(QStringLiteral("txtVchNo")));
+    EXPECT_EQ(shownText(w, "lblBalance1"), QStringLiteral("(Bal = 250.00 Dr.)"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountID1")->text(), QStringLiteral("100"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAvailable")->text(), QStringLiteral("250"));
+    EXPECT_FALSE(chequeColumns());
+
+    ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName1")));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtVchNo")));
+    EXPECT_TRUE(chequeColumns());
+    ASSERT_TRUE(s.focus(QStringLiteral("cboAccountName1")));
+    modes->setCurrentText(QStringLiteral("Cash"));
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtVchNo")));
+    EXPECT_FALSE(chequeColumns());
+    EXPECT_EQ(shownText(w, "lblBalance1"), QStringLiteral("(Bal = 0.00 Cr.)"));
+}
+
+// The party list opens when the name box is entered and follows every change of the name, the
+// screen's own included; once Esc has hidden it, typing does not bring it back. Enter on a name of
+// no account keeps the party taken before and works its balance out again for the screen's date.
+TEST_F(QuickPaymentScreenTest, ThePartyListOpensOnEntryAndFollowsEveryChangeOfTheName) {
+    QuickEntryInput in;
+    in.date = QDate(2025, 6, 5);
+    in.cashName = QStringLiteral("Cash");
+    in.partyName = QStringLiteral("Ramesh");
+    in.amount = QStringLiteral("100");
+    saveQuickEntry(db(), in, loggedInUser());
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QDateEdit>(w, "dtpDate")->setDate(in.date);
+    auto* parties = child<EditGrid>(w, "LvAccount");
+    auto* name = child<QLineEdit>(w, "txtAccountName");
+
+    ASSERT_TRUE(s.focus(QStringLiteral("txtAccountName")));
+    EXPECT_TRUE(child(w, "fraAccount")->isVisible());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ra"));
+    EXPECT_EQ(parties->Rows(), 2);
+    s.press(Qt::Key_Down);
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(s.waitForFocus(QStringLiteral("txtAmount")));
+    EXPECT_EQ(name->text(), QStringLiteral("Ramesh"));
+    ASSERT_EQ(parties->Rows(), 1);
+    EXPECT_EQ(parties->CellText(0, 1), QStringLiteral("Ramesh"));
+    EXPECT_EQ(shownText(w, "lblBalance"), QStringLiteral("(Bal. = 100.00 Cr.)"));
+
+    ASSERT_TRUE(s.focus(QStringLiteral("txtAccountName")));
+    EXPECT_EQ(name->selectedText(), QStringLiteral("Ramesh"));
+    s.press(Qt::Key_Escape);
+    EXPECT_FALSE(child(w, "fraAccount")->isVisible());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zzz"));
+    EXPECT_FALSE(child(w, "fraAccount")->isVisible());
+    EXPECT_EQ(parties->Rows(), 0);
+    s.press(Qt::Key_Down);
+    EXPECT_EQ(s.focused(), QStringLiteral("txtAccountName"));
+
+    child<QDateEdit>(w, "dtpDate")->setDate(QDate(2025, 6, 1));
+    s.press(Qt::Key_Return);
+    EXPECT_EQ(s.focused(), QStringLiteral("txtAccountName"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountID")->text(), QStringLiteral("200"));
+    EXPECT_EQ(shownText(w, "lblBalance"), QStringLiteral("(Bal. = 0.00 Cr.)"));
+}
+
+// The save takes the party and the cash or bank account by their names: the screen then holds them
+// as they are stored, whether or not Enter took them. A bank account's cheque frame closes with the save.
+TEST_F(QuickPaymentScreenTest, TheSaveLeavesThePartyAndAccountItPostedToOnTheScreen) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    struct Case { const char* cash; const char* id; bool chequeFrameAfter; };
+    for (const Case& c : {Case{"Cash", "1", true}, Case{"State Bank", "100", false}}) {
+        SCOPED_TRACE(c.cash);
+        child<QComboBox>(w, "cboAccountName1")->setCurrentText(QLatin1String(c.cash));
+        child<QLineEdit>(w, "txtAccountID")->setText(QStringLiteral("201"));
+        child<QLineEdit>(w, "txtAccountName")->setText(QStringLiteral("ramesh"));
+        child(w, "fraCheque")->show();
+        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("75"));
+        child<QAbstractButton>(w, "cmdSave")->click();
+        EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved"));
+        EXPECT_EQ(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh"));
+        EXPECT_EQ(child<QLineEdit>(w, "txtAccountID")->text(), QStringLiteral("200"));
+        EXPECT_EQ(shownText(w, "lblPartyName"), QStringLiteral("Party Name : Ramesh"));
+        EXPECT_EQ(child<QLineEdit>(w, "txtAccountID1")->text(), QLatin1String(c.id));
+        EXPECT_EQ(child(w, "fraCheque")->isVisible(), c.chequeFrameAfter);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE AccountID = 200")), 2);
+    expectBooksBalanced(db());
+}
+
+// Without the agent frame a new entry records no agent, even when the box still names the agent of
+// an entry reopened before; the reopened entry itself keeps its agent when it is updated.
+TEST_F(QuickPaymentScreenTest, TheAgentIsRecordedOnlyWhereTheAgentFrameIsInUse) {
+    account(300, QStringLiteral("Agent One"), 50, 0, QStringLiteral("D"), 0);
+    QuickEntryInput in;
+    in.date = QDate(2025, 6, 5);
+    in.cashName = QStringLiteral("Cash");
+    in.partyName = QStringLiteral("Ramesh");
+    in.amount = QStringLiteral("100");
+    in.recordAgent = true;
+    in.agentName = QStringLiteral("Agent One");
+    const qint64 id = saveQuickEntry(db(), in, loggedInUser());
+    DialogScript boxes;
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    w->LoadQuickPaymentForEdit(id);
+    EXPECT_EQ(child<QComboBox>(w, "cboBrokerName")->currentText(), QStringLiteral("Agent One"));
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(text(QStringLiteral("SELECT BrokerName FROM Voucher WHERE VoucherID = ?"), {id}), QStringLiteral("Agent One"));
+    EXPECT_EQ(child<QComboBox>(w, "cboBrokerName")->currentText(), QStringLiteral("Agent One"));  // kept by the reset
+    child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("60"));
+    child<QAbstractButton>(w, "cmdSave")->click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved"));
+    EXPECT_EQ(text(QStringLiteral("SELECT IFNULL(BrokerName, '') || '|' || IFNULL(BrokerID, '') FROM Voucher WHERE VoucherID <> ?"), {id}),
+              QStringLiteral("|"));
+    expectBooksBalanced(db());
+}
+
+// Offline the party gets no message: nothing reaches the gateway and the confirmation is the one line.
+TEST_F(QuickPaymentScreenTest, OfflineNoMessageGoesOutAndTheConfirmationIsPlain) {
+    db().exec(QStringLiteral("INSERT INTO Material (MaterialName, ON2, OM1) VALUES ('Cash Receipt', 1, 'Dear {Party Name}')"));
+    LocalHttpServer gateway(LocalHttpServer::response("200 OK", "queued"), 0);
+    sendMessagesThrough(gateway);
+    setInternetConnectedForTests(false);
+    DialogScript boxes;
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    typeReceipt(s, w);
+    if (HasFatalFailure()) return;
+    s.press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.isEmpty(); }));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Quick Receipt Entry Saved")});
+    EXPECT_TRUE(gateway.requestLines().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+}
+
+// The Delete button refreshes the day's list after it deleted or was answered No; a wrong password
+// and a delete that failed leave the list as it was (an entry saved meanwhile does not show).
+TEST_F(QuickPaymentScreenTest, TheDeleteButtonRefreshesTheListUnlessTheDeleteFailed) {
+    QuickEntryInput in;
+    in.date = QDate(2025, 6, 5);
+    in.cashName = QStringLiteral("Cash");
+    in.partyName = QStringLiteral("Ramesh");
+    in.amount = QStringLiteral("100");
+    const qint64 first = saveQuickEntry(db(), in, loggedInUser());
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    w->LoadQuickPaymentForEdit(first);  // enables Delete, which stays enabled for the new entry after the reset
+    w->Clean();
+    w->Lv1Load();
+    auto* list = child<EditGrid>(w, "Lv1");
+    ASSERT_EQ(list->Rows(), 1);
+    in.amount = QStringLiteral("200");
+    saveQuickEntry(db(), in, loggedInUser());  // a refresh would list it
+
+    struct Case { const char* what; const char* password; QMessageBox::StandardButton answer; bool tick; bool failing; int rows; };
+    for (const Case& c : {Case{"wrong password", "x", QMessageBox::Yes, false, false, 1},
+                          Case{"no entry open", nullptr, QMessageBox::Yes, false, false, 1},
+                          Case{"ticked, failing", nullptr, QMessageBox::Yes, true, true, 1},
+                          Case{"answered No", nullptr, QMessageBox::No, false, false, 2}}) {
+        SCOPED_TRACE(c.what);
+        if (c.failing)
+            db().exec(QStringLiteral("CREATE TEMP TRIGGER keep_voucher BEFORE DELETE ON Voucher BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+        list->setRowChecked(0, c.tick);
+        DialogScript boxes;
+        boxes.type(c.password ? QLatin1String(c.password) : quickEntryDeletePassword());
+        boxes.answer(c.answer);
+        child<QAbstractButton>(w, "cmdDelete")->click();
+        if (c.failing) db().exec(QStringLiteral("DROP TRIGGER keep_voucher"));
+        EXPECT_EQ(list->Rows(), c.rows);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 2);
+        if (c.password) continue;
+        ASSERT_GE(boxes.shown.size(), 2);
+        EXPECT_EQ(boxes.shown[1].title, QStringLiteral("Confirm Delete"));
+        // The confirmation of the open entry carries no icon; that of ticked entries the question mark.
+        EXPECT_EQ(boxes.shown[1].icon, c.tick ? QMessageBox::Question : QMessageBox::NoIcon);
+        EXPECT_FALSE(boxes.lastText().endsWith(QLatin1String("Delete Sucessfully")));
+    }
+}
+
+// Reopening fills the line with the saved values as plain text and leaves the party's balance and
+// the agent frame as they were.
+TEST_F(QuickPaymentScreenTest, ReopeningFillsTheLineAndLeavesTheBalanceAndAgentFrameAlone) {
+    db().exec(QStringLiteral("UPDATE Options SET OT78 = 'Y'"));
+    QuickEntryInput in;
+    in.date = QDate(2025, 6, 5);
+    in.cashName = QStringLiteral("Cash");
+    in.partyName = QStringLiteral("Ravi Medicals");
+    in.amount = QStringLiteral("120.5");
+    const qint64 id = saveQuickEntry(db(), in, loggedInUser());
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QLabel>(w, "lblBalance")->setText(QStringLiteral("(Bal. = 5.00 Dr.)"));
+    w->LoadQuickPaymentForEdit(id);
+    EXPECT_EQ(child<QLineEdit>(w, "txtAmount")->text(), QStringLiteral("120.5"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtDiscountAmount")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtPaymentAmount")->text(), QStringLiteral("120.5"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ravi Medicals"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountID")->text(), QStringLiteral("201"));
+    EXPECT_EQ(shownText(w, "lblBalance"), QStringLiteral("(Bal. = 5.00 Dr.)"));
+    EXPECT_FALSE(child(w, "fraBroker")->isVisible());
+    EXPECT_EQ(s.focused(), QStringLiteral("txtDate"));
+}
+
+// A print with no company row stages nothing: the error box, and the rows of an earlier report are gone.
+TEST_F(QuickPaymentScreenTest, APrintWithoutTheCompanyRowStagesNothing) {
+    QuickEntryInput in;
+    in.date = QDate(2025, 6, 5);
+    in.cashName = QStringLiteral("Cash");
+    in.partyName = QStringLiteral("Ramesh");
+    in.amount = QStringLiteral("100");
+    saveQuickEntry(db(), in, loggedInUser());
+    db().exec(QStringLiteral("DELETE FROM Company"));
+    auto* w = Screens::get<frmQuickPayment>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    child<QDateEdit>(w, "dtpDate")->setDate(in.date);
+    w->Lv1Load();
+    auto* list = child<EditGrid>(w, "Lv1");
+    ASSERT_EQ(list->Rows(), 1);
+    struct Case { bool tick; bool error; };
+    for (const Case& c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.tick);
+        RegisterDb.exec(QStringLiteral("INSERT INTO Printing (T1) VALUES ('an earlier report')"));
+        list->setRowChecked(0, c.tick);
+        DialogScript boxes;
+        child<QAbstractButton>(w, "cmdPrint")->click();
+        EXPECT_TRUE(child(w, "fraPrint")->isVisible());
+        EXPECT_EQ(RegisterDb.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toLongLong(), 0);
+        EXPECT_EQ(boxes.lastText().startsWith(QLatin1String("Error 3021")), c.error) << boxes.lastText().toStdString();
+        child<QAbstractButton>(w, "cmdPrint")->click();  // closes the panel
+    }
 }
 
 } // namespace
