@@ -41,7 +41,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -529,6 +529,7 @@ void frmQuickPayment::loadChoices() {
     }
     txtDate->setText(typedDate(dtpDate->date()));
     cmdDelete->setEnabled(false);
+    activated();  // the first activation comes with the first showing
     Grid2Load();
     kindChanged();
     // Nothing is taken yet: the list starts in the cash account's layout and names every account.
@@ -1169,9 +1170,18 @@ QuickEntryInput frmQuickPayment::input() const {
 }
 
 bool frmQuickPayment::event(QEvent* e) {
-    // A changed template row counts from the following activation.
-    if (e->type() == QEvent::WindowActivate && CompanyDb.isOpen()) runGuarded(this, [this] { smsSwitch_ = quickSmsSwitch(CompanyDb); });
+    // A child window is told nothing when it comes to the front among the others (only when the
+    // main window does): its frame says so.
+    if (e->type() == QEvent::ParentChange)
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmQuickPayment::activated, Qt::UniqueConnection);
+    if (e->type() == QEvent::WindowActivate) activated();
     return QWidget::event(e);
+}
+
+void frmQuickPayment::activated() {
+    // A changed template row counts from the following activation.
+    if (CompanyDb.isOpen()) runGuarded(this, [this] { smsSwitch_ = quickSmsSwitch(CompanyDb); });
 }
 
 void frmQuickPayment::sendPartySms(const QuickParty& party, QString& reply) {

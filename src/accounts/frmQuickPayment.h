@@ -113,6 +113,7 @@ private:
     void viewPartyLedger();
     void switchSimpleKind();
     bool amountKeyAccepted(QLineEdit* box, QKeyEvent* e) const;
+    void activated();  // each time the window comes to the front
 
     QLabel* lblHeader;
     QLineEdit* txtTranType;

@@ -27,6 +27,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMdiArea>
+#include <QMainWindow>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -1229,6 +1232,42 @@ TEST_F(QuickPaymentScreenTest, APrintWithoutTheCompanyRowStagesNothing) {
         EXPECT_EQ(boxes.lastText().startsWith(QLatin1String("Error 3021")), c.error) << boxes.lastText().toStdString();
         child<QAbstractButton>(w, "cmdPrint")->click();  // closes the panel
     }
+}
+
+// In the main window the screen is one child window among others: each time it comes to the front
+// it reads the message switch again, and a message turned on meanwhile goes out.
+TEST_F(QuickPaymentScreenTest, AsAChildWindowTheScreenReadsTheMessageSwitchWhenItComesToTheFront) {
+    db().exec(QStringLiteral("INSERT INTO Material (MaterialName, ON2, OM1) VALUES ('Cash Receipt', 0, 'Dear {Party Name}')"));
+    LocalHttpServer gateway(LocalHttpServer::response("200 OK", "queued"), 0);
+    sendMessagesThrough(gateway);
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1300, 700);
+    main.show();
+    Screens::setMainArea([area](bool) { return area; });
+    DialogScript boxes;
+    auto* w = Screens::get<frmQuickPayment>();
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    QMdiSubWindow* other = area->addSubWindow(new QLabel(QStringLiteral("another screen")));
+    other->show();
+    const auto save = [&] {
+        child<QLineEdit>(w, "txtAccountName")->setText(QStringLiteral("Ramesh"));
+        child<QLineEdit>(w, "txtAmount")->setText(QStringLiteral("10"));
+        child<QAbstractButton>(w, "cmdSave")->click();
+    };
+    area->setActiveSubWindow(frame);
+    save();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved"));
+    db().exec(QStringLiteral("UPDATE Material SET ON2 = 1"));
+    area->setActiveSubWindow(other);
+    area->setActiveSubWindow(frame);
+    save();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gateway.requestLines().size() == 1; }));
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Quick Receipt Entry Saved\rqueued"));
+    Screens::resetForTests();
+    Screens::setMainArea({});
 }
 
 } // namespace
