@@ -982,7 +982,10 @@ bool frmQuickPayment::eventFilter(QObject* watched, QEvent* event) {
             fraAccount->show();
             txtAccountName->selectAll();
             // A click places the cursor after the focus arrives: select once it has.
-            if (why == Qt::MouseFocusReason) QTimer::singleShot(0, txtAccountName, [box = txtAccountName] { box->selectAll(); });
+            if (why == Qt::MouseFocusReason)
+                QTimer::singleShot(0, txtAccountName, [box = txtAccountName, was = txtAccountName->text()] {
+                    if (box->hasFocus() && box->text() == was) box->selectAll();
+                });
         }
     }
     if (watched == txtVchNo && type == QEvent::FocusOut && !txtVchNo->property("left").toBool()) {
