@@ -606,6 +606,7 @@ QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, cons
     for (const QuickEntryInput& in : good) saveQuickEntry(db, in, user, {}, false);
     t.commit();
     result.saved = static_cast<int>(good.size());
+    if (!good.empty()) result.last = good.back();
     return result;
 }
 

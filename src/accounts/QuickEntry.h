@@ -184,6 +184,7 @@ struct QuickImportRefusal {
 struct QuickImportResult {
     int saved = 0;
     std::vector<QuickImportRefusal> refused;
+    std::optional<QuickEntryInput> last;  // the last row saved, as the screen takes it afterwards
 };
 QuickImportResult importQuickEntries(Database& db, const QString& xlsxPath, const QString& kind, int rows,
                                      const LoginUser& user);

@@ -1418,6 +1418,14 @@ void frmQuickPayment::cmdImportData_Click() {
     QString text = QString::number(r.saved) + QStringLiteral(" records sucessfully fetched");
     for (const QuickImportRefusal& f : r.refused) text += QStringLiteral("\rRow %1 : %2").arg(f.row).arg(f.reason);
     // The plain count message; rows left out are named under it.
+    // The line was filled row by row: the last row's date, account and party stay taken.
+    if (r.last) {
+        setPickerDate(dtpDate, r.last->date);
+        cboAccountName1->setCurrentText(r.last->cashName);
+        GETAccount1ID();
+        txtAccountName->setText(r.last->partyName);
+        GetAccountID();
+    }
     showMessageBox(r.refused.empty() ? QMessageBox::NoIcon : QMessageBox::Warning, applicationTitle(), text);
     Clean();
     fraImport->hide();

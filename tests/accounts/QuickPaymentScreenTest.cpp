@@ -485,9 +485,13 @@ TEST_F(QuickPaymentScreenTest, TheWorkbookToImportComesFromTheFileChooser) {
     EXPECT_EQ(boxes.lastText(), QStringLiteral("1 records sucessfully fetched"));
     EXPECT_EQ(boxes.shown.last().icon, QMessageBox::NoIcon);
     EXPECT_EQ(boxes.shown.last().title, applicationTitle());
-    // The frame closes; the day's list is not read again.
+    // The frame closes; the day's list is not read again; the line keeps the last row's account and party.
     EXPECT_FALSE(child(w, "fraImport")->isVisible());
     EXPECT_EQ(child<EditGrid>(w, "Lv1")->Rows(), 0);
+    EXPECT_EQ(child<QComboBox>(w, "cboAccountName1")->currentText(), QStringLiteral("Cash"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountName")->text(), QStringLiteral("Ramesh"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtAccountID")->text(), QStringLiteral("200"));
+    EXPECT_EQ(child<QAbstractButton>(w, "cmdSave")->text(), QStringLiteral("&Save"));
     EXPECT_EQ(text(QStringLiteral("SELECT TransactionType || '|' || PurchaseBillNo || '|' || PartyName || '|' || TotalAmount || '|'"
                                   " || BillSundryAmount || '|' || BasicAmount FROM Voucher")),
               QStringLiteral("Quick Receipt|31|Ramesh|500.0|20.0|480.0"));
