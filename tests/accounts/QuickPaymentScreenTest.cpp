@@ -85,6 +85,15 @@ protected:
         EXPECT_TRUE(w->grab().save(file));
         return file;
     }
+    // A cash receipt of 5 June 2025, as the screen would hand it to the save.
+    static QuickEntryInput cashReceipt(const QString& party = QStringLiteral("Ramesh"), const QString& amount = QStringLiteral("100")) {
+        QuickEntryInput in;
+        in.date = QDate(2025, 6, 5);
+        in.cashName = QStringLiteral("Cash");
+        in.partyName = party;
+        in.amount = amount;
+        return in;
+    }
     // A quick receipt from Ramesh, typed key by key from the date box to the save button.
     void typeReceipt(ScreenDriver& s, QWidget* w) {
         ASSERT_TRUE(s.focus(QStringLiteral("txtDate")));
@@ -1021,11 +1030,7 @@ TEST_F(QuickPaymentScreenTest, PaymentModeTakesItsAccountOnLeavingAndLaysTheList
 // screen's own included; once Esc has hidden it, typing does not bring it back. Enter on a name of
 // no account keeps the party taken before and works its balance out again for the screen's date.
 TEST_F(QuickPaymentScreenTest, ThePartyListOpensOnEntryAndFollowsEveryChangeOfTheName) {
-    QuickEntryInput in;
-    in.date = QDate(2025, 6, 5);
-    in.cashName = QStringLiteral("Cash");
-    in.partyName = QStringLiteral("Ramesh");
-    in.amount = QStringLiteral("100");
+    QuickEntryInput in = cashReceipt();
     saveQuickEntry(db(), in, loggedInUser());
     auto* w = Screens::get<frmQuickPayment>(false);
     ScreenDriver s(w);
@@ -1094,11 +1099,7 @@ TEST_F(QuickPaymentScreenTest, TheSaveLeavesThePartyAndAccountItPostedToOnTheScr
 // an entry reopened before; the reopened entry itself keeps its agent when it is updated.
 TEST_F(QuickPaymentScreenTest, TheAgentIsRecordedOnlyWhereTheAgentFrameIsInUse) {
     account(300, QStringLiteral("Agent One"), 50, 0, QStringLiteral("D"), 0);
-    QuickEntryInput in;
-    in.date = QDate(2025, 6, 5);
-    in.cashName = QStringLiteral("Cash");
-    in.partyName = QStringLiteral("Ramesh");
-    in.amount = QStringLiteral("100");
+    QuickEntryInput in = cashReceipt();
     in.recordAgent = true;
     in.agentName = QStringLiteral("Agent One");
     const qint64 id = saveQuickEntry(db(), in, loggedInUser());
@@ -1141,11 +1142,7 @@ TEST_F(QuickPaymentScreenTest, OfflineNoMessageGoesOutAndTheConfirmationIsPlain)
 // The Delete button refreshes the day's list after it deleted or was answered No; a wrong password
 // and a delete that failed leave the list as it was (an entry saved meanwhile does not show).
 TEST_F(QuickPaymentScreenTest, TheDeleteButtonRefreshesTheListUnlessTheDeleteFailed) {
-    QuickEntryInput in;
-    in.date = QDate(2025, 6, 5);
-    in.cashName = QStringLiteral("Cash");
-    in.partyName = QStringLiteral("Ramesh");
-    in.amount = QStringLiteral("100");
+    QuickEntryInput in = cashReceipt();
     const qint64 first = saveQuickEntry(db(), in, loggedInUser());
     auto* w = Screens::get<frmQuickPayment>(false);
     ScreenDriver s(w);
@@ -1187,11 +1184,7 @@ TEST_F(QuickPaymentScreenTest, TheDeleteButtonRefreshesTheListUnlessTheDeleteFai
 // the agent frame as they were.
 TEST_F(QuickPaymentScreenTest, ReopeningFillsTheLineAndLeavesTheBalanceAndAgentFrameAlone) {
     db().exec(QStringLiteral("UPDATE Options SET OT78 = 'Y'"));
-    QuickEntryInput in;
-    in.date = QDate(2025, 6, 5);
-    in.cashName = QStringLiteral("Cash");
-    in.partyName = QStringLiteral("Ravi Medicals");
-    in.amount = QStringLiteral("120.5");
+    const QuickEntryInput in = cashReceipt(QStringLiteral("Ravi Medicals"), QStringLiteral("120.5"));
     const qint64 id = saveQuickEntry(db(), in, loggedInUser());
     auto* w = Screens::get<frmQuickPayment>(false);
     ScreenDriver s(w);
@@ -1210,11 +1203,7 @@ TEST_F(QuickPaymentScreenTest, ReopeningFillsTheLineAndLeavesTheBalanceAndAgentF
 
 // A print with no company row stages nothing: the error box, and the rows of an earlier report are gone.
 TEST_F(QuickPaymentScreenTest, APrintWithoutTheCompanyRowStagesNothing) {
-    QuickEntryInput in;
-    in.date = QDate(2025, 6, 5);
-    in.cashName = QStringLiteral("Cash");
-    in.partyName = QStringLiteral("Ramesh");
-    in.amount = QStringLiteral("100");
+    QuickEntryInput in = cashReceipt();
     saveQuickEntry(db(), in, loggedInUser());
     db().exec(QStringLiteral("DELETE FROM Company"));
     auto* w = Screens::get<frmQuickPayment>(false);
