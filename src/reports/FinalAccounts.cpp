@@ -472,6 +472,12 @@ std::vector<CapitalShare> shares(const Pass& pass, double net) {
 
 } // namespace
 
+std::optional<QString> accountNameOf(Database& db, qint64 id) {
+    const QVariant name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id});
+    if (!name.isValid() || name.isNull()) return std::nullopt;
+    return name.toString();
+}
+
 QDate yearStart(Database& db) {
     QDate d = db.scalar(QStringLiteral("SELECT MIN(StartDate) FROM FinancialYear")).toDate();
     if (!d.isValid()) d = QDate::fromString(db.scalar(QStringLiteral("SELECT MIN(EntryDate) FROM Ledger")).toString().left(10), Qt::ISODate);

@@ -177,6 +177,9 @@ struct BalanceSheet {
 // result is shared into the capital accounts instead of standing as its own row.
 BalanceSheet balanceSheet(Database& db, const QDate& to, bool final = false, const std::optional<StockSettings>& settings = {});
 
+// The name of account `id`; empty when the chart has no such account.
+std::optional<QString> accountNameOf(Database& db, qint64 id);
+
 // The financial year's first day (the earliest date of the books when there is no year row).
 QDate yearStart(Database& db);
 

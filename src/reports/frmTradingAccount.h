@@ -26,7 +26,8 @@ public:
 public slots:
     void cmdOK_Click();
     void cmdPrint_Click();
-    void List_DblClick(QTreeWidgetItem* item);
+    // Enter on a row: an account row (a non-zero ID) opens the account's ledger for the year.
+    void List_KeyDown(QTreeWidgetItem* item);
 
 protected:
     virtual void compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,
