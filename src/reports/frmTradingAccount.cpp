@@ -25,12 +25,13 @@
 
 namespace vantrel {
 
-StatementWindow::StatementWindow(const QString& name, const QString& caption, const QString& report, const QString& debitTotalCaption,
-                                 const QString& debitCaption, QWidget* parent)
+StatementWindow::StatementWindow(const QString& name, const QString& caption, const QString& headerName, const QString& report,
+                                 const QString& debitTotalCaption, const QString& debitCaption, QWidget* parent)
     : QWidget(parent), report_(report) {
     setObjectName(name);
     setWindowTitle(caption);
     QLabel* header = headerLabel(this, caption);
+    header->setObjectName(headerName);
     const PeriodBoxes period = periodBoxes(this, {.follows = BoxFollows::PickerLeft});
     txtFromDate = period.txtFromDate;
     dtpFromDate = period.dtpFromDate;
@@ -147,7 +148,7 @@ void StatementWindow::List_KeyDown(QTreeWidgetItem* item) {
 }
 
 frmTradingAccount::frmTradingAccount(QWidget* parent)
-    : StatementWindow(QStringLiteral("frmTradingAccount"), QStringLiteral("TRADING ACCOUNT"), QStringLiteral("TradingAccount.rpt"),
+    : StatementWindow(QStringLiteral("frmTradingAccount"), QStringLiteral("TRADING ACCOUNT"), QStringLiteral("lblHeader"), QStringLiteral("TradingAccount.rpt"),
                       QStringLiteral("Total Dr."), QStringLiteral("EXPENSES"), parent) {}
 
 QString frmTradingAccount::amountText(const finals::StatementRow& r) const {

@@ -18,9 +18,10 @@ class FaceButton;
 class StatementWindow : public QWidget {
     Q_OBJECT
 public:
-    // `debitTotalCaption` labels the debit total; `debitCaption`, when given, stands over the debit list.
-    StatementWindow(const QString& name, const QString& caption, const QString& report, const QString& debitTotalCaption,
-                    const QString& debitCaption, QWidget* parent);
+    // `caption` heads the window in the label `headerName`; `debitTotalCaption` labels the debit total;
+    // `debitCaption`, when given, stands over the debit list.
+    StatementWindow(const QString& name, const QString& caption, const QString& headerName, const QString& report,
+                    const QString& debitTotalCaption, const QString& debitCaption, QWidget* parent);
     // The rows of both lists, as staged for the print.
     std::vector<QVariantMap> printRows() const;
 public slots:

@@ -209,19 +209,36 @@ void frmTrial::buildViewFrames() {
     const QStringList consolidated{QStringLiteral("Account ID"), QStringLiteral("Name"), QStringLiteral("City"),
                                    QStringLiteral("Op. Debit "), QStringLiteral("Op. Credit"), QStringLiteral("Cl. Debit"),
                                    QStringLiteral("Cl. Credit")};
-    for (auto [f, name, heads] :
-         {std::tuple{fraConsolidatedGrouped, QStringLiteral("lvConsolidatedGrouped"), consolidated},
-          std::tuple{fraConsolidatedAlphabetical, QStringLiteral("lvConsolidatedAlphabetical"), consolidated},
+    // The lists nothing fills, each with its total boxes under it: (box, caption) in a row.
+    using Boxes = std::vector<std::pair<const char*, const char*>>;
+    const Boxes consolidatedBoxes1{{"txtOpDebit1", "Op. Debit"}, {"txtOpCredit1", "Op. Credit"}, {"txtClDebit1", "Cl. Debit"}, {"txtClCredit1", "Cl. Credit"}};
+    const Boxes consolidatedBoxes2{{"txtOpDebit2", "Op. Debit"}, {"txtOpCredit2", "Op. Credit"}, {"txtClDebit2", "Cl. Debit"}, {"txtClCredit2", "Cl. Credit"}};
+    const Boxes summaryBoxes{{"txtOpDebit", "Op. Debit"}, {"txtOpCredit", "Op. Credit"}, {"txtDr", "Total Dr."},
+                             {"txtCr", "Total Cr."}, {"txtClDebit", "Cl. Debit"}, {"txtClCredit", "Cl. Credit"}};
+    for (auto [f, name, heads, boxes] :
+         {std::tuple{fraConsolidatedGrouped, QStringLiteral("lvConsolidatedGrouped"), consolidated, &consolidatedBoxes1},
+          std::tuple{fraConsolidatedAlphabetical, QStringLiteral("lvConsolidatedAlphabetical"), consolidated, &consolidatedBoxes2},
           std::tuple{fraSummary, QStringLiteral("lv1"),
                      QStringList{QStringLiteral("Account ID"), QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("Op. Debit "),
                                  QStringLiteral("Op. Credit"), QStringLiteral("Dr. Amt."), QStringLiteral("Cr. Amt"),
-                                 QStringLiteral("Cl. Debit"), QStringLiteral("Cl. Credit"), QStringLiteral("GroupName")}}}) {
+                                 QStringLiteral("Cl. Debit"), QStringLiteral("Cl. Credit"), QStringLiteral("GroupName")},
+                     &summaryBoxes}}) {
         auto* lv = new QTreeWidget(f);
         lv->setObjectName(name);
         lv->setRootIsDecorated(false);
         lv->setHeaderLabels(heads);
         SetListViewStripes(lv, 0xFFFFFF, kListStripeColour);  // white rows first, then the window's colour
-        (new QVBoxLayout(f))->addWidget(lv);
+        auto* v = new QVBoxLayout(f);
+        v->addWidget(lv, 1);
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        for (const auto& [box, caption] : *boxes) {
+            QLineEdit* total = readOnlyBox(f, QLatin1String(box));
+            total->setAlignment(Qt::AlignRight);
+            row->addWidget(new QLabel(QLatin1String(caption), f));
+            row->addWidget(total);
+        }
+        v->addLayout(row);
     }
     fraOpeningAlphabetical = frame(QStringLiteral("fraOpeningAlphabetical"));
     GridOpeningAlphabetical = newGrid(QStringLiteral("GridOpeningAlphabetical"), fraOpeningAlphabetical, false);

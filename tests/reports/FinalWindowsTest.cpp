@@ -13,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -95,6 +97,15 @@ TEST_F(FinalWindowsTest, TrialGridsButtonsAndColour) {
     EXPECT_TRUE(opening->value());
     for (const char* other : {"cmdClosingTrial", "cmdSummary", "cmdConsolidated"}) EXPECT_FALSE(child<FaceButton>(w, other)->value()) << other;
 
+    // The views nothing fills still carry their total boxes under their lists.
+    const std::pair<const char*, std::vector<const char*>> boxes[] = {
+        {"fraSummary", {"txtOpDebit", "txtOpCredit", "txtDr", "txtCr", "txtClDebit", "txtClCredit"}},
+        {"fraConsolidatedAlphabetical", {"txtOpDebit2", "txtOpCredit2", "txtClDebit2", "txtClCredit2"}},
+        {"fraConsolidatedGrouped", {"txtOpDebit1", "txtOpCredit1", "txtClDebit1", "txtClCredit1"}},
+    };
+    for (const auto& [frame, names] : boxes)
+        for (const char* name : names) EXPECT_NE(child<QFrame>(w, frame)->findChild<QLineEdit*>(QLatin1String(name)), nullptr) << name;
+
     const QColor colour(237, 243, 243);
     EXPECT_EQ(w->palette().color(QPalette::Window), colour);
     for (QFrame* f : w->findChildren<QFrame*>(QRegularExpression(QStringLiteral("^fra"))))
@@ -129,9 +140,38 @@ TEST_F(FinalWindowsTest, TrialProgressBarWhileTheAlphabeticalViewFills) {
     delete w;
 }
 
-// In the trading and profit and loss lists Enter on an account row opens the account's ledger, Enter
-// on a stock or result row nothing; a double-click opens nothing.
-TEST_F(FinalWindowsTest, StatementListsOpenALedgerOnEnterOnly) {
+// Enter and a double-click on the grouped grid open a group header's details; a group total row,
+// which carries the group's ID too, opens nothing.
+TEST_F(FinalWindowsTest, TrialGroupedGridKeys) {
+    auto* w = new frmTrial;
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    click(w, "cmdOK");
+    auto* grid = child<EditGrid>(w, "GridClosingGrouped");
+    auto rowOf = [grid](const char* kind) {
+        for (int i = 0; i < grid->ItemCount(); ++i)
+            if (grid->CellText(i, 4) == QLatin1String(kind)) return i;
+        return -1;
+    };
+    ASSERT_GE(rowOf("Group"), 0);
+    ASSERT_GE(rowOf("Total"), 0);
+    DialogScript boxes;
+    ASSERT_TRUE(s.focus(QStringLiteral("GridClosingGrouped")));
+    grid->setRow(rowOf("Total"));
+    s.press(Qt::Key_Return);
+    EXPECT_EQ(boxes.texts(), QStringList());
+    grid->setRow(rowOf("Group"));
+    s.press(Qt::Key_Return);
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("frmAccountsGroupDetails is not available in this installation."));
+    boxes.shown.clear();
+    emit grid->DblClick();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("frmAccountsGroupDetails is not available in this installation."));
+    delete w;
+}
+
+// The two statement windows are headed in their own labels. In their lists Enter on an account row
+// opens the account's ledger, Enter on a stock or result row nothing; a double-click opens nothing.
+TEST_F(FinalWindowsTest, StatementWindowsHeadingAndListKeys) {
     const std::function<StatementWindow*()> windows[] = {[] { return new frmTradingAccount; }, [] { return new frmProfitLoss; }};
     for (const auto& make : windows) {
         std::unique_ptr<StatementWindow> w(make());
@@ -141,6 +181,8 @@ TEST_F(FinalWindowsTest, StatementListsOpenALedgerOnEnterOnly) {
         click(w.get(), "cmdOK");
         // The sales account (OPD Fees) on the trading side, the salary on the expenses' side.
         const bool trading = w->objectName() == QLatin1String("frmTradingAccount");
+        EXPECT_EQ(child<QLabel>(w.get(), trading ? "lblHeader" : "Label1")->text(),
+                  trading ? QStringLiteral("TRADING ACCOUNT") : QStringLiteral("PROFIT & LOSS"));
         auto* list = child<QTreeWidget>(w.get(), trading ? "LV2" : "lv1");
         QTreeWidgetItem *accountRow = nullptr, *fixedRow = nullptr;
         for (QTreeWidget* lv : {child<QTreeWidget>(w.get(), "lv1"), child<QTreeWidget>(w.get(), "LV2")})
