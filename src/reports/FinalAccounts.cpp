@@ -2,6 +2,7 @@
 
 #include "books/BalanceService.h"
 #include "books/MonthTotals.h"
+#include "platform/Log.h"
 #include "platform/SharedFiles.h"
 #include "platform/Money.h"
 
@@ -172,7 +173,9 @@ enum class Head { Trading, ProfitLoss, Stock, Sheet };
 Head headOf(const GroupTree& t, const AccountLine& l) {
     if (t.underAny(l.groupId, {22, 23, 24, 26})) return Head::Trading;
     if (t.under(l.groupId, kProfitAndLoss)) return Head::ProfitLoss;
-    if (t.underAny(l.groupId, {15, 31})) return Head::Stock;
+    // The stock accounts are those of groups 15 and 31 themselves: a group under them holds
+    // accounts of its own, which the opening stock does not count.
+    if (l.groupId == 15 || l.groupId == 31) return Head::Stock;
     return Head::Sheet;
 }
 
@@ -283,39 +286,70 @@ double openingAverageSelf(Database& db, const QDate& from, const QDate& to) {
     return total.value();
 }
 
-// Titles of TradingSettings valued at their gross-profit ratio, each account's balance from the pass.
-double gpRatioStock(Database& db, const Pass& pass) {
-    QHash<qint64, double> balance;
-    for (const AccountLine& l : pass.lines) balance.insert(l.accountId, l.toBalance);
-    struct Title { double p = 0, s = 0, r = 0; };
-    std::map<std::pair<qint64, QString>, Title> titles;
-    Recordset rs = db.query(QStringLiteral("SELECT TitleID, TitleName, Side, GPRatio, AccountID FROM TradingSettings"
-                                           " ORDER BY TitleID, TitleName, AccountName"));
-    while (rs.next()) {
-        Title& t = titles[{rs.integer(QStringLiteral("TitleID")), rs.text(QStringLiteral("TitleName"))}];
-        const double b = std::fabs(balance.value(rs.integer(QStringLiteral("AccountID"))));
-        const QString side = rs.text(QStringLiteral("Side"));
-        if (side == QLatin1String("Left")) {
-            t.p += b;
-            t.r = rs.number(QStringLiteral("GPRatio"));
-        } else if (side == QLatin1String("Right")) {
-            t.s += b;
+// Titles of TradingSettings valued at their gross-profit ratio. A title is a pair of TitleID and
+// TitleName; it takes every line of its TitleID, so an ID under two names counts twice. Each line's
+// account is read at its stored balance, which refreshTitleBalances has just brought up to date.
+double gpRatioStock(Database& db) {
+    struct Line {
+        QVariant titleId;
+        QString side;
+        double ratio = 0;
+        double balance = 0;
+    };
+    std::vector<Line> lines;
+    Recordset rs = db.query(QStringLiteral("SELECT t.TitleID, t.Side, t.GPRatio, a.Amount1 FROM TradingSettings t"
+                                           " LEFT JOIN Account a ON a.AccountID = t.AccountID ORDER BY t.TitleID, t.AccountName, t.rowid"));
+    while (rs.next())
+        lines.push_back({rs.value(QStringLiteral("TitleID")), rs.text(QStringLiteral("Side")), rs.number(QStringLiteral("GPRatio")),
+                         rs.number(QStringLiteral("Amount1"))});
+    money::Sum total;
+    Recordset titles = db.query(QStringLiteral("SELECT DISTINCT TitleID, TitleName FROM TradingSettings ORDER BY TitleID, TitleName"));
+    while (titles.next()) {
+        const QVariant id = titles.value(QStringLiteral("TitleID"));
+        money::Total purchases, sales;
+        double ratio = 0;  // the last purchase line's, in the order of the account names
+        for (const Line& l : lines) {
+            if (id.isNull() || l.titleId.isNull() || l.titleId.toString().compare(id.toString(), Qt::CaseInsensitive) != 0) continue;
+            // Each balance counts by its size.
+            if (l.side == QLatin1String("Left")) {
+                ratio = l.ratio;
+                purchases += std::fabs(l.balance);
+            } else if (l.side == QLatin1String("Right")) {
+                sales += std::fabs(l.balance);
+            }
+        }
+        const double gross = money::round(ratio * sales.value() / 100);
+        total += money::round(gross + purchases.value() - sales.value());
+    }
+    return total.value();
+}
+
+// The gross-profit-ratio valuation reads the stored balances of its title lines' accounts, each
+// brought up to date first (all dates, the ordinary books), and leaves them so. Done before a
+// statement opens its moment of the file, whose reads roll back; a balance that cannot be written
+// is read as it stood.
+void refreshTitleBalances(Database& db, const StockSettings& settings) {
+    if (settings.closingMethod != QLatin1String("GP Ratio Wise")) return;
+    std::vector<qint64> ids;
+    Recordset rs = db.query(QStringLiteral("SELECT DISTINCT AccountID FROM TradingSettings WHERE AccountID IS NOT NULL"));
+    while (rs.next()) ids.push_back(rs.integer(0));
+    for (qint64 id : ids) {
+        try {
+            UpdateAccountBalance(db, id);
+        } catch (...) {
+            logCaught(QStringLiteral("refreshing the stored balance of account %1 for the stock valuation").arg(id));
         }
     }
-    money::Sum total;
-    for (const auto& [key, t] : titles) total += money::round(money::round(t.r * t.s / 100) + t.p - t.s);
-    return total.value();
 }
 
 StockValues valueStock(Database& db, const Pass& pass, const QDate& from, const QDate& to, const StockSettings& settings) {
     StockValues s;
     const QString& source = settings.openingSource;
     const QString& method = settings.closingMethod;
-    // The stock accounts at To, their entries of the year included: the balance sheet leaves them
-    // off, so what moved them reaches the books through the stock.
+    // The stock accounts' openings, the same for any period.
     money::Total stockAccounts;
     for (const AccountLine& l : pass.lines)
-        if (headOf(pass.tree, l) == Head::Stock) stockAccounts += l.toBalance;
+        if (headOf(pass.tree, l) == Head::Stock) stockAccounts += l.opening;
     const double itemsOpening = scalarNumber(db, QStringLiteral("SELECT SUM(OpStockValue) FROM Items"));
     if (source == QLatin1String("Items Opening Value"))
         s.opening = money::round(itemsOpening);
@@ -329,7 +363,7 @@ StockValues valueStock(Database& db, const Pass& pass, const QDate& from, const 
                         .value();
         s.closingValued = true;
     } else if (method == QLatin1String("GP Ratio Wise")) {
-        s.closing = gpRatioStock(db, pass);
+        s.closing = gpRatioStock(db);
         s.closingValued = true;
     } else if (method == QLatin1String("Automatic")) {
         const QString& price = settings.priceBasis;
@@ -419,6 +453,11 @@ std::vector<CapitalShare> shares(const Pass& pass, double net) {
     std::vector<CapitalShare> out;
     for (const AccountLine& l : pass.lines)
         if (l.groupId == kCapital && l.toBalance != 0) out.push_back({l.accountId, 0});
+    // With no capital balance yet (a new company whose owner typed no capital), the result still
+    // has to land on the capital accounts, or the capital ledger and the sheet's rows would lose it.
+    if (out.empty())
+        for (const AccountLine& l : pass.lines)
+            if (l.groupId == kCapital) out.push_back({l.accountId, 0});
     if (out.empty()) return out;
     // The allotment: equal shares, each rounded half away from zero to the paisa, the remainder on the last.
     const Amount each = figureOf(net / static_cast<double>(out.size()));
@@ -432,6 +471,12 @@ std::vector<CapitalShare> shares(const Pass& pass, double net) {
 }
 
 } // namespace
+
+std::optional<QString> accountNameOf(Database& db, qint64 id) {
+    const QVariant name = db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id});
+    if (!name.isValid() || name.isNull()) return std::nullopt;
+    return name.toString();
+}
 
 QDate yearStart(Database& db) {
     QDate d = db.scalar(QStringLiteral("SELECT MIN(StartDate) FROM FinancialYear")).toDate();
@@ -516,24 +561,31 @@ StockSettings readStockSettings(Database& db) {
 }
 
 StockValues stockValues(Database& db, const QDate& from, const QDate& to) {
+    const StockSettings settings = readStockSettings(db);
+    refreshTitleBalances(db, settings);
     TempTablesWork moment(db);
-    return valueStock(db, runPass(db, from, to, Rows::All, Sums::ClosingAndPeriod), from, to, readStockSettings(db));
+    return valueStock(db, runPass(db, from, to, Rows::All, Sums::ClosingAndPeriod), from, to, settings);
 }
 
-TradingAccount tradingAccount(Database& db, const QDate& from, const QDate& to, const std::optional<StockSettings>& settings) {
+TradingAccount tradingAccount(Database& db, const QDate& from, const QDate& to, const std::optional<StockSettings>& given) {
+    const StockSettings settings = given ? *given : readStockSettings(db);
+    refreshTitleBalances(db, settings);
     TempTablesWork moment(db);
-    return trading(db, runPass(db, from, to, Rows::All, Sums::ClosingAndPeriod), from, to, settings ? *settings : readStockSettings(db));
+    return trading(db, runPass(db, from, to, Rows::All, Sums::ClosingAndPeriod), from, to, settings);
 }
 
-ProfitLoss profitLoss(Database& db, const QDate& from, const QDate& to, const std::optional<StockSettings>& settings) {
+ProfitLoss profitLoss(Database& db, const QDate& from, const QDate& to, const std::optional<StockSettings>& given) {
+    const StockSettings settings = given ? *given : readStockSettings(db);
+    refreshTitleBalances(db, settings);
     TempTablesWork moment(db);
-    return profitAndLoss(db, runPass(db, from, to, Rows::All, Sums::ClosingAndPeriod), from, to,
-                         settings ? *settings : readStockSettings(db));
+    return profitAndLoss(db, runPass(db, from, to, Rows::All, Sums::ClosingAndPeriod), from, to, settings);
 }
 
 double netResult(Database& db, const QDate& from, const QDate& to) {
+    const StockSettings settings = readStockSettings(db);
+    refreshTitleBalances(db, settings);
     TempTablesWork moment(db);
-    return profitAndLoss(db, runPass(db, from, to, Rows::MainBook, Sums::ClosingAndPeriod), from, to, readStockSettings(db)).net;
+    return profitAndLoss(db, runPass(db, from, to, Rows::MainBook, Sums::ClosingAndPeriod), from, to, settings).net;
 }
 
 std::vector<CapitalShare> capitalShares(Database& db, const QDate& to, double net) {
@@ -542,8 +594,9 @@ std::vector<CapitalShare> capitalShares(Database& db, const QDate& to, double ne
 }
 
 BalanceSheet balanceSheet(Database& db, const QDate& to, bool final, const std::optional<StockSettings>& given) {
-    TempTablesWork moment(db);
     const StockSettings settings = given ? *given : readStockSettings(db);
+    refreshTitleBalances(db, settings);
+    TempTablesWork moment(db);
     const Pass pass = runPass(db, yearStart(db), to, Rows::MainBook, Sums::ClosingAndPeriod);
     const GroupTree& tree = pass.tree;
     BalanceSheet bs;
@@ -582,13 +635,20 @@ BalanceSheet balanceSheet(Database& db, const QDate& to, bool final, const std::
         qint64 id = 0;
         QString name;
         money::Total sum;
-        std::vector<const AccountLine*> accounts;
+        std::vector<std::pair<const AccountLine*, double>> accounts;  // each with its amount on the sheet
     };
     std::map<QString, Section> current, rest;
     std::vector<const AccountLine*> fixed, debtors, creditors;
     for (const AccountLine& l : pass.lines) {
         const Head head = headOf(tree, l);
-        if (head == Head::Trading || head == Head::ProfitLoss || (head == Head::Stock && stockInResult)) continue;
+        if (head == Head::Trading || head == Head::ProfitLoss) continue;
+        double amount = l.toBalance;
+        // A stock account's opening reaches the result as the opening stock; what was posted to it
+        // since stays on the sheet, or the two sides would part by it.
+        if (head == Head::Stock && stockInResult) {
+            amount = (figureOf(l.toBalance) - figureOf(l.opening)).value();
+            if (amount == 0) continue;
+        }
         if (tree.under(l.groupId, kCapital)) continue;
         if (tree.under(l.groupId, kFixedAssets)) {
             fixed.push_back(&l);
@@ -601,16 +661,16 @@ BalanceSheet balanceSheet(Database& db, const QDate& to, bool final, const std::
             Section& s = map[l.groupName.toUpper() + QChar(0) + QString::number(l.groupId)];
             s.id = l.groupId;
             s.name = l.groupName;
-            s.sum += l.toBalance;
-            s.accounts.push_back(&l);
+            s.sum += amount;
+            s.accounts.emplace_back(&l, amount);
         }
     }
     auto listSection = [&](std::vector<SheetRow>& side, const Section& s, bool liability, bool remaining) {
         const double sign = liability ? -1 : 1;
         side.push_back(groupRow(s.id, s.name, sign * s.sum.value()));
         side.back().markedAmount = liability && remaining;
-        for (const AccountLine* l : s.accounts)
-            if (l->toBalance != 0) side.push_back(accountRow(*l, sign * l->toBalance));
+        for (const auto& [l, amount] : s.accounts)
+            if (amount != 0) side.push_back(accountRow(*l, sign * amount));
     };
     for (const auto& [key, s] : current) listSection(bs.liabilities, s, true, false);
     {

@@ -14,7 +14,8 @@
 // One gross and one net: trading heads (subtrees of 22, 24 on the debit side, 23, 26 on the credit
 // side) opening + movements From..To, plus opening stock, less closing stock; the net adds the profit
 // and loss heads (the rest of the subtree of 9) alike. Positive is a debit: a loss.
-// Nothing here writes to the database.
+// Nothing here writes to the database but the gross-profit-ratio stock valuation, which leaves the
+// stored balance (Account.Amount1) of every account its titles name brought up to date.
 #include "platform/Database.h"
 
 #include <QDate>
@@ -100,7 +101,9 @@ struct StockSettings {
 };
 StockSettings readStockSettings(Database& db);
 
-// Opening and closing stock by the company's Options. `closingValued` is false when no method ran.
+// Opening and closing stock by the company's Options. The opening stock of "Manual" is the openings
+// of the accounts of groups 15 and 31 themselves, whatever the period. `closingValued` is false when
+// no method ran.
 struct StockValues {
     double opening = 0;
     double closing = 0;
@@ -146,7 +149,8 @@ struct CapitalShare {
     double share = 0;
 };
 // The net result shared equally among the accounts of group 1 itself (not of groups under it) with a
-// non-zero balance at `to`, each share rounded to paise and the remainder on the last; empty when none.
+// non-zero balance at `to` (among all of them when none has one), each share rounded to paise and
+// the remainder on the last; empty when the group has no account.
 std::vector<CapitalShare> capitalShares(Database& db, const QDate& to, double net);
 
 enum class SheetRowKind { Group, Account, Other };
@@ -172,6 +176,9 @@ struct BalanceSheet {
 // As at `to`; the result runs from the financial year's first day to `to`. With `final` the net
 // result is shared into the capital accounts instead of standing as its own row.
 BalanceSheet balanceSheet(Database& db, const QDate& to, bool final = false, const std::optional<StockSettings>& settings = {});
+
+// The name of account `id`; empty when the chart has no such account.
+std::optional<QString> accountNameOf(Database& db, qint64 id);
 
 // The financial year's first day (the earliest date of the books when there is no year row).
 QDate yearStart(Database& db);

@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -83,6 +84,9 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
     lblDifference = new QLabel(QStringLiteral("Diff. In Opening  Balances"), this);
     lblDifference->setObjectName(QStringLiteral("lblDifference"));
     lblDifference->hide();
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
 
     auto* top = new QHBoxLayout;
     top->addWidget(header, 1);
@@ -105,6 +109,7 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
         row->addWidget(box);
         lists->addLayout(row, 1, column);
     }
+    lists->addWidget(ProgressBar1, 2, 0, 1, 2);
     lists->setRowStretch(0, 1);
     lists->setColumnStretch(0, 1);
     lists->setColumnStretch(1, 1);
@@ -131,6 +136,8 @@ frmBalanceSheet::frmBalanceSheet(QWidget* parent) : QWidget(parent) {
 }
 
 void frmBalanceSheet::cmdOK_Click() {
+    ProgressBar1->setRange(0, 0);
+    ProgressBar1->show();
     runGuarded([this] {
         to_ = dtpToDate->date();
         // Every account's stored balance is left as at the To date, as other screens read it.
@@ -139,6 +146,10 @@ void frmBalanceSheet::cmdOK_Click() {
         const QColor maroon(128, 0, 0), red(255, 0, 0);
         for (auto [lv, rows] : {std::pair{LV1, &bs.liabilities}, std::pair{lv2, &bs.assets}}) {
             lv->clear();
+            QFont f = lv->font();
+            f.setPointSize(11);
+            f.setBold(false);
+            lv->setFont(f);
             for (const finals::SheetRow& r : *rows) {
                 const bool account = r.kind == finals::SheetRowKind::Account;
                 const bool group = r.kind == finals::SheetRowKind::Group;
@@ -161,6 +172,7 @@ void frmBalanceSheet::cmdOK_Click() {
         lblDifference->setVisible(bs.difference != 0);
         if (bs.difference != 0) lblDifference->setText(QStringLiteral("Diff. In Op. Bal : ") + money::text(std::abs(bs.difference)));
     });
+    ProgressBar1->hide();
 }
 
 std::vector<QVariantMap> frmBalanceSheet::printRows() const {
@@ -227,9 +239,14 @@ void frmBalanceSheet::List_DblClick(QTreeWidgetItem* item) {
         openDrillDown(QStringLiteral("frmCapitalLedger"), {{QStringLiteral("GrossProfit"), numberText(Val(txtNetProfit->text()))}});
         return;
     }
-    if (kind == QLatin1String("Account"))
-        finals::openAccountLedger(id, item->text(1).trimmed(), dtpFromDate->date(), dtpToDate->date());
-    else if (kind == QLatin1String("Group"))
+    if (kind == QLatin1String("Account")) {
+        // An account no longer in the chart opens nothing.
+        std::optional<QString> name;
+        runGuarded([&] { name = finals::accountNameOf(CompanyDb, id); });
+        if (name) finals::openAccountLedger(id, *name, dtpFromDate->date(), dtpToDate->date());
+        return;
+    }
+    if (kind == QLatin1String("Group"))
         finals::openGroupDetails(id, item->text(1), dtpFromDate->date(), dtpToDate->date());
 }
 

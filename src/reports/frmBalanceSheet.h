@@ -10,6 +10,7 @@ class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -47,6 +48,7 @@ private:
     QLineEdit* txtAssetsTotal;
     QLabel* lblDifference;
     QLineEdit* txtNetProfit;
+    QProgressBar* ProgressBar1;  // shown while OK computes
     QDate to_;  // the date of the last result
     // The stock settings as the window opened: a change of Options counts from the next opening.
     finals::StockSettings stockSettings_;

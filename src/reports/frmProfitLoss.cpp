@@ -5,7 +5,7 @@
 namespace vantrel {
 
 frmProfitLoss::frmProfitLoss(QWidget* parent)
-    : StatementWindow(QStringLiteral("frmProfitLoss"), QStringLiteral("PROFIT & LOSS"), QStringLiteral("ProfitLoss.rpt"),
+    : StatementWindow(QStringLiteral("frmProfitLoss"), QStringLiteral("PROFIT & LOSS"), QStringLiteral("Label1"), QStringLiteral("ProfitLoss.rpt"),
                       QStringLiteral("Tota Dr."), QString(), parent) {}
 
 void frmProfitLoss::compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,

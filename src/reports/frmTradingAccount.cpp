@@ -25,12 +25,13 @@
 
 namespace vantrel {
 
-StatementWindow::StatementWindow(const QString& name, const QString& caption, const QString& report, const QString& debitTotalCaption,
-                                 const QString& debitCaption, QWidget* parent)
+StatementWindow::StatementWindow(const QString& name, const QString& caption, const QString& headerName, const QString& report,
+                                 const QString& debitTotalCaption, const QString& debitCaption, QWidget* parent)
     : QWidget(parent), report_(report) {
     setObjectName(name);
     setWindowTitle(caption);
     QLabel* header = headerLabel(this, caption);
+    header->setObjectName(headerName);
     const PeriodBoxes period = periodBoxes(this, {.follows = BoxFollows::PickerLeft});
     txtFromDate = period.txtFromDate;
     dtpFromDate = period.dtpFromDate;
@@ -88,9 +89,13 @@ StatementWindow::StatementWindow(const QString& name, const QString& caption, co
     connect(cmdOK, &FaceButton::clicked, this, &StatementWindow::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &StatementWindow::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(lv1, &QTreeWidget::itemActivated, this, &StatementWindow::List_DblClick);
-    connect(LV2, &QTreeWidget::itemActivated, this, &StatementWindow::List_DblClick);
-    (new KeyPreview(this))->setEscape([this] { close(); });
+    // Enter on an account row opens its ledger; a double-click opens nothing.
+    auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
+        if ((target != lv1 && target != LV2) || (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)) return false;
+        List_KeyDown(static_cast<QTreeWidget*>(target)->currentItem());
+        return true;
+    });
+    keys->setEscape([this] { close(); });
 }
 
 void StatementWindow::cmdOK_Click() {
@@ -133,7 +138,7 @@ void StatementWindow::cmdPrint_Click() {
     });
 }
 
-void StatementWindow::List_DblClick(QTreeWidgetItem* item) {
+void StatementWindow::List_KeyDown(QTreeWidgetItem* item) {
     if (!item || item->text(0).toLongLong() == 0) return;  // stock and result rows open nothing
     // An account's ledger over the whole financial year.
     std::optional<YearBounds> year;
@@ -143,7 +148,7 @@ void StatementWindow::List_DblClick(QTreeWidgetItem* item) {
 }
 
 frmTradingAccount::frmTradingAccount(QWidget* parent)
-    : StatementWindow(QStringLiteral("frmTradingAccount"), QStringLiteral("TRADING ACCOUNT"), QStringLiteral("TradingAccount.rpt"),
+    : StatementWindow(QStringLiteral("frmTradingAccount"), QStringLiteral("TRADING ACCOUNT"), QStringLiteral("lblHeader"), QStringLiteral("TradingAccount.rpt"),
                       QStringLiteral("Total Dr."), QStringLiteral("EXPENSES"), parent) {}
 
 QString frmTradingAccount::amountText(const finals::StatementRow& r) const {

@@ -18,15 +18,17 @@ class FaceButton;
 class StatementWindow : public QWidget {
     Q_OBJECT
 public:
-    // `debitTotalCaption` labels the debit total; `debitCaption`, when given, stands over the debit list.
-    StatementWindow(const QString& name, const QString& caption, const QString& report, const QString& debitTotalCaption,
-                    const QString& debitCaption, QWidget* parent);
+    // `caption` heads the window in the label `headerName`; `debitTotalCaption` labels the debit total;
+    // `debitCaption`, when given, stands over the debit list.
+    StatementWindow(const QString& name, const QString& caption, const QString& headerName, const QString& report,
+                    const QString& debitTotalCaption, const QString& debitCaption, QWidget* parent);
     // The rows of both lists, as staged for the print.
     std::vector<QVariantMap> printRows() const;
 public slots:
     void cmdOK_Click();
     void cmdPrint_Click();
-    void List_DblClick(QTreeWidgetItem* item);
+    // Enter on a row: an account row (a non-zero ID) opens the account's ledger for the year.
+    void List_KeyDown(QTreeWidgetItem* item);
 
 protected:
     virtual void compute(const QDate& from, const QDate& to, std::vector<finals::StatementRow>& debit,

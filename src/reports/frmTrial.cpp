@@ -18,6 +18,7 @@
 #include "reports/frmLogBookPrints.h"
 #include "reports/frmProfitLoss.h"
 #include "reports/frmTradingAccount.h"
+#include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
 #include "ui/KeyPreview.h"
 #include "users/DatePickers.h"
@@ -31,7 +32,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QProgressBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -41,40 +43,59 @@ namespace {
 
 QString amountText(double v) { return v == 0 ? QString() : money::text(v); }
 
-QTreeWidget* newGrid(const QString& name, QWidget* parent, bool grouped) {
-    QStringList heads{QStringLiteral("Account Head"), QStringLiteral("AccountID"), QStringLiteral("Dr. Amt."), QStringLiteral("Cr. Amt.")};
-    std::vector<int> widths{7400 / 15, 0, 2270 / 15, 2270 / 15};
+constexpr OleColor kWindowColour = Rgb(237, 243, 243);  // the window's, its frames' and the group bands'
+constexpr OleColor kGroupText = Rgb(128, 0, 0);
+
+// A trial grid: "Account Head", the hidden account ID and the two amounts (right-aligned; numbers
+// in the grouped grids), then in the grouped grids the hidden row kind and group name.
+EditGrid* newGrid(const QString& name, QWidget* parent, bool grouped) {
+    auto* g = new EditGrid(parent);
+    g->setObjectName(name);
+    g->AddColumn(QStringLiteral("Account Head"), 7400);
+    g->AddColumn(QStringLiteral("AccountID"), 0);
+    const int type = grouped ? 1 : 0;
+    g->AddColumn(QStringLiteral("Dr. Amt."), 2270, 6, type);
+    g->AddColumn(QStringLiteral("Cr. Amt."), 2270, 6, type);
     if (grouped) {
-        heads << QStringLiteral("Group") << QStringLiteral("GroupName");
-        widths.insert(widths.end(), {0, 0});
+        g->AddColumn(QStringLiteral("Group"), 0);
+        g->AddColumn(QStringLiteral("GroupName"), 0);
     }
-    QTreeWidget* g = logbook::reportList(parent, name, heads, widths);
-    g->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    g->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    g->setRedraw(true);
+    g->ColForceFit();
     return g;
 }
 
-QTreeWidgetItem* addRow(QTreeWidget* grid, const QStringList& cells) {
-    auto* item = new QTreeWidgetItem(grid, cells);
-    item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-    return item;
+// ImageList1: picture 1, a folder, marks a group's header row.
+std::shared_ptr<const GridImageList> trialGroupPictures(const QWidget* w) {
+    auto list = std::make_shared<GridImageList>(QSize(16, 16));
+    list->add(w->style()->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16));
+    return list;
+}
+
+// A row of `cells`, column by column.
+int addRow(EditGrid* grid, const QStringList& cells) {
+    const int row = grid->AddItem();
+    for (int c = 0; c < cells.size(); ++c) grid->setCellText(row, c, cells[c]);
+    return row;
 }
 
 // Group header and group total rows: bold, dark red on the window's band colour.
-void bandRow(QTreeWidgetItem* item) {
-    for (int c = 0; c < item->columnCount(); ++c) {
-        QFont f = item->font(c);
-        f.setBold(true);
-        item->setFont(c, f);
-        item->setForeground(c, QColor(128, 0, 0));
-        item->setBackground(c, QColor(237, 243, 243));
-    }
+void bandRow(EditGrid* grid, int row) {
+    grid->setRowFontBold(row, true);
+    grid->setRowBackColor(row, kWindowColour);
+    grid->setRowForeColor(row, kGroupText);
 }
 
 QString differenceText(double difference) {
     return QStringLiteral("Difference in Op. Balances = ") + money::text(std::abs(difference)) +
            (difference > 0 ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
+}
+
+void paintWindowColour(QWidget* w) {
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, toQColor(kWindowColour));
+    w->setPalette(p);
 }
 
 } // namespace
@@ -114,17 +135,21 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     chkGroups->setObjectName(QStringLiteral("chkGroups"));
     chkGroups->setChecked(true);
     auto viewButton = [this](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
+        FaceButton* b = newScreenButton(caption, this);
         b->setObjectName(name);
-        b->setCheckable(true);
-        b->setAutoExclusive(true);
+        b->setMode(ButtonMode::Option);
         return b;
     };
     cmdClosingTrial = viewButton(QStringLiteral("cmdClosingTrial"), QStringLiteral("&Closing Trial"));
     cmdOpeningTrial = viewButton(QStringLiteral("cmdOpeningTrial"), QStringLiteral("&Opening Trial"));
     cmdSummary = viewButton(QStringLiteral("cmdSummary"), QStringLiteral("&Summary"));
     cmdConsolidated = viewButton(QStringLiteral("cmdConsolidated"), QStringLiteral("&Consolidated"));
-    cmdClosingTrial->setChecked(true);
+    cmdClosingTrial->setValue(true);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setFixedWidth(4725 / 15);
+    ProgressBar1->hide();
+    paintWindowColour(this);
     buildViewFrames();
     layOut();
     showOnly(fraClosingAlphabetical);
@@ -132,15 +157,16 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
     runGuarded([&] { finals::startPeriod(period, cmdOK, latestVoucherDayOrToday(CompanyDb), QDate::currentDate()); });
     connect(cmdOK, &FaceButton::clicked, this, &frmTrial::GetButtonValue);
     // A view button computes when it becomes the pressed one; the pressed one clicked again does nothing.
-    for (QPushButton* b : {cmdClosingTrial, cmdOpeningTrial, cmdSummary, cmdConsolidated})
-        connect(b, &QPushButton::toggled, this, [this](bool on) {
-            if (on) GetButtonValue();
-        });
+    for (FaceButton* b : {cmdClosingTrial, cmdOpeningTrial, cmdSummary, cmdConsolidated})
+        connect(b, &FaceButton::Click, this, &frmTrial::GetButtonValue);
     connect(cmdPrint, &FaceButton::clicked, this, [this] {
-        if (cmdClosingTrial->isChecked() && chkGroups->isChecked()) GetPrintClosingGroup();
+        if (cmdClosingTrial->value() && chkGroups->isChecked()) GetPrintClosingGroup();
     });
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(GridClosingGrouped, &QTreeWidget::itemActivated, this, &frmTrial::GridClosingGrouped_DblClick);
+    connect(GridClosingGrouped, &EditGrid::DblClick, this, &frmTrial::GridClosingGrouped_DblClick);
+    connect(GridClosingGrouped, &EditGrid::KeyDown, this, [this](int& key, int) {
+        if (key == 13) GridClosingGrouped_DblClick();
+    });
     (new KeyPreview(this))->setEscape([this] { close(); });
 }
 
@@ -150,10 +176,11 @@ void frmTrial::buildViewFrames() {
     auto frame = [this](const QString& name) {
         auto* f = new QFrame(this);
         f->setObjectName(name);
+        paintWindowColour(f);
         frames << f;
         return f;
     };
-    auto totals = [](QFrame* f, QTreeWidget* grid, QLineEdit* dr, QLineEdit* cr, QLabel* diff) {
+    auto totals = [](QFrame* f, EditGrid* grid, QLineEdit* dr, QLineEdit* cr, QLabel* diff) {
         auto* v = new QVBoxLayout(f);
         v->addWidget(grid, 1);
         auto* h = new QHBoxLayout;
@@ -171,6 +198,7 @@ void frmTrial::buildViewFrames() {
     };
     fraClosingGrouped = frame(QStringLiteral("fraClosingGrouped"));
     GridClosingGrouped = newGrid(QStringLiteral("GridClosingGrouped"), fraClosingGrouped, true);
+    GridClosingGrouped->setImageList(trialGroupPictures(this));
     txtTotalDr = logbook::totalBox(fraClosingGrouped, QStringLiteral("txtTotalDr"));
     txtTotalCr = logbook::totalBox(fraClosingGrouped, QStringLiteral("txtTotalCr"));
     lblDiffrence2 = label(QStringLiteral("lblDiffrence2"), fraClosingGrouped);
@@ -181,27 +209,47 @@ void frmTrial::buildViewFrames() {
     const QStringList consolidated{QStringLiteral("Account ID"), QStringLiteral("Name"), QStringLiteral("City"),
                                    QStringLiteral("Op. Debit "), QStringLiteral("Op. Credit"), QStringLiteral("Cl. Debit"),
                                    QStringLiteral("Cl. Credit")};
-    for (auto [f, name, heads] :
-         {std::tuple{fraConsolidatedGrouped, QStringLiteral("lvConsolidatedGrouped"), consolidated},
-          std::tuple{fraConsolidatedAlphabetical, QStringLiteral("lvConsolidatedAlphabetical"), consolidated},
+    // The lists nothing fills, each with its total boxes under it: (box, caption) in a row.
+    using Boxes = std::vector<std::pair<const char*, const char*>>;
+    const Boxes consolidatedBoxes1{{"txtOpDebit1", "Op. Debit"}, {"txtOpCredit1", "Op. Credit"}, {"txtClDebit1", "Cl. Debit"}, {"txtClCredit1", "Cl. Credit"}};
+    const Boxes consolidatedBoxes2{{"txtOpDebit2", "Op. Debit"}, {"txtOpCredit2", "Op. Credit"}, {"txtClDebit2", "Cl. Debit"}, {"txtClCredit2", "Cl. Credit"}};
+    const Boxes summaryBoxes{{"txtOpDebit", "Op. Debit"}, {"txtOpCredit", "Op. Credit"}, {"txtDr", "Total Dr."},
+                             {"txtCr", "Total Cr."}, {"txtClDebit", "Cl. Debit"}, {"txtClCredit", "Cl. Credit"}};
+    for (auto [f, name, heads, boxes] :
+         {std::tuple{fraConsolidatedGrouped, QStringLiteral("lvConsolidatedGrouped"), consolidated, &consolidatedBoxes1},
+          std::tuple{fraConsolidatedAlphabetical, QStringLiteral("lvConsolidatedAlphabetical"), consolidated, &consolidatedBoxes2},
           std::tuple{fraSummary, QStringLiteral("lv1"),
                      QStringList{QStringLiteral("Account ID"), QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("Op. Debit "),
                                  QStringLiteral("Op. Credit"), QStringLiteral("Dr. Amt."), QStringLiteral("Cr. Amt"),
-                                 QStringLiteral("Cl. Debit"), QStringLiteral("Cl. Credit"), QStringLiteral("GroupName")}}}) {
+                                 QStringLiteral("Cl. Debit"), QStringLiteral("Cl. Credit"), QStringLiteral("GroupName")},
+                     &summaryBoxes}}) {
         auto* lv = new QTreeWidget(f);
         lv->setObjectName(name);
         lv->setRootIsDecorated(false);
         lv->setHeaderLabels(heads);
-        (new QVBoxLayout(f))->addWidget(lv);
+        SetListViewStripes(lv, 0xFFFFFF, kListStripeColour);  // white rows first, then the window's colour
+        auto* v = new QVBoxLayout(f);
+        v->addWidget(lv, 1);
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        for (const auto& [box, caption] : *boxes) {
+            QLineEdit* total = readOnlyBox(f, QLatin1String(box));
+            total->setAlignment(Qt::AlignRight);
+            row->addWidget(new QLabel(QLatin1String(caption), f));
+            row->addWidget(total);
+        }
+        v->addLayout(row);
     }
     fraOpeningAlphabetical = frame(QStringLiteral("fraOpeningAlphabetical"));
     GridOpeningAlphabetical = newGrid(QStringLiteral("GridOpeningAlphabetical"), fraOpeningAlphabetical, false);
+    GridOpeningAlphabetical->setShowRowNumbers(true);
     txtTotalDrOpenAlpha = logbook::totalBox(fraOpeningAlphabetical, QStringLiteral("txtTotalDrOpenAlpha"));
     txtTotalCrOpenAlpha = logbook::totalBox(fraOpeningAlphabetical, QStringLiteral("txtTotalCrOpenAlpha"));
     lblDiffrence1 = label(QStringLiteral("lblDiffrence1"), fraOpeningAlphabetical);
     totals(fraOpeningAlphabetical, GridOpeningAlphabetical, txtTotalDrOpenAlpha, txtTotalCrOpenAlpha, lblDiffrence1);
     fraOpeningGrouped = frame(QStringLiteral("fraOpeningGrouped"));
     GridOpeningGrouped = newGrid(QStringLiteral("GridOpeningGrouped"), fraOpeningGrouped, true);
+    GridOpeningGrouped->setImageList(trialGroupPictures(this));
     totals(fraOpeningGrouped, GridOpeningGrouped, logbook::totalBox(fraOpeningGrouped, QStringLiteral("txtTotalDr2")),
            logbook::totalBox(fraOpeningGrouped, QStringLiteral("txtTotalCr2")), nullptr);
     fraClosingAlphabetical = frame(QStringLiteral("fraClosingAlphabetical"));
@@ -230,10 +278,12 @@ void frmTrial::layOut() {
     left->addWidget(txtSearch2);
     left->addWidget(chkHideZero);
     left->addWidget(chkGroups);
-    for (QPushButton* b : {cmdClosingTrial, cmdOpeningTrial, cmdSummary, cmdConsolidated}) left->addWidget(b);
+    for (FaceButton* b : {cmdClosingTrial, cmdOpeningTrial, cmdSummary, cmdConsolidated}) left->addWidget(b);
     left->addStretch(1);
     auto* views = new QGridLayout;
     for (QFrame* f : frames) views->addWidget(f, 0, 0);
+    // The progress bar lies over the lower right of the views.
+    views->addWidget(ProgressBar1, 0, 0, Qt::AlignRight | Qt::AlignBottom);
     auto* body = new QHBoxLayout;
     body->addLayout(left);
     body->addLayout(views, 1);
@@ -246,19 +296,35 @@ void frmTrial::showOnly(QFrame* frame) {
     for (QFrame* f : frames) f->setVisible(f == frame);
 }
 
-void frmTrial::fillTrial(QTreeWidget* grid, QLineEdit* dr, QLineEdit* cr, QLabel* diff, const finals::TrialBalance& t) {
-    grid->clear();
+void frmTrial::fillTrial(EditGrid* grid, QLineEdit* dr, QLineEdit* cr, QLabel* diff, const finals::TrialBalance& t, bool progress) {
+    const size_t accounts = t.difference != 0 ? t.rows.size() - 1 : t.rows.size();
+    if (progress) {
+        ProgressBar1->setRange(0, accounts ? static_cast<int>(accounts) : 100);
+        ProgressBar1->setValue(0);
+        ProgressBar1->show();
+        ProgressBar1->raise();
+    }
+    grid->setRedraw(false);
+    grid->Clear();
     // The alphabetical views list every row in bold.
-    QFont bold = grid->font();
+    QFont bold = grid->Font();
     bold.setBold(true);
     grid->setFont(bold);
-    for (const finals::TrialRow& r : t.rows) {
-        QTreeWidgetItem* item = addRow(grid, {r.name, r.accountId ? QString::number(r.accountId) : QString(),
-                                              amountText(r.debit), r.accountId ? money::text(r.credit) : amountText(r.credit)});
-        if (r.accountId && r.debit != 0) item->setText(3, QString());
+    for (size_t i = 0; i < accounts; ++i) {
+        const finals::TrialRow& r = t.rows[i];
+        // A balance of nothing stands under "Cr. Amt.".
+        const int row = addRow(grid, {r.name, QString::number(r.accountId), amountText(r.debit), r.debit != 0 ? QString() : money::text(r.credit)});
+        grid->setRowFontBold(row, true);
+        if (progress) ProgressBar1->setValue(ProgressBar1->value() + 1);
     }
+    if (progress) ProgressBar1->hide();
+    grid->setRedraw(true);
+    grid->Refresh();
+    grid->ColForceFit();
     if (t.difference != 0) {
-        addRow(grid, {});
+        const finals::TrialRow& d = t.rows.back();
+        grid->setRowFontBold(addRow(grid, {d.name, QString(), amountText(d.debit), amountText(d.credit)}), true);
+        grid->setRowFontBold(addRow(grid, {}), true);
         diff->setText(differenceText(t.difference));
     } else {
         diff->clear();
@@ -267,52 +333,63 @@ void frmTrial::fillTrial(QTreeWidget* grid, QLineEdit* dr, QLineEdit* cr, QLabel
     cr->setText(t.rows.empty() ? QStringLiteral("0") : money::text(t.totalCr));
 }
 
+void frmTrial::fillGrouped(const finals::GroupedTrial& g) {
+    EditGrid* grid = GridClosingGrouped;
+    grid->setRedraw(false);
+    grid->Clear();
+    for (const finals::TrialGroup& group : g.groups) {
+        const QString id = QString::number(group.groupId);
+        const int head = addRow(grid, {group.name, id, {}, {}, QStringLiteral("Group"), group.name});
+        bandRow(grid, head);
+        grid->setRowImage(head, 1);
+        for (const finals::TrialRow& r : group.accounts) {
+            const int row = addRow(grid, {r.name, QString::number(r.accountId), amountText(r.debit), amountText(r.credit), QStringLiteral("Account"), group.name});
+            grid->setRowBackColor(row, Rgb(255, 255, 255));
+        }
+        bandRow(grid, addRow(grid, {QString(39, QLatin1Char(' ')) + QStringLiteral("Group Total : "), id, money::text(group.debit),
+                                    money::text(group.credit), QStringLiteral("Total"), group.name}));
+    }
+    grid->setRedraw(true);
+    grid->Refresh();
+    grid->ColForceFit();
+    if (g.difference != 0) {
+        addRow(grid, {finals::kDifferenceRow, {}, g.difference < 0 ? money::text(-g.difference) : QString(),
+                      g.difference > 0 ? money::text(g.difference) : QString(), QStringLiteral("Account"), {}});
+        addRow(grid, {});
+        lblDiffrence2->setText(differenceText(g.difference));
+    } else {
+        lblDiffrence2->clear();
+    }
+    const bool listed = !g.groups.empty() || g.difference != 0;
+    txtTotalDr->setText(listed ? money::text(g.totalDr) : QStringLiteral("0"));
+    txtTotalCr->setText(listed ? money::text(g.totalCr) : QStringLiteral("0"));
+    grid->ColForceFit();
+}
+
 void frmTrial::GetButtonValue() {
     runGuarded([this] {
         finals::TrialFilter f{txtSearch->text(), txtSearch1->text(), txtSearch2->text(), chkHideZero->isChecked()};
         const bool grouped = chkGroups->isChecked();
-        if (cmdClosingTrial->isChecked() && !grouped) {
+        if (cmdClosingTrial->value() && !grouped) {
             showOnly(fraClosingAlphabetical);
             f.city.clear();
             // This view's error box: the plain form under the program's title.
-            runGuarded([&] { fillTrial(GridClosingAlphabetical, txtTotalDr1, txtTotalCr1, lblDiffrence, finals::closingTrial(CompanyDb, dtpToDate->date(), f)); },
-                       ErrorBoxStyle{ErrorBoxStyle::Text::Plain, QMessageBox::Information, applicationTitle()});
-        } else if (cmdClosingTrial->isChecked()) {
+            if (!runGuarded([&] { fillTrial(GridClosingAlphabetical, txtTotalDr1, txtTotalCr1, lblDiffrence, finals::closingTrial(CompanyDb, dtpToDate->date(), f), true); },
+                            ErrorBoxStyle{ErrorBoxStyle::Text::Plain, QMessageBox::Information, applicationTitle()}))
+                ProgressBar1->hide();
+        } else if (cmdClosingTrial->value()) {
             showOnly(fraClosingGrouped);
             groupedTo_ = dtpToDate->date();
-            const finals::GroupedTrial g = finals::closingTrialGrouped(CompanyDb, groupedTo_);
-            GridClosingGrouped->clear();
-            for (const finals::TrialGroup& group : g.groups) {
-                QTreeWidgetItem* head = addRow(GridClosingGrouped, {group.name, QString::number(group.groupId), {}, {}, QStringLiteral("Group"), group.name});
-                bandRow(head);
-                for (const finals::TrialRow& r : group.accounts)
-                    addRow(GridClosingGrouped, {r.name, QString::number(r.accountId), amountText(r.debit), amountText(r.credit),
-                                                QStringLiteral("Account"), group.name});
-                QTreeWidgetItem* total = addRow(GridClosingGrouped, {QString(39, QLatin1Char(' ')) + QStringLiteral("Group Total : "),
-                                                                     QString::number(group.groupId), money::text(group.debit),
-                                                                     money::text(group.credit), QStringLiteral("Total"), group.name});
-                bandRow(total);
-            }
-            if (g.difference != 0) {
-                addRow(GridClosingGrouped, {finals::kDifferenceRow, {}, g.difference < 0 ? money::text(-g.difference) : QString(),
-                                            g.difference > 0 ? money::text(g.difference) : QString(), QStringLiteral("Account"), {}});
-                addRow(GridClosingGrouped, {});
-                lblDiffrence2->setText(differenceText(g.difference));
-            } else {
-                lblDiffrence2->clear();
-            }
-            const bool listed = !g.groups.empty() || g.difference != 0;
-            txtTotalDr->setText(listed ? money::text(g.totalDr) : QStringLiteral("0"));
-            txtTotalCr->setText(listed ? money::text(g.totalCr) : QStringLiteral("0"));
-        } else if (cmdOpeningTrial->isChecked() && !grouped) {
+            fillGrouped(finals::closingTrialGrouped(CompanyDb, groupedTo_));
+        } else if (cmdOpeningTrial->value() && !grouped) {
             showOnly(fraOpeningAlphabetical);
             f.hideZero = false;
-            fillTrial(GridOpeningAlphabetical, txtTotalDrOpenAlpha, txtTotalCrOpenAlpha, lblDiffrence1, finals::openingTrial(CompanyDb, f));
-        } else if (cmdOpeningTrial->isChecked()) {
+            fillTrial(GridOpeningAlphabetical, txtTotalDrOpenAlpha, txtTotalCrOpenAlpha, lblDiffrence1, finals::openingTrial(CompanyDb, f), false);
+        } else if (cmdOpeningTrial->value()) {
             showOnly(fraOpeningGrouped);
-        } else if (cmdSummary->isChecked()) {
+        } else if (cmdSummary->value()) {
             showOnly(fraSummary);
-        } else if (cmdConsolidated->isChecked()) {
+        } else if (cmdConsolidated->value()) {
             showOnly(grouped ? fraConsolidatedGrouped : fraConsolidatedAlphabetical);
         }
     });
@@ -326,14 +403,14 @@ std::vector<QVariantMap> frmTrial::groupedPrintRows() const {
     header.insert(QStringLiteral("T17"), QStringLiteral("CLOSING TRAIL BALANCE AS ON : ") +
                                              typedDate(groupedTo_.isValid() ? groupedTo_ : dtpToDate->date()));
     std::vector<QVariantMap> rows;
-    for (int i = 0; i < GridClosingGrouped->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = GridClosingGrouped->topLevelItem(i);
-        if (it->text(4) != QLatin1String("Account")) continue;
+    const EditGrid* g = GridClosingGrouped;
+    for (int i = 0; i < g->ItemCount(); ++i) {
+        if (g->CellText(i, 4) != QLatin1String("Account")) continue;
         QVariantMap r = header;
-        r.insert(QStringLiteral("T1"), it->text(0));
-        r.insert(QStringLiteral("N2"), Val(it->text(2)));
-        r.insert(QStringLiteral("N3"), Val(it->text(3)));
-        r.insert(QStringLiteral("T4"), it->text(5));
+        r.insert(QStringLiteral("T1"), g->CellText(i, 0));
+        r.insert(QStringLiteral("N2"), Val(g->CellText(i, 2)));
+        r.insert(QStringLiteral("N3"), Val(g->CellText(i, 3)));
+        r.insert(QStringLiteral("T4"), g->CellText(i, 5));
         rows.push_back(r);
     }
     return rows;
@@ -346,16 +423,19 @@ void frmTrial::GetPrintClosingGroup() {
     });
 }
 
-void frmTrial::GridClosingGrouped_DblClick(QTreeWidgetItem* item) {
-    if (!item) return;
-    const QString kind = item->text(4);
+void frmTrial::GridClosingGrouped_DblClick() {
+    const EditGrid* g = GridClosingGrouped;
+    const int row = g->Row();
+    if (row < 0 || row >= g->ItemCount()) return;
+    const QString kind = g->CellText(row, 4);
     if (kind == QLatin1String("Group")) {
-        finals::openGroupDetails(static_cast<qint64>(Val(item->text(1))), item->text(0), dtpFromDate->date(), groupedTo_);
-    } else if (kind == QLatin1String("Account") && !item->text(1).isEmpty()) {
+        // The group's details as on the To date of the rows shown.
+        finals::openGroupDetails(static_cast<qint64>(Val(g->CellText(row, 1))), g->CellText(row, 0), dtpFromDate->date(), groupedTo_);
+    } else if (kind == QLatin1String("Account") && !g->CellText(row, 1).isEmpty()) {
         // An account's ledger over the whole financial year.
         std::optional<YearBounds> year;
         runGuarded([&] { year = financialYearBounds(CompanyDb); });
-        finals::openAccountLedger(item->text(1).toLongLong(), item->text(0), year ? year->start : dtpFromDate->date(),
+        finals::openAccountLedger(g->CellText(row, 1).toLongLong(), g->CellText(row, 0), year ? year->start : dtpFromDate->date(),
                                   year ? year->end : dtpToDate->date());
     }
 }

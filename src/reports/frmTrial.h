@@ -11,13 +11,13 @@ class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QProgressBar;
 class QTreeWidget;
 class QToolButton;
-class QTreeWidgetItem;
 
 namespace vantrel {
 
+class EditGrid;
 class FaceButton;
 
 class frmTrial : public QWidget {
@@ -29,12 +29,14 @@ public:
 public slots:
     void GetButtonValue();
     void GetPrintClosingGroup();
-    void GridClosingGrouped_DblClick(QTreeWidgetItem* item);
+    // Enter or a double-click on the grouped grid: what stands behind its current row.
+    void GridClosingGrouped_DblClick();
 
 private:
     void buildViewFrames();
     void layOut();
-    void fillTrial(QTreeWidget* grid, QLineEdit* dr, QLineEdit* cr, QLabel* diff, const finals::TrialBalance& t);
+    void fillTrial(EditGrid* grid, QLineEdit* dr, QLineEdit* cr, QLabel* diff, const finals::TrialBalance& t, bool progress);
+    void fillGrouped(const finals::GroupedTrial& g);
     void showOnly(QFrame* frame);
 
     QLabel* lblHeader;
@@ -52,10 +54,11 @@ private:
     QLineEdit* txtSearch2;
     QCheckBox* chkHideZero;
     QCheckBox* chkGroups;
-    QPushButton* cmdClosingTrial;
-    QPushButton* cmdOpeningTrial;
-    QPushButton* cmdSummary;
-    QPushButton* cmdConsolidated;
+    FaceButton* cmdClosingTrial;  // the four view buttons: one pressed at a time
+    FaceButton* cmdOpeningTrial;
+    FaceButton* cmdSummary;
+    FaceButton* cmdConsolidated;
+    QProgressBar* ProgressBar1;   // shown while the closing alphabetical view fills
     QList<QFrame*> frames;
     QFrame* fraClosingAlphabetical;
     QFrame* fraOpeningAlphabetical;
@@ -64,10 +67,10 @@ private:
     QFrame* fraSummary;
     QFrame* fraConsolidatedAlphabetical;
     QFrame* fraConsolidatedGrouped;
-    QTreeWidget* GridClosingAlphabetical;
-    QTreeWidget* GridOpeningAlphabetical;
-    QTreeWidget* GridClosingGrouped;
-    QTreeWidget* GridOpeningGrouped;
+    EditGrid* GridClosingAlphabetical;
+    EditGrid* GridOpeningAlphabetical;
+    EditGrid* GridClosingGrouped;
+    EditGrid* GridOpeningGrouped;
     QLineEdit* txtTotalDr1;
     QLineEdit* txtTotalCr1;
     QLabel* lblDiffrence;

@@ -338,19 +338,6 @@ TEST_F(FinalAccountsTest, StockValuationTable) {
     }
 }
 
-TEST_F(FinalAccountsTest, GpRatioReadsBalancesWithoutRewritingThem) {
-    setOptions(QStringLiteral("Manual"), QStringLiteral("GP Ratio Wise"));
-    account(180, QStringLiteral("Purchase A"), 22, 1000);
-    account(181, QStringLiteral("Purchase B"), 22, 200, QStringLiteral("C"));
-    account(182, QStringLiteral("Sale A"), 23, 1500, QStringLiteral("C"));
-    db().exec(QStringLiteral("INSERT INTO TradingSettings (TitleID, TitleName, Side, GPRatio, AccountID, AccountName) VALUES"
-                             " (1, 'Drugs', 'Left', 20, 180, 'Purchase A'), (1, 'Drugs', 'Left', 20, 181, 'Purchase B'),"
-                             " (1, 'Drugs', 'Right', 0, 182, 'Sale A')"));
-    db().exec(QStringLiteral("UPDATE Account SET Amount1 = 12345"));
-    EXPECT_EQ(stockValues(db(), kFrom, kTo).closing, 0);  // P 1,200, S 1,500, G 300
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Account WHERE Amount1 <> 12345")).toInt(), 0);
-}
-
 // A year of mixed vouchers over every kind of head, an account that changes group mid-year: every
 // report agrees with every other.
 TEST_F(FinalAccountsTest, BusyYearAgreesAcrossReports) {

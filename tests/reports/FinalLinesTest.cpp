@@ -11,6 +11,7 @@
 #include "reports/frmProfitLoss.h"
 #include "reports/frmTradingAccount.h"
 #include "reports/frmTrial.h"
+#include "ui/EditGrid.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -89,12 +90,12 @@ TEST_F(FinalLinesTest, TradingRowsWearTheirOwnAmountForms) {
 struct RowLook {
     const char* kind;  // column 4 of the grouped grid
     bool bold;
-    QColor text;       // invalid: the list's own colour
-    QColor back;
+    OleColor text;     // 0: the grid's own colour
+    OleColor back;     // 0: the grid's own colour
 };
 
-// Group headers and group totals stand out in bold dark red on the band colour; accounts do not.
-// The alphabetical views list every row in bold.
+// Group headers and group totals stand out in bold dark red on the band colour, the header with the
+// image list's first picture; accounts are plain on white. The alphabetical views list every row in bold.
 TEST_F(FinalLinesTest, TrialRowsLookAsTheirKind) {
     account(600, QStringLiteral("Ravi Patel"), 16);
     voucher(d(2025, 6, 1), {{600, 2500}, {3, -2500}});
@@ -102,32 +103,38 @@ TEST_F(FinalLinesTest, TrialRowsLookAsTheirKind) {
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
     click(w, "cmdOK");  // "Show in Groups" starts ticked
-    auto* grouped = child<QTreeWidget>(w, "GridClosingGrouped");
-    const QColor maroon(128, 0, 0), band(237, 243, 243);
+    auto* grouped = child<EditGrid>(w, "GridClosingGrouped");
+    const OleColor maroon = Rgb(128, 0, 0), band = Rgb(237, 243, 243);
     const RowLook looks[] = {
         {"Group", true, maroon, band},
-        {"Account", false, QColor(), QColor()},
+        {"Account", false, 0, Rgb(255, 255, 255)},
         {"Total", true, maroon, band},
     };
     for (const RowLook& look : looks) {
         SCOPED_TRACE(look.kind);
-        const QTreeWidgetItem* row = rowNamed(grouped, 4, QLatin1String(look.kind));
-        ASSERT_NE(row, nullptr);
+        int row = -1;
+        for (int i = 0; i < grouped->ItemCount() && row < 0; ++i)
+            if (grouped->CellText(i, 4) == QLatin1String(look.kind)) row = i;
+        ASSERT_GE(row, 0);
         for (int c : {0, 2, 3}) {
-            EXPECT_EQ(row->font(c).bold(), look.bold) << c;
-            EXPECT_EQ(row->foreground(c).color(), look.text.isValid() ? look.text : QColor(Qt::black)) << c;
-            EXPECT_EQ(row->background(c).style() != Qt::NoBrush, look.back.isValid()) << c;
-            if (look.back.isValid()) EXPECT_EQ(row->background(c).color(), look.back) << c;
+            EXPECT_EQ(grouped->CellFontBold(row, c), look.bold) << c;
+            if (look.text) EXPECT_EQ(grouped->CellForeColor(row, c), look.text) << c;
+            else EXPECT_NE(grouped->CellForeColor(row, c), maroon) << c;
+            EXPECT_EQ(grouped->CellBackColor(row, c), look.back) << c;
         }
+        EXPECT_EQ(grouped->RowImage(row).toInt(), QLatin1String(look.kind) == QLatin1String("Group") ? 1 : 0);
     }
+    ASSERT_NE(grouped->ImageList(), nullptr);
+    EXPECT_EQ(grouped->ImageList()->count(), 1);
 
     child<QCheckBox>(w, "chkGroups")->setChecked(false);
     click(w, "cmdOK");
-    auto* alpha = child<QTreeWidget>(w, "GridClosingAlphabetical");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alpha->isVisible() && alpha->topLevelItemCount() > 0; }));
-    EXPECT_TRUE(alpha->font().bold());
+    auto* alpha = child<EditGrid>(w, "GridClosingAlphabetical");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alpha->isVisible() && alpha->ItemCount() > 0; }));
+    EXPECT_TRUE(alpha->Font().bold());
+    for (int i = 0; i < alpha->ItemCount(); ++i) EXPECT_TRUE(alpha->CellFontBold(i, 0)) << i;
     click(w, "cmdOpeningTrial");
-    EXPECT_TRUE(child<QTreeWidget>(w, "GridOpeningAlphabetical")->font().bold());
+    EXPECT_TRUE(child<EditGrid>(w, "GridOpeningAlphabetical")->Font().bold());
     delete w;
 }
 

@@ -12,6 +12,7 @@
 #include "reports/frmProfitLoss.h"
 #include "reports/frmTradingAccount.h"
 #include "reports/frmTrial.h"
+#include "ui/EditGrid.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -56,7 +57,7 @@ TEST_F(FinalScreensTest, TrialBalanceByControlNames) {
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
     EXPECT_TRUE(child<QFrame>(w, "fraClosingAlphabetical")->isVisible());
-    EXPECT_EQ(child<QTreeWidget>(w, "GridClosingAlphabetical")->topLevelItemCount(), 0);  // nothing computed on opening
+    EXPECT_EQ(child<EditGrid>(w, "GridClosingAlphabetical")->ItemCount(), 0);  // nothing computed on opening
     child<QLineEdit>(w, "txtToDate")->clear();
     ASSERT_TRUE(s.type(QStringLiteral("txtToDate"), QStringLiteral("31-03")));
     s.press(Qt::Key_Return);
@@ -65,9 +66,9 @@ TEST_F(FinalScreensTest, TrialBalanceByControlNames) {
 
     click(w, "cmdOK");  // "Show in Groups" starts ticked
     ASSERT_TRUE(QTest::qWaitFor([&] { return child<QFrame>(w, "fraClosingGrouped")->isVisible(); }));
-    auto* grouped = child<QTreeWidget>(w, "GridClosingGrouped");
+    auto* grouped = child<EditGrid>(w, "GridClosingGrouped");
     QStringList kinds;
-    for (int i = 0; i < grouped->topLevelItemCount(); ++i) kinds << grouped->topLevelItem(i)->text(4);
+    for (int i = 0; i < grouped->ItemCount(); ++i) kinds << grouped->CellText(i, 4);
     EXPECT_TRUE(kinds.contains(QStringLiteral("Group")));
     EXPECT_TRUE(kinds.contains(QStringLiteral("Total")));
     EXPECT_EQ(child<QLineEdit>(w, "txtTotalDr")->text(), child<QLineEdit>(w, "txtTotalCr")->text());
@@ -76,16 +77,16 @@ TEST_F(FinalScreensTest, TrialBalanceByControlNames) {
     child<QCheckBox>(w, "chkGroups")->setChecked(false);
     ASSERT_TRUE(s.type(QStringLiteral("txtSearch"), QStringLiteral("ba")));
     click(w, "cmdOK");
-    auto* alpha = child<QTreeWidget>(w, "GridClosingAlphabetical");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alpha->isVisible() && alpha->topLevelItemCount() > 0; }));
-    EXPECT_EQ(alpha->topLevelItem(0)->text(0), QStringLiteral("Bank of Pune"));
-    EXPECT_EQ(alpha->topLevelItem(0)->text(2), QStringLiteral("18950.00"));
+    auto* alpha = child<EditGrid>(w, "GridClosingAlphabetical");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alpha->isVisible() && alpha->ItemCount() > 0; }));
+    EXPECT_EQ(alpha->CellText(0, 0), QStringLiteral("Bank of Pune"));
+    EXPECT_EQ(alpha->CellText(0, 2), QStringLiteral("18950.00"));
     EXPECT_EQ(child<QLineEdit>(w, "txtTotalDr1")->text(), child<QLineEdit>(w, "txtTotalCr1")->text());
 
     child<QLineEdit>(w, "txtSearch")->clear();
     click(w, "cmdOpeningTrial");
     ASSERT_TRUE(QTest::qWaitFor([&] { return child<QFrame>(w, "fraOpeningAlphabetical")->isVisible(); }));
-    EXPECT_EQ(child<QTreeWidget>(w, "GridOpeningAlphabetical")->topLevelItem(0)->text(3), QString());
+    EXPECT_EQ(child<EditGrid>(w, "GridOpeningAlphabetical")->CellText(0, 3), QString());
     EXPECT_EQ(child<QLineEdit>(w, "txtTotalDrOpenAlpha")->text(), QStringLiteral("60150.00"));
     w->close();
     delete w;
@@ -97,9 +98,10 @@ TEST_F(FinalScreensTest, TrialDrillDownToAScreenNotYetThereSaysSo) {
     ScreenDriver s(w);
     ASSERT_TRUE(s.active());
     click(w, "cmdOK");
-    auto* grouped = child<QTreeWidget>(w, "GridClosingGrouped");
-    ASSERT_GT(grouped->topLevelItemCount(), 0);
-    w->GridClosingGrouped_DblClick(grouped->topLevelItem(0));
+    auto* grouped = child<EditGrid>(w, "GridClosingGrouped");
+    ASSERT_GT(grouped->ItemCount(), 0);
+    grouped->setRow(0);
+    w->GridClosingGrouped_DblClick();
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("frmAccountsGroupDetails is not available in this installation."));
     delete w;
 }
@@ -343,13 +345,13 @@ TEST_F(FinalScreensTest, TrialGroupedPrintStagesTheAccountRowsUnderTheirOwnGroup
     ASSERT_TRUE(s.active());
     click(w, "cmdOK");
     // Pressing the pressed view button again computes nothing: the rows stay as they are.
-    auto* grouped = child<QTreeWidget>(w, "GridClosingGrouped");
-    const int shown = grouped->topLevelItemCount();
-    grouped->clear();
+    auto* grouped = child<EditGrid>(w, "GridClosingGrouped");
+    const int shown = grouped->ItemCount();
+    grouped->Clear();
     click(w, "cmdClosingTrial");
-    EXPECT_EQ(grouped->topLevelItemCount(), 0);
+    EXPECT_EQ(grouped->ItemCount(), 0);
     click(w, "cmdOK");
-    ASSERT_EQ(grouped->topLevelItemCount(), shown);
+    ASSERT_EQ(grouped->ItemCount(), shown);
     QStringList staged;
     for (const QVariantMap& r : w->groupedPrintRows())
         staged << r.value(QStringLiteral("T1")).toString() + QLatin1Char('|') + r.value(QStringLiteral("T4")).toString() + QLatin1Char('|') +
