@@ -292,6 +292,7 @@ QWidget* frmLogBook::newBillWiseFrame() {
 }
 
 void frmLogBook::GetStatementLoad() {
+    progressStarts();
     const LedgerPeriod period = chosenPeriod(kAllRowsBook, chkLastYear2);
     AccountStatement st = accountStatement(CompanyDb, chosenAccount(), period);
     lv2->clear();
@@ -311,10 +312,12 @@ void frmLogBook::GetStatementLoad() {
     txtTotalCr2->setText(money::text(st.totalCredit));
     txtTotalCash->setText(money::text(st.totalCash));
     txtBalance2->setText(balanceText(st.closing));
+    progressEnds(static_cast<qsizetype>(st.lines.size()) - 1);
     statement_.emplace(std::move(st), period);
 }
 
 void frmLogBook::GetLoadBillWise() {
+    progressStarts();
     const QDate to = dtpToDate->date();
     const std::vector<BillWiseLine> bills = billWiseLedger(CompanyDb, chosenAccount(), to);
     lv15->clear();
@@ -329,6 +332,7 @@ void frmLogBook::GetLoadBillWise() {
         items << it;
     }
     lv15->addTopLevelItems(items);
+    progressEnds(items.size());
 }
 
 } // namespace vantrel
