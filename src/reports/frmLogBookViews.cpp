@@ -273,19 +273,26 @@ QWidget* frmLogBook::newBillWiseFrame() {
                       {0, 1300 / 15, 2000 / 15, 1000 / 15, 0, 1400 / 15, 1400 / 15, 1400 / 15, 1400 / 15, 1300 / 15, 800 / 15},
                       {{4, Qt::AlignHCenter}, {6, Qt::AlignRight}, {7, Qt::AlignRight}, {8, Qt::AlignRight}, {10, Qt::AlignHCenter}});
     bw->addWidget(lv15, 1);
+    // The totals under the bills are laid out and never written.
     boxRow(bw, fraBillWise, {{&txtTotalDr15, {"txtTotalDr15", "Total Dr."}}, {&txtTotalCr15, {"txtTotalCr15", "Total Cr."}},
                              {&txtBalance15, {"txtBalance15", "Balance"}}});
+    bw->addWidget(namedLabel(fraBillWise, QStringLiteral("lblBalance15"), QString()));
     l->addWidget(fraBillWise, 1);
     // The bills with interest: laid out in the same place, never shown.
     auto* fraBillWiseWithInterest = new QWidget(fraBillWiseLog);
     fraBillWiseWithInterest->setObjectName(QStringLiteral("fraBillWiseWithInterest"));
-    (new QVBoxLayout(fraBillWiseWithInterest))
-        ->addWidget(reportList(fraBillWiseWithInterest, QStringLiteral("lv4"),
-                               {QStringLiteral("Date"), QStringLiteral("RefID"), QStringLiteral("Type"), QStringLiteral("Vch"),
-                                QStringLiteral("Voucher ID"), QStringLiteral("Ref. No."), QStringLiteral("Total Dr."),
-                                QStringLiteral("Total Cr."), QStringLiteral("Balance"), QStringLiteral("Dead line"),
-                                QStringLiteral("Interest"), QStringLiteral("Net Amt."), QStringLiteral("Days")},
-                               {80, 0, 80, 50, 0, 80, 80, 80, 80, 80, 80, 80, 50}));
+    auto* bwi = new QVBoxLayout(fraBillWiseWithInterest);
+    bwi->addWidget(reportList(fraBillWiseWithInterest, QStringLiteral("lv4"),
+                              {QStringLiteral("Date"), QStringLiteral("RefID"), QStringLiteral("Type"), QStringLiteral("Vch"),
+                               QStringLiteral("Voucher ID"), QStringLiteral("Ref. No."), QStringLiteral("Total Dr."),
+                               QStringLiteral("Total Cr."), QStringLiteral("Balance"), QStringLiteral("Dead line"),
+                               QStringLiteral("Interest"), QStringLiteral("Net Amt."), QStringLiteral("Days")},
+                              {80, 0, 80, 50, 0, 80, 80, 80, 80, 80, 80, 80, 50}));
+    auto* withInterestTotals = new QHBoxLayout;
+    for (const char* name : {"txtTotalDr4", "txtTotalCr4", "txtBalance4", "txtInterest4", "txtNetBalance4", "txtInterestBalance"})
+        withInterestTotals->addWidget(logbook::totalBox(fraBillWiseWithInterest, QString::fromLatin1(name)));
+    withInterestTotals->addWidget(namedLabel(fraBillWiseWithInterest, QStringLiteral("lblBalance"), QString()));
+    bwi->addLayout(withInterestTotals);
     fraBillWiseWithInterest->hide();
     l->addWidget(fraBillWiseWithInterest);
     return fraBillWiseLog;
