@@ -118,15 +118,14 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
     cmdprint->setObjectName(QStringLiteral("cmdprint"));
     FaceButton3 = newScreenButton(QStringLiteral("X"), this);
     FaceButton3->setObjectName(QStringLiteral("FaceButton3"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
+    ProgressBar1 = logbook::loadProgressBar(this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(opaccount);
     top->addWidget(opgroup);
     top->addWidget(cmdgo);
     top->addStretch();
+    top->addWidget(ProgressBar1);
     top->addWidget(FaceButton3);
     auto* ticks = new QHBoxLayout;
     ticks->addWidget(chkselect);
@@ -146,7 +145,6 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
     outer->addWidget(Lv1, 1);
     outer->addLayout(ticks);
     outer->addLayout(dates);
-    outer->addWidget(ProgressBar1);
     resize(720, 560);
 
     typedPeriod(period, chkPrintNewPage);

@@ -164,9 +164,7 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
                               {2646 / 15, 2470 / 15, 0, 5292 / 15, 7056 / 15, 2646 / 15, 2646 / 15, 3175 / 15, 0, 0, 0},
                               {{2, Qt::AlignHCenter}, {5, Qt::AlignRight}, {6, Qt::AlignRight}, {7, Qt::AlignRight}});
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
+    ProgressBar1 = logbook::loadProgressBar(this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(namedLabel(this, QString(), QStringLiteral("Group")));
@@ -180,10 +178,10 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     top->addWidget(cmdOK);
     top->addWidget(cmdPrint);
     top->addWidget(cmdClose);
+    top->addWidget(ProgressBar1);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(heading);
     outer->addLayout(top);
-    outer->addWidget(ProgressBar1);
     outer->addWidget(lv1, 1);
     resize(1100, 600);
 

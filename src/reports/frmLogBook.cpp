@@ -82,12 +82,21 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     addUnusedFrames();
 
     auto* body = new QHBoxLayout;
-    body->addLayout(column);
+    auto* Frame3 = new QWidget(this);  // the column of view buttons
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame3->setLayout(column);
+    column->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(Frame3);
     body->addWidget(frames, 1);
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(lblHeader);
-    outer->addLayout(strip);
-    outer->addWidget(ProgressBar1);
+    // The header strip: the heading over the account, the period and the buttons.
+    auto* fraDisplayLedgerInformation = new QWidget(this);
+    fraDisplayLedgerInformation->setObjectName(QStringLiteral("fraDisplayLedgerInformation"));
+    auto* head = new QVBoxLayout(fraDisplayLedgerInformation);
+    head->setContentsMargins(0, 0, 0, 0);
+    head->addWidget(lblHeader);
+    head->addLayout(strip);
+    outer->addWidget(fraDisplayLedgerInformation);
     outer->addLayout(body, 1);
     resize(1100, 620);
 
@@ -135,9 +144,7 @@ QHBoxLayout* frmLogBook::buildAccountStrip() {
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdclose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
+    ProgressBar1 = logbook::loadProgressBar(this);
     cmdSearch = newPictureButton(ButtonPicture::Search, QStringLiteral("Patient Search"), this);
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     fraSearch = accountBookPatientSearch(CompanyDb, this);
@@ -175,6 +182,7 @@ QHBoxLayout* frmLogBook::buildAccountStrip() {
     strip->addWidget(cmdOK);
     strip->addWidget(cmdPrint);
     strip->addWidget(cmdclose);
+    strip->addWidget(ProgressBar1);
     return strip;
 }
 
@@ -330,7 +338,7 @@ void frmLogBook::addUnusedFrames() {
                 SetListViewStripes(list, 16777215, kListStripeColour);
             l->addWidget(list);
         }
-        frames->addWidget(frame);  // never made the current frame
+        frame->hide();  // never shown, and out of the views' layout so that its lists take no room
     }
 }
 

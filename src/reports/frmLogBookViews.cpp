@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -181,6 +182,17 @@ QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList&
     fitColumnsToView(lv, widths);
     SetListViewStripes(lv, 16777215, kListStripeColour);
     return lv;
+}
+
+QProgressBar* loadProgressBar(QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QStringLiteral("ProgressBar1"));
+    QSizePolicy keep = bar->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    bar->setSizePolicy(keep);
+    bar->setFixedWidth(120);
+    bar->hide();
+    return bar;
 }
 
 QLineEdit* totalBox(QWidget* parent, const QString& name) {
