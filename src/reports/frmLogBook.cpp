@@ -601,7 +601,7 @@ void frmLogBook::GetIntersetLoad() {
     txtTotalCrInt->setText(money::text(sheet.totalCredit));
     txtIntDr->setText(money::text(sheet.debitInterest));
     txtIntCr->setText(money::text(sheet.creditInterest));
-    txtNetInterest->setText(openingBalanceText(sheet.net));
+    txtNetInterest->setText(openingBalanceText(sheet.net));  // "##0.00#" with its side, as the opening box
     progressEnds(static_cast<qsizetype>(sheet.lines.size()));
     interest_.emplace(std::move(l), period, std::move(sheet), terms);
 }
