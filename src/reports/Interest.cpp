@@ -48,7 +48,8 @@ InterestSheet interestSheet(const AccountLedger& ledger, const QDate& from, cons
     auto charge = [&](InterestLine line) {
         const double grace = line.isDebit ? terms.debitGraceDays : terms.creditGraceDays;
         line.days = interestDays(line.date, to, grace, terms.countEndDay);
-        line.interest = simpleInterest(line.amount, line.isDebit ? terms.debitRate : terms.creditRate, line.days, terms.yearDays);
+        line.interest = simpleInterest(line.amount, line.isDebit ? terms.debitRate : terms.creditRate, line.days,
+                                       terms.rateDays > 0 ? terms.rateDays : terms.yearDays);
         (line.isDebit ? dr : cr) += line.amount;
         (line.isDebit ? idr : icr) += line.interest;
         sheet.lines.push_back(std::move(line));

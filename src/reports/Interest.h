@@ -1,6 +1,7 @@
 #pragma once
-// Simple interest on an account's lines: rate / 100 x amount x days / year days, each line charged
-// at the rate of its side from its date to the period's end, less the grace days of its side.
+// Simple interest on an account's lines: rate / 100 x amount x days / the days a rate covers (the
+// year's days, or 30 where the rates are charged per 30 days), each line charged at the rate of its
+// side from its date to the period's end, less the grace days of its side.
 // Shared by the account book's interest view and the outstanding list's interest.
 
 #include "reports/LedgerQuery.h"
@@ -18,6 +19,7 @@ struct InterestTerms {
     double debitGraceDays = 0;  // as typed: a negative grace adds days, a fraction stays
     double creditGraceDays = 0;
     int yearDays = 365;        // 365 or 360
+    int rateDays = 0;          // the days a rate's percent covers; 0: the year's days
     bool countEndDay = false;  // the end-day option: every line counts one day more
 };
 
@@ -32,6 +34,9 @@ InterestTerms interestTermsFromText(const QString& debitRate, const QString& cre
 double interestDays(const QDate& date, const QDate& to, double graceDays, bool countEndDay);
 // Rounded to paise; negative days give negative interest.
 double simpleInterest(double amount, double ratePercent, double days, int yearDays);
+
+// The account book's interest view charges its rates per 30 days, whatever its Year Days box shows.
+inline constexpr int kInterestViewRateDays = 30;
 
 struct InterestLine {
     bool opening = false;      // the balance at From, dated From

@@ -211,9 +211,11 @@ QString unknownAccountText(const QString& name) {
     return QStringLiteral("Account \"%1\" does not exist.").arg(name.trimmed());
 }
 
+LedgerError missingAccount(qint64 accountId) { return LedgerError(QStringLiteral("Account %1 does not exist.").arg(accountId)); }
+
 AccountLedger accountLedger(Database& db, qint64 accountId, const LedgerPeriod& period) {
     std::vector<AccountLedger> one = accountLedgers(db, {accountId}, period);
-    if (one.empty()) throw LedgerError(QStringLiteral("Account %1 does not exist.").arg(accountId));
+    if (one.empty()) throw missingAccount(accountId);
     return std::move(one.front());
 }
 
@@ -241,7 +243,7 @@ AccountLedger dayWiseLedger(Database& db, qint64 accountId, const LedgerPeriod& 
     LedgerPeriod open = period;
     open.previousYear = nullptr;
     std::vector<AccountTotals> t = totalsIn(db, {accountId}, open);
-    if (t.empty()) throw LedgerError(QStringLiteral("Account %1 does not exist.").arg(accountId));
+    if (t.empty()) throw missingAccount(accountId);
     AccountLedger out;
     out.accountId = accountId;
     out.accountName = t.front().accountName;

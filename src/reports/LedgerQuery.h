@@ -92,6 +92,8 @@ struct AccountTotals {
 std::optional<qint64> accountIdByName(Database& db, const QString& name);
 // The message a window shows for a name no account has.
 QString unknownAccountText(const QString& name);
+// The failure of a request for an account id that no account has.
+LedgerError missingAccount(qint64 accountId);
 
 // Throws LedgerError when the account does not exist. Lines by date, then VoucherID.
 AccountLedger accountLedger(Database& db, qint64 accountId, const LedgerPeriod& period);

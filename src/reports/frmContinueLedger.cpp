@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <iterator>
 #include <unordered_set>
 
 namespace vantrel {
@@ -117,15 +118,14 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
     cmdprint->setObjectName(QStringLiteral("cmdprint"));
     FaceButton3 = newScreenButton(QStringLiteral("X"), this);
     FaceButton3->setObjectName(QStringLiteral("FaceButton3"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
+    ProgressBar1 = logbook::loadProgressBar(this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(opaccount);
     top->addWidget(opgroup);
     top->addWidget(cmdgo);
     top->addStretch();
+    top->addWidget(ProgressBar1);
     top->addWidget(FaceButton3);
     auto* ticks = new QHBoxLayout;
     ticks->addWidget(chkselect);
@@ -145,7 +145,6 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
     outer->addWidget(Lv1, 1);
     outer->addLayout(ticks);
     outer->addLayout(dates);
-    outer->addWidget(ProgressBar1);
     resize(720, 560);
 
     typedPeriod(period, chkPrintNewPage);
@@ -156,7 +155,11 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
         for (int i = 0; i < Lv1->topLevelItemCount(); ++i) Lv1->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
     });
     connect(chkdontselect, &QCheckBox::clicked, this, [this](bool on) {
+        // The rule runs while the box becomes ticked, under the progress bar; clearing it only hides the bar.
+        ProgressBar1->hide();
         if (!on || listsGroups_) return;
+        ProgressBar1->setValue(0);
+        ProgressBar1->show();
         runGuarded([&] {
             std::vector<qint64> ids;
             for (int i = 0; i < Lv1->topLevelItemCount(); ++i) ids.push_back(Lv1->topLevelItem(i)->text(1).toLongLong());
@@ -167,6 +170,7 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
                 it->setCheckState(0, kept.count(it->text(1).toLongLong()) ? Qt::Checked : Qt::Unchecked);
             }
         });
+        ProgressBar1->hide();
     });
     runGuarded([&] {
         datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
@@ -190,6 +194,10 @@ frmContinueLedger::frmContinueLedger(QWidget* parent) : QWidget(parent) {
         return false;
     });
     keys->setEscape([this] { close(); });
+    // Tab runs down the window as it is worked, the pickers last.
+    QWidget* const tabOrder[] = {opaccount, opgroup,  cmdgo,     Lv1,         txtfromdate,   txttodate, chkPrintNewPage,
+                                 cmdprint,  FaceButton3, chkselect, chkdontselect, dtpFromDate, dtpToDate};
+    for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     opaccount->setFocus();
 }
 
@@ -197,8 +205,9 @@ void frmContinueLedger::cmdGo_Click() {
     runGuarded([&] {
         listsGroups_ = opgroup->isChecked();
         Recordset rs = CompanyDb.query(listsGroups_ ? QStringLiteral("SELECT AccountsGroupID AS id, AccountsGroupName AS name FROM AccountsGroup"
-                                                                     " ORDER BY AccountsGroupName")
-                                                    : QStringLiteral("SELECT AccountID AS id, AccountName AS name FROM Account ORDER BY AccountName"));
+                                                                     " ORDER BY AccountsGroupName COLLATE NOCASE, AccountsGroupID")
+                                                    : QStringLiteral("SELECT AccountID AS id, AccountName AS name FROM Account"
+                                                                     " ORDER BY AccountName COLLATE NOCASE, AccountID"));
         Lv1->clear();
         QList<QTreeWidgetItem*> items;
         while (rs.next()) {
@@ -221,7 +230,18 @@ void frmContinueLedger::cmdPrint_Click() {
     runGuarded([&] {
         // Every posting of the period, of both books and every kind.
         const LedgerPeriod period{dtpFromDate->date(), dtpToDate->date(), Book::Both};
-        const auto ledgers = accountLedgers(CompanyDb, continuousLedgerAccounts(CompanyDb, tickedIds(), listsGroups_), period);
+        const std::vector<qint64> ids = continuousLedgerAccounts(CompanyDb, tickedIds(), listsGroups_);
+        ProgressBar1->setValue(0);
+        ProgressBar1->show();
+        const auto ledgers = accountLedgers(CompanyDb, ids, period);
+        // A ticked account deleted since the list was made stops the run: its ledger cannot be printed.
+        if (ledgers.size() != ids.size()) {
+            std::unordered_set<qint64> found;
+            for (const AccountLedger& l : ledgers) found.insert(l.accountId);
+            for (qint64 id : ids)
+                if (!found.count(id)) throw missingAccount(id);
+        }
+        ProgressBar1->hide();
         stagePrintingRows(RegisterDb, continuousLedgerPrintRows(companyHeader(readCompanyRow(CompanyDb)), ledgers, period));
         previewReport(reportsFile(chkPrintNewPage->isChecked() ? QStringLiteral("LedgerContinous1.rpt")
                                                                : QStringLiteral("LedgerContinous.rpt")));

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -163,6 +164,8 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
                               {2646 / 15, 2470 / 15, 0, 5292 / 15, 7056 / 15, 2646 / 15, 2646 / 15, 3175 / 15, 0, 0, 0},
                               {{2, Qt::AlignHCenter}, {5, Qt::AlignRight}, {6, Qt::AlignRight}, {7, Qt::AlignRight}});
 
+    ProgressBar1 = logbook::loadProgressBar(this);
+
     auto* top = new QHBoxLayout;
     top->addWidget(namedLabel(this, QString(), QStringLiteral("Group")));
     top->addWidget(cboAccountName, 1);
@@ -175,6 +178,7 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
     top->addWidget(cmdOK);
     top->addWidget(cmdPrint);
     top->addWidget(cmdClose);
+    top->addWidget(ProgressBar1);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(heading);
     outer->addLayout(top);
@@ -206,6 +210,9 @@ frmGroupLedger::frmGroupLedger(QWidget* parent) : QWidget(parent) {
 
 void frmGroupLedger::cmdOK_Click() {
     runGuarded([&] {
+        // Shown while the list loads; a load that fails leaves it showing.
+        ProgressBar1->setValue(0);
+        ProgressBar1->show();
         const QString name = cboAccountName->currentText();
         // A name that is no group lists no account: the list holds its first rule alone.
         const std::optional<qint64> group = groupIdByName(CompanyDb, name);
@@ -223,6 +230,7 @@ void frmGroupLedger::cmdOK_Click() {
             items << it;
         }
         lv1->addTopLevelItems(items);
+        ProgressBar1->hide();
     }, errorBoxWithoutIcon());
 }
 

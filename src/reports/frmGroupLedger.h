@@ -12,6 +12,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QTreeWidget;
 
 namespace vantrel {
@@ -42,6 +43,7 @@ private:
     QDateEdit *dtpFromDate, *dtpToDate;
     FaceButton *cmdOK, *cmdPrint, *cmdClose;
     QTreeWidget* lv1;
+    QProgressBar* ProgressBar1;  // shown while the list loads
     // The list's rows with the period and group they were loaded for: what Print stages.
     std::vector<QStringList> loaded_;
     LedgerPeriod loadedPeriod_;

@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -41,6 +42,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 namespace vantrel {
 
 using logbook::boxRow;
@@ -50,11 +54,19 @@ namespace {
 
 QString totalText(double v, bool any) { return any ? money::text(v) : QStringLiteral("0"); }
 
+// The ledger's own failure box: the description and a line break, under an empty title.
+const ErrorBoxStyle kLedgerFailureBox{ErrorBoxStyle::Text::DescriptionLine, QMessageBox::Information, QString()};
+
 } // namespace
 
 frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmLogBook"));
     setWindowTitle(QStringLiteral("LOG BOOK"));
+    // The window and its frames stand on the books' light colour.
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, QColor(237, 243, 243));
+    setPalette(back);
     lblHeader = headerLabel(this, QStringLiteral("LOG BOOK"));
 
     QHBoxLayout* strip = buildAccountStrip();
@@ -67,14 +79,24 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     viewFrames_ = {{Ledger, fraLedger}, {Statement, newStatementFrame()}, {TLedger, fraTLedger},
                    {Handy, fraHandyLedger}, {BillWise, newBillWiseFrame()}, {InterestView, fraInterest}};
     for (const auto& [view, frame] : viewFrames_) frames->addWidget(frame);
+    addUnusedFrames();
 
     auto* body = new QHBoxLayout;
-    body->addLayout(column);
+    auto* Frame3 = new QWidget(this);  // the column of view buttons
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame3->setLayout(column);
+    column->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(Frame3);
     body->addWidget(frames, 1);
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(lblHeader);
-    outer->addLayout(strip);
-    outer->addWidget(ProgressBar1);
+    // The header strip: the heading over the account, the period and the buttons.
+    auto* fraDisplayLedgerInformation = new QWidget(this);
+    fraDisplayLedgerInformation->setObjectName(QStringLiteral("fraDisplayLedgerInformation"));
+    auto* head = new QVBoxLayout(fraDisplayLedgerInformation);
+    head->setContentsMargins(0, 0, 0, 0);
+    head->addWidget(lblHeader);
+    head->addLayout(strip);
+    outer->addWidget(fraDisplayLedgerInformation);
     outer->addLayout(body, 1);
     resize(1100, 620);
 
@@ -84,7 +106,6 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     connect(cmdclose, &FaceButton::clicked, this, &QWidget::close);
     // Enter or a double-click on the ledger opens its row's voucher (Enter: the key handler).
     openCurrentRowOnDoubleClick(lv1, [this](QTreeWidgetItem* item) { openVoucher(item); });
-    connect(lvInterest, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { openVoucher(item); });
 
     LoadAllAccount();
     runGuarded([&] {
@@ -123,9 +144,7 @@ QHBoxLayout* frmLogBook::buildAccountStrip() {
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdclose = newPictureButton(ButtonPicture::Close, QStringLiteral("Close"), this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
+    ProgressBar1 = logbook::loadProgressBar(this);
     cmdSearch = newPictureButton(ButtonPicture::Search, QStringLiteral("Patient Search"), this);
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     fraSearch = accountBookPatientSearch(CompanyDb, this);
@@ -139,15 +158,17 @@ QHBoxLayout* frmLogBook::buildAccountStrip() {
         fraSearch->hide();
         cboAccountName->setFocus();
     });
-    // With a previous year taken in, the year starts there and the To box keeps a typed year.
+    // Typed dates take the window's own years once a last-year box was used; while a box takes the
+    // previous year in, the To box keeps a typed year that its picker can hold.
+    const auto windowYears = [this](TypedDateContext& c) {
+        if (!startYear_.isEmpty()) c.startYear = startYear_.toInt();
+        if (!endYear_.isEmpty()) c.endYear = endYear_.toInt();
+    };
     typedPeriod(period_, cmdOK,
-                {.fromVariant = [this](TypedDateRules&, TypedDateContext& c) {
-                     if (previousYear_) c.startYear = startYear().toInt();
-                 },
-                 .toVariant = [this](TypedDateRules& rules, TypedDateContext& c) {
-                     if (!previousYear_) return;
-                     c.startYear = startYear().toInt();
-                     rules.keepTypedYear = true;
+                {.fromVariant = [windowYears](TypedDateRules&, TypedDateContext& c) { windowYears(c); },
+                 .toVariant = [this, windowYears](TypedDateRules& rules, TypedDateContext& c) {
+                     windowYears(c);
+                     rules.keepTypedYear = previousYear_ != nullptr;
                  }});
 
     auto* strip = new QHBoxLayout;
@@ -161,6 +182,7 @@ QHBoxLayout* frmLogBook::buildAccountStrip() {
     strip->addWidget(cmdOK);
     strip->addWidget(cmdPrint);
     strip->addWidget(cmdclose);
+    strip->addWidget(ProgressBar1);
     return strip;
 }
 
@@ -294,6 +316,32 @@ QWidget* frmLogBook::newInterestFrame() {
     return fraInterest;
 }
 
+void frmLogBook::addUnusedFrames() {
+    const struct {
+        const char* frame;
+        const char* caption;
+        std::vector<const char*> lists;
+    } unused[] = {{"fraDailyBalance", "", {"lv5"}},
+                  {"fraMonthlySummary", "", {"lv6"}},
+                  {"fraNutshell", "Sales Overview", {"lv8", "lv9", "lv10", "lv11", "lv12", "lv13", "lv14"}}};
+    for (const auto& u : unused) {
+        auto* frame = new QGroupBox(QString::fromUtf8(u.caption), frames);
+        frame->setObjectName(QString::fromLatin1(u.frame));
+        frame->setFlat(!*u.caption);
+        auto* l = new QVBoxLayout(frame);
+        for (const char* name : u.lists) {
+            auto* list = new QTreeWidget(frame);
+            list->setObjectName(QString::fromLatin1(name));
+            list->setRootIsDecorated(false);
+            // The report lists of these frames get the window's stripes as the others do.
+            if (QStringList{QStringLiteral("lv5"), QStringLiteral("lv6"), QStringLiteral("lv8")}.contains(list->objectName()))
+                SetListViewStripes(list, 16777215, kListStripeColour);
+            l->addWidget(list);
+        }
+        frame->hide();  // never shown, and out of the views' layout so that its lists take no room
+    }
+}
+
 // F1 in the account box opens the account master with that account (a name no account has opens
 // nothing); F3 opens the patient search; Enter moves on through the account and interest boxes;
 // Esc hides the search, else closes.
@@ -337,7 +385,7 @@ void frmLogBook::buildKeys() {
 void frmLogBook::LoadAllAccount() {
     cboAccountName->clear();
     runGuarded([&] {
-        Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountName FROM Account ORDER BY AccountName"));
+        Recordset rs = CompanyDb.query(QStringLiteral("SELECT AccountName FROM Account ORDER BY AccountName COLLATE NOCASE, AccountID"));
         QStringList names;
         while (rs.next()) names << rs.text(QStringLiteral("AccountName"));
         cboAccountName->addItems(names);
@@ -366,6 +414,20 @@ LedgerPeriod frmLogBook::chosenPeriod(Book book, const QCheckBox* lastYearBox) c
 }
 
 QString frmLogBook::startYear() const { return startYear_.isEmpty() ? Session.FYStartYear : startYear_; }
+QString frmLogBook::endYear() const { return endYear_.isEmpty() ? Session.FYEndYear : endYear_; }
+
+void frmLogBook::progressStarts() {
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+}
+
+void frmLogBook::progressEnds(qsizetype rows) {
+    if (rows > 0) {
+        ProgressBar1->setMaximum(static_cast<int>(std::min<qsizetype>(rows, std::numeric_limits<int>::max())));
+        ProgressBar1->setValue(ProgressBar1->maximum());
+    }
+    ProgressBar1->hide();
+}
 
 QCheckBox* frmLogBook::newLastYearBox(QWidget* frame, const QString& name, LastYearBox kind) {
     auto* box = new QCheckBox(QStringLiteral("Pick Entries from Last year also"), frame);
@@ -381,6 +443,7 @@ void frmLogBook::lastYearClicked(const QCheckBox* box, bool movesToPicker) {
     if (!box->isChecked()) {
         previousYear_.reset();
         runGuarded([&] { datepickaa(CompanyDb, {dtpFromDate, dtpToDate}); });
+        endYear_ = dtpToDate->date().toString(QStringLiteral("yyyy"));
         startYear_ = dtpFromDate->date().toString(QStringLiteral("yyyy"));
         return;
     }
@@ -398,9 +461,9 @@ void frmLogBook::lastYearClicked(const QCheckBox* box, bool movesToPicker) {
 }
 
 void frmLogBook::cmdOK_Click() {
+    if (views->checkedId() == Ledger) return GetLedgerLoad();
     runGuarded([&] {
         switch (views->checkedId()) {
-        case Ledger: GetLedgerLoad(); break;
         case Statement: GetStatementLoad(); break;
         case TLedger: GetLoadTLedger(); break;
         case Handy: GetHandyLedger(); break;
@@ -418,7 +481,7 @@ void frmLogBook::loadFromDrillDown() {
 void frmLogBook::openLedger(qint64 accountId, const QDate& from, const QDate& to) {
     runGuarded([&] {
         const QVariant name = CompanyDb.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {accountId});
-        if (!name.isValid() || name.isNull()) throw LedgerError(QStringLiteral("Account %1 does not exist.").arg(accountId));
+        if (!name.isValid() || name.isNull()) throw missingAccount(accountId);
         cboAccountName->setEditText(name.toString());
         // A date outside the pickers' bounds keeps the picker's own.
         setPickerDate(dtpFromDate, from);
@@ -427,7 +490,10 @@ void frmLogBook::openLedger(qint64 accountId, const QDate& from, const QDate& to
     });
 }
 
-void frmLogBook::GetLedgerLoad() {
+void frmLogBook::GetLedgerLoad() { runGuarded(this, [&] { loadLedger(); }, kLedgerFailureBox); }
+
+void frmLogBook::loadLedger() {
+    progressStarts();
     const qint64 accountId = chosenAccount();
     LedgerPeriod period = chosenPeriod(kLedgerBook, chkLastYear);  // keeps the previous year's file when ticked
     period.kinds = kLedgerKinds;
@@ -448,10 +514,12 @@ void frmLogBook::GetLedgerLoad() {
     txtBalance->setText(balanceText(l.closing));
     txtTotalDr->setText(totalText(l.totalDebit, !l.lines.empty()));
     txtTotalCr->setText(totalText(l.totalCredit, !l.lines.empty()));
+    progressEnds(static_cast<qsizetype>(l.lines.size()));
     ledger_.emplace(std::move(l), period);
 }
 
 void frmLogBook::GetLoadTLedger() {
+    progressStarts();
     const LedgerPeriod period = chosenPeriod(kAllRowsBook);
     AccountLedger l = accountLedger(CompanyDb, chosenAccount(), period);
     lvTLedger->clear();
@@ -481,10 +549,12 @@ void frmLogBook::GetLoadTLedger() {
     txtTotalDrTL->setText(totalText(l.totalDebit, !l.lines.empty()));
     txtTotalCrTL->setText(totalText(l.totalCredit, !l.lines.empty()));
     txtBalanceTL->setText(balanceText(l.closing));
+    progressEnds(static_cast<qsizetype>(l.lines.size()));
     tLedger_.emplace(std::move(l), period);
 }
 
 void frmLogBook::GetHandyLedger() {
+    progressStarts();
     const AccountLedger l = dayWiseLedger(CompanyDb, chosenAccount(), chosenPeriod(kAllRowsBook));
     lv3->clear();
     QList<QTreeWidgetItem*> items;
@@ -499,18 +569,23 @@ void frmLogBook::GetHandyLedger() {
     txtTotalDr3->setText(totalText(l.totalDebit, !l.lines.empty()));
     txtTotalCr3->setText(totalText(l.totalCredit, !l.lines.empty()));
     txtBalance3->setText(balanceText(l.closing));
+    progressEnds(static_cast<qsizetype>(l.lines.size()));
 }
 
 void frmLogBook::GetIntersetLoad() {
+    progressStarts();
     const LedgerPeriod period = chosenPeriod(kAllRowsBook);
     AccountLedger l = accountLedger(CompanyDb, chosenAccount(), period);
-    const InterestTerms terms = interestTermsFromText(txtInterestRate->text(), txtInterestRate1->text(), cboYearDays->currentText(),
-                                                      txtGraceDays->text(), txtGraceDays1->text(), endDay_);
+    InterestTerms terms = interestTermsFromText(txtInterestRate->text(), txtInterestRate1->text(), cboYearDays->currentText(),
+                                                txtGraceDays->text(), txtGraceDays1->text(), endDay_);
+    // The view charges its rates per 30 days, whatever Year Days shows.
+    terms.rateDays = kInterestViewRateDays;
     InterestSheet sheet = interestSheet(l, period.from, period.to, terms);
     lvInterest->clear();
     QList<QTreeWidgetItem*> items;
     for (const InterestLine& line : sheet.lines) {
-        const QString amt = money::text(line.amount);
+        // The opening's amount in "##0.00#", the postings' in "0.00".
+        const QString amt = line.opening ? upToThreeDecimals(line.amount) : money::text(line.amount);
         auto* it = new QTreeWidgetItem({typedDate(line.date), line.opening ? QString() : ShortVoucherType(line.tranType),
                                         line.opening ? QString() : QString::number(line.voucherId), line.name,
                                         line.isDebit ? amt : QString(), line.isDebit ? QString() : amt, numberText(line.days),
@@ -526,7 +601,8 @@ void frmLogBook::GetIntersetLoad() {
     txtTotalCrInt->setText(money::text(sheet.totalCredit));
     txtIntDr->setText(money::text(sheet.debitInterest));
     txtIntCr->setText(money::text(sheet.creditInterest));
-    txtNetInterest->setText(balanceText(sheet.net));
+    txtNetInterest->setText(openingBalanceText(sheet.net));  // "##0.00#" with its side, as the opening box
+    progressEnds(static_cast<qsizetype>(sheet.lines.size()));
     interest_.emplace(std::move(l), period, std::move(sheet), terms);
 }
 

@@ -39,8 +39,11 @@ class frmLogBook : public QWidget {
     Q_OBJECT
 public:
     explicit frmLogBook(QWidget* parent = nullptr);
-    // The first year this window's dates reach back to (the previous year's while a last-year box is ticked).
+    // The years typed dates are completed with: the first year this window's dates reach back to
+    // (the previous year's while a last-year box is ticked) and the year they end in; after a box
+    // is unticked, the years of the pickers' dates as they then stand.
     QString startYear() const;
+    QString endYear() const;
 
     // The book each view counts: the ledger the main book, and of it only the kinds of line the trial
     // balances count; the statement, T-ledger, day-wise ledger and interest both books, every kind.
@@ -49,7 +52,8 @@ public:
     static constexpr Book kAllRowsBook = Book::Both;
 
     // Other screens put an account into the box and load its ledger (the outstanding list). Loads
-    // with the window's dates; the view shown does not change.
+    // with the window's dates; the view shown does not change. A failure is said in its own box
+    // (the description and a line break, no title) and leaves the list as far as it got.
     void GetLedgerLoad();
     // A drill-down into an account's ledger: the account box and both dates take the account and
     // the period first, so that the window names what it shows and OK loads the same again.
@@ -71,6 +75,8 @@ private:
     QWidget* newTLedgerFrame();
     QWidget* newHandyLedgerFrame();
     QWidget* newInterestFrame();
+    // The frames of Daily Balance, Monthly Summary and Nutshell: laid out, never shown.
+    void addUnusedFrames();
     void buildKeys();
     void LoadAllAccount();
     void setView(int view);
@@ -78,6 +84,11 @@ private:
     // The period reaches into the previous year's file while the frame's last-year box is ticked.
     qint64 chosenAccount() const;
     LedgerPeriod chosenPeriod(Book book, const QCheckBox* lastYearBox = nullptr) const;
+    // A load shows the progress bar from 0 while it runs and hides it when it ends normally; one
+    // that fails leaves it showing.
+    void progressStarts();
+    void progressEnds(qsizetype rows);
+    void loadLedger();
     void GetLoadTLedger();
     void GetHandyLedger();
     void GetIntersetLoad();
@@ -119,7 +130,8 @@ private:
     QCheckBox *chkLastYear, *chkLastYear2, *chkLastYear3, *chkLastYearInterest;
     std::unique_ptr<Database> previousYear_;  // open while the last box clicked is ticked
     QDate openYearStart_;
-    QString startYear_;  // the window's own first year once a last-year box was used; the program-wide one never moves
+    // The window's own years once a last-year box was used; the program-wide ones never move.
+    QString startYear_, endYear_;
 
     QTreeWidget* lv2;
     QLineEdit *txtTotalDr2, *txtTotalCr2, *txtTotalCash, *txtBalance2;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QLineEdit;
+class QProgressBar;
 class QTreeWidget;
 class QVBoxLayout;
 class QWidget;
@@ -27,6 +28,9 @@ void fitColumnsToView(QTreeWidget* list, const std::vector<int>& widths);
 // A read-only box of a total, right-aligned, wide enough for the largest figure of the books
 // (twelve digits with paise, grouped, with its side).
 QLineEdit* totalBox(QWidget* parent, const QString& name);
+// The progress bar "ProgressBar1" of a book window, hidden until a load shows it; it keeps its room
+// in its row while hidden, so that nothing moves when it shows.
+QProgressBar* loadProgressBar(QWidget* parent);
 // Labelled read-only boxes in a row under a list: (box, (object name, caption)).
 void boxRow(QVBoxLayout* layout, QWidget* parent, const std::vector<std::pair<QLineEdit**, std::pair<const char*, const char*>>>& boxes);
 

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -183,6 +184,17 @@ QTreeWidget* reportList(QWidget* parent, const QString& name, const QStringList&
     return lv;
 }
 
+QProgressBar* loadProgressBar(QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QStringLiteral("ProgressBar1"));
+    QSizePolicy keep = bar->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    bar->setSizePolicy(keep);
+    bar->setFixedWidth(120);
+    bar->hide();
+    return bar;
+}
+
 QLineEdit* totalBox(QWidget* parent, const QString& name) {
     QLineEdit* box = readOnlyBox(parent, name);
     box->setAlignment(Qt::AlignRight);
@@ -273,25 +285,33 @@ QWidget* frmLogBook::newBillWiseFrame() {
                       {0, 1300 / 15, 2000 / 15, 1000 / 15, 0, 1400 / 15, 1400 / 15, 1400 / 15, 1400 / 15, 1300 / 15, 800 / 15},
                       {{4, Qt::AlignHCenter}, {6, Qt::AlignRight}, {7, Qt::AlignRight}, {8, Qt::AlignRight}, {10, Qt::AlignHCenter}});
     bw->addWidget(lv15, 1);
+    // The totals under the bills are laid out and never written.
     boxRow(bw, fraBillWise, {{&txtTotalDr15, {"txtTotalDr15", "Total Dr."}}, {&txtTotalCr15, {"txtTotalCr15", "Total Cr."}},
                              {&txtBalance15, {"txtBalance15", "Balance"}}});
+    bw->addWidget(namedLabel(fraBillWise, QStringLiteral("lblBalance15"), QString()));
     l->addWidget(fraBillWise, 1);
     // The bills with interest: laid out in the same place, never shown.
     auto* fraBillWiseWithInterest = new QWidget(fraBillWiseLog);
     fraBillWiseWithInterest->setObjectName(QStringLiteral("fraBillWiseWithInterest"));
-    (new QVBoxLayout(fraBillWiseWithInterest))
-        ->addWidget(reportList(fraBillWiseWithInterest, QStringLiteral("lv4"),
-                               {QStringLiteral("Date"), QStringLiteral("RefID"), QStringLiteral("Type"), QStringLiteral("Vch"),
-                                QStringLiteral("Voucher ID"), QStringLiteral("Ref. No."), QStringLiteral("Total Dr."),
-                                QStringLiteral("Total Cr."), QStringLiteral("Balance"), QStringLiteral("Dead line"),
-                                QStringLiteral("Interest"), QStringLiteral("Net Amt."), QStringLiteral("Days")},
-                               {80, 0, 80, 50, 0, 80, 80, 80, 80, 80, 80, 80, 50}));
+    auto* bwi = new QVBoxLayout(fraBillWiseWithInterest);
+    bwi->addWidget(reportList(fraBillWiseWithInterest, QStringLiteral("lv4"),
+                              {QStringLiteral("Date"), QStringLiteral("RefID"), QStringLiteral("Type"), QStringLiteral("Vch"),
+                               QStringLiteral("Voucher ID"), QStringLiteral("Ref. No."), QStringLiteral("Total Dr."),
+                               QStringLiteral("Total Cr."), QStringLiteral("Balance"), QStringLiteral("Dead line"),
+                               QStringLiteral("Interest"), QStringLiteral("Net Amt."), QStringLiteral("Days")},
+                              {80, 0, 80, 50, 0, 80, 80, 80, 80, 80, 80, 80, 50}));
+    auto* withInterestTotals = new QHBoxLayout;
+    for (const char* name : {"txtTotalDr4", "txtTotalCr4", "txtBalance4", "txtInterest4", "txtNetBalance4", "txtInterestBalance"})
+        withInterestTotals->addWidget(logbook::totalBox(fraBillWiseWithInterest, QString::fromLatin1(name)));
+    withInterestTotals->addWidget(namedLabel(fraBillWiseWithInterest, QStringLiteral("lblBalance"), QString()));
+    bwi->addLayout(withInterestTotals);
     fraBillWiseWithInterest->hide();
     l->addWidget(fraBillWiseWithInterest);
     return fraBillWiseLog;
 }
 
 void frmLogBook::GetStatementLoad() {
+    progressStarts();
     const LedgerPeriod period = chosenPeriod(kAllRowsBook, chkLastYear2);
     AccountStatement st = accountStatement(CompanyDb, chosenAccount(), period);
     lv2->clear();
@@ -311,10 +331,12 @@ void frmLogBook::GetStatementLoad() {
     txtTotalCr2->setText(money::text(st.totalCredit));
     txtTotalCash->setText(money::text(st.totalCash));
     txtBalance2->setText(balanceText(st.closing));
+    progressEnds(static_cast<qsizetype>(st.lines.size()) - 1);
     statement_.emplace(std::move(st), period);
 }
 
 void frmLogBook::GetLoadBillWise() {
+    progressStarts();
     const QDate to = dtpToDate->date();
     const std::vector<BillWiseLine> bills = billWiseLedger(CompanyDb, chosenAccount(), to);
     lv15->clear();
@@ -329,6 +351,7 @@ void frmLogBook::GetLoadBillWise() {
         items << it;
     }
     lv15->addTopLevelItems(items);
+    progressEnds(items.size());
 }
 
 } // namespace vantrel

@@ -640,10 +640,10 @@ TEST_F(BookScreensTest, InterestViewShowsTheNetWithItsSide) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return lv->topLevelItemCount() == 5; }));
     EXPECT_EQ(lv->topLevelItem(0)->text(3), QStringLiteral("Opening Balance"));
     EXPECT_EQ(lv->topLevelItem(0)->text(6), QStringLiteral("30"));
-    // Debits: 200 for 30 days, 1000 for 16 days at 12% over 365: 1.97 + 5.26.
-    EXPECT_EQ(boxText(w, "txtIntDr"), QStringLiteral("7.23"));
+    // Debits: 200 for 30 days, 1000 for 16 days at 12% per 30 days: 24.00 + 64.00.
+    EXPECT_EQ(boxText(w, "txtIntDr"), QStringLiteral("88.00"));
     EXPECT_EQ(boxText(w, "txtIntCr"), QStringLiteral("0.00"));
-    EXPECT_EQ(boxText(w, "txtNetInterest"), QStringLiteral("7.23 Dr."));
+    EXPECT_EQ(boxText(w, "txtNetInterest"), QStringLiteral("88.00 Dr."));
 }
 
 TEST_F(BookScreensTest, GroupDetailsListsTheGroupsOwnAccountsAndOpensALedgerNamingWhatItShows) {
