@@ -213,7 +213,6 @@ void frmPosition::cmdAdd_Click() {
     }
     runGuarded([&] {
         const qint64 id = addPosition(CompanyDb, loggedInUser(), txtPositionName->text(), ticked());
-        if (id == 0) return;
         txtPositionID->setText(QString::number(id));
         setMode(Mode::View);
         setFramesEnabled(false);
@@ -230,11 +229,8 @@ void frmPosition::cmdUpdate_Click() {
         return;
     }
     runGuarded([&] {
-        // Changed by its number, so a new name replaces the old one instead of adding to it.
-        if (!updatePosition(CompanyDb, loggedInUser(), txtPositionID->text().toLongLong(), txtPositionName->text(), ticked())) {
-            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select a Position from the List"));
-            return;
-        }
+        // Under the number last saved or loaded here (0 in a fresh screen), by the name in the box.
+        updatePosition(CompanyDb, loggedInUser(), txtPositionID->text().toLongLong(), txtPositionName->text(), ticked());
         setMode(Mode::View);
         setFramesEnabled(false);
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
@@ -256,9 +252,9 @@ void frmPosition::cmdDelete_Click() {
         return;
     }
     runGuarded([&] {
-        if (deletePosition(CompanyDb, loggedInUser(), txtPositionID->text().toLongLong()) == 0) return;
-        txtPositionID->clear();
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Position Delete"));
+        // A name that no row answers to deletes nothing, and nothing is reported deleted.
+        if (deletePosition(CompanyDb, loggedInUser(), txtPositionName->text()) > 0)
+            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Position Delete"));
         txtPositionName->clear();
         Lv1Load();
         setMode(Mode::View);

@@ -141,10 +141,7 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
 void frmUsers::LoadAllPosition() {
     cboPosition->clear();
     runGuarded([&] {
-        // Listed as the roles list sorts them: without regard to letter case.
-        QStringList names = allPositionNames(CompanyDb);
-        names.sort(Qt::CaseInsensitive);
-        cboPosition->addItems(names);
+        cboPosition->addItems(allPositionNames(CompanyDb));
     }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
 }
 
