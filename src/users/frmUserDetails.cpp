@@ -23,10 +23,6 @@ namespace vantrel {
 
 const QString frmUserDetails::SearchPrompt = QStringLiteral("SEARCH USER NAME");
 
-namespace {
-QString loginTimeText(const QDateTime& dt) { return dt.isValid() ? dt.time().toString(QStringLiteral("hh:mm:ss AP")) : QString(); }
-} // namespace
-
 frmUserDetails::frmUserDetails(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmUserDetails"));
     setWindowTitle(QStringLiteral("LOGIN SUMMARY"));
@@ -102,8 +98,8 @@ void frmUserDetails::cmdOK_Click() {
         for (const LoginSummaryRow& r : *rows) {
             const int row = Grid->AddItem(r.userName);
             Grid->setCellText(row, 1, typedDate(r.loginAt.date()));
-            Grid->setCellText(row, 2, loginTimeText(r.loginAt));
-            Grid->setCellText(row, 3, loginTimeText(r.logoutAt));
+            Grid->setCellText(row, 2, longTime(r.loginAt));
+            Grid->setCellText(row, 3, longTime(r.logoutAt));
             Grid->setCellText(row, 4, numberText(r.sale));
         }
         Grid->setRedraw(true);
