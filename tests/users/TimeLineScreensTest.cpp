@@ -236,7 +236,7 @@ TEST_F(TimeLineScreensTest, LoginSummaryListsAndNarrowsByTypedName) {
     auto* grid = child<EditGrid>(w, "Grid");
     ASSERT_EQ(grid->ItemCount(), 2);
     EXPECT_EQ(rowText(grid, 0), QStringList({"Asha", "02-04-2025", "09:00:00 AM", "05:30:00 PM", "0"}));
-    EXPECT_EQ(rowText(grid, 1)[0], DeletedUserName);
+    EXPECT_EQ(rowText(grid, 1)[0], QString());  // a user deleted since has no name to show
 
     ASSERT_TRUE(screen.type(QStringLiteral("txtSearch"), QStringLiteral("Nobody")));
     screen.press(Qt::Key_Return);
