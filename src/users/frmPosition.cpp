@@ -166,7 +166,7 @@ void frmPosition::Lv1Load() {
         Lv1->clear();
         for (const PositionListItem& p : listPositions(CompanyDb, txtSearch->text()))
             Lv1->addTopLevelItem(new QTreeWidgetItem({QString::number(p.positionId), p.name}));
-    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    });
 }
 
 void frmPosition::LV1_DblClick() {
@@ -191,7 +191,7 @@ void frmPosition::LV1_DblClick() {
         setFramesEnabled(true);
         cmdAdd->setEnabled(false);
         cmdUpdate->setEnabled(true);
-    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    });
 }
 
 void frmPosition::setMode(Mode mode) {
@@ -219,7 +219,7 @@ void frmPosition::cmdAdd_Click() {
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
         txtPositionName->clear();
         Lv1Load();
-    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    });
 }
 
 void frmPosition::cmdUpdate_Click() {
@@ -239,7 +239,7 @@ void frmPosition::cmdUpdate_Click() {
         cmdUpdate->setEnabled(false);
         cmdDelete->setEnabled(false);
         Lv1Load();
-    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    });
 }
 
 void frmPosition::cmdDelete_Click() {
@@ -260,7 +260,7 @@ void frmPosition::cmdDelete_Click() {
         setMode(Mode::View);
         cmdUpdate->setEnabled(false);
         cmdDelete->setEnabled(false);
-    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    });
 }
 
 } // namespace vantrel

@@ -312,3 +312,22 @@ TEST_F(ScreensTest, SaveButtonsFollowTheModeNotTheCaption) {
     EXPECT_EQ(positions.mode(), frmPosition::Mode::View);
     EXPECT_EQ(addPosition->text(), QStringLiteral("&Add"));
 }
+
+TEST_F(ScreensTest, PositionsAndUsersScreensFailInTheProgramWideErrorBox) {
+    addPlainUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("a"));
+    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    frmPosition positions;
+    frmUsers users;
+    db().exec(QStringLiteral("DROP TABLE UserProfile"));
+    db().exec(QStringLiteral("DROP TABLE Users"));
+
+    // "Error", the number, a carriage return, a blank and the description, under an empty title.
+    child<QLineEdit>(&positions, "txtSearch")->setText(QStringLiteral("F"));
+    doubleClickRow(child<QTreeWidget>(&users, "LV1"), 0);
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    for (const auto& box : dialogs.shown) {
+        EXPECT_EQ(box.title, QString());
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error "))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("\r no such table"))) << box.text.toStdString();
+    }
+}
