@@ -61,7 +61,7 @@ frmUserDetails::frmUserDetails(QWidget* parent) : QWidget(parent) {
     Grid->AddColumn(QStringLiteral("Log Out"), 2700, 5, 0, {}, {}, 4, false, 0, true, true);
     Grid->AddColumn(QStringLiteral("Sale"), 2700, 6, 0, {}, {}, 4, false, 0, true, true);
     Grid->setRedraw(true);
-    Grid->setMinimumSize(760, 320);
+    Grid->setMinimumSize(980, 320);  // the columns at their own widths
 
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(heading);
@@ -80,7 +80,7 @@ frmUserDetails::frmUserDetails(QWidget* parent) : QWidget(parent) {
     keys->setEnterOrder({QStringLiteral("dtpFromDate"), QStringLiteral("dtpToDate"), QStringLiteral("cmdOK")});
 
     move(0, 0);
-    resize(820, 460);
+    resize(1020, 460);
     dtpFromDate->setDate(QDate::currentDate());
     dtpToDate->setDate(QDate::currentDate());
 }

@@ -132,6 +132,8 @@ TEST_F(TimeLineScreensTest, LogListsLoginsAsGroupsThatCollapseAndOpenHistories) 
     EXPECT_EQ(Screens::find<frmTracking>(), tracking.data());
     ASSERT_EQ(history->ItemCount(), 4);
     EXPECT_EQ(history->CellText(3, 3), QStringLiteral("Delete"));
+    // The window opens wide enough for its amounts to show whole.
+    EXPECT_GE(history->ToPixelsX(history->ColWidth(8)), history->fontMetrics().horizontalAdvance(QStringLiteral("2100.00")) + 8);
     emit grid->CellButtonClick(0, frmTimeline::ColTrack);
     emit grid->CellButtonClick(6, frmTimeline::ColDescription);
     EXPECT_EQ(history->ItemCount(), 4);
