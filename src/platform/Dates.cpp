@@ -36,6 +36,16 @@ QString shortDate(const QDate& d) {
         .arg(d.year() % 100, 2, 10, QLatin1Char('0'));
 }
 
+QString longTime(const QTime& t) { return t.isValid() ? t.toString(QStringLiteral("hh:mm:ss AP")) : QString(); }
+
+QString longTime(const QDateTime& dt) { return dt.isValid() ? longTime(dt.time()) : QString(); }
+
+QString generalDate(const QDateTime& dt) {
+    if (!dt.isValid()) return QString();
+    if (dt.time() == QTime(0, 0)) return shortDate(dt.date());
+    return shortDate(dt.date()) + QLatin1Char(' ') + longTime(dt.time());
+}
+
 QString typedDate(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString(); }
 
 QDate fromShortDate(const QString& text) {

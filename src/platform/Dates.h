@@ -15,6 +15,11 @@ QDateTime fromIsoDateTime(const QString& text);
 QString shortDate(const QDate& d);               // "01-Apr-26" (dd-MMM-yy, English month names)
 QString typedDate(const QDate& d);               // "01-04-2026" (dd-MM-yyyy)
 QDate fromShortDate(const QString& text);        // "01-Apr-26"
+QString longTime(const QTime& t);                // "09:30:05 AM" (the long time format); empty when invalid
+QString longTime(const QDateTime& dt);           // the time of day of `dt`; empty when `dt` is invalid
+// A date and time as the general date format shows it: "01-Apr-26 09:30:05 AM", the date alone at
+// midnight; empty when invalid.
+QString generalDate(const QDateTime& dt);
 
 // Reads a date typed day first with "-", "." or "/" between the parts: "1-4-2026", "01.04.26",
 // "1/4". A missing year is `defaultYear`; a two-digit year is 20yy below 30, else 19yy.

@@ -117,7 +117,7 @@ QString lastLoginLine(Database& db) {
                               {last.value(QStringLiteral("UserID"))});
     if (!user.next()) return {};
     const QDateTime when = last.dateTime(QStringLiteral("LoginDateTime"));
-    return QStringLiteral("Last Login Dt : ") + when.toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")) + QLatin1Char('\n')
+    return QStringLiteral("Last Login Dt : ") + generalDate(when) + QLatin1Char('\n')
            + QStringLiteral(" User : ") + user.text(QStringLiteral("UserName")) + QStringLiteral(" Position : ")
            + user.text(QStringLiteral("UserPosition"));
 }

@@ -1,5 +1,6 @@
 #include "users/Positions.h"
 
+#include "common/Refused.h"
 #include "common/SharedRoutines.h"
 #include "platform/SearchPatterns.h"
 
@@ -69,9 +70,26 @@ void writeRows(Database& db, qint64 id, const QString& name, const QHash<QString
 
 bool mayKeepPositions(const LoginUser& by) { return by.position == SuperUserPosition; }
 
+namespace {
+
+void requireKeeper(const LoginUser& by) {
+    if (!mayKeepPositions(by)) throw Refused(QStringLiteral("You are not Allowed"));
+}
+
+void requireName(const QString& name) {
+    if (name.isEmpty()) throw Refused(QStringLiteral("Enter Position Name"), {}, Refused::Information, QStringLiteral("txtPositionName"));
+}
+
+// The name is bound and compared whole: pattern characters in it are plain letters.
+int deleteByName(Database& db, const QString& name) {
+    return db.exec(QStringLiteral("DELETE FROM UserProfile WHERE ") + exactNameCondition(QStringLiteral("Position1")), {name});
+}
+
+} // namespace
+
 qint64 addPosition(Database& db, const LoginUser& by, const QString& name, const QHash<QString, AreaRights>& areas) {
-    if (!mayKeepPositions(by)) return 0;
-    if (name.isEmpty()) throw DbError(0, QStringLiteral("Enter Position Name"));
+    requireKeeper(by);
+    requireName(name);
     Transaction t(db);
     const qint64 id = nextPositionId(db);
     writeRows(db, id, name, areas);
@@ -79,39 +97,27 @@ qint64 addPosition(Database& db, const LoginUser& by, const QString& name, const
     return id;
 }
 
-bool updatePosition(Database& db, const LoginUser& by, qint64 positionId, const QString& name, const QHash<QString, AreaRights>& areas) {
-    if (!mayKeepPositions(by)) return false;
-    if (name.isEmpty()) throw DbError(0, QStringLiteral("Enter Position Name"));
+void updatePosition(Database& db, const LoginUser& by, qint64 positionId, const QString& name, const QHash<QString, AreaRights>& areas) {
+    requireKeeper(by);
+    requireName(name);
     Transaction t(db);
-    const QVariant oldName = db.scalar(QStringLiteral("SELECT Position1 FROM UserProfile WHERE PositionID = ? ORDER BY rowid LIMIT 1"),
-                                       {positionId});
-    if (!oldName.isValid()) return false;
-    db.exec(QStringLiteral("DELETE FROM UserProfile WHERE PositionID = ?"), {positionId});
+    deleteByName(db, name);
     writeRows(db, positionId, name, areas);
-    // A renamed position keeps its users, unless another position still answers to the old name.
-    const QString old = oldName.toString();
-    if (old != name) {
-        const QVariant others = db.scalar(QStringLiteral("SELECT COUNT(*) FROM UserProfile WHERE PositionID <> ? AND ")
-                                              + exactNameCondition(QStringLiteral("Position1")),
-                                          {positionId, old});
-        if (others.toLongLong() == 0)
-            db.exec(QStringLiteral("UPDATE Users SET UserPosition = ? WHERE ") + exactNameCondition(QStringLiteral("UserPosition")),
-                    {name, old});
-    }
     t.commit();
-    return true;
 }
 
-int deletePosition(Database& db, const LoginUser& by, qint64 positionId) {
-    if (!mayKeepPositions(by)) return 0;
+int deletePosition(Database& db, const LoginUser& by, const QString& name) {
+    requireKeeper(by);
     Transaction t(db);
-    const int n = db.exec(QStringLiteral("DELETE FROM UserProfile WHERE PositionID = ?"), {positionId});
+    const int n = deleteByName(db, name);
     t.commit();
     return n;
 }
 
 QStringList allPositionNames(Database& db) {
-    Recordset rs = db.query(QStringLiteral("SELECT Position1 FROM UserProfile GROUP BY Position1 ORDER BY Position1"));
+    // Names that differ only in letter case are one position to the rights check: offered once.
+    Recordset rs = db.query(QStringLiteral("SELECT MIN(Position1) AS Position1 FROM UserProfile"
+                                           " GROUP BY Position1 COLLATE NOCASE ORDER BY 1 COLLATE NOCASE"));
     QStringList out;
     while (rs.next()) out << rs.text(QStringLiteral("Position1"));
     return out;

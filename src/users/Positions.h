@@ -1,6 +1,7 @@
 #pragma once
 // Positions (roles) and their rights: a position is its eight UserProfile rows, all carrying one
-// PositionID. Positions are loaded, changed and deleted by that number.
+// PositionID. A position is loaded by that number but changed and deleted by its name: every row
+// answering to the name (as a whole, letter case ignored) goes, whatever its number.
 
 #include "common/LoginUser.h"
 #include "platform/Database.h"
@@ -35,16 +36,18 @@ std::vector<PositionListItem> listPositions(Database& db, const QString& prefix)
 qint64 nextPositionId(Database& db);
 // The rows of one number; `areas` holds only the areas that have a row. False when there is none.
 bool loadPosition(Database& db, qint64 positionId, PositionRights& out);
-// Only "SUPER USER" keeps positions: the three changes below do nothing when `by` holds another.
+// Only "SUPER USER" keeps positions: the three changes below are refused (Refused) for anyone else,
+// and an empty name is refused too.
 bool mayKeepPositions(const LoginUser& by);
-// Writes a new position under a new number and returns it (0 when not allowed). The name must not
-// be empty.
+// Writes a new position under a new number and returns the number.
 qint64 addPosition(Database& db, const LoginUser& by, const QString& name, const QHash<QString, AreaRights>& areas);
-// Replaces the rows of `positionId` with the name and rights given; users holding the old name move
-// to the new one when no other number keeps the old name. False when the number has no rows.
-bool updatePosition(Database& db, const LoginUser& by, qint64 positionId, const QString& name, const QHash<QString, AreaRights>& areas);
-// Removes the rows of `positionId`; returns how many went (users holding it become unrestricted).
-int deletePosition(Database& db, const LoginUser& by, qint64 positionId);
+// Removes every row answering to `name`, then writes the eight rows of `name` under `positionId`
+// (the number of the position last saved or loaded; 0 when none). A position renamed this way
+// keeps the rows of its old name, so its users keep their rights.
+void updatePosition(Database& db, const LoginUser& by, qint64 positionId, const QString& name, const QHash<QString, AreaRights>& areas);
+// Removes every row answering to `name`; returns how many went. Users holding the name are left as
+// they are: with no rows for their position they are unrestricted.
+int deletePosition(Database& db, const LoginUser& by, const QString& name);
 // Distinct position names, sorted: the choices of the users screen.
 QStringList allPositionNames(Database& db);
 

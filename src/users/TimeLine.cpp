@@ -24,7 +24,7 @@ void GetAddTimeLine(Database& db, const TimeLineEntry& entry) {
                {QStringLiteral("EntryDate"), entry.entryDate.isValid() ? QVariant(isoDate(entry.entryDate)) : QVariant()},
                {QStringLiteral("OD1"), entry.quickEntry ? QVariant() : QVariant(isoDate(now.date()))},
                {QStringLiteral("EntryTime"),
-                entry.quickEntry ? QVariant() : QVariant(now.time().toString(QStringLiteral("hh:mm:ss AP")))},
+                entry.quickEntry ? QVariant() : QVariant(longTime(now.time()))},
                {QStringLiteral("UserID"), wholeNumber(Session.LoginUserID)},
                {QStringLiteral("UserName"), Session.LoginUserName},
                {QStringLiteral("LoginNo"), Session.SessionLoginNo},

@@ -65,10 +65,6 @@ const QString kRowColumns = QStringLiteral(
     " t.ActionTaken AS ActionTaken, t.UserName AS UserName, t.OT1 AS OT1, t.VchNo AS VchNo, t.OT2 AS OT2,"
     " t.Description AS Description, t.TotalAmount AS TotalAmount");
 
-QString loginUserName(const Recordset& r) {
-    return r.isNull(QStringLiteral("KnownUser")) ? DeletedUserName : r.text(QStringLiteral("LoginUserName"));
-}
-
 } // namespace
 
 std::vector<TimeLineGroup> loadTimeLine(Database& db, const TimeLineFilter& f) {
@@ -99,7 +95,8 @@ std::vector<TimeLineGroup> loadTimeLine(Database& db, const TimeLineFilter& f) {
         if (groups.empty() || groups.back().loginNo != loginNo) {
             TimeLineGroup g;
             g.loginNo = loginNo;
-            g.userName = loginUserName(r);
+            // A user deleted since is named as the log rows named him.
+            g.userName = r.text(r.isNull(QStringLiteral("KnownUser")) ? QStringLiteral("UserName") : QStringLiteral("LoginUserName"));
             g.loginAt = r.dateTime(QStringLiteral("LoginDateTime"));
             g.logoutAt = r.dateTime(QStringLiteral("LogOut"));
             groups.push_back(std::move(g));
@@ -142,8 +139,8 @@ ClearOutcome clearTimeLine(Database& db, const QString& typed) {
 std::optional<std::vector<LoginSummaryRow>> loginSummary(Database& db, const QDate& from, const QDate& to,
                                                          const std::optional<QString>& userPattern) {
     QString sql = QStringLiteral(
-        "SELECT l.LoginNo AS LoginNo, l.LoginDateTime AS LoginDateTime, l.LogOut AS LogOut, u.UserID AS KnownUser,"
-        " u.UserName AS LoginUserName, IFNULL(s.Sale, 0) / 100.0 AS Sale FROM Login l LEFT JOIN ")
+        "SELECT l.LoginNo AS LoginNo, l.LoginDateTime AS LoginDateTime, l.LogOut AS LogOut, u.UserName AS LoginUserName,"
+        " IFNULL(s.Sale, 0) / 100.0 AS Sale FROM Login l LEFT JOIN ")
         + kUserNames
         + QStringLiteral(" u ON u.UserID = l.UserID LEFT JOIN (SELECT UserID, ") + paiseSumSql(QStringLiteral("BasicAmount"))
         + QStringLiteral(" AS Sale FROM Inventory"
@@ -166,7 +163,7 @@ std::optional<std::vector<LoginSummaryRow>> loginSummary(Database& db, const QDa
     while (r.next()) {
         LoginSummaryRow row;
         row.loginNo = r.integer(QStringLiteral("LoginNo"));
-        row.userName = loginUserName(r);
+        row.userName = r.text(QStringLiteral("LoginUserName"));  // a user deleted since: empty
         row.loginAt = r.dateTime(QStringLiteral("LoginDateTime"));
         row.logoutAt = r.dateTime(QStringLiteral("LogOut"));
         row.sale = r.number(QStringLiteral("Sale"));

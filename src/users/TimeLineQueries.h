@@ -14,9 +14,6 @@
 
 namespace vantrel {
 
-// What a login of a user who no longer exists shows in place of the name.
-inline const QString DeletedUserName = QStringLiteral("(Deleted User)");
-
 // The activity log's filters. An empty kind, user or action means every value; the four boxes
 // match from the start of the column's value, "*" and "?" acting as wildcards.
 struct TimeLineFilter {
@@ -48,7 +45,7 @@ struct TimeLineRow {
 // One login with its rows, oldest document date first (rows of one date in the order written).
 struct TimeLineGroup {
     qint64 loginNo = 0;
-    QString userName;  // DeletedUserName when the user is gone
+    QString userName;  // the name the log rows kept when the user is gone
     QDateTime loginAt;
     QDateTime logoutAt;  // invalid while the login has no log-out time
     std::vector<TimeLineRow> rows;
@@ -75,7 +72,7 @@ ClearOutcome clearTimeLine(Database& db, const QString& typed);
 
 struct LoginSummaryRow {
     qint64 loginNo = 0;
-    QString userName;  // DeletedUserName when the user is gone
+    QString userName;  // empty when the user is gone
     QDateTime loginAt;
     QDateTime logoutAt;
     double sale = 0.0;  // the user's quick sales

@@ -73,7 +73,8 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent) {
     });
 
     move(0, 0);
-    // Nothing is fetched here: the updater is installed with the program.
+    // The announced update picture is fetched by the program flow that opens this window, off the
+    // UI thread; the updater itself is never downloaded, as nothing downloaded is run.
     GetLoginDetail();
 }
 

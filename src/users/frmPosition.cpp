@@ -166,7 +166,7 @@ void frmPosition::Lv1Load() {
         Lv1->clear();
         for (const PositionListItem& p : listPositions(CompanyDb, txtSearch->text()))
             Lv1->addTopLevelItem(new QTreeWidgetItem({QString::number(p.positionId), p.name}));
-    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    });
 }
 
 void frmPosition::LV1_DblClick() {
@@ -191,7 +191,7 @@ void frmPosition::LV1_DblClick() {
         setFramesEnabled(true);
         cmdAdd->setEnabled(false);
         cmdUpdate->setEnabled(true);
-    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    });
 }
 
 void frmPosition::setMode(Mode mode) {
@@ -213,14 +213,13 @@ void frmPosition::cmdAdd_Click() {
     }
     runGuarded([&] {
         const qint64 id = addPosition(CompanyDb, loggedInUser(), txtPositionName->text(), ticked());
-        if (id == 0) return;
         txtPositionID->setText(QString::number(id));
         setMode(Mode::View);
         setFramesEnabled(false);
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
         txtPositionName->clear();
         Lv1Load();
-    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    });
 }
 
 void frmPosition::cmdUpdate_Click() {
@@ -230,11 +229,8 @@ void frmPosition::cmdUpdate_Click() {
         return;
     }
     runGuarded([&] {
-        // Changed by its number, so a new name replaces the old one instead of adding to it.
-        if (!updatePosition(CompanyDb, loggedInUser(), txtPositionID->text().toLongLong(), txtPositionName->text(), ticked())) {
-            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Select a Position from the List"));
-            return;
-        }
+        // Under the number last saved or loaded here (0 in a fresh screen), by the name in the box.
+        updatePosition(CompanyDb, loggedInUser(), txtPositionID->text().toLongLong(), txtPositionName->text(), ticked());
         setMode(Mode::View);
         setFramesEnabled(false);
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("New Position has been Added"));
@@ -243,7 +239,7 @@ void frmPosition::cmdUpdate_Click() {
         cmdUpdate->setEnabled(false);
         cmdDelete->setEnabled(false);
         Lv1Load();
-    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    });
 }
 
 void frmPosition::cmdDelete_Click() {
@@ -256,15 +252,15 @@ void frmPosition::cmdDelete_Click() {
         return;
     }
     runGuarded([&] {
-        if (deletePosition(CompanyDb, loggedInUser(), txtPositionID->text().toLongLong()) == 0) return;
-        txtPositionID->clear();
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Position Delete"));
+        // A name that no row answers to deletes nothing, and nothing is reported deleted.
+        if (deletePosition(CompanyDb, loggedInUser(), txtPositionName->text()) > 0)
+            showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Position Delete"));
         txtPositionName->clear();
         Lv1Load();
         setMode(Mode::View);
         cmdUpdate->setEnabled(false);
         cmdDelete->setEnabled(false);
-    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    });
 }
 
 } // namespace vantrel

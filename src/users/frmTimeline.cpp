@@ -60,8 +60,6 @@ std::shared_ptr<GridImageList> groupPictures() {
     return list;
 }
 
-QString timeText(const QDateTime& dt) { return dt.isValid() ? dt.time().toString(QStringLiteral("hh:mm:ss AP")) : QString(); }
-
 QLabel* clickableLabel(QWidget* parent, const QString& name, const QString& text) {
     QLabel* l = namedLabel(parent, name, text);
     l->setCursor(Qt::PointingHandCursor);
@@ -231,7 +229,7 @@ void frmTimeline::Lv1Load() {
         for (const TimeLineGroup& g : groups) {
             ++group;
             const QString header = cell(g.userName) + QLatin1Char('\t') + typedDate(g.loginAt.date()) + QLatin1Char('\t')
-                                   + timeText(g.loginAt) + QLatin1Char('\t') + timeText(g.logoutAt);
+                                   + longTime(g.loginAt) + QLatin1Char('\t') + longTime(g.logoutAt);
             const int h = Grid->AddItem(header, -1, false, false, false, true, group);
             Grid->setRowGroupHeader(h, true);
             Grid->setRowImage(h, ExpandedImage);

@@ -36,7 +36,7 @@ frmTracking::frmTracking(QWidget* parent) : QWidget(parent) {
     Grid->setRedraw(true);
     Grid->setMinVerticalOffset(4);
     Grid->setThemeStyle(2);
-    Grid->setMinimumSize(860, 300);
+    Grid->setMinimumSize(1100, 300);  // the columns at their own widths: the amounts show whole
 
     cmdExport = newScreenButton(QStringLiteral("&Export"), this);
     cmdExport->setObjectName(QStringLiteral("cmdExport"));
@@ -58,7 +58,7 @@ frmTracking::frmTracking(QWidget* parent) : QWidget(parent) {
     keys->setEscape([this] { close(); });
 
     move(0, 0);
-    resize(940, 420);
+    resize(1160, 420);
     Grid->ColForceFit();
 }
 

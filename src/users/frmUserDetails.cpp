@@ -23,10 +23,6 @@ namespace vantrel {
 
 const QString frmUserDetails::SearchPrompt = QStringLiteral("SEARCH USER NAME");
 
-namespace {
-QString loginTimeText(const QDateTime& dt) { return dt.isValid() ? dt.time().toString(QStringLiteral("hh:mm:ss AP")) : QString(); }
-} // namespace
-
 frmUserDetails::frmUserDetails(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmUserDetails"));
     setWindowTitle(QStringLiteral("LOGIN SUMMARY"));
@@ -65,7 +61,7 @@ frmUserDetails::frmUserDetails(QWidget* parent) : QWidget(parent) {
     Grid->AddColumn(QStringLiteral("Log Out"), 2700, 5, 0, {}, {}, 4, false, 0, true, true);
     Grid->AddColumn(QStringLiteral("Sale"), 2700, 6, 0, {}, {}, 4, false, 0, true, true);
     Grid->setRedraw(true);
-    Grid->setMinimumSize(760, 320);
+    Grid->setMinimumSize(980, 320);  // the columns at their own widths
 
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(heading);
@@ -84,7 +80,7 @@ frmUserDetails::frmUserDetails(QWidget* parent) : QWidget(parent) {
     keys->setEnterOrder({QStringLiteral("dtpFromDate"), QStringLiteral("dtpToDate"), QStringLiteral("cmdOK")});
 
     move(0, 0);
-    resize(820, 460);
+    resize(1020, 460);
     dtpFromDate->setDate(QDate::currentDate());
     dtpToDate->setDate(QDate::currentDate());
 }
@@ -102,8 +98,8 @@ void frmUserDetails::cmdOK_Click() {
         for (const LoginSummaryRow& r : *rows) {
             const int row = Grid->AddItem(r.userName);
             Grid->setCellText(row, 1, typedDate(r.loginAt.date()));
-            Grid->setCellText(row, 2, loginTimeText(r.loginAt));
-            Grid->setCellText(row, 3, loginTimeText(r.logoutAt));
+            Grid->setCellText(row, 2, longTime(r.loginAt));
+            Grid->setCellText(row, 3, longTime(r.logoutAt));
             Grid->setCellText(row, 4, numberText(r.sale));
         }
         Grid->setRedraw(true);

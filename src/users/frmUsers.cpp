@@ -134,18 +134,15 @@ frmUsers::frmUsers(QWidget* parent) : QWidget(parent) {
     Lv1Load();
     runGuarded([&] {
         GetUserPositionAdd(CompanyDb, RightArea::User, Session.LoginUserPosition, {cmdAdd, cmdDelete, nullptr});
-    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    });
     lblShow->setVisible(Session.LoginUserPosition == SuperUserPosition);
 }
 
 void frmUsers::LoadAllPosition() {
     cboPosition->clear();
     runGuarded([&] {
-        // Listed as the roles list sorts them: without regard to letter case.
-        QStringList names = allPositionNames(CompanyDb);
-        names.sort(Qt::CaseInsensitive);
-        cboPosition->addItems(names);
-    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+        cboPosition->addItems(allPositionNames(CompanyDb));
+    });
 }
 
 void frmUsers::Lv1Load() {
@@ -154,7 +151,7 @@ void frmUsers::Lv1Load() {
         int sn = 0;
         for (const UserListItem& u : listUsers(CompanyDb, txtSearch->text()))
             LV1->addTopLevelItem(new QTreeWidgetItem({QString::number(u.userId), QString::number(++sn), u.userName, u.position}));
-    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    });
     lblCount->setText(QStringLiteral("#Count : ") + QString::number(LV1->topLevelItemCount()));
 }
 
@@ -191,7 +188,7 @@ void frmUsers::LV1_DblClick() {
             cmdDelete->hide();
         }
         GetUserPositionModify(CompanyDb, RightArea::User, Session.LoginUserPosition, {cmdAdd, cmdDelete, nullptr});
-    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    });
 }
 
 void frmUsers::setMode(Mode mode) {
@@ -216,7 +213,7 @@ void frmUsers::cmdAdd_Click() {
     const bool ran = runGuarded([&] {
         result = mode_ == Mode::Modify ? updateUser(CompanyDb, loggedInUser(), u, txtPassword->text())
                                                     : addUser(CompanyDb, loggedInUser(), u, txtPassword->text());
-    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    });
     if (!ran) return;
     switch (result) {
     case UserChange::Done: break;
@@ -241,7 +238,7 @@ void frmUsers::cmdDelete_Click() {
     UserChange result;
     const bool ran = runGuarded([&] {
         result = deleteUser(CompanyDb, loggedInUser(), txtUserID->text().toLongLong());
-    }, {.text = ErrorBoxStyle::Text::Plain, .title = applicationTitle()});
+    });
     if (!ran) return;
     switch (result) {
     case UserChange::Done: break;

@@ -82,10 +82,14 @@ TEST_F(LoginTest, GoodLoginWritesNumberedRowAndLoadsState) {
     EXPECT_EQ(second.yearText, QStringLiteral("01-04-2025 To 31-03-2026"));
 
     EXPECT_EQ(lastLoginLine(db()),
-              QStringLiteral("Last Login Dt : 02-05-2025 09:31:00\n User : Ravi Position : Front Office"));
+              QStringLiteral("Last Login Dt : 02-May-25 09:31:00 AM\n User : Ravi Position : Front Office"));
     EXPECT_EQ(loginTitle({QStringLiteral("vantrel"), QStringLiteral("12.0"), Session.CurrentCompanyName, second.city,
                           second.yearText, Session.LoginUserName, Session.LoginUserPosition, QStringLiteral("/data/Data 7")}),
               QStringLiteral("vantrel #12.0 [Shanti Clinic,Pune ] [FY=01-04-2025 To 31-03-2026] User =  Ravi [Front Office] @/data/Data 7"));
+
+    // The general date format leaves out a time of midnight.
+    attemptLogin(db(), QStringLiteral("admin"), QStringLiteral("pw"), QDateTime(QDate(2025, 5, 3), QTime(0, 0)));
+    EXPECT_EQ(lastLoginLine(db()), QStringLiteral("Last Login Dt : 03-May-25\n User : Admin Position : SUPER USER"));
 }
 
 TEST_F(LoginTest, LogsInOnTheDatabaseGivenNotTheOpenCompany) {

@@ -1,5 +1,6 @@
 #include "CompanyFixture.h"
 
+#include "common/Refused.h"
 #include "users/Positions.h"
 #include "users/Rights.h"
 
@@ -68,30 +69,59 @@ TEST_F(RightsTest, ButtonsFollowTheFirstRowOfThePositionInTheArea) {
     }
 }
 
-TEST_F(RightsTest, RenamedPositionKeepsItsNumberRightsAndUsers) {
+TEST_F(RightsTest, PositionsAreChangedAndDeletedByTheirWholeName) {
     actAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
-    QHash<QString, AreaRights> rights;
-    rights.insert(RightArea::Sales, AreaRights{true, false, false, true, false});
-    const qint64 front = addPosition(db(), by, QStringLiteral("Front Office"), rights);
-    const qint64 lab = addPosition(db(), by, QStringLiteral("Lab"), {});
-    addPlainUser(3, QStringLiteral("Ravi"), QStringLiteral("Front Office"), QStringLiteral("x"));
+    QHash<QString, AreaRights> none;
+    QHash<QString, AreaRights> addOnly;
+    addOnly.insert(RightArea::Sales, AreaRights{true, false, false, false, false});
+    EXPECT_EQ(addPosition(db(), by, QStringLiteral("Desk"), none), 1);
+    EXPECT_EQ(addPosition(db(), by, QStringLiteral("DESK"), none), 2);  // the same name twice
+    EXPECT_EQ(addPosition(db(), by, QStringLiteral("Desk%"), none), 3);
+    EXPECT_EQ(addPosition(db(), by, QStringLiteral("Front Desk"), addOnly), 4);
+    addPlainUser(3, QStringLiteral("Ravi"), QStringLiteral("desk"), QStringLiteral("x"));
+    addPlainUser(4, QStringLiteral("Asha"), QStringLiteral("Front Desk"), QStringLiteral("x"));
 
-    ASSERT_TRUE(updatePosition(db(), by, front, QStringLiteral("Reception"), rights));
+    // Each number and name with its count of rows, by number.
+    auto kept = [&] {
+        QStringList out;
+        Recordset rs = db().query(QStringLiteral("SELECT PositionID, Position1, COUNT(*) AS N FROM UserProfile"
+                                                 " GROUP BY PositionID, Position1 ORDER BY PositionID, MIN(rowid)"));
+        while (rs.next())
+            out << QStringLiteral("%1 %2 x%3").arg(rs.integer(QStringLiteral("PositionID"))).arg(rs.text(QStringLiteral("Position1")))
+                       .arg(rs.integer(QStringLiteral("N")));
+        return out;
+    };
 
-    // The old name is gone; the new one is bound; the number and the other position are untouched.
-    EXPECT_TRUE(mayDo(db(), RightArea::Sales, QStringLiteral("Front Office"), RightAction::Delete));
-    EXPECT_FALSE(mayDo(db(), RightArea::Sales, QStringLiteral("Reception"), RightAction::Delete));
-    EXPECT_TRUE(mayDo(db(), RightArea::Sales, QStringLiteral("Reception"), RightAction::Add));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM UserProfile WHERE PositionID = ? AND Position1 = 'Reception'"),
-                          {front}).toLongLong(), 8);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM UserProfile WHERE PositionID = ?"), {lab}).toLongLong(), 8);
-    // Its user goes with it rather than falling out of every restriction.
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT UserPosition FROM Users WHERE UserID = 3")).toString(), QStringLiteral("Reception"));
+    // A rename writes the new name under the number in hand; the old name's rows, and so its
+    // user's rights, stay; the list shows the number twice.
+    updatePosition(db(), by, 4, QStringLiteral("Reception"), none);
+    EXPECT_EQ(kept(), QStringList({"1 Desk x8", "2 DESK x8", "3 Desk% x8", "4 Front Desk x8", "4 Reception x8"}));
+    EXPECT_FALSE(mayDo(db(), RightArea::Sales, QStringLiteral("Front Desk"), RightAction::Delete));
+    QStringList listed;
+    for (const auto& p : listPositions(db(), QString())) listed << QStringLiteral("%1 %2").arg(p.positionId).arg(p.name);
+    EXPECT_EQ(listed, QStringList({"1 Desk", "2 DESK", "3 Desk%", "4 Front Desk", "4 Reception"}));
+    // Saving a name replaces every row answering to it, whatever its number or letter case.
+    updatePosition(db(), by, 9, QStringLiteral("desk"), addOnly);
+    EXPECT_EQ(kept(), QStringList({"3 Desk% x8", "4 Front Desk x8", "4 Reception x8", "9 desk x8"}));
+    EXPECT_TRUE(mayDo(db(), RightArea::Sales, QStringLiteral("Desk"), RightAction::Add));
+    updatePosition(db(), by, 0, QStringLiteral("Lab"), none);  // a fresh screen's number
+    EXPECT_EQ(kept().first(), QStringLiteral("0 Lab x8"));
 
-    // Deleting by number removes exactly that position; its users are then unrestricted.
-    EXPECT_EQ(deletePosition(db(), by, front), 8);
-    EXPECT_TRUE(mayDo(db(), RightArea::Sales, QStringLiteral("Reception"), RightAction::Delete));
-    EXPECT_FALSE(updatePosition(db(), by, front, QStringLiteral("Again"), rights));
+    struct Case { const char* name; int deleted; };
+    const Case cases[] = {
+        {"Des_", 0},         // pattern characters are plain letters
+        {"Front", 0},        // a whole name, not a prefix
+        {"", 0},
+        {"DESK%", 8},
+        {"RECEPTION", 8},
+        {"Desk", 8},
+    };
+    for (const Case& c : cases) EXPECT_EQ(deletePosition(db(), by, QString::fromUtf8(c.name)), c.deleted) << c.name;
+    EXPECT_EQ(kept(), QStringList({"0 Lab x8", "4 Front Desk x8"}));
+    // Users are left holding the deleted name and are unrestricted now.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT UserPosition FROM Users WHERE UserID = 3")).toString(), QStringLiteral("desk"));
+    EXPECT_TRUE(mayDo(db(), RightArea::Sales, QStringLiteral("desk"), RightAction::Delete));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT UserPosition FROM Users WHERE UserID = 4")).toString(), QStringLiteral("Front Desk"));
 }
 
 TEST_F(RightsTest, OnlySuperUserKeepsPositions) {
@@ -100,9 +130,9 @@ TEST_F(RightsTest, OnlySuperUserKeepsPositions) {
     for (const char* position : {"super user", "Lab", ""}) {
         SCOPED_TRACE(position);
         actAs(QStringLiteral("3"), QString::fromUtf8(position));
-        EXPECT_EQ(addPosition(db(), by, QStringLiteral("Mine"), {}), 0);
-        EXPECT_FALSE(updatePosition(db(), by, id, QStringLiteral("Mine"), {}));
-        EXPECT_EQ(deletePosition(db(), by, id), 0);
+        EXPECT_THROW(addPosition(db(), by, QStringLiteral("Mine"), {}), Refused);
+        EXPECT_THROW(updatePosition(db(), by, id, QStringLiteral("Lab"), {}), Refused);
+        EXPECT_THROW(deletePosition(db(), by, QStringLiteral("Lab")), Refused);
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM UserProfile WHERE Position1 = 'Lab'")).toLongLong(), 8);
 }
@@ -116,7 +146,8 @@ TEST_F(RightsTest, PositionsAreSavedAsEightRowsAndListedByPrefix) {
     EXPECT_EQ(addPosition(db(), by, QStringLiteral("front desk"), {}), 2);
     addPosition(db(), by, QStringLiteral("Super User"), {});
     addPosition(db(), by, QStringLiteral("F_x"), {});
-    EXPECT_THROW(addPosition(db(), by, QString(), {}), DbError);
+    EXPECT_THROW(addPosition(db(), by, QString(), {}), Refused);
+    EXPECT_THROW(updatePosition(db(), by, 1, QString(), {}), Refused);
 
     Recordset rs = db().query(QStringLiteral("SELECT * FROM UserProfile WHERE PositionID = 1 ORDER BY rowid"));
     QStringList entries;

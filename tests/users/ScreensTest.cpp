@@ -191,13 +191,21 @@ TEST_F(ScreensTest, UsersScreenKeepsTheLastSuperUserAndFollowsRights) {
     EXPECT_FALSE(child<QAbstractButton>(&limited, "cmdDelete")->isHidden());
 }
 
-TEST_F(ScreensTest, PositionsScreenSavesRenamesAndDeletesByNumber) {
+TEST_F(ScreensTest, PositionsScreenSavesByNumberAndChangesAndDeletesByName) {
     logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
     frmPosition screen;
     screen.show();
     auto* add = child<QAbstractButton>(&screen, "cmdAdd");
+    auto* update = child<QAbstractButton>(&screen, "cmdUpdate");
+    auto* del = child<QAbstractButton>(&screen, "cmdDelete");
     auto* name = child<QLineEdit>(&screen, "txtPositionName");
     auto* list = child<QTreeWidget>(&screen, "Lv1");
+    auto listed = [&] {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(0) + QLatin1Char(' ') + list->topLevelItem(i)->text(1);
+        return out;
+    };
 
     add->click();
     add->click();
@@ -212,26 +220,51 @@ TEST_F(ScreensTest, PositionsScreenSavesRenamesAndDeletesByNumber) {
     QTemporaryDir shots;
     EXPECT_TRUE(screen.grab().save(shots.filePath(QStringLiteral("frmPosition.png"))));
 
+    // A new name typed over a loaded position is saved beside it, under the same number.
     doubleClickRow(list, 0);
     EXPECT_EQ(name->text(), QStringLiteral("Front Office"));
     EXPECT_TRUE(child<QCheckBox>(&screen, "chkDoctorDelete")->isChecked());
+    EXPECT_FALSE(add->isEnabled());
     name->setText(QStringLiteral("Reception"));
-    child<QAbstractButton>(&screen, "cmdUpdate")->click();
-    ASSERT_EQ(list->topLevelItemCount(), 1);
-    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Reception"));
+    dialogs.shown.clear();
+    update->click();
+    EXPECT_EQ(shown(), QStringList({"|New Position has been Added"}));
+    EXPECT_EQ(listed(), QStringList({"1 Front Office", "1 Reception"}));
+    EXPECT_EQ(rows("UserProfile"), 16);
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_FALSE(update->isEnabled());
+    EXPECT_FALSE(del->isEnabled());
+
+    // Delete by the name in the box: a No keeps it and turns Delete off.
+    doubleClickRow(list, 1);
+    EXPECT_EQ(name->text(), QStringLiteral("Reception"));
+    del->setEnabled(true);
+    dialogs.answer(QMessageBox::No);
+    dialogs.shown.clear();
+    del->click();
+    EXPECT_EQ(shown(), QStringList({"|Position Name : Reception\r\nAre you sure you want to Delete this Position?"}));
+    EXPECT_FALSE(del->isEnabled());
+    EXPECT_EQ(rows("UserProfile"), 16);
+    del->setEnabled(true);
+    dialogs.shown.clear();
+    del->click();
+    EXPECT_EQ(shown().last(), QStringLiteral("|Position Delete"));
+    EXPECT_EQ(listed(), QStringList({"1 Front Office"}));
+    EXPECT_EQ(name->text(), QString());
+
+    // A name no position has deletes nothing and reports nothing deleted.
+    del->setEnabled(true);
+    name->setText(QStringLiteral("Nobody"));
+    dialogs.shown.clear();
+    del->click();
+    EXPECT_EQ(shown().size(), 1);  // the question only
     EXPECT_EQ(rows("UserProfile"), 8);
 
-    doubleClickRow(list, 0);
-    // The double click leaves Delete off; a No keeps the position and turns Delete off again.
-    child<QAbstractButton>(&screen, "cmdDelete")->setEnabled(true);
-    dialogs.answer(QMessageBox::No);
-    child<QAbstractButton>(&screen, "cmdDelete")->click();
-    EXPECT_FALSE(child<QAbstractButton>(&screen, "cmdDelete")->isEnabled());
-    EXPECT_EQ(rows("UserProfile"), 8);
-    child<QAbstractButton>(&screen, "cmdDelete")->setEnabled(true);
-    child<QAbstractButton>(&screen, "cmdDelete")->click();
-    EXPECT_EQ(rows("UserProfile"), 0);
-    EXPECT_EQ(list->topLevelItemCount(), 0);
+    // Update without a load writes under the number the screen last held.
+    update->setEnabled(true);
+    name->setText(QStringLiteral("Lab"));
+    update->click();
+    EXPECT_EQ(listed(), QStringList({"1 Front Office", "1 Lab"}));
 }
 
 } // namespace
@@ -278,4 +311,23 @@ TEST_F(ScreensTest, SaveButtonsFollowTheModeNotTheCaption) {
     EXPECT_GT(rows("UserProfile"), before);
     EXPECT_EQ(positions.mode(), frmPosition::Mode::View);
     EXPECT_EQ(addPosition->text(), QStringLiteral("&Add"));
+}
+
+TEST_F(ScreensTest, PositionsAndUsersScreensFailInTheProgramWideErrorBox) {
+    addPlainUser(2, QStringLiteral("Admin"), QStringLiteral("SUPER USER"), QStringLiteral("a"));
+    logInAs(QStringLiteral("2"), QStringLiteral("SUPER USER"));
+    frmPosition positions;
+    frmUsers users;
+    db().exec(QStringLiteral("DROP TABLE UserProfile"));
+    db().exec(QStringLiteral("DROP TABLE Users"));
+
+    // "Error", the number, a carriage return, a blank and the description, under an empty title.
+    child<QLineEdit>(&positions, "txtSearch")->setText(QStringLiteral("F"));
+    doubleClickRow(child<QTreeWidget>(&users, "LV1"), 0);
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    for (const auto& box : dialogs.shown) {
+        EXPECT_EQ(box.title, QString());
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error "))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("\r no such table"))) << box.text.toStdString();
+    }
 }

@@ -132,6 +132,8 @@ TEST_F(TimeLineScreensTest, LogListsLoginsAsGroupsThatCollapseAndOpenHistories) 
     EXPECT_EQ(Screens::find<frmTracking>(), tracking.data());
     ASSERT_EQ(history->ItemCount(), 4);
     EXPECT_EQ(history->CellText(3, 3), QStringLiteral("Delete"));
+    // The window opens wide enough for its amounts to show whole.
+    EXPECT_GE(history->ToPixelsX(history->ColWidth(8)), history->fontMetrics().horizontalAdvance(QStringLiteral("2100.00")) + 8);
     emit grid->CellButtonClick(0, frmTimeline::ColTrack);
     emit grid->CellButtonClick(6, frmTimeline::ColDescription);
     EXPECT_EQ(history->ItemCount(), 4);
@@ -236,7 +238,7 @@ TEST_F(TimeLineScreensTest, LoginSummaryListsAndNarrowsByTypedName) {
     auto* grid = child<EditGrid>(w, "Grid");
     ASSERT_EQ(grid->ItemCount(), 2);
     EXPECT_EQ(rowText(grid, 0), QStringList({"Asha", "02-04-2025", "09:00:00 AM", "05:30:00 PM", "0"}));
-    EXPECT_EQ(rowText(grid, 1)[0], DeletedUserName);
+    EXPECT_EQ(rowText(grid, 1)[0], QString());  // a user deleted since has no name to show
 
     ASSERT_TRUE(screen.type(QStringLiteral("txtSearch"), QStringLiteral("Nobody")));
     screen.press(Qt::Key_Return);

@@ -129,13 +129,13 @@ TEST_F(TimeLineTest, EachFilterNarrowsTheList) {
     }
 }
 
-TEST_F(TimeLineTest, LoginOfADeletedUserShowsAsDeletedAndTheListGoesOn) {
+TEST_F(TimeLineTest, LoginOfADeletedUserKeepsTheLoggedNameAndTheListGoesOn) {
     fillLog();
     db().exec(QStringLiteral("DELETE FROM Users WHERE UserID = 2"));
     const auto groups = loadTimeLine(db(), april());
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(groups[0].userName, QStringLiteral("Asha"));
-    EXPECT_EQ(groups[1].userName, DeletedUserName);
+    EXPECT_EQ(groups[1].userName, QStringLiteral("Ravi"));  // as his rows name him
     EXPECT_EQ(groups[1].rows.size(), 2u);
     EXPECT_EQ(groups[2].userName, QStringLiteral("Asha"));
 }
@@ -214,7 +214,7 @@ protected:
 
 TEST_F(LoginSummaryTest, RangeRunsToTheStartOfTheDayAfterTo) {
     EXPECT_EQ(shape(loginSummary(db(), QDate(2025, 4, 8), QDate(2025, 4, 9))),
-              QStringList({"4 Ravindra 0", "5 " + DeletedUserName + " 0", "1 Ravi 520.5", "2 Asha 70"}));
+              QStringList({"4 Ravindra 0", "5  0", "1 Ravi 520.5", "2 Asha 70"}));
 }
 
 TEST_F(LoginSummaryTest, TypedNameNarrowsToTheLastMatchingUser) {
