@@ -212,6 +212,9 @@ TEST_F(ReminderScreens, DiaryOpensOnTheLatestNoteAndADateChangeKeepsTypedText) {
     ASSERT_TRUE(d.active());
     auto* picker = w->findChild<QDateEdit*>(QStringLiteral("dtp1"));
     auto* box = w->findChild<QPlainTextEdit*>(QStringLiteral("txtDiary"));
+    // No caption of its own: the heading is the title.
+    EXPECT_EQ(w->windowTitle(), QString());
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblHeader"))->text(), QStringLiteral("Write to Diary"));
     EXPECT_EQ(picker->date(), today);
     // Opening shows the latest note up to today; a note of a later day is not read.
     EXPECT_EQ(box->toPlainText(), QStringLiteral("yesterday's note"));
