@@ -82,6 +82,16 @@ TEST_F(OptionsTest, ApplyStoresTypedValuesAndTouchesNothingElse) {
     EXPECT_FALSE(child<QCheckBox>(again, "chkMobile")->isChecked());
     EXPECT_EQ(child<QLineEdit>(again, "txtPrefix")->text(), QStringLiteral("O'P-"));
     again->grab().save(QDir::tempPath() + QStringLiteral("/vantrel-frmOptions.png"));
+
+    // Apply with no change still rewrites the row and says so; a company without its Options row has
+    // nothing updated and is told nothing.
+    boxes.shown.clear();
+    child<QAbstractButton>(again, "cmdApply")->click();
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Options Updated")});
+    CompanyDb.exec(QStringLiteral("DELETE FROM Options"));
+    boxes.shown.clear();
+    child<QAbstractButton>(again, "cmdApply")->click();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(OptionsTest, SystemShortcutsOpenFoldersAndSayWhenOneIsMissing) {
