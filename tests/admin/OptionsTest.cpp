@@ -125,4 +125,14 @@ TEST_F(OptionsTest, SystemShortcutsOpenFoldersAndSayWhenOneIsMissing) {
     for (int row = 9; row < 17; ++row) go(row);
     EXPECT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(boxes.shown.size(), 1);
+
+    // No company opened in this run: the company's row opens the file manager at its own default place.
+    Screens::close(w);
+    CompanyFolder.clear();
+    w = Screens::get<frmSystemSetting>();
+    grid = child<EditGrid>(w, "L1");
+    go(1);
+    ASSERT_EQ(desktop.opened.size(), 2);
+    EXPECT_EQ(desktop.opened[1].toLocalFile(), QDir::homePath());
+    EXPECT_EQ(boxes.shown.size(), 1);
 }
