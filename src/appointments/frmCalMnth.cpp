@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -364,7 +365,17 @@ void frmCalMnth::tick() {
 }
 
 bool frmCalMnth::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) activated();
+    // In the main window the screen's frame says when it becomes the active window; standing alone,
+    // the window itself does.
+    if (e->type() == QEvent::ParentChange) {
+        if (frame_) disconnect(frame_, nullptr, this, nullptr);
+        frame_ = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (frame_)
+            connect(frame_, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) activated();
+            });
+    }
+    if (e->type() == QEvent::WindowActivate && !frame_) activated();
     return QWidget::event(e);
 }
 

@@ -8,6 +8,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMdiSubWindow;
 class QPlainTextEdit;
 class QTabBar;
 class QTimer;
@@ -71,6 +72,7 @@ private:
     QPlainTextEdit* txtTooltip;
     QLineEdit* Text1;
     QTimer* Timer1;
+    QMdiSubWindow* frame_ = nullptr;  // the main window's frame round the screen, when it has one
     QDate openingDate_;
     int shownYear_ = 0;
     int shownMonth_ = 0;

@@ -1,9 +1,11 @@
 #include "AppointmentsFixture.h"
 #include "DialogScript.h"
 #include "ScreenDriver.h"
+#include "WindowFit.h"
 
 #include "appointments/Diary.h"
 #include "appointments/Reminders.h"
+#include "appointments/frmAppts.h"
 #include "appointments/frmCalList.h"
 #include "appointments/frmCalMnth.h"
 #include "appointments/frmWriteDiary.h"
@@ -18,6 +20,8 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -158,6 +162,34 @@ TEST_F(ReminderScreens, SchedulerStandsWhereItsTwipsSay) {
     w->showNormal();
     QCoreApplication::processEvents();
     EXPECT_EQ(geometry("picWed(2)"), before);
+}
+
+// On the main window's desk: the scheduler draws its month as it becomes the active screen, and
+// coming back to it from the reminder window shows a reminder saved there meanwhile.
+TEST_F(ReminderScreens, SchedulerRedrawsEachTimeItIsActivatedOnTheDesk) {
+    DialogScript boxes;
+    Desk desk;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(desk.area()->window()));
+    auto* w = Screens::get<frmCalMnth>();
+    QCoreApplication::processEvents();
+    auto* scheduler = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(scheduler, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->findChild<QLabel*>(QStringLiteral("lblCalHdr"))->text().isEmpty(); }));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblCalHdr"))->text(), QLocale(QLocale::English).toString(today, QStringLiteral("MMMM, yyyy")));
+
+    Screens::get<frmAppts>();
+    QCoreApplication::processEvents();
+    addReminder(db(), {QStringLiteral("Meanwhile"), {}, {}, today, false});
+    desk.area()->setActiveSubWindow(scheduler);
+    QString texts;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        texts.clear();
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 7; ++c) texts += w->cellText(r, c)->toPlainText();
+        return !texts.isEmpty();
+    }));
+    EXPECT_EQ(texts, QStringLiteral("Meanwhile"));
 }
 
 TEST_F(ReminderScreens, CallListPrintsTheLastLoadWithItsOwnDates) {
