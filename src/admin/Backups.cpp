@@ -10,19 +10,44 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace vantrel {
 
 QString defaultBackupFolder() { return ProgramHome::file(QStringLiteral("Backup")); }
 
+QString autoArchiveFolder() { return ProgramHome::file(QStringLiteral("AutoBKP")); }
+
 QString autoBackupName(const QString& company, const QDateTime& at) {
-    return safeFileName(company) + QLatin1Char('_') + at.toString(QStringLiteral("dd-MM-yyyy_HHmmss")) + QStringLiteral(".zip");
+    return safeFileName(company) + QLatin1Char('_') + at.toString(QStringLiteral("dd")) + QLatin1Char('_') +
+           QString::number(at.time().hour()) + QString::number(at.time().minute());
 }
 
-QString autoBackupPath(const QString& folder, const QString& company, const QDateTime& at) {
-    const QString base = QDir(folder).filePath(autoBackupName(company, at));
-    QString path = base;
-    for (int n = 2; QFileInfo::exists(path); ++n) path = base.chopped(4) + QStringLiteral("_%1.zip").arg(n);
-    return path;
+QString freeArchiveFileName(const QStringList& folders, const QString& name) {
+    auto taken = [&](const QString& file) {
+        return std::any_of(folders.begin(), folders.end(), [&](const QString& f) { return QFileInfo::exists(QDir(f).filePath(file)); });
+    };
+    QString file = name + QStringLiteral(".zip");
+    for (int n = 2; taken(file); ++n) file = name + QStringLiteral("_%1.zip").arg(n);
+    return file;
+}
+
+QString copyArchiveInto(const QString& archive, const QString& folder) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) throw SnapshotError(76, QStringLiteral("Path not found: %1").arg(folder));
+    const QString target = QDir(folder).filePath(QFileInfo(archive).fileName());
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(archive, part)) {
+        QFile::remove(part);
+        throw SnapshotError(75, QStringLiteral("Path/File access error: %1").arg(target));
+    }
+    // rename() puts the copy in place in one step: a file of that name stands until the copy does.
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(part);
+        throw SnapshotError(75, QStringLiteral("Path/File access error: %1").arg(target));
+    }
+    return target;
 }
 
 void stampAutoBackup(Database& registerDb, const QDateTime& at) {

@@ -13,13 +13,20 @@ class Database;
 
 // The program home's "Backup" folder, the default target of the automatic backup.
 QString defaultBackupFolder();
+// The home's "AutoBKP" folder, where every automatic archive is made first.
+QString autoArchiveFolder();
 
-// The automatic archive's name: company (made file-safe), date and zero-padded time to the second,
-// e.g. "A_B__C_07-03-2025_090502.zip".
+// The automatic archive's name without its extension: the company (made file-safe), "_", the day of
+// the month in two digits, "_", then hour and minute without leading zeros ("City_Care_Main_07_95"
+// at 9:05 on the 7th).
 QString autoBackupName(const QString& company, const QDateTime& at);
-// The full path in `folder` under that name; a suffix "_2", "_3", ... when the name is taken, so
-// that no archive ever replaces another.
-QString autoBackupPath(const QString& folder, const QString& company, const QDateTime& at);
+// `name`.zip, or `name`_2.zip, `name`_3.zip, ...: the first file name none of `folders` holds, so that
+// no archive ever replaces an earlier one that happens to get the same name.
+QString freeArchiveFileName(const QStringList& folders, const QString& name);
+// Copies `archive` into `folder` under its own file name, replacing a file of that name only once the
+// copy stands complete; returns the copy's path. Throws SnapshotError when the folder does not exist
+// (it is not made) or the copy cannot be written.
+QString copyArchiveInto(const QString& archive, const QString& folder);
 
 // Path.OD1 := now, after an archive stands complete.
 void stampAutoBackup(Database& registerDb, const QDateTime& at);

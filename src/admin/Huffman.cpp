@@ -1,5 +1,8 @@
 #include "admin/Huffman.h"
 
+#include "common/Dialogs.h"
+#include "platform/ProgramHome.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -170,7 +173,9 @@ QByteArray clsHuffman::DecodeByte(const QByteArray& c) {
     if (m < 11) outOfRange();
     const quint8 check = in[4];
     const qint64 length = static_cast<qint32>(in[5] | (in[6] << 8) | (in[7] << 16) | (static_cast<quint32>(in[8]) << 24));
-    if (length <= 0) return {};
+    // A length of 0 leaves the data as it was given; a negative one has no room to make.
+    if (length == 0) return c;
+    if (length < 0) outOfRange();
     const int distinct = in[9] | (in[10] << 8);
     if (11 + 2LL * distinct > m) outOfRange();
     std::array<int, 256> lengths{};
@@ -219,16 +224,15 @@ QByteArray clsHuffman::DecodeByte(const QByteArray& c) {
         }
         if ((pos + 1) % 10000 == 0) report(static_cast<double>(pos + 1) / m * 89);
     }
-    // A container cut short cannot give the data back whole: never hand over a shorter result.
-    if (out.size() < length) outOfRange();
-
     quint8 sum = 0;
     const auto* o = reinterpret_cast<const quint8*>(out.constData());
     for (qint64 i = 0; i < out.size(); ++i) {
         sum ^= o[i];
         if (i % 10000 == 0) report(static_cast<double>(i) / out.size() * 11 + 89);
     }
-    if (sum != check)
+    // A container whose data ran out before the length was reached cannot give the data back whole:
+    // it fails as a damaged one, even when the bytes decoded happen to match the checksum.
+    if (sum != check || out.size() < length)
         throw HuffmanError(HuffmanError::CoderError, QStringLiteral("clsHuffman.Decode()"),
                            QStringLiteral("The data might be corrupted (checksum did not match expected value)"));
     if (last_ != 100 && Progress) Progress(100);
@@ -241,11 +245,29 @@ QString clsHuffman::EncodeString(const QString& text) { return QString::fromLati
 QString clsHuffman::DecodeString(const QString& text) { return QString::fromLatin1(DecodeByte(text.toLatin1())); }
 
 void clsHuffman::EncodeFile(const QString& sourcePath, const QString& targetPath) {
-    writeWhole(targetPath, EncodeByte(readWhole(sourcePath, QStringLiteral("clsHuffman.EncodeFile()"))));
+    // Every failure is said here, and the call returns.
+    try {
+        const QByteArray data = readWhole(sourcePath, QStringLiteral("clsHuffman.EncodeFile()"));
+        // An empty file gives no bytes to read into the array.
+        if (data.isEmpty()) throw Error(9, QStringLiteral("Subscript out of range"));
+        writeWhole(targetPath, EncodeByte(data));
+    } catch (const Error& e) {
+        if (e.number() == 71)
+            showMessageBox(QMessageBox::Warning, QString(),
+                           QStringLiteral("There is no discette in drive A:\r\nPlease insert a disk to backup your data\r\n") + e.description());
+        else
+            showMessageBox(QMessageBox::NoIcon, QString(), QString::number(e.number()) + QStringLiteral("\r\n") + e.description());
+    }
 }
 
 void clsHuffman::DecodeFile(const QString& sourcePath, const QString& targetPath) {
     writeWhole(targetPath, DecodeByte(readWhole(sourcePath, QStringLiteral("clsHuffman.DecodeFile()"))));
+    // What lasts is the program folder's master file; the target given goes again.
+    const QString master = ProgramHome::file(QStringLiteral("Master_Database.mdb"));
+    if (QFileInfo(targetPath).absoluteFilePath() == QFileInfo(master).absoluteFilePath()) return;
+    QFile::remove(master);
+    if (!QFile::copy(targetPath, master)) throw Error(75, QStringLiteral("Path/File access error"));
+    QFile::remove(targetPath);
 }
 
 } // namespace vantrel

@@ -34,9 +34,11 @@ public:
     QByteArray DecodeByte(const QByteArray& container);
     QString EncodeString(const QString& text);
     QString DecodeString(const QString& text);
-    // Whole files; the target is replaced. Both throw HuffmanError ("Source file does not exist") or
-    // Error for a file that cannot be read or written.
+    // Compresses a whole file into `targetPath` (replaced). Shows any failure itself and returns.
     void EncodeFile(const QString& sourcePath, const QString& targetPath);
+    // Expands a whole file through `targetPath` into "Master_Database.mdb" of the program folder
+    // (replaced); the target does not stay. Throws HuffmanError ("Source file does not exist") or
+    // Error for a file that cannot be read or written.
     void DecodeFile(const QString& sourcePath, const QString& targetPath);
 
 private:

@@ -3,6 +3,7 @@
 #include "admin/Backups.h"
 #include "platform/ProgramHome.h"
 
+#include <QDir>
 
 namespace vantrel {
 
@@ -10,7 +11,8 @@ std::vector<SystemShortcut> systemShortcuts(const QString& companyFolder) {
     auto home = [](const QString& sub) { return ProgramHome::file(sub); };
     return {
         {QStringLiteral("Open Main Data Folder"), home(QStringLiteral("Data"))},
-        {QStringLiteral("Open Current Company Data Folder"), companyFolder},
+        // With no company opened in this run, the file manager opens at its own default place.
+        {QStringLiteral("Open Current Company Data Folder"), companyFolder.isEmpty() ? QDir::homePath() : companyFolder},
         {QStringLiteral("Open Barcode Setting Folder"), home(QStringLiteral("Report"))},
         {QStringLiteral("Open Reports Folder"), home(QStringLiteral("Reports"))},
         {QStringLiteral("Open GST Return Reports Folder"), home(QStringLiteral("gst returns"))},

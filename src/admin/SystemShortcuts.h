@@ -11,7 +11,8 @@ struct SystemShortcut {
     QString folder;  // empty: the row has no counterpart on this desktop
 };
 
-// Folders of the home and of the open company's folder `companyFolder`.
+// Folders of the home and of the open company's folder `companyFolder` (empty before a company is
+// opened: that row then opens the user's home, where the file manager starts of itself).
 std::vector<SystemShortcut> systemShortcuts(const QString& companyFolder);
 
 } // namespace vantrel

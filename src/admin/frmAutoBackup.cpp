@@ -92,13 +92,13 @@ void frmAutoBackup::cmdPath_Click() {
     if (folder && !folder->isEmpty()) txtPath->setText(*folder);
 }
 
-QString frmAutoBackup::makeArchive() {
+QString frmAutoBackup::makeArchive(const QStringList& alsoFreeIn) {
     QString archive;
     runGuarded([&] {
-        const QString folder = QDir::cleanPath(txtPath->text().trimmed());
-        if (folder.isEmpty() || !QDir().mkpath(folder))
-            throw SnapshotError(76, QStringLiteral("Path not found: %1").arg(folder));
-        const QString target = autoBackupPath(folder, Session.CurrentCompanyName, QDateTime::currentDateTime());
+        const QString folder = autoArchiveFolder();
+        if (!QDir().mkpath(folder)) throw SnapshotError(76, QStringLiteral("Path not found: %1").arg(folder));
+        const QString name = autoBackupName(Session.CurrentCompanyName, QDateTime::currentDateTime());
+        const QString target = QDir(folder).filePath(freeArchiveFileName(QStringList{folder} + alsoFreeIn, name));
         runSnapshot(companySnapshot(target), this, prgBackup);
         archive = target;
     });
@@ -106,14 +106,19 @@ QString frmAutoBackup::makeArchive() {
     return archive;
 }
 
+// The archive is made in the archive folder, the date of the last backup set and the user told;
+// then a copy goes into the folder of txtPath, which must exist (it is not made).
 void frmAutoBackup::cmdBackup_Click() {
-    if (makeArchive().isEmpty()) return;
+    const QString folder = txtPath->text().trimmed();
+    const QString archive = makeArchive({folder});
+    if (archive.isEmpty()) return;
     if (!runGuarded([] { stampAutoBackup(RegisterDb, QDateTime::currentDateTime()); })) return;
     showMessageBox(QMessageBox::Information, QStringLiteral("Backup Saved"), QStringLiteral("Backup Saved Sucessfully. . ."));
+    runGuarded([&] { copyArchiveInto(archive, folder); });
 }
 
 void frmAutoBackup::cmdEmailBackup_Click() {
-    const QString archive = makeArchive();
+    const QString archive = makeArchive({});
     if (archive.isEmpty()) return;
     runGuarded([&] { Screens::get<frmBackupEmail>()->addAttachment(archive); });
 }

@@ -1,7 +1,7 @@
 #pragma once
-// "AUTO BACKUP": where all work with a company ends. Archives the company (into the chosen folder, or
-// for the mail window), and returns the program to the company list, texting the owner the day's
-// figures when the company asks for it.
+// "AUTO BACKUP": where all work with a company ends. Archives the company (into the archive folder,
+// with a copy in the chosen folder, or for the mail window), and returns the program to the company
+// list, texting the owner the day's figures when the company asks for it.
 
 #include <QString>
 #include <QWidget>
@@ -23,7 +23,7 @@ class frmAutoBackup : public QWidget {
 public:
     explicit frmAutoBackup(QWidget* parent = nullptr);
 
-    // The archive last made by this window (empty until one stands complete).
+    // The archive last made by this window in the archive folder (empty until one stands complete).
     QString lastArchive() const { return lastArchive_; }
 
 public slots:
@@ -34,8 +34,9 @@ public slots:
     void cmdClose_Click();
 
 private:
-    // Makes the archive in the folder of txtPath; returns its path, empty after a failure (shown).
-    QString makeArchive();
+    // Makes the archive in the archive folder under a name none of those folders and `alsoFreeIn`
+    // holds; returns its path, empty after a failure (shown).
+    QString makeArchive(const QStringList& alsoFreeIn);
     void returnToCompanyList();
 
     QLineEdit* txtPath;

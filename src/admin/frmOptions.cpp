@@ -92,7 +92,9 @@ void frmOptions::cmdApply_Click() {
     o.lockOpdNo = chkLockOPDNo->isChecked();
     o.optimizeLan = chkLan->isChecked();
     o.disableSideMenuBar = chkDisableMenuBar->isChecked();
-    if (runGuarded([&] { saveFrontDeskOptions(CompanyDb, o); }))
+    // A company without its Options row has nothing to update, and is told nothing.
+    bool updated = false;
+    if (runGuarded([&] { updated = saveFrontDeskOptions(CompanyDb, o); }) && updated)
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Options Updated"));
 }
 

@@ -89,21 +89,23 @@ qint64 saveAppointment(Database& db, const AppointmentEntry& e) {
                         e.appointmentTime.isValid() ? QVariant(e.appointmentTime.toString(QStringLiteral("HH:mm:ss"))) : QVariant(),
                         status};
     qint64 id = e.id;
-    if (id == 0) {
-        id = db.nextNumber(QStringLiteral("Appointment"), QStringLiteral("AppointmentID"));
-        Params p{id};
-        p.insert(p.end(), values.begin(), values.end());
-        db.exec(QStringLiteral("INSERT INTO Appointment (") + kColumns + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"), p);
-    } else {
+    int changed = 0;
+    if (id != 0) {
         Params p = values;
         p.push_back(id);
-        const int changed = db.exec(
+        changed = db.exec(
             QStringLiteral("UPDATE Appointment SET AppointmentNo = ?, EntryDate = ?, PatientName = ?, Address = ?, City = ?,"
                            " Mobile = ?, Purpose = ?, DoctorID = ?, DoctorName = ?, AppointmentDate = ?, AppointmentTime = ?,"
                            " Status = ? WHERE AppointmentID = ?"),
             p);
-        if (changed == 0)
-            throw MasterRefused(QStringLiteral("This appointment has been deleted meanwhile"), {}, Refused::Information);
+    } else {
+        id = db.nextNumber(QStringLiteral("Appointment"), QStringLiteral("AppointmentID"));
+    }
+    // A new appointment, or a modified one that was deleted meanwhile: written anew under its id.
+    if (changed == 0) {
+        Params p{id};
+        p.insert(p.end(), values.begin(), values.end());
+        db.exec(QStringLiteral("INSERT INTO Appointment (") + kColumns + QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"), p);
     }
     t.commit();
     return id;

@@ -70,9 +70,9 @@ enum class AppointmentFilter { EntryDate, AppointmentDate };
 // The number "&New" proposes: the highest AppointmentNo + 1 (1 for an empty book).
 qint64 proposeAppointmentNo(Database& db);
 
-// Saves a new appointment (entry.id 0) or modifies a stored one in place under its id; returns the id.
-// Refuses (MasterRefused) a blank patient name, texts over 255 characters, a doctor name that names
-// no doctor, and a modified appointment that no longer exists.
+// Saves a new appointment (entry.id 0) or modifies a stored one in place under its id (one deleted
+// meanwhile is written anew under it); returns the id. Refuses (MasterRefused) a blank patient name,
+// texts over 255 characters and a doctor name that names no account.
 qint64 saveAppointment(Database& db, const AppointmentEntry& entry);
 void deleteAppointment(Database& db, qint64 id);
 

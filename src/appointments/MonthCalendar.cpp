@@ -23,9 +23,7 @@ MonthGrid monthGrid(int year, int month) {
     return g;
 }
 
-bool isTodayCell(int year, int month, int day, const QDate& today) {
-    return today.year() == year && today.month() == month && today.day() == day;
-}
+bool isTodayCell(int day, const QDate& today) { return day > 0 && today.day() == day; }
 
 std::map<int, QString> dayTexts(const std::vector<MonthReminder>& reminders) {
     std::map<int, QString> out;
@@ -37,6 +35,27 @@ std::map<int, QString> dayTexts(const std::vector<MonthReminder>& reminders) {
         t = t.isEmpty() ? one : one + QLatin1Char('\n') + t;
     }
     return out;
+}
+
+SchedulerLayout schedulerLayout(int width, int banner) {
+    SchedulerLayout l;
+    l.header = {75, banner + 150, width - 150, 240};
+    const int k = l.header.width / 7;
+    for (int c = 0; c < 7; ++c)
+        l.heads[c] = {c == 0 ? l.header.left : l.heads[c - 1].right(), l.header.top + 240, k, 240};
+    // Every cell lines up with the Sunday column's row; cells stand 14 twips apart both ways.
+    for (int c = 0; c < 7; ++c) {
+        const TwipsRect& head = l.heads[c];
+        const int inset = c == 0 ? 0 : 7;
+        for (int r = 0; r < 6; ++r) {
+            const int top = r == 0 ? head.top + 254 : (c == 0 ? l.cells[r - 1][0].top + 1004 : l.cells[r][c - 1].top);
+            l.cells[r][c] = {head.left + inset, top, head.width - 7 - inset, 990};
+        }
+    }
+    l.frame = {l.header.left - 15, l.header.top - 15, l.header.width + 30, 6540};
+    l.currentDateCaption = {l.header.left, l.frame.bottom() + 150, 1215, 240};
+    l.currentDate = {l.currentDateCaption.right(), l.currentDateCaption.top, 4365, 240};
+    return l;
 }
 
 } // namespace vantrel

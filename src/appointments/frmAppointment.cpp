@@ -423,9 +423,7 @@ void frmAppointment::cmdDelete_Click() {
     if (!askYesNo(QStringLiteral("Confirm Delete this entry"), QStringLiteral("Are you sure you want to Delete this Fees Transaction")))
         return;
     const qint64 id = txtAppointmentID->text().toLongLong();
-    if (!runGuarded([&] { deleteAppointment(CompanyDb, id); },
-                    ErrorBoxStyle{ErrorBoxStyle::Text::Plain, QMessageBox::NoIcon, applicationTitle()}))
-        return;
+    if (!runGuarded([&] { deleteAppointment(CompanyDb, id); }, descriptionBoxWithoutIcon())) return;
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Appointment Delete Sucessfully"));
     Clean();
     Clean1();

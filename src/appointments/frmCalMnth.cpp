@@ -4,21 +4,21 @@
 #include "appointments/Reminders.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "ui/Faces.h"
 #include "ui/KeyPreview.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiSubWindow>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace vantrel {
 
@@ -42,12 +42,54 @@ void setBack(QWidget* w, const QColor& back, const QColor& fore = Qt::black) {
     w->setPalette(p);
 }
 
+// The window's face: its stand-in is wider than the face the places were set for, so it is taken
+// condensed, and the captions keep within their boxes.
 QFont tahoma(double size, bool bold) {
-    QFont f(QStringLiteral("Tahoma"));
+    QFont f(standInFamily(QStringLiteral("Tahoma")));
     f.setPointSizeF(size);
     f.setBold(bold);
+    f.setStretch(QFont::Condensed);
     return f;
 }
+
+// Twips to pixels at 96 dots per inch, edges rounded so neighbours keep their gaps.
+QRect pixels(const TwipsRect& r) {
+    const int left = qRound(r.left / 15.0), top = qRound(r.top / 15.0);
+    return QRect(left, top, qRound(r.right() / 15.0) - left, qRound(r.bottom() / 15.0) - top);
+}
+
+void place(QWidget* w, int left, int top, int width, int height) { w->setGeometry(pixels({left, top, width, height})); }
+
+QLabel* bannerLabel(QWidget* banner, const QString& name, const QString& text, bool bold) {
+    auto* l = new QLabel(text, banner);
+    l->setObjectName(name);
+    l->setFont(tahoma(9, bold));
+    l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    return l;
+}
+
+// The banner's icon: a small calendar leaf.
+QPixmap calendarIcon() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(2.5, 4.5, 27, 25), 2, 2);
+    p.setBrush(QColor(200, 40, 40));
+    p.drawRect(QRectF(2.5, 4.5, 27, 7));
+    p.setPen(QPen(QColor(90, 90, 90), 2));
+    p.drawLine(QPointF(9, 2), QPointF(9, 8));
+    p.drawLine(QPointF(23, 2), QPointF(23, 8));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(120, 120, 120));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) p.drawRect(QRectF(6 + 5.5 * c, 14 + 5 * r, 3, 3));
+    return pm;
+}
+
+constexpr int kBannerTwips = 465;
 
 } // namespace
 
@@ -57,10 +99,14 @@ frmCalMnth::frmCalMnth(QWidget* parent) : QWidget(parent) {
     setBack(this, QColor(214, 211, 203));
     setFont(tahoma(8.25, false));
 
+    // The frame is drawn behind the header and the cells it surrounds.
+    shpBorder = new QFrame(this);
+    shpBorder->setObjectName(QStringLiteral("shpBorder"));
+    shpBorder->setStyleSheet(QStringLiteral("#shpBorder { border: 1px solid rgb(212, 203, 177); background: transparent; }"));
     buildBanner();
-    QFrame* frame = buildCells();
+    buildCells();
 
-    auto* Label1 = new QLabel(QStringLiteral("Current Date:"), this);
+    Label1 = new QLabel(QStringLiteral("Current Date:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     lblDate = new QLabel(this);
     lblDate->setObjectName(QStringLiteral("lblDate"));
@@ -68,23 +114,6 @@ frmCalMnth::frmCalMnth(QWidget* parent) : QWidget(parent) {
         l->setFont(tahoma(8.25, true));
         setBack(l, kDark, Qt::white);
     }
-    auto* dateLine = new QHBoxLayout;
-    dateLine->setSpacing(0);
-    dateLine->addWidget(Label1);
-    dateLine->addWidget(lblDate);
-    dateLine->addStretch(1);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(px(150));
-    outer->addWidget(picBanner);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(px(75) - 1, 0, px(75) - 1, 0);
-    body->setSpacing(px(150));
-    body->addWidget(frame);
-    body->addLayout(dateLine);
-    body->addStretch(1);
-    outer->addLayout(body, 1);
 
     buildTooltipPanel();
     Text1 = new QLineEdit(QStringLiteral("1"), this);
@@ -98,131 +127,133 @@ frmCalMnth::frmCalMnth(QWidget* parent) : QWidget(parent) {
     connect(cboMonth, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (syncing_ || i < 0) return;
         shownMonth_ = i + 1;
+        if (cboYear->currentIndex() >= 0) shownYear_ = cboYear->currentText().toInt();
         redraw();
     });
     connect(cboYear, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (syncing_ || i < 0) return;
         shownYear_ = cboYear->itemText(i).toInt();
+        if (cboMonth->currentIndex() >= 0) shownMonth_ = cboMonth->currentIndex() + 1;
         redraw();
     });
     auto* keys = new KeyPreview(this);
     keys->setEscape([this] { close(); });
 
+    // The design inner area is the least the window takes: every cell stays readable.
+    setMinimumSize(px(11355), px(7770));
     resize(px(11355), px(7770));
+    // Loading sets the state; the first activation draws the month.
     openingDate_ = QDate::currentDate();
     shownYear_ = openingDate_.year();
     shownMonth_ = openingDate_.month();
-    lblDate->setText(QLocale(QLocale::English).toString(openingDate_, QStringLiteral("dddd - MMMM dd, yyyy")));
-    showMonth(shownYear_, shownMonth_);
+    syncing_ = true;
+    cboMonth->setCurrentIndex(shownMonth_ - 1);
+    cboYear->setCurrentIndex(0);
+    syncing_ = false;
+    arrange();
 }
 
-// The banner: the month and year lists and the view tabs.
+// The banner: its icon, the month and year lists and the view tabs at its right edge.
 void frmCalMnth::buildBanner() {
     picBanner = new QFrame(this);
     picBanner->setObjectName(QStringLiteral("picBanner"));
-    picBanner->setFixedHeight(px(465));
     setBack(picBanner, kDark, Qt::white);
-    auto* lblBanner = new QLabel(QStringLiteral("Calendar"), picBanner);
-    lblBanner->setObjectName(QStringLiteral("lblBanner"));
-    lblBanner->setFont(tahoma(9, true));
-    auto* viewMonth = new QLabel(QStringLiteral(" View month:"), picBanner);
-    viewMonth->setObjectName(QStringLiteral("Label2(0)"));
-    auto* yearLabel = new QLabel(QStringLiteral("Year:"), picBanner);
-    yearLabel->setObjectName(QStringLiteral("Label2(1)"));
-    for (QLabel* l : {viewMonth, yearLabel}) l->setFont(tahoma(9, false));
+    auto* Image1 = new QLabel(picBanner);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(calendarIcon());
+    Image1->setScaledContents(true);
+    place(Image1, 75, 75, 315, 315);
+    place(bannerLabel(picBanner, QStringLiteral("lblBanner"), QStringLiteral("Calendar"), true), 450, 75, 840, 240);
+    place(bannerLabel(picBanner, QStringLiteral("Label2(0)"), QStringLiteral(" View month:"), false), 1275, 75, 1140, 240);
+    place(bannerLabel(picBanner, QStringLiteral("Label2(1)"), QStringLiteral("Year:"), false), 4575, 75, 465, 240);
     cboMonth = new QComboBox(picBanner);
     cboMonth->setObjectName(QStringLiteral("cboMonth"));
     for (const char* m : kMonths) cboMonth->addItem(QString::fromLatin1(m));
-    cboMonth->setFixedWidth(px(2040));
     cboYear = new QComboBox(picBanner);
     cboYear->setObjectName(QStringLiteral("cboYear"));
     for (int y = QDate::currentDate().year(); y <= 3000; ++y) cboYear->addItem(QString::number(y));
-    cboYear->setFixedWidth(px(1065));
     for (QComboBox* c : {cboMonth, cboYear}) {
         c->setFont(tahoma(9, true));
-        setBack(c, kDark, Qt::white);
+        c->setStyleSheet(QStringLiteral("QComboBox { background: rgb(74, 74, 74); color: white; }"));
     }
-    auto* tbsMain = new QTabBar(picBanner);
+    const int listHeight = std::min(cboMonth->sizeHint().height(), px(kBannerTwips) - px(50));
+    cboMonth->setGeometry(px(2475), px(50), px(2040), listHeight);
+    cboYear->setGeometry(px(5100), px(50), px(1065), listHeight);
+    // The tabs only mark the month view; choosing another tab does nothing.
+    tbsMain = new QTabBar(picBanner);
     tbsMain->setObjectName(QStringLiteral("tbsMain"));
     for (const char* t : {"Day", "Week", "Month", "List"}) tbsMain->addTab(QString::fromLatin1(t));
     tbsMain->setCurrentIndex(2);
-    tbsMain->setEnabled(false);
-    auto* banner = new QHBoxLayout(picBanner);
-    banner->setContentsMargins(px(75), 0, 0, 0);
-    banner->addWidget(lblBanner);
-    banner->addWidget(viewMonth);
-    banner->addWidget(cboMonth);
-    banner->addWidget(yearLabel);
-    banner->addWidget(cboYear);
-    banner->addStretch(1);
-    banner->addWidget(tbsMain);
+    tbsMain->setExpanding(false);
+    tbsMain->setDrawBase(false);
+    tbsMain->setUsesScrollButtons(false);
+    tbsMain->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 1px 8px; }"));
+    picBanner->installEventFilter(this);
 }
 
-// The header, the column heads and the 42 cells in their border: the seven columns share the width,
-// the heights stay.
-QFrame* frmCalMnth::buildCells() {
+// The header, the column heads and the 42 cells; arrange() places them.
+void frmCalMnth::buildCells() {
     lblCalHdr = new QLabel(this);
     lblCalHdr->setObjectName(QStringLiteral("lblCalHdr"));
     lblCalHdr->setAlignment(Qt::AlignCenter);
     lblCalHdr->setFont(tahoma(8.25, true));
-    lblCalHdr->setFixedHeight(px(240));
     setBack(lblCalHdr, QColor(212, 203, 177));
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(1);
-    grid->setVerticalSpacing(1);
     for (int c = 0; c < 7; ++c) {
         lblWkDay[c] = new QLabel(QString::fromLatin1(kDays[c]), this);
         lblWkDay[c]->setObjectName(QStringLiteral("lblWkDay(%1)").arg(c));
         lblWkDay[c]->setAlignment(Qt::AlignCenter);
         lblWkDay[c]->setFont(tahoma(8.25, true));
-        lblWkDay[c]->setFixedHeight(px(240));
-        lblWkDay[c]->setMinimumWidth(10);
         setBack(lblWkDay[c], Qt::white);
-        grid->addWidget(lblWkDay[c], 0, c);
-        grid->setColumnStretch(c, 1);
         const QString day = QString::fromLatin1(kDays[c]);
         for (int r = 0; r < 6; ++r) {
             auto* box = new QFrame(this);
             box->setObjectName(QStringLiteral("pic%1(%2)").arg(day).arg(r));
-            box->setFixedHeight(px(990));
-            box->setMinimumWidth(10);
-            box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
             setBack(box, kCellBack);
             auto* number = new QLabel(box);
             number->setObjectName(QStringLiteral("lbl%1(%2)").arg(day).arg(r));
-            number->setFixedSize(px(315), px(240));
             number->setAlignment(Qt::AlignCenter);
+            place(number, 15, 15, 315, 240);
             auto* text = new QPlainTextEdit(box);
             text->setObjectName(QStringLiteral("txt%1(%2)").arg(day).arg(r));
             text->setReadOnly(true);
             text->setFrameShape(QFrame::NoFrame);
-            text->setFixedHeight(px(690));
             text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            text->setMinimumWidth(0);
+            text->document()->setDocumentMargin(1);
             setBack(text, kCellBack);
             text->viewport()->installEventFilter(this);
-            auto* v = new QVBoxLayout(box);
-            v->setContentsMargins(1, 1, 0, 0);
-            v->setSpacing(px(45));
-            v->addWidget(number, 0, Qt::AlignLeft);
-            v->addWidget(text);
             pic_[r][c] = box;
             lbl_[r][c] = number;
             txt_[r][c] = text;
-            grid->addWidget(box, r + 1, c);
         }
     }
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("shpBorder"));
-    frame->setFrameShape(QFrame::Box);
-    frame->setStyleSheet(QStringLiteral("#shpBorder { border: 1px solid rgb(212, 203, 177); }"));
-    auto* framed = new QVBoxLayout(frame);
-    framed->setContentsMargins(1, 1, 1, 1);
-    framed->setSpacing(0);
-    framed->addWidget(lblCalHdr);
-    framed->addLayout(grid);
-    return frame;
+}
+
+void frmCalMnth::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    arrange();
+}
+
+void frmCalMnth::arrange() {
+    // Nothing moves while the window is minimised.
+    if (isMinimized() || (parentWidget() && parentWidget()->isMinimized())) return;
+    setUpdatesEnabled(false);
+    const SchedulerLayout l = schedulerLayout(width() * 15, kBannerTwips);
+    picBanner->setGeometry(0, 0, width(), px(kBannerTwips));
+    lblCalHdr->setGeometry(pixels(l.header));
+    for (int c = 0; c < 7; ++c) {
+        lblWkDay[c]->setGeometry(pixels(l.heads[c]));
+        for (int r = 0; r < 6; ++r) {
+            pic_[r][c]->setGeometry(pixels(l.cells[r][c]));
+            // The day text spans its box.
+            txt_[r][c]->setGeometry(0, px(300), pic_[r][c]->width(), px(690));
+        }
+    }
+    shpBorder->setGeometry(pixels(l.frame));
+    shpBorder->lower();
+    Label1->setGeometry(pixels(l.currentDateCaption));
+    lblDate->setGeometry(pixels(l.currentDate));
+    setUpdatesEnabled(true);
 }
 
 // The floating panel of a cell's text: above the cells, kept inside the window.
@@ -235,6 +266,7 @@ void frmCalMnth::buildTooltipPanel() {
     txtTooltip->setReadOnly(true);
     txtTooltip->setFrameShape(QFrame::NoFrame);
     txtTooltip->setGeometry(0, 0, px(3240), px(1800));
+    txtTooltip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette tip = txtTooltip->palette();
     tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
     tip.setColor(QPalette::Text, tip.color(QPalette::ToolTipText));
@@ -281,7 +313,7 @@ void frmCalMnth::HighlightCalendarDates() {
         for (int c = 0; c < 7; ++c) {
             QLabel* l = lbl_[r][c];
             const int day = l->text().toInt();
-            const bool isToday = day > 0 && isTodayCell(shownYear_, shownMonth_, day, today);
+            const bool isToday = isTodayCell(day, today);
             const QColor number = c == 0 ? QColor(255, 0, 0) : (isToday ? QColor(255, 255, 255) : QColor(0, 0, 0));
             setBack(l, isToday ? kDark : kCellBack, number);
             QFont f = l->font();
@@ -333,12 +365,33 @@ void frmCalMnth::tick() {
 }
 
 bool frmCalMnth::event(QEvent* e) {
-    // Each activation reads the reminders again: one saved meanwhile shows up.
-    if (e->type() == QEvent::WindowActivate) redraw();
+    // In the main window the screen's frame says when it becomes the active window; standing alone,
+    // the window itself does.
+    if (e->type() == QEvent::ParentChange) {
+        if (frame_) disconnect(frame_, nullptr, this, nullptr);
+        frame_ = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (frame_)
+            connect(frame_, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) activated();
+            });
+    }
+    if (e->type() == QEvent::WindowActivate && !frame_) activated();
     return QWidget::event(e);
 }
 
+// Each activation draws the shown month afresh: a reminder saved meanwhile shows up.
+void frmCalMnth::activated() {
+    const QLocale english(QLocale::English);
+    lblCalHdr->setText(english.toString(openingDate_, QStringLiteral("MMMM, yyyy")));
+    lblDate->setText(english.toString(openingDate_, QStringLiteral("dddd - MMMM dd, yyyy")));
+    showMonth(shownYear_, shownMonth_);
+    tbsMain->setCurrentIndex(2);
+}
+
 bool frmCalMnth::eventFilter(QObject* watched, QEvent* e) {
+    // The tabs keep to the banner's right edge.
+    if (watched == picBanner && e->type() == QEvent::Resize)
+        tbsMain->setGeometry(picBanner->width() - px(2565), px(120), px(2565), px(315));
     if (e->type() == QEvent::MouseButtonPress) {
         for (int r = 0; r < 6; ++r)
             for (int c = 0; c < 7; ++c)

@@ -8,7 +8,9 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMdiSubWindow;
 class QPlainTextEdit;
+class QTabBar;
 class QTimer;
 
 namespace vantrel {
@@ -39,11 +41,15 @@ public slots:
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void buildBanner();
-    QFrame* buildCells();
+    void buildCells();
     void buildTooltipPanel();
+    void activated();
+    // Places the header, the heads, the cells, the frame and the current-date line for the width.
+    void arrange();
     void EmptyDateValues();
     void CreateCalendar();
     void HighlightCalendarDates();
@@ -53,16 +59,20 @@ private:
     QFrame* picBanner;
     QComboBox* cboMonth;
     QComboBox* cboYear;
+    QTabBar* tbsMain;
     QLabel* lblCalHdr;
+    QFrame* shpBorder;
     QLabel* lblWkDay[7];
     QFrame* pic_[6][7];
     QLabel* lbl_[6][7];
     QPlainTextEdit* txt_[6][7];
+    QLabel* Label1;
     QLabel* lblDate;
     QFrame* picTooltip;
     QPlainTextEdit* txtTooltip;
     QLineEdit* Text1;
     QTimer* Timer1;
+    QMdiSubWindow* frame_ = nullptr;  // the main window's frame round the screen, when it has one
     QDate openingDate_;
     int shownYear_ = 0;
     int shownMonth_ = 0;

@@ -19,8 +19,8 @@
 namespace vantrel {
 
 frmWriteDiary::frmWriteDiary(QWidget* parent) : QWidget(parent) {
+    // The window has no caption of its own: its heading, over a picture, is the title.
     setObjectName(QStringLiteral("frmWriteDiary"));
-    setWindowTitle(QStringLiteral("Write to Diary"));
 
     dtp1 = datePicker(this, QStringLiteral("dtp1"));
     txtDiary = new QPlainTextEdit(this);
@@ -42,7 +42,11 @@ frmWriteDiary::frmWriteDiary(QWidget* parent) : QWidget(parent) {
     buttons->addWidget(cmdnew);
     buttons->addWidget(FaceButton1);
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(headerLabel(this, QStringLiteral("Write to Diary")));
+    QLabel* title = headerLabel(this, QStringLiteral("Write to Diary"));
+    title->setMinimumHeight(36);
+    title->setStyleSheet(QStringLiteral("QLabel { color: white; background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                                        " stop:0 rgb(30, 90, 150), stop:1 rgb(120, 180, 220)); }"));
+    outer->addWidget(title);
     outer->addLayout(top);
     outer->addWidget(txtDiary, 1);
     outer->addLayout(buttons);

@@ -21,12 +21,13 @@ FrontDeskOptions readFrontDeskOptions(Database& db) {
     return o;
 }
 
-void saveFrontDeskOptions(Database& db, const FrontDeskOptions& o) {
+bool saveFrontDeskOptions(Database& db, const FrontDeskOptions& o) {
     Transaction tx(db);
-    db.exec(QStringLiteral("UPDATE Options SET OT9 = ?, AskForBillPrinting = ?, OT13 = ?, ON2 = ?, ON30 = ?, OT5 = ?"),
+    const int changed = db.exec(QStringLiteral("UPDATE Options SET OT9 = ?, AskForBillPrinting = ?, OT13 = ?, ON2 = ?, ON30 = ?, OT5 = ?"),
             {o.patientIdPrefix, o.askForBillPrinting, o.billNoFormat, o.lockOpdNo ? 1 : 0, o.optimizeLan ? 1 : 0,
              o.disableSideMenuBar ? QStringLiteral("Y") : QStringLiteral("N")});
     tx.commit();
+    return changed > 0;
 }
 
 } // namespace vantrel

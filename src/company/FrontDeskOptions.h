@@ -18,7 +18,8 @@ struct FrontDeskOptions {
 
 // Missing values read as the window shows them: empty prefix, "Dont Print", "0", boxes unticked.
 FrontDeskOptions readFrontDeskOptions(Database& db);
-// Writes the six columns, and nothing else, in one transaction, every value bound.
-void saveFrontDeskOptions(Database& db, const FrontDeskOptions& o);
+// Writes the six columns, and nothing else, in one transaction, every value bound. False when the
+// company has no Options row, so nothing was written.
+bool saveFrontDeskOptions(Database& db, const FrontDeskOptions& o);
 
 } // namespace vantrel

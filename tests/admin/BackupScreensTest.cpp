@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,23 +46,53 @@ protected:
 
 } // namespace
 
-TEST_F(BackupScreensTest, AutoBackupMakesTheFolderAndOneArchivePerClick) {
+// The archive's name: the company with blanks and slashes (and the other characters no file name may
+// hold somewhere) as "_", the day, then hour and minute without leading zeros.
+TEST(AutoBackupNames, CompanyDayHourAndMinute) {
+    struct Case { const char* company; QDateTime at; const char* name; } cases[] = {
+        {"City Care/Main", QDateTime(QDate(2025, 3, 7), QTime(9, 5)), "City_Care_Main_07_95"},
+        {"City Care", QDateTime(QDate(2025, 3, 17), QTime(14, 30)), "City_Care_17_1430"},
+        {"A/B: C", QDateTime(QDate(2025, 12, 1), QTime(0, 0)), "A_B__C_01_00"},
+        {"Sunrise", QDateTime(QDate(2025, 4, 7), QTime(9, 5, 59)), "Sunrise_07_95"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(autoBackupName(QLatin1String(c.company), c.at), QLatin1String(c.name)) << c.company;
+}
+
+// A name another archive already has, in the archive folder or in the chosen one, takes a number.
+TEST_F(BackupScreensTest, AnArchiveNeverReplacesAnEarlierOneOfTheSameName) {
+    const QString a = home.file(QStringLiteral("a")), b = home.file(QStringLiteral("b"));
+    QDir().mkpath(a);
+    QDir().mkpath(b);
+    EXPECT_EQ(freeArchiveFileName({a, b}, QStringLiteral("X_07_95")), QStringLiteral("X_07_95.zip"));
+    QFile(QDir(a).filePath(QStringLiteral("X_07_95.zip"))).open(QIODevice::WriteOnly);
+    QFile(QDir(b).filePath(QStringLiteral("X_07_95_2.zip"))).open(QIODevice::WriteOnly);
+    EXPECT_EQ(freeArchiveFileName({a, b}, QStringLiteral("X_07_95")), QStringLiteral("X_07_95_3.zip"));
+    EXPECT_EQ(freeArchiveFileName({b}, QStringLiteral("X_07_95")), QStringLiteral("X_07_95.zip"));
+}
+
+// Backup: the archive is made in the archive folder, the date of the last backup set, the message
+// shown, then a copy goes into the chosen folder.
+TEST_F(BackupScreensTest, AutoBackupArchivesThenCopiesIntoTheChosenFolder) {
     DialogScript boxes;
     auto* w = Screens::get<frmAutoBackup>();
     ScreenDriver drive(w);
     ASSERT_TRUE(drive.active());
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtPath"))->text(), home.file(QStringLiteral("Backup/")));
-    const QString folder = home.file(QStringLiteral("deep/new folder"));
-    ASSERT_TRUE(drive.type(QStringLiteral("txtPath"), QString()));
+    const QString folder = home.file(QStringLiteral("pen drive"));
+    ASSERT_TRUE(QDir().mkpath(folder));
     w->findChild<QLineEdit*>(QStringLiteral("txtPath"))->setText(folder);
     click(w, "cmdBackup");
     click(w, "cmdBackup");
     const QStringList archives = QDir(folder).entryList(QDir::Files);
     ASSERT_EQ(archives.size(), 2) << archives.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QDir(autoArchiveFolder()).entryList(QDir::Files), archives);
+    const QRegularExpression named(QStringLiteral("^A_B__C_%1_\\d{2,4}(_2)?\\.zip$").arg(QDate::currentDate().toString(QStringLiteral("dd"))));
     for (const QString& a : archives) {
-        EXPECT_TRUE(a.startsWith(QStringLiteral("A_B__C_"))) << a.toStdString();
+        EXPECT_TRUE(named.match(a).hasMatch()) << a.toStdString();
         EXPECT_EQ(vouchersIn(QDir(folder).filePath(a)), 20);
     }
+    EXPECT_EQ(QFileInfo(w->lastArchive()).absolutePath(), autoArchiveFolder());
+    EXPECT_TRUE(archives.contains(QFileInfo(w->lastArchive()).fileName()));
     ASSERT_EQ(boxes.shown.size(), 2);
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Backup Saved"));
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Backup Saved Sucessfully. . ."));
@@ -69,48 +100,57 @@ TEST_F(BackupScreensTest, AutoBackupMakesTheFolderAndOneArchivePerClick) {
     w->grab().save(QDir::tempPath() + QStringLiteral("/vantrel-frmAutoBackup.png"));
 }
 
-TEST_F(BackupScreensTest, FailedAutoBackupLeavesTheLastDateAlone) {
+// A chosen folder that does not exist is not made: the archive stands in the archive folder, the
+// date is set and the message shown, then the copy fails with the error box. A company file that
+// cannot be read leaves no archive and the date alone.
+TEST_F(BackupScreensTest, FailedCopyOrArchiveSayWhatStands) {
     RegisterDb.exec(QStringLiteral("UPDATE Path SET OD1 = '2020-01-01 10:00:00'"));
-    QFile blocker(home.file(QStringLiteral("not a folder")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
     DialogScript boxes;
     auto* w = Screens::get<frmAutoBackup>();
     ScreenDriver drive(w);
-    struct Case { const char* name; QString folder; std::function<void()> before; };
-    const Case cases[] = {
-        {"folder is a file", blocker.fileName(), [] {}},
-        {"company file gone", home.file(QStringLiteral("Backup")), [&] {
-             CompanyDb.close();
-             QFile::rename(companyDatabaseFile(CompanyFolder), companyDatabaseFile(CompanyFolder) + QStringLiteral(".away"));
-         }},
-    };
-    for (const Case& c : cases) {
-        boxes.shown.clear();
-        c.before();
-        w->findChild<QLineEdit*>(QStringLiteral("txtPath"))->setText(c.folder);
-        click(w, "cmdBackup");
-        ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
-        EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Error "))) << c.name << boxes.shown[0].text.toStdString();
-        EXPECT_EQ(lastAutoBackup().toString(), QStringLiteral("2020-01-01 10:00:00")) << c.name;
-        EXPECT_TRUE(w->lastArchive().isEmpty());
-    }
-    EXPECT_TRUE(QDir(home.file(QStringLiteral("Backup"))).entryList(QDir::Files).isEmpty());
+    const QString missing = home.file(QStringLiteral("Backup"));
+    ASSERT_FALSE(QFileInfo::exists(missing));
+    click(w, "cmdBackup");
+    ASSERT_EQ(boxes.shown.size(), 2u) << boxes.texts().join('/').toStdString();
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Backup Saved Sucessfully. . ."));
+    EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("Error 76\r Path not found"))) << boxes.shown[1].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(vouchersIn(w->lastArchive()), 20);
+    EXPECT_NE(lastAutoBackup().toString(), QStringLiteral("2020-01-01 10:00:00"));
+
+    RegisterDb.exec(QStringLiteral("UPDATE Path SET OD1 = '2020-01-01 10:00:00'"));
+    const QString made = w->lastArchive();
+    CompanyDb.close();
+    QFile::rename(companyDatabaseFile(CompanyFolder), companyDatabaseFile(CompanyFolder) + QStringLiteral(".away"));
+    boxes.shown.clear();
+    click(w, "cmdBackup");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Error "))) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(lastAutoBackup().toString(), QStringLiteral("2020-01-01 10:00:00"));
+    EXPECT_EQ(w->lastArchive(), made);
+    EXPECT_EQ(QDir(autoArchiveFolder()).entryList({QStringLiteral("*.zip")}, QDir::Files).size(), 1);
 }
 
+// E-mail backup: the archive of the archive folder goes to the mail window; no date, no message and
+// no copy into the chosen folder.
 TEST_F(BackupScreensTest, EmailBackupHandsOverTheFinishedArchive) {
     DialogScript boxes;
     auto* w = Screens::get<frmAutoBackup>();
     ScreenDriver drive(w);
+    const QString folder = home.file(QStringLiteral("pen drive"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    w->findChild<QLineEdit*>(QStringLiteral("txtPath"))->setText(folder);
     click(w, "cmdEmailBackup");
     auto* mail = Screens::find<frmBackupEmail>();
     ASSERT_NE(mail, nullptr);
     const QStringList listed = mail->attachments();
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed[0], w->lastArchive());
+    EXPECT_EQ(QFileInfo(listed[0]).absolutePath(), autoArchiveFolder());
     EXPECT_EQ(vouchersIn(listed[0]), 20);
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_TRUE(lastAutoBackup().toString().isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(BackupScreensTest, ManualBackupByControlNames) {

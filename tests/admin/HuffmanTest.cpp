@@ -1,3 +1,4 @@
+#include "DialogScript.h"
 #include "TempHome.h"
 
 #include "admin/Huffman.h"
@@ -40,6 +41,9 @@ TEST(Huffman, StoredForms) {
     EXPECT_EQ(clsHuffman().EncodeByte(same), QByteArray("HE0\r") + same);
     EXPECT_EQ(clsHuffman().DecodeByte("HE0\r"), QByteArray());
     EXPECT_EQ(clsHuffman().DecodeByte(QByteArray("HE0\r") + same), same);
+    // A compressed container that gives its length as 0 comes back as it was.
+    const QByteArray none = hex("4845330D600000000003006102620263010D0D");
+    EXPECT_EQ(clsHuffman().DecodeByte(none), none);
 }
 
 TEST(Huffman, TwoValuesGetOneBitCodesLowerValueZero) {
@@ -101,7 +105,8 @@ TEST(Huffman, BadContainersAreRejected) {
         {"empty", QByteArray(), ident, HuffmanError::CoderError},
         {"checksum", wrongSum, checksum, HuffmanError::CoderError},
         {"cut in the header", abc.left(12), QStringLiteral("Subscript out of range"), HuffmanError::OutOfRange},
-        {"cut in the data", bigC.left(bigC.size() / 2), QStringLiteral("Subscript out of range"), HuffmanError::OutOfRange},
+        {"cut in the data", bigC.left(bigC.size() / 2), checksum, HuffmanError::CoderError},
+        {"negative length", hex("4845330D60FFFFFFFF03006102620263010D0D"), QStringLiteral("Subscript out of range"), HuffmanError::OutOfRange},
     };
     for (const Case& c : cases) {
         int number = 0;
@@ -110,25 +115,51 @@ TEST(Huffman, BadContainersAreRejected) {
     }
 }
 
-TEST_F(TempHomeTest, HuffmanFilesGoToTheGivenPath) {
+// Expanding leaves its result only as the program folder's "Master_Database.mdb"; compressing says
+// its own failures and returns.
+TEST_F(TempHomeTest, HuffmanFilesExpandIntoTheMasterFileAndCompressingSaysItsFailures) {
     const QString src = home.file("a.bin"), packed = home.file("a.he3"), back = home.file("b.bin");
+    const QString master = home.file("Master_Database.mdb");
     QFile f(src);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     const QByteArray data = QByteArray("clinic day book ").repeated(500);
     f.write(data);
     f.close();
+    QFile old(back);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older");
+    old.close();
+    DialogScript boxes;
     clsHuffman h;
     h.EncodeFile(src, packed);
+    EXPECT_TRUE(boxes.shown.isEmpty());
     h.DecodeFile(packed, back);
-    QFile r(back);
+    EXPECT_FALSE(QFile::exists(back));
+    QFile r(master);
     ASSERT_TRUE(r.open(QIODevice::ReadOnly));
     EXPECT_EQ(r.readAll(), data);
-    EXPECT_FALSE(QFile::exists(home.file("Master_Database.mdb")));
     try {
         h.DecodeFile(home.file("missing"), back);
         ADD_FAILURE() << "no error for a missing file";
     } catch (const HuffmanError& e) {
         EXPECT_EQ(e.source(), QStringLiteral("clsHuffman.DecodeFile()"));
         EXPECT_EQ(e.description(), QStringLiteral("Source file does not exist"));
+    }
+
+    QFile empty(home.file("empty.bin"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const QString target = home.file("never.he3");
+    struct Case { QString source; QString text; } cases[] = {
+        {home.file("missing"), QStringLiteral("-2147221504\r\nSource file does not exist")},
+        {empty.fileName(), QStringLiteral("9\r\nSubscript out of range")},
+    };
+    for (const Case& c : cases) {
+        boxes.shown.clear();
+        EXPECT_NO_THROW(h.EncodeFile(c.source, target));
+        ASSERT_EQ(boxes.shown.size(), 1) << c.source.toStdString();
+        EXPECT_EQ(boxes.shown[0].text, c.text);
+        EXPECT_EQ(boxes.shown[0].icon, QMessageBox::NoIcon);
+        EXPECT_FALSE(QFile::exists(target));
     }
 }

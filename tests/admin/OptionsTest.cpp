@@ -82,6 +82,16 @@ TEST_F(OptionsTest, ApplyStoresTypedValuesAndTouchesNothingElse) {
     EXPECT_FALSE(child<QCheckBox>(again, "chkMobile")->isChecked());
     EXPECT_EQ(child<QLineEdit>(again, "txtPrefix")->text(), QStringLiteral("O'P-"));
     again->grab().save(QDir::tempPath() + QStringLiteral("/vantrel-frmOptions.png"));
+
+    // Apply with no change still rewrites the row and says so; a company without its Options row has
+    // nothing updated and is told nothing.
+    boxes.shown.clear();
+    child<QAbstractButton>(again, "cmdApply")->click();
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Options Updated")});
+    CompanyDb.exec(QStringLiteral("DELETE FROM Options"));
+    boxes.shown.clear();
+    child<QAbstractButton>(again, "cmdApply")->click();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(OptionsTest, SystemShortcutsOpenFoldersAndSayWhenOneIsMissing) {
@@ -114,5 +124,15 @@ TEST_F(OptionsTest, SystemShortcutsOpenFoldersAndSayWhenOneIsMissing) {
     // Rows without a counterpart on this desktop start nothing.
     for (int row = 9; row < 17; ++row) go(row);
     EXPECT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(boxes.shown.size(), 1);
+
+    // No company opened in this run: the company's row opens the file manager at its own default place.
+    Screens::close(w);
+    CompanyFolder.clear();
+    w = Screens::get<frmSystemSetting>();
+    grid = child<EditGrid>(w, "L1");
+    go(1);
+    ASSERT_EQ(desktop.opened.size(), 2);
+    EXPECT_EQ(desktop.opened[1].toLocalFile(), QDir::homePath());
     EXPECT_EQ(boxes.shown.size(), 1);
 }

@@ -128,6 +128,15 @@ TEST_F(AppointmentScreen, NewSaveReopenModifyDelete) {
     click(w, "cmdDelete");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 1);
     EXPECT_EQ(boxes.shown.last().title, QStringLiteral("Confirm Delete this entry"));
+    EXPECT_EQ(boxes.shown.last().icon, QMessageBox::Question);
+    // A delete the database refuses shows the description alone, without an icon; row and panel stay.
+    db().exec(QStringLiteral("CREATE TRIGGER no_del BEFORE DELETE ON Appointment BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    click(w, "cmdDelete");
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("disk full"))) << boxes.lastText().toStdString();
+    EXPECT_EQ(boxes.shown.last().icon, QMessageBox::NoIcon);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 1);
+    EXPECT_TRUE(w->entryShown() && w->updateMode());
+    db().exec(QStringLiteral("DROP TRIGGER no_del"));
     click(w, "cmdDelete");
     EXPECT_EQ(boxes.lastText(), QStringLiteral("Appointment Delete Sucessfully"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 0);

@@ -127,14 +127,24 @@ TEST_F(AppointmentBook, FailingModifyLeavesTheOldRow) {
     EXPECT_EQ(row->doctorName, QStringLiteral("Dr. Mehta"));
 }
 
-TEST_F(AppointmentBook, ModifyOfADeletedAppointmentIsRefused) {
+// Updating an appointment that another desk deleted meanwhile writes it anew under its own id.
+TEST_F(AppointmentBook, ModifyOfADeletedAppointmentWritesItAnewUnderItsId) {
+    saveAppointment(db(), entry(QStringLiteral("Bina")));
     const qint64 id = saveAppointment(db(), entry(QStringLiteral("Asha")));
     deleteAppointment(db(), id);
-    AppointmentEntry e = entry(QStringLiteral("Asha"));
+    AppointmentEntry e = entry(QStringLiteral("Asha Rani"), QStringLiteral("Dr. Mehta"));
     e.id = id;
-    EXPECT_EQ(refusal([&] { saveAppointment(db(), e); }), QStringLiteral("This appointment has been deleted meanwhile"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 0);
-    EXPECT_FALSE(loadAppointment(db(), id));
+    e.numberProposed = false;
+    e.number = 9;
+    e.cleared = true;
+    EXPECT_EQ(saveAppointment(db(), e), id);
+    const auto row = loadAppointment(db(), id);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->patientName, QStringLiteral("Asha Rani"));
+    EXPECT_EQ(row->number, 9);
+    EXPECT_EQ(row->doctorId, 501);
+    EXPECT_EQ(row->status, kStatusDone);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointment")), 2);
 }
 
 TEST_F(AppointmentBook, ListFiltersByEitherDateAndOrdersByEntryDateAndNumber) {

@@ -144,12 +144,34 @@ TEST(MonthGrid, CellsOfAMonthAsOneTable) {
     EXPECT_EQ(daysPerMonth(13, 2025), 0);
 }
 
-TEST(MonthGrid, TodayOnlyInTheCurrentMonthAndYear) {
+// Today's style goes by the day number alone: with today 15 March, the 15th of any month shown.
+TEST(MonthGrid, TodayIsTheDayNumberWhicheverMonthIsShown) {
     const QDate today(2025, 3, 15);
-    EXPECT_TRUE(isTodayCell(2025, 3, 15, today));
-    EXPECT_FALSE(isTodayCell(2025, 6, 15, today));
-    EXPECT_FALSE(isTodayCell(2026, 3, 15, today));
-    EXPECT_FALSE(isTodayCell(2025, 3, 14, today));
+    EXPECT_TRUE(isTodayCell(15, today));
+    EXPECT_FALSE(isTodayCell(14, today));
+    EXPECT_FALSE(isTodayCell(0, today));
+}
+
+// The arrangement at the design width, and what a wider window changes: the header by the extra
+// width, each column by about a seventh of it; no height and no top moves.
+TEST(MonthGrid, LayoutFollowsTheWindowWidth) {
+    const SchedulerLayout l = schedulerLayout(11355, 465);
+    EXPECT_EQ(l.header, (TwipsRect{75, 615, 11205, 240}));
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(l.heads[c], (TwipsRect{75 + 1600 * c, 855, 1600, 240})) << c;
+    for (int r = 0; r < 6; ++r) {
+        EXPECT_EQ(l.cells[r][0], (TwipsRect{75, 1109 + 1004 * r, 1593, 990})) << r;
+        for (int c = 1; c < 7; ++c) EXPECT_EQ(l.cells[r][c], (TwipsRect{75 + 1600 * c + 7, 1109 + 1004 * r, 1586, 990})) << r << "," << c;
+    }
+    EXPECT_EQ(l.cells[5][6].bottom(), 7119);
+    EXPECT_EQ(l.frame, (TwipsRect{60, 600, 11235, 6540}));
+    EXPECT_EQ(l.currentDateCaption, (TwipsRect{75, 7290, 1215, 240}));
+    EXPECT_EQ(l.currentDate, (TwipsRect{1290, 7290, 4365, 240}));
+
+    const SchedulerLayout wide = schedulerLayout(11355 + 1400, 465);
+    EXPECT_EQ(wide.header.width, 11205 + 1400);
+    EXPECT_EQ(wide.heads[6].width, 1800);
+    EXPECT_EQ(wide.cells[5][6], (TwipsRect{75 + 1800 * 6 + 7, 1109 + 1004 * 5, 1786, 990}));
+    EXPECT_EQ(wide.currentDateCaption.top, 7290);
 }
 
 TEST_F(ReminderBook, DiaryKeepsOneNotePerDay) {

@@ -1,9 +1,11 @@
 #include "AppointmentsFixture.h"
 #include "DialogScript.h"
 #include "ScreenDriver.h"
+#include "WindowFit.h"
 
 #include "appointments/Diary.h"
 #include "appointments/Reminders.h"
+#include "appointments/frmAppts.h"
 #include "appointments/frmCalList.h"
 #include "appointments/frmCalMnth.h"
 #include "appointments/frmWriteDiary.h"
@@ -18,6 +20,8 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -71,10 +75,12 @@ TEST_F(ReminderScreens, SchedulerDrawsTheMonthWithItsPendingReminders) {
     w->showMonth(2400, 2);
     EXPECT_EQ(row(w, 4).split(QLatin1Char(' ')).contains(QStringLiteral("29")), true);
 
-    // Today's style and the reminders only in today's month.
+    // Today's style goes by the day number in any month shown; the reminders only in their own.
     const QDate other = today.addMonths(-1);
     w->showMonth(other.year(), other.month());
-    EXPECT_EQ(todayCells(w), 0);
+    EXPECT_EQ(todayCells(w), today.day() <= other.daysInMonth() ? 1 : 0);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 7; ++c) EXPECT_EQ(w->cellText(r, c)->toPlainText(), QString());
     w->showMonth(today.year(), today.month());
     EXPECT_EQ(todayCells(w), 1);
     QString texts;
@@ -107,6 +113,83 @@ TEST_F(ReminderScreens, SchedulerDrawsTheMonthWithItsPendingReminders) {
     EXPECT_EQ(w->cellBox(5, 6)->height(), height);
     const QString shot = QDir::temp().filePath(QStringLiteral("vantrel-scheduler.png"));
     EXPECT_TRUE(w->grab().save(shot));
+}
+
+// The window at its design width stands as the layout in twips says, a pixel being 15 twips; a
+// wider window moves the tabs to the banner's new edge and widens every day text with its cell; a
+// taller one, or a minimise and restore, changes nothing.
+TEST_F(ReminderScreens, SchedulerStandsWhereItsTwipsSay) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmCalMnth>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    w->resize(757, 518);
+    QCoreApplication::processEvents();
+    auto geometry = [w](const char* name) { return w->findChild<QWidget*>(QLatin1String(name))->geometry(); };
+    auto inTwips = [](const QRect& r) { return QList<int>{r.x() * 15, r.y() * 15, r.width() * 15, r.height() * 15}; };
+    EXPECT_EQ(geometry("Image1"), QRect(5, 5, 21, 21));
+    EXPECT_EQ(geometry("lblBanner"), QRect(30, 5, 56, 16));
+    EXPECT_EQ(inTwips(geometry("lblCalHdr")), (QList<int>{75, 615, 11205, 240}));
+    EXPECT_EQ(geometry("lblWkDay(3)").top(), 57);
+    EXPECT_EQ(geometry("picSun(0)"), QRect(5, 74, 106, 66));
+    EXPECT_EQ(geometry("picSat(5)").bottom() + 1, 475);  // 7,119 twips
+    EXPECT_EQ(geometry("shpBorder"), QRect(4, 40, 749, 436));
+    EXPECT_EQ(inTwips(geometry("Label1")), (QList<int>{75, 7290, 1215, 240}));
+    EXPECT_EQ(geometry("lblDate").left(), geometry("Label1").right() + 1);
+    const QRect tabs = geometry("tbsMain");
+    EXPECT_EQ(tabs.right() + 1, w->width());
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 7; ++c) {
+            const QRect text = w->cellText(r, c)->geometry();
+            EXPECT_EQ(text.left(), 0);
+            EXPECT_EQ(text.width(), w->cellBox(r, c)->width());
+            EXPECT_EQ(text.top(), 20);
+        }
+
+    const QRect sat = geometry("picSat(5)");
+    w->resize(757 + 140, 518 + 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(geometry("tbsMain").right() + 1, w->width());
+    EXPECT_EQ(geometry("picSat(5)").top(), sat.top());
+    EXPECT_EQ(geometry("picSat(5)").height(), sat.height());
+    EXPECT_NEAR(geometry("picSat(5)").width(), sat.width() + 20, 1);
+    EXPECT_EQ(w->cellText(5, 6)->width(), geometry("picSat(5)").width());
+    EXPECT_EQ(inTwips(geometry("Label1")).at(1), 7290);
+
+    const QRect before = geometry("picWed(2)");
+    w->showMinimized();
+    QCoreApplication::processEvents();
+    w->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(geometry("picWed(2)"), before);
+}
+
+// On the main window's desk: the scheduler draws its month as it becomes the active screen, and
+// coming back to it from the reminder window shows a reminder saved there meanwhile.
+TEST_F(ReminderScreens, SchedulerRedrawsEachTimeItIsActivatedOnTheDesk) {
+    DialogScript boxes;
+    Desk desk;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(desk.area()->window()));
+    auto* w = Screens::get<frmCalMnth>();
+    QCoreApplication::processEvents();
+    auto* scheduler = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(scheduler, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->findChild<QLabel*>(QStringLiteral("lblCalHdr"))->text().isEmpty(); }));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblCalHdr"))->text(), QLocale(QLocale::English).toString(today, QStringLiteral("MMMM, yyyy")));
+
+    Screens::get<frmAppts>();
+    QCoreApplication::processEvents();
+    addReminder(db(), {QStringLiteral("Meanwhile"), {}, {}, today, false});
+    desk.area()->setActiveSubWindow(scheduler);
+    QString texts;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        texts.clear();
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 7; ++c) texts += w->cellText(r, c)->toPlainText();
+        return !texts.isEmpty();
+    }));
+    EXPECT_EQ(texts, QStringLiteral("Meanwhile"));
 }
 
 TEST_F(ReminderScreens, CallListPrintsTheLastLoadWithItsOwnDates) {
@@ -161,6 +244,9 @@ TEST_F(ReminderScreens, DiaryOpensOnTheLatestNoteAndADateChangeKeepsTypedText) {
     ASSERT_TRUE(d.active());
     auto* picker = w->findChild<QDateEdit*>(QStringLiteral("dtp1"));
     auto* box = w->findChild<QPlainTextEdit*>(QStringLiteral("txtDiary"));
+    // No caption of its own: the heading is the title.
+    EXPECT_EQ(w->windowTitle(), QString());
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblHeader"))->text(), QStringLiteral("Write to Diary"));
     EXPECT_EQ(picker->date(), today);
     // Opening shows the latest note up to today; a note of a later day is not read.
     EXPECT_EQ(box->toPlainText(), QStringLiteral("yesterday's note"));
