@@ -250,6 +250,13 @@ TEST(OwnerMenu, RecordsAreKeptUntilACaptionOrTheItemSetChanges) {
     EXPECT_EQ(m.itemsMeasured - measured, 4);
     EXPECT_EQ(m.sideBarsBuilt - built, 1);
     const MenuHandle font = Registered::panel(menu)[10];
+    // The side-bar item is measured 0 high, as wide as the panel.
+    MeasureItemRecord band;
+    band.itemID = handleOf(menu.actions().at(0));
+    band.popup = handleOf(&menu);
+    ASSERT_TRUE(MenuWindowProc(&host.window, WM_MEASUREITEM, 0, qintptr(&band)));
+    EXPECT_EQ(band.itemHeight, 0);
+    EXPECT_EQ(band.itemWidth, Registered::panel(menu)[0] - 16);
 
     shoot(menu); // unchanged: nothing read again, the same font
     EXPECT_EQ(m.itemsMeasured - measured, 4);
