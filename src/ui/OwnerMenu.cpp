@@ -221,7 +221,7 @@ void PrepareMenuPopup(MenuHandle popupHandle) {
     bool buildChosen = false;
 
     for (const QAction* action : items) {
-        const MenuHandle id = handleOf(action);
+        const MenuHandle id = OwnerMenu::itemID(action);
         const bool created = state->SetMenuID(id, popupHandle, false, true);
         QString caption = OwnerMenu::markupOf(action);
         caption.remove(QChar(0));
@@ -281,7 +281,7 @@ void PrepareMenuPopup(MenuHandle popupHandle) {
     if (!items.isEmpty()) {
         if (!buildChosen && state->SideBarItem() != 0 && panel[1] != state->PanelHeight()) {
             // The popup's height changed: its side bar is made again to the new height.
-            buildFrom = handleOf(items.last());
+            buildFrom = OwnerMenu::itemID(items.last());
             buildChosen = true;
         }
         panel[3] = anyIcon ? 18 + 5 : 5;
@@ -401,16 +401,24 @@ void BuildSideBar(const QString& windowKey, QString& caption, PanelInfo& panel) 
 
 // ---- popups ----
 
-OwnerMenu::OwnerMenu(const QString& title, OwnerMenuStyle* style, QWidget* parent) : QMenu(title, parent) {
+// Popups and items are numbered once and for all: a number is never given again, whereas the
+// address of a popup or action that is gone may be taken by the next one made.
+MenuHandle nextMenuNumber() {
+    static MenuHandle next = 0;
+    return ++next;
+}
+
+OwnerMenu::OwnerMenu(const QString& title, OwnerMenuStyle* style, QWidget* parent)
+    : QMenu(title, parent), handle_(nextMenuNumber()) {
     if (style) setStyle(style);
     setSeparatorsCollapsible(false);
-    popups().insert(handleOf(this), this);
+    popups().insert(handle_, this);
     connect(this, &QMenu::aboutToShow, this, &OwnerMenu::opening);
     connect(this, &QMenu::aboutToHide, this, &OwnerMenu::closing);
 }
 
 OwnerMenu::~OwnerMenu() {
-    popups().remove(handleOf(this));
+    popups().remove(handle_);
     // What the window's state knows of a popup that is gone goes with it.
     if (QWidget* window = ownerWindow(); window && menuStateOf(window)) {
         menuModule().PendingPurgeWindow = handleOf(window);
@@ -425,6 +433,15 @@ QString OwnerMenu::markupOf(const QAction* action) {
     if (!caption.contains(QLatin1Char('\t')) && !action->shortcut().isEmpty())
         caption += QLatin1Char('\t') + action->shortcut().toString(QKeySequence::NativeText);
     return caption;
+}
+
+MenuHandle OwnerMenu::itemID(const QAction* action) {
+    if (!action) return 0;
+    const QVariant id = action->property(ItemIdProperty);
+    if (id.isValid()) return id.toLongLong();
+    const MenuHandle next = nextMenuNumber();
+    const_cast<QAction*>(action)->setProperty(ItemIdProperty, next);
+    return next;
 }
 
 QWidget* OwnerMenu::ownerWindow() const {
@@ -445,7 +462,7 @@ bool OwnerMenu::panelInformation(PanelInfo& panel, QString& sideBarCaption) cons
     clsMyMenu* state = own ? stateUnder(keyOf(own->ParentForm)) : nullptr;
     if (!state) return false;
     for (const QAction* a : actions())
-        if (state->SetMenuID(handleOf(a), handleOf(this), false, false)) {
+        if (state->SetMenuID(itemID(a), handle_, false, false)) {
             state->GetPanelInformation(panel, sideBarCaption);
             return true;
         }
@@ -463,7 +480,7 @@ void OwnerMenu::opening() {
     if (!menuModule().PreparedPopups) MenuWindowProc(window, WM_ENTERMENULOOP, 0, 0);
     const QWidget* holder = parentWidget();
     const qsizetype position = holder ? holder->actions().indexOf(menuAction()) : 0;
-    MenuWindowProc(window, WM_INITMENUPOPUP, qintptr(handleOf(this)), MakeLong(qint16(std::clamp<qsizetype>(position, 0, 32767)), 0));
+    MenuWindowProc(window, WM_INITMENUPOPUP, qintptr(handle_), MakeLong(qint16(std::clamp<qsizetype>(position, 0, 32767)), 0));
     // The popup is as wide as its panel, with the platform's room for a submenu's arrow.
     PanelInfo panel;
     QString caption;

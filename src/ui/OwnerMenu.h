@@ -6,7 +6,7 @@
 // is measured and drawn from that state: icon column, text, hot-key column, check box, titled and
 // plain separators and the popup's coloured side bar. A message the engine does not take (an item
 // it does not hold, a window it does not serve) gets the platform's own handling.
-// Handles: a window's, a popup's and an item's are their objects' addresses (handleOf).
+// Handles: a window's is its address (handleOf); popups and items are numbered (OwnerMenu).
 
 #include "ui/MenuCaption.h"
 #include "ui/clsMyMenu.h"
@@ -143,9 +143,14 @@ public:
     // The action property that holds a caption with its markup when the action's own text is the
     // plain one.
     static constexpr const char* MarkupProperty = "storedCaption";
+    // The action property that holds an item's identifier.
+    static constexpr const char* ItemIdProperty = "menuItemID";
 
     OwnerMenu(const QString& title, OwnerMenuStyle* style, QWidget* parent = nullptr);
     ~OwnerMenu() override;
+    // The popup's handle and an item's identifier: numbers given once, never again.
+    MenuHandle handle() const { return handle_; }
+    static MenuHandle itemID(const QAction* action);
     // The caption as the menu holds it: markup, then a tab and the shortcut.
     static QString markupOf(const QAction* action);
     // The window whose menus these are: the window of the first ancestor that is not a popup.
@@ -163,6 +168,7 @@ protected:
 private:
     void opening();
     void closing();
+    MenuHandle handle_;
     mutable const QAction* optionAction_ = nullptr;
 };
 

@@ -247,8 +247,8 @@ QSize OwnerMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* op
     if (menu && type == CT_Menu) return size;
     if (menu && type == CT_MenuItem) {
         MeasureItemRecord r;
-        r.itemID = handleOf(menu->optionAction());
-        r.popup = handleOf(menu);
+        r.itemID = OwnerMenu::itemID(menu->optionAction());
+        r.popup = menu->handle();
         // The popup's width is its panel's (set when it opens): the platform adds a shortcut
         // column of its own to any width an item reports.
         if (MenuWindowProc(windowOf(menu), WM_MEASUREITEM, 0, qintptr(&r)))
@@ -276,8 +276,8 @@ void OwnerMenuStyle::drawControl(ControlElement element, const QStyleOption* opt
     const auto* opt = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     if (menu && element == CE_MenuItem && opt) {
         DrawItemRecord r;
-        r.itemID = handleOf(menu->optionAction());
-        r.hwndItem = handleOf(menu);
+        r.itemID = OwnerMenu::itemID(menu->optionAction());
+        r.hwndItem = menu->handle();
         r.hDC = painter;
         r.rcItem = opt->rect;
         if (opt->state & State_Selected) r.itemState |= ODS_SELECTED;

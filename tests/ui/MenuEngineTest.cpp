@@ -29,10 +29,10 @@ struct EngineHost {
         return a;
     }
     bool send(int message, qintptr wParam, qintptr lParam) { return MenuWindowProc(&window, message, wParam, lParam); }
-    bool initPopup() { return send(WM_INITMENUPOPUP, qintptr(handleOf(popup)), 0); }
+    bool initPopup() { return send(WM_INITMENUPOPUP, qintptr(popup->handle()), 0); }
     bool measure(const QAction* a, MeasureItemRecord& r) {
-        r.itemID = handleOf(a);
-        r.popup = handleOf(popup);
+        r.itemID = OwnerMenu::itemID(a);
+        r.popup = popup->handle();
         return send(WM_MEASUREITEM, 0, qintptr(&r));
     }
 };
@@ -74,11 +74,11 @@ TEST(MenuEngine, AWindowRegistersOnceAndItsStateGoesWithIt) {
     const int prepared = menuModule().popupsPrepared;
     HookMenuWindow(false);
     EXPECT_EQ(state->OldWinProc, 0);
-    MenuWindowProc(main.get(), WM_INITMENUPOPUP, qintptr(handleOf(popup)), 0);
+    MenuWindowProc(main.get(), WM_INITMENUPOPUP, qintptr(popup->handle()), 0);
     EXPECT_EQ(menuModule().popupsPrepared, prepared);
     HookMenuWindow(true);
     EXPECT_EQ(state->OldWinProc, hook);
-    MenuWindowProc(main.get(), WM_INITMENUPOPUP, qintptr(handleOf(popup)), 0);
+    MenuWindowProc(main.get(), WM_INITMENUPOPUP, qintptr(popup->handle()), 0);
     EXPECT_EQ(menuModule().popupsPrepared, prepared + 1) << "one preparation: the engine is not in the chain twice";
 
     // Where the window stands among the open windows, an MDI main window said so.
@@ -102,17 +102,17 @@ TEST(MenuEngine, WhatIsPassedOnUntouched) {
     QAction* open = host.item(QStringLiteral("{IMG:2}&Open"));
     const int prepared = menuModule().popupsPrepared;
     // The window's own system menu, and a popup handle of 0.
-    EXPECT_FALSE(host.send(WM_INITMENUPOPUP, qintptr(handleOf(host.popup)), 0x10000));
+    EXPECT_FALSE(host.send(WM_INITMENUPOPUP, qintptr(host.popup->handle()), 0x10000));
     EXPECT_FALSE(host.send(WM_INITMENUPOPUP, 0, 0));
     EXPECT_EQ(menuModule().popupsPrepared, prepared);
     MeasureItemRecord r;
     EXPECT_FALSE(host.measure(open, r)) << "nothing prepared yet";
 
     // An MDI child's system menu is left alone.
-    menuStateOf(&host.window)->GetSetMDIchildSysMenu(handleOf(host.popup), true);
+    menuStateOf(&host.window)->GetSetMDIchildSysMenu(host.popup->handle(), true);
     host.initPopup();
     EXPECT_EQ(menuModule().popupsPrepared, prepared);
-    menuStateOf(&host.window)->PurgeObsoleteMenus(handleOf(host.popup));
+    menuStateOf(&host.window)->PurgeObsoleteMenus(host.popup->handle());
 
     EXPECT_FALSE(host.initPopup()) << "a popup's opening goes on to the platform too";
     EXPECT_EQ(menuModule().popupsPrepared, prepared + 1);
@@ -127,18 +127,18 @@ TEST(MenuEngine, WhatIsPassedOnUntouched) {
     QImage canvas(200, 30, QImage::Format_RGB32);
     QPainter p(&canvas);
     DrawItemRecord d;
-    d.hwndItem = handleOf(host.popup);
+    d.hwndItem = host.popup->handle();
     d.hDC = &p;
     d.rcItem = QRect(0, 0, 200, 22);
-    d.itemID = handleOf(open);
+    d.itemID = OwnerMenu::itemID(open);
     EXPECT_TRUE(host.send(WM_DRAWITEM, 0, qintptr(&d)));
-    d.itemID = handleOf(late);
+    d.itemID = OwnerMenu::itemID(late);
     EXPECT_FALSE(host.send(WM_DRAWITEM, 0, qintptr(&d)));
 
     // A popup of a window that never registered is not served.
     QWidget stranger;
     OwnerMenu foreign(QStringLiteral("x"), &host.style, &stranger);
-    EXPECT_FALSE(MenuWindowProc(&stranger, WM_INITMENUPOPUP, qintptr(handleOf(&foreign)), 0));
+    EXPECT_FALSE(MenuWindowProc(&stranger, WM_INITMENUPOPUP, qintptr(foreign.handle()), 0));
     EXPECT_EQ(menuModule().popupsPrepared, prepared + 1);
 }
 
@@ -229,17 +229,27 @@ TEST(MenuEngine, APopupThatIsGoneLeavesTheState) {
     host.initPopup();
     auto* second = new OwnerMenu(QStringLiteral("M&asters"), &host.style, &host.window);
     second->addAction(QStringLiteral("Doctor"))->setProperty(OwnerMenu::MarkupProperty, QStringLiteral("Doctor"));
-    MenuWindowProc(&host.window, WM_INITMENUPOPUP, qintptr(handleOf(second)), 0);
+    MenuWindowProc(&host.window, WM_INITMENUPOPUP, qintptr(second->handle()), 0);
     clsMyMenu& state = *menuStateOf(&host.window);
     ASSERT_EQ(state.PanelIDcount(), 2);
     ASSERT_EQ(state.MenuIDcount(), 2);
-    const MenuHandle gone = handleOf(second);
+    const MenuHandle gone = second->handle();
     delete second;
     EXPECT_EQ(state.PanelIDcount(), 1);
     EXPECT_EQ(state.MenuIDcount(), 1);
-    EXPECT_EQ(state.GetPanelID(1), handleOf(host.popup));
+    EXPECT_EQ(state.GetPanelID(1), host.popup->handle());
     EXPECT_NE(state.GetPanelID(1), gone);
     EXPECT_EQ(menuModule().PendingPurgeWindow, 0);
+
+    // A popup or item made after one is gone never takes its number, and so none of its records.
+    auto* next = new OwnerMenu(QStringLiteral("M&asters"), &host.style, &host.window);
+    EXPECT_NE(next->handle(), gone);
+    QAction* first = next->addAction(QStringLiteral("Doctor"));
+    const MenuHandle firstId = OwnerMenu::itemID(first);
+    EXPECT_EQ(OwnerMenu::itemID(first), firstId);
+    delete first;
+    EXPECT_NE(OwnerMenu::itemID(next->addAction(QStringLiteral("-"))), firstId);
+    delete next;
 }
 
 TEST(MenuEngine, CheckedItemsShowTheirBox) {

@@ -37,7 +37,7 @@ struct Registered {
         return info;
     }
     // Prepares a popup as its opening does, outside a menu loop.
-    bool prepare(OwnerMenu& menu) { return MenuWindowProc(&window, WM_INITMENUPOPUP, qintptr(handleOf(&menu)), 0); }
+    bool prepare(OwnerMenu& menu) { return MenuWindowProc(&window, WM_INITMENUPOPUP, qintptr(menu.handle()), 0); }
 };
 
 // Adds an item as the main window does: the plain text on the action, the markup beside it.
@@ -180,14 +180,14 @@ TEST(OwnerMenu, IconColumnItemHeightsAndOneWidth) {
     const int panelWidth = int(Registered::panel(noIcon)[0]) - 16;
     for (QAction* act : noIcon.actions()) {
         MeasureItemRecord m;
-        m.itemID = handleOf(act);
-        m.popup = handleOf(&noIcon);
+        m.itemID = OwnerMenu::itemID(act);
+        m.popup = noIcon.handle();
         ASSERT_TRUE(MenuWindowProc(&host.window, WM_MEASUREITEM, 0, qintptr(&m)));
         EXPECT_EQ(m.itemWidth, panelWidth);
         EXPECT_EQ(noIcon.actionGeometry(act).width(), a.width());
     }
     // The titled separator is measured with two blanks behind its title, and stores the title.
-    host.state().SetMenuID(handleOf(noIcon.actions().at(3)), handleOf(&noIcon), false, false);
+    host.state().SetMenuID(OwnerMenu::itemID(noIcon.actions().at(3)), noIcon.handle(), false, false);
     EXPECT_EQ(host.state().Caption(), QStringLiteral("IPD Record"));
     const QFontMetrics title(OwnerMenuStyle::titleFont());
     auto width = [&](const char* text) {
@@ -252,8 +252,8 @@ TEST(OwnerMenu, RecordsAreKeptUntilACaptionOrTheItemSetChanges) {
     const MenuHandle font = Registered::panel(menu)[10];
     // The side-bar item is measured 0 high, as wide as the panel.
     MeasureItemRecord band;
-    band.itemID = handleOf(menu.actions().at(0));
-    band.popup = handleOf(&menu);
+    band.itemID = OwnerMenu::itemID(menu.actions().at(0));
+    band.popup = menu.handle();
     ASSERT_TRUE(MenuWindowProc(&host.window, WM_MEASUREITEM, 0, qintptr(&band)));
     EXPECT_EQ(band.itemHeight, 0);
     EXPECT_EQ(band.itemWidth, Registered::panel(menu)[0] - 16);
@@ -269,12 +269,12 @@ TEST(OwnerMenu, RecordsAreKeptUntilACaptionOrTheItemSetChanges) {
     shoot(menu);
     EXPECT_EQ(m.itemsMeasured - measured, 5);
     clsMyMenu& s = host.state();
-    ASSERT_TRUE(s.SetMenuID(handleOf(backup), handleOf(&menu), false, false));
+    ASSERT_TRUE(s.SetMenuID(OwnerMenu::itemID(backup), menu.handle(), false, false));
     EXPECT_EQ(s.Caption(), QStringLiteral("&Backup F9"));
     EXPECT_EQ(s.HotKeyPos(), 8);
     backup->setProperty(OwnerMenu::MarkupProperty, QStringLiteral("&Backup"));
     shoot(menu);
-    ASSERT_TRUE(s.SetMenuID(handleOf(backup), handleOf(&menu), false, false));
+    ASSERT_TRUE(s.SetMenuID(OwnerMenu::itemID(backup), menu.handle(), false, false));
     EXPECT_EQ(s.Caption(), QStringLiteral("&Backup"));
     EXPECT_EQ(s.HotKeyPos(), 0);
     EXPECT_EQ(HiWord(s.ItemWidth()), 0);
