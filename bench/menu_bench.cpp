@@ -48,16 +48,25 @@ void fill(QMenu& menu, const QString& parent) {
     }
 }
 
+// Shown, painted and hidden, and the menu loop let to end as it does between two openings.
 void open(QMenu& menu) {
     menu.popup(QPoint(20, 20));
     QPixmap shot = menu.grab();
     benchmark::DoNotOptimize(shot);
     menu.hide();
+    QCoreApplication::sendPostedEvents();
 }
 
+// A window registered with the menu engine, as the main window is.
+struct MenuWindow {
+    OwnerMenuStyle style;
+    QWidget window;
+    MenuWindow() { InitOwnerDrawnMenus(&window, new MenuImageList(64, &window)); }
+};
+
 void BM_OwnerMenuOpen(benchmark::State& state) {
-    OwnerMenuStyle style(OwnerMenuStyle::plainPictures(64));
-    OwnerMenu menu(QStringLiteral("&Display"), &style);
+    MenuWindow host;
+    OwnerMenu menu(QStringLiteral("&Display"), &host.style, &host.window);
     fill(menu, largestPopup());
     for (auto _ : state) open(menu);
     state.counters["items"] = double(menu.actions().size());
@@ -72,9 +81,9 @@ void BM_PlainMenuOpen(benchmark::State& state) {
 BENCHMARK(BM_PlainMenuOpen)->Unit(benchmark::kMicrosecond);
 
 void BM_OwnerMenuOpenCold(benchmark::State& state) {
-    OwnerMenuStyle style(OwnerMenuStyle::plainPictures(64));
+    MenuWindow host;
     for (auto _ : state) {
-        OwnerMenu menu(QStringLiteral("&Display"), &style);
+        OwnerMenu menu(QStringLiteral("&Display"), &host.style, &host.window);
         fill(menu, largestPopup());
         open(menu);
     }

@@ -208,8 +208,9 @@ void MDIForm1::loadBackgroundPicture() {
 void MDIForm1::buildMenus() {
     QHash<QString, QMenu*> menus;
     QHash<QString, QString> topOf;
-    // The popups are drawn from their captions' markup; the pictures stand for the icon list.
-    auto* menuStyle = new OwnerMenuStyle(OwnerMenuStyle::PlainPictures{64});
+    // The popups are drawn from their captions' markup once the window has registered with the
+    // menu engine, below.
+    auto* menuStyle = new OwnerMenuStyle;
     menuStyle->setParent(this);
     for (const TopMenu& t : mainMenus()) {
         QMenu* m = new OwnerMenu(QString::fromUtf8(t.caption), menuStyle, menuBar());
@@ -248,6 +249,10 @@ void MDIForm1::buildMenus() {
         if (!a->isSeparator() && !isBand(caption) && !a->menu()) wireEntry(a, e);
     }
     updateAvailability();
+    // The menu icons: plain numbered pictures stand for the image list.
+    auto* images = new MenuImageList(64, this);
+    images->setObjectName(QStringLiteral("Images1"));
+    InitOwnerDrawnMenus(this, images);
 }
 
 void MDIForm1::wireEntry(QAction* a, const MenuEntry& e) {

@@ -182,7 +182,8 @@ void DrawSurface::DisabledBlt(DrawSurface& dest, int x, int y, int w, int h, int
     if (!painter_ || !dest.painter_) return;
     if (w == 0) w = width_;
     if (h == 0) h = height_;
-    dest.painter_->drawImage(x, y, embossed(image_.copy(sx, sy, w, h), maskColour, highlight, shadow));
+    // The copy stays inside its rectangle: a highlight falling one past its edge is left out.
+    dest.painter_->drawImage(x, y, embossed(image_.copy(sx, sy, w, h), maskColour, highlight, shadow).copy(0, 0, w, h));
 }
 
 QImage DrawSurface::embossed(const QImage& block, qint64 maskColour, qint64 highlight, qint64 shadow) {

@@ -1,455 +1,429 @@
 #include "ui/OwnerMenu.h"
 
-#include "ui/Faces.h"
-
-#include "ui/DrawSurface.h"
 #include "ui/SystemColours.h"
 
-#include <QActionEvent>
+#include "platform/Log.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPainter>
-#include <QPolygon>
-#include <QStyleFactory>
+#include <QMenuBar>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
 
 #include <cmath>
 
 namespace vantrel {
 
-namespace {
+namespace menuengine {
 
-enum SysColour {
-    ColourMenu = 4, ColourMenuText = 7, ColourHighlight = 13, ColourHighlightText = 14, ColourBtnShadow = 16,
-    ColourGrayText = 17, ColourBtnHighlight = 20, Colour3DLight = 22
-};
+QString keyOf(MenuHandle handle) { return QString::number(handle); }
 
-QColor sys(int index) { return oleToQColor(classicSystemColour(index)); }
+// The platform's own handling of a window's menus, as the state keeps it while the engine serves
+// them.
+constexpr qint64 PlatformMenuHandling = 1;
+
+// The registered windows and the live popups, by handle.
+QHash<MenuHandle, QPointer<QWidget>>& windows() {
+    static QHash<MenuHandle, QPointer<QWidget>> w;
+    return w;
+}
+
+QHash<MenuHandle, OwnerMenu*>& popups() {
+    static QHash<MenuHandle, OwnerMenu*> p;
+    return p;
+}
+
+clsMyMenu* stateUnder(const QString& key) {
+    auto& states = menuModule().MenuStates;
+    const auto it = states.find(key);
+    return it == states.end() ? nullptr : it->second.get();
+}
 
 // Width of one line of menu text, an ampersand marking the letter after it.
 int menuTextWidth(const QFontMetrics& fm, const QString& text) {
     return fm.boundingRect(QRect(), Qt::TextSingleLine | Qt::TextShowMnemonic, text).width();
 }
 
-// The popup's side bar from its definition; width 0 when the title does not fit at 4 points, or the
-// picture named is not there.
-void buildSideBar(MenuPanel& panel, const QString& definition, const QPixmap& picture) {
-    const SideBarDefinition def = SideBarDefinition::parse(definition);
-    panel.sideBarWidth = 0;
-    panel.sideBarPicture = QPixmap();
-    panel.sideBarDefinition = definition;
-    if (def.width <= 0) return;
-    if (!def.isText()) {
-        if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) return;
-        int w = picture.width(), h = picture.height();
-        // Fitted into the band, keeping its proportions; a smaller picture is not enlarged.
-        if (w > def.width || h > panel.height) {
-            const float scale = std::min(float(def.width) / float(w), float(panel.height) / float(h));
-            w = int(std::nearbyint(w * scale));
-            h = int(std::nearbyint(h * scale));
-        }
-        panel.sideBarWidth = def.width;
-        panel.sideBarPicture = picture.scaled(std::max(w, 1), std::max(h, 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        panel.sideBarPictureAt = QPoint((def.width - w) / 2, (panel.height - h) / 2);
-        panel.sideBarBack = def.hasBackColour  ? oleToQColor(def.backColour)
-                            : def.backFromPicture ? QColor(picture.toImage().pixel(0, 0))
-                                                  : sys(ColourMenu);
-        panel.gradient = false;
-        return;
-    }
-    QString face = def.face;
-    face.remove(QStringLiteral(" Bold"), Qt::CaseInsensitive).remove(QStringLiteral(" Italic"), Qt::CaseInsensitive);
-    QFont font(OwnerMenuStyle::fontFamily(face));
-    font.setBold(def.bold);
-    font.setItalic(def.italic);
-    font.setUnderline(def.underline);
-    for (int size = def.pointSize; size >= 4; --size) {
-        // Points to pixels at 15 twips a pixel, halves to even.
-        font.setPixelSize(std::max(1, int(std::nearbyint(size * 20.0 / 15.0))));
-        const QFontMetrics fm(font);
-        const int w = fm.horizontalAdvance(def.caption);
-        const int h = fm.height();
-        if (w <= panel.height && h <= def.width) {
-            panel.sideBarWidth = def.width;
-            panel.sideBarFont = font;
-            panel.sideBarText = def.caption;
-            panel.sideBarTextWidth = w;
-            panel.sideBarTextHeight = h;
-            panel.sideBarBack = def.hasBackColour ? oleToQColor(def.backColour) : sys(ColourMenu);
-            panel.sideBarFore = oleToQColor(def.foreColour);
-            panel.gradient = def.gradient;
-            return;
-        }
-    }
-}
-
-// One-pixel frame, light top-left and dark bottom-right (reversed when sunken); style 0 erases.
-void drawBevel(QPainter* p, int left, int top, int right, int bottom, int style, bool sunken) {
-    const QColor first = style == 0 ? sys(ColourMenu) : sys(sunken ? ColourBtnShadow : ColourBtnHighlight);
-    const QColor second = style == 0 ? sys(ColourMenu) : sys(sunken ? ColourBtnHighlight : ColourBtnShadow);
-    // Line ends are exclusive.
-    p->setPen(first);
-    if (bottom > top) p->drawLine(left + 2, bottom, left + 2, top + 1);
-    if (right - 2 > left + 2) p->drawLine(left + 2, top, right - 3, top);
-    p->setPen(second);
-    if (bottom > top) p->drawLine(right - 2, top, right - 2, bottom - 1);
-    if (right - 2 > left + 2) p->drawLine(right - 2, bottom, left + 3, bottom);
-}
-
-void drawCheckMark(QPainter* p, int left, int top, const QColor& colour) {
-    const int x = left + 6, y = top + 6;
-    const QPoint pts[] = {{x + 1, y + 4}, {x + 2, y + 4}, {x + 2, y + 5}, {x + 3, y + 5}, {x + 3, y + 6},
-                          {x + 4, y + 6}, {x + 4, y + 4}, {x + 5, y + 4}, {x + 5, y + 2}, {x + 6, y + 2},
-                          {x + 6, y + 1}, {x + 7, y + 1}, {x + 7, y}};
-    p->setPen(colour);
-    p->drawPolyline(pts, int(std::size(pts)));
-}
-
-void drawMenuText(QPainter* p, int x, int y, const QString& text, const QString& hotKey, int hotKeyEdge,
-                  const QColor& colour) {
-    p->setPen(colour);
-    const int flags = Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::AlignLeft | Qt::AlignTop;
-    p->drawText(QRect(x, y, 0, 0), flags, text);
-    if (!hotKey.isEmpty()) p->drawText(QRect(x + hotKeyEdge, y, 0, 0), flags, hotKey);
-}
-
-} // namespace
-
-// ---- state ----
-
-const MenuPanel& MenuState::prepare(const QMenu* popup, int iconCount) {
-    MenuPanel& panel = panels_[popup];
-    const QFontMetrics fm(popup->font());
-    const QFontMetrics tfm(OwnerMenuStyle::titleFont());
-    int height = 0, widestText = 0, widestHotKey = 0;
-    bool anyIcon = false, rebuildSideBar = false;
-    QString sideBarDefinition;
-    const QList<QAction*> actions = popup->actions();
-    for (const QAction* a : actions) {
-        const QString caption = OwnerMenu::markupOf(a);
-        const bool band = MenuCaption::isSideBar(caption);
-        // A hidden item is not part of the popup; the side-bar item never shows anyway.
-        if (!a->isVisible() && !band) continue;
-        MenuItemRecord& rec = items_[{popup, a}];
-        const bool changed = !rec.prepared || rec.originalCaption != caption;
-        if (changed) {
-            ++measured_;
-            rec.prepared = true;
-            rec.originalCaption = caption;
-            rec.parsed = MenuCaption::parse(caption, iconCount, a->isSeparator() && a->text().isEmpty());
-            const MenuCaption& m = rec.parsed;
-            rec.textWidth = rec.hotKeyWidth = rec.height = 0;
-            if (!m.sideBar) {
-                if (m.separator && !m.titled) {
-                    rec.height = 5;
-                } else if (m.titled) {
-                    rec.textWidth = menuTextWidth(tfm, m.caption());
-                    rec.height = tfm.height() + 6;
-                } else {
-                    rec.textWidth = menuTextWidth(fm, m.text);
-                    rec.height = std::max(fm.height(), 10) + 6;
-                    if (!m.hotKey.isEmpty()) rec.hotKeyWidth = fm.horizontalAdvance(m.hotKey);
-                }
-            }
-            if (band || !sideBarDefinition.isEmpty()) rebuildSideBar = true;
-        }
-        if (band) sideBarDefinition = caption;
-        height += rec.height;
-        widestText = std::max(widestText, rec.textWidth);
-        widestHotKey = std::max(widestHotKey, rec.hotKeyWidth);
-        anyIcon = anyIcon || rec.parsed.icon > 0;
-    }
-    // Records of actions that left the popup go.
-    for (auto it = items_.begin(); it != items_.end();) {
-        if (it.key().first == popup && !actions.contains(const_cast<QAction*>(it.key().second))) it = items_.erase(it);
-        else ++it;
-    }
-    if (height != panel.height || sideBarDefinition != panel.sideBarDefinition) rebuildSideBar = true;
-    panel.height = height;
-    panel.iconColumn = anyIcon ? 18 + 5 : 5;
-    panel.hotKeyEdge = widestText + 12;
-    if (rebuildSideBar) {
-        panel.sideBarWidth = 0;
-        panel.sideBarDefinition.clear();
-        if (!sideBarDefinition.isEmpty()) {
-            ++sideBarsBuilt_;
-            const SideBarDefinition def = SideBarDefinition::parse(sideBarDefinition);
-            buildSideBar(panel, sideBarDefinition, def.isText() || !pictures_ ? QPixmap() : pictures_(popup, def.kind));
-        }
-    }
-    // One old system version once needed a narrower panel for tabbed captions; never here.
-    panel.width = panel.hotKeyEdge + widestHotKey + panel.iconColumn + panel.sideBarWidth;
-    return panel;
-}
-
-const MenuPanel* MenuState::panel(const QMenu* popup) const {
-    auto it = panels_.constFind(popup);
-    return it == panels_.cend() ? nullptr : &it.value();
-}
-
-const MenuItemRecord* MenuState::item(const QMenu* popup, const QAction* action) const {
-    auto it = items_.constFind({popup, action});
-    return it == items_.cend() ? nullptr : &it.value();
-}
-
-void MenuState::forget(const QMenu* popup) {
-    panels_.remove(popup);
-    for (auto it = items_.begin(); it != items_.end();) {
-        if (it.key().first == popup) it = items_.erase(it);
-        else ++it;
-    }
-}
-
-// ---- style ----
-
-OwnerMenuStyle::OwnerMenuStyle(QList<QPixmap> images)
-    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), images_(std::move(images)) {
-    state_.setPictureSource([this](const QMenu* popup, const QString& kind) { return sideBarPicture(popup, kind); });
-}
-
-OwnerMenuStyle::OwnerMenuStyle(PlainPictures plain) : OwnerMenuStyle() { plain_ = std::max(0, plain.count); }
-
-const QList<QPixmap>& OwnerMenuStyle::images() const {
-    for (int i = 0; i < plain_; ++i) image(i);
-    return images_;
-}
-
-QPixmap OwnerMenuStyle::image(int index) const {
-    if (plain_ > 0) {
-        if (images_.size() < plain_) images_.resize(plain_);
-        if (images_.at(index).isNull()) images_[index] = plainPicture(index);
-    }
-    return images_.at(index);
-}
-
-QPixmap OwnerMenuStyle::sideBarPicture(const QMenu* popup, const QString& kind) const {
-    bool number = false;
-    const qint64 n = kind.trimmed().toLongLong(&number);
-    if (number) return pictures_.value(n);
-    QWidget* window = popup && popup->parentWidget() ? popup->parentWidget()->window() : nullptr;
-    if (!window) return {};
-    QWidget* where = window;
-    if (auto* area = window->findChild<QMdiArea*>(); area && area->activeSubWindow() && area->activeSubWindow()->widget())
-        where = area->activeSubWindow()->widget();
-    const auto* label = where->findChild<QLabel*>(kind.trimmed());
-    return label ? label->pixmap() : QPixmap();
-}
-
-QFont OwnerMenuStyle::titleFont() {
-    QFont f(fontFamily(QStringLiteral("Tahoma")));
-    f.setPixelSize(10);
-    return f;
-}
-
-QString OwnerMenuStyle::fontFamily(const QString& face) { return standInFamily(face); }
-
-QPixmap OwnerMenuStyle::plainPicture(int i) {
-    QPixmap pix(16, 16);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    const QColor c = QColor::fromHsv((i * 47) % 360, 200, 200);
-    p.setPen(c.darker(160));
-    p.setBrush(c);
-    p.drawRoundedRect(QRectF(1.5, 1.5, 12, 12), 3, 3);
-    p.setPen(Qt::white);
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(8);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(1, 1, 13, 13), Qt::AlignCenter, QString::number((i + 1) % 100));
-    return pix;
-}
-
-QList<QPixmap> OwnerMenuStyle::plainPictures(int count) {
-    QList<QPixmap> list;
-    for (int i = 0; i < count; ++i) list.append(plainPicture(i));
+// The program's open windows, in the order they were made; popups are not windows of their own.
+QList<QWidget*> openWindows() {
+    QList<QWidget*> list;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!qobject_cast<QMenu*>(w) && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)) list.append(w);
     return list;
 }
 
-int OwnerMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
-    if (qobject_cast<const OwnerMenu*>(widget)) {
-        switch (metric) {
-        case PM_MenuHMargin:
-        case PM_MenuVMargin:
-        case PM_MenuPanelWidth:
-        case PM_MenuTearoffHeight:
-        case PM_MenuDesktopFrameWidth:
-            return 0;
+// A measurement as one half of a packed pair; one that does not fit fails the preparation.
+qint16 word(qint64 value) {
+    if (value < -32768 || value > 32767) throw OverflowError();
+    return qint16(value);
+}
+
+bool isMdiMain(const QWidget* w) { return w && w->findChild<QMdiArea*>() != nullptr; }
+
+// The picture of a side bar's control: a label of that name (an element of a control array keeps
+// its index in its name, "picSide(2)") on the active screen of an MDI main window, else on the
+// window itself.
+QPixmap controlPicture(const QString& windowKey, const QString& name) {
+    bool mdi = false;
+    const int at = FindFormIndex(windowKey.toLongLong(), mdi);
+    const QList<QWidget*> list = openWindows();
+    if (at < 0 || at >= list.size()) return {};
+    QWidget* where = list.at(at);
+    if (mdi)
+        if (auto* area = where->findChild<QMdiArea*>(); area && area->activeSubWindow() && area->activeSubWindow()->widget())
+            where = area->activeSubWindow()->widget();
+    const auto* label = where->findChild<QLabel*>(name);
+    return label ? label->pixmap() : QPixmap();
+}
+
+} // namespace menuengine
+
+using namespace menuengine;
+
+MenuModule& menuModule() {
+    static MenuModule m;
+    return m;
+}
+
+clsMyMenu* menuStateOf(const QWidget* window) { return window ? stateUnder(keyOf(handleOf(window))) : nullptr; }
+
+clsMyMenu* ServingMenuState() {
+    const clsMyMenu* own = stateUnder(menuModule().CurrentMenuWindow);
+    return own ? stateUnder(keyOf(own->ParentForm)) : nullptr;
+}
+
+OwnerMenu* OwnerMenuOf(MenuHandle popup) { return popups().value(popup); }
+
+qint16 HiWord(qint32 value) { return qint16(quint32(value) >> 16); }
+qint16 LoWord(qint32 value) { return qint16(quint32(value) & 0xFFFF); }
+qint32 MakeLong(qint16 low, qint16 high) { return qint32((quint32(quint16(high)) << 16) | quint16(low)); }
+
+void CheckPlatformVersion(const QString& version) {
+    // The allowance once made room for one old system's tab column; a version that cannot be read
+    // leaves it as it is. Drawing transforms are always at hand here, so no mode is switched on.
+    if (version == QLatin1String("1.4.10")) menuModule().HotKeyAllowance = 32;
+    else if (version == QLatin1String("2.5.0") || version == QLatin1String("2.4.0") || version == QLatin1String("2.5.1"))
+        menuModule().HotKeyAllowance = 0;
+}
+
+int FindFormIndex(MenuHandle handle, bool& isMdiMainWindow) {
+    const QList<QWidget*> list = openWindows();
+    for (qsizetype i = list.size() - 1; i >= 0; --i)
+        if (handleOf(list.at(i)) == handle) {
+            if (isMdiMain(list.at(i))) isMdiMainWindow = true;
+            return int(i);
+        }
+    return 0;
+}
+
+void InitOwnerDrawnMenus(QWidget* window, MenuImageList* images) {
+    if (!window) return;
+    MenuModule& m = menuModule();
+    const MenuHandle handle = handleOf(window);
+    const QString key = keyOf(handle);
+    if (stateUnder(key)) return;
+    auto state = std::make_unique<clsMyMenu>();
+    state->SetImageViewer(images);
+    if (auto* main = qobject_cast<QMainWindow*>(window)) state->MainMenuID = handleOf(main->menuWidget());
+    else state->MainMenuID = handleOf(window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly));
+    state->ParentForm = handle;
+    m.MenuStates[key] = std::move(state);
+    windows().insert(handle, window);
+    // The state goes with its window: another window may later be made at the same address.
+    QObject::connect(window, &QObject::destroyed, [handle, key] {
+        menuModule().MenuStates.erase(key);
+        windows().remove(handle);
+    });
+    m.CurrentMenuWindow = key;
+    PurgePendingMenus();
+    HookMenuWindow(true);
+}
+
+void HookMenuWindow(bool install) {
+    clsMyMenu* state = stateUnder(menuModule().CurrentMenuWindow);
+    if (!state) return;
+    if (install && state->OldWinProc == 0) state->OldWinProc = PlatformMenuHandling;
+    else if (!install && state->OldWinProc != 0) state->OldWinProc = 0;
+}
+
+void PurgePendingMenus() {
+    MenuModule& m = menuModule();
+    if (m.PendingPurgeWindow == 0) return;
+    if (clsMyMenu* state = stateUnder(keyOf(m.PendingPurgeWindow))) {
+        for (int i = state->PanelIDcount(); i >= 1; --i) {
+            const MenuHandle popup = state->GetPanelID(i);
+            if (!popups().contains(popup)) state->PurgeObsoleteMenus(popup);
+        }
+    }
+    m.PendingPurgeWindow = 0;
+}
+
+bool MenuWindowProc(QWidget* window, int message, qintptr wParam, qintptr lParam) {
+    // A window's own system menu at position 0.
+    if (!window || lParam == 0x10000) return false;
+    MenuModule& m = menuModule();
+    try {
+        m.CurrentMenuWindow = keyOf(handleOf(window));
+        const clsMyMenu* state = stateUnder(m.CurrentMenuWindow);
+        if (!state || state->OldWinProc == 0) return false;
+        switch (message) {
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM:
+            return HandleOwnerDrawMessage(message, lParam, wParam);
+        case WM_INITMENUPOPUP:
+            if (wParam == 0) return false;
+            HandleOwnerDrawMessage(message, 0, 0);
+            PrepareMenuPopup(MenuHandle(wParam));
+            return false;
+        case WM_ENTERMENULOOP:
+            m.PreparedPopups = QSet<MenuHandle>();
+            return false;
+        case WM_EXITMENULOOP:
+            m.PreparedPopups.reset();
+            return false;
         default:
-            break;
+            return false;
+        }
+    } catch (...) {
+        // The message gets the platform's own handling instead.
+        logCaught(QStringLiteral("menus: message %1").arg(message));
+        return false;
+    }
+}
+
+void PrepareMenuPopup(MenuHandle popupHandle) {
+    MenuModule& m = menuModule();
+    clsMyMenu* own = stateUnder(m.CurrentMenuWindow);
+    if (!own || own->GetSetMDIchildSysMenu(popupHandle, false)) return;
+    if (m.PreparedPopups && m.PreparedPopups->contains(popupHandle)) return;
+    OwnerMenu* popup = popups().value(popupHandle);
+    const QString key = keyOf(own->ParentForm);
+    clsMyMenu* state = stateUnder(key);
+    if (!popup || !state) return;
+    m.CurrentMenu = popupHandle;
+    ++m.popupsPrepared;
+    const QList<QAction*> items = popup->items();
+    CheckPlatformVersion();
+
+    const QFontMetrics menuFont(popup->font());
+    const QFontMetrics titleFont(OwnerMenuStyle::titleFont());
+    // Hot keys are measured in the window's own font, as its drawing context holds it.
+    const QFontMetrics ownFont(popup->ownerWindow() ? popup->ownerWindow()->font() : popup->font());
+    PanelInfo panel(PanelSlots, 0);
+    int widestText = 0;
+    bool anyIcon = false, anyTab = false;
+    QString sideBarCaption;
+    MenuHandle buildFrom = 0;
+    bool buildChosen = false;
+
+    for (const QAction* action : items) {
+        const MenuHandle id = OwnerMenu::itemID(action);
+        const bool created = state->SetMenuID(id, popupHandle, false, true);
+        QString caption = OwnerMenu::markupOf(action);
+        caption.remove(QChar(0));
+        if (caption.isEmpty()) caption = state->OriginalCaption();
+        const bool sideBar = MenuCaption::isSideBar(caption);
+        if (sideBar) sideBarCaption = caption;
+        const bool hasTab = caption.contains(QLatin1Char('\t'));
+        if (!created && caption == state->OriginalCaption()) {
+            panel[1] += state->ItemHeight();
+            widestText = std::max<int>(widestText, LoWord(state->ItemWidth()));
+            panel[9] = std::max<qint64>(panel[9], HiWord(state->ItemWidth()));
+            panel[4] = state->SideBarWidth();
+            anyIcon = anyIcon || state->Icon() != 0;
+            anyTab = anyTab || hasTab;
+            continue;
+        }
+        ++m.itemsMeasured;
+        if (!sideBarCaption.isEmpty() && !buildChosen) {
+            buildFrom = id;
+            buildChosen = true;
+        }
+        state->setOriginalCaption(caption);
+        state->setStatus(0);
+        anyTab = anyTab || hasTab;
+        if (sideBar) {
+            state->setStatus(MenuCaption::SideBarItem);
+            state->setItemHeight(0);
+            state->setItemWidth(0);
+            state->setIcon(0);
+            continue;
+        }
+        const MenuCaption parsed = MenuCaption::parse(caption, state->TotalIcons(), action->isSeparator());
+        state->setCaption(parsed.caption().trimmed());
+        state->setIcon(parsed.icon);
+        state->setStatus(parsed.status());
+        anyIcon = anyIcon || parsed.icon != 0;
+        // A titled separator is measured with its two blanks (and hot key) behind the title.
+        const QString measured = parsed.titled ? parsed.caption() : parsed.text;
+        const QFontMetrics& fm = parsed.titled ? titleFont : menuFont;
+        const int w = menuTextWidth(fm, measured);
+        widestText = std::max(widestText, w);
+        int height = 5;
+        if (!parsed.separator || parsed.titled) height = (parsed.titled ? fm.height() : std::max(fm.height(), 10)) + 6;
+        state->setItemHeight(height);
+        panel[1] += height;
+        if (const int pos = parsed.hotKeyPos(); pos > 0) {
+            state->setHotKeyPos(pos);
+            const int hw = ownFont.horizontalAdvance(parsed.hotKey.trimmed());
+            panel[9] = std::max<qint64>(panel[9], hw);
+            state->setItemWidth(MakeLong(word(w), word(hw)));
+        } else {
+            state->setHotKeyPos(0);
+            state->setItemWidth(MakeLong(word(w), 0));
         }
     }
-    return QProxyStyle::pixelMetric(metric, option, widget);
-}
 
-int OwnerMenuStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                              QStyleHintReturn* returnData) const {
-    if (hint == SH_UnderlineShortcut) return 1;
-    if (hint == SH_Menu_SupportsSections && qobject_cast<const OwnerMenu*>(widget)) return 1;
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-}
-
-QSize OwnerMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                                       const QWidget* widget) const {
-    const auto* menu = qobject_cast<const OwnerMenu*>(widget);
-    if (menu && type == CT_Menu) return size;
-    if (menu && type == CT_MenuItem) {
-        menu->ensurePrepared();
-        const MenuItemRecord* rec = state_.item(menu, menu->optionAction());
-        // Every item is as wide as the panel: the popup's minimum width carries it.
-        return rec && rec->height > 0 ? QSize(1, rec->height) : QSize(0, 0);
-    }
-    return QProxyStyle::sizeFromContents(type, option, size, widget);
-}
-
-void OwnerMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                                   const QWidget* widget) const {
-    if (qobject_cast<const OwnerMenu*>(widget)) {
-        if (element == PE_PanelMenu) {
-            painter->fillRect(option->rect, sys(ColourMenu));
-            return;
+    if (!items.isEmpty()) {
+        if (!buildChosen && state->SideBarItem() != 0 && panel[1] != state->PanelHeight()) {
+            // The popup's height changed: its side bar is made again to the new height.
+            buildFrom = OwnerMenu::itemID(items.last());
+            buildChosen = true;
         }
-        if (element == PE_FrameMenu) return;
+        panel[3] = anyIcon ? 18 + 5 : 5;
+        panel[2] = widestText + 12;
+        // A rebuilt side bar adds its own width; an unchanged one counts as stored.
+        panel[0] = panel[2] + panel[9] + panel[3] + (buildChosen ? 0 : panel[4]) + (anyTab ? -1 : 0) * m.HotKeyAllowance;
+        if (buildChosen) {
+            state->SetMenuID(buildFrom, popupHandle, false, false);
+            ++m.sideBarsBuilt;
+            BuildSideBar(key, sideBarCaption, panel);
+        }
+        state->UpdatePanelID(panel, sideBarCaption, !buildChosen);
     }
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (m.PreparedPopups) m.PreparedPopups->insert(popupHandle);
 }
 
-void OwnerMenuStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                                 const QWidget* widget) const {
-    const auto* menu = qobject_cast<const OwnerMenu*>(widget);
-    if (menu && element == CE_MenuEmptyArea) return; // the panel already has the menu colour
-    if (menu && element == CE_MenuItem) {
-        if (const auto* opt = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
-            drawItem(menu, opt, painter);
-            return;
-        }
+bool HandleOwnerDrawMessage(int message, qintptr lParam, qintptr wParam) {
+    Q_UNUSED(wParam);
+    MenuModule& m = menuModule();
+    switch (message) {
+    case WM_INITMENUPOPUP:
+        m.MenuDrawState.PanelPending = true;
+        m.MenuDrawState.LastMenu = 0;
+        return false;
+    case WM_MEASUREITEM: {
+        auto* r = reinterpret_cast<MeasureItemRecord*>(lParam);
+        clsMyMenu* state = ServingMenuState();
+        if (!r || !state) return false;
+        const MenuHandle popup = r->popup ? r->popup : m.CurrentMenu;
+        if (!state->SetMenuID(r->itemID, popup, false, false) || r->CtlType != ODT_MENU) return false;
+        r->itemHeight = state->ItemHeight();
+        // Every item is as wide as its whole popup.
+        r->itemWidth = state->PanelWidth();
+        return true;
     }
-    QProxyStyle::drawControl(element, option, painter, widget);
+    case WM_DRAWITEM:
+        return lParam != 0 && DrawOwnerMenuItem(*reinterpret_cast<DrawItemRecord*>(lParam));
+    default:
+        return false;
+    }
 }
 
-void OwnerMenuStyle::drawItem(const OwnerMenu* menu, const QStyleOptionMenuItem* opt, QPainter* p) const {
-    const MenuPanel& panel = menu->ensurePrepared();
-    const MenuItemRecord* rec = state_.item(menu, menu->optionAction());
-    if (!rec || rec->parsed.sideBar) return;
-    const MenuCaption& m = rec->parsed;
-    const QRect r = opt->rect;
-    const int sbo = panel.sideBarOffset();
-    const int textLeft = panel.textLeft();
-    const bool separator = m.separator;
-    const bool disabled = !(opt->state & State_Enabled);
-    const bool checked = opt->checked;
-    const bool selected = (opt->state & State_Selected) && !disabled && !separator;
-    const QColor fill = selected ? sys(ColourHighlight) : sys(ColourMenu);
-    const QColor ink = selected || disabled || separator ? sys(ColourHighlightText) : sys(ColourMenuText);
-
-    p->save();
-    p->setFont(menu->font());
-    if (!separator) {
-        const bool hasIcon = m.icon > 0 && m.icon <= imageCount();
-        const int from = r.left() + (hasIcon ? textLeft - 2 : sbo);
-        p->fillRect(QRect(QPoint(from, r.top()), r.bottomRight()), fill);
-        QString text = m.caption(), hotKey;
-        if (const int pos = m.hotKeyPos(); pos > 0) {
-            hotKey = text.mid(pos - 1);
-            text = text.left(pos);
+void BuildSideBar(const QString& windowKey, QString& caption, PanelInfo& panel) {
+    clsMyMenu* state = stateUnder(windowKey);
+    const SideBarDefinition def = SideBarDefinition::parse(caption);
+    if (state && state->SideBarIsText() && state->SideBarItem() != 0) menuFonts().remove(state->SideBarItem());
+    panel[10] = 0;
+    panel[4] = def.width;
+    panel[9] = 0;
+    bool number = false;
+    const double n = def.kind.trimmed().toDouble(&number);
+    QPixmap picture;
+    if (number) {
+        panel[10] = qint64(std::nearbyint(n));
+        picture = menuPictures().value(panel[10]);
+        panel[9] = 8;
+    } else if (!def.isText()) {
+        picture = controlPicture(windowKey, def.kind);
+        if (!picture.isNull()) {
+            panel[10] = picture.cacheKey();
+            menuPictures().put(panel[10], picture);
         }
-        drawMenuText(p, r.left() + textLeft, r.top() + 3, text, hotKey, panel.hotKeyEdge, ink);
-        if (disabled)
-            drawMenuText(p, r.left() + textLeft - 1, r.top() + 2, text, hotKey, panel.hotKeyEdge, sys(ColourGrayText));
-        if (checked) {
-            p->fillRect(QRect(QPoint(sbo, r.top()), QPoint(textLeft - 6, r.bottom() - 1)),
-                        disabled ? sys(ColourMenu) : sys(Colour3DLight));
-            drawBevel(p, sbo - 2, r.top(), textLeft - 3, r.bottom() - 1, 1, true);
-            if (!hasIcon) {
-                drawCheckMark(p, sbo, r.top(), disabled ? sys(ColourHighlightText) : sys(ColourMenuText));
-                if (disabled) drawCheckMark(p, sbo, r.top(), sys(ColourGrayText));
+        panel[9] = picture.hasAlphaChannel() ? 16 : 8;
+    } else {
+        QString face = def.face;
+        face.remove(QStringLiteral(" Bold"), Qt::CaseInsensitive).remove(QStringLiteral(" Italic"), Qt::CaseInsensitive);
+        QFont font(OwnerMenuStyle::fontFamily(face));
+        font.setBold(def.bold);
+        font.setItalic(def.italic);
+        font.setUnderline(def.underline);
+        for (int size = def.pointSize; size >= 4; --size) {
+            // Points to pixels at 15 twips a pixel, halves to even.
+            font.setPixelSize(std::max(1, int(std::nearbyint(size * 20.0 / 15.0))));
+            const QFontMetrics fm(font);
+            const int w = fm.horizontalAdvance(def.caption);
+            const int h = fm.height();
+            if (w <= panel[1] && h <= panel[4]) {
+                panel[10] = menuFonts().add(font);
+                panel[8] = w;
+                panel[5] = h;
+                break;
             }
         }
-        if (hasIcon) {
-            const QRect cell(sbo + 4, r.top() + (r.height() - 16) / 2, 16, 16);
-            const QImage picture = image(m.icon - 1).toImage().scaled(16, 16);
-            // An icon carries its own mask and is drawn as it is; a bitmap leaves the colour of its
-            // top-left pixel out, unless its caption asks for it plain ("|N}").
-            const bool bitmap = !picture.hasAlphaChannel();
-            const qint64 mask = bitmap && m.transparency != 2 ? DrawSurface::cornerColour(picture) : DrawSurface::NoColour;
-            if (disabled) p->drawImage(cell.topLeft(), DrawSurface::embossed(picture, mask, classicSystemColour(ColourBtnHighlight), classicSystemColour(ColourBtnShadow)));
-            else p->drawImage(cell.topLeft(), DrawSurface::withoutColour(picture, mask));
-            if (!disabled && !checked)
-                drawBevel(p, sbo, r.top(), textLeft - 5, r.bottom() - 1, selected ? 1 : 0, false);
-        }
-        if (opt->menuItemType == QStyleOptionMenuItem::SubMenu) {
-            const int cx = r.right() - 8, cy = r.center().y();
-            p->setPen(Qt::NoPen);
-            p->setBrush(ink);
-            p->drawPolygon(QPolygon({QPoint(cx - 3, cy - 4), QPoint(cx + 1, cy), QPoint(cx - 3, cy + 4)}));
-        }
-    } else if (m.titled) {
-        const QFont tf = titleFont();
-        p->setFont(tf);
-        const QString title = m.caption();
-        const int tw = menuTextWidth(QFontMetrics(tf), title);
-        const int titleLeft = sbo + (r.right() + 1 - sbo - tw) / 2;
-        drawMenuText(p, titleLeft, r.top() + 3, title, QString(), 0, sys(ColourHighlight));
-        if (!checked) {
-            const int y = r.top() + r.height() / 2;
-            drawBevel(p, sbo + 4 - 2, y, titleLeft - 4 + 2, y + 1, 1, false);
-            drawBevel(p, titleLeft + tw + 4 - 2, y, r.right() + 1 - 4 + 2, y + 1, 1, false);
-        }
-    } else if (!checked) {
-        drawBevel(p, r.left() + sbo, r.top() + 2, r.right() + 1 + sbo - 4, r.bottom() + 1 - 2, 1, false);
     }
-    p->restore();
-}
-
-void OwnerMenuStyle::paintSideBar(QPainter& p, const MenuPanel& panel) {
-    if (panel.sideBarWidth <= 0) return;
-    const int w = panel.sideBarWidth, h = panel.height;
-    p.fillRect(QRect(0, 0, w, h), panel.sideBarBack);
-    if (!panel.sideBarPicture.isNull()) {
-        p.drawPixmap(panel.sideBarPictureAt, panel.sideBarPicture);
+    if (panel[10] == 0) {
+        panel[4] = 0;
         return;
     }
-    if (panel.gradient) {
-        // Each row darker than the one above by 2i/H per channel (halves to even), never below 0.
-        int red = panel.sideBarBack.red(), green = panel.sideBarBack.green(), blue = panel.sideBarBack.blue();
-        for (int i = 1; i <= h; ++i) {
-            const int d = int(std::nearbyint(2.0 * i / h));
-            red = std::clamp(red - d, 0, 255);
-            green = std::clamp(green - d, 0, 255);
-            blue = std::clamp(blue - d, 0, 255);
-            p.fillRect(QRect(0, i - 1, w, 1), QColor(red, green, blue));
+    panel[6] = def.hasBackColour ? qint64(def.backColour) : qint64(classicSystemColour(4));
+    if (def.isText()) {
+        if (def.gradient) panel[9] |= 32;
+        panel[7] = def.foreColour;
+        panel[5] = MakeLong(word(panel[5]), word(panel[8]));
+    } else {
+        if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
+            // Neither a bitmap nor an icon.
+            panel[10] = 0;
+            panel[4] = 0;
+            return;
         }
+        panel[9] = picture.hasAlphaChannel() ? 16 : 8;
+        if (def.backFromPicture) panel[6] = qColorToOle(QColor(picture.toImage().pixel(0, 0)));
+        int w = picture.width(), h = picture.height();
+        // Fitted into the band, keeping its proportions; a smaller picture is not enlarged.
+        if (w > panel[4] || h > panel[1]) {
+            const float scale = std::min(float(panel[4]) / float(w), float(panel[1]) / float(h));
+            w = int(std::nearbyint(w * scale));
+            h = int(std::nearbyint(h * scale));
+        }
+        panel[7] = MakeLong(word(w), word(h));
+        panel[5] = MakeLong(word((panel[4] - w) / 2), word((panel[1] - h) / 2));
     }
-    p.save();
-    p.setFont(panel.sideBarFont);
-    p.setPen(panel.sideBarFore);
-    const int x = (w - panel.sideBarTextHeight) / 2;
-    const int y = panel.sideBarTextWidth + (h - panel.sideBarTextWidth) / 2;
-    p.translate(x, y);
-    p.rotate(-90);
-    p.drawText(QRect(0, 0, panel.sideBarTextWidth, panel.sideBarTextHeight),
-               Qt::TextSingleLine | Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, panel.sideBarText);
-    p.restore();
+    panel[9] |= def.isText() ? 4 : 2;
+    panel[0] += panel[4];
+    caption = def.isText() ? def.caption : QString();
 }
 
-// ---- popup ----
+// ---- popups ----
+
+// Popups and items are numbered once and for all: a number is never given again, whereas the
+// address of a popup or action that is gone may be taken by the next one made.
+MenuHandle nextMenuNumber() {
+    static MenuHandle next = 0;
+    return ++next;
+}
 
 OwnerMenu::OwnerMenu(const QString& title, OwnerMenuStyle* style, QWidget* parent)
-    : QMenu(title, parent), style_(style) {
-    setStyle(style);
+    : QMenu(title, parent), handle_(nextMenuNumber()) {
+    if (style) setStyle(style);
     setSeparatorsCollapsible(false);
-    // Prepared every time it opens; unchanged items keep their sizes.
-    connect(this, &QMenu::aboutToShow, this, [this] {
-        dirty_ = true;
-        ensurePrepared();
-    });
+    popups().insert(handle_, this);
+    connect(this, &QMenu::aboutToShow, this, &OwnerMenu::opening);
+    connect(this, &QMenu::aboutToHide, this, &OwnerMenu::closing);
 }
 
 OwnerMenu::~OwnerMenu() {
-    if (style_) style_->state().forget(this);
+    popups().remove(handle_);
+    // What the window's state knows of a popup that is gone goes with it.
+    if (QWidget* window = ownerWindow(); window && menuStateOf(window)) {
+        menuModule().PendingPurgeWindow = handleOf(window);
+        PurgePendingMenus();
+    }
 }
 
 QString OwnerMenu::markupOf(const QAction* action) {
@@ -461,19 +435,38 @@ QString OwnerMenu::markupOf(const QAction* action) {
     return caption;
 }
 
-const MenuPanel& OwnerMenu::ensurePrepared() const {
-    static const MenuPanel none;
-    if (!style_) return none;
-    if (dirty_) {
-        dirty_ = false;
-        const MenuPanel& panel = style_->state().prepare(this, style_->imageCount());
-        auto* self = const_cast<OwnerMenu*>(this);
-        // The item rectangles carry a margin beyond the panel for the submenu arrow.
-        if (minimumWidth() != panel.width + ItemMargin) self->setMinimumWidth(panel.width + ItemMargin);
-        return panel;
-    }
-    const MenuPanel* panel = style_->state().panel(this);
-    return panel ? *panel : none;
+MenuHandle OwnerMenu::itemID(const QAction* action) {
+    if (!action) return 0;
+    const QVariant id = action->property(ItemIdProperty);
+    if (id.isValid()) return id.toLongLong();
+    const MenuHandle next = nextMenuNumber();
+    const_cast<QAction*>(action)->setProperty(ItemIdProperty, next);
+    return next;
+}
+
+QWidget* OwnerMenu::ownerWindow() const {
+    QWidget* w = parentWidget();
+    while (w && qobject_cast<QMenu*>(w)) w = w->parentWidget();
+    return w ? w->window() : nullptr;
+}
+
+QList<QAction*> OwnerMenu::items() const {
+    QList<QAction*> list;
+    for (QAction* a : actions())
+        if (a->isVisible() || MenuCaption::isSideBar(markupOf(a))) list.append(a);
+    return list;
+}
+
+bool OwnerMenu::panelInformation(PanelInfo& panel, QString& sideBarCaption) const {
+    const clsMyMenu* own = menuStateOf(ownerWindow());
+    clsMyMenu* state = own ? stateUnder(keyOf(own->ParentForm)) : nullptr;
+    if (!state) return false;
+    for (const QAction* a : actions())
+        if (state->SetMenuID(itemID(a), handle_, false, false)) {
+            state->GetPanelInformation(panel, sideBarCaption);
+            return true;
+        }
+    return false;
 }
 
 void OwnerMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
@@ -481,16 +474,30 @@ void OwnerMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* act
     optionAction_ = action;
 }
 
-void OwnerMenu::actionEvent(QActionEvent* event) {
-    dirty_ = true;
-    QMenu::actionEvent(event);
+void OwnerMenu::opening() {
+    QWidget* window = ownerWindow();
+    if (!window || !menuStateOf(window)) return;
+    if (!menuModule().PreparedPopups) MenuWindowProc(window, WM_ENTERMENULOOP, 0, 0);
+    const QWidget* holder = parentWidget();
+    const qsizetype position = holder ? holder->actions().indexOf(menuAction()) : 0;
+    MenuWindowProc(window, WM_INITMENUPOPUP, qintptr(handle_), MakeLong(qint16(std::clamp<qsizetype>(position, 0, 32767)), 0));
+    // The popup is as wide as its panel, with the platform's room for a submenu's arrow.
+    PanelInfo panel;
+    QString caption;
+    if (panelInformation(panel, caption) && minimumWidth() != int(panel[0])) setMinimumWidth(int(panel[0]));
 }
 
-void OwnerMenu::paintEvent(QPaintEvent* event) {
-    QMenu::paintEvent(event);
-    if (!style_) return;
-    QPainter p(this);
-    OwnerMenuStyle::paintSideBar(p, ensurePrepared());
+void OwnerMenu::closing() {
+    QPointer<QWidget> window = ownerWindow();
+    if (!window) return;
+    // The menu loop ends once no popup of the window is open: the next one may open at once, as
+    // when the highlight moves along the menu bar.
+    QTimer::singleShot(0, window, [window] {
+        if (!window || !menuModule().PreparedPopups) return;
+        for (const OwnerMenu* p : popups())
+            if (p->isVisible() && p->ownerWindow() == window) return;
+        MenuWindowProc(window, WM_EXITMENULOOP, 0, 0);
+    });
 }
 
 } // namespace vantrel

@@ -1,107 +1,130 @@
 #pragma once
-// Owner-drawn popups: each item read from its caption markup (MenuCaption) and drawn with an icon
-// column, its text, a hot-key column, titled separators and the popup's coloured side bar.
-// OwnerMenuStyle serves one window's popups and keeps their state: one record per popup and
-// action, measured once and reused until the caption or the popup's item set changes.
+// The owner-drawn menu engine. A window registers once (InitOwnerDrawnMenus) with its image list;
+// from then on every popup of that window (an OwnerMenu) hands its menu messages to
+// MenuWindowProc: when it opens, it is prepared from its captions' markup (MenuCaption) into the
+// window's state (clsMyMenu) — items whose caption did not change keep their sizes — and each item
+// is measured and drawn from that state: icon column, text, hot-key column, check box, titled and
+// plain separators and the popup's coloured side bar. A message the engine does not take (an item
+// it does not hold, a window it does not serve) gets the platform's own handling.
+// Handles: a window's is its address (handleOf); popups and items are numbered (OwnerMenu).
 
 #include "ui/MenuCaption.h"
+#include "ui/clsMyMenu.h"
 
-#include <QColor>
-#include <QFont>
-#include <QHash>
-#include <QList>
 #include <QMenu>
-#include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QSet>
 
-#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 
 namespace vantrel {
 
 class OwnerMenu;
 
-struct MenuItemRecord {
-    bool prepared = false;
-    QString originalCaption; // as read, markup included
-    MenuCaption parsed;
-    int height = 0;
-    int textWidth = 0;
-    int hotKeyWidth = 0;
+// The menu messages, numbered as the classic desktop numbers them.
+constexpr int WM_DRAWITEM = 0x2B;
+constexpr int WM_MEASUREITEM = 0x2C;
+constexpr int WM_INITMENUPOPUP = 0x117;
+constexpr int WM_ENTERMENULOOP = 0x211;
+constexpr int WM_EXITMENULOOP = 0x212;
+
+constexpr int ODT_MENU = 1;
+// Item states of a draw request.
+constexpr int ODS_SELECTED = 1;
+constexpr int ODS_GRAYED = 2;
+constexpr int ODS_DISABLED = 4;
+constexpr int ODS_CHECKED = 8;
+
+// A measure request (lParam of WM_MEASUREITEM). It names its popup: a request here always knows it.
+struct MeasureItemRecord {
+    int CtlType = ODT_MENU;
+    MenuHandle itemID = 0;
+    int itemWidth = 0;
+    int itemHeight = 0;
+    MenuHandle popup = 0;
 };
 
-struct MenuPanel {
-    int width = 0;         // the whole popup, side bar included
-    int height = 0;        // sum of the item heights
-    int hotKeyEdge = 0;    // widest text + 12
-    int iconColumn = 0;    // 23 with any icon, else 5
-    // Side bar; width 0 means none.
-    int sideBarWidth = 0;
-    QString sideBarText;
-    QFont sideBarFont;
-    int sideBarTextWidth = 0;
-    int sideBarTextHeight = 0;
-    QPixmap sideBarPicture;   // a picture side bar: the picture as drawn (fitted), else null
-    QPoint sideBarPictureAt;  // where it stands in the band, centred
-    QColor sideBarBack;
-    QColor sideBarFore;
-    bool gradient = false;
-    QString sideBarDefinition;
-    // Drawing geometry.
-    int sideBarOffset() const { return sideBarWidth > 0 ? sideBarWidth + 3 : 0; }
-    int iconLeft() const { return iconColumn > 0 ? iconColumn + 5 : 0; }
-    int textLeft() const { return iconLeft() + sideBarOffset(); }
+// A draw request (lParam of WM_DRAWITEM).
+struct DrawItemRecord {
+    int CtlType = ODT_MENU;
+    MenuHandle itemID = 0;
+    int itemState = 0;
+    MenuHandle hwndItem = 0; // the popup
+    QPainter* hDC = nullptr;
+    QRect rcItem;
 };
 
-// The picture a side bar names: a picture number, or a control holding a picture, by name with an
-// optional index "(n)". Null when there is none.
-using SideBarPictureSource = std::function<QPixmap(const QMenu* popup, const QString& kind)>;
-
-class MenuState {
-public:
-    void setPictureSource(SideBarPictureSource source) { pictures_ = std::move(source); }
-    // Brings a popup's records up to date: new or changed captions are read and measured again,
-    // unchanged ones kept; the side bar is rebuilt when its definition or the popup's height changed.
-    const MenuPanel& prepare(const QMenu* popup, int iconCount);
-    const MenuPanel* panel(const QMenu* popup) const;
-    const MenuItemRecord* item(const QMenu* popup, const QAction* action) const;
-    void forget(const QMenu* popup);
-    // Counters for the tests and the bench: captions read, side bars built.
-    int measured() const { return measured_; }
-    int sideBarsBuilt() const { return sideBarsBuilt_; }
-
-private:
-    QHash<const QMenu*, MenuPanel> panels_;
-    QHash<QPair<const QMenu*, const QAction*>, MenuItemRecord> items_;
-    SideBarPictureSource pictures_;
-    int measured_ = 0;
-    int sideBarsBuilt_ = 0;
+// The geometry of the popup being drawn, loaded once per popup switch.
+struct MenuDrawGeometry {
+    bool PanelPending = false;
+    int TextLeft = 0;
+    int SideBarOffset = 0;
+    int IconColumn = 0;
+    MenuHandle LastMenu = 0;
 };
 
+// The engine's state, one copy for the program.
+struct MenuModule {
+    std::map<QString, std::unique_ptr<clsMyMenu>> MenuStates; // key: the window's handle in decimal
+    QString CurrentMenuWindow;
+    MenuHandle CurrentMenu = 0;
+    std::optional<QSet<MenuHandle>> PreparedPopups; // only inside a menu loop
+    MenuHandle PendingPurgeWindow = 0;
+    qint16 HotKeyAllowance = 0;
+    MenuDrawGeometry MenuDrawState;
+    // What the engine did, for the tests and the bench.
+    int popupsPrepared = 0;
+    int itemsMeasured = 0;
+    int sideBarsBuilt = 0;
+};
+MenuModule& menuModule();
+// The state a window registered, or nullptr.
+clsMyMenu* menuStateOf(const QWidget* window);
+// The state that serves the menus of the window CurrentMenuWindow: its ParentForm's.
+clsMyMenu* ServingMenuState();
+// The live popup of a handle, or nullptr.
+OwnerMenu* OwnerMenuOf(MenuHandle popup);
+
+// Registers a window and hooks its menus; a window registered already is left as it is.
+void InitOwnerDrawnMenus(QWidget* window, MenuImageList* images);
+void HookMenuWindow(bool install);
+// True when the engine took the message; false passes it on to the platform's own handling.
+bool MenuWindowProc(QWidget* window, int message, qintptr wParam, qintptr lParam);
+// Drops what the window PendingPurgeWindow knows of popups that no longer exist.
+void PurgePendingMenus();
+// Position of the window `handle` in the program's list of open windows (from the last one down),
+// telling whether it is an MDI main window; 0, the flag untouched, when none has that handle.
+int FindFormIndex(MenuHandle handle, bool& isMdiMain);
+// Sets HotKeyAllowance from the system version ("platform.major.minor"); nothing when the version
+// cannot be read, which on this desktop it cannot.
+void CheckPlatformVersion(const QString& version = QString());
+qint16 HiWord(qint32 value);
+qint16 LoWord(qint32 value);
+qint32 MakeLong(qint16 low, qint16 high);
+
+void PrepareMenuPopup(MenuHandle popup);
+bool HandleOwnerDrawMessage(int message, qintptr lParam, qintptr wParam);
+// The draw request of one item, drawn from the state of the window CurrentMenuWindow; false when
+// that state does not hold the item.
+bool DrawOwnerMenuItem(DrawItemRecord& record);
+// Builds a popup's side bar into slots 4 to 10 of `panel` from its definition in `caption`, which
+// comes back as the side bar's vertical text.
+void BuildSideBar(const QString& windowKey, QString& caption, PanelInfo& panel);
+// Paints a side bar as GetPanelInformation reads it back.
+void PaintSideBar(QPainter& p, const PanelInfo& panel, const QString& caption);
+
+// The measure and draw requests of OwnerMenu popups, handed to the engine.
 class OwnerMenuStyle : public QProxyStyle {
     Q_OBJECT
 public:
-    explicit OwnerMenuStyle(QList<QPixmap> images = {});
-    // The plain pictures of plainPictures(count), each drawn when a menu first shows it.
-    struct PlainPictures {
-        int count;
-    };
-    explicit OwnerMenuStyle(PlainPictures plain);
-    int imageCount() const { return plain_ > 0 ? plain_ : int(images_.size()); }
-    const QList<QPixmap>& images() const;
-    MenuState& state() { return state_; }
+    OwnerMenuStyle();
 
     // The font of titled separators, and the families that stand in for the usual Windows faces.
     static QFont titleFont();
     static QString fontFamily(const QString& face);
-    // Simple 16 x 16 pictures, one per index, for a window that has no image list of its own.
-    static QList<QPixmap> plainPictures(int count);
-    static QPixmap plainPicture(int index);
-    // A picture a side bar may name by number ("{SIDEBAR:7|...}").
-    void setPicture(qint64 number, const QPixmap& picture) { pictures_.insert(number, picture); }
-    // The picture of a side-bar kind: a number from setPicture, else a label of that name (with its
-    // index, "picSide(2)") on the active screen of the popup's window, else on the window itself.
-    QPixmap sideBarPicture(const QMenu* popup, const QString& kind) const;
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -112,17 +135,6 @@ public:
                        const QWidget* widget) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
-
-    // Paints a popup's side bar: the band, its gradient and the rising title.
-    static void paintSideBar(QPainter& p, const MenuPanel& panel);
-
-private:
-    void drawItem(const OwnerMenu* menu, const QStyleOptionMenuItem* opt, QPainter* p) const;
-    QPixmap image(int index) const;
-    mutable QList<QPixmap> images_;
-    int plain_ = 0;  // the count of plain pictures, each drawn when first shown
-    QHash<qint64, QPixmap> pictures_;
-    MenuState state_;
 };
 
 class OwnerMenu : public QMenu {
@@ -131,26 +143,33 @@ public:
     // The action property that holds a caption with its markup when the action's own text is the
     // plain one.
     static constexpr const char* MarkupProperty = "storedCaption";
-    static constexpr int ItemMargin = 16;
+    // The action property that holds an item's identifier.
+    static constexpr const char* ItemIdProperty = "menuItemID";
 
     OwnerMenu(const QString& title, OwnerMenuStyle* style, QWidget* parent = nullptr);
     ~OwnerMenu() override;
-    OwnerMenuStyle* ownerStyle() const { return style_; }
-    // The caption as the markup reader sees it: markup, then a tab and the shortcut.
+    // The popup's handle and an item's identifier: numbers given once, never again.
+    MenuHandle handle() const { return handle_; }
+    static MenuHandle itemID(const QAction* action);
+    // The caption as the menu holds it: markup, then a tab and the shortcut.
     static QString markupOf(const QAction* action);
-    // Prepares the popup when its items changed since the last time.
-    const MenuPanel& ensurePrepared() const;
+    // The window whose menus these are: the window of the first ancestor that is not a popup.
+    QWidget* ownerWindow() const;
+    // The items the popup holds: its visible actions, and its side-bar item, which never shows.
+    QList<QAction*> items() const;
+    // This popup's panel as the state of its window reads it back; false when it holds none.
+    bool panelInformation(PanelInfo& panel, QString& sideBarCaption) const;
     const QAction* optionAction() const { return optionAction_; }
 
 protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
-    void actionEvent(QActionEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPointer<OwnerMenuStyle> style_;
+    void opening();
+    void closing();
+    MenuHandle handle_;
     mutable const QAction* optionAction_ = nullptr;
-    mutable bool dirty_ = true;
 };
 
 } // namespace vantrel

@@ -48,47 +48,51 @@ bool MessageTable::matches(int msg) const {
     return std::find(entries_.begin(), end, msg) != end;
 }
 
-Subclass::Subclass(QObject* parent) : QObject(parent) {}
+cSubclass::cSubclass(QObject* parent) : QObject(parent) {}
 
-Subclass::~Subclass() { UnSubclass(); }
+cSubclass::~cSubclass() { UnSubclass(); }
 
-void Subclass::AddMsg(int msg, int when) {
+void cSubclass::AddMsg(int msg, int when) {
     if (when & Before) before_.add(msg);
     if (when & After) after_.add(msg);
 }
 
-void Subclass::DelMsg(int msg, int when) {
+void cSubclass::DelMsg(int msg, int when) {
     if (when & Before) before_.del(msg);
     if (when & After) after_.del(msg);
 }
 
-bool Subclass::route(QObject* target, ISubclass* owner) {
+bool cSubclass::Subclass(QObject* target, ISubclass* owner) {
     if (active_ || !target) return false;
     active_ = true;
     target_ = target;
     owner_ = owner;
+    // A filter on an object of another thread is refused by Qt; the object stays named.
+    if (target->thread() != thread()) return false;
     target->installEventFilter(this);
+    installed_ = true;
     return true;
 }
 
-bool Subclass::UnSubclass() {
+bool cSubclass::UnSubclass() {
     if (!active_) return false;
-    if (target_) target_->removeEventFilter(this);
+    if (target_ && installed_) target_->removeEventFilter(this);
     target_ = nullptr;
     owner_ = nullptr;
     active_ = false;
+    installed_ = false;
     before_.empty();
     after_.empty();
     return true;
 }
 
-qintptr Subclass::CallOrigWndProc(QEvent* event) {
+qintptr cSubclass::CallOrigWndProc(QEvent* event) {
     if (!active_ || !target_ || !event) return 0;
     // QObject::event is public; the object's own override runs, no filter sees it again.
     return static_cast<QObject*>(target_)->event(event) ? 1 : 0;
 }
 
-bool Subclass::eventFilter(QObject* watched, QEvent* event) {
+bool cSubclass::eventFilter(QObject* watched, QEvent* event) {
     if (!active_ || watched != target_ || !owner_) return QObject::eventFilter(watched, event);
     const int msg = int(event->type());
     const bool wantBefore = before_.matches(msg);
@@ -97,24 +101,50 @@ bool Subclass::eventFilter(QObject* watched, QEvent* event) {
 
     bool handled = false;
     qintptr result = 0;
+    QObject* target = watched;
     QEvent* e = event;
     if (wantBefore) {
-        owner_->Proc(true, handled, result, watched, e);
+        owner_->Proc(true, handled, result, target, e);
         if (handled) {
             lastResult_ = result;
             return true;
         }
     }
-    // The object's own handling, with the event as the before-call left it. An event that no
-    // after-call wants and that nobody replaced goes on through the normal dispatch.
-    if (!wantAfter && e == event) {
+    // The object's own handling, with the object and event as the before-call left them. An event
+    // that no after-call wants and that nobody replaced goes on through the normal dispatch.
+    if (!wantAfter && e == event && target == watched) {
         lastResult_ = 0;
         return false;
     }
-    result = CallOrigWndProc(e);
-    if (wantAfter && owner_) owner_->Proc(false, handled, result, watched, e);
+    result = target && e ? (target->event(e) ? 1 : 0) : 0;
+    if (wantAfter && owner_) owner_->Proc(false, handled, result, target, e);
     lastResult_ = result;
     return true;
+}
+
+void MDIChildWindow::Attach(QObject* window, qintptr lPtr) {
+    Detach();
+    lPtr_ = lPtr;
+    subclasser_ = new cSubclass(this);
+    // Activation (one message on the classic desktop, two events here), caption and state changes.
+    for (QEvent::Type t : {QEvent::WindowActivate, QEvent::WindowDeactivate, QEvent::WindowTitleChange,
+                           QEvent::WindowStateChange})
+        subclasser_->AddMsg(int(t), cSubclass::After);
+    subclasser_->Subclass(window, this);
+    hWnd_ = window;
+}
+
+void MDIChildWindow::Detach() {
+    if (subclasser_) {
+        subclasser_->UnSubclass();
+        delete subclasser_;
+        subclasser_ = nullptr;
+    }
+    lPtr_ = 0;
+}
+
+void MDIChildWindow::Proc(bool before, bool&, qintptr&, QObject*&, QEvent*& event) {
+    if (!before && event) emit watched(int(event->type()), lPtr_);
 }
 
 } // namespace vantrel

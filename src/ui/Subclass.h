@@ -35,24 +35,30 @@ private:
 class ISubclass {
 public:
     virtual ~ISubclass() = default;
-    // `event` may be replaced by an event the owner keeps alive until the call returns to it.
-    virtual void Proc(bool before, bool& handled, qintptr& result, QObject* target, QEvent*& event) = 0;
+    // Everything but `before` may be changed: the object's own handling then runs for the object
+    // and the event as they stand (an event the owner hands over is kept alive by it until the
+    // call returns to it), and an after-call may replace the result.
+    virtual void Proc(bool before, bool& handled, qintptr& result, QObject*& target, QEvent*& event) = 0;
 };
 
-class Subclass : public QObject {
+class cSubclass : public QObject {
     Q_OBJECT
 public:
     enum When { After = 1, Before = 2, Both = 3 };
     static constexpr int AllMessages = -1;
 
-    explicit Subclass(QObject* parent = nullptr);
-    ~Subclass() override;
+    explicit cSubclass(QObject* parent = nullptr);
+    ~cSubclass() override;
 
     // `msg` is an event type, or -1 for every event.
     void AddMsg(int msg, int when);
     void DelMsg(int msg, int when);
-    // Starts routing `target`'s events; false when already routing another object.
-    bool route(QObject* target, ISubclass* owner);
+    // The program never runs hosted in the environment it was made with.
+    static bool InIDE() { return false; }
+    // Starts routing `target`'s events to `owner`. False when already routing (the old object
+    // stays), and when the object cannot be watched from here (it lives in another thread): the
+    // object is kept then, so UnSubclass still resets the instance.
+    bool Subclass(QObject* target, ISubclass* owner);
     // Stops routing; true when it was routing.
     bool UnSubclass();
     // The object's own handling of an event; 0 when not routing.
@@ -67,8 +73,30 @@ private:
     MessageTable before_, after_;
     QPointer<QObject> target_;
     bool active_ = false;
+    bool installed_ = false;
     ISubclass* owner_ = nullptr;
     qintptr lastResult_ = 0;
+};
+
+// Watches one MDI child window through a cSubclass: its activation, caption and state changes,
+// each after the window's own handling, reported with the value given to Attach.
+class MDIChildWindow : public QObject, public ISubclass {
+    Q_OBJECT
+public:
+    explicit MDIChildWindow(QObject* parent = nullptr) : QObject(parent) {}
+    ~MDIChildWindow() override { Detach(); }
+    QObject* hWnd() const { return hWnd_; }
+    void Attach(QObject* window, qintptr lPtr);
+    void Detach();
+    void Proc(bool before, bool& handled, qintptr& result, QObject*& target, QEvent*& event) override;
+
+signals:
+    void watched(int eventType, qintptr lPtr);
+
+private:
+    cSubclass* subclasser_ = nullptr;
+    QPointer<QObject> hWnd_;
+    qintptr lPtr_ = 0;
 };
 
 } // namespace vantrel

@@ -111,14 +111,14 @@ const TabItem* TabStrip::Item(const QString& key) const {
     return i < 0 ? nullptr : &tabs_.at(i);
 }
 
-bool TabStrip::AddItem(const QString& key, const QString& text) {
-    if (!created_ || indexOf(key) >= 0) return false;
+void TabStrip::AddItem(const QString& key, const QString& text) {
+    if (!created_) throw ProgramError(QStringLiteral("a tab added before the strip was made"));
+    if (indexOf(key) >= 0) throw KeyInUseError();
     TabItem t;
     t.Key = key;
     t.Text = text;
     tabs_.append(t);
     ActivateItem(key);
-    return true;
 }
 
 void TabStrip::ItemText(const QString& key, const QString& text) {

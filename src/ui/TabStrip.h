@@ -7,6 +7,8 @@
 // Host and layout positions follow one rule for painting and for the mouse:
 // layout x = host x - scroll offset - left, layout y = host y.
 
+#include "platform/Errors.h"
+
 #include <QFont>
 #include <QList>
 #include <QObject>
@@ -18,6 +20,13 @@
 class QPainter;
 
 namespace vantrel {
+
+// A tab added under a key the strip already holds (keys are compared without regard to case).
+class KeyInUseError : public Error {
+public:
+    static constexpr int Number = 457;
+    KeyInUseError() : Error(Number, QStringLiteral("This key is already associated with an element of this collection")) {}
+};
 
 struct TabItem {
     QString Key;
@@ -48,8 +57,9 @@ public:
     // 1-based position, or nullptr.
     const TabItem* Item(int position) const;
     const TabItem* Item(const QString& key) const;
-    // False (nothing changes) when the key is already there.
-    bool AddItem(const QString& key, const QString& text);
+    // Appends a tab and makes it the active one. A key already there raises KeyInUseError, and a
+    // strip not yet made a ProgramError; nothing changes then.
+    void AddItem(const QString& key, const QString& text);
     void ItemText(const QString& key, const QString& text);
     void DeleteItem(const QString& key);
     // A key that names no tab changes nothing.

@@ -104,10 +104,12 @@ TEST_F(MainWindowTest, PopupsAreOwnerDrawnWithTheirSideBars) {
         popup->popup(at);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
         const QImage shot = popup->grab().toImage();
-        const MenuPanel& panel = popup->ensurePrepared();
-        EXPECT_EQ(panel.sideBarWidth, 32);
-        EXPECT_EQ(shot.width(), panel.width + OwnerMenu::ItemMargin);
-        EXPECT_EQ(shot.height(), panel.height);
+        PanelInfo panel;
+        QString title;
+        ASSERT_TRUE(popup->panelInformation(panel, title));
+        EXPECT_EQ(panel[4], 32);
+        EXPECT_EQ(shot.width(), panel[0]);
+        EXPECT_EQ(shot.height(), panel[1]);
         EXPECT_EQ(QColor(shot.pixel(0, 0)), c.top);
         EXPECT_EQ(QColor(shot.pixel(31, 0)), c.top);
         EXPECT_LT(QColor(shot.pixel(0, shot.height() - 1)).red(), c.top.red());

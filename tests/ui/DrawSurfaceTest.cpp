@@ -81,12 +81,22 @@ TEST(DrawSurface, MaskedAndEmbossedCopies) {
     EXPECT_EQ(DrawSurface::embossKeyColour(0x000000, 0x808080), 0x0000FFu);
     EXPECT_EQ(DrawSurface::embossKeyColour(0x000000, 0x0000FF), 0xFF0000u);
 
-    // Black highlight: the key falls to red, and the highlight copy is still drawn.
-    dest.Cls(0xFFFFFF);
-    src.DisabledBlt(dest, 1, 1, 0, 0, 0, 0, 0xFF00FF, 0x000000, 0x808080);
-    EXPECT_EQ(dest.GetPixel(2, 1), 0x808080); // shadow at the dark pixel
-    EXPECT_EQ(dest.GetPixel(4, 2), 0x000000); // highlight one right and down of the green pixel
-    EXPECT_EQ(dest.GetPixel(1, 1), 0xFFFFFF); // the mask colour leaves the target
+    // Black highlight: the key falls to red, and the highlight copy is still drawn, inside the
+    // copied rectangle only.
+    DrawSurface tall(4, 2);
+    tall.Cls(0xFF00FF);
+    for (const QPoint dark : {QPoint(1, 0), QPoint(3, 0), QPoint(1, 1)}) tall.SetPixel(dark.x(), dark.y(), 0x000000);
+    tall.SetPixel(2, 0, 0x00FF00);
+    tall.SetPixel(3, 1, 0x00FF00);
+    DrawSurface target(7, 5);
+    target.Cls(0xFFFFFF);
+    tall.DisabledBlt(target, 1, 1, 0, 0, 0, 0, 0xFF00FF, 0x000000, 0x808080);
+    EXPECT_EQ(target.GetPixel(2, 1), 0x808080); // shadow at a dark pixel
+    EXPECT_EQ(target.GetPixel(4, 2), 0x808080); // the green pixel's shadow
+    EXPECT_EQ(target.GetPixel(3, 2), 0x000000); // highlight one right and down of the first dark pixel
+    EXPECT_EQ(target.GetPixel(1, 1), 0xFFFFFF); // the mask colour leaves the target
+    EXPECT_EQ(target.GetPixel(5, 2), 0xFFFFFF); // highlights one past the right and bottom edges: left out
+    EXPECT_EQ(target.GetPixel(3, 3), 0xFFFFFF);
 }
 
 TEST(DrawSurface, PicturesPaintedAndMade) {

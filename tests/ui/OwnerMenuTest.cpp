@@ -1,7 +1,10 @@
 #include "ui/OwnerMenu.h"
+#include "ui/SystemColours.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
@@ -10,10 +13,32 @@
 
 using namespace vantrel;
 
-namespace {
+namespace ownermenutest {
 
 const char* kCompanyBar =
     "{SIDEBAR:TEXT|CAPTION:Company|Font:Arial|BOLD|Fsize:12|Fcolor:16777215|Bcolor:155|Gradient}";
+
+// A window registered with the menu engine, as the main window registers at its start.
+struct Registered {
+    OwnerMenuStyle style; // outlives the popups of the window
+    QWidget window;
+    MenuImageList* images;
+    explicit Registered(MenuImageList* list = nullptr) : images(list ? list : new MenuImageList(64)) {
+        images->setParent(&window);
+        InitOwnerDrawnMenus(&window, images);
+    }
+    clsMyMenu& state() { return *menuStateOf(&window); }
+    // The popup's panel as the engine reads it back; all 0 when it has none.
+    static PanelInfo panel(const OwnerMenu& menu, QString* caption = nullptr) {
+        PanelInfo info(PanelSlots, 0);
+        QString c;
+        menu.panelInformation(info, c);
+        if (caption) *caption = c;
+        return info;
+    }
+    // Prepares a popup as its opening does, outside a menu loop.
+    bool prepare(OwnerMenu& menu) { return MenuWindowProc(&window, WM_INITMENUPOPUP, qintptr(menu.handle()), 0); }
+};
 
 // Adds an item as the main window does: the plain text on the action, the markup beside it.
 QAction* add(QMenu& menu, const QString& caption) {
@@ -21,7 +46,7 @@ QAction* add(QMenu& menu, const QString& caption) {
     if (caption.startsWith(QLatin1Char('-'))) {
         a = caption.size() > 1 ? menu.addSection(caption.mid(1)) : menu.addSeparator();
     } else {
-        a = menu.addAction(QString(caption).remove(QRegularExpression(QStringLiteral("^\\{IMG:\\d+\\}"))));
+        a = menu.addAction(QString(caption).remove(QRegularExpression(QStringLiteral("^\\{IMG:\\d+(\\|.)?\\}"))));
         if (MenuCaption::isSideBar(caption)) a->setVisible(false);
     }
     a->setProperty(OwnerMenu::MarkupProperty, caption);
@@ -32,11 +57,18 @@ void fill(QMenu& menu, const QStringList& captions) {
     for (const QString& c : captions) add(menu, c);
 }
 
+// Lets a menu loop that ended run out: the engine notes its end once the event loop turns.
+void endMenuLoop() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 QImage shoot(OwnerMenu& menu) {
     menu.popup(QPoint(10, 10));
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&menu));
     const QImage img = menu.grab().toImage();
     menu.hide();
+    endMenuLoop();
     return img;
 }
 
@@ -53,16 +85,18 @@ int textLeft(const QImage& img, const QMenu& menu, QAction* a, int from) {
     return best;
 }
 
-} // namespace
+} // namespace ownermenutest
+
+using namespace ownermenutest;
 
 TEST(OwnerMenu, CompanyPopupHasItsSideBarAndShiftedText) {
-    OwnerMenuStyle style(OwnerMenuStyle::plainPictures(64));
+    Registered host;
     const QStringList items = {QStringLiteral("{IMG:2}&Open"), QStringLiteral("{IMG:3}&Backup"),
                                QStringLiteral("Delete Company"), QStringLiteral("{IMG:6}E&xit")};
-    OwnerMenu withBar(QStringLiteral("&Company"), &style);
+    OwnerMenu withBar(QStringLiteral("&Company"), &host.style, &host.window);
     add(withBar, QString::fromLatin1(kCompanyBar));
     fill(withBar, items);
-    OwnerMenu plain(QStringLiteral("&Company"), &style);
+    OwnerMenu plain(QStringLiteral("&Company"), &host.style, &host.window);
     fill(plain, items);
 
     const QImage a = shoot(withBar);
@@ -87,11 +121,15 @@ TEST(OwnerMenu, CompanyPopupHasItsSideBarAndShiftedText) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < 32; ++x) white += QColor(a.pixel(x, y)) == QColor(Qt::white);
     EXPECT_GT(white, 20);
-    const MenuPanel* panel = style.state().panel(&withBar);
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->sideBarFont.pixelSize(), 16); // 12 points
-    EXPECT_TRUE(panel->sideBarFont.bold());
-    EXPECT_EQ(panel->height, a.height());
+    QString title;
+    const PanelInfo panel = Registered::panel(withBar, &title);
+    EXPECT_EQ(title, QStringLiteral("Company"));
+    EXPECT_EQ(panel[9], 4 | 32);
+    const QFont font = menuFonts().value(panel[10]);
+    EXPECT_EQ(font.pixelSize(), 16); // 12 points
+    EXPECT_TRUE(font.bold());
+    EXPECT_EQ(panel[1], a.height());
+    EXPECT_EQ(panel[0], a.width()) << "the panel and the platform's room for a submenu arrow";
 
     // Text 35 pixels further right (32 band + 3 gap), on the row without an icon.
     QAction* delA = withBar.actions().at(3);
@@ -102,23 +140,25 @@ TEST(OwnerMenu, CompanyPopupHasItsSideBarAndShiftedText) {
 }
 
 TEST(OwnerMenu, PicturesDrawnOnFirstUseLookAsTheListDrawnAhead) {
-    OwnerMenuStyle ahead(OwnerMenuStyle::plainPictures(64)), onUse(OwnerMenuStyle::PlainPictures{64});
+    QList<QPixmap> drawn;
+    for (int i = 0; i < 64; ++i) drawn.append(MenuImageList::plainPicture(i));
+    Registered ahead(new MenuImageList(drawn)), onUse(new MenuImageList(64));
     const QStringList items = {QStringLiteral("{IMG:2}&Open"), QStringLiteral("{IMG:64}&Backup"), QStringLiteral("Plain"),
                                QStringLiteral("{IMG:65}Beyond the list")};
-    OwnerMenu a(QStringLiteral("&Company"), &ahead), b(QStringLiteral("&Company"), &onUse);
+    OwnerMenu a(QStringLiteral("&Company"), &ahead.style, &ahead.window), b(QStringLiteral("&Company"), &onUse.style, &onUse.window);
     fill(a, items);
     fill(b, items);
     const QImage drawnAhead = shoot(a);
     ASSERT_FALSE(drawnAhead.isNull());
     EXPECT_EQ(drawnAhead, shoot(b));
-    EXPECT_EQ(onUse.imageCount(), 64);
-    EXPECT_EQ(onUse.images().size(), 64);
-    EXPECT_EQ(onUse.images().at(63).toImage(), ahead.images().at(63).toImage());
+    EXPECT_EQ(onUse.images->count(), 64);
+    EXPECT_EQ(onUse.images->picture(64).toImage(), ahead.images->picture(64).toImage());
+    EXPECT_TRUE(onUse.images->picture(65).isNull());
 }
 
-TEST(OwnerMenu, IconColumnAndItemHeights) {
-    OwnerMenuStyle style(OwnerMenuStyle::plainPictures(4));
-    OwnerMenu noIcon(QStringLiteral("a"), &style), oneIcon(QStringLiteral("b"), &style);
+TEST(OwnerMenu, IconColumnItemHeightsAndOneWidth) {
+    Registered host(new MenuImageList(4));
+    OwnerMenu noIcon(QStringLiteral("a"), &host.style, &host.window), oneIcon(QStringLiteral("b"), &host.style, &host.window);
     fill(noIcon, {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("-"),
                   QStringLiteral("-IPD Record"), QStringLiteral("Gamma\tCtrl+G")});
     fill(oneIcon, {QStringLiteral("{IMG:1}Alpha"), QStringLiteral("Beta"), QStringLiteral("-"),
@@ -127,8 +167,8 @@ TEST(OwnerMenu, IconColumnAndItemHeights) {
     const QImage b = shoot(oneIcon);
     EXPECT_EQ(b.width() - a.width(), 18);
     EXPECT_EQ(textLeft(b, oneIcon, oneIcon.actions().at(1), 0) - textLeft(a, noIcon, noIcon.actions().at(1), 0), 18);
-    EXPECT_EQ(style.state().panel(&noIcon)->textLeft(), 10);
-    EXPECT_EQ(style.state().panel(&oneIcon)->textLeft(), 28);
+    EXPECT_EQ(Registered::panel(noIcon)[3], 5);
+    EXPECT_EQ(Registered::panel(oneIcon)[3], 23);
 
     const int textH = std::max(QFontMetrics(noIcon.font()).height(), 10) + 6;
     EXPECT_GE(textH, 16);
@@ -136,96 +176,140 @@ TEST(OwnerMenu, IconColumnAndItemHeights) {
     EXPECT_EQ(noIcon.actionGeometry(noIcon.actions().at(2)).height(), 5);
     EXPECT_EQ(noIcon.actionGeometry(noIcon.actions().at(3)).height(),
               QFontMetrics(OwnerMenuStyle::titleFont()).height() + 6);
-    // One width for every item.
-    for (QAction* act : noIcon.actions()) EXPECT_EQ(noIcon.actionGeometry(act).width(), a.width());
+    // Every item answers a measure with the panel's width, and is drawn that wide.
+    const int panelWidth = int(Registered::panel(noIcon)[0]) - 16;
+    for (QAction* act : noIcon.actions()) {
+        MeasureItemRecord m;
+        m.itemID = OwnerMenu::itemID(act);
+        m.popup = noIcon.handle();
+        ASSERT_TRUE(MenuWindowProc(&host.window, WM_MEASUREITEM, 0, qintptr(&m)));
+        EXPECT_EQ(m.itemWidth, panelWidth);
+        EXPECT_EQ(noIcon.actionGeometry(act).width(), a.width());
+    }
+    // The titled separator is measured with two blanks behind its title, and stores the title.
+    host.state().SetMenuID(OwnerMenu::itemID(noIcon.actions().at(3)), noIcon.handle(), false, false);
+    EXPECT_EQ(host.state().Caption(), QStringLiteral("IPD Record"));
+    const QFontMetrics title(OwnerMenuStyle::titleFont());
+    auto width = [&](const char* text) {
+        return title.boundingRect(QRect(), Qt::TextSingleLine | Qt::TextShowMnemonic, QString::fromLatin1(text)).width();
+    };
+    ASSERT_GT(width("IPD Record  "), width("IPD Record"));
+    EXPECT_EQ(LoWord(host.state().ItemWidth()), width("IPD Record  "));
 }
 
 TEST(OwnerMenu, SideBarFitsDownToFourPointsOrIsLeftOut) {
-    OwnerMenuStyle style;
+    Registered host;
     struct Case {
         const char* bar;
         int items;
-        int pixelSize; // 0: no side bar
+        int pixelSize; // 0: no side bar; -1: smaller than 12 points, at least 4
     };
     const Case cases[] = {
         {kCompanyBar, 4, 16},
-        {"{SIDEBAR:TEXT|CAPTION:Transactions|Font:Arial|BOLD|Fsize:12|Bcolor:255}", 3, 0}, // set below
+        {"{SIDEBAR:TEXT|CAPTION:Transactions|Font:Arial|BOLD|Fsize:12|Bcolor:255}", 3, -1},
         {"{SIDEBAR:TEXT|CAPTION:A side bar title far longer than this popup is tall|Bcolor:255}", 1, 0},
         {"{SIDEBAR:TEXT|WIDTH:1|CAPTION:Company|Bcolor:255}", 4, 0},
     };
-    for (int i = 0; i < int(std::size(cases)); ++i) {
-        const Case& c = cases[i];
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.bar);
-        OwnerMenu menu(QStringLiteral("m"), &style);
+        OwnerMenu menu(QStringLiteral("m"), &host.style, &host.window);
         add(menu, QString::fromLatin1(c.bar));
         for (int k = 0; k < c.items; ++k) add(menu, QStringLiteral("Item %1").arg(k));
-        const MenuPanel& panel = menu.ensurePrepared();
-        if (i == 1) {
-            // Too tall at 12 points for three rows, so a smaller size, still at least 4 points.
-            const int full = QFontMetrics([] {
-                QFont f(QStringLiteral("Liberation Sans"));
-                f.setBold(true);
-                f.setPixelSize(16);
-                return f;
-            }()).horizontalAdvance(QStringLiteral("Transactions"));
-            ASSERT_GT(full, panel.height);
-            EXPECT_EQ(panel.sideBarWidth, 32);
-            EXPECT_LT(panel.sideBarFont.pixelSize(), 16);
-            EXPECT_GE(panel.sideBarFont.pixelSize(), 5);
-            EXPECT_LE(panel.sideBarTextWidth, panel.height);
+        host.prepare(menu);
+        const PanelInfo panel = Registered::panel(menu);
+        EXPECT_EQ(panel[4], c.pixelSize ? 32 : 0);
+        if (!c.pixelSize) {
+            EXPECT_EQ(panel[10], 0);
             continue;
         }
-        EXPECT_EQ(panel.sideBarWidth, c.pixelSize ? 32 : 0);
-        if (c.pixelSize) EXPECT_EQ(panel.sideBarFont.pixelSize(), c.pixelSize);
+        const QFont font = menuFonts().value(panel[10]);
+        const int textWidth = HiWord(qint32(panel[5]));
+        EXPECT_LE(textWidth, panel[1]);
+        if (c.pixelSize > 0) {
+            EXPECT_EQ(font.pixelSize(), c.pixelSize);
+            continue;
+        }
+        // Too tall at 12 points for three rows, so a smaller size, still at least 4 points.
+        QFont full(OwnerMenuStyle::fontFamily(QStringLiteral("Arial")));
+        full.setBold(true);
+        full.setPixelSize(16);
+        ASSERT_GT(QFontMetrics(full).horizontalAdvance(QStringLiteral("Transactions")), panel[1]);
+        EXPECT_LT(font.pixelSize(), 16);
+        EXPECT_GE(font.pixelSize(), 5);
     }
 }
 
 TEST(OwnerMenu, RecordsAreKeptUntilACaptionOrTheItemSetChanges) {
-    OwnerMenuStyle style;
-    OwnerMenu menu(QStringLiteral("m"), &style);
+    Registered host;
+    MenuModule& m = menuModule();
+    OwnerMenu menu(QStringLiteral("m"), &host.style, &host.window);
     add(menu, QString::fromLatin1(kCompanyBar));
     fill(menu, {QStringLiteral("&Open"), QStringLiteral("&Backup"), QStringLiteral("Delete Company")});
+    const int measured = m.itemsMeasured, built = m.sideBarsBuilt;
     shoot(menu);
-    const int measured = style.state().measured();
-    const int built = style.state().sideBarsBuilt();
-    EXPECT_EQ(measured, 4);
-    EXPECT_EQ(built, 1);
+    EXPECT_EQ(m.itemsMeasured - measured, 4);
+    EXPECT_EQ(m.sideBarsBuilt - built, 1);
+    const MenuHandle font = Registered::panel(menu)[10];
+    // The side-bar item is measured 0 high, as wide as the panel.
+    MeasureItemRecord band;
+    band.itemID = OwnerMenu::itemID(menu.actions().at(0));
+    band.popup = menu.handle();
+    ASSERT_TRUE(MenuWindowProc(&host.window, WM_MEASUREITEM, 0, qintptr(&band)));
+    EXPECT_EQ(band.itemHeight, 0);
+    EXPECT_EQ(band.itemWidth, Registered::panel(menu)[0] - 16);
 
-    shoot(menu); // unchanged: nothing read again
-    EXPECT_EQ(style.state().measured(), measured);
-    EXPECT_EQ(style.state().sideBarsBuilt(), built);
+    shoot(menu); // unchanged: nothing read again, the same font
+    EXPECT_EQ(m.itemsMeasured - measured, 4);
+    EXPECT_EQ(m.sideBarsBuilt - built, 1);
+    EXPECT_EQ(Registered::panel(menu)[10], font);
 
+    // A caption with a hot key, then without one: no hot key is left behind.
     QAction* backup = menu.actions().at(2);
     backup->setProperty(OwnerMenu::MarkupProperty, QStringLiteral("&Backup\tF9"));
     shoot(menu);
-    EXPECT_EQ(style.state().measured(), measured + 1);
-    EXPECT_EQ(style.state().item(&menu, backup)->parsed.hotKey, QStringLiteral("F9"));
+    EXPECT_EQ(m.itemsMeasured - measured, 5);
+    clsMyMenu& s = host.state();
+    ASSERT_TRUE(s.SetMenuID(OwnerMenu::itemID(backup), menu.handle(), false, false));
+    EXPECT_EQ(s.Caption(), QStringLiteral("&Backup F9"));
+    EXPECT_EQ(s.HotKeyPos(), 8);
+    backup->setProperty(OwnerMenu::MarkupProperty, QStringLiteral("&Backup"));
+    shoot(menu);
+    ASSERT_TRUE(s.SetMenuID(OwnerMenu::itemID(backup), menu.handle(), false, false));
+    EXPECT_EQ(s.Caption(), QStringLiteral("&Backup"));
+    EXPECT_EQ(s.HotKeyPos(), 0);
+    EXPECT_EQ(HiWord(s.ItemWidth()), 0);
 
-    const int heightBefore = style.state().panel(&menu)->height;
-    menu.actions().at(3)->setVisible(false);
+    // An item hidden: the side bar is made again to the new height, the old font deleted, and the
+    // width counts the side bar once.
+    const PanelInfo before = Registered::panel(menu);
+    const int builtBefore = m.sideBarsBuilt;
+    menu.actions().at(1)->setVisible(false);
     const QImage img = shoot(menu);
-    EXPECT_LT(style.state().panel(&menu)->height, heightBefore);
-    EXPECT_EQ(style.state().sideBarsBuilt(), built + 2); // once for the caption after it, once for the height
-    EXPECT_EQ(img.height(), style.state().panel(&menu)->height);
+    const PanelInfo after = Registered::panel(menu);
+    EXPECT_LT(after[1], before[1]);
+    EXPECT_EQ(m.sideBarsBuilt - builtBefore, 1);
+    EXPECT_FALSE(menuFonts().contains(before[10]));
+    EXPECT_TRUE(menuFonts().contains(after[10]));
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(img.height(), after[1]);
 }
 
 TEST(OwnerMenu, PictureSideBarsByNumberOrByControl) {
-    OwnerMenuStyle style;
+    Registered host;
     QPixmap tall(64, 400);
     tall.fill(QColor(10, 120, 200));
     QPixmap small(16, 16);
     small.fill(QColor(200, 30, 40));
-    style.setPicture(7, tall);
+    menuPictures().put(7, tall);
 
-    // A window with a label holding a picture, as a screen names its picture box.
-    QWidget window;
-    auto* pictureBox = new QLabel(&window);
+    // A picture box of the window, as a screen names one of a control array.
+    auto* pictureBox = new QLabel(&host.window);
     pictureBox->setObjectName(QStringLiteral("picSide(2)"));
     pictureBox->setPixmap(small);
 
     struct Case {
         const char* bar;
-        QSize drawn;  // empty: no side bar
+        QSize drawn; // empty: no side bar
         QPoint at;
         QColor back;
     };
@@ -234,27 +318,33 @@ TEST(OwnerMenu, PictureSideBarsByNumberOrByControl) {
         {"{SIDEBAR:7|BCOLOR:255}", QSize(16, 100), QPoint(8, 0), QColor(255, 0, 0)},
         // A small picture stands unscaled in the middle; BACK takes its corner colour.
         {"{SIDEBAR:picSide(2)|BCOLOR:BACK}", QSize(16, 16), QPoint(8, 42), QColor(200, 30, 40)},
-        {"{SIDEBAR:picSide(9)|BCOLOR:255}", QSize(), QPoint(), QColor()},  // no such control
-        {"{SIDEBAR:8|BCOLOR:255}", QSize(), QPoint(), QColor()},           // no such picture
+        {"{SIDEBAR:picSide(9)|BCOLOR:255}", QSize(), QPoint(), QColor()}, // no such control
+        {"{SIDEBAR:8|BCOLOR:255}", QSize(), QPoint(), QColor()},          // no such picture
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bar);
-        OwnerMenu menu(QStringLiteral("m"), &style, &window);
+        OwnerMenu menu(QStringLiteral("m"), &host.style, &host.window);
         add(menu, QString::fromLatin1(c.bar));
-        for (int k = 0; k < 20; ++k) add(menu, QStringLiteral("-"));  // plain separators, 5 high each
-        const MenuPanel& panel = menu.ensurePrepared();
-        ASSERT_EQ(panel.height, 100);
-        EXPECT_EQ(panel.sideBarWidth, c.drawn.isEmpty() ? 0 : 32);
+        for (int k = 0; k < 20; ++k) add(menu, QStringLiteral("-")); // plain separators, 5 high each
+        host.prepare(menu);
+        QString caption = QStringLiteral("x");
+        const PanelInfo panel = Registered::panel(menu, &caption);
+        ASSERT_EQ(panel[1], 100);
+        EXPECT_EQ(panel[4], c.drawn.isEmpty() ? 0 : 32);
         if (c.drawn.isEmpty()) continue;
-        EXPECT_EQ(panel.sideBarPicture.size(), c.drawn);
-        EXPECT_EQ(panel.sideBarPictureAt, c.at);
-        EXPECT_EQ(panel.sideBarBack, c.back);
+        EXPECT_EQ(panel[9] & 2, 2);
+        EXPECT_TRUE(caption.isEmpty());
+        EXPECT_EQ(QSize(LoWord(qint32(panel[7])), HiWord(qint32(panel[7]))), c.drawn);
+        EXPECT_EQ(QPoint(LoWord(qint32(panel[5])), HiWord(qint32(panel[5]))), c.at);
+        EXPECT_EQ(oleToQColor(quint32(panel[6])), c.back);
         // Painted: the band in its colour, the picture over it.
         QImage band(32, 100, QImage::Format_RGB32);
         QPainter p(&band);
-        OwnerMenuStyle::paintSideBar(p, panel);
+        PaintSideBar(p, panel, caption);
         p.end();
-        EXPECT_EQ(QColor(band.pixel(c.at + QPoint(1, 1))), QColor(c.drawn == QSize(16, 16) ? small.toImage().pixel(0, 0) : tall.toImage().pixel(0, 0)));
+        EXPECT_EQ(QColor(band.pixel(0, 0)), c.back);
+        EXPECT_EQ(QColor(band.pixel(c.at + QPoint(1, 1))),
+                  QColor(c.drawn == QSize(16, 16) ? small.toImage().pixel(0, 0) : tall.toImage().pixel(0, 0)));
     }
 }
 
@@ -264,8 +354,8 @@ TEST(OwnerMenu, BitmapPicturesLeaveTheirCornerColourOutUnlessDrawnPlain) {
     bitmap.fill(QColor(255, 0, 255));
     for (int y = 5; y < 11; ++y)
         for (int x = 5; x < 11; ++x) bitmap.setPixel(x, y, qRgb(0, 0, 0));
-    OwnerMenuStyle style({QPixmap::fromImage(bitmap), OwnerMenuStyle::plainPicture(1)});
-    OwnerMenu menu(QStringLiteral("&Utilities"), &style);
+    Registered host(new MenuImageList({QPixmap::fromImage(bitmap), MenuImageList::plainPicture(1)}));
+    OwnerMenu menu(QStringLiteral("&Utilities"), &host.style, &host.window);
     fill(menu, {QStringLiteral("{IMG:1}Mode nought"), QStringLiteral("{IMG:1|Y}Mode one"), QStringLiteral("{IMG:1|N}Mode two"),
                 QStringLiteral("{IMG:1}Disabled nought"), QStringLiteral("{IMG:1|N}Disabled two"),
                 QStringLiteral("{IMG:2|N}Own mask")});
@@ -276,10 +366,10 @@ TEST(OwnerMenu, BitmapPicturesLeaveTheirCornerColourOutUnlessDrawnPlain) {
     const QColor magenta(255, 0, 255);
     auto cell = [&](int i) {
         const QRect r = menu.actionGeometry(menu.actions().at(i));
-        return QPoint(4, r.top() + (r.height() - 16) / 2);   // the picture's top-left pixel
+        return QPoint(4, r.top() + (r.height() - 16) / 2); // the picture's top-left pixel
     };
     auto at = [&](int i, int dx, int dy) { return QColor(shot.pixel(cell(i) + QPoint(dx, dy))); };
-    const QColor menuColour = at(5, 0, 0);   // the plain picture's transparent corner shows the menu
+    const QColor menuColour = at(5, 0, 0); // the plain picture's transparent corner shows the menu
     struct Case {
         int item;
         bool cornerDrawn;

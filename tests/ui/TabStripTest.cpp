@@ -39,16 +39,27 @@ struct TabStripTest : ::testing::Test {
 
 TEST_F(TabStripTest, AddingActivatesWithoutAClick) {
     QSignalSpy clicks(&host.strip, &TabStrip::ItemClick);
-    EXPECT_TRUE(host.strip.AddItem(QStringLiteral("a"), QStringLiteral("Alpha")));
+    host.strip.AddItem(QStringLiteral("a"), QStringLiteral("Alpha"));
     EXPECT_EQ(host.strip.activeKey(), QStringLiteral("a"));
-    EXPECT_TRUE(host.strip.AddItem(QStringLiteral("b"), QStringLiteral("Beta")));
+    host.strip.AddItem(QStringLiteral("b"), QStringLiteral("Beta"));
     EXPECT_TRUE(host.strip.Item(QStringLiteral("b"))->Active);
     EXPECT_FALSE(host.strip.Item(QStringLiteral("a"))->Active);
     EXPECT_EQ(clicks.count(), 0);
-    // Keys are found without regard to case; a duplicate changes nothing.
-    EXPECT_FALSE(host.strip.AddItem(QStringLiteral("A"), QStringLiteral("Again")));
+    // Keys are found without regard to case; a duplicate raises the collection's error and changes
+    // nothing, as does a tab for a strip not yet made.
+    try {
+        host.strip.AddItem(QStringLiteral("A"), QStringLiteral("Again"));
+        ADD_FAILURE() << "a key already used was taken";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 457);
+        EXPECT_EQ(e.description(), QStringLiteral("This key is already associated with an element of this collection"));
+    }
     EXPECT_EQ(host.strip.TabCount(), 2);
     EXPECT_EQ(host.strip.Item(1)->Text, QStringLiteral("Alpha"));
+    EXPECT_EQ(host.strip.activeKey(), QStringLiteral("b"));
+    TabStrip unmade(&host);
+    EXPECT_THROW(unmade.AddItem(QStringLiteral("a"), QStringLiteral("Alpha")), ProgramError);
+    EXPECT_EQ(unmade.TabCount(), 0);
     // An unknown key changes nothing.
     host.strip.ActivateItem(QStringLiteral("zz"));
     EXPECT_EQ(host.strip.activeKey(), QStringLiteral("b"));
@@ -148,7 +159,7 @@ TEST_F(TabStripTest, PaintingAndTheMouseShareOnePlace) {
 }
 
 TEST_F(TabStripTest, ScrollingWithManyTabsAndMove) {
-    for (int i = 0; i < 500; ++i) ASSERT_TRUE(host.strip.AddItem(QStringLiteral("k%1").arg(i), QStringLiteral("Tab %1").arg(i)));
+    for (int i = 0; i < 500; ++i) host.strip.AddItem(QStringLiteral("k%1").arg(i), QStringLiteral("Tab %1").arg(i));
     EXPECT_EQ(host.strip.TabCount(), 500);
     host.strip.Redraw();
     ASSERT_FALSE(host.strip.arrowRect().isEmpty());
