@@ -93,10 +93,26 @@ void switchSmsTemplate(Database& db, qint64 id, bool on) {
     db.exec(QStringLiteral("UPDATE BillSundry SET ON2 = ? WHERE BillSundryID = ?"), {on ? 1 : 0, id});
 }
 
-SmsTemplateRow smsTemplate(Database& db, const QString& event) { return templateRow(db, event); }
+SmsTemplateRow smsTemplate(Database& db, const QString& event) {
+    // A sender reads every row named for the event, in the table's order: each one's switch
+    // replaces the one before, so the last row decides; only a switch of exactly 1 sends.
+    SmsTemplateRow out;
+    out.event = event;
+    Recordset rs = db.query(QStringLiteral("SELECT BillSundryID, BillSundryName, OM1, ON2 FROM BillSundry "
+                                           "WHERE BillSundryName = ? COLLATE NOCASE ORDER BY rowid"),
+                            {event});
+    while (rs.next()) {
+        out.on = !rs.isNull(QStringLiteral("ON2")) && Val(rs.text(QStringLiteral("ON2"))) == 1;
+        if (!out.on) continue;
+        out.event = rs.text(QStringLiteral("BillSundryName"));
+        out.text = rs.text(QStringLiteral("OM1"));
+        out.id = rs.integer(QStringLiteral("BillSundryID"));
+    }
+    return out;
+}
 
 std::optional<QString> activeSmsTemplate(Database& db, const QString& event) {
-    const SmsTemplateRow row = templateRow(db, event);
+    const SmsTemplateRow row = smsTemplate(db, event);
     if (!row.on || row.text.isEmpty()) return std::nullopt;
     return row.text;
 }
