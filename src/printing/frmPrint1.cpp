@@ -135,30 +135,28 @@ void frmPrint1::printStaged(bool withDialog) {
 void frmPrint1::Print() { printStaged(false); }
 void frmPrint1::PrinterSetup() { printStaged(true); }
 
-QString frmPrint1::exportPdf(const QString& suffix) {
-    const QString path = newPdfPath(QDateTime::currentDateTime(), suffix);
+QString frmPrint1::exportPdf(PdfsFolder folder, const QString& suffix) {
+    const QString path = newPdfPath(QDateTime::currentDateTime(), suffix, folder);
     exportStagedReport(RegisterDb, reportFilePath(), path);
     return path;
 }
 
 void frmPrint1::PDF() {
     runGuarded([&] {
-        openExternal(exportPdf());
+        openExternal(exportPdf(PdfsFolder::Make));
     });
 }
 
 void frmPrint1::GetSendToEmail() {
     const bool ran = runGuarded([&] {
-        AttachmentPath = exportPdf();
+        AttachmentPath = exportPdf(PdfsFolder::Make);
     });
     if (!ran) return;
     if (txtToEmail->text().isEmpty()) {
         const auto answer = inputBox(QStringLiteral("Enter Email ID"), QStringLiteral("Email ID"), QString());
         if (answer && !answer->isEmpty()) txtToEmail->setText(*answer);
     }
-    SendMailmod(MailMessage{QStringLiteral("Hello"), txtToEmail->text(), Session.CurrentCompanyName, Session.MailSender,
-                            QStringLiteral("Kindly Find Attached herewith "), QStringLiteral("Kindly Find Attached here with\r\r......"),
-                            AttachmentPath},
+    SendMailmod(reportMail(txtToEmail->text(), Session.CurrentCompanyName, Session.MailSender, AttachmentPath),
                 companyMailTransport(Session.MailSender, Session.MailPassword));
 }
 
@@ -182,7 +180,7 @@ void frmPrint1::GetSendDirectWhatsapp() {
         txtMobile->setText(*answer);
         PartnerInfo();
         if (!WhatsAppDb.isOpen()) throw DbError(91, QStringLiteral("The WhatsApp queue database is not open."));
-        const QString pdf = exportPdf(*answer);
+        const QString pdf = exportPdf(PdfsFolder::MustExist, *answer);
         const QVariantMap company = CompanyDb.isOpen() ? readCompanyRow(CompanyDb) : QVariantMap();
         const QString message =
             whatsappQueueMessage(company, txtFromPartyMessage->text(), txtDetails->text(), txtBrandingWebsite->text(),

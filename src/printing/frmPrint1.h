@@ -2,6 +2,7 @@
 // The one print-preview window every screen shows its reports in.
 
 #include "ui/FaceButton.h"
+#include "printing/PdfFiles.h"
 #include "printing/ReportEngine.h"
 
 #include <QLabel>
@@ -46,7 +47,8 @@ public:
     void showReport(const Report& report, int zoomPercent);
 
     QString reportFilePath() const;   // the label without its "RPT File :" prefix
-    QString exportPdf(const QString& suffix = {});  // staged rows as they are now; throws
+    // The staged rows as they are now, as a new file of the PDFs folder; throws.
+    QString exportPdf(PdfsFolder folder, const QString& suffix = {});
     void Print();
     void PrinterSetup();
     void PDF();

@@ -56,6 +56,7 @@ TEST_F(Startup, FirstStartLaysOutTheHomeAndOpensEveryDatabase) {
         EXPECT_FALSE(opensWith(path, QStringLiteral("not the key"))) << f.file;
     }
     EXPECT_TRUE(QFileInfo(home.file(QStringLiteral("Reports"))).isDir());
+    EXPECT_TRUE(QFileInfo(home.file(QStringLiteral("PDFs"))).isDir());
     for (const char* program : {"AutoUp.exe", "wa/wa.exe"}) {
         const QFileInfo tool(home.file(QString::fromLatin1(program)));
         EXPECT_TRUE(tool.isFile() && tool.isExecutable()) << program;

@@ -180,6 +180,16 @@ TEST_F(PreviewTest, WhatsappQueuesOneRowWithThePdf) {
     w->GetSendDirectWhatsapp();
     EXPECT_EQ(WhatsAppDb.scalar(QStringLiteral("SELECT wanumber FROM wa")).toString(), QStringLiteral("91000"));
 
+    // The queue needs the PDFs folder: without it the PDF fails, the folder is not made and the
+    // queued row stays.
+    answer = QStringLiteral("98111");
+    w->GetSendDirectWhatsapp();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.takeFirst().startsWith(applicationTitle() + QStringLiteral("|Error 75\r The PDF file could not be written: ")));
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("PDFs"))));
+    EXPECT_EQ(WhatsAppDb.scalar(QStringLiteral("SELECT wanumber FROM wa")).toString(), QStringLiteral("91000"));
+    QDir().mkpath(home.file(QStringLiteral("PDFs")));
+
     answer = QStringLiteral("98111 22/33");
     w->GetSendDirectWhatsapp();
     EXPECT_EQ(asked.last(), QStringLiteral("Enter Whatsapp Without CountryCode|98111"));
