@@ -104,12 +104,27 @@ void frmPrint1::showReport(const Report& report, int zoomPercent) {
     CRViewer1->Zoom(zoomPercent);
     printingHost().showChild(this);
     if (!placed_) {
-        // On loading the preview takes the main window's whole client area.
+        // On loading the preview takes the main window's whole client area; from then on its height
+        // follows the main window's (see keepHeight).
         QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
         frame->move(0, 0);
         frame->resize(printingHost().clientSize());
         placed_ = true;
+        keepHeight(frame);
+        frame->installEventFilter(this);
     }
+}
+
+// At every resize the window is as high as the main window less 1350 twips (90 pixels); a main
+// window too low for that leaves the height alone.
+void frmPrint1::keepHeight(QWidget* frame) {
+    const int height = printingHost().mainOuterHeight() - 90;
+    if (height > 0 && frame->height() != height) frame->resize(frame->width(), height);
+}
+
+bool frmPrint1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched->isWidgetType()) keepHeight(static_cast<QWidget*>(watched));
+    return QWidget::eventFilter(watched, event);
 }
 
 QString frmPrint1::reportFilePath() const {

@@ -65,9 +65,11 @@ public:
     QString AttachmentPath;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void printStaged(bool withDialog);
+    void keepHeight(QWidget* frame);
     bool placed_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "printing/frmPrint1.h"
 
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProcess>
 #include <QAbstractButton>
@@ -104,6 +105,13 @@ TEST_F(PreviewTest, ShowsTheRenderedPageAndKeepsItsRows) {
     EXPECT_GT(w->width(), 1000);
     const QString png = QStringLiteral(VANTREL_BINARY_DIR "/frmPrint1.png");
     ASSERT_TRUE(w->grab().save(png));
+    // Its height is the main window's less 90 pixels, also after the user resizes it.
+    QWidget* frame = w->parentWidget();
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(frame));
+    const int height = MDIForm1::instance()->frameGeometry().height() - 90;
+    EXPECT_EQ(frame->height(), height);
+    frame->resize(700, 300);
+    EXPECT_EQ(frame->size(), QSize(700, height));
 
     // A later staging does not change what the preview shows; a second preview replaces it.
     stage(QStringLiteral("Dr. Rao"), 3);
