@@ -90,7 +90,7 @@ void frmVideos::B2bload() {
         Grid->setRedraw(true);
         Grid->Refresh();
         Grid->ColForceFit();
-    });
+    }, ErrorBoxStyle{.title = applicationTitle()});
 }
 
 void frmVideos::cmdRefresh_Click() {

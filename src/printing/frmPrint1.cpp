@@ -185,7 +185,7 @@ void frmPrint1::PartnerInfo() {
 void frmPrint1::GetSendDirectWhatsapp() {
     if (!whatsappQueueFileExists()) {
         showMessageBox(QMessageBox::Information, QString(),
-                            QStringLiteral("Wa Folder doesn't exist in your application Folder\n\nConsult your software vendor for more details"));
+                            QStringLiteral("Wa Folder doesn't exist in your application Folder\r\rConsult your software vendor for more details"));
         return;
     }
     const auto answer = inputBox(QStringLiteral("Enter Whatsapp Without CountryCode"), QStringLiteral("Whatsapp No."),

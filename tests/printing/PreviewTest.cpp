@@ -221,6 +221,17 @@ TEST_F(PreviewTest, WhatsappQueuesOneRowWithThePdf) {
     w->close();
     QTest::qWait(1500);
     EXPECT_EQ(shown.size(), 1);
+
+    // Without the queue database's file nothing is asked or queued.
+    WhatsAppDb.close();
+    ASSERT_TRUE(QFile::remove(home.file(QStringLiteral("wa/waDB.mdb"))));
+    previewReport(layout);
+    shown.clear();
+    asked.clear();
+    Screens::find<frmPrint1>()->GetSendDirectWhatsapp();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("|Wa Folder doesn't exist in your application Folder\r\r"
+                                                "Consult your software vendor for more details")});
 }
 
 TEST_F(PreviewTest, EmailAsksOnceForTheRecipientAndKeepsTheAnswer) {
