@@ -65,8 +65,10 @@ void layOutHome(const StartupOptions& options) {
         if (!QFileInfo::exists(path)) createDatabase(path, f.infoPassword ? infoDbPassword() : commonDbPassword(), f.kind);
     }
     // The register's first data root is "Data": the home's own Data folder, empty until a company is made.
-    // "Backup" is where the automatic backup copies its archives unless the user picks another folder.
-    for (const QString& folder : {QStringLiteral("Reports"), QStringLiteral("Data"), QStringLiteral("Backup")}) {
+    // "Backup" is where the automatic backup copies its archives unless the user picks another folder;
+    // the bill window's PDFs are written into "PDFs", which it expects to find.
+    for (const QString& folder : {QStringLiteral("Reports"), QStringLiteral("Data"), QStringLiteral("Backup"),
+                                  QStringLiteral("PDFs")}) {
         if (!QDir().mkpath(ProgramHome::file(folder)))
             throw AppError(75, QStringLiteral("Path/File access error: '%1'").arg(ProgramHome::file(folder)));
     }

@@ -30,9 +30,9 @@ QString queryOf(const QStringList& pairs) {
     return out.join(QLatin1Char('&'));
 }
 
-HttpResult askService(QWidget* parent, const QString& url, const QString& status) {
+HttpResult askService(QWidget* parent, const QString& url, const QString& status, const QStringList& headers) {
     const WorkOptions options{status, 30000, true, parent};
-    const auto work = Worker::wait<HttpResult>([url] { return httpGet(url, 25000); }, options);
+    const auto work = Worker::wait<HttpResult>([url, headers] { return httpGet(url, 25000, headers); }, options);
     if (work.ok()) return *work.value;
     HttpResult r;
     r.error = work.timedOut ? Worker::timeoutMessage(options) : work.error;

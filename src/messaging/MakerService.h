@@ -19,6 +19,8 @@ struct HttpResult;
 QString makerServiceAddress();   // setting "Service/Address", empty = not set up
 QString makerProductCode();      // setting "Service/ProductCode"
 inline const QString kServiceNotSetUp = QStringLiteral("The online service is not set up.");
+// The number the error box gives a request of the service that brought no good answer.
+inline constexpr int kServiceFailure = 5;
 
 // address + path + "?" + query, the address's trailing slashes dropped. Values in `query` must
 // already be percent-encoded (use queryOf).
@@ -26,8 +28,9 @@ QString makerServiceUrl(const QString& address, const QString& path, const QStri
 // "k1=v1&k2=v2" with every value percent-encoded; `pairs` holds keys and values in turn.
 QString queryOf(const QStringList& pairs);
 
-// A GET of the service on a worker while the window waits (progress dialog, time-out).
-HttpResult askService(QWidget* parent, const QString& url, const QString& status);
+// A GET of the service on a worker while the window waits (progress dialog, time-out), with
+// request headers of its own when given.
+HttpResult askService(QWidget* parent, const QString& url, const QString& status, const QStringList& headers = {});
 // What a window says when the service's answer was not a good one ("" when it was).
 QString serviceFailure(const HttpResult& r);
 

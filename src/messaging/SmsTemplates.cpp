@@ -44,17 +44,28 @@ const QStringList& testReportFields() {
 
 namespace {
 
-SmsTemplateRow templateRow(Database& db, const QString& event) {
-    SmsTemplateRow row;
-    row.event = event;
-    Recordset rs = db.query(QStringLiteral("SELECT BillSundryID, BillSundryName, OM1, ON2 FROM BillSundry "
-                                           "WHERE BillSundryName = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
-                            {event});
-    if (!rs.next()) return row;
+// The rows named for the event (any case), in the table's order.
+Recordset eventRows(Database& db, const QString& event) {
+    return db.query(QStringLiteral("SELECT BillSundryID, BillSundryName, OM1, ON2 FROM BillSundry "
+                                   "WHERE BillSundryName = ? COLLATE NOCASE ORDER BY rowid"),
+                    {event});
+}
+
+void takeRow(SmsTemplateRow& row, const Recordset& rs) {
     row.event = rs.text(QStringLiteral("BillSundryName"));
     row.text = rs.text(QStringLiteral("OM1"));
     row.id = rs.integer(QStringLiteral("BillSundryID"));
-    row.on = Val(rs.text(QStringLiteral("ON2"))) != 0;
+}
+
+double switchOf(const Recordset& rs) { return Val(rs.text(QStringLiteral("ON2"))); }
+
+SmsTemplateRow templateRow(Database& db, const QString& event) {
+    SmsTemplateRow row;
+    row.event = event;
+    Recordset rs = eventRows(db, event);
+    if (!rs.next()) return row;
+    takeRow(row, rs);
+    row.on = switchOf(rs) != 0;
     return row;
 }
 
@@ -93,10 +104,21 @@ void switchSmsTemplate(Database& db, qint64 id, bool on) {
     db.exec(QStringLiteral("UPDATE BillSundry SET ON2 = ? WHERE BillSundryID = ?"), {on ? 1 : 0, id});
 }
 
-SmsTemplateRow smsTemplate(Database& db, const QString& event) { return templateRow(db, event); }
+SmsTemplateRow smsTemplate(Database& db, const QString& event) {
+    // A sender reads every row named for the event, in the table's order: each one's switch
+    // replaces the one before, so the last row decides; only a switch of exactly 1 sends.
+    SmsTemplateRow out;
+    out.event = event;
+    Recordset rs = eventRows(db, event);
+    while (rs.next()) {
+        out.on = switchOf(rs) == 1;
+        if (out.on) takeRow(out, rs);
+    }
+    return out;
+}
 
 std::optional<QString> activeSmsTemplate(Database& db, const QString& event) {
-    const SmsTemplateRow row = templateRow(db, event);
+    const SmsTemplateRow row = smsTemplate(db, event);
     if (!row.on || row.text.isEmpty()) return std::nullopt;
     return row.text;
 }

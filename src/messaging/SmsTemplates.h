@@ -35,7 +35,8 @@ struct SmsTemplateRow {
     bool on = false;
 };
 
-// One row per event, in list order; an event's first row by name (any case) is its template.
+// One row per event, in list order; an event's first row by name (any case) is the template the
+// window shows and edits.
 std::vector<SmsTemplateRow> listSmsTemplates(Database& companyDb);
 // Saves the text of `event` under `id` (0: a new row, highest BillSundryID + 1). A saved template
 // keeps its identifier and is switched off, new or changed. Returns the identifier.
@@ -44,9 +45,11 @@ void deleteSmsTemplate(Database& companyDb, qint64 id);
 // Switches a saved template on or off; an id of 0 changes nothing.
 void switchSmsTemplate(Database& companyDb, qint64 id, bool on);
 
-// The event's template row (id 0 and off when it has none).
+// The event's template as a sender reads it. Of the rows named for the event (any case), the last
+// one decides the switch, on only when its ON2 is exactly 1; the text and id are those of the last
+// row switched on (empty text, id 0, when no row is).
 SmsTemplateRow smsTemplate(Database& companyDb, const QString& event);
-// The text of the event's template when it is switched on and not empty.
+// The sender's text of the event's template when it is switched on and not empty.
 std::optional<QString> activeSmsTemplate(Database& companyDb, const QString& event);
 // Replaces each {Field} whose name is in `values`; other braces stay as typed.
 QString fillSmsTemplate(const QString& text, const QHash<QString, QString>& values);

@@ -86,6 +86,9 @@ frmFeedbackRating::frmFeedbackRating(QWidget* parent) : QWidget(parent) {
     txtPartnerCompany = namedBox(fraHidden, QStringLiteral("txtPartnerCompany"));
     txtPartnerMobile = namedBox(fraHidden, QStringLiteral("txtPartnerMobile"));
     txtRatingCount = namedBox(fraHidden, QStringLiteral("txtRatingCount"));
+    // The two stars the rating pictures copy.
+    ImgWhite = namedLabel(fraHidden, QStringLiteral("ImgWhite"), kUnlit);
+    ImgGreen = namedLabel(fraHidden, QStringLiteral("ImgGreen"), kLit);
     fraHidden->hide();
 
     auto* outer = new QVBoxLayout(this);
@@ -131,7 +134,7 @@ void frmFeedbackRating::PartnerInfo() {
 void frmFeedbackRating::ImgRate_Click(int index) {
     if (index < 0 || index > 5) return;
     txtRatingCount->setText(QString::number(index));
-    for (int i = index == 0 ? 0 : 1; i <= 5; ++i) ImgRate[i]->setText(i <= index && index > 0 ? kLit : kUnlit);
+    for (int i = index == 0 ? 0 : 1; i <= 5; ++i) ImgRate[i]->setText((i <= index && index > 0 ? ImgGreen : ImgWhite)->text());
 }
 
 QString frmFeedbackRating::feedbackQuery() const {
@@ -166,13 +169,14 @@ void frmFeedbackRating::cmdSubmit_Click() {
         return refuse(QStringLiteral("Please Enter ur feedback then we will improve our services"), txtComments);
     const QString address = makerServiceAddress();
     if (address.isEmpty()) {
-        showMessageBox(QMessageBox::Information, QString(), kServiceNotSetUp);
+        showErrorBox(kServiceFailure, kServiceNotSetUp);
         return;
     }
     const HttpResult r = askService(this, makerServiceUrl(address, QStringLiteral("/test/tstapi.php"), feedbackQuery()),
                                     QStringLiteral("Sending the feedback..."));
+    // Any answer is the feedback number, whatever its status; only no answer at all fails.
     if (!r.ok) {
-        showMessageBox(QMessageBox::Information, QString(), serviceFailure(r));
+        showErrorBox(kServiceFailure, serviceFailure(r));
         return;
     }
     QString answer = r.body;

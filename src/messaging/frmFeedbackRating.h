@@ -6,6 +6,7 @@
 class QFrame;
 class QLineEdit;
 class QPlainTextEdit;
+class QLabel;
 class QToolButton;
 
 namespace vantrel {
@@ -47,6 +48,8 @@ private:
     QLineEdit* txtPartnerCompany;
     QLineEdit* txtPartnerMobile;
     QLineEdit* txtRatingCount;
+    QLabel* ImgWhite;  // the unlit star
+    QLabel* ImgGreen;  // the lit star
 };
 
 } // namespace vantrel

@@ -13,6 +13,7 @@
 #include "users/DatePickers.h"
 
 #include <QDateEdit>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,9 +67,19 @@ frmSMSLog::frmSMSLog(QWidget* parent) : QWidget(parent) {
     Grid->setMinRowHeight(20);
     Grid->setThemeStyle(2);
 
+    // Two more date pickers in a frame of their own, which nothing reads.
+    auto* fraDates = new QFrame(this);
+    fraDates->setObjectName(QStringLiteral("fraDates"));
+    auto* dates = new QHBoxLayout(fraDates);
+    dates->setContentsMargins(0, 0, 0, 0);
+    dates->addWidget(datePicker(fraDates, QStringLiteral("DTPicker1")));
+    dates->addWidget(datePicker(fraDates, QStringLiteral("DTPicker2")));
+    dates->addStretch(1);
+
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(headerLabel(this, QStringLiteral("SMS LOG")));
     outer->addLayout(range);
+    outer->addWidget(fraDates);
     outer->addLayout(search);
     outer->addWidget(Grid, 1);
 

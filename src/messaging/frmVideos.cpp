@@ -1,8 +1,10 @@
 #include "messaging/frmVideos.h"
 
+#include "common/CentredScreen.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/GuardedAction.h"
+#include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "messaging/MakerService.h"
 #include "platform/Http.h"
@@ -28,7 +30,7 @@ frmVideos::frmVideos(QWidget* parent) : QWidget(parent) {
     dtpDate = datePicker(this, QStringLiteral("dtpDate"));
     Grid = new EditGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->AddColumn(QStringLiteral("ID"), 0);
+    Grid->AddColumn(QStringLiteral("ID"), 0, 4);
     Grid->AddColumn(QStringLiteral("Version"), 1200, 4, 0, {}, {}, 4, false, 0, true, true);
     Grid->AddColumn(QString(), 6500, 4, 0, {}, {}, 4, true);
     Grid->setThemeStyle(5);
@@ -63,6 +65,7 @@ frmVideos::frmVideos(QWidget* parent) : QWidget(parent) {
     auto* keys = new KeyPreview(this);
     keys->setEscape([this] { close(); });
     resize(640, 520);
+    centreOnShow(this);
 
     cboDays->setCurrentIndex(0);
     dtpDate->setDate(QDate::currentDate());
@@ -87,22 +90,23 @@ void frmVideos::B2bload() {
         Grid->setRedraw(true);
         Grid->Refresh();
         Grid->ColForceFit();
-    });
+    }, ErrorBoxStyle{.title = applicationTitle()});
 }
 
 void frmVideos::cmdRefresh_Click() {
     const QString address = makerServiceAddress();
     if (address.isEmpty()) {
-        showMessageBox(QMessageBox::Information, QString(), kServiceNotSetUp);
+        showErrorBox(kServiceFailure, kServiceNotSetUp);
         return;
     }
-    const HttpResult r = askService(this, releaseNotesUrl(address, makerProductCode()), QStringLiteral("Fetching the release notes..."));
+    const HttpResult r = askService(this, releaseNotesUrl(address, makerProductCode()), QStringLiteral("Fetching the release notes..."),
+                                    {QStringLiteral("Accept: application/json")});
     QString why = serviceFailure(r);
     bool stored = false;
     if (why.isEmpty() && runGuarded([&] { stored = storeReleaseNotes(InfoDb, r.body); }, ErrorBoxStyle{}) && !stored)
         why = QStringLiteral("The answer of the online service could not be read.");
     if (!why.isEmpty()) {
-        showMessageBox(QMessageBox::Information, QString(), why + QStringLiteral(" The list is unchanged."));
+        showErrorBox(kServiceFailure, why + QStringLiteral(" The list is unchanged."));
         return;
     }
     // "null" has emptied the notes; the list on screen stays until it is listed again.

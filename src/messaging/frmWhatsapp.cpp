@@ -2,6 +2,7 @@
 
 #include "common/CentredScreen.h"
 #include "common/Dialogs.h"
+#include "common/SharedRoutines.h"
 #include "common/SharedRoutinesWidgets.h"
 #include "platform/Desktop.h"
 #include "printing/BillSending.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,8 +38,13 @@ frmWhatsapp::frmWhatsapp(QWidget* parent) : QWidget(parent) {
     lblClose->setText(QStringLiteral("X"));
     lblClose->setAutoRaise(true);
 
+    // A picture that does nothing; the window closes by its "X" or Escape.
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("cmdClose"));
+    picture->setPixmap(style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(16, 16));
     auto* head = new QHBoxLayout;
     head->addWidget(headerLabel(this, QStringLiteral("Send Whatsapp ")), 1);
+    head->addWidget(picture);
     head->addWidget(lblClose);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Send Whatsapp To"), txtMobile);
@@ -63,8 +70,7 @@ void frmWhatsapp::fill(const QString& mobile, const QString& message) {
 void frmWhatsapp::cmdSend_Click() {
     // Number and text are percent-encoded, so '&' or '#' in a message stays part of it.
     const QString link = whatsappChatUrl(txtMobile->text(), txtMessage->toPlainText() + kWhatsappSuffix);
-    if (!openExternal(link))
-        showMessageBox(QMessageBox::Information, QString(), QStringLiteral("The browser could not be started for the WhatsApp link."));
+    if (!openExternal(link)) showErrorBox(5, QStringLiteral("The browser could not be started for the WhatsApp link."));
 }
 
 } // namespace vantrel

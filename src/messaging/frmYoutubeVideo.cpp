@@ -14,6 +14,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -45,7 +46,14 @@ frmYoutubeVideo::frmYoutubeVideo(QWidget* parent) : QWidget(parent) {
     buttons->addWidget(cmdRefresh);
     buttons->addWidget(cmdClose);
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(headerLabel(this, QStringLiteral("YOUTUBE VIDEO LINKS")));
+    // A picture beside the header that nothing uses.
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setPixmap(style()->standardIcon(QStyle::SP_MediaPlay).pixmap(24, 24));
+    auto* head = new QHBoxLayout;
+    head->addWidget(picture);
+    head->addWidget(headerLabel(this, QStringLiteral("YOUTUBE VIDEO LINKS")), 1);
+    outer->addLayout(head);
     outer->addWidget(Grid, 1);
     outer->addLayout(buttons);
 
@@ -84,11 +92,14 @@ void frmYoutubeVideo::fitTitles() {
 }
 
 void frmYoutubeVideo::cmdRefresh_Click() {
-    // The refresh reports nothing: without the service, or when it fails, the list stays as shown.
+    // The refresh reports nothing: without a connection or the service nothing happens, and when it
+    // fails the list stays as shown.
+    if (!internetConnected()) return;
     const QString address = makerServiceAddress();
     if (address.isEmpty()) return;
     const HttpResult r = askService(this, helpVideosUrl(address, makerProductCode(), partner_), QStringLiteral("Fetching the video list..."));
-    if (!serviceFailure(r).isEmpty()) return;
+    // A request without an answer leaves the stored list; any answer, whatever its status, replaces it.
+    if (!r.ok) return;
     bool stored = false;
     try {
         stored = storeHelpVideos(PackageDb, r.body);

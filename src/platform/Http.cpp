@@ -27,7 +27,7 @@ struct CurlGlobal {
 // One GET with the body handed to `write`. `timeoutMs` 0: no limit on the whole transfer, only on
 // a stall of a minute.
 HttpResult perform(const QString& url, size_t (*write)(char*, size_t, size_t, void*), void* sink, int timeoutMs,
-                   int connectTimeoutMs) {
+                   int connectTimeoutMs, const QStringList& headers = {}) {
     static CurlGlobal global;
     HttpResult r;
     const QUrl u(url);
@@ -56,7 +56,11 @@ HttpResult perform(const QString& url, size_t (*write)(char*, size_t, size_t, vo
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
+    curl_slist* lines = nullptr;
+    for (const QString& h : headers) lines = curl_slist_append(lines, h.toUtf8().constData());
+    if (lines) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lines);
     const CURLcode rc = curl_easy_perform(curl);
+    curl_slist_free_all(lines);
     if (rc == CURLE_OK) {
         r.ok = true;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
@@ -68,9 +72,11 @@ HttpResult perform(const QString& url, size_t (*write)(char*, size_t, size_t, vo
 }
 } // namespace
 
-HttpResult httpGet(const QString& url, int timeoutMs) {
+HttpResult httpGet(const QString& url, int timeoutMs) { return httpGet(url, timeoutMs, {}); }
+
+HttpResult httpGet(const QString& url, int timeoutMs, const QStringList& headers) {
     QByteArray body;
-    HttpResult r = perform(url, collect, &body, timeoutMs, timeoutMs);
+    HttpResult r = perform(url, collect, &body, timeoutMs, timeoutMs, headers);
     if (r.ok) r.body = QString::fromUtf8(body);
     return r;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,6 +17,8 @@ struct HttpResult {
 
 // Plain GET of an http(s) address, following redirects, bounded by `timeoutMs`.
 HttpResult httpGet(const QString& url, int timeoutMs = 15000);
+// The same with request headers of its own, each a whole "Name: value" line.
+HttpResult httpGet(const QString& url, int timeoutMs, const QStringList& headers);
 
 // GET of an http(s) address with the body streamed into `out` (binary safe; `body` stays empty).
 // Connecting is bounded by `connectTimeoutMs`; a transfer stalled for a minute is given up.

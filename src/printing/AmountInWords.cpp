@@ -18,12 +18,14 @@ double amountValue(const QVariant& amount) {
         text.remove(QLatin1Char(','));
         bool ok = false;
         const double v = QLocale::c().toDouble(text, &ok);
-        if (!ok) throw AmountError(13, QStringLiteral("Type mismatch"));
+        // "inf" and "nan" are words, not amounts.
+        if (!ok || !std::isfinite(v)) throw AmountError(13, QStringLiteral("Type mismatch"));
         return v;
     }
     bool ok = false;
     const double v = amount.toDouble(&ok);
-    if (!ok) throw AmountError(13, QStringLiteral("Type mismatch"));
+    if (!ok || std::isnan(v)) throw AmountError(13, QStringLiteral("Type mismatch"));
+    if (std::isinf(v)) throw AmountError(6, QStringLiteral("Overflow"));
     return v;
 }
 

@@ -31,12 +31,15 @@ size_t readFile(char* buffer, size_t size, size_t n, void* user) {
 
 } // namespace
 
+QString makerWebsite() { return setting("Vendor/Website"); }
+QString makerMobile() { return setting("Vendor/Mobile"); }
+
 Branding readBranding(Database& packageDb, bool previewWindow) {
     Branding b;
     Recordset rs = packageDb.query(QStringLiteral("SELECT * FROM Develop"));
     if (!rs.next()) {
-        b.mobileLine = QStringLiteral("Mobile : ") + setting("Vendor/Mobile");
-        b.website = setting("Vendor/Website");
+        b.mobileLine = QStringLiteral("Mobile : ") + makerMobile();
+        b.website = makerWebsite();
         return b;
     }
     b.mobileLine = QStringLiteral("Mobile :  ") + rs.text(QStringLiteral("mobile"));
@@ -63,7 +66,7 @@ QString whatsappQueueMessage(const QVariantMap& company, const QString& partyMes
         if (!field(company, "DutyType").isEmpty()) lines << QStringLiteral("GSTIN : *") + field(company, "DutyType") + QStringLiteral("*");
     }
     lines << details << QString() << QStringLiteral("Whatsapp Send Through : ") + programName
-          << (website.isEmpty() ? setting("Vendor/Website") : website);
+          << (website.isEmpty() ? makerWebsite() : website);
     return lines.join(QStringLiteral("\\n"));
 }
 

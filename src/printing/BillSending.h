@@ -18,6 +18,11 @@ struct Branding {
     QString smsPart1, smsPart2, smsPart3;  // VendorSmsUrlPart1..3 (bill window)
 };
 
+// The maker's own web address and contact number(s) (settings): the fallback of the branding, the
+// bill mail's footer and the queued message's last line.
+QString makerWebsite();
+QString makerMobile();
+
 // The one `Develop` row of the package database, or the maker's fallback when it has none.
 Branding readBranding(Database& packageDb, bool previewWindow);
 

@@ -75,6 +75,20 @@ QString exampleAddress() { return Settings::get(QStringLiteral("Mail/ExampleAddr
 
 } // namespace
 
+MailMessage billMail(const QString& billNo, const QString& partyEmail, const QString& companyName, const QString& sender,
+                     const QString& attachment, const QString& makerWebsite) {
+    // Line breaks of the body are single carriage returns.
+    return {QStringLiteral("Hello"), partyEmail, companyName, sender, QStringLiteral("Kindly Find Attached herewith Invoice No. :") + billNo,
+            QStringLiteral("Kindly Find Attached herewith Invoice No. :\r\r......Mail Sent Via Quorvix |   A Complete Business Solution  By ") +
+                makerWebsite,
+            attachment};
+}
+
+MailMessage reportMail(const QString& toAddress, const QString& companyName, const QString& sender, const QString& attachment) {
+    return {QStringLiteral("Hello"), toAddress, companyName, sender, QStringLiteral("Kindly Find Attached herewith "),
+            QStringLiteral("Kindly Find Attached here with\r\r......"), attachment};
+}
+
 MailTransport companyMailTransport(const QString& sender, const QString& password) {
     MailTransport t;
     t.host = Settings::get(QStringLiteral("Mail/SmtpServer"), QStringLiteral("smtp.gmail.com")).toString();

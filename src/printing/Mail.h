@@ -39,6 +39,13 @@ struct MailResult {
     QString error;
 };
 
+// The bill window's mail of a bill: to the party's address, the number in the subject, the
+// maker's footer after the body.
+MailMessage billMail(const QString& billNo, const QString& partyEmail, const QString& companyName, const QString& sender,
+                     const QString& attachment, const QString& makerWebsite);
+// The preview window's mail of a report: to the address typed once, a subject without a number.
+MailMessage reportMail(const QString& toAddress, const QString& companyName, const QString& sender, const QString& attachment);
+
 // The transport of a company: server and port from the settings, the login its mail address and password.
 MailTransport companyMailTransport(const QString& sender, const QString& password);
 

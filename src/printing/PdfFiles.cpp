@@ -11,8 +11,8 @@ namespace vantrel {
 
 QString pdfsFolder() { return ProgramHome::file(QStringLiteral("PDFs")); }
 
-QString newPdfPath(const QDateTime& now, const QString& suffix) {
-    QDir().mkpath(pdfsFolder());
+QString newPdfPath(const QDateTime& now, const QString& suffix, PdfsFolder folder) {
+    if (folder == PdfsFolder::Make) QDir().mkpath(pdfsFolder());
     QString base = now.toString(QStringLiteral("ddMMyyyyHHmmss"));
     if (!suffix.isEmpty()) {
         QString safe = suffix;

@@ -12,6 +12,10 @@ PrintingHost& printingHost() {
         [] {
             if (QMdiArea* area = Screens::mainArea()) return area->viewport()->size();
             return QSize(1000, 700);
+        },
+        [] {
+            QMdiArea* area = Screens::mainArea();
+            return area ? area->window()->frameGeometry().height() : 0;
         }};
     return host;
 }

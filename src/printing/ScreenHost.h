@@ -12,6 +12,8 @@ struct PrintingHost {
     std::function<void(QWidget*)> showChild;
     // The main window's client area, which the preview fills.
     std::function<QSize()> clientSize;
+    // The main window's outer height (its frame included); 0 when there is none.
+    std::function<int()> mainOuterHeight;
 };
 
 PrintingHost& printingHost();

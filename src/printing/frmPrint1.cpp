@@ -104,12 +104,27 @@ void frmPrint1::showReport(const Report& report, int zoomPercent) {
     CRViewer1->Zoom(zoomPercent);
     printingHost().showChild(this);
     if (!placed_) {
-        // On loading the preview takes the main window's whole client area.
+        // On loading the preview takes the main window's whole client area; from then on its height
+        // follows the main window's (see keepHeight).
         QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
         frame->move(0, 0);
         frame->resize(printingHost().clientSize());
         placed_ = true;
+        keepHeight(frame);
+        frame->installEventFilter(this);
     }
+}
+
+// At every resize the window is as high as the main window less 1350 twips (90 pixels); a main
+// window too low for that leaves the height alone.
+void frmPrint1::keepHeight(QWidget* frame) {
+    const int height = printingHost().mainOuterHeight() - 90;
+    if (height > 0 && frame->height() != height) frame->resize(frame->width(), height);
+}
+
+bool frmPrint1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched->isWidgetType()) keepHeight(static_cast<QWidget*>(watched));
+    return QWidget::eventFilter(watched, event);
 }
 
 QString frmPrint1::reportFilePath() const {
@@ -135,30 +150,28 @@ void frmPrint1::printStaged(bool withDialog) {
 void frmPrint1::Print() { printStaged(false); }
 void frmPrint1::PrinterSetup() { printStaged(true); }
 
-QString frmPrint1::exportPdf(const QString& suffix) {
-    const QString path = newPdfPath(QDateTime::currentDateTime(), suffix);
+QString frmPrint1::exportPdf(PdfsFolder folder, const QString& suffix) {
+    const QString path = newPdfPath(QDateTime::currentDateTime(), suffix, folder);
     exportStagedReport(RegisterDb, reportFilePath(), path);
     return path;
 }
 
 void frmPrint1::PDF() {
     runGuarded([&] {
-        openExternal(exportPdf());
+        openExternal(exportPdf(PdfsFolder::Make));
     });
 }
 
 void frmPrint1::GetSendToEmail() {
     const bool ran = runGuarded([&] {
-        AttachmentPath = exportPdf();
+        AttachmentPath = exportPdf(PdfsFolder::Make);
     });
     if (!ran) return;
     if (txtToEmail->text().isEmpty()) {
         const auto answer = inputBox(QStringLiteral("Enter Email ID"), QStringLiteral("Email ID"), QString());
         if (answer && !answer->isEmpty()) txtToEmail->setText(*answer);
     }
-    SendMailmod(MailMessage{QStringLiteral("Hello"), txtToEmail->text(), Session.CurrentCompanyName, Session.MailSender,
-                            QStringLiteral("Kindly Find Attached herewith "), QStringLiteral("Kindly Find Attached here with\r\r......"),
-                            AttachmentPath},
+    SendMailmod(reportMail(txtToEmail->text(), Session.CurrentCompanyName, Session.MailSender, AttachmentPath),
                 companyMailTransport(Session.MailSender, Session.MailPassword));
 }
 
@@ -172,7 +185,7 @@ void frmPrint1::PartnerInfo() {
 void frmPrint1::GetSendDirectWhatsapp() {
     if (!whatsappQueueFileExists()) {
         showMessageBox(QMessageBox::Information, QString(),
-                            QStringLiteral("Wa Folder doesn't exist in your application Folder\n\nConsult your software vendor for more details"));
+                            QStringLiteral("Wa Folder doesn't exist in your application Folder\r\rConsult your software vendor for more details"));
         return;
     }
     const auto answer = inputBox(QStringLiteral("Enter Whatsapp Without CountryCode"), QStringLiteral("Whatsapp No."),
@@ -182,7 +195,7 @@ void frmPrint1::GetSendDirectWhatsapp() {
         txtMobile->setText(*answer);
         PartnerInfo();
         if (!WhatsAppDb.isOpen()) throw DbError(91, QStringLiteral("The WhatsApp queue database is not open."));
-        const QString pdf = exportPdf(*answer);
+        const QString pdf = exportPdf(PdfsFolder::MustExist, *answer);
         const QVariantMap company = CompanyDb.isOpen() ? readCompanyRow(CompanyDb) : QVariantMap();
         const QString message =
             whatsappQueueMessage(company, txtFromPartyMessage->text(), txtDetails->text(), txtBrandingWebsite->text(),

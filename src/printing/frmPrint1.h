@@ -2,6 +2,7 @@
 // The one print-preview window every screen shows its reports in.
 
 #include "ui/FaceButton.h"
+#include "printing/PdfFiles.h"
 #include "printing/ReportEngine.h"
 
 #include <QLabel>
@@ -46,7 +47,8 @@ public:
     void showReport(const Report& report, int zoomPercent);
 
     QString reportFilePath() const;   // the label without its "RPT File :" prefix
-    QString exportPdf(const QString& suffix = {});  // staged rows as they are now; throws
+    // The staged rows as they are now, as a new file of the PDFs folder; throws.
+    QString exportPdf(PdfsFolder folder, const QString& suffix = {});
     void Print();
     void PrinterSetup();
     void PDF();
@@ -63,9 +65,11 @@ public:
     QString AttachmentPath;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void printStaged(bool withDialog);
+    void keepHeight(QWidget* frame);
     bool placed_ = false;
 };
 

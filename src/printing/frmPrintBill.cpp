@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QSettings>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -107,11 +108,42 @@ frmPrintBill::frmPrintBill() {
     auto* note = new QLabel(QStringLiteral("PDF SMS Service Available only for GST  Regsiterd  Customers (B2B Invoices)"));
     note->setWordWrap(true);
     sms->addWidget(note, 3, 0, 1, 2);
-    // The two information panels share the bill-link panel's place; the bill-link panel lies on top.
-    fraEBill = named(new QFrame(this), "fraEBill");
-    fraEBill->hide();
-    fraInvoiceApp = named(new QFrame(this), "fraInvoiceApp");
-    fraInvoiceApp->hide();
+    sms->setRowStretch(4, 1);
+    // Two information panels lie at the bill-link panel's place, shown like it; nothing switches
+    // between them, and the bill-link panel lies on top.
+    fraEBill = named(new QFrame, "fraEBill");
+    auto* ebill = new QVBoxLayout(fraEBill);
+    for (const QString& text : {QStringLiteral("Send E-Bill to parties using same software"),
+                                QStringLiteral("Tell E-Bill ID to your customers and  help them input this bill easily as purchase entry  "
+                                               "and save their valuable time"),
+                                QStringLiteral("For your Customers:  In Purchase Entry Press Alt + x to input this E-Bill  ID and directly "
+                                               "input all the items without any data punching")}) {
+        auto* l = new QLabel(text);
+        l->setWordWrap(true);
+        ebill->addWidget(l);
+    }
+    ebill->addWidget(named(new QLabel, "lblEBillID"));
+    fraInvoiceApp = named(new QFrame, "fraInvoiceApp");
+    auto* app = new QGridLayout(fraInvoiceApp);
+    app->addWidget(named(new QLabel(QStringLiteral("Invoice App")), "lblInvoiceAppTitle"), 0, 0, 1, 2);
+    app->addWidget(named(new QLabel(QStringLiteral("Invoice App ID")), "lblInvoiceAppID"), 1, 0, 1, 2);
+    app->addWidget(new QLabel(QStringLiteral("Send Invoice Copy on")), 2, 0);
+    app->addWidget(named(new QLineEdit, "txtInvoiceAppMobile"), 2, 1);
+    app->addWidget(new QLabel(QStringLiteral("Send complete Invoice on customer's Mobile No. as PDF File")), 3, 0, 1, 2);
+    app->addWidget(new QLabel(QStringLiteral("Save Trees,  Save Water, Save Money, Save Environment")), 4, 0, 1, 2);
+    app->addWidget(new QLabel(QStringLiteral("Balance")), 5, 0);
+    app->addWidget(named(new QLineEdit, "txtInvoiceAppBalance"), 5, 1);
+    app->addWidget(new QLabel(QStringLiteral("Open in Google Playstore")), 6, 0, 1, 2);
+    app->addWidget(named(new QLabel, "lblInvoiceAppMessage1"), 7, 0, 1, 2);
+    app->addWidget(named(new QLabel, "lblInvoiceAppMessage2"), 8, 0, 1, 2);
+    auto* panels = new QWidget;
+    auto* stack = new QStackedLayout(panels);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    for (QFrame* f : {fraEBill, fraInvoiceApp, fraPDFSMS}) {
+        f->setAutoFillBackground(true);
+        stack->addWidget(f);
+    }
+    stack->setCurrentWidget(fraPDFSMS);
 
     auto* copies = new QVBoxLayout;
     for (QCheckBox* c : {chkOriginalCopy, chkTransporterCopy, chkDuplicatecopy, chkBlankCopy}) copies->addWidget(c);
@@ -120,7 +152,7 @@ frmPrintBill::frmPrintBill() {
     grid->addWidget(cboFormat, 0, 1, 1, 3);
     grid->addWidget(lblReportFileName, 1, 0, 1, 4);
     grid->addLayout(copies, 2, 0, 1, 2);
-    grid->addWidget(fraPDFSMS, 2, 2, 1, 2);
+    grid->addWidget(panels, 2, 2, 1, 2);
     auto* edit = new QHBoxLayout;
     edit->addWidget(new QLabel(QStringLiteral("Edit")));
     edit->addWidget(cmdEdit0);
@@ -238,12 +270,7 @@ void frmPrintBill::email() {
         logCaught(QStringLiteral("print bill: the PDF for the mail"));
     }
     lblAttachment->setText(path);
-    SendMailmod(MailMessage{QStringLiteral("Hello"), SendBillEmail, Session.CurrentCompanyName, Session.MailSender,
-                            QStringLiteral("Kindly Find Attached herewith Invoice No. :") + SendBillNo,
-                            QStringLiteral("Kindly Find Attached herewith Invoice No. :\r\r......Mail Sent Via Quorvix |   A Complete "
-                                           "Business Solution  By ") +
-                                readBranding(PackageDb, false).website,
-                            lblAttachment->text()},
+    SendMailmod(billMail(SendBillNo, SendBillEmail, Session.CurrentCompanyName, Session.MailSender, lblAttachment->text(), makerWebsite()),
                 companyMailTransport(Session.MailSender, Session.MailPassword));
 }
 
@@ -320,7 +347,8 @@ void frmPrintBill::sendPdfSms() {
         return;
     }
     const SmsResult r = sendSmsWaiting(this, vendor, txtMobile->text(), text);
-    if (!r.ok) {
+    // Whatever the gateway answered is shown as it stands; only a request without an answer fails.
+    if (r.status == 0) {
         errorFailure(5, r.message);
         return;
     }

@@ -55,7 +55,7 @@ TEST_F(Startup, FirstStartLaysOutTheHomeAndOpensEveryDatabase) {
         EXPECT_TRUE(opensWith(path, f.key)) << f.file;
         EXPECT_FALSE(opensWith(path, QStringLiteral("not the key"))) << f.file;
     }
-    for (const char* folder : {"Reports", "Data", "Backup"}) EXPECT_TRUE(QFileInfo(home.file(QLatin1String(folder))).isDir()) << folder;
+    for (const char* folder : {"Reports", "Data", "Backup", "PDFs"}) EXPECT_TRUE(QFileInfo(home.file(QLatin1String(folder))).isDir()) << folder;
     for (const char* program : {"AutoUp.exe", "wa/wa.exe"}) {
         const QFileInfo tool(home.file(QString::fromLatin1(program)));
         EXPECT_TRUE(tool.isFile() && tool.isExecutable()) << program;

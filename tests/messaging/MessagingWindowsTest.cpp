@@ -12,6 +12,7 @@
 #include "messaging/frmVideos.h"
 #include "messaging/frmWhatsapp.h"
 #include "messaging/frmYoutubeVideo.h"
+#include "platform/Http.h"
 #include "platform/Settings.h"
 #include "ui/EditGrid.h"
 
@@ -185,6 +186,8 @@ TEST_F(MessagingWindowsTest, SmsLogListsTheRangeWithBothEndsInDateOrder) {
     child<QDateEdit>(w, "dtpToDate")->setDate(QDate(2026, 4, 3));
     auto* grid = child<EditGrid>(w, "Grid");
     EXPECT_EQ(grid->Rows(), 0);
+    // Two more pickers stand in a frame of their own.
+    EXPECT_EQ(child<QFrame>(w, "fraDates")->findChildren<QDateEdit*>().size(), 2);
     click(w, "cmdOK");
     EXPECT_EQ(gridRows(grid), QStringLiteral("01-04-2026|09:00:00 AM|98001|first|OK 1\n"
                                              "02-04-2026|09:00:00 AM|98002|second|Not sent: The SMS gateway did not answer within 20 seconds.\n"
@@ -198,6 +201,7 @@ TEST_F(MessagingWindowsTest, WhatsappSendsTheEncodedChatLinkAndKeepsTheTexts) {
     auto* w = new frmWhatsapp;
     ScreenDriver d(w);
     ASSERT_TRUE(d.active());
+    EXPECT_TRUE(child<QLabel>(w, "cmdClose")->isVisible());  // a picture only
     w->fill(QStringLiteral("919876543210"), QStringLiteral("Rs. 500 due & payable #7\nThanks"));
     click(w, "cmdSend");
     click(w, "cmdSend");
@@ -226,7 +230,7 @@ TEST_F(MessagingWindowsTest, ReleaseNotesReplaceTheListOnlyOnAGoodAnswer) {
 
     // Not set up: said so, nothing changes.
     click(w, "cmdRefresh");
-    EXPECT_EQ(shown.value(0), QStringLiteral("|The online service is not set up."));
+    EXPECT_EQ(shown.value(0), QStringLiteral("|Error 5\r The online service is not set up."));
 
     const QByteArray good = R"([{"releaseid":"7","releasedate":"2026-03-24","version":"250324","title":"Faster bills","whatsnew":"Bills print 2x faster"},
                                 {releaseid:'8', releasedate:'01-04-2026', version:'250401', title:'Receipts', whatsnew:''}])";
@@ -235,6 +239,7 @@ TEST_F(MessagingWindowsTest, ReleaseNotesReplaceTheListOnlyOnAGoodAnswer) {
         Settings::set(QStringLiteral("Service/Address"), service.address() + QStringLiteral("/"));
         click(w, "cmdRefresh");
         EXPECT_TRUE(service.requestLines().value(0).startsWith(QStringLiteral("GET /test/json.php?type=dailyupdates&software=")));
+        EXPECT_TRUE(service.request().contains("\r\nAccept: application/json\r\n")) << service.request().constData();
     }
     EXPECT_EQ(gridRows(grid), QStringLiteral("8|250401|Receipts\n7|250324|Faster bills\n7||Bills print 2x faster"));
     EXPECT_TRUE(grid->CellFontBold(0, 1));
@@ -254,7 +259,7 @@ TEST_F(MessagingWindowsTest, ReleaseNotesReplaceTheListOnlyOnAGoodAnswer) {
         LocalHttpServer service(c.reply);
         Settings::set(QStringLiteral("Service/Address"), service.address());
         click(w, "cmdRefresh");
-        EXPECT_EQ(shown.value(0), QStringLiteral("|") + c.says + QStringLiteral(" The list is unchanged."));
+        EXPECT_EQ(shown.value(0), QStringLiteral("|Error 5\r ") + c.says + QStringLiteral(" The list is unchanged."));
         EXPECT_EQ(InfoDb.scalar(QStringLiteral("SELECT COUNT(*) FROM dailyupdates")).toInt(), 2);
     }
     EXPECT_EQ(gridRows(grid), QStringLiteral("8|250401|Receipts\n7|250324|Faster bills\n7||Bills print 2x faster"));
@@ -297,6 +302,7 @@ TEST_F(MessagingWindowsTest, ReleaseNotePeriodsCountBackFromTheDate) {
 
 TEST_F(MessagingWindowsTest, HelpVideosRefreshAndOpenOnlyWebLinks) {
     UrlCatcher browser;
+    setInternetConnectedForTests(true);
     PackageDb.exec(QStringLiteral("UPDATE Develop SET ON10 = 42"));
     auto* w = new frmYoutubeVideo;
     ScreenDriver d(w);
@@ -326,16 +332,30 @@ TEST_F(MessagingWindowsTest, HelpVideosRefreshAndOpenOnlyWebLinks) {
     emit grid->CellButtonClick(1, 1);
     EXPECT_EQ(browser.opened.size(), 1);
 
-    // A refresh that fails, or has no service, reports nothing and keeps the list shown; a failed
-    // request keeps the table, an answer that is no list leaves it empty.
+    // A refresh that fails, or has no connection or service, reports nothing and keeps the list
+    // shown. Without a connection nothing is asked; a request without an answer keeps the table;
+    // an answer that is no list, whatever its status, leaves it empty.
     shown.clear();
     const auto stored = [] { return PackageDb.scalar(QStringLiteral("SELECT COUNT(*) FROM VideosLink")).toInt(); };
+    {
+        setInternetConnectedForTests(false);
+        LocalHttpServer service(LocalHttpServer::response("200 OK", "null"));
+        Settings::set(QStringLiteral("Service/Address"), service.address());
+        click(w, "cmdRefresh");
+        EXPECT_TRUE(service.requestLines().isEmpty());
+        setInternetConnectedForTests(true);
+    }
+    EXPECT_EQ(stored(), 2);
+    Settings::set(QStringLiteral("Service/Address"), LocalHttpServer::deadUrl().section(QLatin1Char('/'), 0, 2));
+    click(w, "cmdRefresh");
+    EXPECT_EQ(stored(), 2);
     {
         LocalHttpServer service(LocalHttpServer::response("500 Internal Server Error", "oops"));
         Settings::set(QStringLiteral("Service/Address"), service.address());
         click(w, "cmdRefresh");
     }
-    EXPECT_EQ(stored(), 2);
+    EXPECT_EQ(stored(), 0);
+    PackageDb.insert(QStringLiteral("VideosLink"), {{QStringLiteral("id"), 9}, {QStringLiteral("SerialNo"), 9}});
     {
         LocalHttpServer service(LocalHttpServer::response("200 OK", "{\"not\": \"a list\"}"));
         Settings::set(QStringLiteral("Service/Address"), service.address());
@@ -346,6 +366,7 @@ TEST_F(MessagingWindowsTest, HelpVideosRefreshAndOpenOnlyWebLinks) {
     click(w, "cmdRefresh");
     EXPECT_EQ(gridRows(grid), QStringLiteral("1|Login|file:///etc/passwd|\n2|Billing|https://video.example/watch?v=b|"));
     EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(',')).toStdString();
+    setInternetConnectedForTests(std::nullopt);
     delete w;
 }
 
@@ -382,6 +403,14 @@ TEST_F(MessagingWindowsTest, FeedbackChecksItsEntriesThenSendsThemEncoded) {
     click(w, "cmdSubmit");
     EXPECT_TRUE(shown.value(0).endsWith(QStringLiteral("|Please Enter ur feedback then we will improve our services")));
     child<QPlainTextEdit>(w, "txtComments")->setPlainText(QStringLiteral("Fast & easy #1"));
+
+    // A service that does not answer: the error box, and the entries stay.
+    Settings::set(QStringLiteral("Service/Address"), LocalHttpServer::deadUrl().section(QLatin1Char('/'), 0, 2));
+    shown.clear();
+    click(w, "cmdSubmit");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("|Error 5\r The online service could not be reached"))) << shown[0].toStdString();
+    EXPECT_EQ(child<QLineEdit>(w, "txtName")->text(), QStringLiteral("Dr. Mehta"));
 
     LocalHttpServer service(LocalHttpServer::response("200 OK", "FB-77"));
     Settings::set(QStringLiteral("Service/Address"), service.address());

@@ -57,3 +57,42 @@ TEST_F(SmsTemplatesTest, SavingKeepsTheIdentifierAndTheSwitch) {
     EXPECT_EQ(listSmsTemplates(CompanyDb)[0].id, 0);
     EXPECT_EQ(CompanyDb.scalar(QStringLiteral("SELECT COUNT(*) FROM BillSundry")).toInt(), 1);
 }
+
+TEST_F(SmsTemplatesTest, SenderTakesTheLastRowsSwitchAndOnlyASwitchOfOne) {
+    struct Row {
+        QVariant on;  // ON2 as stored
+        const char* text;
+    };
+    struct Case {
+        std::vector<Row> rows;
+        bool on;
+        const char* text;  // the text a sender reads
+    };
+    const QVariant none;
+    const Case cases[] = {
+        {{{QStringLiteral("1"), "A"}}, true, "A"},
+        {{{1.0, "A"}}, true, "A"},
+        {{{QStringLiteral("2"), "A"}}, false, ""},
+        {{{QStringLiteral("-1"), "A"}}, false, ""},
+        {{{none, "A"}}, false, ""},
+        {{{QStringLiteral("1"), "A"}, {QStringLiteral("0"), "B"}}, false, "A"},
+        {{{QStringLiteral("0"), "A"}, {QStringLiteral("1"), "B"}}, true, "B"},
+        {{{QStringLiteral("1"), "A"}, {QStringLiteral("1"), "B"}}, true, "B"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n++);
+        CompanyDb.exec(QStringLiteral("DELETE FROM BillSundry"));
+        qint64 id = 50;
+        for (const Row& r : c.rows)
+            CompanyDb.exec(QStringLiteral("INSERT INTO BillSundry (BillSundryID, BillSundryName, OM1, ON2) VALUES (?, ?, ?, ?)"),
+                           {id++, QStringLiteral("message to patient at entry time"), QString::fromLatin1(r.text), r.on});
+        const SmsTemplateRow sent = smsTemplate(CompanyDb, kPatientAtEntry);
+        EXPECT_EQ(sent.on, c.on);
+        EXPECT_EQ(sent.text, QString::fromLatin1(c.text));
+        EXPECT_EQ(activeSmsTemplate(CompanyDb, kPatientAtEntry).value_or(QStringLiteral("-")),
+                  c.on ? QString::fromLatin1(c.text) : QStringLiteral("-"));
+        // The window still shows and edits the first row.
+        EXPECT_EQ(listSmsTemplates(CompanyDb)[0].id, 50);
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using vantrel::AmountInWords;
 
 namespace {
@@ -43,17 +45,18 @@ TEST(AmountInWords, IndianGroupingWithPaiseAndItsBlanks) {
 }
 
 TEST(AmountInWords, RefusesOverflowAndText) {
-    try {
-        AmountInWords(2147483648.0);
-        FAIL() << "no overflow";
-    } catch (const vantrel::AmountError& e) {
-        EXPECT_EQ(e.number(), 6);
-    }
-    try {
-        AmountInWords(QStringLiteral("ten"));
-        FAIL() << "no type error";
-    } catch (const vantrel::AmountError& e) {
-        EXPECT_EQ(e.number(), 13);
+    const std::pair<QVariant, int> cases[] = {
+        {2147483648.0, 6}, {1e300, 6}, {std::numeric_limits<double>::infinity(), 6},
+        {QStringLiteral("ten"), 13}, {QStringLiteral("inf"), 13}, {QStringLiteral("nan"), 13}, {QString(), 13},
+        {std::numeric_limits<double>::quiet_NaN(), 13},
+    };
+    for (const auto& [amount, number] : cases) {
+        try {
+            AmountInWords(amount);
+            ADD_FAILURE() << "no error for " << amount.toString().toStdString();
+        } catch (const vantrel::AmountError& e) {
+            EXPECT_EQ(e.number(), number) << amount.toString().toStdString();
+        }
     }
 }
 

@@ -100,9 +100,8 @@ TEST_F(MailTest, AttachmentReachesTheServerIntact) {
     const QString attachment = writeFile(QStringLiteral("PDFs/13122026101500.pdf"), content);
 
     MailTransport t{QStringLiteral("127.0.0.1"), smtp.port, QStringLiteral("clinic@gmail.com"), QStringLiteral("s3cret"), 40, smtp.cert};
-    MailMessage m{QStringLiteral("Hello"), QStringLiteral("patient@example.org"), QStringLiteral("Sunrise Clinic"),
-                  QStringLiteral("clinic@gmail.com"), QStringLiteral("Kindly Find Attached herewith Invoice No. :B-17"),
-                  QStringLiteral("Kindly Find Attached herewith Invoice No. :\r\r......"), attachment};
+    const MailMessage m = billMail(QStringLiteral("B-17"), QStringLiteral("patient@example.org"), QStringLiteral("Sunrise Clinic"),
+                                   QStringLiteral("clinic@gmail.com"), attachment, QStringLiteral("https://maker.example"));
     EXPECT_TRUE(SendMailmod(m, t));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, QStringLiteral("Sucess"));
@@ -116,7 +115,9 @@ TEST_F(MailTest, AttachmentReachesTheServerIntact) {
         "parts=[p for p in m.walk() if not p.is_multipart()]\n"
         "sys.stdout.buffer.write(parts[int(sys.argv[2])].get_payload(decode=True))\n");
     EXPECT_EQ(python(extract, {received[0], QStringLiteral("1")}), content);
-    EXPECT_EQ(python(extract, {received[0], QStringLiteral("0")}), QByteArray("Kindly Find Attached herewith Invoice No. :\r\r......"));
+    EXPECT_EQ(python(extract, {received[0], QStringLiteral("0")}),
+              QByteArray("Kindly Find Attached herewith Invoice No. :\r\r......Mail Sent Via Quorvix |   A Complete Business "
+                         "Solution  By https://maker.example"));
     const QByteArray headers = python(QStringLiteral("import email,sys\n"
                                                      "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
                                                      "print(m['To']);print(m['From']);print(m['Subject'])\n"),

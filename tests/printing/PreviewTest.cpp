@@ -10,6 +10,7 @@
 #include "printing/frmPrint1.h"
 
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProcess>
 #include <QAbstractButton>
@@ -104,6 +105,13 @@ TEST_F(PreviewTest, ShowsTheRenderedPageAndKeepsItsRows) {
     EXPECT_GT(w->width(), 1000);
     const QString png = QStringLiteral(VANTREL_BINARY_DIR "/frmPrint1.png");
     ASSERT_TRUE(w->grab().save(png));
+    // Its height is the main window's less 90 pixels, also after the user resizes it.
+    QWidget* frame = w->parentWidget();
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(frame));
+    const int height = MDIForm1::instance()->frameGeometry().height() - 90;
+    EXPECT_EQ(frame->height(), height);
+    frame->resize(700, 300);
+    EXPECT_EQ(frame->size(), QSize(700, height));
 
     // A later staging does not change what the preview shows; a second preview replaces it.
     stage(QStringLiteral("Dr. Rao"), 3);
@@ -180,6 +188,16 @@ TEST_F(PreviewTest, WhatsappQueuesOneRowWithThePdf) {
     w->GetSendDirectWhatsapp();
     EXPECT_EQ(WhatsAppDb.scalar(QStringLiteral("SELECT wanumber FROM wa")).toString(), QStringLiteral("91000"));
 
+    // The queue needs the PDFs folder: without it the PDF fails, the folder is not made and the
+    // queued row stays.
+    answer = QStringLiteral("98111");
+    w->GetSendDirectWhatsapp();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.takeFirst().startsWith(applicationTitle() + QStringLiteral("|Error 75\r The PDF file could not be written: ")));
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("PDFs"))));
+    EXPECT_EQ(WhatsAppDb.scalar(QStringLiteral("SELECT wanumber FROM wa")).toString(), QStringLiteral("91000"));
+    QDir().mkpath(home.file(QStringLiteral("PDFs")));
+
     answer = QStringLiteral("98111 22/33");
     w->GetSendDirectWhatsapp();
     EXPECT_EQ(asked.last(), QStringLiteral("Enter Whatsapp Without CountryCode|98111"));
@@ -203,6 +221,17 @@ TEST_F(PreviewTest, WhatsappQueuesOneRowWithThePdf) {
     w->close();
     QTest::qWait(1500);
     EXPECT_EQ(shown.size(), 1);
+
+    // Without the queue database's file nothing is asked or queued.
+    WhatsAppDb.close();
+    ASSERT_TRUE(QFile::remove(home.file(QStringLiteral("wa/waDB.mdb"))));
+    previewReport(layout);
+    shown.clear();
+    asked.clear();
+    Screens::find<frmPrint1>()->GetSendDirectWhatsapp();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("|Wa Folder doesn't exist in your application Folder\r\r"
+                                                "Consult your software vendor for more details")});
 }
 
 TEST_F(PreviewTest, EmailAsksOnceForTheRecipientAndKeepsTheAnswer) {

@@ -3,6 +3,7 @@
 #include "ScreenDriver.h"
 #include "common/Screens.h"
 #include "common/Session.h"
+#include "platform/Settings.h"
 #include "printing/BillValues.h"
 #include "printing/Designs.h"
 #include "printing/Prompts.h"
@@ -11,6 +12,7 @@
 #include "printing/frmPrintBill.h"
 #include "ui/FaceButton.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -157,7 +159,58 @@ TEST_F(PrintBillTest, PreviewWritesTheFirstTickedTitle) {
     EXPECT_EQ(shown[0], QStringLiteral("|Info No.: 53\nReport file not found: ") + home.file(QStringLiteral("Other.rpt")));
 }
 
+TEST_F(PrintBillTest, WithoutThePdfsFolderTheBillIsNotSent) {
+    frmPrintBill* w = open(0);
+    w->txtMobile->setText(QStringLiteral("98111"));
+    const QString pdfs = home.file(QStringLiteral("PDFs"));
+    for (QAbstractButton* b : {w->cmdPDFSMS, w->imgWhatsapp}) {
+        shown.clear();
+        b->click();
+        ASSERT_EQ(shown.size(), 1) << b->objectName().toStdString();
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("|Error 75\r The PDF file could not be written: ") + pdfs + QLatin1Char('/')))
+            << shown[0].toStdString();
+    }
+    // The mail goes on to its checks with an attachment that was never written.
+    shown.clear();
+    SendBillEmail = QStringLiteral("party@example.com");
+    Session.MailSender = QStringLiteral("clinic@gmail.com");
+    Settings::set(QStringLiteral("Mail/SmtpServer"), QString());
+    w->cmdEmail->click();
+    EXPECT_TRUE(w->lblAttachment->text().startsWith(pdfs + QLatin1Char('/')));
+    EXPECT_FALSE(QFileInfo::exists(w->lblAttachment->text()));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Error|An error occoured when sending email."))) << shown[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pdfs));
+    Settings::remove(QStringLiteral("Mail/SmtpServer"));
+    Session.MailSender.clear();
+    SendBillEmail.clear();
+}
+
+TEST_F(PrintBillTest, SidePanelsLieAtOnePlaceWithTheBillLinkPanelOnTop) {
+    frmPrintBill* w = open(0);
+    w->show();
+    QApplication::processEvents();
+    for (QFrame* f : {w->fraEBill, w->fraInvoiceApp}) {
+        EXPECT_TRUE(f->isVisible()) << f->objectName().toStdString();
+        EXPECT_EQ(f->geometry(), w->fraPDFSMS->geometry()) << f->objectName().toStdString();
+    }
+    QStringList texts;
+    for (QLabel* l : w->fraEBill->findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Send E-Bill to parties using same software")));
+    texts.clear();
+    for (QLabel* l : w->fraInvoiceApp->findChildren<QLabel*>()) texts << l->text();
+    for (const char* text : {"Send Invoice Copy on", "Send complete Invoice on customer's Mobile No. as PDF File",
+                             "Save Trees,  Save Water, Save Money, Save Environment", "Balance", "Open in Google Playstore"})
+        EXPECT_TRUE(texts.contains(QLatin1String(text))) << text;
+    // What the user sees there is the bill-link panel.
+    QWidget* panels = w->fraPDFSMS->parentWidget();
+    QWidget* seen = panels->childAt(w->fraPDFSMS->geometry().center());
+    ASSERT_NE(seen, nullptr);
+    EXPECT_TRUE(seen == w->fraPDFSMS || w->fraPDFSMS->isAncestorOf(seen)) << seen->objectName().toStdString();
+}
+
 TEST_F(PrintBillTest, BillLinksSayTheMakersServicesAreNotConfigured) {
+    QDir().mkpath(home.file(QStringLiteral("PDFs")));
     frmPrintBill* w = open(0);
     w->txtMobile->setText(QStringLiteral("98111"));
     for (QAbstractButton* b : {w->cmdPDFSMS, w->imgWhatsapp}) {
@@ -171,6 +224,7 @@ TEST_F(PrintBillTest, BillLinksSayTheMakersServicesAreNotConfigured) {
 }
 
 TEST_F(PrintBillTest, MailWithoutThePartysAddressStopsAtTheChecksAfterThePdf) {
+    QDir().mkpath(home.file(QStringLiteral("PDFs")));
     frmPrintBill* w = open(0);
     SendBillEmail.clear();
     SendBillNo = QStringLiteral("B-17");
