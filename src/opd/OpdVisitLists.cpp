@@ -14,12 +14,19 @@ namespace patientCol = voucherColumns::patient;
 
 namespace {
 
-// The typed text followed by "*" as a pattern on `column`.
+// The typed text followed by "*" as a pattern on `column`: an empty text is the bare "*", which
+// takes every value and no row without one.
 void addPrefix(QString& sql, Params& params, const QString& column, const QString& typed) {
-    if (typed.isEmpty()) return;
+    if (typed.isEmpty()) {
+        sql += QStringLiteral(" AND %1 IS NOT NULL").arg(column);
+        return;
+    }
     const LikeCondition c = likeCondition(column, typed + QLatin1Char('*'));
     sql += QStringLiteral(" AND ") + c.sql;
     params.push_back(c.param);
+}
+void addPrefix(QString& sql, Params& params, const QString& column, const std::optional<QString>& typed) {
+    if (typed) addPrefix(sql, params, column, *typed);
 }
 
 // The register's search columns and the visit columns they compare.
