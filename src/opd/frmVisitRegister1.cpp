@@ -69,7 +69,7 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     connect(cmdOK, &FaceButton::clicked, this, &frmVisitRegister1::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmVisitRegister1::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmVisitRegister1::LV1_DblClick);
+    openCurrentRowOnDoubleClick(LV1, [this](QTreeWidgetItem*) { LV1_DblClick(); }, false);
     auto* keys = new KeyPreview(this);
     keys->setEscape([this] { close(); });
     resize(1000, 560);
