@@ -108,7 +108,8 @@ QStringList opdEarlierValues(Database& db, const QString& column, bool sorted = 
 
 // A registered patient's particulars for a new visit, from the Patient register: name, guardian,
 // address, city, mobile, age, gender, marital status and both IDs (nothing else of the visit).
-// By the shown ID exactly (the first record), or by the number (the last record); nullopt for none.
+// By the whole shown ID, letter case aside (the first record), or by the number (the last record);
+// nullopt for none.
 std::optional<OpdVisit> recallPatient(Database& db, const QString& patientId1);
 std::optional<OpdVisit> recallPatientById(Database& db, qint64 patientId);
 

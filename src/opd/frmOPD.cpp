@@ -14,6 +14,7 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
+#include "common/SharedRoutinesExport.h"
 #include "common/VoucherColumns.h"
 #include "opd/OpdVisitExcel.h"
 #include "opd/OpdVisitLists.h"
@@ -31,7 +32,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -988,7 +988,7 @@ void frmOPD::cmdSave_Click() {
     // A slip that cannot come out ends the handler there: the error box, and the list as it was.
     if (!runGuarded(this, [this] { offerOpdSlip(slipChoice_); }, errorBoxWithoutIcon())) return;
     Clean();
-    Lv1Load();
+    dayList(true, errorBoxWithoutIcon());
 }
 
 void frmOPD::cmdDelete_Click() {
@@ -1029,7 +1029,7 @@ void frmOPD::cmdEdit_Click(int index) {
     });
 }
 
-void frmOPD::dayList(bool reportFailure) {
+void frmOPD::dayList(bool reportFailure, const ErrorBoxStyle& style) {
     auto load = [this] {
         const auto rows = opdDayVisits(CompanyDb, dtpDate->date(),
                                        {txtSearch0->text(), txtSearch1->text(), txtSearch2->text(), txtSearch3->text(), {}});
@@ -1049,7 +1049,7 @@ void frmOPD::dayList(bool reportFailure) {
         txt1->setText(rows.size() == 0 ? QStringLiteral("0") : money::text(totalCollection(rows)));
     };
     if (reportFailure) {
-        runGuarded(this, load);
+        runGuarded(this, load, style);
         return;
     }
     try {
@@ -1064,7 +1064,8 @@ void frmOPD::Lv1Load() { dayList(true); }
 
 void frmOPD::lblExport_Click() {
     runGuarded(this, [this] {
-        const QString path = QDir::temp().filePath(QStringLiteral("OPD-%1.xlsx").arg(dtpDate->date().toString(QStringLiteral("yyyyMMdd"))));
+        // A workbook of its own each time: a second export never overwrites one the user has open.
+        const QString path = temporaryWorkbook(QStringLiteral("OPD-%1").arg(dtpDate->date().toString(QStringLiteral("yyyyMMdd"))));
         exportOpdDay(CompanyDb, dtpDate->date(), Session.CurrentCompanyName, path);
         openExternal(path);
     });

@@ -231,7 +231,7 @@ void frmTransactionRegister::cmdExport_Click() {
         style.headerFont = Qt::white;
         style.headerSize = 12;
         style.bordered = true;
-        const QString path = QDir::temp().filePath(QStringLiteral("OPDRegister-%1.xlsx").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))));
+        const QString path = temporaryWorkbook(QStringLiteral("OPDRegister"));
         writeSheet(path, columns, rows, titles, style);
         openExternal(path);
     });

@@ -5,6 +5,7 @@
 #include "DialogScript.h"
 #include "OpdFixture.h"
 #include "ScreenDriver.h"
+#include "UrlCatcher.h"
 
 #include "common/Documents.h"
 #include "common/Globals.h"
@@ -14,6 +15,7 @@
 #include "opd/OpdVisitLists.h"
 #include "opd/frmOPD.h"
 #include "opd/frmTransactionRegister.h"
+#include "platform/SheetReader.h"
 #include "printing/Staging.h"
 #include "ui/FaceButton.h"
 
@@ -179,25 +181,29 @@ TEST_F(OpdDeskRulesTest, ASlipWithoutTheCompanyRowIsRefusedAndLeavesPrintingEmpt
     expectBooksBalanced(db());
 }
 
-// Entering the patient-ID box of a new visit proposes a new patient over whatever it held, a
-// recalled patient's ID included; a reopened visit keeps its own.
+// A patient ID typed whole finds its patient whatever the letter case. Entering the patient-ID box
+// of a new visit proposes a new patient over whatever it held, a recalled patient's ID included; a
+// reopened visit keeps its own.
 TEST_F(OpdDeskRulesTest, EnteringThePatientIdBoxOfANewVisitProposesANewPatientOverARecalledOne) {
+    db().exec(QStringLiteral("UPDATE Options SET OT9 = 'P-'"));
     OpdVisit first = visit(QStringLiteral("Meera"));
     first.patientType = QStringLiteral("New");
     const SavedVisit meera = saveOpdVisit(db(), first, desk());
+    ASSERT_EQ(meera.patientId1, QStringLiteral("P-1"));
     DialogScript boxes;
     frmOPD screen;
     ScreenDriver d(&screen);
     ASSERT_TRUE(d.active());
     auto* id1 = the<QLineEdit>(screen, "txtPatientID1");
     ASSERT_TRUE(d.focus(QStringLiteral("txtPatientID1")));
-    EXPECT_EQ(id1->text(), QStringLiteral("2"));
-    id1->setText(meera.patientId1);
+    EXPECT_EQ(id1->text(), QStringLiteral("P-2"));
+    id1->setText(QStringLiteral("p-1"));
     d.press(Qt::Key_Return);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboTitle")));
     EXPECT_EQ(the<QLineEdit>(screen, "txtPatientName")->text(), QStringLiteral("Meera"));
+    EXPECT_EQ(id1->text(), QStringLiteral("P-1"));
     ASSERT_TRUE(d.focus(QStringLiteral("txtPatientID1")));
-    EXPECT_EQ(id1->text(), QStringLiteral("2"));
+    EXPECT_EQ(id1->text(), QStringLiteral("P-2"));
     EXPECT_EQ(the<QLineEdit>(screen, "txtPatientID")->text(), QStringLiteral("2"));
     EXPECT_TRUE(screen.visitFromScreen().takePatientId);
 
@@ -357,6 +363,29 @@ TEST_F(OpdDeskRulesTest, AnImportLeavesTheDayListAsItWas) {
     EXPECT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(the<QLineEdit>(screen, "txt1")->text(), QStringLiteral("200.00"));
     expectBooksBalanced(db());
+}
+
+// Each export of the day's visits is a workbook of its own: a second one never overwrites the
+// first, which the user may still have open.
+TEST_F(OpdDeskRulesTest, TwoExportsOfOneDayAreTwoWorkbooks) {
+    for (const char* name : {"Asha", "Omar"}) saveOpdVisit(db(), visit(QLatin1String(name)), desk());
+    UrlCatcher shown;
+    DialogScript boxes;
+    frmOPD screen;
+    ScreenDriver d(&screen);
+    ASSERT_TRUE(d.active());
+    QMetaObject::invokeMethod(&screen, "lblExport_Click");
+    QMetaObject::invokeMethod(&screen, "lblExport_Click");
+    ASSERT_EQ(shown.opened.size(), 2) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    const QString first = shown.opened[0].toLocalFile();
+    const QString second = shown.opened[1].toLocalFile();
+    EXPECT_NE(first, second);
+    for (const QString& book : {first, second}) {
+        const Sheet sheet = readFirstSheet(book);
+        EXPECT_EQ(sheet.lastRow(), 4) << book.toStdString();  // two visits from row 4
+        EXPECT_EQ(sheet.text(3, 5), QStringLiteral("Asha"));
+        QFile::remove(book);
+    }
 }
 
 } // namespace opd_desk_rules
