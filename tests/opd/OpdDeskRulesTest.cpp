@@ -3,7 +3,7 @@
 // database without its company row.
 #include "Books.h"
 #include "DialogScript.h"
-#include "OpdFixture.h"
+#include "OpdScreenFixture.h"
 #include "ScreenDriver.h"
 #include "UrlCatcher.h"
 
@@ -27,22 +27,12 @@ using namespace vantrel;
 
 namespace opd_desk_rules {
 
-class OpdDeskRulesTest : public OpdFixture {
+class OpdDeskRulesTest : public OpdScreenFixture {
 protected:
-    void SetUp() override {
-        OpdFixture::SetUp();
-        const QString path = home.file(QStringLiteral("Rirurizur12.mdb"));
-        createDatabase(path, QStringLiteral("k"), DbKind::Register);
-        RegisterDb = Database::open(path, QStringLiteral("k"));
-        Session.CurrentCompanyCity = QStringLiteral("Pune");
-        Session.CurrentCompanyName = QStringLiteral("Sunrise Clinic");
-    }
     void TearDown() override {
         Documents::resetForTests();
         Screens::resetForTests();
-        RegisterDb.close();
-        RegisterDb = Database();
-        OpdFixture::TearDown();
+        OpdScreenFixture::TearDown();
     }
     template <class W>
     static W* the(QWidget& screen, const char* name) {
