@@ -224,15 +224,6 @@ void fillSheet(lxw_workbook* book, lxw_worksheet* sheet, const std::vector<Sheet
     }
 }
 
-QString temporaryWorkbook() {
-    QTemporaryFile target(QDir::tempPath() + QStringLiteral("/List-XXXXXX.xlsx"));
-    target.setAutoRemove(false);
-    if (!target.open()) throw AppError(75, QStringLiteral("Path/File access error"));
-    const QString path = target.fileName();
-    target.close();
-    return path;
-}
-
 const QAbstractItemModel& modelOf(const QTreeView& list) {
     if (!list.model()) throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
     return *list.model();
@@ -258,6 +249,15 @@ void writeColumns(const QAbstractItemModel& model, const std::vector<int>& which
 }
 
 } // namespace
+
+QString temporaryWorkbook(const QString& stem) {
+    QTemporaryFile target(QDir::tempPath() + QLatin1Char('/') + stem + QStringLiteral("-XXXXXX.xlsx"));
+    target.setAutoRemove(false);
+    if (!target.open()) throw AppError(75, QStringLiteral("Path/File access error"));
+    const QString path = target.fileName();
+    target.close();
+    return path;
+}
 
 void writeSheet(const QString& path, const std::vector<SheetColumn>& columns, const std::vector<QVariantList>& rows,
                 const SheetTitles& titles, const SheetStyle& style) {

@@ -56,6 +56,10 @@ struct SheetStyle {
     std::map<int, double> widths;    // fixed widths by column (0 is A), in place of the fitted width
 };
 
+// A new, empty workbook file of its own in the temporary folder ("<stem>-a1B2c3.xlsx"), for a sheet
+// the desktop's spreadsheet program then opens: each export keeps its own file.
+QString temporaryWorkbook(const QString& stem = QStringLiteral("List"));
+
 // Writes one sheet; each row holds one value per column (QDate, a number or text; an empty value
 // leaves the cell empty). Columns are as wide as their texts. Throws AppError when the file cannot
 // be written (nothing is left behind).

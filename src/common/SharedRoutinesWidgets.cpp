@@ -208,25 +208,27 @@ void sayNoRowToOpen() { showMessageBox(QMessageBox::Information, QString(), QStr
 namespace {
 class DoubleClickOpens : public QObject {
 public:
-    DoubleClickOpens(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> open) : QObject(list), list_(list), open_(std::move(open)) {}
+    DoubleClickOpens(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> open, bool sayWhenNone)
+        : QObject(list), list_(list), open_(std::move(open)), sayWhenNone_(sayWhenNone) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::MouseButtonDblClick) return false;
         // A double-click on a row makes it the current one first, as a click does.
         if (QTreeWidgetItem* hit = list_->itemAt(static_cast<QMouseEvent*>(e)->position().toPoint())) list_->setCurrentItem(hit);
-        openCurrentRow(list_, open_);
+        if (sayWhenNone_ || list_->currentItem()) openCurrentRow(list_, open_);
         return true;
     }
 
 private:
     QTreeWidget* list_;
     std::function<void(QTreeWidgetItem*)> open_;
+    bool sayWhenNone_;
 };
 } // namespace
 
-void openCurrentRowOnDoubleClick(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> open) {
-    if (list) list->viewport()->installEventFilter(new DoubleClickOpens(list, std::move(open)));
+void openCurrentRowOnDoubleClick(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> open, bool sayWhenNone) {
+    if (list) list->viewport()->installEventFilter(new DoubleClickOpens(list, std::move(open), sayWhenNone));
 }
 
 } // namespace vantrel

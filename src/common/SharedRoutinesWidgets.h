@@ -69,8 +69,9 @@ void widenColumnsToCells(QTreeView* list);
 void openCurrentRow(QTreeWidget* list, const std::function<void(QTreeWidgetItem*)>& open);
 // The box a list shows when asked to open a row it has not got.
 void sayNoRowToOpen();
-// A double-click anywhere in the list does openCurrentRow (on a row, that row is the current one).
-void openCurrentRowOnDoubleClick(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> open);
+// A double-click anywhere in the list does openCurrentRow (on a row, that row is the current one);
+// with `sayWhenNone` false a list without a current row opens nothing and says nothing.
+void openCurrentRowOnDoubleClick(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> open, bool sayWhenNone = true);
 
 // Two-colour stripes behind the rows of a report list; a list shown as icons gets no stripes.
 // Never fails: a list that cannot take the stripes is left plain.

@@ -112,7 +112,7 @@ VoucherDocument visitDocument(const OpdVisit& v, const VisitAccounts& acc, const
          {QStringLiteral("address"), v.address},
          {QStringLiteral("city"), v.city},
          {QStringLiteral("ContactNo1"), v.mobile},
-         {QStringLiteral("Age"), v.age.trimmed()},
+         {QStringLiteral("Age"), v.age},
          {QStringLiteral("Year"), v.ageUnit},
          {QStringLiteral("Gender"), v.gender},
          {QStringLiteral("MaritalStatus"), v.marital},
@@ -259,7 +259,8 @@ void deleteOpdVisit(Database& db, qint64 voucherId, const OpdVisit& shown, const
     t.commit();
 }
 
-void logOpdPrint(Database& db, qint64 voucherId, const OpdVisit& shown) {
+void logOpdPrint(Database& db, qint64 voucherId, const OpdVisit& shown, const LoginUser& user) {
+    checkRight(db, user, RightAction::Print);
     GetAddTimeLine(db, activity(voucherId, shown.date, TimeLineAction::Print, number(shown.vchNo), shown.patientName,
                                 money::round(Val(shown.fee))));
 }

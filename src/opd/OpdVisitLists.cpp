@@ -14,12 +14,19 @@ namespace patientCol = voucherColumns::patient;
 
 namespace {
 
-// The typed text followed by "*" as a pattern on `column`.
+// The typed text followed by "*" as a pattern on `column`: an empty text is the bare "*", which
+// takes every value and no row without one.
 void addPrefix(QString& sql, Params& params, const QString& column, const QString& typed) {
-    if (typed.isEmpty()) return;
+    if (typed.isEmpty()) {
+        sql += QStringLiteral(" AND %1 IS NOT NULL").arg(column);
+        return;
+    }
     const LikeCondition c = likeCondition(column, typed + QLatin1Char('*'));
     sql += QStringLiteral(" AND ") + c.sql;
     params.push_back(c.param);
+}
+void addPrefix(QString& sql, Params& params, const QString& column, const std::optional<QString>& typed) {
+    if (typed) addPrefix(sql, params, column, *typed);
 }
 
 // The register's search columns and the visit columns they compare.
@@ -176,7 +183,10 @@ OpdVisit patientOf(const Recordset& rs) {
 } // namespace
 
 std::optional<OpdVisit> recallPatient(Database& db, const QString& patientId1) {
-    Recordset rs = db.query(QStringLiteral("SELECT * FROM Patient WHERE PatientID1 = ? ORDER BY rowid LIMIT 1"), {patientId1});
+    // The whole ID, compared as names are (letter case aside): a part of an ID finds nothing.
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM Patient WHERE ") + exactNameCondition(QStringLiteral("PatientID1")) +
+                                QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                            {patientId1});
     if (!rs.next()) return std::nullopt;
     return patientOf(rs);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Lists of OPD visits: the day list of the visit screen, the OPD register, the patient search and
 // the recall of a registered patient. A filter is the typed text followed by "*" as a search pattern
-// (letter case ignored; "*" typed matches any run, "?" one character, "#" one digit); an empty filter
-// adds no condition, so a visit with an empty column is never hidden by it.
+// (letter case ignored; "*" typed matches any run, "?" one character, "#" one digit). A box left
+// empty still compares: it takes every row whose column holds a value, an empty text included, and
+// never one whose column holds none.
 
 #include "opd/OpdVisit.h"
 #include "platform/Database.h"
@@ -45,11 +46,12 @@ struct OpdVisitRow {
 };
 using OpdVisitList = PooledRows<OpdVisitRow>;
 
+// The day list's four boxes (none given: no condition on that column) and the register's searches.
 struct OpdListFilter {
-    QString patientName;
-    QString opdNo;
-    QString doctor;
-    QString series;
+    std::optional<QString> patientName;
+    std::optional<QString> opdNo;
+    std::optional<QString> doctor;
+    std::optional<QString> series;
     // The register's searches: a column as its search list names it (opdRegisterSearchColumns) and
     // the text typed for it.
     std::vector<std::pair<QString, QString>> searches;
@@ -85,8 +87,8 @@ struct PatientRow {
     QString age;
     QString mobile;
 };
-// The OPD patients whose name, guardian, address, mobile and patient ID begin with the five texts,
-// by name; every record, one row each.
+// The OPD patients whose name, guardian, address, mobile and patient ID begin with the five texts
+// (each of the five compares, empty or not), by name; every record, one row each.
 std::vector<PatientRow> searchPatients(Database& db, const PatientSearch& search);
 
 // Consultations ("Patient Entry") whose next-visit date lies in `from`..`to`, by date and number.
@@ -106,7 +108,8 @@ QStringList opdEarlierValues(Database& db, const QString& column, bool sorted = 
 
 // A registered patient's particulars for a new visit, from the Patient register: name, guardian,
 // address, city, mobile, age, gender, marital status and both IDs (nothing else of the visit).
-// By the shown ID exactly (the first record), or by the number (the last record); nullopt for none.
+// By the whole shown ID, letter case aside (the first record), or by the number (the last record);
+// nullopt for none.
 std::optional<OpdVisit> recallPatient(Database& db, const QString& patientId1);
 std::optional<OpdVisit> recallPatientById(Database& db, qint64 patientId);
 

@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "common/Screens.h"
 #include "platform/Dates.h"
+#include "platform/Log.h"
 #include "platform/Money.h"
 #include "platform/Numbers.h"
 #include "printing/AmountInWords.h"
@@ -19,6 +20,8 @@ namespace vantrel {
 
 QVariantMap opdSlipRow(Database& companyDb, const OpdVisit& v, const QString& userName) {
     const QVariantMap company = readCompanyRow(companyDb);
+    // A slip without its clinic is not printed as if it had one.
+    if (company.isEmpty()) throw DbError(3021, QStringLiteral("No current record."));
     QVariantMap row = companyHeader(company);
     row.insert(QStringLiteral("C9"), company.value(QStringLiteral("DlNo1")).toString());
     row.insert(QStringLiteral("C10"), company.value(QStringLiteral("DlNo2")).toString());
@@ -50,6 +53,20 @@ QVariantMap opdSlipRow(Database& companyDb, const OpdVisit& v, const QString& us
 }
 
 void stageOpdSlip(Database& registerDb, const QVariantMap& row) { stagePrintingRows(registerDb, {row}); }
+
+void stageOpdSlip(Database& companyDb, Database& registerDb, const OpdVisit& shown, const QString& userName) {
+    try {
+        stageOpdSlip(registerDb, opdSlipRow(companyDb, shown, userName));
+    } catch (...) {
+        // Printing was emptied first: the slip output that follows never prints an earlier slip.
+        try {
+            stagePrintingRows(registerDb, {});
+        } catch (const std::exception&) {
+            logCaught(QStringLiteral("OPD slip: emptying Printing"));
+        }
+        throw;
+    }
+}
 
 QString opdSlipFile() {
     const QString own = programFile(kOpdSlipReport);

@@ -3,8 +3,8 @@
 // OPDSlip.rpt, and the three ways the desk gets it out (direct, preview, the design chooser); the
 // OPD register's lines staged for OPDRegister.rpt.
 //
-//   stageOpdSlip(CompanyDb, RegisterDb, opdSlipRow(CompanyDb, visitOnScreen, Session.LoginUserName));
-//   runOpdSlipOutput(CompanyDb, RegisterDb, printChoice, designFound);
+//   stageOpdSlip(CompanyDb, RegisterDb, visitOnScreen, Session.LoginUserName);
+//   runOpdSlipOutput(opdSlipChoice(CompanyDb, RegisterDb));
 
 #include "opd/OpdVisit.h"
 #include "platform/Database.h"
@@ -25,6 +25,9 @@ inline const QString kOpdRegisterReport = QStringLiteral("OPDRegister.rpt");
 // (`doctorId`), the user and the company header.
 QVariantMap opdSlipRow(Database& companyDb, const OpdVisit& shown, const QString& userName);
 void stageOpdSlip(Database& registerDb, const QVariantMap& row);
+// Stages the slip of `shown`; when that fails Printing is left empty and the failure goes on to the
+// caller (a company database without its Company row is one).
+void stageOpdSlip(Database& companyDb, Database& registerDb, const OpdVisit& shown, const QString& userName);
 // The slip file: the program folder's own, else the Reports folder's.
 QString opdSlipFile();
 

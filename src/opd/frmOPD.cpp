@@ -14,6 +14,7 @@
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SharedRoutines.h"
+#include "common/SharedRoutinesExport.h"
 #include "common/VoucherColumns.h"
 #include "opd/OpdVisitExcel.h"
 #include "opd/OpdVisitLists.h"
@@ -31,7 +32,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -70,14 +70,14 @@ std::vector<IdName> paymentModes(Database& db) {
     return out;
 }
 
-// The last account of that exact name (letter case ignored), as the name lookups read it.
-QString accountIdOf(Database& db, const QString& name) {
+// The last account of that exact name (letter case ignored), as the name lookups read it, or the
+// first; empty when there is none.
+QString accountIdOf(Database& db, const QString& name, bool first = false) {
     Recordset rs = db.query(QStringLiteral("SELECT AccountID FROM Account WHERE ") + exactNameCondition(QStringLiteral("AccountName")) +
-                                QStringLiteral(" ORDER BY AccountID"),
+                                QStringLiteral(" ORDER BY AccountID") + (first ? QString() : QStringLiteral(" DESC")) +
+                                QStringLiteral(" LIMIT 1"),
                             {name});
-    QString id;
-    while (rs.next()) id = numberText(rs.integer(0));
-    return id;
+    return rs.next() ? numberText(rs.integer(0)) : QString();
 }
 
 // The small pictures of the picture buttons: new (a plus), edit (a pencil) and search (a lens).
@@ -444,10 +444,9 @@ void frmOPD::connectActions() {
     connect(lblExport, &FaceButton::clicked, this, &frmOPD::lblExport_Click);
     connect(lblImport, &FaceButton::clicked, this, &frmOPD::lblImport_Click);
     for (QLineEdit* s : {txtSearch0, txtSearch1, txtSearch2, txtSearch3}) connect(s, &QLineEdit::textChanged, this, &frmOPD::Lv1Load);
-    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (QTreeWidgetItem* item = Lv1->currentItem()) LoadOpdEntryForEdit(item->text(0).toLongLong());
-    });
-    connect(LvSearch, &QTreeWidget::itemDoubleClicked, this, &frmOPD::LvSearch_DblClick);
+    // A double-click anywhere in a list with rows takes its selected row, below the last row too.
+    openCurrentRowOnDoubleClick(Lv1, [this](QTreeWidgetItem* item) { LoadOpdEntryForEdit(item->text(0).toLongLong()); }, false);
+    openCurrentRowOnDoubleClick(LvSearch, [this](QTreeWidgetItem*) { LvSearch_DblClick(); }, false);
 }
 
 void frmOPD::setUpKeys() {
@@ -565,7 +564,7 @@ void frmOPD::LoadAllSeries() {
         cboSaleTypeName->clear();
         for (const SeriesRow& s : seriesList(CompanyDb, SeriesUse::Opd)) cboSaleTypeName->addItem(s.name, s.id);
         cboSaleTypeName->setCurrentIndex(cboSaleTypeName->count() ? 0 : -1);
-    });
+    }, errorBoxWithoutIcon());
 }
 
 void frmOPD::LoadAllDoctor() {
@@ -573,7 +572,7 @@ void frmOPD::LoadAllDoctor() {
         cboDoctorName->clear();
         for (const IdName& d : doctorList(CompanyDb)) cboDoctorName->addItem(d.name, d.id);
         cboDoctorName->setCurrentIndex(cboDoctorName->count() ? 0 : -1);
-    });
+    }, errorBoxWithoutIcon());
 }
 
 void frmOPD::LoadAllTerms() {
@@ -581,9 +580,11 @@ void frmOPD::LoadAllTerms() {
         cboPartyName->clear();
         for (const IdName& a : paymentModes(CompanyDb)) cboPartyName->addItem(a.name, a.id);
         cboPartyName->setCurrentIndex(cboPartyName->count() ? 0 : -1);
-        // Cash is the payment mode unless the desk picks another.
-        pickText(cboPartyName, CompanyDb.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1")).toString());
-    });
+        // Cash is the payment mode unless the desk picks another; a cash account the list does not
+        // hold is said, and the first mode stays.
+        Recordset cash = CompanyDb.query(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 1"));
+        if (cash.next() && !pickText(cboPartyName, cash.text(0))) throw AppError(380, QStringLiteral("Invalid property value"));
+    }, errorBoxWithoutIcon());
 }
 
 void frmOPD::LoadAllBlodGroup() {
@@ -591,28 +592,28 @@ void frmOPD::LoadAllBlodGroup() {
         cboBloodGroup->clear();
         cboBloodGroup->addItems(opdEarlierValues(CompanyDb, QStringLiteral("BloodGroup")));
         cboBloodGroup->setCurrentIndex(cboBloodGroup->count() ? 0 : -1);
-    });
+    }, errorBoxWithoutIcon());
 }
 
 void frmOPD::LoadAllDepartment() {
     runGuarded(this, [this] {
         cboDepartment->clear();
         cboDepartment->addItems(opdEarlierValues(CompanyDb, voucherColumns::opdVisit::Department));
-    });
+        cboDepartment->setCurrentIndex(-1);  // offered, none taken
+    }, errorBoxWithoutIcon());
 }
 
 void frmOPD::LoadAllRemarks() {
-    // The remarks of earlier visits; a remark already typed for this visit stays.
-    const QString typed = cboRemarks->currentText();
+    // The remarks of earlier visits, the box emptied with its list.
+    cboRemarks->clear();
+    cboRemarks->setEditText(QString());
     try {
-        const QStringList earlier = opdEarlierValues(CompanyDb, voucherColumns::opdVisit::Remarks, true);
-        cboRemarks->clear();
-        cboRemarks->addItems(earlier);
+        cboRemarks->addItems(opdEarlierValues(CompanyDb, voucherColumns::opdVisit::Remarks, true));
     } catch (const std::exception&) {
         // What could not be read is left out, without a word to the desk.
         logCaught(QStringLiteral("OPD: the earlier remarks"));
     }
-    cboRemarks->setCurrentText(typed);
+    cboRemarks->setCurrentIndex(-1);
 }
 
 void frmOPD::Clean() {
@@ -666,13 +667,13 @@ bool frmOPD::eventFilter(QObject* watched, QEvent* event) {
                     txtTransactionAccountID->setText(numberText(s->accountId));
                     txtTransactionAccountName->setText(s->accountName);
                 }
-            });
+            }, errorBoxWithoutIcon());
             GetSeriesRate();
         } else if (watched == cboDoctorName) {
             runGuarded(this, [this] {
                 const QString id = accountIdOf(CompanyDb, cboDoctorName->currentText());
                 if (!id.isEmpty()) txtDoctorID->setText(id);
-            });
+            }, errorBoxWithoutIcon());
             if (!updateMode()) GetDoctorWiseRate();
         }
     }
@@ -789,13 +790,12 @@ void frmOPD::GetOpdNo() {
 }
 
 void frmOPD::GetRegdNo() {
-    // A recalled patient keeps the ID; only an empty box or this screen's own proposal is renewed.
-    if (recalled_) return;
-    if (!txtPatientID1->text().isEmpty() && !patientId1_.standsIn(txtPatientID1)) return;
+    // A new patient's ID, over whatever the box held (a recalled patient's included).
     runGuarded(this, [this] {
         const qint64 id = nextPatientId(CompanyDb);
         patientNo_.propose(txtPatientID, numberText(id));
         patientId1_.propose(txtPatientID1, patientIdText(prefix_, id));
+        recalled_ = false;
     });
 }
 
@@ -823,7 +823,7 @@ void frmOPD::GetPatientIDDetail() {
 void frmOPD::GetSeriesRate() {
     runGuarded(this, [this] {
         if (const auto s = findSeries(CompanyDb, cboSaleTypeName->currentText())) txtAmount->setText(money::text(s->charges));
-    });
+    }, errorBoxWithoutIcon());
 }
 
 void frmOPD::GetDoctorWiseRate() {
@@ -836,7 +836,7 @@ void frmOPD::GetDoctorWiseRate() {
         // The doctor's own fee shows as set; without one, the series' fee in the "0.00" form.
         if (own.isValid() && own.toDouble() != 0) txtAmount->setText(numberText(own.toDouble()));
         else GetSeriesRate();
-    });
+    }, errorBoxWithoutIcon());
 }
 
 OpdVisit frmOPD::visitFromScreen() const {
@@ -973,32 +973,22 @@ void frmOPD::cmdSave_Click() {
     }
     OpdVisit v = visitFromScreen();
     SavedVisit saved;
-    try {
-        saved = saveOpdVisit(CompanyDb, v, loggedInUser());
-    } catch (const MasterRefused& r) {
-        showMessageBox(QMessageBox::Icon(r.icon()), r.title(), r.text());
-        if (auto* w = findChild<QWidget*>(r.focus()); w && !r.focus().isEmpty()) w->setFocus();
-        return;
-    } catch (const Error& e) {
-        showMessageBox(QMessageBox::NoIcon, QString(), errorBoxText(e.number(), e.description()));
-        return;
-    } catch (const std::exception& e) {
-        showMessageBox(QMessageBox::NoIcon, QString(), errorBoxText(0, QString::fromLocal8Bit(e.what())));
-        return;
-    }
+    if (!runGuarded(this, [&] { saved = saveOpdVisit(CompanyDb, v, loggedInUser()); }, errorBoxWithoutIcon())) return;
     // The visit is written. Its slip is a second step: a slip that fails says so, and the screen moves
     // on to the next patient, so the visit is never saved twice.
+    txtVoucherID->setText(numberText(saved.voucherId));
     v.vchNo = numberText(saved.vchNo);
     v.opdNo = numberText(saved.opdNo);
     v.patientId = saved.patientId;
     v.patientId1 = saved.patientId1;
     // A slip that cannot be staged says so in the error box; the save goes on (Printing stays empty).
-    runGuarded(this, [&] { stageOpdSlip(RegisterDb, opdSlipRow(CompanyDb, v, Session.LoginUserName)); });
+    runGuarded(this, [&] { stageOpdSlip(CompanyDb, RegisterDb, v, Session.LoginUserName); });
     showMessageBox(QMessageBox::Information, QString(), QStringLiteral("O.P.D Entry Saved"));
     Clean();
-    runGuarded(this, [this] { offerOpdSlip(slipChoice_); });
+    // A slip that cannot come out ends the handler there: the error box, and the list as it was.
+    if (!runGuarded(this, [this] { offerOpdSlip(slipChoice_); }, errorBoxWithoutIcon())) return;
     Clean();
-    Lv1Load();
+    dayList(true, errorBoxWithoutIcon());
 }
 
 void frmOPD::cmdDelete_Click() {
@@ -1016,9 +1006,9 @@ void frmOPD::cmdDelete_Click() {
 
 void frmOPD::cmdPrint_Click() {
     const OpdVisit shown = visitFromScreen();
-    runGuarded(this, [&] { logOpdPrint(CompanyDb, qint64(Val(txtVoucherID->text())), shown); });
+    if (!runGuarded(this, [&] { logOpdPrint(CompanyDb, qint64(Val(txtVoucherID->text())), shown, loggedInUser()); })) return;
     // A staging failure shows the error box; the slip output runs on what Printing then holds.
-    runGuarded(this, [&] { stageOpdSlip(RegisterDb, opdSlipRow(CompanyDb, shown, Session.LoginUserName)); });
+    runGuarded(this, [&] { stageOpdSlip(CompanyDb, RegisterDb, shown, Session.LoginUserName); });
     runGuarded(this, [this] { runOpdSlipOutput(slipChoice_); });
 }
 
@@ -1029,16 +1019,17 @@ void frmOPD::cmdEdit_Click(int index) {
                    index == 0 ? std::function<void()>([this] { LoadAllDoctor(); }) : std::function<void()>([this] { LoadAllTerms(); }));
         return;
     }
-    // Editing opens the master with that account, untagged: its closing reloads nothing here.
+    // Editing opens the master with that account (the first of the name), untagged: its closing
+    // reloads nothing here.
     runGuarded(this, [this, index] {
-        const QString id = accountIdOf(CompanyDb, (index == 1 ? cboDoctorName : cboPartyName)->currentText());
+        const QString id = accountIdOf(CompanyDb, (index == 1 ? cboDoctorName : cboPartyName)->currentText(), true);
         if (id.isEmpty()) return;
         if (index == 1) Screens::get<frmDoctor>()->LoadDoctorForEdit(id.toLongLong());
         else Screens::get<frmAccounts>()->LoadAccountForEdit(id.toLongLong());
     });
 }
 
-void frmOPD::dayList(bool reportFailure) {
+void frmOPD::dayList(bool reportFailure, const ErrorBoxStyle& style) {
     auto load = [this] {
         const auto rows = opdDayVisits(CompanyDb, dtpDate->date(),
                                        {txtSearch0->text(), txtSearch1->text(), txtSearch2->text(), txtSearch3->text(), {}});
@@ -1058,7 +1049,7 @@ void frmOPD::dayList(bool reportFailure) {
         txt1->setText(rows.size() == 0 ? QStringLiteral("0") : money::text(totalCollection(rows)));
     };
     if (reportFailure) {
-        runGuarded(this, load);
+        runGuarded(this, load, style);
         return;
     }
     try {
@@ -1073,7 +1064,8 @@ void frmOPD::Lv1Load() { dayList(true); }
 
 void frmOPD::lblExport_Click() {
     runGuarded(this, [this] {
-        const QString path = QDir::temp().filePath(QStringLiteral("OPD-%1.xlsx").arg(dtpDate->date().toString(QStringLiteral("yyyyMMdd"))));
+        // A workbook of its own each time: a second export never overwrites one the user has open.
+        const QString path = temporaryWorkbook(QStringLiteral("OPD-%1").arg(dtpDate->date().toString(QStringLiteral("yyyyMMdd"))));
         exportOpdDay(CompanyDb, dtpDate->date(), Session.CurrentCompanyName, path);
         openExternal(path);
     });
@@ -1095,9 +1087,8 @@ void frmOPD::lblImport_Click() {
     else
         showMessageBox(QMessageBox::Information, QString(),
                        QStringLiteral("%1 visits imported; row %2 was not: %3").arg(result.saved).arg(result.failedRow).arg(result.failure));
-    // The screen is not left holding the last row, which another Save would store again.
+    // The screen is not left holding values that another Save would store again.
     Clean();
-    Lv1Load();
 }
 
 void frmOPD::cmdSearch_Click() {

@@ -2,6 +2,7 @@
 // The OPD visit screen: the desk registers a visit with its fee, keyboard first (Enter walks the
 // fields from the date to Save), sees the day's visits below, and reopens one to change or delete it.
 
+#include "common/GuardedAction.h"
 #include "common/NumberProposal.h"
 #include "opd/OpdVisit.h"
 #include "opd/OpdVisitSlip.h"
@@ -85,7 +86,8 @@ private:
     void LoadAllAddOT(int index);
     void enterAdditional(int index);
     void showRecalled(const OpdVisit& p);
-    void dayList(bool reportFailure);
+    // Reloads the day list; a failure shows the error box in `style`, or is only logged.
+    void dayList(bool reportFailure, const ErrorBoxStyle& style = {});
     void askAge();
 
     QLabel* lblDay;

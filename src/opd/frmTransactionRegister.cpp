@@ -131,7 +131,7 @@ frmTransactionRegister::frmTransactionRegister(QWidget* parent) : QWidget(parent
     connect(cmdPrint, &FaceButton::clicked, this, &frmTransactionRegister::cmdPrint_Click);
     connect(cmdExport, &FaceButton::clicked, this, &frmTransactionRegister::cmdExport_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmTransactionRegister::LV1_DblClick);
+    openCurrentRowOnDoubleClick(LV1, [this](QTreeWidgetItem*) { LV1_DblClick(); }, false);
     auto* keys = new KeyPreview(this, [this](QObject* target, QKeyEvent* e) {
         if (target != LV1 || (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)) return false;
         LV1_DblClick();
@@ -231,7 +231,7 @@ void frmTransactionRegister::cmdExport_Click() {
         style.headerFont = Qt::white;
         style.headerSize = 12;
         style.bordered = true;
-        const QString path = QDir::temp().filePath(QStringLiteral("OPDRegister-%1.xlsx").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))));
+        const QString path = temporaryWorkbook(QStringLiteral("OPDRegister"));
         writeSheet(path, columns, rows, titles, style);
         openExternal(path);
     });

@@ -17,7 +17,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,11 +25,9 @@ namespace vantrel {
 frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmVisitRegister1"));
     setWindowTitle(QStringLiteral("VISIT REGISTER"));
-    const PeriodBoxes period = periodBoxes(this);
+    const PeriodBoxes period = periodBoxes(this, {.face = PeriodFace::PickersOnly});
     dtpFromDate = period.dtpFromDate;
     dtpToDate = period.dtpToDate;
-    txtFromDate = period.txtFromDate;
-    txtToDate = period.txtToDate;
     cmdOK = named(newScreenButton(QStringLiteral("&OK"), this), "cmdOK");
     cmdPrint = named(newScreenButton(QStringLiteral("&Excel"), this), "cmdPrint");
     cmdClose = named(newScreenButton(QStringLiteral("&Close"), this), "cmdClose");
@@ -48,17 +45,10 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     SetListViewStripes(LV1, 16777215, kListStripeColour);
 
     auto* top = new QHBoxLayout;
-    // Each date is typed in its box; the picker beside it holds the date and offers the calendar.
-    const auto dateField = [&](const QString& caption, QLineEdit* box, QDateEdit* picker) {
-        top->addWidget(new QLabel(caption, this));
-        box->setFixedWidth(92);
-        top->addWidget(box);
-        picker->setFocusPolicy(Qt::NoFocus);
-        picker->setFixedWidth(112);
-        top->addWidget(picker);
-    };
-    dateField(QStringLiteral("From"), txtFromDate, dtpFromDate);
-    dateField(QStringLiteral("To"), txtToDate, dtpToDate);
+    top->addWidget(new QLabel(QStringLiteral("From"), this));
+    top->addWidget(dtpFromDate);
+    top->addWidget(new QLabel(QStringLiteral("To"), this));
+    top->addWidget(dtpToDate);
     top->addStretch(1);
     for (FaceButton* b : {cmdOK, cmdPrint, cmdClose}) top->addWidget(b);
     auto* outer = new QVBoxLayout(this);
@@ -69,17 +59,16 @@ frmVisitRegister1::frmVisitRegister1(QWidget* parent) : QWidget(parent) {
     connect(cmdOK, &FaceButton::clicked, this, &frmVisitRegister1::cmdOK_Click);
     connect(cmdPrint, &FaceButton::clicked, this, &frmVisitRegister1::cmdPrint_Click);
     connect(cmdClose, &FaceButton::clicked, this, &QWidget::close);
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmVisitRegister1::LV1_DblClick);
+    openCurrentRowOnDoubleClick(LV1, [this](QTreeWidgetItem*) { LV1_DblClick(); }, false);
     auto* keys = new KeyPreview(this);
+    keys->setEnterOrder({QStringLiteral("dtpFromDate"), QStringLiteral("dtpToDate"), QStringLiteral("cmdOK")});
     keys->setEscape([this] { close(); });
     resize(1000, 560);
     move(0, 0);
-    typedPeriod(period, cmdOK);
     datepickaa(CompanyDb, {dtpFromDate, dtpToDate});
     // The To date opens on the latest day anything was saved; the From date where the year begins.
     pickLatestVoucherDay(CompanyDb, {dtpToDate});
-    period.showDates();
-    txtFromDate->setFocus();
+    dtpFromDate->setFocus();
 }
 
 void frmVisitRegister1::cmdOK_Click() {

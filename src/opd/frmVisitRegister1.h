@@ -4,7 +4,6 @@
 #include <QWidget>
 
 class QDateEdit;
-class QLineEdit;
 class QTreeWidget;
 
 namespace vantrel {
@@ -24,8 +23,6 @@ public slots:
 private:
     QDateEdit* dtpFromDate;
     QDateEdit* dtpToDate;
-    QLineEdit* txtFromDate;
-    QLineEdit* txtToDate;
     FaceButton* cmdOK;
     FaceButton* cmdPrint;
     FaceButton* cmdClose;

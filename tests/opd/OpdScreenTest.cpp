@@ -1,6 +1,6 @@
 #include "Books.h"
 #include "DialogScript.h"
-#include "OpdFixture.h"
+#include "OpdScreenFixture.h"
 #include "ScreenDriver.h"
 
 #include "accounts/frmAccounts.h"
@@ -36,24 +36,8 @@ using namespace vantrel;
 
 namespace {
 
-class OpdScreenTest : public OpdFixture {
+class OpdScreenTest : public OpdScreenFixture {
 protected:
-    void SetUp() override {
-        OpdFixture::SetUp();
-        const QString path = home.file(QStringLiteral("Rirurizur12.mdb"));
-        createDatabase(path, QStringLiteral("k"), DbKind::Register);
-        RegisterDb = Database::open(path, QStringLiteral("k"));
-        db().exec(QStringLiteral("UPDATE Company SET CompanyName = 'Sunrise Clinic', city = 'Pune'"));
-        if (count(QStringLiteral("SELECT COUNT(*) FROM Company")) == 0)
-            db().exec(QStringLiteral("INSERT INTO Company (CompanyName, city) VALUES ('Sunrise Clinic', 'Pune')"));
-        Session.CurrentCompanyCity = QStringLiteral("Pune");
-        Session.CurrentCompanyName = QStringLiteral("Sunrise Clinic");
-    }
-    void TearDown() override {
-        RegisterDb.close();
-        RegisterDb = Database();
-        OpdFixture::TearDown();
-    }
     static QString shotsFolder() {
         const QString dir = QDir::temp().filePath(QStringLiteral("vantrel-opd-shots"));
         QDir().mkpath(dir);

@@ -49,6 +49,7 @@ class OpdTwoDesksSlipTest : public OpdFixture {};
 
 TEST_F(OpdTwoDesksSlipTest, EachDesksSlipHoldsItsOwnPatient) {
     createDatabase(home.file(QStringLiteral("Rirurizur12.mdb")), QStringLiteral("k"), DbKind::Register);
+    db().exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Sunrise Clinic')"));  // the slips' header
     const desks::Run run = desks::runTogether(QStringLiteral("SlipDesk.SavesAndPrintsItsSlips"), db().path(), 2, 40);
     desks::expectNumberedApart(
         db(), run, {.numberings = {{"slip number", QStringLiteral("SELECT VchNo FROM Voucher WHERE TransactionType = 'OPD Entry'")}}});

@@ -52,8 +52,10 @@ TEST_F(OpdVisitListsTest, DayListFiltersArePrefixesAndAnEmptyFilterHidesNothing)
     };
     for (const Case& c : cases) {
         const auto rows = opdDayVisits(db(), day, c.filter);
-        EXPECT_EQ(names(rows), c.want) << c.filter.patientName.toStdString() << "|" << c.filter.opdNo.toStdString() << "|"
-                                       << c.filter.doctor.toStdString() << "|" << c.filter.series.toStdString();
+        EXPECT_EQ(names(rows), c.want) << c.filter.patientName.value_or(QString()).toStdString() << "|"
+                                       << c.filter.opdNo.value_or(QString()).toStdString() << "|"
+                                       << c.filter.doctor.value_or(QString()).toStdString() << "|"
+                                       << c.filter.series.value_or(QString()).toStdString();
     }
     EXPECT_EQ(totalCollection(opdDayVisits(db(), day)), 200 + 100 + 200 + 200);
 }

@@ -288,6 +288,7 @@ TEST_F(OpdVisitTest, APatientNumberSetByHandIsTheOneSaved) {
 // The slip's staged number texts are the numbers' own texts; the patient number is the box's text;
 // the doctor's degree and telephone come from the account the screen's doctor id names.
 TEST_F(OpdVisitTest, TheSlipStagesTheScreensNumbersAndTheDoctorOfItsId) {
+    db().exec(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Sunrise Clinic')"));  // the slip's header
     const qint64 sen = saveDoctor(db(), 0, DoctorEntry{QStringLiteral("Dr. Sen"), QStringLiteral("MS"), {}, {}, {}, {}, QStringLiteral("98220"), {}});
     struct Case {
         const char* what;

@@ -1,5 +1,5 @@
-// The visit register as the front desk uses it: typed period, Enter from date to date to OK, the
-// consultations due back listed in consultation order.
+// The visit register as the front desk uses it: the period typed into its two pickers, Enter from
+// date to date to OK, the consultations due back listed in consultation order.
 #include "DialogScript.h"
 #include "OpdFixture.h"
 #include "ScreenDriver.h"
@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(VisitRegisterScreenTest, APeriodTypedByKeysListsTheConsultationsDueInItInTheirOwnOrder) {
+TEST_F(VisitRegisterScreenTest, APeriodTypedIntoThePickersListsTheConsultationsDueInItInTheirOwnOrder) {
     consultation(1, "2025-06-02", "2025-06-12", "Made Later");
     consultation(2, "2025-06-01", "2025-06-20", "Due Later, Made First");
     consultation(3, "2025-06-01", "2025-06-21", "A Day Too Late");
@@ -40,40 +40,33 @@ TEST_F(VisitRegisterScreenTest, APeriodTypedByKeysListsTheConsultationsDueInItIn
     frmVisitRegister1 screen;
     ScreenDriver d(&screen);
     ASSERT_TRUE(d.active());
-    auto* from = screen.findChild<QLineEdit*>(QStringLiteral("txtFromDate"));
-    auto* to = screen.findChild<QLineEdit*>(QStringLiteral("txtToDate"));
+    auto* from = screen.findChild<QDateEdit*>(QStringLiteral("dtpFromDate"));
+    auto* to = screen.findChild<QDateEdit*>(QStringLiteral("dtpToDate"));
     auto* list = screen.findChild<QTreeWidget*>(QStringLiteral("LV1"));
     ASSERT_TRUE(from && to && list);
+    // The period is the two pickers; no typed box stands in front of them.
+    EXPECT_EQ(screen.findChildren<QLineEdit*>().size(), from->findChildren<QLineEdit*>().size() + to->findChildren<QLineEdit*>().size());
+    EXPECT_EQ(from->displayFormat(), QStringLiteral("dd-MM-yyyy"));
     // Opens on the latest day anything was saved, with an empty list and the focus in the From date.
-    EXPECT_EQ(to->text(), QStringLiteral("05-07-2025"));
-    EXPECT_EQ(screen.findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->date(), QDate(2025, 7, 5));
+    EXPECT_EQ(to->date(), QDate(2025, 7, 5));
     EXPECT_EQ(list->topLevelItemCount(), 0);
-    EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtFromDate")));
+    EXPECT_TRUE(d.waitForFocus(QStringLiteral("dtpFromDate")));
 
-    // Typed without a year: the year of the financial year that holds the day.
-    // The shown date is selected, so what is typed replaces it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return from->selectedText() == from->text(); }));
-    QTest::keyClicks(from, QStringLiteral("10-6"));
+    // The dates typed into the pickers, day, month and year; Enter goes From, To, OK.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10062025"));
     d.press(Qt::Key_Return);
-    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtToDate"))) << boxes.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(from->text(), QStringLiteral("10-06-2025"));
-    QTest::keyClicks(to, QStringLiteral("20/6"));
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("dtpToDate")));
+    EXPECT_EQ(from->date(), QDate(2025, 6, 10));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20062025"));
     d.press(Qt::Key_Return);
     ASSERT_TRUE(d.waitForFocus(QStringLiteral("cmdOK")));
-    EXPECT_EQ(to->text(), QStringLiteral("20-06-2025"));
+    EXPECT_EQ(to->date(), QDate(2025, 6, 20));
     d.press(Qt::Key_Return);
     // Both ends count; consultation date then number decide the order, not the day due.
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() > 0; }));
     EXPECT_EQ(patients(list), (QStringList{"Due Later, Made First", "Made Later", "Due First"}));
     EXPECT_EQ(list->topLevelItem(0)->text(8), QStringLiteral("34/Female"));
-
-    // A date that is none stays in its box with the message, and the period is unchanged.
-    ASSERT_TRUE(d.focus(QStringLiteral("txtToDate")));
-    QTest::keyClicks(to, QStringLiteral("31-02"));
-    d.press(Qt::Key_Return);
-    EXPECT_TRUE(boxes.texts().contains(QStringLiteral("Date not valid!!!"))) << boxes.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(d.waitForFocus(QStringLiteral("txtToDate")));
-    EXPECT_EQ(screen.findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->date(), QDate(2025, 6, 20));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
