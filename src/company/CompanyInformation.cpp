@@ -15,6 +15,9 @@ CompanyInfo loadCompanyInfo(Database& db) {
     };
     while (rs.next()) {
         any = true;
+        // A row without a name cannot be shown: the load stops at its first value.
+        if (!rs.hasColumn(QStringLiteral("CompanyName")) || rs.isNull(QStringLiteral("CompanyName")))
+            throw DbError(94, QStringLiteral("Invalid use of Null"));
         info.name = col("CompanyName");
         info.dealsIn = col("DealsIn");
         info.address = col("address");

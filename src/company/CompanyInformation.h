@@ -18,7 +18,8 @@ struct CompanyInfo {
     double hiddenNumber = 0;     // kept unchanged by the window
 };
 
-// Reads the Company row (the last one when there are several). Throws DbError when there is none.
+// Reads the Company row (the last one when there are several). Throws DbError when there is none or
+// a row has no name.
 CompanyInfo loadCompanyInfo(Database& db);
 
 // The dialling code of a country entry: the number after "{" ("New Zealand  {64}" gives 64).

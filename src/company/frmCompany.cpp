@@ -8,6 +8,7 @@
 #include "company/CompanyFiles.h"
 #include "company/CompanyInformation.h"
 #include "company/CountryLists.h"
+#include "company/MaskedBox.h"
 #include "platform/Desktop.h"
 #include "platform/Numbers.h"
 #include "platform/Settings.h"
@@ -80,11 +81,13 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     cboCountry = new QComboBox(left);
     cboCountry->setObjectName(QStringLiteral("cboCountry"));
     cboCountry->addItems(countryEntries());
+    // No country until the company's is loaded: a load that stops before it leaves none chosen.
+    cboCountry->setCurrentIndex(-1);
     txtMobile = box(left, QStringLiteral("txtMobile"));
     txtPhone = box(left, QStringLiteral("txtPhone"));
     txtEmail = box(left, QStringLiteral("txtEmail"));
     txtEmailPassword = box(left, QStringLiteral("txtEmailPassword"));
-    txtEmailPassword->setEchoMode(QLineEdit::Password);
+    maskWithStars(txtEmailPassword);
     txtWebsite = box(left, QStringLiteral("txtWebsite"));
     txtGSTNo = box(left, QStringLiteral("txtGSTNo"));
     txtITPAN = box(left, QStringLiteral("txtITPAN"));
