@@ -58,15 +58,16 @@ frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent) : QWidget(parent
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     root->addWidget(lblMessage);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
-    root->addWidget(ProgressBar1);
     auto* buttons = new QHBoxLayout;
     cmdCreateCompany = newScreenButton(QStringLiteral("C&hange Financial Year"), this);
     cmdCreateCompany->setObjectName(QStringLiteral("cmdCreateCompany"));
+    // The progress of the carried balances stands in the button's place while they are carried.
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
     auto* cmdClose = newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    buttons->addWidget(ProgressBar1, 1);
     buttons->addWidget(cmdCreateCompany);
     buttons->addWidget(cmdClose);
     root->addLayout(buttons);
@@ -115,6 +116,11 @@ void frmChangeFinancialYear::fill(const QString& companyName, const QString& fol
     if (parentWidget()) parentWidget()->adjustSize();
 }
 
+void frmChangeFinancialYear::hideProgress() {
+    ProgressBar1->hide();
+    cmdCreateCompany->show();
+}
+
 // The roll-over ended the session: no company stays open after it, whatever its outcome.
 void frmChangeFinancialYear::leaveCompany() {
     CompanyDb = Database();
@@ -130,13 +136,14 @@ bool frmChangeFinancialYear::changeFinancialYear() {
                 if (total > 0) {
                     ProgressBar1->setMaximum(total);
                     ProgressBar1->setValue(done);
+                    cmdCreateCompany->hide();
                     ProgressBar1->show();
                 }
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             });
         leaveCompany();
         txtCompanyID->setText(QString::number(made.companyId));
-        ProgressBar1->hide();
+        hideProgress();
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Financial Year Changed Sucessfully"));
         close();
         if (frmCompanyList* list = Screens::find<frmCompanyList>()) {
@@ -145,7 +152,7 @@ bool frmChangeFinancialYear::changeFinancialYear() {
         }
     }, [this](const Failure& f) {
         leaveCompany();
-        ProgressBar1->hide();
+        hideProgress();
         showFailure(f, {.text = ErrorBoxStyle::Text::ContactVendor, .title = applicationTitle()});
     });
 }
