@@ -122,8 +122,12 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     row(QStringLiteral("Email ID"), txtEmail);
     g->addWidget(new QLabel(QStringLiteral("Email Password"), left), r, 0);
     g->addWidget(txtEmailPassword, r, 1, 1, 1);
-    g->addWidget(cmdShow, r, 2);
-    g->addWidget(cmdSetting, r++, 3, Qt::AlignLeft);
+    // The two small buttons stand side by side right of the password box.
+    auto* passwordButtons = new QHBoxLayout;
+    passwordButtons->addWidget(cmdShow);
+    passwordButtons->addWidget(cmdSetting);
+    passwordButtons->addStretch(1);
+    g->addLayout(passwordButtons, r++, 2, 1, 2);
     row(QStringLiteral("Website"), txtWebsite);
     row(QStringLiteral("GST No."), txtGSTNo);
     row(QStringLiteral("PAN No. / PIN"), txtITPAN);
