@@ -81,9 +81,18 @@ frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent) : QWidget(parent
     txtCompanyID = new QLineEdit(fra);
     txtCompanyID->setObjectName(QStringLiteral("txtCompanyID"));
     dtpLastDate = datePicker(fra, QStringLiteral("dtpLastDate"));
-    hidden->addRow(QStringLiteral("Database Path"), txtPath);
     hidden->addRow(QStringLiteral("Select Company of Which You wish to Change Financial Year"), txtCompanyID);
+    hidden->addRow(QStringLiteral("Database Path"), txtPath);
     hidden->addRow(QString(), dtpLastDate);
+    // Working fields the roll-over does not use.
+    for (const char* name : {"txtVoucherID", "txtRefID", "txtSourceCompanyID"}) {
+        auto* box = new QLineEdit(fra);
+        box->setObjectName(QString::fromLatin1(name));
+        hidden->addRow(QString(), box);
+    }
+    auto* picGrdClr = new QLabel(fra);
+    picGrdClr->setObjectName(QStringLiteral("picGrdClr"));
+    hidden->addRow(QString(), picGrdClr);
     fra->setEnabled(false);
     fra->hide();
     root->addWidget(fra);
