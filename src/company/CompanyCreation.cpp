@@ -135,8 +135,8 @@ CreatedCompany createCompany(Database& registerDb, const NewCompany& c) {
 }
 
 QString creationMessage(const NewCompany& c) {
-    return QStringLiteral("New Company has been sucessfully created\n\n"
-                          "In the next screen you will be prompted to login to the company\n\n"
+    return QStringLiteral("New Company has been sucessfully created\r\r"
+                          "In the next screen you will be prompted to login to the company\r\r"
                           "By Default Username = ") +
            c.userName + QStringLiteral(" is given");
 }

@@ -15,6 +15,9 @@ CompanyInfo loadCompanyInfo(Database& db) {
     };
     while (rs.next()) {
         any = true;
+        // A row without a name cannot be shown: the load stops at its first value.
+        if (!rs.hasColumn(QStringLiteral("CompanyName")) || rs.isNull(QStringLiteral("CompanyName")))
+            throw DbError(94, QStringLiteral("Invalid use of Null"));
         info.name = col("CompanyName");
         info.dealsIn = col("DealsIn");
         info.address = col("address");
@@ -70,11 +73,12 @@ void saveCompanyInfo(Database& db, Database& infoDb, SessionState& session, cons
         mailPassword = db.scalar(QStringLiteral("SELECT OT3 FROM Company WHERE rowid = ?"), {first}).toString();
         tx.commit();
     }
-    // Only the sending address goes to the info database: nothing reads a password there.
-    if (infoDb.isOpen()) infoDb.exec(QStringLiteral("UPDATE Path SET OT2 = ?"), {info.email});
     session.PreviousYearFolder = info.previousYearFolder;
     session.CurrentCompanySubName = info.stateCode;
     session.CurrentCompanyCountry = countryName;
+    // Only the sending address goes to the info database: nothing reads a password there. The
+    // session takes the mail account only once it is stored there too.
+    if (infoDb.isOpen()) infoDb.exec(QStringLiteral("UPDATE Path SET OT2 = ?"), {info.email});
     session.MailSender = info.email;
     session.MailPassword = mailPassword;
 }

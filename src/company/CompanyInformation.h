@@ -18,15 +18,17 @@ struct CompanyInfo {
     double hiddenNumber = 0;     // kept unchanged by the window
 };
 
-// Reads the Company row (the last one when there are several). Throws DbError when there is none.
+// Reads the Company row (the last one when there are several). Throws DbError when there is none or
+// a row has no name.
 CompanyInfo loadCompanyInfo(Database& db);
 
 // The dialling code of a country entry: the number after "{" ("New Zealand  {64}" gives 64).
 int countryCodePart(const QString& entry);
 
-// Saves the first Company row in one transaction, then the sending mail address of `infoDb` and the
-// values `session` takes from the row. An empty mail password keeps the stored one. Throws DbError;
-// then the row is unchanged.
+// Saves the first Company row in one transaction, then the values `session` takes from the row, the
+// sending mail address of `infoDb` and the mail account of `session`. An empty mail password keeps the
+// stored one. Throws DbError: before the row is saved it stays unchanged; a failure of `infoDb`
+// leaves the saved row and the session's mail account as it was.
 void saveCompanyInfo(Database& db, Database& infoDb, SessionState& session, const CompanyInfo& info,
                      const QString& countryEntry);
 

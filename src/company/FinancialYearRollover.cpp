@@ -215,6 +215,9 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
 
         say(progress, QStringLiteral("Switching to New Financial Year"));
         Database db = openCompanyFolder(made.folder);
+        // The new year's own layout is brought up to date before the old year's masters come in.
+        say(progress, QStringLiteral("Checking Database"));
+        upgradeCompany(db, registerDb, packageDb);
         db.attach(oldFile, QStringLiteral("old"), commonDbPassword());
         {
             Transaction tx(db);
@@ -228,8 +231,6 @@ RolledYear rollOverFinancialYear(Database& registerDb, Database& packageDb, cons
             tx.commit();
         }
         db.exec(QStringLiteral("DETACH DATABASE old"));
-        say(progress, QStringLiteral("Checking Database"));
-        upgradeCompany(db, registerDb, packageDb);
         registerTx.commit();
     } catch (...) {
         // A year left half made would be listed and numbered past: its register row goes with the

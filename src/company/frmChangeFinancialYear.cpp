@@ -58,15 +58,16 @@ frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent) : QWidget(parent
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     root->addWidget(lblMessage);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
-    root->addWidget(ProgressBar1);
     auto* buttons = new QHBoxLayout;
     cmdCreateCompany = newScreenButton(QStringLiteral("C&hange Financial Year"), this);
     cmdCreateCompany->setObjectName(QStringLiteral("cmdCreateCompany"));
+    // The progress of the carried balances stands in the button's place while they are carried.
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
     auto* cmdClose = newScreenButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    buttons->addWidget(ProgressBar1, 1);
     buttons->addWidget(cmdCreateCompany);
     buttons->addWidget(cmdClose);
     root->addLayout(buttons);
@@ -80,9 +81,18 @@ frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent) : QWidget(parent
     txtCompanyID = new QLineEdit(fra);
     txtCompanyID->setObjectName(QStringLiteral("txtCompanyID"));
     dtpLastDate = datePicker(fra, QStringLiteral("dtpLastDate"));
-    hidden->addRow(QStringLiteral("Database Path"), txtPath);
     hidden->addRow(QStringLiteral("Select Company of Which You wish to Change Financial Year"), txtCompanyID);
+    hidden->addRow(QStringLiteral("Database Path"), txtPath);
     hidden->addRow(QString(), dtpLastDate);
+    // Working fields the roll-over does not use.
+    for (const char* name : {"txtVoucherID", "txtRefID", "txtSourceCompanyID"}) {
+        auto* box = new QLineEdit(fra);
+        box->setObjectName(QString::fromLatin1(name));
+        hidden->addRow(QString(), box);
+    }
+    auto* picGrdClr = new QLabel(fra);
+    picGrdClr->setObjectName(QStringLiteral("picGrdClr"));
+    hidden->addRow(QString(), picGrdClr);
     fra->setEnabled(false);
     fra->hide();
     root->addWidget(fra);
@@ -115,6 +125,11 @@ void frmChangeFinancialYear::fill(const QString& companyName, const QString& fol
     if (parentWidget()) parentWidget()->adjustSize();
 }
 
+void frmChangeFinancialYear::hideProgress() {
+    ProgressBar1->hide();
+    cmdCreateCompany->show();
+}
+
 // The roll-over ended the session: no company stays open after it, whatever its outcome.
 void frmChangeFinancialYear::leaveCompany() {
     CompanyDb = Database();
@@ -130,13 +145,14 @@ bool frmChangeFinancialYear::changeFinancialYear() {
                 if (total > 0) {
                     ProgressBar1->setMaximum(total);
                     ProgressBar1->setValue(done);
+                    cmdCreateCompany->hide();
                     ProgressBar1->show();
                 }
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             });
         leaveCompany();
         txtCompanyID->setText(QString::number(made.companyId));
-        ProgressBar1->hide();
+        hideProgress();
         showMessageBox(QMessageBox::Information, QString(), QStringLiteral("Financial Year Changed Sucessfully"));
         close();
         if (frmCompanyList* list = Screens::find<frmCompanyList>()) {
@@ -145,7 +161,7 @@ bool frmChangeFinancialYear::changeFinancialYear() {
         }
     }, [this](const Failure& f) {
         leaveCompany();
-        ProgressBar1->hide();
+        hideProgress();
         showFailure(f, {.text = ErrorBoxStyle::Text::ContactVendor, .title = applicationTitle()});
     });
 }

@@ -28,6 +28,7 @@ public:
 
 private:
     void leaveCompany();
+    void hideProgress();
     QLineEdit *txtCompanyName, *txtFY, *txtCompany, *txtPath, *txtCompanyID;
     QDateEdit *dtpStartDate, *dtpEndDate, *dtpLastDate;
     QLabel* lblMessage;

@@ -8,6 +8,7 @@
 #include "company/CompanyFiles.h"
 #include "company/CompanyInformation.h"
 #include "company/CountryLists.h"
+#include "company/MaskedBox.h"
 #include "platform/Desktop.h"
 #include "platform/Numbers.h"
 #include "platform/Settings.h"
@@ -80,11 +81,13 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     cboCountry = new QComboBox(left);
     cboCountry->setObjectName(QStringLiteral("cboCountry"));
     cboCountry->addItems(countryEntries());
+    // No country until the company's is loaded: a load that stops before it leaves none chosen.
+    cboCountry->setCurrentIndex(-1);
     txtMobile = box(left, QStringLiteral("txtMobile"));
     txtPhone = box(left, QStringLiteral("txtPhone"));
     txtEmail = box(left, QStringLiteral("txtEmail"));
     txtEmailPassword = box(left, QStringLiteral("txtEmailPassword"));
-    txtEmailPassword->setEchoMode(QLineEdit::Password);
+    maskWithStars(txtEmailPassword);
     txtWebsite = box(left, QStringLiteral("txtWebsite"));
     txtGSTNo = box(left, QStringLiteral("txtGSTNo"));
     txtITPAN = box(left, QStringLiteral("txtITPAN"));
@@ -119,8 +122,12 @@ frmCompany::frmCompany(QWidget* parent) : QWidget(parent) {
     row(QStringLiteral("Email ID"), txtEmail);
     g->addWidget(new QLabel(QStringLiteral("Email Password"), left), r, 0);
     g->addWidget(txtEmailPassword, r, 1, 1, 1);
-    g->addWidget(cmdShow, r, 2);
-    g->addWidget(cmdSetting, r++, 3, Qt::AlignLeft);
+    // The two small buttons stand side by side right of the password box.
+    auto* passwordButtons = new QHBoxLayout;
+    passwordButtons->addWidget(cmdShow);
+    passwordButtons->addWidget(cmdSetting);
+    passwordButtons->addStretch(1);
+    g->addLayout(passwordButtons, r++, 2, 1, 2);
     row(QStringLiteral("Website"), txtWebsite);
     row(QStringLiteral("GST No."), txtGSTNo);
     row(QStringLiteral("PAN No. / PIN"), txtITPAN);

@@ -20,6 +20,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -302,6 +303,8 @@ void frmCompanyList::rowClicked() {
 }
 
 void frmCompanyList::GetLoadCompany() {
+    // The click or key is painted before the opening starts.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QTreeWidgetItem* row = LV1->currentItem();
     if (!row) throw DbError(91, QStringLiteral("Object variable or With block variable not set"));
     openCompany(row->text(ColPath), RegisterDb, PackageDb);

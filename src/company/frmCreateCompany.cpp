@@ -378,6 +378,13 @@ NewCompany frmCreateCompany::typed() const {
 }
 
 bool frmCreateCompany::createCompany() {
+    // Every press brings the template's company columns up to date first, before the checks; one that
+    // cannot be prepared here is refused by the creation itself.
+    try {
+        prepareTemplate();
+    } catch (const DbError&) {
+        logCaught(QStringLiteral("create company: preparing the template"));
+    }
     const NewCompany c = typed();
     const CreationCheck check = checkNewCompany(c);
     if (!check.message.isEmpty()) {

@@ -153,6 +153,6 @@ TEST_F(CompanyHomeTest, PreparingTheTemplateReportsWhatFails) {
 
 TEST_F(CompanyHomeTest, ClosingMessageNamesTheFirstUserButNotThePassword) {
     EXPECT_EQ(creationMessage(sampleCompany()),
-              "New Company has been sucessfully created\n\nIn the next screen you will be prompted to login to the "
-              "company\n\nBy Default Username = DESK is given");
+              "New Company has been sucessfully created\r\rIn the next screen you will be prompted to login to the "
+              "company\r\rBy Default Username = DESK is given");
 }

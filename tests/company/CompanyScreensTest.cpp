@@ -196,6 +196,23 @@ TEST_F(CompanyScreenTest, CreationWindowCompletesStatesAndCreates) {
     EXPECT_TRUE(CompanyDb.isOpen());
 }
 
+// Every press first brings the template's company columns up to date, before any check: a press that
+// is refused for an empty name still leaves the template prepared, and a template that cannot be
+// prepared does not stand in the way of the checks.
+TEST_F(CompanyScreenTest, EveryPressPreparesTheTemplateBeforeItsChecks) {
+    Database::open(companyTemplatePath(), commonDbPassword()).rebuildTable("Company", {"Distt", "Country", "CountryIndex"});
+    auto* w = new frmCreateCompany(nullptr, QDate(2026, 5, 10));
+    EXPECT_FALSE(w->createCompany());
+    EXPECT_EQ(shown(), QStringList{"Pls Enter CompanyName First"});
+    const QStringList columns = Database::open(companyTemplatePath(), commonDbPassword()).columns("Company");
+    for (const char* c : {"Distt", "Country", "CountryIndex"}) EXPECT_TRUE(columns.contains(c)) << c;
+
+    Database::open(companyTemplatePath(), commonDbPassword()).exec("DROP TABLE Company");
+    EXPECT_FALSE(w->createCompany());
+    EXPECT_EQ(shown(), (QStringList{"Pls Enter CompanyName First", "Pls Enter CompanyName First"}));
+    delete w;
+}
+
 // Creation reads neither "Copy Masters From An Existing Company" nor the picker beside it: ticked,
 // the new company still starts from the template's masters alone.
 TEST_F(CompanyScreenTest, TheCopyMastersBoxIsNotReadByCreation) {

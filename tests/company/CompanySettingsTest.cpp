@@ -94,3 +94,23 @@ TEST_F(CompanyHomeTest, CompanyInformationSavesRowSessionAndSendingAddress) {
     EXPECT_EQ(db.scalar("SELECT city FROM Company").toString(), "Amritsar");
     EXPECT_EQ(Session.MailPassword, "app pass");
 }
+
+// The info database is written after the row: when it fails, the row and the company's values in the
+// session stand, the session keeps its old mail account and the failure is reported.
+TEST_F(CompanyHomeTest, CompanyInformationKeepsTheOldMailAccountWhenTheInfoFileFails) {
+    Database db = placeCompany(dataRoot() + "/Data 1", "Info Co");
+    InfoDb = Database::open(home.file("DBInfo.mdb"), infoDbPassword(), true);  // no Path table
+    Session.MailSender = "old@example.org";
+    Session.PreviousYearFolder.clear();
+    CompanyInfo info = loadCompanyInfo(db);
+    info.email = "new@example.org";
+    info.stateCode = "03";
+    info.previousYearFolder = "/old/year";
+    EXPECT_THROW(saveCompanyInfo(db, InfoDb, Session, info, "India   {91}"), DbError);
+    EXPECT_EQ(db.scalar("SELECT email FROM Company").toString(), "new@example.org");
+    EXPECT_EQ(Session.PreviousYearFolder, "/old/year");
+    EXPECT_EQ(Session.CurrentCompanySubName, "03");
+    EXPECT_EQ(Session.CurrentCompanyCountry, "India");
+    EXPECT_EQ(Session.MailSender, "old@example.org");
+    resetSession();
+}

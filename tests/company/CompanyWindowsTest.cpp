@@ -52,6 +52,9 @@ TEST_F(CompanyWindowTest, DeleteWindowNeedsAPickTheExactWordAndAYes) {
             << name << ": " << box->width() << " px for " << box->text().toStdString();
     }
 
+    // The word is typed unseen, each letter shown as "*".
+    word->setText("jqw");
+    EXPECT_EQ(word->displayText(), "***");
     for (const char* wrong : {"JQW", "jqw ", ""}) {
         word->setText(wrong);
         EXPECT_FALSE(w->deleteCompany());
@@ -94,6 +97,9 @@ TEST_F(CompanyWindowTest, CompanyInfoNeverShowsTheStoredPassword) {
     // The stored password is not loaded: Show reveals only what is typed.
     EXPECT_EQ(password->text(), "");
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    password->setText("ab");
+    EXPECT_EQ(password->displayText(), "**");
+    password->clear();
     auto* show = w->findChild<QToolButton*>("cmdShow(0)");
     show->click();
     EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
@@ -133,6 +139,41 @@ TEST_F(CompanyWindowTest, CompanyInfoNeverShowsTheStoredPassword) {
     EXPECT_TRUE(w->apply());
     EXPECT_EQ(CompanyDb.scalar("SELECT OT3 FROM Company").toString(), "new one");
     delete w;
+}
+
+// A row the window cannot load stops the load where it fails, with the error box: the boxes filled
+// before keep their values, the rest stay empty, and a country never loaded stays unselected, so
+// Apply then changes nothing.
+TEST_F(CompanyWindowTest, CompanyInfoLoadStopsAtTheValueItCannotShow) {
+    CompanyDb = placeCompany(dataRoot() + "/Data 1", "Info Co");
+    struct Case {
+        const char* what;
+        const char* change;
+        const char* city;  // txtCity after the load
+        const char* tax;   // cboTaxSystem
+    };
+    const Case cases[] = {
+        {"no name", "UPDATE Company SET CompanyName = NULL, Add10 = 'VAT', Add3 = 95, BEDRate = 7", "", "GST"},
+        {"unknown tax system", "UPDATE Company SET CompanyName = 'Info Co', Add10 = 'Sales Tax', Add3 = 95, BEDRate = 7",
+         "Info Co City", "GST"},
+        {"country beyond the list", "UPDATE Company SET Add10 = 'VAT', Add3 = 400, BEDRate = 7", "Info Co City", "VAT"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CompanyDb.exec(QString::fromLatin1(k.change));
+        const qsizetype before = shown().size();
+        auto* w = new frmCompany;
+        ASSERT_EQ(shown().size(), before + 1);
+        EXPECT_TRUE(shown().last().startsWith("Error ")) << shown().last().toStdString();
+        EXPECT_EQ(w->findChild<QLineEdit*>("txtCity")->text(), k.city);
+        EXPECT_EQ(w->findChild<QComboBox*>("cboTaxSystem")->currentText(), k.tax);
+        EXPECT_EQ(w->findChild<QComboBox*>("cboCountry")->currentIndex(), -1);
+        EXPECT_EQ(w->findChild<QLineEdit*>("txtHiddenID")->text(), "");
+        w->findChild<QLineEdit*>("txtCity")->setText("Changed");
+        EXPECT_FALSE(w->apply());
+        EXPECT_EQ(CompanyDb.scalar("SELECT city FROM Company").toString(), "Info Co City");
+        delete w;
+    }
 }
 
 TEST_F(CompanyWindowTest, RepairsRunWithoutAskingAndHiddenOnesAreReachedByTab) {

@@ -151,3 +151,36 @@ TEST_F(RolloverTest, AFailureOfAnyKindLeavesNoHalfMadeYear) {
     EXPECT_FALSE(QFileInfo::exists(dataRoot() + "/Data 2"));
     EXPECT_TRUE(QFileInfo::exists(companyDatabaseFile(oldFolder())));
 }
+
+// The window follows the roll-over step by step: the new year is switched to and checked before the
+// masters come over, then each carried account is named, in account order, with the count done.
+TEST_F(RolloverTest, ProgressNamesEachStepInItsOrder) {
+    Database old = placeCompany(oldFolder(), "Roll Co");
+    old.exec("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (7002, 'Second Party', 16)");
+    old.exec("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (7001, 'First Party', 17)");
+    old.exec("INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (7003, 'Sales Head', 23)");
+    const int carried = old.scalar("SELECT COUNT(*) FROM Account WHERE AccountsGroupID NOT IN (22, 23, 24, 25, 26, 27)").toInt();
+    old.close();
+
+    QStringList steps;
+    QStringList accounts;
+    int lastDone = -1, lastTotal = -1;
+    rollOverFinancialYear(RegisterDb, PackageDb, oldFolder(), QDate(2025, 4, 1), QDate(2026, 3, 31),
+                          [&](const QString& message, int done, int total) {
+                              QString step = message;
+                              if (message.startsWith(QLatin1String("Account Update : "))) {
+                                  accounts << message.mid(17);
+                                  EXPECT_EQ(done, accounts.size() - 1);
+                                  step = QStringLiteral("Account Update");
+                              }
+                              if (!step.isEmpty() && (steps.isEmpty() || steps.last() != step)) steps << step;
+                              lastDone = done;
+                              lastTotal = total;
+                          });
+    EXPECT_EQ(steps, (QStringList{"Switching to New Financial Year", "Checking Database", "Checking New Masters", "Account Update"}));
+    ASSERT_EQ(accounts.size(), carried);
+    EXPECT_FALSE(accounts.contains("Sales Head"));
+    EXPECT_LT(accounts.indexOf("First Party"), accounts.indexOf("Second Party"));
+    EXPECT_EQ(lastDone, carried);
+    EXPECT_EQ(lastTotal, carried);
+}
