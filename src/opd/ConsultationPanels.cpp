@@ -29,11 +29,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace vantrel {
 
@@ -137,7 +140,32 @@ void latestVoucherPeriod(QDateEdit* from, QDateEdit* to) {
 
 namespace {
 enum GridColumn { ColId, ColTitle, ColAdd, ColPath, ColSee, ColGo, ColDel };
+
+class KeyReleaseWatch : public QObject {
+public:
+    KeyReleaseWatch(QWidget* box, std::function<void()> action) : QObject(box), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) action_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
 } // namespace
+
+void onKeyRelease(QWidget* box, std::function<void()> action) { box->installEventFilter(new KeyReleaseWatch(box, std::move(action))); }
+
+void followVisitDays(QLineEdit* days, const QDateEdit* date, QDateEdit* next) {
+    onKeyRelease(days, [=] {
+        // Far beyond any calendar: the picker keeps its date.
+        const double whole = std::floor(Val(days->text()));
+        if (std::abs(whole) > 3e6) return;
+        next->setDate(date->date().addDays(static_cast<qint64>(whole)));
+    });
+}
 
 EditGrid* attachmentsGrid(QWidget* parent) {
     auto* g = new EditGrid(parent);
@@ -213,11 +241,16 @@ void tagVisitScreen(frmOPD* w) {
 }
 } // namespace
 
-// A new entry clears the master rather than only switching its caption, so a record it was showing
-// is not saved a second time as a new one.
+// A new entry leaves what the visit screen holds while it is entering a new visit, and clears it
+// while it shows a saved one: a saved visit's link and numbers would be written again as new.
 void openNewVisit() {
     auto* w = Screens::get<frmOPD>();
-    w->Clean();
+    auto* save = w->findChild<FaceButton*>(QStringLiteral("cmdSave"));
+    if (!save || save->Caption() != QLatin1String("&Save")) {
+        w->Clean();
+    } else if (auto* date = w->findChild<QLineEdit*>(QStringLiteral("txtDate"))) {
+        date->setFocus(Qt::OtherFocusReason);
+    }
     tagVisitScreen(w);
 }
 
@@ -571,14 +604,14 @@ ChargesPanel::ChargesPanel(QWidget* parent) : QWidget(parent) {
         txtLongNarration->setFocus(Qt::TabFocusReason);
     });
     connect(LvTransaction, &QTreeWidget::itemDoubleClicked, this, &ChargesPanel::takeLineBack);
-    connect(txtDiscountPercentage, &QLineEdit::textEdited, this, [this] {
+    // Each key released in a discount or payment box works out what follows from it, whether the key
+    // changed the box or not.
+    onKeyRelease(txtDiscountPercentage, [this] {
         txtDiscountAmt->setText(amountText(discountForPercentage(Val(txtSubTotal->text()), Val(txtDiscountPercentage->text()))));
         txtTotalAmount->setText(amountText(Val(txtSubTotal->text()) - Val(txtDiscountAmt->text())));
     });
-    connect(txtDiscountAmt, &QLineEdit::textEdited, this,
-            [this] { txtTotalAmount->setText(amountText(Val(txtSubTotal->text()) - Val(txtDiscountAmt->text()))); });
-    for (QLineEdit* e : {txtCashAmt, txtCardAmt, txteWalletAmt, txtChequeAmt, txtCreditAmt})
-        connect(e, &QLineEdit::textEdited, this, &ChargesPanel::CalculateAllAmt);
+    onKeyRelease(txtDiscountAmt, [this] { txtTotalAmount->setText(amountText(Val(txtSubTotal->text()) - Val(txtDiscountAmt->text()))); });
+    for (QLineEdit* e : {txtCashAmt, txtCardAmt, txteWalletAmt, txtChequeAmt, txtCreditAmt}) onKeyRelease(e, [this] { CalculateAllAmt(); });
 }
 
 bool ChargesPanel::onKey(QObject* target, int key) {

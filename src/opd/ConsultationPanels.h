@@ -59,6 +59,12 @@ QWidget* calendarDateBox(QLineEdit* box, QDateEdit* picker, const DateBox& date)
 // voucher date of any kind (today without one). Read errors leave the pickers as they are.
 void latestVoucherPeriod(QDateEdit* from, QDateEdit* to);
 
+// Runs `action` on every key released while `box` has the focus, whether the key changed its text or not.
+void onKeyRelease(QWidget* box, std::function<void()> action);
+// The next-visit picker follows the days box on each key released in it: the consultation date plus
+// the days, a fraction counting as part of a day (so -0.5 gives the day before, 0.5 the same day).
+void followVisitDays(QLineEdit* days, const QDateEdit* date, QDateEdit* next);
+
 // The attachments grid "Grid2" of both layouts: id (hidden), Title, Add, File Name & Path, See, Go, Del.
 EditGrid* attachmentsGrid(QWidget* parent);
 void blankAttachmentRows(EditGrid* grid);  // eleven empty rows

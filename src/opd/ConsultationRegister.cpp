@@ -60,10 +60,11 @@ QDate bookDate(const QVariant& v) {
 
 std::vector<PatientBookRow> patientBook(Database& db, const QString& patientId, const QString& name, const QString& guardian,
                                         const QString& mobile) {
-    const LikeCondition i = prefixCondition(QStringLiteral("IFNULL(PatientID1, '')"), patientId);
-    const LikeCondition n = prefixCondition(QStringLiteral("IFNULL(PatientName, '')"), name);
-    const LikeCondition g = prefixCondition(QStringLiteral("IFNULL(FName, '')"), guardian);
-    const LikeCondition m = prefixCondition(QStringLiteral("IFNULL(Mobile, '')"), mobile);
+    // A column that holds no value matches no prefix, not even an empty one.
+    const LikeCondition i = prefixCondition(QStringLiteral("PatientID1"), patientId);
+    const LikeCondition n = prefixCondition(QStringLiteral("PatientName"), name);
+    const LikeCondition g = prefixCondition(QStringLiteral("FName"), guardian);
+    const LikeCondition m = prefixCondition(QStringLiteral("Mobile"), mobile);
     Recordset rs = db.query(QStringLiteral("SELECT PatientID, PatientID1, PatientName, FName, City, Mobile, Age, Gender, DOB, EntryDate"
                                            " FROM Patient WHERE %1 AND %2 AND %3 AND %4 ORDER BY PatientID, rowid")
                                 .arg(i.sql, n.sql, g.sql, m.sql),

@@ -33,8 +33,8 @@ struct PatientBookRow {
     QDate dob, visitDate;
 };
 // Registered patients whose patient ID, name, guardian's name and mobile begin with the filters
-// (taken literally, letter case ignored), by patient number. A patient whose column holds nothing
-// is still listed while its filter is empty.
+// (taken literally, letter case ignored), by patient number. A patient whose ID text, name,
+// guardian's name or mobile holds no value is never listed; an empty text counts as a value.
 std::vector<PatientBookRow> patientBook(Database& db, const QString& patientId = {}, const QString& name = {},
                                         const QString& guardian = {}, const QString& mobile = {});
 

@@ -15,8 +15,9 @@ bool consultationSmsSwitchedOn(Database& companyDb) {
 }
 
 QString consultationSmsTemplate(Database& companyDb, const QString& earlier) {
+    // The text of the last row switched on, even when a later row is off; no such row keeps the earlier text.
     const SmsTemplateRow row = smsTemplate(companyDb, kPatientAtEntry);
-    return row.on ? row.text : earlier;
+    return row.on || row.id != 0 ? row.text : earlier;
 }
 
 QString consultationSms(const QString& templateText, const ConsultationSmsFields& f) {

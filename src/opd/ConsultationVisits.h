@@ -60,7 +60,7 @@ struct VisitSearchRow {
 // keeps its pattern meaning; letter case ignored), by date and number.
 std::vector<VisitSearchRow> searchVisits(Database& db, const QString& name, const QString& guardian, const QString& mobile);
 
-// The registered patient of a patient ID text (the first row that carries it).
+// The registered patient of a patient ID text, letter case ignored (the first row that carries it).
 struct RegisteredPatient {
     qint64 patientId = 0;
     QString patientIdText, name, guardian, city, mobile, age, gender;
@@ -68,7 +68,8 @@ struct RegisteredPatient {
 std::optional<RegisteredPatient> patientByIdText(Database& db, const QString& patientIdText);
 // The patient ID text of a patient number; empty when no row has it.
 QString patientIdTextOf(Database& db, qint64 patientId);
-// The newest visit of a patient (by patient ID text), whether a consultation has taken it or not.
+// The newest visit of a patient (by patient ID text, letter case ignored), whether a consultation
+// has taken it or not.
 std::optional<qint64> newestVisitOf(Database& db, const QString& patientIdText);
 // The consultation that holds a visit, or 0 while it is pending (a visit holding no value counts
 // as taken, by -1).

@@ -47,14 +47,15 @@ struct Resolved {
     std::vector<std::pair<PrescriptionLine, std::optional<MedicineRow>>> medicines;
     std::vector<ResolvedService> services;
     ColumnValues visit;
+    bool visitFound = false;
     qint64 cardAccount = 0, eWalletAccount = 0, bankAccount = 0, creditAccount = 0;
 };
 
 Resolved resolveConsultation(Database& db, const Consultation& c) {
     Resolved r;
-    if (c.visitId != 0) {
-        Recordset v = documentVoucher(db, c.visitId, kOpdEntry);
-        if (!v.next()) throw PostingRefused(QStringLiteral("OPD visit not found (ID %1)").arg(c.visitId), QStringLiteral("cboOPDNoDetail"));
+    // A visit deleted since it was picked leaves the patient's columns empty; the rest is saved.
+    if (Recordset v = documentVoucher(db, c.visitId, kOpdEntry); c.visitId != 0 && v.next()) {
+        r.visitFound = true;
         r.visit = {{patientCol::Title, v.text(patientCol::Title)},
                    {QStringLiteral("PatientName"), v.text(QStringLiteral("PatientName"))},
                    {patientCol::GuardianTitle, v.text(patientCol::GuardianTitle)},
@@ -81,7 +82,8 @@ Resolved resolveConsultation(Database& db, const Consultation& c) {
         const auto account = head->accountId != 0 ? loadAccount(db, head->accountId) : std::nullopt;
         if (!account)
             throw PostingRefused(QStringLiteral("Service %1 has no income account").arg(head->name), QStringLiteral("cboServiceName"));
-        r.services.push_back({head->id, head->name, s.amount, account->accountId, account->name});
+        // The name as the line shows it; the head found by it gives the identifier and the account.
+        r.services.push_back({head->id, s.name, s.amount, account->accountId, account->name});
     }
     const PaymentSplit& p = c.charges.split;
     if (!p.cardAccount.isEmpty()) r.cardAccount = accountNamed(db, p.cardAccount);
@@ -259,6 +261,8 @@ qint64 saveConsultation(Database& db, const Consultation& typed, qint64 existing
     Consultation c = typed;
     if (existingId == 0 && c.takeNumber) c.vchNo = takeNumber(db, {kPatientEntry});
     const Resolved r = resolveConsultation(db, c);
+    // No link to a visit that is gone: a later document given its number would pass for it.
+    if (!r.visitFound) c.visitId = 0;
     const VoucherDocument doc = consultationDocument(c, r, totals);
     const qint64 oldVisit = existingId != 0 ? storedVisit(db, existingId) : 0;
     auto own = [&](Database& db, qint64 id) {
@@ -325,17 +329,22 @@ std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherI
     p.bankAccount = accountName(v.integer(consultCol::BankAccount));
     p.bankReference = v.text(consultCol::BankReference);
     p.credit = v.number(consultCol::Credit);
-    p.creditAccount = v.text(QStringLiteral("AccountName"));
+    // The credit account by its number, as it is named now.
+    p.creditAccount = accountName(v.integer(QStringLiteral("PartyID")));
     s.totals = {v.number(QStringLiteral("Subtotal")), v.number(QStringLiteral("TotalAmount")), v.number(consultCol::Adjusted),
                 v.number(consultCol::Balance), 0};
 
-    Recordset inv = db.query(QStringLiteral("SELECT * FROM Inventory WHERE VoucherID = ? ORDER BY rowid"), {voucherId});
+    // Type and company are the medicine's as the master holds them now; a medicine gone from the
+    // master leaves both empty.
+    Recordset inv = db.query(QStringLiteral("SELECT i.*, m.UnitName AS MasterUnit, m.ItemCompanyName AS MasterCompany FROM Inventory i"
+                                            " LEFT JOIN Items m ON m.ItemID = i.ItemID WHERE i.VoucherID = ? ORDER BY i.rowid"),
+                             {voucherId});
     while (inv.next()) {
         PrescriptionLine l;
         l.itemId = inv.integer(QStringLiteral("ItemID"));
         l.medicine = inv.text(QStringLiteral("ItemName"));
-        l.type = inv.text(QStringLiteral("UnitName"));
-        l.company = inv.text(QStringLiteral("ItemCompanyName"));
+        l.type = inv.text(QStringLiteral("MasterUnit"));
+        l.company = inv.text(QStringLiteral("MasterCompany"));
         l.days = inv.number(QStringLiteral("Cases"));
         l.total = inv.number(QStringLiteral("OurPrice"));
         l.remarks = inv.text(QStringLiteral("OM1"));
@@ -350,7 +359,7 @@ std::optional<StoredConsultation> loadConsultation(Database& db, qint64 voucherI
     }
     Recordset tr = db.query(QStringLiteral("SELECT * FROM \"Transaction\" WHERE VoucherID = ? ORDER BY rowid"), {voucherId});
     while (tr.next())
-        ch.services.push_back({tr.integer(QStringLiteral("ItemId")), tr.text(QStringLiteral("ItemName")), tr.number(QStringLiteral("Subtotal"))});
+        ch.services.push_back({tr.integer(QStringLiteral("ItemId")), tr.text(QStringLiteral("ItemName")), tr.number(QStringLiteral("Price"))});
     s.totals.count = static_cast<int>(ch.services.size());
     Recordset bc = db.query(QStringLiteral("SELECT * FROM Barcode WHERE ItemID = ? AND OT2 = ? ORDER BY ON1"), {voucherId, kPatientEntry});
     while (bc.next())

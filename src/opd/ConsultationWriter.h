@@ -60,9 +60,9 @@ struct Consultation {
 // Writes a new consultation (existingId 0) or rewrites `existingId`; returns its VoucherID. Refused
 // with PostingRefused (nothing written) for a split the save command does not pass, a service or
 // account name that matches nothing, a service without an income
-// account, an OPD visit that is not there, a date outside the financial year, or a user without the
-// add (modify) right of "Purchase". A visit another consultation holds moves to this one (a copy
-// saved anew takes its source's visit). `savedVchNo` receives the number it was saved under.
+// account, a date outside the financial year, or a user without the add (modify) right of
+// "Purchase". A visit another consultation holds moves to this one (a copy saved anew takes its
+// source's visit); a visit that is no longer there is not linked and copies nothing. `savedVchNo` receives the number it was saved under.
 qint64 saveConsultation(Database& db, const Consultation& c, qint64 existingId = 0, qint64* savedVchNo = nullptr);
 // Deletes the consultation and sets its visit pending again, only while the visit still names it.
 void deleteConsultation(Database& db, qint64 voucherId, const LoginUser& user = {});

@@ -398,8 +398,7 @@ void frmPatientEntry::connectActions() {
     connect(LvHistory, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
         if (it) Documents::open(kPatientEntry, static_cast<qint64>(Val(it->text(0))));
     });
-    connect(txtVisitDay, &QLineEdit::textEdited, this,
-            [this] { dtpNextVisitDate->setDate(dtpDate->date().addDays(static_cast<qint64>(Val(txtVisitDay->text())))); });
+    followVisitDays(txtVisitDay, dtpDate, dtpNextVisitDate);
     connect(cmdFirst, &FaceButton::clicked, this, [this] { page(0); });
     connect(cmdPrev, &FaceButton::clicked, this, [this] { page(1); });
     connect(cmdNext, &FaceButton::clicked, this, [this] { page(2); });
@@ -584,7 +583,8 @@ void frmPatientEntry::GetPatientIDDetail() {
     runGuarded(this, [&] {
         if (const auto visit = newestVisitOf(CompanyDb, p->patientIdText)) GetPatientDetail(*visit);
     });
-    cmdMain_Click(0);
+    // View 1 comes to the front; the view buttons keep their marks.
+    fraFamily->setCurrentWidget(fraMain);
     txtComplaints[0]->setFocus(Qt::TabFocusReason);
 }
 

@@ -265,8 +265,7 @@ void frmPatientEntry22::connectActions() {
         GetPatientDetail(it->text(0).toLongLong());
         fraSearch->hide();
     });
-    connect(txtVisitDay, &QLineEdit::textEdited, this,
-            [this] { dtpNextVisitDate->setDate(dtpDate->date().addDays(static_cast<qint64>(Val(txtVisitDay->text())))); });
+    followVisitDays(txtVisitDay, dtpDate, dtpNextVisitDate);
 }
 
 void frmPatientEntry22::setUpKeys() {

@@ -139,6 +139,53 @@ TEST_F(ConsultationWriterTest, StoresTheLayoutAndReadsItBack) {
     expectBooksBalanced(db());
 }
 
+// Reading back takes what the masters hold now: the credit account by its number, the medicine's
+// type and company from its master row (empty once it is gone), and a service line's Price.
+TEST_F(ConsultationWriterTest, ReadsBackWhatTheMastersHoldNow) {
+    const qint64 v = visit(QStringLiteral("Asha"), 7);
+    PaymentSplit split;
+    split.credit = 100;
+    split.creditAccount = QStringLiteral("Ravi Traders");
+    Consultation c = consultation(v, {{0, QStringLiteral("Consultation"), 100}}, split);
+    for (const char* name : {"Paracetamol 500", "Vitamin C"})
+        c.prescription.push_back(prescriptionLine(0, QString::fromLatin1(name), QStringLiteral("1"), {}, {}, {}, QStringLiteral("2"), {}, {}));
+    const qint64 id = saveConsultation(db(), c);
+    db().exec(QStringLiteral("UPDATE Account SET AccountName = 'Ravi Traders & Sons' WHERE AccountID = ?"), {debtor});
+    db().exec(QStringLiteral("UPDATE Items SET UnitName = 'Syrup', ItemCompanyName = 'Beta Labs' WHERE ItemName = 'Paracetamol 500'"));
+    db().exec(QStringLiteral("DELETE FROM Items WHERE ItemName = 'Vitamin C'"));
+    db().exec(QStringLiteral("UPDATE \"Transaction\" SET Subtotal = 90 WHERE VoucherID = ?"), {id});
+
+    const auto back = loadConsultation(db(), id);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->c.charges.split.creditAccount, QStringLiteral("Ravi Traders & Sons"));
+    ASSERT_EQ(back->c.prescription.size(), 2u);
+    EXPECT_EQ(back->c.prescription[0].type + QLatin1Char('|') + back->c.prescription[0].company, QStringLiteral("Syrup|Beta Labs"));
+    EXPECT_EQ(back->c.prescription[1].medicine, QStringLiteral("Vitamin C"));
+    EXPECT_EQ(back->c.prescription[1].type + QLatin1Char('|') + back->c.prescription[1].company, QStringLiteral("|"));
+    EXPECT_EQ(back->c.prescription[1].dosage(), QStringLiteral("1-0-0-0"));
+    ASSERT_EQ(back->c.charges.services.size(), 1u);
+    EXPECT_DOUBLE_EQ(back->c.charges.services[0].amount, 100);
+    db().exec(QStringLiteral("UPDATE \"Transaction\" SET Subtotal = 100 WHERE VoucherID = ?"), {id});
+    expectBooksBalanced(db());
+}
+
+// A visit deleted since it was picked: the consultation is saved all the same, without the patient's
+// columns and linked to no visit.
+TEST_F(ConsultationWriterTest, AVisitGoneSinceItWasPickedSavesWithoutIt) {
+    const qint64 v = visit(QStringLiteral("Asha"), 7);
+    db().exec(QStringLiteral("DELETE FROM Ledger WHERE VoucherID = ?"), {v});
+    db().exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {v});
+    PaymentSplit split;
+    split.cash = 100;
+    const qint64 id = saveConsultation(db(), consultation(v, {{0, QStringLiteral("Consultation"), 100}}, split));
+    EXPECT_EQ(text(QStringLiteral("SELECT IFNULL(PatientName, '-') || '|' || IFNULL(DoctorName, '-') || '|' || StockID || '|' || OM1"
+                                  " FROM Voucher WHERE VoucherID = ?"),
+                   {id}),
+              QStringLiteral("-|-|0|Fever 3 days"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?"), {id}), 2);
+    expectBooksBalanced(db());
+}
+
 // The patient ID is the first layout's own check: the second saves a visit whose patient has none.
 TEST_F(ConsultationWriterTest, AConsultationWithoutAPatientIdTextIsStored) {
     Consultation c = consultation(visit(QStringLiteral("Asha"), 1));
@@ -265,7 +312,6 @@ TEST_F(ConsultationWriterTest, RefusesAndWritesNothing) {
          QStringLiteral("Service Free Advice has no income account")},
         {"unknown account", [](Consultation& c) { c.charges.split.cash = 0; c.charges.split.card = 100; c.charges.split.cardAccount = QStringLiteral("City%"); },
          QStringLiteral("Account not found: City%")},
-        {"visit that is no visit", [](Consultation& c) { c.visitId = 99999; }, QStringLiteral("OPD visit not found (ID 99999)")},
         {"date outside the year", [](Consultation& c) { c.date = QDate(2027, 1, 1); },
          QStringLiteral("Date 01-01-2027 is outside the financial year")},
     };

@@ -409,6 +409,14 @@ TEST_F(PatientEntry22Test, TextFieldsAndPatientSearch) {
     db().exec(QStringLiteral("UPDATE BillSundry SET ON2 = 0"));
     EXPECT_FALSE(consultationSmsSwitchedOn(db()));
     EXPECT_EQ(consultationSmsTemplate(db(), QStringLiteral("earlier")), QStringLiteral("earlier"));
+    // An earlier row switched on and the last one off: the switch reads off, yet a sending (the
+    // screen opened while it was on) takes the earlier row's text, not the text kept before.
+    db().exec(QStringLiteral("UPDATE BillSundry SET ON2 = 1"));
+    db().exec(QStringLiteral("INSERT INTO BillSundry (BillSundryID, BillSundryName, OM1, ON2)"
+                             " SELECT MAX(BillSundryID) + 1, ?, 'Later {Date}', 0 FROM BillSundry"),
+              {kPatientAtEntry});
+    EXPECT_FALSE(consultationSmsSwitchedOn(db()));
+    EXPECT_EQ(consultationSmsTemplate(db(), QStringLiteral("earlier")), QStringLiteral("Now {Age}"));
 
     // The search lists any visit, taken up or not, by the typed beginnings.
     const qint64 ravi = visitWithMobile(QStringLiteral("Ravi Kumar"), 1, QStringLiteral("98100"));

@@ -13,6 +13,7 @@
 #include "opd/ConsultationRegister.h"
 #include "opd/ConsultationScreens.h"
 #include "opd/frmPatientEntry.h"
+#include "opd/frmOPD.h"
 #include "opd/frmPatientEntryRegister.h"
 #include "printing/PdfFiles.h"
 #include "printing/Staging.h"
@@ -471,6 +472,46 @@ TEST_F(PatientEntryScreenTest, SaveChecksTheSplitAndThePatientIdOnly) {
     expectBooksBalanced(db());
 }
 
+// View 3's totals follow the lines at once; the discount and the balance follow only keys released in
+// their own boxes, a key that changes nothing included.
+TEST_F(PatientEntryScreenTest, DiscountAndBalanceFollowKeysReleasedInTheirBoxes) {
+    DialogScript dialogs;
+    auto* w = Screens::get<frmPatientEntry>();
+    ScreenDriver d(w);
+    ASSERT_TRUE(d.active());
+    w->cmdMain_Click(2);
+    auto* services = w->findChild<QComboBox*>(QStringLiteral("cboServiceName"));
+    auto charge = [&](const char* service) {
+        services->setCurrentIndex(services->findText(QLatin1String(service)));
+        ASSERT_TRUE(d.focus(QStringLiteral("cboServiceName")));
+        d.press(Qt::Key_Return);
+        ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtAmount")));
+        d.press(Qt::Key_Return);
+        ASSERT_TRUE(d.waitForFocus(QStringLiteral("cboServiceName")));
+    };
+    auto shown = [&] {
+        QStringList out;
+        for (const char* box : {"lblCount", "txtSubTotal", "txtDiscountAmt", "txtTotalAmount", "txtReceiptAmt", "txtBalanceAmt"})
+            out << boxText(w, QLatin1String(box));
+        return out.join(QLatin1Char('|'));
+    };
+    charge("Consultation");
+    ASSERT_TRUE(d.type(QStringLiteral("txtDiscountPercentage"), QStringLiteral("10")));
+    EXPECT_EQ(shown(), QStringLiteral("Count : 1|100.00|10.00|90.00||"));
+    w->findChild<FaceButton*>(QStringLiteral("cmdPaymentOptions"))->click();
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtCashAmt")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("60"));
+    EXPECT_EQ(shown(), QStringLiteral("Count : 1|100.00|10.00|90.00|60.00|30.00"));
+    charge("Dressing");
+    EXPECT_EQ(shown(), QStringLiteral("Count : 2|130.00|10.00|120.00|60.00|30.00"));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtDiscountPercentage")));
+    d.press(Qt::Key_End);
+    EXPECT_EQ(shown(), QStringLiteral("Count : 2|130.00|13.00|117.00|60.00|30.00"));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtCashAmt")));
+    d.press(Qt::Key_End);
+    EXPECT_EQ(shown(), QStringLiteral("Count : 2|130.00|13.00|117.00|60.00|57.00"));
+}
+
 TEST_F(PatientEntryScreenTest, PatientLookupSearchAndHistory) {
     // A registered patient without any visit fills from the Patient row alone.
     db().exec(QStringLiteral("INSERT INTO Patient (PatientID, PatientID1, PatientName, FName, Address, City, Mobile, Age, Gender)"
@@ -484,6 +525,20 @@ TEST_F(PatientEntryScreenTest, PatientLookupSearchAndHistory) {
     d.press(Qt::Key_Return);
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Invalid Patient ID"));
     EXPECT_EQ(d.focused(), QStringLiteral("txtPatientID1"));
+
+    // An ID typed in other letters is found and shown as stored; view 1 comes to the front while
+    // the view buttons keep their marks.
+    w->cmdMain_Click(2);
+    w->findChild<QLineEdit*>(QStringLiteral("txtPatientID1"))->clear();
+    ASSERT_TRUE(d.type(QStringLiteral("txtPatientID1"), QStringLiteral("p-5")));
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitForFocus(QStringLiteral("txtComplaints(0)")));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtPatientID1")), QStringLiteral("P-5"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtPatientDetails(2)")), QStringLiteral("Bhola Nath"));
+    EXPECT_EQ(w->findChild<QStackedWidget*>(QStringLiteral("fraFamily"))->currentWidget()->objectName(), QStringLiteral("fraMain"));
+    EXPECT_EQ(w->findChild<FaceButton*>(QStringLiteral("cmdMain(2)"))->BackColor(), OleColour(0xA0651D));
+    EXPECT_EQ(w->findChild<FaceButton*>(QStringLiteral("cmdMain(0)"))->BackColor(), OleColour(0xFFFFFF));
+    ASSERT_TRUE(d.focus(QStringLiteral("txtPatientID1")));
 
     // F3 opens the search; the boxes narrow the list; Enter on a row takes the patient.
     d.press(Qt::Key_F3);
@@ -580,6 +635,25 @@ TEST_F(PatientEntryScreenTest, PrescriptionAidsAndShortCodes) {
     EXPECT_EQ(lv1->topLevelItemCount(), 0);
     EXPECT_EQ(boxText(w, QStringLiteral("cboItemName")), QStringLiteral("Vitamin C"));
     EXPECT_EQ(boxText(w, QStringLiteral("txtDuration")), QStringLiteral("5"));
+
+    // The next visit follows every key released in the days box, from the consultation date.
+    auto* date = w->findChild<QDateEdit*>(QStringLiteral("dtpDate"));
+    auto* next = w->findChild<QDateEdit*>(QStringLiteral("dtpNextVisitDate"));
+    date->setDate(QDate(2025, 6, 10));
+    d.press(Qt::Key_1, Qt::AltModifier);
+    ASSERT_TRUE(d.focus(QStringLiteral("txtVisitDay")));
+    const std::pair<const char*, QDate> days[] = {{"7", QDate(2025, 6, 17)},   {"", QDate(2025, 6, 10)}, {"1.5", QDate(2025, 6, 11)},
+                                                  {"-0.5", QDate(2025, 6, 9)}, {"3 days", QDate(2025, 6, 13)}};
+    for (const auto& [typed, want] : days) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+        EXPECT_EQ(next->date(), want) << typed;
+    }
+    // A key that changes nothing still works the date out anew from a date changed meanwhile.
+    date->setDate(QDate(2025, 6, 20));
+    d.press(Qt::Key_End);
+    EXPECT_EQ(next->date(), QDate(2025, 6, 23));
 }
 
 TEST_F(PatientEntryScreenTest, ReceiptAndRegisterRenderToPdf) {
@@ -664,11 +738,13 @@ TEST_F(PatientEntryScreenTest, RegisterTypedPeriodAndPatientBook) {
     EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("Asha Verma"));
     EXPECT_EQ(r->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->date(), QDate(2025, 6, 1));
 
-    // The patient book: its columns, a begins-with search, Age / Sex.
+    // The patient book: its columns, a begins-with search, Age / Sex; a patient whose mobile holds no
+    // value is never listed, one whose mobile is an empty text is.
     db().exec(QStringLiteral("DELETE FROM Patient"));
     db().exec(QStringLiteral("INSERT INTO Patient (PatientID, PatientID1, PatientName, FName, City, Mobile, Age, Gender, EntryDate) VALUES"
                              " (1, 'P-1', 'Ravi', 'Mohan', 'Pune', '9876', '35', 'Male', '2025-06-05'),"
-                             " (2, 'P-2', 'Bharat', 'Hari', 'Pune', NULL, '40', NULL, NULL)"));
+                             " (3, 'P-3', 'Rani', 'Ram', 'Pune', NULL, '28', 'Female', NULL),"
+                             " (2, 'P-2', 'Bharat', 'Hari', 'Pune', '', '40', NULL, NULL)"));
     auto* book = Screens::get<frmPatientBook>();
     ScreenDriver b(book);
     ASSERT_TRUE(b.active());
@@ -680,6 +756,7 @@ TEST_F(PatientEntryScreenTest, RegisterTypedPeriodAndPatientBook) {
     ASSERT_EQ(rows->topLevelItemCount(), 2);
     EXPECT_EQ(rows->topLevelItem(0)->text(6), QStringLiteral("35/Male"));
     EXPECT_EQ(rows->topLevelItem(0)->text(8), QStringLiteral("05-06-2025"));
+    EXPECT_EQ(rows->topLevelItem(1)->text(2), QStringLiteral("Bharat"));
     EXPECT_EQ(rows->topLevelItem(1)->text(6), QStringLiteral("40/"));
     ASSERT_TRUE(b.type(QStringLiteral("txtSearch1"), QStringLiteral("ra")));
     ASSERT_EQ(rows->topLevelItemCount(), 1);  // "Bharat" holds "ra" only further in
@@ -723,6 +800,27 @@ TEST_F(PatientEntryScreenTest, F3OpensTheMasterOfEachList) {
         EXPECT_EQ(m->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text().toStdString(), std::string(k.tag));
         if (k.group) EXPECT_EQ(m->findChild<QComboBox*>(QStringLiteral("cboAccountsGroupName"))->currentText().toStdString(), std::string(k.group));
     }
+    // F3 on the visits leaves a new visit half typed on the visit screen as it is, and turns a saved
+    // visit shown there into a new entry.
+    auto* opd = Screens::get<frmOPD>();
+    auto* opdName = opd->findChild<QLineEdit*>(QStringLiteral("txtPatientName"));
+    auto* opdSave = opd->findChild<FaceButton*>(QStringLiteral("cmdSave"));
+    auto f3OnVisits = [&] {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->cmdMain_Click(0);
+        ASSERT_TRUE(d.focus(QStringLiteral("cboOPDNoDetail")));
+        d.press(Qt::Key_F3);
+    };
+    opdName->setText(QStringLiteral("Half Typed"));
+    f3OnVisits();
+    EXPECT_EQ(opdName->text(), QStringLiteral("Half Typed"));
+    opdSave->setCaption(QStringLiteral("&Update"));  // as a saved visit shown for change
+    f3OnVisits();
+    EXPECT_EQ(opdSave->Caption(), QStringLiteral("&Save"));
+    EXPECT_EQ(opdName->text(), QString());
+    EXPECT_EQ(opd->findChild<QLineEdit*>(QStringLiteral("txtEntryFocus"))->text(), QStringLiteral("PATIENT"));
+
     // F3 in the patient ID opens the patient search.
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
