@@ -264,18 +264,19 @@ void frmSimpleInterest::cmdPrint_Click() {
 
 void frmSimpleInterest::lblPost_Click() {
     if (!calc_) return;  // nothing calculated yet
-    std::vector<VoucherEntryLine> lines;
-    QString refused;
-    const bool ok = runGuarded([&] {
-        try {
-            lines = interestJournalLines(CompanyDb, calc_->accountId, interestTotals(calc_->sheet, ticks()).net());
-        } catch (const InterestRefused& r) {
-            refused = r.description();
-        }
+    // The party line first, then the interest account's: a missing account fails with the party
+    // line already in the voucher screen, and nothing else of the journal is done.
+    runGuarded([&] {
+        const double net = interestTotals(calc_->sheet, ticks()).net();
+        const VoucherEntryLine party = interestPartyLine(CompanyDb, calc_->accountId, net);
+        const QString amount = interestJournalAmountText(net);
+        auto* pay = Screens::get<frmPayment>();
+        // A voucher opened for change stays as saved: the journal starts a new one.
+        if (pay->modifying()) pay->startNewVoucher(QStringLiteral("Journal"), calc_->period.to, {});
+        pay->addLine(party, amount);
+        pay->addLine(interestAccountLine(CompanyDb, net), amount);
+        pay->takeAddedLines(QStringLiteral("Journal"), calc_->period.to);
     });
-    if (!refused.isEmpty()) showMessageBox(QMessageBox::Information, QString(), refused);
-    if (!ok || lines.empty()) return;
-    Screens::get<frmPayment>()->addJournalLines(QStringLiteral("Journal"), calc_->period.to, lines);
 }
 
 frmIntrestCalculation::frmIntrestCalculation(QWidget* parent) : QWidget(parent) {
