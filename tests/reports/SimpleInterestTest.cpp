@@ -262,6 +262,35 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     EXPECT_EQ(grid->CellText(0, 1) + grid->CellText(1, 0) + grid->CellText(1, 1), QStringLiteral("C991D"));
 }
 
+// A missing interest account ends the posting in the error box after the party line: that line
+// stays in the voucher screen, whose kind, date and totals are left as they were.
+TEST_F(SimpleInterestTest, AMissingInterestAccountLeavesThePartyLineAndTheErrorBox) {
+    DialogScript boxes;
+    auto* w = Screens::get<frmSimpleInterest>(false);
+    ScreenDriver s(w);
+    ASSERT_TRUE(s.active());
+    w->findChild<QComboBox*>(QStringLiteral("cboAccountName"))->setCurrentText(QStringLiteral("Kiran Traders"));
+    w->findChild<QLineEdit*>(QStringLiteral("txtInterestRate"))->setText(QStringLiteral("12"));
+    w->findChild<QDateEdit*>(QStringLiteral("dtpFromDate"))->setDate(from);
+    w->findChild<QDateEdit*>(QStringLiteral("dtpToDate"))->setDate(to);
+    w->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+    ASSERT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtNetInterest"))->text(), QStringLiteral("620.00 Dr."));
+    db().exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 990"));
+    const auto before = boxes.shown.size();
+    emit w->findChild<QLabel*>(QStringLiteral("lblPost"))->linkActivated(QStringLiteral("#"));
+    ASSERT_EQ(boxes.shown.size(), before + 1);
+    EXPECT_EQ(boxes.shown.last().icon, QMessageBox::Information);
+    EXPECT_EQ(boxes.shown.last().title, QString());
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Error 3021\r "))) << boxes.lastText().toStdString();
+    auto* pay = Screens::find<frmPayment>();
+    ASSERT_NE(pay, nullptr);
+    auto* grid = pay->findChild<EditGrid*>(QStringLiteral("Lvw1"));
+    ASSERT_EQ(grid->Rows(), 1);
+    EXPECT_EQ(grid->CellText(0, 0) + grid->CellText(0, 1) + grid->CellText(0, 3), QStringLiteral("800D620"));
+    EXPECT_NE(pay->windowTitle(), QStringLiteral("JOURNAL"));
+    EXPECT_NE(pay->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->date(), to);
+}
+
 TEST_F(SimpleInterestTest, EnterWalksTheSettingsToOkAndTheDaysCellsPrintAsShown) {
     Session.FYStartYear = QStringLiteral("2025");
     Session.FYEndYear = QStringLiteral("2026");
