@@ -200,6 +200,10 @@ QHBoxLayout* frmOutstanding::buildHeaderRow() {
     connect(dtpDate, &QDateEdit::editingFinished, this, [this] { txtDate->setText(typedDate(dtpDate->date())); });
 
     auto* head = new QHBoxLayout;
+    // The band opens with the screen's icon before its title.
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+    head->addWidget(icon);
     head->addWidget(lblHeader, 1);
     head->addWidget(namedLabel(this, QString(), QStringLiteral("As on")));
     head->addWidget(txtDate);
@@ -645,7 +649,12 @@ void frmOutstanding::cmdSendSMS_Click() {
     }
     ReminderBatch batch;
     const QDate asOn = receivable_ ? receivable_->asOn : dtpDate->date();
-    if (!runGuarded([&] { batch = outstandingReminders(CompanyDb, txtMessage->toPlainText(), parties, asOn, Session.CurrentCompanyName); }))
+    if (!runGuarded([&] {
+            // The SMS database, opened at start-up when its file is there, keeps what is sent: without
+            // it nothing is sent.
+            if (!SmsDb.isOpen()) throw DbError(91, QStringLiteral("Object variable or With block variable not set"));
+            batch = outstandingReminders(CompanyDb, txtMessage->toPlainText(), parties, asOn, Session.CurrentCompanyName);
+        }))
         return;
     QString text = QStringLiteral("SMS Sending process has been started in the background.");
     if (batch.withoutMobile > 0)

@@ -373,6 +373,16 @@ TEST_F(OutstandingScreenTest, SmsGoesToTheGatewayPercentEncodedAndOnlyTheLogKeep
                     << table << ": " << v.toStdString();
             }
     }
+
+    // Without the SMS database nothing is sent: the error box says so.
+    SmsDb.close();
+    SmsDb = Database();
+    const auto sent = gateway.requestLines().size();
+    click(w, QStringLiteral("cmdSendSMS"));
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Error 91\r "))) << boxes.lastText().toStdString();
+    EXPECT_EQ(boxes.shown.last().icon, QMessageBox::Information);
+    QTest::qWait(200);
+    EXPECT_EQ(gateway.requestLines().size(), sent);
 }
 
 TEST_F(OutstandingScreenTest, WhatsAppButtonFillsTheWhatsAppWindow) {
