@@ -1,6 +1,6 @@
 // The outstanding screen's grouped lists and the pieces around its panels: which group headers a
-// grouped list shows, the tick boxes each grid opens with, the SMS panel's close label, and what a
-// failed alphabetical load leaves of a popup choice.
+// grouped list shows, the tick boxes each grid opens with, the SMS panel's close label, what a
+// failed alphabetical load leaves of a popup choice, and the reminder texts.
 #include "DialogScript.h"
 #include "OutstandingFixture.h"
 #include "ScreenDriver.h"
@@ -8,7 +8,9 @@
 #include "common/Globals.h"
 #include "common/Screens.h"
 #include "company/SchemaCatalogue.h"
+#include "platform/Dates.h"
 #include "reports/Outstanding.h"
+#include "reports/OutstandingReminders.h"
 #include "reports/frmOutstanding.h"
 #include "ui/EditGrid.h"
 #include "ui/FaceButton.h"
@@ -132,6 +134,37 @@ TEST_F(OutstandingGroupsTest, AFailedAlphabeticalReceivableLoadStillUsesUpThePop
     EXPECT_TRUE(w->choice().isEmpty());
     EXPECT_TRUE(child<QLineEdit>(w, "txtIndex")->text().isEmpty());
     db().exec(QStringLiteral("ALTER TABLE LedgerAway RENAME TO Ledger"));
+}
+
+// Placeholders are filled one after the other in their fixed order, letter case counting; a value
+// holding a later placeholder is filled again; a party without a mobile number is counted out.
+TEST_F(OutstandingGroupsTest, ReminderTextFillsThePlaceholdersInTheirOrder) {
+    party(720, QStringLiteral("Ravi {City}"), 16, 0, QStringLiteral("D"), {}, {}, QStringLiteral("Pune"), QStringLiteral("9000000720"), {});
+    const QDate today(2025, 6, 9);
+    struct Case {
+        qint64 party;
+        double amount;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Apex, 1250.5, "{Party Name} {Balance as on Date}", "Apex Stores 1250.50"},
+        {Apex, 400, "{Date}/{Current Date}/{date}", "31-05-2025/09-06-2025/{date}"},
+        {Apex, 400, "{Email}|{City}|{Mobile}", "|North|98765 43210"},
+        {720, 10, "Dear {Party Name}", "Dear Ravi Pune"},
+        {Apex, 400, "{Name of Company}: {Party Name}", "Sunrise Clinic: Apex Stores"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ReminderBatch b = outstandingReminders(db(), QString::fromUtf8(c.text), {{c.party, c.amount}}, asOn,
+                                                     QStringLiteral("Sunrise Clinic"), today);
+        ASSERT_EQ(b.messages.size(), 1u);
+        EXPECT_EQ(b.messages[0].message, QString::fromUtf8(c.message));
+    }
+    const ReminderBatch none = outstandingReminders(db(), QStringLiteral("x"), {{Bharat, 1000}, {Apex, 400}}, asOn, {}, today);
+    EXPECT_EQ(none.withoutMobile, 1);
+    ASSERT_EQ(none.messages.size(), 1u);
+    EXPECT_EQ(none.messages[0].mobile, QStringLiteral("9876543210"));
 }
 
 } // namespace outstandinggroups_test
