@@ -40,6 +40,11 @@ namespace vantrel {
 
 namespace {
 
+// The interest list's amounts stand right, its voucher id and days centred; "Bal. + Interest" left.
+const std::vector<std::pair<int, Qt::Alignment>> kInterestListSides{{2, Qt::AlignHCenter}, {4, Qt::AlignRight}, {5, Qt::AlignRight},
+                                                                    {6, Qt::AlignHCenter}, {7, Qt::AlignRight}, {8, Qt::AlignRight},
+                                                                    {9, Qt::AlignRight}};
+
 // A sum box: "0" while no line is ticked.
 QString sumText(double v, bool any) { return any ? money::text(v) : QStringLiteral("0"); }
 
@@ -159,7 +164,8 @@ frmSimpleInterest::frmSimpleInterest(QWidget* parent) : QWidget(parent) {
                                QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Days"), QStringLiteral("Dr. Interest"),
                                QStringLiteral("Cr. Interest"), QStringLiteral("Ledger Bal"), QStringLiteral("Bal. + Interest")},
                               {1250 / 15, 1250 / 15, 0, 2000 / 15, 1500 / 15, 1500 / 15, 800 / 15, 1500 / 15, 1500 / 15, 1500 / 15,
-                               1500 / 15});
+                               1500 / 15},
+                              kInterestListSides);
 
     auto* totals = new QGridLayout;
     const std::tuple<QLineEdit**, const char*, const char*> boxes[] = {
@@ -226,6 +232,7 @@ void frmSimpleInterest::cmdOK_Click() {
                               l.isDebit ? money::text(l.interest) : QString(),
                               l.isDebit ? QString() : money::text(l.interest), ledgerBalText(c, i), balanceWithInterestText(c, i)};
             auto* it = new QTreeWidgetItem(cells);
+            for (const auto& [column, side] : kInterestListSides) it->setTextAlignment(column, side | Qt::AlignVCenter);
             it->setCheckState(0, Qt::Checked);
             items << it;
         }

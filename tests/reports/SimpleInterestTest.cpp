@@ -216,6 +216,12 @@ TEST_F(SimpleInterestTest, ScreenFillsTheVoucherScreenOnceAndItsSavePostsTheJour
     EXPECT_EQ(lv->topLevelItem(1)->text(9), QStringLiteral("6000.00 Dr."));
     EXPECT_EQ(lv->topLevelItem(1)->text(10), QStringLiteral("6040.00 Dr."));
     EXPECT_EQ(box("txtNetInterest")->text(), QStringLiteral("620.00 Dr."));
+    // Amounts stand right, the days centred, the balance with interest left.
+    for (const auto& [column, side] : {std::pair{4, Qt::AlignRight}, {6, Qt::AlignHCenter}, {7, Qt::AlignRight}, {9, Qt::AlignRight},
+                                       {10, Qt::AlignLeft}})
+        EXPECT_EQ(Qt::Alignment(lv->topLevelItem(1)->textAlignment(column)) & (Qt::AlignRight | Qt::AlignHCenter),
+                  Qt::Alignment(side) & (Qt::AlignRight | Qt::AlignHCenter))
+            << column;
     lv->topLevelItem(1)->setCheckState(0, Qt::Unchecked);  // the totals follow the tick
     EXPECT_EQ(box("txtIntDr")->text(), QStringLiteral("580.00"));
     EXPECT_EQ(box("txtTotalDr")->text(), QStringLiteral("5000.00"));
